@@ -1,0 +1,68 @@
+#pragma once
+// A database connection: SQLite through its C API, any other database through ODBC.
+//
+// Connection strings are Key=Value; pairs (values may be {braced} or "quoted"):
+//   Provider=SQLite;Data Source=<file>[;Mode=ReadWriteCreate|ReadOnly]
+//   [Provider=ODBC;]DSN=<name>;...   or   [Provider=ODBC;]Driver={<registered driver>};...
+// The string reported back never holds a password; credentials live in memory only.
+#include "DataTypes.h"
+#include "Recordset.h"
+#include "platform/runtime/Error.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+namespace tvl {
+
+class Provider;  // one per open connection (SqliteProvider, OdbcProvider)
+
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    static ConnectionPtr create();
+    ~Connection();
+
+    QString ConnectionString() const;                 // without any password
+    Status SetConnectionString(const QString& text);  // only while closed (3705 when open)
+    long ConnectionTimeout() const { return connectionTimeout_; }
+    void SetConnectionTimeout(long seconds) { connectionTimeout_ = seconds; }
+    long CommandTimeout() const { return commandTimeout_; }
+    void SetCommandTimeout(long seconds) { commandTimeout_ = seconds; }
+    int CursorLocation() const { return cursorLocation_; }
+    void SetCursorLocation(int location) { cursorLocation_ = location; }
+    int State() const;  // adStateClosed / adStateOpen
+
+    // Empty arguments mean the ConnectionString property and no credentials.
+    Status Open(const QString& connectionString = QString(), const QString& user = QString(),
+                const QString& password = QString());
+    Status Close();  // 3704 when not open
+
+    // Runs one statement; recordsAffected receives the changed row count (-1 when unknown).
+    Status Execute(const QString& sql, long* recordsAffected = nullptr);
+    // Runs one statement and returns its rows as a static client-side recordset.
+    Result<RecordsetPtr> ExecuteQuery(const QString& sql, long maxRecords = 0);
+
+    // Schema rowsets. Restrictions are {catalog, schema, table, type-or-column}; an invalid
+    // (null) QVariant means "no restriction", which differs from an empty string.
+    //  adSchemaTables:  TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE ("TABLE", "VIEW", "SYSTEM TABLE")
+    //  adSchemaColumns: TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, COLUMN_NAME, ORDINAL_POSITION,
+    //                   DATA_TYPE (DataTypeEnum), CHARACTER_MAXIMUM_LENGTH, IS_NULLABLE
+    Result<RecordsetPtr> OpenSchema(int schema, const QVariantList& restrictions = {});
+
+    // Which provider serves this connection: "SQLite" or "ODBC" (empty while closed).
+    QString ProviderName() const;
+
+    // Used by Recordset::Open(sql, connection, ...).
+    Status OpenRecordset(Recordset& target, const QString& sql, int cursorType, int lockType, int options);
+
+private:
+    Connection();
+    long connectionTimeout_ = 15;
+    long commandTimeout_ = 30;
+    int cursorLocation_ = adUseServer;
+    std::unique_ptr<Provider> provider_;
+    QString connectionString_;  // as given, with any password removed
+};
+
+}  // namespace tvl

@@ -1,0 +1,141 @@
+#pragma once
+// The data layer's numbers. They keep the values of the data-access platform the designer was
+// written against, because the designer stores and tests them (saved queries, language file).
+namespace tvl {
+
+enum DataTypeEnum : int {
+    adEmpty = 0,
+    adSmallInt = 2,
+    adInteger = 3,
+    adSingle = 4,
+    adDouble = 5,
+    adCurrency = 6,
+    adDate = 7,
+    adBSTR = 8,
+    adError = 10,
+    adBoolean = 11,
+    adVariant = 12,
+    adDecimal = 14,
+    adTinyInt = 16,
+    adUnsignedTinyInt = 17,
+    adUnsignedSmallInt = 18,
+    adUnsignedInt = 19,
+    adBigInt = 20,
+    adUnsignedBigInt = 21,
+    adGUID = 72,
+    adBinary = 128,
+    adChar = 129,
+    adWChar = 130,
+    adNumeric = 131,
+    adDBDate = 133,
+    adDBTime = 134,
+    adDBTimeStamp = 135,
+    adVarNumeric = 139,
+    adVarChar = 200,
+    adLongVarChar = 201,
+    adVarWChar = 202,
+    adLongVarWChar = 203,
+    adVarBinary = 204,
+    adLongVarBinary = 205,
+};
+
+enum FieldAttributeEnum : int {
+    adFldUnspecified = -1,
+    adFldMayDefer = 0x2,
+    adFldUpdatable = 0x4,
+    adFldUnknownUpdatable = 0x8,
+    adFldFixed = 0x10,
+    adFldIsNullable = 0x20,
+    adFldMayBeNull = 0x40,
+    adFldLong = 0x80,
+    adFldRowID = 0x100,
+    adFldKeyColumn = 0x8000,
+};
+
+enum CursorTypeEnum : int {
+    adOpenUnspecified = -1,
+    adOpenForwardOnly = 0,
+    adOpenKeyset = 1,
+    adOpenDynamic = 2,
+    adOpenStatic = 3,
+};
+
+enum LockTypeEnum : int {
+    adLockUnspecified = -1,
+    adLockReadOnly = 1,
+    adLockPessimistic = 2,
+    adLockOptimistic = 3,
+    adLockBatchOptimistic = 4,
+};
+
+enum CursorLocationEnum : int {
+    adUseServer = 2,
+    adUseClient = 3,
+};
+
+enum ObjectStateEnum : int {
+    adStateClosed = 0,
+    adStateOpen = 1,
+    adStateConnecting = 2,
+    adStateExecuting = 4,
+    adStateFetching = 8,
+};
+
+enum CommandTypeEnum : int {
+    adCmdUnspecified = -1,
+    adCmdText = 1,
+    adCmdTable = 2,
+    adCmdStoredProc = 4,
+    adCmdUnknown = 8,
+    adCmdFile = 256,
+    adCmdTableDirect = 512,
+};
+
+enum ExecuteOptionEnum : int {
+    adOptionUnspecified = -1,
+    adAsyncExecute = 0x10,
+    adAsyncFetch = 0x20,
+    adAsyncFetchNonBlocking = 0x40,
+    adExecuteNoRecords = 0x80,
+};
+
+enum EditModeEnum : int {
+    adEditNone = 0,
+    adEditInProgress = 1,
+    adEditAdd = 2,
+    adEditDelete = 4,
+};
+
+enum SearchDirectionEnum : int {
+    adSearchBackward = -1,
+    adSearchForward = 1,
+};
+
+enum SchemaEnum : int {
+    adSchemaColumns = 4,
+    adSchemaTables = 20,
+};
+
+// AbsolutePosition when there is no current record.
+enum PositionEnum : long {
+    adPosUnknown = -1,
+    adPosBOF = -2,
+    adPosEOF = -3,
+};
+
+// Error numbers the designer tests.
+namespace data_errors {
+inline constexpr long kArgumentsWrongType = 3001;     // arguments of the wrong type or out of range
+inline constexpr long kNoCurrentRecord = 3021;        // BOF or EOF is True, or the current record was deleted
+inline constexpr long kOperationNotAllowed = 3219;    // operation is not allowed in this context
+inline constexpr long kNotSupported = 3251;           // the provider does not support the operation
+inline constexpr long kItemNotFound = 3265;           // item cannot be found in the collection
+inline constexpr long kAlreadyInCollection = 3367;    // object is already in the collection
+inline constexpr long kWrongType = 3421;              // value of the wrong type for the operation
+inline constexpr long kNotAllowedClosed = 3704;       // not allowed when the object is closed
+inline constexpr long kNotAllowedOpen = 3705;         // not allowed when the object is open
+inline constexpr long kConnectionInvalid = 3709;      // the connection cannot be used (closed or invalid)
+inline constexpr long kDataTooLong = -2147217887;     // multiple-step operation generated errors (value too long)
+}  // namespace data_errors
+
+}  // namespace tvl

@@ -1,0 +1,186 @@
+#pragma once
+// In-memory recordset: the designer's model tables, query results and persisted files.
+//
+// Values are QVariant; a null QVariant is Null and is distinct from an empty string.
+// Every fallible operation returns a Status; nothing throws.
+//
+// Lifetime: recordsets are shared objects (RecordsetPtr). A Clone shares the rows with its
+// source but has its own cursor, filter and sort, and stays usable after the source is closed.
+//
+// Threads: a recordset belongs to the thread that uses it. The one exception is an
+// asynchronous Open: while State() is adStateExecuting a provider's worker fills it and the
+// owner may only call State(), Cancel() and LastError().
+#include "DataTypes.h"
+#include "platform/runtime/Error.h"
+
+#include <QString>
+#include <QVariant>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tvl {
+
+class Connection;
+class Recordset;
+class RecordsetStore;  // row storage, shared between clones (Recordset.cpp)
+using RecordsetPtr = std::shared_ptr<Recordset>;
+using ConnectionPtr = std::shared_ptr<Connection>;
+using Bookmark = qint64;
+
+struct FieldInfo {
+    QString name;
+    int type = adVarChar;          // DataTypeEnum
+    long definedSize = 0;          // characters for text types; 0 = unlimited
+    int attributes = adFldUnspecified;
+};
+
+// A field of the current record; a light handle, valid while its recordset is open.
+class Field {
+public:
+    Field(const Recordset* rs, int index) : rs_(rs), index_(index) {}
+    QString Name() const;
+    int Type() const;
+    long DefinedSize() const;
+    int Attributes() const;
+    int Index() const { return index_; }
+    QVariant Value() const;  // Null when there is no current record
+private:
+    const Recordset* rs_;
+    int index_;
+};
+
+class Recordset : public std::enable_shared_from_this<Recordset> {
+public:
+    static RecordsetPtr create();
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    // ---- fields (appended while closed) ----
+    Status AppendField(const QString& name, int type, long definedSize = 0, int attributes = adFldUnspecified);
+    int FieldCount() const;
+    const FieldInfo& FieldAt(int index) const;  // index 0..FieldCount()-1
+    Field Fields(int index) const { return Field(this, index); }
+    int FieldIndex(const QString& name) const;  // -1 when absent; without regard to case
+    Result<Field> Fields(const QString& name) const;
+
+    // ---- open and close ----
+    // Open without a source: an empty, updatable, disconnected recordset over the appended fields.
+    Status Open();
+    // Open on SQL through a connection (static client-side results; see Connection).
+    Status Open(const QString& sql, const ConnectionPtr& connection,
+                int cursorType = adOpenUnspecified, int lockType = adLockUnspecified,
+                int options = adCmdUnspecified);
+    // Open a recordset file written by Save. Unspecified cursor/lock: read-only; a
+    // dynamic/keyset cursor with an optimistic lock: editable.
+    Status OpenFile(const QString& path, int cursorType = adOpenUnspecified, int lockType = adLockUnspecified);
+    Status Close();
+    int State() const { return state_.load(); }
+    Status Cancel();  // stops an asynchronous Open that is still executing
+
+    // ---- data ----
+    QVariant Value(int index) const;           // Null without a current record (see LastError)
+    QVariant Value(const QString& name) const;
+    Result<QVariant> TryValue(int index) const;
+    Result<QVariant> TryValue(const QString& name) const;
+    Status SetValue(int index, const QVariant& value);  // starts an edit of the current record
+    Status SetValue(const QString& name, const QVariant& value);
+
+    Status AddNew();
+    Status Update();        // commits the edit buffer; a value longer than DefinedSize fails and changes nothing
+    Status CancelUpdate();
+    Status Delete();        // the current record
+    int EditMode() const;   // EditModeEnum
+
+    // ---- navigation ----
+    Status MoveFirst();
+    Status MoveLast();
+    Status MoveNext();
+    Status MovePrevious();
+    Status Move(long rows);
+    bool BOF() const;
+    bool EOF() const;
+    long RecordCount() const;       // rows visible through the filter; -1 when closed
+    long AbsolutePosition() const;  // 1-based, or a PositionEnum value
+    Status SetAbsolutePosition(long position);
+    Result<Bookmark> GetBookmark() const;
+    Status SetBookmark(Bookmark bookmark);
+
+    // ---- views ----
+    Result<RecordsetPtr> Clone() const;
+    // Filter: "" clears; otherwise Col='v' / Col=5 / Col<>'v' joined by AND/OR, with
+    // parenthesised groups and apostrophes doubled inside literals. Column names may be bracketed.
+    Status SetFilter(const QString& criteria);
+    QString Filter() const;
+    // Sort: "Name [ASC|DESC], [Other Name] DESC"; "" restores the natural order.
+    Status SetSort(const QString& sortText);
+    QString Sort() const;
+    // Find "Col='v'" (same forms as one filter term), forward or backward from the current
+    // row (skipping skipRows first); leaves the cursor at EOF/BOF when nothing matches.
+    Status Find(const QString& criteria, long skipRows = 0, int direction = adSearchForward);
+
+    // ---- persistence ----
+    // Writes every row (a filter is ignored) in the recordset file form; never leaves a
+    // half-written file and never overwrites the target in place.
+    Status Save(const QString& path) const;
+
+    // ---- connection side ----
+    long MaxRecords() const { return maxRecords_; }
+    void SetMaxRecords(long n) { maxRecords_ = n; }
+    int CursorLocation() const { return cursorLocation_; }
+    void SetCursorLocation(int location) { cursorLocation_ = location; }
+    int CursorType() const { return cursorType_; }
+    int LockType() const { return lockType_; }
+    ConnectionPtr ActiveConnection() const { return connection_; }
+    // Setting it to nullptr disconnects the results and keeps the rows.
+    void SetActiveConnection(const ConnectionPtr& connection) { connection_ = connection; }
+    QString Source() const { return source_; }
+
+    // The last failure of an accessor that does not return a Status (Value, RecordCount...).
+    const Status& LastError() const { return lastError_; }
+
+    // ---- bulk loading (providers, file reader) ----
+    // A row writer appends rows quickly to a recordset that is being filled; values are
+    // converted to the field's type. Used instead of AddNew/Update by code that knows its rows.
+    class RowWriter {
+    public:
+        explicit RowWriter(Recordset& rs);
+        void setNull(int column);
+        void setInt(int column, qint64 v);
+        void setDouble(int column, double v);
+        void setBool(int column, bool v);
+        void setText(int column, const char* utf8, int length);
+        void setText(int column, const QString& v);
+        void setValue(int column, const QVariant& v);
+        Status endRow();  // appends the row; columns not set are Null
+    private:
+        Recordset& rs_;
+    };
+    // Makes a recordset with the given fields open and empty, ready for a RowWriter.
+    Status OpenEmpty(int cursorType = adOpenStatic, int lockType = adLockBatchOptimistic);
+    void MarkOpen(bool updatable);  // final state after a bulk fill
+    void SetSource(const QString& sql) { source_ = sql; }
+    void SetState(int state) { state_.store(state); }
+    void SetCancelHook(std::function<void()> hook);
+
+private:
+    Recordset();
+    friend class Field;
+    friend class RowWriter;
+
+    std::shared_ptr<RecordsetStore> store_;
+    std::atomic<int> state_{adStateClosed};
+    long maxRecords_ = 0;
+    int cursorLocation_ = adUseServer;
+    int cursorType_ = adOpenForwardOnly;
+    int lockType_ = adLockReadOnly;
+    ConnectionPtr connection_;
+    QString source_;
+    mutable Status lastError_;
+    struct View;
+    std::unique_ptr<View> view_;  // cursor, filter, sort, edit buffer
+};
+
+}  // namespace tvl

@@ -1,0 +1,65 @@
+#pragma once
+// Errors travel as values: every fallible operation returns a Status (or a Result<T>).
+// Callers that follow the "skip a failing step and go on" rule simply ignore the Status;
+// callers that must stop check it. Nothing in the platform layers throws.
+#include <QString>
+#include <utility>
+
+namespace tvl {
+
+struct Error {
+    long number = 0;        // platform number (e.g. 3021) or a provider's own number
+    QString source;         // the operation or component that failed
+    QString description;    // never empty for a real error
+};
+
+class Status {
+public:
+    Status() = default;  // success
+    Status(long number, QString source, QString description)
+        : err_{number, std::move(source), std::move(description)}, failed_(true)
+    {
+        if (err_.description.isEmpty())
+            err_.description = QStringLiteral("Error %1").arg(number);
+    }
+    explicit Status(Error e) : Status(e.number, std::move(e.source), std::move(e.description)) {}
+
+    static Status ok() { return {}; }
+
+    bool isOk() const { return !failed_; }
+    bool failed() const { return failed_; }
+    explicit operator bool() const { return !failed_; }
+
+    const Error& error() const { return err_; }
+    long number() const { return err_.number; }
+    const QString& source() const { return err_.source; }
+    const QString& description() const { return err_.description; }
+
+private:
+    Error err_;
+    bool failed_ = false;
+};
+
+// A value or the Status that explains why there is none.
+template <class T>
+class Result {
+public:
+    Result(T value) : value_(std::move(value)) {}
+    Result(Status failure) : status_(std::move(failure)) {}
+
+    bool isOk() const { return status_.isOk(); }
+    explicit operator bool() const { return status_.isOk(); }
+    const Status& status() const { return status_; }
+
+    const T& value() const { return value_; }
+    T& value() { return value_; }
+    T valueOr(T fallback) const { return isOk() ? value_ : std::move(fallback); }
+    const T& operator*() const { return value_; }
+    const T* operator->() const { return &value_; }
+
+private:
+    T value_{};
+    Status status_;
+};
+
+}  // namespace tvl

@@ -1,0 +1,1 @@
+// Anchor for the runtime library; the helpers live in their own files.
