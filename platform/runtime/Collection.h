@@ -11,6 +11,8 @@
 
 #include <QHash>
 #include <QString>
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -95,6 +97,11 @@ public:
 
     class const_iterator {
     public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const T*;
+        using reference = const T&;
         using Inner = typename std::vector<std::unique_ptr<Entry_>>::const_iterator;
         explicit const_iterator(Inner it) : it_(it) {}
         const T& operator*() const { return (*it_)->item; }
