@@ -1,0 +1,72 @@
+#pragma once
+// Rich text box for SQL statement texts.
+//
+// The model keeps statement texts with CR LF line breaks; this box shows them and speaks CR LF
+// offsets everywhere (text, colouring, caret and selection), so callers never see document
+// positions.
+//
+// Offset mapping: the document holds one block per line. CR LF offset o maps to the document
+// position o - (number of CR LF pairs wholly before o). A CR LF pair counts two in CR LF offsets and
+// one (the block break) in the document; an offset that falls between the CR and the LF maps to the
+// end of the line. Offsets are 0-based; callers that count from 1 convert first. A lone CR or a lone
+// LF in the text given to setText() is a line break too and reads back as CR LF, so text() of a
+// box always uses CR LF.
+//
+// Colour changes are not edits: colour() and resetColours() do not emit Change, do not set the
+// document's modified flag and are not undo steps. The caret and selection are kept.
+//
+// Change is emitted for every edit of the text, by the user or by setText(); it is the box's change
+// notification (the owner's `_Change` handler). Signals are emitted synchronously.
+#include <QColor>
+#include <QString>
+#include <QTextEdit>
+
+namespace tvl::ui {
+
+class RichTextBox : public QTextEdit {
+    Q_OBJECT
+public:
+    explicit RichTextBox(QWidget* parent = nullptr);
+
+    // Replaces the whole text (CR LF line breaks); emits Change; clears the undo history.
+    void setText(const QString& crlfText);
+    // The whole text with CR LF line breaks.
+    QString text() const;
+    // Length of text() without building it.
+    int textLength() const;
+
+    // Sets the colour of length characters from offset (CR LF offsets, 0-based). Out of range
+    // parts are clipped; a non-positive length does nothing.
+    void colour(int offset, int length, const QColor& c);
+    // Sets the colour of the whole text.
+    void resetColours(const QColor& c = Qt::black);
+    // Colour of the character at a CR LF offset (invalid colour when out of range); for tests.
+    QColor colourAt(int offset) const;
+
+    // Caret and selection in CR LF offsets. SelStart is where the selection starts (the lower end);
+    // setting SelStart collapses the selection there; setting SelLength extends from SelStart.
+    int SelStart() const;
+    void setSelStart(int offset);
+    int SelLength() const;
+    void setSelLength(int length);
+    // The selected text with CR LF line breaks; setting it replaces the selection (an edit).
+    QString SelText() const;
+    void setSelText(const QString& crlfText);
+
+    // Locked boxes show and select but do not accept edits from the user.
+    bool Locked() const;
+    void setLocked(bool locked);
+
+    // Conversions between CR LF offsets and document positions (see the mapping above).
+    int documentPosition(int crlfOffset) const;
+    int crlfOffset(int documentPosition) const;
+
+signals:
+    void Change();
+
+private:
+    void onContentsChange(int position, int removed, int added);
+    bool colouring_ = false;
+};
+
+}  // namespace tvl::ui
