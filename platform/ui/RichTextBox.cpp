@@ -1,0 +1,219 @@
+#include "platform/ui/RichTextBox.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <algorithm>
+
+namespace tvl::ui {
+
+namespace {
+
+QString toDocumentText(const QString& crlfText)
+{
+    QString t = crlfText;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+QString toCrlf(QString t)
+{
+    t.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
+    t.replace(QChar(QChar::LineSeparator), QLatin1Char('\n'));
+    t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return t;
+}
+
+// Replaces the colour of [from, to) (block-relative) in a block's list of colour runs.
+QList<QTextLayout::FormatRange> withRun(const QList<QTextLayout::FormatRange>& runs, int from, int to,
+                                        const QColor& c)
+{
+    QList<QTextLayout::FormatRange> out;
+    for (const auto& r : runs) {
+        const int rs = r.start, re = r.start + r.length;
+        if (re <= from || rs >= to) {
+            out.push_back(r);
+            continue;
+        }
+        if (rs < from)
+            out.push_back({rs, from - rs, r.format});
+        if (re > to)
+            out.push_back({to, re - to, r.format});
+    }
+    QTextCharFormat f;
+    f.setForeground(c);
+    out.push_back({from, to - from, f});
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
+    return out;
+}
+
+}  // namespace
+
+RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent)
+{
+    setAcceptRichText(false);
+    setLineWrapMode(QTextEdit::NoWrap);
+    connect(document(), &QTextDocument::contentsChange, this, &RichTextBox::onContentsChange,
+            Qt::DirectConnection);
+}
+
+void RichTextBox::onContentsChange(int, int removed, int added)
+{
+    // Colours live in the block layouts (not in the document's character formats), so they
+    // are neither edits nor undo steps and never reach here.
+    if (colouring_ || (removed == 0 && added == 0))
+        return;
+    emit Change();
+}
+
+void RichTextBox::setText(const QString& crlfText)
+{
+    colouring_ = true;  // one Change for the whole replacement
+    setPlainText(toDocumentText(crlfText));
+    colouring_ = false;
+    emit Change();
+}
+
+QString RichTextBox::text() const
+{
+    return toCrlf(toPlainText());
+}
+
+int RichTextBox::textLength() const
+{
+    const QTextDocument* d = document();
+    return d->characterCount() - 1 + d->blockCount() - 1;
+}
+
+int RichTextBox::documentPosition(int crlfOffset) const
+{
+    const QTextDocument* d = document();
+    if (crlfOffset <= 0)
+        return 0;
+    // The last block whose CR LF start is at or before the offset.
+    int lo = 0, hi = d->blockCount() - 1;
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (d->findBlockByNumber(mid).position() + mid <= crlfOffset)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    const QTextBlock b = d->findBlockByNumber(lo);
+    const int column = crlfOffset - (b.position() + lo);
+    return b.position() + std::min(column, b.length() - 1);
+}
+
+int RichTextBox::crlfOffset(int documentPosition) const
+{
+    const QTextDocument* d = document();
+    documentPosition = std::clamp(documentPosition, 0, d->characterCount() - 1);
+    return documentPosition + d->findBlock(documentPosition).blockNumber();
+}
+
+void RichTextBox::colour(int offset, int length, const QColor& c)
+{
+    if (length <= 0)
+        return;
+    const int from = documentPosition(std::max(offset, 0));
+    const int to = documentPosition(offset + length);
+    if (to <= from)
+        return;
+    QTextDocument* d = document();
+    colouring_ = true;
+    for (QTextBlock b = d->findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
+        const int bFrom = std::max(from, b.position()) - b.position();
+        const int bTo = std::min(to, b.position() + b.length() - 1) - b.position();
+        if (bTo <= bFrom)
+            continue;
+        QTextLayout* layout = b.layout();
+        layout->setFormats(withRun(layout->formats(), bFrom, bTo, c));
+        d->markContentsDirty(b.position(), b.length());
+    }
+    colouring_ = false;
+}
+
+void RichTextBox::resetColours(const QColor& c)
+{
+    QTextDocument* d = document();
+    colouring_ = true;
+    for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
+        QList<QTextLayout::FormatRange> runs;
+        if (b.length() > 1)
+            runs = withRun({}, 0, b.length() - 1, c);
+        b.layout()->setFormats(runs);
+        d->markContentsDirty(b.position(), b.length());
+    }
+    colouring_ = false;
+}
+
+QColor RichTextBox::colourAt(int offset) const
+{
+    if (offset < 0 || offset >= textLength())
+        return {};
+    const int pos = documentPosition(offset);
+    const QTextBlock b = document()->findBlock(pos);
+    const int col = pos - b.position();
+    if (col >= b.length() - 1)
+        return {};  // a line break has no colour
+    const auto runs = b.layout()->formats();
+    for (const auto& r : runs)
+        if (col >= r.start && col < r.start + r.length)
+            return r.format.foreground().color();
+    return palette().color(QPalette::Text);
+}
+
+int RichTextBox::SelStart() const
+{
+    return crlfOffset(textCursor().selectionStart());
+}
+
+void RichTextBox::setSelStart(int offset)
+{
+    QTextCursor c = textCursor();
+    c.setPosition(documentPosition(offset));
+    setTextCursor(c);
+}
+
+int RichTextBox::SelLength() const
+{
+    const QTextCursor c = textCursor();
+    return crlfOffset(c.selectionEnd()) - crlfOffset(c.selectionStart());
+}
+
+void RichTextBox::setSelLength(int length)
+{
+    const int start = SelStart();
+    QTextCursor c = textCursor();
+    c.setPosition(documentPosition(start));
+    c.setPosition(documentPosition(start + std::max(length, 0)), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+QString RichTextBox::SelText() const
+{
+    return toCrlf(textCursor().selectedText());
+}
+
+void RichTextBox::setSelText(const QString& crlfText)
+{
+    QTextCursor c = textCursor();
+    c.insertText(toDocumentText(crlfText));
+    setTextCursor(c);
+}
+
+bool RichTextBox::Locked() const
+{
+    return isReadOnly();
+}
+
+void RichTextBox::setLocked(bool locked)
+{
+    setReadOnly(locked);
+    if (locked)
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+}  // namespace tvl::ui
