@@ -1,0 +1,106 @@
+#include "core/SqlNames.h"
+
+#include "core/DesignerGlobalDeclarations.h"
+
+namespace tvl {
+
+namespace {
+
+bool holdsClassicQuotingCharacter(const QString& name)
+{
+    for (QChar c : name) {
+        switch (c.unicode()) {
+        case ' ': case '-': case '/': case '*': case '+': case ':':
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+bool holdsForbiddenCharacter(const QString& name, const QuoteChars& q)
+{
+    for (QChar c : name) {
+        switch (c.unicode()) {
+        case '\'': case '"': case ';': case '(': case ')': case ',':
+            return true;
+        default:
+            break;
+        }
+    }
+    return (!q.left.isEmpty() && name.contains(q.left)) || (!q.right.isEmpty() && name.contains(q.right));
+}
+
+}  // namespace
+
+QuoteChars QuoteChars::fromGlobals()
+{
+    const DesignerGlobalDeclarations& g = G();
+    return {g.gLeftFieldorTableSpaceChr.toString(), g.gRightFieldorTableSpaceChr.toString()};
+}
+
+bool IsWrappedName(const QString& name, const QuoteChars& q)
+{
+    if (q.left.isEmpty() || q.right.isEmpty()) return false;
+    if (name.size() < q.left.size() + q.right.size()) return false;
+    if (!name.startsWith(q.left) || !name.endsWith(q.right)) return false;
+    // Inside, every right character must be doubled, else the text is not one identifier.
+    const QString inner = name.mid(q.left.size(), name.size() - q.left.size() - q.right.size());
+    for (qsizetype i = 0; i < inner.size();) {
+        if (inner.mid(i, q.right.size()) == q.right) {
+            if (inner.mid(i + q.right.size(), q.right.size()) != q.right) return false;
+            i += 2 * q.right.size();
+        } else {
+            ++i;
+        }
+    }
+    return true;
+}
+
+bool NameNeedsQuoting(const QString& name, const QuoteChars& q)
+{
+    return holdsClassicQuotingCharacter(name) || holdsForbiddenCharacter(name, q);
+}
+
+QString QuoteName(const QString& name, const QuoteChars& q)
+{
+    if (!NameNeedsQuoting(name, q) || IsWrappedName(name, q)) return name;
+    QString inner = name;
+    if (!q.right.isEmpty()) inner.replace(q.right, q.right + q.right);
+    return q.left + inner + q.right;
+}
+
+QString QuoteName(const QString& name) { return QuoteName(name, QuoteChars::fromGlobals()); }
+
+QString UnquoteName(const QString& name, const QuoteChars& q)
+{
+    if (!IsWrappedName(name, q)) return name;
+    QString inner = name.mid(q.left.size(), name.size() - q.left.size() - q.right.size());
+    inner.replace(q.right + q.right, q.right);
+    return inner;
+}
+
+QString QuoteLiteral(const QString& value)
+{
+    QString text = value;
+    text.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+
+QString QualifyTableName(const QString& table, const QString& schema, const QString& catalog,
+                         int qualifier)
+{
+    const QString dot = QStringLiteral(".");
+    switch (qualifier) {
+    case TableQualifier::tqCatalogAndSchema:
+        if (!catalog.isEmpty()) return catalog + dot + schema + dot + table;
+        return schema.isEmpty() ? table : schema + dot + table;
+    case TableQualifier::tqSchemaOnly:
+        return schema.isEmpty() ? table : schema + dot + table;
+    default:
+        return table;
+    }
+}
+
+}  // namespace tvl

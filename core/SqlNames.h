@@ -1,0 +1,57 @@
+#pragma once
+// The one place that decides how a name or a value is written into SQL text.
+//
+// Identifiers: a name is wrapped in the configured left and right quoting characters when it
+// holds a blank or one of - / * + : (the classic rule, which stored queries rely on), or a
+// character no identifier may carry unwrapped: an apostrophe, a double quote, a semicolon, a
+// parenthesis, a comma or a quoting character. A name that is already a well-formed wrapped
+// name (begins with the left character, ends with the right one, and every right character
+// inside is doubled) is kept as it is. When wrapping, a right quoting character inside the
+// name is doubled, so the result is always one identifier. A dot never asks for quoting:
+// dotted names are qualified names.
+//
+// Literals: apostrophes doubled inside apostrophes.
+#include <QString>
+
+namespace tvl {
+
+// Values of the table qualifier setting (gTableQualifier).
+struct TableQualifier {
+    enum : int { tqCatalogAndSchema = 0, tqSchemaOnly = 1, tqNone = 2 };
+};
+
+struct QuoteChars {
+    QString left;
+    QString right;
+    // The calling thread's gLeftFieldorTableSpaceChr / gRightFieldorTableSpaceChr.
+    static QuoteChars fromGlobals();
+};
+
+// Whether the name holds a character that asks for wrapping (see above).
+bool NameNeedsQuoting(const QString& name, const QuoteChars& q);
+
+// Whether the name is already one well-formed wrapped identifier.
+bool IsWrappedName(const QString& name, const QuoteChars& q);
+
+// The identifier-quoting function: the name as it goes into SQL.
+QString QuoteName(const QString& name, const QuoteChars& q);
+QString QuoteName(const QString& name);  // with the thread's quoting characters
+
+// The inverse for a single wrapped name: the bare name (doubled right characters undone).
+// A name that is not wrapped comes back unchanged.
+QString UnquoteName(const QString& name, const QuoteChars& q);
+
+// The literal-quoting function: 'text' with every apostrophe doubled.
+QString QuoteLiteral(const QString& value);
+
+// A table name qualified by the table-qualifier rule. Schema and catalog are joined exactly as
+// given. A name that holds a dot is taken as qualified already by callers, who pass empty
+// schema and catalog for it.
+//   qualifier 0: catalog.schema.table when a catalog is given (catalog..table with an empty
+//                schema), else schema.table when a schema is given, else table
+//   qualifier 1: schema.table when a schema is given, else table
+//   otherwise:   table
+QString QualifyTableName(const QString& table, const QString& schema, const QString& catalog,
+                         int qualifier);
+
+}  // namespace tvl
