@@ -1,0 +1,141 @@
+#include "platform/ui/ComboBox.h"
+
+#include "platform/ui/SortedInsert.h"
+
+#include <QLineEdit>
+
+namespace tvl::ui {
+
+namespace {
+constexpr long kInvalidPropertyValue = 380;
+constexpr long kPropertyReadOnly = 383;
+struct Quiet {
+    int& n;
+    explicit Quiet(int& c) : n(c) { ++n; }
+    ~Quiet() { --n; }
+};
+}  // namespace
+
+ComboBox::ComboBox(QWidget* parent) : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    connect(this, &QComboBox::activated, this, [this] {
+        if (quiet_ == 0)
+            emit Click();
+    }, Qt::DirectConnection);
+    connectEdit();
+}
+
+void ComboBox::connectEdit()
+{
+    if (QLineEdit* e = lineEdit()) {
+        e->setCompleter(nullptr);  // the platform's combo completes nothing by itself
+        connect(e, &QLineEdit::textEdited, this, [this] {
+            if (quiet_ == 0)
+                emit Change();
+        }, Qt::DirectConnection);
+    }
+}
+
+void ComboBox::setLocked(bool locked)
+{
+    if (locked == Locked())
+        return;
+    Quiet q(quiet_);
+    setEditable(!locked);
+    if (!locked) {
+        setInsertPolicy(QComboBox::NoInsert);
+        connectEdit();
+    }
+}
+
+void ComboBox::AddItem(const QString& text, int index)
+{
+    Quiet q(quiet_);
+    const QString shown = currentText();
+    if (index < 0 || index > count())
+        index = sorted_ ? sortedInsertPosition(count(), [this](int i) { return itemText(i); }, text) : count();
+    insertItem(index, text);
+    newIndex_ = index;
+    // Qt chooses the first entry of a non-editable combo by itself; the platform does not.
+    if (count() == 1 && shown.isEmpty())
+        setCurrentIndex(-1);
+    if (isEditable() && currentText() != shown)
+        setEditText(shown);
+}
+
+void ComboBox::AddItems(const QStringList& texts)
+{
+    const bool wasEnabled = updatesEnabled();
+    setUpdatesEnabled(false);
+    for (const QString& t : texts)
+        AddItem(t);
+    setUpdatesEnabled(wasEnabled);
+}
+
+Status ComboBox::RemoveItem(int index)
+{
+    if (index < 0 || index >= count())
+        return Status(kInvalidPropertyValue, QStringLiteral("RemoveItem"),
+                      QStringLiteral("Invalid property value: index %1").arg(index));
+    Quiet q(quiet_);
+    removeItem(index);
+    return {};
+}
+
+void ComboBox::Clear()
+{
+    Quiet q(quiet_);
+    clear();
+    if (isEditable())
+        setEditText(QString());
+    newIndex_ = -1;
+}
+
+long ComboBox::ItemData(int index) const
+{
+    return long(itemData(index).toLongLong());
+}
+
+void ComboBox::setItemData(int index, long data)
+{
+    QComboBox::setItemData(index, qlonglong(data));
+}
+
+Status ComboBox::setListIndex(int index)
+{
+    if (index < -1 || index >= count())
+        return Status(kInvalidPropertyValue, QStringLiteral("ListIndex"),
+                      QStringLiteral("Invalid property value: index %1").arg(index));
+    if (index == currentIndex())
+        return {};
+    {
+        Quiet q(quiet_);
+        setCurrentIndex(index);
+    }
+    emit Click();
+    return {};
+}
+
+Status ComboBox::setText(const QString& text)
+{
+    if (Locked()) {
+        const int i = findText(text, Qt::MatchFixedString);  // without regard to case
+        if (i < 0 && !text.isEmpty())
+            return Status(kPropertyReadOnly, QStringLiteral("Text"),
+                          QStringLiteral("'Text' property is read-only"));
+        return setListIndex(i);
+    }
+    if (text == currentText())
+        return {};
+    {
+        Quiet q(quiet_);
+        setEditText(text);
+    }
+    emit Change();
+    return {};
+}
+
+}  // namespace tvl::ui

@@ -1,0 +1,62 @@
+#pragma once
+// Combo box (`cmb...`): an edit field with a drop-down list of entries, each with a number
+// (ItemData).
+//
+// Event rules (signals are emitted synchronously, inside the call that causes them):
+// - Click runs when code changes ListIndex (setListIndex() emits it before it returns) and each
+//   time the user picks an entry from the list, even the entry already shown. Setting ListIndex
+//   from code to the index it already has runs nothing.
+// - Change runs when the edit text changes by typing or by setText(); setting the text it already
+//   has runs nothing. Picking an entry runs Click, not Change.
+// - A locked combo (setLocked(true)) accepts only picks: the user cannot type, and setText()
+//   chooses the entry with that text (as a pick from code: Click) or fails with error 383 when no
+//   entry has it.
+// - Adding, removing and clearing entries never run Click or Change.
+// - A sorted combo (Sorted) puts each new entry in order, without regard to case, after its equals.
+#include "platform/runtime/Error.h"
+
+#include <QComboBox>
+#include <QStringList>
+
+namespace tvl::ui {
+
+class ComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit ComboBox(QWidget* parent = nullptr);
+
+    bool Locked() const { return !isEditable(); }
+    void setLocked(bool locked);
+    bool Sorted() const { return sorted_; }
+    void setSorted(bool sorted) { sorted_ = sorted; }  // set before filling
+
+    void AddItem(const QString& text, int index = -1);
+    // Adds many entries with drawing frozen until the last is in (the value search's fast fill).
+    void AddItems(const QStringList& texts);
+    Status RemoveItem(int index);
+    void Clear();  // entries and, for an editable combo, the text
+    int ListCount() const { return count(); }
+    int NewIndex() const { return newIndex_; }
+    QString List(int index) const { return itemText(index); }
+    long ItemData(int index) const;
+    void setItemData(int index, long data);
+
+    int ListIndex() const { return currentIndex(); }
+    // -1 clears the choice; out of range fails (error 380) and changes nothing.
+    Status setListIndex(int index);
+
+    QString Text() const { return currentText(); }
+    Status setText(const QString& text);
+
+signals:
+    void Click();
+    void Change();
+
+private:
+    void connectEdit();
+    bool sorted_ = false;
+    int newIndex_ = -1;
+    int quiet_ = 0;
+};
+
+}  // namespace tvl::ui

@@ -1,0 +1,65 @@
+#pragma once
+// List box (`lst...`): plain text entries with a number each (ItemData).
+//
+// Event rules (signals are emitted synchronously, inside the call that causes them):
+// - Click runs when ListIndex changes, whether code sets ListIndex or the user picks an entry;
+//   setListIndex() emits it before it returns. Setting the index it already has runs nothing.
+// - Adding, removing and clearing entries never run Click, even when they move ListIndex.
+// - In a multi-select list, Click runs when code changes Selected(i) of an entry or the user
+//   changes the selection; setting an entry to the state it has runs nothing.
+// - A sorted list (Sorted) puts each new entry in order, without regard to case, after its equals.
+// - DblClick runs when the user double-clicks an entry.
+#include "platform/runtime/Error.h"
+
+#include <QListWidget>
+#include <QStringList>
+
+namespace tvl::ui {
+
+class ListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit ListBox(QWidget* parent = nullptr);
+
+    bool Sorted() const { return sorted_; }
+    void setSorted(bool sorted) { sorted_ = sorted; }  // set before filling
+    bool MultiSelect() const;
+    void setMultiSelect(bool multi);
+
+    // Adds an entry at index (-1: at the end, or in order when Sorted); NewIndex tells where it went.
+    void AddItem(const QString& text, int index = -1);
+    // Adds many entries with drawing frozen until the last is in (values from a search, tables).
+    void AddItems(const QStringList& texts);
+    Status RemoveItem(int index);
+    void Clear();
+    int ListCount() const { return count(); }
+    int NewIndex() const { return newIndex_; }
+    QString List(int index) const;
+    void setList(int index, const QString& text);
+    long ItemData(int index) const;
+    void setItemData(int index, long data);
+
+    int ListIndex() const { return currentRow(); }
+    // -1 clears the choice; out of range fails (error 380) and changes nothing.
+    Status setListIndex(int index);
+    // The text of the chosen entry, "" when none.
+    QString Text() const;
+
+    bool Selected(int index) const;
+    Status setSelected(int index, bool selected);
+    int SelCount() const;
+
+signals:
+    void Click();
+    void DblClick();
+
+private:
+    void onUserRowChanged();
+    void onUserSelectionChanged();
+
+    bool sorted_ = false;
+    int newIndex_ = -1;
+    int quiet_ = 0;  // > 0 while code changes the list
+};
+
+}  // namespace tvl::ui
