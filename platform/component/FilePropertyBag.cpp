@@ -1,0 +1,207 @@
+#include "platform/component/FilePropertyBag.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFont>
+#include <QIcon>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPixmap>
+#include <QSaveFile>
+
+#include "platform/component/PropertyValue.h"
+
+namespace tvl::component {
+
+namespace {
+
+const QString kSource = QStringLiteral("Property bag");
+const QLatin1String kFormat("tvl-propertybag");
+constexpr int kVersion = 1;
+constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;  // a bag is settings, not data
+
+QJsonObject encode(const QString& name, const QVariant& value)
+{
+    QJsonObject o;
+    o[QLatin1String("name")] = name;
+    auto put = [&](const char* type, const QJsonValue& v) {
+        o[QLatin1String("type")] = QLatin1String(type);
+        o[QLatin1String("value")] = v;
+    };
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        put("Empty", QJsonValue::Null);
+        break;
+    case QMetaType::Bool:
+        put("Boolean", value.toBool());
+        break;
+    case QMetaType::Int: case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long:
+    case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong: case QMetaType::ULong:
+        put("Long", value.toLongLong());
+        break;
+    case QMetaType::Double: case QMetaType::Float:
+        put("Number", value.toDouble());
+        break;
+    case QMetaType::QImage: case QMetaType::QPixmap: case QMetaType::QIcon: {
+        const QImage image = toPicture(value).value_or(QVariant()).value<QImage>();
+        QByteArray png;
+        if (!image.isNull()) {
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+        }
+        put("Picture", QString::fromLatin1(png.toBase64()));
+        break;
+    }
+    case QMetaType::QFont:
+        put("Font", value.value<QFont>().toString());
+        break;
+    default:
+        put("String", value.toString());
+        break;
+    }
+    return o;
+}
+
+// The value as the bag hands it out; a Picture or Font that does not decode comes back as its
+// raw text, which the reader's conversion then refuses.
+QVariant decode(const QJsonObject& o)
+{
+    const QString type = o.value(QLatin1String("type")).toString();
+    const QJsonValue v = o.value(QLatin1String("value"));
+    if (type == QLatin1String("Empty") || v.isNull() || v.isUndefined())
+        return QVariant();
+    if (type == QLatin1String("Boolean") && v.isBool())
+        return v.toBool();
+    if (type == QLatin1String("Long") && v.isDouble()) {
+        const double d = v.toDouble();
+        if (d == double(qint64(d)) && d >= -2147483648.0 && d <= 2147483647.0)
+            return qint32(d);
+        return d;
+    }
+    if (type == QLatin1String("Picture") && v.isString()) {
+        const QByteArray png = QByteArray::fromBase64(v.toString().toLatin1());
+        if (png.isEmpty() && v.toString().isEmpty())
+            return QImage();
+        QImage image;
+        if (image.loadFromData(png, "PNG"))
+            return image;
+        return v.toString();
+    }
+    if (type == QLatin1String("Font") && v.isString()) {
+        QFont f;
+        if (f.fromString(v.toString()))
+            return f;
+        return v.toString();
+    }
+    return v.toVariant();
+}
+
+}  // namespace
+
+int FilePropertyBag::indexOf(const QString& name) const
+{
+    for (int i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+Result<QVariant> FilePropertyBag::ReadProperty(const QString& name, const QVariant& defaultValue)
+{
+    const int i = indexOf(name);
+    return i < 0 ? defaultValue : entries_[i].value;
+}
+
+Status FilePropertyBag::WriteProperty(const QString& name, const QVariant& value, const QVariant& /*defaultValue*/)
+{
+    // Every value is kept, defaults included, so a saved file shows the whole configuration.
+    if (name.isEmpty())
+        return Status(5, kSource, QStringLiteral("A property needs a name."));
+    const int i = indexOf(name);
+    if (i < 0)
+        entries_.append(Entry{name, value});
+    else
+        entries_[i].value = value;
+    return {};
+}
+
+QStringList FilePropertyBag::keys() const
+{
+    QStringList names;
+    for (const Entry& e : entries_)
+        names << e.name;
+    return names;
+}
+
+bool FilePropertyBag::contains(const QString& name) const { return indexOf(name) >= 0; }
+
+void FilePropertyBag::remove(const QString& name)
+{
+    const int i = indexOf(name);
+    if (i >= 0)
+        entries_.removeAt(i);
+}
+
+Status FilePropertyBag::Save(const QString& path) const
+{
+    QJsonArray properties;
+    for (const Entry& e : entries_)
+        properties.append(encode(e.name, e.value));
+    QJsonObject root;
+    root[QLatin1String("format")] = kFormat;
+    root[QLatin1String("version")] = kVersion;
+    root[QLatin1String("properties")] = properties;
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return Status(75, kSource, QStringLiteral("%1: cannot write: %2").arg(path, file.errorString()));
+    file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
+    if (!file.commit())
+        return Status(75, kSource, QStringLiteral("%1: cannot write: %2").arg(path, file.errorString()));
+    return {};
+}
+
+Status FilePropertyBag::Load(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Status(53, kSource, QStringLiteral("%1: cannot open: %2").arg(path, file.errorString()));
+    if (file.size() > kMaxFileSize)
+        return Status(31037, kSource, QStringLiteral("%1: too large for a property bag").arg(path));
+    QJsonParseError parseError{};
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
+    const QJsonObject root = doc.object();
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject()
+        || root.value(QLatin1String("format")).toString() != kFormat)
+        return Status(31037, kSource, QStringLiteral("%1: not a property bag file").arg(path));
+    if (root.value(QLatin1String("version")).toInt() != kVersion)
+        return Status(31037, kSource, QStringLiteral("%1: unsupported property bag version").arg(path));
+
+    QList<Entry> loaded;
+    const QJsonArray properties = root.value(QLatin1String("properties")).toArray();
+    for (const QJsonValue& item : properties) {
+        const QJsonObject o = item.toObject();
+        const QString name = o.value(QLatin1String("name")).toString();
+        if (name.isEmpty())
+            continue;  // an entry without a name cannot be asked for
+        Entry e{name, decode(o)};
+        bool replaced = false;
+        for (Entry& existing : loaded) {
+            if (existing.name.compare(name, Qt::CaseInsensitive) == 0) {
+                existing.value = e.value;
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced)
+            loaded.append(e);
+    }
+    entries_ = std::move(loaded);
+    return {};
+}
+
+}  // namespace tvl::component

@@ -1,0 +1,147 @@
+#include "platform/component/FilePropertyBag.h"
+#include "platform/component/PropertyValue.h"
+
+#include <QFile>
+#include <QFont>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tvl::component;
+
+TEST(PropertyValue, ConversionsOfTheBagKinds)
+{
+    struct Case {
+        QVariant in;
+        std::optional<bool> b;
+        std::optional<qint32> l;
+        std::optional<QString> s;
+    };
+    const Case cases[] = {
+        {true, true, -1, QStringLiteral("True")},
+        {false, false, 0, QStringLiteral("False")},
+        {1, true, 1, QStringLiteral("1")},
+        {-1, true, -1, QStringLiteral("-1")},
+        {0, false, 0, QStringLiteral("0")},
+        {2.5, true, 2, QStringLiteral("2.5")},
+        {3.5, true, 4, QStringLiteral("3.5")},
+        {QStringLiteral("TRUE"), true, std::nullopt, QStringLiteral("TRUE")},
+        {QStringLiteral(" 2295 "), true, 2295, QStringLiteral(" 2295 ")},
+        {QStringLiteral("abc"), std::nullopt, std::nullopt, QStringLiteral("abc")},
+        {qint64(1) << 40, true, std::nullopt, QStringLiteral("1099511627776")},
+        {QVariant(), std::nullopt, std::nullopt, QString()},
+        {QVariant(QImage()), std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in.toString().toStdString());
+        EXPECT_EQ(toBoolean(c.in), c.b);
+        EXPECT_EQ(toLong(c.in), c.l);
+        EXPECT_EQ(toText(c.in), c.s);
+    }
+    EXPECT_FALSE(toPicture(QStringLiteral("x")).has_value());
+    EXPECT_FALSE(toPicture(QVariant()).value().isValid());  // no object stays no object
+    EXPECT_TRUE(toPicture(QImage()).value().value<QImage>().isNull());
+    EXPECT_FALSE(toFont(42).has_value());
+    QFont f(QStringLiteral("Serif"), 13);
+    EXPECT_EQ(toFont(f.toString()).value().pointSize(), 13);
+}
+
+class FilePropertyBagTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString file(const char* name) { return dir.filePath(QLatin1String(name)); }
+};
+
+TEST_F(FilePropertyBagTest, EveryKindRoundTripsThroughAFileInOrder)
+{
+    QImage image(4, 3, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QFont font(QStringLiteral("Monospace"), 11);
+    font.setBold(true);
+
+    FilePropertyBag bag;
+    bag.WriteProperty(QStringLiteral("B"), true, 1);
+    bag.WriteProperty(QStringLiteral("L"), qint32(-7), 0);
+    bag.WriteProperty(QStringLiteral("S"), QStringLiteral("x;\"y\"\n"), QString());
+    bag.WriteProperty(QStringLiteral("P"), image, QVariant());
+    bag.WriteProperty(QStringLiteral("EmptyPicture"), QImage(), QVariant());
+    bag.WriteProperty(QStringLiteral("NoObject"), QVariant(), QVariant());
+    bag.WriteProperty(QStringLiteral("F"), font, QVariant());
+    bag.WriteProperty(QStringLiteral("l"), qint32(8), 0);  // same key, other case: replaced in place
+    ASSERT_TRUE(bag.Save(file("bag.json")).isOk());
+
+    FilePropertyBag read;
+    ASSERT_TRUE(read.Load(file("bag.json")).isOk());
+    EXPECT_EQ(read.keys(), (QStringList{"B", "L", "S", "P", "EmptyPicture", "NoObject", "F"}));
+    EXPECT_EQ(read.ReadProperty(QStringLiteral("b"), 0).value(), QVariant(true));
+    EXPECT_EQ(read.ReadProperty(QStringLiteral("L"), 0).value(), QVariant(qint32(8)));
+    EXPECT_EQ(read.ReadProperty(QStringLiteral("S"), QString()).value(), QVariant(QStringLiteral("x;\"y\"\n")));
+    EXPECT_EQ(read.ReadProperty(QStringLiteral("P"), QVariant()).value().value<QImage>().pixelColor(3, 2), QColor(Qt::red));
+    const QVariant empty = read.ReadProperty(QStringLiteral("EmptyPicture"), QVariant()).value();
+    EXPECT_EQ(empty.typeId(), QMetaType::QImage);
+    EXPECT_TRUE(empty.value<QImage>().isNull());
+    EXPECT_FALSE(read.ReadProperty(QStringLiteral("NoObject"), 5).value().isValid());
+    const QFont f = read.ReadProperty(QStringLiteral("F"), QVariant()).value().value<QFont>();
+    EXPECT_EQ(f.pointSize(), 11);
+    EXPECT_TRUE(f.bold());
+    EXPECT_EQ(read.ReadProperty(QStringLiteral("Missing"), 2295).value(), QVariant(2295));
+}
+
+TEST_F(FilePropertyBagTest, AFileThatIsNotABagFailsAndKeepsTheContents)
+{
+    FilePropertyBag bag;
+    bag.WriteProperty(QStringLiteral("Kept"), 1, 0);
+    const char* bad[] = {"not json", "[]", R"({"format":"other","version":1,"properties":[]})",
+                         R"({"format":"tvl-propertybag","version":9,"properties":[]})"};
+    for (const char* content : bad) {
+        SCOPED_TRACE(content);
+        QFile f(file("bad.json"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+        f.close();
+        const tvl::Status s = bag.Load(file("bad.json"));
+        EXPECT_TRUE(s.failed());
+        EXPECT_FALSE(s.description().isEmpty());
+        EXPECT_EQ(bag.keys(), QStringList{QStringLiteral("Kept")});
+    }
+    EXPECT_TRUE(bag.Load(file("absent.json")).failed());
+}
+
+TEST_F(FilePropertyBagTest, UndecodableValuesComeBackRawForTheReaderToRefuse)
+{
+    QFile f(file("hand.json"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"format":"tvl-propertybag","version":1,"properties":[
+        {"name":"P","type":"Picture","value":"!!notpng"},
+        {"name":"N","type":"Long","value":1.5},
+        {"name":"W","type":"Whatever","value":"text"},
+        {"type":"Long","value":3}]})");
+    f.close();
+    FilePropertyBag bag;
+    ASSERT_TRUE(bag.Load(file("hand.json")).isOk());
+    EXPECT_EQ(bag.keys(), (QStringList{"P", "N", "W"}));
+    EXPECT_FALSE(toPicture(bag.ReadProperty(QStringLiteral("P"), QVariant()).value()).has_value());
+    EXPECT_EQ(bag.ReadProperty(QStringLiteral("N"), 0).value(), QVariant(1.5));
+    EXPECT_EQ(bag.ReadProperty(QStringLiteral("W"), 0).value(), QVariant(QStringLiteral("text")));
+}
+
+TEST_F(FilePropertyBagTest, AFailedSaveKeepsThePreviousFile)
+{
+    FilePropertyBag bag;
+    bag.WriteProperty(QStringLiteral("A"), 1, 0);
+    ASSERT_TRUE(bag.Save(file("keep.json")).isOk());
+    QFile original(file("keep.json"));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray before = original.readAll();
+    original.close();
+
+    // A folder cannot take the temporary file: make the folder read-only.
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    bag.WriteProperty(QStringLiteral("A"), 2, 0);
+    const tvl::Status s = bag.Save(file("keep.json"));
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (s.isOk())
+        GTEST_SKIP() << "running with privileges that ignore folder permissions";
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(original.readAll(), before);
+}
