@@ -1,0 +1,230 @@
+#include "core/TranslateAliasSQL.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace tvl {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+
+// One replacement: every whole occurrence of `from` becomes `to`.
+struct Rule {
+    QString from;
+    QString to;
+    bool name = false;  // a name: also not right after a point
+};
+
+// Which characters of a text may begin a match: those outside string literals and quoted
+// names. The opening apostrophe or quoting character itself counts as outside, so a pattern
+// that begins with a quoted name ("[Order Items].Qty") still matches.
+class CodeMap {
+public:
+    CodeMap(const QString& text, QChar leftQuote, QChar rightQuote)
+        : code_(static_cast<size_t>(text.size()), false)
+    {
+        enum { Code, Literal, Quoted } state = Code;
+        const qsizetype n = text.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const QChar c = text[i];
+            switch (state) {
+            case Code:
+                code_[static_cast<size_t>(i)] = true;
+                if (c == QLatin1Char('\'')) state = Literal;
+                else if (!leftQuote.isNull() && c == leftQuote) state = Quoted;
+                break;
+            case Literal:
+                if (c == QLatin1Char('\'')) {
+                    if (i + 1 < n && text[i + 1] == QLatin1Char('\'')) ++i;  // doubled: still inside
+                    else state = Code;
+                }
+                break;
+            case Quoted:
+                if (c == rightQuote) {
+                    if (i + 1 < n && text[i + 1] == rightQuote && rightQuote != leftQuote) ++i;
+                    else state = Code;
+                }
+                break;
+            }
+        }
+    }
+    bool isCode(qsizetype i) const { return code_[static_cast<size_t>(i)]; }
+
+private:
+    std::vector<bool> code_;
+};
+
+bool sameIgnoringCase(const QString& text, qsizetype at, const QString& pattern)
+{
+    if (at + pattern.size() > text.size()) return false;
+    for (qsizetype k = 0; k < pattern.size(); ++k) {
+        const QChar a = text[at + k];
+        const QChar b = pattern[k];
+        if (a != b && a.toCaseFolded() != b.toCaseFolded()) return false;
+    }
+    return true;
+}
+
+// Whether `rule.from` stands at `at` as a whole: an identifier character at its edge must not
+// continue into the text around it, and a name must not follow a point.
+bool wholeAt(const QString& text, qsizetype at, const Rule& rule)
+{
+    const QString& p = rule.from;
+    if (at > 0) {
+        const QChar before = text[at - 1];
+        if (isIdentChar(p.front()) && isIdentChar(before)) return false;
+        if (rule.name && before == QLatin1Char('.')) return false;
+    }
+    const qsizetype end = at + p.size();
+    if (end < text.size() && isIdentChar(p.back()) && isIdentChar(text[end])) return false;
+    return true;
+}
+
+// The rules of one step, tried longest first; rules of equal length keep their order.
+class RuleSet {
+public:
+    RuleSet(std::vector<Rule> rules, const AliasTranslationModel& model)
+        : leftQuote_(model.leftQuote.isEmpty() ? QChar() : model.leftQuote.front()),
+          rightQuote_(model.rightQuote.isEmpty() ? QChar() : model.rightQuote.front())
+    {
+        rules.erase(std::remove_if(rules.begin(), rules.end(), [](const Rule& r) { return r.from.isEmpty(); }),
+                    rules.end());
+        std::stable_sort(rules.begin(), rules.end(),
+                         [](const Rule& a, const Rule& b) { return a.from.size() > b.from.size(); });
+        rules_ = std::move(rules);
+        for (size_t i = 0; i < rules_.size(); ++i)
+            byFirst_[rules_[i].from.front().toCaseFolded()].push_back(i);
+    }
+
+    // The rule that matches at `at`, or nullptr.
+    const Rule* matchAt(const QString& text, qsizetype at) const
+    {
+        auto it = byFirst_.constFind(text[at].toCaseFolded());
+        if (it == byFirst_.constEnd()) return nullptr;
+        for (size_t i : it.value()) {
+            const Rule& r = rules_[i];
+            if (sameIgnoringCase(text, at, r.from) && wholeAt(text, at, r)) return &r;
+        }
+        return nullptr;
+    }
+
+    QString apply(const QString& text) const
+    {
+        if (rules_.empty() || text.isEmpty()) return text;
+        const CodeMap code(text, leftQuote_, rightQuote_);
+        QString out;
+        out.reserve(text.size());
+        qsizetype i = 0;
+        while (i < text.size()) {
+            const Rule* r = code.isCode(i) ? matchAt(text, i) : nullptr;
+            if (r) {
+                out += r->to;
+                i += r->from.size();
+            } else {
+                out += text[i++];
+            }
+        }
+        return out;
+    }
+
+    bool containedIn(const QString& text) const
+    {
+        const CodeMap code(text, leftQuote_, rightQuote_);
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (code.isCode(i) && matchAt(text, i)) return true;
+        return false;
+    }
+
+    QChar leftQuote() const { return leftQuote_; }
+    QChar rightQuote() const { return rightQuote_; }
+
+private:
+    std::vector<Rule> rules_;
+    QHash<QChar, std::vector<size_t>> byFirst_;
+    QChar leftQuote_, rightQuote_;
+};
+
+QString replaceAll(const QString& text, const QString& from, const QString& to, const AliasTranslationModel& m)
+{
+    return RuleSet({{from, to, false}}, m).apply(text);
+}
+
+bool contains(const QString& text, const QString& what, const AliasTranslationModel& m)
+{
+    return RuleSet({{what, QString(), false}}, m).containedIn(text);
+}
+
+// The APPEND shape: each line break of the head and clauses becomes one blank (clauses must
+// never run together), and the select part goes on its own line before every FROM.
+QString assembleAppend(const QString& s2, const QString& r, const AliasTranslationModel& m)
+{
+    const QString select = replaceAll(s2, kCrLf, QStringLiteral(" "), m);
+    const QString rest = replaceAll(r, kCrLf, QStringLiteral(" "), m);
+    const RuleSet from({{QStringLiteral("FROM "), QString(), false}}, m);
+    const CodeMap code(rest, from.leftQuote(), from.rightQuote());
+    QString out;
+    qsizetype i = 0;
+    while (i < rest.size()) {
+        if (code.isCode(i) && from.matchAt(rest, i)) {
+            // The blanks left where a line ended would now stand before a line break.
+            while (out.endsWith(QLatin1Char(' '))) out.chop(1);
+            out += kCrLf + select + kCrLf;
+            out += rest.mid(i, 5);
+            i += 5;
+        } else {
+            out += rest[i++];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+QString TranslateAliasSQL(const QString& sql, const QString& kind, const AliasTranslationModel& m)
+{
+    // 1-2. The select part and the rest.
+    QString s;
+    if (contains(sql, QStringLiteral("DROP TABLE "), m))
+        s = sql;
+    else if (contains(sql, QStringLiteral("SELECT * "), m))
+        s = QStringLiteral("SELECT * ");
+    else
+        s = m.selectClause;
+    const QString r = replaceAll(sql, s, QString(), m);
+
+    std::vector<Rule> fieldNames;  // alias table.field -> database table.field
+    for (const AliasFieldRow& f : m.fieldMap)
+        fieldNames.push_back({f.TableandFieldNames, f.DBTableandFieldNames, true});
+    const RuleSet fieldSet(fieldNames, m);
+
+    // 4-6. Inside the select part: calculated-field and grouping expressions get database names
+    // only; an output field standing alone gets its database name and its alias as output name.
+    std::vector<Rule> selectRules;
+    for (const QString& e : m.calcFields)
+        selectRules.push_back({e, fieldSet.apply(e), false});
+    for (const AliasGroupByRow& g : m.groupBy)
+        if (!g.FieldAlias.isEmpty()) selectRules.push_back({g.GroupBy, fieldSet.apply(g.GroupBy), false});
+    for (const AliasFieldRow& f : m.fieldMap)
+        selectRules.push_back({f.TableandFieldNames, f.DBTableandFieldNames + QStringLiteral(" AS ") + f.FieldName, true});
+    const QString s2 = RuleSet(selectRules, m).apply(s);
+
+    // 7-9. In the rest: bare field names (APPEND only), table-and-field names, table names.
+    std::vector<Rule> restRules;
+    if (kind == QLatin1String("APPEND"))
+        for (const AliasFieldRow& f : m.fieldMap) restRules.push_back({f.FieldName, f.DBFieldName, true});
+    restRules.insert(restRules.end(), fieldNames.begin(), fieldNames.end());
+    for (const AliasTableRow& t : m.tableMap) restRules.push_back({t.TableName, t.DBTableName, true});
+    const QString r2 = RuleSet(restRules, m).apply(r);
+
+    // 10. The result by kind.
+    if (kind == QLatin1String("SELECT") || kind == QLatin1String("MAKETABLE"))
+        return s2 + QLatin1Char(' ') + r2;
+    if (kind == QLatin1String("APPEND"))
+        return assembleAppend(s2, r2, m);
+    return r2;
+}
+
+}  // namespace tvl

@@ -1,0 +1,73 @@
+#pragma once
+// Rewrites a statement written with alias table and field names into the database's names.
+//
+// The designer builds every statement with the catalog names; when the host works with
+// aliases those are alias names. TranslateAliasSQL treats the SELECT list apart from the rest
+// of the statement and does not parse SQL: it is a fixed sequence of case-insensitive
+// replacements whose result shape hosts compare, so blanks and line breaks are exact:
+//   SELECT, MAKETABLE  select part (aliased) & " " & rest
+//   APPEND             head CRLF select part CRLF "FROM ..." (the other line breaks become blanks)
+//   any other kind     the rest alone (UPDATE and DELETE texts hold no select list)
+// With no map rows only blanks and line breaks change.
+//
+// Matching rules (what makes the replacement safe on real statements):
+//  - a name is replaced only as a whole name: no letter, digit or underscore right before or
+//    after it, and no point before it (a name after a point is part of a qualified name);
+//  - the longest name that fits at a position wins, whatever the row order;
+//  - nothing inside a quoted string literal ('...') or inside a quoted name ([...] with the
+//    configured quoting characters) is touched;
+//  - all replacements of one step happen in one pass, so a replacement is never rewritten again.
+// A mapped table name is rewritten wherever it stands as a whole name (before a comma, a
+// closing parenthesis, a point, at the start or the end of the text).
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace tvl {
+
+// One row of the field map (its recordset's columns of the same names).
+struct AliasFieldRow {
+    QString FieldName;
+    QString TableandFieldNames;
+    QString DBFieldName;
+    QString DBTableandFieldNames;
+};
+
+// One row of the table map.
+struct AliasTableRow {
+    QString TableName;
+    QString DBTableName;
+};
+
+// One row of the grouping recordset: the grouping or aggregate expression and its output name.
+struct AliasGroupByRow {
+    QString GroupBy;
+    QString FieldAlias;
+};
+
+// Everything the translation reads, in row order.
+struct AliasTranslationModel {
+    std::vector<AliasFieldRow> fieldMap;
+    std::vector<AliasTableRow> tableMap;
+    QString selectClause;             // the SELECT list as the generator last wrote it
+    QStringList calcFields;           // expressions of the calculated fields
+    std::vector<AliasGroupByRow> groupBy;
+    QString leftQuote = QStringLiteral("[");   // quoting characters of names
+    QString rightQuote = QStringLiteral("]");
+};
+
+// The translation over an explicit model. Kind is "SELECT", "UPDATE", "DELETE", "APPEND" or
+// "MAKETABLE", compared exactly; any other word is treated like "UPDATE". Never fails.
+QString TranslateAliasSQL(const QString& sql, const QString& kind, const AliasTranslationModel& model);
+
+// Reads the model from the calling thread's shared state: the two alias maps (through clones
+// of their recordsets), the SELECT list, the calculated fields and the grouping rows, and the
+// quoting characters. A map or recordset that is missing or unreadable counts as empty. Like
+// the designer always did, it leaves the calculated-field and grouping recordsets on their
+// first row.
+AliasTranslationModel AliasTranslationModelFromState();
+
+// The translation over the calling thread's shared state.
+QString TranslateAliasSQL(const QString& sql, const QString& kind);
+
+}  // namespace tvl

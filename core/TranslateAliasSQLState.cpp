@@ -1,0 +1,85 @@
+// The translation's model as the thread's shared state holds it.
+#include "core/DesignerGlobalDeclarations.h"
+#include "core/TranslateAliasSQL.h"
+
+#if __has_include("core/clsMapFieldToDBField.h") && __has_include("core/clsMapTableToDBTable.h")
+#include "core/clsMapFieldToDBField.h"
+#include "core/clsMapTableToDBTable.h"
+#define TVL_ALIAS_MAPS_AVAILABLE 1
+#endif
+
+#include <functional>
+
+namespace tvl {
+
+namespace {
+
+QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+// Walks every row of an open recordset from the first; a recordset that is closed or fails
+// to move counts as having no (more) rows.
+void walk(const RecordsetPtr& rs, const std::function<void(const Recordset&)>& row)
+{
+    if (!rs || rs->State() != adStateOpen) return;
+    if (rs->RecordCount() == 0) return;
+    if (rs->MoveFirst().failed()) return;
+    while (!rs->EOF()) {
+        row(*rs);
+        if (rs->MoveNext().failed()) break;
+    }
+}
+
+// A map's rows are read through a clone: the map's own cursor stays where it is.
+void walkClone(const RecordsetPtr& live, const std::function<void(const Recordset&)>& row)
+{
+    if (!live || live->State() != adStateOpen) return;
+    Result<RecordsetPtr> clone = live->Clone();
+    if (!clone) return;
+    walk(clone.value(), row);
+    (void)clone.value()->Close();
+}
+
+}  // namespace
+
+AliasTranslationModel AliasTranslationModelFromState()
+{
+    DesignerGlobalDeclarations& g = G();
+    AliasTranslationModel m;
+    m.selectClause = g.gSelectClause;
+    m.leftQuote = g.gLeftFieldorTableSpaceChr.toString();
+    m.rightQuote = g.gRightFieldorTableSpaceChr.toString();
+
+#ifdef TVL_ALIAS_MAPS_AVAILABLE
+    walkClone(g.gFieldMap->MapRecordset(), [&](const Recordset& rs) {
+        m.fieldMap.push_back({text(rs.Value(QStringLiteral("FieldName"))),
+                              text(rs.Value(QStringLiteral("TableandFieldNames"))),
+                              text(rs.Value(QStringLiteral("DBFieldName"))),
+                              text(rs.Value(QStringLiteral("DBTableandFieldNames")))});
+    });
+    walkClone(g.gTableMap->MapRecordset(), [&](const Recordset& rs) {
+        m.tableMap.push_back({text(rs.Value(QStringLiteral("TableName"))),
+                              text(rs.Value(QStringLiteral("DBTableName")))});
+    });
+#endif
+
+    // The model recordsets are walked themselves and left on their first row.
+    const RecordsetPtr& calc = g.rsCalcFields();
+    walk(calc, [&](const Recordset& rs) {
+        if (rs.FieldCount() > 0) m.calcFields << text(rs.Value(0));
+    });
+    if (calc->State() == adStateOpen && calc->RecordCount() > 0) (void)calc->MoveFirst();
+
+    const RecordsetPtr& groupBy = g.rsGroupBy();
+    walk(groupBy, [&](const Recordset& rs) {
+        if (rs.FieldCount() > 2) m.groupBy.push_back({text(rs.Value(1)), text(rs.Value(2))});
+    });
+    if (groupBy->State() == adStateOpen && groupBy->RecordCount() > 0) (void)groupBy->MoveFirst();
+    return m;
+}
+
+QString TranslateAliasSQL(const QString& sql, const QString& kind)
+{
+    return TranslateAliasSQL(sql, kind, AliasTranslationModelFromState());
+}
+
+}  // namespace tvl
