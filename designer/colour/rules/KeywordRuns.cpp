@@ -6,11 +6,24 @@ namespace tvl::colour {
 
 namespace {
 
+// The text with every character case-folded on its own, so its length and offsets stay those of the
+// text; searching it case-sensitively for a folded literal ignores case the way a case-insensitive
+// search would, without folding both sides again for every comparison.
+QString foldedByCharacter(const QString& text)
+{
+    QString folded(text.size(), Qt::Uninitialized);
+    const QChar* from = text.constData();
+    QChar* to = folded.data();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        to[i] = from[i].toCaseFolded();
+    return folded;
+}
+
 // 1-based position of the first match at or after the 1-based position from, or 0 when there is
 // none or it begins beyond what a match position can hold.
-int findFrom(const QString& text, const QString& literal, qsizetype from)
+int findFrom(const QString& folded, const QString& foldedLiteral, qsizetype from)
 {
-    const qsizetype at = text.indexOf(literal, from - 1, Qt::CaseInsensitive);
+    const qsizetype at = folded.indexOf(foldedLiteral, from - 1, Qt::CaseSensitive);
     if (at < 0 || at + 1 > kLastMatchPosition)
         return 0;
     return int(at + 1);
@@ -21,6 +34,7 @@ int findFrom(const QString& text, const QString& literal, qsizetype from)
 Colouring runPasses(const QString& text, const std::vector<KeywordPass>& passes)
 {
     Colouring out;
+    const QString folded = foldedByCharacter(text);
     const qsizetype length = text.size();
     auto colourMatch = [&out](const KeywordPass& pass, int position) {
         const int offset = position - 1 + pass.runBegins;
@@ -29,8 +43,9 @@ Colouring runPasses(const QString& text, const std::vector<KeywordPass>& passes)
     };
 
     for (const KeywordPass& pass : passes) {
+        const QString literal = pass.literal.toCaseFolded();
         if (pass.kind == PassKind::FirstOccurrence) {
-            if (const int p = findFrom(text, pass.literal, 1))
+            if (const int p = findFrom(folded, literal, 1))
                 colourMatch(pass, p);
             continue;
         }
@@ -39,7 +54,7 @@ Colouring runPasses(const QString& text, const std::vector<KeywordPass>& passes)
         // ends the pass, as it does for a first-occurrence pass.
         qsizetype start = 1;
         while (start < length) {
-            const int p = findFrom(text, pass.literal, start);
+            const int p = findFrom(folded, literal, start);
             if (p == 0)
                 break;
             colourMatch(pass, p);

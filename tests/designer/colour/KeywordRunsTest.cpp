@@ -110,10 +110,13 @@ TEST(KeywordRuns, MatchingRules)
         {"one character", StatementKind::Select, "x", "."},
         {"a keyword that is the whole text", StatementKind::Select, " DESC", "rrrrr"},
         {"empty text", StatementKind::Delete, "", ""},
+        {"letters beyond ASCII keep the offsets", StatementKind::Select,
+         "SELECT Straße, Ärger FROM t",
+         "BBBBBB...............BBBB.."},
     };
     for (const MaskCase& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(maskOf(QString::fromLatin1(c.text), c.kind), c.mask);
+        EXPECT_EQ(maskOf(QString::fromUtf8(c.text), c.kind), c.mask);
     }
 }
 
