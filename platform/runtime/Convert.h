@@ -1,0 +1,35 @@
+#pragma once
+// Lenient "reads as a number" and "reads as a date or time" tests, as the designer uses them to
+// decide how a typed value goes into SQL (bare number, delimited date, or quoted text).
+//
+// Numbers (English conventions): blanks around the text, one sign, a currency symbol "$" before
+// or after the sign, digits with "," thousands separators in the whole part, one decimal point,
+// an exponent (e or E, optionally signed). "" and Null are not numbers; neither is a sign alone.
+// Nothing but digits, "+", "-", ",", ".", "$", "e" and blanks can pass, so a text that reads as a
+// number is harmless when written into SQL without delimiters.
+//
+// Dates and times: ISO (2004-12-31, 2004/12/31, 2004.12.31), numeric dates in month/day/year
+// order and, when that is not a valid date, day/month/year (separators / - .), dates with English
+// month names or their 3-letter forms (31 December 2004, Dec 31, 2004, 31-Dec-04), an optional
+// leading day name, each optionally followed by a time; a time alone (10:30, 10:30:15 pm, 10 pm).
+// Two-digit years 00..29 are 2000..2029, 30..99 are 1930..1999. A time alone is given on the
+// platform's day zero, 30 December 1899. A bare number ("2004") is never a date.
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace tvl {
+
+std::optional<double> ToNumber(const QString& text);
+bool IsNumeric(const QString& text);
+bool IsNumeric(const QVariant& value);  // Null is not numeric; numbers are
+
+std::optional<QDateTime> ToDate(const QString& text);
+bool IsDate(const QString& text);
+bool IsDate(const QVariant& value);  // Null is not a date; QDate/QDateTime values are
+
+// The day a time-only value is counted from.
+inline QDate ZeroDate() { return QDate(1899, 12, 30); }
+
+}  // namespace tvl
