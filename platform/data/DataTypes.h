@@ -135,6 +135,10 @@ inline constexpr long kWrongType = 3421;              // value of the wrong type
 inline constexpr long kNotAllowedClosed = 3704;       // not allowed when the object is closed
 inline constexpr long kNotAllowedOpen = 3705;         // not allowed when the object is open
 inline constexpr long kConnectionInvalid = 3709;      // the connection cannot be used (closed or invalid)
+inline constexpr long kStillExecuting = 3711;        // operation not allowed while executing asynchronously
+inline constexpr long kCannotOpenFile = 3002;        // the file could not be opened
+inline constexpr long kNotRecordsetFile = 3003;      // the file is not a recordset file (or not this version)
+inline constexpr long kCannotWriteFile = 3004;       // writing the file failed; the previous file is kept
 inline constexpr long kDataTooLong = -2147217887;     // multiple-step operation generated errors (value too long)
 }  // namespace data_errors
 

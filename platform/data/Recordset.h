@@ -20,6 +20,10 @@
 #include <memory>
 #include <vector>
 
+// The C library's EOF macro would turn every Recordset::EOF() into a syntax error; code that
+// includes this header uses std::char_traits<char>::eof() instead.
+#undef EOF
+
 namespace tvl {
 
 class Connection;
@@ -39,6 +43,7 @@ struct FieldInfo {
 // A field of the current record; a light handle, valid while its recordset is open.
 class Field {
 public:
+    Field() = default;  // no field: empty name, Null value
     Field(const Recordset* rs, int index) : rs_(rs), index_(index) {}
     QString Name() const;
     int Type() const;
@@ -47,8 +52,8 @@ public:
     int Index() const { return index_; }
     QVariant Value() const;  // Null when there is no current record
 private:
-    const Recordset* rs_;
-    int index_;
+    const Recordset* rs_ = nullptr;
+    int index_ = -1;
 };
 
 class Recordset : public std::enable_shared_from_this<Recordset> {
@@ -138,7 +143,8 @@ public:
     void SetActiveConnection(const ConnectionPtr& connection) { connection_ = connection; }
     QString Source() const { return source_; }
 
-    // The last failure of an accessor that does not return a Status (Value, RecordCount...).
+    // The outcome of the last call of an accessor that does not return a Status (Value,
+    // RecordCount, AbsolutePosition...): ok after a success.
     const Status& LastError() const { return lastError_; }
 
     // ---- bulk loading (providers, file reader) ----
@@ -156,7 +162,12 @@ public:
         void setValue(int column, const QVariant& v);
         Status endRow();  // appends the row; columns not set are Null
     private:
+        void prepare();
         Recordset& rs_;
+        RecordsetStore* store_;
+        qint64 row_ = 0;
+        bool prepared_ = false;
+        int failedColumn_ = -1;  // first value of the row that did not convert
     };
     // Makes a recordset with the given fields open and empty, ready for a RowWriter.
     Status OpenEmpty(int cursorType = adOpenStatic, int lockType = adLockBatchOptimistic);
@@ -170,7 +181,19 @@ private:
     friend class Field;
     friend class RowWriter;
 
+    Status checkUsable(const char* operation) const;  // 3704 closed, 3711 executing
+    Status checkUpdatable(const char* operation) const;
+    Status commitPending();
+    void discardEdit();
+    void sync() const;          // takes in rows that clones added or deleted
+    void resetView();           // no filter, sort or edit
+    void rebuildView();         // filter and sort all rows, cursor on the first
+    qint64 currentRow() const;  // -1 without a current row
+    void step(int direction);
+
     std::shared_ptr<RecordsetStore> store_;
+    bool updatable_ = false;
+    std::function<void()> cancelHook_;
     std::atomic<int> state_{adStateClosed};
     long maxRecords_ = 0;
     int cursorLocation_ = adUseServer;

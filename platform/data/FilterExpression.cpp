@@ -1,0 +1,631 @@
+#include "FilterExpression.h"
+
+#include "RecordsetErrors.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QRegularExpression>
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <numeric>
+
+namespace tvl::detail {
+
+using namespace recordset_errors;
+
+namespace {
+
+enum class Op { Eq, Ne, Lt, Le, Gt, Ge, Like, NotLike, IsNull, IsNotNull };
+
+// Cell of any kind as the text LIKE and text comparisons see it.
+void cellText(const RecordsetStore& store, int c, qint64 r, std::string& out)
+{
+    out.clear();
+    switch (store.kind(c)) {
+    case CellKind::Text:
+    case CellKind::Binary: {
+        const std::string_view b = store.bytesAt(c, r);
+        out.assign(b.data(), b.size());
+        return;
+    }
+    case CellKind::Int: {
+        char buf[24];
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, store.intAt(c, r));
+        out.assign(buf, end);
+        return;
+    }
+    case CellKind::Double:
+        out = QString::number(store.doubleAt(c, r), 'g', QLocale::FloatingPointShortest).toStdString();
+        return;
+    case CellKind::Bool: out = store.boolAt(c, r) ? "True" : "False"; return;
+    case CellKind::Date: appendIsoDate(out, store.dateAt(c, r)); return;
+    case CellKind::Variant: out = store.variantAt(c, r).toString().toStdString(); return;
+    }
+}
+
+// Wildcard match of case-folded bytes: * and % stand for any run of characters.
+bool globMatch(std::string_view text, std::string_view pattern)
+{
+    size_t t = 0, p = 0, starP = std::string_view::npos, starT = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && (pattern[p] == '*' || pattern[p] == '%')) {
+            starP = p++;
+            starT = t;
+        } else if (p < pattern.size() && pattern[p] == text[t]) {
+            ++p;
+            ++t;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            t = ++starT;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && (pattern[p] == '*' || pattern[p] == '%')) ++p;
+    return p == pattern.size();
+}
+
+int compareBytes(std::string_view a, std::string_view b)
+{
+    const int c = std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
+    if (c) return c;
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+bool opHolds(Op op, int cmp)
+{
+    switch (op) {
+    case Op::Eq: return cmp == 0;
+    case Op::Ne: return cmp != 0;
+    case Op::Lt: return cmp < 0;
+    case Op::Le: return cmp <= 0;
+    case Op::Gt: return cmp > 0;
+    case Op::Ge: return cmp >= 0;
+    default: return false;
+    }
+}
+
+template <class T>
+int threeWay(T a, T b) { return a < b ? -1 : (b < a ? 1 : 0); }
+
+}  // namespace
+
+void foldUtf8(std::string_view text, std::string& out)
+{
+    bool ascii = true;
+    for (char ch : text)
+        if (static_cast<unsigned char>(ch) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii) {
+        out.resize(text.size());
+        for (size_t i = 0; i < text.size(); ++i) {
+            const char ch = text[i];
+            out[i] = (ch >= 'A' && ch <= 'Z') ? char(ch + 32) : ch;
+        }
+        return;
+    }
+    out = QString::fromUtf8(text.data(), qsizetype(text.size())).toCaseFolded().toStdString();
+}
+
+struct FilterNode {
+    enum Kind { And, Or, Compare } kind = Compare;
+    std::vector<std::shared_ptr<const FilterNode>> children;
+    // Compare
+    int column = -1;
+    Op op = Op::Eq;
+    bool asText = true;     // compare folded text (text, binary and variant columns; LIKE)
+    std::string text;       // folded literal or pattern
+    qint64 intValue = 0;    // Int, Bool, Date columns
+    double doubleValue = 0; // Double columns; Int columns with a fractional literal
+    bool useDouble = false;
+
+    bool matches(const RecordsetStore& store, qint64 r) const
+    {
+        if (kind == And) {
+            for (const auto& c : children)
+                if (!c->matches(store, r)) return false;
+            return true;
+        }
+        if (kind == Or) {
+            for (const auto& c : children)
+                if (c->matches(store, r)) return true;
+            return false;
+        }
+        const bool null = store.isNull(column, r);
+        if (op == Op::IsNull) return null;
+        if (op == Op::IsNotNull) return !null;
+        if (null) return false;
+        if (asText) {
+            thread_local std::string raw, folded;
+            if (store.kind(column) == CellKind::Text) {
+                foldUtf8(store.bytesAt(column, r), folded);
+            } else {
+                cellText(store, column, r, raw);
+                foldUtf8(raw, folded);
+            }
+            if (op == Op::Like) return globMatch(folded, text);
+            if (op == Op::NotLike) return !globMatch(folded, text);
+            return opHolds(op, compareBytes(folded, text));
+        }
+        switch (store.kind(column)) {
+        case CellKind::Int:
+            return opHolds(op, useDouble ? threeWay(double(store.intAt(column, r)), doubleValue)
+                                         : threeWay(store.intAt(column, r), intValue));
+        case CellKind::Double: return opHolds(op, threeWay(store.doubleAt(column, r), doubleValue));
+        case CellKind::Bool: return opHolds(op, threeWay<qint64>(store.boolAt(column, r), intValue));
+        case CellKind::Date: return opHolds(op, threeWay(store.dateAt(column, r), intValue));
+        default: return false;
+        }
+    }
+};
+
+namespace {
+
+class Parser {
+public:
+    Parser(const QString& text, const RecordsetStore& store) : s_(text), store_(store) {}
+
+    Result<std::shared_ptr<const FilterNode>> parseAll()
+    {
+        auto node = parseOr();
+        if (failed_.failed()) return failed_;
+        skipBlanks();
+        if (at_ < s_.size()) return syntax(QStringLiteral("unexpected text at position %1").arg(at_ + 1));
+        return node;
+    }
+
+private:
+    Status syntax(const QString& what)
+    {
+        if (!failed_.failed()) failed_ = badArguments("Filter", QStringLiteral("Criteria: %1.").arg(what));
+        return failed_;
+    }
+
+    void skipBlanks()
+    {
+        while (at_ < s_.size() && s_[at_].isSpace()) ++at_;
+    }
+
+    // A keyword at the cursor, followed by something that cannot continue a word.
+    bool keywordAt(qsizetype at, QLatin1String word) const
+    {
+        if (at + word.size() > s_.size()) return false;
+        if (QStringView(s_).mid(at, word.size()).compare(word, Qt::CaseInsensitive) != 0) return false;
+        const qsizetype end = at + word.size();
+        return end == s_.size() || !(s_[end].isLetterOrNumber() || s_[end] == QLatin1Char('_'));
+    }
+
+    bool takeKeyword(QLatin1String word)
+    {
+        skipBlanks();
+        if (!keywordAt(at_, word)) return false;
+        at_ += word.size();
+        return true;
+    }
+
+    std::shared_ptr<const FilterNode> parseOr()
+    {
+        auto first = parseAnd();
+        if (failed_.failed()) return nullptr;
+        if (!takeKeyword(QLatin1String("OR"))) return first;
+        auto node = std::make_shared<FilterNode>();
+        node->kind = FilterNode::Or;
+        node->children.push_back(first);
+        do {
+            auto next = parseAnd();
+            if (failed_.failed()) return nullptr;
+            node->children.push_back(next);
+        } while (takeKeyword(QLatin1String("OR")));
+        return node;
+    }
+
+    std::shared_ptr<const FilterNode> parseAnd()
+    {
+        auto first = parsePrimary();
+        if (failed_.failed()) return nullptr;
+        if (!takeKeyword(QLatin1String("AND"))) return first;
+        auto node = std::make_shared<FilterNode>();
+        node->kind = FilterNode::And;
+        node->children.push_back(first);
+        do {
+            auto next = parsePrimary();
+            if (failed_.failed()) return nullptr;
+            node->children.push_back(next);
+        } while (takeKeyword(QLatin1String("AND")));
+        return node;
+    }
+
+    std::shared_ptr<const FilterNode> parsePrimary()
+    {
+        skipBlanks();
+        if (at_ < s_.size() && s_[at_] == QLatin1Char('(')) {
+            ++at_;
+            auto inner = parseOr();
+            if (failed_.failed()) return nullptr;
+            skipBlanks();
+            if (at_ >= s_.size() || s_[at_] != QLatin1Char(')')) {
+                syntax(QStringLiteral("missing closing parenthesis"));
+                return nullptr;
+            }
+            ++at_;
+            return inner;
+        }
+        return parseComparison();
+    }
+
+    // The column text runs to the operator: =, <, > outside brackets and quotes, or a blank
+    // followed by LIKE, IS or NOT.
+    QString columnText()
+    {
+        const qsizetype start = at_;
+        QChar closer;
+        while (at_ < s_.size()) {
+            const QChar ch = s_[at_];
+            if (!closer.isNull()) {
+                if (ch == closer) {
+                    if (at_ + 1 < s_.size() && s_[at_ + 1] == closer) ++at_;  // doubled: part of the name
+                    else closer = QChar();
+                }
+            } else if (ch == QLatin1Char('[')) {
+                closer = QLatin1Char(']');
+            } else if (ch == QLatin1Char('"') && at_ == start) {
+                closer = QLatin1Char('"');
+            } else if (ch == QLatin1Char('=') || ch == QLatin1Char('<') || ch == QLatin1Char('>')) {
+                break;
+            } else if (ch.isSpace()) {
+                qsizetype next = at_;
+                while (next < s_.size() && s_[next].isSpace()) ++next;
+                if (keywordAt(next, QLatin1String("LIKE")) || keywordAt(next, QLatin1String("IS"))
+                    || keywordAt(next, QLatin1String("NOT")))
+                    break;
+            }
+            ++at_;
+        }
+        return s_.mid(start, at_ - start).trimmed();
+    }
+
+    std::shared_ptr<const FilterNode> parseComparison()
+    {
+        const QString name = columnText();
+        if (name.isEmpty()) {
+            syntax(QStringLiteral("a column name is missing"));
+            return nullptr;
+        }
+        auto node = std::make_shared<FilterNode>();
+        node->column = resolveColumn(name, store_);
+        if (node->column < 0) {
+            if (!failed_.failed()) failed_ = itemNotFound("Filter", name);
+            return nullptr;
+        }
+        skipBlanks();
+        Op op;
+        if (takeKeyword(QLatin1String("LIKE"))) op = Op::Like;
+        else if (takeKeyword(QLatin1String("NOT"))) {
+            if (!takeKeyword(QLatin1String("LIKE"))) {
+                syntax(QStringLiteral("NOT must be followed by LIKE"));
+                return nullptr;
+            }
+            op = Op::NotLike;
+        } else if (takeKeyword(QLatin1String("IS"))) {
+            op = takeKeyword(QLatin1String("NOT")) ? Op::IsNotNull : Op::IsNull;
+            if (!takeKeyword(QLatin1String("NULL"))) {
+                syntax(QStringLiteral("IS must be followed by NULL"));
+                return nullptr;
+            }
+            node->op = op;
+            return node;
+        } else {
+            const QStringView rest = QStringView(s_).mid(at_);
+            if (rest.startsWith(QLatin1String("<>"))) op = Op::Ne, at_ += 2;
+            else if (rest.startsWith(QLatin1String("<="))) op = Op::Le, at_ += 2;
+            else if (rest.startsWith(QLatin1String(">="))) op = Op::Ge, at_ += 2;
+            else if (rest.startsWith(QLatin1Char('='))) op = Op::Eq, at_ += 1;
+            else if (rest.startsWith(QLatin1Char('<'))) op = Op::Lt, at_ += 1;
+            else if (rest.startsWith(QLatin1Char('>'))) op = Op::Gt, at_ += 1;
+            else {
+                syntax(QStringLiteral("an operator is missing after \"%1\"").arg(name));
+                return nullptr;
+            }
+        }
+        node->op = op;
+        QVariant literal;
+        if (!readLiteral(&literal)) return nullptr;
+        if (!literal.isValid()) {  // Col = NULL, Col <> NULL
+            if (op != Op::Eq && op != Op::Ne) {
+                syntax(QStringLiteral("NULL can only be compared with = or <>"));
+                return nullptr;
+            }
+            node->op = op == Op::Eq ? Op::IsNull : Op::IsNotNull;
+            return node;
+        }
+        if (!prepare(*node, literal)) {
+            syntax(QStringLiteral("the value \"%1\" does not suit column \"%2\"").arg(literal.toString(), name));
+            return nullptr;
+        }
+        return node;
+    }
+
+    // Reads 'text', #date#, a number, TRUE/FALSE or NULL (an invalid QVariant).
+    bool readLiteral(QVariant* out)
+    {
+        skipBlanks();
+        if (at_ >= s_.size()) {
+            syntax(QStringLiteral("a value is missing"));
+            return false;
+        }
+        const QChar ch = s_[at_];
+        if (ch == QLatin1Char('\'') || ch == QLatin1Char('#')) {
+            QString text;
+            for (++at_; at_ < s_.size(); ++at_) {
+                if (s_[at_] == ch) {
+                    if (ch == QLatin1Char('\'') && at_ + 1 < s_.size() && s_[at_ + 1] == ch) {
+                        text += ch;
+                        ++at_;
+                        continue;
+                    }
+                    ++at_;
+                    *out = ch == QLatin1Char('#') ? QVariant(QStringLiteral("#") + text) : QVariant(text);
+                    return true;
+                }
+                text += s_[at_];
+            }
+            syntax(QStringLiteral("a quoted value is not closed"));
+            return false;
+        }
+        if (takeKeyword(QLatin1String("NULL"))) {
+            *out = QVariant();
+            return true;
+        }
+        if (takeKeyword(QLatin1String("TRUE"))) {
+            *out = QVariant(true);
+            return true;
+        }
+        if (takeKeyword(QLatin1String("FALSE"))) {
+            *out = QVariant(false);
+            return true;
+        }
+        const qsizetype start = at_;
+        while (at_ < s_.size() && (s_[at_].isDigit() || QStringLiteral("+-.eE").contains(s_[at_]))) ++at_;
+        bool ok = false;
+        const QString number = s_.mid(start, at_ - start);
+        const double d = number.toDouble(&ok);
+        if (!ok) {
+            at_ = start;
+            syntax(QStringLiteral("a value must be quoted or a number"));
+            return false;
+        }
+        qint64 i = number.toLongLong(&ok);
+        *out = ok ? QVariant(i) : QVariant(d);
+        return true;
+    }
+
+    // Converts the literal to the form the column's cells are compared in.
+    bool prepare(FilterNode& node, const QVariant& literal)
+    {
+        const CellKind kind = store_.kind(node.column);
+        const bool like = node.op == Op::Like || node.op == Op::NotLike;
+        QString text = literal.toString();
+        const bool dateLiteral = literal.metaType().id() == QMetaType::QString && text.startsWith(QLatin1Char('#'));
+        if (dateLiteral) text = text.mid(1);
+        if (like || kind == CellKind::Text || kind == CellKind::Binary || kind == CellKind::Variant) {
+            node.asText = true;
+            if (literal.metaType().id() == QMetaType::Bool) text = literal.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+            const QByteArray utf8 = text.toUtf8();
+            foldUtf8(std::string_view(utf8.constData(), size_t(utf8.size())), node.text);
+            return true;
+        }
+        node.asText = false;
+        const FieldInfo& f = store_.field(node.column);
+        if (kind == CellKind::Int) {
+            if (literal.metaType().id() == QMetaType::Double) {
+                node.useDouble = true;
+                node.doubleValue = literal.toDouble();
+                return true;
+            }
+            Result<QVariant> v = toFieldValue(FieldInfo{f.name, adBigInt, 0, f.attributes}, kind, QVariant(text));
+            if (literal.metaType().id() == QMetaType::Bool) v = QVariant(qlonglong(literal.toBool() ? -1 : 0));
+            if (!v) {
+                bool ok = false;
+                node.doubleValue = text.trimmed().toDouble(&ok);
+                node.useDouble = ok;
+                return ok;
+            }
+            node.intValue = v.value().toLongLong();
+            return true;
+        }
+        Result<QVariant> v = toFieldValue(f, kind, dateLiteral ? QVariant(text) : literal);
+        if (!v) return false;
+        switch (kind) {
+        case CellKind::Double: node.doubleValue = v.value().toDouble(); break;
+        case CellKind::Bool: node.intValue = v.value().toBool() ? 1 : 0; break;
+        case CellKind::Date: node.intValue = wallMsecs(v.value().toDateTime()); break;
+        default: return false;
+        }
+        return true;
+    }
+
+public:
+    // A column as written: its name itself, or a [bracketed] / "quoted" form of it.
+    static int resolveColumn(const QString& written, const RecordsetStore& store)
+    {
+        int index = store.fieldIndex(written);
+        if (index >= 0 || written.size() < 2) return index;
+        const QChar open = written.front(), close = written.back();
+        if (!((open == QLatin1Char('[') && close == QLatin1Char(']'))
+              || (open == QLatin1Char('"') && close == QLatin1Char('"'))))
+            return -1;
+        QString name;
+        const QString inner = written.mid(1, written.size() - 2);
+        for (qsizetype i = 0; i < inner.size(); ++i) {
+            if (inner[i] == close) {
+                if (i + 1 < inner.size() && inner[i + 1] == close) ++i;
+                else return -1;  // not a single quoted name
+            }
+            name += inner[i];
+        }
+        return store.fieldIndex(name);
+    }
+
+private:
+    const QString& s_;
+    const RecordsetStore& store_;
+    qsizetype at_ = 0;
+    Status failed_;
+};
+
+}  // namespace
+
+Result<FilterExpression> FilterExpression::parse(const QString& text, const RecordsetStore& store)
+{
+    FilterExpression e;
+    if (text.trimmed().isEmpty()) return e;
+    Parser parser(text, store);
+    auto root = parser.parseAll();
+    if (!root) return root.status();
+    e.root_ = root.value();
+    return e;
+}
+
+bool FilterExpression::matches(const RecordsetStore& store, qint64 row) const
+{
+    return !root_ || root_->matches(store, row);
+}
+
+Result<std::vector<SortKey>> parseSort(const QString& text, const RecordsetStore& store)
+{
+    std::vector<SortKey> keys;
+    // Split at commas outside brackets and quotes.
+    QStringList items;
+    QString current;
+    QChar closer;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (!closer.isNull()) {
+            if (ch == closer) {
+                if (i + 1 < text.size() && text[i + 1] == closer) current += ch, ++i;
+                else closer = QChar();
+            }
+        } else if (ch == QLatin1Char('[')) {
+            closer = QLatin1Char(']');
+        } else if (ch == QLatin1Char('"')) {
+            closer = QLatin1Char('"');
+        } else if (ch == QLatin1Char(',')) {
+            items << current;
+            current.clear();
+            continue;
+        }
+        current += ch;
+    }
+    if (!closer.isNull()) return badArguments("Sort", QStringLiteral("A quoted name is not closed."));
+    items << current;
+    if (items.size() == 1 && items.front().trimmed().isEmpty()) return keys;
+
+    for (QString item : items) {
+        item = item.trimmed();
+        SortKey key;
+        const qsizetype blank = item.lastIndexOf(QRegularExpression(QStringLiteral("\\s")));
+        if (blank > 0) {
+            const QString last = item.mid(blank + 1);
+            if (last.compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0) key.descending = true;
+            if (key.descending || last.compare(QLatin1String("ASC"), Qt::CaseInsensitive) == 0)
+                item = item.left(blank).trimmed();
+        }
+        if (item.isEmpty()) return badArguments("Sort", QStringLiteral("A field name is missing."));
+        key.column = Parser::resolveColumn(item, store);
+        if (key.column < 0) return itemNotFound("Sort", item);
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+void sortRows(std::vector<quint32>& rows, const RecordsetStore& store, const std::vector<SortKey>& keys)
+{
+    const size_t n = rows.size();
+    // Per key, the values of the rows in their current order, so comparing touches flat arrays.
+    struct KeyData {
+        bool text = false;
+        bool isDouble = false;
+        bool descending = false;
+        std::vector<char> nulls;
+        std::vector<qint64> ints;      // Int, Bool, Date
+        std::vector<double> doubles;   // Double
+        std::vector<quint64> prefix;   // text: first 8 folded bytes, big-endian
+        std::vector<quint64> offset;   // text: into bytes
+        std::vector<quint32> length;
+        std::string bytes;
+    };
+    std::vector<KeyData> data(keys.size());
+    std::string raw, folded;
+    for (size_t k = 0; k < keys.size(); ++k) {
+        KeyData& d = data[k];
+        const int c = keys[k].column;
+        const CellKind kind = store.kind(c);
+        d.descending = keys[k].descending;
+        d.nulls.resize(n);
+        d.text = kind == CellKind::Text || kind == CellKind::Binary || kind == CellKind::Variant;
+        d.isDouble = kind == CellKind::Double;
+        if (d.text) {
+            d.prefix.resize(n);
+            d.offset.resize(n);
+            d.length.resize(n);
+        } else if (d.isDouble) {
+            d.doubles.resize(n);
+        } else {
+            d.ints.resize(n);
+        }
+        for (size_t i = 0; i < n; ++i) {
+            const qint64 r = rows[i];
+            if ((d.nulls[i] = store.isNull(c, r))) continue;
+            if (d.text) {
+                if (kind == CellKind::Text) {
+                    foldUtf8(store.bytesAt(c, r), folded);
+                } else {
+                    cellText(store, c, r, raw);
+                    foldUtf8(raw, folded);
+                }
+                quint64 p = 0;
+                for (size_t b = 0; b < 8; ++b)
+                    p = (p << 8) | (b < folded.size() ? static_cast<unsigned char>(folded[b]) : 0u);
+                d.prefix[i] = p;
+                d.offset[i] = d.bytes.size();
+                d.length[i] = quint32(folded.size());
+                d.bytes += folded;
+            } else if (d.isDouble) {
+                d.doubles[i] = store.doubleAt(c, r);
+            } else if (kind == CellKind::Bool) {
+                d.ints[i] = store.boolAt(c, r);
+            } else {
+                d.ints[i] = store.intAt(c, r);
+            }
+        }
+    }
+    std::vector<quint32> order(n);
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
+        for (const KeyData& d : data) {
+            int cmp;
+            if (d.nulls[a] || d.nulls[b]) {
+                cmp = int(d.nulls[b]) - int(d.nulls[a]);  // Null first
+            } else if (d.text) {
+                cmp = threeWay(d.prefix[a], d.prefix[b]);
+                if (cmp == 0 && (d.length[a] > 8 || d.length[b] > 8 || d.length[a] != d.length[b]))
+                    cmp = compareBytes(std::string_view(d.bytes).substr(d.offset[a], d.length[a]),
+                                       std::string_view(d.bytes).substr(d.offset[b], d.length[b]));
+            } else if (d.isDouble) {
+                cmp = threeWay(d.doubles[a], d.doubles[b]);
+            } else {
+                cmp = threeWay(d.ints[a], d.ints[b]);
+            }
+            if (cmp) return d.descending ? cmp > 0 : cmp < 0;
+        }
+        return false;
+    });
+    std::vector<quint32> sorted(n);
+    for (size_t i = 0; i < n; ++i) sorted[i] = rows[order[i]];
+    rows.swap(sorted);
+}
+
+}  // namespace tvl::detail

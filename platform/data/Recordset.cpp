@@ -1,0 +1,689 @@
+#include "Recordset.h"
+
+#include "FilterExpression.h"
+#include "RecordsetErrors.h"
+#include "RecordsetStore.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace tvl {
+
+using namespace detail;
+using namespace recordset_errors;
+
+// A recordset's own window on the shared rows: which rows it shows in which order, where its
+// cursor is, and the edit it has not committed yet.
+struct Recordset::View {
+    std::vector<quint32> rows;    // row ids shown, in order; may hold rows deleted since
+    qint64 live = 0;              // rows of `rows` not deleted
+    qint64 seenRows = 0;          // store rows already taken into `rows`
+    quint64 seenDeleteGeneration = 0;
+    qint64 pos = -1;              // index into rows; -1 BOF, rows.size() EOF
+
+    QString filterText;
+    FilterExpression filter;
+    QString sortText;
+    std::vector<SortKey> sortKeys;
+
+    int editMode = adEditNone;
+    std::vector<QVariant> buffer;  // new values by field, valid where touched
+    std::vector<char> touched;
+
+    bool atBOF() const { return live == 0 || (editMode != adEditAdd && pos < 0); }
+    bool atEOF() const { return live == 0 || (editMode != adEditAdd && pos >= qint64(rows.size())); }
+};
+
+RecordsetPtr Recordset::create() { return RecordsetPtr(new Recordset()); }
+
+Recordset::Recordset() : store_(std::make_shared<RecordsetStore>()), view_(std::make_unique<View>()) {}
+
+Recordset::~Recordset() = default;
+
+// ---------------------------------------------------------------- fields
+
+static const FieldInfo kNoField;
+QString Field::Name() const { return rs_ ? rs_->FieldAt(index_).name : QString(); }
+int Field::Type() const { return (rs_ ? rs_->FieldAt(index_) : kNoField).type; }
+long Field::DefinedSize() const { return (rs_ ? rs_->FieldAt(index_) : kNoField).definedSize; }
+int Field::Attributes() const { return (rs_ ? rs_->FieldAt(index_) : kNoField).attributes; }
+QVariant Field::Value() const { return rs_ ? rs_->Value(index_) : QVariant(); }
+
+Status Recordset::AppendField(const QString& name, int type, long definedSize, int attributes)
+{
+    if (state_.load() != adStateClosed) return notAllowedOpen("Fields.Append");
+    if (definedSize < 0) return badArguments("Fields.Append");
+    return store_->appendField(FieldInfo{name, type, definedSize, attributes});
+}
+
+int Recordset::FieldCount() const { return store_->fieldCount(); }
+
+const FieldInfo& Recordset::FieldAt(int index) const
+{
+    if (index < 0 || index >= store_->fieldCount()) return kNoField;
+    return store_->field(index);
+}
+
+int Recordset::FieldIndex(const QString& name) const { return store_->fieldIndex(name); }
+
+Result<Field> Recordset::Fields(const QString& name) const
+{
+    const int index = store_->fieldIndex(name);
+    if (index < 0) return itemNotFound("Fields", name);
+    return Field(this, index);
+}
+
+// ---------------------------------------------------------------- open and close
+
+Status Recordset::Open()
+{
+    if (state_.load() != adStateClosed) return notAllowedOpen("Open");
+    if (store_->fieldCount() == 0)
+        return {data_errors::kArgumentsWrongType, QStringLiteral("Recordset.Open"),
+                QStringLiteral("The recordset has no fields; append fields before opening it without a source.")};
+    cursorType_ = adOpenStatic;
+    lockType_ = adLockBatchOptimistic;
+    cursorLocation_ = adUseClient;
+    updatable_ = true;
+    source_.clear();
+    rebuildView();
+    state_.store(adStateOpen);
+    return {};
+}
+
+Status Recordset::Close()
+{
+    const int state = state_.load();
+    if (state == adStateClosed) return notAllowedClosed("Close");
+    if (state & adStateExecuting) return stillExecuting("Close");
+    // Clones keep the old store; this recordset starts again with no fields and no rows.
+    store_ = std::make_shared<RecordsetStore>();
+    resetView();
+    updatable_ = false;
+    cancelHook_ = nullptr;
+    state_.store(adStateClosed);
+    return {};
+}
+
+Status Recordset::Cancel()
+{
+    if ((state_.load() & adStateExecuting) && cancelHook_) cancelHook_();
+    return {};
+}
+
+void Recordset::SetCancelHook(std::function<void()> hook) { cancelHook_ = std::move(hook); }
+
+Status Recordset::OpenEmpty(int cursorType, int lockType)
+{
+    if (state_.load() != adStateClosed) return notAllowedOpen("Open");
+    cursorType_ = cursorType;
+    lockType_ = lockType;
+    cursorLocation_ = adUseClient;
+    updatable_ = false;
+    rebuildView();
+    state_.store(adStateOpen);
+    return {};
+}
+
+void Recordset::MarkOpen(bool updatable)
+{
+    updatable_ = updatable;
+    rebuildView();
+    state_.store(adStateOpen);
+}
+
+// ---------------------------------------------------------------- internals
+
+Status Recordset::checkUsable(const char* operation) const
+{
+    const int state = state_.load();
+    if (state == adStateClosed) return notAllowedClosed(operation);
+    if (state & adStateExecuting) return stillExecuting(operation);
+    return {};
+}
+
+Status Recordset::checkUpdatable(const char* operation) const
+{
+    if (Status s = checkUsable(operation); s.failed()) return s;
+    if (!updatable_) return notUpdatable(operation);
+    return {};
+}
+
+void Recordset::sync() const
+{
+    View& v = *view_;
+    const qint64 n = store_->rowCount();
+    for (qint64 r = v.seenRows; r < n; ++r) {
+        if (store_->isDeleted(r)) continue;
+        v.rows.push_back(quint32(r));
+        ++v.live;
+    }
+    v.seenRows = n;
+    if (v.seenDeleteGeneration != store_->deleteGeneration()) {
+        qint64 live = 0;
+        for (quint32 r : v.rows) live += !store_->isDeleted(r);
+        v.live = live;
+        v.seenDeleteGeneration = store_->deleteGeneration();
+    }
+}
+
+void Recordset::resetView() { view_ = std::make_unique<View>(); }
+
+void Recordset::rebuildView()
+{
+    View& v = *view_;
+    v.rows.clear();
+    const qint64 n = store_->rowCount();
+    if (v.filter.isEmpty()) v.rows.reserve(size_t(n - store_->deletedCount()));
+    for (qint64 r = 0; r < n; ++r) {
+        if (store_->isDeleted(r)) continue;
+        if (!v.filter.isEmpty() && !v.filter.matches(*store_, r)) continue;
+        v.rows.push_back(quint32(r));
+    }
+    if (!v.sortKeys.empty()) sortRows(v.rows, *store_, v.sortKeys);
+    v.seenRows = n;
+    v.seenDeleteGeneration = store_->deleteGeneration();
+    v.live = qint64(v.rows.size());
+    v.pos = v.rows.empty() ? -1 : 0;
+}
+
+qint64 Recordset::currentRow() const
+{
+    const View& v = *view_;
+    if (v.pos < 0 || v.pos >= qint64(v.rows.size())) return -1;
+    return v.rows[size_t(v.pos)];
+}
+
+void Recordset::step(int direction)
+{
+    View& v = *view_;
+    const qint64 size = qint64(v.rows.size());
+    v.pos += direction;
+    while (v.pos >= 0 && v.pos < size && store_->isDeleted(v.rows[size_t(v.pos)])) v.pos += direction;
+    if (v.pos < 0) v.pos = -1;
+    if (v.pos > size) v.pos = size;
+}
+
+// Moving away from an edited record commits the edit first.
+Status Recordset::commitPending()
+{
+    if (view_->editMode == adEditNone) return {};
+    return Update();
+}
+
+void Recordset::discardEdit()
+{
+    View& v = *view_;
+    v.editMode = adEditNone;
+    v.buffer.clear();
+    v.touched.clear();
+}
+
+// ---------------------------------------------------------------- data
+
+Result<QVariant> Recordset::TryValue(int index) const
+{
+    if (Status s = checkUsable("Value"); s.failed()) return s;
+    if (index < 0 || index >= store_->fieldCount()) return itemNotFound("Fields", QString::number(index));
+    sync();
+    const View& v = *view_;
+    if (v.editMode != adEditNone && v.touched[size_t(index)]) return v.buffer[size_t(index)];
+    if (v.editMode == adEditAdd) return QVariant();
+    const qint64 r = currentRow();
+    if (r < 0 || store_->isDeleted(r)) return noCurrentRecord("Value");
+    return store_->value(index, r);
+}
+
+Result<QVariant> Recordset::TryValue(const QString& name) const
+{
+    const int index = store_->fieldIndex(name);
+    if (index < 0) {
+        if (Status s = checkUsable("Value"); s.failed()) return s;
+        return itemNotFound("Fields", name);
+    }
+    return TryValue(index);
+}
+
+QVariant Recordset::Value(int index) const
+{
+    Result<QVariant> r = TryValue(index);
+    lastError_ = r.status();
+    return r.isOk() ? r.value() : QVariant();
+}
+
+QVariant Recordset::Value(const QString& name) const
+{
+    Result<QVariant> r = TryValue(name);
+    lastError_ = r.status();
+    return r.isOk() ? r.value() : QVariant();
+}
+
+Status Recordset::SetValue(int index, const QVariant& value)
+{
+    if (Status s = checkUpdatable("Value"); s.failed()) return s;
+    if (index < 0 || index >= store_->fieldCount()) return itemNotFound("Fields", QString::number(index));
+    sync();
+    Result<QVariant> converted = toFieldValue(store_->field(index), store_->kind(index), value);
+    if (!converted) return converted.status();
+    View& v = *view_;
+    if (v.editMode == adEditNone) {
+        const qint64 r = currentRow();
+        if (r < 0 || store_->isDeleted(r)) return noCurrentRecord("Value");
+        v.editMode = adEditInProgress;
+        v.buffer.assign(size_t(store_->fieldCount()), QVariant());
+        v.touched.assign(size_t(store_->fieldCount()), 0);
+    }
+    v.buffer[size_t(index)] = converted.value();
+    v.touched[size_t(index)] = 1;
+    return {};
+}
+
+Status Recordset::SetValue(const QString& name, const QVariant& value)
+{
+    const int index = store_->fieldIndex(name);
+    if (index < 0) {
+        if (Status s = checkUsable("Value"); s.failed()) return s;
+        return itemNotFound("Fields", name);
+    }
+    return SetValue(index, value);
+}
+
+Status Recordset::AddNew()
+{
+    if (Status s = checkUpdatable("AddNew"); s.failed()) return s;
+    sync();
+    if (Status s = commitPending(); s.failed()) return s;
+    View& v = *view_;
+    v.editMode = adEditAdd;
+    v.buffer.assign(size_t(store_->fieldCount()), QVariant());
+    v.touched.assign(size_t(store_->fieldCount()), 0);
+    return {};
+}
+
+Status Recordset::Update()
+{
+    if (Status s = checkUsable("Update"); s.failed()) return s;
+    View& v = *view_;
+    if (v.editMode == adEditNone) return {};
+    if (!updatable_) return notUpdatable("Update");
+    sync();
+    // Check every value before writing any, so a rejected update changes nothing.
+    for (int c = 0; c < store_->fieldCount(); ++c) {
+        const FieldInfo& f = store_->field(c);
+        if (!v.touched[size_t(c)] || f.definedSize <= 0 || !isTextType(f.type)) continue;
+        const QVariant& value = v.buffer[size_t(c)];
+        if (value.isValid() && value.toString().size() > f.definedSize) {
+            discardEdit();
+            return dataTooLong(f.name, f.definedSize);
+        }
+    }
+    qint64 r;
+    if (v.editMode == adEditAdd) {
+        store_->prepareRow();
+        r = store_->rowCount();
+    } else {
+        r = currentRow();
+        if (r < 0 || store_->isDeleted(r)) {
+            discardEdit();
+            return noCurrentRecord("Update");
+        }
+    }
+    for (int c = 0; c < store_->fieldCount(); ++c)
+        if (v.touched[size_t(c)]) store_->setValue(c, r, v.buffer[size_t(c)]);
+    if (v.editMode == adEditAdd) {
+        store_->commitRow();
+        v.rows.push_back(quint32(r));
+        v.seenRows = store_->rowCount();
+        ++v.live;
+        v.pos = qint64(v.rows.size()) - 1;
+    }
+    discardEdit();
+    return {};
+}
+
+Status Recordset::CancelUpdate()
+{
+    if (Status s = checkUsable("CancelUpdate"); s.failed()) return s;
+    discardEdit();
+    return {};
+}
+
+Status Recordset::Delete()
+{
+    if (Status s = checkUpdatable("Delete"); s.failed()) return s;
+    sync();
+    View& v = *view_;
+    if (v.editMode == adEditAdd) {  // deleting a record not yet added cancels it
+        discardEdit();
+        return {};
+    }
+    const qint64 r = currentRow();
+    if (r < 0 || store_->isDeleted(r)) return noCurrentRecord("Delete");
+    discardEdit();
+    store_->markDeleted(r);
+    --v.live;
+    v.seenDeleteGeneration = store_->deleteGeneration();
+    return {};
+}
+
+int Recordset::EditMode() const { return view_->editMode; }
+
+// ---------------------------------------------------------------- navigation
+
+Status Recordset::MoveFirst()
+{
+    if (Status s = checkUsable("MoveFirst"); s.failed()) return s;
+    sync();
+    if (Status s = commitPending(); s.failed()) return s;
+    view_->pos = -1;
+    step(1);
+    return {};
+}
+
+Status Recordset::MoveLast()
+{
+    if (Status s = checkUsable("MoveLast"); s.failed()) return s;
+    sync();
+    if (Status s = commitPending(); s.failed()) return s;
+    view_->pos = qint64(view_->rows.size());
+    step(-1);
+    return {};
+}
+
+Status Recordset::MoveNext() { return Move(1); }
+Status Recordset::MovePrevious() { return Move(-1); }
+
+Status Recordset::Move(long rows)
+{
+    if (Status s = checkUsable("Move"); s.failed()) return s;
+    sync();
+    if (Status s = commitPending(); s.failed()) return s;
+    View& v = *view_;
+    if (rows == 0) {
+        const qint64 r = currentRow();
+        if (r < 0 || store_->isDeleted(r) || v.live == 0) return noCurrentRecord("Move");
+        return {};
+    }
+    if ((rows > 0 && v.atEOF()) || (rows < 0 && v.atBOF())) return noCurrentRecord("Move");
+    const qint64 size = qint64(v.rows.size());
+    if (v.live == size) {  // nothing deleted in view: plain arithmetic
+        v.pos = std::clamp<qint64>(v.pos + rows, -1, size);
+        return {};
+    }
+    const int direction = rows > 0 ? 1 : -1;
+    for (long n = rows > 0 ? rows : -rows; n > 0 && v.pos >= 0 && v.pos < size; --n) step(direction);
+    return {};
+}
+
+bool Recordset::BOF() const
+{
+    if (checkUsable("BOF").failed()) return true;
+    sync();
+    return view_->atBOF();
+}
+
+bool Recordset::EOF() const
+{
+    if (checkUsable("EOF").failed()) return true;
+    sync();
+    return view_->atEOF();
+}
+
+long Recordset::RecordCount() const
+{
+    if (Status s = checkUsable("RecordCount"); s.failed()) {
+        lastError_ = s;
+        return -1;
+    }
+    lastError_ = Status();
+    sync();
+    return long(view_->live);
+}
+
+long Recordset::AbsolutePosition() const
+{
+    if (Status s = checkUsable("AbsolutePosition"); s.failed()) {
+        lastError_ = s;
+        return adPosUnknown;
+    }
+    lastError_ = Status();
+    sync();
+    const View& v = *view_;
+    if (v.editMode == adEditAdd || v.live == 0) return adPosUnknown;
+    if (v.pos < 0) return adPosBOF;
+    if (v.pos >= qint64(v.rows.size())) return adPosEOF;
+    if (store_->isDeleted(v.rows[size_t(v.pos)])) return adPosUnknown;
+    if (v.live == qint64(v.rows.size())) return long(v.pos + 1);
+    long position = 1;
+    for (qint64 i = 0; i < v.pos; ++i) position += !store_->isDeleted(v.rows[size_t(i)]);
+    return position;
+}
+
+Status Recordset::SetAbsolutePosition(long position)
+{
+    if (Status s = checkUsable("AbsolutePosition"); s.failed()) return s;
+    sync();
+    if (Status s = commitPending(); s.failed()) return s;
+    View& v = *view_;
+    if (position < 1 || position > v.live) return badArguments("AbsolutePosition");
+    if (v.live == qint64(v.rows.size())) {
+        v.pos = position - 1;
+        return {};
+    }
+    long seen = 0;
+    for (qint64 i = 0; i < qint64(v.rows.size()); ++i) {
+        if (store_->isDeleted(v.rows[size_t(i)])) continue;
+        if (++seen == position) {
+            v.pos = i;
+            break;
+        }
+    }
+    return {};
+}
+
+Result<Bookmark> Recordset::GetBookmark() const
+{
+    if (Status s = checkUsable("Bookmark"); s.failed()) return s;
+    sync();
+    const qint64 r = currentRow();
+    if (view_->editMode == adEditAdd || r < 0 || store_->isDeleted(r)) return noCurrentRecord("Bookmark");
+    return Bookmark(r + 1);
+}
+
+Status Recordset::SetBookmark(Bookmark bookmark)
+{
+    if (Status s = checkUsable("Bookmark"); s.failed()) return s;
+    sync();
+    if (Status s = commitPending(); s.failed()) return s;
+    View& v = *view_;
+    const qint64 r = bookmark - 1;
+    if (r < 0 || r >= store_->rowCount() || store_->isDeleted(r)) return badArguments("Bookmark");
+    if (r < qint64(v.rows.size()) && v.rows[size_t(r)] == quint32(r)) {
+        v.pos = r;
+        return {};
+    }
+    auto it = std::find(v.rows.begin(), v.rows.end(), quint32(r));
+    if (it == v.rows.end()) return badArguments("Bookmark");
+    v.pos = it - v.rows.begin();
+    return {};
+}
+
+// ---------------------------------------------------------------- views
+
+Result<RecordsetPtr> Recordset::Clone() const
+{
+    if (Status s = checkUsable("Clone"); s.failed()) return s;
+    RecordsetPtr copy = create();
+    copy->store_ = store_;
+    copy->cursorType_ = cursorType_;
+    copy->lockType_ = lockType_;
+    copy->cursorLocation_ = cursorLocation_;
+    copy->updatable_ = updatable_;
+    copy->connection_ = connection_;
+    copy->source_ = source_;
+    copy->rebuildView();
+    copy->state_.store(adStateOpen);
+    return copy;
+}
+
+Status Recordset::SetFilter(const QString& criteria)
+{
+    if (Status s = checkUsable("Filter"); s.failed()) return s;
+    sync();
+    if (Status s = commitPending(); s.failed()) return s;
+    Result<FilterExpression> parsed = FilterExpression::parse(criteria, *store_);
+    if (!parsed) return parsed.status();
+    view_->filter = parsed.value();
+    view_->filterText = parsed.value().isEmpty() ? QString() : criteria;
+    rebuildView();
+    return {};
+}
+
+QString Recordset::Filter() const { return view_->filterText; }
+
+Status Recordset::SetSort(const QString& sortText)
+{
+    if (Status s = checkUsable("Sort"); s.failed()) return s;
+    sync();
+    if (Status s = commitPending(); s.failed()) return s;
+    Result<std::vector<SortKey>> keys = parseSort(sortText, *store_);
+    if (!keys) return keys.status();
+    view_->sortKeys = keys.value();
+    view_->sortText = keys.value().empty() ? QString() : sortText;
+    rebuildView();
+    return {};
+}
+
+QString Recordset::Sort() const { return view_->sortText; }
+
+Status Recordset::Find(const QString& criteria, long skipRows, int direction)
+{
+    if (Status s = checkUsable("Find"); s.failed()) return s;
+    sync();
+    if (Status s = commitPending(); s.failed()) return s;
+    Result<FilterExpression> parsed = FilterExpression::parse(criteria, *store_);
+    if (!parsed) return parsed.status();
+    if (parsed.value().isEmpty() || skipRows < 0) return badArguments("Find");
+    View& v = *view_;
+    const qint64 size = qint64(v.rows.size());
+    if (direction == adSearchBackward) {
+        qint64 i = (v.pos >= size ? size - 1 : v.pos) - skipRows;
+        for (; i >= 0; --i) {
+            const quint32 r = v.rows[size_t(i)];
+            if (!store_->isDeleted(r) && parsed.value().matches(*store_, r)) break;
+        }
+        v.pos = std::max<qint64>(i, -1);
+    } else {
+        qint64 i = (v.pos < 0 ? 0 : v.pos) + skipRows;
+        for (; i < size; ++i) {
+            const quint32 r = v.rows[size_t(i)];
+            if (!store_->isDeleted(r) && parsed.value().matches(*store_, r)) break;
+        }
+        v.pos = std::min(i, size);
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------- bulk loading
+
+Recordset::RowWriter::RowWriter(Recordset& rs) : rs_(rs), store_(rs.store_.get()) {}
+
+void Recordset::RowWriter::prepare()
+{
+    if (prepared_) return;
+    store_->prepareRow();
+    row_ = store_->rowCount();
+    prepared_ = true;
+}
+
+void Recordset::RowWriter::setNull(int column)
+{
+    if (column < 0 || column >= store_->fieldCount()) return;
+    prepare();
+    store_->setNull(column, row_);
+}
+
+void Recordset::RowWriter::setInt(int column, qint64 v)
+{
+    if (column < 0 || column >= store_->fieldCount()) return;
+    prepare();
+    switch (store_->kind(column)) {
+    case CellKind::Int: store_->setInt(column, row_, v); return;
+    case CellKind::Double: store_->setDouble(column, row_, double(v)); return;
+    case CellKind::Bool: store_->setBool(column, row_, v != 0); return;
+    case CellKind::Text:
+    case CellKind::Binary: {
+        char text[24];
+        auto [end, ec] = std::to_chars(text, text + sizeof text, v);
+        store_->setBytes(column, row_, text, size_t(end - text));
+        return;
+    }
+    default: setValue(column, QVariant(qlonglong(v)));
+    }
+}
+
+void Recordset::RowWriter::setDouble(int column, double v)
+{
+    if (column < 0 || column >= store_->fieldCount()) return;
+    prepare();
+    switch (store_->kind(column)) {
+    case CellKind::Double: store_->setDouble(column, row_, v); return;
+    case CellKind::Bool: store_->setBool(column, row_, v != 0); return;
+    case CellKind::Text:
+    case CellKind::Binary: {
+        char text[32];
+        auto [end, ec] = std::to_chars(text, text + sizeof text, v);
+        store_->setBytes(column, row_, text, size_t(end - text));
+        return;
+    }
+    default: setValue(column, QVariant(v));
+    }
+}
+
+void Recordset::RowWriter::setBool(int column, bool v)
+{
+    if (column < 0 || column >= store_->fieldCount()) return;
+    prepare();
+    if (store_->kind(column) == CellKind::Bool) store_->setBool(column, row_, v);
+    else setValue(column, QVariant(v));
+}
+
+void Recordset::RowWriter::setText(int column, const char* utf8, int length)
+{
+    if (column < 0 || column >= store_->fieldCount()) return;
+    prepare();
+    if (!store_->setFromText(column, row_, std::string_view(utf8, size_t(std::max(length, 0)))) && failedColumn_ < 0)
+        failedColumn_ = column;
+}
+
+void Recordset::RowWriter::setText(int column, const QString& v)
+{
+    const QByteArray utf8 = v.toUtf8();
+    setText(column, utf8.constData(), int(utf8.size()));
+}
+
+void Recordset::RowWriter::setValue(int column, const QVariant& v)
+{
+    if (column < 0 || column >= store_->fieldCount()) return;
+    prepare();
+    Result<QVariant> converted = toFieldValue(store_->field(column), store_->kind(column), v);
+    if (converted) store_->setValue(column, row_, converted.value());
+    else if (failedColumn_ < 0) failedColumn_ = column;
+}
+
+Status Recordset::RowWriter::endRow()
+{
+    prepare();
+    prepared_ = false;
+    if (failedColumn_ >= 0) {  // the prepared row is reused by the next one
+        const int column = failedColumn_;
+        failedColumn_ = -1;
+        return {data_errors::kWrongType, QStringLiteral("Recordset"),
+                QStringLiteral("A value of field \"%1\" cannot be converted to the field's type; the row was not added.")
+                    .arg(store_->field(column).name)};
+    }
+    store_->commitRow();
+    return {};
+}
+
+}  // namespace tvl

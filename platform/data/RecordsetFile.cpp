@@ -1,0 +1,613 @@
+#include "RecordsetFile.h"
+
+#include "Recordset.h"
+#include "RecordsetErrors.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace tvl {
+
+namespace detail {
+
+namespace {
+
+constexpr const char* kFormat = "tvl-recordset";
+constexpr int kVersion = 1;
+constexpr size_t kFlushAt = size_t(1) << 20;
+
+// ---------------------------------------------------------------- writing
+
+void appendJsonString(std::string& out, std::string_view s)
+{
+    static const char hex[] = "0123456789abcdef";
+    out.push_back('"');
+    size_t run = 0;  // start of the bytes not yet copied
+    for (size_t i = 0; i < s.size(); ++i) {
+        const unsigned char ch = static_cast<unsigned char>(s[i]);
+        if (ch >= 0x20 && ch != '"' && ch != '\\') continue;
+        out.append(s.data() + run, i - run);
+        run = i + 1;
+        switch (ch) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            out += "\\u00";
+            out.push_back(hex[ch >> 4]);
+            out.push_back(hex[ch & 15]);
+        }
+    }
+    out.append(s.data() + run, s.size() - run);
+    out.push_back('"');
+}
+
+void appendJsonString(std::string& out, const QString& s)
+{
+    const QByteArray utf8 = s.toUtf8();
+    appendJsonString(out, std::string_view(utf8.constData(), size_t(utf8.size())));
+}
+
+template <class T>
+void appendNumber(std::string& out, T v)
+{
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, end);
+}
+
+void appendDouble(std::string& out, double v)
+{
+    if (std::isnan(v)) out += "\"NaN\"";
+    else if (std::isinf(v)) out += v > 0 ? "\"Infinity\"" : "\"-Infinity\"";
+    else appendNumber(out, v);
+}
+
+void appendVariant(std::string& out, const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Bool: out += v.toBool() ? "true" : "false"; return;
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::Short:
+        appendNumber(out, v.toLongLong());
+        return;
+    case QMetaType::Double: case QMetaType::Float: appendDouble(out, v.toDouble()); return;
+    default: appendJsonString(out, v.toString());
+    }
+}
+
+void appendCell(std::string& out, const RecordsetStore& store, int c, qint64 r)
+{
+    if (store.isNull(c, r)) {
+        out += "null";
+        return;
+    }
+    switch (store.kind(c)) {
+    case CellKind::Int: appendNumber(out, store.intAt(c, r)); break;
+    case CellKind::Double: appendDouble(out, store.doubleAt(c, r)); break;
+    case CellKind::Bool: out += store.boolAt(c, r) ? "true" : "false"; break;
+    case CellKind::Date:
+        out.push_back('"');
+        appendIsoDate(out, store.dateAt(c, r));
+        out.push_back('"');
+        break;
+    case CellKind::Text: appendJsonString(out, store.bytesAt(c, r)); break;
+    case CellKind::Binary: {
+        const std::string_view b = store.bytesAt(c, r);
+        const QByteArray base64 = QByteArray(b.data(), qsizetype(b.size())).toBase64();
+        out.push_back('"');
+        out.append(base64.constData(), size_t(base64.size()));
+        out.push_back('"');
+        break;
+    }
+    case CellKind::Variant: appendVariant(out, store.variantAt(c, r)); break;
+    }
+}
+
+Status writeFailed(const QString& path, const QString& why)
+{
+    return {data_errors::kCannotWriteFile, QStringLiteral("Recordset.Save"),
+            QStringLiteral("Write to file \"%1\" failed: %2. The previous file, if any, is unchanged.").arg(path, why)};
+}
+
+// ---------------------------------------------------------------- reading
+
+// A strict JSON reader over the whole document, filling the store as it goes.
+class Reader {
+public:
+    Reader(const char* data, size_t size, QString origin)
+        : p_(data), begin_(data), end_(data + size), origin_(std::move(origin))
+    {
+    }
+
+    Result<std::shared_ptr<RecordsetStore>> read()
+    {
+        store_ = std::make_shared<RecordsetStore>();
+        if (!readDocument()) return error_;
+        return store_;
+    }
+
+private:
+    bool fail(const QString& what)
+    {
+        if (!error_.failed())
+            error_ = Status(data_errors::kNotRecordsetFile, QStringLiteral("Recordset.Open"),
+                            QStringLiteral("\"%1\" is not a recordset file of this program (%2).").arg(origin_, what));
+        return false;
+    }
+    bool failAt(const QString& what) { return fail(QStringLiteral("%1 at byte %2").arg(what).arg(p_ - begin_)); }
+
+    void ws()
+    {
+        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+    bool expect(char ch)
+    {
+        ws();
+        if (p_ < end_ && *p_ == ch) {
+            ++p_;
+            return true;
+        }
+        return failAt(p_ >= end_ ? QStringLiteral("the document ends early")
+                                 : QStringLiteral("'%1' expected").arg(QLatin1Char(ch)));
+    }
+    bool peek(char ch)
+    {
+        ws();
+        return p_ < end_ && *p_ == ch;
+    }
+    bool literal(const char* word)
+    {
+        const size_t n = std::strlen(word);
+        if (size_t(end_ - p_) < n || std::memcmp(p_, word, n) != 0) return failAt(QStringLiteral("unknown value"));
+        p_ += n;
+        return true;
+    }
+
+    static void appendUtf8(std::string& out, unsigned cp)
+    {
+        if (cp < 0x80) out.push_back(char(cp));
+        else if (cp < 0x800) {
+            out.push_back(char(0xC0 | (cp >> 6)));
+            out.push_back(char(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            out.push_back(char(0xE0 | (cp >> 12)));
+            out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(char(0xF0 | (cp >> 18)));
+            out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
+            out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (cp & 0x3F)));
+        }
+    }
+
+    bool hex4(unsigned* v)
+    {
+        if (end_ - p_ < 4) return failAt(QStringLiteral("bad \\u escape"));
+        unsigned r = 0;
+        for (int i = 0; i < 4; ++i) {
+            const char ch = *p_++;
+            r <<= 4;
+            if (ch >= '0' && ch <= '9') r |= unsigned(ch - '0');
+            else if (ch >= 'a' && ch <= 'f') r |= unsigned(ch - 'a' + 10);
+            else if (ch >= 'A' && ch <= 'F') r |= unsigned(ch - 'A' + 10);
+            else return failAt(QStringLiteral("bad \\u escape"));
+        }
+        *v = r;
+        return true;
+    }
+
+    // A string at the cursor; the view points into the document when it has no escapes.
+    bool string(std::string_view* out)
+    {
+        if (!expect('"')) return false;
+        const char* start = p_;
+        while (p_ < end_ && *p_ != '"' && *p_ != '\\' && static_cast<unsigned char>(*p_) >= 0x20) ++p_;
+        if (p_ < end_ && *p_ == '"') {
+            *out = std::string_view(start, size_t(p_ - start));
+            ++p_;
+            return true;
+        }
+        scratch_.assign(start, size_t(p_ - start));
+        while (p_ < end_) {
+            const char ch = *p_++;
+            if (ch == '"') {
+                *out = scratch_;
+                return true;
+            }
+            if (static_cast<unsigned char>(ch) < 0x20) return failAt(QStringLiteral("control character in a string"));
+            if (ch != '\\') {
+                scratch_.push_back(ch);
+                continue;
+            }
+            if (p_ >= end_) break;
+            switch (*p_++) {
+            case '"': scratch_.push_back('"'); break;
+            case '\\': scratch_.push_back('\\'); break;
+            case '/': scratch_.push_back('/'); break;
+            case 'b': scratch_.push_back('\b'); break;
+            case 'f': scratch_.push_back('\f'); break;
+            case 'n': scratch_.push_back('\n'); break;
+            case 'r': scratch_.push_back('\r'); break;
+            case 't': scratch_.push_back('\t'); break;
+            case 'u': {
+                unsigned cp;
+                if (!hex4(&cp)) return false;
+                if (cp >= 0xD800 && cp < 0xDC00 && end_ - p_ >= 6 && p_[0] == '\\' && p_[1] == 'u') {
+                    const char* save = p_;
+                    p_ += 2;
+                    unsigned low;
+                    if (!hex4(&low)) return false;
+                    if (low >= 0xDC00 && low < 0xE000) cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                    else p_ = save;
+                }
+                if (cp >= 0xD800 && cp < 0xE000) cp = 0xFFFD;  // a lone surrogate
+                appendUtf8(scratch_, cp);
+                break;
+            }
+            default: return failAt(QStringLiteral("bad escape in a string"));
+            }
+        }
+        return failAt(QStringLiteral("a string is not closed"));
+    }
+
+    bool number(std::string_view* out)
+    {
+        ws();
+        const char* start = p_;
+        while (p_ < end_ && (std::strchr("0123456789+-.eE", *p_) != nullptr) && *p_) ++p_;
+        if (p_ == start) return failAt(QStringLiteral("a value expected"));
+        *out = std::string_view(start, size_t(p_ - start));
+        return true;
+    }
+
+    bool integer(qint64* v)
+    {
+        std::string_view text;
+        if (!number(&text)) return false;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *v);
+        if (ec != std::errc() || end != text.data() + text.size()) return failAt(QStringLiteral("an integer expected"));
+        return true;
+    }
+
+    // Any value, checked and discarded (members this version does not use).
+    bool skipValue(int depth = 0)
+    {
+        if (depth > 64) return failAt(QStringLiteral("nesting too deep"));
+        ws();
+        if (p_ >= end_) return failAt(QStringLiteral("the document ends early"));
+        std::string_view ignored;
+        switch (*p_) {
+        case '"': return string(&ignored);
+        case 'n': return literal("null");
+        case 't': return literal("true");
+        case 'f': return literal("false");
+        case '[':
+        case '{': {
+            const bool object = *p_ == '{';
+            const char close = object ? '}' : ']';
+            ++p_;
+            if (peek(close)) {
+                ++p_;
+                return true;
+            }
+            do {
+                if (object && !(string(&ignored) && expect(':'))) return false;
+                if (!skipValue(depth + 1)) return false;
+            } while (peek(',') && ++p_);
+            return expect(close);
+        }
+        default: return number(&ignored);
+        }
+    }
+
+    bool readDocument()
+    {
+        ws();
+        if (p_ >= end_) return fail(QStringLiteral("the file is empty"));
+        if (*p_ != '{') return fail(QStringLiteral("it does not start with a JSON object"));
+        ++p_;
+        bool haveFormat = false, haveVersion = false, haveFields = false, haveRows = false;
+        const char* deferredRows = nullptr;
+        if (!peek('}')) {
+            do {
+                std::string_view key;
+                if (!string(&key) || !expect(':')) return false;
+                if (key == "format") {
+                    std::string_view format;
+                    if (!peek('"')) return fail(QStringLiteral("the format is not a string"));
+                    if (!string(&format)) return false;
+                    if (format != kFormat)
+                        return fail(QStringLiteral("format \"%1\"").arg(QString::fromUtf8(format.data(), qsizetype(format.size()))));
+                    haveFormat = true;
+                } else if (key == "version") {
+                    qint64 version;
+                    if (!integer(&version)) return false;
+                    if (version != kVersion) return fail(QStringLiteral("version %1 is not supported").arg(version));
+                    haveVersion = true;
+                } else if (key == "fields") {
+                    if (!readFields()) return false;
+                    haveFields = true;
+                } else if (key == "rows") {
+                    haveRows = true;
+                    if (haveFields) {
+                        if (!readRows()) return false;
+                    } else {  // rows before fields: come back once the fields are known
+                        ws();
+                        deferredRows = p_;
+                        if (!skipValue()) return false;
+                    }
+                } else if (!skipValue()) {
+                    return false;
+                }
+            } while (peek(',') && ++p_);
+        }
+        if (!expect('}')) return false;
+        ws();
+        if (p_ != end_) return failAt(QStringLiteral("text after the document"));
+        if (!haveFormat) return fail(QStringLiteral("no format"));
+        if (!haveVersion) return fail(QStringLiteral("no version"));
+        if (!haveFields) return fail(QStringLiteral("no fields"));
+        if (!haveRows) return fail(QStringLiteral("no rows"));
+        if (deferredRows) {
+            p_ = deferredRows;
+            return readRows();
+        }
+        return true;
+    }
+
+    bool readFields()
+    {
+        if (!expect('[')) return false;
+        if (peek(']')) return fail(QStringLiteral("no fields"));
+        do {
+            if (!expect('{')) return false;
+            FieldInfo f;
+            bool haveName = false, haveType = false;
+            if (!peek('}')) {
+                do {
+                    std::string_view key;
+                    if (!string(&key) || !expect(':')) return false;
+                    qint64 v = 0;
+                    if (key == "name") {
+                        std::string_view name;
+                        if (!string(&name)) return false;
+                        f.name = QString::fromUtf8(name.data(), qsizetype(name.size()));
+                        haveName = true;
+                    } else if (key == "type") {
+                        if (!integer(&v)) return false;
+                        f.type = int(v);
+                        haveType = true;
+                    } else if (key == "definedSize") {
+                        if (!integer(&v)) return false;
+                        if (v < 0) return fail(QStringLiteral("a negative defined size"));
+                        f.definedSize = long(v);
+                    } else if (key == "attributes") {
+                        if (!integer(&v)) return false;
+                        f.attributes = int(v);
+                    } else if (!skipValue()) {
+                        return false;
+                    }
+                } while (peek(',') && ++p_);
+            }
+            if (!expect('}')) return false;
+            if (!haveName || !haveType) return fail(QStringLiteral("a field without name or type"));
+            if (store_->appendField(f).failed()) return fail(QStringLiteral("the field name \"%1\" is repeated").arg(f.name));
+        } while (peek(',') && ++p_);
+        return expect(']');
+    }
+
+    bool badCell(int c)
+    {
+        return failAt(QStringLiteral("a value of field \"%1\" in row %2 does not suit its type")
+                          .arg(store_->field(c).name)
+                          .arg(store_->rowCount() + 1));
+    }
+
+    bool readCell(int c, qint64 r)
+    {
+        ws();
+        if (p_ >= end_) return failAt(QStringLiteral("the document ends early"));
+        const CellKind kind = store_->kind(c);
+        const char ch = *p_;
+        if (ch == 'n') return literal("null");  // the prepared cell is Null already
+        if (ch == 't' || ch == 'f') {
+            const bool v = ch == 't';
+            if (!literal(v ? "true" : "false")) return false;
+            switch (kind) {
+            case CellKind::Bool: store_->setBool(c, r, v); return true;
+            case CellKind::Int: store_->setInt(c, r, v ? -1 : 0); return true;
+            case CellKind::Variant: store_->setVariant(c, r, QVariant(v)); return true;
+            case CellKind::Text: store_->setBytes(c, r, v ? "True" : "False", v ? 4 : 5); return true;
+            default: return badCell(c);
+            }
+        }
+        std::string_view text;
+        if (ch == '"') {
+            if (!string(&text)) return false;
+            switch (kind) {
+            case CellKind::Text: store_->setBytes(c, r, text.data(), text.size()); return true;
+            case CellKind::Binary: {
+                auto decoded = QByteArray::fromBase64Encoding(QByteArray(text.data(), qsizetype(text.size())),
+                                                              QByteArray::AbortOnBase64DecodingErrors);
+                if (!decoded) return badCell(c);
+                store_->setBytes(c, r, decoded.decoded.constData(), size_t(decoded.decoded.size()));
+                return true;
+            }
+            case CellKind::Double:
+                if (text == "NaN") store_->setDouble(c, r, std::nan(""));
+                else if (text == "Infinity") store_->setDouble(c, r, HUGE_VAL);
+                else if (text == "-Infinity") store_->setDouble(c, r, -HUGE_VAL);
+                else if (!store_->setFromText(c, r, text)) return badCell(c);
+                return true;
+            case CellKind::Variant:
+                store_->setVariant(c, r, QVariant(QString::fromUtf8(text.data(), qsizetype(text.size()))));
+                return true;
+            default:
+                return store_->setFromText(c, r, text) || badCell(c);
+            }
+        }
+        if (!number(&text)) return false;
+        switch (kind) {
+        case CellKind::Int: case CellKind::Double: case CellKind::Text:
+            return store_->setFromText(c, r, text) || badCell(c);
+        case CellKind::Bool: {
+            double d;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
+            if (ec != std::errc() || end != text.data() + text.size()) return badCell(c);
+            store_->setBool(c, r, d != 0);
+            return true;
+        }
+        case CellKind::Variant: {
+            const QString t = QString::fromLatin1(text.data(), qsizetype(text.size()));
+            bool ok = false;
+            const qint64 i = t.toLongLong(&ok);
+            store_->setVariant(c, r, ok ? QVariant(qlonglong(i)) : QVariant(t.toDouble()));
+            return true;
+        }
+        default: return badCell(c);
+        }
+    }
+
+    bool readRows()
+    {
+        if (!expect('[')) return false;
+        if (peek(']')) {
+            ++p_;
+            return true;
+        }
+        const int columns = store_->fieldCount();
+        do {
+            if (!expect('[')) return false;
+            store_->prepareRow();
+            const qint64 r = store_->rowCount();
+            for (int c = 0; c < columns; ++c) {
+                if (c > 0 && !expect(',')) return fail(QStringLiteral("row %1 has %2 values for %3 fields").arg(r + 1).arg(c).arg(columns));
+                if (!readCell(c, r)) return false;
+            }
+            if (!peek(']')) return failAt(QStringLiteral("row %1 has more values than fields").arg(r + 1));
+            ++p_;
+            store_->commitRow();
+        } while (peek(',') && ++p_);
+        return expect(']');
+    }
+
+    const char* p_;
+    const char* begin_;
+    const char* end_;
+    QString origin_;
+    std::shared_ptr<RecordsetStore> store_;
+    std::string scratch_;
+    Status error_;
+};
+
+}  // namespace
+
+Status writeRecordsetFile(const RecordsetStore& store, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return writeFailed(path, file.errorString());
+    std::string out;
+    out.reserve(kFlushAt + 4096);
+    auto flush = [&]() {
+        if (out.empty()) return true;
+        const bool ok = file.write(out.data(), qint64(out.size())) == qint64(out.size());
+        out.clear();
+        return ok;
+    };
+    out += "{\"format\":\"";
+    out += kFormat;
+    out += "\",\"version\":";
+    appendNumber(out, kVersion);
+    out += ",\n\"fields\":[";
+    for (int c = 0; c < store.fieldCount(); ++c) {
+        const FieldInfo& f = store.field(c);
+        out += c ? ",\n{\"name\":" : "\n{\"name\":";
+        appendJsonString(out, f.name);
+        out += ",\"type\":";
+        appendNumber(out, f.type);
+        out += ",\"definedSize\":";
+        appendNumber(out, qint64(f.definedSize));
+        out += ",\"attributes\":";
+        appendNumber(out, f.attributes);
+        out += "}";
+    }
+    out += "],\n\"rows\":[";
+    bool first = true;
+    for (qint64 r = 0; r < store.rowCount(); ++r) {
+        if (store.isDeleted(r)) continue;
+        out += first ? "\n[" : ",\n[";
+        first = false;
+        for (int c = 0; c < store.fieldCount(); ++c) {
+            if (c) out.push_back(',');
+            appendCell(out, store, c, r);
+        }
+        out.push_back(']');
+        if (out.size() >= kFlushAt && !flush()) {
+            file.cancelWriting();
+            return writeFailed(path, file.errorString());
+        }
+    }
+    out += "]}\n";
+    if (!flush() || !file.commit()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return writeFailed(path, why);
+    }
+    return {};
+}
+
+Result<std::shared_ptr<RecordsetStore>> parseRecordsetFile(const char* data, size_t size, const QString& origin)
+{
+    return Reader(data, size, origin).read();
+}
+
+Result<std::shared_ptr<RecordsetStore>> readRecordsetFile(const QString& path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return Status(data_errors::kCannotOpenFile, QStringLiteral("Recordset.Open"),
+                      QStringLiteral("File \"%1\" could not be opened: %2.")
+                          .arg(path, QFileInfo::exists(path) ? file.errorString() : QStringLiteral("it does not exist")));
+    const qint64 size = file.size();
+    if (size == 0) return parseRecordsetFile("", 0, path);
+    if (const uchar* mapped = file.map(0, size))
+        return parseRecordsetFile(reinterpret_cast<const char*>(mapped), size_t(size), path);
+    const QByteArray bytes = file.readAll();
+    return parseRecordsetFile(bytes.constData(), size_t(bytes.size()), path);
+}
+
+}  // namespace detail
+
+Status Recordset::Save(const QString& path) const
+{
+    if (Status s = checkUsable("Save"); s.failed()) return s;
+    return detail::writeRecordsetFile(*store_, path);
+}
+
+Status Recordset::OpenFile(const QString& path, int cursorType, int lockType)
+{
+    if (state_.load() != adStateClosed) return recordset_errors::notAllowedOpen("Open");
+    Result<std::shared_ptr<RecordsetStore>> read = detail::readRecordsetFile(path);
+    if (!read) return read.status();
+    store_ = read.value();
+    resetView();
+    cursorType_ = cursorType == adOpenUnspecified ? adOpenStatic : cursorType;
+    lockType_ = lockType == adLockUnspecified ? adLockReadOnly : lockType;
+    // Only a lock that allows changes makes the rows editable; the default is read-only.
+    updatable_ = lockType_ != adLockReadOnly;
+    cursorLocation_ = adUseClient;
+    connection_.reset();
+    source_ = path;
+    rebuildView();
+    state_.store(adStateOpen);
+    return {};
+}
+
+}  // namespace tvl

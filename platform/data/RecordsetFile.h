@@ -1,0 +1,32 @@
+#pragma once
+// The recordset file: one whole recordset (its fields and every row) as a versioned JSON document
+//
+//   {"format":"tvl-recordset","version":1,
+//    "fields":[{"name":"Name","type":200,"definedSize":50,"attributes":68}, ...],
+//    "rows":[["text",12,3.5,true,"2024-01-31T12:00:00",null], ...]}
+//
+// Cells by field type: text as a string; integers and doubles as numbers (a double that is not
+// finite as the string "NaN", "Infinity" or "-Infinity"); booleans as true/false; dates as
+// ISO 8601 wall-clock text without a zone; binary as base64 text; Null as null (so Null and ""
+// stay apart). Rows are written in their natural order, deleted rows left out.
+//
+// Files of other programs (archives, text, other formats or versions) are refused with
+// kNotRecordsetFile and a description of what is wrong.
+#include "RecordsetStore.h"
+
+#include <QString>
+#include <memory>
+
+namespace tvl::detail {
+
+// Writes to a temporary file beside `path` and renames it into place only when everything was
+// written; a failure (kCannotWriteFile) leaves any previous file untouched.
+Status writeRecordsetFile(const RecordsetStore& store, const QString& path);
+
+// Reads a whole file into a new store; the caller swaps it in only on success.
+Result<std::shared_ptr<RecordsetStore>> readRecordsetFile(const QString& path);
+
+// The same from bytes in memory (`origin` names the source in error descriptions).
+Result<std::shared_ptr<RecordsetStore>> parseRecordsetFile(const char* data, size_t size, const QString& origin);
+
+}  // namespace tvl::detail

@@ -1,0 +1,526 @@
+#include "RecordsetStore.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <optional>
+
+namespace tvl {
+namespace detail {
+
+namespace {
+constexpr qint64 kMsPerDay = 86400000;
+constexpr qint64 kJulianDayOfEpoch = 2440588;  // 1970-01-01
+constexpr double kOleDateOfEpoch = 25569.0;     // 1970-01-01 counted from 1899-12-30
+
+Status wrongType(const FieldInfo& field, const QVariant& value)
+{
+    return {data_errors::kWrongType, QStringLiteral("Field"),
+            QStringLiteral("The value \"%1\" cannot be converted to the type of field \"%2\".")
+                .arg(value.toString(), field.name)};
+}
+
+bool isIntegerMeta(int id)
+{
+    switch (id) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Long: case QMetaType::ULong: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isFloatMeta(int id) { return id == QMetaType::Double || id == QMetaType::Float; }
+
+// Howard Hinnant's civil calendar conversions (proleptic Gregorian).
+qint64 daysFromCivil(qint64 y, unsigned m, unsigned d)
+{
+    y -= m <= 2;
+    const qint64 era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = unsigned(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + qint64(doe) - 719468;
+}
+
+void civilFromDays(qint64 z, qint64* y, unsigned* m, unsigned* d)
+{
+    z += 719468;
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = unsigned(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    *d = doy - (153 * mp + 2) / 5 + 1;
+    *m = mp < 10 ? mp + 3 : mp - 9;
+    *y = qint64(yoe) + era * 400 + (*m <= 2);
+}
+
+void put2(std::string& out, unsigned v)
+{
+    out.push_back(char('0' + v / 10));
+    out.push_back(char('0' + v % 10));
+}
+
+bool digits(std::string_view s, size_t at, size_t n, unsigned* v)
+{
+    if (at + n > s.size()) return false;
+    unsigned r = 0;
+    for (size_t i = at; i < at + n; ++i) {
+        if (s[i] < '0' || s[i] > '9') return false;
+        r = r * 10 + unsigned(s[i] - '0');
+    }
+    *v = r;
+    return true;
+}
+
+std::optional<qint64> parseInteger(const QString& text)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    qint64 v = t.toLongLong(&ok);
+    if (ok) return v;
+    double d = t.toDouble(&ok);
+    if (ok && std::isfinite(d) && std::fabs(d) < 9.2e18) return qint64(std::nearbyint(d));
+    return std::nullopt;
+}
+
+bool inRange(int type, qint64 v)
+{
+    switch (type) {
+    case adTinyInt: return v >= -128 && v <= 127;
+    case adUnsignedTinyInt: return v >= 0 && v <= 255;
+    case adSmallInt: return v >= -32768 && v <= 32767;
+    case adUnsignedSmallInt: return v >= 0 && v <= 65535;
+    case adInteger: return v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max();
+    case adUnsignedInt: return v >= 0 && v <= qint64(std::numeric_limits<quint32>::max());
+    case adUnsignedBigInt: return v >= 0;
+    default: return true;
+    }
+}
+
+bool wideInteger(int type) { return type == adBigInt || type == adUnsignedInt || type == adUnsignedBigInt; }
+
+QVariant integerValue(int type, qint64 v) { return wideInteger(type) ? QVariant(qlonglong(v)) : QVariant(int(v)); }
+
+QString doubleText(double d) { return QString::number(d, 'g', QLocale::FloatingPointShortest); }
+}  // namespace
+
+CellKind cellKindOf(int type)
+{
+    switch (type) {
+    case adSmallInt: case adInteger: case adTinyInt: case adUnsignedTinyInt: case adUnsignedSmallInt:
+    case adUnsignedInt: case adBigInt: case adUnsignedBigInt:
+        return CellKind::Int;
+    case adSingle: case adDouble: case adCurrency: case adDecimal: case adNumeric: case adVarNumeric:
+        return CellKind::Double;
+    case adBoolean:
+        return CellKind::Bool;
+    case adDate: case adDBDate: case adDBTime: case adDBTimeStamp:
+        return CellKind::Date;
+    case adBSTR: case adGUID: case adChar: case adWChar: case adVarChar: case adLongVarChar:
+    case adVarWChar: case adLongVarWChar:
+        return CellKind::Text;
+    case adBinary: case adVarBinary: case adLongVarBinary:
+        return CellKind::Binary;
+    default:
+        return CellKind::Variant;
+    }
+}
+
+bool isTextType(int type) { return cellKindOf(type) == CellKind::Text; }
+
+qint64 wallMsecs(const QDateTime& dt)
+{
+    return (dt.date().toJulianDay() - kJulianDayOfEpoch) * kMsPerDay + dt.time().msecsSinceStartOfDay();
+}
+
+QDateTime fromWallMsecs(qint64 ms)
+{
+    qint64 days = ms / kMsPerDay;
+    qint64 rest = ms % kMsPerDay;
+    if (rest < 0) {
+        rest += kMsPerDay;
+        --days;
+    }
+    return QDateTime(QDate::fromJulianDay(days + kJulianDayOfEpoch), QTime::fromMSecsSinceStartOfDay(int(rest)));
+}
+
+void appendIsoDate(std::string& out, qint64 ms)
+{
+    qint64 days = ms / kMsPerDay;
+    qint64 rest = ms % kMsPerDay;
+    if (rest < 0) {
+        rest += kMsPerDay;
+        --days;
+    }
+    qint64 y;
+    unsigned m, d;
+    civilFromDays(days, &y, &m, &d);
+    if (y < 0 || y > 9999) {  // outside the four-digit form: let Qt spell it
+        out += fromWallMsecs(ms).toString(Qt::ISODateWithMs).toStdString();
+        return;
+    }
+    put2(out, unsigned(y / 100));
+    put2(out, unsigned(y % 100));
+    out.push_back('-');
+    put2(out, m);
+    out.push_back('-');
+    put2(out, d);
+    out.push_back('T');
+    const unsigned secs = unsigned(rest / 1000), msec = unsigned(rest % 1000);
+    put2(out, secs / 3600);
+    out.push_back(':');
+    put2(out, secs / 60 % 60);
+    out.push_back(':');
+    put2(out, secs % 60);
+    if (msec) {
+        out.push_back('.');
+        out.push_back(char('0' + msec / 100));
+        put2(out, msec % 100);
+    }
+}
+
+bool parseIsoDate(std::string_view s, qint64* ms)
+{
+    unsigned y, mo, d, h = 0, mi = 0, sec = 0, msec = 0;
+    if (!digits(s, 0, 4, &y) || s.size() < 10 || s[4] != '-' || !digits(s, 5, 2, &mo) || s[7] != '-'
+        || !digits(s, 8, 2, &d))
+        return false;
+    size_t at = 10;
+    if (at < s.size()) {
+        if ((s[at] != 'T' && s[at] != ' ') || !digits(s, at + 1, 2, &h) || at + 3 >= s.size() || s[at + 3] != ':'
+            || !digits(s, at + 4, 2, &mi))
+            return false;
+        at += 6;
+        if (at < s.size()) {
+            if (s[at] != ':' || !digits(s, at + 1, 2, &sec)) return false;
+            at += 3;
+            if (at < s.size()) {
+                if (s[at] != '.' || at + 1 >= s.size()) return false;
+                unsigned scale = 100;
+                for (++at; at < s.size(); ++at) {
+                    if (s[at] < '0' || s[at] > '9') return false;
+                    msec += unsigned(s[at] - '0') * scale;
+                    scale /= 10;
+                }
+            }
+        }
+    }
+    static const unsigned monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (mo < 1 || mo > 12 || d < 1 || d > monthDays[mo - 1] || h > 23 || mi > 59 || sec > 59) return false;
+    if (mo == 2 && d == 29 && !QDate::isLeapYear(int(y))) return false;
+    *ms = daysFromCivil(y, mo, d) * kMsPerDay + qint64(((h * 60 + mi) * 60 + sec) * 1000 + msec);
+    return true;
+}
+
+Result<QVariant> toFieldValue(const FieldInfo& field, CellKind kind, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) return QVariant();
+    const int id = value.metaType().id();
+    switch (kind) {
+    case CellKind::Text:
+        if (id == QMetaType::QString) return value;
+        if (id == QMetaType::Bool) return QVariant(value.toBool() ? QStringLiteral("True") : QStringLiteral("False"));
+        if (isFloatMeta(id)) return QVariant(doubleText(value.toDouble()));
+        if (id == QMetaType::QDateTime) {
+            std::string s;
+            appendIsoDate(s, wallMsecs(value.toDateTime()));
+            return QVariant(QString::fromStdString(s));
+        }
+        if (id == QMetaType::QByteArray) return QVariant(QString::fromUtf8(value.toByteArray()));
+        if (value.canConvert<QString>()) return QVariant(value.toString());
+        return wrongType(field, value);
+    case CellKind::Int: {
+        std::optional<qint64> v;
+        if (isIntegerMeta(id)) v = value.toLongLong();
+        else if (id == QMetaType::Bool) v = value.toBool() ? -1 : 0;
+        else if (isFloatMeta(id)) {
+            double d = value.toDouble();
+            if (std::isfinite(d) && std::fabs(d) < 9.2e18) v = qint64(std::nearbyint(d));
+        } else if (id == QMetaType::QString || id == QMetaType::QByteArray)
+            v = parseInteger(value.toString());
+        if (!v || !inRange(field.type, *v)) return wrongType(field, value);
+        return integerValue(field.type, *v);
+    }
+    case CellKind::Double: {
+        if (isIntegerMeta(id) || isFloatMeta(id)) return QVariant(value.toDouble());
+        if (id == QMetaType::Bool) return QVariant(value.toBool() ? -1.0 : 0.0);
+        if (id == QMetaType::QString || id == QMetaType::QByteArray) {
+            bool ok = false;
+            double d = value.toString().trimmed().toDouble(&ok);
+            if (ok) return QVariant(d);
+        }
+        return wrongType(field, value);
+    }
+    case CellKind::Bool: {
+        if (id == QMetaType::Bool) return value;
+        if (isIntegerMeta(id) || isFloatMeta(id)) return QVariant(value.toDouble() != 0);
+        if (id == QMetaType::QString || id == QMetaType::QByteArray) {
+            const QString t = value.toString().trimmed();
+            if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return QVariant(true);
+            if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return QVariant(false);
+            bool ok = false;
+            double d = t.toDouble(&ok);
+            if (ok) return QVariant(d != 0);
+        }
+        return wrongType(field, value);
+    }
+    case CellKind::Date: {
+        if (id == QMetaType::QDateTime) {
+            QDateTime dt = value.toDateTime();
+            if (dt.isValid()) return QVariant(QDateTime(dt.date(), dt.time()));
+        } else if (id == QMetaType::QDate) {
+            QDate d = value.toDate();
+            if (d.isValid()) return QVariant(QDateTime(d, QTime(0, 0)));
+        } else if (id == QMetaType::QTime) {
+            QTime t = value.toTime();
+            if (t.isValid()) return QVariant(QDateTime(QDate(1899, 12, 30), t));
+        } else if (id == QMetaType::QString || id == QMetaType::QByteArray) {
+            const QByteArray utf8 = value.toString().trimmed().toUtf8();
+            qint64 ms;
+            if (parseIsoDate(std::string_view(utf8.constData(), size_t(utf8.size())), &ms))
+                return QVariant(fromWallMsecs(ms));
+            QDateTime dt = QDateTime::fromString(value.toString().trimmed(), Qt::ISODate);
+            if (dt.isValid()) return QVariant(QDateTime(dt.date(), dt.time()));
+        } else if (isIntegerMeta(id) || isFloatMeta(id)) {
+            // A number is a date as days since 1899-12-30, the fraction being the time of day.
+            double d = value.toDouble();
+            if (std::isfinite(d) && std::fabs(d) < 3e6)
+                return QVariant(fromWallMsecs(qint64(std::llround((d - kOleDateOfEpoch) * double(kMsPerDay)))));
+        }
+        return wrongType(field, value);
+    }
+    case CellKind::Binary:
+        if (id == QMetaType::QByteArray) return value;
+        if (id == QMetaType::QString) return QVariant(value.toString().toUtf8());
+        return wrongType(field, value);
+    case CellKind::Variant:
+        return value;
+    }
+    return wrongType(field, value);
+}
+
+void SlotArray::ensure(qint64 count)
+{
+    while (qint64(chunks_.size()) * kChunkSize < count)
+        chunks_.push_back(std::make_unique<quint64[]>(size_t(kChunkSize)));
+}
+
+quint64 ByteArena::add(const char* bytes, size_t length)
+{
+    char prefix[10];
+    size_t p = 0;
+    for (size_t v = length;; v >>= 7) {
+        prefix[p++] = char((v & 0x7f) | (v >= 0x80 ? 0x80 : 0));
+        if (v < 0x80) break;
+    }
+    const size_t need = p + length;
+    if (chunks_.empty() || chunks_.back().capacity - chunks_.back().used < need) {
+        Chunk c;
+        c.capacity = std::max(kChunkSize, need);
+        c.bytes.reset(new char[c.capacity]);
+        memory_ += qint64(c.capacity);
+        chunks_.push_back(std::move(c));
+    }
+    Chunk& c = chunks_.back();
+    const quint64 handle = (quint64(chunks_.size() - 1) << 32) | c.used;
+    std::memcpy(c.bytes.get() + c.used, prefix, p);
+    if (length) std::memcpy(c.bytes.get() + c.used + p, bytes, length);
+    c.used += need;
+    return handle;
+}
+
+std::string_view ByteArena::get(quint64 handle) const
+{
+    const char* at = chunks_[size_t(handle >> 32)].bytes.get() + (handle & 0xffffffffu);
+    size_t length = 0;
+    for (int shift = 0;; shift += 7) {
+        const unsigned char b = static_cast<unsigned char>(*at++);
+        length |= size_t(b & 0x7f) << shift;
+        if (!(b & 0x80)) break;
+    }
+    return {at, length};
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+int RecordsetStore::fieldIndex(const QString& name) const
+{
+    return byName_.value(name.toCaseFolded(), -1);
+}
+
+Status RecordsetStore::appendField(const FieldInfo& field)
+{
+    const QString key = field.name.toCaseFolded();
+    if (byName_.contains(key))
+        return {data_errors::kAlreadyInCollection, QStringLiteral("Fields.Append"),
+                QStringLiteral("Object is already in collection. Cannot append: \"%1\".").arg(field.name)};
+    byName_.insert(key, int(fields_.size()));
+    fields_.push_back(field);
+    Column col;
+    col.kind = cellKindOf(field.type);
+    columns_.push_back(std::move(col));
+    return {};
+}
+
+void RecordsetStore::prepareRow()
+{
+    const qint64 r = rows_;
+    const size_t word = size_t(r >> 6);
+    const quint64 bit = quint64(1) << (r & 63);
+    for (Column& col : columns_) {
+        col.cells.ensure(r + 1);
+        if (col.nulls.size() <= word) col.nulls.resize(word + 1, 0);
+        col.nulls[word] |= bit;
+        if (col.kind == CellKind::Variant && col.variants.size() <= size_t(r)) col.variants.resize(size_t(r) + 1);
+    }
+    if (deleted_.size() <= word) deleted_.resize(word + 1, 0);
+    deleted_[word] &= ~bit;
+}
+
+void RecordsetStore::markDeleted(qint64 r)
+{
+    if (isDeleted(r)) return;
+    deleted_[size_t(r >> 6)] |= quint64(1) << (r & 63);
+    ++deletedCount_;
+    ++deleteGeneration_;
+}
+
+double RecordsetStore::doubleAt(int c, qint64 r) const
+{
+    const quint64 bits = slot(c, r);
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+}
+
+void RecordsetStore::setNull(int c, qint64 r)
+{
+    Column& col = columns_[size_t(c)];
+    col.nulls[size_t(r >> 6)] |= quint64(1) << (r & 63);
+    if (col.kind == CellKind::Variant) col.variants[size_t(r)] = QVariant();
+}
+
+void RecordsetStore::setDouble(int c, qint64 r, double v)
+{
+    quint64 bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    setSlot(c, r, bits);
+}
+
+void RecordsetStore::setVariant(int c, qint64 r, const QVariant& v)
+{
+    Column& col = columns_[size_t(c)];
+    col.variants[size_t(r)] = v;
+    if (v.isValid() && !v.isNull()) setSlot(c, r, 0);
+    else setNull(c, r);
+}
+
+QVariant RecordsetStore::value(int c, qint64 r) const
+{
+    if (isNull(c, r)) return QVariant();
+    switch (kind(c)) {
+    case CellKind::Int: return integerValue(field(c).type, intAt(c, r));
+    case CellKind::Double: return QVariant(doubleAt(c, r));
+    case CellKind::Bool: return QVariant(boolAt(c, r));
+    case CellKind::Date: return QVariant(fromWallMsecs(dateAt(c, r)));
+    case CellKind::Text: {
+        const std::string_view b = bytesAt(c, r);
+        return QVariant(QString::fromUtf8(b.data(), qsizetype(b.size())));
+    }
+    case CellKind::Binary: {
+        const std::string_view b = bytesAt(c, r);
+        return QVariant(QByteArray(b.data(), qsizetype(b.size())));
+    }
+    case CellKind::Variant: return variantAt(c, r);
+    }
+    return QVariant();
+}
+
+void RecordsetStore::setValue(int c, qint64 r, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) {
+        setNull(c, r);
+        return;
+    }
+    switch (kind(c)) {
+    case CellKind::Int: setInt(c, r, v.toLongLong()); break;
+    case CellKind::Double: setDouble(c, r, v.toDouble()); break;
+    case CellKind::Bool: setBool(c, r, v.toBool()); break;
+    case CellKind::Date: setDate(c, r, wallMsecs(v.toDateTime())); break;
+    case CellKind::Text: {
+        const QByteArray utf8 = v.toString().toUtf8();
+        setBytes(c, r, utf8.constData(), size_t(utf8.size()));
+        break;
+    }
+    case CellKind::Binary: {
+        const QByteArray bytes = v.toByteArray();
+        setBytes(c, r, bytes.constData(), size_t(bytes.size()));
+        break;
+    }
+    case CellKind::Variant: setVariant(c, r, v); break;
+    }
+}
+
+bool RecordsetStore::setFromText(int c, qint64 r, std::string_view s)
+{
+    switch (kind(c)) {
+    case CellKind::Text:
+    case CellKind::Binary:
+        setBytes(c, r, s.data(), s.size());
+        return true;
+    case CellKind::Int: {
+        qint64 v;
+        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (ec == std::errc() && end == s.data() + s.size() && inRange(field(c).type, v)) {
+            setInt(c, r, v);
+            return true;
+        }
+        break;
+    }
+    case CellKind::Double: {
+        double v;
+        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (ec == std::errc() && end == s.data() + s.size()) {
+            setDouble(c, r, v);
+            return true;
+        }
+        break;
+    }
+    case CellKind::Date: {
+        qint64 ms;
+        if (parseIsoDate(s, &ms)) {
+            setDate(c, r, ms);
+            return true;
+        }
+        break;
+    }
+    case CellKind::Bool:
+    case CellKind::Variant:
+        break;
+    }
+    // The slower general conversion (blanks, other spellings).
+    Result<QVariant> v = toFieldValue(field(c), kind(c), QVariant(QString::fromUtf8(s.data(), qsizetype(s.size()))));
+    if (!v) return false;
+    setValue(c, r, v.value());
+    return true;
+}
+
+qint64 RecordsetStore::memoryBytes() const
+{
+    qint64 total = arena_.memoryBytes() + qint64(deleted_.capacity() * 8);
+    for (const Column& col : columns_)
+        total += col.cells.memoryBytes() + qint64(col.nulls.capacity() * 8)
+                 + qint64(col.variants.capacity() * sizeof(QVariant));
+    return total;
+}
+
+}  // namespace tvl
