@@ -1,0 +1,80 @@
+#pragma once
+// The field catalog: every field of the tables the designer offers, with its name, its data
+// type, the stored name of its table and its qualified name (table, dot, field).
+//
+// The rows live in the thread's shared list rsFieldList (columns FieldName, FieldType,
+// TableName, TableandFieldNames, in this order; the saved-query store reads them by position),
+// which every clsField works on. Creating an instance starts a new, empty list; ending it drops
+// the list only when the list is still the one it created, so an old instance a host kept does
+// not take the current catalog's rows with it.
+//
+// Hosts obtain the thread's instance (gFields) through clsTableAndField; they cannot create one.
+// See clsAutomationBase.h for the two faces (try... members and the automation surface).
+#include "core/DesignerGlobalDeclarations.h"
+#include "core/clsAutomationBase.h"
+
+namespace tvl {
+
+class clsField : public clsAutomationBase {
+    Q_OBJECT
+public:
+    enum FieldRejectReason {
+        frAleadyExists = 0,
+        frConnection = 1,
+        frFieldDoesNotExist = 2,
+        frFieldNotInCollection = 3,
+    };
+    Q_ENUM(FieldRejectReason)
+
+    // Column positions of rsFieldList.
+    enum : int { colFieldName = 0, colFieldType = 1, colTableName = 2, colTableandFieldNames = 3 };
+
+    clsField();
+    ~clsField() override;
+
+    // ---- automation face ----
+    Q_INVOKABLE void Add(const QString& FieldName, const QString& TableName, int FieldType = 0,
+                         const QString& TableSchema = QString(), const QString& TableCatalog = QString());
+    Q_INVOKABLE void Remove(const QString& FieldName, const QString& TableName,
+                            const QString& TableSchema = QString(), const QString& TableCatalog = QString());
+    Q_INVOKABLE void RemoveAll();
+    Q_INVOKABLE int Count();
+    Q_INVOKABLE QString Item(int Index);
+
+    // ---- C++ face ----
+    Status tryAdd(const QString& FieldName, const QString& TableName, int FieldType = 0,
+                  const QString& TableSchema = QString(), const QString& TableCatalog = QString());
+    // Fails with 1006 when no row matched.
+    Status tryRemove(const QString& FieldName, const QString& TableName,
+                     const QString& TableSchema = QString(), const QString& TableCatalog = QString());
+    Status tryRemoveAll();
+    // 0-based; 1007 outside the rows (an empty list answers "" for an index of 0 or below).
+    Result<QString> tryItem(int Index);
+
+    // ---- for the library's own code ----
+    // Adds the columns of one table from the shared connection (bound mode). Never fails:
+    // a table the database cannot describe simply brings no fields.
+    void LoadTableColumns(const QString& name, const QString& schema, const QString& catalog);
+    // The type of the first field whose qualified name matches (ignoring case); 0 when none.
+    long FieldTypeOf(const QString& tableAndFieldName);
+    // Qualified names (resp. field names) of the fields of the given stored table names, table
+    // by table in the order given, each once.
+    TextCollectionPtr FieldsOfTables(const TextCollection& tableNames);
+    TextCollectionPtr FieldNamesOfTables(const TextCollection& tableNames);
+    // Stores exactly what it is given.
+    Status InsertField(const QString& FieldName, const QString& TableName,
+                       const QString& TableandFieldNames, long FieldType);
+    // Deletes the fields whose table is exactly this stored name (case significant).
+    Status RemoveTableFields(const QString& storedTableName);
+
+    static Status RaiseFieldError(const QString& name, int reason);
+
+    // The shared list, created with its columns when the thread has none.
+    static RecordsetPtr fieldList();
+
+private:
+    TextCollectionPtr collectOfTables(const TextCollection& tableNames, int valueColumn);
+    RecordsetPtr ownList_;
+};
+
+}  // namespace tvl

@@ -1,0 +1,64 @@
+#include "core/clsFunctions.h"
+
+#include "core/clsCatalogErrors.h"
+
+namespace tvl {
+
+namespace {
+
+TextCollection& functionList() { return *G().gFunctionList(); }
+
+bool isPosition(const QVariant& index)
+{
+    switch (index.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Char: case QMetaType::UChar:
+    case QMetaType::SChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+void clsFunctions::Add(const QString& Item, const QString& Key) { record(tryAdd(Item, Key)); }
+void clsFunctions::Remove(const QVariant& Index) { record(tryRemove(Index)); }
+QString clsFunctions::Item(const QVariant& Index) { return record(tryItem(Index)); }
+
+int clsFunctions::Count()
+{
+    clearLastError();
+    return functionList().Count();
+}
+
+void clsFunctions::RemoveAll()
+{
+    clearLastError();
+    functionList().Clear();
+}
+
+Status clsFunctions::tryAdd(const QString& Item, const QString& Key)
+{
+    if (!functionList().Add(Item, Key)) return catalog_errors::functionKeyExists(Key);
+    return {};
+}
+
+Status clsFunctions::tryRemove(const QVariant& Index)
+{
+    TextCollection& list = functionList();
+    const Status s = isPosition(Index) ? list.Remove(Index.toInt()) : list.Remove(Index.toString());
+    if (!s) return catalog_errors::functionRemoveInvalid(Index.toString());
+    return {};
+}
+
+Result<QString> clsFunctions::tryItem(const QVariant& Index)
+{
+    const TextCollection& list = functionList();
+    Result<QString> r = isPosition(Index) ? list.Item(Index.toInt()) : list.Item(Index.toString());
+    if (!r) return catalog_errors::functionItemInvalid(Index.toString());
+    return r;
+}
+
+}  // namespace tvl

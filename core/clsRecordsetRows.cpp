@@ -1,0 +1,91 @@
+#include "core/clsRecordsetRows.h"
+
+namespace tvl::rows {
+
+Result<RecordsetPtr> makeList(const std::vector<Column>& columns)
+{
+    RecordsetPtr rs = Recordset::create();
+    for (const Column& c : columns) {
+        Status s = rs->AppendField(c.name, c.type, c.size);
+        if (!s) return s;
+    }
+    Status s = rs->Open();
+    if (!s) return s;
+    return rs;
+}
+
+Status appendRow(Recordset& rs, const QVariantList& values)
+{
+    Status s = rs.AddNew();
+    for (int i = 0; s && i < values.size(); ++i)
+        s = rs.SetValue(i, values[i]);
+    if (s) s = rs.Update();
+    if (!s) {
+        (void)rs.CancelUpdate();
+        if (rs.RecordCount() > 0) (void)rs.MoveFirst();
+        return s;
+    }
+    (void)rs.MoveFirst();
+    return {};
+}
+
+long rowCount(const Recordset& rs)
+{
+    const long n = rs.RecordCount();
+    return n < 0 ? 0 : n;
+}
+
+QList<QVariant> column(Recordset& rs, int index)
+{
+    QList<QVariant> values;
+    if (rowCount(rs) == 0) return values;
+    values.reserve(rowCount(rs));
+    for (Status s = rs.MoveFirst(); s && !rs.EOF(); s = rs.MoveNext())
+        values.append(rs.Value(index));
+    (void)rs.MoveFirst();
+    return values;
+}
+
+Result<QVariant> valueAt(Recordset& rs, long row, int index)
+{
+    if (row < 0 || row >= rowCount(rs))
+        return Status(3021, QStringLiteral("Recordset"),
+                      QStringLiteral("Either BOF or EOF is True, or the current record has been deleted"));
+    Status s = rs.SetAbsolutePosition(row + 1);
+    if (!s) return s;
+    Result<QVariant> v = rs.TryValue(index);
+    (void)rs.MoveFirst();
+    return v;
+}
+
+Result<int> deleteRowsWhere(Recordset& rs, const std::function<bool(Recordset&)>& matches)
+{
+    std::vector<long> hits;  // 1-based positions
+    long position = 1;
+    if (rowCount(rs) > 0) {
+        for (Status s = rs.MoveFirst(); s && !rs.EOF(); s = rs.MoveNext(), ++position)
+            if (matches(rs)) hits.push_back(position);
+    }
+    int deleted = 0;
+    for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
+        Status s = rs.SetAbsolutePosition(*it);
+        if (s) s = rs.Delete();
+        if (!s) return s;
+        ++deleted;
+    }
+    if (rowCount(rs) > 0) (void)rs.MoveFirst();
+    return deleted;
+}
+
+QString lookUp(const RecordsetPtr& live, int keyColumn, int valueColumn, const QString& key)
+{
+    if (!live || rowCount(*live) == 0) return {};
+    Result<RecordsetPtr> clone = live->Clone();
+    if (!clone) return {};
+    Recordset& rs = *clone.value();
+    for (Status s = rs.MoveFirst(); s && !rs.EOF(); s = rs.MoveNext())
+        if (sameName(rs.Value(keyColumn).toString(), key)) return rs.Value(valueColumn).toString();
+    return {};
+}
+
+}  // namespace tvl::rows

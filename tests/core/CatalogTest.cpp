@@ -1,0 +1,309 @@
+// Table and field catalogs filled by a host through the table-and-field root (unbound mode).
+#include "core/DesignerGlobalDeclarations.h"
+#include "core/clsCatalogErrors.h"
+#include "core/clsField.h"
+#include "core/clsTable.h"
+#include "core/clsTableAndField.h"
+
+#include <gtest/gtest.h>
+
+using namespace tvl;
+
+namespace {
+
+struct UnboundCatalog : ::testing::Test {
+    void SetUp() override
+    {
+        resetDesignerGlobalDeclarations();
+        G().gLeftFieldorTableSpaceChr = QStringLiteral("[");
+        G().gRightFieldorTableSpaceChr = QStringLiteral("]");
+        root = G().gTablesAndFields();
+    }
+    void TearDown() override
+    {
+        root.reset();
+        resetDesignerGlobalDeclarations();
+    }
+    clsTable& tables() { return *root->Table(); }
+    clsField& fields() { return *root->Field(); }
+    QStringList storedTables()
+    {
+        QStringList names;
+        for (int i = 0; i < tables().Count(); ++i) names << tables().Item(i);
+        return names;
+    }
+    QStringList storedFields()
+    {
+        QStringList names;
+        for (int i = 0; i < fields().Count(); ++i) names << fields().Item(i);
+        return names;
+    }
+    std::shared_ptr<clsTableAndField> root;
+};
+
+struct StoreCase {
+    int qualifier;
+    bool openQueryMode;
+    const char* table;
+    const char* schema;
+    const char* catalog;
+    const char* stored;
+    int qualifierAfter;
+};
+
+class TableStoreCases : public UnboundCatalog, public ::testing::WithParamInterface<StoreCase> {};
+
+}  // namespace
+
+TEST_P(TableStoreCases, StoresTheQualifiedQuotedName)
+{
+    const StoreCase& c = GetParam();
+    G().gTableQualifier = c.qualifier;
+    G().gOpenQueryMode = c.openQueryMode;
+    tables().Add(QString::fromUtf8(c.table), QString::fromUtf8(c.schema), QString::fromUtf8(c.catalog));
+    EXPECT_EQ(tables().LastErrorNumber(), 0);
+    EXPECT_EQ(storedTables(), QStringList{QString::fromUtf8(c.stored)});
+    EXPECT_EQ(G().gTableQualifier, c.qualifierAfter);
+    // What was added can be removed with the same arguments, and its fields go with it.
+    // (While a saved query is opened, its store inserts the fields itself.)
+    if (!c.openQueryMode) {
+        fields().Add(QStringLiteral("ID"), QString::fromUtf8(c.table), 3, QString::fromUtf8(c.schema),
+                     QString::fromUtf8(c.catalog));
+        EXPECT_EQ(fields().Item(0), QString::fromUtf8(c.stored) + QStringLiteral(".ID"));
+    }
+    tables().Remove(QString::fromUtf8(c.table), QString::fromUtf8(c.schema), QString::fromUtf8(c.catalog));
+    EXPECT_EQ(tables().Count(), 0);
+    EXPECT_EQ(fields().Count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Qualifiers, TableStoreCases,
+    ::testing::Values(
+        StoreCase{0, false, "Order Details", "dbo", "Sales", "Sales.dbo.[Order Details]", 0},
+        StoreCase{1, false, "Order Details", "dbo", "Sales", "dbo.[Order Details]", 1},
+        StoreCase{2, false, "Order Details", "dbo", "Sales", "[Order Details]", 2},
+        StoreCase{0, false, "Orders", "", "Sales", "Sales..Orders", 0},
+        StoreCase{0, false, "Orders", "dbo", "", "dbo.Orders", 0},
+        StoreCase{1, false, "Orders", "", "Sales", "Orders", 1},
+        StoreCase{0, false, "Unit-Prices", "", "", "[Unit-Prices]", 0},
+        StoreCase{0, false, "[Order Details]", "dbo", "", "dbo.[Order Details]", 0},
+        StoreCase{0, false, "[Order Details", "", "", "[[Order Details]", 0},
+        // a dotted name is qualified already: schema and catalog are ignored
+        StoreCase{0, false, "dbo.Orders", "x", "y", "dbo.Orders", 0},
+        StoreCase{0, false, "dbo.Order Details", "x", "y", "[dbo.Order Details]", 0},
+        // while a saved query is opened, its dots set the qualifier and the name stays as saved
+        StoreCase{2, true, "Sales.dbo.Order Details", "", "", "Sales.dbo.Order Details", 0},
+        StoreCase{2, true, "dbo.Orders", "", "", "dbo.Orders", 1},
+        StoreCase{0, true, "Order Details", "", "", "[Order Details]", 2},
+        StoreCase{0, true, "a.b.c.d", "", "", "a.b.c.d", 2}));
+
+TEST_F(UnboundCatalog, RootHandsOutTheCurrentObjects)
+{
+    EXPECT_EQ(root->Table(), root->Table());
+    EXPECT_EQ(root->Field(), root->Field());
+    EXPECT_EQ(root->MapTableToDBTable(), G().gTableMap().get());
+    EXPECT_EQ(tables().fieldCatalog().get(), root->Field());
+    // The automation surface names the four objects.
+    EXPECT_EQ(root->property("Table").value<clsTable*>(), root->Table());
+    EXPECT_EQ(root->property("Field").value<clsField*>(), root->Field());
+
+    tables().Add(QStringLiteral("Orders"));
+    G().releaseForDesignerUnload();
+    EXPECT_EQ(root->Table()->Count(), 0);
+}
+
+TEST_F(UnboundCatalog, DuplicatesDifferingInCaseAreNoErrorAndAddNothing)
+{
+    tables().Add(QStringLiteral("Orders"));
+    tables().Add(QStringLiteral("ORDERS"));
+    EXPECT_EQ(tables().LastErrorNumber(), 0);
+    EXPECT_EQ(storedTables(), QStringList{QStringLiteral("Orders")});
+    auto names = tables().TableNames();
+    ASSERT_EQ(names->Count(), 1);
+    EXPECT_TRUE(names->Exists(QStringLiteral("orders")));
+}
+
+TEST_F(UnboundCatalog, RemovalFindsWhatAddStored)
+{
+    tables().Add(QStringLiteral("Unit-Prices"));
+    fields().Add(QStringLiteral("Unit-Price"), QStringLiteral("Unit-Prices"));
+    EXPECT_EQ(fields().Item(0), QStringLiteral("[Unit-Prices].[Unit-Price]"));
+    fields().Remove(QStringLiteral("Unit-Price"), QStringLiteral("Unit-Prices"));
+    EXPECT_EQ(fields().LastErrorNumber(), 0);
+    EXPECT_EQ(fields().Count(), 0);
+    tables().Remove(QStringLiteral("unit-prices"));
+    EXPECT_EQ(tables().Count(), 0);
+    // Removing a table under another case takes its fields too.
+    tables().Add(QStringLiteral("Orders"));
+    fields().Add(QStringLiteral("OrderID"), QStringLiteral("Orders"));
+    tables().Remove(QStringLiteral("ORDERS"));
+    EXPECT_EQ(fields().Count(), 0);
+    // A name that is not stored is no error.
+    tables().Remove(QStringLiteral("Nothing"));
+    EXPECT_EQ(tables().LastErrorNumber(), 0);
+}
+
+TEST_F(UnboundCatalog, RemoveAllEmptiesBothCatalogs)
+{
+    for (const char* t : {"Orders", "Customers", "Order Details"}) {
+        tables().Add(QString::fromUtf8(t));
+        fields().Add(QStringLiteral("ID"), QString::fromUtf8(t));
+    }
+    fields().Add(QStringLiteral("Other"), QStringLiteral("NotATable"));
+    tables().RemoveAll();
+    EXPECT_EQ(tables().Count(), 0);
+    EXPECT_EQ(storedFields(), QStringList{QStringLiteral("NotATable.Other")});
+    tables().Add(QStringLiteral("Orders"));  // keys were emptied too
+    EXPECT_EQ(tables().Count(), 1);
+}
+
+namespace {
+
+struct ItemCase {
+    int rows;
+    int index;
+    bool fails;
+    const char* descriptionStart;
+};
+
+class ItemCases : public UnboundCatalog, public ::testing::WithParamInterface<ItemCase> {};
+
+}  // namespace
+
+TEST_P(ItemCases, TableAndFieldItemsAnswerTheirIndex)
+{
+    const ItemCase& c = GetParam();
+    for (int i = 0; i < c.rows; ++i) {
+        tables().Add(QStringLiteral("T%1").arg(i));
+        fields().Add(QStringLiteral("F"), QStringLiteral("T%1").arg(i));
+    }
+    const QString table = tables().Item(c.index);
+    const QString field = fields().Item(c.index);
+    if (!c.fails) {
+        EXPECT_EQ(tables().LastErrorNumber(), 0);
+        EXPECT_EQ(fields().LastErrorNumber(), 0);
+        EXPECT_EQ(table, c.rows ? QStringLiteral("T%1").arg(c.index) : QString());
+        EXPECT_EQ(field, c.rows ? QStringLiteral("T%1.F").arg(c.index) : QString());
+        return;
+    }
+    const QString start = QString::fromUtf8(c.descriptionStart);
+    EXPECT_EQ(tables().LastErrorNumber(), 0x800403EB);
+    EXPECT_EQ(tables().LastErrorSource(), QStringLiteral("Table Item"));
+    EXPECT_EQ(tables().LastErrorDescription(), start + QStringLiteral(" is an invalid Index. Unable to return Table Item"));
+    EXPECT_EQ(fields().LastErrorNumber(), 0x800403EF);
+    EXPECT_EQ(fields().LastErrorSource(), QStringLiteral("Field Item"));
+    EXPECT_EQ(fields().LastErrorDescription(), start + QStringLiteral(" is an invalid Index. Unable to return Field Item"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Indexes, ItemCases,
+                         ::testing::Values(ItemCase{3, 0, false, ""}, ItemCase{3, 2, false, ""},
+                                           ItemCase{3, 3, true, "3"}, ItemCase{3, -1, true, "-1"},
+                                           ItemCase{0, 0, false, ""}, ItemCase{0, -5, false, ""},
+                                           ItemCase{0, 1, true, "1"}));
+
+TEST_F(UnboundCatalog, FieldCatalogStoresQualifiedQuotedNames)
+{
+    G().gTableQualifier = 0;
+    tables().Add(QStringLiteral("Order Details"), QStringLiteral("dbo"), QStringLiteral("Sales"));
+    fields().Add(QStringLiteral("Unit Price"), QStringLiteral("Order Details"), adCurrency, QStringLiteral("dbo"),
+                 QStringLiteral("Sales"));
+    RecordsetPtr list = clsField::fieldList();
+    ASSERT_EQ(list->RecordCount(), 1);
+    ASSERT_TRUE(list->MoveFirst());
+    EXPECT_EQ(list->Value(0).toString(), QStringLiteral("[Unit Price]"));
+    EXPECT_EQ(list->Value(1).toLongLong(), adCurrency);
+    EXPECT_EQ(list->Value(2).toString(), QStringLiteral("Sales.dbo.[Order Details]"));
+    EXPECT_EQ(list->Value(3).toString(), QStringLiteral("Sales.dbo.[Order Details].[Unit Price]"));
+
+    auto found = fields().FieldsOfTables(*tables().TableNames());
+    ASSERT_EQ(found->Count(), 1);
+    EXPECT_EQ(found->at(1), QStringLiteral("Sales.dbo.[Order Details].[Unit Price]"));
+    EXPECT_EQ(fields().FieldTypeOf(QStringLiteral("sales.DBO.[order details].[unit price]")), adCurrency);
+    EXPECT_EQ(fields().FieldTypeOf(QStringLiteral("Sales.dbo.[Order Details].Nothing")), 0);
+}
+
+TEST_F(UnboundCatalog, FieldsOfTablesFollowsTheTablesAndListsEachNameOnce)
+{
+    fields().Add(QStringLiteral("A"), QStringLiteral("T1"));
+    fields().Add(QStringLiteral("X"), QStringLiteral("T2"));
+    fields().Add(QStringLiteral("B"), QStringLiteral("T1"));
+    fields().Add(QStringLiteral("A"), QStringLiteral("T1"));  // twice: two rows, one name
+    EXPECT_EQ(fields().Count(), 4);
+
+    TextCollection wanted;
+    wanted.Add(QStringLiteral("t2"));
+    wanted.Add(QStringLiteral("T1"));
+    auto found = fields().FieldsOfTables(wanted);
+    QStringList names;
+    for (const QString& n : *found) names << n;
+    EXPECT_EQ(names, (QStringList{"T2.X", "T1.A", "T1.B"}));
+    auto bare = fields().FieldNamesOfTables(wanted);
+    EXPECT_EQ(bare->Count(), 3);
+    EXPECT_EQ(fields().FieldsOfTables(TextCollection())->Count(), 0);
+
+    fields().Remove(QStringLiteral("a"), QStringLiteral("t1"));  // both rows go
+    EXPECT_EQ(fields().Count(), 2);
+    // Removing the fields of a table is exact about case.
+    EXPECT_TRUE(fields().RemoveTableFields(QStringLiteral("t1")));
+    EXPECT_EQ(fields().Count(), 2);
+}
+
+TEST_F(UnboundCatalog, RemovingAMissingFieldReports1006)
+{
+    fields().Remove(QStringLiteral("Ship Name"), QStringLiteral("Orders"), QStringLiteral("dbo"));
+    EXPECT_EQ(fields().LastErrorNumber(), 0x800403EE);
+    EXPECT_EQ(fields().LastErrorSource(), QStringLiteral("Remove Field"));
+    EXPECT_EQ(fields().LastErrorDescription(),
+              QStringLiteral("dbo.Orders.[Ship Name] does not exist in field collection. Unable to remove field"));
+    // The next call starts clean.
+    EXPECT_EQ(fields().Count(), 0);
+    EXPECT_EQ(fields().LastErrorNumber(), 0);
+}
+
+TEST_F(UnboundCatalog, NamesTooLongForTheListAreRefusedAndChangeNothing)
+{
+    tables().Add(QStringLiteral("Orders"));
+    tables().Add(QString(256, QLatin1Char('x')));
+    EXPECT_NE(tables().LastErrorNumber(), 0);
+    EXPECT_EQ(storedTables(), QStringList{QStringLiteral("Orders")});
+    tables().Add(QStringLiteral("Customers"));
+    EXPECT_EQ(tables().Count(), 2);
+
+    fields().Add(QString(300, QLatin1Char('f')), QStringLiteral("Orders"));
+    EXPECT_NE(fields().LastErrorNumber(), 0);
+    EXPECT_EQ(fields().Count(), 0);
+}
+
+TEST_F(UnboundCatalog, ErrorTableOfTheCatalogs)
+{
+    struct {
+        Status status;
+        long number;
+        const char* source;
+        const char* description;
+    } cases[] = {
+        {clsTable::RaiseTableError("Orders", clsTable::trAleadyExists), 0x800403E8, "Add Table",
+         "Orders already exists in Table collection. Unable to add Table"},
+        {clsTable::RaiseTableError("Orders", clsTable::trConnection), 0x800403E9, "Add Table",
+         "Orders is not a valid database Table. Unable to add Table"},
+        {clsTable::RaiseTableError("Orders", clsTable::trTableDoesNotExist), 0x800403EA, "Remove Table",
+         "Orders does not exist in Table collection. Unable to remove Table"},
+        {clsTable::RaiseTableError("7", clsTable::trTableNotInCollection), 0x800403EB, "Table Item",
+         "7 is an invalid Index. Unable to return Table Item"},
+        {clsField::RaiseFieldError("T.F", clsField::frAleadyExists), 0x800403EC, "Add Field",
+         "T.F already exists in field collection. Unable to add field"},
+        {clsField::RaiseFieldError("T.F", clsField::frConnection), 0x800403ED, "Add Field",
+         "T.F is not a valid database field. Unable to add field"},
+        {clsField::RaiseFieldError("T.F", clsField::frFieldDoesNotExist), 0x800403EE, "Remove Field",
+         "T.F does not exist in field collection. Unable to remove field"},
+        {clsField::RaiseFieldError("-1", clsField::frFieldNotInCollection), 0x800403EF, "Field Item",
+         "-1 is an invalid Index. Unable to return Field Item"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.status.number(), c.number);
+        EXPECT_EQ(c.status.source(), QString::fromUtf8(c.source));
+        EXPECT_EQ(c.status.description(), QString::fromUtf8(c.description));
+    }
+    EXPECT_TRUE(clsTable::RaiseTableError("x", 4).isOk());
+    EXPECT_TRUE(clsField::RaiseFieldError("x", -1).isOk());
+}

@@ -1,0 +1,112 @@
+// The one identifier-quoting rule, the literal rule and table qualification.
+#include "core/SqlNames.h"
+
+#include <gtest/gtest.h>
+
+using namespace tvl;
+
+namespace {
+
+struct QuoteCase {
+    const char* name;
+    const char* left;
+    const char* right;
+    const char* expected;
+};
+
+class QuoteNameCases : public ::testing::TestWithParam<QuoteCase> {};
+
+}  // namespace
+
+TEST_P(QuoteNameCases, WritesTheNameAsOneIdentifier)
+{
+    const QuoteCase& c = GetParam();
+    EXPECT_EQ(QuoteName(QString::fromUtf8(c.name), {QString::fromUtf8(c.left), QString::fromUtf8(c.right)}),
+              QString::fromUtf8(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rule, QuoteNameCases,
+    ::testing::Values(
+        // the six characters of the classic rule
+        QuoteCase{"Order Details", "[", "]", "[Order Details]"},
+        QuoteCase{"Unit-Price", "[", "]", "[Unit-Price]"},
+        QuoteCase{"a/b", "[", "]", "[a/b]"},
+        QuoteCase{"a*b", "[", "]", "[a*b]"},
+        QuoteCase{"a+b", "[", "]", "[a+b]"},
+        QuoteCase{"a:b", "[", "]", "[a:b]"},
+        QuoteCase{"Order Details", "\"", "\"", "\"Order Details\""},
+        // names without such characters keep their form
+        QuoteCase{"Orders", "[", "]", "Orders"},
+        QuoteCase{"dbo.Orders", "[", "]", "dbo.Orders"},
+        QuoteCase{"", "[", "]", ""},
+        // already wrapped on both sides
+        QuoteCase{"[Order Details]", "[", "]", "[Order Details]"},
+        QuoteCase{"[Orders]", "[", "]", "[Orders]"},
+        QuoteCase{"\"Order Details\"", "\"", "\"", "\"Order Details\""},
+        // wrapped on one side only: wrapped again, a closing character inside doubled
+        QuoteCase{"[Order Details", "[", "]", "[[Order Details]"},
+        QuoteCase{"Order Details]", "[", "]", "[Order Details]]]"},
+        // characters no identifier holds unwrapped
+        QuoteCase{"O'Brien", "[", "]", "[O'Brien]"},
+        QuoteCase{"a;b", "[", "]", "[a;b]"},
+        QuoteCase{"f(x)", "[", "]", "[f(x)]"},
+        QuoteCase{"a,b", "[", "]", "[a,b]"},
+        QuoteCase{"say\"hi\"", "\"", "\"", "\"say\"\"hi\"\"\""},
+        QuoteCase{"x]; DROP TABLE t; --", "[", "]", "[x]]; DROP TABLE t; --]"},
+        // begins and ends like a wrapped name but is not one
+        QuoteCase{"[x]; DROP TABLE t; --]", "[", "]", "[[x]]; DROP TABLE t; --]]]"},
+        QuoteCase{"[a]]b]", "[", "]", "[a]]b]"}));
+
+TEST(SqlNames, UnquoteUndoesQuote)
+{
+    const QuoteChars q{QStringLiteral("["), QStringLiteral("]")};
+    for (const char* name : {"Order Details", "x]; y", "Orders", "[half"}) {
+        const QString n = QString::fromUtf8(name);
+        EXPECT_EQ(UnquoteName(QuoteName(n, q), q), n) << name;
+    }
+    EXPECT_EQ(UnquoteName(QStringLiteral("Orders"), q), QStringLiteral("Orders"));
+}
+
+TEST(SqlNames, LiteralsDoubleApostrophes)
+{
+    EXPECT_EQ(QuoteLiteral(QStringLiteral("O'Brien")), QStringLiteral("'O''Brien'"));
+    EXPECT_EQ(QuoteLiteral(QString()), QStringLiteral("''"));
+    EXPECT_EQ(QuoteLiteral(QStringLiteral("x' OR '1'='1")), QStringLiteral("'x'' OR ''1''=''1'"));
+}
+
+namespace {
+
+struct QualifyCase {
+    int qualifier;
+    const char* schema;
+    const char* catalog;
+    const char* expected;
+};
+
+class QualifyCases : public ::testing::TestWithParam<QualifyCase> {};
+
+}  // namespace
+
+TEST_P(QualifyCases, FollowsTheQualifier)
+{
+    const QualifyCase& c = GetParam();
+    EXPECT_EQ(QualifyTableName(QStringLiteral("[Order Details]"), QString::fromUtf8(c.schema),
+                               QString::fromUtf8(c.catalog), c.qualifier),
+              QString::fromUtf8(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, QualifyCases,
+    ::testing::Values(
+        QualifyCase{0, "dbo", "Sales", "Sales.dbo.[Order Details]"},
+        QualifyCase{0, "", "Sales", "Sales..[Order Details]"},
+        QualifyCase{0, "dbo", "", "dbo.[Order Details]"},
+        QualifyCase{0, "", "", "[Order Details]"},
+        QualifyCase{1, "dbo", "Sales", "dbo.[Order Details]"},
+        QualifyCase{1, "", "Sales", "[Order Details]"},
+        QualifyCase{1, "dbo", "", "dbo.[Order Details]"},
+        QualifyCase{1, "", "", "[Order Details]"},
+        QualifyCase{2, "dbo", "Sales", "[Order Details]"},
+        QualifyCase{2, "dbo", "", "[Order Details]"},
+        QualifyCase{7, "dbo", "Sales", "[Order Details]"}));
