@@ -5,6 +5,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
+#include <vector>
 
 namespace tvl::ui {
 
@@ -146,6 +147,48 @@ void RichTextBox::resetColours(const QColor& c)
         b.layout()->setFormats(runs);
         d->markContentsDirty(b.position(), b.length());
     }
+    colouring_ = false;
+}
+
+void RichTextBox::setColours(const QColor& base, const QList<ColourRun>& runs)
+{
+    QTextDocument* d = document();
+    const int count = d->characterCount();
+    // Paint an index into `colours` per document position, then hand every block its runs once.
+    QList<QColor> colours{base};
+    std::vector<int> paint(std::size_t(count), 0);
+    for (const ColourRun& r : runs) {
+        if (r.length <= 0)
+            continue;
+        const int from = documentPosition(std::max(r.offset, 0));
+        const int to = documentPosition(r.offset + r.length);
+        if (to <= from)
+            continue;
+        int index = int(colours.indexOf(r.colour));
+        if (index < 0) {
+            index = int(colours.size());
+            colours.push_back(r.colour);
+        }
+        std::fill(paint.begin() + from, paint.begin() + to, index);
+    }
+
+    colouring_ = true;
+    for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
+        QList<QTextLayout::FormatRange> formats;
+        const int start = b.position();
+        const int end = start + b.length() - 1;  // the block break has no colour
+        for (int i = start; i < end;) {
+            int j = i + 1;
+            while (j < end && paint[std::size_t(j)] == paint[std::size_t(i)])
+                ++j;
+            QTextCharFormat f;
+            f.setForeground(colours[paint[std::size_t(i)]]);
+            formats.push_back({i - start, j - i, f});
+            i = j;
+        }
+        b.layout()->setFormats(formats);
+    }
+    d->markContentsDirty(0, count);
     colouring_ = false;
 }
 

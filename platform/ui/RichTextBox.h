@@ -18,6 +18,7 @@
 // Change is emitted for every edit of the text, by the user or by setText(); it is the box's change
 // notification (the owner's `_Change` handler). Signals are emitted synchronously.
 #include <QColor>
+#include <QList>
 #include <QString>
 #include <QTextEdit>
 
@@ -40,6 +41,16 @@ public:
     void colour(int offset, int length, const QColor& c);
     // Sets the colour of the whole text.
     void resetColours(const QColor& c = Qt::black);
+    // One run for setColours(): length characters from offset (CR LF offsets, 0-based).
+    struct ColourRun {
+        int offset = 0;
+        int length = 0;
+        QColor colour;
+    };
+    // Sets the colour of the whole text to base and then of each run in order (a later run wins
+    // where runs overlap; out of range parts are clipped), laying the document out once for all of
+    // them: colouring a long statement run by run with colour() would lay it out once per run.
+    void setColours(const QColor& base, const QList<ColourRun>& runs);
     // Colour of the character at a CR LF offset (invalid colour when out of range); for tests.
     QColor colourAt(int offset) const;
 

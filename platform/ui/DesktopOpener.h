@@ -1,0 +1,37 @@
+#pragma once
+// Opens a file or a web address with the desktop's own program (QDesktopServices); never builds a
+// shell command line. Only local files and http/https addresses are opened; anything else (mailto,
+// javascript, custom schemes, a file that does not exist) is refused with an error.
+#include "platform/runtime/Error.h"
+
+#include <QString>
+#include <QUrl>
+#include <vector>
+
+namespace tvl::ui {
+
+class DesktopOpenerService {
+public:
+    virtual ~DesktopOpenerService() = default;
+    // target is already checked: a file: URL of an existing file or an http/https URL.
+    virtual Status openUrl(const QUrl& target) = 0;
+};
+
+class RealDesktopOpener : public DesktopOpenerService {
+public:
+    Status openUrl(const QUrl& target) override;
+};
+
+// Records what would be opened; opens nothing.
+class RecordingDesktopOpener : public DesktopOpenerService {
+public:
+    Status openUrl(const QUrl& target) override { opened.push_back(target); return {}; }
+    std::vector<QUrl> opened;
+};
+
+// What `target` (a path or an address) would open as, or the reason it is refused.
+Result<QUrl> checkedOpenTarget(const QString& target);
+// Checks the target and hands it to the current thread's opener.
+Status OpenDocument(const QString& target);
+
+}  // namespace tvl::ui

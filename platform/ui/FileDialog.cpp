@@ -1,0 +1,89 @@
+#include "platform/ui/FileDialog.h"
+
+#include "platform/ui/Services.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace tvl::ui {
+
+QStringList toNameFilters(const QString& filter)
+{
+    QStringList out;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        out << QStringLiteral("%1 (%2)").arg(parts[i].trimmed(), patterns.simplified());
+    }
+    return out;
+}
+
+std::optional<QString> RealFileDialog::choose(const FileDialogRequest& r)
+{
+    QFileDialog dialog(r.parent, r.title, r.folder);
+    dialog.setAcceptMode(r.kind == FileDialogRequest::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(r.kind == FileDialogRequest::Open && r.fileMustExist ? QFileDialog::ExistingFile
+                                                                            : QFileDialog::AnyFile);
+    if (!r.overwritePrompt)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!r.nameFilters.isEmpty()) {
+        dialog.setNameFilters(r.nameFilters);
+        if (r.filterIndex >= 0 && r.filterIndex < r.nameFilters.size())
+            dialog.selectNameFilter(r.nameFilters[r.filterIndex]);
+    }
+    if (!r.fileName.isEmpty())
+        dialog.selectFile(r.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front();
+}
+
+std::optional<QString> ScriptedFileDialog::choose(const FileDialogRequest& request)
+{
+    asked_.push_back(request);
+    if (answers_.empty())
+        return std::nullopt;
+    const QString a = answers_.front();
+    answers_.pop_front();
+    if (a.isNull())
+        return std::nullopt;
+    return a;
+}
+
+DialogOutcome CommonDialog::ShowOpen(QWidget* parent)
+{
+    return show(FileDialogRequest::Open, parent);
+}
+
+DialogOutcome CommonDialog::ShowSave(QWidget* parent)
+{
+    return show(FileDialogRequest::Save, parent);
+}
+
+DialogOutcome CommonDialog::show(FileDialogRequest::Kind kind, QWidget* parent)
+{
+    FileDialogRequest r;
+    r.kind = kind;
+    r.title = DialogTitle;
+    const QFileInfo proposed(FileName);
+    r.folder = !InitDir.isEmpty() ? InitDir : (proposed.isAbsolute() ? proposed.absolutePath() : QString());
+    r.fileName = FileName;
+    r.nameFilters = toNameFilters(Filter);
+    r.filterIndex = FilterIndex - 1;
+    r.overwritePrompt = Flags & cdlOFNOverwritePrompt;
+    r.fileMustExist = Flags & cdlOFNFileMustExist;
+    r.parent = parent;
+    const std::optional<QString> chosen = fileDialogService().choose(r);
+    if (!chosen || chosen->isEmpty())
+        return DialogOutcome::Cancelled;
+    QString path = *chosen;
+    if (!DefaultExt.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.') + DefaultExt;
+    FileName = path;
+    FileTitle = QFileInfo(path).fileName();
+    InitDir = QFileInfo(path).absolutePath();
+    return DialogOutcome::Chosen;
+}
+
+}  // namespace tvl::ui

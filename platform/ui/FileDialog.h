@@ -1,0 +1,90 @@
+#pragma once
+// The common file dialog (`cdlg...`): an object whose properties stay set between uses, as the
+// callers expect (the next Open starts in the folder and with the filter of the last one).
+//
+// Filter is given as "description|pattern|description|pattern" (patterns of one entry separated by
+// ';'); FilterIndex is 1-based. Cancel is its own outcome: ShowOpen/ShowSave return
+// DialogOutcome::Cancelled and leave FileName and FileTitle as they were. Callers that followed the
+// platform's cancel error take kCancelError as that outcome's number.
+//
+// The dialog itself is the file dialog service of the current thread, which tests replace with a
+// ScriptedFileDialog.
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace tvl::ui {
+
+inline constexpr long kCancelError = 32755;  // "Cancel was selected"
+
+// Flags.
+inline constexpr int cdlOFNReadOnly = 0x1;
+inline constexpr int cdlOFNOverwritePrompt = 0x2;
+inline constexpr int cdlOFNHideReadOnly = 0x4;
+inline constexpr int cdlOFNPathMustExist = 0x800;
+inline constexpr int cdlOFNFileMustExist = 0x1000;
+
+enum class DialogOutcome { Chosen, Cancelled };
+
+struct FileDialogRequest {
+    enum Kind { Open, Save } kind = Open;
+    QString title;
+    QString folder;          // initial folder
+    QString fileName;        // proposed name
+    QStringList nameFilters; // in Qt's "Description (*.a *.b)" form
+    int filterIndex = 0;     // 0-based
+    bool overwritePrompt = false;
+    bool fileMustExist = false;
+    QWidget* parent = nullptr;
+};
+
+class FileDialogService {
+public:
+    virtual ~FileDialogService() = default;
+    // The chosen path, or nothing when the user cancelled.
+    virtual std::optional<QString> choose(const FileDialogRequest& request) = 0;
+};
+
+class RealFileDialog : public FileDialogService {
+public:
+    std::optional<QString> choose(const FileDialogRequest& request) override;
+};
+
+// Answers from a queue (a path, or cancel) and keeps every request; with the queue empty it cancels.
+class ScriptedFileDialog : public FileDialogService {
+public:
+    void answer(const QString& path) { answers_.push_back(path.isNull() ? QStringLiteral("") : path); }
+    void cancel() { answers_.push_back(QString()); }  // a null string stands for Cancel
+    std::optional<QString> choose(const FileDialogRequest& request) override;
+    const std::vector<FileDialogRequest>& asked() const { return asked_; }
+private:
+    std::deque<QString> answers_;
+    std::vector<FileDialogRequest> asked_;
+};
+
+// "Text (*.txt)|*.txt|All Files|*.*" -> {"Text (*.txt) (*.txt)", "All Files (*.*)"}.
+QStringList toNameFilters(const QString& filter);
+
+class CommonDialog {
+public:
+    QString DialogTitle;
+    QString Filter;
+    int FilterIndex = 1;
+    QString InitDir;
+    QString FileName;   // full path of the last choice (or the proposed name)
+    QString FileTitle;  // its name without the folder
+    QString DefaultExt; // added to a chosen name that has no extension (without the dot)
+    int Flags = 0;
+
+    DialogOutcome ShowOpen(QWidget* parent = nullptr);
+    DialogOutcome ShowSave(QWidget* parent = nullptr);
+
+private:
+    DialogOutcome show(FileDialogRequest::Kind kind, QWidget* parent);
+};
+
+}  // namespace tvl::ui

@@ -1,0 +1,22 @@
+#include "platform/ui/ProgressBar.h"
+
+namespace tvl::ui {
+
+ProgressBar::ProgressBar(QWidget* parent) : QProgressBar(parent)
+{
+    setTextVisible(false);
+    setRange(0, 100);
+    QProgressBar::setValue(0);
+}
+
+Status ProgressBar::setValue(int v)
+{
+    if (v < minimum() || v > maximum())
+        return Status(380, QStringLiteral("Value"), QStringLiteral("Invalid property value: %1").arg(v));
+    QProgressBar::setValue(v);
+    if (isVisible())
+        repaint();
+    return {};
+}
+
+}  // namespace tvl::ui

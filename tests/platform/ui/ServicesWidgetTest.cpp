@@ -1,0 +1,152 @@
+#include "platform/ui/DesktopOpener.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/HelpViewer.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Services.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tvl::ui;
+
+namespace {
+
+TEST(MessageBox, StyleNumbersGiveButtonsIconAndDefault)
+{
+    struct Case { int style; std::vector<int> answers; int icon; int def; int esc; };
+    const Case cases[] = {
+        {vbOKOnly, {vbOK}, 0, vbOK, vbOK},
+        {vbCritical, {vbOK}, vbCritical, vbOK, vbOK},
+        {vbExclamation, {vbOK}, vbExclamation, vbOK, vbOK},
+        {vbInformation, {vbOK}, vbInformation, vbOK, vbOK},
+        {vbOKCancel + vbQuestion, {vbOK, vbCancel}, vbQuestion, vbOK, vbCancel},
+        {292, {vbYes, vbNo}, vbQuestion, vbNo, vbNo},  // Yes/No, question, No as default
+        {vbYesNoCancel + vbQuestion + vbDefaultButton3, {vbYes, vbNo, vbCancel}, vbQuestion, vbCancel, vbCancel},
+        {vbYesNoCancel + vbExclamation, {vbYes, vbNo, vbCancel}, vbExclamation, vbYes, vbCancel},
+    };
+    for (const Case& c : cases) {
+        MessageBoxRequest r{"p", c.style, "t", nullptr};
+        EXPECT_EQ(r.answers(), c.answers) << c.style;
+        EXPECT_EQ(r.icon(), c.icon) << c.style;
+        EXPECT_EQ(r.defaultAnswer(), c.def) << c.style;
+        EXPECT_EQ(r.escapeAnswer(), c.esc) << c.style;
+    }
+}
+
+TEST(MessageBox, ScriptedAnswersAndRecordedPrompts)
+{
+    ScriptedMessageBox fake;
+    {
+        ServiceOverride<MessageBoxService> use(fake);
+        fake.answer(vbYes);
+        fake.answer(vbCancel);
+        EXPECT_EQ(MsgBox("Save changes?", vbYesNoCancel + vbQuestion, "Save SQL Text"), vbYes);
+        EXPECT_EQ(MsgBox("Again?", vbYesNoCancel + vbQuestion), vbCancel);
+        EXPECT_EQ(MsgBox("Delete?", 292), vbNo);  // queue empty: the default button
+        ASSERT_EQ(fake.asked().size(), 3u);
+        EXPECT_EQ(fake.asked()[0].prompt, "Save changes?");
+        EXPECT_EQ(fake.asked()[0].title, "Save SQL Text");
+        EXPECT_EQ(fake.asked()[2].style, 292);
+    }
+    EXPECT_NE(&messageBoxService(), static_cast<MessageBoxService*>(&fake));
+}
+
+TEST(FileDialog, FilterFormIsConverted)
+{
+    EXPECT_EQ(toNameFilters("SQL Files (*.sql)|*.sql|Text|*.txt;*.log|All Files (*.*)|*.*"),
+              (QStringList{"SQL Files (*.sql) (*.sql)", "Text (*.txt *.log)", "All Files (*.*) (*.*)"}));
+    EXPECT_TRUE(toNameFilters("").isEmpty());
+}
+
+TEST(FileDialog, ScriptedChoicesKeepPropertiesAndCancelIsItsOwnOutcome)
+{
+    ScriptedFileDialog fake;
+    ServiceOverride<FileDialogService> use(fake);
+    CommonDialog cdlg;
+    cdlg.DialogTitle = "Save Scratch SQL";
+    cdlg.Filter = "SQL (*.sql)|*.sql|All|*.*";
+    cdlg.FilterIndex = 2;
+    cdlg.InitDir = "/data/start";
+    cdlg.DefaultExt = "sql";
+    cdlg.Flags = cdlOFNOverwritePrompt;
+
+    fake.answer("/data/queries/first");
+    ASSERT_EQ(cdlg.ShowSave(), DialogOutcome::Chosen);
+    EXPECT_EQ(cdlg.FileName, "/data/queries/first.sql");
+    EXPECT_EQ(cdlg.FileTitle, "first.sql");
+
+    fake.cancel();
+    cdlg.Flags = cdlOFNFileMustExist;
+    EXPECT_EQ(cdlg.ShowOpen(), DialogOutcome::Cancelled);
+    EXPECT_EQ(cdlg.FileName, "/data/queries/first.sql");  // a cancel changes nothing
+    EXPECT_EQ(cdlg.ShowOpen(), DialogOutcome::Cancelled);  // nothing scripted: cancel, never a wait
+
+    ASSERT_EQ(fake.asked().size(), 3u);
+    const FileDialogRequest& save = fake.asked()[0];
+    EXPECT_EQ(save.kind, FileDialogRequest::Save);
+    EXPECT_EQ(save.title, "Save Scratch SQL");
+    EXPECT_EQ(save.folder, "/data/start");
+    EXPECT_EQ(save.filterIndex, 1);
+    EXPECT_TRUE(save.overwritePrompt);
+    EXPECT_FALSE(save.fileMustExist);
+    const FileDialogRequest& open = fake.asked()[1];
+    EXPECT_EQ(open.kind, FileDialogRequest::Open);
+    EXPECT_EQ(open.folder, "/data/queries");  // the next use starts where the last one ended
+    EXPECT_EQ(open.fileName, "/data/queries/first.sql");
+    EXPECT_TRUE(open.fileMustExist);
+}
+
+TEST(DesktopOpener, OpensFilesAndWebAddressesOnly)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("help page.html");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    struct Case { QString target; bool ok; };
+    const Case cases[] = {
+        {file, true},
+        {QUrl::fromLocalFile(file).toString(), true},
+        {"https://example.org/page?a=1", true},
+        {"http://example.org", true},
+        {dir.filePath("missing.html"), false},
+        {"mailto:someone@example.org", false},
+        {"javascript:alert(1)", false},
+        {"ftp://example.org/x", false},
+        {"calc.exe; rm -rf ~", false},
+        {"", false},
+    };
+    RecordingDesktopOpener fake;
+    ServiceOverride<DesktopOpenerService> use(fake);
+    for (const Case& c : cases) {
+        const auto before = fake.opened.size();
+        EXPECT_EQ(OpenDocument(c.target).isOk(), c.ok) << c.target.toStdString();
+        EXPECT_EQ(fake.opened.size(), before + (c.ok ? 1 : 0)) << c.target.toStdString();
+    }
+    EXPECT_TRUE(fake.opened[0].isLocalFile());
+}
+
+TEST(HelpViewer, OpensTheLocalHelpFileThroughTheOpener)
+{
+    QTemporaryDir dir;
+    const QString help = dir.filePath("TVLv3.html");
+    QFile f(help);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    RecordingDesktopOpener opener;
+    ServiceOverride<DesktopOpenerService> use(opener);
+    EXPECT_TRUE(ShowHelp(help).isOk());
+    ASSERT_EQ(opener.opened.size(), 1u);
+    EXPECT_EQ(opener.opened[0].toLocalFile(), help);
+    EXPECT_FALSE(ShowHelp(dir.filePath("none.html")).isOk());
+    EXPECT_FALSE(ShowHelp("https://example.org/help").isOk());
+    EXPECT_EQ(opener.opened.size(), 1u);
+
+    RecordingHelpViewer viewer;
+    ServiceOverride<HelpViewerService> useViewer(viewer);
+    EXPECT_TRUE(ShowHelp("anything").isOk());
+    EXPECT_EQ(viewer.shown.size(), 1u);
+}
+
+}  // namespace
