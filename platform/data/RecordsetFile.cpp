@@ -488,7 +488,8 @@ private:
             store_->prepareRow();
             const qint64 r = store_->rowCount();
             for (int c = 0; c < columns; ++c) {
-                if (c > 0 && !expect(',')) return fail(QStringLiteral("row %1 has %2 values for %3 fields").arg(r + 1).arg(c).arg(columns));
+                if (c > 0 && !peek(',')) return fail(QStringLiteral("row %1 has %2 values for %3 fields").arg(r + 1).arg(c).arg(columns));
+                if (c > 0) ++p_;
                 if (!readCell(c, r)) return false;
             }
             if (!peek(']')) return failAt(QStringLiteral("row %1 has more values than fields").arg(r + 1));

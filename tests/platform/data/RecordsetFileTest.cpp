@@ -1,0 +1,221 @@
+#include "platform/data/Recordset.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+using namespace tvl;
+
+namespace {
+
+struct Files : ::testing::Test {
+    QTemporaryDir dir;
+    QString path(const QString& name) const { return dir.filePath(name); }
+    void write(const QString& name, const QByteArray& bytes) const
+    {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray read(const QString& name) const
+    {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+const QVariant kNull;
+
+// Every kind of field, awkward names and awkward values.
+RecordsetPtr sample()
+{
+    RecordsetPtr rs = Recordset::create();
+    EXPECT_TRUE(rs->AppendField("[Order Details].[Unit Price]", adVarChar, 550, 68).isOk());
+    EXPECT_TRUE(rs->AppendField("OutputYes/No", adBoolean, 2, 0x60).isOk());
+    EXPECT_TRUE(rs->AppendField("1", adSmallInt).isOk());
+    EXPECT_TRUE(rs->AppendField(QString::fromUtf8("Größe \"x\""), adBigInt).isOk());
+    EXPECT_TRUE(rs->AppendField("Amount", adDouble).isOk());
+    EXPECT_TRUE(rs->AppendField("At", adDate).isOk());
+    EXPECT_TRUE(rs->AppendField("Blob", adVarBinary, 16).isOk());
+    EXPECT_TRUE(rs->AppendField("Memo", adLongVarWChar, 0, adFldLong).isOk());
+    EXPECT_TRUE(rs->Open().isOk());
+    const QVariantList rows[] = {
+        {"", true, 1, qint64(std::numeric_limits<qint64>::max()), 0.1,
+         QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 7)), QByteArray("\x00\xff\x10", 3),
+         QString::fromUtf8("line1\r\nline2\t\"quoted\" \\ \x01 日本 😀")},
+        {kNull, kNull, kNull, kNull, kNull, kNull, kNull, kNull},
+        {"O'Brien", false, -32768, qint64(std::numeric_limits<qint64>::min()), 1e300,
+         QDateTime(QDate(1899, 12, 30), QTime(0, 0)), QByteArray(), ""},
+        {"deleted", false, 0, 0, 0.0, kNull, kNull, kNull},
+        {"last", true, 32767, 42, std::nan(""), QDateTime(QDate(1, 1, 1), QTime(0, 0)), kNull, "x"},
+    };
+    for (const QVariantList& row : rows) {
+        EXPECT_TRUE(rs->AddNew().isOk());
+        for (int c = 0; c < row.size(); ++c) EXPECT_TRUE(rs->SetValue(c, row[c]).isOk()) << c;
+        EXPECT_TRUE(rs->Update().isOk());
+    }
+    rs->SetFilter("[Order Details].[Unit Price] = 'deleted'");
+    rs->Delete();
+    rs->SetFilter("[Order Details].[Unit Price] = 'last'");  // saving ignores the filter
+    return rs;
+}
+
+void expectSame(const QVariant& a, const QVariant& b, const QString& where)
+{
+    EXPECT_EQ(a.isNull(), b.isNull()) << where.toStdString();
+    if (a.metaType().id() == QMetaType::Double && std::isnan(a.toDouble())) {
+        EXPECT_TRUE(std::isnan(b.toDouble())) << where.toStdString();
+        return;
+    }
+    EXPECT_EQ(a, b) << where.toStdString() << " " << a.toString().toStdString() << " vs "
+                    << b.toString().toStdString();
+}
+
+}  // namespace
+
+TEST_F(Files, RoundTripKeepsFieldsRowsNullsAndOrder)
+{
+    RecordsetPtr original = sample();
+    ASSERT_TRUE(original->Save(path("a.dat")).isOk());
+    RecordsetPtr copy = Recordset::create();
+    Status s = copy->OpenFile(path("a.dat"));
+    ASSERT_TRUE(s.isOk()) << s.description().toStdString();
+    ASSERT_EQ(copy->FieldCount(), original->FieldCount());
+    for (int c = 0; c < copy->FieldCount(); ++c) {
+        EXPECT_EQ(copy->FieldAt(c).name, original->FieldAt(c).name);
+        EXPECT_EQ(copy->FieldAt(c).type, original->FieldAt(c).type);
+        EXPECT_EQ(copy->FieldAt(c).definedSize, original->FieldAt(c).definedSize);
+        EXPECT_EQ(copy->FieldAt(c).attributes, original->FieldAt(c).attributes);
+    }
+    ASSERT_TRUE(original->SetFilter("").isOk());
+    EXPECT_EQ(copy->RecordCount(), 4);
+    ASSERT_EQ(copy->RecordCount(), original->RecordCount());
+    original->MoveFirst();
+    for (Status m = copy->MoveFirst(); m && !copy->EOF(); m = copy->MoveNext(), original->MoveNext())
+        for (int c = 0; c < copy->FieldCount(); ++c)
+            expectSame(copy->Value(c), original->Value(c),
+                       QStringLiteral("row %1 field %2").arg(copy->AbsolutePosition()).arg(c));
+    // Saving the copy gives the same bytes again.
+    ASSERT_TRUE(copy->Save(path("b.dat")).isOk());
+    EXPECT_EQ(read("a.dat"), read("b.dat"));
+}
+
+TEST_F(Files, OpenedReadOnlyUnlessAskedForAnEditableCursor)
+{
+    ASSERT_TRUE(sample()->Save(path("a.dat")).isOk());
+    RecordsetPtr rs = Recordset::create();
+    ASSERT_TRUE(rs->OpenFile(path("a.dat")).isOk());
+    EXPECT_EQ(rs->LockType(), adLockReadOnly);
+    EXPECT_EQ(rs->SetValue(0, "x").number(), data_errors::kNotSupported);
+    EXPECT_EQ(rs->AddNew().number(), data_errors::kNotSupported);
+    EXPECT_EQ(rs->Delete().number(), data_errors::kNotSupported);
+    EXPECT_EQ(rs->OpenFile(path("a.dat")).number(), data_errors::kNotAllowedOpen);
+    ASSERT_TRUE(rs->Close().isOk());
+
+    for (int cursor : {adOpenDynamic, adOpenKeyset}) {
+        ASSERT_TRUE(rs->OpenFile(path("a.dat"), cursor, adLockOptimistic).isOk());
+        ASSERT_TRUE(rs->SetValue(0, "edited").isOk());
+        ASSERT_TRUE(rs->Update().isOk());
+        ASSERT_TRUE(rs->AddNew().isOk());
+        ASSERT_TRUE(rs->Update().isOk());
+        EXPECT_EQ(rs->RecordCount(), 5);
+        ASSERT_TRUE(rs->Close().isOk());
+    }
+}
+
+TEST_F(Files, SaveReplacesOnlyOnSuccess)
+{
+    write("target.dat", "previous");
+    RecordsetPtr rs = sample();
+    EXPECT_EQ(rs->Save(dir.filePath("missing/folder/x.dat")).number(), data_errors::kCannotWriteFile);
+    EXPECT_EQ(rs->Save(dir.path()).number(), data_errors::kCannotWriteFile);  // a folder
+    EXPECT_EQ(read("target.dat"), "previous");
+    ASSERT_TRUE(rs->Save(path("target.dat")).isOk());
+    EXPECT_TRUE(read("target.dat").startsWith("{\"format\":\"tvl-recordset\",\"version\":1"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);  // no temporary file left behind
+}
+
+struct BadFile {
+    const char* name;
+    QByteArray bytes;
+    const char* inDescription;
+};
+
+void PrintTo(const BadFile& b, std::ostream* os) { *os << b.name; }
+
+class RecordsetBadFiles : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(RecordsetBadFiles, AreRefusedAndLeaveRecordsetClosed)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("bad.dat");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(GetParam().bytes);
+    }
+    RecordsetPtr rs = Recordset::create();
+    rs->AppendField("Kept", adInteger);
+    Status s = rs->OpenFile(file);
+    EXPECT_EQ(s.number(), data_errors::kNotRecordsetFile);
+    EXPECT_TRUE(s.description().contains(QLatin1String(GetParam().inDescription))) << s.description().toStdString();
+    EXPECT_EQ(rs->State(), adStateClosed);
+    ASSERT_EQ(rs->FieldCount(), 1);
+    EXPECT_EQ(rs->FieldAt(0).name, "Kept");
+}
+
+static QByteArray validFile()
+{
+    return R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":200,"definedSize":5,"attributes":68},{"name":"B","type":3}],"rows":[["x",1],[null,2]]})";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RecordsetBadFiles, ::testing::Values(
+    BadFile{"Zip", QByteArray("PK\x03\x04\x14\x00\x00\x00\x08\x00", 10) + QByteArray(200, '\0'), "not a recordset file"},
+    BadFile{"Text", "Index;Form;Control_Name\r\n1;frm;cmd\r\n", "does not start with a JSON object"},
+    BadFile{"Empty", "", "empty"},
+    BadFile{"Truncated", validFile().left(validFile().size() / 2), "not a recordset file"},
+    BadFile{"TruncatedAtEnd", validFile().chopped(1), "ends early"},
+    BadFile{"OtherFormat", R"({"format":"something-else","version":1,"fields":[],"rows":[]})", "something-else"},
+    BadFile{"OtherVersion", R"({"format":"tvl-recordset","version":2,"fields":[],"rows":[]})", "version 2"},
+    BadFile{"NoRows", R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":3}]})", "no rows"},
+    BadFile{"NoFields", R"({"format":"tvl-recordset","version":1,"fields":[],"rows":[]})", "no fields"},
+    BadFile{"RepeatedField", R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":3},{"name":"a","type":3}],"rows":[]})", "repeated"},
+    BadFile{"ShortRow", R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":3},{"name":"B","type":3}],"rows":[[1]]})", "row 1"},
+    BadFile{"LongRow", R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":3}],"rows":[[1,2]]})", "more values"},
+    BadFile{"WrongCellType", R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":3}],"rows":[["abc"]]})", "\"A\""},
+    BadFile{"TrailingText", validFile() + "x", "after the document"},
+    BadFile{"BareJsonArray", "[1,2,3]", "JSON object"}));
+
+TEST_F(Files, MissingFileAndFieldOrderInFileAreHandled)
+{
+    RecordsetPtr rs = Recordset::create();
+    EXPECT_EQ(rs->OpenFile(path("none.dat")).number(), data_errors::kCannotOpenFile);
+    EXPECT_EQ(rs->State(), adStateClosed);
+    // Members in another order, and members this version does not know, are accepted.
+    write("reordered.dat", R"({"rows":[["x",1],[null,2]], "comment":{"a":[1,"b"]},
+        "fields":[{"type":200,"name":"A"},{"name":"B","type":3,"extra":true}],
+        "version":1, "format":"tvl-recordset"})");
+    Status s = rs->OpenFile(path("reordered.dat"));
+    ASSERT_TRUE(s.isOk()) << s.description().toStdString();
+    EXPECT_EQ(rs->RecordCount(), 2);
+    EXPECT_EQ(rs->Value("a").toString(), "x");
+    rs->MoveNext();
+    EXPECT_TRUE(rs->Value("A").isNull());
+    EXPECT_EQ(rs->Value("B").toInt(), 2);
+}
+
+TEST_F(Files, CloneOfFileRecordsetOutlivesClose)
+{
+    ASSERT_TRUE(sample()->Save(path("a.dat")).isOk());
+    RecordsetPtr rs = Recordset::create();
+    ASSERT_TRUE(rs->OpenFile(path("a.dat")).isOk());
+    Result<RecordsetPtr> clone = rs->Clone();
+    ASSERT_TRUE(clone.isOk());
+    ASSERT_TRUE(rs->Close().isOk());
+    EXPECT_EQ(clone.value()->RecordCount(), 4);
+    EXPECT_EQ(clone.value()->SetValue(0, "x").number(), data_errors::kNotSupported);  // still read-only
+}
