@@ -27,10 +27,6 @@
 // Object lifetime: references are shared pointers, so an object stays alive while anybody
 // (for instance a host that obtained a catalog) still holds it, as a counted reference would;
 // the state itself then works with the new object it creates at its next use.
-#include <cstdio>
-#ifdef EOF
-#undef EOF  // the C library's macro would break Recordset::EOF()
-#endif
 #include "platform/data/Connection.h"
 #include "platform/data/Recordset.h"
 #include "platform/runtime/Collection.h"

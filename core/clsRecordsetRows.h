@@ -1,9 +1,5 @@
 #pragma once
 // Row helpers the catalog classes share over their in-memory recordsets.
-#include <cstdio>
-#ifdef EOF
-#undef EOF  // the C library's macro would break Recordset::EOF()
-#endif
 #include "platform/data/DataTypes.h"
 #include "platform/data/Recordset.h"
 
