@@ -10,11 +10,12 @@ void colourStatementBox(ui::RichTextBox& box, StatementKind kind)
     const QString text = box.text();
     const Colouring colouring = colourStatement(text, kind);
 
-    // The whole text black first, then only what differs from black: the final colours are
-    // applied once per character instead of once per overlapping run.
-    box.resetColours(palette::black);
+    // Black under everything, then the colours that remain once the passes have painted, handed
+    // to the box in one call so a long statement is laid out once, not once per run.
+    QList<ui::RichTextBox::ColourRun> runs;
     for (const ColourRun& run : flattenRuns(int(text.size()), colouring.runs))
-        box.colour(run.offset, run.length, run.colour);
+        runs.push_back({run.offset, run.length, run.colour});
+    box.setColours(palette::black, runs);
 
     box.setSelStart(colouring.caret);
     box.setSelLength(0);

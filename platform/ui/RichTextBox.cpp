@@ -173,6 +173,7 @@ void RichTextBox::setColours(const QColor& base, const QList<ColourRun>& runs)
     }
 
     colouring_ = true;
+    int dirtyFrom = -1, dirtyTo = -1;
     for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
         QList<QTextLayout::FormatRange> formats;
         const int start = b.position();
@@ -186,9 +187,20 @@ void RichTextBox::setColours(const QColor& base, const QList<ColourRun>& runs)
             formats.push_back({i - start, j - i, f});
             i = j;
         }
-        b.layout()->setFormats(formats);
+        QTextLayout* layout = b.layout();
+        if (layout->formats() == formats)
+            continue;
+        // Only blocks already laid out need laying out again; the others (the document lays a
+        // long text out lazily) take their formats when their turn comes.
+        if (layout->lineCount() > 0) {
+            if (dirtyFrom < 0)
+                dirtyFrom = start;
+            dirtyTo = start + b.length();
+        }
+        layout->setFormats(formats);
     }
-    d->markContentsDirty(0, count);
+    if (dirtyFrom >= 0)
+        d->markContentsDirty(dirtyFrom, dirtyTo - dirtyFrom);
     colouring_ = false;
 }
 

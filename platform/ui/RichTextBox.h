@@ -50,6 +50,7 @@ public:
     // Sets the colour of the whole text to base and then of each run in order (a later run wins
     // where runs overlap; out of range parts are clipped), laying the document out once for all of
     // them: colouring a long statement run by run with colour() would lay it out once per run.
+    // Blocks whose colours stay the same are not laid out again.
     void setColours(const QColor& base, const QList<ColourRun>& runs);
     // Colour of the character at a CR LF offset (invalid colour when out of range); for tests.
     QColor colourAt(int offset) const;

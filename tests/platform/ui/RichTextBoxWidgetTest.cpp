@@ -101,4 +101,28 @@ TEST(RichTextBox, SetTextRaisesOneChangeAndLockedRefusesTyping)
     EXPECT_FALSE(box.Locked());
 }
 
+TEST(RichTextBox, SetColoursPaintsBaseThenRunsInOrderAcrossLineBreaks)
+{
+    RichTextBox box;
+    box.setText(kText);
+    box.colour(0, kText.size(), Qt::green);
+    int changes = 0;
+    QObject::connect(&box, &RichTextBox::Change, [&] { ++changes; });
+    const int from = kText.indexOf(QLatin1String("FROM"));
+    // "a" CR LF "FROM" in blue, then FR in red over it; a run past the end is clipped.
+    box.setColours(Qt::black, {{7, 7, Qt::blue}, {from, 2, Qt::red}, {kText.size() - 1, 10, Qt::blue}});
+    EXPECT_EQ(box.colourAt(6), QColor(Qt::black));
+    EXPECT_EQ(box.colourAt(7), QColor(Qt::blue));
+    EXPECT_EQ(box.colourAt(from), QColor(Qt::red));
+    EXPECT_EQ(box.colourAt(from + 1), QColor(Qt::red));
+    EXPECT_EQ(box.colourAt(from + 2), QColor(Qt::blue));
+    EXPECT_EQ(box.colourAt(from + 3), QColor(Qt::blue));
+    EXPECT_EQ(box.colourAt(from + 4), QColor(Qt::black));
+    EXPECT_EQ(box.colourAt(kText.size() - 2), QColor(Qt::black));
+    EXPECT_EQ(box.colourAt(kText.size() - 1), QColor(Qt::blue));
+    EXPECT_EQ(box.text(), kText);
+    EXPECT_EQ(changes, 0);
+    EXPECT_FALSE(box.document()->isModified());
+}
+
 }  // namespace

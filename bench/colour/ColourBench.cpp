@@ -1,0 +1,106 @@
+// Colouring time for long statements: the runs alone, and the runs applied to a statement box
+// (hidden, as the SELECT box is while it is rebuilt, and shown). Goal: 32 KB within 16 ms.
+// BM_SetText is Qt's own cost of replacing the text, for comparison.
+// Run: QT_QPA_PLATFORM=offscreen build/bin/bench_colour
+#include "designer/colour/Highlight.h"
+#include "designer/colour/rules/KeywordRuns.h"
+#include "platform/ui/RichTextBox.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <benchmark/benchmark.h>
+
+using namespace tvl::colour;
+
+namespace {
+
+// A SELECT statement of about `size` characters, dense with keywords, one line per ~80 characters
+// (the box's worst case: many runs and many line breaks).
+QString makeStatement(int size)
+{
+    static const char* body[] = {
+        "Orders.OrderDate AS DateFrom, Sum(Orders.Freight) AS Total, Count(Orders.OrderID) AS N,",
+        "Customers.City LIKE 'B%' AND Orders.Freight BETWEEN 1 AND 5 OR Orders.ShipName IS NULL",
+        "INNER JOIN Customers ON Orders.CustomerID = Customers.CustomerID",
+        "(Sum(Orders.Freight)>Avg(Orders.Freight)) AND Orders.Region IS NOT NULL",
+    };
+    QString text = QStringLiteral("SELECT Orders.OrderID,\r\n");
+    for (int i = 0; text.size() < size - 64; ++i)
+        text += QLatin1String(body[i % 4]) + QLatin1String("\r\n");
+    text += QStringLiteral("FROM Orders\r\nORDER BY Orders.OrderDate DESC");
+    return text;
+}
+
+void BM_Runs(benchmark::State& state)
+{
+    const QString text = makeStatement(int(state.range(0)));
+    std::size_t runs = 0;
+    for (auto _ : state) {
+        const Colouring c = colourStatement(text, StatementKind::Select);
+        runs = c.runs.size();
+        benchmark::DoNotOptimize(runs);
+    }
+    state.counters["chars"] = double(text.size());
+    state.counters["runs"] = double(runs);
+}
+
+// Colouring a box whose text was just replaced, as the statement rebuild does; the replacement
+// itself is not timed (BM_SetText shows what it costs on its own).
+void colourFreshText(benchmark::State& state, bool shown)
+{
+    const QString text = makeStatement(int(state.range(0)));
+    tvl::ui::RichTextBox box;
+    box.resize(800, 400);
+    if (shown) {
+        box.show();
+        QApplication::processEvents();
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        box.setText(text);
+        state.ResumeTiming();
+        HighlightSelectSQL(box);
+    }
+    state.counters["chars"] = double(text.size());
+}
+
+void BM_ColourHiddenBox(benchmark::State& state) { colourFreshText(state, false); }
+void BM_ColourShownBox(benchmark::State& state) { colourFreshText(state, true); }
+
+// The same text coloured again (the SELECT box after a tab switch).
+void BM_Recolour(benchmark::State& state)
+{
+    const QString text = makeStatement(int(state.range(0)));
+    tvl::ui::RichTextBox box;
+    box.setText(text);
+    HighlightSelectSQL(box);
+    for (auto _ : state)
+        HighlightSelectSQL(box);
+}
+
+void BM_SetText(benchmark::State& state)
+{
+    const QString text = makeStatement(int(state.range(0)));
+    tvl::ui::RichTextBox box;
+    for (auto _ : state)
+        box.setText(text);
+}
+
+BENCHMARK(BM_Runs)->Arg(4 * 1024)->Arg(32 * 1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColourHiddenBox)->Arg(4 * 1024)->Arg(32 * 1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColourShownBox)->Arg(4 * 1024)->Arg(32 * 1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Recolour)->Arg(4 * 1024)->Arg(32 * 1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetText)->Arg(4 * 1024)->Arg(32 * 1024)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
