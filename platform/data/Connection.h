@@ -25,6 +25,8 @@ public:
 
     QString ConnectionString() const;                 // without any password
     Status SetConnectionString(const QString& text);  // only while closed (3705 when open)
+    // Timeouts in seconds; 0 means the provider's default (15 s to connect, 30 s per command),
+    // never an unbounded wait.
     long ConnectionTimeout() const { return connectionTimeout_; }
     void SetConnectionTimeout(long seconds) { connectionTimeout_ = seconds; }
     long CommandTimeout() const { return commandTimeout_; }
@@ -53,16 +55,29 @@ public:
     // Which provider serves this connection: "SQLite" or "ODBC" (empty while closed).
     QString ProviderName() const;
 
-    // Used by Recordset::Open(sql, connection, ...).
+    // Used by Recordset::Open(sql, connection, ...). Results are static, read-only and
+    // client-side whatever cursor and lock are asked for; target.MaxRecords() applies when
+    // above 0. With adAsyncExecute in options the call returns at once with target in State 4;
+    // the provider's worker runs the statement and sets State 1 (rows) or 0 (cancelled,
+    // failed, or a statement without rows; the outcome is LastAsyncError()). Cancel() on the
+    // recordset stops it. While it runs, other calls on this connection fail with 3711.
+    // A recordset not held by a RecordsetPtr cannot run asynchronously: 3251.
     Status OpenRecordset(Recordset& target, const QString& sql, int cursorType, int lockType, int options);
+
+    // The outcome of the last asynchronous open (ok while it runs or when it succeeded).
+    Status LastAsyncError() const;
+    // Statements and catalog calls the provider has made since the connection opened.
+    long ProviderCalls() const;
 
 private:
     Connection();
+    Status checkUsable(const char* operation) const;
     long connectionTimeout_ = 15;
     long commandTimeout_ = 30;
     int cursorLocation_ = adUseServer;
     std::unique_ptr<Provider> provider_;
     QString connectionString_;  // as given, with any password removed
+    QString givenText_;         // as given, password included: kept in memory only, never reported
 };
 
 }  // namespace tvl

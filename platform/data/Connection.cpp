@@ -1,0 +1,192 @@
+#include "Connection.h"
+
+#include "Provider.h"
+#include "odbc/OdbcProvider.h"
+#include "sqlite/SqliteProvider.h"
+
+namespace tvl {
+namespace {
+
+using namespace provider_errors;
+
+Status connectionError(long number, const QString& text)
+{
+    return Status(number, QStringLiteral("Connection"), text);
+}
+
+// Drivers and engines may echo what they were given; a password never leaves in an error.
+Status withoutPassword(Status st, const QString& password)
+{
+    if (st.isOk() || password.size() < 3 || !st.description().contains(password))
+        return st;
+    QString text = st.description();
+    text.replace(password, QStringLiteral("****"));
+    return Status(st.number(), st.source(), text);
+}
+
+Status validate(const ConnectionString& cs)
+{
+    for (const ConnectionString::Pair& p : cs.pairs()) {
+        const QString key = p.key.simplified();
+        if (key.compare(QLatin1String("FILEDSN"), Qt::CaseInsensitive) == 0 ||
+            key.compare(QLatin1String("SAVEFILE"), Qt::CaseInsensitive) == 0)
+            return connectionError(data_errors::kArgumentsWrongType,
+                                   QStringLiteral("The connection string key %1 is not accepted: it reads or writes "
+                                                  "connection settings files. Use DSN= or Driver=.")
+                                       .arg(key.toUpper()));
+        if (key.compare(QLatin1String("Driver"), Qt::CaseInsensitive) == 0 &&
+            (p.value.contains(u'/') || p.value.contains(u'\\')))
+            return connectionError(data_errors::kArgumentsWrongType,
+                                   QStringLiteral("Driver= must name a registered ODBC driver, not a file path."));
+    }
+    return {};
+}
+
+}  // namespace
+
+ConnectionPtr Connection::create() { return ConnectionPtr(new Connection()); }
+
+Connection::Connection() = default;
+
+Connection::~Connection() = default;
+
+QString Connection::ConnectionString() const { return connectionString_; }
+
+Status Connection::SetConnectionString(const QString& text)
+{
+    if (provider_)
+        return connectionError(data_errors::kNotAllowedOpen,
+                               QStringLiteral("Operation is not allowed when the object is open."));
+    givenText_ = text;
+    Result<tvl::ConnectionString> parsed = tvl::ConnectionString::parse(text);
+    connectionString_ = parsed ? parsed.value().toString(false) : QString();
+    return {};
+}
+
+int Connection::State() const { return provider_ ? adStateOpen : adStateClosed; }
+
+QString Connection::ProviderName() const { return provider_ ? provider_->name() : QString(); }
+
+Status Connection::Open(const QString& connectionString, const QString& user, const QString& password)
+{
+    if (provider_)
+        return connectionError(data_errors::kNotAllowedOpen,
+                               QStringLiteral("Operation is not allowed when the object is open."));
+    const QString text = connectionString.isEmpty() ? givenText_ : connectionString;
+    if (text.trimmed().isEmpty())
+        return connectionError(kProviderNotFound,
+                               QStringLiteral("The connection string is empty: give Provider=SQLite;Data Source=<file>, "
+                                              "DSN=<name> or Driver={<driver>}."));
+    Result<tvl::ConnectionString> parsed = tvl::ConnectionString::parse(text);
+    if (!parsed)
+        return parsed.status();
+    if (Status st = validate(parsed.value()); st.failed())
+        return st;
+
+    const tvl::ConnectionString& cs = parsed.value();
+    const QString providerName = cs.value(QStringLiteral("Provider")).trimmed();
+    std::unique_ptr<Provider> provider;
+    if (providerName.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0) {
+        provider = std::make_unique<sqlite::SqliteProvider>();
+    } else if (providerName.compare(QLatin1String("ODBC"), Qt::CaseInsensitive) == 0 ||
+               (providerName.isEmpty() && (cs.has(QStringLiteral("DSN")) || cs.has(QStringLiteral("Driver"))))) {
+        provider = std::make_unique<odbc::OdbcProvider>();
+    } else if (providerName.isEmpty()) {
+        return connectionError(kProviderNotFound,
+                               QStringLiteral("The connection string names no provider: give Provider=SQLite, DSN= or Driver=."));
+    } else {
+        return connectionError(kProviderNotFound,
+                               QStringLiteral("Provider \"%1\" is not supported; use Provider=SQLite or an ODBC "
+                                              "DSN=/Driver= string.").arg(providerName));
+    }
+    QString secret = password;
+    for (const tvl::ConnectionString::Pair& p : cs.pairs())
+        if (tvl::ConnectionString::isPasswordKey(p.key) && secret.isEmpty())
+            secret = p.value;
+    const long timeout = connectionTimeout_ > 0 ? connectionTimeout_ : kDefaultConnectionTimeout;
+    if (Status st = provider->open(cs, user, password, timeout); st.failed())
+        return withoutPassword(st, secret);
+    provider_ = std::move(provider);
+    givenText_ = text;
+    connectionString_ = cs.toString(false);
+    return {};
+}
+
+Status Connection::Close()
+{
+    if (!provider_)
+        return connectionError(data_errors::kNotAllowedClosed,
+                               QStringLiteral("Operation is not allowed when the object is closed."));
+    provider_->cancelAndWait();
+    provider_->close();
+    provider_.reset();
+    return {};
+}
+
+Status Connection::checkUsable(const char* operation) const
+{
+    if (!provider_)
+        return Status(data_errors::kConnectionInvalid, QStringLiteral("Connection.%1").arg(QLatin1String(operation)),
+                      QStringLiteral("The connection cannot be used to perform this operation. It is either closed "
+                                     "or invalid in this context."));
+    if (provider_->busy())
+        return Status(kStillExecuting, QStringLiteral("Connection.%1").arg(QLatin1String(operation)),
+                      QStringLiteral("Operation cannot be performed while executing asynchronously."));
+    return {};
+}
+
+Status Connection::Execute(const QString& sql, long* recordsAffected)
+{
+    if (recordsAffected)
+        *recordsAffected = -1;
+    if (Status st = checkUsable("Execute"); st.failed())
+        return st;
+    return provider_->execute(sql, recordsAffected, StatementSettings{commandTimeout_, 0});
+}
+
+Result<RecordsetPtr> Connection::ExecuteQuery(const QString& sql, long maxRecords)
+{
+    if (Status st = checkUsable("Execute"); st.failed())
+        return st;
+    RecordsetPtr rs = Recordset::create();
+    rs->SetMaxRecords(maxRecords);
+    if (Status st = provider_->fill(*rs, sql, StatementSettings{commandTimeout_, maxRecords}); st.failed())
+        return st;
+    rs->SetActiveConnection(shared_from_this());
+    return rs;
+}
+
+Result<RecordsetPtr> Connection::OpenSchema(int schemaKind, const QVariantList& restrictions)
+{
+    if (Status st = checkUsable("OpenSchema"); st.failed())
+        return st;
+    Result<schema::Restrictions> r = schema::Restrictions::from(restrictions);
+    if (!r)
+        return r.status();
+    return provider_->openSchema(schemaKind, r.value());
+}
+
+Status Connection::OpenRecordset(Recordset& target, const QString& sql, int, int, int options)
+{
+    if (Status st = checkUsable("Open"); st.failed())
+        return st;
+    if (target.State() != adStateClosed)
+        return Status(data_errors::kNotAllowedOpen, QStringLiteral("Recordset.Open"),
+                      QStringLiteral("Operation is not allowed when the object is open."));
+    const StatementSettings settings{commandTimeout_, target.MaxRecords() > 0 ? target.MaxRecords() : 0};
+    target.SetActiveConnection(shared_from_this());
+    if (options != adOptionUnspecified && (options & adAsyncExecute)) {
+        RecordsetPtr shared = target.weak_from_this().lock();
+        if (!shared)
+            return Status(data_errors::kNotSupported, QStringLiteral("Recordset.Open"),
+                          QStringLiteral("Asynchronous execution needs a shared recordset; open it synchronously."));
+        return provider_->startAsync(shared, sql, settings);
+    }
+    return provider_->fill(target, sql, settings);
+}
+
+Status Connection::LastAsyncError() const { return provider_ ? provider_->asyncError() : Status(); }
+
+long Connection::ProviderCalls() const { return provider_ ? provider_->engineCalls() : 0; }
+
+}  // namespace tvl

@@ -1,0 +1,42 @@
+#pragma once
+// Connection strings: Key=Value pairs separated by ';'. A value may be {braced} ('}}' stands
+// for '}') or "quoted"/'quoted' (the quote doubled stands for itself); keys compare without
+// regard to case. Parsing never echoes values in its errors, because a value may be a password.
+#include "platform/runtime/Error.h"
+
+#include <QString>
+#include <vector>
+
+namespace tvl {
+
+class ConnectionString {
+public:
+    struct Pair {
+        QString key;
+        QString value;
+    };
+
+    // Malformed text fails with 3001; the text is never quoted in the error.
+    static Result<ConnectionString> parse(const QString& text);
+
+    bool has(const QString& key) const;
+    // The value of the last occurrence of key (empty when absent).
+    QString value(const QString& key) const;
+    // Every key once, keeping the last value, in the order of first appearance.
+    const std::vector<Pair>& pairs() const { return pairs_; }
+    void set(const QString& key, const QString& value);  // replaces or appends
+    void remove(const QString& key);
+
+    // The string form. Password pairs are left out unless withPasswords is true.
+    QString toString(bool withPasswords = false) const;
+    // The form an ODBC driver manager reads: values braced when they need it.
+    QString toOdbcString() const;
+
+    static bool isPasswordKey(const QString& key);
+    static bool isUserKey(const QString& key);
+
+private:
+    std::vector<Pair> pairs_;
+};
+
+}  // namespace tvl

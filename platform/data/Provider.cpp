@@ -1,0 +1,157 @@
+#include "Provider.h"
+
+namespace tvl {
+
+using namespace provider_errors;
+
+// One asynchronous open. The recordset's cancel hook holds it, so a Cancel that comes after
+// the open finished (or after the provider went away) reaches nothing.
+struct Provider::Job {
+    std::mutex mutex;
+    Provider* provider = nullptr;  // set while the statement runs
+    bool cancelled = false;
+    void cancel()
+    {
+        std::lock_guard lock(mutex);
+        cancelled = true;
+        if (provider)
+            provider->interrupt();
+    }
+};
+
+Provider::~Provider() { stopWorker(); }
+
+Status Provider::fill(Recordset& target, const QString& sql, const StatementSettings& settings)
+{
+    Result<std::unique_ptr<PendingQuery>> pending = prepareQuery(target, sql, settings);
+    if (!pending)
+        return pending.status();
+    Status st = pending.value()->run(target);
+    if (!pending.value()->hasRows())
+        return st;
+    if (st.failed()) {
+        target.Close();
+        return st;
+    }
+    target.SetSource(sql);
+    target.MarkOpen(false);
+    return {};
+}
+
+Status Provider::startAsync(const RecordsetPtr& target, const QString& sql, const StatementSettings& settings)
+{
+    if (busy_.load())
+        return Status(kStillExecuting, name(), QStringLiteral("The connection is executing another statement asynchronously."));
+    cancelRequested_.store(false);
+    Result<std::unique_ptr<PendingQuery>> prepared = prepareQuery(*target, sql, settings);
+    if (!prepared)
+        return prepared.status();
+    auto job = std::make_shared<Job>();
+    job->provider = this;
+    {
+        std::lock_guard lock(stateMutex_);
+        asyncError_ = Status();
+        job_ = job;
+    }
+    target->SetSource(sql);
+    target->SetState(adStateExecuting);
+    target->SetCancelHook([job] { job->cancel(); });
+    busy_.store(true);
+
+    std::shared_ptr<PendingQuery> pending(std::move(prepared.value()));
+    auto task = [this, target, pending, job]() mutable {
+        Status st = pending->run(*target);
+        const bool rows = pending->hasRows();
+        pending.reset();  // releases the engine's statement while the provider surely lives
+        {
+            std::lock_guard jobLock(job->mutex);
+            job->provider = nullptr;
+        }
+        {
+            std::lock_guard lock(stateMutex_);
+            asyncError_ = st;
+            job_.reset();
+        }
+        cancelRequested_.store(false);
+        busy_.store(false);
+        // The state is written last: until it changes the owner reads nothing else, and after
+        // it changes this task touches neither the provider nor the recordset.
+        RecordsetPtr done = std::move(target);
+        if (st.isOk() && rows)
+            done->MarkOpen(false);
+        else
+            done->SetState(adStateClosed);
+    };
+    {
+        std::lock_guard lock(worker_->mutex);
+        worker_->task = std::move(task);
+        if (!thread_.joinable())
+            thread_ = std::thread(&Provider::workerLoop, worker_);
+    }
+    worker_->wake.notify_all();
+    return {};
+}
+
+Status Provider::asyncError() const
+{
+    std::lock_guard lock(stateMutex_);
+    return asyncError_;
+}
+
+void Provider::cancelAndWait()
+{
+    std::shared_ptr<Job> job;
+    {
+        std::lock_guard lock(stateMutex_);
+        job = job_;
+    }
+    if (job)
+        job->cancel();
+    if (thread_.joinable() && std::this_thread::get_id() == thread_.get_id())
+        return;  // called from the task itself: it has finished its statement
+    std::unique_lock lock(worker_->mutex);
+    worker_->idle.wait(lock, [this] { return !worker_->task && !worker_->running; });
+}
+
+void Provider::workerLoop(std::shared_ptr<Worker> worker)
+{
+    std::unique_lock lock(worker->mutex);
+    for (;;) {
+        worker->wake.wait(lock, [&] { return worker->stopping || worker->task; });
+        if (!worker->task)
+            return;  // stopping
+        std::function<void()> task = std::move(worker->task);
+        worker->task = nullptr;
+        worker->running = true;
+        lock.unlock();
+        task();
+        task = nullptr;  // may release the provider itself (see Worker)
+        lock.lock();
+        worker->running = false;
+        worker->idle.notify_all();
+    }
+}
+
+void Provider::stopWorker()
+{
+    if (!thread_.joinable())
+        return;
+    if (std::this_thread::get_id() == thread_.get_id()) {
+        // The last reference went away inside the worker's own task: let the thread end alone.
+        {
+            std::lock_guard lock(worker_->mutex);
+            worker_->stopping = true;
+        }
+        thread_.detach();
+        return;
+    }
+    cancelAndWait();
+    {
+        std::lock_guard lock(worker_->mutex);
+        worker_->stopping = true;
+    }
+    worker_->wake.notify_all();
+    thread_.join();
+}
+
+}  // namespace tvl

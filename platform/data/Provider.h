@@ -1,0 +1,116 @@
+#pragma once
+// A provider runs statements for one open connection: SqliteProvider (SQLite C API) or
+// OdbcProvider (unixODBC). The Connection checks state and arguments; a provider only talks
+// to its engine.
+//
+// Threads: every call comes from the connection's owner thread, except interrupt(), which
+// may come from any thread. An asynchronous open runs fill() on the provider's own worker
+// thread; while it runs the owner may only cancel it, and other calls are refused (3711).
+#include "ConnectionString.h"
+#include "Recordset.h"
+#include "Schema.h"
+#include "platform/runtime/Error.h"
+
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace tvl {
+
+struct StatementSettings {
+    long commandTimeout = 0;  // seconds; 0 = the provider's default
+    long maxRecords = 0;      // rows fetched at most; 0 = all
+};
+
+// A statement prepared on the caller's thread whose rows are fetched later, possibly on the
+// provider's worker: prepareQuery() already appended target's fields and opened it empty.
+class PendingQuery {
+public:
+    virtual ~PendingQuery() = default;
+    bool hasRows() const { return hasRows_; }
+    // Runs the statement and writes its rows into target (without MarkOpen).
+    virtual Status run(Recordset& target) = 0;
+
+protected:
+    bool hasRows_ = false;
+};
+
+class Provider {
+public:
+    virtual ~Provider();
+
+    virtual QString name() const = 0;
+    virtual Status open(const ConnectionString& cs, const QString& user, const QString& password,
+                        long connectionTimeout) = 0;
+    virtual void close() = 0;
+
+    virtual Status execute(const QString& sql, long* recordsAffected, const StatementSettings& settings) = 0;
+    // Prepares one statement; when it returns rows, target gets its fields and is opened empty.
+    virtual Result<std::unique_ptr<PendingQuery>> prepareQuery(Recordset& target, const QString& sql,
+                                                               const StatementSettings& settings) = 0;
+    // Runs one statement and fills target. A statement without rows runs and leaves target closed.
+    Status fill(Recordset& target, const QString& sql, const StatementSettings& settings);
+    // Stops the statement that is running now (any thread); harmless when none runs.
+    virtual void interrupt() = 0;
+
+    virtual Result<RecordsetPtr> openSchema(int schema, const schema::Restrictions& restrictions) = 0;
+
+    // Calls made into the engine's API that prepare or run something (statements, catalog
+    // functions); benchmarks and tests read it to show how the catalog is read.
+    long engineCalls() const { return engineCalls_.load(); }
+
+    // Asynchronous open: target is State 4 until the worker is done, then 1 (rows), or 0
+    // (cancelled, failed, or a statement without rows) with the error in asyncError().
+    Status startAsync(const RecordsetPtr& target, const QString& sql, const StatementSettings& settings);
+    bool busy() const { return busy_.load(); }
+    // The outcome of the last asynchronous open (ok while running).
+    Status asyncError() const;
+    // Waits for a running asynchronous open after interrupting it (Close, destruction).
+    void cancelAndWait();
+
+protected:
+    Provider() = default;
+    void countCall() { engineCalls_.fetch_add(1, std::memory_order_relaxed); }
+    // Derived destructors call this first, while their engine handles are still valid.
+    void stopWorker();
+    // Set by interrupt paths so fill() can stop between rows.
+    std::atomic<bool> cancelRequested_{false};
+
+private:
+    struct Job;
+    // The worker's queue lives apart from the provider: a task may drop the last reference to
+    // the connection, so the provider can end on its own worker thread.
+    struct Worker {
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::condition_variable idle;
+        std::function<void()> task;
+        bool stopping = false;
+        bool running = false;
+    };
+    static void workerLoop(std::shared_ptr<Worker> worker);
+
+    std::atomic<long> engineCalls_{0};
+    std::atomic<bool> busy_{false};
+    std::thread thread_;
+    std::shared_ptr<Worker> worker_ = std::make_shared<Worker>();
+    mutable std::mutex stateMutex_;
+    Status asyncError_;
+    std::shared_ptr<Job> job_;
+};
+
+namespace provider_errors {
+inline constexpr long kProviderNotFound = 3706;      // provider cannot be found or is not supported
+inline constexpr long kStillExecuting = 3711;        // operation not allowed while executing asynchronously
+inline constexpr long kErrorsInCommand = -2147217900;  // the command text was refused
+inline constexpr long kTimeoutExpired = -2147217871;   // the command timed out
+inline constexpr long kCancelled = -2147217842;        // the operation was cancelled
+inline constexpr long kDefaultCommandTimeout = 30;     // seconds, for CommandTimeout 0
+inline constexpr long kDefaultConnectionTimeout = 15;  // seconds, for ConnectionTimeout 0
+}  // namespace provider_errors
+
+}  // namespace tvl

@@ -1,0 +1,150 @@
+#include "Schema.h"
+
+#include "DataTypes.h"
+
+namespace tvl::schema {
+
+Result<Restrictions> Restrictions::from(const QVariantList& list)
+{
+    if (list.size() > 4)
+        return Status(data_errors::kArgumentsWrongType, QStringLiteral("Connection.OpenSchema"),
+                      QStringLiteral("A schema rowset takes at most 4 restrictions; %1 were given.").arg(list.size()));
+    Restrictions r;
+    QVariant* targets[] = {&r.catalog, &r.schema, &r.table, &r.fourth};
+    for (qsizetype i = 0; i < list.size(); ++i)
+        *targets[i] = list[i];
+    return r;
+}
+
+bool isRestricted(const QVariant& restriction)
+{
+    if (!restriction.isValid() || restriction.isNull())
+        return false;
+    if (restriction.typeId() == QMetaType::QString && restriction.toString().isNull())
+        return false;
+    return true;
+}
+
+bool matches(const QVariant& restriction, const QVariant& value, Qt::CaseSensitivity cs)
+{
+    if (!isRestricted(restriction))
+        return true;
+    const QString wanted = restriction.toString();
+    const QString have = value.isNull() ? QString() : value.toString();
+    if (wanted.isEmpty())
+        return have.isEmpty();
+    return have.compare(wanted, cs) == 0;
+}
+
+Result<RecordsetPtr> tablesRowset(const std::vector<TableRow>& rows, const Restrictions& r, Qt::CaseSensitivity cs)
+{
+    RecordsetPtr rs = Recordset::create();
+    rs->AppendField(QStringLiteral("TABLE_CATALOG"), adVarWChar, 128, adFldIsNullable | adFldMayBeNull);
+    rs->AppendField(QStringLiteral("TABLE_SCHEMA"), adVarWChar, 128, adFldIsNullable | adFldMayBeNull);
+    rs->AppendField(QStringLiteral("TABLE_NAME"), adVarWChar, 0);
+    rs->AppendField(QStringLiteral("TABLE_TYPE"), adVarWChar, 32);
+    rs->AppendField(QStringLiteral("DESCRIPTION"), adVarWChar, 0, adFldIsNullable | adFldMayBeNull);
+    if (Status st = rs->OpenEmpty(); st.failed())
+        return st;
+    Recordset::RowWriter w(*rs);
+    for (const TableRow& row : rows) {
+        if (!matches(r.catalog, row.catalog, cs) || !matches(r.schema, row.schema, cs) ||
+            !matches(r.table, row.name, cs) || !matches(r.fourth, row.type, Qt::CaseInsensitive))
+            continue;
+        w.setValue(0, row.catalog);
+        w.setValue(1, row.schema);
+        w.setText(2, row.name);
+        w.setText(3, row.type);
+        if (!row.description.isEmpty())
+            w.setText(4, row.description);
+        if (Status st = w.endRow(); st.failed())
+            return st;
+    }
+    rs->MarkOpen(false);
+    return rs;
+}
+
+Result<RecordsetPtr> columnsRowset(const std::vector<const ColumnRow*>& rows)
+{
+    RecordsetPtr rs = Recordset::create();
+    const int nullable = adFldIsNullable | adFldMayBeNull;
+    rs->AppendField(QStringLiteral("TABLE_CATALOG"), adVarWChar, 128, nullable);
+    rs->AppendField(QStringLiteral("TABLE_SCHEMA"), adVarWChar, 128, nullable);
+    rs->AppendField(QStringLiteral("TABLE_NAME"), adVarWChar, 0);
+    rs->AppendField(QStringLiteral("COLUMN_NAME"), adVarWChar, 0);
+    rs->AppendField(QStringLiteral("ORDINAL_POSITION"), adInteger);
+    rs->AppendField(QStringLiteral("COLUMN_HASDEFAULT"), adBoolean);
+    rs->AppendField(QStringLiteral("COLUMN_DEFAULT"), adVarWChar, 0, nullable);
+    rs->AppendField(QStringLiteral("IS_NULLABLE"), adBoolean);
+    rs->AppendField(QStringLiteral("DATA_TYPE"), adInteger);
+    rs->AppendField(QStringLiteral("CHARACTER_MAXIMUM_LENGTH"), adInteger, 0, nullable);
+    rs->AppendField(QStringLiteral("NUMERIC_PRECISION"), adInteger, 0, nullable);
+    rs->AppendField(QStringLiteral("NUMERIC_SCALE"), adInteger, 0, nullable);
+    if (Status st = rs->OpenEmpty(); st.failed())
+        return st;
+    Recordset::RowWriter w(*rs);
+    for (const ColumnRow* row : rows) {
+        w.setValue(0, row->catalog);
+        w.setValue(1, row->schema);
+        w.setText(2, row->table);
+        w.setText(3, row->column);
+        w.setInt(4, row->ordinal);
+        w.setBool(5, !row->defaultValue.isNull());
+        if (!row->defaultValue.isNull())
+            w.setText(6, row->defaultValue.toString());
+        w.setBool(7, row->nullable);
+        w.setInt(8, row->dataType);
+        if (row->maxLength > 0)
+            w.setInt(9, qMin<qint64>(row->maxLength, 2147483647));
+        if (row->precision > 0)
+            w.setInt(10, row->precision);
+        if (row->precision > 0 || row->scale > 0)
+            w.setInt(11, row->scale);
+        if (Status st = w.endRow(); st.failed())
+            return st;
+    }
+    rs->MarkOpen(false);
+    return rs;
+}
+
+void ColumnCache::invalidate()
+{
+    valid_ = false;
+    rows_.clear();
+    byTable_.clear();
+}
+
+void ColumnCache::fill(std::vector<ColumnRow> rows, Qt::CaseSensitivity cs)
+{
+    rows_ = std::move(rows);
+    cs_ = cs;
+    byTable_.clear();
+    byTable_.reserve(qsizetype(rows_.size() / 8 + 1));
+    for (int i = 0; i < int(rows_.size()); ++i)
+        byTable_[cs == Qt::CaseSensitive ? rows_[i].table : rows_[i].table.toCaseFolded()].push_back(i);
+    valid_ = true;
+}
+
+std::vector<const ColumnRow*> ColumnCache::select(const Restrictions& r) const
+{
+    std::vector<const ColumnRow*> out;
+    auto consider = [&](const ColumnRow& row) {
+        if (matches(r.catalog, row.catalog, cs_) && matches(r.schema, row.schema, cs_) &&
+            matches(r.table, row.table, cs_) && matches(r.fourth, row.column, cs_))
+            out.push_back(&row);
+    };
+    if (isRestricted(r.table)) {
+        const QString name = r.table.toString();
+        const auto it = byTable_.constFind(cs_ == Qt::CaseSensitive ? name : name.toCaseFolded());
+        if (it != byTable_.constEnd())
+            for (int i : *it)
+                consider(rows_[i]);
+        return out;
+    }
+    out.reserve(rows_.size());
+    for (const ColumnRow& row : rows_)
+        consider(row);
+    return out;
+}
+
+}  // namespace tvl::schema

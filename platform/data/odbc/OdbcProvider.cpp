@@ -1,0 +1,528 @@
+#include "OdbcProvider.h"
+
+#include "OdbcTypes.h"
+#include "platform/data/DialectLexer.h"
+
+#include <QDateTime>
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+namespace tvl::odbc {
+namespace {
+
+using namespace provider_errors;
+static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "unixODBC with 16-bit SQLWCHAR expected");
+
+SQLHENV environment()
+{
+    static SQLHENV env = [] {
+        SQLHENV h = SQL_NULL_HENV;
+        if (SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h)))
+            SQLSetEnvAttr(h, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        return h;
+    }();
+    return env;
+}
+
+SQLWCHAR* w(const QString& s) { return reinterpret_cast<SQLWCHAR*>(const_cast<char16_t*>(reinterpret_cast<const char16_t*>(s.utf16()))); }
+
+// The first diagnostic record of a handle as a Status: the driver's native error as number
+// (or "unspecified error" when it gives none) and "[SQLSTATE] message" as description.
+Status diagnose(SQLSMALLINT type, SQLHANDLE handle, const QString& source, const QString& fallback)
+{
+    SQLWCHAR state[6] = {};
+    SQLINTEGER native = 0;
+    SQLWCHAR message[2048] = {};
+    SQLSMALLINT length = 0;
+    QString text;
+    QString sqlState;
+    if (handle && SQL_SUCCEEDED(SQLGetDiagRecW(type, handle, 1, state, &native, message, 2047, &length))) {
+        sqlState = QString::fromUtf16(reinterpret_cast<const char16_t*>(state), 5);
+        text = QString::fromUtf16(reinterpret_cast<const char16_t*>(message), qMin<int>(length, 2047)).trimmed();
+    }
+    if (sqlState == QLatin1String("HY008"))
+        return Status(kCancelled, source, QStringLiteral("The statement was cancelled."));
+    if (sqlState == QLatin1String("HYT00"))
+        return Status(kTimeoutExpired, source, QStringLiteral("Query timeout expired."));
+    if (text.isEmpty())
+        text = fallback;
+    else if (!sqlState.isEmpty())
+        text = QStringLiteral("[%1] %2").arg(sqlState, text);
+    return Status(native != 0 ? long(native) : -2147467259L, source, text);
+}
+
+SQLHSTMT H(void* p) { return static_cast<SQLHSTMT>(p); }
+
+QString wideText(SQLHSTMT stmt, SQLUSMALLINT column, bool* isNull)
+{
+    QString out;
+    *isNull = false;
+    char16_t buffer[4096];
+    for (;;) {
+        SQLLEN indicator = 0;
+        const SQLRETURN rc = SQLGetData(stmt, column, SQL_C_WCHAR, buffer, sizeof buffer, &indicator);
+        if (rc == SQL_NO_DATA)
+            break;
+        if (!SQL_SUCCEEDED(rc))
+            break;
+        if (indicator == SQL_NULL_DATA) {
+            *isNull = true;
+            return {};
+        }
+        const qsizetype maxChars = qsizetype(sizeof buffer / sizeof(char16_t)) - 1;
+        qsizetype chars = (indicator == SQL_NO_TOTAL || indicator / 2 > maxChars) ? maxChars : qsizetype(indicator / 2);
+        out.append(QStringView(buffer, chars));
+        if (rc == SQL_SUCCESS)
+            break;
+    }
+    return out;
+}
+
+}  // namespace
+
+// A prepared ODBC statement whose rows are fetched by run().
+class OdbcPending final : public PendingQuery {
+public:
+    OdbcPending(OdbcProvider* provider, void* stmt, long maxRecords, bool hasRows)
+        : provider_(provider), stmt_(stmt), maxRecords_(maxRecords)
+    {
+        hasRows_ = hasRows;
+    }
+    ~OdbcPending() override { provider_->releaseStatement(stmt_); }
+    Status run(Recordset& target) override { return provider_->fetch(stmt_, target, maxRecords_, hasRows_); }
+
+private:
+    OdbcProvider* provider_;
+    void* stmt_;
+    long maxRecords_;
+};
+
+OdbcProvider::~OdbcProvider()
+{
+    stopWorker();
+    close();
+}
+
+Status OdbcProvider::open(const ConnectionString& given, const QString& user, const QString& password,
+                          long connectionTimeout)
+{
+    close();
+    ConnectionString cs = given;
+    cs.remove(QStringLiteral("Provider"));
+    if (!user.isEmpty() || !password.isEmpty()) {
+        std::vector<QString> drop;
+        for (const ConnectionString::Pair& p : cs.pairs())
+            if (ConnectionString::isUserKey(p.key) || ConnectionString::isPasswordKey(p.key))
+                drop.push_back(p.key);
+        for (const QString& k : drop)
+            cs.remove(k);
+        cs.set(QStringLiteral("UID"), user);
+        cs.set(QStringLiteral("PWD"), password);
+    }
+    SQLHENV env = environment();
+    if (!env)
+        return Status(-2147467259L, QStringLiteral("ODBC"), QStringLiteral("The ODBC driver manager could not be initialised."));
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc)))
+        return diagnose(SQL_HANDLE_ENV, env, QStringLiteral("ODBC"), QStringLiteral("Cannot allocate a connection."));
+    SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(connectionTimeout)), 0);
+    SQLSetConnectAttr(dbc, SQL_ATTR_CONNECTION_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(connectionTimeout)), 0);
+    const QString text = cs.toOdbcString();
+    countCall();
+    const SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, w(text), SQLSMALLINT(text.size()), nullptr, 0, nullptr,
+                                           SQL_DRIVER_NOPROMPT);
+    if (!SQL_SUCCEEDED(rc)) {
+        Status st = diagnose(SQL_HANDLE_DBC, dbc, QStringLiteral("ODBC"), QStringLiteral("The connection failed."));
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        return st;
+    }
+    dbc_ = dbc;
+    SQLWCHAR escape[8] = {};
+    SQLSMALLINT length = 0;
+    if (SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_SEARCH_PATTERN_ESCAPE, escape, sizeof escape, &length)))
+        escape_ = QString::fromUtf16(reinterpret_cast<const char16_t*>(escape), qMin<int>(length / 2, 7));
+    columns_.invalidate();
+    return {};
+}
+
+void OdbcProvider::close()
+{
+    if (!dbc_)
+        return;
+    SQLDisconnect(static_cast<SQLHDBC>(dbc_));
+    SQLFreeHandle(SQL_HANDLE_DBC, static_cast<SQLHDBC>(dbc_));
+    dbc_ = nullptr;
+    columns_.invalidate();
+}
+
+void OdbcProvider::interrupt()
+{
+    cancelRequested_.store(true);
+    std::lock_guard lock(stmtMutex_);
+    if (running_)
+        SQLCancel(H(running_));
+}
+
+Result<void*> OdbcProvider::newStatement(const StatementSettings& settings, const QString& source)
+{
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(dbc_), &stmt)))
+        return diagnose(SQL_HANDLE_DBC, static_cast<SQLHDBC>(dbc_), source, QStringLiteral("Cannot allocate a statement."));
+    const long seconds = settings.commandTimeout > 0 ? settings.commandTimeout : kDefaultCommandTimeout;
+    SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(seconds)), 0);
+    std::lock_guard lock(stmtMutex_);
+    running_ = stmt;
+    return static_cast<void*>(stmt);
+}
+
+void OdbcProvider::releaseStatement(void* stmt)
+{
+    {
+        std::lock_guard lock(stmtMutex_);
+        if (running_ == stmt)
+            running_ = nullptr;
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, H(stmt));
+}
+
+namespace {
+// The one statement of sql without its terminator and what follows it (blanks and comments:
+// some drivers refuse them), or why it is refused.
+Result<QString> oneStatement(const QString& sql, const QString& source)
+{
+    if (sql.trimmed().isEmpty())
+        return Status(kErrorsInCommand, source, QStringLiteral("The statement is empty."));
+    const dialect::FirstStatement first = dialect::firstStatement(sql);
+    if (first.trailingText)
+        return Status(kErrorsInCommand, source,
+                      QStringLiteral("Only one statement can run at a time; text follows the first statement."));
+    if (first.terminated)
+        return sql.left(first.end - 1);
+    return sql;
+}
+}  // namespace
+
+Status OdbcProvider::execute(const QString& sqlText, long* recordsAffected, const StatementSettings& settings)
+{
+    const QString source = QStringLiteral("ODBC.Execute");
+    const Result<QString> one = oneStatement(sqlText, source);
+    if (!one)
+        return one.status();
+    const QString& sql = one.value();
+    Result<void*> made = newStatement(settings, source);
+    if (!made)
+        return made.status();
+    SQLHSTMT stmt = H(made.value());
+    countCall();
+    const SQLRETURN rc = SQLExecDirectW(stmt, w(sql), SQLINTEGER(sql.size()));
+    Status st;
+    long affected = -1;
+    if (rc == SQL_NO_DATA) {
+        affected = 0;
+    } else if (!SQL_SUCCEEDED(rc)) {
+        st = diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The statement failed."));
+    } else {
+        SQLSMALLINT columns = 0;
+        SQLNumResultCols(stmt, &columns);
+        if (columns == 0) {
+            SQLLEN count = -1;
+            SQLRowCount(stmt, &count);
+            affected = long(count);
+            columns_.invalidate();  // the statement may have changed the catalog
+        }
+    }
+    releaseStatement(stmt);
+    if (recordsAffected)
+        *recordsAffected = affected;
+    return st;
+}
+
+Result<std::unique_ptr<PendingQuery>> OdbcProvider::prepareQuery(Recordset& target, const QString& sqlText,
+                                                                 const StatementSettings& settings)
+{
+    const QString source = QStringLiteral("ODBC.Open");
+    const Result<QString> one = oneStatement(sqlText, source);
+    if (!one)
+        return one.status();
+    const QString& sql = one.value();
+    Result<void*> made = newStatement(settings, source);
+    if (!made)
+        return made.status();
+    SQLHSTMT stmt = H(made.value());
+    auto fail = [&](const QString& fallback) {
+        Status st = diagnose(SQL_HANDLE_STMT, stmt, source, fallback);
+        releaseStatement(stmt);
+        return st;
+    };
+    countCall();
+    if (!SQL_SUCCEEDED(SQLPrepareW(stmt, w(sql), SQLINTEGER(sql.size()))))
+        return fail(QStringLiteral("The statement could not be prepared."));
+    SQLSMALLINT columns = 0;
+    if (!SQL_SUCCEEDED(SQLNumResultCols(stmt, &columns)))
+        return fail(QStringLiteral("The statement could not be described."));
+    auto pending = std::make_unique<OdbcPending>(this, stmt, settings.maxRecords, columns > 0);
+    if (columns == 0)
+        return std::unique_ptr<PendingQuery>(std::move(pending));
+    if (target.State() == adStateClosed && target.FieldCount() > 0) {
+        target.SetState(adStateOpen);
+        target.Close();
+    }
+    for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(columns); ++c) {
+        SQLWCHAR name[512] = {};
+        SQLSMALLINT nameLength = 0, sqlType = 0, digits = 0, nullable = 0;
+        SQLULEN size = 0;
+        if (!SQL_SUCCEEDED(SQLDescribeColW(stmt, c, name, 511, &nameLength, &sqlType, &size, &digits, &nullable)))
+            return Status(diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The statement could not be described.")));
+        QString fieldName = QString::fromUtf16(reinterpret_cast<const char16_t*>(name), qMin<int>(nameLength, 511));
+        for (int suffix = 1; target.FieldIndex(fieldName) >= 0; ++suffix)
+            fieldName = QString::fromUtf16(reinterpret_cast<const char16_t*>(name), qMin<int>(nameLength, 511)) +
+                        QString::number(suffix);
+        const int type = typeFromSql(sqlType);
+        if (Status st = target.AppendField(fieldName, type, 0, adFldIsNullable | adFldMayBeNull); st.failed())
+            return st;
+    }
+    if (Status st = target.OpenEmpty(adOpenStatic, adLockReadOnly); st.failed())
+        return st;
+    return std::unique_ptr<PendingQuery>(std::move(pending));
+}
+
+Status OdbcProvider::fetch(void* handle, Recordset& target, long maxRecords, bool hasRows)
+{
+    const QString source = QStringLiteral("ODBC.Open");
+    SQLHSTMT stmt = H(handle);
+    countCall();
+    SQLRETURN rc = SQLExecute(stmt);
+    if (rc != SQL_NO_DATA && !SQL_SUCCEEDED(rc))
+        return diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The statement failed."));
+    if (!hasRows) {
+        columns_.invalidate();
+        return {};
+    }
+    const int n = target.FieldCount();
+    std::vector<int> kinds(static_cast<size_t>(n), 0);
+    for (int c = 0; c < n; ++c)
+        kinds[size_t(c)] = target.FieldAt(c).type;
+    Recordset::RowWriter writer(target);
+    long rows = 0;
+    while ((rc = SQLFetch(stmt)) != SQL_NO_DATA) {
+        if (!SQL_SUCCEEDED(rc))
+            return diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("Fetching the rows failed."));
+        for (int c = 0; c < n; ++c) {
+            const SQLUSMALLINT col = SQLUSMALLINT(c + 1);
+            SQLLEN indicator = 0;
+            switch (valueClassOf(kinds[size_t(c)])) {
+            case ValueClass::Int: {
+                SQLBIGINT v = 0;
+                SQLGetData(stmt, col, SQL_C_SBIGINT, &v, 0, &indicator);
+                indicator == SQL_NULL_DATA ? writer.setNull(c) : writer.setInt(c, v);
+                break;
+            }
+            case ValueClass::Double: {
+                double v = 0;
+                SQLGetData(stmt, col, SQL_C_DOUBLE, &v, 0, &indicator);
+                indicator == SQL_NULL_DATA ? writer.setNull(c) : writer.setDouble(c, v);
+                break;
+            }
+            case ValueClass::Bool: {
+                unsigned char v = 0;
+                SQLGetData(stmt, col, SQL_C_BIT, &v, 0, &indicator);
+                indicator == SQL_NULL_DATA ? writer.setNull(c) : writer.setBool(c, v != 0);
+                break;
+            }
+            case ValueClass::Date: {
+                SQL_TIMESTAMP_STRUCT ts{};
+                SQLGetData(stmt, col, SQL_C_TYPE_TIMESTAMP, &ts, sizeof ts, &indicator);
+                if (indicator == SQL_NULL_DATA) {
+                    writer.setNull(c);
+                } else {
+                    const QDate d(ts.year, ts.month, ts.day);
+                    const QTime t(ts.hour, ts.minute, ts.second, int(ts.fraction / 1000000));
+                    writer.setValue(c, QDateTime(d, t));
+                }
+                break;
+            }
+            case ValueClass::Binary: {
+                QByteArray bytes;
+                char buffer[8192];
+                bool isNull = false;
+                for (;;) {
+                    SQLLEN got = 0;
+                    const SQLRETURN r = SQLGetData(stmt, col, SQL_C_BINARY, buffer, sizeof buffer, &got);
+                    if (r == SQL_NO_DATA || !SQL_SUCCEEDED(r))
+                        break;
+                    if (got == SQL_NULL_DATA) {
+                        isNull = true;
+                        break;
+                    }
+                    bytes.append(buffer, (got == SQL_NO_TOTAL || got > SQLLEN(sizeof buffer)) ? SQLLEN(sizeof buffer) : got);
+                    if (r == SQL_SUCCESS)
+                        break;
+                }
+                isNull ? writer.setNull(c) : writer.setValue(c, bytes);
+                break;
+            }
+            case ValueClass::Text: {
+                bool isNull = false;
+                const QString v = wideText(stmt, col, &isNull);
+                isNull ? writer.setNull(c) : writer.setText(c, v);
+                break;
+            }
+            }
+        }
+        if (Status st = writer.endRow(); st.failed())
+            return st;
+        ++rows;
+        if (maxRecords > 0 && rows >= maxRecords)
+            break;
+        if (cancelRequested_.load(std::memory_order_relaxed))
+            return Status(kCancelled, source, QStringLiteral("The statement was cancelled."));
+    }
+    SQLCloseCursor(stmt);
+    return {};
+}
+
+QString OdbcProvider::escapePattern(const QString& name) const
+{
+    if (escape_.isEmpty())
+        return name;  // rows are matched exactly afterwards in any case
+    QString out;
+    for (QChar c : name) {
+        if (c == u'%' || c == u'_' || QStringView(&c, 1) == escape_)
+            out += escape_;
+        out += c;
+    }
+    return out;
+}
+
+namespace {
+QVariant textColumn(SQLHSTMT stmt, SQLUSMALLINT column)
+{
+    bool isNull = false;
+    const QString v = wideText(stmt, column, &isNull);
+    return isNull ? QVariant() : QVariant(v);
+}
+qint64 intColumn(SQLHSTMT stmt, SQLUSMALLINT column, bool* isNull = nullptr)
+{
+    SQLBIGINT v = 0;
+    SQLLEN indicator = 0;
+    SQLGetData(stmt, column, SQL_C_SBIGINT, &v, 0, &indicator);
+    if (isNull)
+        *isNull = indicator == SQL_NULL_DATA;
+    return indicator == SQL_NULL_DATA ? 0 : qint64(v);
+}
+}  // namespace
+
+Status OdbcProvider::readColumns(const QVariant& catalog)
+{
+    const QString source = QStringLiteral("ODBC.OpenSchema");
+    const bool sameCatalog = schema::isRestricted(catalog) == schema::isRestricted(columnsCatalog_) &&
+                             catalog.toString() == columnsCatalog_.toString();
+    if (columns_.valid() && sameCatalog)
+        return {};
+    Result<void*> made = newStatement(StatementSettings{}, source);
+    if (!made)
+        return made.status();
+    SQLHSTMT stmt = H(made.value());
+    // All columns at once: one catalog call whatever the number of tables.
+    const QString catalogName = schema::isRestricted(catalog) ? catalog.toString() : QString();
+    countCall();
+    const SQLRETURN rc = SQLColumnsW(stmt, catalogName.isEmpty() ? nullptr : w(catalogName),
+                                     catalogName.isEmpty() ? 0 : SQLSMALLINT(catalogName.size()), nullptr, 0,
+                                     nullptr, 0, nullptr, 0);
+    if (!SQL_SUCCEEDED(rc)) {
+        Status st = diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The columns could not be read."));
+        releaseStatement(stmt);
+        return st;
+    }
+    std::vector<schema::ColumnRow> rows;
+    QHash<QString, int> ordinals;
+    SQLRETURN frc;
+    while (SQL_SUCCEEDED(frc = SQLFetch(stmt))) {
+        schema::ColumnRow row;
+        row.catalog = textColumn(stmt, 1);
+        row.schema = textColumn(stmt, 2);
+        row.table = textColumn(stmt, 3).toString();
+        row.column = textColumn(stmt, 4).toString();
+        const int sqlType = int(intColumn(stmt, 5));
+        row.dataType = typeFromSql(sqlType);
+        bool sizeNull = false;
+        const qint64 size = intColumn(stmt, 7, &sizeNull);
+        const qint64 digits = intColumn(stmt, 9);
+        if (isTextOrBinarySql(sqlType))
+            row.maxLength = sizeNull ? 0 : size;
+        else if (!sizeNull && (sqlType == SQL_NUMERIC || sqlType == SQL_DECIMAL)) {
+            row.precision = int(size);
+            row.scale = int(digits);
+        }
+        row.nullable = intColumn(stmt, 11) != SQL_NO_NULLS;
+        row.defaultValue = textColumn(stmt, 13);
+        // Counted here: a driver listing every table may number columns across tables.
+        const QString key = row.catalog.toString() + QChar(0) + row.schema.toString() + QChar(0) + row.table;
+        row.ordinal = ++ordinals[key];
+        rows.push_back(std::move(row));
+    }
+    Status st;
+    if (frc != SQL_NO_DATA)
+        st = diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The columns could not be read."));
+    releaseStatement(stmt);
+    if (st.failed())
+        return st;
+    columns_.fill(std::move(rows), Qt::CaseSensitive);
+    columnsCatalog_ = catalog;
+    return {};
+}
+
+Result<RecordsetPtr> OdbcProvider::openSchema(int schemaKind, const schema::Restrictions& r)
+{
+    const QString source = QStringLiteral("ODBC.OpenSchema");
+    if (schemaKind == adSchemaColumns) {
+        if (Status st = readColumns(r.catalog); st.failed())
+            return st;
+        return schema::columnsRowset(columns_.select(r));
+    }
+    if (schemaKind != adSchemaTables)
+        return Status(data_errors::kNotSupported, source,
+                      QStringLiteral("The provider does not support schema rowset %1.").arg(schemaKind));
+    Result<void*> made = newStatement(StatementSettings{}, source);
+    if (!made)
+        return made.status();
+    SQLHSTMT stmt = H(made.value());
+    auto arg = [](const QVariant& v, bool pattern, const OdbcProvider* self) {
+        if (!schema::isRestricted(v) || v.toString().isEmpty())
+            return QString();
+        return pattern ? self->escapePattern(v.toString()) : v.toString();
+    };
+    const QString catalog = arg(r.catalog, false, this);
+    const QString schemaName = arg(r.schema, true, this);
+    const QString table = arg(r.table, true, this);
+    countCall();
+    const SQLRETURN rc = SQLTablesW(stmt, catalog.isEmpty() ? nullptr : w(catalog), SQLSMALLINT(catalog.size()),
+                                    schemaName.isEmpty() ? nullptr : w(schemaName), SQLSMALLINT(schemaName.size()),
+                                    table.isEmpty() ? nullptr : w(table), SQLSMALLINT(table.size()), nullptr, 0);
+    if (!SQL_SUCCEEDED(rc)) {
+        Status st = diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The tables could not be read."));
+        releaseStatement(stmt);
+        return st;
+    }
+    std::vector<schema::TableRow> rows;
+    SQLRETURN frc;
+    while (SQL_SUCCEEDED(frc = SQLFetch(stmt))) {
+        schema::TableRow row;
+        row.catalog = textColumn(stmt, 1);
+        row.schema = textColumn(stmt, 2);
+        row.name = textColumn(stmt, 3).toString();
+        row.type = textColumn(stmt, 4).toString();
+        row.description = textColumn(stmt, 5).toString();
+        rows.push_back(std::move(row));
+    }
+    Status st;
+    if (frc != SQL_NO_DATA)
+        st = diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The tables could not be read."));
+    releaseStatement(stmt);
+    if (st.failed())
+        return st;
+    return schema::tablesRowset(rows, r, Qt::CaseSensitive);
+}
+
+}  // namespace tvl::odbc

@@ -1,0 +1,240 @@
+#include "SqliteDialect.h"
+
+#include "platform/data/DialectLexer.h"
+
+#include <QStringList>
+
+namespace tvl::sqlite {
+namespace {
+
+using dialect::Token;
+using dialect::TokenKind;
+
+struct Scan {
+    QStringView sql;
+    std::vector<Token> sig;  // significant tokens of the first statement
+    qsizetype end = 0;       // end of the first statement (before its ';')
+    bool more = false;       // another statement follows: never rewritten, the provider refuses it
+};
+
+Scan scan(QStringView sql)
+{
+    Scan s{sql, {}, sql.size()};
+    const dialect::Lexed lexed = dialect::lex(sql);
+    bool ended = false;
+    for (const Token& t : lexed.tokens) {
+        if (t.kind == TokenKind::Space || t.kind == TokenKind::Comment)
+            continue;
+        if (dialect::isSymbol(sql, t, ';')) {
+            if (!ended)
+                s.end = t.start;
+            ended = true;
+            continue;
+        }
+        if (ended) {
+            s.more = true;
+            break;
+        }
+        s.sig.push_back(t);
+    }
+    return s;
+}
+
+// Index of the first top-level word at or after from, or -1.
+int findWord(const Scan& s, int from, const char* word)
+{
+    for (int i = from; i < int(s.sig.size()); ++i)
+        if (s.sig[i].depth == 0 && dialect::isWord(s.sql, s.sig[i], word))
+            return i;
+    return -1;
+}
+
+bool isNamePart(const Scan& s, const Token& t)
+{
+    return t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName;
+}
+
+// Tokens [from, to) form a dotted name: part(.part)*.
+bool isNamePath(const Scan& s, int from, int to)
+{
+    if (to <= from || (to - from) % 2 == 0)
+        return false;
+    for (int i = from; i < to; ++i) {
+        const bool even = (i - from) % 2 == 0;
+        if (even ? !isNamePart(s, s.sig[i]) : !dialect::isSymbol(s.sql, s.sig[i], '.'))
+            return false;
+    }
+    return true;
+}
+
+QString span(const Scan& s, qsizetype from, qsizetype to) { return s.sql.mid(from, to - from).toString().trimmed(); }
+QString tokensText(const Scan& s, int from, int to)
+{
+    return span(s, s.sig[from].start, s.sig[to - 1].start + s.sig[to - 1].length);
+}
+
+// A name without its quoting, for comparing two spellings of the same name.
+QString normalName(QString name)
+{
+    QString out;
+    for (QChar c : name)
+        if (c != u'[' && c != u']' && c != u'"' && c != u'`')
+            out += c;
+    return out.toLower();
+}
+
+Rewrite unchanged(const QString& sql) { return Rewrite{sql, {}, {}, false}; }
+
+Rewrite makeTable(const QString& sql, const Scan& s)
+{
+    const int into = findWord(s, 1, "INTO");
+    const int from = findWord(s, 1, "FROM");
+    if (into < 0 || from < 0 || into > from || !isNamePath(s, into + 1, from))
+        return unchanged(sql);
+    Rewrite r;
+    r.createdTable = tokensText(s, into + 1, from);
+    r.sql = QStringLiteral("CREATE TABLE ") + r.createdTable + QStringLiteral(" AS ") +
+            span(s, 0, s.sig[into].start) + u' ' + span(s, s.sig[from].start, s.end);
+    r.rewritten = true;
+    return r;
+}
+
+Rewrite deleteWithTarget(const QString& sql, const Scan& s)
+{
+    const int from = findWord(s, 1, "FROM");
+    if (from <= 1)
+        return unchanged(sql);  // DELETE FROM ... is SQLite's own form
+    int targetEnd = from;
+    if (from - 1 >= 3 && dialect::isSymbol(s.sql, s.sig[from - 1], '*') && dialect::isSymbol(s.sql, s.sig[from - 2], '.'))
+        targetEnd = from - 2;
+    if (!isNamePath(s, 1, targetEnd))
+        return unchanged(sql);
+    const QString target = tokensText(s, 1, targetEnd);
+    const int where = findWord(s, from + 1, "WHERE");
+    const int fromEnd = where < 0 ? int(s.sig.size()) : where;
+    if (fromEnd <= from + 1)
+        return unchanged(sql);
+    Rewrite r;
+    r.rewritten = true;
+    if (isNamePath(s, from + 1, fromEnd) && normalName(tokensText(s, from + 1, fromEnd)) == normalName(target)) {
+        r.sql = QStringLiteral("DELETE ") + span(s, s.sig[from].start, s.end);
+        return r;
+    }
+    const QString fromText = tokensText(s, from + 1, fromEnd);
+    const QString whereText = where < 0 ? QString() : span(s, s.sig[where].start, s.end);
+    r.sql = QStringLiteral("DELETE FROM %1 WHERE rowid IN (SELECT %1.rowid FROM %2%3)")
+                .arg(target, fromText, whereText.isEmpty() ? QString() : u' ' + whereText);
+    return r;
+}
+
+struct Assignment {
+    QString qualifier;  // as written, empty when unqualified
+    QString column;
+    QString value;
+};
+
+Rewrite updateOverTables(const QString& sql, const Scan& s)
+{
+    const int set = findWord(s, 1, "SET");
+    if (set <= 1)
+        return unchanged(sql);
+    const int where = findWord(s, set + 1, "WHERE");
+    const int setEnd = where < 0 ? int(s.sig.size()) : where;
+    if (setEnd <= set + 1)
+        return unchanged(sql);
+
+    std::vector<Assignment> assignments;
+    int pieceStart = set + 1;
+    for (int i = set + 1; i <= setEnd; ++i) {
+        if (i < setEnd && !(s.sig[i].depth == 0 && dialect::isSymbol(s.sql, s.sig[i], ',')))
+            continue;
+        int eq = -1;
+        for (int k = pieceStart; k < i; ++k) {
+            if (s.sig[k].depth == 0 && dialect::isSymbol(s.sql, s.sig[k], '=')) {
+                eq = k;
+                break;
+            }
+        }
+        if (eq < 0 || eq + 1 >= i || !isNamePath(s, pieceStart, eq))
+            return unchanged(sql);
+        Assignment a;
+        a.column = dialect::text(s.sql, s.sig[eq - 1]).toString();
+        if (eq - pieceStart > 1)
+            a.qualifier = tokensText(s, pieceStart, eq - 2);
+        a.value = tokensText(s, eq + 1, i);
+        assignments.push_back(a);
+        pieceStart = i + 1;
+    }
+
+    const bool anyQualified = std::any_of(assignments.begin(), assignments.end(),
+                                          [](const Assignment& a) { return !a.qualifier.isEmpty(); });
+    if (!anyQualified)
+        return unchanged(sql);
+    const QString tables = tokensText(s, 1, set);
+    const QString whereText = where < 0 ? QString() : span(s, s.sig[where].start, s.end);
+
+    Rewrite r;
+    r.rewritten = true;
+    if (isNamePath(s, 1, set)) {
+        // One table: SQLite only refuses the qualified column names.
+        QStringList sets;
+        for (const Assignment& a : assignments)
+            sets << a.column + u'=' + a.value;
+        r.sql = QStringLiteral("UPDATE ") + tables + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
+                (whereText.isEmpty() ? QString() : u' ' + whereText);
+        return r;
+    }
+
+    QString target;
+    QStringList targets;
+    for (const Assignment& a : assignments) {
+        if (a.qualifier.isEmpty())
+            return unchanged(sql);  // no way to tell which table the column belongs to
+        if (!targets.contains(normalName(a.qualifier))) {
+            targets << normalName(a.qualifier);
+            if (target.isEmpty())
+                target = a.qualifier;
+        }
+    }
+    if (targets.size() > 1) {
+        QStringList names;
+        for (const Assignment& a : assignments)
+            if (!names.contains(a.qualifier))
+                names << a.qualifier;
+        r.sql = sql;
+        r.rewritten = false;
+        r.refusal = Status(1, QStringLiteral("SQLite"),
+                           QStringLiteral("SQLite changes one table per UPDATE statement; this statement sets "
+                                          "fields of %1.").arg(names.join(QStringLiteral(", "))));
+        return r;
+    }
+    QStringList sets, values;
+    for (size_t i = 0; i < assignments.size(); ++i) {
+        sets << QStringLiteral("%1=tvl_source.tvl_v%2").arg(assignments[i].column).arg(i + 1);
+        values << QStringLiteral("(%1) AS tvl_v%2").arg(assignments[i].value).arg(i + 1);
+    }
+    r.sql = QStringLiteral("UPDATE %1 AS tvl_target SET %2 FROM (SELECT %1.rowid AS tvl_rowid, %3 FROM %4%5) "
+                           "AS tvl_source WHERE tvl_target.rowid = tvl_source.tvl_rowid")
+                .arg(target, sets.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), tables,
+                     whereText.isEmpty() ? QString() : u' ' + whereText);
+    return r;
+}
+
+}  // namespace
+
+Rewrite rewriteForSqlite(const QString& sql)
+{
+    const Scan s = scan(sql);
+    if (s.sig.empty() || s.more)
+        return unchanged(sql);
+    const Token& first = s.sig.front();
+    if (dialect::isWord(s.sql, first, "SELECT"))
+        return makeTable(sql, s);
+    if (dialect::isWord(s.sql, first, "DELETE"))
+        return deleteWithTarget(sql, s);
+    if (dialect::isWord(s.sql, first, "UPDATE"))
+        return updateOverTables(sql, s);
+    return unchanged(sql);
+}
+
+}  // namespace tvl::sqlite

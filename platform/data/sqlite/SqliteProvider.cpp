@@ -1,0 +1,463 @@
+#include "SqliteProvider.h"
+
+#include "SqliteDialect.h"
+#include "SqliteTypes.h"
+#include "platform/data/DialectLexer.h"
+
+#include <QFileInfo>
+#include <QSet>
+#include <sqlite3.h>
+
+namespace tvl::sqlite {
+namespace {
+
+using namespace provider_errors;
+constexpr auto kSource = "SQLite";
+
+QString src() { return QString::fromLatin1(kSource); }
+
+qint64 nowNs() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
+
+bool onlyBlanksAndComments(const char* tail)
+{
+    const QString rest = QString::fromUtf8(tail);
+    for (const dialect::Token& t : dialect::lex(rest).tokens) {
+        if (t.kind == dialect::TokenKind::Space || t.kind == dialect::TokenKind::Comment)
+            continue;
+        if (dialect::isSymbol(rest, t, ';'))
+            continue;
+        return false;
+    }
+    return true;
+}
+
+// Finalizes a statement when it goes out of scope.
+struct StmtGuard {
+    sqlite3_stmt* stmt = nullptr;
+    ~StmtGuard() { sqlite3_finalize(stmt); }
+};
+
+}  // namespace
+
+SqliteProvider::~SqliteProvider()
+{
+    stopWorker();
+    close();
+}
+
+Status SqliteProvider::open(const ConnectionString& cs, const QString&, const QString&, long)
+{
+    close();
+    const QString path = cs.value(QStringLiteral("Data Source"));
+    if (path.isEmpty())
+        return Status(data_errors::kArgumentsWrongType, src(),
+                      QStringLiteral("The connection string names no Data Source (the database file)."));
+    const QString mode = cs.value(QStringLiteral("Mode")).simplified();
+    int flags = SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_EXRESCODE;
+    bool create = false;
+    if (mode.isEmpty() || mode.compare(QLatin1String("ReadWrite"), Qt::CaseInsensitive) == 0) {
+        flags |= SQLITE_OPEN_READWRITE;
+    } else if (mode.compare(QLatin1String("ReadWriteCreate"), Qt::CaseInsensitive) == 0) {
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        create = true;
+    } else if (mode.compare(QLatin1String("ReadOnly"), Qt::CaseInsensitive) == 0 ||
+               mode.compare(QLatin1String("Read"), Qt::CaseInsensitive) == 0) {
+        flags |= SQLITE_OPEN_READONLY;
+    } else {
+        return Status(data_errors::kArgumentsWrongType, src(),
+                      QStringLiteral("Mode=%1 is not supported; use ReadWrite, ReadWriteCreate or ReadOnly.").arg(mode));
+    }
+    if (!create && !QFileInfo::exists(path))
+        return Status(SQLITE_CANTOPEN, src(),
+                      QStringLiteral("The database file \"%1\" does not exist (Mode=ReadWriteCreate creates it).").arg(path));
+
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    countCall();
+    if (rc != SQLITE_OK) {
+        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close_v2(db);
+        return Status(rc, src(), QStringLiteral("Cannot open \"%1\": %2").arg(path, message));
+    }
+    sqlite3_extended_result_codes(db, 1);
+    // Reading the schema proves the file is a database now rather than at the first query.
+    sqlite3_stmt* probe = nullptr;
+    int prc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema", -1, &probe, nullptr);
+    if (prc == SQLITE_OK)
+        prc = sqlite3_step(probe) == SQLITE_ROW ? SQLITE_OK : sqlite3_errcode(db);
+    sqlite3_finalize(probe);
+    if (prc != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close_v2(db);
+        return Status(prc, src(), QStringLiteral("Cannot open \"%1\": %2").arg(path, message));
+    }
+    db_ = db;
+    path_ = path;
+    sqlite3_progress_handler(db_, 1000, &SqliteProvider::progress, this);
+    columns_.invalidate();
+    return {};
+}
+
+void SqliteProvider::close()
+{
+    if (!db_)
+        return;
+    sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    columns_.invalidate();
+}
+
+void SqliteProvider::interrupt()
+{
+    cancelRequested_.store(true);
+    if (db_)
+        sqlite3_interrupt(db_);
+}
+
+int SqliteProvider::progress(void* self)
+{
+    auto* p = static_cast<SqliteProvider*>(self);
+    if (p->cancelRequested_.load(std::memory_order_relaxed))
+        return 1;
+    const qint64 deadline = p->deadline_.load(std::memory_order_relaxed);
+    if (deadline != 0 && nowNs() > deadline) {
+        p->timedOut_.store(true);
+        return 1;
+    }
+    return 0;
+}
+
+void SqliteProvider::beginStatement(const StatementSettings& settings)
+{
+    const long seconds = settings.commandTimeout > 0 ? settings.commandTimeout : kDefaultCommandTimeout;
+    timedOut_.store(false);
+    deadline_.store(nowNs() + qint64(seconds) * 1000000000);
+    sqlite3_busy_timeout(db_, int(qMin<long>(seconds, 2000000) * 1000));
+}
+
+void SqliteProvider::endStatement() { deadline_.store(0); }
+
+Status SqliteProvider::errorFrom(int code, const QString& source) const
+{
+    if ((code & 0xff) == SQLITE_INTERRUPT) {
+        if (timedOut_.load())
+            return Status(kTimeoutExpired, source, QStringLiteral("Query timeout expired."));
+        return Status(kCancelled, source, QStringLiteral("The statement was cancelled."));
+    }
+    QString message = QString::fromUtf8(sqlite3_errmsg(db_));
+    if (message.isEmpty())
+        message = QString::fromUtf8(sqlite3_errstr(code));
+    return Status(code, source, message);
+}
+
+Result<sqlite3_stmt*> SqliteProvider::prepareOne(const QString& sql, const QString& source)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    countCall();
+    const int rc = sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt, &tail);
+    if (rc != SQLITE_OK)
+        return errorFrom(sqlite3_extended_errcode(db_), source);
+    if (!stmt)
+        return Status(kErrorsInCommand, source, QStringLiteral("The statement is empty."));
+    if (tail && !onlyBlanksAndComments(tail)) {
+        sqlite3_finalize(stmt);
+        return Status(kErrorsInCommand, source,
+                      QStringLiteral("Only one statement can run at a time; text follows the first statement."));
+    }
+    return stmt;
+}
+
+Status SqliteProvider::execute(const QString& sql, long* recordsAffected, const StatementSettings& settings)
+{
+    const QString source = QStringLiteral("SQLite.Execute");
+    const Rewrite rw = rewriteForSqlite(sql);
+    if (rw.refusal.failed())
+        return rw.refusal;
+    beginStatement(settings);
+    Result<sqlite3_stmt*> prepared = prepareOne(rw.sql, source);
+    if (!prepared) {
+        endStatement();
+        return prepared.status();
+    }
+    StmtGuard guard{prepared.value()};
+    int rc;
+    while ((rc = sqlite3_step(guard.stmt)) == SQLITE_ROW) {
+    }
+    endStatement();
+    if (rc != SQLITE_DONE)
+        return errorFrom(sqlite3_extended_errcode(db_), source);
+    long affected = sqlite3_column_count(guard.stmt) > 0 ? -1 : long(sqlite3_changes64(db_));
+    if (!sqlite3_stmt_readonly(guard.stmt))
+        columns_.invalidate();
+    if (!rw.createdTable.isEmpty()) {
+        // CREATE TABLE ... AS counts no changes; the caller reports the rows the table got.
+        sqlite3_stmt* count = nullptr;
+        const QByteArray q = (QStringLiteral("SELECT count(*) FROM ") + rw.createdTable).toUtf8();
+        countCall();
+        if (sqlite3_prepare_v2(db_, q.constData(), int(q.size()), &count, nullptr) == SQLITE_OK &&
+            sqlite3_step(count) == SQLITE_ROW)
+            affected = long(sqlite3_column_int64(count, 0));
+        sqlite3_finalize(count);
+    }
+    if (recordsAffected)
+        *recordsAffected = affected;
+    return {};
+}
+
+// The rows of a prepared statement, fetched by run() (on the caller's or the worker's thread).
+class SqlitePending final : public PendingQuery {
+public:
+    SqlitePending(SqliteProvider* provider, sqlite3_stmt* stmt, long maxRecords, bool hasRows)
+        : provider_(provider), stmt_(stmt), maxRecords_(maxRecords)
+    {
+        hasRows_ = hasRows;
+    }
+    ~SqlitePending() override { sqlite3_finalize(stmt_); }
+    Status run(Recordset& target) override { return provider_->fetch(stmt_, target, maxRecords_, hasRows_); }
+
+private:
+    SqliteProvider* provider_;
+    sqlite3_stmt* stmt_;
+    long maxRecords_;
+};
+
+Result<std::unique_ptr<PendingQuery>> SqliteProvider::prepareQuery(Recordset& target, const QString& sql,
+                                                                   const StatementSettings& settings)
+{
+    const QString source = QStringLiteral("SQLite.Open");
+    const Rewrite rw = rewriteForSqlite(sql);
+    if (rw.refusal.failed())
+        return rw.refusal;
+    beginStatement(settings);
+    Result<sqlite3_stmt*> prepared = prepareOne(rw.sql, source);
+    if (!prepared) {
+        endStatement();
+        return prepared.status();
+    }
+    sqlite3_stmt* stmt = prepared.value();
+    auto pending = std::make_unique<SqlitePending>(this, stmt, settings.maxRecords, sqlite3_column_count(stmt) > 0);
+    if (!pending->hasRows())
+        return std::unique_ptr<PendingQuery>(std::move(pending));
+    if (Status st = describe(stmt, target); st.failed()) {
+        endStatement();
+        return st;
+    }
+    return std::unique_ptr<PendingQuery>(std::move(pending));
+}
+
+Status SqliteProvider::describe(sqlite3_stmt* stmt, Recordset& target)
+{
+    // Left over from an asynchronous open that failed: start again without its fields.
+    if (target.State() == adStateClosed && target.FieldCount() > 0) {
+        target.SetState(adStateOpen);
+        target.Close();
+    }
+    const int n = sqlite3_column_count(stmt);
+    // Field names: duplicates (Orders.ID, Customers.ID) are qualified by their tables.
+    QStringList names;
+    for (int c = 0; c < n; ++c)
+        names << QString::fromUtf8(sqlite3_column_name(stmt, c));
+    for (int c = 0; c < n; ++c) {
+        const QString base = names[c];
+        if (names.count(base) < 2)
+            continue;
+        for (int k = c; k < n; ++k) {
+            if (names[k] != base)
+                continue;
+            if (const char* table = sqlite3_column_table_name(stmt, k))
+                names[k] = QString::fromUtf8(table) + u'.' + base;
+        }
+    }
+    QSet<QString> used;
+    for (int c = 0; c < n; ++c) {
+        QString name = names[c];
+        for (int suffix = 1; used.contains(name.toCaseFolded()); ++suffix)
+            name = names[c] + QString::number(suffix);
+        used.insert(name.toCaseFolded());
+        // Expressions have no declared type: their values keep the type SQLite gives them.
+        const char* decl = sqlite3_column_decltype(stmt, c);
+        const int type = decl ? mapDeclaredType(QString::fromUtf8(decl)).type : adVariant;
+        if (Status st = target.AppendField(name, type ? type : adVariant, 0, adFldIsNullable | adFldMayBeNull);
+            st.failed())
+            return st;
+    }
+    return target.OpenEmpty(adOpenStatic, adLockReadOnly);
+}
+
+Status SqliteProvider::fetch(sqlite3_stmt* stmt, Recordset& target, long maxRecords, bool hasRows)
+{
+    const QString source = QStringLiteral("SQLite.Open");
+    int rc = sqlite3_step(stmt);
+    if (!hasRows) {
+        while (rc == SQLITE_ROW)
+            rc = sqlite3_step(stmt);
+        endStatement();
+        columns_.invalidate();
+        return rc == SQLITE_DONE ? Status() : errorFrom(sqlite3_extended_errcode(db_), source);
+    }
+    const int n = sqlite3_column_count(stmt);
+    Recordset::RowWriter w(target);
+    long rows = 0;
+    while (rc == SQLITE_ROW) {
+        for (int c = 0; c < n; ++c) {
+            switch (sqlite3_column_type(stmt, c)) {
+            case SQLITE_INTEGER: w.setInt(c, sqlite3_column_int64(stmt, c)); break;
+            case SQLITE_FLOAT: w.setDouble(c, sqlite3_column_double(stmt, c)); break;
+            case SQLITE_TEXT:
+                w.setText(c, reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)), sqlite3_column_bytes(stmt, c));
+                break;
+            case SQLITE_BLOB: {
+                const void* b = sqlite3_column_blob(stmt, c);
+                w.setValue(c, QByteArray(static_cast<const char*>(b), sqlite3_column_bytes(stmt, c)));
+                break;
+            }
+            default: w.setNull(c); break;
+            }
+        }
+        if (Status st = w.endRow(); st.failed()) {
+            endStatement();
+            return st;
+        }
+        ++rows;
+        if (maxRecords > 0 && rows >= maxRecords)
+            break;
+        if ((rows & 1023) == 0 && cancelRequested_.load(std::memory_order_relaxed)) {
+            endStatement();
+            return Status(kCancelled, source, QStringLiteral("The statement was cancelled."));
+        }
+        rc = sqlite3_step(stmt);
+    }
+    endStatement();
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        return errorFrom(sqlite3_extended_errcode(db_), source);
+    return {};
+}
+
+Result<std::vector<schema::TableRow>> SqliteProvider::readTables()
+{
+    Result<sqlite3_stmt*> prepared =
+        prepareOne(QStringLiteral("SELECT type, name FROM sqlite_schema WHERE type IN ('table','view') ORDER BY name"),
+                   QStringLiteral("SQLite.OpenSchema"));
+    if (!prepared)
+        return prepared.status();
+    StmtGuard guard{prepared.value()};
+    std::vector<schema::TableRow> rows;
+    int rc;
+    while ((rc = sqlite3_step(guard.stmt)) == SQLITE_ROW) {
+        schema::TableRow row;
+        const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(guard.stmt, 0)));
+        row.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(guard.stmt, 1)));
+        if (type == QLatin1String("view"))
+            row.type = QStringLiteral("VIEW");
+        else if (row.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+            row.type = QStringLiteral("SYSTEM TABLE");
+        else
+            row.type = QStringLiteral("TABLE");
+        rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE)
+        return errorFrom(sqlite3_extended_errcode(db_), QStringLiteral("SQLite.OpenSchema"));
+    return rows;
+}
+
+Status SqliteProvider::readColumns()
+{
+    const QString source = QStringLiteral("SQLite.OpenSchema");
+    // The schema version tells whether the cached columns still describe the file.
+    int version = -1;
+    {
+        Result<sqlite3_stmt*> p = prepareOne(QStringLiteral("PRAGMA schema_version"), source);
+        if (!p)
+            return p.status();
+        StmtGuard g{p.value()};
+        if (sqlite3_step(g.stmt) == SQLITE_ROW)
+            version = sqlite3_column_int(g.stmt, 0);
+    }
+    if (columns_.valid() && version == columnsSchemaVersion_)
+        return {};
+
+    auto readRow = [](sqlite3_stmt* s, int first, const QString& table) {
+        schema::ColumnRow row;
+        row.table = table;
+        row.ordinal = sqlite3_column_int(s, first) + 1;
+        row.column = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, first + 1)));
+        const char* decl = reinterpret_cast<const char*>(sqlite3_column_text(s, first + 2));
+        const DeclaredType d = mapDeclaredType(decl ? QString::fromUtf8(decl) : QString());
+        row.dataType = d.type;
+        row.maxLength = d.size;
+        row.precision = d.precision;
+        row.scale = d.scale;
+        row.nullable = sqlite3_column_int(s, first + 3) == 0;
+        if (sqlite3_column_type(s, first + 4) != SQLITE_NULL)
+            row.defaultValue = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, first + 4)));
+        return row;
+    };
+
+    std::vector<schema::ColumnRow> rows;
+    bool bulkOk = false;
+    {
+        Result<sqlite3_stmt*> p = prepareOne(
+            QStringLiteral("SELECT m.name, p.cid, p.name, p.type, p.\"notnull\", p.dflt_value "
+                           "FROM sqlite_schema AS m JOIN pragma_table_info(m.name) AS p "
+                           "WHERE m.type IN ('table','view')"),
+            source);
+        if (p) {
+            StmtGuard g{p.value()};
+            int rc;
+            QString table;
+            QByteArray lastName;
+            while ((rc = sqlite3_step(g.stmt)) == SQLITE_ROW) {
+                const char* name = reinterpret_cast<const char*>(sqlite3_column_text(g.stmt, 0));
+                if (lastName != name) {
+                    lastName = name;
+                    table = QString::fromUtf8(name);
+                }
+                rows.push_back(readRow(g.stmt, 1, table));
+            }
+            bulkOk = rc == SQLITE_DONE;
+        }
+    }
+    if (!bulkOk) {
+        // A broken view makes the bulk read fail: read table by table and skip those that fail.
+        rows.clear();
+        Result<std::vector<schema::TableRow>> tables = readTables();
+        if (!tables)
+            return tables.status();
+        for (const schema::TableRow& t : tables.value()) {
+            Result<sqlite3_stmt*> p = prepareOne(
+                QStringLiteral("SELECT cid, name, type, \"notnull\", dflt_value FROM pragma_table_info(?1)"), source);
+            if (!p)
+                continue;
+            StmtGuard g{p.value()};
+            const QByteArray name = t.name.toUtf8();
+            sqlite3_bind_text(g.stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+            while (sqlite3_step(g.stmt) == SQLITE_ROW)
+                rows.push_back(readRow(g.stmt, 0, t.name));
+        }
+    }
+    columns_.fill(std::move(rows), Qt::CaseInsensitive);
+    columnsSchemaVersion_ = version;
+    return {};
+}
+
+Result<RecordsetPtr> SqliteProvider::openSchema(int schemaKind, const schema::Restrictions& restrictions)
+{
+    if (schemaKind == adSchemaTables) {
+        Result<std::vector<schema::TableRow>> tables = readTables();
+        if (!tables)
+            return tables.status();
+        return schema::tablesRowset(tables.value(), restrictions, Qt::CaseInsensitive);
+    }
+    if (schemaKind == adSchemaColumns) {
+        if (Status st = readColumns(); st.failed())
+            return st;
+        return schema::columnsRowset(columns_.select(restrictions));
+    }
+    return Status(data_errors::kNotSupported, QStringLiteral("SQLite.OpenSchema"),
+                  QStringLiteral("The provider does not support schema rowset %1.").arg(schemaKind));
+}
+
+}  // namespace tvl::sqlite

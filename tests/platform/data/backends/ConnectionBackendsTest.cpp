@@ -1,0 +1,396 @@
+// The same data-layer behaviours against SQLite (native), SQLite through ODBC and PostgreSQL
+// through ODBC. ODBC drivers are registered in a private odbcinst.ini; the PostgreSQL server
+// is the throw-away cluster of the tvl_postgres fixture.
+#include "platform/data/Connection.h"
+#include "platform/data/Provider.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace tvl;
+
+namespace {
+
+QTemporaryDir& scratch()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// Registers the two drivers under names of our own, for this process only.
+void registerOdbcDrivers()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    QFile ini(scratch().filePath(QStringLiteral("odbcinst.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Text));
+    QTextStream out(&ini);
+    out << "[TVL SQLite3]\nDriver=" << TVL_SQLITE_ODBC_DRIVER << "\n\n"
+        << "[TVL PostgreSQL]\nDriver=" << TVL_PG_ODBC_DRIVER << "\n";
+    ini.close();
+    qputenv("ODBCSYSINI", QFile::encodeName(scratch().path()));
+    qputenv("ODBCINSTINI", "odbcinst.ini");
+}
+
+QMap<QString, QString> postgresSettings()
+{
+    QMap<QString, QString> env;
+    QFile file(QStringLiteral(TVL_PG_STATE_DIR "/pg.env"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return env;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq > 0)
+            env.insert(line.left(eq), line.mid(eq + 1));
+    }
+    return env;
+}
+
+const char* kSchema[] = {
+    "CREATE TABLE customers (id integer PRIMARY KEY, name varchar(40) NOT NULL, city varchar(30), vip boolean)",
+    "CREATE TABLE orders (id integer PRIMARY KEY, customer_id integer REFERENCES customers(id), status varchar(20), "
+    "amount numeric(10,2), ordered timestamp, shipped date)",
+    "CREATE TABLE order_x (id integer, note text)",
+    "CREATE TABLE orderAx (id integer, other text)",
+    "CREATE VIEW big_orders AS SELECT id, amount FROM orders WHERE amount > 100",
+    "INSERT INTO customers VALUES (1, 'Ann', 'Oslo', 1), (2, 'Bob', 'Rome', 0), (3, 'Cid', NULL, NULL)",
+    "INSERT INTO orders VALUES (1, 1, 'open', 50.5, '2024-01-02 10:30:00', '2024-01-05'), "
+    "(2, 1, 'open', 150, '2024-02-03 11:00:00', NULL), (3, 2, 'open', 200.25, '2024-03-04 12:15:00', '2024-03-09')",
+};
+
+// A SQLite file with the test schema, made once per process.
+QString sqliteFile()
+{
+    static QString path;
+    if (!path.isEmpty())
+        return path;
+    path = scratch().filePath(QStringLiteral("backend.db"));
+    ConnectionPtr c = Connection::create();
+    EXPECT_TRUE(c->Open(QStringLiteral("Provider=SQLite;Data Source=%1;Mode=ReadWriteCreate").arg(path)).isOk());
+    for (const char* sql : kSchema)
+        EXPECT_TRUE(c->Execute(QString::fromUtf8(sql)).isOk()) << sql;
+    c->Close();
+    return path;
+}
+
+enum class Backend { Sqlite, SqliteOdbc, Postgres };
+
+struct BackendCase {
+    Backend backend;
+    const char* name;
+};
+
+std::ostream& operator<<(std::ostream& os, const BackendCase& b) { return os << b.name; }
+
+class Backends : public ::testing::TestWithParam<BackendCase> {
+protected:
+    void SetUp() override
+    {
+        registerOdbcDrivers();
+        const Backend b = GetParam().backend;
+        if (b == Backend::Postgres) {
+            const auto pg = postgresSettings();
+            if (pg.isEmpty()) {
+                if (qEnvironmentVariableIsSet("TVL_SKIP_POSTGRES"))
+                    GTEST_SKIP() << "TVL_SKIP_POSTGRES is set";
+                FAIL() << "The PostgreSQL test server is not running (ctest starts it through the tvl_postgres fixture).";
+            }
+            connectionString = QStringLiteral("Driver={TVL PostgreSQL};Server=%1;Port=%2;Database=%3;BoolsAsChar=0")
+                                   .arg(pg["TVL_PG_HOST"], pg["TVL_PG_PORT"], pg["TVL_PG_DATABASE"]);
+            user = pg["TVL_PG_USER"];
+            password = pg["TVL_PG_PASSWORD"];
+        } else if (b == Backend::SqliteOdbc) {
+            connectionString = QStringLiteral("Driver={TVL SQLite3};Database=%1").arg(sqliteFile());
+        } else {
+            connectionString = QStringLiteral("Provider=SQLite;Data Source=%1").arg(sqliteFile());
+        }
+        connection = Connection::create();
+        const Status st = connection->Open(connectionString, user, password);
+        ASSERT_TRUE(st.isOk()) << st.description().toStdString();
+    }
+
+    // A table of this test's own, so that tests running side by side do not meet.
+    QString ownTable()
+    {
+        const QString name = QStringLiteral("t_%1_%2").arg(QCoreApplication::applicationPid()).arg(++tables_);
+        EXPECT_TRUE(connection->Execute(QStringLiteral("CREATE TABLE %1 (id integer, status varchar(20))").arg(name)).isOk());
+        EXPECT_TRUE(connection->Execute(QStringLiteral("INSERT INTO %1 VALUES (1, 'a'), (2, 'a'), (3, 'b')").arg(name)).isOk());
+        created_ << name;
+        return name;
+    }
+
+    void TearDown() override
+    {
+        if (connection && connection->State() == adStateOpen)
+            for (const QString& t : created_)
+                connection->Execute(QStringLiteral("DROP TABLE %1").arg(t));
+    }
+
+    // Waits (without a deadline of its own beyond the test's) until the open stops executing.
+    static int waitWhileExecuting(const RecordsetPtr& rs, int limitMs = 20000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (rs->State() == adStateExecuting && t.elapsed() < limitMs)
+            QThread::msleep(2);
+        return rs->State();
+    }
+
+    QString longStatement() const
+    {
+        if (GetParam().backend == Backend::Postgres)
+            return QStringLiteral("SELECT count(*) FROM generate_series(1, 2000000000)");
+        return QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+                              "SELECT count(*) FROM c WHERE x < 0");
+    }
+
+    QString connectionString, user, password;
+    ConnectionPtr connection;
+    QStringList created_;
+    int tables_ = 0;
+};
+
+QStringList column(const RecordsetPtr& rs, const QString& field)
+{
+    QStringList out;
+    if (rs->RecordCount() > 0)
+        rs->MoveFirst();
+    while (!rs->EOF()) {
+        out << rs->Value(field).toString();
+        rs->MoveNext();
+    }
+    return out;
+}
+
+TEST_P(Backends, ReportsTheConnectionStringWithoutAnyPassword)
+{
+    EXPECT_EQ(connection->State(), adStateOpen);
+    EXPECT_FALSE(connection->ConnectionString().contains(QLatin1String("PWD"), Qt::CaseInsensitive));
+    EXPECT_FALSE(connection->ConnectionString().contains(QLatin1String("password"), Qt::CaseInsensitive));
+    if (!password.isEmpty())
+        EXPECT_FALSE(connection->ConnectionString().contains(password));
+    EXPECT_EQ(connection->Open(connectionString, user, password).number(), data_errors::kNotAllowedOpen);
+    EXPECT_TRUE(connection->Close().isOk());
+    EXPECT_EQ(connection->Close().number(), data_errors::kNotAllowedClosed);
+    EXPECT_EQ(connection->Execute(QStringLiteral("SELECT 1")).number(), data_errors::kConnectionInvalid);
+}
+
+TEST_P(Backends, WrongPasswordFailsWithoutShowingIt)
+{
+    if (GetParam().backend != Backend::Postgres)
+        GTEST_SKIP() << "only the server checks passwords";
+    ConnectionPtr c = Connection::create();
+    const QString wrong = QStringLiteral("Wrong-Secret-%1").arg(QCoreApplication::applicationPid());
+    const Status st = c->Open(connectionString + QStringLiteral(";PWD=") + wrong, user, QString());
+    ASSERT_TRUE(st.failed());
+    EXPECT_FALSE(st.description().isEmpty());
+    EXPECT_FALSE(st.source().isEmpty());
+    EXPECT_FALSE(st.description().contains(wrong));
+    EXPECT_EQ(c->State(), adStateClosed);
+}
+
+TEST_P(Backends, TablesRowsetListsTablesAndViewsWithRestrictions)
+{
+    Result<RecordsetPtr> all = connection->OpenSchema(adSchemaTables);
+    ASSERT_TRUE(all.isOk()) << all.status().description().toStdString();
+    const QStringList names = column(all.value(), QStringLiteral("TABLE_NAME"));
+    EXPECT_TRUE(names.contains(QStringLiteral("customers")));
+    EXPECT_TRUE(names.contains(QStringLiteral("big_orders")));
+
+    Result<RecordsetPtr> views = connection->OpenSchema(adSchemaTables, {QVariant(), QVariant(), QVariant(), QStringLiteral("VIEW")});
+    ASSERT_TRUE(views.isOk());
+    EXPECT_EQ(column(views.value(), QStringLiteral("TABLE_NAME")), QStringList{QStringLiteral("big_orders")});
+
+    Result<RecordsetPtr> one = connection->OpenSchema(adSchemaTables, {QVariant(), QVariant(), QStringLiteral("order_x")});
+    ASSERT_TRUE(one.isOk());
+    EXPECT_EQ(column(one.value(), QStringLiteral("TABLE_NAME")), QStringList{QStringLiteral("order_x")});
+    EXPECT_EQ(column(one.value(), QStringLiteral("Table_Type")), QStringList{QStringLiteral("TABLE")});
+}
+
+TEST_P(Backends, ColumnLookupByTableNameIsExactAndTyped)
+{
+    // order_x read as a pattern would also match orderAx.
+    Result<RecordsetPtr> cols = connection->OpenSchema(adSchemaColumns, {QVariant(), QVariant(), QStringLiteral("order_x")});
+    ASSERT_TRUE(cols.isOk()) << cols.status().description().toStdString();
+    EXPECT_EQ(column(cols.value(), QStringLiteral("COLUMN_NAME")), (QStringList{QStringLiteral("id"), QStringLiteral("note")}));
+
+    Result<RecordsetPtr> customers = connection->OpenSchema(adSchemaColumns, {QVariant(), QVariant(), QStringLiteral("orders")});
+    ASSERT_TRUE(customers.isOk());
+    RecordsetPtr rs = customers.value();
+    QMap<QString, int> types;
+    QMap<QString, int> ordinals;
+    for (rs->MoveFirst(); !rs->EOF(); rs->MoveNext()) {
+        types[rs->Value(QStringLiteral("COLUMN_NAME")).toString()] = rs->Value(QStringLiteral("DATA_TYPE")).toInt();
+        ordinals[rs->Value(QStringLiteral("COLUMN_NAME")).toString()] = rs->Value(QStringLiteral("ORDINAL_POSITION")).toInt();
+    }
+    auto in = [](int t, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), t) != set.end(); };
+    EXPECT_TRUE(in(types["id"], {adInteger, adBigInt})) << types["id"];
+    EXPECT_TRUE(in(types["status"], {adVarChar, adVarWChar})) << types["status"];
+    EXPECT_TRUE(in(types["amount"], {adNumeric, adDouble})) << types["amount"];
+    EXPECT_TRUE(in(types["ordered"], {adDBTimeStamp})) << types["ordered"];
+    EXPECT_TRUE(in(types["shipped"], {adDBDate})) << types["shipped"];
+    EXPECT_EQ(ordinals["id"], 1);
+    EXPECT_EQ(ordinals["shipped"], 6);
+
+    Result<RecordsetPtr> vip = connection->OpenSchema(adSchemaColumns, {QVariant(), QVariant(), QStringLiteral("customers"), QStringLiteral("vip")});
+    ASSERT_TRUE(vip.isOk());
+    ASSERT_EQ(vip.value()->RecordCount(), 1);
+    vip.value()->MoveFirst();
+    EXPECT_EQ(vip.value()->Value(QStringLiteral("DATA_TYPE")).toInt(), int(adBoolean));
+}
+
+TEST_P(Backends, ColumnsOfEveryTableCostOneBulkRead)
+{
+    ASSERT_TRUE(connection->OpenSchema(adSchemaColumns, {QVariant(), QVariant(), QStringLiteral("customers")}).isOk());
+    const long before = connection->ProviderCalls();
+    for (const char* table : {"orders", "order_x", "orderAx", "big_orders", "customers"})
+        ASSERT_TRUE(connection->OpenSchema(adSchemaColumns, {QVariant(), QVariant(), QString::fromUtf8(table)}).isOk());
+    // Native SQLite checks its schema version once per look-up; ODBC asks nothing more.
+    EXPECT_LE(connection->ProviderCalls() - before, GetParam().backend == Backend::Sqlite ? 5 : 0);
+}
+
+TEST_P(Backends, ExecuteReportsAffectedRows)
+{
+    const QString t = ownTable();
+    long affected = -2;
+    ASSERT_TRUE(connection->Execute(QStringLiteral("UPDATE %1 SET status = 'c' WHERE status = 'a'").arg(t), &affected).isOk());
+    EXPECT_EQ(affected, 2);
+    ASSERT_TRUE(connection->Execute(QStringLiteral("DELETE FROM %1 WHERE id = 99").arg(t), &affected).isOk());
+    EXPECT_EQ(affected, 0);
+}
+
+TEST_P(Backends, SynchronousOpenFetchesEveryRowUpToMaxRecords)
+{
+    RecordsetPtr rs = Recordset::create();
+    ASSERT_TRUE(rs->Open(QStringLiteral("SELECT id, name, city FROM customers ORDER BY id"), connection, adOpenStatic,
+                         adLockReadOnly, adCmdText).isOk());
+    EXPECT_EQ(rs->RecordCount(), 3);
+    rs->MoveLast();
+    EXPECT_TRUE(rs->Value(QStringLiteral("city")).isNull());
+    EXPECT_EQ(rs->Value(QStringLiteral("name")).toString(), QStringLiteral("Cid"));
+
+    RecordsetPtr capped = Recordset::create();
+    capped->SetMaxRecords(2);
+    ASSERT_TRUE(capped->Open(QStringLiteral("SELECT * FROM orders ORDER BY id"), connection, adOpenStatic,
+                             adLockReadOnly, adCmdText).isOk());
+    EXPECT_EQ(capped->RecordCount(), 2);
+    capped->MoveFirst();
+    EXPECT_EQ(capped->Value(QStringLiteral("amount")).toDouble(), 50.5);
+    EXPECT_EQ(capped->Value(QStringLiteral("ordered")).toDateTime(), QDateTime(QDate(2024, 1, 2), QTime(10, 30)));
+}
+
+TEST_P(Backends, DisconnectedResultsKeepTheirRows)
+{
+    RecordsetPtr rs = Recordset::create();
+    ASSERT_TRUE(rs->Open(QStringLiteral("SELECT id FROM orders"), connection, adOpenStatic, adLockReadOnly, adCmdText).isOk());
+    rs->SetActiveConnection(nullptr);
+    ASSERT_TRUE(connection->Close().isOk());
+    EXPECT_EQ(rs->RecordCount(), 3);
+    Result<RecordsetPtr> clone = rs->Clone();
+    ASSERT_TRUE(clone.isOk());
+    EXPECT_EQ(clone.value()->RecordCount(), 3);
+}
+
+TEST_P(Backends, AsynchronousOpenRunsOnTheProvidersWorker)
+{
+    RecordsetPtr rs = Recordset::create();
+    ASSERT_TRUE(rs->Open(QStringLiteral("SELECT id, status FROM orders ORDER BY id"), connection, adOpenStatic,
+                         adLockReadOnly, adCmdText | adAsyncExecute).isOk());
+    EXPECT_EQ(waitWhileExecuting(rs), adStateOpen);
+    EXPECT_EQ(rs->RecordCount(), 3);
+    // Cancel after the end changes nothing.
+    EXPECT_TRUE(rs->Cancel().isOk());
+    EXPECT_EQ(rs->State(), adStateOpen);
+    EXPECT_TRUE(connection->LastAsyncError().isOk());
+}
+
+TEST_P(Backends, CancelStopsARunningStatementAndLeavesTheConnectionUsable)
+{
+    RecordsetPtr rs = Recordset::create();
+    ASSERT_TRUE(rs->Open(longStatement(), connection, adOpenStatic, adLockReadOnly, adCmdText | adAsyncExecute).isOk());
+    QThread::msleep(200);
+    ASSERT_EQ(rs->State(), adStateExecuting);
+    EXPECT_EQ(connection->Execute(QStringLiteral("SELECT 1")).number(), provider_errors::kStillExecuting);
+    ASSERT_TRUE(rs->Cancel().isOk());
+    EXPECT_EQ(waitWhileExecuting(rs), adStateClosed);
+    EXPECT_TRUE(connection->LastAsyncError().failed());
+    EXPECT_FALSE(connection->LastAsyncError().description().isEmpty());
+    RecordsetPtr again = Recordset::create();
+    EXPECT_TRUE(again->Open(QStringLiteral("SELECT id FROM customers"), connection, adOpenStatic, adLockReadOnly, adCmdText).isOk());
+    EXPECT_EQ(again->RecordCount(), 3);
+}
+
+TEST_P(Backends, AFailingAsynchronousStatementEndsClosedWithItsError)
+{
+    // Fails while executing (not while preparing) on every backend: a division by zero in
+    // PostgreSQL, a constraint in SQLite.
+    const QString t = ownTable();
+    RecordsetPtr rs = Recordset::create();
+    const QString sql = GetParam().backend == Backend::Postgres
+                            ? QStringLiteral("SELECT 1 / (id - 2) FROM %1").arg(t)
+                            : QStringLiteral("SELECT abs(-9223372036854775807 - id) FROM %1").arg(t);
+    ASSERT_TRUE(rs->Open(sql, connection, adOpenStatic, adLockReadOnly, adCmdText | adAsyncExecute).isOk());
+    EXPECT_EQ(waitWhileExecuting(rs), adStateClosed);
+    EXPECT_TRUE(connection->LastAsyncError().failed());
+    EXPECT_FALSE(connection->LastAsyncError().description().isEmpty());
+}
+
+TEST_P(Backends, OnlyOneStatementRunsPerCall)
+{
+    const QString t = ownTable();
+    for (const QString& sql : {QStringLiteral("SELECT 1; DROP TABLE %1").arg(t),
+                               QStringLiteral("DELETE FROM %1; -- c\n DELETE FROM customers").arg(t)}) {
+        const Status st = connection->Execute(sql);
+        EXPECT_TRUE(st.failed()) << sql.toStdString();
+        EXPECT_FALSE(st.description().isEmpty());
+    }
+    long affected = 0;
+    ASSERT_TRUE(connection->Execute(QStringLiteral("UPDATE %1 SET id = id; -- trailing comment\n").arg(t), &affected).isOk());
+    EXPECT_EQ(affected, 3);
+    RecordsetPtr rs = Recordset::create();
+    ASSERT_TRUE(rs->Open(QStringLiteral("SELECT id FROM %1").arg(t), connection, adOpenStatic, adLockReadOnly, adCmdText).isOk());
+    EXPECT_EQ(rs->RecordCount(), 3);
+}
+
+TEST_P(Backends, SqlErrorsCarryTheProvidersMessage)
+{
+    const Status st = connection->Execute(QStringLiteral("SELECT no_such_column FROM customers"));
+    ASSERT_TRUE(st.failed());
+    EXPECT_NE(st.number(), 0);
+    EXPECT_FALSE(st.source().isEmpty());
+    EXPECT_TRUE(st.description().contains(QLatin1String("no_such_column"))) << st.description().toStdString();
+    // The connection stays usable.
+    EXPECT_TRUE(connection->Execute(QStringLiteral("SELECT 1")).isOk());
+}
+
+TEST_P(Backends, CommandTimeoutEndsALongStatement)
+{
+    if (GetParam().backend == Backend::SqliteOdbc)
+        GTEST_SKIP() << "the SQLite ODBC driver has no statement timeout";
+    connection->SetCommandTimeout(1);
+    QElapsedTimer t;
+    t.start();
+    const Status st = connection->Execute(longStatement());
+    EXPECT_TRUE(st.failed());
+    EXPECT_LT(t.elapsed(), 10000);
+    EXPECT_TRUE(connection->Execute(QStringLiteral("SELECT 1")).isOk());
+}
+
+INSTANTIATE_TEST_SUITE_P(All, Backends,
+                         ::testing::Values(BackendCase{Backend::Sqlite, "SqliteNative"},
+                                           BackendCase{Backend::SqliteOdbc, "SqliteOdbc"},
+                                           BackendCase{Backend::Postgres, "PostgresOdbc"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
