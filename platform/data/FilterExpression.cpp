@@ -556,6 +556,7 @@ void sortRows(std::vector<quint32>& rows, const RecordsetStore& store, const std
         std::vector<quint64> offset;   // text: into bytes
         std::vector<quint32> length;
         std::string bytes;
+        size_t common = 0;             // text: leading bytes every value shares
     };
     std::vector<KeyData> data(keys.size());
     std::string raw, folded;
@@ -586,10 +587,6 @@ void sortRows(std::vector<quint32>& rows, const RecordsetStore& store, const std
                     cellText(store, c, r, raw);
                     foldUtf8(raw, folded);
                 }
-                quint64 p = 0;
-                for (size_t b = 0; b < 8; ++b)
-                    p = (p << 8) | (b < folded.size() ? static_cast<unsigned char>(folded[b]) : 0u);
-                d.prefix[i] = p;
                 d.offset[i] = d.bytes.size();
                 d.length[i] = quint32(folded.size());
                 d.bytes += folded;
@@ -602,6 +599,36 @@ void sortRows(std::vector<quint32>& rows, const RecordsetStore& store, const std
             }
         }
     }
+    // Text keys: the 8 bytes after the part every value shares ("Customer 1", "Customer 2") decide
+    // most comparisons without touching the key bytes.
+    for (KeyData& d : data) {
+        if (!d.text) continue;
+        std::string_view first;
+        bool haveFirst = false;
+        size_t common = std::string::npos;
+        for (size_t i = 0; i < n && common; ++i) {
+            if (d.nulls[i]) continue;
+            const std::string_view key(d.bytes.data() + d.offset[i], d.length[i]);
+            if (!haveFirst) {
+                first = key;
+                haveFirst = true;
+                common = key.size();
+                continue;
+            }
+            size_t k = 0;
+            const size_t limit = std::min(common, key.size());
+            while (k < limit && key[k] == first[k]) ++k;
+            common = k;
+        }
+        d.common = haveFirst ? common : 0;
+        for (size_t i = 0; i < n; ++i) {
+            if (d.nulls[i]) continue;
+            quint64 p = 0;
+            for (size_t b = d.common; b < d.common + 8; ++b)
+                p = (p << 8) | (b < d.length[i] ? static_cast<unsigned char>(d.bytes[d.offset[i] + b]) : 0u);
+            d.prefix[i] = p;
+        }
+    }
     std::vector<quint32> order(n);
     std::iota(order.begin(), order.end(), 0u);
     std::stable_sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
@@ -611,7 +638,7 @@ void sortRows(std::vector<quint32>& rows, const RecordsetStore& store, const std
                 cmp = int(d.nulls[b]) - int(d.nulls[a]);  // Null first
             } else if (d.text) {
                 cmp = threeWay(d.prefix[a], d.prefix[b]);
-                if (cmp == 0 && (d.length[a] > 8 || d.length[b] > 8 || d.length[a] != d.length[b]))
+                if (cmp == 0 && (d.length[a] > d.common + 8 || d.length[b] > d.common + 8 || d.length[a] != d.length[b]))
                     cmp = compareBytes(std::string_view(d.bytes).substr(d.offset[a], d.length[a]),
                                        std::string_view(d.bytes).substr(d.offset[b], d.length[b]));
             } else if (d.isDouble) {

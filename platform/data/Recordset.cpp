@@ -366,6 +366,8 @@ Status Recordset::Delete()
     return {};
 }
 
+qint64 Recordset::StorageBytes() const { return store_->memoryBytes(); }
+
 int Recordset::EditMode() const { return view_->editMode; }
 
 // ---------------------------------------------------------------- navigation

@@ -143,6 +143,9 @@ public:
     void SetActiveConnection(const ConnectionPtr& connection) { connection_ = connection; }
     QString Source() const { return source_; }
 
+    // Bytes the rows take in memory (shared with clones), for memory figures.
+    qint64 StorageBytes() const;
+
     // The outcome of the last call of an accessor that does not return a Status (Value,
     // RecordCount, AbsolutePosition...): ok after a success.
     const Status& LastError() const { return lastError_; }

@@ -274,6 +274,7 @@ Result<QVariant> toFieldValue(const FieldInfo& field, CellKind kind, const QVari
     case CellKind::Date: {
         if (id == QMetaType::QDateTime) {
             QDateTime dt = value.toDateTime();
+            if (dt.isValid() && dt.timeSpec() == Qt::LocalTime) return value;  // as it stands: no rebuild
             if (dt.isValid()) return QVariant(QDateTime(dt.date(), dt.time()));
         } else if (id == QMetaType::QDate) {
             QDate d = value.toDate();

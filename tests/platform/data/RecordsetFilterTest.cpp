@@ -227,3 +227,18 @@ TEST(RecordsetFilter, EditsAndNewRowsStayInViewUntilRefiltered)
     ASSERT_TRUE(rs->SetFilter("Qty=5").isOk());
     EXPECT_EQ(names(*rs), "O'Brien");
 }
+
+TEST(RecordsetSort, SharedLeadingTextAndShortValues)
+{
+    RecordsetPtr rs = Recordset::create();
+    rs->AppendField("Name", adVarChar, 0);
+    rs->Open();
+    for (const char* v : {"Customer 10", "customer 9", "Customer", "Customer 1", "Customer 100000000000b",
+                          "Customer 100000000000A"}) {
+        rs->AddNew();
+        rs->SetValue(0, QString::fromLatin1(v));
+        rs->Update();
+    }
+    ASSERT_TRUE(rs->SetSort("Name").isOk());
+    EXPECT_EQ(names(*rs), "Customer,Customer 1,Customer 10,Customer 100000000000A,Customer 100000000000b,customer 9");
+}
