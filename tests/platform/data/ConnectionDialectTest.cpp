@@ -1,0 +1,135 @@
+// The generated statement shapes SQLite does not accept run through the SQLite provider's
+// rewrites against a real file; any other text reaches SQLite unchanged.
+#include "platform/data/Connection.h"
+#include "platform/data/sqlite/SqliteDialect.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tvl;
+
+namespace {
+
+class Dialect : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        c = Connection::create();
+        ASSERT_TRUE(c->Open(QStringLiteral("Provider=SQLite;Data Source=%1;Mode=ReadWriteCreate")
+                                .arg(dir.filePath(QStringLiteral("d.db")))).isOk());
+        for (const char* sql : {
+                 "CREATE TABLE Orders (ID integer PRIMARY KEY, CustID integer, Status text, Amount real)",
+                 "CREATE TABLE Customers (ID integer PRIMARY KEY, Name text, Note text)",
+                 "CREATE TABLE [Order Details] (ID integer, OrderID integer)",
+                 "INSERT INTO Customers VALUES (1, 'Ann', 'n'), (2, 'Bob', 'm')",
+                 "INSERT INTO Orders VALUES (1, 1, 'open', 50), (2, 1, 'open', 150), (3, 2, 'open', 200)",
+                 "INSERT INTO [Order Details] VALUES (1, 1), (2, 2), (3, 3)"})
+            ASSERT_TRUE(c->Execute(QString::fromUtf8(sql)).isOk()) << sql;
+    }
+
+    QStringList rows(const QString& sql)
+    {
+        Result<RecordsetPtr> rs = c->ExecuteQuery(sql);
+        EXPECT_TRUE(rs.isOk()) << rs.status().description().toStdString();
+        QStringList out;
+        if (!rs || rs.value()->RecordCount() == 0)
+            return out;
+        for (rs.value()->MoveFirst(); !rs.value()->EOF(); rs.value()->MoveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs.value()->FieldCount(); ++i)
+                cells << rs.value()->Value(i).toString();
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+
+    QTemporaryDir dir;
+    ConnectionPtr c;
+};
+
+struct ShapeCase {
+    const char* name;
+    const char* sql;         // as the designer writes it (CR LF line breaks)
+    long affected;
+    const char* check;       // a query over the result
+    const char* expected;    // its rows joined by ";"
+};
+
+class Shapes : public Dialect, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(Shapes, RunsAsSQLitesOwnForm)
+{
+    const ShapeCase& sc = GetParam();
+    long affected = -2;
+    const Status st = c->Execute(QString::fromUtf8(sc.sql), &affected);
+    ASSERT_TRUE(st.isOk()) << st.description().toStdString();
+    EXPECT_EQ(affected, sc.affected);
+    EXPECT_EQ(rows(QString::fromUtf8(sc.check)).join(u';'), QString::fromUtf8(sc.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Generated, Shapes,
+    ::testing::Values(
+        ShapeCase{"MakeTable",
+                  "SELECT Orders.ID, Orders.Amount INTO BigOrders\r\nFROM Orders\r\nWHERE Orders.Amount > 100\r\nORDER BY Orders.ID",
+                  2, "SELECT ID, Amount FROM BigOrders ORDER BY ID", "2|150;3|200"},
+        ShapeCase{"MakeTableDistinctGrouped",
+                  "SELECT DISTINCT Orders.CustID, Count(Orders.ID) INTO PerCustomer\r\nFROM Orders\r\nGROUP BY Orders.CustID\r\nHAVING Count(Orders.ID) > 0\r\n",
+                  2, "SELECT * FROM PerCustomer ORDER BY 1", "1|2;2|1"},
+        ShapeCase{"DeleteTargetStar",
+                  "DELETE Orders.*\r\nFROM Orders\r\nWHERE Orders.Amount > 100", 2,
+                  "SELECT ID FROM Orders", "1"},
+        ShapeCase{"DeleteTargetWithoutStar", "DELETE Orders\r\nFROM Orders\r\n", 3,
+                  "SELECT count(*) FROM Orders", "0"},
+        ShapeCase{"DeleteTargetOverJoin",
+                  "DELETE Orders.*\r\nFROM Orders INNER JOIN Customers ON Orders.CustID = Customers.ID\r\nWHERE Customers.Name = 'Ann'",
+                  2, "SELECT ID FROM Orders", "3"},
+        ShapeCase{"DeleteQuotedTarget", "DELETE [Order Details].*\r\nFROM [Order Details]\r\nWHERE [Order Details].ID = 2", 1,
+                  "SELECT ID FROM [Order Details] ORDER BY ID", "1;3"},
+        ShapeCase{"DeleteWithoutTargetIsSQLites", "DELETE \r\nFROM Orders\r\nWHERE Orders.ID = 1", 1,
+                  "SELECT count(*) FROM Orders", "2"},
+        ShapeCase{"UpdateOneTableQualified",
+                  "UPDATE Orders SET Orders.Status='Closed', Orders.Amount=Orders.Amount * 2\r\nWHERE Orders.Amount > 100", 2,
+                  "SELECT ID, Status, Amount FROM Orders ORDER BY ID", "1|open|50;2|Closed|300;3|Closed|400"},
+        ShapeCase{"UpdateOverTableList",
+                  "UPDATE Orders, Customers SET Orders.Status=Customers.Name\r\nWHERE Orders.CustID = Customers.ID AND Orders.Amount > 100",
+                  2, "SELECT ID, Status FROM Orders ORDER BY ID", "1|open;2|Ann;3|Bob"},
+        ShapeCase{"UpdateOverJoin",
+                  "UPDATE Orders INNER JOIN Customers ON Orders.CustID = Customers.ID SET Orders.Status='x, y'\r\nWHERE Customers.Name = 'Ann'",
+                  2, "SELECT ID, Status FROM Orders ORDER BY ID", "1|x, y;2|x, y;3|open"},
+        ShapeCase{"UpdateOverJoinWithoutWhere",
+                  "UPDATE Orders INNER JOIN Customers ON Orders.CustID = Customers.ID SET Orders.Status=Customers.Note\r\n",
+                  3, "SELECT ID, Status FROM Orders ORDER BY ID", "1|n;2|n;3|m"},
+        ShapeCase{"AppendIsSQLites",
+                  "INSERT INTO Customers ( ID, Name )\r\nSELECT Orders.ID + 10, Orders.Status\r\nFROM Orders\r\nWHERE Orders.ID = 1\r\n",
+                  1, "SELECT ID, Name FROM Customers WHERE ID > 10", "11|open"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Dialect, UpdateSettingFieldsOfTwoTablesIsRefusedAndChangesNothing)
+{
+    const Status st = c->Execute(QStringLiteral(
+        "UPDATE Orders, Customers SET Orders.Status='a', Customers.Note='b'\r\nWHERE Orders.CustID = Customers.ID"));
+    ASSERT_TRUE(st.failed());
+    EXPECT_TRUE(st.description().contains(QLatin1String("one table"))) << st.description().toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT Status FROM Orders")), QStringList{QStringLiteral("open")});
+}
+
+TEST(DialectText, NothingElseIsRewritten)
+{
+    for (const char* sql : {
+             "SELECT Orders.ID FROM Orders WHERE Orders.Status = 'SELECT x INTO y FROM z'",
+             "SELECT a FROM (SELECT 1 AS a INTO t FROM x)",
+             "INSERT INTO Archive ( A ) SELECT Orders.ID FROM Orders",
+             "DELETE FROM Orders WHERE ID = 1",
+             "UPDATE Orders SET Status = 'a' WHERE ID = 1",
+             "UPDATE Orders SET Status = 'a=b', Amount = 2",
+             "DELETE Orders.* FROM Orders; DROP TABLE Customers",
+             "CREATE TABLE x (a int)",
+         }) {
+        const sqlite::Rewrite r = sqlite::rewriteForSqlite(QString::fromUtf8(sql));
+        EXPECT_FALSE(r.rewritten) << sql;
+        EXPECT_EQ(r.sql, QString::fromUtf8(sql));
+    }
+}
+
+}  // namespace
