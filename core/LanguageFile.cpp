@@ -1,0 +1,110 @@
+#include "core/LanguageFile.h"
+
+#include "core/DesignerGlobalDeclarations.h"
+#include "platform/data/Recordset.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <dlfcn.h>
+
+namespace tvl {
+
+namespace {
+
+const QString kSource = QStringLiteral("Language File");
+
+QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+}  // namespace
+
+std::array<QString, 20> LanguageRow::values() const
+{
+    return {Index,         Form,       Control_Name, Form_Name,  UI_Item,     Caption_English, ToolTip_English,
+            Caption_Local, ToolTip_Local, Procedure, Message_Item, Title_English, P1_English, P2_English,
+            P3_English,    Title_Local, P1_Local,    P2_Local,   P3_Local,    Type};
+}
+
+LanguageRow LanguageRow::fromValues(const std::array<QString, 20>& v)
+{
+    return {v[0],  v[1],  v[2],  v[3],  v[4],  v[5],  v[6],  v[7],  v[8],  v[9],
+            v[10], v[11], v[12], v[13], v[14], v[15], v[16], v[17], v[18], v[19]};
+}
+
+bool SameKey(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+QString LibraryFolder()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<const void*>(&LibraryFolder), &info) != 0 && info.dli_fname && *info.dli_fname) {
+        const QFileInfo lib(QString::fromLocal8Bit(info.dli_fname));
+        if (lib.exists()) return lib.absolutePath();
+    }
+    return QCoreApplication::applicationDirPath();
+}
+
+QString LanguageFilePath()
+{
+    const DesignerGlobalDeclarations& g = G();
+    if (!g.gUseUILanguage) return QString();
+    if (!g.gLanguageDatFileLocation.isEmpty()) return g.gLanguageDatFileLocation;
+    return QDir(LibraryFolder()).filePath(QString::fromLatin1(kLanguageFileName));
+}
+
+Result<std::vector<LanguageRow>> ReadLanguageFile(const QString& path)
+{
+    std::vector<LanguageRow> rows;
+    if (path.isEmpty() || !QFileInfo(path).isFile()) return rows;
+
+    RecordsetPtr rs = Recordset::create();
+    if (Status s = rs->OpenFile(path); s.failed()) return s;
+    if (rs->FieldCount() < int(kLanguageFileColumns.size())) {
+        (void)rs->Close();
+        return Status(data_errors::kItemNotFound, kSource,
+                      QStringLiteral("%1 is not a language file: it lacks the language columns").arg(path));
+    }
+    for (int c = 0; c < int(kLanguageFileColumns.size()); ++c) {
+        if (!SameKey(rs->FieldAt(c).name, QString::fromLatin1(kLanguageFileColumns[size_t(c)]))) {
+            (void)rs->Close();
+            return Status(data_errors::kItemNotFound, kSource,
+                          QStringLiteral("%1 is not a language file: column %2 is not %3")
+                              .arg(path)
+                              .arg(c)
+                              .arg(QString::fromLatin1(kLanguageFileColumns[size_t(c)])));
+        }
+    }
+    if (rs->RecordCount() != 0) {
+        for (Status s = rs->MoveFirst(); s.isOk() && !rs->EOF(); s = rs->MoveNext()) {
+            std::array<QString, 20> v;
+            for (int c = 0; c < 20; ++c) v[size_t(c)] = text(rs->Value(c));
+            rows.push_back(LanguageRow::fromValues(v));
+        }
+    }
+    (void)rs->Close();
+    return rows;
+}
+
+Result<std::vector<LanguageRow>> ReadCurrentLanguageFile() { return ReadLanguageFile(LanguageFilePath()); }
+
+Status WriteLanguageFile(const QString& path, const std::vector<LanguageRow>& rows)
+{
+    RecordsetPtr rs = Recordset::create();
+    for (const char* name : kLanguageFileColumns)
+        if (Status s = rs->AppendField(QString::fromLatin1(name), adVarChar, 0); s.failed()) return s;
+    if (Status s = rs->Open(); s.failed()) return s;
+    for (const LanguageRow& row : rows) {
+        if (Status s = rs->AddNew(); s.failed()) return s;
+        const std::array<QString, 20> v = row.values();
+        for (int c = 0; c < 20; ++c) {
+            // Empty local columns are stored as Null, as the editor leaves untranslated cells.
+            const QVariant value = v[size_t(c)].isEmpty() ? QVariant() : QVariant(v[size_t(c)]);
+            if (Status s = rs->SetValue(c, value); s.failed()) return s;
+        }
+        if (Status s = rs->Update(); s.failed()) return s;
+    }
+    Status saved = rs->Save(path);
+    (void)rs->Close();
+    return saved;
+}
+
+}  // namespace tvl

@@ -1,0 +1,106 @@
+#include "core/UIMessage.h"
+
+#include "core/LanguageFile.h"
+
+namespace tvl {
+
+namespace {
+
+// A variant index as the file holds it: decimal digits, or empty for none.
+QString indexText(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid()) return QString();
+    return v.toString().trimmed();
+}
+
+}  // namespace
+
+Result<UIMessage> GetUIMessage(const QString& MessageKey, const QVariant& MessageIndex, const QString& TargetForm)
+{
+    UIMessage message;
+    Result<std::vector<LanguageRow>> rows = ReadCurrentLanguageFile();
+    if (!rows) return rows.status();
+    const QString index = indexText(MessageIndex);
+    for (const LanguageRow& row : rows.value()) {
+        if (!SameKey(row.Type, QStringLiteral("Message")) || !SameKey(row.Form, TargetForm) ||
+            !SameKey(row.Procedure, MessageKey))
+            continue;
+        if (!index.isEmpty() && row.Index.trimmed() != index) continue;
+        (void)message.Add(row.title(), QStringLiteral("Title"));
+        (void)message.Add(row.p1(), QStringLiteral("P1"));
+        (void)message.Add(row.p2(), QStringLiteral("P2"));
+        (void)message.Add(row.p3(), QStringLiteral("P3"));
+        break;
+    }
+    return message;
+}
+
+QString UIMessageTitle(const QString& MessageKey, const QString& TargetForm, const QString& english)
+{
+    Result<UIMessage> m = GetUIMessage(MessageKey, QVariant(), TargetForm);
+    if (!m || m->Count() == 0) return english;
+    return m->Item(QStringLiteral("Title")).valueOr(english);
+}
+
+Result<std::array<QString, 6>> JoinGridCaptions()
+{
+    std::array<QString, 6> names;
+    Result<std::vector<LanguageRow>> rows = ReadCurrentLanguageFile();
+    if (!rows) return rows.status();
+    for (size_t i = 0; i < names.size(); ++i) {
+        const QString english = QString::fromLatin1(kJoinGridColumns[i]);
+        names[i] = english;
+        for (const LanguageRow& row : rows.value()) {
+            if (SameKey(row.Caption_English, english) && SameKey(row.Control_Name, QStringLiteral("JoinGridField"))) {
+                if (!row.Caption_Local.trimmed().isEmpty()) names[i] = row.Caption_Local;
+                break;
+            }
+        }
+    }
+    // Field names of one recordset must differ: every translated name that another column also
+    // ends up with goes back to English, until no two collide (English names never collide).
+    for (bool changed = true; changed;) {
+        changed = false;
+        std::array<bool, 6> collides{};
+        for (size_t i = 0; i < names.size(); ++i)
+            for (size_t j = 0; j < names.size(); ++j)
+                if (j != i && SameKey(names[i], names[j])) collides[i] = true;
+        for (size_t i = 0; i < names.size(); ++i) {
+            const QString english = QString::fromLatin1(kJoinGridColumns[i]);
+            if (collides[i] && names[i] != english) {
+                names[i] = english;
+                changed = true;
+            }
+        }
+    }
+    return names;
+}
+
+Result<QString> GetJoinGridCaption(const QString& EnglishName)
+{
+    Result<std::array<QString, 6>> names = JoinGridCaptions();
+    if (!names) return names.status();
+    for (size_t i = 0; i < names->size(); ++i)
+        if (SameKey(EnglishName, QString::fromLatin1(kJoinGridColumns[i]))) return names.value()[i];
+    // Not one of the six: a plain lookup.
+    Result<std::vector<LanguageRow>> rows = ReadCurrentLanguageFile();
+    if (!rows) return rows.status();
+    for (const LanguageRow& row : rows.value())
+        if (SameKey(row.Caption_English, EnglishName) && SameKey(row.Control_Name, QStringLiteral("JoinGridField")))
+            return row.Caption_Local.trimmed().isEmpty() ? EnglishName : row.Caption_Local;
+    return EnglishName;
+}
+
+std::optional<QString> ExecuteButtonToolTip(int ToolTipIndex)
+{
+    Result<std::vector<LanguageRow>> rows = ReadCurrentLanguageFile();
+    if (!rows) return std::nullopt;
+    const QString index = QString::number(ToolTipIndex);
+    for (const LanguageRow& row : rows.value())
+        if (SameKey(row.Type, QStringLiteral("Control")) && SameKey(row.UI_Item, QStringLiteral("Execute_Query_Button")) &&
+            row.Index.trimmed() == index)
+            return row.toolTip();
+    return std::nullopt;
+}
+
+}  // namespace tvl

@@ -1,0 +1,189 @@
+#include "core/widgets/ApplyUILanguage.h"
+
+#include "core/DesignerGlobalDeclarations.h"
+#include "core/LanguageFile.h"
+#include "core/UIMessage.h"
+#include "core/widgets/DesignerWindow.h"
+#include "platform/ui/ControlArray.h"
+#include "platform/ui/RightToLeft.h"
+#include "platform/ui/TabStrip.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+#include <QWidget>
+#include <optional>
+
+namespace tvl {
+
+namespace {
+
+const QString kForm = QStringLiteral("Form");
+
+std::optional<int> wholeNumber(const QString& text)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+std::optional<int> formIndexOf(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull() || v.toString().trimmed().isEmpty()) return std::nullopt;
+    return wholeNumber(v.toString());
+}
+
+// The user-interface font's name on one control (its size and style stay).
+void applyFont(QObject* target)
+{
+    auto* w = qobject_cast<QWidget*>(target);
+    if (!w) return;
+    QFont f = w->font();
+    f.setFamily(G().gUIFont.family());
+    w->setFont(f);
+}
+
+// Sets a caption on whatever kind of control carries one; false when it has none.
+bool setCaption(QObject* target, const QString& caption)
+{
+    if (auto* m = qobject_cast<QMenu*>(target)) { m->setTitle(caption); return true; }
+    if (auto* a = qobject_cast<QAction*>(target)) { a->setText(caption); return true; }
+    if (auto* g = qobject_cast<QGroupBox*>(target)) { g->setTitle(caption); return true; }
+    if (auto* b = qobject_cast<QAbstractButton*>(target)) { b->setText(caption); return true; }
+    if (auto* l = qobject_cast<QLabel*>(target)) { l->setText(caption); return true; }
+    if (auto* w = qobject_cast<QWidget*>(target); w && w->isWindow()) { w->setWindowTitle(caption); return true; }
+    return false;
+}
+
+void setToolTip(QObject* target, const QString& tip)
+{
+    if (auto* a = qobject_cast<QAction*>(target)) a->setToolTip(tip);
+    else if (auto* w = qobject_cast<QWidget*>(target)) w->setToolTip(tip);
+}
+
+bool isMenuName(const QString& name) { return name.contains(QStringLiteral("mnu"), Qt::CaseInsensitive); }
+
+// Caption, tool tip and font of one control (a menu item takes only its caption).
+void applyToControl(QObject* target, const QString& name, const QString& caption, const QString& tip)
+{
+    if (!target) return;
+    if (isMenuName(name)) {
+        if (!caption.isEmpty()) setCaption(target, caption);
+        return;
+    }
+    if (!caption.isEmpty() && setCaption(target, caption)) applyFont(target);
+    if (!tip.isEmpty()) {
+        setToolTip(target, tip);
+        applyFont(target);
+    }
+}
+
+void applyToTab(QWidget* form, const QString& name, int tab, const QString& caption, const QString& tip, bool blank)
+{
+    auto* strip = ui::findControl<ui::TabStrip>(form, name);
+    if (!strip) return;
+    if (!caption.isEmpty() && tab >= 0 && tab < strip->Tabs()) {
+        strip->setTabCaption(tab, blank ? QLatin1Char(' ') + caption : caption);
+        applyFont(strip);
+    }
+    if (!tip.isEmpty()) {
+        strip->setToolTip(tip);
+        applyFont(strip);
+    }
+}
+
+// The designer window's own settings, put back for every row whatever window is loading.
+void applyDesignerBase()
+{
+    QWidget* designer = DesignerWindow();
+    if (!designer) return;
+    const DesignerGlobalDeclarations& g = G();
+    ui::setRightToLeft(designer, g.gUITextRightToLeft);
+    for (const char* grid : {"dgrQueryResults", "dgrSQL", "dgrJoins"})
+        if (QWidget* w = ui::findControl<QWidget>(designer, QString::fromLatin1(grid))) applyFont(w);
+    if (QWidget* w = ui::findControl<QWidget>(designer, QStringLiteral("dgrQueryResults")))
+        ui::setRightToLeft(w, g.gUITextRightToLeft);
+}
+
+void applyRow(QWidget* form, const LanguageRow& row, std::optional<int> formIndex)
+{
+    const QString& name = row.Control_Name;
+    const QString caption = row.caption();
+    const QString tip = row.toolTip();
+    applyDesignerBase();
+
+    if (!row.Index.trimmed().isEmpty()) {
+        const std::optional<int> index = wholeNumber(row.Index);
+        if (!index) return;
+        if (name == QLatin1String("TabDesigner")) {
+            applyToTab(form, name, *index, caption, tip, true);
+        } else if (name == QLatin1String("TabSQL")) {
+            applyToTab(form, name, *index, caption, tip, false);
+        } else if (name == kForm) {
+            if (formIndex && *formIndex == *index && !caption.isEmpty()) {
+                form->setWindowTitle(caption);
+                applyFont(form);
+            }
+        } else if (name == QLatin1String("cmdRunQuery") && formIndex) {
+            if (*formIndex == *index && !tip.isEmpty()) {
+                if (QWidget* b = ui::findControl<QWidget>(form, name, 0)) {
+                    b->setToolTip(tip);
+                    applyFont(b);
+                }
+            }
+        } else {
+            applyToControl(ui::findControl<QObject>(form, name, *index), name, caption, tip);
+        }
+        return;
+    }
+
+    if (SameKey(row.Type, QStringLiteral("Font"))) {
+        applyFont(ui::findControl<QObject>(form, name));
+    } else if (name == kForm) {
+        if (!caption.isEmpty()) {
+            form->setWindowTitle(caption);
+            applyFont(form);
+        }
+    } else {
+        applyToControl(ui::findControl<QObject>(form, name), name, caption, tip);
+    }
+}
+
+}  // namespace
+
+bool ApplyUILanguage(QWidget* TargetForm, const QVariant& FormIndex)
+{
+    if (!TargetForm) return true;
+    const std::optional<int> formIndex = formIndexOf(FormIndex);
+    Result<std::vector<LanguageRow>> rows = ReadCurrentLanguageFile();
+    if (rows) {
+        const QString formName = TargetForm->objectName();
+        for (const LanguageRow& row : rows.value()) {
+            if (!SameKey(row.Form, formName)) continue;
+            if (!SameKey(row.Type, QStringLiteral("Control")) && !SameKey(row.Type, QStringLiteral("Font"))) continue;
+            applyRow(TargetForm, row, formIndex);
+        }
+    }
+
+    const bool rtl = G().gUITextRightToLeft;
+    for (QLabel* label : TargetForm->findChildren<QLabel*>())
+        if (!qobject_cast<QStatusBar*>(label->parentWidget())) ui::setRightToLeft(label, rtl);  // not panels
+    for (QGroupBox* frame : TargetForm->findChildren<QGroupBox*>()) ui::setRightToLeft(frame, rtl);
+    if (QWidget* designer = DesignerWindow())
+        if (QWidget* name = ui::findControl<QWidget>(designer, QStringLiteral("lblQueryName"))) applyFont(name);
+    return true;
+}
+
+void SetExecuteButtonToolTip(int ToolTipIndex)
+{
+    QWidget* designer = DesignerWindow();
+    if (!designer) return;
+    const std::optional<QString> tip = ExecuteButtonToolTip(ToolTipIndex);
+    if (!tip) return;
+    if (QWidget* b = ui::findControl<QWidget>(designer, QStringLiteral("cmdRunQuery"), 0)) b->setToolTip(*tip);
+}
+
+}  // namespace tvl

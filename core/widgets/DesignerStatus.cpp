@@ -1,0 +1,71 @@
+#include "core/widgets/DesignerStatus.h"
+
+#include "core/DesignerGlobalDeclarations.h"
+#include "core/UIMessage.h"
+#include "core/UIMessageKeys.h"
+#include "core/widgets/DesignerWindow.h"
+#include "platform/ui/ControlArray.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/TabStrip.h"
+
+#include <QGroupBox>
+#include <QWidget>
+
+namespace tvl {
+
+namespace {
+
+ui::StatusBar* designerStatusBar()
+{
+    QWidget* w = DesignerWindow();
+    return w ? ui::findControl<ui::StatusBar>(w, QStringLiteral("stbTVL")) : nullptr;
+}
+
+}  // namespace
+
+Status SetStatusText(const QString& text)
+{
+    ui::StatusBar* bar = designerStatusBar();
+    if (!bar) return NoDesignerWindow(QStringLiteral("SetStatusText"));
+    bar->setPanelText(1, QLatin1Char(' ') + text);
+    return {};
+}
+
+QString StatusText()
+{
+    ui::StatusBar* bar = designerStatusBar();
+    return bar ? bar->PanelText(1) : QString();
+}
+
+bool StatusShows(const QString& messageKey, const QString& english)
+{
+    const QString state = UIMessageTitle(messageKey, QString::fromLatin1(kDesignerWindowName), english);
+    return !state.isEmpty() && StatusText().contains(state, Qt::CaseInsensitive);
+}
+
+bool StatusShowsBusyState()
+{
+    for (const UIMessageKey& k : kBusyStatusKeys)
+        if (StatusShows(QString::fromLatin1(k.procedure), QString::fromUtf8(k.english))) return true;
+    return false;
+}
+
+void EnableDesignerUI(bool enabled, const QString& frameToLeave)
+{
+    QWidget* w = DesignerWindow();
+    if (!w) return;
+    for (int i = 0; i <= 1; ++i)
+        if (QWidget* b = ui::findControl<QWidget>(w, QStringLiteral("cmdExpand"), i)) b->setEnabled(enabled);
+    if (auto* tabs = ui::findControl<ui::TabStrip>(w, QStringLiteral("TabDesigner"))) {
+        tabs->setTabEnabled(0, enabled);
+        const RecordsetPtr& joins = G().rsJoins();
+        if (joins->State() == adStateOpen && joins->RecordCount() > 0) tabs->setTabEnabled(1, enabled);
+        tabs->setTabEnabled(2, enabled);
+        tabs->setTabEnabled(4, enabled);
+    }
+    for (QGroupBox* frame : w->findChildren<QGroupBox*>())
+        if (frameToLeave.isEmpty() || frame->objectName().compare(frameToLeave, Qt::CaseInsensitive) != 0)
+            frame->setEnabled(enabled);
+}
+
+}  // namespace tvl

@@ -1,0 +1,21 @@
+#pragma once
+// Finding the designer window and its controls without knowing its class: the window is the
+// top-level widget named "frmDesigner" (one per user-interface thread); its controls are found
+// by their documented names (platform/ui/ControlArray.h).
+#include "platform/runtime/Error.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace tvl {
+
+inline constexpr const char* kDesignerWindowName = "frmDesigner";
+
+// The open designer window, or nullptr when none is loaded.
+QWidget* DesignerWindow();
+
+// The error of a helper that needs the designer window when none is open.
+Status NoDesignerWindow(const QString& source);
+
+}  // namespace tvl
