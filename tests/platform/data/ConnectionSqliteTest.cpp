@@ -1,0 +1,108 @@
+// The SQLite provider over the sample database and its own declared-type mapping.
+#include "TestSupport.h"
+#include "platform/data/Connection.h"
+#include "platform/data/sqlite/SqliteTypes.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace tvl;
+
+namespace {
+
+struct TypeCase {
+    const char* declared;
+    int type;
+    long size;
+};
+
+class DeclaredTypes : public ::testing::TestWithParam<TypeCase> {};
+
+TEST_P(DeclaredTypes, MapToThePlatformsNumbers)
+{
+    const sqlite::DeclaredType d = sqlite::mapDeclaredType(QString::fromUtf8(GetParam().declared));
+    EXPECT_EQ(d.type, GetParam().type) << GetParam().declared;
+    EXPECT_EQ(d.size, GetParam().size) << GetParam().declared;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DeclaredTypes,
+    ::testing::Values(TypeCase{"INTEGER", adBigInt, 0}, TypeCase{"int", adInteger, 0}, TypeCase{"BIGINT", adBigInt, 0},
+                      TypeCase{"smallint", adSmallInt, 0}, TypeCase{"REAL", adDouble, 0}, TypeCase{"double precision", adDouble, 0},
+                      TypeCase{"NUMERIC(12,2)", adNumeric, 0}, TypeCase{"decimal", adNumeric, 0},
+                      TypeCase{"VARCHAR(40)", adVarChar, 40}, TypeCase{"nvarchar(10)", adVarWChar, 10},
+                      TypeCase{"TEXT", adVarWChar, 0}, TypeCase{"DATETIME", adDBTimeStamp, 0}, TypeCase{"timestamp", adDBTimeStamp, 0},
+                      TypeCase{"DATE", adDBDate, 0}, TypeCase{"TIME", adDBTime, 0}, TypeCase{"BOOLEAN", adBoolean, 0},
+                      TypeCase{"bit", adBoolean, 0}, TypeCase{"BLOB", adLongVarBinary, 0}, TypeCase{"CURRENCY", adCurrency, 0},
+                      TypeCase{"", 0, 0}, TypeCase{"whatever", adNumeric, 0}));
+
+class SampleDatabase : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!QFile::exists(tvltest::sampleDatabasePath()))
+            GTEST_SKIP() << "the sample database has not been built";
+        c = Connection::create();
+        ASSERT_TRUE(c->Open(QStringLiteral("Provider=SQLite;Data Source=%1;Mode=ReadOnly").arg(tvltest::sampleDatabasePath())).isOk());
+    }
+    ConnectionPtr c;
+};
+
+TEST_F(SampleDatabase, ListsTablesAndViewsAndReadsColumnsOfNamesWithBlanks)
+{
+    Result<RecordsetPtr> tables = c->OpenSchema(adSchemaTables);
+    ASSERT_TRUE(tables.isOk());
+    RecordsetPtr t = tables.value();
+    ASSERT_TRUE(t->Find(QStringLiteral("TABLE_NAME='Order Details'")).isOk());
+    ASSERT_FALSE(t->EOF());
+    EXPECT_EQ(t->Value(QStringLiteral("TABLE_TYPE")).toString(), QStringLiteral("TABLE"));
+    EXPECT_TRUE(t->Value(QStringLiteral("TABLE_SCHEMA")).isNull());
+
+    Result<RecordsetPtr> cols = c->OpenSchema(adSchemaColumns, {QVariant(), QVariant(), QStringLiteral("Order Details")});
+    ASSERT_TRUE(cols.isOk());
+    EXPECT_GT(cols.value()->RecordCount(), 1);
+    for (cols.value()->MoveFirst(); !cols.value()->EOF(); cols.value()->MoveNext())
+        EXPECT_EQ(cols.value()->Value(QStringLiteral("TABLE_NAME")).toString(), QStringLiteral("Order Details"));
+
+    // An empty schema restriction means "no schema", which is every SQLite table; a schema
+    // name matches none.
+    Result<RecordsetPtr> none = c->OpenSchema(adSchemaTables, {QVariant(), QStringLiteral("dbo")});
+    ASSERT_TRUE(none.isOk());
+    EXPECT_EQ(none.value()->RecordCount(), 0);
+    Result<RecordsetPtr> noSchema = c->OpenSchema(adSchemaTables, {QStringLiteral(""), QStringLiteral("")});
+    ASSERT_TRUE(noSchema.isOk());
+    EXPECT_EQ(noSchema.value()->RecordCount(), t->RecordCount());
+}
+
+TEST_F(SampleDatabase, ResultsOfJoinsKeepBothSameNamedFields)
+{
+    Result<RecordsetPtr> rs = c->ExecuteQuery(QStringLiteral(
+        "SELECT Orders.OrderID, [Order Details].OrderID FROM Orders INNER JOIN [Order Details] "
+        "ON Orders.OrderID = [Order Details].OrderID"), 5);
+    ASSERT_TRUE(rs.isOk()) << rs.status().description().toStdString();
+    EXPECT_EQ(rs.value()->RecordCount(), 5);
+    ASSERT_EQ(rs.value()->FieldCount(), 2);
+    EXPECT_NE(rs.value()->FieldAt(0).name, rs.value()->FieldAt(1).name);
+}
+
+TEST(SampleCopy, MakeTableFromTheSampleAddsATableWithItsRows)
+{
+    if (!QFile::exists(tvltest::sampleDatabasePath()))
+        GTEST_SKIP() << "the sample database has not been built";
+    tvltest::SampleCopy copy = tvltest::copySampleDatabase();
+    ConnectionPtr c = Connection::create();
+    ASSERT_TRUE(c->Open(QStringLiteral("Provider=SQLite;Data Source=%1").arg(copy.path)).isOk());
+    ASSERT_TRUE(c->OpenSchema(adSchemaColumns, {QVariant(), QVariant(), QStringLiteral("Customers")}).isOk());
+    long affected = -1;
+    ASSERT_TRUE(c->Execute(QStringLiteral("SELECT Customers.CustomerID INTO [Some Customers]\r\nFROM Customers\r\n"), &affected).isOk());
+    EXPECT_GT(affected, 0);
+    Result<RecordsetPtr> tables = c->OpenSchema(adSchemaTables, {QVariant(), QVariant(), QStringLiteral("Some Customers")});
+    ASSERT_TRUE(tables.isOk());
+    EXPECT_EQ(tables.value()->RecordCount(), 1);
+    // The column cache follows the schema change.
+    Result<RecordsetPtr> cols = c->OpenSchema(adSchemaColumns, {QVariant(), QVariant(), QStringLiteral("Some Customers")});
+    ASSERT_TRUE(cols.isOk());
+    EXPECT_EQ(cols.value()->RecordCount(), 1);
+}
+
+}  // namespace
