@@ -19,14 +19,39 @@ QString foldedByCharacter(const QString& text)
     return folded;
 }
 
-// 1-based position of the first match at or after the 1-based position from, or 0 when there is
-// none or it begins beyond what a match position can hold.
-int findFrom(const QString& folded, const QString& foldedLiteral, qsizetype from)
+// Where each literal matches in the folded text: 1-based positions in ascending order, overlapping
+// matches included, only positions a match position can hold (1 to kLastMatchPosition). One scan
+// of the text serves every pass instead of one search of the whole text per pass.
+std::vector<std::vector<int>> matchPositions(const QString& folded, const std::vector<QString>& literals)
 {
-    const qsizetype at = folded.indexOf(foldedLiteral, from - 1, Qt::CaseSensitive);
-    if (at < 0 || at + 1 > kLastMatchPosition)
-        return 0;
-    return int(at + 1);
+    std::vector<std::vector<int>> positions(literals.size());
+    // Literals by their first character; the table's literals are ASCII, others are searched alone.
+    std::vector<std::size_t> byFirst[128];
+    for (std::size_t i = 0; i < literals.size(); ++i) {
+        const QString& literal = literals[i];
+        if (literal.isEmpty())
+            continue;
+        const char16_t first = literal.front().unicode();
+        if (first < 128) {
+            byFirst[first].push_back(i);
+            continue;
+        }
+        for (qsizetype at = folded.indexOf(literal); at >= 0 && at < kLastMatchPosition;
+             at = folded.indexOf(literal, at + 1))
+            positions[i].push_back(int(at + 1));
+    }
+
+    const QStringView text(folded);
+    const qsizetype last = std::min<qsizetype>(text.size(), kLastMatchPosition);
+    for (qsizetype at = 0; at < last; ++at) {
+        const char16_t c = text[at].unicode();
+        if (c >= 128)
+            continue;
+        for (const std::size_t i : byFirst[c])
+            if (text.sliced(at).startsWith(literals[i]))
+                positions[i].push_back(int(at + 1));
+    }
+    return positions;
 }
 
 }  // namespace
@@ -34,28 +59,34 @@ int findFrom(const QString& folded, const QString& foldedLiteral, qsizetype from
 Colouring runPasses(const QString& text, const std::vector<KeywordPass>& passes)
 {
     Colouring out;
-    const QString folded = foldedByCharacter(text);
     const qsizetype length = text.size();
+    std::vector<QString> literals;
+    literals.reserve(passes.size());
+    for (const KeywordPass& pass : passes)
+        literals.push_back(pass.literal.toCaseFolded());
+    const std::vector<std::vector<int>> found = matchPositions(foldedByCharacter(text), literals);
+
     auto colourMatch = [&out](const KeywordPass& pass, int position) {
         const int offset = position - 1 + pass.runBegins;
         out.runs.push_back({offset, pass.runLength, pass.colour});
         out.caret = offset;
     };
 
-    for (const KeywordPass& pass : passes) {
-        const QString literal = pass.literal.toCaseFolded();
+    for (std::size_t i = 0; i < passes.size(); ++i) {
+        const KeywordPass& pass = passes[i];
+        const std::vector<int>& matches = found[i];
         if (pass.kind == PassKind::FirstOccurrence) {
-            if (const int p = findFrom(folded, literal, 1))
-                colourMatch(pass, p);
+            if (!matches.empty())
+                colourMatch(pass, matches.front());
             continue;
         }
         // Every occurrence: the next search begins one character after the start of the last
-        // match, so overlapping matches are found too. A match beyond the last position that fits
-        // ends the pass, as it does for a first-occurrence pass.
+        // match, so overlapping matches are found too, and only while that start is less than the
+        // length of the text. A match beyond the last position that fits is not found and so ends
+        // the pass, as it does for a first-occurrence pass.
         qsizetype start = 1;
-        while (start < length) {
-            const int p = findFrom(folded, literal, start);
-            if (p == 0)
+        for (const int p : matches) {
+            if (start >= length)
                 break;
             colourMatch(pass, p);
             start = qsizetype(p) + 1;
