@@ -125,6 +125,18 @@ Status Recordset::OpenEmpty(int cursorType, int lockType)
     return {};
 }
 
+void Recordset::SetState(int state)
+{
+    if (state == adStateClosed && state_.load() != adStateClosed) {
+        auto fresh = std::make_shared<RecordsetStore>();
+        for (int c = 0; c < store_->fieldCount(); ++c) fresh->appendField(store_->field(c));
+        store_ = std::move(fresh);
+        resetView();
+        updatable_ = false;
+    }
+    state_.store(state);
+}
+
 void Recordset::MarkOpen(bool updatable)
 {
     updatable_ = updatable;
@@ -202,6 +214,22 @@ void Recordset::step(int direction)
     while (v.pos >= 0 && v.pos < size && store_->isDeleted(v.rows[size_t(v.pos)])) v.pos += direction;
     if (v.pos < 0) v.pos = -1;
     if (v.pos > size) v.pos = size;
+}
+
+void Recordset::compact() const
+{
+    View& v = *view_;
+    if (v.live == qint64(v.rows.size())) return;
+    const qint64 current = currentRow();
+    if (current >= 0 && store_->isDeleted(current)) return;  // stays until the cursor leaves it
+    qint64 kept = 0, newPos = v.pos < 0 ? -1 : -2;
+    for (qint64 i = 0; i < qint64(v.rows.size()); ++i) {
+        if (i == v.pos) newPos = kept;
+        if (!store_->isDeleted(v.rows[size_t(i)])) v.rows[size_t(kept++)] = v.rows[size_t(i)];
+    }
+    v.rows.resize(size_t(kept));
+    v.pos = newPos == -2 ? kept : newPos;
+    v.live = kept;
 }
 
 // Moving away from an edited record commits the edit first.
@@ -450,6 +478,7 @@ long Recordset::AbsolutePosition() const
     }
     lastError_ = Status();
     sync();
+    compact();
     const View& v = *view_;
     if (v.editMode == adEditAdd || v.live == 0) return adPosUnknown;
     if (v.pos < 0) return adPosBOF;
@@ -466,6 +495,7 @@ Status Recordset::SetAbsolutePosition(long position)
     if (Status s = checkUsable("AbsolutePosition"); s.failed()) return s;
     sync();
     if (Status s = commitPending(); s.failed()) return s;
+    compact();
     View& v = *view_;
     if (position < 1 || position > v.live) return badArguments("AbsolutePosition");
     if (v.live == qint64(v.rows.size())) {

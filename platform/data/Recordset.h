@@ -176,7 +176,9 @@ public:
     Status OpenEmpty(int cursorType = adOpenStatic, int lockType = adLockBatchOptimistic);
     void MarkOpen(bool updatable);  // final state after a bulk fill
     void SetSource(const QString& sql) { source_ = sql; }
-    void SetState(int state) { state_.store(state); }
+    // adStateExecuting while a worker fills the rows; adStateClosed after a failed or cancelled
+    // fill drops the rows written so far (the fields stay), so a later open starts empty.
+    void SetState(int state);
     void SetCancelHook(std::function<void()> hook);
 
 private:
@@ -193,6 +195,7 @@ private:
     void rebuildView();         // filter and sort all rows, cursor on the first
     qint64 currentRow() const;  // -1 without a current row
     void step(int direction);
+    void compact() const;       // drops deleted rows from the view (not the current one)
 
     std::shared_ptr<RecordsetStore> store_;
     bool updatable_ = false;

@@ -346,3 +346,37 @@ TEST(Recordset, RowWriterFillsTypedCells)
     EXPECT_TRUE(rs->Value(2).isNull());
     EXPECT_EQ(rs->SetValue(1, "x").number(), data_errors::kNotSupported);  // read-only results
 }
+
+TEST(Recordset, PositionsAfterDeletesThroughCloneAndSelf)
+{
+    RecordsetPtr rs = makeOpen(6);
+    RecordsetPtr other = rs->Clone().value();
+    other->SetAbsolutePosition(2);
+    ASSERT_TRUE(other->Delete().isOk());  // n1, through the clone
+    ASSERT_TRUE(rs->SetAbsolutePosition(4).isOk());
+    ASSERT_TRUE(rs->Delete().isOk());     // n4, through the source
+    EXPECT_EQ(rs->AbsolutePosition(), adPosUnknown);  // on the deleted row
+    ASSERT_TRUE(rs->MoveNext().isOk());
+    EXPECT_EQ(rs->Value(0).toString(), "n5");
+    EXPECT_EQ(rs->AbsolutePosition(), 4);
+    EXPECT_EQ(rs->RecordCount(), 4);
+    EXPECT_EQ(other->RecordCount(), 4);
+    ASSERT_TRUE(other->SetAbsolutePosition(3).isOk());
+    EXPECT_EQ(other->Value(0).toString(), "n3");
+    EXPECT_EQ(names(*rs), (QStringList{"n0", "n2", "n3", "n5"}));
+}
+
+TEST(Recordset, FailedFillDropsPartialRows)
+{
+    RecordsetPtr rs = Recordset::create();
+    rs->AppendField("Id", adInteger);
+    ASSERT_TRUE(rs->OpenEmpty().isOk());
+    rs->SetState(adStateExecuting);
+    Recordset::RowWriter w(*rs);
+    w.setInt(0, 1);
+    w.endRow();
+    rs->SetState(adStateClosed);  // the provider gives up
+    EXPECT_EQ(rs->FieldCount(), 1);
+    ASSERT_TRUE(rs->Open().isOk());
+    EXPECT_EQ(rs->RecordCount(), 0);
+}
