@@ -133,3 +133,48 @@ TEST_F(BoundCatalog, UnboundUntilTheConnectionHasAString)
     EXPECT_TRUE(tables().bound());
     EXPECT_EQ(fieldsOf(QStringLiteral("Shippers")).size(), 3);
 }
+
+namespace {
+
+struct BoundCase {
+    int qualifier;
+    const char* table;
+    const char* schema;
+    const char* catalog;
+    const char* stored;
+    const char* firstField;  // "" when the database has no such table in that schema
+    int fieldCount;
+};
+
+class BoundCases : public BoundCatalog, public ::testing::WithParamInterface<BoundCase> {};
+
+}  // namespace
+
+TEST_P(BoundCases, StoredNameAndColumnsFollowQualifierAndRestrictions)
+{
+    const BoundCase& c = GetParam();
+    connect(tvltest::sampleDatabasePath());
+    G().gTableQualifier = c.qualifier;
+    tables().Add(QString::fromUtf8(c.table), QString::fromUtf8(c.schema), QString::fromUtf8(c.catalog));
+    ASSERT_EQ(tables().Count(), 1);
+    EXPECT_EQ(tables().Item(0), QString::fromUtf8(c.stored));
+    const QStringList found = fieldsOf(QString::fromUtf8(c.stored));
+    EXPECT_EQ(found.size(), c.fieldCount);
+    if (c.fieldCount) EXPECT_EQ(found.first(), QString::fromUtf8(c.firstField));
+    tables().Remove(QString::fromUtf8(c.table), QString::fromUtf8(c.schema), QString::fromUtf8(c.catalog));
+    EXPECT_EQ(tables().Count(), 0);
+    EXPECT_EQ(fields().Count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sample, BoundCases,
+    ::testing::Values(
+        BoundCase{2, "Shippers", "", "", "Shippers", "Shippers.ShipperID", 3},
+        BoundCase{0, "Order Details", "", "", "[Order Details]", "[Order Details].OrderID", 5},
+        BoundCase{0, "[Order Details]", "", "", "[Order Details]", "[Order Details].OrderID", 5},
+        BoundCase{1, "order details", "", "", "[order details]", "[order details].OrderID", 5},
+        // a schema restricts the look-up: the sample database has none named dbo
+        BoundCase{0, "Shippers", "dbo", "", "dbo.Shippers", "", 0},
+        BoundCase{2, "Shippers", "dbo", "", "Shippers", "", 0},
+        // a catalog without the connection's schema setting restricts nothing
+        BoundCase{0, "Shippers", "", "Sales", "Sales..Shippers", "Sales..Shippers.ShipperID", 3}));
