@@ -1,12 +1,8 @@
 // The translation's model as the thread's shared state holds it.
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/TranslateAliasSQL.h"
-
-#if __has_include("core/clsMapFieldToDBField.h") && __has_include("core/clsMapTableToDBTable.h")
 #include "core/clsMapFieldToDBField.h"
 #include "core/clsMapTableToDBTable.h"
-#define TVL_ALIAS_MAPS_AVAILABLE 1
-#endif
 
 #include <functional>
 
@@ -49,7 +45,6 @@ AliasTranslationModel AliasTranslationModelFromState()
     m.leftQuote = g.gLeftFieldorTableSpaceChr.toString();
     m.rightQuote = g.gRightFieldorTableSpaceChr.toString();
 
-#ifdef TVL_ALIAS_MAPS_AVAILABLE
     walkClone(g.gFieldMap->MapRecordset(), [&](const Recordset& rs) {
         m.fieldMap.push_back({text(rs.Value(QStringLiteral("FieldName"))),
                               text(rs.Value(QStringLiteral("TableandFieldNames"))),
@@ -60,7 +55,6 @@ AliasTranslationModel AliasTranslationModelFromState()
         m.tableMap.push_back({text(rs.Value(QStringLiteral("TableName"))),
                               text(rs.Value(QStringLiteral("DBTableName")))});
     });
-#endif
 
     // The model recordsets are walked themselves and left on their first row.
     const RecordsetPtr& calc = g.rsCalcFields();

@@ -212,3 +212,55 @@ TEST(TranslateAliasSQL, EmptyTextsAndRowsChangeNothing)
 }
 
 }  // namespace
+
+// ---- the model as the shared state holds it ----
+#include "core/DesignerGlobalDeclarations.h"
+#include "core/clsMapFieldToDBField.h"
+#include "core/clsMapTableToDBTable.h"
+
+namespace {
+
+tvl::RecordsetPtr textRecordset(const QStringList& fields, const QList<QStringList>& rows)
+{
+    tvl::RecordsetPtr rs = tvl::Recordset::create();
+    for (const QString& f : fields) EXPECT_TRUE(rs->AppendField(f, tvl::adVarChar, 8000).isOk());
+    EXPECT_TRUE(rs->Open().isOk());
+    for (const QStringList& row : rows) {
+        EXPECT_TRUE(rs->AddNew().isOk());
+        for (int i = 0; i < row.size(); ++i) EXPECT_TRUE(rs->SetValue(i, row[i]).isOk());
+        EXPECT_TRUE(rs->Update().isOk());
+    }
+    return rs;
+}
+
+TEST(TranslateAliasSQLState, ReadsMapsAndModelFromTheSharedState)
+{
+    tvl::resetDesignerGlobalDeclarations();
+    tvl::DesignerGlobalDeclarations& g = tvl::G();
+    g.gLeftFieldorTableSpaceChr = "[";
+    g.gRightFieldorTableSpaceChr = "]";
+    g.gTableQualifier = 1;
+    ASSERT_TRUE(g.gFieldMap->tryAdd("Name", "Customer", "CustName", "tblCust", "dbo", "").isOk());
+    ASSERT_TRUE(g.gTableMap->tryAdd("Customer", "tblCust", "dbo", "").isOk());
+    g.gSelectClause = "SELECT Customer.Name & 'x' AS Tag, Customer.Name";
+    g.rsCalcFields = textRecordset({"CalcField", "Alias", "OutputYes/No"},
+                                   {{"Customer.Name & 'x'", "Tag", "YES"}, {"1+1", "Two", "NO"}});
+    g.rsGroupBy = textRecordset({"FieldName", "GroupBy", "FieldAlias", "OutputYes/No"}, {});
+    ASSERT_TRUE(g.rsCalcFields()->MoveLast().isOk());
+
+    EXPECT_EQ(TranslateAliasSQL("SELECT Customer.Name & 'x' AS Tag, Customer.Name\r\nFROM Customer", "SELECT"),
+              "SELECT dbo.tblCust.CustName & 'x' AS Tag, dbo.tblCust.CustName AS Name \r\nFROM dbo.tblCust");
+    EXPECT_EQ(g.rsCalcFields()->AbsolutePosition(), 1);  // left on its first row
+    EXPECT_EQ(g.gFieldMap->Count(), 1);                   // the maps are read, not changed
+    tvl::resetDesignerGlobalDeclarations();
+}
+
+TEST(TranslateAliasSQLState, NothingSetUpChangesOnlyBlanks)
+{
+    tvl::resetDesignerGlobalDeclarations();
+    tvl::G().gSelectClause = "SELECT a";
+    EXPECT_EQ(TranslateAliasSQL("SELECT a\r\nFROM t", "SELECT"), "SELECT a \r\nFROM t");
+    tvl::resetDesignerGlobalDeclarations();
+}
+
+}  // namespace
