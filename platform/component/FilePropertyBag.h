@@ -11,6 +11,7 @@
 // otherwise the bag keeps what it held and the Status says why.
 // Not thread-safe: use one bag from one thread.
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -19,8 +20,13 @@
 
 namespace tvl::component {
 
-class FilePropertyBag : public PropertyBag {
+class FilePropertyBag : public QObject, public PropertyBag {
+    Q_OBJECT
+    Q_INTERFACES(tvl::component::PropertyBag)
+
 public:
+    explicit FilePropertyBag(QObject* parent = nullptr) : QObject(parent) {}
+
     Result<QVariant> ReadProperty(const QString& name, const QVariant& defaultValue) override;
     Status WriteProperty(const QString& name, const QVariant& value, const QVariant& defaultValue) override;
 

@@ -9,7 +9,12 @@
 //   Picture  QImage (a null QImage is an empty picture); an invalid QVariant is "no object"
 //   Font     QFont
 // A password never goes into a bag.
+//
+// A host that reaches the control only through the meta-object system hands it a QObject that
+// implements this interface (Q_INTERFACES); the control finds it with qobject_cast.
+#include <QObject>
 #include <QString>
+#include <QtPlugin>
 #include <QVariant>
 
 #include "platform/runtime/Error.h"
@@ -29,3 +34,6 @@ public:
 };
 
 }  // namespace tvl::component
+
+#define TVL_PROPERTY_BAG_IID "org.tvl.TVLv3.PropertyBag/1.0"
+Q_DECLARE_INTERFACE(tvl::component::PropertyBag, TVL_PROPERTY_BAG_IID)

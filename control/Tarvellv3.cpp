@@ -1,0 +1,238 @@
+#include "control/Tarvellv3.h"
+
+#include "control/LiveDesigner.h"
+#include "core/DesignerGlobalDeclarations.h"
+#include "platform/component/PropertyValue.h"
+#include "platform/component/SafeCtl.h"
+#include "platform/ui/Twips.h"
+
+#include <QApplication>
+#include <QResizeEvent>
+
+namespace tvl::control {
+
+namespace {
+// The control's fixed size on the host's form.
+constexpr int kControlHeightTwips = 495;
+constexpr int kControlWidthTwips = 540;
+}  // namespace
+
+Tarvellv3::Tarvellv3(QWidget* parent) : QWidget(parent)
+{
+    component::basSafeCtl::ensureStarted();
+    s_.TVLUIFont = ambientFont();
+    s_.TVLLabelFont = ambientFont();
+    UserControl_Resize();
+}
+
+Tarvellv3::~Tarvellv3() = default;
+
+QFont Tarvellv3::ambientFont() const
+{
+    if (parentWidget())
+        return parentWidget()->font();
+    return QApplication::font();
+}
+
+void Tarvellv3::notifyChanged(const char* name)
+{
+    changed_ = true;
+    emit PropertyChanged(QLatin1String(name));
+}
+
+// ---- stored ----
+
+void Tarvellv3::setTVLConnectionString(const QString& v) { store(s_.TVLConnectionString, v, "TVLConnectionString"); }
+void Tarvellv3::setTVLCommandType(const QString& v) { store(s_.TVLCommandType, v, "TVLCommandType"); }
+void Tarvellv3::setTVLCommandTimeout(qint32 v) { store(s_.TVLCommandTimeout, v, "TVLCommandTimeout"); }
+void Tarvellv3::setTVLTableString(const QString& v) { store(s_.TVLTableString, v, "TVLTableString"); }
+void Tarvellv3::setConnectionTimeout(qint32 v) { store(s_.ConnectionTimeout, v, "ConnectionTimeout"); }
+void Tarvellv3::setTVLAllowFieldSelection(bool v) { store(s_.TVLAllowFieldSelection, v, "TVLAllowFieldSelection"); }
+void Tarvellv3::setTVLAllowValueSearch(bool v) { store(s_.TVLAllowValueSearch, v, "TVLAllowValueSearch"); }
+void Tarvellv3::setTVLRunTimeControlCaption(const QString& v) { store(s_.TVLRunTimeControlCaption, v, "TVLRunTimeControlCaption"); }
+void Tarvellv3::setTVLAllowGroupByOption(bool v) { store(s_.TVLAllowGroupByOption, v, "TVLAllowGroupByOption"); }
+void Tarvellv3::setTVLAllowOrderByOption(bool v) { store(s_.TVLAllowOrderByOption, v, "TVLAllowOrderByOption"); }
+void Tarvellv3::setTVLAllowCalcFieldOption(bool v) { store(s_.TVLAllowCalcFieldOption, v, "TVLAllowCalcFieldOption"); }
+void Tarvellv3::setTVLAllowSaveDeleteQuery(bool v) { store(s_.TVLAllowSaveDeleteQuery, v, "TVLAllowSaveDeleteQuery"); }
+void Tarvellv3::setTVLAllowSQLReset(bool v) { store(s_.TVLAllowSQLReset, v, "TVLAllowSQLReset"); }
+void Tarvellv3::setTVLModalForm(bool v) { store(s_.TVLModalForm, v, "TVLModalForm"); }
+void Tarvellv3::setTVLDateFormat(const QString& v) { store(s_.TVLDateFormat, v, "TVLDateFormat"); }
+void Tarvellv3::setTVLDateDelimeter(const QString& v) { store(s_.TVLDateDelimeter, v, "TVLDateDelimeter"); }
+void Tarvellv3::setTVLLikeOperator(const QString& v) { store(s_.TVLLikeOperator, v, "TVLLikeOperator"); }
+void Tarvellv3::setTVLJoinTypesSupported(TVLJoinTypesEnum v) { store(s_.TVLJoinTypesSupported, qint32(v), "TVLJoinTypesSupported"); }
+void Tarvellv3::setTVLHelpFileLocation(const QString& v) { store(s_.TVLHelpFileLocation, v, "TVLHelpFileLocation"); }
+void Tarvellv3::setTVLEnableUserHelp(bool v) { store(s_.TVLEnableUserHelp, v, "TVLEnableUserHelp"); }
+void Tarvellv3::setTVLAllowOpenSavedQuery(bool v) { store(s_.TVLAllowOpenSavedQuery, v, "TVLAllowOpenSavedQuery"); }
+void Tarvellv3::setTVLAllowManualSQLEdit(bool v) { store(s_.TVLAllowManualSQLEdit, v, "TVLAllowManualSQLEdit"); }
+void Tarvellv3::setTVLAllowDistinct(bool v) { store(s_.TVLAllowDistinct, v, "TVLAllowDistinct"); }
+void Tarvellv3::setTVLTableSchema(const QString& v) { store(s_.TVLTableSchema, v, "TVLTableSchema"); }
+void Tarvellv3::setTVLCatalog(const QString& v) { store(s_.TVLCatalog, v, "TVLCatalog"); }
+void Tarvellv3::setTVLTableQualifier(qint32 v) { store(s_.TVLTableQualifier, v, "TVLTableQualifier"); }
+void Tarvellv3::setTVLChkSchema(qint32 v) { store(s_.TVLChkSchema, v, "TVLChkSchema"); }
+void Tarvellv3::setTVLChkCatalog(qint32 v) { store(s_.TVLChkCatalog, v, "TVLChkCatalog"); }
+void Tarvellv3::setTVLSQLWindowVisible(bool v) { store(s_.TVLSQLWindowVisible, v, "TVLSQLWindowVisible"); }
+void Tarvellv3::setTVLOverrideQuerySaveDelete(bool v) { store(s_.TVLOverrideQuerySaveDelete, v, "TVLOverrideQuerySaveDelete"); }
+
+void Tarvellv3::setTVLRunTimeControlIcon(const QVariant& v)
+{
+    // Anything but a picture or no object is refused, as a value of the wrong type would be.
+    const std::optional<QVariant> picture = component::toPicture(v);
+    if (!picture)
+        return;
+    store(s_.TVLRunTimeControlIcon, *picture, "TVLRunTimeControlIcon");
+}
+
+// ---- coupled ----
+
+void Tarvellv3::setTVLAllowTableSelection(bool v)
+{
+    store(s_.TVLAllowTableSelection, v, "TVLAllowTableSelection");
+    if (s_.TVLAllowTableSelection) {
+        s_.TVLAllowJoinCreation = s_.rememberedJoinCreation;
+    } else {
+        // Without table selection only the host's tables exist: no joins to build.
+        s_.TVLAllowJoinCreation = false;
+        notifyChanged("TVLAllowJoinCreation");
+    }
+}
+
+void Tarvellv3::setTVLAllowJoinCreation(bool v)
+{
+    if (!s_.TVLAllowTableSelection)
+        return;
+    s_.rememberedJoinCreation = v;
+    store(s_.TVLAllowJoinCreation, v, "TVLAllowJoinCreation");
+}
+
+// ---- stored, writes a global ----
+
+void Tarvellv3::setTVLLeftFieldorTableSpaceChr(const QString& v)
+{
+    store(s_.TVLLeftFieldorTableSpaceChr, v, "TVLLeftFieldorTableSpaceChr");
+    G().gLeftFieldorTableSpaceChr = QVariant(v);
+}
+
+void Tarvellv3::setTVLRightFieldorTableSpaceChr(const QString& v)
+{
+    store(s_.TVLRightFieldorTableSpaceChr, v, "TVLRightFieldorTableSpaceChr");
+    G().gRightFieldorTableSpaceChr = QVariant(v);
+}
+
+void Tarvellv3::setTVLPromptUserSave(bool v)
+{
+    store(s_.TVLPromptUserSave, v, "TVLPromptUserSave");
+    G().gPromptUserSave = v;
+}
+
+void Tarvellv3::setTVLShowQueryProgress(bool v)
+{
+    store(s_.TVLShowQueryProgress, v, "TVLShowQueryProgress");
+    G().gShowQueryProgress = v;
+}
+
+void Tarvellv3::setTVLUIFont(const QFont& v)
+{
+    store(s_.TVLUIFont, v, "TVLUIFont");
+    G().gUIFont = v;
+}
+
+void Tarvellv3::setTVLUITextRightToLeft(bool v)
+{
+    store(s_.TVLUITextRightToLeft, v, "TVLUITextRightToLeft");
+    G().gUITextRightToLeft = v;
+}
+
+// ---- stored, writes a global, read copies ----
+
+QString Tarvellv3::TVLLanguageDatFileLocation() const
+{
+    G().gLanguageDatFileLocation = s_.TVLLanguageDatFileLocation;
+    return s_.TVLLanguageDatFileLocation;
+}
+
+void Tarvellv3::setTVLLanguageDatFileLocation(const QString& v)
+{
+    store(s_.TVLLanguageDatFileLocation, v, "TVLLanguageDatFileLocation");
+    G().gLanguageDatFileLocation = v;
+}
+
+bool Tarvellv3::TVLUseAliasTablesAndFields() const
+{
+    G().gUseAliasTablesAndFields = s_.TVLUseAliasTablesAndFields;
+    return s_.TVLUseAliasTablesAndFields;
+}
+
+void Tarvellv3::setTVLUseAliasTablesAndFields(bool v)
+{
+    store(s_.TVLUseAliasTablesAndFields, v, "TVLUseAliasTablesAndFields");
+    G().gUseAliasTablesAndFields = v;
+}
+
+qint32 Tarvellv3::TVLCriteriaValueMaxRecords() const
+{
+    G().gCriteriaValueMaxRecords = s_.TVLCriteriaValueMaxRecords;
+    return s_.TVLCriteriaValueMaxRecords;
+}
+
+void Tarvellv3::setTVLCriteriaValueMaxRecords(qint32 v)
+{
+    store(s_.TVLCriteriaValueMaxRecords, v, "TVLCriteriaValueMaxRecords");
+    G().gCriteriaValueMaxRecords = v;
+}
+
+bool Tarvellv3::TVLCriteriaValueSortAsc() const
+{
+    G().gCriteriaValueSortAsc = s_.TVLCriteriaValueSortAsc;
+    return s_.TVLCriteriaValueSortAsc;
+}
+
+void Tarvellv3::setTVLCriteriaValueSortAsc(bool v)
+{
+    store(s_.TVLCriteriaValueSortAsc, v, "TVLCriteriaValueSortAsc");
+    G().gCriteriaValueSortAsc = v;
+}
+
+// ---- read-only ----
+
+QString Tarvellv3::TVLActiveConnectionString() const
+{
+    // The connection reports its string without any password.
+    return G().gConnection()->ConnectionString();
+}
+
+// ---- safety answers ----
+
+component::HResult Tarvellv3::GetInterfaceSafetyOptions(const QUuid* riid, quint32* supported, quint32* enabled)
+{
+    return component::basSafeCtl::GetInterfaceSafetyOptions(riid, supported, enabled);
+}
+
+component::HResult Tarvellv3::SetInterfaceSafetyOptions(const QUuid* riid, quint32 optionSetMask, quint32 enabledOptions)
+{
+    return component::basSafeCtl::SetInterfaceSafetyOptions(riid, optionSetMask, enabledOptions);
+}
+
+// ---- size ----
+
+void Tarvellv3::UserControl_Resize()
+{
+    // Height first, then width, as the container sees the control settle; a fixed size makes
+    // every later resize by the container or a form designer come back to it.
+    if (resizing_)
+        return;
+    resizing_ = true;
+    const int height = ui::twipsToPixelsY(kControlHeightTwips, this);
+    const int width = ui::twipsToPixelsX(kControlWidthTwips, this);
+    setFixedHeight(height);
+    setFixedWidth(width);
+    resizing_ = false;
+}
+
+void Tarvellv3::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The screen's dpi may have changed the pixels that the twips stand for.
+    UserControl_Resize();
+}
+
+}  // namespace tvl::control

@@ -1,0 +1,280 @@
+#pragma once
+// The control Tarvellv3 as hosts see it. Hosts drive it through Qt's meta-object system only:
+// every property below under its documented name and type, the persistence events
+// (InitProperties, ReadProperties, WriteProperties) and the notification PropertyChanged.
+//
+// Each property keeps its value in this instance; setting one reports PropertyChanged(name)
+// and marks the instance as changed (PropertiesChanged(), cleared by WriteProperties). The
+// designer reads only the thread's shared state (core/DesignerGlobalDeclarations.h), which takes
+// the stored values when the bag is read, when the designer opens and, for the properties that
+// say so below, at once.
+//
+// Kinds of property (see the comments in the list):
+//   stored           keeps the value
+//   writes g...      also writes the shared-state variable at once
+//   read copies      reading first copies the stored value into its shared-state variable
+//   coupled          TVLAllowTableSelection / TVLAllowJoinCreation, see their setters
+//   hidden           design-time connection settings (not DESIGNABLE)
+//   live             acts on the designer window while one is loaded on this thread
+//                    (LiveDesigner.h); otherwise stored
+//   read-only        objects and texts of the shared connection and catalog
+//
+// Threads: create and use on one user-interface thread. Not copyable.
+#include <QFont>
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include "control/Tarvellv3Settings.h"
+#include "platform/component/LiveObjects.h"
+#include "platform/component/ObjectSafety.h"
+#include "platform/component/PropertyBag.h"
+
+namespace tvl::control {
+
+class Tarvellv3 : public QWidget, public component::IObjectSafety {
+    Q_OBJECT
+    Q_INTERFACES(tvl::component::IObjectSafety)
+
+public:
+    enum TVLTableTypesEnum { ttTablesOnly = 0, ttViewsOnly = 1, ttBoth = 2 };
+    Q_ENUM(TVLTableTypesEnum)
+    enum TVLTableQualifierEnum { tqCatalogAndSchema = 0, tqSchemaOnly = 1, tqNone = 2 };
+    Q_ENUM(TVLTableQualifierEnum)
+    enum TVLJoinTypesEnum { jtInnerOuterAndFullOuterJoin = 0, jtInnerAndOuterJoin = 1, jtInnerJoinOnly = 2 };
+    Q_ENUM(TVLJoinTypesEnum)
+
+private:
+    // hidden
+    Q_PROPERTY(QString TVLConnectionString READ TVLConnectionString WRITE setTVLConnectionString DESIGNABLE false)
+    Q_PROPERTY(QString TVLCommandType READ TVLCommandType WRITE setTVLCommandType DESIGNABLE false)
+    Q_PROPERTY(qint32 TVLCommandTimeout READ TVLCommandTimeout WRITE setTVLCommandTimeout DESIGNABLE false)
+    Q_PROPERTY(QString TVLTableString READ TVLTableString WRITE setTVLTableString DESIGNABLE false)
+    Q_PROPERTY(qint32 ConnectionTimeout READ ConnectionTimeout WRITE setConnectionTimeout DESIGNABLE false)
+    // coupled
+    Q_PROPERTY(bool TVLAllowTableSelection READ TVLAllowTableSelection WRITE setTVLAllowTableSelection)
+    Q_PROPERTY(bool TVLAllowJoinCreation READ TVLAllowJoinCreation WRITE setTVLAllowJoinCreation)
+    // stored
+    Q_PROPERTY(bool TVLAllowFieldSelection READ TVLAllowFieldSelection WRITE setTVLAllowFieldSelection)
+    Q_PROPERTY(bool TVLShowQueryResults READ TVLShowQueryResults WRITE setTVLShowQueryResults)  // live
+    Q_PROPERTY(bool TVLAllowValueSearch READ TVLAllowValueSearch WRITE setTVLAllowValueSearch)
+    Q_PROPERTY(bool TVLCreateQueryRecordset READ TVLCreateQueryRecordset WRITE setTVLCreateQueryRecordset)  // live
+    // A QImage (null: an empty picture) or an invalid QVariant (no object); QPixmap and QIcon
+    // are accepted and kept as a QImage.
+    Q_PROPERTY(QVariant TVLRunTimeControlIcon READ TVLRunTimeControlIcon WRITE setTVLRunTimeControlIcon)
+    Q_PROPERTY(QString TVLRunTimeControlCaption READ TVLRunTimeControlCaption WRITE setTVLRunTimeControlCaption)
+    Q_PROPERTY(bool TVLAllowGroupByOption READ TVLAllowGroupByOption WRITE setTVLAllowGroupByOption)
+    Q_PROPERTY(bool TVLAllowOrderByOption READ TVLAllowOrderByOption WRITE setTVLAllowOrderByOption)
+    Q_PROPERTY(bool TVLAllowCalcFieldOption READ TVLAllowCalcFieldOption WRITE setTVLAllowCalcFieldOption)
+    Q_PROPERTY(bool TVLEnableDataExportButton READ TVLEnableDataExportButton WRITE setTVLEnableDataExportButton)  // live
+    Q_PROPERTY(bool TVLAllowSaveDeleteQuery READ TVLAllowSaveDeleteQuery WRITE setTVLAllowSaveDeleteQuery)
+    Q_PROPERTY(bool TVLAllowSQLReset READ TVLAllowSQLReset WRITE setTVLAllowSQLReset)
+    Q_PROPERTY(QString TVLActiveConnectionString READ TVLActiveConnectionString)  // read-only
+    Q_PROPERTY(bool TVLModalForm READ TVLModalForm WRITE setTVLModalForm)
+    Q_PROPERTY(QString TVLDateFormat READ TVLDateFormat WRITE setTVLDateFormat)
+    Q_PROPERTY(bool TVLDisableDefaultExportToExcel READ TVLDisableDefaultExportToExcel WRITE setTVLDisableDefaultExportToExcel)  // live
+    Q_PROPERTY(QString TVLDateDelimeter READ TVLDateDelimeter WRITE setTVLDateDelimeter)
+    Q_PROPERTY(QString TVLLikeOperator READ TVLLikeOperator WRITE setTVLLikeOperator)
+    Q_PROPERTY(TVLJoinTypesEnum TVLJoinTypesSupported READ TVLJoinTypesSupported WRITE setTVLJoinTypesSupported)
+    // writes gLeftFieldorTableSpaceChr / gRightFieldorTableSpaceChr
+    Q_PROPERTY(QString TVLLeftFieldorTableSpaceChr READ TVLLeftFieldorTableSpaceChr WRITE setTVLLeftFieldorTableSpaceChr)
+    Q_PROPERTY(QString TVLRightFieldorTableSpaceChr READ TVLRightFieldorTableSpaceChr WRITE setTVLRightFieldorTableSpaceChr)
+    Q_PROPERTY(QString TVLDataExportBtnCaption READ TVLDataExportBtnCaption WRITE setTVLDataExportBtnCaption)  // live
+    // Empty: no help file configured.
+    Q_PROPERTY(QString TVLHelpFileLocation READ TVLHelpFileLocation WRITE setTVLHelpFileLocation)
+    Q_PROPERTY(bool TVLEnableUserHelp READ TVLEnableUserHelp WRITE setTVLEnableUserHelp)
+    Q_PROPERTY(bool TVLAllowOpenSavedQuery READ TVLAllowOpenSavedQuery WRITE setTVLAllowOpenSavedQuery)
+    Q_PROPERTY(bool TVLAllowManualSQLEdit READ TVLAllowManualSQLEdit WRITE setTVLAllowManualSQLEdit)
+    Q_PROPERTY(bool TVLAllowDistinct READ TVLAllowDistinct WRITE setTVLAllowDistinct)
+    // hidden
+    Q_PROPERTY(QString TVLTableSchema READ TVLTableSchema WRITE setTVLTableSchema DESIGNABLE false)
+    Q_PROPERTY(QString TVLCatalog READ TVLCatalog WRITE setTVLCatalog DESIGNABLE false)
+    Q_PROPERTY(qint32 TVLTableQualifier READ TVLTableQualifier WRITE setTVLTableQualifier DESIGNABLE false)
+    Q_PROPERTY(qint32 TVLChkSchema READ TVLChkSchema WRITE setTVLChkSchema DESIGNABLE false)
+    Q_PROPERTY(qint32 TVLChkCatalog READ TVLChkCatalog WRITE setTVLChkCatalog DESIGNABLE false)
+    // live
+    Q_PROPERTY(bool TVLMinWindowOnQueryExecution READ TVLMinWindowOnQueryExecution WRITE setTVLMinWindowOnQueryExecution)
+    Q_PROPERTY(qint32 TVLFormTop READ TVLFormTop WRITE setTVLFormTop)
+    Q_PROPERTY(qint32 TVLFormLeft READ TVLFormLeft WRITE setTVLFormLeft)
+    Q_PROPERTY(bool TVLFormVisible READ TVLFormVisible WRITE setTVLFormVisible)
+    Q_PROPERTY(bool TVLSQLWindowVisible READ TVLSQLWindowVisible WRITE setTVLSQLWindowVisible)
+    Q_PROPERTY(bool TVLOverrideQuerySaveDelete READ TVLOverrideQuerySaveDelete WRITE setTVLOverrideQuerySaveDelete)
+    // writes gPromptUserSave, gShowQueryProgress, gUIFont, gUITextRightToLeft
+    Q_PROPERTY(bool TVLPromptUserSave READ TVLPromptUserSave WRITE setTVLPromptUserSave)
+    Q_PROPERTY(bool TVLShowQueryProgress READ TVLShowQueryProgress WRITE setTVLShowQueryProgress)
+    Q_PROPERTY(QFont TVLUIFont READ TVLUIFont WRITE setTVLUIFont)
+    Q_PROPERTY(bool TVLUITextRightToLeft READ TVLUITextRightToLeft WRITE setTVLUITextRightToLeft)
+    // writes and read copies. Empty: "TVLv3_UI.dat" beside the control library.
+    Q_PROPERTY(QString TVLLanguageDatFileLocation READ TVLLanguageDatFileLocation WRITE setTVLLanguageDatFileLocation)
+    Q_PROPERTY(bool TVLUseAliasTablesAndFields READ TVLUseAliasTablesAndFields WRITE setTVLUseAliasTablesAndFields)
+    Q_PROPERTY(qint32 TVLCriteriaValueMaxRecords READ TVLCriteriaValueMaxRecords WRITE setTVLCriteriaValueMaxRecords)
+    Q_PROPERTY(bool TVLCriteriaValueSortAsc READ TVLCriteriaValueSortAsc WRITE setTVLCriteriaValueSortAsc)
+
+public:
+    explicit Tarvellv3(QWidget* parent = nullptr);
+    ~Tarvellv3() override;
+
+    // ---- Persistence events ----
+    // A new instance: every setting to its default; writes the two quoting characters of the
+    // shared state and nothing else of it.
+    Q_INVOKABLE void InitProperties();
+    // An instance loaded from its bag; copies the settings the bag governs into the shared state.
+    void ReadProperties(component::PropertyBag& PropBag);
+    // Saves the stored values (never values shown by an open designer); clears PropertiesChanged.
+    void WriteProperties(component::PropertyBag& PropBag);
+    // The bag events for hosts that reach the control only through the meta-object system:
+    // the argument is a QObject that implements component::PropertyBag (FilePropertyBag does).
+    // They return false, doing nothing, when it is not one.
+    Q_INVOKABLE bool ReadProperties(QObject* PropBag);
+    Q_INVOKABLE bool WriteProperties(QObject* PropBag);
+    // Keeps the control at its fixed size on the host's form, whatever size was asked for.
+    void UserControl_Resize();
+
+    // Whether a property changed since the last WriteProperties (the container saves then).
+    Q_INVOKABLE bool PropertiesChanged() const { return changed_; }
+    // The host's ambient font: the parent's font, else the application's.
+    QFont ambientFont() const;
+
+    // ---- Properties ----
+    QString TVLConnectionString() const { return s_.TVLConnectionString; }
+    void setTVLConnectionString(const QString& v);
+    QString TVLCommandType() const { return s_.TVLCommandType; }
+    void setTVLCommandType(const QString& v);
+    qint32 TVLCommandTimeout() const { return s_.TVLCommandTimeout; }
+    void setTVLCommandTimeout(qint32 v);
+    QString TVLTableString() const { return s_.TVLTableString; }
+    void setTVLTableString(const QString& v);
+    qint32 ConnectionTimeout() const { return s_.ConnectionTimeout; }
+    void setConnectionTimeout(qint32 v);
+
+    bool TVLAllowTableSelection() const { return s_.TVLAllowTableSelection; }
+    void setTVLAllowTableSelection(bool v);
+    bool TVLAllowJoinCreation() const { return s_.TVLAllowJoinCreation; }
+    void setTVLAllowJoinCreation(bool v);
+    bool TVLAllowFieldSelection() const { return s_.TVLAllowFieldSelection; }
+    void setTVLAllowFieldSelection(bool v);
+    bool TVLShowQueryResults() const;
+    void setTVLShowQueryResults(bool v);
+    bool TVLAllowValueSearch() const { return s_.TVLAllowValueSearch; }
+    void setTVLAllowValueSearch(bool v);
+    bool TVLCreateQueryRecordset() const;
+    void setTVLCreateQueryRecordset(bool v);
+    QVariant TVLRunTimeControlIcon() const { return s_.TVLRunTimeControlIcon; }
+    void setTVLRunTimeControlIcon(const QVariant& v);
+    QString TVLRunTimeControlCaption() const { return s_.TVLRunTimeControlCaption; }
+    void setTVLRunTimeControlCaption(const QString& v);
+    bool TVLAllowGroupByOption() const { return s_.TVLAllowGroupByOption; }
+    void setTVLAllowGroupByOption(bool v);
+    bool TVLAllowOrderByOption() const { return s_.TVLAllowOrderByOption; }
+    void setTVLAllowOrderByOption(bool v);
+    bool TVLAllowCalcFieldOption() const { return s_.TVLAllowCalcFieldOption; }
+    void setTVLAllowCalcFieldOption(bool v);
+    bool TVLEnableDataExportButton() const;
+    void setTVLEnableDataExportButton(bool v);
+    bool TVLAllowSaveDeleteQuery() const { return s_.TVLAllowSaveDeleteQuery; }
+    void setTVLAllowSaveDeleteQuery(bool v);
+    bool TVLAllowSQLReset() const { return s_.TVLAllowSQLReset; }
+    void setTVLAllowSQLReset(bool v);
+    QString TVLActiveConnectionString() const;
+    bool TVLModalForm() const { return s_.TVLModalForm; }
+    void setTVLModalForm(bool v);
+    QString TVLDateFormat() const { return s_.TVLDateFormat; }
+    void setTVLDateFormat(const QString& v);
+    bool TVLDisableDefaultExportToExcel() const;
+    void setTVLDisableDefaultExportToExcel(bool v);
+    QString TVLDateDelimeter() const { return s_.TVLDateDelimeter; }
+    void setTVLDateDelimeter(const QString& v);
+    QString TVLLikeOperator() const { return s_.TVLLikeOperator; }
+    void setTVLLikeOperator(const QString& v);
+    // Any 32-bit value is kept, also outside the enumeration.
+    TVLJoinTypesEnum TVLJoinTypesSupported() const { return TVLJoinTypesEnum(s_.TVLJoinTypesSupported); }
+    void setTVLJoinTypesSupported(TVLJoinTypesEnum v);
+    QString TVLLeftFieldorTableSpaceChr() const { return s_.TVLLeftFieldorTableSpaceChr; }
+    void setTVLLeftFieldorTableSpaceChr(const QString& v);
+    QString TVLRightFieldorTableSpaceChr() const { return s_.TVLRightFieldorTableSpaceChr; }
+    void setTVLRightFieldorTableSpaceChr(const QString& v);
+    QString TVLDataExportBtnCaption() const;
+    void setTVLDataExportBtnCaption(const QString& v);
+    QString TVLHelpFileLocation() const { return s_.TVLHelpFileLocation; }
+    void setTVLHelpFileLocation(const QString& v);
+    bool TVLEnableUserHelp() const { return s_.TVLEnableUserHelp; }
+    void setTVLEnableUserHelp(bool v);
+    bool TVLAllowOpenSavedQuery() const { return s_.TVLAllowOpenSavedQuery; }
+    void setTVLAllowOpenSavedQuery(bool v);
+    bool TVLAllowManualSQLEdit() const { return s_.TVLAllowManualSQLEdit; }
+    void setTVLAllowManualSQLEdit(bool v);
+    bool TVLAllowDistinct() const { return s_.TVLAllowDistinct; }
+    void setTVLAllowDistinct(bool v);
+    QString TVLTableSchema() const { return s_.TVLTableSchema; }
+    void setTVLTableSchema(const QString& v);
+    QString TVLCatalog() const { return s_.TVLCatalog; }
+    void setTVLCatalog(const QString& v);
+    qint32 TVLTableQualifier() const { return s_.TVLTableQualifier; }
+    void setTVLTableQualifier(qint32 v);
+    qint32 TVLChkSchema() const { return s_.TVLChkSchema; }
+    void setTVLChkSchema(qint32 v);
+    qint32 TVLChkCatalog() const { return s_.TVLChkCatalog; }
+    void setTVLChkCatalog(qint32 v);
+    bool TVLMinWindowOnQueryExecution() const;
+    void setTVLMinWindowOnQueryExecution(bool v);
+    qint32 TVLFormTop() const;
+    void setTVLFormTop(qint32 v);
+    qint32 TVLFormLeft() const;
+    void setTVLFormLeft(qint32 v);
+    // Gives the focus to an open designer window; does nothing while none is loaded.
+    Q_INVOKABLE void TVLFormSetFocus();
+    bool TVLFormVisible() const;
+    void setTVLFormVisible(bool v);
+    bool TVLSQLWindowVisible() const { return s_.TVLSQLWindowVisible; }
+    void setTVLSQLWindowVisible(bool v);
+    bool TVLOverrideQuerySaveDelete() const { return s_.TVLOverrideQuerySaveDelete; }
+    void setTVLOverrideQuerySaveDelete(bool v);
+    bool TVLPromptUserSave() const { return s_.TVLPromptUserSave; }
+    void setTVLPromptUserSave(bool v);
+    bool TVLShowQueryProgress() const { return s_.TVLShowQueryProgress; }
+    void setTVLShowQueryProgress(bool v);
+    QFont TVLUIFont() const { return s_.TVLUIFont; }
+    void setTVLUIFont(const QFont& v);
+    bool TVLUITextRightToLeft() const { return s_.TVLUITextRightToLeft; }
+    void setTVLUITextRightToLeft(bool v);
+    QString TVLLanguageDatFileLocation() const;
+    void setTVLLanguageDatFileLocation(const QString& v);
+    bool TVLUseAliasTablesAndFields() const;
+    void setTVLUseAliasTablesAndFields(bool v);
+    qint32 TVLCriteriaValueMaxRecords() const;
+    void setTVLCriteriaValueMaxRecords(qint32 v);
+    bool TVLCriteriaValueSortAsc() const;
+    void setTVLCriteriaValueSortAsc(bool v);
+
+    // The stored settings as they stand (tests, the designer's start).
+    const Tarvellv3Settings& settings() const { return s_; }
+
+    // ---- Safety answers (IObjectSafety) ----
+    component::HResult GetInterfaceSafetyOptions(const QUuid* riid, quint32* supported, quint32* enabled) override;
+    component::HResult SetInterfaceSafetyOptions(const QUuid* riid, quint32 optionSetMask, quint32 enabledOptions) override;
+
+signals:
+    // The container's change notification: the property's own name.
+    void PropertyChanged(const QString& PropertyName);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void notifyChanged(const char* name);
+    template <class T>
+    void store(T& member, const T& value, const char* name)
+    {
+        member = value;
+        notifyChanged(name);
+    }
+
+    Tarvellv3Settings s_;
+    bool changed_ = false;
+    bool resizing_ = false;
+    component::LiveObjectToken token_;
+};
+
+}  // namespace tvl::control

@@ -1,0 +1,296 @@
+// The control's properties through the meta-object system: defaults, kinds, coupling, read copies.
+#include "ControlTestSupport.h"
+#include "control/Tarvellv3.h"
+#include "core/DesignerGlobalDeclarations.h"
+#include "platform/ui/Twips.h"
+
+#include <QApplication>
+#include <QMetaEnum>
+#include <QMetaProperty>
+#include <QSignalSpy>
+#include <QImage>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+using tvl::G;
+using tvl::control::Tarvellv3;
+
+namespace {
+
+class ControlProperties : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tvl::resetDesignerGlobalDeclarations();
+        control = std::make_unique<Tarvellv3>();
+        control->InitProperties();
+        spy = std::make_unique<QSignalSpy>(control.get(), &Tarvellv3::PropertyChanged);
+    }
+    QStringList notifications()
+    {
+        QStringList names;
+        for (const QList<QVariant>& args : *spy)
+            names << args.at(0).toString();
+        spy->clear();
+        return names;
+    }
+    std::unique_ptr<Tarvellv3> control;
+    std::unique_ptr<QSignalSpy> spy;
+};
+
+}  // namespace
+
+TEST_F(ControlProperties, EveryPropertyReadsItsDefault)
+{
+    const QMetaObject* mo = control->metaObject();
+    QStringList declared;
+    for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i)
+        declared << QLatin1String(mo->property(i).name());
+    QStringList expected;
+    for (const auto& [name, value] : tvltest::controlDefaults()) {
+        SCOPED_TRACE(name);
+        expected << QLatin1String(name);
+        EXPECT_TRUE(tvltest::sameValue(control->property(name), value)) << control->property(name).toString().toStdString();
+    }
+    expected << QStringLiteral("TVLRunTimeControlIcon") << QStringLiteral("TVLUIFont");
+    declared.sort();
+    expected.sort();
+    EXPECT_EQ(declared, expected);
+
+    // An empty picture object, not "no object".
+    const QVariant icon = control->property("TVLRunTimeControlIcon");
+    EXPECT_EQ(icon.typeId(), QMetaType::QImage);
+    EXPECT_TRUE(icon.value<QImage>().isNull());
+    EXPECT_EQ(control->property("TVLUIFont").value<QFont>(), QApplication::font());
+}
+
+TEST_F(ControlProperties, HiddenDesignTimePropertiesAreNotDesignable)
+{
+    const QStringList hidden = {"TVLConnectionString", "TVLCommandType", "TVLCommandTimeout", "TVLTableString",
+                                "ConnectionTimeout", "TVLTableSchema", "TVLCatalog", "TVLTableQualifier",
+                                "TVLChkSchema", "TVLChkCatalog"};
+    const QMetaObject* mo = control->metaObject();
+    for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i) {
+        const QMetaProperty p = mo->property(i);
+        EXPECT_EQ(p.isDesignable(), !hidden.contains(QLatin1String(p.name()))) << p.name();
+    }
+    EXPECT_FALSE(mo->property(mo->indexOfProperty("TVLActiveConnectionString")).isWritable());
+}
+
+TEST_F(ControlProperties, EnumerationsKeepTheirMembersAndValues)
+{
+    struct Case {
+        const char* enumName;
+        std::vector<std::pair<const char*, int>> members;
+    };
+    const Case cases[] = {
+        {"TVLTableTypesEnum", {{"ttTablesOnly", 0}, {"ttViewsOnly", 1}, {"ttBoth", 2}}},
+        {"TVLTableQualifierEnum", {{"tqCatalogAndSchema", 0}, {"tqSchemaOnly", 1}, {"tqNone", 2}}},
+        {"TVLJoinTypesEnum", {{"jtInnerOuterAndFullOuterJoin", 0}, {"jtInnerAndOuterJoin", 1}, {"jtInnerJoinOnly", 2}}},
+    };
+    const QMetaObject* mo = control->metaObject();
+    for (const Case& c : cases) {
+        const int index = mo->indexOfEnumerator(c.enumName);
+        ASSERT_GE(index, 0) << c.enumName;
+        const QMetaEnum e = mo->enumerator(index);
+        ASSERT_EQ(e.keyCount(), int(c.members.size()));
+        for (int k = 0; k < e.keyCount(); ++k) {
+            EXPECT_STREQ(e.key(k), c.members[k].first);
+            EXPECT_EQ(e.value(k), c.members[k].second);
+        }
+    }
+}
+
+TEST_F(ControlProperties, SettingEachKindStoresNotifiesAndWritesItsGlobal)
+{
+    using GlobalRead = std::function<QVariant()>;
+    struct Case {
+        const char* name;
+        QVariant value;
+        GlobalRead global;  // the variable the property writes at once, or none
+    };
+    const QFont font(QStringLiteral("Serif"), 17);
+    const Case cases[] = {
+        // stored (hidden included)
+        {"TVLConnectionString", QStringLiteral("Provider=SQLite;Data Source=/x.db"), {}},
+        {"TVLCommandType", QStringLiteral("Views"), {}},
+        {"TVLCommandTimeout", 5, {}},
+        {"TVLTableString", QStringLiteral(";a;b"), {}},
+        {"ConnectionTimeout", 7, {}},
+        {"TVLAllowFieldSelection", false, {}},
+        {"TVLAllowValueSearch", false, {}},
+        {"TVLRunTimeControlCaption", QStringLiteral("Mine"), {}},
+        {"TVLAllowGroupByOption", false, {}},
+        {"TVLAllowOrderByOption", false, {}},
+        {"TVLAllowCalcFieldOption", false, {}},
+        {"TVLAllowSaveDeleteQuery", false, {}},
+        {"TVLAllowSQLReset", false, {}},
+        {"TVLModalForm", true, {}},
+        {"TVLDateFormat", QStringLiteral("dd/mm/yyyy"), {}},
+        {"TVLDateDelimeter", QStringLiteral("#"), {}},
+        {"TVLLikeOperator", QStringLiteral("*"), {}},
+        {"TVLJoinTypesSupported", 7, {}},  // outside the enumeration: kept unchanged
+        {"TVLHelpFileLocation", QStringLiteral("/usr/share/doc/tvl/index.html"), {}},
+        {"TVLEnableUserHelp", false, {}},
+        {"TVLAllowOpenSavedQuery", false, {}},
+        {"TVLAllowManualSQLEdit", false, {}},
+        {"TVLAllowDistinct", false, {}},
+        {"TVLTableSchema", QStringLiteral("main"), {}},
+        {"TVLCatalog", QStringLiteral("cat"), {}},
+        {"TVLTableQualifier", 9, {}},
+        {"TVLChkSchema", 1, {}},
+        {"TVLChkCatalog", 1, {}},
+        {"TVLSQLWindowVisible", false, {}},
+        {"TVLOverrideQuerySaveDelete", true, {}},
+        // live, while no designer is loaded
+        {"TVLEnableDataExportButton", false, {}},
+        {"TVLDataExportBtnCaption", QStringLiteral("Export"), {}},
+        {"TVLDisableDefaultExportToExcel", true, {}},
+        {"TVLMinWindowOnQueryExecution", true, {}},
+        {"TVLShowQueryResults", false, [] { return QVariant(G().gShowQueryResults); }},
+        {"TVLFormTop", 99, [] { return QVariant(G().gFormTop); }},
+        {"TVLFormLeft", 98, [] { return QVariant(G().gFormLeft); }},
+        {"TVLFormVisible", false, [] { return QVariant(G().gFormVisible); }},
+        // stored, writes a global
+        {"TVLLeftFieldorTableSpaceChr", QStringLiteral("\""), [] { return G().gLeftFieldorTableSpaceChr; }},
+        {"TVLRightFieldorTableSpaceChr", QStringLiteral("`"), [] { return G().gRightFieldorTableSpaceChr; }},
+        {"TVLPromptUserSave", false, [] { return QVariant(G().gPromptUserSave); }},
+        {"TVLShowQueryProgress", false, [] { return QVariant(G().gShowQueryProgress); }},
+        {"TVLUITextRightToLeft", true, [] { return QVariant(G().gUITextRightToLeft); }},
+        // stored, writes a global, read copies
+        {"TVLLanguageDatFileLocation", QStringLiteral("/tmp/x.dat"), [] { return QVariant(G().gLanguageDatFileLocation); }},
+        {"TVLUseAliasTablesAndFields", true, [] { return QVariant(G().gUseAliasTablesAndFields); }},
+        {"TVLCriteriaValueMaxRecords", 25, [] { return QVariant(G().gCriteriaValueMaxRecords); }},
+        {"TVLCriteriaValueSortAsc", false, [] { return QVariant(G().gCriteriaValueSortAsc); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        control->setProperty("TVLCreateQueryRecordset", true);
+        notifications();
+        ASSERT_TRUE(control->setProperty(c.name, c.value));
+        EXPECT_TRUE(tvltest::sameValue(control->property(c.name), c.value)) << control->property(c.name).toString().toStdString();
+        EXPECT_EQ(notifications(), QStringList{QLatin1String(c.name)});
+        if (c.global)
+            EXPECT_TRUE(tvltest::sameValue(c.global(), c.value));
+    }
+    EXPECT_TRUE(control->PropertiesChanged());
+
+    // Objects: a font writes gUIFont; a picture is kept as an image; other values are refused.
+    ASSERT_TRUE(control->setProperty("TVLUIFont", font));
+    EXPECT_EQ(control->property("TVLUIFont").value<QFont>(), font);
+    EXPECT_EQ(G().gUIFont, font);
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    notifications();
+    ASSERT_TRUE(control->setProperty("TVLRunTimeControlIcon", image));
+    EXPECT_EQ(control->property("TVLRunTimeControlIcon").value<QImage>(), image);
+    EXPECT_EQ(notifications(), QStringList{QStringLiteral("TVLRunTimeControlIcon")});
+    control->setProperty("TVLRunTimeControlIcon", QStringLiteral("not a picture"));
+    EXPECT_EQ(control->property("TVLRunTimeControlIcon").value<QImage>(), image);
+    EXPECT_TRUE(notifications().isEmpty());
+    control->setProperty("TVLRunTimeControlIcon", QVariant());
+    EXPECT_FALSE(control->property("TVLRunTimeControlIcon").isValid());
+}
+
+TEST_F(ControlProperties, ReadCopiesPutTheStoredValueBackIntoTheGlobal)
+{
+    control->setProperty("TVLUseAliasTablesAndFields", false);
+    control->setProperty("TVLCriteriaValueMaxRecords", 10);
+    control->setProperty("TVLLanguageDatFileLocation", QStringLiteral("/a.dat"));
+    G().gUseAliasTablesAndFields = true;  // e.g. an opened saved query changed it
+    G().gCriteriaValueMaxRecords = 99;
+    G().gCriteriaValueSortAsc = false;
+    G().gLanguageDatFileLocation = QStringLiteral("/other.dat");
+    EXPECT_FALSE(control->property("TVLUseAliasTablesAndFields").toBool());
+    EXPECT_FALSE(G().gUseAliasTablesAndFields);
+    EXPECT_EQ(control->property("TVLCriteriaValueMaxRecords").toInt(), 10);
+    EXPECT_EQ(G().gCriteriaValueMaxRecords, 10);
+    EXPECT_TRUE(control->property("TVLCriteriaValueSortAsc").toBool());
+    EXPECT_TRUE(G().gCriteriaValueSortAsc);
+    EXPECT_EQ(control->property("TVLLanguageDatFileLocation").toString(), QStringLiteral("/a.dat"));
+    EXPECT_EQ(G().gLanguageDatFileLocation, QStringLiteral("/a.dat"));
+    // A plain stored property writes nothing when read.
+    G().gDateDelimeter = QStringLiteral("x");
+    control->property("TVLDateDelimeter");
+    EXPECT_EQ(G().gDateDelimeter, QStringLiteral("x"));
+}
+
+TEST_F(ControlProperties, TableSelectionAndJoinCreationAreCoupled)
+{
+    struct Step {
+        const char* name;
+        bool value;
+        bool tables, joins;       // values read afterwards
+        QStringList notified;
+    };
+    const Step steps[] = {
+        {"TVLAllowJoinCreation", false, true, false, {"TVLAllowJoinCreation"}},
+        {"TVLAllowTableSelection", false, false, false, {"TVLAllowTableSelection", "TVLAllowJoinCreation"}},
+        {"TVLAllowJoinCreation", true, false, false, {}},  // refused while tables are off
+        {"TVLAllowJoinCreation", false, false, false, {}},
+        {"TVLAllowTableSelection", true, true, false, {"TVLAllowTableSelection"}},  // restores False
+        {"TVLAllowJoinCreation", true, true, true, {"TVLAllowJoinCreation"}},
+        {"TVLAllowTableSelection", false, false, false, {"TVLAllowTableSelection", "TVLAllowJoinCreation"}},
+        {"TVLAllowTableSelection", true, true, true, {"TVLAllowTableSelection"}},  // restores True
+    };
+    int n = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(n++);
+        control->setProperty(s.name, s.value);
+        EXPECT_EQ(control->property("TVLAllowTableSelection").toBool(), s.tables);
+        EXPECT_EQ(control->property("TVLAllowJoinCreation").toBool(), s.joins);
+        EXPECT_EQ(notifications(), s.notified);
+    }
+}
+
+TEST_F(ControlProperties, ResultsNeedAResultsRecordsetWhileNoDesignerIsLoaded)
+{
+    control->setProperty("TVLCreateQueryRecordset", false);
+    EXPECT_EQ(notifications(), (QStringList{"TVLCreateQueryRecordset", "TVLShowQueryResults"}));
+    EXPECT_FALSE(control->property("TVLShowQueryResults").toBool());
+
+    G().gShowQueryResults = false;
+    control->setProperty("TVLShowQueryResults", true);  // ignored entirely
+    EXPECT_FALSE(control->property("TVLShowQueryResults").toBool());
+    EXPECT_FALSE(G().gShowQueryResults);
+    EXPECT_TRUE(notifications().isEmpty());
+
+    control->setProperty("TVLCreateQueryRecordset", true);  // does not turn results back on
+    EXPECT_FALSE(control->property("TVLShowQueryResults").toBool());
+    EXPECT_EQ(notifications(), QStringList{"TVLCreateQueryRecordset"});
+}
+
+TEST_F(ControlProperties, TheControlKeepsItsFixedSize)
+{
+    const QSize fixed(tvl::ui::twipsToPixelsX(540, control.get()), tvl::ui::twipsToPixelsY(495, control.get()));
+    EXPECT_EQ(control->size(), fixed);
+    control->resize(400, 300);
+    EXPECT_EQ(control->size(), fixed);
+    control->UserControl_Resize();
+    EXPECT_EQ(control->size(), fixed);
+}
+
+TEST_F(ControlProperties, InitPropertiesWritesOnlyTheQuotingCharacters)
+{
+    tvl::resetDesignerGlobalDeclarations();
+    control->setProperty("TVLDateDelimeter", QStringLiteral("#"));
+    control->InitProperties();
+    EXPECT_EQ(G().gLeftFieldorTableSpaceChr, QVariant(QStringLiteral("[")));
+    EXPECT_EQ(G().gRightFieldorTableSpaceChr, QVariant(QStringLiteral("]")));
+    EXPECT_EQ(G().gDateDelimeter, QString());
+    EXPECT_FALSE(G().gAllowTableSelection);
+    EXPECT_EQ(control->property("TVLDateDelimeter").toString(), QStringLiteral("'"));
+}
+
+TEST_F(ControlProperties, SafetyAnswersThroughTheControl)
+{
+    auto* safety = qobject_cast<tvl::component::IObjectSafety*>(control.get());
+    ASSERT_NE(safety, nullptr);
+    const QUuid dispatch = QUuid::fromString(QLatin1String("{00020400-0000-0000-C000-000000000046}"));
+    quint32 supported = 0, enabled = 7;
+    EXPECT_EQ(safety->GetInterfaceSafetyOptions(&dispatch, &supported, &enabled), tvl::component::S_OK);
+    EXPECT_EQ(supported, 3u);
+    EXPECT_EQ(enabled, 0u);  // this test program does not opt in
+    EXPECT_EQ(safety->SetInterfaceSafetyOptions(&dispatch, 1, 1), tvl::component::E_FAIL);
+}
