@@ -5,6 +5,8 @@
 #include "core/clsTable.h"
 #include "core/clsTableAndField.h"
 
+#include <QMetaEnum>
+
 #include <gtest/gtest.h>
 
 using namespace tvl;
@@ -304,6 +306,23 @@ TEST_F(UnboundCatalog, ErrorTableOfTheCatalogs)
         EXPECT_EQ(c.status.source(), QString::fromUtf8(c.source));
         EXPECT_EQ(c.status.description(), QString::fromUtf8(c.description));
     }
+    // The reasons are published with their names.
+    EXPECT_EQ(QMetaEnum::fromType<clsTable::TableRejectReason>().keyToValue("trTableNotInCollection"), 3);
+    EXPECT_EQ(QMetaEnum::fromType<clsField::FieldRejectReason>().keyToValue("frAleadyExists"), 0);
     EXPECT_TRUE(clsTable::RaiseTableError("x", 4).isOk());
     EXPECT_TRUE(clsField::RaiseFieldError("x", -1).isOk());
+}
+
+TEST_F(UnboundCatalog, AFieldCatalogAHostKeptDoesNotTakeTheCurrentRowsWithIt)
+{
+    std::shared_ptr<clsField> old = G().gFields();
+    old->Add(QStringLiteral("OrderID"), QStringLiteral("Orders"));
+    G().releaseForDesignerUnload();
+
+    clsField& current = fields();  // a new catalog starts empty
+    EXPECT_EQ(current.Count(), 0);
+    current.Add(QStringLiteral("CustomerID"), QStringLiteral("Customers"));
+    old.reset();  // the host lets go of the old one
+    EXPECT_EQ(current.Count(), 1);
+    EXPECT_EQ(current.Item(0), QStringLiteral("Customers.CustomerID"));
 }
