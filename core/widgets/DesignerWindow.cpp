@@ -8,7 +8,9 @@ namespace tvl {
 
 QWidget* DesignerWindow()
 {
-    if (!QApplication::instance() || QThread::currentThread() != QApplication::instance()->thread()) return nullptr;
+    // Widgets exist only under a QApplication, on its thread.
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app || QThread::currentThread() != app->thread()) return nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String(kDesignerWindowName)) return w;
     return nullptr;
