@@ -10,7 +10,8 @@
 //
 // Members keep their documented names and are read and written directly.
 //
-// Start values: every member starts empty (false, 0, "", a null QVariant, nothing held).
+// Start values: every member starts empty (false, 0, "", a null QVariant, nothing held),
+// unless its line says otherwise.
 //
 // Created on first use: members of type OnFirstUse<T> behave like references that create
 // an empty object of their type the first time they are used while holding nothing
@@ -228,8 +229,8 @@ public:
     bool gRebuildAppendGrid = false;
     bool gQueryExecuted = false;
     int gOpenedSQLCommand = 0;  // 0 on a new thread; -1 once a designer has unloaded
-    int gOpenedDeleteTableIndex = 0;
-    int gOpenedAppendTableIndex = 0;
+    int gOpenedDeleteTableIndex = -1;  // -1: no restored target pending
+    int gOpenedAppendTableIndex = -1;  // -1: no restored target pending
     QString gOpenedMakeTableName;
     QString gQueryPath;
     QString gQueryFileTitle;

@@ -1,0 +1,61 @@
+// FROM, SELECT list, GROUP BY and ORDER BY over the shared state.
+#include "designer/sqlgen/ClauseTexts.h"
+#include "designer/sqlgen/GeneratorState.h"
+#include "designer/sqlgen/SqlGenerator.h"
+
+namespace tvl::sqlgen {
+
+using namespace detail;
+
+void BuildFromSQL(SqlViewState& v)
+{
+    DesignerGlobalDeclarations& g = G();
+    FromInput in;
+    in.selectedTables = toList(*g.gSelectedTables());
+    in.tableListCount = int(v.lstPMWTableTo.size());
+    in.allowTableSelection = g.gAllowTableSelection;
+    in.qualifiedTableNames = g.gQualifiedTableNames;
+    in.leftQuote = g.gLeftFieldorTableSpaceChr.toString();
+    in.rightQuote = g.gRightFieldorTableSpaceChr.toString();
+    in.hasJoins = HasRows(g.rsJoins());
+    in.joinChain = v.mJoinChain;
+    const RecordsetPtr used = g.rsJoinTablesUsed();
+    if (in.hasJoins && HasRows(used)) {
+        Result<RecordsetPtr> copy = used->Clone();
+        if (copy && copy.value()->MoveFirst().isOk()) {
+            Recordset& r = *copy.value();
+            const int index = r.FieldIndex(QStringLiteral("TableName"));
+            while (!r.EOF()) {
+                in.joinTablesUsed.insert(r.Value(index >= 0 ? index : 0).toString());
+                if (r.MoveNext().failed()) break;
+            }
+        }
+    }
+    g.gFromClause = FromClauseText(in);
+}
+
+void BuildSelectSQL(SqlViewState& v)
+{
+    DesignerGlobalDeclarations& g = G();
+    // Without field selection every field of the selected tables is output.
+    if (g.gSelectedFields()->Count() == 0 && !g.gAllowFieldSelection) g.gSelectedFields = g.gQueryFields();
+    SelectInput in;
+    in.tableListCount = int(v.lstPMWTableTo.size());
+    in.allowTableSelection = g.gAllowTableSelection;
+    in.selectedFields = toList(*g.gSelectedFields());
+    in.distinct = v.chkDistinct;
+    in.groupBy = groupByRows();
+    in.calcFields = calcFieldRows();
+    in.aliases = aliasRows();
+    g.gSelectClause = SelectClauseText(in);
+    g.gGroupByClause = GroupByClauseText(in.groupBy);
+}
+
+void BuildGroupBySQL() { G().gGroupByClause = GroupByClauseText(groupByRows()); }
+
+void BuildOrderBySQL()
+{
+    G().gOrderByClause = OrderByClauseText(orderByRows(), groupByRows(), calcFieldRows());
+}
+
+}  // namespace tvl::sqlgen

@@ -1,0 +1,221 @@
+#include "designer/sqlgen/CriteriaModel.h"
+
+#include "designer/sqlgen/AggregateTest.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace tvl::sqlgen {
+
+namespace {
+
+// One key per row content: Null and "" alike.
+QString rowKey(const std::vector<QString>& row)
+{
+    QString key;
+    for (const QString& cell : row) {
+        key += QString::number(cell.size());
+        key += QLatin1Char(':');
+        key += cell;
+    }
+    return key;
+}
+
+bool hasFilledCell(const std::vector<QString>& row)
+{
+    for (const QString& c : row)
+        if (IsFilled(c)) return true;
+    return false;
+}
+
+bool isNamePart(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+
+}  // namespace
+
+QStringList CriteriaColumnScheme(const QStringList& queryFields, const std::vector<GroupByRow>& groupBy,
+                                 const std::vector<CalcFieldRow>& calcFields)
+{
+    QStringList columns;
+    QSet<QString> seen;
+    auto add = [&](const QString& name) {
+        if (seen.contains(name)) return;
+        seen.insert(name);
+        columns << name;
+    };
+    for (const QString& f : queryFields) add(f);
+    for (const GroupByRow& g : groupBy)
+        if (!g.FieldAlias.isEmpty()) add(g.FieldAlias);
+    for (const CalcFieldRow& c : calcFields) add(c.Alias);
+    return columns;
+}
+
+CriteriaGrid RemapCriteria(const CriteriaGrid& grid, const QStringList& columns)
+{
+    CriteriaGrid out;
+    out.columns = columns;
+    QHash<QString, int> oldIndex;
+    for (int i = int(grid.columns.size()) - 1; i >= 0; --i) oldIndex.insert(grid.columns[i], i);
+    std::vector<int> from;
+    from.reserve(size_t(columns.size()));
+    for (const QString& c : columns) from.push_back(oldIndex.value(c, -1));
+    out.rows.reserve(grid.rows.size());
+    for (const auto& row : grid.rows) {
+        std::vector<QString> cells(size_t(columns.size()));
+        for (size_t c = 0; c < from.size(); ++c) {
+            const int f = from[c];
+            if (f >= 0 && size_t(f) < row.size() && IsFilled(row[size_t(f)])) cells[c] = row[size_t(f)];
+        }
+        out.rows.push_back(std::move(cells));
+    }
+    return out;
+}
+
+bool IsAggregateColumn(const QString& column, const std::vector<AliasRow>& aliases,
+                       const std::vector<GroupByRow>& groupBy, const std::vector<CalcFieldRow>& calcFields)
+{
+    const QString n = ResolveAlias(column, aliases);
+    for (const GroupByRow& g : groupBy) {
+        // A grouped field (empty alias, not a missing one) or the expression of an aggregate row.
+        if ((g.FieldName == n && g.FieldAlias.isEmpty() && !g.fieldAliasNull) || g.GroupBy == n)
+            return true;
+    }
+    for (const CalcFieldRow& c : calcFields)
+        if (c.CalcField == n) return IsAggregate(n);
+    return false;
+}
+
+CriteriaGrid CriteriaSide(const CriteriaGrid& where, bool havingSide, const std::vector<AliasRow>& aliases,
+                          const std::vector<GroupByRow>& groupBy, const std::vector<CalcFieldRow>& calcFields)
+{
+    CriteriaGrid side;
+    std::vector<int> chosen;
+    for (int c = 0; c < int(where.columns.size()); ++c) {
+        if (IsAggregateColumn(where.columns[c], aliases, groupBy, calcFields) == havingSide) {
+            chosen.push_back(c);
+            side.columns << where.columns[c];
+        }
+    }
+    if (chosen.empty()) return side;
+    std::vector<std::vector<QString>> rows;
+    rows.reserve(where.rows.size());
+    for (const auto& row : where.rows) {
+        std::vector<QString> cells;
+        cells.reserve(chosen.size());
+        for (int c : chosen) cells.push_back(size_t(c) < row.size() ? row[size_t(c)] : QString());
+        if (hasFilledCell(cells)) rows.push_back(std::move(cells));
+    }
+    // Of equal rows the last survives, in its own place.
+    QSet<QString> seen;
+    std::vector<bool> keep(rows.size(), false);
+    for (size_t i = rows.size(); i-- > 0;) {
+        const QString key = rowKey(rows[i]);
+        if (seen.contains(key)) continue;
+        seen.insert(key);
+        keep[i] = true;
+    }
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (keep[i]) side.rows.push_back(std::move(rows[i]));
+    return side;
+}
+
+DuplicateRemoval PlanDuplicateRemoval(const CriteriaGrid& where, const QString& commitField,
+                                      const QString& commitCriterion)
+{
+    DuplicateRemoval plan;
+    if (!commitField.isEmpty()) {
+        const int column = int(where.columns.indexOf(commitField));
+        for (const auto& row : where.rows) {
+            std::vector<QString> copy = row;
+            if (column >= 0 && size_t(column) < copy.size()) copy[size_t(column)] = commitCriterion;
+            plan.appended.push_back(std::move(copy));
+        }
+    }
+    QSet<QString> seen;
+    int position = 0;
+    auto visit = [&](const std::vector<QString>& row) {
+        const QString key = rowKey(row);
+        if (seen.contains(key))
+            plan.deleted.push_back(position);
+        else
+            seen.insert(key);
+        ++position;
+    };
+    for (const auto& row : where.rows) visit(row);
+    for (const auto& row : plan.appended) visit(row);
+    return plan;
+}
+
+bool NamesTable(const QString& text, const QString& table)
+{
+    if (table.isEmpty()) return false;
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype pos = text.indexOf(table, from);
+        if (pos < 0) return false;
+        const qsizetype end = pos + table.size();
+        const bool startOk = pos == 0 || !isNamePart(text.at(pos - 1)) || !isNamePart(table.front());
+        const bool endOk = end >= text.size() || !isNamePart(text.at(end)) || !isNamePart(table.back());
+        if (startOk && endOk) return true;
+        from = pos + 1;
+    }
+}
+
+std::vector<int> RowsOfRemovedTables(const QStringList& firstFields, const QStringList& removedTables,
+                                     bool starRule)
+{
+    std::vector<int> rows;
+    if (removedTables.isEmpty()) return rows;
+    for (int r = 0; r < int(firstFields.size()); ++r) {
+        const QString& field = firstFields[r];
+        bool remove = starRule && field == QLatin1String("*");
+        for (const QString& t : removedTables) {
+            if (remove) break;
+            remove = NamesTable(field, t);
+        }
+        if (remove) rows.push_back(r);
+    }
+    return rows;
+}
+
+QString QueryFieldDisplayName(const QString& item, const QString& q)
+{
+    auto afterLastPoint = [](QStringView s) {
+        const qsizetype p = s.lastIndexOf(QLatin1Char('.'));
+        return (p < 0 ? s : s.mid(p + 1)).toString();
+    };
+    if (!q.isEmpty() && item.endsWith(q)) {
+        const QString pointQ = QLatin1Char('.') + q;
+        if (item.endsWith(pointQ))
+            return afterLastPoint(QStringView(item).left(item.size() - pointQ.size())) + pointQ;
+        return afterLastPoint(item);
+    }
+    if (item.endsWith(QLatin1Char('.')))
+        return afterLastPoint(QStringView(item).left(item.size() - 1)) + QLatin1Char('.');
+    return afterLastPoint(item);
+}
+
+QStringList QueryFieldsListEntries(const QStringList& queryFields, const std::vector<GroupByRow>& groupBy,
+                                   const std::vector<CalcFieldRow>& calcFields, const QString& q)
+{
+    QStringList lines;
+    lines.reserve(queryFields.size() + qsizetype(groupBy.size() + calcFields.size()));
+    for (const QString& f : queryFields) lines << QueryFieldDisplayName(f, q);
+    for (const GroupByRow& g : groupBy)
+        if (!g.FieldAlias.isEmpty()) lines << g.FieldAlias;
+    for (const CalcFieldRow& c : calcFields)
+        if (!c.Alias.isNull()) lines << c.Alias;
+    return lines;
+}
+
+QStringList GroupQueryFieldsListEntries(const QStringList& queryFields,
+                                        const std::vector<CalcFieldRow>& calcFields, const QString& q)
+{
+    QStringList lines;
+    for (const QString& f : queryFields) lines << QueryFieldDisplayName(f, q);
+    lines << QStringLiteral("*");
+    for (const CalcFieldRow& c : calcFields)
+        if (!c.Alias.isNull() && !HasAggregateCall(c.CalcField)) lines << c.Alias;
+    return lines;
+}
+
+}  // namespace tvl::sqlgen

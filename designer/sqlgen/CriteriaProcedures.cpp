@@ -1,0 +1,195 @@
+// The criteria model procedures of the generator: columns, refresh, repeats, Query Fields.
+#include "designer/sqlgen/CriteriaModel.h"
+#include "designer/sqlgen/CriteriaText.h"
+#include "designer/sqlgen/GeneratorState.h"
+#include "designer/sqlgen/SqlGenerator.h"
+
+namespace tvl::sqlgen {
+
+using namespace detail;
+
+namespace {
+
+const QString kCriteriaFailedStatus =
+    QStringLiteral("The criteria could not be turned into SQL; the statements were cleared.");
+
+QStringList firstFields(const RecordsetPtr& rs, const QString& column)
+{
+    QStringList out;
+    if (!HasRows(rs)) return out;
+    Result<RecordsetPtr> copy = rs->Clone();
+    if (!copy || copy.value()->MoveFirst().failed()) return out;
+    Recordset& r = *copy.value();
+    const int index = r.FieldIndex(column);
+    while (!r.EOF()) {
+        out << (index >= 0 ? r.Value(index).toString() : QString());
+        if (r.MoveNext().failed()) break;
+    }
+    return out;
+}
+
+// Deletes the rows of one model list that go with a removed table; false when the list had
+// rows and has none left.
+bool dropRowsOfRemovedTables(const RecordsetPtr& rs, const QString& column, const QStringList& removed,
+                             bool starRule, bool* emptied)
+{
+    *emptied = false;
+    if (!HasRows(rs)) return false;
+    const QStringList fields = firstFields(rs, column);
+    deleteRowsAt(rs, RowsOfRemovedTables(fields, removed, starRule));
+    *emptied = !HasRows(rs);
+    return true;
+}
+
+// Builds one side's clause text; on failure the text is emptied and the failure recorded.
+void refreshSide(SqlViewState& v, bool having)
+{
+    QString& clause = having ? G().gHavingClause : G().gWhereClause;
+    bool& failed = having ? v.havingBuildFailed : v.whereBuildFailed;
+    Result<CriteriaGrid> where = ReadCriteria(G().rsWhere());
+    Result<std::vector<AliasRow>> aliases = ReadAlias(G().rsAlias());
+    Result<std::vector<GroupByRow>> groups = ReadGroupBy(G().rsGroupBy());
+    Result<std::vector<CalcFieldRow>> calcs = ReadCalcFields(G().rsCalcFields());
+    if (!where || !aliases || !groups || !calcs) {
+        // Never a stale or partial condition: the statements built from it are cleared too.
+        clause.clear();
+        failed = true;
+        v.statusText = kCriteriaFailedStatus;
+        return;
+    }
+    failed = false;
+    const CriteriaGrid side = CriteriaSide(where.value(), having, aliases.value(), groups.value(), calcs.value());
+    clause = having ? BuildHavingSQL(side, aliases.value()) : BuildWhereSQL(side, aliases.value());
+    v.mCommitField.clear();
+}
+
+}  // namespace
+
+QString BuildWhereSQL(const CriteriaGrid& side, const std::vector<AliasRow>& aliases)
+{
+    return CriteriaClauseText(side, aliases, QStringLiteral("WHERE "), dateDelimiter());
+}
+
+QString BuildHavingSQL(const CriteriaGrid& side, const std::vector<AliasRow>& aliases)
+{
+    return CriteriaClauseText(side, aliases, QStringLiteral("HAVING "), dateDelimiter());
+}
+
+void RefreshWhereSQL(SqlViewState& v) { refreshSide(v, false); }
+void RefreshHavingSQL(SqlViewState& v) { refreshSide(v, true); }
+
+void RemoveDuplicateCriteria(SqlViewState& v)
+{
+    RecordsetPtr rs = G().rsWhere();
+    Result<CriteriaGrid> grid = ReadCriteria(rs);
+    if (!grid || rs->State() != adStateOpen) return;
+    const DuplicateRemoval plan = PlanDuplicateRemoval(grid.value(), v.mCommitField, v.mCommitCriterion);
+    for (const auto& row : plan.appended) (void)AppendRow(*rs, row);
+    deleteRowsAt(rs, plan.deleted);
+    v.mCommitField.clear();
+}
+
+void SyncWhereColumns(SqlViewState&)
+{
+    RecordsetPtr old = G().rsWhere();
+    if (old->State() != adStateOpen) return;  // its first columns come from RebuildCriteriaColumns
+    const QStringList columns = CriteriaColumnScheme(queryFields(), groupByRows(), calcFieldRows());
+    Result<CriteriaGrid> grid = ReadCriteria(old);
+    if (!grid) return;
+    RecordsetPtr fresh = NewCriteriaRecordset(columns);
+    if (fresh->State() != adStateOpen) return;
+    QStringList names;  // the fields collection may have refused a name
+    for (int c = 0; c < fresh->FieldCount(); ++c) names << fresh->FieldAt(c).name;
+    const CriteriaGrid byName = RemapCriteria(grid.value(), names);
+    for (const auto& row : byName.rows) (void)AppendRow(*fresh, row);
+    if (HasRows(fresh)) (void)fresh->MoveFirst();
+    (void)old->Close();
+    G().rsWhere = fresh;
+}
+
+void PurgeEmptyCriteriaRows()
+{
+    for (RecordsetPtr rs : {G().rsWhere(), G().rsHaving()}) {
+        if (!HasFields(rs) || !HasRows(rs)) continue;
+        Result<CriteriaGrid> grid = ReadCriteria(rs);
+        if (!grid) continue;
+        std::vector<int> empty;
+        for (int r = 0; r < int(grid.value().rows.size()); ++r) {
+            bool filled = false;
+            for (const QString& c : grid.value().rows[size_t(r)]) filled = filled || IsFilled(c);
+            if (!filled) empty.push_back(r);
+        }
+        deleteRowsAt(rs, empty);
+    }
+}
+
+void FillQueryFields(SqlViewState& v)
+{
+    if (v.optQuery != cmWhere && v.optQuery != cmOrder) return;
+    v.lstSelectedFields = QueryFieldsListEntries(queryFields(), groupByRows(), calcFieldRows(), rightQuote());
+}
+
+void FillGroupQueryFields(SqlViewState& v)
+{
+    v.lstSelectedFields = GroupQueryFieldsListEntries(queryFields(), calcFieldRows(), rightQuote());
+}
+
+void RebuildCriteriaColumns(SqlViewState& v)
+{
+    DesignerGlobalDeclarations& g = G();
+    // 1. Rows that name a removed table.
+    const QStringList removed = toList(*g.gRemovedTables());
+    bool emptied = false;
+    if (dropRowsOfRemovedTables(g.rsGroupBy(), QStringLiteral("FieldName"), removed, true, &emptied) && emptied)
+        v.cmdEditGroupEnabled = false;
+    if (dropRowsOfRemovedTables(g.rsOrderBy(), QStringLiteral("FieldName"), removed, true, &emptied) && emptied)
+        v.cmdEditOrderEnabled = false;
+    if (dropRowsOfRemovedTables(g.rsCalcFields(), QStringLiteral("CalcField"), removed, false, &emptied) && emptied)
+        v.cmdEditCalcFieldEnabled = false;
+
+    // 2. Columns of rsWhere.
+    const QStringList fields = queryFields();
+    if (!HasFields(g.rsWhere())) {
+        const QStringList columns = CriteriaColumnScheme(fields, groupByRows(), calcFieldRows());
+        if (!columns.isEmpty()) g.rsWhere = NewCriteriaRecordset(columns);
+    } else if (!fields.isEmpty()) {
+        RebuildAllSQL(v);
+    }
+
+    // 3. rsUpdate: one empty row of SET values, unless a saved query's values were just loaded.
+    if (g.gRebuildUpdateGrid) {
+        (void)g.rsUpdate()->Close();
+        if (!fields.isEmpty()) {
+            RecordsetPtr update = NewCriteriaRecordset(fields);
+            (void)AppendRow(*update, {});
+            (void)update->MoveFirst();
+            g.rsUpdate = update;
+        } else {
+            g.rsUpdate = Recordset::create();
+        }
+    } else {
+        g.gRebuildUpdateGrid = true;
+    }
+
+    // 4. The Query Fields list.
+    FillQueryFields(v);
+
+    // 5. Buttons.
+    if (HasRows(g.rsWhere()) || !g.gFromClause.isEmpty()) {
+        v.fraQueryOptionsEnabled = true;
+        v.cmdRunQuery0Enabled = true;
+        v.cmdCreateViewEnabled = true;
+    } else {
+        v.lstOperandsEnabled = false;
+        v.cmbAvailableValues1Enabled = false;
+        v.cmbAvailableValues2Enabled = false;
+        v.fraQueryOptionsEnabled = false;
+        v.cmdCreateViewEnabled = false;
+        if (g.gAllowValueSearch) v.cmdFieldValuesEnabled = false;
+    }
+
+    // 6. WHERE mode.
+    v.selectWhereMode = true;
+}
+
+}  // namespace tvl::sqlgen

@@ -1,0 +1,167 @@
+#include "designer/sqlgen/CriteriaText.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tvl::sqlgen {
+
+namespace {
+
+const QChar kMasked(0x1);
+
+enum class Rule { None, Greater, Less, Equals, Like };
+
+struct Operator {
+    QLatin1String text;
+    Rule rule;
+};
+
+// The order matters: the one-character operators come first and refuse the occurrences that
+// belong to a longer one, which then take the name from their own entry.
+constexpr std::array<Operator, 12> kOperators = {{
+    {QLatin1String("="), Rule::Equals},
+    {QLatin1String(">"), Rule::Greater},
+    {QLatin1String("<"), Rule::Less},
+    {QLatin1String(">="), Rule::None},
+    {QLatin1String("<="), Rule::None},
+    {QLatin1String("<>"), Rule::None},
+    {QLatin1String("LIKE"), Rule::Like},
+    {QLatin1String("NOT LIKE"), Rule::None},
+    {QLatin1String("IS NULL"), Rule::None},
+    {QLatin1String("IS NOT NULL"), Rule::None},
+    {QLatin1String("BETWEEN"), Rule::None},
+    {QLatin1String("NOT BETWEEN"), Rule::None},
+}};
+
+QChar at(const QString& s, qsizetype i) { return i >= 0 && i < s.size() ? s.at(i) : QChar(); }
+
+// Whether the occurrence at pos (0-based) is the operator itself and not part of a longer one.
+bool counts(const QString& text, qsizetype pos, Rule rule)
+{
+    const QChar before = at(text, pos - 1);
+    const QChar after = at(text, pos + 1);
+    switch (rule) {
+    case Rule::Greater:
+        if (pos == 0) return after != QLatin1Char('=');
+        return before != QLatin1Char('<') && after != QLatin1Char('=');
+    case Rule::Less:
+        return after != QLatin1Char('>') && after != QLatin1Char('=');
+    case Rule::Equals:
+        return pos == 0 || (before != QLatin1Char('>') && before != QLatin1Char('<'));
+    case Rule::Like:
+        return pos < 2 || at(text, pos - 2).toUpper() != QLatin1Char('T');
+    case Rule::None:
+        break;
+    }
+    return true;
+}
+
+}  // namespace
+
+QString MaskLiterals(const QString& text, const QString& dateDelimiter)
+{
+    QString out = text.toUpper();
+    const bool dates = !dateDelimiter.isEmpty() && dateDelimiter != QLatin1String("'");
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        if (text.at(i) == QLatin1Char('\'')) {
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (text.at(j) == QLatin1Char('\'')) {
+                    if (j + 1 < n && text.at(j + 1) == QLatin1Char('\'')) { j += 2; continue; }
+                    break;
+                }
+                ++j;
+            }
+            const qsizetype end = std::min(j, n);  // the closing apostrophe stays visible
+            for (qsizetype k = i + 1; k < end; ++k) out[k] = kMasked;
+            i = end + 1;
+            continue;
+        }
+        if (dates && text.mid(i, dateDelimiter.size()) == dateDelimiter) {
+            const qsizetype open = i + dateDelimiter.size();
+            qsizetype close = text.indexOf(dateDelimiter, open);
+            if (close < 0) close = n;
+            for (qsizetype k = open; k < close; ++k) out[k] = kMasked;
+            i = close + dateDelimiter.size();
+            continue;
+        }
+        ++i;
+    }
+    return out;
+}
+
+QString InsertFieldBeforeOperators(const QString& cell, const QString& name,
+                                   const QString& dateDelimiter)
+{
+    const QString masked = MaskLiterals(cell, dateDelimiter);
+    if (masked.contains(QLatin1String("CASE "))) return cell;
+    const qsizetype where = masked.indexOf(QLatin1String("WHERE"));
+    const qsizetype region = where >= 0 ? where : masked.size();
+    const QString searched = masked.left(region);
+
+    // Positions (0-based, in the cell as given) that get the name.
+    std::vector<qsizetype> claimed;
+    auto straddles = [&](qsizetype pos, qsizetype len) {
+        for (qsizetype c : claimed)
+            if (c > pos && c < pos + len) return true;
+        return false;
+    };
+    for (const Operator& op : kOperators) {
+        qsizetype start = 0;
+        while (start + 1 < region) {
+            const qsizetype pos = searched.indexOf(op.text, start);
+            if (pos < 0) break;
+            start = pos + 1;
+            // A refused occurrence (part of a longer operator, or already split by a name)
+            // does not end the search: a later condition in the same cell still gets its name.
+            if (!counts(cell, pos, op.rule) || straddles(pos, op.text.size())) continue;
+            if (std::find(claimed.begin(), claimed.end(), pos) == claimed.end())
+                claimed.push_back(pos);
+        }
+    }
+    if (claimed.empty()) return cell;
+    std::sort(claimed.begin(), claimed.end());
+    QString out;
+    out.reserve(cell.size() + qsizetype(claimed.size()) * (name.size() + 1));
+    qsizetype from = 0;
+    for (qsizetype pos : claimed) {
+        out += QStringView(cell).mid(from, pos - from);
+        out += name;
+        out += QLatin1Char(' ');
+        from = pos;
+    }
+    out += QStringView(cell).mid(from);
+    return out;
+}
+
+QString CriteriaClauseText(const CriteriaGrid& side, const std::vector<AliasRow>& aliases,
+                           const QString& keyword, const QString& dateDelimiter)
+{
+    QString clause;
+    std::vector<QString> names;
+    names.reserve(size_t(side.columns.size()));
+    for (const QString& column : side.columns) names.push_back(ResolveAlias(column, aliases));
+    for (const auto& row : side.rows) {
+        bool firstOfRow = true;
+        for (size_t c = 0; c < row.size() && c < names.size(); ++c) {
+            if (!IsFilled(row[c])) continue;
+            QString t = InsertFieldBeforeOperators(row[c], names[c], dateDelimiter);
+            qsizetype lead = 0;
+            while (lead < t.size() && t.at(lead) == QLatin1Char(' ')) ++lead;
+            const QStringView condition = QStringView(t).mid(lead);
+            if (clause.isEmpty())
+                clause += keyword;
+            else
+                clause += firstOfRow ? QLatin1String(" OR ") : QLatin1String(" AND ");
+            clause += QLatin1Char('(');
+            clause += condition;
+            clause += QLatin1Char(')');
+            firstOfRow = false;
+        }
+    }
+    return clause;
+}
+
+}  // namespace tvl::sqlgen

@@ -1,0 +1,78 @@
+#pragma once
+// The designer's SQL generation procedures over the thread's shared state (tvl::G()) and the
+// window's view state. They read the query model (rsWhere, rsGroupBy, rsOrderBy, rsCalcFields,
+// rsAlias, rsUpdate, rsAppend, the field and table collections, the settings) and write the
+// clause texts, the heads, gLastModifiedSQL and the outputs of the view state. Every step of
+// every procedure runs on its own: a failing step leaves what it would have written as it was,
+// with one exception: a WHERE or HAVING text that cannot be built empties that text and every
+// statement (a DELETE or UPDATE without its condition would touch every row), and says so in
+// statusText.
+//
+// Thread: the user-interface thread that owns the shared state.
+#include "designer/sqlgen/SqlModel.h"
+#include "designer/sqlgen/SqlViewState.h"
+
+namespace tvl::sqlgen {
+
+// ---- criteria model ----
+// After the table selection changed: drops the grouping, ordering and calculated-field rows of
+// removed tables, gives rsWhere its first columns (or rebuilds everything), makes rsUpdate
+// anew, refills the Query Fields list, sets the panel's buttons and asks for WHERE mode.
+void RebuildCriteriaColumns(SqlViewState& v);
+// rsWhere replaced by a recordset whose columns follow the query fields, group aliases and
+// calculated fields, every row kept (cells copied by exact column name). Does nothing before
+// rsWhere has its first columns. Anything bound to rsWhere must be bound again.
+void SyncWhereColumns(SqlViewState& v);
+// The Query Fields list: FillQueryFields acts only in WHERE and ORDER mode.
+void FillQueryFields(SqlViewState& v);
+void FillGroupQueryFields(SqlViewState& v);
+// Deletes the rows of rsWhere (and rsHaving) whose cells are all empty.
+void PurgeEmptyCriteriaRows();
+// Writes a pending commit into a copy of every row, then deletes repeated rows of rsWhere.
+void RemoveDuplicateCriteria(SqlViewState& v);
+// gWhereClause from the plain columns, gHavingClause from the aggregate columns.
+void RefreshWhereSQL(SqlViewState& v);
+void RefreshHavingSQL(SqlViewState& v);
+// The clause texts of one side of the criteria (already split and cleaned).
+QString BuildWhereSQL(const CriteriaGrid& side, const std::vector<AliasRow>& aliases);
+QString BuildHavingSQL(const CriteriaGrid& side, const std::vector<AliasRow>& aliases);
+
+// ---- clause texts ----
+void BuildFromSQL(SqlViewState& v);
+void BuildSelectSQL(SqlViewState& v);  // ends with BuildGroupBySQL
+void BuildGroupBySQL();
+void BuildOrderBySQL();
+
+// ---- heads and statements ----
+void BuildUpdateHead(SqlViewState& v);
+void BuildAppendHead(SqlViewState& v);
+void AssembleSelectSQL(SqlViewState& v);
+void AssembleUpdateSQL(SqlViewState& v);
+void AssembleDeleteSQL(SqlViewState& v);
+void AssembleAppendSQL(SqlViewState& v);
+void AssembleMakeTableSQL(SqlViewState& v);
+
+// Every clause and statement text from the model, in the fixed order.
+void RebuildAllSQL(SqlViewState& v);
+// The Distinct box: the select list and the SELECT statement.
+void chkDistinct_Click(SqlViewState& v);
+
+// ---- statement kinds, targets and the APPEND mapping ----
+// Makes kind index current (0..4; anything else does nothing): selects its tab (running
+// TabSQL_Click), reassembles SELECT, enables the GROUP and ORDER modes as the kind allows.
+void optSQLCom_Click(SqlViewState& v, int index);
+// The text side of the SQL window's tab change to v.TabSQLTab: scratch mode, default heads,
+// reassembly and the Execute button. The window handles the criteria grid around it (leaving
+// tab 5 runs cmdSQLView_Click first; entering 5 from 0 runs cmdEditWhere_Click).
+void TabSQL_Click(SqlViewState& v, int previousTab);
+// DELETE targets: "" and the selected tables (".*" added when dates are delimited by "#"); a
+// restored index is chosen once.
+void FillDeleteTableCombo(SqlViewState& v);
+void cmbDelTable_Click(SqlViewState& v);
+void cmbAppendTable_Click(SqlViewState& v);
+// rsAppend with one column per output field, keeping the targets of the fields that stay.
+// Does nothing while rsAppend has no columns; BuildAppendMap makes the first one.
+void RebuildAppendMap(SqlViewState& v);
+void BuildAppendMap(SqlViewState& v);
+
+}  // namespace tvl::sqlgen

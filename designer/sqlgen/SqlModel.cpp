@@ -1,0 +1,184 @@
+#include "designer/sqlgen/SqlModel.h"
+
+#include "platform/data/DataTypes.h"
+
+namespace tvl::sqlgen {
+
+namespace {
+
+Status missingColumn(const QString& name)
+{
+    return {3265, QStringLiteral("Fields"),
+            QStringLiteral("Item cannot be found in the collection: %1").arg(name)};
+}
+
+// A clone positioned on the first row, or nullptr when there is nothing to read.
+Result<RecordsetPtr> firstRowClone(const RecordsetPtr& rs)
+{
+    if (!HasRows(rs)) return RecordsetPtr();
+    Result<RecordsetPtr> copy = rs->Clone();
+    if (!copy) return copy.status();
+    if (Status s = copy.value()->MoveFirst(); s.failed()) return s;
+    return copy;
+}
+
+Result<QString> cellText(const Recordset& rs, int index)
+{
+    Result<QVariant> v = rs.TryValue(index);
+    if (!v) return v.status();
+    if (v.value().isNull()) return QString();
+    QString text = v.value().toString();
+    if (text.isNull()) text = QLatin1String("");  // a value, even when empty
+    return text;
+}
+
+// Reads rows of a model recordset by column names into T through a setter per column.
+template <class T, class Setter>
+Result<std::vector<T>> readRows(const RecordsetPtr& rs, const QStringList& names, Setter set)
+{
+    std::vector<T> rows;
+    Result<RecordsetPtr> copy = firstRowClone(rs);
+    if (!copy) return copy.status();
+    if (!copy.value()) return rows;
+    Recordset& r = *copy.value();
+    std::vector<int> index;
+    for (const QString& n : names) {
+        const int i = r.FieldIndex(n);
+        if (i < 0) return missingColumn(n);
+        index.push_back(i);
+    }
+    while (!r.EOF()) {
+        T row;
+        for (int k = 0; k < int(index.size()); ++k) {
+            Result<QString> text = cellText(r, index[size_t(k)]);
+            if (!text) return text.status();
+            set(row, k, text.value());
+        }
+        rows.push_back(std::move(row));
+        if (Status s = r.MoveNext(); s.failed()) return s;
+    }
+    return rows;
+}
+
+}  // namespace
+
+QString ResolveAlias(const QString& name, const std::vector<AliasRow>& aliases)
+{
+    for (const AliasRow& a : aliases) {
+        if (a.Alias == name) return a.FieldName.isEmpty() ? name : a.FieldName;
+    }
+    return name;
+}
+
+bool HasRows(const RecordsetPtr& rs)
+{
+    return rs && rs->State() == adStateOpen && rs->RecordCount() > 0;
+}
+
+bool HasFields(const RecordsetPtr& rs) { return rs && rs->FieldCount() > 0; }
+
+Result<std::vector<GroupByRow>> ReadGroupBy(const RecordsetPtr& rs)
+{
+    return readRows<GroupByRow>(
+        rs, {QStringLiteral("FieldName"), QStringLiteral("GroupBy"), QStringLiteral("FieldAlias"),
+             QStringLiteral("OutputYes/No")},
+        [](GroupByRow& row, int k, const QString& v) {
+            switch (k) {
+            case 0: row.FieldName = v; break;
+            case 1: row.GroupBy = v; break;
+            case 2: row.FieldAlias = v; row.fieldAliasNull = v.isNull(); break;
+            default: row.OutputYesNo = v; break;
+            }
+        });
+}
+
+Result<std::vector<OrderByRow>> ReadOrderBy(const RecordsetPtr& rs)
+{
+    return readRows<OrderByRow>(rs, {QStringLiteral("FieldName"), QStringLiteral("OrderBy")},
+                                [](OrderByRow& row, int k, const QString& v) {
+                                    (k == 0 ? row.FieldName : row.OrderBy) = v;
+                                });
+}
+
+Result<std::vector<CalcFieldRow>> ReadCalcFields(const RecordsetPtr& rs)
+{
+    return readRows<CalcFieldRow>(
+        rs, {QStringLiteral("CalcField"), QStringLiteral("Alias"), QStringLiteral("OutputYes/No")},
+        [](CalcFieldRow& row, int k, const QString& v) {
+            (k == 0 ? row.CalcField : k == 1 ? row.Alias : row.OutputYesNo) = v;
+        });
+}
+
+Result<std::vector<AliasRow>> ReadAlias(const RecordsetPtr& rs)
+{
+    return readRows<AliasRow>(rs, {QStringLiteral("FieldName"), QStringLiteral("Alias")},
+                              [](AliasRow& row, int k, const QString& v) {
+                                  (k == 0 ? row.FieldName : row.Alias) = v;
+                              });
+}
+
+Result<CriteriaGrid> ReadCriteria(const RecordsetPtr& rs)
+{
+    CriteriaGrid grid;
+    if (!rs) return grid;
+    const int n = rs->FieldCount();
+    for (int c = 0; c < n; ++c) grid.columns << rs->FieldAt(c).name;
+    Result<RecordsetPtr> copy = firstRowClone(rs);
+    if (!copy) return copy.status();
+    if (!copy.value()) return grid;
+    Recordset& r = *copy.value();
+    while (!r.EOF()) {
+        std::vector<QString> row(static_cast<size_t>(n));
+        for (int c = 0; c < n; ++c) {
+            Result<QString> text = cellText(r, c);
+            if (!text) return text.status();
+            row[size_t(c)] = text.value();
+        }
+        grid.rows.push_back(std::move(row));
+        if (Status s = r.MoveNext(); s.failed()) return s;
+    }
+    return grid;
+}
+
+Result<NamedCells> ReadFirstRow(const RecordsetPtr& rs)
+{
+    NamedCells out;
+    if (!rs) return out;
+    const int n = rs->FieldCount();
+    for (int c = 0; c < n; ++c) out.columns << rs->FieldAt(c).name;
+    Result<RecordsetPtr> copy = firstRowClone(rs);
+    if (!copy) return copy.status();
+    if (!copy.value()) return out;
+    for (int c = 0; c < n; ++c) {
+        Result<QString> text = cellText(*copy.value(), c);
+        if (!text) return text.status();
+        out.cells.push_back(text.value());
+    }
+    return out;
+}
+
+RecordsetPtr NewCriteriaRecordset(const QStringList& columns)
+{
+    RecordsetPtr rs = Recordset::create();
+    for (const QString& name : columns)
+        (void)rs->AppendField(name, adVarChar, 550, adFldUpdatable | adFldMayBeNull);
+    (void)rs->Open();
+    return rs;
+}
+
+Status AppendRow(Recordset& rs, const std::vector<QString>& cells)
+{
+    if (Status s = rs.AddNew(); s.failed()) return s;
+    const int n = std::min(int(cells.size()), rs.FieldCount());
+    for (int c = 0; c < n; ++c) {
+        const QString& v = cells[size_t(c)];
+        if (v.isNull()) continue;
+        if (Status s = rs.SetValue(c, v); s.failed()) {
+            (void)rs.CancelUpdate();
+            return s;
+        }
+    }
+    return rs.Update();
+}
+
+}  // namespace tvl::sqlgen

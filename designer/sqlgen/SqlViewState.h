@@ -1,0 +1,94 @@
+#pragma once
+// What the statement generator reads from and writes to the designer window, without widgets.
+//
+// The window copies its controls into the members below before calling a generator procedure
+// and writes the results back afterwards (texts into the statement boxes, enabled flags into
+// the buttons, list lines into the lists). Members are named by the control or form-level
+// variable they stand for. Procedures that the window's own handlers would run in the middle
+// of a step (a combo's click when the generator selects a restored item) are reached through
+// the optional callbacks at the end.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace tvl::sqlgen {
+
+// The statement kinds; the value is the optSQLCom index and the TabSQL tab of the kind's box.
+enum StatementKind : int { skSelect = 0, skUpdate = 1, skDelete = 2, skAppend = 3, skMakeTable = 4 };
+
+// Clause modes of the Build Query panel (optQuery index).
+enum ClauseMode : int { cmWhere = 0, cmGroup = 1, cmOrder = 2 };
+
+struct SqlViewState {
+    // ---- read: the window's controls and form-level variables ----
+    int optSQLCom = skSelect;          // chosen statement kind
+    int optQuery = cmWhere;            // chosen clause mode
+    bool chkDistinct = false;          // "  Distinct :" ticked
+    QStringList lstPMWTableTo;         // the selected tables list, in list order
+    QStringList lstPMWFieldTo;         // the selected output fields, in output order
+    QString mJoinChain;                // the nested join text of the joins
+    QString mCommitField;              // pending criterion commit: its column ("" = none)
+    QString mCommitCriterion;          // ... and the cell's text after the commit
+    QString txtSQLScratchPad;          // the scratch pad's text
+
+    // ---- read and written: controls the generator may change ----
+    int TabSQLTab = 0;                 // selected tab of the SQL window
+    QStringList cmbDelTableItems;      // DELETE targets: "" first, then the tables
+    int cmbDelTableListIndex = -1;     // chosen item (-1 none)
+    QStringList cmbAppendTableItems;   // APPEND targets
+    int cmbAppendTableListIndex = -1;
+    QString txtMakeTable;              // MAKE TABLE name as typed
+    bool cmdAddMakeTable1Visible = false;  // the MAKE TABLE name is committed
+    bool cmdAddMakeTable0Enabled = false;
+    bool cmdRunQuery0Enabled = false;  // Execute
+    bool TabAppendTab1Enabled = false; // the APPEND mapping tab
+    bool optQuery1Enabled = true;      // GROUP clause mode option
+    bool optQuery2Enabled = true;      // ORDER clause mode option
+    bool cmdEditGroupEnabled = false;
+    bool cmdEditOrderEnabled = false;
+    bool cmdEditCalcFieldEnabled = false;
+    bool fraQueryOptionsEnabled = false;
+    bool cmdCreateViewEnabled = false;
+    bool lstOperandsEnabled = false;
+    bool cmbAvailableValues1Enabled = false;
+    bool cmbAvailableValues2Enabled = false;
+    bool cmdFieldValuesEnabled = false;
+
+    // ---- written ----
+    QString txtSQL;                    // the five statement boxes
+    QString txtSQLUpdate;
+    QString txtSQLDelete;
+    QString txtSQLAppend;
+    QString txtSQLInto;
+    unsigned boxesToColour = 0;        // bit (1 << StatementKind) per box assembled since cleared
+    QStringList lstSelectedFields;     // the Query Fields list
+    QStringList lstAppendFields;       // field names of the chosen APPEND table
+    bool selectWhereMode = false;      // the window sets optQuery(0), running its click handler
+    QString focusControl;              // control that takes the focus after a kind switch
+    QString statusText;                // for SetStatusText when not empty
+    bool whereBuildFailed = false;     // the last WHERE text could not be built
+    bool havingBuildFailed = false;    // the last HAVING text could not be built
+
+    // ---- callbacks (each may be empty) ----
+    // The host's QueryModified, through the bridge: the statement in database names, one line.
+    std::function<void(const QString& sql)> QueryModified;
+    // The generator chose a restored list item; the window updates the combo (lock, tool tip).
+    std::function<void()> cmbDelTableChosen;
+    std::function<void()> cmbAppendTableChosen;
+
+    bool criteriaFailed() const { return whereBuildFailed || havingBuildFailed; }
+
+    // The chosen item's text ("" when none).
+    QString chosenDeleteTable() const
+    {
+        return cmbDelTableListIndex >= 0 && cmbDelTableListIndex < cmbDelTableItems.size()
+                   ? cmbDelTableItems[cmbDelTableListIndex] : QString();
+    }
+    QString chosenAppendTable() const
+    {
+        return cmbAppendTableListIndex >= 0 && cmbAppendTableListIndex < cmbAppendTableItems.size()
+                   ? cmbAppendTableItems[cmbAppendTableListIndex] : QString();
+    }
+};
+
+}  // namespace tvl::sqlgen

@@ -1,0 +1,247 @@
+// The full rebuild, the statement-kind switch, the SQL window's tabs and the action targets.
+#include "core/clsField.h"
+#include "designer/sqlgen/GeneratorState.h"
+#include "designer/sqlgen/SqlGenerator.h"
+#include "designer/sqlgen/StatementTexts.h"
+
+namespace tvl::sqlgen {
+
+using namespace detail;
+
+namespace {
+
+constexpr int kCriteriaTab = 5;
+constexpr int kScratchTab = 6;
+
+void scratchModeOn(SqlViewState& v, bool focusPad)
+{
+    G().gScratchSQL = v.txtSQLScratchPad;
+    v.cmdRunQuery0Enabled = v.txtSQLScratchPad.compare(QLatin1String(" ")) > 0;
+    if (focusPad) v.focusControl = QStringLiteral("txtSQLScratchPad");
+}
+
+bool anySet(const RecordsetPtr& rs, bool* hasColumns)
+{
+    const NamedCells cells = ReadFirstRow(rs).valueOr({});
+    *hasColumns = !cells.columns.isEmpty();
+    for (const QString& c : cells.cells)
+        if (IsFilled(c)) return true;
+    return false;
+}
+
+// A one-row mapping recordset with a column per output field, cells taken from the old one.
+RecordsetPtr appendMap(const QStringList& outputFields, const NamedCells& old)
+{
+    RecordsetPtr fresh = NewCriteriaRecordset(outputFields);
+    std::vector<QString> row(static_cast<size_t>(fresh->FieldCount()));
+    for (int c = 0; c < fresh->FieldCount(); ++c) {
+        const qsizetype from = old.columns.indexOf(fresh->FieldAt(c).name);
+        if (from >= 0 && size_t(from) < old.cells.size()) row[size_t(c)] = old.cells[size_t(from)];
+    }
+    (void)AppendRow(*fresh, row);
+    (void)fresh->MoveFirst();
+    return fresh;
+}
+
+}  // namespace
+
+void RebuildAllSQL(SqlViewState& v)
+{
+    DesignerGlobalDeclarations& g = G();
+    SyncWhereColumns(v);
+    if (HasRows(g.rsWhere())) {
+        RemoveDuplicateCriteria(v);
+        RefreshWhereSQL(v);
+    } else {
+        g.gWhereClause.clear();
+        v.whereBuildFailed = false;
+    }
+    if (HasRows(g.rsGroupBy())) {
+        RefreshHavingSQL(v);
+    } else {
+        g.gGroupByClause.clear();
+        g.gHavingClause.clear();
+        v.havingBuildFailed = false;
+    }
+    BuildSelectSQL(v);
+    BuildFromSQL(v);
+    if (HasRows(g.rsOrderBy()))
+        BuildOrderBySQL();
+    else
+        g.gOrderByClause.clear();
+    AssembleSelectSQL(v);
+    AssembleUpdateSQL(v);
+    AssembleAppendSQL(v);
+    AssembleDeleteSQL(v);
+    AssembleMakeTableSQL(v);
+    BuildUpdateHead(v);
+    BuildAppendHead(v);
+}
+
+void chkDistinct_Click(SqlViewState& v)
+{
+    BuildSelectSQL(v);
+    AssembleSelectSQL(v);
+}
+
+void optSQLCom_Click(SqlViewState& v, int index)
+{
+    if (index < skSelect || index > skMakeTable) return;
+    v.optSQLCom = index;
+    if (v.TabSQLTab != index) {
+        const int previous = v.TabSQLTab;
+        v.TabSQLTab = index;
+        TabSQL_Click(v, previous);
+    }
+    if (index == skSelect) AssembleSelectSQL(v);
+    const bool groupOrder = index == skSelect || index == skAppend || index == skMakeTable;
+    DesignerGlobalDeclarations& g = G();
+    if (g.gAllowGroupByOption) v.optQuery1Enabled = groupOrder;
+    if (g.gAllowOrderByOption) v.optQuery2Enabled = groupOrder;
+    if (index == skDelete) v.focusControl = QStringLiteral("cmbDelTable");
+    if (index == skAppend) v.focusControl = QStringLiteral("cmbAppendTable");
+    if (index == skMakeTable) v.focusControl = QStringLiteral("txtMakeTable");
+}
+
+void TabSQL_Click(SqlViewState& v, int previousTab)
+{
+    DesignerGlobalDeclarations& g = G();
+    const int tab = v.TabSQLTab;
+    // Leaving or entering the criteria grid and the scratch pad.
+    if (previousTab == skSelect && tab == kCriteriaTab) {
+        v.cmdRunQuery0Enabled = true;
+    } else if (previousTab == skSelect && tab == kScratchTab) {
+        scratchModeOn(v, false);
+    } else if (previousTab >= skUpdate && previousTab <= skMakeTable && tab == kScratchTab) {
+        scratchModeOn(v, true);
+    } else if (previousTab == kCriteriaTab) {
+        if (tab == skSelect) v.cmdRunQuery0Enabled = true;
+        if (tab == kScratchTab) scratchModeOn(v, true);
+    } else if (previousTab == kScratchTab) {
+        g.gScratchSQL.clear();
+        v.cmdRunQuery0Enabled = true;
+    }
+
+    // Default heads and the texts of the page entered.
+    switch (tab) {
+    case skUpdate:
+        if (g.gUpdateHead.isEmpty()) {
+            QString tables = g.gFromClause;
+            tables.remove(QStringLiteral("FROM "), Qt::CaseInsensitive);
+            g.gUpdateHead = QStringLiteral("UPDATE ") + tables + QStringLiteral(" SET ");
+        }
+        AssembleUpdateSQL(v);
+        AssembleAppendSQL(v);
+        AssembleDeleteSQL(v);
+        AssembleMakeTableSQL(v);
+        BuildUpdateHead(v);
+        BuildAppendHead(v);
+        break;
+    case skDelete:
+        if (g.gDeleteHead.isEmpty()) g.gDeleteHead = QStringLiteral("DELETE ");
+        AssembleDeleteSQL(v);
+        break;
+    case skAppend:
+        v.TabAppendTab1Enabled = !v.chosenAppendTable().isEmpty();
+        if (g.gAppendHead.isEmpty()) g.gAppendHead = QStringLiteral("INSERT INTO ");
+        AssembleAppendSQL(v);
+        break;
+    case skMakeTable:
+        if (g.gIntoHead.isEmpty()) g.gIntoHead = QStringLiteral(" INTO ");
+        AssembleMakeTableSQL(v);
+        break;
+    default:
+        break;
+    }
+
+    // Execute by the page entered.
+    bool hasColumns = false;
+    switch (tab) {
+    case skSelect:
+        v.cmdRunQuery0Enabled = true;
+        break;
+    case skUpdate: {
+        const bool set = anySet(g.rsUpdate(), &hasColumns);
+        if (hasColumns) v.cmdRunQuery0Enabled = set;
+        break;
+    }
+    case skDelete:
+        v.cmdRunQuery0Enabled = !v.chosenDeleteTable().isEmpty();
+        break;
+    case skAppend: {
+        const bool set = anySet(g.rsAppend(), &hasColumns);
+        if (hasColumns) v.cmdRunQuery0Enabled = set;
+        break;
+    }
+    case skMakeTable:
+        v.cmdRunQuery0Enabled = v.cmdAddMakeTable1Visible;
+        break;
+    default:
+        break;
+    }
+}
+
+void FillDeleteTableCombo(SqlViewState& v)
+{
+    DesignerGlobalDeclarations& g = G();
+    v.cmbDelTableItems = QStringList{QString()};
+    for (const QString& t : v.lstPMWTableTo)
+        v.cmbDelTableItems << (g.gDateDelimeter == QLatin1String("#") ? t + QStringLiteral(".*") : t);
+    v.cmbDelTableListIndex = -1;
+    if (g.gOpenedDeleteTableIndex > -1) {
+        if (g.gOpenedDeleteTableIndex < v.cmbDelTableItems.size()) {
+            v.cmbDelTableListIndex = g.gOpenedDeleteTableIndex;
+            cmbDelTable_Click(v);
+            if (v.cmbDelTableChosen) v.cmbDelTableChosen();
+        }
+        g.gOpenedDeleteTableIndex = -1;
+    }
+}
+
+void cmbDelTable_Click(SqlViewState& v) { AssembleDeleteSQL(v); }
+
+void cmbAppendTable_Click(SqlViewState& v)
+{
+    DesignerGlobalDeclarations& g = G();
+    const bool restoring = g.gOpenedAppendTableIndex != -1;
+    g.gAppendHead = QStringLiteral("INSERT INTO ");
+    if (!restoring) AssembleAppendSQL(v);
+    const QString table = v.chosenAppendTable();
+    v.lstAppendFields.clear();
+    if (!table.isEmpty()) {
+        TextCollection one;
+        (void)one.Add(table);
+        if (TextCollectionPtr names = g.gFields()->FieldNamesOfTables(one)) v.lstAppendFields = toList(*names);
+    }
+    if (!restoring) {
+        // A new target table: the previous mapping means nothing for it.
+        RecordsetPtr map = g.rsAppend();
+        if (HasFields(map) && HasRows(map)) {
+            NamedCells cells = ReadFirstRow(map).valueOr({});
+            g.rsAppend = appendMap(cells.columns, NamedCells{cells.columns, {}});
+        }
+    }
+    v.TabAppendTab1Enabled = !table.isEmpty() && g.gSelectClause != QLatin1String("SELECT ");
+}
+
+void RebuildAppendMap(SqlViewState& v)
+{
+    DesignerGlobalDeclarations& g = G();
+    if (!HasFields(g.rsAppend())) return;
+    const NamedCells old = ReadFirstRow(g.rsAppend()).valueOr({});
+    RecordsetPtr fresh = appendMap(v.lstPMWFieldTo, old);
+    (void)g.rsAppend()->Close();
+    g.rsAppend = fresh;
+}
+
+void BuildAppendMap(SqlViewState& v)
+{
+    DesignerGlobalDeclarations& g = G();
+    if (HasFields(g.rsAppend())) {
+        RebuildAppendMap(v);
+        return;
+    }
+    g.rsAppend = appendMap(v.lstPMWFieldTo, NamedCells{});
+}
+
+}  // namespace tvl::sqlgen

@@ -1,0 +1,152 @@
+// The UPDATE and APPEND heads and the five statement assemblers over the shared state.
+#include "core/SqlNames.h"
+#include "core/TranslateAliasSQL.h"
+#include "designer/sqlgen/GeneratorState.h"
+#include "designer/sqlgen/SqlGenerator.h"
+#include "designer/sqlgen/StatementTexts.h"
+
+namespace tvl::sqlgen {
+
+using namespace detail;
+
+namespace {
+
+const QString kDeleteHead = QStringLiteral("DELETE ");
+const QString kIntoHead = QStringLiteral(" INTO ");
+
+Clauses currentClauses()
+{
+    DesignerGlobalDeclarations& g = G();
+    // A WHERE text of one blank is no WHERE at all.
+    if (g.gWhereClause == QLatin1String(" ")) g.gWhereClause.clear();
+    return {g.gSelectClause, g.gFromClause, g.gWhereClause, g.gGroupByClause, g.gHavingClause, g.gOrderByClause};
+}
+
+QString trimBlanks(const QString& s)
+{
+    qsizetype a = 0, b = s.size();
+    while (a < b && s.at(a) == QLatin1Char(' ')) ++a;
+    while (b > a && s.at(b - 1) == QLatin1Char(' ')) --b;
+    return s.mid(a, b - a);
+}
+
+// Tells the host about a changed statement of the chosen kind. gLastModifiedSQL, shared by the
+// five assemblers, holds the one-line text last examined while its kind was chosen.
+void report(SqlViewState& v, int kind, const QString& text, bool worthReporting, const char* kindWord)
+{
+    if (v.optSQLCom != kind) return;
+    DesignerGlobalDeclarations& g = G();
+    const QString line = OneLine(text);
+    if (worthReporting && line != g.gLastModifiedSQL && v.QueryModified)
+        v.QueryModified(OneLine(TranslateAliasSQL(text, QString::fromLatin1(kindWord))));
+    g.gLastModifiedSQL = line;
+}
+
+// The statement text, or nothing while the criteria cannot be written.
+QString unlessCriteriaFailed(const SqlViewState& v, const QString& text)
+{
+    return v.criteriaFailed() ? QString() : text;
+}
+
+// Execute on the UPDATE or APPEND page: enabled when some cell is set; no column keeps it.
+void executeBySetCells(SqlViewState& v, const NamedCells& cells)
+{
+    if (cells.columns.isEmpty()) return;
+    bool any = false;
+    for (const QString& c : cells.cells) any = any || IsFilled(c);
+    v.cmdRunQuery0Enabled = any;
+}
+
+}  // namespace
+
+void AssembleSelectSQL(SqlViewState& v)
+{
+    const Clauses c = currentClauses();
+    v.txtSQL = unlessCriteriaFailed(v, SelectStatementText(c));
+    v.boxesToColour |= 1u << skSelect;
+    const QString line = OneLine(v.txtSQL);
+    const bool worth = line.compare(QLatin1String(" ")) > 0 && !c.select.isEmpty() &&
+                       c.select != QLatin1String("SELECT ");
+    report(v, skSelect, v.txtSQL, worth, "SELECT");
+}
+
+void AssembleUpdateSQL(SqlViewState& v)
+{
+    const Clauses c = currentClauses();
+    v.txtSQLUpdate = unlessCriteriaFailed(v, UpdateStatementText(G().gUpdateHead, c.where));
+    v.boxesToColour |= 1u << skUpdate;
+    const QString trimmed = trimBlanks(OneLine(v.txtSQLUpdate));
+    report(v, skUpdate, v.txtSQLUpdate, !trimmed.isEmpty() && trimmed != QLatin1String("UPDATE  SET"), "UPDATE");
+}
+
+void AssembleDeleteSQL(SqlViewState& v)
+{
+    const Clauses c = currentClauses();
+    DesignerGlobalDeclarations& g = G();
+    if (g.gDeleteHead.isEmpty()) g.gDeleteHead = kDeleteHead;  // never runs the target into nothing
+    if (!v.cmbDelTableItems.isEmpty())
+        v.txtSQLDelete = unlessCriteriaFailed(v, DeleteStatementText(g.gDeleteHead, v.chosenDeleteTable(), c));
+    if (v.TabSQLTab == skDelete) v.cmdRunQuery0Enabled = !v.chosenDeleteTable().isEmpty();
+    v.boxesToColour |= 1u << skDelete;
+    report(v, skDelete, v.txtSQLDelete, !OneLine(v.txtSQLDelete).isEmpty(), "DELETE");
+}
+
+void AssembleAppendSQL(SqlViewState& v)
+{
+    Clauses c = currentClauses();
+    DesignerGlobalDeclarations& g = G();
+    // A target restored from an opened saved query is chosen once; its click handler sees the
+    // index still pending and so keeps the restored mapping.
+    if (g.gOpenedAppendTableIndex > -1) {
+        if (g.gOpenedAppendTableIndex < v.cmbAppendTableItems.size()) {
+            v.cmbAppendTableListIndex = g.gOpenedAppendTableIndex;
+            cmbAppendTable_Click(v);
+            if (v.cmbAppendTableChosen) v.cmbAppendTableChosen();
+        }
+        g.gOpenedAppendTableIndex = -1;
+    }
+    if (g.gAppendHead == QLatin1String("INSERT INTO "))
+        g.gAppendHead = QStringLiteral("INSERT INTO ") + v.chosenAppendTable() + QLatin1Char(' ');
+    if (!v.cmbAppendTableItems.isEmpty())
+        v.txtSQLAppend = unlessCriteriaFailed(v, AppendStatementText(g.gAppendHead, c));
+    if (v.TabSQLTab == skAppend)
+        v.cmdRunQuery0Enabled = !v.chosenAppendTable().isEmpty() && g.gSelectClause != QLatin1String("SELECT ");
+    v.boxesToColour |= 1u << skAppend;
+    report(v, skAppend, v.txtSQLAppend, !OneLine(v.txtSQLAppend).isEmpty(), "APPEND");
+}
+
+void AssembleMakeTableSQL(SqlViewState& v)
+{
+    const Clauses c = currentClauses();
+    DesignerGlobalDeclarations& g = G();
+    if (!g.gOpenedMakeTableName.isEmpty()) {
+        v.txtMakeTable = g.gOpenedMakeTableName;
+        v.cmdAddMakeTable0Enabled = !v.txtMakeTable.isEmpty();
+        g.gOpenedMakeTableName.clear();
+    }
+    if (g.gIntoHead.isEmpty()) g.gIntoHead = kIntoHead;  // never runs the select list into the name
+    // The typed name is one identifier, whatever it holds.
+    const QString name = v.txtMakeTable.isEmpty() ? QString() : QuoteName(v.txtMakeTable);
+    v.txtSQLInto = unlessCriteriaFailed(v, MakeTableStatementText(g.gIntoHead, name, c));
+    v.boxesToColour |= 1u << skMakeTable;
+    report(v, skMakeTable, v.txtSQLInto, !OneLine(v.txtSQLInto).isEmpty(), "MAKETABLE");
+}
+
+void BuildUpdateHead(SqlViewState& v)
+{
+    DesignerGlobalDeclarations& g = G();
+    const NamedCells cells = ReadFirstRow(g.rsUpdate()).valueOr({});
+    g.gUpdateHead = UpdateHeadText(g.gFromClause, cells);
+    if (v.TabSQLTab == skUpdate) executeBySetCells(v, cells);
+    AssembleUpdateSQL(v);
+}
+
+void BuildAppendHead(SqlViewState& v)
+{
+    DesignerGlobalDeclarations& g = G();
+    const NamedCells cells = ReadFirstRow(g.rsAppend()).valueOr({});
+    g.gAppendHead = AppendHeadText(v.chosenAppendTable(), cells);
+    AssembleAppendSQL(v);
+}
+
+}  // namespace tvl::sqlgen

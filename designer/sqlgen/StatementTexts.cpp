@@ -1,0 +1,100 @@
+#include "designer/sqlgen/StatementTexts.h"
+
+#include "core/SqlNames.h"
+
+namespace tvl::sqlgen {
+
+namespace {
+
+// WHERE, GROUP BY and HAVING lines when present, then ORDER BY always (so a statement without
+// ordering ends with a line break).
+void appendTail(QString& s, const Clauses& c)
+{
+    for (const QString* clause : {&c.where, &c.groupBy, &c.having}) {
+        if (clause->isEmpty()) continue;
+        s += kCrLf;
+        s += *clause;
+    }
+    s += kCrLf;
+    s += c.orderBy;
+}
+
+}  // namespace
+
+QString OneLine(const QString& text)
+{
+    QString out = text;
+    out.replace(kCrLf, QStringLiteral(" "));
+    return out;
+}
+
+QString SetValueText(const QString& value)
+{
+    qsizetype i = 0;
+    while (i < value.size() && value.at(i).isSpace()) ++i;
+    if (i >= value.size() || value.at(i) != QLatin1Char('=')) return value;
+    ++i;
+    while (i < value.size() && value.at(i).isSpace()) ++i;
+    return value.mid(i);
+}
+
+QString UpdateHeadText(const QString& fromClause, const NamedCells& update)
+{
+    QString tables = fromClause;
+    tables.remove(QStringLiteral("FROM "), Qt::CaseInsensitive);
+    QString head = QStringLiteral("UPDATE ") + tables + QStringLiteral(" SET ");
+    bool any = false;
+    for (size_t c = 0; c < update.cells.size() && c < size_t(update.columns.size()); ++c) {
+        if (!IsFilled(update.cells[c])) continue;
+        if (any) head += QLatin1String(", ");
+        head += update.columns[qsizetype(c)];
+        head += QLatin1Char('=');
+        head += SetValueText(update.cells[c]);
+        any = true;
+    }
+    return head;
+}
+
+QString AppendHeadText(const QString& table, const NamedCells& append)
+{
+    QString head = QStringLiteral("INSERT INTO ") + table + QLatin1Char(' ');
+    if (append.columns.isEmpty()) return head;
+    QStringList targets;
+    for (size_t c = 0; c < append.cells.size(); ++c)
+        if (IsFilled(append.cells[c])) targets << QuoteName(append.cells[c]);
+    if (targets.isEmpty()) return head.left(head.size() - 1);
+    return head + QStringLiteral("( ") + targets.join(QStringLiteral(", ")) + QStringLiteral(" )");
+}
+
+QString SelectStatementText(const Clauses& c)
+{
+    QString s = c.select + kCrLf + c.from;
+    appendTail(s, c);
+    return s;
+}
+
+QString UpdateStatementText(const QString& updateHead, const QString& where)
+{
+    return updateHead + kCrLf + where;
+}
+
+QString DeleteStatementText(const QString& deleteHead, const QString& target, const Clauses& c)
+{
+    return deleteHead + target + kCrLf + c.from + kCrLf + c.where;
+}
+
+QString AppendStatementText(const QString& appendHead, const Clauses& c)
+{
+    QString s = appendHead + kCrLf + c.select + kCrLf + c.from;
+    appendTail(s, c);
+    return s;
+}
+
+QString MakeTableStatementText(const QString& intoHead, const QString& tableName, const Clauses& c)
+{
+    QString s = c.select + intoHead + tableName + kCrLf + c.from;
+    appendTail(s, c);
+    return s;
+}
+
+}  // namespace tvl::sqlgen

@@ -1,0 +1,37 @@
+#pragma once
+// The statement heads and the five statement texts. Lines are joined with CR LF ("\r\n");
+// hosts compare these texts, so every blank and line break is part of the contract.
+#include "designer/sqlgen/SqlModel.h"
+
+#include <QString>
+
+namespace tvl::sqlgen {
+
+inline const QString kCrLf = QStringLiteral("\r\n");
+
+// Every CR LF pair replaced by one blank: the form reported to the host and compared.
+QString OneLine(const QString& text);
+
+struct Clauses {
+    QString select, from, where, groupBy, having, orderBy;
+};
+
+// The value part of an UPDATE SET entry: a leading "=" typed as an operator (blanks around it
+// included) is dropped; an "=" inside the value ('a=b') stays.
+QString SetValueText(const QString& value);
+
+// "UPDATE " + the tables of the FROM text + " SET " + column=value for every filled cell.
+QString UpdateHeadText(const QString& fromClause, const NamedCells& update);
+
+// "INSERT INTO " + table + " ( " + the filled target fields + " )"; the list left out when no
+// target is chosen. Target field names are written by the identifier-quoting rule.
+QString AppendHeadText(const QString& table, const NamedCells& append);
+
+QString SelectStatementText(const Clauses& c);
+QString UpdateStatementText(const QString& updateHead, const QString& where);
+QString DeleteStatementText(const QString& deleteHead, const QString& target, const Clauses& c);
+QString AppendStatementText(const QString& appendHead, const Clauses& c);
+// tableName is written as given: callers pass it through the identifier-quoting rule.
+QString MakeTableStatementText(const QString& intoHead, const QString& tableName, const Clauses& c);
+
+}  // namespace tvl::sqlgen

@@ -1,0 +1,93 @@
+// WHERE and HAVING texts: the field written before every operator of a criteria cell.
+#include "designer/sqlgen/CriteriaText.h"
+
+#include <gtest/gtest.h>
+
+using namespace tvl::sqlgen;
+
+namespace {
+
+struct InsertCase {
+    const char* cell;
+    const char* expected;
+};
+
+class InsertField : public ::testing::TestWithParam<InsertCase> {};
+
+TEST_P(InsertField, WritesTheFieldBeforeEachOperator)
+{
+    const InsertCase& c = GetParam();
+    EXPECT_EQ(InsertFieldBeforeOperators(QString::fromUtf8(c.cell), QStringLiteral("F"), QStringLiteral("#")),
+              QString::fromUtf8(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, InsertField,
+    ::testing::Values(
+        InsertCase{"> 100", "F > 100"},
+        InsertCase{">= 5 AND <= 10", "F >= 5 AND F <= 10"},
+        InsertCase{"<> 3", "F <> 3"},
+        InsertCase{"NOT LIKE 'A%'", "F NOT LIKE 'A%'"},
+        InsertCase{"IS NOT NULL", "F IS NOT NULL"},
+        InsertCase{"IS NULL", "F IS NULL"},
+        InsertCase{"NOT BETWEEN 1 AND 2", "NOT F BETWEEN 1 AND 2"},
+        InsertCase{"BETWEEN 10 AND 20", "F BETWEEN 10 AND 20"},
+        InsertCase{"= (SELECT MAX(Freight) FROM Orders WHERE ShipVia = 1)",
+                   "F = (SELECT MAX(Freight) FROM Orders WHERE ShipVia = 1)"},
+        InsertCase{"   = 5", "   F = 5"},
+        InsertCase{" LIKE 'x%'", " F LIKE 'x%'"},
+        InsertCase{"CASE WHEN F > 1 THEN 1 END = 1", "CASE WHEN F > 1 THEN 1 END = 1"},
+        InsertCase{"like 'A%'", "F like 'A%'"},
+        InsertCase{"between 1 and 2", "F between 1 and 2"},
+        InsertCase{"IN (1, 2)", "IN (1, 2)"},
+        // Values are never rewritten: operators inside literals and date values are not operators.
+        InsertCase{"= 'a=b'", "F = 'a=b'"},
+        InsertCase{"= 'it''s <> that'", "F = 'it''s <> that'"},
+        InsertCase{"= 'CASE 1'", "F = 'CASE 1'"},
+        InsertCase{"LIKE 'somewhere > here'", "F LIKE 'somewhere > here'"},
+        InsertCase{"> #2024-01-01# AND < #2024-12-31#", "F > #2024-01-01# AND F < #2024-12-31#"},
+        // A refused occurrence does not hide a later condition of the same cell.
+        InsertCase{">= 5 AND > 3", "F >= 5 AND F > 3"},
+        InsertCase{"NOT LIKE 'a%' AND LIKE 'b%'", "F NOT LIKE 'a%' AND F LIKE 'b%'"}));
+
+AliasRow alias(const char* field, const char* name) { return {QString::fromUtf8(field), QString::fromUtf8(name)}; }
+
+TEST(CriteriaClause, RowsAreOredAndCellsAnded)
+{
+    CriteriaGrid g;
+    g.columns = {QStringLiteral("Orders.Freight"), QStringLiteral("Orders.ShipCountry")};
+    g.rows = {{QStringLiteral("> 100"), QStringLiteral("= 'UK'")}, {QStringLiteral("BETWEEN 10 AND 20"), QString()}};
+    EXPECT_EQ(CriteriaClauseText(g, {}, QStringLiteral("WHERE "), QStringLiteral("'")),
+              QStringLiteral("WHERE (Orders.Freight > 100) AND (Orders.ShipCountry = 'UK') OR "
+                             "(Orders.Freight BETWEEN 10 AND 20)"));
+}
+
+TEST(CriteriaClause, AliasColumnsWriteTheirExpression)
+{
+    CriteriaGrid g;
+    g.columns = {QStringLiteral("Double")};
+    g.rows = {{QStringLiteral("> 10")}};
+    EXPECT_EQ(CriteriaClauseText(g, {alias("Orders.Freight*2", "Double")}, QStringLiteral("WHERE "), QString()),
+              QStringLiteral("WHERE (Orders.Freight*2 > 10)"));
+}
+
+TEST(CriteriaClause, HavingFindsLowerCaseOperatorsToo)
+{
+    CriteriaGrid g;
+    g.columns = {QStringLiteral("SUMOFPrice")};
+    g.rows = {{QStringLiteral("like 'A%'")}};
+    EXPECT_EQ(CriteriaClauseText(g, {alias("SUM(Orders.Price)", "SUMOFPrice")}, QStringLiteral("HAVING "), QString()),
+              QStringLiteral("HAVING (SUM(Orders.Price) like 'A%')"));
+}
+
+TEST(CriteriaClause, EmptyCellsAndRowsGiveNothing)
+{
+    CriteriaGrid g;
+    g.columns = {QStringLiteral("F")};
+    EXPECT_EQ(CriteriaClauseText(g, {}, QStringLiteral("WHERE "), QString()), QString());
+    g.rows = {{QString()}, {QStringLiteral("")}};
+    EXPECT_EQ(CriteriaClauseText(g, {}, QStringLiteral("WHERE "), QString()), QString());
+    EXPECT_EQ(CriteriaClauseText(CriteriaGrid{}, {}, QStringLiteral("HAVING "), QString()), QString());
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// The UPDATE and APPEND heads and the five statement texts, CR LF included.
+#include "core/DesignerGlobalDeclarations.h"
+#include "designer/sqlgen/StatementTexts.h"
+
+#include <gtest/gtest.h>
+
+using namespace tvl::sqlgen;
+
+namespace {
+
+QString s(const char* t) { return QString::fromUtf8(t); }
+
+class StatementTexts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tvl::resetDesignerGlobalDeclarations();
+        tvl::G().gLeftFieldorTableSpaceChr = s("[");
+        tvl::G().gRightFieldorTableSpaceChr = s("]");
+    }
+    Clauses model() const
+    {
+        return {s("SELECT Orders.ID, Orders.Amount"), s("FROM Orders"), s("WHERE Orders.Amount > 100"),
+                QString(), QString(), s("ORDER BY Orders.ID")};
+    }
+};
+
+TEST_F(StatementTexts, UpdateHead)
+{
+    NamedCells cells{{s("Orders.Status"), s("Orders.Amount"), s("Customers.Note")}, {s("'Closed'"), QString(), s("'a=b'")}};
+    EXPECT_EQ(UpdateHeadText(s("FROM Orders, Customers"), cells),
+              s("UPDATE Orders, Customers SET Orders.Status='Closed', Customers.Note='a=b'"));
+    EXPECT_EQ(UpdateHeadText(s("FROM Orders, Customers"), NamedCells{cells.columns, {}}), s("UPDATE Orders, Customers SET "));
+    EXPECT_EQ(UpdateHeadText(QString(), NamedCells{}), s("UPDATE  SET "));
+    EXPECT_EQ(UpdateHeadText(s("from Orders"), NamedCells{{s("Orders.Qty")}, {s("  ")}}), s("UPDATE Orders SET Orders.Qty=  "));
+}
+
+TEST_F(StatementTexts, SetValueLosesOnlyALeadingEquals)
+{
+    EXPECT_EQ(SetValueText(s("= 'Closed'")), s("'Closed'"));
+    EXPECT_EQ(SetValueText(s("'a=b'")), s("'a=b'"));
+    EXPECT_EQ(SetValueText(s("price=price*2")), s("price=price*2"));
+    EXPECT_EQ(SetValueText(s("=")), QString());
+}
+
+TEST_F(StatementTexts, AppendHead)
+{
+    NamedCells map{{s("Orders.ID"), s("Orders.Date"), s("Orders.Amount")}, {s("ArchID"), QString(), s("ArchAmount")}};
+    EXPECT_EQ(AppendHeadText(s("Archive"), map), s("INSERT INTO Archive ( ArchID, ArchAmount )"));
+    EXPECT_EQ(AppendHeadText(s("Archive"), NamedCells{map.columns, {QString(), QString(), s("ArchAmount")}}),
+              s("INSERT INTO Archive ( ArchAmount )"));
+    EXPECT_EQ(AppendHeadText(s("Archive"), NamedCells{map.columns, {}}), s("INSERT INTO Archive"));
+    EXPECT_EQ(AppendHeadText(s("Archive"), NamedCells{}), s("INSERT INTO Archive "));
+    EXPECT_EQ(AppendHeadText(s("Archive"), NamedCells{{s("a")}, {s("Arch Amount")}}), s("INSERT INTO Archive ( [Arch Amount] )"));
+}
+
+TEST_F(StatementTexts, SelectLines)
+{
+    Clauses c{s("SELECT a"), s("FROM t"), QString(), QString(), QString(), QString()};
+    EXPECT_EQ(SelectStatementText(c), s("SELECT a\r\nFROM t\r\n"));
+    c.where = s("WHERE w");
+    c.having = s("HAVING h");
+    c.orderBy = s("ORDER BY o");
+    EXPECT_EQ(SelectStatementText(c), s("SELECT a\r\nFROM t\r\nWHERE w\r\nHAVING h\r\nORDER BY o"));
+    c.groupBy = s("GROUP BY g");
+    EXPECT_EQ(SelectStatementText(c), s("SELECT a\r\nFROM t\r\nWHERE w\r\nGROUP BY g\r\nHAVING h\r\nORDER BY o"));
+}
+
+TEST_F(StatementTexts, ActionStatements)
+{
+    const Clauses c = model();
+    EXPECT_EQ(UpdateStatementText(s("UPDATE Orders SET Orders.Status='Closed'"), c.where),
+              s("UPDATE Orders SET Orders.Status='Closed'\r\nWHERE Orders.Amount > 100"));
+    EXPECT_EQ(OneLine(UpdateStatementText(s("UPDATE Orders SET Orders.Status='Closed'"), c.where)),
+              s("UPDATE Orders SET Orders.Status='Closed' WHERE Orders.Amount > 100"));
+    EXPECT_EQ(DeleteStatementText(s("DELETE "), s("Orders.*"), c), s("DELETE Orders.*\r\nFROM Orders\r\nWHERE Orders.Amount > 100"));
+    EXPECT_EQ(DeleteStatementText(s("DELETE "), QString(), c), s("DELETE \r\nFROM Orders\r\nWHERE Orders.Amount > 100"));
+    EXPECT_EQ(AppendStatementText(s("INSERT INTO Archive ( ArchID, ArchAmount )"), c),
+              s("INSERT INTO Archive ( ArchID, ArchAmount )\r\nSELECT Orders.ID, Orders.Amount\r\nFROM Orders\r\n"
+                "WHERE Orders.Amount > 100\r\nORDER BY Orders.ID"));
+    EXPECT_EQ(MakeTableStatementText(s(" INTO "), s("BigOrders"), c),
+              s("SELECT Orders.ID, Orders.Amount INTO BigOrders\r\nFROM Orders\r\nWHERE Orders.Amount > 100\r\n"
+                "ORDER BY Orders.ID"));
+    Clauses bare = c;
+    bare.where.clear();
+    bare.orderBy.clear();
+    EXPECT_EQ(AppendStatementText(s("INSERT INTO Archive ( ArchID, ArchAmount )"), bare),
+              s("INSERT INTO Archive ( ArchID, ArchAmount )\r\nSELECT Orders.ID, Orders.Amount\r\nFROM Orders\r\n"));
+    bare.groupBy = s("GROUP BY g");
+    bare.having = s("HAVING h");
+    bare.where = s("WHERE w");
+    EXPECT_EQ(MakeTableStatementText(s(" INTO "), QString(), bare),
+              s("SELECT Orders.ID, Orders.Amount INTO \r\nFROM Orders\r\nWHERE w\r\nGROUP BY g\r\nHAVING h\r\n"));
+}
+
+}  // namespace
