@@ -1,0 +1,225 @@
+#include "platform/ui/DataGrid.h"
+
+#include "platform/ui/CellButtonDelegate.h"
+#include "platform/ui/Twips.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTableView>
+
+namespace tvl::ui {
+
+DataGrid::DataGrid(QWidget* parent)
+    : QWidget(parent), model_(new RecordsetModel(this)), selection_(new QItemSelectionModel(model_, this)),
+      splitter_(new QSplitter(Qt::Horizontal, this))
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(splitter_);
+    splitter_->setChildrenCollapsible(false);
+    connect(model_, &RecordsetModel::BeforeColUpdate, this, &DataGrid::BeforeColUpdate, Qt::DirectConnection);
+    connect(model_, &RecordsetModel::AfterColUpdate, this, &DataGrid::AfterColUpdate, Qt::DirectConnection);
+    connect(model_, &RecordsetModel::DataError, this, &DataGrid::Error, Qt::DirectConnection);
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        if (int(columns_.size()) != model_->columnCount())
+            resetColumns();
+    });
+    connect(selection_, &QItemSelectionModel::currentChanged, this, &DataGrid::onCurrentChanged, Qt::DirectConnection);
+    addSplit();
+}
+
+QTableView* DataGrid::addSplit()
+{
+    auto* pane = new QTableView(splitter_);
+    pane->setModel(model_);
+    pane->setSelectionModel(selection_);
+    pane->setSelectionBehavior(QAbstractItemView::SelectItems);
+    pane->setSelectionMode(QAbstractItemView::SingleSelection);
+    pane->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+                          | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    pane->setWordWrap(false);
+    // Fixed row heights: the views never measure rows, so a million rows cost what ten do.
+    QHeaderView* rows = pane->verticalHeader();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(pane->fontMetrics().height() + 6);
+    rows->setMinimumSectionSize(1);
+    rows->setFixedWidth(twipsToPixelsX(255, pane));
+    QHeaderView* cols = pane->horizontalHeader();
+    cols->setSectionResizeMode(QHeaderView::Interactive);
+    cols->setSectionsClickable(true);
+    cols->setHighlightSections(false);
+    connect(cols, &QHeaderView::sectionClicked, this, &DataGrid::HeadClick, Qt::DirectConnection);
+    auto* delegate = new CellButtonDelegate(pane, [this](int c) { return ColumnButton(c); });
+    pane->setItemDelegate(delegate);
+    connect(delegate, &CellButtonDelegate::buttonClicked, this, &DataGrid::ButtonClick, Qt::DirectConnection);
+    connect(pane->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, pane](int v) {
+        if (syncingScroll_)
+            return;
+        syncingScroll_ = true;
+        for (QTableView* other : panes_)
+            if (other != pane)
+                other->verticalScrollBar()->setValue(v);
+        syncingScroll_ = false;
+    });
+    pane->installEventFilter(this);
+    if (!panes_.empty())
+        pane->verticalScrollBar()->setValue(panes_.front()->verticalScrollBar()->value());
+    panes_.push_back(pane);
+    applyColumns(pane);
+    return pane;
+}
+
+Status DataGrid::removeSplit(int i)
+{
+    if (i < 0 || i >= Splits())
+        return Status(380, QStringLiteral("Splits.Remove"), QStringLiteral("Invalid split index %1").arg(i));
+    if (Splits() == 1)
+        return Status(380, QStringLiteral("Splits.Remove"), QStringLiteral("A grid keeps at least one split"));
+    QTableView* pane = panes_[size_t(i)];
+    panes_.erase(panes_.begin() + i);
+    delete pane;
+    return {};
+}
+
+QTableView* DataGrid::split(int i) const
+{
+    return i >= 0 && i < Splits() ? panes_[size_t(i)] : nullptr;
+}
+
+Status DataGrid::setDataSource(const RecordsetPtr& rs)
+{
+    const Status s = model_->setRecordset(rs);
+    resetColumns();
+    return s;
+}
+
+Status DataGrid::ReBind()
+{
+    const int row = Row(), col = Col();
+    const Status s = model_->refresh();
+    if (row >= 0 && row < model_->rowCount())
+        setCurrentCell(row, std::max(col, 0));
+    return s;
+}
+
+void DataGrid::resetColumns()
+{
+    columns_.assign(size_t(model_->columnCount()), Column());
+    for (QTableView* p : panes_)
+        applyColumns(p);
+}
+
+void DataGrid::applyColumns(QTableView* pane) const
+{
+    for (int c = 0; c < int(columns_.size()); ++c) {
+        pane->setColumnHidden(c, !columns_[size_t(c)].visible);
+        if (columns_[size_t(c)].widthPx >= 0)
+            pane->setColumnWidth(c, columns_[size_t(c)].widthPx);
+    }
+}
+
+bool DataGrid::ColumnVisible(int col) const
+{
+    return col >= 0 && col < int(columns_.size()) && columns_[size_t(col)].visible;
+}
+
+void DataGrid::setColumnVisible(int col, bool visible)
+{
+    if (col < 0 || col >= int(columns_.size()))
+        return;
+    columns_[size_t(col)].visible = visible;
+    for (QTableView* p : panes_)
+        p->setColumnHidden(col, !visible);
+}
+
+int DataGrid::ColumnWidth(int col) const
+{
+    if (col < 0 || col >= int(columns_.size()))
+        return 0;
+    return pixelsToTwipsX(panes_.front()->horizontalHeader()->sectionSize(col), this);
+}
+
+void DataGrid::setColumnWidth(int col, int twips)
+{
+    if (col < 0 || col >= int(columns_.size()) || twips < 0)
+        return;
+    columns_[size_t(col)].widthPx = twipsToPixelsX(twips, this);
+    for (QTableView* p : panes_)
+        p->setColumnWidth(col, columns_[size_t(col)].widthPx);
+}
+
+bool DataGrid::ColumnButton(int col) const
+{
+    return col >= 0 && col < int(columns_.size()) && columns_[size_t(col)].button;
+}
+
+void DataGrid::setColumnButton(int col, bool button)
+{
+    if (col < 0 || col >= int(columns_.size()))
+        return;
+    columns_[size_t(col)].button = button;
+    for (QTableView* p : panes_)
+        p->viewport()->update();
+}
+
+QVariant DataGrid::ColumnValue(int col) const
+{
+    return model_->value(Row(), col);
+}
+
+QString DataGrid::ColumnText(int col) const
+{
+    return model_->data(model_->index(Row(), col), Qt::DisplayRole).toString();
+}
+
+int DataGrid::Row() const
+{
+    const QModelIndex i = selection_->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+int DataGrid::Col() const
+{
+    const QModelIndex i = selection_->currentIndex();
+    return i.isValid() ? i.column() : -1;
+}
+
+void DataGrid::setCurrentCell(int row, int col)
+{
+    selection_->setCurrentIndex(model_->index(row, col), QItemSelectionModel::ClearAndSelect);
+}
+
+bool DataGrid::isAddNewRow() const
+{
+    return model_->isNewRow(Row());
+}
+
+void DataGrid::onCurrentChanged()
+{
+    const int row = Row();
+    if (row >= 0 && !model_->isNewRow(row))
+        model_->moveOwnerTo(row);  // the bound recordset's cursor follows the grid
+    emit RowColChange();
+}
+
+bool DataGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && allowDelete_ && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        auto* pane = qobject_cast<QTableView*>(watched);
+        if (pane && Row() >= 0 && !isAddNewRow()) {  // an open editor gets its own keys
+            const int row = Row(), col = Col();
+            if (Status s = model_->deleteRow(row); s.failed())
+                emit Error(s);
+            else if (model_->rowCount() > 0)
+                setCurrentCell(std::min(row, model_->rowCount() - 1), col);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace tvl::ui

@@ -1,0 +1,104 @@
+#pragma once
+// Data grid (`dgr...`) bound to a recordset through RecordsetModel: the grid is the model, an edit
+// in a cell is an edit of the recordset.
+//
+// - Columns follow the fields (rebinding resets the column settings). Per column: Visible, Locked,
+//   Width in twips, Caption, and a cell Button.
+// - The current row of the grid is the recordset's current record: moving in the grid moves the
+//   recordset's cursor.
+// - A column with a button shows it on the current cell; pressing it runs ButtonClick(ColIndex)
+//   instead of starting an edit. A click on a column header runs HeadClick(ColIndex); the grid
+//   does not sort by itself.
+// - BeforeColUpdate(ColIndex, OldValue, Cancel) / AfterColUpdate(ColIndex) run around every cell
+//   write (see RecordsetModel); a refused write runs Error.
+// - AllowAddNew shows the new-row line, AllowUpdate lets cells be edited, AllowDelete lets the
+//   Delete key remove the current record.
+// - Splits: one or more panes side by side over the same rows, scrolling together; the last pane
+//   cannot be removed. Column settings apply to every pane.
+// - After the owner changes the recordset's Filter, Sort or rows, it calls ReBind().
+// All signals are emitted synchronously.
+#include "platform/data/Recordset.h"
+#include "platform/ui/RecordsetModel.h"
+
+#include <QWidget>
+#include <vector>
+
+class QSplitter;
+class QTableView;
+class QItemSelectionModel;
+
+namespace tvl::ui {
+
+class DataGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget* parent = nullptr);
+
+    Status setDataSource(const RecordsetPtr& rs);  // nullptr: bound to nothing
+    RecordsetPtr DataSource() const { return model_->recordset(); }
+    Status ReBind();
+    RecordsetModel* model() const { return model_; }
+
+    bool AllowAddNew() const { return model_->AllowAddNew(); }
+    void setAllowAddNew(bool allow) { model_->setAllowAddNew(allow); }
+    bool AllowUpdate() const { return model_->AllowUpdate(); }
+    void setAllowUpdate(bool allow) { model_->setAllowUpdate(allow); }
+    bool AllowDelete() const { return allowDelete_; }
+    void setAllowDelete(bool allow) { allowDelete_ = allow; }
+
+    int ColumnCount() const { return model_->columnCount(); }
+    bool ColumnVisible(int col) const;
+    void setColumnVisible(int col, bool visible);
+    bool ColumnLocked(int col) const { return model_->columnLocked(col); }
+    void setColumnLocked(int col, bool locked) { model_->setColumnLocked(col, locked); }
+    int ColumnWidth(int col) const;  // twips
+    void setColumnWidth(int col, int twips);
+    QString ColumnCaption(int col) const { return model_->columnCaption(col); }
+    void setColumnCaption(int col, const QString& caption) { model_->setColumnCaption(col, caption); }
+    bool ColumnButton(int col) const;
+    void setColumnButton(int col, bool button);
+    // Value and shown text of a column in the current row (Null / "" on the new-row line).
+    QVariant ColumnValue(int col) const;
+    QString ColumnText(int col) const;
+
+    int Row() const;  // current row, -1 when none
+    int Col() const;
+    void setCurrentCell(int row, int col);
+    bool isAddNewRow() const;  // the current cell is on the new-row line
+
+    int Splits() const { return int(panes_.size()); }
+    QTableView* split(int i) const;
+    QTableView* addSplit();
+    Status removeSplit(int i);
+
+signals:
+    void ButtonClick(int ColIndex);
+    void HeadClick(int ColIndex);
+    void BeforeColUpdate(int ColIndex, const QVariant& OldValue, bool& Cancel);
+    void AfterColUpdate(int ColIndex);
+    void RowColChange();
+    void Error(const tvl::Status& error);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Column {
+        bool visible = true;
+        bool button = false;
+        int widthPx = -1;  // -1: default
+    };
+    void resetColumns();
+    void applyColumns(QTableView* pane) const;
+    void onCurrentChanged();
+
+    RecordsetModel* model_;
+    QItemSelectionModel* selection_;
+    QSplitter* splitter_;
+    std::vector<QTableView*> panes_;
+    std::vector<Column> columns_;
+    bool allowDelete_ = false;
+    bool syncingScroll_ = false;
+};
+
+}  // namespace tvl::ui

@@ -1,0 +1,309 @@
+#include "platform/ui/RecordsetModel.h"
+
+#include "platform/data/DataTypes.h"
+
+namespace tvl::ui {
+
+namespace {
+bool isText(int type)
+{
+    switch (type) {
+    case adBSTR: case adChar: case adWChar: case adVarChar: case adLongVarChar: case adVarWChar:
+    case adLongVarWChar: return true;
+    default: return false;
+    }
+}
+}  // namespace
+
+RecordsetModel::RecordsetModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+Status RecordsetModel::setRecordset(const RecordsetPtr& rs)
+{
+    beginResetModel();
+    source_.reset();
+    reader_.reset();
+    readerRow_ = -1;
+    fieldCount_ = 0;
+    rows_ = 0;
+    Status status;
+    if (rs && rs->State() == adStateOpen) {
+        Result<RecordsetPtr> clone = rs->Clone();
+        if (clone) {
+            source_ = rs;
+            reader_ = clone.value();
+            fieldCount_ = rs->FieldCount();
+            status = followOwner(false);
+        } else {
+            status = clone.status();
+        }
+    }
+    locked_.assign(size_t(fieldCount_), 0);
+    captions_.assign(size_t(fieldCount_), QString());
+    endResetModel();
+    return status;
+}
+
+Status RecordsetModel::followOwner(bool rebuild)
+{
+    readerRow_ = -1;
+    Status s;
+    // A rebuilt view also drops deleted records, which positioning would otherwise step over.
+    if (rebuild || reader_->Filter() != source_->Filter())
+        s = reader_->SetFilter(source_->Filter());
+    if (s.isOk() && (reader_->Sort() != source_->Sort() || (rebuild && !source_->Sort().isEmpty())))
+        s = reader_->SetSort(source_->Sort());
+    rows_ = std::max(0L, reader_->RecordCount());
+    return s;
+}
+
+Status RecordsetModel::refresh()
+{
+    beginResetModel();
+    Status s;
+    if (source_ && source_->State() == adStateOpen && reader_) {
+        if (source_->FieldCount() != fieldCount_) {
+            endResetModel();
+            return setRecordset(source_);
+        }
+        s = followOwner(true);
+    } else if (source_) {
+        source_.reset();
+        reader_.reset();
+        fieldCount_ = 0;
+        rows_ = 0;
+    }
+    endResetModel();
+    return s;
+}
+
+void RecordsetModel::setAllowAddNew(bool allow)
+{
+    if (allow == allowAddNew_)
+        return;
+    const int line = int(rows_);
+    if (!source_) {
+        allowAddNew_ = allow;
+        return;
+    }
+    if (allow) {
+        beginInsertRows({}, line, line);
+        allowAddNew_ = true;
+        endInsertRows();
+    } else {
+        beginRemoveRows({}, line, line);
+        allowAddNew_ = false;
+        endRemoveRows();
+    }
+}
+
+void RecordsetModel::setAllowUpdate(bool allow)
+{
+    allowUpdate_ = allow;
+}
+
+bool RecordsetModel::columnLocked(int column) const
+{
+    return column >= 0 && column < fieldCount_ && locked_[size_t(column)];
+}
+
+void RecordsetModel::setColumnLocked(int column, bool locked)
+{
+    if (column >= 0 && column < fieldCount_)
+        locked_[size_t(column)] = locked;
+}
+
+QString RecordsetModel::columnCaption(int column) const
+{
+    if (column < 0 || column >= fieldCount_)
+        return {};
+    const QString& c = captions_[size_t(column)];
+    return c.isNull() ? source_->FieldAt(column).name : c;
+}
+
+void RecordsetModel::setColumnCaption(int column, const QString& caption)
+{
+    if (column < 0 || column >= fieldCount_)
+        return;
+    captions_[size_t(column)] = caption.isNull() ? QStringLiteral("") : caption;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+int RecordsetModel::recordCount() const
+{
+    return int(rows_);
+}
+
+int RecordsetModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid() || !source_)
+        return 0;
+    return int(rows_) + (allowAddNew_ ? 1 : 0);
+}
+
+int RecordsetModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : fieldCount_;
+}
+
+bool RecordsetModel::positionReader(int row) const
+{
+    if (!reader_ || row < 0 || row >= rows_)
+        return false;
+    if (readerRow_ != row) {
+        if (reader_->SetAbsolutePosition(row + 1).failed()) {
+            readerRow_ = -1;
+            return false;
+        }
+        readerRow_ = row;
+    }
+    return true;
+}
+
+QVariant RecordsetModel::value(int row, int column) const
+{
+    if (column < 0 || column >= fieldCount_ || !positionReader(row))
+        return {};
+    return reader_->Value(column);
+}
+
+Result<Bookmark> RecordsetModel::bookmark(int row) const
+{
+    if (!positionReader(row))
+        return Status(data_errors::kNoCurrentRecord, QStringLiteral("Bookmark"),
+                      QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+    return reader_->GetBookmark();
+}
+
+int RecordsetModel::rowOfBookmark(Bookmark b) const
+{
+    if (!reader_ || reader_->SetBookmark(b).failed()) {
+        readerRow_ = -1;
+        return -1;
+    }
+    readerRow_ = -1;
+    const long p = reader_->AbsolutePosition();
+    if (p < 1 || p > rows_)
+        return -1;
+    readerRow_ = int(p - 1);
+    return readerRow_;
+}
+
+QVariant RecordsetModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    const QVariant v = value(index.row(), index.column());
+    if (v.isNull())
+        return role == Qt::EditRole ? QVariant(QString()) : QVariant();
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    return v;
+}
+
+Qt::ItemFlags RecordsetModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    if (columnLocked(index.column()))
+        return f;
+    if (isNewRow(index.row()) ? allowAddNew_ : allowUpdate_)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return columnCaption(section);
+    return isNewRow(section) ? QStringLiteral("*") : QString();
+}
+
+bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const int row = index.row(), column = index.column();
+    const QVariant old = this->value(row, column);
+    QVariant v = value;
+    if (v.typeId() == QMetaType::QString && v.toString().isEmpty() && !isText(source_->FieldAt(column).type))
+        v = QVariant();  // an emptied number or date cell is Null
+    if (!isNewRow(row) && old == v && old.isNull() == v.isNull())
+        return true;
+    bool cancel = false;
+    emit BeforeColUpdate(column, old, cancel);
+    if (cancel)
+        return false;
+    const Status s = writeCell(row, column, v);
+    if (s.failed()) {
+        emit DataError(s);
+        return false;
+    }
+    emit AfterColUpdate(column);
+    return true;
+}
+
+Status RecordsetModel::writeCell(int row, int column, const QVariant& v)
+{
+    readerRow_ = -1;
+    if (isNewRow(row)) {
+        if (Status s = source_->AddNew(); s.failed())
+            return s;
+        if (Status s = source_->SetValue(column, v); s.failed()) {
+            source_->CancelUpdate();
+            return s;
+        }
+        if (Status s = source_->Update(); s.failed()) {
+            source_->CancelUpdate();
+            return s;
+        }
+        // The new record joins the end of the reader's rows; the new-row line moves down.
+        beginInsertRows({}, row, row);
+        rows_ = std::max(0L, reader_->RecordCount());
+        endInsertRows();
+        emit dataChanged(index(row, 0), index(row, fieldCount_ - 1));
+        return {};
+    }
+    if (Status s = moveOwnerTo(row); s.failed())
+        return s;
+    if (Status s = source_->SetValue(column, v); s.failed()) {
+        source_->CancelUpdate();
+        return s;
+    }
+    if (Status s = source_->Update(); s.failed()) {
+        source_->CancelUpdate();
+        return s;
+    }
+    emit dataChanged(index(row, column), index(row, column));
+    return {};
+}
+
+Status RecordsetModel::moveOwnerTo(int row)
+{
+    const Result<Bookmark> b = bookmark(row);
+    if (!b)
+        return b.status();
+    if (const Result<Bookmark> current = source_->GetBookmark(); current && current.value() == b.value())
+        return {};
+    return source_->SetBookmark(b.value());
+}
+
+Status RecordsetModel::deleteRow(int row)
+{
+    if (!source_ || isNewRow(row))
+        return {};
+    if (Status s = moveOwnerTo(row); s.failed())
+        return s;
+    if (Status s = source_->Delete(); s.failed())
+        return s;
+    // The reader already misses the record, so the rows before the removal cannot be shown to
+    // views any more: a reset, not a row removal.
+    beginResetModel();
+    const Status s = followOwner(true);
+    endResetModel();
+    return s;
+}
+
+}  // namespace tvl::ui

@@ -1,0 +1,87 @@
+#pragma once
+// The one item model every grid uses over a recordset: columns are the recordset's fields in field
+// order, rows its records as its Filter and Sort show them. The grid is the model: an edit writes
+// into the recordset at once (the record is updated when the cell is committed).
+//
+// Reading never moves the owner's cursor and never commits the owner's pending edit: the model
+// reads through a clone that shares the rows and follows the owner's Filter and Sort. It never
+// walks all rows to show a screen: row r is reached by its position, so binding a recordset of any
+// size and painting the first screen take the same time.
+//
+// The owner calls refresh() after it changes the Filter, the Sort or the rows behind the model's
+// back (the bound grid's Refresh/ReBind).
+//
+// Null shows as an empty cell; an empty cell typed into a non-text field writes Null.
+//
+// BeforeColUpdate(ColIndex, OldValue, Cancel) runs before a cell's value is written; setting Cancel
+// keeps the old value. AfterColUpdate(ColIndex) runs after the record has been updated. A write the
+// recordset refuses (too long, wrong type) changes nothing and is reported through DataError.
+//
+// With AllowAddNew a last, empty line stands for a new record: a value committed there adds a record
+// with that value (AddNew, value, Update) and the line moves down.
+#include "platform/data/Recordset.h"
+
+#include <QAbstractTableModel>
+#include <vector>
+
+namespace tvl::ui {
+
+class RecordsetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit RecordsetModel(QObject* parent = nullptr);
+
+    // Binds to a recordset, or to none (nullptr or a closed recordset). Column settings reset.
+    Status setRecordset(const RecordsetPtr& rs);
+    RecordsetPtr recordset() const { return source_; }
+    // Follows the owner's Filter, Sort and rows again.
+    Status refresh();
+
+    bool AllowAddNew() const { return allowAddNew_; }
+    void setAllowAddNew(bool allow);
+    bool AllowUpdate() const { return allowUpdate_; }
+    void setAllowUpdate(bool allow);
+    bool columnLocked(int column) const;
+    void setColumnLocked(int column, bool locked);
+    QString columnCaption(int column) const;  // the field's name unless set
+    void setColumnCaption(int column, const QString& caption);
+
+    int recordCount() const;          // rows that are records (no new-row line)
+    bool isNewRow(int row) const { return allowAddNew_ && row == recordCount(); }
+    QVariant value(int row, int column) const;  // Null for the new-row line or out of range
+    Result<Bookmark> bookmark(int row) const;
+    int rowOfBookmark(Bookmark b) const;  // -1 when not shown
+    // Moves the owner's cursor to a row (the grid's current row); a pending edit is committed first.
+    Status moveOwnerTo(int row);
+    // Deletes the record at row through the owner.
+    Status deleteRow(int row);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+signals:
+    void BeforeColUpdate(int ColIndex, const QVariant& OldValue, bool& Cancel);
+    void AfterColUpdate(int ColIndex);
+    void DataError(const tvl::Status& error);
+
+private:
+    bool positionReader(int row) const;
+    Status followOwner(bool rebuild);
+    Status writeCell(int row, int column, const QVariant& value);
+
+    RecordsetPtr source_;
+    RecordsetPtr reader_;  // clone: own cursor, same rows
+    mutable int readerRow_ = -1;
+    int fieldCount_ = 0;
+    long rows_ = 0;  // records shown, fixed between refreshes
+    bool allowAddNew_ = false;
+    bool allowUpdate_ = true;
+    std::vector<char> locked_;
+    std::vector<QString> captions_;
+};
+
+}  // namespace tvl::ui

@@ -1,0 +1,290 @@
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Twips.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace tvl;
+using namespace tvl::ui;
+
+namespace {
+
+// ID, Name (10 characters), Amount; row 3 has a Null name.
+RecordsetPtr people()
+{
+    RecordsetPtr rs = Recordset::create();
+    rs->AppendField("ID", adInteger);
+    rs->AppendField("Name", adVarChar, 10);
+    rs->AppendField("Amount", adDouble);
+    EXPECT_TRUE(rs->Open().isOk());
+    const struct { int id; const char* name; double amount; } rows[] = {
+        {1, "Carol", 5.5}, {2, "alice", 7}, {3, nullptr, 1}, {4, "Bob", 7}};
+    for (const auto& r : rows) {
+        rs->AddNew();
+        rs->SetValue(0, r.id);
+        rs->SetValue(1, r.name ? QVariant(QString::fromLatin1(r.name)) : QVariant());
+        rs->SetValue(2, r.amount);
+        EXPECT_TRUE(rs->Update().isOk());
+    }
+    rs->MoveFirst();
+    return rs;
+}
+
+QString cell(const DataGrid& g, int row, int col)
+{
+    return g.model()->data(g.model()->index(row, col)).toString();
+}
+
+QStringList column(const DataGrid& g, int col)
+{
+    QStringList out;
+    for (int r = 0; r < g.model()->recordCount(); ++r)
+        out << cell(g, r, col);
+    return out;
+}
+
+struct Shown {
+    DataGrid grid;
+    RecordsetPtr rs = people();
+    Shown()
+    {
+        grid.resize(600, 300);
+        grid.setDataSource(rs);
+        grid.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    }
+    QTableView* pane() { return grid.split(0); }
+    QRect cellRect(int row, int col) { return pane()->visualRect(grid.model()->index(row, col)); }
+};
+
+TEST(RecordsetModel, PassesTheItemModelTesterThroughBindRefreshAndEdits)
+{
+    RecordsetModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    RecordsetPtr rs = people();
+    model.setRecordset(rs);
+    EXPECT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(model.columnCount(), 3);
+    model.setAllowAddNew(true);
+    EXPECT_TRUE(model.setData(model.index(4, 1), "Dan"));
+    EXPECT_EQ(model.rowCount(), 6);
+    rs->SetFilter("Amount = 7");
+    model.refresh();
+    EXPECT_EQ(model.recordCount(), 2);
+    EXPECT_TRUE(model.deleteRow(0).isOk());
+    EXPECT_EQ(model.recordCount(), 1);
+    model.setAllowAddNew(false);
+    model.setRecordset(nullptr);
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.columnCount(), 0);
+}
+
+TEST(DataGrid, ColumnsFollowFieldsAndNullShowsEmpty)
+{
+    Shown s;
+    DataGrid& g = s.grid;
+    EXPECT_EQ(g.ColumnCount(), 3);
+    EXPECT_EQ(g.ColumnCaption(1), "Name");
+    EXPECT_EQ(column(g, 1), (QStringList{"Carol", "alice", "", "Bob"}));
+    EXPECT_FALSE(g.model()->data(g.model()->index(2, 1)).isValid());
+    g.setColumnCaption(1, "Person");
+    EXPECT_EQ(g.model()->headerData(1, Qt::Horizontal).toString(), "Person");
+
+    g.setColumnVisible(0, false);
+    EXPECT_TRUE(s.pane()->isColumnHidden(0));
+    g.setColumnWidth(2, 1500);
+    EXPECT_EQ(s.pane()->columnWidth(2), twipsToPixelsX(1500, &g));
+    EXPECT_NEAR(g.ColumnWidth(2), 1500, 15);
+    g.setColumnLocked(2, true);
+    EXPECT_FALSE(g.model()->flags(g.model()->index(0, 2)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(g.model()->flags(g.model()->index(0, 1)) & Qt::ItemIsEditable);
+
+    // Rebinding resets the columns; binding to nothing empties the grid.
+    g.setDataSource(people());
+    EXPECT_FALSE(s.pane()->isColumnHidden(0));
+    EXPECT_EQ(g.ColumnCaption(1), "Name");
+    g.setDataSource(nullptr);
+    EXPECT_EQ(g.ColumnCount(), 0);
+    EXPECT_EQ(g.model()->rowCount(), 0);
+}
+
+TEST(DataGrid, EditsWriteIntoTheRecordsetWithColumnUpdateEvents)
+{
+    Shown s;
+    DataGrid& g = s.grid;
+    std::vector<std::pair<int, QVariant>> before;
+    std::vector<int> after;
+    bool cancelNext = false;
+    QObject::connect(&g, &DataGrid::BeforeColUpdate, [&](int col, const QVariant& old, bool& cancel) {
+        before.emplace_back(col, old);
+        cancel = cancelNext;
+    });
+    QObject::connect(&g, &DataGrid::AfterColUpdate, [&](int col) { after.push_back(col); });
+    std::vector<long> errors;
+    QObject::connect(&g, &DataGrid::Error, [&](const Status& e) { errors.push_back(e.number()); });
+
+    // Typed by the user into a cell.
+    g.setCurrentCell(1, 1);
+    s.pane()->edit(g.model()->index(1, 1));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "Alicia");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the delegate commits on a queued call
+    ASSERT_EQ(before.size(), 1u);
+    EXPECT_EQ(before[0].first, 1);
+    EXPECT_EQ(before[0].second.toString(), "alice");
+    EXPECT_EQ(after, std::vector<int>{1});
+    {
+        RecordsetPtr rs = s.rs;
+        ASSERT_TRUE(rs->SetAbsolutePosition(2).isOk());
+        EXPECT_EQ(rs->Value("Name").toString(), "Alicia");
+    }
+
+    // Cancelled in BeforeColUpdate: nothing written.
+    cancelNext = true;
+    EXPECT_FALSE(g.model()->setData(g.model()->index(0, 1), "Nobody"));
+    EXPECT_EQ(cell(g, 0, 1), "Carol");
+    cancelNext = false;
+
+    // Refused by the recordset (longer than 10): Error, nothing changed, no AfterColUpdate.
+    EXPECT_FALSE(g.model()->setData(g.model()->index(0, 1), "Much too long a name"));
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(cell(g, 0, 1), "Carol");
+    EXPECT_EQ(after.size(), 1u);
+
+    // An emptied number cell is Null.
+    EXPECT_TRUE(g.model()->setData(g.model()->index(0, 2), ""));
+    s.rs->SetAbsolutePosition(1);
+    EXPECT_TRUE(s.rs->Value("Amount").isNull());
+}
+
+TEST(DataGrid, FollowsTheRecordsetsFilterAndSortAfterReBind)
+{
+    Shown s;
+    DataGrid& g = s.grid;
+    ASSERT_TRUE(s.rs->SetSort("Name DESC").isOk());
+    g.ReBind();
+    EXPECT_EQ(column(g, 1), (QStringList{"Carol", "Bob", "alice", ""}));
+    ASSERT_TRUE(s.rs->SetFilter("Amount = 7").isOk());
+    g.ReBind();
+    EXPECT_EQ(column(g, 1), (QStringList{"Bob", "alice"}));
+    ASSERT_TRUE(s.rs->SetFilter("").isOk());
+    ASSERT_TRUE(s.rs->SetSort("").isOk());
+    g.ReBind();
+    EXPECT_EQ(column(g, 0), (QStringList{"1", "2", "3", "4"}));
+    // An edit through a filtered, sorted grid lands on the right record.
+    s.rs->SetSort("ID DESC");
+    g.ReBind();
+    EXPECT_TRUE(g.model()->setData(g.model()->index(0, 1), "Dora"));  // ID 4
+    ASSERT_TRUE(s.rs->Find("ID = 4").isOk());
+    EXPECT_EQ(s.rs->Value("Name").toString(), "Dora");
+}
+
+TEST(DataGrid, TheRecordsetCursorFollowsTheGridRow)
+{
+    Shown s;
+    s.grid.setCurrentCell(2, 0);
+    EXPECT_EQ(s.rs->Value("ID").toInt(), 3);
+    QTest::mouseClick(s.pane()->viewport(), Qt::LeftButton, {}, s.cellRect(3, 0).center());
+    EXPECT_EQ(s.grid.Row(), 3);
+    EXPECT_EQ(s.rs->Value("ID").toInt(), 4);
+    EXPECT_EQ(s.grid.ColumnValue(1).toString(), "Bob");
+}
+
+TEST(DataGrid, CellButtonAndHeadClick)
+{
+    Shown s;
+    DataGrid& g = s.grid;
+    std::vector<int> buttons, heads;
+    QObject::connect(&g, &DataGrid::ButtonClick, [&](int c) { buttons.push_back(c); });
+    QObject::connect(&g, &DataGrid::HeadClick, [&](int c) { heads.push_back(c); });
+    g.setColumnButton(1, true);
+    g.setCurrentCell(1, 1);
+    const QRect r = s.cellRect(1, 1);
+    const QPoint onButton = QPoint(r.right() - 3, r.center().y());
+    QTest::mouseClick(s.pane()->viewport(), Qt::LeftButton, {}, onButton);
+    EXPECT_EQ(buttons, std::vector<int>{1});
+    EXPECT_EQ(cell(g, 1, 1), "alice");  // the press started no edit
+    // Not on the button, or on a column without one: nothing.
+    QTest::mouseClick(s.pane()->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 3, r.center().y()));
+    const QRect other = s.cellRect(1, 2);
+    QTest::mouseClick(s.pane()->viewport(), Qt::LeftButton, {}, QPoint(other.right() - 3, other.center().y()));
+    EXPECT_EQ(buttons.size(), 1u);
+
+    QHeaderView* header = s.pane()->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(2) + 5, header->height() / 2));
+    EXPECT_EQ(heads, std::vector<int>{2});
+    EXPECT_EQ(column(g, 0), (QStringList{"1", "2", "3", "4"}));  // the grid does not sort by itself
+}
+
+TEST(DataGrid, NewRowLineAddsRecords)
+{
+    Shown s;
+    DataGrid& g = s.grid;
+    EXPECT_EQ(g.model()->rowCount(), 4);
+    g.setAllowAddNew(true);
+    EXPECT_EQ(g.model()->rowCount(), 5);
+    EXPECT_EQ(g.model()->headerData(4, Qt::Vertical).toString(), "*");
+    g.setCurrentCell(4, 1);
+    EXPECT_TRUE(g.isAddNewRow());
+    EXPECT_TRUE(g.ColumnValue(1).isNull());
+    int afters = 0;
+    QObject::connect(&g, &DataGrid::AfterColUpdate, [&](int) { ++afters; });
+    EXPECT_TRUE(g.model()->setData(g.model()->index(4, 1), "Eve"));
+    EXPECT_EQ(afters, 1);
+    EXPECT_EQ(s.rs->RecordCount(), 5);
+    EXPECT_EQ(g.model()->rowCount(), 6);
+    EXPECT_EQ(cell(g, 4, 1), "Eve");
+    EXPECT_TRUE(g.model()->isNewRow(5));
+    // A refused value adds nothing.
+    EXPECT_FALSE(g.model()->setData(g.model()->index(5, 1), "Far too long for ten"));
+    EXPECT_EQ(s.rs->RecordCount(), 5);
+    g.setAllowAddNew(false);
+    EXPECT_EQ(g.model()->rowCount(), 5);
+}
+
+TEST(DataGrid, AllowUpdateAndAllowDelete)
+{
+    Shown s;
+    DataGrid& g = s.grid;
+    g.setAllowUpdate(false);
+    EXPECT_FALSE(g.model()->setData(g.model()->index(0, 1), "X"));
+    g.setAllowUpdate(true);
+
+    g.setCurrentCell(1, 0);
+    s.pane()->setFocus();
+    QTest::keyClick(s.pane(), Qt::Key_Delete);
+    EXPECT_EQ(s.rs->RecordCount(), 4);  // not allowed
+    g.setAllowDelete(true);
+    QTest::keyClick(s.pane(), Qt::Key_Delete);
+    EXPECT_EQ(s.rs->RecordCount(), 3);
+    EXPECT_EQ(column(g, 0), (QStringList{"1", "3", "4"}));
+}
+
+TEST(DataGrid, SplitsShareRowsAndTheLastOneStays)
+{
+    Shown s;
+    DataGrid& g = s.grid;
+    EXPECT_EQ(g.Splits(), 1);
+    QTableView* second = g.addSplit();
+    EXPECT_EQ(g.Splits(), 2);
+    EXPECT_EQ(second->model(), s.pane()->model());
+    g.setCurrentCell(2, 1);
+    EXPECT_EQ(second->currentIndex().row(), 2);
+    g.setColumnVisible(0, false);
+    EXPECT_TRUE(second->isColumnHidden(0));
+    EXPECT_TRUE(g.removeSplit(0).isOk());
+    EXPECT_EQ(g.split(0), second);
+    EXPECT_FALSE(g.removeSplit(0).isOk());
+    EXPECT_EQ(g.Splits(), 1);
+}
+
+}  // namespace
