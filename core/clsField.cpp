@@ -156,6 +156,16 @@ Status clsField::RemoveTableFields(const QString& storedTableName)
     return deleted.status();
 }
 
+Status clsField::RemoveTableFields(const QSet<QString>& storedTableNames)
+{
+    if (storedTableNames.isEmpty()) return {};
+    RecordsetPtr rs = fieldList();
+    Result<int> deleted = rows::deleteRowsWhere(*rs, [&](Recordset& r) {
+        return storedTableNames.contains(r.Value(colTableName).toString());
+    });
+    return deleted.status();
+}
+
 long clsField::FieldTypeOf(const QString& tableAndFieldName)
 {
     RecordsetPtr rs = fieldList();

@@ -13,6 +13,8 @@
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/clsAutomationBase.h"
 
+#include <QSet>
+
 namespace tvl {
 
 class clsField : public clsAutomationBase {
@@ -66,6 +68,8 @@ public:
                        const QString& TableandFieldNames, long FieldType);
     // Deletes the fields whose table is exactly this stored name (case significant).
     Status RemoveTableFields(const QString& storedTableName);
+    // The same for many tables in one pass over the rows.
+    Status RemoveTableFields(const QSet<QString>& storedTableNames);
 
     static Status RaiseFieldError(const QString& name, int reason);
 

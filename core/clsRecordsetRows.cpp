@@ -60,18 +60,14 @@ Result<QVariant> valueAt(Recordset& rs, long row, int index)
 
 Result<int> deleteRowsWhere(Recordset& rs, const std::function<bool(Recordset&)>& matches)
 {
-    std::vector<long> hits;  // 1-based positions
-    long position = 1;
-    if (rowCount(rs) > 0) {
-        for (Status s = rs.MoveFirst(); s && !rs.EOF(); s = rs.MoveNext(), ++position)
-            if (matches(rs)) hits.push_back(position);
-    }
+    // One walk, deleting on the way: a deleted row stays the current one until MoveNext.
     int deleted = 0;
-    for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
-        Status s = rs.SetAbsolutePosition(*it);
-        if (s) s = rs.Delete();
-        if (!s) return s;
-        ++deleted;
+    if (rowCount(rs) > 0) {
+        for (Status s = rs.MoveFirst(); s && !rs.EOF(); s = rs.MoveNext()) {
+            if (!matches(rs)) continue;
+            if (Status d = rs.Delete(); !d) return d;
+            ++deleted;
+        }
     }
     if (rowCount(rs) > 0) (void)rs.MoveFirst();
     return deleted;

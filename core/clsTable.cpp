@@ -125,14 +125,14 @@ Status clsTable::tryRemove(const QString& TableName, const QString& TableSchema,
 
 Status clsTable::tryRemoveAll()
 {
-    QStringList removed;
+    QSet<QString> removed;
     Result<int> deleted = rows::deleteRowsWhere(*rsTableList, [&](Recordset& r) {
-        removed.append(r.Value(0).toString());
+        removed.insert(r.Value(0).toString());
         return true;
     });
-    for (const QString& stored : removed) (void)mFieldCatalog->RemoveTableFields(stored);
     colTableKeys.Clear();
-    return deleted.status();
+    if (!deleted) return deleted.status();
+    return mFieldCatalog->RemoveTableFields(removed);
 }
 
 Result<QString> clsTable::tryItem(int Index)
