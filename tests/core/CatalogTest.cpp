@@ -326,3 +326,24 @@ TEST_F(UnboundCatalog, AFieldCatalogAHostKeptDoesNotTakeTheCurrentRowsWithIt)
     EXPECT_EQ(current.Count(), 1);
     EXPECT_EQ(current.Item(0), QStringLiteral("Customers.CustomerID"));
 }
+
+TEST_F(UnboundCatalog, HostsReachTheCatalogByNameAndReadFailuresFromProperties)
+{
+    QObject* table = root->property("Table").value<QObject*>();
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(QMetaObject::invokeMethod(table, "Add", Q_ARG(QString, QStringLiteral("Order Details"))));
+    ASSERT_TRUE(QMetaObject::invokeMethod(table, "Add", Q_ARG(QString, QStringLiteral("Orders")),
+                                          Q_ARG(QString, QStringLiteral("dbo"))));
+    int count = 0;
+    ASSERT_TRUE(QMetaObject::invokeMethod(table, "Count", Q_RETURN_ARG(int, count)));
+    EXPECT_EQ(count, 2);
+
+    QString name;
+    ASSERT_TRUE(QMetaObject::invokeMethod(table, "Item", Q_RETURN_ARG(QString, name), Q_ARG(int, 5)));
+    EXPECT_EQ(table->property("LastErrorNumber").toLongLong(), 0x800403EB);
+    EXPECT_EQ(table->property("LastErrorSource").toString(), QStringLiteral("Table Item"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(table, "Item", Q_RETURN_ARG(QString, name), Q_ARG(int, 1)));
+    EXPECT_EQ(name, QStringLiteral("dbo.Orders"));
+    EXPECT_EQ(table->property("LastErrorNumber").toLongLong(), 0);
+    EXPECT_TRUE(table->property("LastErrorDescription").toString().isEmpty());
+}
