@@ -1,0 +1,261 @@
+// The generator over the shared state: the rebuild, the reports to the host, the action
+// statements with their targets, and the criteria model procedures.
+#include "ModelFixture.h"
+#include "designer/sqlgen/SqlGenerator.h"
+
+#include <gtest/gtest.h>
+
+using namespace tvl;
+using namespace tvl::sqlgen;
+using namespace sqlgentest;
+
+namespace {
+
+class Generator : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        freshDesigner();
+        v.QueryModified = [this](const QString& sql) { reports << sql; };
+        chooseTables(v, {"Orders"}, {"Orders.OrderID", "Orders.Amount", "Orders.Status"},
+                     {"Orders.OrderID", "Orders.Amount"});
+        RebuildCriteriaColumns(v);
+    }
+    SqlViewState v;
+    QStringList reports;
+};
+
+TEST_F(Generator, FirstColumnsFollowTheModel)
+{
+    ASSERT_EQ(G().rsWhere()->FieldCount(), 3);
+    EXPECT_EQ(G().rsWhere()->FieldAt(1).name, s("Orders.Amount"));
+    EXPECT_EQ(G().rsUpdate()->FieldCount(), 3);
+    EXPECT_EQ(G().rsUpdate()->RecordCount(), 1);
+    EXPECT_EQ(v.lstSelectedFields, (QStringList{s("OrderID"), s("Amount"), s("Status")}));
+    EXPECT_TRUE(v.selectWhereMode);
+}
+
+TEST_F(Generator, SelectStatementIsReportedOncePerChange)
+{
+    setCriterion(0, "Orders.Amount", "> 100");
+    RebuildAllSQL(v);
+    EXPECT_EQ(v.txtSQL, s("SELECT Orders.OrderID, Orders.Amount\r\nFROM Orders\r\nWHERE (Orders.Amount > 100)\r\n"));
+    EXPECT_EQ(reports, // The translation writes the select list, a blank, then the rest (its line break a blank too).
+              QStringList{s("SELECT Orders.OrderID, Orders.Amount  FROM Orders WHERE (Orders.Amount > 100) ")});
+    RebuildAllSQL(v);
+    EXPECT_EQ(reports.size(), 1);  // nothing changed
+    setCriterion(1, "Orders.Status", "= 'a=b'");
+    RebuildAllSQL(v);
+    ASSERT_EQ(reports.size(), 2);
+    EXPECT_EQ(G().gWhereClause, s("WHERE (Orders.Amount > 100) OR (Orders.Status = 'a=b')"));
+}
+
+TEST_F(Generator, BareSelectAndOtherKindsAreNotReported)
+{
+    setItems(G().gSelectedFields, {});
+    RebuildAllSQL(v);
+    EXPECT_EQ(v.txtSQL, s("SELECT \r\nFROM Orders\r\n"));
+    EXPECT_TRUE(reports.isEmpty());
+
+    optSQLCom_Click(v, skUpdate);
+    reports.clear();
+    setItems(G().gSelectedFields, {"Orders.OrderID"});
+    RebuildAllSQL(v);  // the SELECT text changes while UPDATE is chosen
+    EXPECT_EQ(v.txtSQL, s("SELECT Orders.OrderID\r\nFROM Orders\r\n"));
+    EXPECT_TRUE(reports.isEmpty());
+    EXPECT_FALSE(v.optQuery1Enabled);
+    EXPECT_FALSE(v.optQuery2Enabled);
+}
+
+TEST_F(Generator, GroupedQueryWithHaving)
+{
+    G().rsGroupBy = table({"FieldName", "GroupBy", "FieldAlias", "OutputYes/No"},
+                          {{"Orders.Status", "Orders.Status", "", "YES"},
+                           {"Orders.Amount", "SUM(Orders.Amount)", "SUMOFAmount", "YES"}});
+    G().rsAlias = table({"FieldName", "Alias", "RecordsetType"}, {{"SUM(Orders.Amount)", "SUMOFAmount", "rsGroupBy"}});
+    G().rsOrderBy = table({"FieldName", "OrderBy", "Field"}, {{"SUM(Orders.Amount)", "SUM(Orders.Amount) DESC", "x"}});
+    RebuildAllSQL(v);  // the alias column appears
+    ASSERT_GE(G().rsWhere()->FieldIndex(s("SUMOFAmount")), 0);
+    setCriterion(0, "SUMOFAmount", "> 1000");
+    setCriterion(0, "Orders.OrderID", "> 5");
+    RebuildAllSQL(v);
+    EXPECT_EQ(v.txtSQL, s("SELECT Orders.Status, SUM(Orders.Amount) AS SUMOFAmount\r\nFROM Orders\r\n"
+                          "WHERE (Orders.OrderID > 5)\r\nGROUP BY Orders.Status\r\n"
+                          "HAVING (SUM(Orders.Amount) > 1000)\r\nORDER BY SUM(Orders.Amount) DESC"));
+}
+
+TEST_F(Generator, AFailedCriteriaBuildClearsEveryStatement)
+{
+    setCriterion(0, "Orders.Amount", "> 100");
+    v.cmbDelTableItems = {QString(), s("Orders")};
+    v.cmbDelTableListIndex = 1;
+    RebuildAllSQL(v);
+    ASSERT_FALSE(v.txtSQLDelete.isEmpty());
+    G().rsAlias = table({"Unexpected"}, {{"x"}});  // an alias list that cannot be read
+    RebuildAllSQL(v);
+    EXPECT_TRUE(v.criteriaFailed());
+    EXPECT_TRUE(G().gWhereClause.isEmpty());
+    for (const QString* box : {&v.txtSQL, &v.txtSQLUpdate, &v.txtSQLDelete, &v.txtSQLAppend, &v.txtSQLInto})
+        EXPECT_TRUE(box->isEmpty()) << box->toStdString();
+    EXPECT_FALSE(v.statusText.isEmpty());
+    G().rsAlias = table({"FieldName", "Alias", "RecordsetType"});
+    RebuildAllSQL(v);
+    EXPECT_FALSE(v.criteriaFailed());
+    EXPECT_EQ(v.txtSQLDelete, s("DELETE Orders\r\nFROM Orders\r\nWHERE (Orders.Amount > 100)"));
+}
+
+TEST_F(Generator, ActionStatementsWithTheirHeads)
+{
+    setCriterion(0, "Orders.Amount", "> 100");
+    (void)G().rsUpdate()->SetValue(s("Orders.Status"), s("= 'Closed'"));
+    (void)G().rsUpdate()->Update();
+    G().gDateDelimeter = s("#");
+    FillDeleteTableCombo(v);
+    EXPECT_EQ(v.cmbDelTableItems, (QStringList{QString(), s("Orders.*")}));
+    EXPECT_EQ(v.cmbDelTableListIndex, -1);  // a new designer preselects nothing
+    v.cmbDelTableListIndex = 1;
+    v.cmbAppendTableItems = {QString(), s("Archive")};
+    v.cmbAppendTableListIndex = 1;
+    BuildAppendMap(v);
+    (void)G().rsAppend()->SetValue(s("Orders.OrderID"), s("ArchID"));
+    (void)G().rsAppend()->SetValue(s("Orders.Amount"), s("ArchAmount"));
+    (void)G().rsAppend()->Update();
+    v.txtMakeTable = s("Big Orders; DROP TABLE Orders");
+    RebuildAllSQL(v);
+
+    EXPECT_EQ(v.txtSQLUpdate, s("UPDATE Orders SET Orders.Status='Closed'\r\nWHERE (Orders.Amount > 100)"));
+    EXPECT_EQ(v.txtSQLDelete, s("DELETE Orders.*\r\nFROM Orders\r\nWHERE (Orders.Amount > 100)"));
+    EXPECT_EQ(v.txtSQLAppend, s("INSERT INTO Archive ( ArchID, ArchAmount )\r\nSELECT Orders.OrderID, Orders.Amount\r\n"
+                                "FROM Orders\r\nWHERE (Orders.Amount > 100)\r\n"));
+    EXPECT_EQ(v.txtSQLInto, s("SELECT Orders.OrderID, Orders.Amount INTO [Big Orders; DROP TABLE Orders]\r\n"
+                              "FROM Orders\r\nWHERE (Orders.Amount > 100)\r\n"));
+}
+
+TEST_F(Generator, ChosenKindReportsItsOwnText)
+{
+    v.txtMakeTable = s("BigOrders");
+    RebuildAllSQL(v);
+    reports.clear();
+    optSQLCom_Click(v, skMakeTable);
+    EXPECT_EQ(v.focusControl, s("txtMakeTable"));
+    EXPECT_EQ(reports, QStringList{s("SELECT Orders.OrderID, Orders.Amount  INTO BigOrders FROM Orders ")});
+    EXPECT_FALSE(v.cmdRunQuery0Enabled);  // the name is not committed yet
+    optSQLCom_Click(v, skSelect);
+    EXPECT_EQ(reports.size(), 2);
+    optSQLCom_Click(v, 7);  // no such kind
+    EXPECT_EQ(v.optSQLCom, skSelect);
+}
+
+TEST_F(Generator, RestoredTargetsAreAppliedOnce)
+{
+    G().gOpenedDeleteTableIndex = 1;
+    G().gOpenedAppendTableIndex = 1;
+    G().gOpenedMakeTableName = s("Kept");
+    v.cmbAppendTableItems = {QString(), s("Archive")};
+    BuildAppendMap(v);
+    (void)G().rsAppend()->SetValue(s("Orders.Amount"), s("ArchAmount"));
+    (void)G().rsAppend()->Update();
+    FillDeleteTableCombo(v);
+    EXPECT_EQ(v.cmbDelTableListIndex, 1);
+    EXPECT_EQ(G().gOpenedDeleteTableIndex, -1);
+    RebuildAllSQL(v);
+    EXPECT_EQ(v.cmbAppendTableListIndex, 1);
+    EXPECT_EQ(G().gOpenedAppendTableIndex, -1);
+    EXPECT_EQ(v.txtMakeTable, s("Kept"));
+    EXPECT_TRUE(v.cmdAddMakeTable0Enabled);
+    EXPECT_EQ(G().gAppendHead, s("INSERT INTO Archive ( ArchAmount )"));  // the restored mapping survived
+}
+
+TEST_F(Generator, RemovingATableKeepsRowsOfOtherTables)
+{
+    G().rsGroupBy = table({"FieldName", "GroupBy", "FieldAlias", "OutputYes/No"},
+                          {{"Orders.Amount", "SUM(Orders.Amount)", "SUMOFAmount", "YES"},
+                           {"OrdersArchive.ID", "OrdersArchive.ID", "", "YES"}});
+    G().rsCalcFields = table({"CalcField", "Alias", "OutputYes/No"}, {{"Orders.Amount*2", "Double", "YES"}});
+    v.cmdEditCalcFieldEnabled = true;
+    setItems(G().gRemovedTables, {"Orders"});
+    RebuildCriteriaColumns(v);
+    EXPECT_EQ(G().rsGroupBy()->RecordCount(), 1);
+    EXPECT_EQ(G().rsGroupBy()->Value(s("FieldName")).toString(), s("OrdersArchive.ID"));
+    EXPECT_EQ(G().rsCalcFields()->RecordCount(), 0);
+    EXPECT_FALSE(v.cmdEditCalcFieldEnabled);
+}
+
+TEST_F(Generator, SyncKeepsRowsAndDropsGoneColumns)
+{
+    setCriterion(0, "Orders.Amount", "> 1");
+    setCriterion(1, "Orders.Status", "= 'x'");
+    setCriterion(2, "Orders.OrderID", "");
+    setItems(G().gQueryFields, {"Orders.OrderID", "Orders.Amount"});
+    SyncWhereColumns(v);
+    RecordsetPtr rs = G().rsWhere();
+    ASSERT_EQ(rs->FieldCount(), 2);
+    ASSERT_EQ(rs->RecordCount(), 3);
+    (void)rs->MoveFirst();
+    EXPECT_EQ(rs->Value(1).toString(), s("> 1"));
+    (void)rs->MoveNext();
+    EXPECT_TRUE(rs->Value(1).isNull());
+    (void)rs->MoveNext();
+    EXPECT_TRUE(rs->Value(0).isNull());  // an empty text comes back as no value
+    PurgeEmptyCriteriaRows();
+    EXPECT_EQ(G().rsWhere()->RecordCount(), 1);
+}
+
+TEST_F(Generator, PendingCommitAndRepeatedRows)
+{
+    setCriterion(0, "Orders.Amount", "> 1");
+    setCriterion(1, "Orders.Status", "= 'x'");
+    setCriterion(2, "Orders.Amount", "> 1");
+    v.mCommitField = s("Orders.OrderID");
+    v.mCommitCriterion = s("= 7");
+    RemoveDuplicateCriteria(v);
+    EXPECT_TRUE(v.mCommitField.isEmpty());
+    // R1, R2, (R3 = R1 gone), R1', R2', (R3' = R1' gone)
+    EXPECT_EQ(G().rsWhere()->RecordCount(), 4);
+}
+
+TEST_F(Generator, SqlWindowTabs)
+{
+    BuildFromSQL(v);
+    G().gUpdateHead.clear();
+    v.TabSQLTab = skUpdate;
+    TabSQL_Click(v, skSelect);
+    EXPECT_EQ(G().gUpdateHead, s("UPDATE Orders SET "));
+    EXPECT_FALSE(v.cmdRunQuery0Enabled);  // no SET value
+    v.TabSQLTab = skDelete;
+    TabSQL_Click(v, skUpdate);
+    EXPECT_EQ(G().gDeleteHead, s("DELETE "));
+    v.txtSQLScratchPad = s(" ");
+    v.TabSQLTab = 6;
+    TabSQL_Click(v, skDelete);
+    EXPECT_FALSE(v.cmdRunQuery0Enabled);
+    EXPECT_EQ(v.focusControl, s("txtSQLScratchPad"));
+    v.txtSQLScratchPad = s("  ");
+    v.TabSQLTab = 6;
+    TabSQL_Click(v, skSelect);
+    EXPECT_TRUE(v.cmdRunQuery0Enabled);
+    EXPECT_EQ(G().gScratchSQL, s("  "));
+    v.TabSQLTab = skMakeTable;
+    TabSQL_Click(v, 6);
+    EXPECT_TRUE(G().gScratchSQL.isEmpty());
+    EXPECT_FALSE(v.cmdRunQuery0Enabled);
+}
+
+TEST_F(Generator, EveryTableRemovedLeavesNoFromText)
+{
+    RebuildAllSQL(v);
+    EXPECT_EQ(G().gFromClause, s("FROM Orders"));
+    chooseTables(v, {}, {}, {});
+    RebuildAllSQL(v);
+    EXPECT_TRUE(G().gFromClause.isEmpty());
+    EXPECT_TRUE(G().gSelectClause.isEmpty());
+}
+
+TEST(NewDesigner, RestoredIndexesStartAtNone)
+{
+    resetDesignerGlobalDeclarations();
+    EXPECT_EQ(G().gOpenedDeleteTableIndex, -1);
+    EXPECT_EQ(G().gOpenedAppendTableIndex, -1);
+}
+
+}  // namespace
