@@ -1,0 +1,80 @@
+// Time to bind the grid to a recordset and paint its first screen, for 100,000 and 1,000,000 rows;
+// the grid reads rows by position, so both should cost the same (goal: under 50 ms). BM_Clone is
+// the recordset's own clone, which the binding makes, for comparison.
+// Run: QT_QPA_PLATFORM=offscreen build/bin/bench_ui_grid
+#include "platform/ui/DataGrid.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <benchmark/benchmark.h>
+#include <map>
+
+using namespace tvl;
+
+namespace {
+
+RecordsetPtr makeRows(long n)
+{
+    static std::map<long, RecordsetPtr> made;  // shared by the runs of one size
+    RecordsetPtr& rs = made[n];
+    if (rs)
+        return rs;
+    rs = Recordset::create();
+    rs->AppendField("ID", adInteger);
+    rs->AppendField("Name", adVarChar, 50);
+    rs->AppendField("Amount", adDouble);
+    rs->AppendField("City", adVarChar, 30);
+    rs->OpenEmpty();
+    Recordset::RowWriter w(*rs);
+    static const char* cities[] = {"Berlin", "Lisbon", "Oslo", "Quito"};
+    for (long i = 0; i < n; ++i) {
+        w.setInt(0, i + 1);
+        w.setText(1, QStringLiteral("Customer %1").arg(i));
+        w.setDouble(2, double(i % 1000) / 10.0);
+        w.setText(3, QString::fromLatin1(cities[i % 4]));
+        w.endRow();
+    }
+    rs->MarkOpen(true);
+    return rs;
+}
+
+void BM_BindAndFirstPaint(benchmark::State& state)
+{
+    const RecordsetPtr rs = makeRows(long(state.range(0)));
+    tvl::ui::DataGrid grid;
+    grid.resize(800, 600);
+    for (auto _ : state) {
+        grid.setDataSource(rs);
+        const QPixmap screen = grid.grab();  // lays out and paints every visible cell
+        benchmark::DoNotOptimize(screen.cacheKey());
+        state.PauseTiming();
+        grid.setDataSource(nullptr);
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = double(rs->RecordCount());
+}
+
+void BM_Clone(benchmark::State& state)
+{
+    const RecordsetPtr rs = makeRows(long(state.range(0)));
+    for (auto _ : state) {
+        auto c = rs->Clone();
+        benchmark::DoNotOptimize(c.value().get());
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_BindAndFirstPaint)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Clone)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
