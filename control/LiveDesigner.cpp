@@ -1,17 +1,11 @@
 #include "control/LiveDesigner.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QMetaObject>
-#include <QTabWidget>
-#include <QThread>
-
+#include "platform/ui/TabStrip.h"
 #include "platform/ui/Twips.h"
 
-#if __has_include("platform/ui/TabStrip.h")
-#include "platform/ui/TabStrip.h"
-#define TVL_HAVE_TABSTRIP 1
-#endif
+#include <QApplication>
+#include <QTabWidget>
+#include <QThread>
 
 using tvl::ui::pixelsToTwipsX;
 using tvl::ui::pixelsToTwipsY;
@@ -80,10 +74,8 @@ void DesignerLink::setResultsTabVisible(QWidget* designer, bool visible)
         tabWidget->setTabVisible(4, visible);
         return;
     }
-#ifdef TVL_HAVE_TABSTRIP
     if (auto* strip = qobject_cast<ui::TabStrip*>(tabs))
         strip->setTabVisible(4, visible);
-#endif
 }
 
 qint32 DesignerLink::windowTopTwips(QWidget* designer) const { return pixelsToTwipsY(designer->pos().y(), designer); }

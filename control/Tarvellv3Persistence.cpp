@@ -2,16 +2,10 @@
 #include "control/PersistedKeys.h"
 #include "control/Tarvellv3.h"
 #include "core/DesignerGlobalDeclarations.h"
-#include "platform/component/PropertyValue.h"
-
-#if __has_include("platform/data/ConnectionString.h")
-#include "platform/data/ConnectionString.h"
-#define TVL_HAVE_CONNECTION_STRING 1
-#endif
-#if __has_include("core/SharedConnection.h")
 #include "core/SharedConnection.h"
-#define TVL_HAVE_SCRATCH_RECORDSET 1
-#endif
+#include "platform/component/PropertyValue.h"
+#include "platform/data/ConnectionString.h"
+
 
 #include <QIcon>
 #include <QPixmap>
@@ -25,30 +19,12 @@ using component::PropertyKind;
 
 // A bag never receives a password: the design-time connection string is written without its
 // password pairs (the host supplies credentials at run time).
-bool isPasswordKey(const QString& key)
-{
-#ifdef TVL_HAVE_CONNECTION_STRING
-    return ConnectionString::isPasswordKey(key);
-#else
-    return key.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0
-        || key.compare(QLatin1String("Pwd"), Qt::CaseInsensitive) == 0;
-#endif
-}
-
 QString withoutPassword(const QString& connectionString)
 {
-#ifdef TVL_HAVE_CONNECTION_STRING
     const Result<ConnectionString> parsed = ConnectionString::parse(connectionString);
-    if (parsed)
-        return parsed->toString(false);
-#endif
-    // Text that does not parse still must not carry a password: drop every pair named as one.
-    QStringList kept;
-    for (const QString& piece : connectionString.split(QLatin1Char(';'))) {
-        if (!isPasswordKey(piece.section(QLatin1Char('='), 0, 0).trimmed()))
-            kept << piece;
-    }
-    return kept.join(QLatin1Char(';'));
+    // Text that does not parse cannot connect either, and a password inside it cannot be
+    // told apart reliably: nothing of it is written.
+    return parsed ? parsed->toString(false) : QString();
 }
 
 QIcon iconOf(const QVariant& picture)
@@ -138,9 +114,7 @@ void Tarvellv3::ReadProperties(component::PropertyBag& PropBag)
     g.gDesignConnectionString = s_.TVLConnectionString;
     g.gUseAliasTablesAndFields = s_.TVLUseAliasTablesAndFields;
 
-#ifdef TVL_HAVE_SCRATCH_RECORDSET
     BuildScratchRecordset();
-#endif
 }
 
 void Tarvellv3::WriteProperties(component::PropertyBag& PropBag)
