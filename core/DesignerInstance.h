@@ -1,0 +1,66 @@
+#pragma once
+// The designer test and the way into the designer window, without linking the window's library.
+//
+// Registry: the designer window (class frmDesigner, object name "frmDesigner") exists at most
+// once per user-interface thread. It calls RegisterDesignerInstance(this) in its constructor
+// and UnregisterDesignerInstance(this) in its destructor, so a designer counts as loaded exactly
+// while its window object exists, hidden or not. The slot is per thread and widget-free (it
+// holds a QObject), so core/ and its tests need no QtWidgets.
+//
+// Hooks: the control (control/) must open, close and read the window, but must not link
+// designer/window. The window's library installs DesignerHooks once (for instance from the
+// library start-up in lib/, or a test's main) with SetDesignerHooks(); the control calls them
+// only through the functions below. An absent hook does nothing and answers empty/false, like a
+// failing step that the caller skips.
+//
+// Threads: everything here is for the user-interface thread that owns the window; the hooks are
+// process-wide and are set before any control opens a designer.
+#include <QObject>
+#include <QString>
+#include <functional>
+
+namespace tvl {
+
+inline constexpr const char* kDesignerObjectName = "frmDesigner";
+
+// Called by the designer window itself. Registering a second window on the same thread
+// replaces the first; unregistering a window that is not the registered one does nothing.
+void RegisterDesignerInstance(QObject* window);
+void UnregisterDesignerInstance(QObject* window);
+
+// The designer test: the window registered on the calling thread (nullptr when none), and
+// whether there is one.
+QObject* DesignerInstance();
+bool IsDesignerLoaded();
+
+// What the control asks of the designer window and of the windows that belong to it. Every
+// function runs on the user-interface thread, with a designer loaded unless said otherwise.
+struct DesignerHooks {
+    // Creates the window (which runs its load) and shows it; modal returns only after the
+    // window has closed again. Called with no designer loaded.
+    std::function<void(bool modal)> show;
+    // Unloads the loaded window: its close check runs first (which may keep it open), then its
+    // unload. The caller sets gForcedClose / gShowSaveMsg / gSilentUnload beforehand.
+    std::function<void()> unload;
+    // Chooses statement kind 0..4 (SELECT, UPDATE, DELETE, APPEND, MAKE TABLE) by setting the
+    // option button optSQLCom(kind) to True, which runs its click handler.
+    std::function<void(int kind)> chooseStatementKind;
+    // The index of the option button of optSQLCom that is True, or -1 when none is.
+    std::function<int()> chosenStatementKind;
+    // The text of a statement box with its CR LF line breaks: 0 txtSQL, 1 txtSQLUpdate,
+    // 2 txtSQLDelete.
+    std::function<QString(int kind)> statementText;
+    // Whether rsQueryResults holds the results of a run of this designer.
+    std::function<bool()> hasQueryResults;
+    // Shows the export dialog frmTVLExcelExport modally for the last results.
+    std::function<void()> showResultsExport;
+    // The saved-query store (clsQuery): SaveQuery(QueryName, UserDialog) with a designer
+    // loaded; DeleteQuery(QueryName, False), with or without a designer.
+    std::function<void(const QString& queryName, bool userDialog)> saveQuery;
+    std::function<void(const QString& queryName)> deleteQuery;
+};
+
+void SetDesignerHooks(DesignerHooks hooks);
+const DesignerHooks& designerHooks();
+
+}  // namespace tvl
