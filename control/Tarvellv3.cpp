@@ -200,6 +200,23 @@ QString Tarvellv3::TVLActiveConnectionString() const
     return G().gConnection()->ConnectionString();
 }
 
+clsTableAndField* Tarvellv3::TVLTablesAndFields() const
+{
+    return G().gTablesAndFields().get();
+}
+
+clsCalcFieldFunctions* Tarvellv3::TVLCalcFieldFunctions()
+{
+    auto* functions = new clsCalcFieldFunctions;
+    functions->setParent(this);
+    return functions;
+}
+
+ConnectionPtr Tarvellv3::TVLConnectionObject() const
+{
+    return G().gConnection();
+}
+
 // ---- safety answers ----
 
 component::HResult Tarvellv3::GetInterfaceSafetyOptions(const QUuid* riid, quint32* supported, quint32* enabled)

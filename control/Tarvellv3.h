@@ -28,6 +28,9 @@
 #include <QWidget>
 
 #include "control/Tarvellv3Settings.h"
+#include "core/clsCalcFieldFunctions.h"
+#include "core/clsTableAndField.h"
+#include "platform/data/Connection.h"
 #include "platform/component/LiveObjects.h"
 #include "platform/component/ObjectSafety.h"
 #include "platform/component/PropertyBag.h"
@@ -82,6 +85,9 @@ private:
     Q_PROPERTY(QString TVLLeftFieldorTableSpaceChr READ TVLLeftFieldorTableSpaceChr WRITE setTVLLeftFieldorTableSpaceChr)
     Q_PROPERTY(QString TVLRightFieldorTableSpaceChr READ TVLRightFieldorTableSpaceChr WRITE setTVLRightFieldorTableSpaceChr)
     Q_PROPERTY(QString TVLDataExportBtnCaption READ TVLDataExportBtnCaption WRITE setTVLDataExportBtnCaption)  // live
+    // read-only objects (QVariant::value<QObject*>() gives them to a host)
+    Q_PROPERTY(tvl::clsTableAndField* TVLTablesAndFields READ TVLTablesAndFields)
+    Q_PROPERTY(tvl::clsCalcFieldFunctions* TVLCalcFieldFunctions READ TVLCalcFieldFunctions)
     // Empty: no help file configured.
     Q_PROPERTY(QString TVLHelpFileLocation READ TVLHelpFileLocation WRITE setTVLHelpFileLocation)
     Q_PROPERTY(bool TVLEnableUserHelp READ TVLEnableUserHelp WRITE setTVLEnableUserHelp)
@@ -178,6 +184,15 @@ public:
     bool TVLAllowSQLReset() const { return s_.TVLAllowSQLReset; }
     void setTVLAllowSQLReset(bool v);
     QString TVLActiveConnectionString() const;
+    // The thread's one catalog root: created on the first read, the same object afterwards
+    // until a control instance ends. Owned by the thread's shared state.
+    clsTableAndField* TVLTablesAndFields() const;
+    // A new object on every read, all over the thread's one function list. The control is its
+    // parent (it goes with the control); a host may delete it earlier.
+    clsCalcFieldFunctions* TVLCalcFieldFunctions();
+    // The shared connection itself (a closed, empty one when none was made yet). Not a QObject:
+    // C++ callers only.
+    ConnectionPtr TVLConnectionObject() const;
     bool TVLModalForm() const { return s_.TVLModalForm; }
     void setTVLModalForm(bool v);
     QString TVLDateFormat() const { return s_.TVLDateFormat; }

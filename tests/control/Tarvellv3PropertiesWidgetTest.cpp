@@ -53,7 +53,8 @@ TEST_F(ControlProperties, EveryPropertyReadsItsDefault)
         expected << QLatin1String(name);
         EXPECT_TRUE(tvltest::sameValue(control->property(name), value)) << control->property(name).toString().toStdString();
     }
-    expected << QStringLiteral("TVLRunTimeControlIcon") << QStringLiteral("TVLUIFont");
+    expected << QStringLiteral("TVLRunTimeControlIcon") << QStringLiteral("TVLUIFont")
+             << QStringLiteral("TVLTablesAndFields") << QStringLiteral("TVLCalcFieldFunctions");
     declared.sort();
     expected.sort();
     EXPECT_EQ(declared, expected);
@@ -293,4 +294,25 @@ TEST_F(ControlProperties, SafetyAnswersThroughTheControl)
     EXPECT_EQ(supported, 3u);
     EXPECT_EQ(enabled, 0u);  // this test program does not opt in
     EXPECT_EQ(safety->SetInterfaceSafetyOptions(&dispatch, 1, 1), tvl::component::E_FAIL);
+}
+
+TEST_F(ControlProperties, ObjectPropertiesShareTheCatalogAndTheFunctionList)
+{
+    QObject* root1 = control->property("TVLTablesAndFields").value<QObject*>();
+    QObject* root2 = control->property("TVLTablesAndFields").value<QObject*>();
+    ASSERT_NE(root1, nullptr);
+    EXPECT_EQ(root1, root2);
+    Tarvellv3 other;
+    EXPECT_EQ(other.property("TVLTablesAndFields").value<QObject*>(), root1);  // one per thread
+
+    QObject* f1 = control->property("TVLCalcFieldFunctions").value<QObject*>();
+    QObject* f2 = control->property("TVLCalcFieldFunctions").value<QObject*>();
+    ASSERT_NE(f1, nullptr);
+    EXPECT_NE(f1, f2);
+    EXPECT_EQ(f1->property("Functions").value<QObject*>(), f2->property("Functions").value<QObject*>());
+
+    const tvl::ConnectionPtr connection = control->TVLConnectionObject();
+    ASSERT_TRUE(connection);
+    EXPECT_EQ(connection->State(), 0);  // closed, never missing
+    EXPECT_EQ(control->TVLConnectionObject(), connection);
 }

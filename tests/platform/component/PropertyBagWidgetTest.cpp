@@ -1,7 +1,9 @@
 #include "platform/component/FilePropertyBag.h"
 #include "platform/component/PropertyValue.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QImage>
 #include <QTemporaryDir>
@@ -123,6 +125,17 @@ TEST_F(FilePropertyBagTest, UndecodableValuesComeBackRawForTheReaderToRefuse)
     EXPECT_FALSE(toPicture(bag.ReadProperty(QStringLiteral("P"), QVariant()).value()).has_value());
     EXPECT_EQ(bag.ReadProperty(QStringLiteral("N"), 0).value(), QVariant(1.5));
     EXPECT_EQ(bag.ReadProperty(QStringLiteral("W"), 0).value(), QVariant(QStringLiteral("text")));
+}
+
+TEST_F(FilePropertyBagTest, ASaveOntoAFolderFailsAndLeavesItAlone)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("taken")));
+    FilePropertyBag bag;
+    bag.WriteProperty(QStringLiteral("A"), 1, 0);
+    const tvl::Status s = bag.Save(file("taken"));
+    EXPECT_TRUE(s.failed());
+    EXPECT_FALSE(s.description().isEmpty());
+    EXPECT_TRUE(QFileInfo(file("taken")).isDir());
 }
 
 TEST_F(FilePropertyBagTest, AFailedSaveKeepsThePreviousFile)
