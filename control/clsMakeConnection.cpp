@@ -1,0 +1,232 @@
+#include "control/clsMakeConnection.h"
+
+#include "core/DesignerGlobalDeclarations.h"
+#include "core/DesignerInstance.h"
+#include "core/SharedConnection.h"
+#include "core/clsTable.h"
+
+namespace tvl {
+
+namespace {
+
+const QString kNewQuerySource = QStringLiteral("TVLMakeConnection");
+const QString kOpenQuerySource = QStringLiteral("TVLMakeDBConnection");
+
+// A failure of NewQuery as the host sees it: the failure's number, the maker's source.
+Status asNewQueryError(const Status& s)
+{
+    if (s.isOk()) return s;
+    if (s.number() == data_errors::kNoCurrentRecord)
+        return Status(s.number(), kNewQuerySource,
+                      QStringLiteral("Unable to establish Database Tables.\r\n"
+                                     "Please check your Connection Properties and try again."));
+    return Status(s.number(), kNewQuerySource, s.description());
+}
+
+// MakeDBConnection's error collection (description, number, source) as a Status.
+Status connectStatus(const ConnectionErrors& errors)
+{
+    if (errors.Count() == 0) return Status();
+    const QString description = errors.Item(1).valueOr(QVariant()).toString();
+    const long number = errors.Item(2).valueOr(QVariant()).toLongLong();
+    const QString source = errors.Item(3).valueOr(QVariant()).toString();
+    return Status(number, source, description.isEmpty() ? QStringLiteral("Connection failed") : description);
+}
+
+void qualify(const clsMakeConnection::NewQueryArgs& a)
+{
+    DesignerGlobalDeclarations& g = G();
+    g.gTableQualifier = a.TableQualifier;
+    g.gTableSchema = a.TableSchema;
+    g.gTableCatalog = a.TableCatalog;
+}
+
+bool isTableLike(const QString& type)
+{
+    return type == QLatin1String("TABLE") || type == QLatin1String("LINK") || type == QLatin1String("PASS-THROUGH");
+}
+
+// Whether a row of the tables rowset goes into the catalog; byNameOnly when its schema and
+// catalog are left out.
+bool rowSelected(const QString& type, qint32 tableTypes, bool removeSystemTables, bool& byNameOnly)
+{
+    byNameOnly = false;
+    if (tableTypes == clsMakeConnection::ttBoth) {
+        if (!removeSystemTables) {
+            byNameOnly = true;
+            return true;
+        }
+        return isTableLike(type) || type == QLatin1String("VIEW");
+    }
+    if (tableTypes == clsMakeConnection::ttTablesOnly) return isTableLike(type);
+    return type == QLatin1String("VIEW");
+}
+
+QString text(const RecordsetPtr& rs, const QString& field)
+{
+    Result<QVariant> v = rs->TryValue(field);
+    return v.isOk() && !v.value().isNull() ? v.value().toString() : QString();
+}
+
+// Removes every occurrence of what (ignoring case) from s.
+QString removeAll(QString s, const QString& what)
+{
+    if (!what.isEmpty()) s.remove(what, Qt::CaseInsensitive);
+    return s;
+}
+
+}  // namespace
+
+clsMakeConnection::clsMakeConnection(QObject* parent) : clsAutomationBase(parent) {}
+
+// ---- automation face ----
+
+void clsMakeConnection::OpenQuery(const QString& QueryName, const QString& AltConnection)
+{
+    record(tryOpenQuery(QueryName, AltConnection));
+}
+
+void clsMakeConnection::NewQuery(const QString& ConnectionString, const QString& UserName, const QString& Password,
+                                 qint32 ConnectTimeout, qint32 CommandTimeout, qint32 TableTypes,
+                                 bool AutoPopulateTableCollection, bool RemoveSystemTables, qint32 MaxRecords,
+                                 const QString& TableCatalog, const QString& TableSchema, qint32 TableQualifier)
+{
+    record(tryNewQuery({ConnectionString, UserName, Password, ConnectTimeout, CommandTimeout, TableTypes,
+                        AutoPopulateTableCollection, RemoveSystemTables, MaxRecords, TableCatalog, TableSchema,
+                        TableQualifier}));
+}
+
+void clsMakeConnection::NewQuery(const QVariantMap& Arguments) { record(tryNewQuery(argsFromMap(Arguments))); }
+
+clsMakeConnection::NewQueryArgs clsMakeConnection::argsFromMap(const QVariantMap& m)
+{
+    NewQueryArgs a;
+    // Argument names compare without regard to case, as a host's named arguments would.
+    auto get = [&m](const char* name) -> QVariant {
+        for (auto it = m.cbegin(); it != m.cend(); ++it)
+            if (it.key().compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return it.value();
+        return QVariant();
+    };
+    auto str = [&](const char* n, QString& out) { if (QVariant v = get(n); v.isValid()) out = v.toString(); };
+    auto num = [&](const char* n, qint32& out) { if (QVariant v = get(n); v.isValid()) out = v.toInt(); };
+    auto flag = [&](const char* n, bool& out) { if (QVariant v = get(n); v.isValid()) out = v.toBool(); };
+    str("ConnectionString", a.ConnectionString);
+    str("UserName", a.UserName);
+    str("Password", a.Password);
+    num("ConnectTimeout", a.ConnectTimeout);
+    num("CommandTimeout", a.CommandTimeout);
+    num("TableTypes", a.TableTypes);
+    flag("AutoPopulateTableCollection", a.AutoPopulateTableCollection);
+    flag("RemoveSystemTables", a.RemoveSystemTables);
+    num("MaxRecords", a.MaxRecords);
+    str("TableCatalog", a.TableCatalog);
+    str("TableSchema", a.TableSchema);
+    num("TableQualifier", a.TableQualifier);
+    return a;
+}
+
+// ---- C++ face ----
+
+Status clsMakeConnection::tryOpenQuery(const QString& QueryName, const QString& AltConnection)
+{
+    if (IsDesignerLoaded()) return Status();
+    DesignerGlobalDeclarations& g = G();
+    g.gOpenQueryMode = true;
+    g.gRebuildUpdateGrid = false;
+    g.gRebuildAppendGrid = true;
+    g.gConnectionString = AltConnection;
+    g.gOpenQueryName = QueryName;
+    return Status();  // nothing above can fail; a failure would carry kOpenQuerySource
+}
+
+Status clsMakeConnection::tryNewQuery(const NewQueryArgs& a)
+{
+    DesignerGlobalDeclarations& g = G();
+    g.gAutoPopulateTableCollection = a.AutoPopulateTableCollection;
+    if (IsDesignerLoaded()) return Status();
+    g.gMaxRecords = a.MaxRecords;
+    if (g.gOpenQueryMode) return Status();
+
+    const bool designConnection = !g.gDesignConnectionString.isEmpty();
+    if (!a.ConnectionString.isEmpty()) {
+        qualify(a);
+        if (a.AutoPopulateTableCollection) {
+            Status s = connectStatus(
+                MakeDBConnection(a.ConnectionString, a.ConnectTimeout, a.CommandTimeout, a.UserName, a.Password));
+            if (s.isOk()) s = FillTablesFromSchema(a.TableTypes, a.RemoveSystemTables);
+            return asNewQueryError(s);
+        }
+        // Without auto-population the timeouts held in the shared state apply.
+        Status s = connectStatus(
+            MakeDBConnection(a.ConnectionString, g.gConnectionTimeout, g.gCommandTimeout, a.UserName, a.Password));
+        if (designConnection) return Status();  // nothing to fill; a failed connect is not raised
+        if (s.isOk()) s = FillTablesFromTableString();
+        return asNewQueryError(s);
+    }
+    if (designConnection) {
+        Status s = connectStatus(MakeDBConnection(g.gDesignConnectionString, g.gConnectionTimeout,
+                                                  g.gCommandTimeout, QString(), QString()));
+        if (s.isOk()) s = FillTablesFromTableString();
+        return asNewQueryError(s);
+    }
+    return Status();
+}
+
+// ---- fillers ----
+
+Status clsMakeConnection::FillTablesFromSchema(qint32 TableTypes, bool RemoveSystemTables)
+{
+    DesignerGlobalDeclarations& g = G();
+    RecordsetPtr rs = g.rsTablesSchema();
+    if (Status s = rs->MoveFirst(); s.failed()) return s;
+    if (rs->EOF())
+        return Status(data_errors::kNoCurrentRecord, QStringLiteral("Recordset.MoveFirst"),
+                      QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+    const std::shared_ptr<clsTable> tables = g.gTables();
+    for (; !rs->EOF(); rs->MoveNext()) {
+        bool byNameOnly = false;
+        if (!rowSelected(text(rs, QStringLiteral("Table_Type")), TableTypes, RemoveSystemTables, byNameOnly))
+            continue;
+        const QString name = text(rs, QStringLiteral("TABLE_NAME"));
+        Status s = byNameOnly ? tables->tryAdd(name)
+                              : tables->tryAdd(name, text(rs, QStringLiteral("TABLE_SCHEMA")),
+                                               text(rs, QStringLiteral("TABLE_CATALOG")));
+        if (s.failed()) return s;
+    }
+    g.gSelectedTables = tables->TableNames();
+    return Status();
+}
+
+Status clsMakeConnection::FillTablesFromTableString()
+{
+    DesignerGlobalDeclarations& g = G();
+    const std::shared_ptr<clsTable> tables = g.gTables();
+    if (Status s = tables->tryRemoveAll(); s.failed()) return s;
+    const QString& all = g.gDesignTableString;
+    if (all.isEmpty()) return Status();
+
+    for (const QString& entry : all.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        Status s;
+        const qsizetype lastDot = entry.lastIndexOf(QLatin1Char('.'));
+        if (lastDot < 0) {
+            s = tables->tryAdd(entry);  // taken with its blanks
+        } else {
+            const QString prefix = entry.left(lastDot);
+            const qsizetype prefixDot = prefix.lastIndexOf(QLatin1Char('.'));
+            QString catalog;
+            QString schema = prefix;
+            if (prefixDot >= 0) {
+                catalog = prefix.left(prefixDot);
+                schema = removeAll(prefix, catalog + QLatin1Char('.'));
+            }
+            const QString qualifier = catalog.isEmpty() ? schema : catalog + QLatin1Char('.') + schema;
+            const QString name = removeAll(entry, qualifier + QLatin1Char('.')).trimmed();
+            s = tables->tryAdd(name, schema, catalog);
+        }
+        if (s.failed()) return s;
+    }
+    g.gSelectedTables = tables->TableNames();
+    return Status();
+}
+
+}  // namespace tvl

@@ -1,0 +1,83 @@
+#pragma once
+// The connection maker: how a host chooses the control's mode before it opens the designer.
+//   bound mode        NewQuery: the control opens the thread's shared connection and fills the
+//                     table catalog (from the database's tables, or from the design-time table
+//                     string);
+//   saved-query mode  OpenQuery: the next designer loads a saved query;
+//   unbound mode      nothing here: the host fills the catalogs through TVLTablesAndFields.
+// Both only prepare the thread's shared state; the designer reads it when TVLShowTarvell opens
+// it. While a designer is loaded they change nothing (NewQuery still records
+// AutoPopulateTableCollection).
+//
+// Errors (see clsAutomationBase.h): the automation face records the failure of the call in
+// LastErrorNumber / LastErrorSource / LastErrorDescription; the C++ face returns it. NewQuery's
+// failures carry the source "TVLMakeConnection" and the failure's number and description;
+// an empty tables rowset (3021) has the description "Unable to establish Database Tables." CR LF
+// "Please check your Connection Properties and try again.". OpenQuery's carry
+// "TVLMakeDBConnection".
+//
+// The host obtains the thread's instance through the control's TVLMakeConnection property
+// (gMakeConnection); it holds no state of its own.
+#include "core/clsAutomationBase.h"
+
+#include <QString>
+#include <QVariantMap>
+
+namespace tvl {
+
+class clsMakeConnection : public clsAutomationBase {
+    Q_OBJECT
+
+public:
+    enum TVLTableTypesEnum { ttTablesOnly = 0, ttViewsOnly = 1, ttBoth = 2 };
+    Q_ENUM(TVLTableTypesEnum)
+    enum TVLTableQualifierEnum { tqCatalogAndSchema = 0, tqSchemaOnly = 1, tqNone = 2 };
+    Q_ENUM(TVLTableQualifierEnum)
+
+    // The arguments of NewQuery with their defaults.
+    struct NewQueryArgs {
+        QString ConnectionString;
+        QString UserName;
+        QString Password;
+        qint32 ConnectTimeout = 60;
+        qint32 CommandTimeout = 60;
+        qint32 TableTypes = ttBoth;
+        bool AutoPopulateTableCollection = false;
+        bool RemoveSystemTables = true;
+        qint32 MaxRecords = 0;
+        QString TableCatalog;
+        QString TableSchema;
+        qint32 TableQualifier = tqCatalogAndSchema;
+    };
+
+    explicit clsMakeConnection(QObject* parent = nullptr);
+
+    // ---- automation face ----
+    // AltConnection: the connection string a saved query reconnects with instead of its own.
+    Q_INVOKABLE void OpenQuery(const QString& QueryName = QString(), const QString& AltConnection = QString());
+    Q_INVOKABLE void NewQuery(const QString& ConnectionString = QString(), const QString& UserName = QString(),
+                              const QString& Password = QString(), qint32 ConnectTimeout = 60,
+                              qint32 CommandTimeout = 60, qint32 TableTypes = ttBoth,
+                              bool AutoPopulateTableCollection = false, bool RemoveSystemTables = true,
+                              qint32 MaxRecords = 0, const QString& TableCatalog = QString(),
+                              const QString& TableSchema = QString(), qint32 TableQualifier = tqCatalogAndSchema);
+    // The same with named arguments (the keys are the argument names above; absent keys take
+    // their defaults), for hosts whose meta-object calls cannot pass all twelve.
+    Q_INVOKABLE void NewQuery(const QVariantMap& Arguments);
+
+    // ---- C++ face ----
+    Status tryOpenQuery(const QString& QueryName = QString(), const QString& AltConnection = QString());
+    Status tryNewQuery(const NewQueryArgs& args);
+    static NewQueryArgs argsFromMap(const QVariantMap& arguments);
+
+    // ---- the two fillers (library-internal; their failures end NewQuery) ----
+    // Adds the rows of rsTablesSchema that TableTypes and RemoveSystemTables select to gTables
+    // (which is not emptied first), then selects every catalog table.
+    static Status FillTablesFromSchema(qint32 TableTypes, bool RemoveSystemTables);
+    // Replaces gTables by the entries of the design-time table string (";"-separated; each
+    // table, schema.table or catalog.schema.table), then selects every catalog table. An empty
+    // string leaves the catalog empty and the selection as it was.
+    static Status FillTablesFromTableString();
+};
+
+}  // namespace tvl
