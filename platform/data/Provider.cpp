@@ -1,21 +1,37 @@
 #include "Provider.h"
 
+#include <chrono>
+
 namespace tvl {
 
 using namespace provider_errors;
 
 // One asynchronous open. The recordset's cancel hook holds it, so a Cancel that comes after
 // the open finished (or after the provider went away) reaches nothing.
-struct Provider::Job {
+struct Provider::Job : std::enable_shared_from_this<Job> {
     std::mutex mutex;
     Provider* provider = nullptr;  // set while the statement runs
     bool cancelled = false;
     void cancel()
     {
         std::lock_guard lock(mutex);
+        if (!provider)
+            return;
+        provider->interrupt();
+        if (cancelled)
+            return;
         cancelled = true;
-        if (provider)
-            provider->interrupt();
+        // A server may get the cancel before the statement it should stop (a network
+        // round trip): repeat it until the statement has ended.
+        std::thread([job = shared_from_this()] {
+            for (int i = 0; i < 600; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                std::lock_guard again(job->mutex);
+                if (!job->provider)
+                    return;
+                job->provider->interrupt();
+            }
+        }).detach();
     }
 };
 

@@ -291,6 +291,8 @@ Status OdbcProvider::fetch(void* handle, Recordset& target, long maxRecords, boo
 {
     const QString source = QStringLiteral("ODBC.Open");
     SQLHSTMT stmt = H(handle);
+    if (cancelRequested_.load())
+        return Status(kCancelled, source, QStringLiteral("The statement was cancelled."));
     countCall();
     SQLRETURN rc = SQLExecute(stmt);
     if (rc != SQL_NO_DATA && !SQL_SUCCEEDED(rc))
