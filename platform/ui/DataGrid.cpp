@@ -1,6 +1,7 @@
 #include "platform/ui/DataGrid.h"
 
 #include "platform/ui/CellButtonDelegate.h"
+#include "platform/ui/KeyCodes.h"
 #include "platform/ui/Twips.h"
 
 #include <QHBoxLayout>
@@ -10,6 +11,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
+#include <algorithm>
 
 namespace tvl::ui {
 
@@ -66,6 +68,8 @@ QTableView* DataGrid::addSplit()
         syncingScroll_ = false;
     });
     pane->installEventFilter(this);
+    connect(pane->verticalScrollBar(), &QScrollBar::valueChanged, this, &DataGrid::Scroll, Qt::DirectConnection);
+    connect(pane->horizontalScrollBar(), &QScrollBar::valueChanged, this, &DataGrid::Scroll, Qt::DirectConnection);
     if (!panes_.empty())
         pane->verticalScrollBar()->setValue(panes_.front()->verticalScrollBar()->value());
     panes_.push_back(pane);
@@ -115,6 +119,7 @@ void DataGrid::resetColumns()
 
 void DataGrid::applyColumns(QTableView* pane) const
 {
+    pane->setWordWrap(std::any_of(columns_.begin(), columns_.end(), [](const Column& c) { return c.wrap; }));
     for (int c = 0; c < int(columns_.size()); ++c) {
         pane->setColumnHidden(c, !columns_[size_t(c)].visible);
         if (columns_[size_t(c)].widthPx >= 0)
@@ -176,6 +181,34 @@ QString DataGrid::ColumnText(int col) const
     return model_->data(model_->index(Row(), col), Qt::DisplayRole).toString();
 }
 
+Status DataGrid::setColumnValue(int col, const QVariant& value)
+{
+    return model_->writeValue(Row(), col, value);
+}
+
+int DataGrid::ColumnLeft(int col) const
+{
+    if (col < 0 || col >= int(columns_.size()))
+        return 0;
+    return pixelsToTwipsX(panes_.front()->horizontalHeader()->sectionViewportPosition(col), this);
+}
+
+bool DataGrid::ColumnWrapText(int col) const
+{
+    return col >= 0 && col < int(columns_.size()) && columns_[size_t(col)].wrap;
+}
+
+void DataGrid::setColumnWrapText(int col, bool wrap)
+{
+    if (col < 0 || col >= int(columns_.size()))
+        return;
+    columns_[size_t(col)].wrap = wrap;
+    // Qt wraps per view, not per column: a pane wraps when any of its columns does.
+    const bool any = std::any_of(columns_.begin(), columns_.end(), [](const Column& c) { return c.wrap; });
+    for (QTableView* p : panes_)
+        p->setWordWrap(any);
+}
+
 int DataGrid::Row() const
 {
     const QModelIndex i = selection_->currentIndex();
@@ -208,6 +241,11 @@ void DataGrid::onCurrentChanged()
 
 bool DataGrid::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* ke = static_cast<QKeyEvent*>(event);
+        if (const int code = keyCode(ke))
+            emit KeyDown(code, shiftState(ke));
+    }
     if (event->type() == QEvent::KeyPress && allowDelete_ && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         auto* pane = qobject_cast<QTableView*>(watched);
         if (pane && Row() >= 0 && !isAddNewRow()) {  // an open editor gets its own keys

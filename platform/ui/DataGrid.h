@@ -16,6 +16,12 @@
 // - Splits: one or more panes side by side over the same rows, scrolling together; the last pane
 //   cannot be removed. Column settings apply to every pane.
 // - After the owner changes the recordset's Filter, Sort or rows, it calls ReBind().
+// - setColumnValue() writes a cell of the current row from code (a handler putting back or
+//   rewriting a typed text): it updates the record and runs no column-update events.
+// - KeyDown(KeyCode, Shift) runs for keys pressed in the grid outside a cell editor, before the
+//   grid acts on them; Scroll runs when the rows or columns scroll.
+// - Error(DataError) reports a write the recordset refused; the grid never shows a message box of
+//   its own.
 // All signals are emitted synchronously.
 #include "platform/data/Recordset.h"
 #include "platform/ui/RecordsetModel.h"
@@ -60,6 +66,10 @@ public:
     // Value and shown text of a column in the current row (Null / "" on the new-row line).
     QVariant ColumnValue(int col) const;
     QString ColumnText(int col) const;
+    Status setColumnValue(int col, const QVariant& value);
+    int ColumnLeft(int col) const;  // twips from the left of the first pane's cells
+    bool ColumnWrapText(int col) const;
+    void setColumnWrapText(int col, bool wrap);
 
     int Row() const;  // current row, -1 when none
     int Col() const;
@@ -77,6 +87,8 @@ signals:
     void BeforeColUpdate(int ColIndex, const QVariant& OldValue, bool& Cancel);
     void AfterColUpdate(int ColIndex);
     void RowColChange();
+    void KeyDown(int KeyCode, int Shift);
+    void Scroll();
     void Error(const tvl::Status& error);
 
 protected:
@@ -86,6 +98,7 @@ private:
     struct Column {
         bool visible = true;
         bool button = false;
+        bool wrap = false;
         int widthPx = -1;  // -1: default
     };
     void resetColumns();

@@ -245,6 +245,14 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
     return true;
 }
 
+Status RecordsetModel::writeValue(int row, int column, const QVariant& value)
+{
+    if (!source_ || column < 0 || column >= fieldCount_ || row < 0 || row >= rowCount())
+        return Status(data_errors::kArgumentsWrongType, QStringLiteral("Value"),
+                      QStringLiteral("No cell at row %1, column %2").arg(row).arg(column));
+    return writeCell(row, column, value);
+}
+
 Status RecordsetModel::writeCell(int row, int column, const QVariant& v)
 {
     readerRow_ = -1;

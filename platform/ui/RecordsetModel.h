@@ -53,6 +53,8 @@ public:
     int rowOfBookmark(Bookmark b) const;  // -1 when not shown
     // Moves the owner's cursor to a row (the grid's current row); a pending edit is committed first.
     Status moveOwnerTo(int row);
+    // Writes a cell from code: no BeforeColUpdate/AfterColUpdate; a refusal is returned.
+    Status writeValue(int row, int column, const QVariant& value);
     // Deletes the record at row through the owner.
     Status deleteRow(int row);
 

@@ -269,6 +269,35 @@ TEST(DataGrid, AllowUpdateAndAllowDelete)
     EXPECT_EQ(column(g, 0), (QStringList{"1", "3", "4"}));
 }
 
+TEST(DataGrid, ValueFromCodeKeyDownAndColumnLeft)
+{
+    Shown s;
+    DataGrid& g = s.grid;
+    int events = 0;
+    QObject::connect(&g, &DataGrid::BeforeColUpdate, [&](int, const QVariant&, bool&) { ++events; });
+    QObject::connect(&g, &DataGrid::AfterColUpdate, [&](int) { ++events; });
+    // An AfterColUpdate handler rewriting the typed text: no events of its own, record updated.
+    g.setCurrentCell(0, 1);
+    EXPECT_TRUE(g.setColumnValue(1, "= 'Carol'").isOk());
+    EXPECT_EQ(events, 0);
+    EXPECT_EQ(g.ColumnText(1), "= 'Carol'");
+    s.rs->SetAbsolutePosition(1);
+    EXPECT_EQ(s.rs->Value("Name").toString(), "= 'Carol'");
+    EXPECT_FALSE(g.setColumnValue(1, "more than ten characters").isOk());
+
+    std::vector<std::pair<int, int>> keys;
+    QObject::connect(&g, &DataGrid::KeyDown, [&](int code, int shift) { keys.emplace_back(code, shift); });
+    s.pane()->setFocus();
+    QTest::keyClick(s.pane(), Qt::Key_Down);
+    QTest::keyClick(s.pane(), Qt::Key_PageDown, Qt::ShiftModifier);
+    EXPECT_EQ(keys, (std::vector<std::pair<int, int>>{{40, 0}, {34, 1}}));
+    EXPECT_EQ(g.Row(), 3);  // the keys still moved the row
+
+    g.setColumnWidth(0, 1500);
+    EXPECT_EQ(g.ColumnLeft(0), 0);
+    EXPECT_NEAR(g.ColumnLeft(1), 1500, 15);
+}
+
 TEST(DataGrid, SplitsShareRowsAndTheLastOneStays)
 {
     Shown s;
