@@ -9,11 +9,16 @@ namespace tvl::sqlgen {
 
 namespace {
 
-// One key per row content: Null and "" alike.
+// One key per row content, Null and "" alike: the filled cells with their column and length
+// (rows are wide and mostly empty).
 QString rowKey(const std::vector<QString>& row)
 {
     QString key;
-    for (const QString& cell : row) {
+    for (size_t c = 0; c < row.size(); ++c) {
+        const QString& cell = row[c];
+        if (cell.isEmpty()) continue;
+        key += QString::number(c);
+        key += QLatin1Char(',');
         key += QString::number(cell.size());
         key += QLatin1Char(':');
         key += cell;
@@ -47,6 +52,19 @@ QStringList CriteriaColumnScheme(const QStringList& queryFields, const std::vect
         if (!g.FieldAlias.isEmpty()) add(g.FieldAlias);
     for (const CalcFieldRow& c : calcFields) add(c.Alias);
     return columns;
+}
+
+QStringList AcceptedColumnNames(const QStringList& names)
+{
+    QStringList out;
+    QSet<QString> folded;
+    for (const QString& n : names) {
+        const QString key = n.toCaseFolded();
+        if (folded.contains(key)) continue;
+        folded.insert(key);
+        out << n;
+    }
+    return out;
 }
 
 CriteriaGrid RemapCriteria(const CriteriaGrid& grid, const QStringList& columns)

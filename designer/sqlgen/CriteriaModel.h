@@ -15,6 +15,10 @@ namespace tvl::sqlgen {
 QStringList CriteriaColumnScheme(const QStringList& queryFields, const std::vector<GroupByRow>& groupBy,
                                  const std::vector<CalcFieldRow>& calcFields);
 
+// The names a recordset's fields collection takes: a name equal to an earlier one without
+// regard to letter case is refused there, so it is left out here.
+QStringList AcceptedColumnNames(const QStringList& names);
+
 // The grid with the given columns; every row kept, in order, cells copied by exact name.
 // An empty text becomes no value.
 CriteriaGrid RemapCriteria(const CriteriaGrid& grid, const QStringList& columns);

@@ -41,12 +41,15 @@ bool dropRowsOfRemovedTables(const RecordsetPtr& rs, const QString& column, cons
     return true;
 }
 
+}  // namespace
+
+namespace detail {
+
 // Builds one side's clause text; on failure the text is emptied and the failure recorded.
-void refreshSide(SqlViewState& v, bool having)
+void refreshSide(SqlViewState& v, bool having, const Result<CriteriaGrid>& where)
 {
     QString& clause = having ? G().gHavingClause : G().gWhereClause;
     bool& failed = having ? v.havingBuildFailed : v.whereBuildFailed;
-    Result<CriteriaGrid> where = ReadCriteria(G().rsWhere());
     Result<std::vector<AliasRow>> aliases = ReadAlias(G().rsAlias());
     Result<std::vector<GroupByRow>> groups = ReadGroupBy(G().rsGroupBy());
     Result<std::vector<CalcFieldRow>> calcs = ReadCalcFields(G().rsCalcFields());
@@ -63,7 +66,7 @@ void refreshSide(SqlViewState& v, bool having)
     v.mCommitField.clear();
 }
 
-}  // namespace
+}  // namespace detail
 
 QString BuildWhereSQL(const CriteriaGrid& side, const std::vector<AliasRow>& aliases)
 {
@@ -75,37 +78,72 @@ QString BuildHavingSQL(const CriteriaGrid& side, const std::vector<AliasRow>& al
     return CriteriaClauseText(side, aliases, QStringLiteral("HAVING "), dateDelimiter());
 }
 
-void RefreshWhereSQL(SqlViewState& v) { refreshSide(v, false); }
-void RefreshHavingSQL(SqlViewState& v) { refreshSide(v, true); }
+void RefreshWhereSQL(SqlViewState& v) { refreshSide(v, false, ReadCriteria(G().rsWhere())); }
+void RefreshHavingSQL(SqlViewState& v) { refreshSide(v, true, ReadCriteria(G().rsWhere())); }
 
 void RemoveDuplicateCriteria(SqlViewState& v)
 {
-    RecordsetPtr rs = G().rsWhere();
-    Result<CriteriaGrid> grid = ReadCriteria(rs);
-    if (!grid || rs->State() != adStateOpen) return;
-    const DuplicateRemoval plan = PlanDuplicateRemoval(grid.value(), v.mCommitField, v.mCommitCriterion);
-    for (const auto& row : plan.appended) (void)AppendRow(*rs, row);
-    deleteRowsAt(rs, plan.deleted);
-    v.mCommitField.clear();
+    Result<CriteriaGrid> grid = ReadCriteria(G().rsWhere());
+    removeDuplicateCriteria(v, grid);
 }
 
-void SyncWhereColumns(SqlViewState&)
+void SyncWhereColumns(SqlViewState& v)
+{
+    Result<CriteriaGrid> grid = ReadCriteria(G().rsWhere());
+    syncWhereColumns(v, grid);
+}
+
+namespace detail {
+
+void removeDuplicateCriteria(SqlViewState& v, Result<CriteriaGrid>& grid)
+{
+    RecordsetPtr rs = G().rsWhere();
+    if (!grid || rs->State() != adStateOpen) return;
+    const DuplicateRemoval plan = PlanDuplicateRemoval(grid.value(), v.mCommitField, v.mCommitCriterion);
+    v.mCommitField.clear();
+    if (plan.appended.empty() && plan.deleted.empty()) return;
+    for (const auto& row : plan.appended) (void)AppendRow(*rs, row);
+    deleteRowsAt(rs, plan.deleted);
+    grid = ReadCriteria(rs);
+}
+
+void syncWhereColumns(SqlViewState&, Result<CriteriaGrid>& grid)
 {
     RecordsetPtr old = G().rsWhere();
     if (old->State() != adStateOpen) return;  // its first columns come from RebuildCriteriaColumns
-    const QStringList columns = CriteriaColumnScheme(queryFields(), groupByRows(), calcFieldRows());
-    Result<CriteriaGrid> grid = ReadCriteria(old);
+    const QStringList columns = AcceptedColumnNames(
+        CriteriaColumnScheme(queryFields(), groupByRows(), calcFieldRows()));
     if (!grid) return;
+    if (grid.value().columns == columns) {
+        // Same columns: the rows stay where they are; only empty texts become no value. A new
+        // recordset is made only when the columns change (it is costly for wide models).
+        std::vector<std::pair<int, int>> emptyCells;
+        const auto& rows = grid.value().rows;
+        for (int r = 0; r < int(rows.size()); ++r)
+            for (int c = 0; c < int(rows[size_t(r)].size()); ++c)
+                if (!rows[size_t(r)][size_t(c)].isNull() && rows[size_t(r)][size_t(c)].isEmpty())
+                    emptyCells.emplace_back(r, c);
+        if (emptyCells.empty()) return;
+        Result<RecordsetPtr> copy = old->Clone();
+        if (!copy) return;
+        for (const auto& [r, c] : emptyCells) {
+            if (copy.value()->SetAbsolutePosition(r + 1).failed()) continue;
+            if (copy.value()->SetValue(c, QVariant()).isOk() && copy.value()->Update().isOk())
+                grid.value().rows[size_t(r)][size_t(c)] = QString();
+        }
+        return;
+    }
     RecordsetPtr fresh = NewCriteriaRecordset(columns);
     if (fresh->State() != adStateOpen) return;
-    QStringList names;  // the fields collection may have refused a name
-    for (int c = 0; c < fresh->FieldCount(); ++c) names << fresh->FieldAt(c).name;
-    const CriteriaGrid byName = RemapCriteria(grid.value(), names);
+    const CriteriaGrid byName = RemapCriteria(grid.value(), columns);
     for (const auto& row : byName.rows) (void)AppendRow(*fresh, row);
     if (HasRows(fresh)) (void)fresh->MoveFirst();
     (void)old->Close();
     G().rsWhere = fresh;
+    grid = ReadCriteria(fresh);
 }
+
+}  // namespace detail
 
 void PurgeEmptyCriteriaRows()
 {

@@ -48,16 +48,18 @@ RecordsetPtr appendMap(const QStringList& outputFields, const NamedCells& old)
 void RebuildAllSQL(SqlViewState& v)
 {
     DesignerGlobalDeclarations& g = G();
-    SyncWhereColumns(v);
+    // One reading of the criteria serves every criteria step.
+    Result<CriteriaGrid> criteria = ReadCriteria(g.rsWhere());
+    syncWhereColumns(v, criteria);
     if (HasRows(g.rsWhere())) {
-        RemoveDuplicateCriteria(v);
-        RefreshWhereSQL(v);
+        removeDuplicateCriteria(v, criteria);
+        refreshSide(v, false, criteria);
     } else {
         g.gWhereClause.clear();
         v.whereBuildFailed = false;
     }
     if (HasRows(g.rsGroupBy())) {
-        RefreshHavingSQL(v);
+        refreshSide(v, true, criteria);
     } else {
         g.gGroupByClause.clear();
         g.gHavingClause.clear();
