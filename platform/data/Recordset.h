@@ -9,7 +9,17 @@
 //
 // Threads: a recordset belongs to the thread that uses it. The one exception is an
 // asynchronous Open: while State() is adStateExecuting a provider's worker fills it and the
-// owner may only call State(), Cancel() and LastError().
+// owner may only call State(), Cancel() and LastError(); anything else answers 3711.
+//
+// Errors: 3704 closed, 3705 open (fields, Open), 3021 no current record (BOF/EOF, deleted),
+// 3251 changing a read-only recordset (a file opened without an editable cursor and lock, query
+// results), 3421 a value that does not convert to the field's type, 3265 unknown field,
+// 3367 repeated field name, 3001 bad arguments or filter/sort text, kDataTooLong a text longer
+// than its DefinedSize, 3002/3003/3004 recordset files (see RecordsetFile.h).
+//
+// Storage is typed and compact (RecordsetStore.h): values are converted to the field's type when
+// they are assigned, so reading gives QString, int/qint64, double, bool, QDateTime (wall-clock
+// local time, never converted between zones) or QByteArray.
 #include "DataTypes.h"
 #include "platform/runtime/Error.h"
 
@@ -78,8 +88,9 @@ public:
     Status Open(const QString& sql, const ConnectionPtr& connection,
                 int cursorType = adOpenUnspecified, int lockType = adLockUnspecified,
                 int options = adCmdUnspecified);
-    // Open a recordset file written by Save. Unspecified cursor/lock: read-only; a
-    // dynamic/keyset cursor with an optimistic lock: editable.
+    // Open a recordset file written by Save. Unspecified cursor/lock: read-only; a lock that
+    // allows changes (optimistic, pessimistic, batch) makes it editable. A file that cannot be
+    // read leaves the recordset closed, as it was (3002 cannot open, 3003 not a recordset file).
     Status OpenFile(const QString& path, int cursorType = adOpenUnspecified, int lockType = adLockUnspecified);
     Status Close();
     int State() const { return state_.load(); }
@@ -94,7 +105,9 @@ public:
     Status SetValue(const QString& name, const QVariant& value);
 
     Status AddNew();
-    Status Update();        // commits the edit buffer; a value longer than DefinedSize fails and changes nothing
+    // Commits the edit buffer. A value longer than DefinedSize fails it and drops the edit, so the
+    // recordset is exactly as before AddNew / the first SetValue. Moving commits a pending edit.
+    Status Update();
     Status CancelUpdate();
     Status Delete();        // the current record
     int EditMode() const;   // EditModeEnum
@@ -115,8 +128,9 @@ public:
 
     // ---- views ----
     Result<RecordsetPtr> Clone() const;
-    // Filter: "" clears; otherwise Col='v' / Col=5 / Col<>'v' joined by AND/OR, with
-    // parenthesised groups and apostrophes doubled inside literals. Column names may be bracketed.
+    // Filter: "" clears; otherwise Col='v' / Col=5 / Col<>'v' / Col LIKE 'a*' joined by AND/OR,
+    // with parenthesised groups and apostrophes doubled inside literals; text compares without
+    // regard to case. Column names may be bracketed. Full grammar: FilterExpression.h.
     Status SetFilter(const QString& criteria);
     QString Filter() const;
     // Sort: "Name [ASC|DESC], [Other Name] DESC"; "" restores the natural order.
