@@ -14,7 +14,7 @@ namespace detail {
 namespace {
 constexpr qint64 kMsPerDay = 86400000;
 constexpr qint64 kJulianDayOfEpoch = 2440588;  // 1970-01-01
-constexpr double kOleDateOfEpoch = 25569.0;     // 1970-01-01 counted from 1899-12-30
+constexpr double kDayNumberOfEpoch = 25569.0;     // 1970-01-01 counted from 1899-12-30
 
 Status wrongType(const FieldInfo& field, const QVariant& value)
 {
@@ -37,7 +37,7 @@ bool isIntegerMeta(int id)
 
 bool isFloatMeta(int id) { return id == QMetaType::Double || id == QMetaType::Float; }
 
-// Howard Hinnant's civil calendar conversions (proleptic Gregorian).
+// Civil calendar conversions, days counted from 1970-01-01 (proleptic Gregorian).
 qint64 daysFromCivil(qint64 y, unsigned m, unsigned d)
 {
     y -= m <= 2;
@@ -293,7 +293,7 @@ Result<QVariant> toFieldValue(const FieldInfo& field, CellKind kind, const QVari
             // A number is a date as days since 1899-12-30, the fraction being the time of day.
             double d = value.toDouble();
             if (std::isfinite(d) && std::fabs(d) < 3e6)
-                return QVariant(fromWallMsecs(qint64(std::llround((d - kOleDateOfEpoch) * double(kMsPerDay)))));
+                return QVariant(fromWallMsecs(qint64(std::llround((d - kDayNumberOfEpoch) * double(kMsPerDay)))));
         }
         return wrongType(field, value);
     }
