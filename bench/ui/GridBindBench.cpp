@@ -1,6 +1,7 @@
 // Time to bind the grid to a recordset and paint its first screen, for 100,000 and 1,000,000 rows;
-// the grid reads rows by position, so both should cost the same (goal: under 50 ms). BM_Clone is
-// the recordset's own clone, which the binding makes, for comparison.
+// the grid reads rows by position (goal: the same for both, under 50 ms). BM_ModelBind is the
+// adapter alone and BM_Clone the recordset's own clone, which the binding makes: what is left of
+// the difference is the view's header, which keeps one entry per row.
 // Run: QT_QPA_PLATFORM=offscreen build/bin/bench_ui_grid
 #include "platform/ui/DataGrid.h"
 
@@ -54,6 +55,20 @@ void BM_BindAndFirstPaint(benchmark::State& state)
     state.counters["rows"] = double(rs->RecordCount());
 }
 
+// The model alone (no view): what the adapter itself costs to bind.
+void BM_ModelBind(benchmark::State& state)
+{
+    const RecordsetPtr rs = makeRows(long(state.range(0)));
+    tvl::ui::RecordsetModel model;
+    for (auto _ : state) {
+        model.setRecordset(rs);
+        benchmark::DoNotOptimize(model.data(model.index(0, 1)));
+        state.PauseTiming();
+        model.setRecordset(nullptr);
+        state.ResumeTiming();
+    }
+}
+
 void BM_Clone(benchmark::State& state)
 {
     const RecordsetPtr rs = makeRows(long(state.range(0)));
@@ -66,6 +81,7 @@ void BM_Clone(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_BindAndFirstPaint)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModelBind)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Clone)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
