@@ -230,7 +230,9 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
     QVariant v = value;
     if (v.typeId() == QMetaType::QString && v.toString().isEmpty() && !isText(source_->FieldAt(column).type))
         v = QVariant();  // an emptied number or date cell is Null
-    if (!isNewRow(row) && old == v && old.isNull() == v.isNull())
+    // An editor closed without a change is no update (the editor hands back text, so compare as text).
+    const bool same = old.isNull() ? v.isNull() : (!v.isNull() && old.toString() == v.toString());
+    if (!isNewRow(row) && same)
         return true;
     bool cancel = false;
     emit BeforeColUpdate(column, old, cancel);

@@ -159,6 +159,10 @@ TEST(DataGrid, EditsWriteIntoTheRecordsetWithColumnUpdateEvents)
     EXPECT_EQ(cell(g, 0, 1), "Carol");
     EXPECT_EQ(after.size(), 1u);
 
+    // Committing the text a cell already shows is no update.
+    EXPECT_TRUE(g.model()->setData(g.model()->index(0, 0), "1"));
+    EXPECT_EQ(before.size(), 3u);
+
     // An emptied number cell is Null.
     EXPECT_TRUE(g.model()->setData(g.model()->index(0, 2), ""));
     s.rs->SetAbsolutePosition(1);
