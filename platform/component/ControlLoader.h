@@ -12,6 +12,7 @@
 // The loader keeps the library loaded for its own lifetime and never unloads it (Qt plugins
 // stay resident); controls it created may outlive it.
 #include <QFileInfo>
+#include <QLibrary>
 #include <QPluginLoader>
 #include <QString>
 #include <QWidget>
@@ -69,7 +70,21 @@ public:
 
     QString errorString() const { return error_; }
 
+    // Runs a library's own registration (DllRegisterServer) or unregistration
+    // (DllUnregisterServer), as a set-up step does. False when the library cannot be loaded,
+    // lacks the entry point or reports a failure.
+    static bool registerLibrary(const QString& libraryPath) { return runEntryPoint(libraryPath, "DllRegisterServer"); }
+    static bool unregisterLibrary(const QString& libraryPath) { return runEntryPoint(libraryPath, "DllUnregisterServer"); }
+
 private:
+    static bool runEntryPoint(const QString& libraryPath, const char* name)
+    {
+        QLibrary library(libraryPath);
+        using EntryPoint = qint32 (*)();
+        auto entry = reinterpret_cast<EntryPoint>(library.resolve(name));
+        return entry && entry() == 0;  // the library stays loaded: Qt keeps it resident
+    }
+
     std::unique_ptr<QPluginLoader> loader_;
     QString error_;
 };

@@ -79,6 +79,13 @@ TEST_F(ControlHost, RegistrationIsFoundByTheLoaderAndRemovedAgain)
     EXPECT_TRUE(registry::find(kControlClassName).className.isEmpty());
     ControlLoader another;
     EXPECT_EQ(another.createControl(QString(kControlClassName)), nullptr);
+
+    // The same through the loader's set-up helpers.
+    ASSERT_TRUE(ControlLoader::registerLibrary(kLibraryPath));
+    EXPECT_FALSE(registry::find(kControlClassName).className.isEmpty());
+    ASSERT_TRUE(ControlLoader::unregisterLibrary(kLibraryPath));
+    EXPECT_TRUE(registry::find(kControlClassName).className.isEmpty());
+    EXPECT_FALSE(ControlLoader::registerLibrary(registryDir->filePath(QStringLiteral("none.so"))));
     ASSERT_EQ(doRegister(), S_OK);  // for the other tests
 }
 
