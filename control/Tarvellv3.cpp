@@ -25,7 +25,7 @@ Tarvellv3::Tarvellv3(QWidget* parent) : QWidget(parent)
     UserControl_Resize();
 }
 
-Tarvellv3::~Tarvellv3() = default;
+Tarvellv3::~Tarvellv3() { UserControl_Terminate(); }  // Tarvellv3Methods.cpp
 
 QFont Tarvellv3::ambientFont() const
 {

@@ -23,17 +23,25 @@
 #include <QFont>
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
+#include <memory>
 
+#include "control/RecordsetObject.h"
 #include "control/Tarvellv3Settings.h"
+#include "control/clsValueCollection.h"
 #include "core/clsCalcFieldFunctions.h"
 #include "core/clsTableAndField.h"
 #include "platform/data/Connection.h"
 #include "platform/component/LiveObjects.h"
 #include "platform/component/ObjectSafety.h"
 #include "platform/component/PropertyBag.h"
+
+namespace tvl {
+class clsBridge;
+}
 
 namespace tvl::control {
 
@@ -87,6 +95,7 @@ private:
     Q_PROPERTY(QString TVLDataExportBtnCaption READ TVLDataExportBtnCaption WRITE setTVLDataExportBtnCaption)  // live
     // read-only objects (QVariant::value<QObject*>() gives them to a host)
     Q_PROPERTY(tvl::clsTableAndField* TVLTablesAndFields READ TVLTablesAndFields)
+    Q_PROPERTY(bool TVLIsLoaded READ TVLIsLoaded)  // Tarvellv3Methods.cpp
     Q_PROPERTY(tvl::clsCalcFieldFunctions* TVLCalcFieldFunctions READ TVLCalcFieldFunctions)
     // Empty: no help file configured.
     Q_PROPERTY(QString TVLHelpFileLocation READ TVLHelpFileLocation WRITE setTVLHelpFileLocation)
@@ -270,9 +279,50 @@ public:
     component::HResult GetInterfaceSafetyOptions(const QUuid* riid, quint32* supported, quint32* enabled) override;
     component::HResult SetInterfaceSafetyOptions(const QUuid* riid, quint32 optionSetMask, quint32 enabledOptions) override;
 
+    // ---- Methods: opening and closing the designer (Tarvellv3Methods.cpp) ----
+    Q_INVOKABLE void TVLDisconnectConnection();
+    Q_INVOKABLE void TVLShowTarvell();
+    Q_INVOKABLE void TVLCloseTarvell(bool ShowSaveMsg);
+    Q_INVOKABLE void TVLExportResultsToExcel();
+    Q_INVOKABLE void TVLDeleteQuery(const QString& QueryName = QString());
+    Q_INVOKABLE void TVLSaveQuery(bool UserDialog = true, const QString& QueryName = QString());
+    Q_INVOKABLE QString TVLGetQuerySQL();
+    Q_INVOKABLE QString TVLGetAliasQuerySQL();
+    bool TVLIsLoaded() const;
+    // The end of this instance (run by the destructor): releases the thread's shared connection,
+    // catalogs and bridge and closes a loaded designer silently, whoever opened it.
+    void UserControl_Terminate();
+    // The bridge whose events this instance relays (null when it holds none).
+    const std::shared_ptr<tvl::clsBridge>& bridge() const { return oclsBridge2; }
+
 signals:
     // The container's change notification: the property's own name.
     void PropertyChanged(const QString& PropertyName);
+
+    // ---- Events, relayed synchronously from the bridge. A pointer parameter is by reference:
+    // what the host writes through it during the emission reaches the designer. ----
+    void ExportData();
+    // QueryResults: a clone before its first record, or an empty unopened recordset; it is
+    // parented to this control and replaced (deleted) at the next QueryExecuted unless the host
+    // re-parents it.
+    void QueryExecuted(qint32* ErrorNumber, QString* Error, QString* SQL, tvl::RecordsetObject* QueryResults);
+    void ConnectionComplete(qint32* ErrorNumber, QString* ErrorDescription, QString* ErrorSource);  // never raised
+    void QuerySaved(QString* QueryName, QString* SQL);
+    void QueryDeleted(QString* QueryName);
+    void TVLUnloaded(QString* QueryLoadError);
+    void TVLQueryUnload(qint16* Cancel, bool* QueryExecuted);
+    void OpenSavedQuery();
+    void BeforeQueryExecution();
+    void BeforeQuerySave();
+    void BeforeQueryDelete();
+    void QueryModified(QString* SQL);
+    // *ValueCollection may be replaced by another collection (its values are taken over) or
+    // set to null (no host values).
+    void SearchFieldValueCriteria(const QString& SelectedTable, QString* SelectedField,
+                                  tvl::clsValueCollection** ValueCollection);
+    void TableCreated(QString* TableName);
+    void TableDropped(QString* TableName);
+    void AddTable();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -286,6 +336,29 @@ private:
         notifyChanged(name);
     }
 
+    // Designer start: the settings copy and the bridge's handlers (Tarvellv3Methods.cpp).
+    void CopySettingsToGlobals();
+    void setBridge(std::shared_ptr<tvl::clsBridge> bridge);
+    void oclsBridge2_AddTable();
+    void oclsBridge2_TVLClosed(QString* loadError);
+    void oclsBridge2_TVLQueryUnloaded(qint16* Cancel, bool* QueryExecuted);
+    void oclsBridge2_BeforeQueryComplete();
+    void oclsBridge2_BeforeQueryDelete();
+    void oclsBridge2_BeforeQuerySave();
+    void oclsBridge2_DeleteQuery(QString* queryName);
+    void oclsBridge2_ExportToExcel();
+    void oclsBridge2_OpenQuery();
+    void oclsBridge2_QueryComplete(qint32* errorNumber, QString* errorText, QString* sql, tvl::RecordsetPtr* results,
+                                   tvl::RecordsetPtr* whereValues, tvl::RecordsetPtr* havingValues);
+    void oclsBridge2_SaveQuery(QString* queryName, QString* sql);
+    void oclsBridge2_SQLModify(QString* sql);
+    void oclsBridge2_TableCreated(const QString& tableName);
+    void oclsBridge2_TableDropped(const QString& tableName);
+    void oclsBridge2_ValueSearch(const QString& selectedTable, QString* selectedField,
+                                 std::shared_ptr<tvl::clsValueCollection>* valueCollection);
+
+    std::shared_ptr<tvl::clsBridge> oclsBridge2;
+    QPointer<tvl::RecordsetObject> lastQueryResults_;
     Tarvellv3Settings s_;
     bool changed_ = false;
     bool resizing_ = false;

@@ -50,8 +50,6 @@ struct DesignerHooks {
     // The text of a statement box with its CR LF line breaks: 0 txtSQL, 1 txtSQLUpdate,
     // 2 txtSQLDelete.
     std::function<QString(int kind)> statementText;
-    // Whether rsQueryResults holds the results of a run of this designer.
-    std::function<bool()> hasQueryResults;
     // Shows the export dialog frmTVLExcelExport modally for the last results.
     std::function<void()> showResultsExport;
     // The saved-query store (clsQuery): SaveQuery(QueryName, UserDialog) with a designer

@@ -1,6 +1,7 @@
 #include "lib/TVLv3ClassFactory.h"
 
 #include "control/Tarvellv3.h"
+#include "control/clsValueCollection.h"
 #include "platform/component/ComponentIds.h"
 
 namespace tvl {
@@ -9,7 +10,8 @@ TVLv3ClassFactory::TVLv3ClassFactory(QObject* parent) : component::ClassFactory(
 {
     registerControl(component::kControlClassName, [](QWidget* parent) { return new control::Tarvellv3(parent); });
     // The library's public collection classes are reached through the control's properties;
-    // none is creatable on its own.
+    // the one a host may create itself is the value collection it answers a value search with.
+    registerObject(QStringLiteral("clsValueCollection"), [] { return new clsValueCollection(); });
 }
 
 }  // namespace tvl

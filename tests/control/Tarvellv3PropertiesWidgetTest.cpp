@@ -54,7 +54,8 @@ TEST_F(ControlProperties, EveryPropertyReadsItsDefault)
         EXPECT_TRUE(tvltest::sameValue(control->property(name), value)) << control->property(name).toString().toStdString();
     }
     expected << QStringLiteral("TVLRunTimeControlIcon") << QStringLiteral("TVLUIFont")
-             << QStringLiteral("TVLTablesAndFields") << QStringLiteral("TVLCalcFieldFunctions");
+             << QStringLiteral("TVLTablesAndFields") << QStringLiteral("TVLCalcFieldFunctions")
+             << QStringLiteral("TVLIsLoaded");
     declared.sort();
     expected.sort();
     EXPECT_EQ(declared, expected);

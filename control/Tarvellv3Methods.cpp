@@ -1,0 +1,284 @@
+// The control's methods: opening the designer with a copy of the settings, closing it, the end
+// of an instance, the methods that act on an open designer, and the relay of the bridge's events.
+// The designer window is reached only through core/DesignerInstance.h (its registry and hooks).
+#include "control/Tarvellv3.h"
+
+#include "control/clsBridge.h"
+#include "control/clsMakeConnection.h"
+#include "core/DesignerGlobalDeclarations.h"
+#include "core/DesignerInstance.h"
+#include "core/clsField.h"
+#include "core/clsTable.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <limits>
+
+namespace tvl::control {
+
+namespace {
+
+QWidget* designerWindow() { return qobject_cast<QWidget*>(DesignerInstance()); }
+
+// Unloads the loaded designer through the window's hook; without one, closes the window.
+void unloadDesigner()
+{
+    if (const auto& unload = designerHooks().unload) {
+        unload();
+    } else if (QWidget* w = designerWindow()) {
+        w->close();
+    }
+}
+
+QIcon iconOf(const QVariant& picture)
+{
+    if (picture.canConvert<QImage>()) {
+        const QImage image = picture.value<QImage>();
+        if (!image.isNull()) return QIcon(QPixmap::fromImage(image));
+    }
+    return QIcon();
+}
+
+}  // namespace
+
+// ---- designer start and close ----
+
+void Tarvellv3::TVLShowTarvell()
+{
+    if (IsDesignerLoaded()) return;
+    DesignerGlobalDeclarations& g = G();
+
+    // The previous bridge goes once nothing refers to it; its events no longer reach us.
+    setBridge(std::make_shared<clsBridge>());
+    g.gBridge = oclsBridge2;
+
+    CopySettingsToGlobals();
+
+    g.gSelectedTables = g.gTables()->TableNames();
+    if (!g.gAllowTableSelection) g.gQueryFields = g.gFields()->FieldsOfTables(*g.gSelectedTables());
+
+    const DesignerHooks& hooks = designerHooks();
+    if (!hooks.show) return;
+    const bool modal = s_.TVLModalForm;
+    hooks.show(modal);
+    if (modal) return;
+
+    if (!g.gFormVisible) {
+        if (QWidget* w = designerWindow()) w->hide();  // stays loaded until TVLFormVisible shows it
+    }
+    if (IsDesignerLoaded() && g.gOpenedSQLCommand >= 0 && g.gOpenedSQLCommand <= 4 && hooks.chooseStatementKind)
+        hooks.chooseStatementKind(g.gOpenedSQLCommand);
+}
+
+void Tarvellv3::CopySettingsToGlobals()
+{
+    DesignerGlobalDeclarations& g = G();
+    g.gUIFont = TVLUIFont();
+    g.gUseAliasTablesAndFields = TVLUseAliasTablesAndFields();
+    g.gCriteriaValueSortAsc = TVLCriteriaValueSortAsc();
+    g.gCriteriaValueMaxRecords = TVLCriteriaValueMaxRecords();
+    g.gLanguageDatFileLocation = TVLLanguageDatFileLocation();
+    g.gUITextRightToLeft = TVLUITextRightToLeft();
+    g.gFormLeft = TVLFormLeft();
+    g.gFormTop = TVLFormTop();
+    g.gHideMessages = s_.TVLHideMessages;
+    g.gShowQueryProgress = TVLShowQueryProgress();
+    g.gPromptUserSave = TVLPromptUserSave();
+    g.gOverrideQuerySaveDelete = TVLOverrideQuerySaveDelete();
+    g.gSQLWindowVisible = TVLSQLWindowVisible();
+    g.gFormVisible = TVLFormVisible();
+    g.gMinWindowOnQueryExecution = TVLMinWindowOnQueryExecution();
+    g.gAllowDistinct = TVLAllowDistinct();
+    g.gAllowManualSQLEdit = TVLAllowManualSQLEdit();
+    g.gAllowOpenSavedQuery = TVLAllowOpenSavedQuery();
+    g.gHelpFileLocation = TVLHelpFileLocation();
+    g.gEnableUserHelp = TVLEnableUserHelp();
+    g.gDataExportBtnCaption = TVLDataExportBtnCaption();
+    g.gDateDelimeter = TVLDateDelimeter();
+    g.gLikeOperator = TVLLikeOperator();
+    // A 16-bit setting: a value outside that range fails the copy and keeps the previous one.
+    const qint32 joinTypes = qint32(TVLJoinTypesSupported());
+    if (joinTypes >= std::numeric_limits<qint16>::min() && joinTypes <= std::numeric_limits<qint16>::max())
+        g.gJoinTypesSupported = joinTypes;
+    g.gDateFormat = TVLDateFormat();
+    g.gLeftFieldorTableSpaceChr = QVariant(TVLLeftFieldorTableSpaceChr());
+    g.gRightFieldorTableSpaceChr = QVariant(TVLRightFieldorTableSpaceChr());
+    g.gAllowCreateView = s_.TVLAllowCreateView;
+    g.gAllowSQLReset = TVLAllowSQLReset();
+    g.gAllowAndOrOverride = s_.TVLAllowAndOrOverride;
+    g.gAllowTableSelection = TVLAllowTableSelection();
+    g.gAllowJoinCreation = TVLAllowJoinCreation();
+    g.gAllowFieldSelection = TVLAllowFieldSelection();
+    g.gAllowSaveDeleteQuery = TVLAllowSaveDeleteQuery();
+    g.gShowQueryResults = TVLShowQueryResults();
+    g.gAllowValueSearch = TVLAllowValueSearch();
+    g.gCreateQueryRecordset = TVLCreateQueryRecordset();
+    g.gEnableDataExportButton = TVLEnableDataExportButton();
+    g.gAllowGroupByOption = TVLAllowGroupByOption();
+    g.gAllowOrderByOption = TVLAllowOrderByOption();
+    g.gAllowCalcFieldOption = TVLAllowCalcFieldOption();
+    g.gDisableDefaultExportToExcel = TVLDisableDefaultExportToExcel();
+    g.gRunTimeControlIcon = iconOf(TVLRunTimeControlIcon());
+    g.gRunTimeControlCaption = TVLRunTimeControlCaption();
+}
+
+void Tarvellv3::TVLCloseTarvell(bool ShowSaveMsg)
+{
+    if (IsDesignerLoaded()) {
+        DesignerGlobalDeclarations& g = G();
+        g.gForcedClose = true;  // set back only by the next designer load
+        g.gShowSaveMsg = ShowSaveMsg;
+        unloadDesigner();  // the close check may still keep it open; the bridge stays
+        return;
+    }
+    G().gBridge.reset();
+    setBridge(nullptr);
+}
+
+void Tarvellv3::UserControl_Terminate()
+{
+    // At the thread's end the shared state may already be gone; then nothing is left to release.
+    DesignerGlobalDeclarations* g = peekG();
+    if (!g) {
+        setBridge(nullptr);
+        return;
+    }
+    g->releaseForControlEnd();
+    setBridge(nullptr);
+    if (IsDesignerLoaded()) {
+        // Silent: no save question, no TVLQueryUnload, and no TVLUnloaded since the bridge is gone.
+        g->gSilentUnload = true;
+        unloadDesigner();
+        if (DesignerGlobalDeclarations* still = peekG()) still->gSilentUnload = false;
+    }
+}
+
+// ---- methods on the connection and an open designer ----
+
+void Tarvellv3::TVLDisconnectConnection() { (void)G().gConnection()->Close(); }
+
+bool Tarvellv3::TVLIsLoaded() const { return IsDesignerLoaded(); }
+
+void Tarvellv3::TVLExportResultsToExcel()
+{
+    const auto& showExport = designerHooks().showResultsExport;
+    if (IsDesignerLoaded() && G().rsQueryResults && showExport) showExport();
+}
+
+void Tarvellv3::TVLSaveQuery(bool UserDialog, const QString& QueryName)
+{
+    const auto& save = designerHooks().saveQuery;
+    if (IsDesignerLoaded() && save) save(QueryName, UserDialog);
+}
+
+void Tarvellv3::TVLDeleteQuery(const QString& QueryName)
+{
+    const auto& remove = designerHooks().deleteQuery;
+    if (!QueryName.isEmpty() && remove) remove(QueryName);
+}
+
+QString Tarvellv3::TVLGetQuerySQL()
+{
+    if (!IsDesignerLoaded() || !oclsBridge2) return QString();
+    return oclsBridge2->GetSQL();
+}
+
+QString Tarvellv3::TVLGetAliasQuerySQL()
+{
+    if (!IsDesignerLoaded() || !oclsBridge2) return QString();
+    return oclsBridge2->GetAliasSQL();
+}
+
+// ---- the bridge and its events ----
+
+void Tarvellv3::setBridge(std::shared_ptr<clsBridge> bridge)
+{
+    if (oclsBridge2) oclsBridge2->disconnect(this);
+    oclsBridge2 = std::move(bridge);
+    clsBridge* b = oclsBridge2.get();
+    if (!b) return;
+    constexpr auto direct = Qt::DirectConnection;
+    connect(b, &clsBridge::AddTable, this, &Tarvellv3::oclsBridge2_AddTable, direct);
+    connect(b, &clsBridge::TVLClosed, this, &Tarvellv3::oclsBridge2_TVLClosed, direct);
+    connect(b, &clsBridge::TVLQueryUnloaded, this, &Tarvellv3::oclsBridge2_TVLQueryUnloaded, direct);
+    connect(b, &clsBridge::BeforeQueryComplete, this, &Tarvellv3::oclsBridge2_BeforeQueryComplete, direct);
+    connect(b, &clsBridge::BeforeQueryDelete, this, &Tarvellv3::oclsBridge2_BeforeQueryDelete, direct);
+    connect(b, &clsBridge::BeforeQuerySave, this, &Tarvellv3::oclsBridge2_BeforeQuerySave, direct);
+    connect(b, &clsBridge::DeleteQuery, this, &Tarvellv3::oclsBridge2_DeleteQuery, direct);
+    connect(b, &clsBridge::ExportToExcel, this, &Tarvellv3::oclsBridge2_ExportToExcel, direct);
+    connect(b, &clsBridge::OpenQuery, this, &Tarvellv3::oclsBridge2_OpenQuery, direct);
+    connect(b, &clsBridge::QueryComplete, this, &Tarvellv3::oclsBridge2_QueryComplete, direct);
+    connect(b, &clsBridge::SaveQuery, this, &Tarvellv3::oclsBridge2_SaveQuery, direct);
+    connect(b, &clsBridge::SQLModify, this, &Tarvellv3::oclsBridge2_SQLModify, direct);
+    connect(b, &clsBridge::TableCreated, this, &Tarvellv3::oclsBridge2_TableCreated, direct);
+    connect(b, &clsBridge::TableDropped, this, &Tarvellv3::oclsBridge2_TableDropped, direct);
+    connect(b, &clsBridge::ValueSearch, this, &Tarvellv3::oclsBridge2_ValueSearch, direct);
+}
+
+void Tarvellv3::oclsBridge2_AddTable() { emit AddTable(); }
+void Tarvellv3::oclsBridge2_TVLClosed(QString* loadError) { emit TVLUnloaded(loadError); }
+
+void Tarvellv3::oclsBridge2_TVLQueryUnloaded(qint16* Cancel, bool* QueryExecuted)
+{
+    emit TVLQueryUnload(Cancel, QueryExecuted);
+}
+
+void Tarvellv3::oclsBridge2_BeforeQueryComplete() { emit BeforeQueryExecution(); }
+void Tarvellv3::oclsBridge2_BeforeQueryDelete() { emit BeforeQueryDelete(); }
+void Tarvellv3::oclsBridge2_BeforeQuerySave() { emit BeforeQuerySave(); }
+void Tarvellv3::oclsBridge2_DeleteQuery(QString* queryName) { emit QueryDeleted(queryName); }
+void Tarvellv3::oclsBridge2_ExportToExcel() { emit ExportData(); }
+
+void Tarvellv3::oclsBridge2_OpenQuery()
+{
+    // Only once per request of the user, however often the bridge event arrives.
+    DesignerGlobalDeclarations& g = G();
+    if (!g.gOpenQueryRequested) return;
+    g.gOpenQueryRequested = false;
+    emit OpenSavedQuery();
+}
+
+void Tarvellv3::oclsBridge2_QueryComplete(qint32* errorNumber, QString* errorText, QString* sql,
+                                          RecordsetPtr* results, RecordsetPtr* /*whereValues*/,
+                                          RecordsetPtr* /*havingValues*/)
+{
+    // One results object at a time: the previous one goes unless the host took it over.
+    if (lastQueryResults_ && lastQueryResults_->parent() == this) delete lastQueryResults_.data();
+    auto* object = new RecordsetObject(results ? *results : RecordsetPtr(), this);
+    lastQueryResults_ = object;
+    emit QueryExecuted(errorNumber, errorText, sql, object);
+}
+
+void Tarvellv3::oclsBridge2_SaveQuery(QString* queryName, QString* sql) { emit QuerySaved(queryName, sql); }
+void Tarvellv3::oclsBridge2_SQLModify(QString* sql) { emit QueryModified(sql); }
+
+void Tarvellv3::oclsBridge2_TableCreated(const QString& tableName)
+{
+    QString copy = tableName;  // the host's changes do not reach the designer
+    emit TableCreated(&copy);
+}
+
+void Tarvellv3::oclsBridge2_TableDropped(const QString& tableName)
+{
+    QString copy = tableName;
+    emit TableDropped(&copy);
+}
+
+void Tarvellv3::oclsBridge2_ValueSearch(const QString& selectedTable, QString* selectedField,
+                                        std::shared_ptr<clsValueCollection>* valueCollection)
+{
+    clsValueCollection* const offered = valueCollection ? valueCollection->get() : nullptr;
+    clsValueCollection* answer = offered;
+    emit SearchFieldValueCriteria(selectedTable, selectedField, &answer);
+    if (!valueCollection || answer == offered) return;
+    if (!answer) {
+        valueCollection->reset();  // the command then has no host values
+        return;
+    }
+    // Another collection of the host's: its values are handed over, the object stays the host's.
+    auto taken = std::make_shared<clsValueCollection>();
+    for (const QVariant& v : answer->ValueList()) (void)taken->AddValue(v);
+    *valueCollection = taken;
+}
+
+}  // namespace tvl::control
