@@ -18,10 +18,38 @@ namespace {
 
 enum class Op { Eq, Ne, Lt, Le, Gt, Ge, Like, NotLike, IsNull, IsNotNull };
 
+QString doubleText(double d) { return QString::number(d, 'g', QLocale::FloatingPointShortest); }
+
+bool isNumber(const QVariant& v)
+{
+    const int id = v.metaType().id();
+    return id == QMetaType::LongLong || id == QMetaType::Int || id == QMetaType::Double;
+}
+
+// A kept value (one that did not fit its field's type) as text.
+void rawText(const QVariant& raw, std::string& out)
+{
+    const int id = raw.metaType().id();
+    if (id == QMetaType::QByteArray) out = raw.toByteArray().toStdString();
+    else if (id == QMetaType::Double) out = doubleText(raw.toDouble()).toStdString();
+    else out = raw.toString().toStdString();
+}
+
+// Where a cell ranks before its value is compared, as SQLite orders mixed values: numbers (and
+// the column's typed values) first, then text and binary kept values.
+int rawRank(CellKind kind, const QVariant* raw)
+{
+    return raw && !(isNumber(*raw) && (kind == CellKind::Int || kind == CellKind::Double)) ? 1 : 0;
+}
+
 // Cell of any kind as the text LIKE and text comparisons see it.
 void cellText(const RecordsetStore& store, int c, qint64 r, std::string& out)
 {
     out.clear();
+    if (const QVariant* raw = store.rawAt(c, r)) {
+        rawText(*raw, out);
+        return;
+    }
     switch (store.kind(c)) {
     case CellKind::Text:
     case CellKind::Binary: {
@@ -35,9 +63,7 @@ void cellText(const RecordsetStore& store, int c, qint64 r, std::string& out)
         out.assign(buf, end);
         return;
     }
-    case CellKind::Double:
-        out = QString::number(store.doubleAt(c, r), 'g', QLocale::FloatingPointShortest).toStdString();
-        return;
+    case CellKind::Double: out = doubleText(store.doubleAt(c, r)).toStdString(); return;
     case CellKind::Bool: out = store.boolAt(c, r) ? "True" : "False"; return;
     case CellKind::Date: appendIsoDate(out, store.dateAt(c, r)); return;
     case CellKind::Variant: out = store.variantAt(c, r).toString().toStdString(); return;
@@ -117,7 +143,8 @@ struct FilterNode {
     int column = -1;
     Op op = Op::Eq;
     bool asText = true;     // compare folded text (text, binary and variant columns; LIKE)
-    std::string text;       // folded literal or pattern
+    std::string text;       // folded literal or pattern; also the literal kept values compare with
+    bool literalFits = true;  // false: the literal suits only the column's kept values
     qint64 intValue = 0;    // Int, Bool, Date columns
     double doubleValue = 0; // Double columns; Int columns with a fractional literal
     bool useDouble = false;
@@ -150,6 +177,8 @@ struct FilterNode {
             if (op == Op::NotLike) return !globMatch(folded, text);
             return opHolds(op, compareBytes(folded, text));
         }
+        const QVariant* raw = store.rawAt(column, r);
+        if (raw || !literalFits) return opHolds(op, compareKept(store.kind(column), raw));
         switch (store.kind(column)) {
         case CellKind::Int:
             return opHolds(op, useDouble ? threeWay(double(store.intAt(column, r)), doubleValue)
@@ -159,6 +188,19 @@ struct FilterNode {
         case CellKind::Date: return opHolds(op, threeWay(store.dateAt(column, r), intValue));
         default: return false;
         }
+    }
+
+    // A cell against the literal when either is outside the column's type (see rawRank).
+    int compareKept(CellKind kind, const QVariant* raw) const
+    {
+        const int cellRank = rawRank(kind, raw), literalRank = literalFits ? 0 : 1;
+        if (cellRank != literalRank) return threeWay(cellRank, literalRank);
+        if (cellRank == 0)  // a kept number against a numeric literal
+            return threeWay(raw->toDouble(), kind == CellKind::Int && !useDouble ? double(intValue) : doubleValue);
+        thread_local std::string rawUtf8, folded;
+        rawText(*raw, rawUtf8);
+        foldUtf8(rawUtf8, folded);
+        return compareBytes(folded, text);
     }
 };
 
@@ -341,7 +383,7 @@ private:
             node->op = op == Op::Eq ? Op::IsNull : Op::IsNotNull;
             return node;
         }
-        if (!prepare(*node, literal)) {
+        if (!prepare(*node, literal) && !suitsKeptValues(*node)) {
             syntax(QStringLiteral("the value \"%1\" does not suit column \"%2\"").arg(literal.toString(), name));
             return nullptr;
         }
@@ -410,11 +452,11 @@ private:
         QString text = literal.toString();
         const bool dateLiteral = literal.metaType().id() == QMetaType::QString && text.startsWith(QLatin1Char('#'));
         if (dateLiteral) text = text.mid(1);
+        if (literal.metaType().id() == QMetaType::Bool) text = literal.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        const QByteArray utf8 = text.toUtf8();
+        foldUtf8(std::string_view(utf8.constData(), size_t(utf8.size())), node.text);
         if (like || kind == CellKind::Text || kind == CellKind::Binary || kind == CellKind::Variant) {
             node.asText = true;
-            if (literal.metaType().id() == QMetaType::Bool) text = literal.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-            const QByteArray utf8 = text.toUtf8();
-            foldUtf8(std::string_view(utf8.constData(), size_t(utf8.size())), node.text);
             return true;
         }
         node.asText = false;
@@ -444,6 +486,16 @@ private:
         case CellKind::Date: node.intValue = wallMsecs(v.value().toDateTime()); break;
         default: return false;
         }
+        return true;
+    }
+
+    // A literal outside the column's type is still a fair question when the column keeps values
+    // outside its type: "When = '31/01/2024'" finds the kept text.
+    bool suitsKeptValues(FilterNode& node) const
+    {
+        if (node.asText || !store_.hasRaw(node.column)) return false;
+        node.literalFits = false;
+        node.useDouble = false;
         return true;
     }
 
@@ -549,6 +601,9 @@ void sortRows(std::vector<quint32>& rows, const RecordsetStore& store, const std
         bool text = false;
         bool isDouble = false;
         bool descending = false;
+        bool mixed = false;            // a typed key whose column keeps values outside its type
+        std::vector<char> kept;        // mixed: 0 typed, 1 kept number, 2 kept text or bytes
+        std::vector<double> keptNumbers;
         std::vector<char> nulls;
         std::vector<qint64> ints;      // Int, Bool, Date
         std::vector<double> doubles;   // Double
@@ -559,7 +614,7 @@ void sortRows(std::vector<quint32>& rows, const RecordsetStore& store, const std
         size_t common = 0;             // text: leading bytes every value shares
     };
     std::vector<KeyData> data(keys.size());
-    std::string raw, folded;
+    std::string plain, folded;
     for (size_t k = 0; k < keys.size(); ++k) {
         KeyData& d = data[k];
         const int c = keys[k].column;
@@ -568,24 +623,38 @@ void sortRows(std::vector<quint32>& rows, const RecordsetStore& store, const std
         d.nulls.resize(n);
         d.text = kind == CellKind::Text || kind == CellKind::Binary || kind == CellKind::Variant;
         d.isDouble = kind == CellKind::Double;
-        if (d.text) {
+        d.mixed = !d.text && store.hasRaw(c);
+        if (d.mixed) {
+            d.kept.resize(n);
+            d.keptNumbers.resize(n);
+        }
+        if (d.text || d.mixed) {
             d.prefix.resize(n);
             d.offset.resize(n);
             d.length.resize(n);
-        } else if (d.isDouble) {
-            d.doubles.resize(n);
-        } else {
-            d.ints.resize(n);
         }
+        if (d.isDouble) d.doubles.resize(n);
+        else if (!d.text) d.ints.resize(n);
         for (size_t i = 0; i < n; ++i) {
             const qint64 r = rows[i];
             if ((d.nulls[i] = store.isNull(c, r))) continue;
-            if (d.text) {
+            if (const QVariant* raw = d.mixed ? store.rawAt(c, r) : nullptr) {
+                d.kept[i] = char(1 + rawRank(kind, raw));
+                if (d.kept[i] == 1) {
+                    d.keptNumbers[i] = raw->toDouble();
+                } else {
+                    rawText(*raw, plain);
+                    foldUtf8(plain, folded);
+                    d.offset[i] = d.bytes.size();
+                    d.length[i] = quint32(folded.size());
+                    d.bytes += folded;
+                }
+            } else if (d.text) {
                 if (kind == CellKind::Text) {
                     foldUtf8(store.bytesAt(c, r), folded);
                 } else {
-                    cellText(store, c, r, raw);
-                    foldUtf8(raw, folded);
+                    cellText(store, c, r, plain);
+                    foldUtf8(plain, folded);
                 }
                 d.offset[i] = d.bytes.size();
                 d.length[i] = quint32(folded.size());
@@ -629,6 +698,17 @@ void sortRows(std::vector<quint32>& rows, const RecordsetStore& store, const std
             d.prefix[i] = p;
         }
     }
+    // A mixed key where either row holds a kept value: rank first (see rawRank), then numbers by
+    // value and kept text by its folded bytes.
+    auto compareMixed = [](const KeyData& d, quint32 a, quint32 b) {
+        const int rankA = d.kept[a] == 2, rankB = d.kept[b] == 2;
+        if (rankA != rankB) return threeWay(rankA, rankB);
+        if (rankA)
+            return compareBytes(std::string_view(d.bytes).substr(d.offset[a], d.length[a]),
+                                std::string_view(d.bytes).substr(d.offset[b], d.length[b]));
+        auto number = [&d](quint32 i) { return d.kept[i] ? d.keptNumbers[i] : d.isDouble ? d.doubles[i] : double(d.ints[i]); };
+        return threeWay(number(a), number(b));
+    };
     std::vector<quint32> order(n);
     std::iota(order.begin(), order.end(), 0u);
     std::stable_sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
@@ -636,6 +716,8 @@ void sortRows(std::vector<quint32>& rows, const RecordsetStore& store, const std
             int cmp;
             if (d.nulls[a] || d.nulls[b]) {
                 cmp = int(d.nulls[b]) - int(d.nulls[a]);  // Null first
+            } else if (d.mixed && (d.kept[a] || d.kept[b])) {
+                cmp = compareMixed(d, a, b);
             } else if (d.text) {
                 cmp = threeWay(d.prefix[a], d.prefix[b]);
                 if (cmp == 0 && (d.length[a] > d.common + 8 || d.length[b] > d.common + 8 || d.length[a] != d.length[b]))

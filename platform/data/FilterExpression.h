@@ -9,6 +9,9 @@
 //   contains brackets, such as [Order Details].[Unit Price], is found as written.
 //   Text compares without regard to case; LIKE takes * or % for any run of characters.
 //   A Null cell matches only "= NULL" / "IS NULL".
+// Kept values (a query's values outside their field's type, RecordsetStore.h) rank after the typed
+//   values and compare as folded text; kept numbers in a numeric column rank among the numbers.
+//   On such a column a literal outside the type is allowed: "When = '31/01/2024'".
 // Sort: "Name [ASC|DESC], [Other Name] DESC, ""Quoted, Name"" ASC"; text sorts compare without
 //   regard to case, Nulls first in ascending order; ties keep the natural row order.
 #include "RecordsetStore.h"

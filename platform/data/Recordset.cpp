@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace tvl {
 
@@ -628,6 +629,12 @@ void Recordset::RowWriter::prepare()
     prepared_ = true;
 }
 
+void Recordset::RowWriter::misfit(int column, const QVariant& value)
+{
+    if (lenient_) store_->setRaw(column, row_, value);
+    else if (failedColumn_ < 0) failedColumn_ = column;
+}
+
 void Recordset::RowWriter::setNull(int column)
 {
     if (column < 0 || column >= store_->fieldCount()) return;
@@ -635,14 +642,23 @@ void Recordset::RowWriter::setNull(int column)
     store_->setNull(column, row_);
 }
 
+// Lenient rows keep a Boolean field's numbers other than 0 and 1 (or -1, this platform's True).
+static bool isBoolNumber(double v) { return v == 0 || v == 1 || v == -1; }
+
 void Recordset::RowWriter::setInt(int column, qint64 v)
 {
     if (column < 0 || column >= store_->fieldCount()) return;
     prepare();
     switch (store_->kind(column)) {
-    case CellKind::Int: store_->setInt(column, row_, v); return;
+    case CellKind::Int:
+        if (fitsIntegerType(store_->field(column).type, v)) store_->setInt(column, row_, v);
+        else misfit(column, QVariant(qlonglong(v)));
+        return;
     case CellKind::Double: store_->setDouble(column, row_, double(v)); return;
-    case CellKind::Bool: store_->setBool(column, row_, v != 0); return;
+    case CellKind::Bool:
+        if (!lenient_ || isBoolNumber(double(v))) store_->setBool(column, row_, v != 0);
+        else misfit(column, QVariant(qlonglong(v)));
+        return;
     case CellKind::Text:
     case CellKind::Binary: {
         char text[24];
@@ -660,7 +676,19 @@ void Recordset::RowWriter::setDouble(int column, double v)
     prepare();
     switch (store_->kind(column)) {
     case CellKind::Double: store_->setDouble(column, row_, v); return;
-    case CellKind::Bool: store_->setBool(column, row_, v != 0); return;
+    case CellKind::Bool:
+        if (!lenient_ || isBoolNumber(v)) store_->setBool(column, row_, v != 0);
+        else misfit(column, QVariant(v));
+        return;
+    case CellKind::Int:
+        if (!lenient_) break;
+        // 3.7 in an INTEGER column stays 3.7 rather than becoming 4.
+        if (std::isfinite(v) && std::fabs(v) < 9.2e18 && v == std::nearbyint(v)
+            && fitsIntegerType(store_->field(column).type, qint64(v)))
+            store_->setInt(column, row_, qint64(v));
+        else
+            misfit(column, QVariant(v));
+        return;
     case CellKind::Text:
     case CellKind::Binary: {
         char text[32];
@@ -668,8 +696,9 @@ void Recordset::RowWriter::setDouble(int column, double v)
         store_->setBytes(column, row_, text, size_t(end - text));
         return;
     }
-    default: setValue(column, QVariant(v));
+    default: break;
     }
+    setValue(column, QVariant(v));
 }
 
 void Recordset::RowWriter::setBool(int column, bool v)
@@ -684,8 +713,9 @@ void Recordset::RowWriter::setText(int column, const char* utf8, int length)
 {
     if (column < 0 || column >= store_->fieldCount()) return;
     prepare();
-    if (!store_->setFromText(column, row_, std::string_view(utf8, size_t(std::max(length, 0)))) && failedColumn_ < 0)
-        failedColumn_ = column;
+    const std::string_view text(utf8, size_t(std::max(length, 0)));
+    if (!store_->setFromText(column, row_, text))
+        misfit(column, QVariant(QString::fromUtf8(text.data(), qsizetype(text.size()))));
 }
 
 void Recordset::RowWriter::setText(int column, const QString& v)
@@ -700,7 +730,7 @@ void Recordset::RowWriter::setValue(int column, const QVariant& v)
     prepare();
     Result<QVariant> converted = toFieldValue(store_->field(column), store_->kind(column), v);
     if (converted) store_->setValue(column, row_, converted.value());
-    else if (failedColumn_ < 0) failedColumn_ = column;
+    else misfit(column, v);
 }
 
 Status Recordset::RowWriter::endRow()

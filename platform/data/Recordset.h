@@ -19,7 +19,10 @@
 //
 // Storage is typed and compact (RecordsetStore.h): values are converted to the field's type when
 // they are assigned, so reading gives QString, int/qint64, double, bool, QDateTime (wall-clock
-// local time, never converted between zones) or QByteArray.
+// local time, never converted between zones) or QByteArray. The exception is query results: a
+// value the database returned that does not fit its column's type is kept and read back as it came
+// (see RowWriter::setLenient). Sort and Filter/Find rank such values as SQLite does: numbers among
+// the typed values, text and binary after them, compared as text (FilterExpression.h).
 #include "DataTypes.h"
 #include "platform/runtime/Error.h"
 
@@ -167,9 +170,14 @@ public:
     // ---- bulk loading (providers, file reader) ----
     // A row writer appends rows quickly to a recordset that is being filled; values are
     // converted to the field's type. Used instead of AddNew/Update by code that knows its rows.
+    // Strict (the default): a value that does not convert makes endRow() fail with 3421.
+    // Lenient (query results): such a value is kept as it came and Value() returns it unchanged,
+    // because a database's declared column types need not bind its values (SQLite's do not);
+    // a number that would only fit after rounding or narrowing is kept as it came too.
     class RowWriter {
     public:
         explicit RowWriter(Recordset& rs);
+        void setLenient(bool lenient) { lenient_ = lenient; }
         void setNull(int column);
         void setInt(int column, qint64 v);
         void setDouble(int column, double v);
@@ -180,10 +188,12 @@ public:
         Status endRow();  // appends the row; columns not set are Null
     private:
         void prepare();
+        void misfit(int column, const QVariant& value);  // a value that does not fit its field
         Recordset& rs_;
         RecordsetStore* store_;
         qint64 row_ = 0;
         bool prepared_ = false;
+        bool lenient_ = false;
         int failedColumn_ = -1;  // first value of the row that did not convert
     };
     // Makes a recordset with the given fields open and empty, ready for a RowWriter.

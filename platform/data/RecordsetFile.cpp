@@ -81,10 +81,40 @@ void appendVariant(std::string& out, const QVariant& v)
     }
 }
 
+// A value kept outside its field's type, in an object so that it cannot be read back as a typed cell.
+void appendKept(std::string& out, const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::QByteArray: {
+        const QByteArray base64 = v.toByteArray().toBase64();
+        out += "{\"keptBytes\":\"";
+        out.append(base64.constData(), size_t(base64.size()));
+        out += "\"}";
+        return;
+    }
+    case QMetaType::Double: {
+        out += "{\"kept\":";
+        const size_t start = out.size();
+        appendDouble(out, v.toDouble());
+        if (out.find_first_of(".eE\"", start) == std::string::npos) out += ".0";  // reads back as a double
+        out += "}";
+        return;
+    }
+    default:
+        out += "{\"kept\":";
+        appendVariant(out, v);
+        out += "}";
+    }
+}
+
 void appendCell(std::string& out, const RecordsetStore& store, int c, qint64 r)
 {
     if (store.isNull(c, r)) {
         out += "null";
+        return;
+    }
+    if (const QVariant* kept = store.rawAt(c, r)) {
+        appendKept(out, *kept);
         return;
     }
     switch (store.kind(c)) {
@@ -417,6 +447,7 @@ private:
         const CellKind kind = store_->kind(c);
         const char ch = *p_;
         if (ch == 'n') return literal("null");  // the prepared cell is Null already
+        if (ch == '{') return readKept(c, r);
         if (ch == 't' || ch == 'f') {
             const bool v = ch == 't';
             if (!literal(v ? "true" : "false")) return false;
@@ -473,6 +504,60 @@ private:
         }
         default: return badCell(c);
         }
+    }
+
+    // {"kept": value} or {"keptBytes": base64}: a value kept outside its field's type.
+    bool readKept(int c, qint64 r)
+    {
+        ++p_;
+        QVariant kept;
+        bool have = false;
+        if (!peek('}')) {
+            do {
+                std::string_view keyView;
+                if (!string(&keyView) || !expect(':')) return false;
+                const std::string key(keyView);  // string() reuses its buffer for the value
+                ws();
+                if (key == "kept" || key == "keptBytes") {
+                    if (have || p_ >= end_) return badCell(c);
+                    have = true;
+                    std::string_view text;
+                    if (key == "keptBytes" || *p_ == '"') {
+                        if (*p_ != '"' || !string(&text)) return error_.failed() ? false : badCell(c);
+                        if (key == "kept") {
+                            kept = QString::fromUtf8(text.data(), qsizetype(text.size()));
+                            continue;
+                        }
+                        auto decoded = QByteArray::fromBase64Encoding(QByteArray(text.data(), qsizetype(text.size())),
+                                                                      QByteArray::AbortOnBase64DecodingErrors);
+                        if (!decoded) return badCell(c);
+                        kept = decoded.decoded;
+                    } else if (*p_ == 't' || *p_ == 'f') {
+                        const bool v = *p_ == 't';
+                        if (!literal(v ? "true" : "false")) return false;
+                        kept = v;
+                    } else {
+                        if (!number(&text)) return false;
+                        const char* last = text.data() + text.size();
+                        qint64 i;
+                        double d;
+                        if (text.find_first_of(".eE") == std::string_view::npos
+                            && std::from_chars(text.data(), last, i).ptr == last)
+                            kept = qlonglong(i);
+                        else if (auto [end, ec] = std::from_chars(text.data(), last, d); ec == std::errc() && end == last)
+                            kept = d;
+                        else
+                            return badCell(c);
+                    }
+                } else if (!skipValue()) {
+                    return false;
+                }
+            } while (peek(',') && ++p_);
+        }
+        if (!expect('}')) return false;
+        if (!have) return badCell(c);
+        store_->setRaw(c, r, kept);
+        return true;
     }
 
     bool readRows()

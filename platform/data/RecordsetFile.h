@@ -9,6 +9,8 @@
 // finite as the string "NaN", "Infinity" or "-Infinity"); booleans as true/false; dates as
 // ISO 8601 wall-clock text without a zone; binary as base64 text; Null as null (so Null and ""
 // stay apart). Rows are written in their natural order, deleted rows left out.
+// A value a query returned outside its field's type (RecordsetStore.h) is written as an object
+// and read back the same: {"kept":"31/01/2024"}, {"kept":3.7}, {"kept":12}, {"keptBytes":"AAE="}.
 //
 // Files of other programs (archives, text, other formats or versions) are refused with
 // kNotRecordsetFile and a description of what is wrong.

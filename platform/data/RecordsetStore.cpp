@@ -90,7 +90,9 @@ std::optional<qint64> parseInteger(const QString& text)
     return std::nullopt;
 }
 
-bool inRange(int type, qint64 v)
+}  // namespace
+
+bool fitsIntegerType(int type, qint64 v)
 {
     switch (type) {
     case adTinyInt: return v >= -128 && v <= 127;
@@ -103,6 +105,8 @@ bool inRange(int type, qint64 v)
     default: return true;
     }
 }
+
+namespace {
 
 bool wideInteger(int type) { return type == adBigInt || type == adUnsignedInt || type == adUnsignedBigInt; }
 
@@ -245,7 +249,7 @@ Result<QVariant> toFieldValue(const FieldInfo& field, CellKind kind, const QVari
             if (std::isfinite(d) && std::fabs(d) < 9.2e18) v = qint64(std::nearbyint(d));
         } else if (id == QMetaType::QString || id == QMetaType::QByteArray)
             v = parseInteger(value.toString());
-        if (!v || !inRange(field.type, *v)) return wrongType(field, value);
+        if (!v || !fitsIntegerType(field.type, *v)) return wrongType(field, value);
         return integerValue(field.type, *v);
     }
     case CellKind::Double: {
@@ -382,6 +386,7 @@ void RecordsetStore::prepareRow()
         if (col.nulls.size() <= word) col.nulls.resize(word + 1, 0);
         col.nulls[word] |= bit;
         if (col.kind == CellKind::Variant && col.variants.size() <= size_t(r)) col.variants.resize(size_t(r) + 1);
+        if (!col.raw.empty()) col.raw.erase(r);  // left by a row that was prepared and not committed
     }
     if (deleted_.size() <= word) deleted_.resize(word + 1, 0);
     deleted_[word] &= ~bit;
@@ -408,6 +413,7 @@ void RecordsetStore::setNull(int c, qint64 r)
     Column& col = columns_[size_t(c)];
     col.nulls[size_t(r >> 6)] |= quint64(1) << (r & 63);
     if (col.kind == CellKind::Variant) col.variants[size_t(r)] = QVariant();
+    if (!col.raw.empty()) col.raw.erase(r);
 }
 
 void RecordsetStore::setDouble(int c, qint64 r, double v)
@@ -425,9 +431,26 @@ void RecordsetStore::setVariant(int c, qint64 r, const QVariant& v)
     else setNull(c, r);
 }
 
+void RecordsetStore::setRaw(int c, qint64 r, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) {
+        setNull(c, r);
+        return;
+    }
+    Column& col = columns_[size_t(c)];
+    if (col.kind == CellKind::Text || col.kind == CellKind::Variant) {
+        Result<QVariant> converted = toFieldValue(field(c), col.kind, v);
+        setValue(c, r, converted ? converted.value() : QVariant(v.toString()));
+        return;
+    }
+    setSlot(c, r, 0);
+    col.raw[r] = v;
+}
+
 QVariant RecordsetStore::value(int c, qint64 r) const
 {
     if (isNull(c, r)) return QVariant();
+    if (const QVariant* raw = rawAt(c, r)) return *raw;
     switch (kind(c)) {
     case CellKind::Int: return integerValue(field(c).type, intAt(c, r));
     case CellKind::Double: return QVariant(doubleAt(c, r));
@@ -481,7 +504,7 @@ bool RecordsetStore::setFromText(int c, qint64 r, std::string_view s)
     case CellKind::Int: {
         qint64 v;
         auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-        if (ec == std::errc() && end == s.data() + s.size() && inRange(field(c).type, v)) {
+        if (ec == std::errc() && end == s.data() + s.size() && fitsIntegerType(field(c).type, v)) {
             setInt(c, r, v);
             return true;
         }
@@ -520,7 +543,8 @@ qint64 RecordsetStore::memoryBytes() const
     qint64 total = arena_.memoryBytes() + qint64(deleted_.capacity() * 8);
     for (const Column& col : columns_)
         total += col.cells.memoryBytes() + qint64(col.nulls.capacity() * 8)
-                 + qint64(col.variants.capacity() * sizeof(QVariant));
+                 + qint64(col.variants.capacity() * sizeof(QVariant))
+                 + qint64(col.raw.size() * (sizeof(QVariant) + 32) + col.raw.bucket_count() * 8);
     return total;
 }
 

@@ -8,7 +8,10 @@
 //    (text as UTF-8);
 //  - a bitmap per column marks the Null cells;
 //  - slots and arena grow in fixed-size chunks, so growth never copies stored cells and never
-//    holds twice the space it needs.
+//    holds twice the space it needs;
+//  - a value a query returned that does not fit its field's type (SQLite's declared types are only
+//    hints: a DATETIME column may hold "31/01/2024", an INTEGER column "n/a") is kept as it came in
+//    a per-column side table; such cells are rare, so typed columns pay one empty-check for them.
 // Rows are never moved or removed (Delete sets a flag), so a row id is stable for the life of
 // the store and views (filter, sort) are vectors of row ids.
 //
@@ -21,6 +24,7 @@
 #include <QVariant>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tvl {
@@ -31,6 +35,8 @@ namespace detail {
 enum class CellKind : quint8 { Int, Double, Bool, Date, Text, Binary, Variant };
 CellKind cellKindOf(int type);
 bool isTextType(int type);
+// Whether an integer fits the range of an integer field type.
+bool fitsIntegerType(int type, qint64 v);
 
 // Date/time values as milliseconds of their wall-clock reading (the date and time as written,
 // no time zone conversion either way).
@@ -116,6 +122,19 @@ public:
     void setBytes(int c, qint64 r, const char* bytes, size_t length) { setSlot(c, r, arena_.add(bytes, length)); }
     void setVariant(int c, qint64 r, const QVariant& v);
 
+    // Cells kept as they came because they do not fit the field's type (see the top); the cell is
+    // not Null and its slot is unused. Text and Variant columns hold any value, so they never
+    // have such cells. Writing the cell in any other way drops the kept value.
+    void setRaw(int c, qint64 r, const QVariant& v);
+    bool hasRaw(int c) const { return !columns_[size_t(c)].raw.empty(); }
+    const QVariant* rawAt(int c, qint64 r) const
+    {
+        const Column& col = columns_[size_t(c)];
+        if (col.raw.empty()) return nullptr;
+        const auto it = col.raw.find(r);
+        return it == col.raw.end() ? nullptr : &it->second;
+    }
+
     // A cell as the value its field holds (see toFieldValue); Null as an invalid QVariant.
     QVariant value(int c, qint64 r) const;
     // Stores a value already converted by toFieldValue.
@@ -132,12 +151,14 @@ private:
         detail::SlotArray cells;
         std::vector<quint64> nulls;    // bit set: Null
         std::vector<QVariant> variants;  // Variant columns only, by row id
+        std::unordered_map<qint64, QVariant> raw;  // row id -> value that does not fit the type
     };
     void setSlot(int c, qint64 r, quint64 v)
     {
         Column& col = columns_[size_t(c)];
         col.cells[r] = v;
         col.nulls[size_t(r >> 6)] &= ~(quint64(1) << (r & 63));
+        if (!col.raw.empty()) col.raw.erase(r);
     }
 
     std::vector<FieldInfo> fields_;

@@ -54,14 +54,17 @@ Status diagnose(SQLSMALLINT type, SQLHANDLE handle, const QString& source, const
 
 SQLHSTMT H(void* p) { return static_cast<SQLHSTMT>(p); }
 
-QString wideText(SQLHSTMT stmt, SQLUSMALLINT column, bool* isNull)
+// `unread` (optional) tells that the driver gave nothing at all: no data or an error.
+QString wideText(SQLHSTMT stmt, SQLUSMALLINT column, bool* isNull, bool* unread = nullptr)
 {
     QString out;
     *isNull = false;
     char16_t buffer[4096];
-    for (;;) {
+    for (bool first = true;; first = false) {
         SQLLEN indicator = 0;
         const SQLRETURN rc = SQLGetData(stmt, column, SQL_C_WCHAR, buffer, sizeof buffer, &indicator);
+        if (unread && first)
+            *unread = rc == SQL_NO_DATA || !SQL_SUCCEEDED(rc);
         if (rc == SQL_NO_DATA)
             break;
         if (!SQL_SUCCEEDED(rc))
@@ -77,6 +80,17 @@ QString wideText(SQLHSTMT stmt, SQLUSMALLINT column, bool* isNull)
             break;
     }
     return out;
+}
+
+// A typed read that gave Null or failed. Drivers may answer Null for a value they cannot convert
+// to the column's C type (the SQLite driver does so for "n/a" in an INTEGER column), so the value
+// is read again as text: the row writer then keeps it as it is. A driver that allows one read per
+// column answers the second read with no data, which is a real Null.
+void nullOrText(Recordset::RowWriter& writer, SQLHSTMT stmt, int c)
+{
+    bool isNull = false, unread = false;
+    const QString v = wideText(stmt, SQLUSMALLINT(c + 1), &isNull, &unread);
+    isNull || unread ? writer.setNull(c) : writer.setText(c, v);
 }
 
 }  // namespace
@@ -306,6 +320,7 @@ Status OdbcProvider::fetch(void* handle, Recordset& target, long maxRecords, boo
     for (int c = 0; c < n; ++c)
         kinds[size_t(c)] = target.FieldAt(c).type;
     Recordset::RowWriter writer(target);
+    writer.setLenient(true);  // a value outside its column's declared type arrives as it is
     long rows = 0;
     while ((rc = SQLFetch(stmt)) != SQL_NO_DATA) {
         if (!SQL_SUCCEEDED(rc))
@@ -316,32 +331,31 @@ Status OdbcProvider::fetch(void* handle, Recordset& target, long maxRecords, boo
             switch (valueClassOf(kinds[size_t(c)])) {
             case ValueClass::Int: {
                 SQLBIGINT v = 0;
-                SQLGetData(stmt, col, SQL_C_SBIGINT, &v, 0, &indicator);
-                indicator == SQL_NULL_DATA ? writer.setNull(c) : writer.setInt(c, v);
+                const SQLRETURN r = SQLGetData(stmt, col, SQL_C_SBIGINT, &v, 0, &indicator);
+                !SQL_SUCCEEDED(r) || indicator == SQL_NULL_DATA ? nullOrText(writer, stmt, c) : writer.setInt(c, v);
                 break;
             }
             case ValueClass::Double: {
                 double v = 0;
-                SQLGetData(stmt, col, SQL_C_DOUBLE, &v, 0, &indicator);
-                indicator == SQL_NULL_DATA ? writer.setNull(c) : writer.setDouble(c, v);
+                const SQLRETURN r = SQLGetData(stmt, col, SQL_C_DOUBLE, &v, 0, &indicator);
+                !SQL_SUCCEEDED(r) || indicator == SQL_NULL_DATA ? nullOrText(writer, stmt, c) : writer.setDouble(c, v);
                 break;
             }
             case ValueClass::Bool: {
                 unsigned char v = 0;
-                SQLGetData(stmt, col, SQL_C_BIT, &v, 0, &indicator);
-                indicator == SQL_NULL_DATA ? writer.setNull(c) : writer.setBool(c, v != 0);
+                const SQLRETURN r = SQLGetData(stmt, col, SQL_C_BIT, &v, 0, &indicator);
+                !SQL_SUCCEEDED(r) || indicator == SQL_NULL_DATA ? nullOrText(writer, stmt, c) : writer.setBool(c, v != 0);
                 break;
             }
             case ValueClass::Date: {
                 SQL_TIMESTAMP_STRUCT ts{};
-                SQLGetData(stmt, col, SQL_C_TYPE_TIMESTAMP, &ts, sizeof ts, &indicator);
-                if (indicator == SQL_NULL_DATA) {
-                    writer.setNull(c);
-                } else {
-                    const QDate d(ts.year, ts.month, ts.day);
-                    const QTime t(ts.hour, ts.minute, ts.second, int(ts.fraction / 1000000));
-                    writer.setValue(c, QDateTime(d, t));
-                }
+                const SQLRETURN r = SQLGetData(stmt, col, SQL_C_TYPE_TIMESTAMP, &ts, sizeof ts, &indicator);
+                const QDateTime when(QDate(ts.year, ts.month, ts.day),
+                                     QTime(ts.hour, ts.minute, ts.second, int(ts.fraction / 1000000)));
+                if (!SQL_SUCCEEDED(r) || indicator == SQL_NULL_DATA || !when.isValid())
+                    nullOrText(writer, stmt, c);
+                else
+                    writer.setValue(c, when);
                 break;
             }
             case ValueClass::Binary: {

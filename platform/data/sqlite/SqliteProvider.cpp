@@ -300,6 +300,7 @@ Status SqliteProvider::fetch(sqlite3_stmt* stmt, Recordset& target, long maxReco
     }
     const int n = sqlite3_column_count(stmt);
     Recordset::RowWriter w(target);
+    w.setLenient(true);  // declared column types are only hints to SQLite: keep what the file holds
     long rows = 0;
     while (rc == SQLITE_ROW) {
         for (int c = 0; c < n; ++c) {
