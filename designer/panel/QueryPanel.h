@@ -1,0 +1,32 @@
+#pragma once
+// The Build Query panel's procedures that the designer window calls. This version holds the
+// return to the SQL window and the criteria grid binding; the panel's own handlers (clause modes,
+// operators, values, commit, value search, reset) come with the panel.
+#include "designer/panel/PanelHost.h"
+#include "designer/window/DesignerFormState.h"
+#include "designer/window/DesignerUi.h"
+
+namespace tvl::panel {
+
+class QueryPanel {
+public:
+    QueryPanel(window::DesignerUi& ui, window::DesignerFormState& form, PanelHost& host)
+        : ui_(ui), form_(form), host_(host) {}
+
+    // "Return to SQL Window": clears the pending criterion, drops empty criteria rows, refills the
+    // Query Fields list, rebuilds every SQL text and binds the criteria grid, with the window's
+    // redraw frozen meanwhile.
+    void cmdSQLView_Click();
+    // Binds dgrSQL to rsWhere (or, in HAVING mode, the HAVING recordset) with a cell button on
+    // every column.
+    void BindCriteriaGrid();
+
+private:
+    void clearPendingCriterion();
+
+    window::DesignerUi& ui_;
+    window::DesignerFormState& form_;
+    PanelHost& host_;
+};
+
+}  // namespace tvl::panel

@@ -1,0 +1,57 @@
+// The window frame: status bar, progress frame, help and exit buttons and the main tab strip.
+#include "designer/window/DesignerBuild.h"
+
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/ProgressBar.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/TabStrip.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QStyle>
+
+namespace tvl::window {
+
+ui::CommandButton* makePictureButton(QWidget* parent, const char* name, int index, int standardPixmap,
+                                     const QString& toolTip)
+{
+    auto* b = makeControl<ui::CommandButton>(parent, name, index, QString());
+    b->setIcon(QApplication::style()->standardIcon(static_cast<QStyle::StandardPixmap>(standardPixmap)));
+    b->setToolTip(toolTip);
+    return b;
+}
+
+void BuildFrame(QWidget& form, DesignerUi& ui)
+{
+    ui.stbTVL = makeControl<ui::StatusBar>(&form, "stbTVL");
+    ui.stbTVL->setSizeGripEnabled(false);
+    ui.stbTVL->addPanel(0, QStringLiteral("Status"));
+    ui::setGeometryTwips(ui.stbTVL, 0, 7455, kDesignWidthTwips, 540);
+
+    ui.fraProgress = makeControl<QGroupBox>(&form, "fraProgress");
+    ui::setGeometryTwips(ui.fraProgress, 2250, 7500, 1905, 405);
+    ui.prgbTVL = makeControl<ui::ProgressBar>(ui.fraProgress, "prgbTVL");
+    ui.prgbTVL->setMin(0);
+    ui.prgbTVL->setMax(100);
+    ui.prgbTVL->setTextVisible(false);
+    ui::setGeometryTwips(ui.prgbTVL, 60, 150, 1785, 195);
+    ui.prgbTVL->hide();
+    ui.fraProgress->hide();
+
+    ui.cmdHelp = makePictureButton(&form, "cmdHelp", -1, QStyle::SP_DialogHelpButton, QStringLiteral("Help"));
+    ui::setGeometryTwips(ui.cmdHelp, 9600, 7560, 450, 375);
+    ui.cmdExit = makePictureButton(&form, "cmdExit", -1, QStyle::SP_DialogCloseButton, QStringLiteral("Exit"));
+    ui::setGeometryTwips(ui.cmdExit, 10155, 7560, 450, 375);
+
+    ui.TabDesigner = makeControl<ui::TabStrip>(&form, "TabDesigner");
+    ui::setGeometryTwips(ui.TabDesigner, kTabDesignerLeft, kTabDesignerTop, kTabDesignerWidth, kTabDesignerHeight);
+    for (const char* caption : {" Select Tables", " Build Joins", " Select Fields", " Build Query", " Query Results"})
+        ui.TabDesigner->addTab(new QWidget, QString::fromLatin1(caption));
+
+    // The buttons stand over the status bar's right end.
+    ui.fraProgress->raise();
+    ui.cmdHelp->raise();
+    ui.cmdExit->raise();
+}
+
+}  // namespace tvl::window

@@ -1,0 +1,295 @@
+// Tab 3, Build Query: the criteria panel above, the SQL window (TabSQL) below, Execute and Expand.
+#include "designer/window/DesignerBuild.h"
+
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/OptionButton.h"
+#include "platform/ui/RichTextBox.h"
+#include "platform/ui/TabStrip.h"
+#include "platform/ui/TextBox.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QStyle>
+
+namespace tvl::window {
+
+namespace {
+
+// Controls on a TabSQL page are given in TabSQL's coordinates (its tab row included).
+void placeOnSql(QWidget* w, int left, int top, int width, int height)
+{
+    placeOnTab(w, left, top, width, height, kTabSQLRowTwips);
+}
+
+ui::RichTextBox* makeStatementBox(QWidget* page, const char* name)
+{
+    auto* box = makeControl<ui::RichTextBox>(page, name);
+    box->setLocked(true);
+    box->setLineWrapMode(QTextEdit::WidgetWidth);
+    return box;
+}
+
+void buildPanel(QWidget* page, DesignerUi& ui)
+{
+    ui.fraCriteria = makeControl<QGroupBox>(page, "fraCriteria", -1, QStringLiteral(" Query Clause "));
+    placeOnTab(ui.fraCriteria, 120, 420, 1365, 1230);
+    const char* clauses[] = {"WHERE", "GROUP", "ORDER"};
+    for (int i = 0; i < 3; ++i) {
+        ui.optQuery[size_t(i)] = makeControl<ui::OptionButton>(ui.fraCriteria, "optQuery", i, QString::fromLatin1(clauses[i]));
+        ui::setGeometryTwips(ui.optQuery[size_t(i)], 180, 300 + i * 300, 1110, 270);
+    }
+    ui.fraAndOr = makeControl<QGroupBox>(page, "fraAndOr", -1, QStringLiteral(" And / Or "));
+    placeOnTab(ui.fraAndOr, 120, 1710, 1365, 900);
+    const char* andOr[] = {"&AND", "&OR"};
+    for (int i = 0; i < 2; ++i) {
+        ui.optAndOr[size_t(i)] = makeControl<ui::OptionButton>(ui.fraAndOr, "optAndOr", i, QString::fromLatin1(andOr[i]));
+        ui::setGeometryTwips(ui.optAndOr[size_t(i)], 180, 300 + i * 270, 1110, 270);
+        ui.optAndOr[size_t(i)]->setEnabled(false);
+    }
+    ui.fraAndOr->setEnabled(false);
+
+    ui.lblQueryFields = makeControl<QLabel>(page, "lblQueryFields", -1, QStringLiteral("Query Fields"));
+    placeOnTab(ui.lblQueryFields, 1605, 450, 2895, 240);
+    ui.lstSelectedFields = makeControl<ui::ListBox>(page, "lstSelectedFields");
+    placeOnTab(ui.lstSelectedFields, 1605, 690, 2895, 1920);
+    ui.lblOperands = makeControl<QLabel>(page, "lblOperands", -1, QStringLiteral("Operators"));
+    placeOnTab(ui.lblOperands, 4590, 450, 1500, 240);
+    ui.lstOperands = makeControl<ui::ListBox>(page, "lstOperands");
+    placeOnTab(ui.lstOperands, 4590, 690, 1500, 1920);
+    ui.lstOperands->setEnabled(false);
+
+    ui.fraValues = makeControl<QGroupBox>(page, "fraValues", -1, QStringLiteral(" Query Criteria Value"));
+    placeOnTab(ui.fraValues, 6195, 420, 2955, 1935);
+    ui.cmbAvailableValues1 = makeControl<ui::ComboBox>(ui.fraValues, "cmbAvailableValues1");
+    ui::setGeometryTwips(ui.cmbAvailableValues1, 120, 300, 2715, 330);
+    ui.cmdFieldValues = makePictureButton(ui.fraValues, "cmdFieldValues", -1, QStyle::SP_FileDialogContentsView,
+                                          QStringLiteral("Search for Field Values"));
+    ui::setGeometryTwips(ui.cmdFieldValues, 750, 870, 675, 435);
+    ui.cmdStopValueSearch = makePictureButton(ui.fraValues, "cmdStopValueSearch", -1, QStyle::SP_BrowserStop,
+                                              QStringLiteral("Stop Criteria Value Search"));
+    ui::setGeometryTwips(ui.cmdStopValueSearch, 750, 870, 675, 435);
+    ui.cmdStopValueSearch->setEnabled(false);
+    ui.cmdFieldValues->raise();
+    ui.cmbAvailableValues2 = makeControl<ui::ComboBox>(ui.fraValues, "cmbAvailableValues2");
+    ui::setGeometryTwips(ui.cmbAvailableValues2, 120, 1470, 2715, 330);
+    for (auto* c : {ui.cmbAvailableValues1, ui.cmbAvailableValues2}) {
+        c->setLocked(false);
+        c->setEnabled(false);
+    }
+    ui.cmdFieldValues->setEnabled(false);
+
+    struct Btn { ui::CommandButton** slot; const char* name; int pixmap; const char* tip; int left; int top; };
+    const Btn buttons[] = {
+        {&ui.cmdCommit, "cmdCommit", QStyle::SP_DialogApplyButton, "Add Criteria", 9300, 480},
+        {&ui.cmdCalcField, "cmdCalcField", QStyle::SP_FileDialogNewFolder, "Create a Calculated Field", 9900, 480},
+        {&ui.cmdEditWhere, "cmdEditWhere", QStyle::SP_FileDialogDetailedView, "Edit WHERE Criteria", 9300, 1020},
+        {&ui.cmdEditGroup, "cmdEditGroup", QStyle::SP_FileDialogListView, "Edit GROUP Fields", 9900, 1020},
+        {&ui.cmdEditOrder, "cmdEditOrder", QStyle::SP_ArrowDown, "Edit ORDER Fields", 9300, 1560},
+        {&ui.cmdEditCalcField, "cmdEditCalcField", QStyle::SP_FileDialogInfoView, "Edit Calculated Fields", 9900, 1560},
+    };
+    for (const Btn& b : buttons) {
+        *b.slot = makePictureButton(page, b.name, -1, b.pixmap, QString::fromLatin1(b.tip));
+        placeOnTab(*b.slot, b.left, b.top, 555, 435);
+        (*b.slot)->setEnabled(false);
+    }
+    ui.cmdCalcField->setEnabled(true);
+
+    ui.fraOpenSave = makeControl<QGroupBox>(page, "fraOpenSave", -1, QStringLiteral(" File "));
+    placeOnTab(ui.fraOpenSave, 120, 2700, 2475, 840);
+    struct FileBtn { ui::CommandButton** slot; const char* name; int pixmap; const char* tip; int left; };
+    const FileBtn files[] = {
+        {&ui.cmdOpenQuery, "cmdOpenQuery", QStyle::SP_DialogOpenButton, "Open Query", 150},
+        {&ui.cmdSaveQuery, "cmdSaveQuery", QStyle::SP_DialogSaveButton, "Save Query", 900},
+        {&ui.cmdDeleteQuery, "cmdDeleteQuery", QStyle::SP_TrashIcon, "Delete Query", 1650},
+    };
+    for (const FileBtn& b : files) {
+        *b.slot = makePictureButton(ui.fraOpenSave, b.name, -1, b.pixmap, QString::fromLatin1(b.tip));
+        ui::setGeometryTwips(*b.slot, b.left, 300, 675, 435);
+    }
+
+    ui.fraQueryOptions = makeControl<QGroupBox>(page, "fraQueryOptions", -1, QStringLiteral(" Query Options "));
+    placeOnTab(ui.fraQueryOptions, 2715, 2700, 3135, 840);
+    ui.cmdEditSQL[0] = makePictureButton(ui.fraQueryOptions, "cmdEditSQL", 0, QStyle::SP_FileDialogStart,
+                                         QStringLiteral("Open SQL Scratch Pad"));
+    ui.cmdEditSQL[1] = makePictureButton(ui.fraQueryOptions, "cmdEditSQL", 1, QStyle::SP_FileDialogBack,
+                                         QStringLiteral("Close SQL Scratch Pad"));
+    for (auto* b : ui.cmdEditSQL) {
+        ui::setGeometryTwips(b, 300, 270, 675, 435);
+        b->setEnabled(false);
+    }
+    ui.cmdEditSQL[1]->hide();
+    ui.cmdResetSQL = makePictureButton(ui.fraQueryOptions, "cmdResetSQL", -1, QStyle::SP_DialogResetButton,
+                                       QStringLiteral("Reset Query"));
+    ui::setGeometryTwips(ui.cmdResetSQL, 1230, 270, 675, 435);
+    ui.cmdCreateView = makePictureButton(ui.fraQueryOptions, "cmdCreateView", -1, QStyle::SP_FileDialogNewFolder,
+                                         QStringLiteral("Create View"));
+    ui::setGeometryTwips(ui.cmdCreateView, 2160, 270, 675, 435);
+    ui.cmdCreateView->setEnabled(false);
+
+    ui.fraTxt = makeControl<QGroupBox>(page, "fraTxt", -1, QStringLiteral(" Add Query Criteria "));
+    placeOnTab(ui.fraTxt, 5970, 2700, 4485, 840);
+    ui.txtClause = makeControl<ui::TextBox>(ui.fraTxt, "txtClause");
+    ui.txtClause->setLocked(true);
+    ui::setGeometryTwips(ui.txtClause, 120, 330, 1035, 345);
+    ui.txtWhereCriteria = makeControl<ui::TextBox>(ui.fraTxt, "txtWhereCriteria");
+    ui.txtWhereCriteria->setLocked(true);
+    ui::setGeometryTwips(ui.txtWhereCriteria, 1230, 330, 3135, 345);
+
+    ui.fraSQLCom = makeControl<QGroupBox>(page, "fraSQLCom");
+    placeOnTab(ui.fraSQLCom, 4200, 3690, 6255, 390);
+    const char* kinds[] = {"SELECT", "UPDATE", "DELETE", "APPEND", "MAKE TABLE"};
+    for (int i = 0; i < 5; ++i) {
+        ui.optSQLCom[size_t(i)] = makeControl<ui::OptionButton>(ui.fraSQLCom, "optSQLCom", i, QString::fromLatin1(kinds[i]));
+        ui::setGeometryTwips(ui.optSQLCom[size_t(i)], 60 + i * 1230, 60, 1200, 270);
+    }
+    ui.cmdSQLView = makePictureButton(page, "cmdSQLView", -1, QStyle::SP_ArrowBack, QStringLiteral("Return to SQL Window"));
+    placeOnTab(ui.cmdSQLView, 8400, 6270, 555, 435);
+    ui.cmdSQLView->hide();
+
+    ui.cmdRunQuery[0] = makePictureButton(page, "cmdRunQuery", 0, QStyle::SP_MediaPlay, QStringLiteral("Execute Query SQL"));
+    ui.cmdRunQuery[0]->setText(QStringLiteral(" Execute"));
+    ui.cmdRunQuery[1] = makePictureButton(page, "cmdRunQuery", 1, QStyle::SP_MediaStop, QStringLiteral("Stop Query"));
+    ui.cmdRunQuery[1]->setText(QStringLiteral(" Stop"));
+    for (auto* b : ui.cmdRunQuery) placeOnTab(b, 9120, 6270, 1215, 435);
+    ui.cmdRunQuery[0]->setEnabled(false);
+    ui.cmdRunQuery[1]->hide();
+
+    ui.cmdExpand[0] = makePictureButton(page, "cmdExpand", 0, QStyle::SP_TitleBarMaxButton, QStringLiteral("Expand Tab"));
+    ui.cmdExpand[1] = makePictureButton(page, "cmdExpand", 1, QStyle::SP_TitleBarNormalButton, QStringLiteral("Shrink Tab"));
+    for (auto* b : ui.cmdExpand) placeOnTab(b, 180, 6180, 345, 315);
+    ui.cmdExpand[1]->hide();
+}
+
+void buildSqlWindow(QWidget* page, DesignerUi& ui)
+{
+    ui.TabSQL = makeControl<ui::TabStrip>(page, "TabSQL");
+    placeOnTab(ui.TabSQL, 120, 3840, 10335, 2355);
+    QWidget* pages[7];
+    const char* captions[] = {" [SELECT]", " [UPDATE]", " [DELETE]", " [APPEND]", " [MAKE TABLE]",
+                              "Edit WHERE Criteria", "SQL Scratch Pad"};
+    for (int i = 0; i < 7; ++i) {
+        pages[i] = new QWidget;
+        ui.TabSQL->addTab(pages[i], QString::fromLatin1(captions[i]));
+    }
+    // Tab 0 carries a picture at design time; the load removes it.
+    ui.TabSQL->tabBar()->setTabIcon(0, page->style()->standardIcon(QStyle::SP_FileIcon));
+
+    // 0 SELECT
+    ui.txtSQL = makeStatementBox(pages[0], "txtSQL");
+    placeOnSql(ui.txtSQL, 90, 360, 10155, 1665);
+    ui.chkDistinct = makeControl<ui::CheckBox>(pages[0], "chkDistinct", -1, QStringLiteral("  Distinct :"));
+    ui.chkDistinct->setLayoutDirection(Qt::RightToLeft);
+    placeOnSql(ui.chkDistinct, 8760, 2070, 1440, 255);
+
+    // 1 UPDATE: the text and the SET grid on a strip of their own
+    ui.TabSQLUpdate = makeControl<ui::TabStrip>(pages[1], "TabSQLUpdate");
+    placeOnSql(ui.TabSQLUpdate, 90, 360, 10155, 1890);
+    auto* updText = new QWidget;
+    auto* updGrid = new QWidget;
+    ui.TabSQLUpdate->addTab(updText, QStringLiteral("UPDATE SQL"));
+    ui.TabSQLUpdate->addTab(updGrid, QStringLiteral("SET Values"));
+    ui.txtSQLUpdate = makeStatementBox(updText, "txtSQLUpdate");
+    placeOnSql(ui.txtSQLUpdate, 60, 390, 10035, 1395);
+    ui.dgrEditSetUpdate = makeControl<ui::DataGrid>(updGrid, "dgrEditSetUpdate");
+    placeOnSql(ui.dgrEditSetUpdate, 60, 390, 9525, 1395);
+    const char* hideTips[] = {"Hide Fields with no Criteria", "Show all Fields"};
+    for (int i = 0; i < 2; ++i) {
+        ui.cmdHideUpdateFields[size_t(i)] = makePictureButton(updGrid, "cmdHideUpdateFields", i,
+                                                              i == 0 ? QStyle::SP_ArrowLeft : QStyle::SP_ArrowRight,
+                                                              QString::fromLatin1(hideTips[i]));
+        placeOnSql(ui.cmdHideUpdateFields[size_t(i)], 9660, 390, 375, 435);
+    }
+    ui.cmdHideUpdateFields[1]->hide();
+
+    // 2 DELETE
+    ui.lblDelTable = makeControl<QLabel>(pages[2], "lblDelTable", -1, QStringLiteral("DELETE From Table:"));
+    placeOnSql(ui.lblDelTable, 90, 420, 1800, 255);
+    ui.cmbDelTable = makeControl<ui::ComboBox>(pages[2], "cmbDelTable");
+    placeOnSql(ui.cmbDelTable, 1950, 360, 3600, 330);
+    ui.txtSQLDelete = makeStatementBox(pages[2], "txtSQLDelete");
+    placeOnSql(ui.txtSQLDelete, 90, 750, 10155, 1575);
+
+    // 3 APPEND: the text with its target, and the field mapping
+    ui.TabAppend = makeControl<ui::TabStrip>(pages[3], "TabAppend");
+    placeOnSql(ui.TabAppend, 90, 360, 10155, 1890);
+    auto* appText = new QWidget;
+    auto* appMap = new QWidget;
+    ui.TabAppend->addTab(appText, QStringLiteral("APPEND SQL"));
+    ui.TabAppend->addTab(appMap, QStringLiteral("Field Mapping"));
+    ui.lblAppendTable = makeControl<QLabel>(appText, "lblAppendTable", -1, QStringLiteral("APPEND Into Table:"));
+    placeOnSql(ui.lblAppendTable, 60, 420, 1800, 255);
+    ui.cmbAppendTable = makeControl<ui::ComboBox>(appText, "cmbAppendTable");
+    ui.cmbAppendTable->setSorted(true);
+    placeOnSql(ui.cmbAppendTable, 1920, 360, 3600, 330);
+    ui.txtSQLAppend = makeStatementBox(appText, "txtSQLAppend");
+    placeOnSql(ui.txtSQLAppend, 60, 720, 10035, 1095);
+    ui.lstAppendFields = makeControl<ui::ListBox>(appMap, "lstAppendFields");
+    placeOnSql(ui.lstAppendFields, 60, 390, 2400, 660);
+    ui.dgrAppend = makeControl<ui::DataGrid>(appMap, "dgrAppend");
+    placeOnSql(ui.dgrAppend, 2520, 390, 7575, 1395);
+
+    // 4 MAKE TABLE
+    ui.lblMakeTable = makeControl<QLabel>(pages[4], "lblMakeTable", -1, QStringLiteral("MAKE Table:"));
+    placeOnSql(ui.lblMakeTable, 90, 420, 1200, 255);
+    ui.txtMakeTable = makeControl<ui::TextBox>(pages[4], "txtMakeTable");
+    ui.txtMakeTable->setToolTip(QStringLiteral("Enter the name of the Table you wish to create"));
+    placeOnSql(ui.txtMakeTable, 1350, 360, 3600, 330);
+    const char* makeTips[] = {"Add Table to SQL", "Remove Table From SQL"};
+    for (int i = 0; i < 2; ++i) {
+        ui.cmdAddMakeTable[size_t(i)] = makePictureButton(pages[4], "cmdAddMakeTable", i,
+                                                          i == 0 ? QStyle::SP_DialogApplyButton : QStyle::SP_DialogCancelButton,
+                                                          QString::fromLatin1(makeTips[i]));
+        placeOnSql(ui.cmdAddMakeTable[size_t(i)], 5040, 360, 465, 330);
+    }
+    ui.cmdAddMakeTable[0]->setEnabled(false);
+    ui.cmdAddMakeTable[1]->hide();
+    ui.txtSQLInto = makeStatementBox(pages[4], "txtSQLInto");
+    placeOnSql(ui.txtSQLInto, 90, 750, 10155, 1575);
+
+    // 5 criteria grid
+    ui.dgrSQL = makeControl<ui::DataGrid>(pages[5], "dgrSQL");
+    placeOnSql(ui.dgrSQL, 90, 360, 9645, 1905);
+    const char* gridTips[] = {"Hide Fields with no Criteria", "Show all Fields"};
+    for (int i = 0; i < 2; ++i) {
+        ui.cmdHideFields[size_t(i)] = makePictureButton(pages[5], "cmdHideFields", i,
+                                                        i == 0 ? QStyle::SP_ArrowLeft : QStyle::SP_ArrowRight,
+                                                        QString::fromLatin1(gridTips[i]));
+        placeOnSql(ui.cmdHideFields[size_t(i)], 9810, 360, 375, 435);
+    }
+    ui.cmdHideFields[1]->hide();
+
+    // 6 scratch pad
+    ui.txtSQLScratchPad = makeControl<ui::RichTextBox>(pages[6], "txtSQLScratchPad");
+    ui.txtSQLScratchPad->setAcceptRichText(false);
+    placeOnSql(ui.txtSQLScratchPad, 90, 360, 9525, 1665);
+    const char* padTips[] = {"Open SQL Text File", "Save Scratch SQL", "New Query - Take a copy of the current Query SQL"};
+    const int padTops[] = {960, 1500, 420};
+    const int padIcons[] = {QStyle::SP_DialogOpenButton, QStyle::SP_DialogSaveButton, QStyle::SP_FileIcon};
+    for (int i = 0; i < 3; ++i) {
+        ui.cmdSQLScratchPadOptions[size_t(i)] = makePictureButton(pages[6], "cmdSQLScratchPadOptions", i, padIcons[i],
+                                                                  QString::fromLatin1(padTips[i]));
+        placeOnSql(ui.cmdSQLScratchPadOptions[size_t(i)], 9690, padTops[i], 465, 435);
+    }
+    ui.cmdSQLScratchPadOptions[1]->setEnabled(false);
+    ui.lblQueryName = makeControl<QLabel>(pages[6], "lblQueryName");
+    placeOnSql(ui.lblQueryName, 120, 2040, 6975, 255);
+
+    // The window is laid out with the criteria grid in front.
+    ui.TabSQL->setTab(5);
+}
+
+}  // namespace
+
+void BuildQueryTab(QWidget* page, DesignerUi& ui)
+{
+    buildPanel(page, ui);
+    buildSqlWindow(page, ui);
+    ui.cmdExpand[0]->raise();
+    ui.cmdExpand[1]->raise();
+}
+
+}  // namespace tvl::window

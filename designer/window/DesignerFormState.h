@@ -1,0 +1,46 @@
+#pragma once
+// The designer window's form-level variables, shared by the window and its handler classes.
+// A fresh instance comes with every window, so each load starts from these values.
+#include "platform/runtime/Collection.h"
+
+#include <QString>
+#include <memory>
+
+namespace tvl::window {
+
+struct DesignerFormState {
+    // Every column of the criteria grid (and of the UPDATE SET grid) is shown.
+    bool mShowAllFields = true;
+    // Comparison operators recognised at the start of a criterion text, searched in order.
+    std::shared_ptr<Collection<QString>> mOperators;
+    // The table selection changed since the table tab was last left: the field lists are stale.
+    bool mTablesChanged = false;
+    // Results grid column chosen by a click on its heading (sorting).
+    int mResultsColumn = 0;
+    bool mResultsColumnChosen = false;
+    // The nested join text built from rsJoins.
+    QString mJoinChain;
+
+    // ---- Build Query panel ----
+    QString mCurrentField;
+    int mFieldCriteriaCount = 0;
+    QString mCommitField;
+    QString mCommitCriterion;
+    bool mSkipTabSwitch = false;
+    QString mOldCellValue;
+    bool mGridKeyNav = false;
+    int mAppendColumn = 0;
+
+    // ---- runs and the scratch pad ----
+    QString mScratchSavedSQL;
+    bool mQueryStopRequested = false;
+
+    // ---- window ----
+    // A saved query was opened by the load: the first show walks the main tabs once.
+    bool mOpenQueryWalkPending = false;
+};
+
+// The twelve comparison operators in the order readers search them.
+std::shared_ptr<Collection<QString>> MakeOperators();
+
+}  // namespace tvl::window

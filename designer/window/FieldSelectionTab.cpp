@@ -1,0 +1,227 @@
+#include "designer/window/FieldSelectionTab.h"
+
+#include "core/DesignerGlobalDeclarations.h"
+#include "core/clsField.h"
+#include "designer/window/JoinBuildingTab.h"
+#include "designer/window/frmDesigner.h"
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/TabStrip.h"
+
+namespace tvl::window {
+
+namespace {
+
+// The single moves' follow-up on the list they took an entry from.
+void followUp(ui::ListBox* source, ui::CommandButton* single, int remembered)
+{
+    if (source->ListCount() > 0 && remembered >= 0 && remembered < source->ListCount()) {
+        (void)source->setListIndex(remembered);
+        single->setEnabled(true);
+    } else {
+        (void)source->setListIndex(-1);
+        single->setEnabled(false);
+    }
+}
+
+}  // namespace
+
+void FieldSelectionTab::connect()
+{
+    DesignerUi& ui = form_.ui();
+    QObject::connect(ui.cmdPMWFieldRight, &ui::CommandButton::Click, &form_, [this] { cmdPMWFieldRight_Click(); });
+    QObject::connect(ui.cmdPMWFieldRightAll, &ui::CommandButton::Click, &form_, [this] { cmdPMWFieldRightAll_Click(); });
+    QObject::connect(ui.cmdPMWFieldLeft, &ui::CommandButton::Click, &form_, [this] { cmdPMWFieldLeft_Click(); });
+    QObject::connect(ui.cmdPMWFieldLeftAll, &ui::CommandButton::Click, &form_, [this] { cmdPMWFieldLeftAll_Click(); });
+    for (int i = 0; i < 2; ++i)
+        QObject::connect(ui.cmdUpDown[size_t(i)], &ui::CommandButton::Click, &form_, [this, i] { cmdUpDown_Click(i); });
+    QObject::connect(ui.lstPMWFieldFrom, &ui::ListBox::Click, &form_, [this] { lstPMWFieldFrom_Click(); },
+                     Qt::DirectConnection);
+    QObject::connect(ui.lstPMWFieldTo, &ui::ListBox::Click, &form_, [this] { lstPMWFieldTo_Click(); },
+                     Qt::DirectConnection);
+    QObject::connect(ui.lstPMWFieldFrom, &ui::ListBox::DblClick, &form_, [this] {
+        if (!form_.formState().mTablesChanged) cmdPMWFieldRight_Click();
+    });
+    QObject::connect(ui.lstPMWFieldTo, &ui::ListBox::DblClick, &form_, [this] {
+        if (!form_.formState().mTablesChanged) cmdPMWFieldLeft_Click();
+    });
+}
+
+void FieldSelectionTab::LoadFieldCollections()
+{
+    DesignerGlobalDeclarations& g = G();
+    DesignerUi& ui = form_.ui();
+    if (g.gAllowTableSelection) {
+        auto tables = std::make_shared<TextCollection>();
+        for (int i = 0; i < ui.lstPMWTableTo->ListCount(); ++i) (void)tables->Add(ui.lstPMWTableTo->List(i));
+        g.gSelectedTables = tables;
+    }
+    g.gQueryFields = g.gFields->FieldsOfTables(*g.gSelectedTables());
+    if (g.gQueryFields()->Count() == 0) {
+        ui::MsgBox(QStringLiteral("No Fields exist in Field Collection relating to the selected table"),
+                   ui::vbInformation, QStringLiteral("No Fields"), &form_);
+        ui.TabDesigner->setTab(0);
+        for (int t = 2; t <= 4; ++t) ui.TabDesigner->setTabEnabled(t, false);
+        return;
+    }
+    g.gSelectedFields = g.gFields->FieldsOfTables(*g.gSelectedTables());
+    FillAvailableFields();
+    form_.joinTab().ResetJoinLists();
+}
+
+void FieldSelectionTab::CollectSelectedFields()
+{
+    DesignerUi& ui = form_.ui();
+    auto fields = std::make_shared<TextCollection>();
+    for (int i = 0; i < ui.lstPMWFieldTo->ListCount(); ++i) (void)fields->Add(ui.lstPMWFieldTo->List(i));
+    G().gSelectedFields = fields;
+}
+
+void FieldSelectionTab::FillAvailableFields()
+{
+    DesignerGlobalDeclarations& g = G();
+    DesignerUi& ui = form_.ui();
+    TextCollection& available = *g.gSelectedFields();
+    ui.lstPMWFieldFrom->Clear();
+    if (ui.lstPMWFieldTo->ListCount() > 0) {
+        (void)ui.lstPMWFieldTo->setListIndex(0);
+        int n = 0;
+        while (n < ui.lstPMWFieldTo->ListCount()) {
+            const QString name = ui.lstPMWFieldTo->List(n);
+            if (available.Remove(name)) {
+                if (n + 1 >= ui.lstPMWFieldTo->ListCount()) break;
+                (void)ui.lstPMWFieldTo->setListIndex(++n);
+            } else {
+                (void)ui.lstPMWFieldTo->RemoveItem(n);
+                if (ui.lstPMWFieldTo->ListCount() == 0 || n >= ui.lstPMWFieldTo->ListCount()) break;
+                (void)ui.lstPMWFieldTo->setListIndex(n);
+            }
+        }
+    }
+    if (available.Count() > 0) {
+        QStringList names;
+        for (const QString& f : available) names << f;
+        ui.lstPMWFieldFrom->AddItems(names);
+        ui.cmdPMWFieldRightAll->setEnabled(true);
+        ui.cmdPMWFieldLeft->setEnabled(false);
+        ui.cmdPMWFieldRight->setEnabled(false);
+        ui.cmdPMWFieldLeftAll->setEnabled(false);
+    } else {
+        ui.lstPMWFieldFrom->Clear();
+        if (ui.lstPMWTableTo->ListCount() == 0) ui.lstPMWFieldTo->Clear();
+        for (ui::CommandButton* b : {ui.cmdPMWFieldRight, ui.cmdPMWFieldRightAll, ui.cmdPMWFieldLeft, ui.cmdPMWFieldLeftAll})
+            b->setEnabled(false);
+    }
+}
+
+void FieldSelectionTab::refreshUpDown()
+{
+    DesignerUi& ui = form_.ui();
+    if (!ui.lstPMWFieldTo->Text().isEmpty())
+        lstPMWFieldTo_Click();
+    else
+        for (ui::CommandButton* b : ui.cmdUpDown) b->setEnabled(false);
+}
+
+void FieldSelectionTab::cmdPMWFieldRight_Click()
+{
+    DesignerUi& ui = form_.ui();
+    const int n = ui.lstPMWFieldFrom->ListIndex();
+    if (ui.lstPMWFieldFrom->ListCount() > 0 && n >= 0) {
+        ui.lstPMWFieldTo->AddItem(ui.lstPMWFieldFrom->List(n));
+        (void)ui.lstPMWFieldFrom->RemoveItem(n);
+    }
+    followUp(ui.lstPMWFieldFrom, ui.cmdPMWFieldRight, n);
+    if (ui.lstPMWFieldFrom->ListCount() > 0) {
+        ui.cmdPMWFieldRightAll->setEnabled(true);
+    } else {
+        ui.cmdPMWFieldRightAll->setEnabled(false);
+        ui.cmdPMWFieldLeftAll->setEnabled(true);
+    }
+    refreshUpDown();
+}
+
+void FieldSelectionTab::cmdPMWFieldRightAll_Click()
+{
+    DesignerUi& ui = form_.ui();
+    QStringList names;
+    for (int i = 0; i < ui.lstPMWFieldFrom->ListCount(); ++i) names << ui.lstPMWFieldFrom->List(i);
+    ui.lstPMWFieldTo->AddItems(names);
+    ui.lstPMWFieldFrom->Clear();
+    ui.cmdPMWFieldRightAll->setEnabled(false);
+    ui.cmdPMWFieldLeftAll->setEnabled(true);
+    ui.cmdPMWFieldRight->setEnabled(false);
+    refreshUpDown();
+}
+
+void FieldSelectionTab::cmdPMWFieldLeft_Click()
+{
+    DesignerUi& ui = form_.ui();
+    const int n = ui.lstPMWFieldTo->ListIndex();
+    if (ui.lstPMWFieldTo->ListCount() > 0 && n >= 0) {
+        ui.lstPMWFieldFrom->AddItem(ui.lstPMWFieldTo->List(n));
+        (void)ui.lstPMWFieldTo->RemoveItem(n);
+        followUp(ui.lstPMWFieldTo, ui.cmdPMWFieldLeft, n);
+        if (ui.lstPMWFieldTo->ListCount() > 0) {
+            ui.cmdPMWFieldLeftAll->setEnabled(true);
+        } else {
+            ui.cmdPMWFieldLeftAll->setEnabled(false);
+            ui.cmdPMWFieldRightAll->setEnabled(true);
+        }
+    }
+    refreshUpDown();
+}
+
+void FieldSelectionTab::cmdPMWFieldLeftAll_Click()
+{
+    DesignerUi& ui = form_.ui();
+    QStringList names;
+    for (int i = 0; i < ui.lstPMWFieldTo->ListCount(); ++i) names << ui.lstPMWFieldTo->List(i);
+    ui.lstPMWFieldFrom->AddItems(names);
+    ui.lstPMWFieldTo->Clear();
+    ui.cmdPMWFieldLeftAll->setEnabled(false);
+    ui.cmdPMWFieldRightAll->setEnabled(true);
+    ui.cmdPMWFieldLeft->setEnabled(false);
+    for (ui::CommandButton* b : ui.cmdUpDown) b->setEnabled(false);
+}
+
+void FieldSelectionTab::cmdUpDown_Click(int Index)
+{
+    if (Index != 0 && Index != 1) return;
+    DesignerUi& ui = form_.ui();
+    const int n = ui.lstPMWFieldTo->ListIndex();
+    const int to = Index == 0 ? n - 1 : n + 1;
+    if (n < 0 || to < 0 || to >= ui.lstPMWFieldTo->ListCount()) return;
+    const QString text = ui.lstPMWFieldTo->List(n);
+    (void)ui.lstPMWFieldTo->RemoveItem(n);
+    ui.lstPMWFieldTo->AddItem(text, to);
+    (void)ui.lstPMWFieldTo->setListIndex(-1);
+    (void)ui.lstPMWFieldTo->setListIndex(to);
+}
+
+void FieldSelectionTab::lstPMWFieldFrom_Click()
+{
+    DesignerUi& ui = form_.ui();
+    if (form_.formState().mTablesChanged) return;
+    ui.lstPMWFieldFrom->setToolTip(ui.lstPMWFieldFrom->Text());
+    ui.cmdPMWFieldRight->setEnabled(true);
+    ui.cmdPMWFieldRightAll->setEnabled(true);
+}
+
+void FieldSelectionTab::lstPMWFieldTo_Click()
+{
+    DesignerUi& ui = form_.ui();
+    if (!form_.formState().mTablesChanged) {
+        ui.lstPMWFieldTo->setToolTip(ui.lstPMWFieldTo->Text());
+        ui.cmdPMWFieldLeft->setEnabled(true);
+        ui.cmdPMWFieldLeftAll->setEnabled(true);
+    }
+    const int n = ui.lstPMWFieldTo->ListIndex();
+    const int c = ui.lstPMWFieldTo->ListCount();
+    if (n < 0) return;
+    ui.cmdUpDown[0]->setEnabled(n > 0);
+    ui.cmdUpDown[1]->setEnabled(n < c - 1);
+}
+
+}  // namespace tvl::window

@@ -1,0 +1,281 @@
+#include "designer/window/MainTabs.h"
+
+#include "core/DesignerGlobalDeclarations.h"
+#include "core/widgets/DesignerStatus.h"
+#include "designer/colour/Highlight.h"
+#include "designer/panel/QueryPanel.h"
+#include "designer/sqlgen/SqlGenerator.h"
+#include "designer/window/DesignerBuild.h"
+#include "designer/window/FieldSelectionTab.h"
+#include "designer/window/JoinBuildingTab.h"
+#include "designer/window/frmDesigner.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/HelpViewer.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/OptionButton.h"
+#include "platform/ui/RichTextBox.h"
+#include "platform/ui/TabStrip.h"
+#include "platform/ui/TextBox.h"
+
+#include <QGroupBox>
+#include <QLabel>
+
+namespace tvl::window {
+
+namespace {
+
+void setHeightTwips(QWidget* w, int height) { w->resize(w->width(), ui::twipsToPixelsY(height, w)); }
+
+// Moves a control to a top given in the coordinates of a tab strip with the given tab row.
+void setTopTwips(QWidget* w, int top, int rowTwips)
+{
+    w->move(w->x(), ui::twipsToPixelsY(top > rowTwips ? top - rowTwips : 0, w));
+}
+
+}  // namespace
+
+void MainTabs::connect()
+{
+    DesignerUi& ui = form_.ui();
+    QObject::connect(ui.TabDesigner, &ui::TabStrip::Click, &form_, [this](int previous) { TabDesigner_Click(previous); },
+                     Qt::DirectConnection);
+    QObject::connect(ui.cmdExit, &ui::CommandButton::Click, &form_, [this] { cmdExit_Click(); });
+    QObject::connect(ui.cmdHelp, &ui::CommandButton::Click, &form_, [this] { cmdHelp_Click(); });
+    for (int i = 0; i < 2; ++i)
+        QObject::connect(ui.cmdExpand[size_t(i)], &ui::CommandButton::Click, &form_, [this, i] { cmdExpand_Click(i); });
+}
+
+void MainTabs::leaveTableTab()
+{
+    DesignerFormState& st = form_.formState();
+    form_.panel().cmdSQLView_Click();
+    st.mResultsColumn = 0;
+    if (!st.mTablesChanged) return;
+    st.mTablesChanged = false;
+    form_.fieldTab().LoadFieldCollections();
+    if (G().gQueryFields()->Count() == 0) return;
+    form_.runGenerator([this](sqlgen::SqlViewState& v) {
+        sqlgen::BuildFromSQL(v);
+        sqlgen::RebuildCriteriaColumns(v);
+    });
+    form_.fieldTab().CollectSelectedFields();
+    form_.runGenerator([](sqlgen::SqlViewState& v) {
+        sqlgen::BuildSelectSQL(v);
+        sqlgen::BuildOrderBySQL();
+        sqlgen::AssembleSelectSQL(v);
+        sqlgen::AssembleUpdateSQL(v);
+        sqlgen::AssembleAppendSQL(v);
+        sqlgen::AssembleDeleteSQL(v);
+        sqlgen::AssembleMakeTableSQL(v);
+        sqlgen::BuildUpdateHead(v);
+        sqlgen::BuildAppendHead(v);
+    });
+    const bool andOr = !G().gWhereClause.isEmpty();
+    for (ui::OptionButton* o : form_.ui().optAndOr) o->setEnabled(andOr);
+}
+
+void MainTabs::leaveJoinTab()
+{
+    form_.formState().mResultsColumn = 0;
+    G().gRemovedTables = std::make_shared<TextCollection>();
+    form_.fieldTab().CollectSelectedFields();
+    form_.runGenerator([](sqlgen::SqlViewState& v) {
+        sqlgen::BuildFromSQL(v);
+        sqlgen::AssembleSelectSQL(v);
+        sqlgen::AssembleUpdateSQL(v);
+        sqlgen::AssembleAppendSQL(v);
+        sqlgen::AssembleDeleteSQL(v);
+        sqlgen::AssembleMakeTableSQL(v);
+        sqlgen::BuildUpdateHead(v);
+        sqlgen::BuildAppendHead(v);
+    });
+    colour::HighlightSelectSQL(*form_.ui().txtSQL);
+}
+
+void MainTabs::leaveFieldTab()
+{
+    DesignerUi& ui = form_.ui();
+    form_.formState().mResultsColumn = 0;
+    form_.fieldTab().CollectSelectedFields();
+    form_.runGenerator([](sqlgen::SqlViewState& v) {
+        sqlgen::BuildFromSQL(v);
+        sqlgen::BuildSelectSQL(v);
+        sqlgen::BuildOrderBySQL();
+        sqlgen::AssembleSelectSQL(v);
+        sqlgen::AssembleUpdateSQL(v);
+        sqlgen::AssembleAppendSQL(v);
+        sqlgen::AssembleDeleteSQL(v);
+        sqlgen::AssembleMakeTableSQL(v);
+        sqlgen::BuildUpdateHead(v);
+        sqlgen::RebuildAppendMap(v);
+        sqlgen::BuildAppendHead(v);
+    });
+    colour::HighlightSelectSQL(*ui.txtSQL);
+    ui.TabAppend->setTab(0);
+    ui.TabSQLUpdate->setTab(0);
+}
+
+void MainTabs::leaveQueryTab()
+{
+    DesignerUi& ui = form_.ui();
+    ui.lstOperands->setEnabled(false);
+    form_.formState().mResultsColumn = 0;
+    for (ui::ComboBox* c : {ui.cmbAvailableValues1, ui.cmbAvailableValues2}) {
+        c->setEnabled(false);
+        c->Clear();
+    }
+    ui.cmdFieldValues->setEnabled(false);
+    ui.cmdCommit->setEnabled(false);
+    (void)ui.lstSelectedFields->setListIndex(-1);
+    (void)ui.lstOperands->setListIndex(-1);
+}
+
+void MainTabs::TabDesigner_Click(int PreviousTab)
+{
+    DesignerUi& ui = form_.ui();
+    DesignerGlobalDeclarations& g = G();
+    ui.txtSQL->hide();
+    ui.dgrSQL->hide();
+    ui::setMousePointer(ui::vbHourglass);
+
+    switch (PreviousTab) {
+    case 0: leaveTableTab(); break;
+    case 1: leaveJoinTab(); break;
+    case 2: leaveFieldTab(); break;
+    case 3: leaveQueryTab(); break;
+    default: break;
+    }
+
+    // The join pair is unlocked whatever its state.
+    ui.cmdlockTables->setProperty("Tag", QStringLiteral("1"));
+    form_.joinTab().cmdlockTables_Click();
+
+    if (g.gAllowTableSelection) EnableQueryOptions(ui.lstPMWTableTo->ListCount());
+
+    if (!StatusShowsBusyState()) ui::setMousePointer(ui::vbDefault);
+
+    form_.panel().BindCriteriaGrid();
+    ui.txtSQL->show();
+    form_.LockWindow(false);
+    ui.dgrSQL->show();
+
+    ui.TabAppend->setTab(0);
+    const QString appendTable = ui.cmbAppendTable->ListIndex() >= 0 ? ui.cmbAppendTable->Text() : QString();
+    ui.TabAppend->setTabEnabled(1, !appendTable.isEmpty() && g.gSelectClause != QLatin1String("SELECT "));
+
+    if (ui.TabSQL->Tab() == 4) ui.cmdRunQuery[0]->setEnabled(!ui.cmdAddMakeTable[1]->isHidden());
+}
+
+Status MainTabs::EnableMainTabs(bool Enabled, const QString& Mode)
+{
+    DesignerUi& ui = form_.ui();
+    const int n = ui.lstPMWTableTo->ListCount();
+    if (!Mode.isEmpty() || n <= 1) {
+        ui.TabDesigner->setTabEnabled(1, false);
+        for (int t = 2; t <= 4; ++t) ui.TabDesigner->setTabEnabled(t, Enabled);
+    } else {
+        ui.TabDesigner->setTabEnabled(1, Enabled);
+        for (int t = 2; t <= 4; ++t) ui.TabDesigner->setTabEnabled(t, false);
+    }
+    form_.runGenerator([](sqlgen::SqlViewState& v) {
+        sqlgen::FillDeleteTableCombo(v);
+        sqlgen::AssembleDeleteSQL(v);
+    });
+    return {};
+}
+
+void MainTabs::EnableQueryOptions(long SelectedTableCount)
+{
+    DesignerUi& ui = form_.ui();
+    const DesignerGlobalDeclarations& g = G();
+    if (SelectedTableCount <= 0) {
+        ui.cmdSaveQuery->setEnabled(false);
+        ui.fraQueryOptions->setEnabled(false);
+    } else {
+        ui.cmdSaveQuery->setEnabled(g.gAllowSaveDeleteQuery);
+        ui.fraQueryOptions->setEnabled(true);
+    }
+    ui.optQuery[1]->setEnabled(g.gAllowGroupByOption);
+    ui.optQuery[2]->setEnabled(g.gAllowOrderByOption);
+    ui.cmdCalcField->setEnabled(g.gAllowCalcFieldOption);
+}
+
+void MainTabs::EnableTableButtons()
+{
+    DesignerUi& ui = form_.ui();
+    if (G().gAllowJoinCreation) return;
+    if (ui.lstPMWTableTo->ListCount() > 0) ui.cmdPMWTableRight->setEnabled(false);
+    ui.cmdPMWTableRightAll->setEnabled(false);
+    ui.cmdPMWTableLeftAll->setEnabled(false);
+}
+
+void MainTabs::AdvanceMainTab()
+{
+    const DesignerGlobalDeclarations& g = G();
+    if (g.gAllowJoinCreation) return;
+    form_.ui().TabDesigner->setTab(g.gAllowFieldSelection ? 2 : 3);
+}
+
+void MainTabs::cmdExit_Click() { form_.Unload(); }
+
+void MainTabs::cmdHelp_Click()
+{
+    // The help file goes to the viewer as one argument; nothing is put on a command line.
+    const QString path = G().gHelpFileLocation;
+    if (!ui::ShowHelp(path))
+        ui::MsgBox(QStringLiteral("Unable to locate and open the Help File: ") + path, ui::vbCritical,
+                   QStringLiteral("Open Help file Error"), &form_);
+}
+
+void MainTabs::cmdExpand_Click(int Index)
+{
+    if (Index != 0 && Index != 1) return;
+    DesignerUi& ui = form_.ui();
+    const bool expand = Index == 0;
+    if (expand) {
+        setTopTwips(ui.TabSQL, 170, kTabRowTwips);
+        setHeightTwips(ui.TabSQL, 6025);
+    } else {
+        setHeightTwips(ui.TabSQL, 2355);
+        setTopTwips(ui.TabSQL, 3840, kTabRowTwips);
+    }
+    setHeightTwips(ui.lstAppendFields, expand ? 2360 : 690);
+    ui.cmdExpand[0]->setVisible(!expand);
+    ui.cmdExpand[1]->setVisible(expand);
+    setHeightTwips(ui.txtSQL, expand ? 5335 : 1665);
+    setHeightTwips(ui.txtSQLScratchPad, expand ? 5335 : 1665);
+    setHeightTwips(ui.txtSQLDelete, expand ? 5250 : 1575);
+    setHeightTwips(ui.txtSQLInto, expand ? 5250 : 1575);
+    setHeightTwips(ui.TabSQLUpdate, expand ? 5565 : 1890);
+    setHeightTwips(ui.txtSQLUpdate, expand ? 5070 : 1395);
+    setHeightTwips(ui.dgrEditSetUpdate, expand ? 5070 : 1395);
+    setHeightTwips(ui.TabAppend, expand ? 5565 : 1890);
+    setHeightTwips(ui.txtSQLAppend, expand ? 4770 : 1095);
+    setHeightTwips(ui.dgrAppend, expand ? 5070 : 1395);
+    setHeightTwips(ui.dgrSQL, expand ? 5575 : 1905);
+    setTopTwips(ui.chkDistinct, expand ? 5740 : 2070, kTabSQLRowTwips);
+    setTopTwips(ui.lblQueryName, expand ? 5710 : 2040, kTabSQLRowTwips);
+    setTopTwips(ui.fraSQLCom, expand ? 30 : 3690, kTabRowTwips);
+    (void)EnableQueryFrames(!expand);
+    // Expanded, the SQL window lies over the panel's frames.
+    if (expand) ui.TabSQL->raise();
+    ui.cmdExpand[expand ? 1 : 0]->raise();
+    ui.cmdExpand[expand ? 1 : 0]->setFocus();
+}
+
+Status EnableQueryFramesOf(DesignerUi& ui, bool Enabled)
+{
+    ui.fraOpenSave->setEnabled(Enabled);
+    ui.fraCriteria->setEnabled(Enabled);
+    ui.fraQueryOptions->setEnabled(Enabled);
+    return {};
+}
+
+Status MainTabs::EnableQueryFrames(bool Enabled) { return EnableQueryFramesOf(form_.ui(), Enabled); }
+
+}  // namespace tvl::window

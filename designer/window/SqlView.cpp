@@ -1,0 +1,190 @@
+#include "designer/window/SqlView.h"
+
+#include "control/clsBridge.h"
+#include "core/DesignerGlobalDeclarations.h"
+#include "core/widgets/DesignerStatus.h"
+#include "designer/colour/Highlight.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/OptionButton.h"
+#include "platform/ui/RichTextBox.h"
+#include "platform/ui/TabStrip.h"
+#include "platform/ui/TextBox.h"
+
+#include <QGroupBox>
+#include <QSignalBlocker>
+
+namespace tvl::window {
+
+namespace {
+
+using sqlgen::SqlViewState;
+
+QStringList listItems(const ui::ListBox* l)
+{
+    QStringList out;
+    for (int i = 0; i < l->ListCount(); ++i) out << l->List(i);
+    return out;
+}
+
+QStringList comboItems(const ui::ComboBox* c)
+{
+    QStringList out;
+    for (int i = 0; i < c->ListCount(); ++i) out << c->List(i);
+    return out;
+}
+
+template <size_t N>
+int chosen(const std::array<ui::OptionButton*, N>& options, int fallback)
+{
+    for (size_t i = 0; i < N; ++i)
+        if (options[i] && options[i]->Value()) return int(i);
+    return fallback;
+}
+
+// A control's own enabled flag: isEnabled() also answers false while its tab page is disabled,
+// and writing that back would leave the control disabled when the page comes back.
+bool ownEnabled(const QWidget* w) { return !w->testAttribute(Qt::WA_ForceDisabled); }
+
+void setList(ui::ListBox* l, const QStringList& items)
+{
+    if (listItems(l) == items) return;
+    const QSignalBlocker block(l);
+    const bool sorted = l->Sorted();
+    l->setSorted(false);  // the generator gives the order
+    l->Clear();
+    l->AddItems(items);
+    l->setSorted(sorted);
+}
+
+void setCombo(ui::ComboBox* c, const QStringList& items, int index)
+{
+    const QSignalBlocker block(c);
+    if (comboItems(c) != items) {
+        const bool sorted = c->Sorted();
+        c->setSorted(false);
+        c->Clear();
+        c->AddItems(items);
+        c->setSorted(sorted);
+    }
+    if (c->ListIndex() != index) (void)c->setListIndex(index < c->ListCount() ? index : -1);
+}
+
+void setText(ui::RichTextBox* box, const QString& text)
+{
+    if (box->text() != text) box->setText(text);
+}
+
+}  // namespace
+
+void ReportQueryModified(const QString& sql)
+{
+    DesignerGlobalDeclarations& g = G();
+    if (!g.gBridge) return;
+    QString text = sql;
+    g.gBridge->SQLModified(text);
+}
+
+SqlViewState ReadSqlView(const DesignerUi& ui, const DesignerFormState& form)
+{
+    SqlViewState v;
+    v.optSQLCom = chosen(ui.optSQLCom, sqlgen::skSelect);
+    v.optQuery = chosen(ui.optQuery, sqlgen::cmWhere);
+    v.chkDistinct = ui.chkDistinct->Value() == ui::vbChecked;
+    v.lstPMWTableTo = listItems(ui.lstPMWTableTo);
+    v.lstPMWFieldTo = listItems(ui.lstPMWFieldTo);
+    v.mJoinChain = form.mJoinChain;
+    v.mCommitField = form.mCommitField;
+    v.mCommitCriterion = form.mCommitCriterion;
+    v.txtSQLScratchPad = ui.txtSQLScratchPad->text();
+
+    v.TabSQLTab = ui.TabSQL->Tab();
+    v.cmbDelTableItems = comboItems(ui.cmbDelTable);
+    v.cmbDelTableListIndex = ui.cmbDelTable->ListIndex();
+    v.cmbAppendTableItems = comboItems(ui.cmbAppendTable);
+    v.cmbAppendTableListIndex = ui.cmbAppendTable->ListIndex();
+    v.txtMakeTable = ui.txtMakeTable->Text();
+    v.cmdAddMakeTable1Visible = !ui.cmdAddMakeTable[1]->isHidden();
+    v.cmdAddMakeTable0Enabled = ownEnabled(ui.cmdAddMakeTable[0]);
+    v.cmdRunQuery0Enabled = ownEnabled(ui.cmdRunQuery[0]);
+    v.TabAppendTab1Enabled = ui.TabAppend->TabEnabled(1);
+    v.optQuery1Enabled = ownEnabled(ui.optQuery[1]);
+    v.optQuery2Enabled = ownEnabled(ui.optQuery[2]);
+    v.cmdEditGroupEnabled = ownEnabled(ui.cmdEditGroup);
+    v.cmdEditOrderEnabled = ownEnabled(ui.cmdEditOrder);
+    v.cmdEditCalcFieldEnabled = ownEnabled(ui.cmdEditCalcField);
+    v.fraQueryOptionsEnabled = ownEnabled(ui.fraQueryOptions);
+    v.cmdCreateViewEnabled = ownEnabled(ui.cmdCreateView);
+    v.lstOperandsEnabled = ownEnabled(ui.lstOperands);
+    v.cmbAvailableValues1Enabled = ownEnabled(ui.cmbAvailableValues1);
+    v.cmbAvailableValues2Enabled = ownEnabled(ui.cmbAvailableValues2);
+    v.cmdFieldValuesEnabled = ownEnabled(ui.cmdFieldValues);
+
+    v.txtSQL = ui.txtSQL->text();
+    v.txtSQLUpdate = ui.txtSQLUpdate->text();
+    v.txtSQLDelete = ui.txtSQLDelete->text();
+    v.txtSQLAppend = ui.txtSQLAppend->text();
+    v.txtSQLInto = ui.txtSQLInto->text();
+    v.lstSelectedFields = listItems(ui.lstSelectedFields);
+    v.lstAppendFields = listItems(ui.lstAppendFields);
+    v.QueryModified = ReportQueryModified;
+    return v;
+}
+
+void WriteSqlView(QWidget& form, DesignerUi& ui, DesignerFormState& state, const SqlViewState& v)
+{
+    Q_UNUSED(state);
+    setText(ui.txtSQL, v.txtSQL);
+    setText(ui.txtSQLUpdate, v.txtSQLUpdate);
+    setText(ui.txtSQLDelete, v.txtSQLDelete);
+    setText(ui.txtSQLAppend, v.txtSQLAppend);
+    setText(ui.txtSQLInto, v.txtSQLInto);
+    using colour::StatementKind;
+    ui::RichTextBox* boxes[] = {ui.txtSQL, ui.txtSQLUpdate, ui.txtSQLDelete, ui.txtSQLAppend, ui.txtSQLInto};
+    for (int k = 0; k < 5; ++k)
+        if (v.boxesToColour & (1u << k)) colour::colourStatementBox(*boxes[k], static_cast<StatementKind>(1u << k));
+
+    setList(ui.lstSelectedFields, v.lstSelectedFields);
+    setList(ui.lstAppendFields, v.lstAppendFields);
+    setCombo(ui.cmbDelTable, v.cmbDelTableItems, v.cmbDelTableListIndex);
+    setCombo(ui.cmbAppendTable, v.cmbAppendTableItems, v.cmbAppendTableListIndex);
+    if (ui.txtMakeTable->Text() != v.txtMakeTable) {
+        const QSignalBlocker block(ui.txtMakeTable);
+        ui.txtMakeTable->setText(v.txtMakeTable);
+    }
+
+    ui.cmdAddMakeTable[1]->setVisible(v.cmdAddMakeTable1Visible);
+    ui.cmdAddMakeTable[0]->setVisible(!v.cmdAddMakeTable1Visible);
+    ui.cmdAddMakeTable[0]->setEnabled(v.cmdAddMakeTable0Enabled);
+    ui.cmdRunQuery[0]->setEnabled(v.cmdRunQuery0Enabled);
+    ui.TabAppend->setTabEnabled(1, v.TabAppendTab1Enabled);
+    ui.optQuery[1]->setEnabled(v.optQuery1Enabled);
+    ui.optQuery[2]->setEnabled(v.optQuery2Enabled);
+    ui.cmdEditGroup->setEnabled(v.cmdEditGroupEnabled);
+    ui.cmdEditOrder->setEnabled(v.cmdEditOrderEnabled);
+    ui.cmdEditCalcField->setEnabled(v.cmdEditCalcFieldEnabled);
+    ui.fraQueryOptions->setEnabled(v.fraQueryOptionsEnabled);
+    ui.cmdCreateView->setEnabled(v.cmdCreateViewEnabled);
+    ui.lstOperands->setEnabled(v.lstOperandsEnabled);
+    ui.cmbAvailableValues1->setEnabled(v.cmbAvailableValues1Enabled);
+    ui.cmbAvailableValues2->setEnabled(v.cmbAvailableValues2Enabled);
+    ui.cmdFieldValues->setEnabled(v.cmdFieldValuesEnabled);
+
+    // The generator ran the tab handler's text side itself: only the strip follows.
+    if (ui.TabSQL->Tab() != v.TabSQLTab) {
+        const QSignalBlocker block(ui.TabSQL);
+        ui.TabSQL->setTab(v.TabSQLTab);
+    }
+    if (v.optSQLCom >= 0 && v.optSQLCom < 5 && !ui.optSQLCom[size_t(v.optSQLCom)]->Value()) {
+        const QSignalBlocker block(ui.optSQLCom[size_t(v.optSQLCom)]);
+        ui.optSQLCom[size_t(v.optSQLCom)]->setChecked(true);
+    }
+    if (v.selectWhereMode) ui.optQuery[0]->setValue(true);
+    if (!v.statusText.isEmpty()) (void)SetStatusText(v.statusText);
+    if (!v.focusControl.isEmpty())
+        if (auto* w = form.findChild<QWidget*>(v.focusControl); w && w->isEnabled()) w->setFocus();
+}
+
+}  // namespace tvl::window

@@ -1,0 +1,19 @@
+#pragma once
+// Copies the designer's controls into the generator's view state and its outputs back.
+#include "designer/sqlgen/SqlViewState.h"
+#include "designer/window/DesignerFormState.h"
+#include "designer/window/DesignerUi.h"
+
+class QWidget;
+
+namespace tvl::window {
+
+sqlgen::SqlViewState ReadSqlView(const DesignerUi& ui, const DesignerFormState& form);
+// Writes the outputs back without running the controls' click handlers (the generator ran what
+// they would do), colours the boxes it assembled, sets the status text and the focus.
+void WriteSqlView(QWidget& form, DesignerUi& ui, DesignerFormState& state, const sqlgen::SqlViewState& v);
+
+// The host's QueryModified through the bridge of the thread (nothing without one).
+void ReportQueryModified(const QString& sql);
+
+}  // namespace tvl::window

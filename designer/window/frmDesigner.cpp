@@ -1,0 +1,169 @@
+#include "designer/window/frmDesigner.h"
+
+#include "core/DesignerGlobalDeclarations.h"
+#include "core/DesignerInstance.h"
+#include "designer/panel/QueryPanel.h"
+#include "designer/run/ActiveWork.h"
+#include "designer/window/DesignerBuild.h"
+#include "designer/window/DesignerClose.h"
+#include "designer/window/FieldSelectionTab.h"
+#include "designer/window/JoinBuildingTab.h"
+#include "designer/window/MainTabs.h"
+#include "designer/window/SqlView.h"
+#include "designer/window/SqlWindowTabs.h"
+#include "designer/window/TableSelectionTab.h"
+#include "platform/ui/CommandButton.h"
+#include "savedquery/clsQuery.h"
+#include "platform/ui/TabStrip.h"
+#include "platform/ui/WindowLock.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QPointer>
+
+namespace tvl::window {
+
+frmDesigner::frmDesigner(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QString::fromLatin1(kDesignerObjectName));
+    setWindowTitle(QStringLiteral("Query Designer"));
+    setFixedSize(ui::twipsToPixelsX(kDesignWidthTwips, this), ui::twipsToPixelsY(kDesignHeightTwips, this));
+
+    BuildFrame(*this, ui_);
+    BuildTableTab(ui_.TabDesigner->page(0), ui_);
+    BuildJoinTab(ui_.TabDesigner->page(1), ui_);
+    BuildFieldTab(ui_.TabDesigner->page(2), ui_);
+    BuildQueryTab(ui_.TabDesigner->page(3), ui_);
+    BuildResultsTab(*this, ui_.TabDesigner->page(4), ui_);
+    // The window is laid out with Build Query in front; handlers are not connected yet.
+    ui_.TabDesigner->setTab(3);
+
+    mainTabs_ = std::make_unique<MainTabs>(*this);
+    close_ = std::make_unique<DesignerClose>(*this);
+    sqlWindow_ = std::make_unique<SqlWindowTabs>(*this);
+    panel_ = std::make_unique<panel::QueryPanel>(ui_, form_, *this);
+    tableTab_ = std::make_unique<TableSelectionTab>(*this);
+    fieldTab_ = std::make_unique<FieldSelectionTab>(*this);
+    joinTab_ = std::make_unique<JoinBuildingTab>(*this);
+    connectHandlers();
+
+    RegisterDesignerInstance(this);
+}
+
+frmDesigner::~frmDesigner()
+{
+    UnregisterDesignerInstance(this);
+    if (ui::lockedWindow() == this) ui::LockWindow(nullptr, false);
+}
+
+void frmDesigner::connectHandlers()
+{
+    mainTabs_->connect();
+    sqlWindow_->connect();
+    tableTab_->connect();
+    fieldTab_->connect();
+    joinTab_->connect();
+    QObject::connect(ui_.cmdSQLView, &ui::CommandButton::Click, this, [this] { panel_->cmdSQLView_Click(); });
+    // Open Query: a switch to another saved query, asked for at the window's termination.
+    QObject::connect(ui_.cmdOpenQuery, &ui::CommandButton::Click, this, [this] {
+        G().gOpenQueryRequested = true;
+        Unload();
+    });
+    QObject::connect(ui_.cmdSaveQuery, &ui::CommandButton::Click, this, [] { (void)savedquery::cmdSaveQuery_Click(); });
+}
+
+void frmDesigner::LockWindow(bool lock) { ui::LockWindow(lock ? this : nullptr, lock); }
+
+void frmDesigner::runGenerator(const std::function<void(sqlgen::SqlViewState&)>& steps)
+{
+    sqlgen::SqlViewState v = ReadSqlView(ui_, form_);
+    steps(v);
+    WriteSqlView(*this, ui_, form_, v);
+}
+
+bool frmDesigner::Unload()
+{
+    if (unloaded_ || unloadPending_) return true;
+    qint16 cancel = 0;
+    close_->Form_QueryUnload(cancel);
+    if (cancel != 0) return false;
+    if (run::ActiveWork::isRunning()) {
+        // A run or value search is waiting on the model and the connection: stop it and release
+        // them only after its wait has returned.
+        unloadPending_ = true;
+        hide();
+        QPointer<frmDesigner> self(this);
+        run::ActiveWork::whenFinished([self] {
+            if (self) self->finishUnload();
+        });
+        run::ActiveWork::cancel();
+        return true;
+    }
+    finishUnload();
+    return true;
+}
+
+void frmDesigner::finishUnload()
+{
+    if (unloaded_) return;
+    unloaded_ = true;
+    hide();
+    close_->Form_Unload();
+    emit unloaded();
+    close_->Form_Terminate();
+    deleteLater();
+}
+
+void frmDesigner::showDesigner(bool modal)
+{
+    if (unloaded_) return;
+    if (!modal) {
+        show();
+        return;
+    }
+    setWindowModality(Qt::ApplicationModal);
+    QPointer<frmDesigner> self(this);
+    QEventLoop loop;
+    QObject::connect(this, &frmDesigner::unloaded, &loop, &QEventLoop::quit);
+    QObject::connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    show();
+    if (self && !self->unloaded_) loop.exec();
+}
+
+void frmDesigner::closeEvent(QCloseEvent* event)
+{
+    // The close box goes through the close check; the window hides itself when it unloads.
+    event->ignore();
+    if (!unloaded_) Unload();
+}
+
+void frmDesigner::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    shownOnce_ = true;
+    Form_Resize();
+}
+
+void frmDesigner::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && shownOnce_) Form_Resize();
+}
+
+void frmDesigner::Form_Resize()
+{
+    if (unloaded_) return;
+    const RecordsetPtr& results = G().rsQueryResults;
+    if (!results || results->State() != adStateOpen || results->RecordCount() <= 0) ui_.cmdExcel->setEnabled(false);
+
+    // Opening a saved query ends with the walk over the main tabs, once: later resizes (minimise,
+    // restore) leave the user where they are.
+    if (G().gOpenQueryMode && form_.mOpenQueryWalkPending) {
+        form_.mOpenQueryWalkPending = false;
+        for (int tab = 0; tab <= 3; ++tab) ui_.TabDesigner->setTab(tab);
+    }
+}
+
+}  // namespace tvl::window

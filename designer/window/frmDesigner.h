@@ -1,0 +1,96 @@
+#pragma once
+// The designer window: one per user-interface thread, registered as the thread's designer
+// (core/DesignerInstance.h) from its construction until its unload.
+//
+// It owns the controls (DesignerUi), the form-level state and the handler objects of its areas;
+// it runs the load, the resize and the close. Handlers of the tabs and of the later subsystems
+// live in their own classes and reach the controls through ui().
+//
+// Lifetime: Unload() runs the close check (which may keep the window), then the unload and the
+// termination; the widget itself is deleted later by the event loop, so Unload() may be called
+// from inside one of its own handlers.
+#include "designer/panel/PanelHost.h"
+#include "designer/window/DesignerFormState.h"
+#include "designer/window/DesignerUi.h"
+#include "platform/runtime/Error.h"
+
+#include <QWidget>
+#include <memory>
+
+namespace tvl::panel {
+class QueryPanel;
+}
+
+namespace tvl::window {
+
+class DesignerClose;
+class MainTabs;
+class SqlWindowTabs;
+class TableSelectionTab;
+class FieldSelectionTab;
+class JoinBuildingTab;
+
+class frmDesigner : public QWidget, public panel::PanelHost {
+    Q_OBJECT
+public:
+    explicit frmDesigner(QWidget* parent = nullptr);
+    ~frmDesigner() override;
+
+    DesignerUi& ui() { return ui_; }
+    DesignerFormState& formState() { return form_; }
+    MainTabs& mainTabs() { return *mainTabs_; }
+    DesignerClose& closer() { return *close_; }
+    SqlWindowTabs& sqlWindow() { return *sqlWindow_; }
+    panel::QueryPanel& panel() { return *panel_; }
+    TableSelectionTab& tableTab() { return *tableTab_; }
+    FieldSelectionTab& fieldTab() { return *fieldTab_; }
+    JoinBuildingTab& joinTab() { return *joinTab_; }
+
+    // The load event: settings, model recordsets, a saved query or a new one, every SQL text once,
+    // the language file and the reading direction. May end by unloading the window.
+    void Form_Load();
+    // The resize event: the export button, and after the open of a saved query the walk over the
+    // main tabs (once, at the first show).
+    void Form_Resize();
+    // Closes the window through the close check. False when the check kept it open.
+    bool Unload();
+    bool isUnloaded() const { return unloaded_; }
+
+    // Public operation: freezes (true) or releases (false) the window's redrawing.
+    void LockWindow(bool lock) override;
+    void runGenerator(const std::function<void(sqlgen::SqlViewState&)>& steps) override;
+
+    // Shows the window (modal: returns after it has been unloaded).
+    void showDesigner(bool modal);
+
+signals:
+    // The unload has run to its end.
+    void unloaded();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    Status loadSteps();
+    void loadErrorTail(const Status& error);
+    void applyReadingDirection();
+    void finishUnload();
+    void connectHandlers();
+
+    DesignerUi ui_;
+    DesignerFormState form_;
+    std::unique_ptr<MainTabs> mainTabs_;
+    std::unique_ptr<DesignerClose> close_;
+    std::unique_ptr<SqlWindowTabs> sqlWindow_;
+    std::unique_ptr<panel::QueryPanel> panel_;
+    std::unique_ptr<TableSelectionTab> tableTab_;
+    std::unique_ptr<FieldSelectionTab> fieldTab_;
+    std::unique_ptr<JoinBuildingTab> joinTab_;
+    bool unloaded_ = false;
+    bool unloadPending_ = false;
+    bool shownOnce_ = false;
+};
+
+}  // namespace tvl::window

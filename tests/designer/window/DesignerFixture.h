@@ -1,0 +1,91 @@
+#pragma once
+// A host around the designer: a control instance with its events logged, scripted message boxes,
+// file dialogs and help viewer, and the sample database as the bound connection.
+#include "TestSupport.h"
+#include "control/Tarvellv3.h"
+#include "control/clsMakeConnection.h"
+#include "core/DesignerGlobalDeclarations.h"
+#include "core/DesignerInstance.h"
+#include "designer/window/DesignerWindowHooks.h"
+#include "designer/window/frmDesigner.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/HelpViewer.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Services.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace tvltest {
+
+class DesignerHost : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tvl::resetDesignerGlobalDeclarations();
+        tvl::window::InstallDesignerWindowHooks();
+        ctl = std::make_unique<tvl::control::Tarvellv3>();
+        using C = tvl::control::Tarvellv3;
+        QObject::connect(ctl.get(), &C::TVLQueryUnload, ctl.get(), [this](qint16* cancel, bool* executed) {
+            events << QStringLiteral("TVLQueryUnload(%1)").arg(*executed ? "True" : "False");
+            if (hostCancels > 0) {
+                --hostCancels;
+                *cancel = 1;
+            }
+        }, Qt::DirectConnection);
+        QObject::connect(ctl.get(), &C::TVLUnloaded, ctl.get(), [this](QString* error) {
+            events << QStringLiteral("TVLUnloaded(%1)").arg(*error);
+        }, Qt::DirectConnection);
+        QObject::connect(ctl.get(), &C::OpenSavedQuery, ctl.get(), [this] { events << QStringLiteral("OpenSavedQuery"); },
+                         Qt::DirectConnection);
+        QObject::connect(ctl.get(), &C::BeforeQuerySave, ctl.get(), [this] { events << QStringLiteral("BeforeQuerySave"); },
+                         Qt::DirectConnection);
+    }
+
+    void TearDown() override
+    {
+        if (tvl::window::frmDesigner* f = designer()) {
+            tvl::G().gSilentUnload = true;
+            f->Unload();
+        }
+        flushDeletes();
+        ctl.reset();
+        flushDeletes();
+    }
+
+    static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    // Bound mode on the sample database, every table in the catalog.
+    void connectBound()
+    {
+        tvl::clsMakeConnection::NewQueryArgs args;
+        args.ConnectionString = QStringLiteral("Provider=SQLite;Data Source=") + sampleDatabasePath();
+        args.AutoPopulateTableCollection = true;
+        args.TableQualifier = tvl::clsMakeConnection::tqNone;
+        const tvl::Status s = tvl::G().gMakeConnection->tryNewQuery(args);
+        ASSERT_TRUE(s.isOk()) << s.description().toStdString();
+    }
+
+    tvl::window::frmDesigner* show()
+    {
+        ctl->TVLShowTarvell();
+        return designer();
+    }
+    static tvl::window::frmDesigner* designer() { return tvl::window::LoadedDesigner(); }
+
+    void set(const char* property, const QVariant& value) { ASSERT_TRUE(ctl->setProperty(property, value)) << property; }
+
+    std::unique_ptr<tvl::control::Tarvellv3> ctl;
+    QStringList events;
+    int hostCancels = 0;
+    tvl::ui::ScriptedMessageBox msg;
+    tvl::ui::ServiceOverride<tvl::ui::MessageBoxService> msgGuard{msg};
+    tvl::ui::ScriptedFileDialog files;
+    tvl::ui::ServiceOverride<tvl::ui::FileDialogService> filesGuard{files};
+    tvl::ui::RecordingHelpViewer help;
+    tvl::ui::ServiceOverride<tvl::ui::HelpViewerService> helpGuard{help};
+};
+
+}  // namespace tvltest

@@ -1,0 +1,352 @@
+// The designer opened through the control: what its load builds and sets, in bound and unbound
+// mode, with the settings, a language file and right-to-left text; the main tabs and the frame.
+#include "DesignerFixture.h"
+
+#include "core/LanguageFile.h"
+#include "core/widgets/DesignerStatus.h"
+#include "designer/window/DesignerBuild.h"
+#include "designer/window/DesignerFormState.h"
+#include "designer/window/MainTabs.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/RichTextBox.h"
+#include "platform/ui/TabStrip.h"
+#include "platform/ui/Twips.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QTemporaryDir>
+
+using namespace tvl;
+using tvltest::DesignerHost;
+
+namespace {
+
+// A control's own enabled flag (its tab page may be disabled as a whole).
+bool enabled(const QWidget* w) { return !w->testAttribute(Qt::WA_ForceDisabled); }
+
+struct Layout {
+    const char* recordset;
+    std::vector<std::tuple<QString, int, long, int>> fields;  // name, type, defined size, attributes
+};
+
+RecordsetPtr modelRecordset(const QString& name)
+{
+    DesignerGlobalDeclarations& g = G();
+    if (name == "rsGroupBy") return g.rsGroupBy.peek();
+    if (name == "rsOrderBy") return g.rsOrderBy.peek();
+    if (name == "rsCalcFields") return g.rsCalcFields.peek();
+    if (name == "rsAlias") return g.rsAlias.peek();
+    if (name == "rsJoinTable") return g.rsJoinTable.peek();
+    if (name == "rsJoinFields") return g.rsJoinFields.peek();
+    if (name == "rsJoinTablesUsed") return g.rsJoinTablesUsed.peek();
+    if (name == "rsJoins") return g.rsJoins.peek();
+    return nullptr;
+}
+
+const std::vector<Layout>& expectedLayouts()
+{
+    const int u = adFldUnspecified;
+    static const std::vector<Layout> layouts = {
+        {"rsGroupBy", {{"FieldName", adVarChar, 8000, u}, {"GroupBy", adVarChar, 8000, u}, {"FieldAlias", adVarChar, 8000, u}, {"OutputYes/No", adVarChar, 3, u}}},
+        {"rsOrderBy", {{"FieldName", adVarChar, 8000, u}, {"OrderBy", adVarChar, 8000, u}, {"Field", adVarChar, 8000, u}}},
+        {"rsCalcFields", {{"CalcField", adVarChar, 8000, u}, {"Alias", adVarChar, 8000, u}, {"OutputYes/No", adVarChar, 3, u}}},
+        {"rsAlias", {{"FieldName", adVarChar, 8000, u}, {"Alias", adVarChar, 8000, u}, {"RecordsetType", adVarChar, 8000, u}}},
+        {"rsJoinTable", {{"TableName", adVarChar, 8000, u}, {"Visable", adBoolean, 0, u}}},
+        {"rsJoinFields", {{"TableName", adVarChar, 8000, u}, {"FieldName", adVarChar, 8000, u}, {"Visable", adBoolean, 0, u}}},
+        {"rsJoinTablesUsed", {{"TableName", adVarChar, 8000, u}, {"Visable", adBoolean, 0, u}}},
+        {"rsJoins", {{"TableFrom", adVarChar, 8000, 32}, {"Join", adVarChar, 8000, 32}, {"TableTo", adVarChar, 8000, 32},
+                     {"FieldFrom", adVarChar, 8000, 32}, {"Compare", adVarChar, 2, 32}, {"FieldTo", adVarChar, 8000, 32}}},
+    };
+    return layouts;
+}
+
+// A language file with a local tab caption, a local join grid column and a local status text.
+QString writeLanguageFile(const QTemporaryDir& dir)
+{
+    std::vector<LanguageRow> rows;
+    LanguageRow tab;
+    tab.Type = "Control"; tab.Form = "frmDesigner"; tab.Control_Name = "TabDesigner"; tab.Index = "3";
+    tab.Caption_English = "Build Query"; tab.Caption_Local = "Abfrage";
+    rows.push_back(tab);
+    LanguageRow frame;
+    frame.Type = "Control"; frame.Form = "frmDesigner"; frame.Control_Name = "fraAvTables";
+    frame.Caption_English = " Available Tables "; frame.Caption_Local = " Tabellen ";
+    rows.push_back(frame);
+    LanguageRow join;
+    join.Type = "Join"; join.Form = "frmDesigner"; join.Control_Name = "JoinGridField";
+    join.Caption_English = "Compare"; join.Caption_Local = "Vergleich";
+    rows.push_back(join);
+    LanguageRow ready;
+    ready.Type = "Message"; ready.Form = "frmDesigner"; ready.Procedure = "Ready_Status";
+    ready.Title_English = "Ready .."; ready.Title_Local = "Bereit ..";
+    rows.push_back(ready);
+    const QString path = dir.filePath(QStringLiteral("TVLv3_UI.dat"));
+    EXPECT_TRUE(WriteLanguageFile(path, rows).isOk());
+    return path;
+}
+
+}  // namespace
+
+TEST_F(DesignerHost, BoundLoadBuildsTheModelAndAppliesTheSettings)
+{
+    connectBound();
+    set("TVLRunTimeControlCaption", QStringLiteral(" Orders Designer"));
+    window::frmDesigner* f = show();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(IsDesignerLoaded());
+    EXPECT_EQ(f->objectName(), QStringLiteral("frmDesigner"));
+    EXPECT_EQ(f->windowTitle(), QStringLiteral(" Orders Designer"));
+    EXPECT_TRUE(f->isVisible());
+
+    for (const Layout& l : expectedLayouts()) {
+        SCOPED_TRACE(l.recordset);
+        const RecordsetPtr rs = modelRecordset(QString::fromLatin1(l.recordset));
+        ASSERT_NE(rs, nullptr);
+        EXPECT_EQ(rs->State(), adStateOpen);
+        EXPECT_EQ(rs->RecordCount(), 0);
+        ASSERT_EQ(rs->FieldCount(), int(l.fields.size()));
+        for (int i = 0; i < rs->FieldCount(); ++i) {
+            const auto& [name, type, size, attributes] = l.fields[size_t(i)];
+            EXPECT_EQ(rs->FieldAt(i).name, name);
+            EXPECT_EQ(rs->FieldAt(i).type, type);
+            EXPECT_EQ(rs->FieldAt(i).definedSize, size);
+            EXPECT_EQ(rs->FieldAt(i).attributes, attributes);
+        }
+    }
+    ASSERT_TRUE(f->formState().mOperators);
+    EXPECT_EQ(f->formState().mOperators->Count(), 12);
+    EXPECT_EQ(f->formState().mOperators->at(12), QStringLiteral("NOT BETWEEN"));
+
+    const window::DesignerUi& ui = f->ui();
+    // A new query with table selection: only the table tab is usable; the sample's tables are offered.
+    EXPECT_EQ(ui.TabDesigner->Tab(), 0);
+    EXPECT_TRUE(ui.TabDesigner->TabEnabled(0));
+    for (int t = 1; t <= 4; ++t) EXPECT_FALSE(ui.TabDesigner->TabEnabled(t)) << t;
+    EXPECT_TRUE(ui.TabDesigner->TabVisible(4));
+    EXPECT_GE(ui.lstPMWTableSelection->ListCount(), 9);
+    EXPECT_EQ(ui.lstPMWTableSelection->List(0), QStringLiteral("Archive"));  // sorted
+    EXPECT_EQ(ui.cmbAppendTable->ListCount(), ui.lstPMWTableSelection->ListCount() + 1);
+    EXPECT_EQ(ui.cmbAppendTable->List(0), QString());
+    EXPECT_TRUE(ui.cmdPMWTableRightAll->isEnabled());
+    EXPECT_FALSE(ui.cmdSaveQuery->isEnabled());
+    EXPECT_FALSE(ui.fraQueryOptions->isEnabled());
+    EXPECT_EQ(ui.cmbJoinType->ListCount(), 2);  // the control's default: inner and outer joins
+    EXPECT_EQ(StatusText(), QStringLiteral(" Ready .."));
+    EXPECT_TRUE(ui.fraSQLCom->isHidden());
+    EXPECT_TRUE(ui.cmdAddTable->isHidden());
+    EXPECT_FALSE(ui.TabSQL->TabVisible(6));
+    for (int t = 1; t <= 4; ++t) EXPECT_FALSE(ui.TabSQL->TabVisible(t)) << t;
+    EXPECT_EQ(ui.TabSQL->Tab(), 0);
+    EXPECT_EQ(G().gSavedSQL, ui.txtSQL->text());
+    EXPECT_TRUE(G().gShowQueryResults);
+    EXPECT_FALSE(ui.cmdCreateView->isHidden());
+    EXPECT_EQ(f->size(), QSize(ui::twipsToPixelsX(10695, f), ui::twipsToPixelsY(7995, f)));
+}
+
+TEST_F(DesignerHost, UnboundLoadHasNoResultsTabAndNoViewButton)
+{
+    set("TVLShowQueryResults", true);
+    window::frmDesigner* f = show();
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->ui().TabDesigner->TabVisible(4));
+    EXPECT_TRUE(f->ui().cmdCreateView->isHidden());
+    EXPECT_FALSE(G().gShowQueryResults);
+    EXPECT_EQ(f->ui().lstPMWTableSelection->ListCount(), 0);
+    EXPECT_FALSE(f->ui().cmdPMWTableRightAll->isEnabled());
+}
+
+TEST_F(DesignerHost, SettingsDecideButtonsAndTabs)
+{
+    connectBound();
+    set("TVLAllowJoinCreation", false);
+    set("TVLAllowFieldSelection", false);
+    set("TVLAllowSQLReset", false);
+    set("TVLEnableUserHelp", false);
+    set("TVLEnableDataExportButton", false);
+    set("TVLAllowManualSQLEdit", false);
+    set("TVLSQLWindowVisible", false);
+    window::frmDesigner* f = show();
+    ASSERT_NE(f, nullptr);
+    const window::DesignerUi& ui = f->ui();
+    EXPECT_TRUE(ui.TabDesigner->TabVisible(0));
+    EXPECT_FALSE(ui.TabDesigner->TabVisible(1));
+    EXPECT_FALSE(ui.TabDesigner->TabVisible(2));
+    EXPECT_FALSE(ui.cmdResetSQL->isEnabled());
+    EXPECT_TRUE(ui.cmdHelp->isHidden());
+    EXPECT_TRUE(ui.fraExcel->isHidden());
+    EXPECT_FALSE(ui.cmdEditSQL[0]->isEnabled());
+}
+
+TEST_F(DesignerHost, JoinTypesSupportedGiveTheJoinSymbols)
+{
+    const std::vector<std::pair<int, QStringList>> cases = {
+        {0, {"=", ">=", "<>"}}, {1, {"=", ">="}}, {2, {"="}}, {7, {"=", ">=", "<>"}}};
+    for (const auto& [setting, symbols] : cases) {
+        SCOPED_TRACE(setting);
+        set("TVLJoinTypesSupported", setting);
+        window::frmDesigner* f = show();
+        ASSERT_NE(f, nullptr);
+        QStringList got;
+        for (int i = 0; i < f->ui().cmbJoinType->ListCount(); ++i) got << f->ui().cmbJoinType->List(i);
+        EXPECT_EQ(got, symbols);
+        G().gSilentUnload = true;
+        f->Unload();
+        flushDeletes();
+    }
+}
+
+TEST_F(DesignerHost, LanguageFileNamesTabsFramesJoinColumnsAndStatus)
+{
+    QTemporaryDir dir;
+    set("TVLLanguageDatFileLocation", writeLanguageFile(dir));
+    window::frmDesigner* f = show();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->ui().TabDesigner->TabCaption(3), QStringLiteral(" Abfrage"));
+    EXPECT_EQ(f->ui().fraAvTables->title(), QStringLiteral(" Tabellen "));
+    EXPECT_EQ(G().rsJoins()->FieldAt(4).name, QStringLiteral("Vergleich"));
+    EXPECT_EQ(G().rsJoins()->FieldAt(0).name, QStringLiteral("TableFrom"));
+    EXPECT_EQ(StatusText(), QStringLiteral(" Bereit .."));
+}
+
+TEST_F(DesignerHost, RightToLeftMirrorsBannersAndTheResetButton)
+{
+    for (const bool rtl : {false, true}) {
+        SCOPED_TRACE(rtl);
+        set("TVLUITextRightToLeft", rtl);
+        window::frmDesigner* f = show();
+        ASSERT_NE(f, nullptr);
+        const window::DesignerUi& ui = f->ui();
+        EXPECT_EQ(ui.lblTablesMaster->alignment() & Qt::AlignHorizontal_Mask, rtl ? Qt::AlignRight : Qt::AlignLeft);
+        EXPECT_EQ(ui.lblJoinsSlave->alignment() & Qt::AlignHorizontal_Mask, rtl ? Qt::AlignRight : Qt::AlignLeft);
+        EXPECT_EQ(ui.Image1[0]->isHidden(), rtl);
+        EXPECT_EQ(ui.Image2[1]->isHidden(), !rtl);
+        EXPECT_EQ(ui.cmdResetJoins->x(), ui::twipsToPixelsX(rtl ? 150 : 9690, f));
+        EXPECT_EQ(ui.chkDistinct->layoutDirection(), rtl ? Qt::LeftToRight : Qt::RightToLeft);
+        G().gSilentUnload = true;
+        f->Unload();
+        flushDeletes();
+    }
+}
+
+TEST_F(DesignerHost, LeavingTheTabsRebuildsTheStatementsOnce)
+{
+    connectBound();
+    window::frmDesigner* f = show();
+    ASSERT_NE(f, nullptr);
+    window::DesignerUi& ui = f->ui();
+    // The user chose one table (the table tab's moves change only the lists and the flag).
+    ui.lstPMWTableTo->AddItem(QStringLiteral("Shippers"));
+    f->formState().mTablesChanged = true;
+    ASSERT_TRUE(f->mainTabs().EnableMainTabs(true, QString()).isOk());
+    EXPECT_FALSE(ui.TabDesigner->TabEnabled(1));
+    EXPECT_TRUE(ui.TabDesigner->TabEnabled(2));
+
+    ui.TabDesigner->setTab(2);
+    EXPECT_FALSE(f->formState().mTablesChanged);
+    EXPECT_GT(ui.lstPMWFieldFrom->ListCount(), 0);
+    EXPECT_TRUE(ui.txtSQL->text().contains(QStringLiteral("FROM Shippers")));
+    EXPECT_TRUE(ui.cmdSaveQuery->isEnabled());
+    EXPECT_TRUE(ui.fraQueryOptions->isEnabled());
+
+    ui.cmdPMWFieldRightAll->click();
+    EXPECT_EQ(ui.lstPMWFieldFrom->ListCount(), 0);
+    const QString before = ui.txtSQL->text();
+    ui.TabDesigner->setTab(3);
+    EXPECT_NE(ui.txtSQL->text(), before);
+    EXPECT_TRUE(ui.txtSQL->text().startsWith(QStringLiteral("SELECT Shippers.")));
+    EXPECT_FALSE(ui.txtSQL->isHidden());
+    EXPECT_FALSE(ui.dgrSQL->isHidden());
+
+    // Leaving the Build Query tab clears the pending criterion.
+    ui.lstOperands->setEnabled(true);
+    ui.cmdCommit->setEnabled(true);
+    ui.TabDesigner->setTab(2);
+    EXPECT_FALSE(ui.lstOperands->isEnabled());
+    EXPECT_FALSE(ui.cmdCommit->isEnabled());
+}
+
+TEST_F(DesignerHost, EnableMainTabsByModeAndCount)
+{
+    connectBound();
+    window::frmDesigner* f = show();
+    ASSERT_NE(f, nullptr);
+    window::DesignerUi& ui = f->ui();
+    for (const char* t : {"Customers", "Orders", "Shippers"}) ui.lstPMWTableTo->AddItem(QString::fromLatin1(t));
+    auto tabsEnabled = [&] {
+        QString s;
+        for (int t = 1; t <= 4; ++t) s += ui.TabDesigner->TabEnabled(t) ? '1' : '0';
+        return s;
+    };
+    ASSERT_TRUE(f->mainTabs().EnableMainTabs(true, QStringLiteral("OpenQuery")).isOk());
+    EXPECT_EQ(tabsEnabled(), QStringLiteral("0111"));
+    ASSERT_TRUE(f->mainTabs().EnableMainTabs(true, QString()).isOk());
+    EXPECT_EQ(tabsEnabled(), QStringLiteral("1000"));
+    EXPECT_EQ(ui.cmbDelTable->ListCount(), 4);  // the empty entry and the three tables
+    f->mainTabs().EnableQueryOptions(0);
+    EXPECT_FALSE(enabled(ui.cmdSaveQuery));
+    f->mainTabs().EnableQueryOptions(3);
+    EXPECT_TRUE(enabled(ui.cmdSaveQuery));
+}
+
+TEST_F(DesignerHost, ExpandThenShrinkRestoresTheDesignSizes)
+{
+    window::frmDesigner* f = show();
+    ASSERT_NE(f, nullptr);
+    window::DesignerUi& ui = f->ui();
+    const QRect tabSql = ui.TabSQL->geometry();
+    const int txtSql = ui.txtSQL->height();
+    f->mainTabs().cmdExpand_Click(0);
+    EXPECT_GT(ui.TabSQL->height(), tabSql.height());
+    EXPECT_EQ(ui.txtSQL->height(), ui::twipsToPixelsY(5335, f));
+    EXPECT_TRUE(ui.cmdExpand[0]->isHidden());
+    EXPECT_FALSE(enabled(ui.fraCriteria));
+    f->mainTabs().cmdExpand_Click(1);
+    EXPECT_EQ(ui.TabSQL->geometry(), tabSql);
+    EXPECT_EQ(ui.txtSQL->height(), txtSql);
+    EXPECT_EQ(ui.lstAppendFields->height(), ui::twipsToPixelsY(690, f));
+    EXPECT_TRUE(enabled(ui.fraCriteria));
+    EXPECT_TRUE(enabled(ui.fraOpenSave));
+    EXPECT_TRUE(enabled(ui.fraQueryOptions));
+    EXPECT_TRUE(ui.cmdExpand[1]->isHidden());
+}
+
+TEST_F(DesignerHost, HelpOpensTheFileAsOneArgument)
+{
+    set("TVLHelpFileLocation", QStringLiteral("/opt/help files/designer.html"));
+    window::frmDesigner* f = show();
+    ASSERT_NE(f, nullptr);
+    f->ui().cmdHelp->click();
+    ASSERT_EQ(help.shown.size(), 1u);
+    EXPECT_EQ(help.shown[0], QStringLiteral("/opt/help files/designer.html"));
+    EXPECT_TRUE(msg.asked().empty());
+
+    // Without a viewer that can open it, the user is told.
+    ui::RealHelpViewer real;
+    ui::ServiceOverride<ui::HelpViewerService> realGuard(real);
+    f->ui().cmdHelp->click();
+    ASSERT_EQ(msg.asked().size(), 1u);
+    EXPECT_EQ(msg.asked()[0].prompt, QStringLiteral("Unable to locate and open the Help File: /opt/help files/designer.html"));
+    EXPECT_EQ(msg.asked()[0].title, QStringLiteral("Open Help file Error"));
+    EXPECT_EQ(msg.asked()[0].icon(), ui::vbCritical);
+}
+
+TEST_F(DesignerHost, OpenedQueryWalksTheTabsOnceAtTheFirstShow)
+{
+    connectBound();
+    window::frmDesigner* f = show();
+    ASSERT_NE(f, nullptr);
+    window::DesignerUi& ui = f->ui();
+    // As after the open of a saved query: the walk is pending until the window is shown.
+    G().gOpenQueryMode = true;
+    f->formState().mOpenQueryWalkPending = true;
+    f->Form_Resize();
+    EXPECT_EQ(ui.TabDesigner->Tab(), 3);
+    // Later resizes (minimise, restore) leave the user where they are.
+    ui.TabDesigner->setTab(1);
+    f->Form_Resize();
+    EXPECT_EQ(ui.TabDesigner->Tab(), 1);
+}
