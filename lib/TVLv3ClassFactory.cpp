@@ -2,6 +2,7 @@
 
 #include "control/Tarvellv3.h"
 #include "control/clsValueCollection.h"
+#include "designer/window/DesignerWindowHooks.h"
 #include "platform/component/ComponentIds.h"
 
 namespace tvl {
@@ -12,6 +13,8 @@ TVLv3ClassFactory::TVLv3ClassFactory(QObject* parent) : component::ClassFactory(
     // The library's public collection classes are reached through the control's properties;
     // the one a host may create itself is the value collection it answers a value search with.
     registerObject(QStringLiteral("clsValueCollection"), [] { return new clsValueCollection(); });
+    // The control opens, reads and closes the designer window through these hooks.
+    window::InstallDesignerWindowHooks();
 }
 
 }  // namespace tvl
