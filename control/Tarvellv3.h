@@ -31,6 +31,7 @@
 
 #include "control/RecordsetObject.h"
 #include "control/Tarvellv3Settings.h"
+#include "control/clsMakeConnection.h"
 #include "control/clsValueCollection.h"
 #include "core/clsCalcFieldFunctions.h"
 #include "core/clsTableAndField.h"
@@ -96,6 +97,8 @@ private:
     // read-only objects (QVariant::value<QObject*>() gives them to a host)
     Q_PROPERTY(tvl::clsTableAndField* TVLTablesAndFields READ TVLTablesAndFields)
     Q_PROPERTY(bool TVLIsLoaded READ TVLIsLoaded)  // Tarvellv3Methods.cpp
+    // The thread's one connection maker (gMakeConnection), made on first read (Tarvellv3Methods.cpp).
+    Q_PROPERTY(tvl::clsMakeConnection* TVLMakeConnection READ TVLMakeConnection)
     Q_PROPERTY(tvl::clsCalcFieldFunctions* TVLCalcFieldFunctions READ TVLCalcFieldFunctions)
     // Empty: no help file configured.
     Q_PROPERTY(QString TVLHelpFileLocation READ TVLHelpFileLocation WRITE setTVLHelpFileLocation)
@@ -289,6 +292,7 @@ public:
     Q_INVOKABLE QString TVLGetQuerySQL();
     Q_INVOKABLE QString TVLGetAliasQuerySQL();
     bool TVLIsLoaded() const;
+    clsMakeConnection* TVLMakeConnection() const;
     // The end of this instance (run by the destructor): releases the thread's shared connection,
     // catalogs and bridge and closes a loaded designer silently, whoever opened it.
     void UserControl_Terminate();

@@ -159,6 +159,8 @@ void Tarvellv3::TVLDisconnectConnection() { (void)G().gConnection()->Close(); }
 
 bool Tarvellv3::TVLIsLoaded() const { return IsDesignerLoaded(); }
 
+clsMakeConnection* Tarvellv3::TVLMakeConnection() const { return G().gMakeConnection().get(); }
+
 void Tarvellv3::TVLExportResultsToExcel()
 {
     const auto& showExport = designerHooks().showResultsExport;

@@ -311,3 +311,18 @@ TEST_F(ControlMethods, DisconnectClosesTheSharedConnectionAndIgnoresAClosedOne)
     EXPECT_EQ(cn->State(), adStateClosed);
     EXPECT_EQ(G().gConnection(), cn);
 }
+
+TEST_F(ControlMethods, EveryInstanceReachesTheOneConnectionMakerUntilAnInstanceEnds)
+{
+    auto* first = control->property("TVLMakeConnection").value<clsMakeConnection*>();
+    ASSERT_NE(first, nullptr);
+    {
+        Tarvellv3 other;
+        EXPECT_EQ(other.TVLMakeConnection(), first);
+        // A host drives it by name.
+        ASSERT_TRUE(QMetaObject::invokeMethod(first, "OpenQuery", Q_ARG(QString, QStringLiteral("Saved"))));
+        EXPECT_TRUE(G().gOpenQueryMode);
+    }
+    EXPECT_FALSE(G().gMakeConnection.isSet());  // released by the other instance's end
+    EXPECT_NE(control->TVLMakeConnection(), nullptr);
+}

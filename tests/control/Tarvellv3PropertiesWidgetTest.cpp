@@ -55,7 +55,7 @@ TEST_F(ControlProperties, EveryPropertyReadsItsDefault)
     }
     expected << QStringLiteral("TVLRunTimeControlIcon") << QStringLiteral("TVLUIFont")
              << QStringLiteral("TVLTablesAndFields") << QStringLiteral("TVLCalcFieldFunctions")
-             << QStringLiteral("TVLIsLoaded");
+             << QStringLiteral("TVLIsLoaded") << QStringLiteral("TVLMakeConnection");
     declared.sort();
     expected.sort();
     EXPECT_EQ(declared, expected);
