@@ -168,6 +168,8 @@ void buildSqlWindow(QWidget* page, DesignerUi& ui)
 {
     ui.TabSQL = makeControl<ui::TabStrip>(page, "TabSQL");
     placeOnTab(ui.TabSQL, 120, 3840, 10335, 2355);
+    // Expanded, the strip lies over the panel: the room beside its tabs must not show through.
+    ui.TabSQL->setAutoFillBackground(true);
     QWidget* pages[7];
     const char* captions[] = {" [SELECT]", " [UPDATE]", " [DELETE]", " [APPEND]", " [MAKE TABLE]",
                               "Edit WHERE Criteria", "SQL Scratch Pad"};

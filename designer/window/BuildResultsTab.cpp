@@ -1,5 +1,6 @@
 // Tab 4, Query Results: the results grid, the run's message, sorting and splitting, the export.
 #include "designer/window/DesignerBuild.h"
+#include "designer/window/WrappingButton.h"
 
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/DataGrid.h"
@@ -43,7 +44,7 @@ void BuildResultsTab(QWidget& form, QWidget* page, DesignerUi& ui)
 
     ui.fraExcel = makeControl<QGroupBox>(page, "fraExcel");
     placeOnTab(ui.fraExcel, 8340, 5550, 2115, 825);
-    ui.cmdExcel = makeControl<ui::CommandButton>(ui.fraExcel, "cmdExcel", -1, QStringLiteral("Export Query Results to Excel"));
+    ui.cmdExcel = makeControl<WrappingButton>(ui.fraExcel, "cmdExcel", -1, QStringLiteral("Export Query Results to Excel"));
     ui::setGeometryTwips(ui.cmdExcel, 90, 120, 1935, 615);
     ui.cmdExcel->setEnabled(false);
 

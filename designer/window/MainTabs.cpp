@@ -23,6 +23,7 @@
 #include "platform/ui/TextBox.h"
 
 #include <QGroupBox>
+#include <algorithm>
 #include <QLabel>
 
 namespace tvl::window {
@@ -237,29 +238,33 @@ void MainTabs::cmdExpand_Click(int Index)
     if (Index != 0 && Index != 1) return;
     DesignerUi& ui = form_.ui();
     const bool expand = Index == 0;
+    // Expanded, the SQL window would reach up over the main tab row (top 170); on a tab page it
+    // starts below that row, so what lies inside it is lifted by the part that does not fit.
+    const int lift = expand ? std::max(0, kTabRowTwips - 170) : 0;
+    auto h = [lift](int twips) { return twips - lift; };
     if (expand) {
         setTopTwips(ui.TabSQL, 170, kTabRowTwips);
-        setHeightTwips(ui.TabSQL, 6025);
+        setHeightTwips(ui.TabSQL, h(6025));
     } else {
         setHeightTwips(ui.TabSQL, 2355);
         setTopTwips(ui.TabSQL, 3840, kTabRowTwips);
     }
-    setHeightTwips(ui.lstAppendFields, expand ? 2360 : 690);
+    setHeightTwips(ui.lstAppendFields, expand ? h(2360) : 690);
     ui.cmdExpand[0]->setVisible(!expand);
     ui.cmdExpand[1]->setVisible(expand);
-    setHeightTwips(ui.txtSQL, expand ? 5335 : 1665);
-    setHeightTwips(ui.txtSQLScratchPad, expand ? 5335 : 1665);
-    setHeightTwips(ui.txtSQLDelete, expand ? 5250 : 1575);
-    setHeightTwips(ui.txtSQLInto, expand ? 5250 : 1575);
-    setHeightTwips(ui.TabSQLUpdate, expand ? 5565 : 1890);
-    setHeightTwips(ui.txtSQLUpdate, expand ? 5070 : 1395);
-    setHeightTwips(ui.dgrEditSetUpdate, expand ? 5070 : 1395);
-    setHeightTwips(ui.TabAppend, expand ? 5565 : 1890);
-    setHeightTwips(ui.txtSQLAppend, expand ? 4770 : 1095);
-    setHeightTwips(ui.dgrAppend, expand ? 5070 : 1395);
-    setHeightTwips(ui.dgrSQL, expand ? 5575 : 1905);
-    setTopTwips(ui.chkDistinct, expand ? 5740 : 2070, kTabSQLRowTwips);
-    setTopTwips(ui.lblQueryName, expand ? 5710 : 2040, kTabSQLRowTwips);
+    setHeightTwips(ui.txtSQL, expand ? h(5335) : 1665);
+    setHeightTwips(ui.txtSQLScratchPad, expand ? h(5335) : 1665);
+    setHeightTwips(ui.txtSQLDelete, expand ? h(5250) : 1575);
+    setHeightTwips(ui.txtSQLInto, expand ? h(5250) : 1575);
+    setHeightTwips(ui.TabSQLUpdate, expand ? h(5565) : 1890);
+    setHeightTwips(ui.txtSQLUpdate, expand ? h(5070) : 1395);
+    setHeightTwips(ui.dgrEditSetUpdate, expand ? h(5070) : 1395);
+    setHeightTwips(ui.TabAppend, expand ? h(5565) : 1890);
+    setHeightTwips(ui.txtSQLAppend, expand ? h(4770) : 1095);
+    setHeightTwips(ui.dgrAppend, expand ? h(5070) : 1395);
+    setHeightTwips(ui.dgrSQL, expand ? h(5575) : 1905);
+    setTopTwips(ui.chkDistinct, expand ? h(5740) : 2070, kTabSQLRowTwips);
+    setTopTwips(ui.lblQueryName, expand ? h(5710) : 2040, kTabSQLRowTwips);
     setTopTwips(ui.fraSQLCom, expand ? 30 : 3690, kTabRowTwips);
     (void)EnableQueryFrames(!expand);
     // Expanded, the SQL window lies over the panel's frames.
@@ -268,14 +273,13 @@ void MainTabs::cmdExpand_Click(int Index)
     ui.cmdExpand[expand ? 1 : 0]->setFocus();
 }
 
-Status EnableQueryFramesOf(DesignerUi& ui, bool Enabled)
+Status MainTabs::EnableQueryFrames(bool Enabled)
 {
+    DesignerUi& ui = form_.ui();
     ui.fraOpenSave->setEnabled(Enabled);
     ui.fraCriteria->setEnabled(Enabled);
     ui.fraQueryOptions->setEnabled(Enabled);
     return {};
 }
-
-Status MainTabs::EnableQueryFrames(bool Enabled) { return EnableQueryFramesOf(form_.ui(), Enabled); }
 
 }  // namespace tvl::window

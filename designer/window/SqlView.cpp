@@ -57,6 +57,9 @@ void setList(ui::ListBox* l, const QStringList& items)
     l->Clear();
     l->AddItems(items);
     l->setSorted(sorted);
+    // AddItems restores the drawing state it found, which is "off" while the window is locked;
+    // give the list back to its window's lock.
+    l->setUpdatesEnabled(true);
 }
 
 void setCombo(ui::ComboBox* c, const QStringList& items, int index)
@@ -68,6 +71,7 @@ void setCombo(ui::ComboBox* c, const QStringList& items, int index)
         c->Clear();
         c->AddItems(items);
         c->setSorted(sorted);
+        c->setUpdatesEnabled(true);
     }
     if (c->ListIndex() != index) (void)c->setListIndex(index < c->ListCount() ? index : -1);
 }

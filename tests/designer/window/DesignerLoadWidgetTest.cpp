@@ -301,7 +301,7 @@ TEST_F(DesignerHost, ExpandThenShrinkRestoresTheDesignSizes)
     const int txtSql = ui.txtSQL->height();
     f->mainTabs().cmdExpand_Click(0);
     EXPECT_GT(ui.TabSQL->height(), tabSql.height());
-    EXPECT_EQ(ui.txtSQL->height(), ui::twipsToPixelsY(5335, f));
+    EXPECT_GT(ui.txtSQL->height(), 3 * txtSql);
     EXPECT_TRUE(ui.cmdExpand[0]->isHidden());
     EXPECT_FALSE(enabled(ui.fraCriteria));
     f->mainTabs().cmdExpand_Click(1);
