@@ -217,20 +217,22 @@ void Recordset::step(int direction)
     if (v.pos > size) v.pos = size;
 }
 
+// Afterwards the view holds the live rows and at most one deleted row: the current one, which
+// stays until the cursor leaves it.
 void Recordset::compact() const
 {
     View& v = *view_;
-    if (v.live == qint64(v.rows.size())) return;
     const qint64 current = currentRow();
-    if (current >= 0 && store_->isDeleted(current)) return;  // stays until the cursor leaves it
+    const bool keepCurrent = current >= 0 && store_->isDeleted(current);
+    if (v.live + (keepCurrent ? 1 : 0) == qint64(v.rows.size())) return;
     qint64 kept = 0, newPos = v.pos < 0 ? -1 : -2;
     for (qint64 i = 0; i < qint64(v.rows.size()); ++i) {
         if (i == v.pos) newPos = kept;
-        if (!store_->isDeleted(v.rows[size_t(i)])) v.rows[size_t(kept++)] = v.rows[size_t(i)];
+        if (!store_->isDeleted(v.rows[size_t(i)]) || i == v.pos) v.rows[size_t(kept++)] = v.rows[size_t(i)];
     }
     v.rows.resize(size_t(kept));
     v.pos = newPos == -2 ? kept : newPos;
-    v.live = kept;
+    v.live = kept - (keepCurrent ? 1 : 0);
 }
 
 // Moving away from an edited record commits the edit first.
@@ -261,6 +263,33 @@ Result<QVariant> Recordset::TryValue(int index) const
     const qint64 r = currentRow();
     if (r < 0 || store_->isDeleted(r)) return noCurrentRecord("Value");
     return store_->value(index, r);
+}
+
+Result<qint64> Recordset::rowAt(long position, const char* operation) const
+{
+    if (Status s = checkUsable(operation); s.failed()) return s;
+    sync();
+    compact();
+    const View& v = *view_;
+    if (position < 1 || position > v.live) return badArguments(operation);
+    qint64 i = position - 1;
+    if (v.live != qint64(v.rows.size()) && i >= v.pos) ++i;  // past the deleted current row
+    return qint64(v.rows[size_t(i)]);
+}
+
+Result<QVariant> Recordset::ValueAt(long position, int index) const
+{
+    const Result<qint64> r = rowAt(position, "Value");
+    if (!r) return r.status();
+    if (index < 0 || index >= store_->fieldCount()) return itemNotFound("Fields", QString::number(index));
+    return store_->value(index, r.value());
+}
+
+Result<Bookmark> Recordset::BookmarkAt(long position) const
+{
+    const Result<qint64> r = rowAt(position, "Bookmark");
+    if (!r) return r.status();
+    return Bookmark(r.value() + 1);
 }
 
 Result<QVariant> Recordset::TryValue(const QString& name) const

@@ -104,6 +104,11 @@ public:
     QVariant Value(const QString& name) const;
     Result<QVariant> TryValue(int index) const;
     Result<QVariant> TryValue(const QString& name) const;
+    // The stored value of a record by its 1-based position among the records the Filter and Sort
+    // show (as AbsolutePosition counts them), for views such as a grid: the cursor stays, an edit
+    // in progress stays pending and is not shown. 3001 for a position outside 1..RecordCount().
+    Result<QVariant> ValueAt(long position, int index) const;
+    Result<Bookmark> BookmarkAt(long position) const;
     Status SetValue(int index, const QVariant& value);  // starts an edit of the current record
     Status SetValue(const QString& name, const QVariant& value);
 
@@ -218,8 +223,9 @@ private:
     void resetView();           // no filter, sort or edit
     void rebuildView();         // filter and sort all rows, cursor on the first
     qint64 currentRow() const;  // -1 without a current row
+    Result<qint64> rowAt(long position, const char* operation) const;  // see ValueAt
     void step(int direction);
-    void compact() const;       // drops deleted rows from the view (not the current one)
+    void compact() const;       // drops deleted rows from the view but the current one
 
     std::shared_ptr<RecordsetStore> store_;
     bool updatable_ = false;

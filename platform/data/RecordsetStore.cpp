@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -313,8 +314,21 @@ Result<QVariant> toFieldValue(const FieldInfo& field, CellKind kind, const QVari
 
 void SlotArray::ensure(qint64 count)
 {
-    while (qint64(chunks_.size()) * kChunkSize < count)
+    if (count <= capacity_) return;
+    if (capacity_ < kChunkSize) {  // the first chunk: double it, up to the full size
+        qint64 grown = capacity_ ? capacity_ * 2 : kFirstSize;
+        while (grown < count) grown *= 2;
+        grown = std::min(grown, kChunkSize);
+        auto first = std::make_unique<quint64[]>(size_t(grown));
+        if (capacity_) std::memcpy(first.get(), chunks_[0].get(), size_t(capacity_) * 8);
+        if (chunks_.empty()) chunks_.push_back(std::move(first));
+        else chunks_[0] = std::move(first);
+        capacity_ = grown;
+    }
+    while (capacity_ < count) {
         chunks_.push_back(std::make_unique<quint64[]>(size_t(kChunkSize)));
+        capacity_ += kChunkSize;
+    }
 }
 
 quint64 ByteArena::add(const char* bytes, size_t length)
@@ -326,9 +340,21 @@ quint64 ByteArena::add(const char* bytes, size_t length)
         if (v < 0x80) break;
     }
     const size_t need = p + length;
+    if (chunks_.size() == 1 && chunks_[0].capacity < kChunkSize && chunks_[0].used + need <= kChunkSize
+        && chunks_[0].capacity - chunks_[0].used < need) {
+        Chunk& first = chunks_[0];  // still small: double it, up to the full size
+        size_t grown = first.capacity * 2;
+        while (grown < first.used + need) grown *= 2;
+        grown = std::min(grown, kChunkSize);
+        std::unique_ptr<char[]> bytes(new char[grown]);
+        std::memcpy(bytes.get(), first.bytes.get(), first.used);
+        first.bytes = std::move(bytes);
+        memory_ += qint64(grown - first.capacity);
+        first.capacity = grown;
+    }
     if (chunks_.empty() || chunks_.back().capacity - chunks_.back().used < need) {
         Chunk c;
-        c.capacity = std::max(kChunkSize, need);
+        c.capacity = std::max(chunks_.empty() ? kFirstSize : kChunkSize, need);
         c.bytes.reset(new char[c.capacity]);
         memory_ += qint64(c.capacity);
         chunks_.push_back(std::move(c));

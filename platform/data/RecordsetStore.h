@@ -7,8 +7,10 @@
 //    cells hold a handle into the byte arena, where the value is stored behind its length
 //    (text as UTF-8);
 //  - a bitmap per column marks the Null cells;
-//  - slots and arena grow in fixed-size chunks, so growth never copies stored cells and never
-//    holds twice the space it needs;
+//  - slots and arena grow in fixed-size chunks, so growth of a large store never copies stored
+//    cells and never holds twice the space it needs; the first chunk starts small and doubles
+//    (copying) up to the fixed size, because the designer keeps many recordsets of a few rows and
+//    hundreds of fields;
 //  - a value a query returned that does not fit its field's type (SQLite's declared types are only
 //    hints: a DATETIME column may hold "31/01/2024", an INTEGER column "n/a") is kept as it came in
 //    a per-column side table; such cells are rare, so typed columns pay one empty-check for them.
@@ -51,21 +53,25 @@ bool parseIsoDate(std::string_view text, qint64* ms);
 // QDateTime, QByteArray); a Null value stays Null. Fails with 3421 when it cannot be converted.
 Result<QVariant> toFieldValue(const FieldInfo& field, CellKind kind, const QVariant& value);
 
-// Fixed-size chunks of 8-byte slots.
+// Chunks of 8-byte slots: the first grows from kFirstSize to kChunkSize, the others are kChunkSize.
 class SlotArray {
 public:
     static constexpr int kChunkBits = 16;
     static constexpr qint64 kChunkSize = qint64(1) << kChunkBits;
+    static constexpr qint64 kFirstSize = 16;
     quint64& operator[](qint64 i) { return chunks_[size_t(i >> kChunkBits)][i & (kChunkSize - 1)]; }
     quint64 operator[](qint64 i) const { return chunks_[size_t(i >> kChunkBits)][i & (kChunkSize - 1)]; }
     void ensure(qint64 count);  // makes indexes 0..count-1 addressable
-    qint64 memoryBytes() const { return qint64(chunks_.size()) * kChunkSize * 8; }
+    qint64 memoryBytes() const { return capacity_ * 8; }
 
 private:
     std::vector<std::unique_ptr<quint64[]>> chunks_;
+    qint64 capacity_ = 0;  // slots addressable
 };
 
-// Byte strings kept behind a varint length in fixed-size chunks; a handle is chunk << 32 | offset.
+// Byte strings kept behind a varint length in chunks; a handle is chunk << 32 | offset. The first
+// chunk grows from kFirstSize to kChunkSize (offsets survive the copy), the others are kChunkSize
+// or, for a longer string, its size.
 class ByteArena {
 public:
     quint64 add(const char* bytes, size_t length);
@@ -74,6 +80,7 @@ public:
 
 private:
     static constexpr size_t kChunkSize = size_t(1) << 20;
+    static constexpr size_t kFirstSize = 256;
     struct Chunk {
         std::unique_ptr<char[]> bytes;
         size_t used = 0;

@@ -21,21 +21,13 @@ Status RecordsetModel::setRecordset(const RecordsetPtr& rs)
 {
     beginResetModel();
     source_.reset();
-    reader_.reset();
-    readerRow_ = -1;
     fieldCount_ = 0;
     rows_ = 0;
     Status status;
     if (rs && rs->State() == adStateOpen) {
-        Result<RecordsetPtr> clone = rs->Clone();
-        if (clone) {
-            source_ = rs;
-            reader_ = clone.value();
-            fieldCount_ = rs->FieldCount();
-            status = followOwner(false);
-        } else {
-            status = clone.status();
-        }
+        source_ = rs;
+        fieldCount_ = rs->FieldCount();
+        status = followOwner();
     }
     locked_.assign(size_t(fieldCount_), 0);
     captions_.assign(size_t(fieldCount_), QString());
@@ -43,32 +35,24 @@ Status RecordsetModel::setRecordset(const RecordsetPtr& rs)
     return status;
 }
 
-Status RecordsetModel::followOwner(bool rebuild)
+Status RecordsetModel::followOwner()
 {
-    readerRow_ = -1;
-    Status s;
-    // A rebuilt view also drops deleted records, which positioning would otherwise step over.
-    if (rebuild || reader_->Filter() != source_->Filter())
-        s = reader_->SetFilter(source_->Filter());
-    if (s.isOk() && (reader_->Sort() != source_->Sort() || (rebuild && !source_->Sort().isEmpty())))
-        s = reader_->SetSort(source_->Sort());
-    rows_ = std::max(0L, reader_->RecordCount());
-    return s;
+    rows_ = std::max(0L, source_->RecordCount());
+    return source_->LastError();
 }
 
 Status RecordsetModel::refresh()
 {
     beginResetModel();
     Status s;
-    if (source_ && source_->State() == adStateOpen && reader_) {
+    if (source_ && source_->State() == adStateOpen) {
         if (source_->FieldCount() != fieldCount_) {
             endResetModel();
             return setRecordset(source_);
         }
-        s = followOwner(true);
+        s = followOwner();
     } else if (source_) {
         source_.reset();
-        reader_.reset();
         fieldCount_ = 0;
         rows_ = 0;
     }
@@ -145,47 +129,36 @@ int RecordsetModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : fieldCount_;
 }
 
-bool RecordsetModel::positionReader(int row) const
-{
-    if (!reader_ || row < 0 || row >= rows_)
-        return false;
-    if (readerRow_ != row) {
-        if (reader_->SetAbsolutePosition(row + 1).failed()) {
-            readerRow_ = -1;
-            return false;
-        }
-        readerRow_ = row;
-    }
-    return true;
-}
-
 QVariant RecordsetModel::value(int row, int column) const
 {
-    if (column < 0 || column >= fieldCount_ || !positionReader(row))
+    if (!source_ || column < 0 || column >= fieldCount_ || row < 0 || row >= rows_)
         return {};
-    return reader_->Value(column);
+    const Result<QVariant> v = source_->ValueAt(row + 1, column);
+    return v ? v.value() : QVariant();
 }
 
 Result<Bookmark> RecordsetModel::bookmark(int row) const
 {
-    if (!positionReader(row))
+    if (!source_ || row < 0 || row >= rows_)
         return Status(data_errors::kNoCurrentRecord, QStringLiteral("Bookmark"),
                       QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
-    return reader_->GetBookmark();
+    return source_->BookmarkAt(row + 1);
 }
 
 int RecordsetModel::rowOfBookmark(Bookmark b) const
 {
-    if (!reader_ || reader_->SetBookmark(b).failed()) {
-        readerRow_ = -1;
+    if (!source_)
         return -1;
+    // In the natural order with nothing deleted a record's position is its bookmark.
+    if (b >= 1 && b <= rows_) {
+        if (const Result<Bookmark> at = source_->BookmarkAt(long(b)); at && at.value() == b)
+            return int(b - 1);
     }
-    readerRow_ = -1;
-    const long p = reader_->AbsolutePosition();
-    if (p < 1 || p > rows_)
-        return -1;
-    readerRow_ = int(p - 1);
-    return readerRow_;
+    for (long p = 1; p <= rows_; ++p) {
+        if (const Result<Bookmark> at = source_->BookmarkAt(p); at && at.value() == b)
+            return int(p - 1);
+    }
+    return -1;
 }
 
 QVariant RecordsetModel::data(const QModelIndex& index, int role) const
@@ -257,7 +230,6 @@ Status RecordsetModel::writeValue(int row, int column, const QVariant& value)
 
 Status RecordsetModel::writeCell(int row, int column, const QVariant& v)
 {
-    readerRow_ = -1;
     if (isNewRow(row)) {
         if (Status s = source_->AddNew(); s.failed())
             return s;
@@ -269,9 +241,9 @@ Status RecordsetModel::writeCell(int row, int column, const QVariant& v)
             source_->CancelUpdate();
             return s;
         }
-        // The new record joins the end of the reader's rows; the new-row line moves down.
+        // The new record joins the end of the owner's rows; the new-row line moves down.
         beginInsertRows({}, row, row);
-        rows_ = std::max(0L, reader_->RecordCount());
+        rows_ = std::max(0L, source_->RecordCount());
         endInsertRows();
         emit dataChanged(index(row, 0), index(row, fieldCount_ - 1));
         return {};
@@ -297,7 +269,7 @@ Status RecordsetModel::moveOwnerTo(int row)
         return b.status();
     if (const Result<Bookmark> current = source_->GetBookmark(); current && current.value() == b.value())
         return {};
-    return source_->SetBookmark(b.value());
+    return source_->SetAbsolutePosition(row + 1);  // by position: no search through a sorted view
 }
 
 Status RecordsetModel::deleteRow(int row)
@@ -308,10 +280,10 @@ Status RecordsetModel::deleteRow(int row)
         return s;
     if (Status s = source_->Delete(); s.failed())
         return s;
-    // The reader already misses the record, so the rows before the removal cannot be shown to
+    // The owner's records already miss it, so the rows before the removal cannot be shown to
     // views any more: a reset, not a row removal.
     beginResetModel();
-    const Status s = followOwner(true);
+    const Status s = followOwner();
     endResetModel();
     return s;
 }

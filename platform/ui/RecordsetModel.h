@@ -4,9 +4,9 @@
 // into the recordset at once (the record is updated when the cell is committed).
 //
 // Reading never moves the owner's cursor and never commits the owner's pending edit: the model
-// reads through a clone that shares the rows and follows the owner's Filter and Sort. It never
-// walks all rows to show a screen: row r is reached by its position, so binding a recordset of any
-// size and painting the first screen take the same time.
+// reads the owner's stored records by position (Recordset::ValueAt), so a cell shows what was last
+// updated, not an edit in progress. It never walks or copies all rows to show a screen, so binding
+// a recordset of any size and painting the first screen take the same time.
 //
 // The owner calls refresh() after it changes the Filter, the Sort or the rows behind the model's
 // back (the bound grid's Refresh/ReBind).
@@ -71,13 +71,10 @@ signals:
     void DataError(const tvl::Status& error);
 
 private:
-    bool positionReader(int row) const;
-    Status followOwner(bool rebuild);
+    Status followOwner();
     Status writeCell(int row, int column, const QVariant& value);
 
     RecordsetPtr source_;
-    RecordsetPtr reader_;  // clone: own cursor, same rows
-    mutable int readerRow_ = -1;
     int fieldCount_ = 0;
     long rows_ = 0;  // records shown, fixed between refreshes
     bool allowAddNew_ = false;
