@@ -134,6 +134,33 @@ void JoinBuildingTab::cmdlockTables_Click()
     if (!StatusShowsBusyState()) ui::setMousePointer(ui::vbDefault);
 }
 
+void JoinBuildingTab::ResetJoinsIfAny()
+{
+    if (hasRows(G().rsJoins())) ClearJoins();
+}
+
+void JoinBuildingTab::ClearJoins()
+{
+    DesignerGlobalDeclarations& g = G();
+    DesignerUi& ui = form_.ui();
+    deleteAllRows(g.rsJoins());
+    deleteAllRows(g.rsJoinTablesUsed());
+    deleteAllRows(g.rsJoinFields());
+    // Every selected table is free to be joined again.
+    const RecordsetPtr joinTable = g.rsJoinTable();
+    if (hasRows(joinTable) && joinTable->MoveFirst()) {
+        while (!joinTable->EOF()) {
+            (void)joinTable->SetValue(1, true);
+            (void)joinTable->Update();
+            if (!joinTable->MoveNext()) break;
+        }
+    }
+    form_.formState().mJoinChain.clear();
+    ui.cmdResetJoins->setEnabled(false);
+    (void)ui.dgrJoins->setDataSource(g.rsJoins());
+    SetJoinGridWidths();
+}
+
 void JoinBuildingTab::BuildJoinChain()
 {
     DesignerGlobalDeclarations& g = G();

@@ -18,6 +18,9 @@ public:
     void cmdlockTables_Click();
     // mJoinChain from rsJoins; tabs 2 to 4 enabled exactly when every selected table is joined.
     void BuildJoinChain();
+    // Every join removed when any exists (a table left the selection).
+    void ResetJoinsIfAny();
+    void ClearJoins();
     void FillJoinFromTables();
     void FillJoinFields(const QString& Table, int ListIndex);
     void SetJoinGridWidths();

@@ -1,6 +1,13 @@
 #include "designer/window/TableSelectionTab.h"
 
+#include "core/DesignerGlobalDeclarations.h"
+#include "designer/sqlgen/SqlGenerator.h"
+#include "designer/window/JoinBuildingTab.h"
 #include "designer/window/MainTabs.h"
+#include "platform/runtime/StringTable.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/OptionButton.h"
 #include "designer/window/frmDesigner.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/ListBox.h"
@@ -14,6 +21,141 @@ void TableSelectionTab::connect()
                      Qt::DirectConnection);
     QObject::connect(ui.lstPMWTableTo, &ui::ListBox::Click, &form_, [this] { lstPMWTableTo_Click(); },
                      Qt::DirectConnection);
+    QObject::connect(ui.cmdPMWTableRight, &ui::CommandButton::Click, &form_, [this] { cmdPMWTableRight_Click(); });
+    QObject::connect(ui.cmdPMWTableRightAll, &ui::CommandButton::Click, &form_, [this] { cmdPMWTableRightAll_Click(); });
+    QObject::connect(ui.cmdPMWTableLeft, &ui::CommandButton::Click, &form_, [this] { cmdPMWTableLeft_Click(); });
+    QObject::connect(ui.cmdPMWTableLeftAll, &ui::CommandButton::Click, &form_, [this] { cmdPMWTableLeftAll_Click(); });
+    QObject::connect(ui.lstPMWTableSelection, &ui::ListBox::DblClick, &form_, [this] { cmdPMWTableRight_Click(); });
+    QObject::connect(ui.lstPMWTableTo, &ui::ListBox::DblClick, &form_, [this] {
+        cmdPMWTableLeft_Click();
+        form_.joinTab().ResetJoinsIfAny();
+    });
+}
+
+namespace {
+
+// The single moves' follow-up on the list they took an entry from.
+void followUp(ui::ListBox* source, ui::CommandButton* single, int remembered)
+{
+    if (source->ListCount() > 0 && remembered >= 0 && remembered < source->ListCount()) {
+        (void)source->setListIndex(remembered);
+        single->setEnabled(true);
+    } else {
+        (void)source->setListIndex(-1);
+        single->setEnabled(false);
+    }
+}
+
+}  // namespace
+
+void TableSelectionTab::AddRemovedTable(int Index)
+{
+    const QString name = form_.ui().lstPMWTableTo->List(Index);
+    (void)G().gRemovedTables()->Add(name, name);
+}
+
+void TableSelectionTab::DropRemovedTable(int Index)
+{
+    const QString name = form_.ui().lstPMWTableSelection->List(Index);
+    DesignerGlobalDeclarations& g = G();
+    if (g.gRemovedTables.isSet()) (void)g.gRemovedTables()->Remove(name);
+}
+
+void TableSelectionTab::cmdPMWTableRight_Click()
+{
+    DesignerUi& ui = form_.ui();
+    DesignerGlobalDeclarations& g = G();
+    form_.formState().mTablesChanged = true;
+    if (!g.gAllowJoinCreation && ui.lstPMWTableTo->ListCount() > 0) {
+        ui::MsgBox(LoadResString(193) + QStringLiteral("\r\n") + LoadResString(194), ui::vbInformation,
+                   g.gRunTimeControlCaption, &form_);
+    } else {
+        const int n = ui.lstPMWTableSelection->ListIndex();
+        if (ui.lstPMWTableSelection->ListCount() > 0 && n >= 0) {
+            ui.lstPMWTableTo->AddItem(ui.lstPMWTableSelection->List(n));
+            DropRemovedTable(n);
+            (void)ui.lstPMWTableSelection->RemoveItem(n);
+        }
+        followUp(ui.lstPMWTableSelection, ui.cmdPMWTableRight, n);
+        if (ui.lstPMWTableSelection->ListCount() > 0) {
+            ui.cmdPMWTableRightAll->setEnabled(true);
+        } else {
+            ui.cmdPMWTableRightAll->setEnabled(false);
+            ui.cmdPMWTableLeftAll->setEnabled(true);
+        }
+        form_.mainTabs().AdvanceMainTab();
+        form_.mainTabs().EnableTableButtons();
+    }
+    (void)form_.mainTabs().EnableMainTabs(true, QString());
+    ui.optSQLCom[0]->setValue(true);
+}
+
+void TableSelectionTab::cmdPMWTableRightAll_Click()
+{
+    DesignerUi& ui = form_.ui();
+    form_.formState().mTablesChanged = true;
+    for (int i = 0; i < ui.lstPMWTableSelection->ListCount(); ++i) {
+        ui.lstPMWTableTo->AddItem(ui.lstPMWTableSelection->List(i));
+        DropRemovedTable(i);
+    }
+    ui.lstPMWTableSelection->Clear();
+    ui.cmdPMWTableRightAll->setEnabled(false);
+    ui.cmdPMWTableLeftAll->setEnabled(true);
+    ui.cmdPMWTableRight->setEnabled(false);
+    form_.mainTabs().EnableTableButtons();
+    (void)form_.mainTabs().EnableMainTabs(true, QString());
+    ui.optSQLCom[0]->setValue(true);
+}
+
+void TableSelectionTab::afterBackMove()
+{
+    DesignerUi& ui = form_.ui();
+    form_.joinTab().ResetJoinsIfAny();
+    (void)ui.cmbAppendTable->setListIndex(0);
+    form_.runGenerator([](sqlgen::SqlViewState& v) {
+        v.cmbAppendTableListIndex = 0;
+        sqlgen::cmbAppendTable_Click(v);
+    });
+    if (G().rsAppend.isSet()) (void)G().rsAppend()->Close();
+}
+
+void TableSelectionTab::cmdPMWTableLeft_Click()
+{
+    DesignerUi& ui = form_.ui();
+    form_.formState().mTablesChanged = true;
+    const int n = ui.lstPMWTableTo->ListIndex();
+    if (ui.lstPMWTableTo->ListCount() > 0 && n >= 0) {
+        ui.lstPMWTableSelection->AddItem(ui.lstPMWTableTo->List(n));
+        AddRemovedTable(n);
+        (void)ui.lstPMWTableTo->RemoveItem(n);
+        followUp(ui.lstPMWTableTo, ui.cmdPMWTableLeft, n);
+        if (ui.lstPMWTableTo->ListCount() > 0) {
+            ui.cmdPMWTableLeftAll->setEnabled(true);
+        } else {
+            ui.cmdPMWTableLeftAll->setEnabled(false);
+            ui.cmdPMWTableRightAll->setEnabled(true);
+        }
+    }
+    (void)form_.mainTabs().EnableMainTabs(ui.lstPMWTableTo->ListCount() > 0, QString());
+    form_.mainTabs().EnableTableButtons();
+    afterBackMove();
+}
+
+void TableSelectionTab::cmdPMWTableLeftAll_Click()
+{
+    DesignerUi& ui = form_.ui();
+    form_.formState().mTablesChanged = true;
+    for (int i = 0; i < ui.lstPMWTableTo->ListCount(); ++i) {
+        ui.lstPMWTableSelection->AddItem(ui.lstPMWTableTo->List(i));
+        AddRemovedTable(i);
+    }
+    ui.lstPMWTableTo->Clear();
+    ui.cmdPMWTableLeftAll->setEnabled(false);
+    ui.cmdPMWTableRightAll->setEnabled(true);
+    ui.cmdPMWTableLeft->setEnabled(false);
+    (void)form_.mainTabs().EnableMainTabs(false, QString());
+    form_.mainTabs().EnableTableButtons();
+    afterBackMove();
 }
 
 void TableSelectionTab::lstPMWTableSelection_Click()

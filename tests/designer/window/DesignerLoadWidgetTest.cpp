@@ -7,6 +7,7 @@
 #include "designer/window/DesignerBuild.h"
 #include "designer/window/DesignerFormState.h"
 #include "designer/window/MainTabs.h"
+#include "designer/window/TableSelectionTab.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
@@ -349,4 +350,62 @@ TEST_F(DesignerHost, OpenedQueryWalksTheTabsOnceAtTheFirstShow)
     ui.TabDesigner->setTab(1);
     f->Form_Resize();
     EXPECT_EQ(ui.TabDesigner->Tab(), 1);
+}
+
+TEST_F(DesignerHost, TableMovesKeepTheListsTheFlagAndTheRemovedTables)
+{
+    connectBound();
+    window::frmDesigner* f = show();
+    ASSERT_NE(f, nullptr);
+    window::DesignerUi& ui = f->ui();
+    auto select = [&](const char* table) {
+        for (int i = 0; i < ui.lstPMWTableSelection->ListCount(); ++i)
+            if (ui.lstPMWTableSelection->List(i) == QLatin1String(table)) (void)ui.lstPMWTableSelection->setListIndex(i);
+    };
+    select("Orders");
+    ui.cmdPMWTableRight->click();
+    select("Customers");
+    ui.cmdPMWTableRight->click();
+    EXPECT_EQ(ui.lstPMWTableTo->ListCount(), 2);
+    EXPECT_EQ(ui.lstPMWTableTo->List(0), QStringLiteral("Orders"));
+    EXPECT_TRUE(f->formState().mTablesChanged);
+    EXPECT_TRUE(ui.TabDesigner->TabEnabled(1));   // two tables: the joins come next
+    EXPECT_FALSE(ui.TabDesigner->TabEnabled(2));
+
+    // Moved back, the table is a removed table; chosen again, it no longer is.
+    (void)ui.lstPMWTableTo->setListIndex(1);
+    ui.cmdPMWTableLeft->click();
+    EXPECT_TRUE(G().gRemovedTables()->Exists(QStringLiteral("Customers")));
+    select("Customers");
+    ui.cmdPMWTableRight->click();
+    EXPECT_FALSE(G().gRemovedTables()->Exists(QStringLiteral("Customers")));
+
+    ui.cmdPMWTableLeftAll->click();
+    EXPECT_EQ(ui.lstPMWTableTo->ListCount(), 0);
+    EXPECT_EQ(G().gRemovedTables()->Count(), 2);
+    for (int t = 1; t <= 4; ++t) EXPECT_FALSE(ui.TabDesigner->TabEnabled(t)) << t;
+}
+
+TEST_F(DesignerHost, OneTableModeMovesOnToTheFieldsAndRefusesASecondTable)
+{
+    connectBound();
+    set("TVLAllowJoinCreation", false);
+    window::frmDesigner* f = show();
+    ASSERT_NE(f, nullptr);
+    window::DesignerUi& ui = f->ui();
+    EXPECT_FALSE(ui.cmdPMWTableRightAll->isEnabled());
+    (void)ui.lstPMWTableSelection->setListIndex(0);
+    EXPECT_FALSE(ui.cmdPMWTableRightAll->isEnabled());
+    ui.cmdPMWTableRight->click();
+    EXPECT_EQ(ui.TabDesigner->Tab(), 2);
+    EXPECT_GT(ui.lstPMWFieldFrom->ListCount(), 0);
+    EXPECT_TRUE(ui.txtSQL->text().contains(QStringLiteral("FROM Archive")));
+
+    ui.TabDesigner->setTab(0);
+    (void)ui.lstPMWTableSelection->setListIndex(0);
+    f->tableTab().cmdPMWTableRight_Click();
+    ASSERT_EQ(msg.asked().size(), 1u);
+    EXPECT_EQ(msg.asked()[0].prompt,
+              QStringLiteral("Only 1 Table can be selected at a time.\r\nPlease de-select selected Table first."));
+    EXPECT_EQ(ui.lstPMWTableTo->ListCount(), 1);
 }
