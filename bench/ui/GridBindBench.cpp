@@ -1,7 +1,7 @@
 // Time to bind the grid to a recordset and paint its first screen, for 100,000 and 1,000,000 rows;
 // the grid reads rows by position (goal: the same for both, under 50 ms). BM_ModelBind is the
-// adapter alone and BM_Clone the recordset's own clone, which the binding makes: what is left of
-// the difference is the view's header, which keeps one entry per row.
+// adapter alone and BM_Clone a recordset clone for comparison (the binding reads by position and
+// makes none): what is left of the difference is the view's header, which keeps one entry per row.
 // Run: QT_QPA_PLATFORM=offscreen build/bin/bench_ui_grid
 #include "platform/ui/DataGrid.h"
 

@@ -267,12 +267,12 @@ private:
             case 'r': scratch_.push_back('\r'); break;
             case 't': scratch_.push_back('\t'); break;
             case 'u': {
-                unsigned cp;
+                unsigned cp = 0;
                 if (!hex4(&cp)) return false;
                 if (cp >= 0xD800 && cp < 0xDC00 && end_ - p_ >= 6 && p_[0] == '\\' && p_[1] == 'u') {
                     const char* save = p_;
                     p_ += 2;
-                    unsigned low;
+                    unsigned low = 0;
                     if (!hex4(&low)) return false;
                     if (low >= 0xDC00 && low < 0xE000) cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
                     else p_ = save;
