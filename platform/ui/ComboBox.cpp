@@ -68,11 +68,13 @@ void ComboBox::AddItem(const QString& text, int index)
 
 void ComboBox::AddItems(const QStringList& texts)
 {
-    const bool wasEnabled = updatesEnabled();
+    // Only the list's own switch is restored: updatesEnabled() also answers false while the window
+    // is frozen, and writing that back would keep the list frozen after the window is released.
+    const bool wasForcedOff = testAttribute(Qt::WA_ForceUpdatesDisabled);
     setUpdatesEnabled(false);
     for (const QString& t : texts)
         AddItem(t);
-    setUpdatesEnabled(wasEnabled);
+    if (!wasForcedOff) setUpdatesEnabled(true);
 }
 
 Status ComboBox::RemoveItem(int index)

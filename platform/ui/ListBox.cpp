@@ -49,7 +49,9 @@ void ListBox::AddItem(const QString& text, int index)
 void ListBox::AddItems(const QStringList& texts)
 {
     Quiet q(quiet_);
-    const bool wasEnabled = updatesEnabled();
+    // Only the list's own switch is restored: updatesEnabled() also answers false while the window
+    // is frozen, and writing that back would keep the list frozen after the window is released.
+    const bool wasForcedOff = testAttribute(Qt::WA_ForceUpdatesDisabled);
     setUpdatesEnabled(false);
     if (sorted_) {
         for (const QString& t : texts)
@@ -58,7 +60,7 @@ void ListBox::AddItems(const QStringList& texts)
         addItems(texts);
         newIndex_ = count() - 1;
     }
-    setUpdatesEnabled(wasEnabled);
+    if (!wasForcedOff) setUpdatesEnabled(true);
 }
 
 Status ListBox::RemoveItem(int index)
