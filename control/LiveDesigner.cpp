@@ -1,5 +1,7 @@
 #include "control/LiveDesigner.h"
 
+#include "core/DesignerInstance.h"
+
 #include "platform/ui/TabStrip.h"
 #include "platform/ui/Twips.h"
 
@@ -31,14 +33,7 @@ QWidget* child(QWidget* designer, const char* name)
 
 QWidget* DesignerLink::loadedDesigner() const
 {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return nullptr;
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget* w : windows) {
-        if (w->objectName() == QLatin1String("frmDesigner") && w->thread() == QThread::currentThread())
-            return w;
-    }
-    return nullptr;
+    return qobject_cast<QWidget*>(DesignerInstance());
 }
 
 bool DesignerLink::exportButtonVisible(QWidget* designer) const

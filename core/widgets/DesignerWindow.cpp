@@ -1,19 +1,15 @@
 #include "core/widgets/DesignerWindow.h"
 
-#include <QApplication>
-#include <QThread>
+#include "core/DesignerInstance.h"
+
 #include <QWidget>
 
 namespace tvl {
 
 QWidget* DesignerWindow()
 {
-    // Widgets exist only under a QApplication, on its thread.
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!app || QThread::currentThread() != app->thread()) return nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(kDesignerWindowName)) return w;
-    return nullptr;
+    // The window signs itself into the thread's registry; that registry is the one designer test.
+    return qobject_cast<QWidget*>(DesignerInstance());
 }
 
 Status NoDesignerWindow(const QString& source)

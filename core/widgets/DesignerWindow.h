@@ -1,7 +1,7 @@
 #pragma once
-// Finding the designer window and its controls without knowing its class: the window is the
-// top-level widget named "frmDesigner" (one per user-interface thread); its controls are found
-// by their documented names (platform/ui/ControlArray.h).
+// Finding the designer window and its controls without knowing its class: the window is the one
+// registered on this thread (core/DesignerInstance.h); its controls are found by their documented
+// names (platform/ui/ControlArray.h).
 #include "platform/runtime/Error.h"
 
 #include <QString>

@@ -2,6 +2,7 @@
 #include "control/LiveDesigner.h"
 #include "control/Tarvellv3.h"
 #include "core/DesignerGlobalDeclarations.h"
+#include "core/DesignerInstance.h"
 #include "platform/ui/TabStrip.h"
 #include "platform/ui/Twips.h"
 
@@ -32,7 +33,9 @@ struct FakeDesigner {
             tabs->addTab(new QWidget, QString::number(i));
         window->move(100, 80);
         window->show();
+        tvl::RegisterDesignerInstance(window.get());
     }
+    ~FakeDesigner() { tvl::UnregisterDesignerInstance(window.get()); }
     std::unique_ptr<QWidget> window;
     QFrame* frame;
     QPushButton* button;

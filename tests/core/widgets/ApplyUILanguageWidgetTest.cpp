@@ -1,5 +1,6 @@
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/LanguageFile.h"
+#include "core/DesignerInstance.h"
 #include "core/widgets/ApplyUILanguage.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/ControlArray.h"
@@ -85,7 +86,9 @@ struct Designer {
                            static_cast<QWidget*>(queryName), static_cast<QWidget*>(frame), static_cast<QWidget*>(exit)})
             layout->addWidget(c);
         w->show();
+        RegisterDesignerInstance(w.get());
     }
+    ~Designer() { UnregisterDesignerInstance(w.get()); }
 };
 
 class ApplyUILanguageTest : public ::testing::Test {

@@ -1,4 +1,5 @@
 #include "core/DesignerGlobalDeclarations.h"
+#include "core/DesignerInstance.h"
 #include "core/widgets/DesignerStatus.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/StatusBar.h"
@@ -24,6 +25,7 @@ struct Designer {
     Designer()
     {
         w->setObjectName("frmDesigner");
+        RegisterDesignerInstance(w.get());
         ui::setControlName(status, "stbTVL");
         status->addPanel(0, "Status");
         ui::setControlName(tabs, "TabDesigner");
@@ -34,6 +36,7 @@ struct Designer {
         ui::setControlName(expand[1], "cmdExpand", 1);
         w->show();
     }
+    ~Designer() { UnregisterDesignerInstance(w.get()); }
 };
 
 class DesignerStatusTest : public ::testing::Test {
