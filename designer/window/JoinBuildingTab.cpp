@@ -43,6 +43,7 @@ void JoinBuildingTab::connect()
 {
     DesignerUi& ui = form_.ui();
     QObject::connect(ui.cmdlockTables, &ui::CommandButton::Click, &form_, [this] { cmdlockTables_Click(); });
+    connectJoinHandlers();
 }
 
 void JoinBuildingTab::ResetJoinLists()
@@ -76,6 +77,11 @@ void JoinBuildingTab::SetJoinGridWidths()
     ui::DataGrid* grid = form_.ui().dgrJoins;
     const int widths[] = {1500, 1550, 1500, 2000, 1000, 2000};
     for (int c = 0; c < 6 && c < grid->ColumnCount(); ++c) grid->setColumnWidth(c, widths[c]);
+    // Operators change only through the Compare drop-down, which rebuilds the join text; typed
+    // cells and new rows would leave the text behind the rows. Restored joins get the drop-down too.
+    grid->setAllowUpdate(false);
+    grid->setAllowAddNew(false);
+    if (grid->ColumnCount() > 4) grid->setColumnButton(4, true);
 }
 
 void JoinBuildingTab::FillJoinFromTables()
@@ -117,19 +123,25 @@ void JoinBuildingTab::cmdlockTables_Click()
         }
         ui.cmdAddJoin->setEnabled(false);
         ui.cmbJoinType->setEnabled(false);
-        for (ui::ComboBox* c : ui.cmbJoinTables) (void)c->setListIndex(-1);
+        for (ui::ComboBox* c : ui.cmbJoinTables) (void)c->setText(QString());
+        ui.cmbJoinTables[1]->Clear();
         ui.cmbJoinTables[1]->setEnabled(false);
         ui.fraJoinTableTo->setEnabled(false);
         FillJoinFromTables();
+        if (ui.cmbJoinTables[0]->isEnabled()) ui.cmbJoinTables[0]->setFocus();
         deleteAllRows(G().rsJoinFields());
     } else {
         ui.cmdlockTables->setIcon(QIcon(ui.imgLock->pixmap()));
         ui.cmdlockTables->setProperty("Tag", QStringLiteral("1"));
         for (ui::ComboBox* c : ui.cmbJoinTables) c->setEnabled(false);
-        (void)ui.cmbJoinType->setListIndex(0);
+        (void)ui.cmbJoinType->setText(QStringLiteral("="));
         ui.cmbJoinType->setEnabled(true);
         FillJoinFields(ui.cmbJoinTables[0]->Text(), 0);
         FillJoinFields(ui.cmbJoinTables[1]->Text(), 1);
+        ui.cmbJoinType->setToolTip(QString());
+        JoinType();
+        ui.lstJoinFields[0]->setFocus();
+        MatchJoinFields();
     }
     if (!StatusShowsBusyState()) ui::setMousePointer(ui::vbDefault);
 }
@@ -139,13 +151,13 @@ void JoinBuildingTab::ResetJoinsIfAny()
     if (hasRows(G().rsJoins())) ClearJoins();
 }
 
+// Leaves the lock state, rsJoinFields and the tab enabling alone: its callers see to those.
 void JoinBuildingTab::ClearJoins()
 {
     DesignerGlobalDeclarations& g = G();
     DesignerUi& ui = form_.ui();
+    form_.formState().mJoinChain.clear();
     deleteAllRows(g.rsJoins());
-    deleteAllRows(g.rsJoinTablesUsed());
-    deleteAllRows(g.rsJoinFields());
     // Every selected table is free to be joined again.
     const RecordsetPtr joinTable = g.rsJoinTable();
     if (hasRows(joinTable) && joinTable->MoveFirst()) {
@@ -154,9 +166,11 @@ void JoinBuildingTab::ClearJoins()
             (void)joinTable->Update();
             if (!joinTable->MoveNext()) break;
         }
+        (void)joinTable->MoveFirst();
     }
-    form_.formState().mJoinChain.clear();
+    deleteAllRows(g.rsJoinTablesUsed());
     ui.cmdResetJoins->setEnabled(false);
+    (void)ui.cmbJoinType->setText(QStringLiteral("="));
     (void)ui.dgrJoins->setDataSource(g.rsJoins());
     SetJoinGridWidths();
 }
