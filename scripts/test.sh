@@ -3,8 +3,11 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/scripts/setup.sh"
-build="${TVL_BUILD_DIR:-$here/build}"
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${TVL_CMAKE_ARGS:-}
+build="${TVL_BUILD_DIR:-$here/build-test}"
+# Optimised enough for the tests to run quickly, without debug information (which doubles the
+# compile time) and with assertions kept.
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O1 \
+  -DCMAKE_C_FLAGS_RELEASE=-O1 ${TVL_CMAKE_ARGS:-}
 cmake --build "$build" -j "$(nproc)"
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" ${TVL_CTEST_ARGS:-}
