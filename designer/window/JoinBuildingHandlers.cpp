@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QTableView>
+#include <algorithm>
 
 namespace tvl::window {
 
@@ -294,7 +295,11 @@ void JoinBuildingTab::dgrJoins_ButtonClick(int /*ColIndex*/)
     constexpr int kCompare = 4;
     const QPoint cells = pane->viewport()->mapTo(list->parentWidget(), QPoint(0, 0));
     const int left = cells.x() + pane->horizontalHeader()->sectionViewportPosition(kCompare);
-    const int top = cells.y() + pane->rowViewportPosition(row) + pane->rowHeight(row);
+    const int rowTop = cells.y() + pane->rowViewportPosition(row);
+    int top = rowTop + pane->rowHeight(row);
+    // Below the row when the frame has room for the whole list, else above it, so no operator is
+    // cut off by the frame's edge.
+    if (top + list->height() > list->parentWidget()->height()) top = std::max(0, rowTop - list->height());
     list->setGeometry(left, top, pane->columnWidth(kCompare), list->height());
     // The list opens without a choice, so any operator picked, even the one shown, runs its click.
     placingCompareList_ = true;

@@ -13,6 +13,7 @@
 #include "platform/ui/RichTextBox.h"
 #include "platform/ui/TabStrip.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -187,6 +188,15 @@ TEST_F(SelectionTabs, WorkedJoinsGiveTheJoinTextAndTheFromText)
     EXPECT_TRUE(ui->txtSQL->text().contains(QStringLiteral("FROM ") + kChain3 + QStringLiteral(", Shippers")));
 
     ASSERT_TRUE(ui->TabDesigner->setTab(1));
+    // With TVL_SCREENSHOT_DIR set: the tab with four joins and the operator drop-down open.
+    if (const QString dir = qEnvironmentVariable("TVL_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        f->resize(f->sizeHint().expandedTo(QSize(900, 700)));
+        f->show();
+        ui->dgrJoins->setCurrentCell(2, 4);
+        emit ui->dgrJoins->ButtonClick(4);
+        EXPECT_TRUE(f->grab().save(QDir(dir).filePath(QStringLiteral("join-tab.png"))));
+        emit ui->dgrJoins->ButtonClick(4);
+    }
     join("Orders", "Shippers", "=", {{"Orders.ShipVia", "Shippers.ShipperID"}});
     EXPECT_TRUE(laterTabsEnabled());
     EXPECT_TRUE(chain().endsWith(QStringLiteral("  INNER JOIN Shippers ON Orders.ShipVia = Shippers.ShipperID)")));
