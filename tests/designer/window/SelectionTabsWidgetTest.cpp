@@ -399,3 +399,40 @@ TEST_F(SelectionTabs, QuotedJoinRunsWithTheOutputFields)
 }
 
 }  // namespace
+
+namespace {
+
+// Output fields follow the table selection: a table taken away takes its output fields along,
+// the others keep their order, the rest of the fields are offered in catalog order.
+TEST_F(SelectionTabs, OutputFieldsFollowTheTableSelection)
+{
+    open();
+    selectTables({"Customers", "Orders"});
+    ASSERT_TRUE(ui->TabDesigner->setTab(1));
+    join("Customers", "Orders", "=", {{"", ""}});
+    ASSERT_TRUE(ui->TabDesigner->setTab(2));
+    for (const char* field : {"Orders.OrderID", "Customers.CompanyName", "Customers.City"}) {
+        pick(ui->lstPMWFieldFrom, QString::fromUtf8(field));
+        QTest::mouseClick(ui->cmdPMWFieldRight, Qt::LeftButton);
+    }
+    ASSERT_TRUE(ui->TabDesigner->setTab(0));
+    pick(ui->lstPMWTableTo, "Orders");
+    QTest::mouseClick(ui->cmdPMWTableLeft, Qt::LeftButton);
+    EXPECT_TRUE(f->formState().mTablesChanged);
+
+    ASSERT_TRUE(ui->TabDesigner->setTab(2));
+    EXPECT_FALSE(f->formState().mTablesChanged);
+    EXPECT_EQ(entries(ui->lstPMWFieldTo), (QStringList{"Customers.CompanyName", "Customers.City"}));
+    QStringList rest;
+    for (const char* n : {"CustomerID", "ContactName", "ContactTitle", "Address", "Region", "PostalCode", "Country",
+                          "Phone", "Fax"})
+        rest << QStringLiteral("Customers.") + QLatin1String(n);
+    EXPECT_EQ(entries(ui->lstPMWFieldFrom), rest);
+    EXPECT_EQ(G().rsJoins()->RecordCount(), 0);
+    EXPECT_TRUE(laterTabsEnabled());
+    EXPECT_TRUE(ui->txtSQL->text().simplified().startsWith(
+        QStringLiteral("SELECT Customers.CompanyName, Customers.City FROM Customers")))
+        << ui->txtSQL->text().toStdString();
+}
+
+}  // namespace
