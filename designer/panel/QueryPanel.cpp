@@ -11,6 +11,7 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/RichTextBox.h"
+#include "platform/ui/TabStrip.h"
 #include "platform/ui/TextBox.h"
 
 #include <QGroupBox>
@@ -38,6 +39,7 @@ void QueryPanel::cmdSQLView_Click()
 {
     DesignerGlobalDeclarations& g = G();
     host_.LockWindow(true);
+    ui::setMousePointer(ui::vbHourglass);
     clearPendingCriterion();
     if (ui_.txtSQL && ui_.txtSQL->textLength() > 0) {
         ui_.cmdRunQuery[0]->setEnabled(true);
@@ -66,18 +68,100 @@ void QueryPanel::cmdSQLView_Click()
     host_.LockWindow(false);
 }
 
+RecordsetPtr QueryPanel::criteriaRecordset() const
+{
+    DesignerGlobalDeclarations& g = G();
+    return g.gHavingMode ? g.rsHaving() : g.rsWhere();
+}
+
 void QueryPanel::BindCriteriaGrid()
 {
     if (!ui_.dgrSQL) return;
     DesignerGlobalDeclarations& g = G();
-    const RecordsetPtr rs = g.gHavingMode ? g.rsHaving() : g.rsWhere();
+    const RecordsetPtr rs = criteriaRecordset();
+    if (!rs) return;
+    ui_.dgrSQL->setAllowUpdate(true);
     g.gEditMode = g.gHavingMode ? QStringLiteral("Having") : QStringLiteral("Where");
+    const bool hasRows = sqlgen::HasRows(rs);
+    if (hasRows) (void)rs->MoveFirst();
     if (!ui_.dgrSQL->setDataSource(rs)) return;
-    if (rs->State() == adStateOpen && rs->RecordCount() > 0) (void)rs->MoveFirst();
-    for (int c = 0; c < ui_.dgrSQL->ColumnCount(); ++c) ui_.dgrSQL->setColumnButton(c, true);
+    SetCriteriaCellButtons();
     if (g.gHavingMode)
         for (ui::CommandButton* b : ui_.cmdSQLScratchPadOptions)
             if (b) b->setEnabled(false);
+    // An empty grid always returns to showing every column.
+    if (!hasRows && ui_.cmdHideFields[1] && !ui_.cmdHideFields[1]->isHidden()) {
+        form_.mShowAllFields = true;
+        ui_.cmdHideFields[0]->show();
+        ui_.cmdHideFields[1]->hide();
+    }
+    if (!form_.mShowAllFields) cmdHideFields_Click(0);
+}
+
+void QueryPanel::SetCriteriaCellButtons()
+{
+    for (int c = 0; c < ui_.dgrSQL->ColumnCount(); ++c) ui_.dgrSQL->setColumnButton(c, true);
+}
+
+void QueryPanel::cmdHideFields_Click(int Index)
+{
+    if (!ui_.dgrSQL) return;
+    ui_.dgrSQL->hide();
+    const RecordsetPtr rs = ui_.dgrSQL->DataSource();
+    if (Index == 0) {
+        form_.mShowAllFields = false;
+        // A column stays shown exactly when some row holds a criterion in it; a column hidden
+        // earlier that has since received one comes back. Without rows nothing is hidden yet.
+        const Result<sqlgen::CriteriaGrid> grid = sqlgen::ReadCriteria(rs);
+        if (grid.isOk() && !grid.value().rows.empty()) {
+            const sqlgen::CriteriaGrid& g = grid.value();
+            for (int c = 0; c < ui_.dgrSQL->ColumnCount() && c < g.columns.size(); ++c) {
+                bool filled = false;
+                for (const auto& row : g.rows)
+                    if (size_t(c) < row.size() && sqlgen::IsFilled(row[size_t(c)])) filled = true;
+                ui_.dgrSQL->setColumnVisible(c, filled);
+            }
+            (void)rs->MoveFirst();
+            ui_.cmdHideFields[0]->hide();
+            ui_.cmdHideFields[1]->show();
+        }
+    } else if (Index == 1) {
+        ui_.cmdHideFields[0]->show();
+        ui_.cmdHideFields[1]->hide();
+        form_.mShowAllFields = true;
+        for (int c = 0; c < ui_.dgrSQL->ColumnCount(); ++c) ui_.dgrSQL->setColumnVisible(c, true);
+        (void)ui_.dgrSQL->ReBind();
+        SetCriteriaCellButtons();
+    }
+    ui_.dgrSQL->show();
+    if (!StatusShowsBusyState()) ui::setMousePointer(ui::vbDefault);
+}
+
+void QueryPanel::cmdEditWhere_Click()
+{
+    if (!ui_.dgrSQL) return;
+    ui_.dgrSQL->hide();
+    if (form_.mSkipTabSwitch)
+        form_.mSkipTabSwitch = false;
+    else if (ui_.TabSQL)
+        (void)ui_.TabSQL->setTab(5);
+    ui::setMousePointer(ui::vbHourglass);
+    if (ui_.cmdCommit) ui_.cmdCommit->setEnabled(false);
+    if (ui_.txtWhereCriteria) ui_.txtWhereCriteria->setText(QString());
+    if (ui_.lstOperands) ui_.lstOperands->setToolTip(QString());
+    form_.mCurrentField.clear();
+    cmdSQLView_Click();
+    ui_.dgrSQL->hide();
+    host_.LockWindow(true);
+    const bool values = ui_.lstOperands && ui_.lstOperands->ListIndex() >= 0;
+    for (ui::ComboBox* c : {ui_.cmbAvailableValues1, ui_.cmbAvailableValues2})
+        if (c) c->setEnabled(values);
+    host_.runGenerator([](sqlgen::SqlViewState& v) { sqlgen::RebuildAllSQL(v); });
+    if (ui_.chkDistinct) ui_.chkDistinct->hide();
+    BindCriteriaGrid();
+    if (!StatusShowsBusyState()) ui::setMousePointer(ui::vbDefault);
+    ui_.dgrSQL->show();
+    host_.LockWindow(false);
 }
 
 }  // namespace tvl::panel

@@ -3,6 +3,7 @@
 // return to the SQL window and the criteria grid binding; the panel's own handlers (clause modes,
 // operators, values, commit, value search, reset) come with the panel.
 #include "designer/panel/PanelHost.h"
+#include "platform/data/Recordset.h"
 #include "designer/window/DesignerFormState.h"
 #include "designer/window/DesignerUi.h"
 
@@ -18,8 +19,16 @@ public:
     // redraw frozen meanwhile.
     void cmdSQLView_Click();
     // Binds dgrSQL to rsWhere (or, in HAVING mode, the HAVING recordset) with a cell button on
-    // every column.
+    // every column; an empty recordset returns the grid to showing every column, and in hide mode
+    // the columns without criteria are hidden again.
     void BindCriteriaGrid();
+    void SetCriteriaCellButtons();
+    // 0: hide the columns without criteria (hide mode); 1: show every column.
+    void cmdHideFields_Click(int Index);
+    // Opens the criteria grid: tab 5 (unless mSkipTabSwitch), a full rebuild, the grid bound.
+    void cmdEditWhere_Click();
+    // What BindCriteriaGrid binds.
+    RecordsetPtr criteriaRecordset() const;
 
 private:
     void clearPendingCriterion();

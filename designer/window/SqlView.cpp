@@ -4,9 +4,12 @@
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/widgets/DesignerStatus.h"
 #include "designer/colour/Highlight.h"
+#include "designer/panel/QueryPanel.h"
+#include "designer/window/frmDesigner.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/RichTextBox.h"
@@ -57,9 +60,6 @@ void setList(ui::ListBox* l, const QStringList& items)
     l->Clear();
     l->AddItems(items);
     l->setSorted(sorted);
-    // AddItems restores the drawing state it found, which is "off" while the window is locked;
-    // give the list back to its window's lock.
-    l->setUpdatesEnabled(true);
 }
 
 void setCombo(ui::ComboBox* c, const QStringList& items, int index)
@@ -71,7 +71,6 @@ void setCombo(ui::ComboBox* c, const QStringList& items, int index)
         c->Clear();
         c->AddItems(items);
         c->setSorted(sorted);
-        c->setUpdatesEnabled(true);
     }
     if (c->ListIndex() != index) (void)c->setListIndex(index < c->ListCount() ? index : -1);
 }
@@ -140,6 +139,9 @@ SqlViewState ReadSqlView(const DesignerUi& ui, const DesignerFormState& form)
 void WriteSqlView(QWidget& form, DesignerUi& ui, DesignerFormState& state, const SqlViewState& v)
 {
     Q_UNUSED(state);
+    const bool selectAssembled = v.boxesToColour & (1u << sqlgen::skSelect);
+    // The SELECT box stays out of sight while its text and colours are replaced.
+    if (selectAssembled) ui.txtSQL->hide();
     setText(ui.txtSQL, v.txtSQL);
     setText(ui.txtSQLUpdate, v.txtSQLUpdate);
     setText(ui.txtSQLDelete, v.txtSQLDelete);
@@ -149,6 +151,7 @@ void WriteSqlView(QWidget& form, DesignerUi& ui, DesignerFormState& state, const
     ui::RichTextBox* boxes[] = {ui.txtSQL, ui.txtSQLUpdate, ui.txtSQLDelete, ui.txtSQLAppend, ui.txtSQLInto};
     for (int k = 0; k < 5; ++k)
         if (v.boxesToColour & (1u << k)) colour::colourStatementBox(*boxes[k], static_cast<StatementKind>(1u << k));
+    if (selectAssembled) ui.txtSQL->show();
 
     setList(ui.lstSelectedFields, v.lstSelectedFields);
     setList(ui.lstAppendFields, v.lstAppendFields);
@@ -186,6 +189,9 @@ void WriteSqlView(QWidget& form, DesignerUi& ui, DesignerFormState& state, const
         ui.optSQLCom[size_t(v.optSQLCom)]->setChecked(true);
     }
     if (v.selectWhereMode) ui.optQuery[0]->setValue(true);
+    // A rebuild may replace rsWhere by one with the new columns: the grid follows it.
+    if (auto* designer = qobject_cast<frmDesigner*>(&form))
+        if (ui.dgrSQL->DataSource() != designer->panel().criteriaRecordset()) designer->panel().BindCriteriaGrid();
     if (!v.statusText.isEmpty()) (void)SetStatusText(v.statusText);
     if (!v.focusControl.isEmpty())
         if (auto* w = form.findChild<QWidget*>(v.focusControl); w && w->isEnabled()) w->setFocus();

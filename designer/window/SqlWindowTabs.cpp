@@ -5,6 +5,7 @@
 #include "designer/panel/QueryPanel.h"
 #include "designer/sqlgen/SqlGenerator.h"
 #include "designer/window/frmDesigner.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/TabStrip.h"
 
@@ -28,21 +29,41 @@ void SqlWindowTabs::connect()
 void SqlWindowTabs::TabSQL_Click(int PreviousTab)
 {
     DesignerUi& ui = form_.ui();
-    if (PreviousTab == kCriteriaTab) form_.panel().cmdSQLView_Click();
     const int tab = ui.TabSQL->Tab();
+    ui.dgrSQL->hide();
+    if (PreviousTab == sqlgen::skSelect && tab == kCriteriaTab) {
+        // The grid edits WHERE criteria: the panel's WHERE mode, then the grid opened on this tab.
+        ui.optQuery[0]->setValue(true);
+        form_.formState().mSkipTabSwitch = true;
+        form_.panel().cmdEditWhere_Click();
+        ui.dgrSQL->hide();
+    } else if (PreviousTab == kCriteriaTab) {
+        form_.panel().cmdSQLView_Click();
+        ui.dgrSQL->hide();
+    }
+    // The inner tabs open on their statement text (their own handlers run).
+    if (tab == sqlgen::skUpdate) (void)ui.TabSQLUpdate->setTab(0);
     form_.runGenerator([PreviousTab, tab](sqlgen::SqlViewState& v) {
         v.TabSQLTab = tab;
         sqlgen::TabSQL_Click(v, PreviousTab);
     });
-    SetExecuteButtonToolTip(tab == kScratchTab ? kScratchTab : 0);
+    if (tab == sqlgen::skAppend) (void)ui.TabAppend->setTab(0);
+    // The run source: the scratch pad while its tab is entered, the built statement after it.
+    if (tab == kScratchTab)
+        SetExecuteButtonToolTip(kScratchTab);
+    else if (PreviousTab == kScratchTab || tab == sqlgen::skSelect || tab == kCriteriaTab)
+        SetExecuteButtonToolTip(0);
+    ui.dgrSQL->show();
+    form_.LockWindow(false);
 }
 
 void SqlWindowTabs::optSQLCom_Click(int Index)
 {
     if (Index < 0 || Index > 4) return;
     DesignerUi& ui = form_.ui();
+    // Hiding the current tab runs nothing; selecting the shown one runs TabSQL_Click once.
     for (int t = 0; t < 5; ++t) ui.TabSQL->setTabVisible(t, t == Index);
-    if (ui.TabSQL->Tab() != Index) ui.TabSQL->setTab(Index);  // runs TabSQL_Click
+    if (ui.TabSQL->Tab() != Index) (void)ui.TabSQL->setTab(Index);
     form_.runGenerator([Index](sqlgen::SqlViewState& v) { sqlgen::optSQLCom_Click(v, Index); });
 }
 
