@@ -436,3 +436,33 @@ TEST_F(SelectionTabs, OutputFieldsFollowTheTableSelection)
 }
 
 }  // namespace
+
+namespace {
+
+// A table moved out and selected again before the tab is left is no removed table: its ordering
+// rows stay. Moved out for good, its rows go when the tab is left.
+TEST_F(SelectionTabs, ReselectedTableKeepsItsOrderingRows)
+{
+    open();
+    selectTables({"Customers", "Orders"});
+    const RecordsetPtr orderBy = G().rsOrderBy();
+    ASSERT_TRUE(orderBy->AddNew().isOk());
+    ASSERT_TRUE(orderBy->SetValue(0, QStringLiteral("Orders.OrderID")).isOk());
+    ASSERT_TRUE(orderBy->SetValue(1, QStringLiteral("ASC")).isOk());
+    ASSERT_TRUE(orderBy->Update().isOk());
+
+    for (const bool selectAgain : {true, false}) {
+        pick(ui->lstPMWTableTo, "Orders");
+        QTest::mouseClick(ui->cmdPMWTableLeft, Qt::LeftButton);
+        EXPECT_TRUE(G().gRemovedTables()->Exists(QStringLiteral("Orders")));
+        if (selectAgain) {
+            selectTables({"Orders"});
+            EXPECT_FALSE(G().gRemovedTables()->Exists(QStringLiteral("Orders")));
+        }
+        ASSERT_TRUE(ui->TabDesigner->setTab(selectAgain ? 1 : 2));
+        EXPECT_EQ(orderBy->RecordCount(), selectAgain ? 1 : 0) << selectAgain;
+        ASSERT_TRUE(ui->TabDesigner->setTab(0));
+    }
+}
+
+}  // namespace
