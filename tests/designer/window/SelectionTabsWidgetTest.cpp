@@ -466,3 +466,27 @@ TEST_F(SelectionTabs, ReselectedTableKeepsItsOrderingRows)
 }
 
 }  // namespace
+
+namespace {
+
+// A join row that cannot be written is reported and recorded nowhere else.
+TEST_F(SelectionTabs, FailedAddJoinIsReportedAndRecordsNothing)
+{
+    open();
+    selectTables({"Customers", "Orders"});
+    ASSERT_TRUE(ui->TabDesigner->setTab(1));
+    pick(ui->cmbJoinTables[0], "Customers");
+    pick(ui->cmbJoinTables[1], "Orders");
+    QTest::mouseClick(ui->cmdlockTables, Qt::LeftButton);
+    ASSERT_TRUE(ui->cmdAddJoin->isEnabled());
+    ASSERT_TRUE(G().rsJoins()->Close().isOk());
+    QTest::mouseClick(ui->cmdAddJoin, Qt::LeftButton);
+    ASSERT_EQ(msg.asked().size(), 1u);
+    EXPECT_TRUE(msg.asked()[0].prompt.startsWith(QStringLiteral("Error : "))) << msg.asked()[0].prompt.toStdString();
+    EXPECT_EQ(msg.asked()[0].icon(), ui::vbCritical);
+    EXPECT_EQ(G().rsJoinFields()->RecordCount(), 0);
+    EXPECT_EQ(G().rsJoinTablesUsed()->RecordCount(), 0);
+    EXPECT_EQ(chain(), QString());
+}
+
+}  // namespace
