@@ -1,0 +1,91 @@
+// The statement kinds through the hidden option row, as an opened saved query chooses them: one
+// statement tab shown and selected, its text in its box, coloured, and Execute by the tab's rule.
+#include "tests/designer/window/DesignerFixture.h"
+#include "tests/designer/window/SqlWindowHelpers.h"
+
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/OptionButton.h"
+#include "platform/ui/RichTextBox.h"
+
+#include <QDir>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+using namespace tvl;
+using tvltest::DesignerHost;
+
+namespace {
+
+struct KindCase {
+    int kind;
+    const char* head;       // how the box's text starts
+    const char* keyword;    // a keyword of the text that is coloured
+    bool executeEnabled;    // with no SET value, no target table, no committed table name
+};
+
+TEST_F(DesignerHost, EachStatementKindShowsItsColouredTextAndSetsExecute)
+{
+    connectBound();
+    window::frmDesigner* f = show();
+    ASSERT_NE(f, nullptr);
+    window::DesignerUi& ui = f->ui();
+    tvltest::chooseTables(*f, {QStringLiteral("Shippers")});
+    ui.TabDesigner->setTab(2);
+    ui.cmdPMWFieldRightAll->click();
+    ui.TabDesigner->setTab(3);
+
+    ui::RichTextBox* boxes[] = {ui.txtSQL, ui.txtSQLUpdate, ui.txtSQLDelete, ui.txtSQLAppend, ui.txtSQLInto};
+    const KindCase cases[] = {
+        {1, "UPDATE Shippers SET ", "UPDATE", false},
+        {2, "DELETE ", "DELETE", false},
+        {3, "INSERT INTO ", "INSERT", false},
+        {4, "SELECT Shippers.ShipperID", "INTO", false},
+        {0, "SELECT Shippers.ShipperID", "FROM", true},
+    };
+    const QString shots = qEnvironmentVariable("TVL_SQL_WINDOW_SHOTS");
+    for (const KindCase& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ui.optSQLCom[size_t(c.kind)]->setValue(true);
+        EXPECT_EQ(ui.TabSQL->Tab(), c.kind);
+        for (int t = 0; t < 5; ++t) EXPECT_EQ(ui.TabSQL->TabVisible(t), t == c.kind) << t;
+        const QString text = boxes[c.kind]->text();
+        EXPECT_TRUE(text.startsWith(QString::fromLatin1(c.head))) << text.toStdString();
+        const qsizetype at = text.indexOf(QString::fromLatin1(c.keyword));
+        ASSERT_GE(at, 0) << text.toStdString();
+        EXPECT_NE(boxes[c.kind]->colourAt(int(at)), QColor(Qt::black)) << text.toStdString();
+        EXPECT_EQ(ui.cmdRunQuery[0]->isEnabled(), c.executeEnabled);
+        if (!shots.isEmpty()) ui.TabDesigner->page(3)->grab().save(QDir(shots).filePath(QStringLiteral("kind-%1.png").arg(c.kind)));
+    }
+
+    // DELETE with a target table chosen may run.
+    ui.optSQLCom[2]->setValue(true);
+    ASSERT_TRUE(tvltest::pick(ui.cmbDelTable, QStringLiteral("Shippers")));
+    ui.optSQLCom[0]->setValue(true);
+    ui.optSQLCom[2]->setValue(true);
+    EXPECT_TRUE(ui.cmdRunQuery[0]->isEnabled());
+    EXPECT_TRUE(ui.txtSQLDelete->text().startsWith(QStringLiteral("DELETE "))) << ui.txtSQLDelete->text().toStdString();
+}
+
+TEST_F(DesignerHost, CriteriaTabLeftForSelectRebindsTheGridAndEnablesExecute)
+{
+    connectBound();
+    window::frmDesigner* f = show();
+    ASSERT_NE(f, nullptr);
+    window::DesignerUi& ui = f->ui();
+    tvltest::chooseTables(*f, {QStringLiteral("Shippers")});
+    ui.TabDesigner->setTab(2);
+    ui.cmdPMWFieldRightAll->click();
+    ui.TabDesigner->setTab(3);
+
+    ui.TabSQL->setTab(5);
+    EXPECT_EQ(ui.TabSQL->Tab(), 5);
+    EXPECT_TRUE(ui.optQuery[0]->Value());
+    EXPECT_EQ(ui.dgrSQL->DataSource(), G().rsWhere());
+    EXPECT_FALSE(ui.dgrSQL->isHidden());
+    ui.cmdRunQuery[0]->setEnabled(false);
+    ui.TabSQL->setTab(0);
+    EXPECT_TRUE(ui.cmdRunQuery[0]->isEnabled());
+    EXPECT_EQ(ui.dgrSQL->DataSource(), G().rsWhere());
+}
+
+}  // namespace
