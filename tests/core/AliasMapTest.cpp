@@ -3,6 +3,7 @@
 #include "core/clsMapFieldToDBField.h"
 #include "core/clsMapTableToDBTable.h"
 #include "core/clsTableAndField.h"
+#include "tests/core/CatalogFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,19 +11,7 @@ using namespace tvl;
 
 namespace {
 
-struct AliasMaps : ::testing::Test {
-    void SetUp() override
-    {
-        resetDesignerGlobalDeclarations();
-        G().gLeftFieldorTableSpaceChr = QStringLiteral("[");
-        G().gRightFieldorTableSpaceChr = QStringLiteral("]");
-        root = G().gTablesAndFields();
-    }
-    void TearDown() override
-    {
-        root.reset();
-        resetDesignerGlobalDeclarations();
-    }
+struct AliasMaps : tvltest::UnboundRoot {
     clsMapTableToDBTable& tableMap() { return *root->MapTableToDBTable(); }
     clsMapFieldToDBField& fieldMap() { return *root->MapFieldToDBField(); }
     QStringList row(const RecordsetPtr& rs, int index)
@@ -32,7 +21,6 @@ struct AliasMaps : ::testing::Test {
         for (int i = 0; i < rs->FieldCount(); ++i) values << rs->Value(i).toString();
         return values;
     }
-    std::shared_ptr<clsTableAndField> root;
 };
 
 struct TableMapCase {

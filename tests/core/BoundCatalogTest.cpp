@@ -3,6 +3,7 @@
 #include "core/clsField.h"
 #include "core/clsTable.h"
 #include "core/clsTableAndField.h"
+#include "tests/core/CatalogFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,18 +12,11 @@ using namespace tvl;
 
 namespace {
 
-struct BoundCatalog : ::testing::Test {
+struct BoundCatalog : tvltest::BracketQuotedGlobals {
     void SetUp() override
     {
-        resetDesignerGlobalDeclarations();
-        G().gLeftFieldorTableSpaceChr = QStringLiteral("[");
-        G().gRightFieldorTableSpaceChr = QStringLiteral("]");
+        BracketQuotedGlobals::SetUp();
         G().gTableQualifier = 2;
-    }
-    void TearDown() override
-    {
-        root.reset();
-        resetDesignerGlobalDeclarations();
     }
     void connect(const QString& path)
     {
@@ -33,8 +27,6 @@ struct BoundCatalog : ::testing::Test {
         G().gConnection = cn;
         root = G().gTablesAndFields();
     }
-    clsTable& tables() { return *root->Table(); }
-    clsField& fields() { return *root->Field(); }
     QStringList fieldsOf(const QString& storedTable)
     {
         TextCollection wanted;
@@ -44,7 +36,6 @@ struct BoundCatalog : ::testing::Test {
         for (const QString& n : *found) names << n;
         return names;
     }
-    std::shared_ptr<clsTableAndField> root;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "core/clsField.h"
 #include "core/clsTable.h"
 #include "core/clsTableAndField.h"
+#include "tests/core/CatalogFixture.h"
 
 #include <QMetaEnum>
 
@@ -13,21 +14,7 @@ using namespace tvl;
 
 namespace {
 
-struct UnboundCatalog : ::testing::Test {
-    void SetUp() override
-    {
-        resetDesignerGlobalDeclarations();
-        G().gLeftFieldorTableSpaceChr = QStringLiteral("[");
-        G().gRightFieldorTableSpaceChr = QStringLiteral("]");
-        root = G().gTablesAndFields();
-    }
-    void TearDown() override
-    {
-        root.reset();
-        resetDesignerGlobalDeclarations();
-    }
-    clsTable& tables() { return *root->Table(); }
-    clsField& fields() { return *root->Field(); }
+struct UnboundCatalog : tvltest::UnboundRoot {
     QStringList storedTables()
     {
         QStringList names;
@@ -40,7 +27,6 @@ struct UnboundCatalog : ::testing::Test {
         for (int i = 0; i < fields().Count(); ++i) names << fields().Item(i);
         return names;
     }
-    std::shared_ptr<clsTableAndField> root;
 };
 
 struct StoreCase {
