@@ -2,6 +2,7 @@
 // (hidden, as the SELECT box is while it is rebuilt, and shown). Goal: 32 KB within 16 ms.
 // BM_SetText is Qt's own cost of replacing the text, for comparison.
 // Run: QT_QPA_PLATFORM=offscreen build/bin/bench_colour
+#include "bench/WidgetBenchMain.h"
 #include "designer/colour/Highlight.h"
 #include "designer/colour/rules/KeywordRuns.h"
 #include "platform/ui/RichTextBox.h"
@@ -94,13 +95,4 @@ BENCHMARK(BM_SetText)->Arg(4 * 1024)->Arg(32 * 1024)->Unit(benchmark::kMilliseco
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return tvlbench::runWidgetBenchmarks(argc, argv); }

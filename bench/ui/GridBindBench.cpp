@@ -3,6 +3,7 @@
 // adapter alone and BM_Clone a recordset clone for comparison (the binding reads by position and
 // makes none): what is left of the difference is the view's header, which keeps one entry per row.
 // Run: QT_QPA_PLATFORM=offscreen build/bin/bench_ui_grid
+#include "bench/WidgetBenchMain.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QApplication>
@@ -84,13 +85,4 @@ BENCHMARK(BM_BindAndFirstPaint)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::k
 BENCHMARK(BM_ModelBind)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Clone)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return tvlbench::runWidgetBenchmarks(argc, argv); }
