@@ -103,4 +103,12 @@ QString QualifyTableName(const QString& table, const QString& schema, const QStr
     }
 }
 
+QString QuoteAndQualifyTableName(const QString& table, const QString& schema, const QString& catalog,
+                                 const QuoteChars& q, int qualifier)
+{
+    if (table.contains(QLatin1Char('.')))
+        return QualifyTableName(QuoteName(table, q), QString(), QString(), qualifier);
+    return QualifyTableName(QuoteName(table, q), schema, catalog, qualifier);
+}
+
 }  // namespace tvl

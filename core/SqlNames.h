@@ -54,4 +54,9 @@ QString QuoteLiteral(const QString& value);
 QString QualifyTableName(const QString& table, const QString& schema, const QString& catalog,
                          int qualifier);
 
+// A table name given by a host as the catalogs store it: quoted, then qualified. A dotted name
+// is qualified already, so the schema and catalog are not added to it.
+QString QuoteAndQualifyTableName(const QString& table, const QString& schema, const QString& catalog,
+                                 const QuoteChars& q, int qualifier);
+
 }  // namespace tvl

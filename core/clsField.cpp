@@ -89,12 +89,9 @@ QString clsField::Item(int Index) { return record(tryItem(Index)); }
 Status clsField::tryAdd(const QString& FieldName, const QString& TableName, int FieldType,
                         const QString& TableSchema, const QString& TableCatalog)
 {
-    const bool dotted = TableName.contains(QLatin1Char('.'));
-    const QString schema = dotted ? QString() : TableSchema;
-    const QString catalog = dotted ? QString() : TableCatalog;
     const QuoteChars q = QuoteChars::fromGlobals();
     const QString field = QuoteName(FieldName, q);
-    const QString table = QualifyTableName(QuoteName(TableName, q), schema, catalog, G().gTableQualifier);
+    const QString table = QuoteAndQualifyTableName(TableName, TableSchema, TableCatalog, q, G().gTableQualifier);
     return InsertField(field, table, table + QLatin1Char('.') + field, FieldType);
 }
 
@@ -102,12 +99,9 @@ Status clsField::tryRemove(const QString& FieldName, const QString& TableName,
                            const QString& TableSchema, const QString& TableCatalog)
 {
     // The names are built exactly as tryAdd stores them, so what was added can be removed.
-    const bool dotted = TableName.contains(QLatin1Char('.'));
-    const QString schema = dotted ? QString() : TableSchema;
-    const QString catalog = dotted ? QString() : TableCatalog;
     const QuoteChars q = QuoteChars::fromGlobals();
     const QString field = QuoteName(FieldName, q);
-    const QString table = QualifyTableName(QuoteName(TableName, q), schema, catalog, G().gTableQualifier);
+    const QString table = QuoteAndQualifyTableName(TableName, TableSchema, TableCatalog, q, G().gTableQualifier);
 
     RecordsetPtr rs = fieldList();
     Result<int> deleted = rows::deleteRowsWhere(*rs, [&](Recordset& r) {

@@ -55,13 +55,11 @@ Status clsMapFieldToDBField::tryAdd(const QString& FieldName, const QString& Tab
                                     const QString& DBFieldName, const QString& DBTableName,
                                     const QString& DBTableSchema, const QString& DBTableCatalog)
 {
-    const bool dotted = DBTableName.contains(QLatin1Char('.'));
-    const QString schema = dotted ? QString() : DBTableSchema;
-    const QString catalog = dotted ? QString() : DBTableCatalog;
     const QuoteChars q = QuoteChars::fromGlobals();
     const QString dbField = QuoteName(DBFieldName, q);
     const QString field = QuoteName(FieldName, q);
-    const QString dbTable = QualifyTableName(QuoteName(DBTableName, q), schema, catalog, G().gTableQualifier);
+    const QString dbTable =
+        QuoteAndQualifyTableName(DBTableName, DBTableSchema, DBTableCatalog, q, G().gTableQualifier);
     const QString table = QuoteName(TableName, q);
     const QString dot = QStringLiteral(".");
     return rows::appendRow(*rsAliasFields,
