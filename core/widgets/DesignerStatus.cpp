@@ -1,6 +1,7 @@
 #include "core/widgets/DesignerStatus.h"
 
 #include "core/DesignerGlobalDeclarations.h"
+#include "core/DesignerInstance.h"
 #include "core/UIMessage.h"
 #include "core/UIMessageKeys.h"
 #include "core/widgets/DesignerWindow.h"
@@ -39,7 +40,7 @@ QString StatusText()
 
 bool StatusShows(const QString& messageKey, const QString& english)
 {
-    const QString state = UIMessageTitle(messageKey, QString::fromLatin1(kDesignerWindowName), english);
+    const QString state = UIMessageTitle(messageKey, QString::fromLatin1(kDesignerObjectName), english);
     return !state.isEmpty() && StatusText().contains(state, Qt::CaseInsensitive);
 }
 

@@ -10,8 +10,6 @@ class QWidget;
 
 namespace tvl {
 
-inline constexpr const char* kDesignerWindowName = "frmDesigner";
-
 // The open designer window, or nullptr when none is loaded.
 QWidget* DesignerWindow();
 
