@@ -217,14 +217,21 @@ Result<QString> oneStatement(const QString& sql, const QString& source)
 }
 }  // namespace
 
+Result<void*> OdbcProvider::startStatement(const QString& sqlText, const StatementSettings& settings,
+                                          const QString& source, QString& sql)
+{
+    Result<QString> one = oneStatement(sqlText, source);
+    if (!one)
+        return one.status();
+    sql = one.value();
+    return newStatement(settings, source);
+}
+
 Status OdbcProvider::execute(const QString& sqlText, long* recordsAffected, const StatementSettings& settings)
 {
     const QString source = QStringLiteral("ODBC.Execute");
-    const Result<QString> one = oneStatement(sqlText, source);
-    if (!one)
-        return one.status();
-    const QString& sql = one.value();
-    Result<void*> made = newStatement(settings, source);
+    QString sql;
+    Result<void*> made = startStatement(sqlText, settings, source, sql);
     if (!made)
         return made.status();
     SQLHSTMT stmt = H(made.value());
@@ -256,11 +263,8 @@ Result<std::unique_ptr<PendingQuery>> OdbcProvider::prepareQuery(Recordset& targ
                                                                  const StatementSettings& settings)
 {
     const QString source = QStringLiteral("ODBC.Open");
-    const Result<QString> one = oneStatement(sqlText, source);
-    if (!one)
-        return one.status();
-    const QString& sql = one.value();
-    Result<void*> made = newStatement(settings, source);
+    QString sql;
+    Result<void*> made = startStatement(sqlText, settings, source, sql);
     if (!made)
         return made.status();
     SQLHSTMT stmt = H(made.value());

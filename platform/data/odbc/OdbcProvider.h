@@ -31,6 +31,9 @@ public:
 
 private:
     Result<void*> newStatement(const StatementSettings& settings, const QString& source);
+    // The one statement of sqlText (into sql) and a statement handle for it, or why not.
+    Result<void*> startStatement(const QString& sqlText, const StatementSettings& settings,
+                                 const QString& source, QString& sql);
     Status readColumns(const QVariant& catalog);
     QString escapePattern(const QString& name) const;
 

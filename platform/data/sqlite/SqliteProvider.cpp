@@ -170,18 +170,28 @@ Result<sqlite3_stmt*> SqliteProvider::prepareOne(const QString& sql, const QStri
     return stmt;
 }
 
-Status SqliteProvider::execute(const QString& sql, long* recordsAffected, const StatementSettings& settings)
+Result<sqlite3_stmt*> SqliteProvider::startStatement(const QString& sql, const StatementSettings& settings,
+                                                    const QString& source, QString* createdTable)
 {
-    const QString source = QStringLiteral("SQLite.Execute");
     const Rewrite rw = rewriteForSqlite(sql);
     if (rw.refusal.failed())
         return rw.refusal;
+    if (createdTable)
+        *createdTable = rw.createdTable;
     beginStatement(settings);
     Result<sqlite3_stmt*> prepared = prepareOne(rw.sql, source);
-    if (!prepared) {
+    if (!prepared)
         endStatement();
+    return prepared;
+}
+
+Status SqliteProvider::execute(const QString& sql, long* recordsAffected, const StatementSettings& settings)
+{
+    const QString source = QStringLiteral("SQLite.Execute");
+    QString createdTable;
+    Result<sqlite3_stmt*> prepared = startStatement(sql, settings, source, &createdTable);
+    if (!prepared)
         return prepared.status();
-    }
     StmtGuard guard{prepared.value()};
     int rc;
     while ((rc = sqlite3_step(guard.stmt)) == SQLITE_ROW) {
@@ -192,10 +202,10 @@ Status SqliteProvider::execute(const QString& sql, long* recordsAffected, const 
     long affected = sqlite3_column_count(guard.stmt) > 0 ? -1 : long(sqlite3_changes64(db_));
     if (!sqlite3_stmt_readonly(guard.stmt))
         columns_.invalidate();
-    if (!rw.createdTable.isEmpty()) {
+    if (!createdTable.isEmpty()) {
         // CREATE TABLE ... AS counts no changes; the caller reports the rows the table got.
         sqlite3_stmt* count = nullptr;
-        const QByteArray q = (QStringLiteral("SELECT count(*) FROM ") + rw.createdTable).toUtf8();
+        const QByteArray q = (QStringLiteral("SELECT count(*) FROM ") + createdTable).toUtf8();
         countCall();
         if (sqlite3_prepare_v2(db_, q.constData(), int(q.size()), &count, nullptr) == SQLITE_OK &&
             sqlite3_step(count) == SQLITE_ROW)
@@ -228,15 +238,9 @@ Result<std::unique_ptr<PendingQuery>> SqliteProvider::prepareQuery(Recordset& ta
                                                                    const StatementSettings& settings)
 {
     const QString source = QStringLiteral("SQLite.Open");
-    const Rewrite rw = rewriteForSqlite(sql);
-    if (rw.refusal.failed())
-        return rw.refusal;
-    beginStatement(settings);
-    Result<sqlite3_stmt*> prepared = prepareOne(rw.sql, source);
-    if (!prepared) {
-        endStatement();
+    Result<sqlite3_stmt*> prepared = startStatement(sql, settings, source, nullptr);
+    if (!prepared)
         return prepared.status();
-    }
     sqlite3_stmt* stmt = prepared.value();
     auto pending = std::make_unique<SqlitePending>(this, stmt, settings.maxRecords, sqlite3_column_count(stmt) > 0);
     if (!pending->hasRows())
