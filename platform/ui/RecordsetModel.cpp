@@ -228,19 +228,24 @@ Status RecordsetModel::writeValue(int row, int column, const QVariant& value)
     return writeCell(row, column, value);
 }
 
+// One value into the current record, saved at once; a failure leaves the record as it was.
+Status RecordsetModel::storeValue(int column, const QVariant& v)
+{
+    Status s = source_->SetValue(column, v);
+    if (s)
+        s = source_->Update();
+    if (s.failed())
+        source_->CancelUpdate();
+    return s;
+}
+
 Status RecordsetModel::writeCell(int row, int column, const QVariant& v)
 {
     if (isNewRow(row)) {
         if (Status s = source_->AddNew(); s.failed())
             return s;
-        if (Status s = source_->SetValue(column, v); s.failed()) {
-            source_->CancelUpdate();
+        if (Status s = storeValue(column, v); s.failed())
             return s;
-        }
-        if (Status s = source_->Update(); s.failed()) {
-            source_->CancelUpdate();
-            return s;
-        }
         // The new record joins the end of the owner's rows; the new-row line moves down.
         beginInsertRows({}, row, row);
         rows_ = std::max(0L, source_->RecordCount());
@@ -250,14 +255,8 @@ Status RecordsetModel::writeCell(int row, int column, const QVariant& v)
     }
     if (Status s = moveOwnerTo(row); s.failed())
         return s;
-    if (Status s = source_->SetValue(column, v); s.failed()) {
-        source_->CancelUpdate();
+    if (Status s = storeValue(column, v); s.failed())
         return s;
-    }
-    if (Status s = source_->Update(); s.failed()) {
-        source_->CancelUpdate();
-        return s;
-    }
     emit dataChanged(index(row, column), index(row, column));
     return {};
 }

@@ -73,6 +73,7 @@ signals:
 private:
     Status followOwner();
     Status writeCell(int row, int column, const QVariant& value);
+    Status storeValue(int column, const QVariant& value);
 
     RecordsetPtr source_;
     int fieldCount_ = 0;
