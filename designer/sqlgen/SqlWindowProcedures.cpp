@@ -4,6 +4,8 @@
 #include "designer/sqlgen/SqlGenerator.h"
 #include "designer/sqlgen/StatementTexts.h"
 
+#include <algorithm>
+
 namespace tvl::sqlgen {
 
 using namespace detail;
@@ -20,13 +22,14 @@ void scratchModeOn(SqlViewState& v, bool focusPad)
     if (focusPad) v.focusControl = QStringLiteral("txtSQLScratchPad");
 }
 
-bool anySet(const RecordsetPtr& rs, bool* hasColumns)
+// Execute on a mapping page (UPDATE, APPEND): enabled once a cell of the mapping row is filled;
+// left as it is while the mapping has no columns yet.
+void enableRunWhenAnySet(SqlViewState& v, const RecordsetPtr& rs)
 {
     const NamedCells cells = ReadFirstRow(rs).valueOr({});
-    *hasColumns = !cells.columns.isEmpty();
-    for (const QString& c : cells.cells)
-        if (IsFilled(c)) return true;
-    return false;
+    if (cells.columns.isEmpty()) return;
+    v.cmdRunQuery0Enabled = std::any_of(cells.cells.begin(), cells.cells.end(),
+                                        [](const QString& c) { return IsFilled(c); });
 }
 
 // A one-row mapping recordset with a column per output field, cells taken from the old one.
@@ -157,24 +160,19 @@ void TabSQL_Click(SqlViewState& v, int previousTab)
     }
 
     // Execute by the page entered.
-    bool hasColumns = false;
     switch (tab) {
     case skSelect:
         v.cmdRunQuery0Enabled = true;
         break;
-    case skUpdate: {
-        const bool set = anySet(g.rsUpdate(), &hasColumns);
-        if (hasColumns) v.cmdRunQuery0Enabled = set;
+    case skUpdate:
+        enableRunWhenAnySet(v, g.rsUpdate());
         break;
-    }
     case skDelete:
         v.cmdRunQuery0Enabled = !v.chosenDeleteTable().isEmpty();
         break;
-    case skAppend: {
-        const bool set = anySet(g.rsAppend(), &hasColumns);
-        if (hasColumns) v.cmdRunQuery0Enabled = set;
+    case skAppend:
+        enableRunWhenAnySet(v, g.rsAppend());
         break;
-    }
     case skMakeTable:
         v.cmdRunQuery0Enabled = v.cmdAddMakeTable1Visible;
         break;
