@@ -72,6 +72,17 @@ inline void chooseTables(tvl::sqlgen::SqlViewState& v, std::initializer_list<con
     for (const char* f : output) v.lstPMWFieldTo << s(f);
 }
 
+// Orders grouped by Status, SUM(Orders.Amount) output as SUMOFAmount and sorted on, largest first.
+inline void groupStatusWithAmountSum()
+{
+    tvl::DesignerGlobalDeclarations& g = tvl::G();
+    g.rsGroupBy = table({"FieldName", "GroupBy", "FieldAlias", "OutputYes/No"},
+                        {{"Orders.Status", "Orders.Status", "", "YES"},
+                         {"Orders.Amount", "SUM(Orders.Amount)", "SUMOFAmount", "YES"}});
+    g.rsAlias = table({"FieldName", "Alias", "RecordsetType"}, {{"SUM(Orders.Amount)", "SUMOFAmount", "rsGroupBy"}});
+    g.rsOrderBy = table({"FieldName", "OrderBy", "Field"}, {{"SUM(Orders.Amount)", "SUM(Orders.Amount) DESC", "x"}});
+}
+
 // Sets one cell of the criteria recordset, adding rows as needed.
 inline void setCriterion(int row, const char* column, const char* text)
 {

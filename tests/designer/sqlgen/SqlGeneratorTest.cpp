@@ -69,11 +69,7 @@ TEST_F(Generator, BareSelectAndOtherKindsAreNotReported)
 
 TEST_F(Generator, GroupedQueryWithHaving)
 {
-    G().rsGroupBy = table({"FieldName", "GroupBy", "FieldAlias", "OutputYes/No"},
-                          {{"Orders.Status", "Orders.Status", "", "YES"},
-                           {"Orders.Amount", "SUM(Orders.Amount)", "SUMOFAmount", "YES"}});
-    G().rsAlias = table({"FieldName", "Alias", "RecordsetType"}, {{"SUM(Orders.Amount)", "SUMOFAmount", "rsGroupBy"}});
-    G().rsOrderBy = table({"FieldName", "OrderBy", "Field"}, {{"SUM(Orders.Amount)", "SUM(Orders.Amount) DESC", "x"}});
+    groupStatusWithAmountSum();
     RebuildAllSQL(v);  // the alias column appears
     ASSERT_GE(G().rsWhere()->FieldIndex(s("SUMOFAmount")), 0);
     setCriterion(0, "SUMOFAmount", "> 1000");

@@ -111,11 +111,7 @@ TEST_F(StatementRun, MakeTableUnderAQuotedName)
 
 TEST_F(StatementRun, GroupedSelectWithHavingAndOrder)
 {
-    G().rsGroupBy = table({"FieldName", "GroupBy", "FieldAlias", "OutputYes/No"},
-                          {{"Orders.Status", "Orders.Status", "", "YES"},
-                           {"Orders.Amount", "SUM(Orders.Amount)", "SUMOFAmount", "YES"}});
-    G().rsAlias = table({"FieldName", "Alias", "RecordsetType"}, {{"SUM(Orders.Amount)", "SUMOFAmount", "rsGroupBy"}});
-    G().rsOrderBy = table({"FieldName", "OrderBy", "Field"}, {{"SUM(Orders.Amount)", "SUM(Orders.Amount) DESC", "x"}});
+    groupStatusWithAmountSum();
     RebuildAllSQL(v);
     setCriterion(0, "SUMOFAmount", "> 0");
     RebuildAllSQL(v);
