@@ -140,34 +140,39 @@ TEST(SampleDbGenerator, TwoRunsGiveTheSameFile)
     EXPECT_FALSE(QFile::exists(a + ".tmp"));
 }
 
+// The first row of a query on a database file, as whole numbers (empty when it has no row).
+std::vector<int> firstRow(const QString& path, const char* sql)
+{
+    std::vector<int> row;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &st, nullptr), SQLITE_OK) << sql << ": " << sqlite3_errmsg(db);
+    if (st && sqlite3_step(st) == SQLITE_ROW)
+        for (int i = 0; i < sqlite3_column_count(st); ++i) row.push_back(sqlite3_column_int(st, i));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return row;
+}
+
 TEST(SampleDbGenerator, BenchmarkVariantsAndBadArguments)
 {
     QTemporaryDir dir;
     const QString big = dir.filePath("big.db"), many = dir.filePath("many.db");
     ASSERT_EQ(generate({"--large-rows", "500", big}), 0);
     ASSERT_EQ(generate({"--many-tables", "30", many}), 0);
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(big.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT COUNT(*), (SELECT COUNT(*) FROM pragma_table_info('BigTable')), "
-                                     "(SELECT COUNT(*) FROM BigTable WHERE Note IS NULL) FROM BigTable", -1, &st, nullptr),
-              SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(st, 0), 500);
-    EXPECT_EQ(sqlite3_column_int(st, 1), 10);
-    EXPECT_GT(sqlite3_column_int(st, 2), 0);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
+    const std::vector<int> bigCounts = firstRow(big, "SELECT COUNT(*), (SELECT COUNT(*) FROM pragma_table_info('BigTable')), "
+                                                      "(SELECT COUNT(*) FROM BigTable WHERE Note IS NULL) FROM BigTable");
+    ASSERT_EQ(bigCounts.size(), 3u);
+    EXPECT_EQ(bigCounts[0], 500);
+    EXPECT_EQ(bigCounts[1], 10);
+    EXPECT_GT(bigCounts[2], 0);
 
-    ASSERT_EQ(sqlite3_open_v2(many.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT COUNT(*), (SELECT COUNT(*) FROM pragma_table_info('T00030')) FROM sqlite_master "
-                                     "WHERE type='table'", -1, &st, nullptr),
-              SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(st, 0), 30);
-    EXPECT_EQ(sqlite3_column_int(st, 1), 20);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
+    const std::vector<int> manyCounts = firstRow(many, "SELECT COUNT(*), (SELECT COUNT(*) FROM pragma_table_info('T00030')) "
+                                                       "FROM sqlite_master WHERE type='table'");
+    ASSERT_EQ(manyCounts.size(), 2u);
+    EXPECT_EQ(manyCounts[0], 30);
+    EXPECT_EQ(manyCounts[1], 20);
 
     const QString untouched = dir.filePath("nothing.db");
     for (const QStringList& args : {QStringList{}, QStringList{"--large-rows", "x", untouched}, QStringList{"--bogus", "1", untouched}})
