@@ -215,6 +215,17 @@ Result<QString> oneStatement(const QString& sql, const QString& source)
         return sql.left(first.end - 1);
     return sql;
 }
+
+// Frees a statement; when its last call failed, first reads why from the driver.
+Status releaseAfter(OdbcProvider& provider, SQLHSTMT stmt, bool failed, const QString& source,
+                    const QString& fallback)
+{
+    Status st;
+    if (failed)
+        st = diagnose(SQL_HANDLE_STMT, stmt, source, fallback);
+    provider.releaseStatement(stmt);
+    return st;
+}
 }  // namespace
 
 Result<void*> OdbcProvider::startStatement(const QString& sqlText, const StatementSettings& settings,
@@ -268,11 +279,7 @@ Result<std::unique_ptr<PendingQuery>> OdbcProvider::prepareQuery(Recordset& targ
     if (!made)
         return made.status();
     SQLHSTMT stmt = H(made.value());
-    auto fail = [&](const QString& fallback) {
-        Status st = diagnose(SQL_HANDLE_STMT, stmt, source, fallback);
-        releaseStatement(stmt);
-        return st;
-    };
+    auto fail = [&](const QString& fallback) { return releaseAfter(*this, stmt, true, source, fallback); };
     countCall();
     if (!SQL_SUCCEEDED(SQLPrepareW(stmt, w(sql), SQLINTEGER(sql.size()))))
         return fail(QStringLiteral("The statement could not be prepared."));
@@ -450,11 +457,8 @@ Status OdbcProvider::readColumns(const QVariant& catalog)
     const SQLRETURN rc = SQLColumnsW(stmt, catalogName.isEmpty() ? nullptr : w(catalogName),
                                      catalogName.isEmpty() ? 0 : SQLSMALLINT(catalogName.size()), nullptr, 0,
                                      nullptr, 0, nullptr, 0);
-    if (!SQL_SUCCEEDED(rc)) {
-        Status st = diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The columns could not be read."));
-        releaseStatement(stmt);
-        return st;
-    }
+    if (!SQL_SUCCEEDED(rc))
+        return releaseAfter(*this, stmt, true, source, QStringLiteral("The columns could not be read."));
     std::vector<schema::ColumnRow> rows;
     QHash<QString, int> ordinals;
     SQLRETURN frc;
@@ -482,10 +486,7 @@ Status OdbcProvider::readColumns(const QVariant& catalog)
         row.ordinal = ++ordinals[key];
         rows.push_back(std::move(row));
     }
-    Status st;
-    if (frc != SQL_NO_DATA)
-        st = diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The columns could not be read."));
-    releaseStatement(stmt);
+    const Status st = releaseAfter(*this, stmt, frc != SQL_NO_DATA, source, QStringLiteral("The columns could not be read."));
     if (st.failed())
         return st;
     columns_.fill(std::move(rows), Qt::CaseSensitive);
@@ -520,11 +521,8 @@ Result<RecordsetPtr> OdbcProvider::openSchema(int schemaKind, const schema::Rest
     const SQLRETURN rc = SQLTablesW(stmt, catalog.isEmpty() ? nullptr : w(catalog), SQLSMALLINT(catalog.size()),
                                     schemaName.isEmpty() ? nullptr : w(schemaName), SQLSMALLINT(schemaName.size()),
                                     table.isEmpty() ? nullptr : w(table), SQLSMALLINT(table.size()), nullptr, 0);
-    if (!SQL_SUCCEEDED(rc)) {
-        Status st = diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The tables could not be read."));
-        releaseStatement(stmt);
-        return st;
-    }
+    if (!SQL_SUCCEEDED(rc))
+        return releaseAfter(*this, stmt, true, source, QStringLiteral("The tables could not be read."));
     std::vector<schema::TableRow> rows;
     SQLRETURN frc;
     while (SQL_SUCCEEDED(frc = SQLFetch(stmt))) {
@@ -536,10 +534,7 @@ Result<RecordsetPtr> OdbcProvider::openSchema(int schemaKind, const schema::Rest
         row.description = textColumn(stmt, 5).toString();
         rows.push_back(std::move(row));
     }
-    Status st;
-    if (frc != SQL_NO_DATA)
-        st = diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The tables could not be read."));
-    releaseStatement(stmt);
+    const Status st = releaseAfter(*this, stmt, frc != SQL_NO_DATA, source, QStringLiteral("The tables could not be read."));
     if (st.failed())
         return st;
     return schema::tablesRowset(rows, r, Qt::CaseSensitive);
