@@ -2,6 +2,7 @@
 // A small query model in the thread's shared state: the model recordsets with their columns,
 // the field and table collections and the settings the generator reads.
 #include "core/DesignerGlobalDeclarations.h"
+#include "designer/sqlgen/SqlGenerator.h"
 #include "designer/sqlgen/SqlModel.h"
 #include "designer/sqlgen/SqlViewState.h"
 #include "platform/data/DataTypes.h"
@@ -81,6 +82,18 @@ inline void groupStatusWithAmountSum()
                          {"Orders.Amount", "SUM(Orders.Amount)", "SUMOFAmount", "YES"}});
     g.rsAlias = table({"FieldName", "Alias", "RecordsetType"}, {{"SUM(Orders.Amount)", "SUMOFAmount", "rsGroupBy"}});
     g.rsOrderBy = table({"FieldName", "OrderBy", "Field"}, {{"SUM(Orders.Amount)", "SUM(Orders.Amount) DESC", "x"}});
+}
+
+// APPEND into Archive chosen, Orders.OrderID mapped to ArchID and Orders.Amount to ArchAmount.
+inline void appendToArchive(tvl::sqlgen::SqlViewState& v)
+{
+    v.cmbAppendTableItems = {QString(), s("Archive")};
+    v.cmbAppendTableListIndex = 1;
+    tvl::sqlgen::BuildAppendMap(v);
+    tvl::RecordsetPtr map = tvl::G().rsAppend();
+    (void)map->SetValue(s("Orders.OrderID"), s("ArchID"));
+    (void)map->SetValue(s("Orders.Amount"), s("ArchAmount"));
+    (void)map->Update();
 }
 
 // Sets one cell of the criteria recordset, adding rows as needed.

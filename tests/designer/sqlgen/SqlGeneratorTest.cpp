@@ -110,12 +110,7 @@ TEST_F(Generator, ActionStatementsWithTheirHeads)
     EXPECT_EQ(v.cmbDelTableItems, (QStringList{QString(), s("Orders.*")}));
     EXPECT_EQ(v.cmbDelTableListIndex, -1);  // a new designer preselects nothing
     v.cmbDelTableListIndex = 1;
-    v.cmbAppendTableItems = {QString(), s("Archive")};
-    v.cmbAppendTableListIndex = 1;
-    BuildAppendMap(v);
-    (void)G().rsAppend()->SetValue(s("Orders.OrderID"), s("ArchID"));
-    (void)G().rsAppend()->SetValue(s("Orders.Amount"), s("ArchAmount"));
-    (void)G().rsAppend()->Update();
+    appendToArchive(v);
     v.txtMakeTable = s("Big Orders; DROP TABLE Orders");
     RebuildAllSQL(v);
 

@@ -89,12 +89,7 @@ TEST_F(StatementRun, DeleteFromATableWithABlankInItsName)
 
 TEST_F(StatementRun, Append)
 {
-    v.cmbAppendTableItems = {QString(), s("Archive")};
-    v.cmbAppendTableListIndex = 1;
-    BuildAppendMap(v);
-    (void)G().rsAppend()->SetValue(s("Orders.OrderID"), s("ArchID"));
-    (void)G().rsAppend()->SetValue(s("Orders.Amount"), s("ArchAmount"));
-    (void)G().rsAppend()->Update();
+    appendToArchive(v);
     const long before = count(s("SELECT COUNT(*) FROM Archive"));
     RebuildAllSQL(v);
     EXPECT_EQ(run(v.txtSQLAppend), expected);
