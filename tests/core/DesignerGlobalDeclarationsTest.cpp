@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <latch>
 #include <thread>
 
 using namespace tvl;
@@ -141,12 +142,16 @@ TEST_F(FreshState, EachThreadHasItsOwnState)
     const DesignerGlobalDeclarations* theirs[2] = {};
     QString seenDelimiter[2];
     int seenTables[2] = {-1, -1};
+    // Both threads stay alive until both have recorded their state, so a finished thread's
+    // storage cannot be reused by the other one.
+    std::latch bothRecorded(2);
     auto worker = [&](int i) {
         seenDelimiter[i] = G().gDateDelimeter;
         seenTables[i] = G().gTables()->Count();
         G().gDateDelimeter = QString::number(i);
         G().gTables()->Add(QStringLiteral("T%1").arg(i));
         theirs[i] = &G();
+        bothRecorded.arrive_and_wait();
     };
     std::thread a(worker, 0), b(worker, 1);
     a.join();
