@@ -1,6 +1,6 @@
 // The SELECT text built from the selection tabs, and what the host hears of it: one QueryModified
 // per changed text, one line, in database names; nothing for a bare "SELECT " or while another
-// statement kind is chosen.
+// statement kind is chosen. One table, joined tables, and joined alias tables.
 #include "tests/designer/window/DesignerFixture.h"
 #include "tests/designer/window/SqlWindowHelpers.h"
 
@@ -8,6 +8,7 @@
 #include "designer/panel/QueryPanel.h"
 #include "designer/window/FieldSelectionTab.h"
 #include "platform/ui/OptionButton.h"
+#include "platform/data/Connection.h"
 #include "platform/ui/RichTextBox.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -29,6 +30,16 @@ protected:
     }
     QStringList modified;
 };
+
+// The one-line text a host gets runs on the sample database: it names what the database holds.
+void expectRunsOnTheSample(const QString& sql)
+{
+    ConnectionPtr c = Connection::create();
+    ASSERT_TRUE(c->Open(QStringLiteral("Provider=SQLite;Data Source=") + tvltest::sampleDatabasePath()).isOk());
+    const Result<RecordsetPtr> rs = c->ExecuteQuery(sql);
+    ASSERT_TRUE(rs.isOk()) << sql.toStdString() << ": " << rs.status().description().toStdString();
+    EXPECT_GT(rs.value()->RecordCount(), 0) << sql.toStdString();
+}
 
 TEST_F(QueryModifiedHost, SelectionTabsGiveTheSelectTextAndOneReportPerChange)
 {
@@ -73,6 +84,95 @@ TEST_F(QueryModifiedHost, SelectionTabsGiveTheSelectTextAndOneReportPerChange)
     ASSERT_EQ(modified.size(), beforeSelect + 1);
     EXPECT_EQ(modified.last(), oneLine(TranslateAliasSQL(ui.txtSQL->text(), QStringLiteral("SELECT"))));
     EXPECT_EQ(ui.TabSQL->Tab(), 0);
+}
+
+TEST_F(QueryModifiedHost, JoinedTablesGiveTheJoinTextAndOneReportPerChange)
+{
+    ctl->InitProperties();  // a new control placed by its host: names with blanks get [ ]
+    connectBound();
+    window::frmDesigner* f = show();
+    ASSERT_NE(f, nullptr);
+    window::DesignerUi& ui = f->ui();
+
+    ASSERT_NO_FATAL_FAILURE(tvltest::chooseTables(ui, {"Customers", "Orders", "[Order Details]"}));
+    ASSERT_NO_FATAL_FAILURE(tvltest::join(ui, "Customers", "Orders", "="));
+    ASSERT_NO_FATAL_FAILURE(tvltest::join(ui, "Orders", "[Order Details]", "="));
+    ASSERT_NO_FATAL_FAILURE(
+        tvltest::chooseFields(ui, {"Customers.CompanyName", "Orders.OrderDate", "[Order Details].Quantity"}));
+    EXPECT_TRUE(modified.isEmpty()) << modified.join('|').toStdString();
+
+    ASSERT_TRUE(ui.TabDesigner->setTab(3));
+    const QString from = QStringLiteral(
+        "FROM ((Customers INNER JOIN Orders ON Customers.CustomerID = Orders.CustomerID)  INNER JOIN [Order Details] "
+        "ON Orders.OrderID = [Order Details].OrderID)");
+    EXPECT_EQ(ui.txtSQL->text(), QStringLiteral("SELECT Customers.CompanyName, Orders.OrderDate, [Order Details].Quantity\r\n") +
+                                     from + QStringLiteral("\r\n"));
+    ASSERT_EQ(modified.size(), 1) << modified.join('|').toStdString();
+    EXPECT_EQ(modified[0], QStringLiteral("SELECT Customers.CompanyName, Orders.OrderDate, [Order Details].Quantity  ") +
+                               from + QStringLiteral(" "));
+    expectRunsOnTheSample(modified[0]);
+
+    // Away to the joins and back with nothing changed: nothing to tell.
+    ASSERT_TRUE(ui.TabDesigner->setTab(1));
+    ASSERT_TRUE(ui.TabDesigner->setTab(3));
+    EXPECT_EQ(modified.size(), 1) << modified.join('|').toStdString();
+
+    // A changed operator changes the join text: one more report.
+    ASSERT_TRUE(ui.TabDesigner->setTab(1));
+    ASSERT_NO_FATAL_FAILURE(tvltest::changeOperator(ui, 1, ">="));
+    ASSERT_TRUE(ui.TabDesigner->setTab(3));
+    EXPECT_TRUE(ui.txtSQL->text().contains(QStringLiteral("ON Orders.OrderID >= [Order Details].OrderID)\r\n")))
+        << ui.txtSQL->text().toStdString();
+    ASSERT_EQ(modified.size(), 2) << modified.join('|').toStdString();
+    EXPECT_EQ(modified[1], QString(modified[0]).replace(QStringLiteral("OrderID = [Order"), QStringLiteral("OrderID >= [Order")));
+}
+
+// Alias mode, unbound: the host's catalogs hold the names its users know and the maps lead to the
+// database's names. The designer shows the alias names; the host hears the database's.
+TEST_F(QueryModifiedHost, AliasTablesAreShownByAliasAndReportedByDatabaseName)
+{
+    set("TVLUseAliasTablesAndFields", true);
+    clsTableAndField* root = ctl->TVLTablesAndFields();
+    ASSERT_NE(root, nullptr);
+    struct FieldAlias {
+        const char* field;
+        const char* table;
+        const char* dbField;
+        const char* dbTable;
+    };
+    const FieldAlias fields[] = {{"ClientNo", "Clients", "CustomerID", "Customers"},
+                                 {"Firm", "Clients", "CompanyName", "Customers"},
+                                 {"SaleNo", "Sales", "OrderID", "Orders"},
+                                 {"ClientNo", "Sales", "CustomerID", "Orders"},
+                                 {"Sold", "Sales", "OrderDate", "Orders"}};
+    for (const auto& [alias, db] : {std::pair{"Clients", "Customers"}, std::pair{"Sales", "Orders"}}) {
+        ASSERT_TRUE(root->Table()->tryAdd(QString::fromLatin1(alias)).isOk());
+        ASSERT_TRUE(root->MapTableToDBTable()->tryAdd(QString::fromLatin1(alias), QString::fromLatin1(db)).isOk());
+    }
+    for (const FieldAlias& a : fields) {
+        ASSERT_TRUE(root->Field()->tryAdd(QString::fromLatin1(a.field), QString::fromLatin1(a.table)).isOk());
+        ASSERT_TRUE(root->MapFieldToDBField()
+                        ->tryAdd(QString::fromLatin1(a.field), QString::fromLatin1(a.table), QString::fromLatin1(a.dbField),
+                                 QString::fromLatin1(a.dbTable))
+                        .isOk());
+    }
+    window::frmDesigner* f = show();
+    ASSERT_NE(f, nullptr);
+    window::DesignerUi& ui = f->ui();
+
+    EXPECT_EQ(tvltest::entries(ui.lstPMWTableSelection), (QStringList{"Clients", "Sales"}));
+    ASSERT_NO_FATAL_FAILURE(tvltest::chooseTables(ui, {"Clients", "Sales"}));
+    ASSERT_NO_FATAL_FAILURE(tvltest::join(ui, "Clients", "Sales", "="));  // the shared ClientNo is preselected
+    ASSERT_NO_FATAL_FAILURE(tvltest::chooseFields(ui, {"Clients.Firm", "Sales.Sold"}));
+    ASSERT_TRUE(ui.TabDesigner->setTab(3));
+
+    EXPECT_EQ(ui.txtSQL->text(), QStringLiteral("SELECT Clients.Firm, Sales.Sold\r\n"
+                                                "FROM (Clients INNER JOIN Sales ON Clients.ClientNo = Sales.ClientNo)\r\n"));
+    ASSERT_EQ(modified.size(), 1) << modified.join('|').toStdString();
+    // The output fields keep the names the user saw.
+    EXPECT_EQ(modified[0], QStringLiteral("SELECT Customers.CompanyName AS Firm, Orders.OrderDate AS Sold  FROM (Customers "
+                                          "INNER JOIN Orders ON Customers.CustomerID = Orders.CustomerID) "));
+    expectRunsOnTheSample(modified[0]);
 }
 
 }  // namespace

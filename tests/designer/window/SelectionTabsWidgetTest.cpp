@@ -2,6 +2,7 @@
 // and operator, operators changed in the joins grid, joins removed, output fields picked and
 // ordered; the join text, the FROM text and the tab enabling that follow; names with blanks.
 #include "DesignerFixture.h"
+#include "SqlWindowHelpers.h"
 
 #include "designer/window/DesignerFormState.h"
 #include "designer/window/JoinBuildingTab.h"
@@ -32,21 +33,7 @@ const QString kChain3 = QStringLiteral(
     "Orders.OrderID = [Order Details].OrderID AND Orders.OrderDate <= [Order Details].ShipDate)  FULL OUTER JOIN "
     "Products ON [Order Details].ProductID > Products.ProductID)");
 
-int indexOf(const QStringList& entries, const QString& text) { return int(entries.indexOf(text)); }
-
-QStringList entries(const ui::ListBox* l)
-{
-    QStringList out;
-    for (int i = 0; i < l->ListCount(); ++i) out << l->List(i);
-    return out;
-}
-
-QStringList entries(const ui::ComboBox* c)
-{
-    QStringList out;
-    for (int i = 0; i < c->ListCount(); ++i) out << c->List(i);
-    return out;
-}
+using tvltest::entries;
 
 class SelectionTabs : public DesignerHost {
 protected:
@@ -71,59 +58,16 @@ protected:
         ui = &f->ui();
     }
 
-    // A user's pick in a combo: the entry becomes current and Click runs, even for the entry shown.
-    static void pick(ui::ComboBox* c, const QString& text)
-    {
-        const int i = c->findText(text, Qt::MatchExactly);
-        ASSERT_GE(i, 0) << text.toStdString() << " not in " << entries(c).join(',').toStdString();
-        c->setCurrentIndex(i);
-        emit c->activated(i);
-    }
-    static void pick(ui::ListBox* l, const QString& text)
-    {
-        const int i = indexOf(entries(l), text);
-        ASSERT_GE(i, 0) << text.toStdString() << " not in " << entries(l).join(',').toStdString();
-        ASSERT_TRUE(l->setListIndex(i).isOk());
-    }
-
-    void selectTables(const QStringList& tables)
-    {
-        for (const QString& t : tables) {
-            pick(ui->lstPMWTableSelection, t);
-            QTest::mouseClick(ui->cmdPMWTableRight, Qt::LeftButton);
-        }
-    }
-
-    // Locks From/To, picks the symbol, adds a condition per field pair (an empty pair: the one the
-    // lock preselected), then unlocks.
+    // The shared steps (SqlWindowHelpers.h), failing the test where they stop.
+    static void pick(ui::ComboBox* c, const QString& text) { ASSERT_TRUE(tvltest::pick(c, text)); }
+    static void pick(ui::ListBox* l, const QString& text) { ASSERT_TRUE(tvltest::pick(l, text)); }
+    void selectTables(const QStringList& tables) { tvltest::chooseTables(*ui, tables); }
     void join(const QString& from, const QString& to, const QString& symbol,
               const std::vector<std::pair<QString, QString>>& pairs)
     {
-        pick(ui->cmbJoinTables[0], from);
-        pick(ui->cmbJoinTables[1], to);
-        ASSERT_TRUE(ui->cmdlockTables->isEnabled());
-        QTest::mouseClick(ui->cmdlockTables, Qt::LeftButton);
-        pick(ui->cmbJoinType, symbol);
-        for (const auto& [a, b] : pairs) {
-            if (!a.isEmpty()) {
-                pick(ui->lstJoinFields[0], a);
-                pick(ui->lstJoinFields[1], b);
-            }
-            ASSERT_TRUE(ui->cmdAddJoin->isEnabled()) << a.toStdString();
-            QTest::mouseClick(ui->cmdAddJoin, Qt::LeftButton);
-        }
-        QTest::mouseClick(ui->cmdlockTables, Qt::LeftButton);
+        tvltest::join(*ui, from, to, symbol, pairs);
     }
-
-    // The drop-down of the Compare cell of a row, then an operator picked from it.
-    void changeOperator(int row, const QString& op)
-    {
-        ui->dgrJoins->setCurrentCell(row, 4);
-        emit ui->dgrJoins->ButtonClick(4);
-        ASSERT_TRUE(ui->lstJoinCompare->isVisible());
-        pick(ui->lstJoinCompare, op);
-        EXPECT_FALSE(ui->lstJoinCompare->isVisible());
-    }
+    void changeOperator(int row, const QString& op) { tvltest::changeOperator(*ui, row, op); }
 
     QString chain() const { return f->formState().mJoinChain; }
     bool laterTabsEnabled() const
