@@ -3,6 +3,7 @@
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/clsField.h"
 #include "designer/window/JoinBuildingTab.h"
+#include "designer/window/ListMoveButtons.h"
 #include "designer/window/frmDesigner.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/ListBox.h"
@@ -10,22 +11,6 @@
 #include "platform/ui/TabStrip.h"
 
 namespace tvl::window {
-
-namespace {
-
-// The single moves' follow-up on the list they took an entry from.
-void followUp(ui::ListBox* source, ui::CommandButton* single, int remembered)
-{
-    if (source->ListCount() > 0 && remembered >= 0 && remembered < source->ListCount()) {
-        (void)source->setListIndex(remembered);
-        single->setEnabled(true);
-    } else {
-        (void)source->setListIndex(-1);
-        single->setEnabled(false);
-    }
-}
-
-}  // namespace
 
 void FieldSelectionTab::connect()
 {
@@ -132,13 +117,7 @@ void FieldSelectionTab::cmdPMWFieldRight_Click()
         ui.lstPMWFieldTo->AddItem(ui.lstPMWFieldFrom->List(n));
         (void)ui.lstPMWFieldFrom->RemoveItem(n);
     }
-    followUp(ui.lstPMWFieldFrom, ui.cmdPMWFieldRight, n);
-    if (ui.lstPMWFieldFrom->ListCount() > 0) {
-        ui.cmdPMWFieldRightAll->setEnabled(true);
-    } else {
-        ui.cmdPMWFieldRightAll->setEnabled(false);
-        ui.cmdPMWFieldLeftAll->setEnabled(true);
-    }
+    FollowSingleMove(ui.lstPMWFieldFrom, n, ui.cmdPMWFieldRight, ui.cmdPMWFieldRightAll, ui.cmdPMWFieldLeftAll);
     refreshUpDown();
 }
 
@@ -149,9 +128,7 @@ void FieldSelectionTab::cmdPMWFieldRightAll_Click()
     for (int i = 0; i < ui.lstPMWFieldFrom->ListCount(); ++i) names << ui.lstPMWFieldFrom->List(i);
     ui.lstPMWFieldTo->AddItems(names);
     ui.lstPMWFieldFrom->Clear();
-    ui.cmdPMWFieldRightAll->setEnabled(false);
-    ui.cmdPMWFieldLeftAll->setEnabled(true);
-    ui.cmdPMWFieldRight->setEnabled(false);
+    FollowMoveAll(ui.cmdPMWFieldRightAll, ui.cmdPMWFieldRight, ui.cmdPMWFieldLeftAll);
     refreshUpDown();
 }
 
@@ -162,13 +139,7 @@ void FieldSelectionTab::cmdPMWFieldLeft_Click()
     if (ui.lstPMWFieldTo->ListCount() > 0 && n >= 0) {
         ui.lstPMWFieldFrom->AddItem(ui.lstPMWFieldTo->List(n));
         (void)ui.lstPMWFieldTo->RemoveItem(n);
-        followUp(ui.lstPMWFieldTo, ui.cmdPMWFieldLeft, n);
-        if (ui.lstPMWFieldTo->ListCount() > 0) {
-            ui.cmdPMWFieldLeftAll->setEnabled(true);
-        } else {
-            ui.cmdPMWFieldLeftAll->setEnabled(false);
-            ui.cmdPMWFieldRightAll->setEnabled(true);
-        }
+        FollowSingleMove(ui.lstPMWFieldTo, n, ui.cmdPMWFieldLeft, ui.cmdPMWFieldLeftAll, ui.cmdPMWFieldRightAll);
     }
     refreshUpDown();
 }
@@ -180,9 +151,7 @@ void FieldSelectionTab::cmdPMWFieldLeftAll_Click()
     for (int i = 0; i < ui.lstPMWFieldTo->ListCount(); ++i) names << ui.lstPMWFieldTo->List(i);
     ui.lstPMWFieldFrom->AddItems(names);
     ui.lstPMWFieldTo->Clear();
-    ui.cmdPMWFieldLeftAll->setEnabled(false);
-    ui.cmdPMWFieldRightAll->setEnabled(true);
-    ui.cmdPMWFieldLeft->setEnabled(false);
+    FollowMoveAll(ui.cmdPMWFieldLeftAll, ui.cmdPMWFieldLeft, ui.cmdPMWFieldRightAll);
     for (ui::CommandButton* b : ui.cmdUpDown) b->setEnabled(false);
 }
 

@@ -3,6 +3,7 @@
 #include "core/DesignerGlobalDeclarations.h"
 #include "designer/sqlgen/SqlGenerator.h"
 #include "designer/window/JoinBuildingTab.h"
+#include "designer/window/ListMoveButtons.h"
 #include "designer/window/MainTabs.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/ComboBox.h"
@@ -32,22 +33,6 @@ void TableSelectionTab::connect()
     });
 }
 
-namespace {
-
-// The single moves' follow-up on the list they took an entry from.
-void followUp(ui::ListBox* source, ui::CommandButton* single, int remembered)
-{
-    if (source->ListCount() > 0 && remembered >= 0 && remembered < source->ListCount()) {
-        (void)source->setListIndex(remembered);
-        single->setEnabled(true);
-    } else {
-        (void)source->setListIndex(-1);
-        single->setEnabled(false);
-    }
-}
-
-}  // namespace
-
 void TableSelectionTab::AddRemovedTable(int Index)
 {
     const QString name = form_.ui().lstPMWTableTo->List(Index);
@@ -76,13 +61,7 @@ void TableSelectionTab::cmdPMWTableRight_Click()
             DropRemovedTable(n);
             (void)ui.lstPMWTableSelection->RemoveItem(n);
         }
-        followUp(ui.lstPMWTableSelection, ui.cmdPMWTableRight, n);
-        if (ui.lstPMWTableSelection->ListCount() > 0) {
-            ui.cmdPMWTableRightAll->setEnabled(true);
-        } else {
-            ui.cmdPMWTableRightAll->setEnabled(false);
-            ui.cmdPMWTableLeftAll->setEnabled(true);
-        }
+        FollowSingleMove(ui.lstPMWTableSelection, n, ui.cmdPMWTableRight, ui.cmdPMWTableRightAll, ui.cmdPMWTableLeftAll);
         form_.mainTabs().AdvanceMainTab();
         form_.mainTabs().EnableTableButtons();
     }
@@ -99,9 +78,7 @@ void TableSelectionTab::cmdPMWTableRightAll_Click()
         DropRemovedTable(i);
     }
     ui.lstPMWTableSelection->Clear();
-    ui.cmdPMWTableRightAll->setEnabled(false);
-    ui.cmdPMWTableLeftAll->setEnabled(true);
-    ui.cmdPMWTableRight->setEnabled(false);
+    FollowMoveAll(ui.cmdPMWTableRightAll, ui.cmdPMWTableRight, ui.cmdPMWTableLeftAll);
     form_.mainTabs().EnableTableButtons();
     (void)form_.mainTabs().EnableMainTabs(true, QString());
     ui.optSQLCom[0]->setValue(true);
@@ -128,13 +105,7 @@ void TableSelectionTab::cmdPMWTableLeft_Click()
         ui.lstPMWTableSelection->AddItem(ui.lstPMWTableTo->List(n));
         AddRemovedTable(n);
         (void)ui.lstPMWTableTo->RemoveItem(n);
-        followUp(ui.lstPMWTableTo, ui.cmdPMWTableLeft, n);
-        if (ui.lstPMWTableTo->ListCount() > 0) {
-            ui.cmdPMWTableLeftAll->setEnabled(true);
-        } else {
-            ui.cmdPMWTableLeftAll->setEnabled(false);
-            ui.cmdPMWTableRightAll->setEnabled(true);
-        }
+        FollowSingleMove(ui.lstPMWTableTo, n, ui.cmdPMWTableLeft, ui.cmdPMWTableLeftAll, ui.cmdPMWTableRightAll);
     }
     (void)form_.mainTabs().EnableMainTabs(ui.lstPMWTableTo->ListCount() > 0, QString());
     form_.mainTabs().EnableTableButtons();
@@ -150,9 +121,7 @@ void TableSelectionTab::cmdPMWTableLeftAll_Click()
         AddRemovedTable(i);
     }
     ui.lstPMWTableTo->Clear();
-    ui.cmdPMWTableLeftAll->setEnabled(false);
-    ui.cmdPMWTableRightAll->setEnabled(true);
-    ui.cmdPMWTableLeft->setEnabled(false);
+    FollowMoveAll(ui.cmdPMWTableLeftAll, ui.cmdPMWTableLeft, ui.cmdPMWTableRightAll);
     (void)form_.mainTabs().EnableMainTabs(false, QString());
     form_.mainTabs().EnableTableButtons();
     afterBackMove();
