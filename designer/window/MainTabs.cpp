@@ -30,6 +30,19 @@ namespace tvl::window {
 
 namespace {
 
+// Every statement kind assembled again from the current clauses, then the UPDATE and APPEND heads
+// read again from their grids' first rows.
+void assembleStatements(sqlgen::SqlViewState& v)
+{
+    sqlgen::AssembleSelectSQL(v);
+    sqlgen::AssembleUpdateSQL(v);
+    sqlgen::AssembleAppendSQL(v);
+    sqlgen::AssembleDeleteSQL(v);
+    sqlgen::AssembleMakeTableSQL(v);
+    sqlgen::BuildUpdateHead(v);
+    sqlgen::BuildAppendHead(v);
+}
+
 void setHeightTwips(QWidget* w, int height) { w->resize(w->width(), ui::twipsToPixelsY(height, w)); }
 
 // Moves a control to a top given in the coordinates of a tab strip with the given tab row.
@@ -68,13 +81,7 @@ void MainTabs::leaveTableTab()
     form_.runGenerator([](sqlgen::SqlViewState& v) {
         sqlgen::BuildSelectSQL(v);
         sqlgen::BuildOrderBySQL();
-        sqlgen::AssembleSelectSQL(v);
-        sqlgen::AssembleUpdateSQL(v);
-        sqlgen::AssembleAppendSQL(v);
-        sqlgen::AssembleDeleteSQL(v);
-        sqlgen::AssembleMakeTableSQL(v);
-        sqlgen::BuildUpdateHead(v);
-        sqlgen::BuildAppendHead(v);
+        assembleStatements(v);
     });
     const bool andOr = !G().gWhereClause.isEmpty();
     for (ui::OptionButton* o : form_.ui().optAndOr) o->setEnabled(andOr);
@@ -87,13 +94,7 @@ void MainTabs::leaveJoinTab()
     form_.fieldTab().CollectSelectedFields();
     form_.runGenerator([](sqlgen::SqlViewState& v) {
         sqlgen::BuildFromSQL(v);
-        sqlgen::AssembleSelectSQL(v);
-        sqlgen::AssembleUpdateSQL(v);
-        sqlgen::AssembleAppendSQL(v);
-        sqlgen::AssembleDeleteSQL(v);
-        sqlgen::AssembleMakeTableSQL(v);
-        sqlgen::BuildUpdateHead(v);
-        sqlgen::BuildAppendHead(v);
+        assembleStatements(v);
     });
     colour::HighlightSelectSQL(*form_.ui().txtSQL);
 }
@@ -107,14 +108,8 @@ void MainTabs::leaveFieldTab()
         sqlgen::BuildFromSQL(v);
         sqlgen::BuildSelectSQL(v);
         sqlgen::BuildOrderBySQL();
-        sqlgen::AssembleSelectSQL(v);
-        sqlgen::AssembleUpdateSQL(v);
-        sqlgen::AssembleAppendSQL(v);
-        sqlgen::AssembleDeleteSQL(v);
-        sqlgen::AssembleMakeTableSQL(v);
-        sqlgen::BuildUpdateHead(v);
-        sqlgen::RebuildAppendMap(v);
-        sqlgen::BuildAppendHead(v);
+        sqlgen::RebuildAppendMap(v);  // only the APPEND head below reads the map
+        assembleStatements(v);
     });
     colour::HighlightSelectSQL(*ui.txtSQL);
     ui.TabAppend->setTab(0);
