@@ -17,7 +17,8 @@ namespace tvl::window {
 
 namespace {
 
-const QString kForm = QStringLiteral("frmDesigner");
+// UI messages are keyed by the window's object name.
+const QString kForm = QString::fromLatin1(kDesignerObjectName);
 const QString kCrLf = QStringLiteral("\r\n");
 
 QString part(const UIMessage& msg, const char* key) { return msg.Item(QString::fromLatin1(key)).valueOr(QString()); }
