@@ -16,6 +16,23 @@ using tvltest::DesignerHost;
 
 namespace {
 
+// The designer on the sample database with every Shippers field chosen and the SQL tab shown.
+class ShippersOnSqlTab : public DesignerHost {
+protected:
+    void SetUp() override
+    {
+        DesignerHost::SetUp();
+        connectBound();
+        f = show();
+        ASSERT_NE(f, nullptr);
+        tvltest::chooseTables(*f, {QStringLiteral("Shippers")});
+        f->ui().TabDesigner->setTab(2);
+        f->ui().cmdPMWFieldRightAll->click();
+        f->ui().TabDesigner->setTab(3);
+    }
+    window::frmDesigner* f = nullptr;
+};
+
 struct KindCase {
     int kind;
     const char* head;       // how the box's text starts
@@ -23,16 +40,9 @@ struct KindCase {
     bool executeEnabled;    // with no SET value, no target table, no committed table name
 };
 
-TEST_F(DesignerHost, EachStatementKindShowsItsColouredTextAndSetsExecute)
+TEST_F(ShippersOnSqlTab, EachStatementKindShowsItsColouredTextAndSetsExecute)
 {
-    connectBound();
-    window::frmDesigner* f = show();
-    ASSERT_NE(f, nullptr);
     window::DesignerUi& ui = f->ui();
-    tvltest::chooseTables(*f, {QStringLiteral("Shippers")});
-    ui.TabDesigner->setTab(2);
-    ui.cmdPMWFieldRightAll->click();
-    ui.TabDesigner->setTab(3);
 
     ui::RichTextBox* boxes[] = {ui.txtSQL, ui.txtSQLUpdate, ui.txtSQLDelete, ui.txtSQLAppend, ui.txtSQLInto};
     const KindCase cases[] = {
@@ -66,16 +76,9 @@ TEST_F(DesignerHost, EachStatementKindShowsItsColouredTextAndSetsExecute)
     EXPECT_TRUE(ui.txtSQLDelete->text().startsWith(QStringLiteral("DELETE "))) << ui.txtSQLDelete->text().toStdString();
 }
 
-TEST_F(DesignerHost, CriteriaTabLeftForSelectRebindsTheGridAndEnablesExecute)
+TEST_F(ShippersOnSqlTab, CriteriaTabLeftForSelectRebindsTheGridAndEnablesExecute)
 {
-    connectBound();
-    window::frmDesigner* f = show();
-    ASSERT_NE(f, nullptr);
     window::DesignerUi& ui = f->ui();
-    tvltest::chooseTables(*f, {QStringLiteral("Shippers")});
-    ui.TabDesigner->setTab(2);
-    ui.cmdPMWFieldRightAll->click();
-    ui.TabDesigner->setTab(3);
 
     ui.TabSQL->setTab(5);
     EXPECT_EQ(ui.TabSQL->Tab(), 5);
