@@ -23,6 +23,11 @@ inline constexpr UIMessageKey kBusyStatusKeys[] = {
     {"frmDesigner", "StopValueRetrieval_Status", -1, "Stopping Value Retrieval .."},
 };
 
+// Keys the designer looks up that the default file leaves out on purpose. "JoinType" serves all
+// three join symbols with one sentence, so an English row would give every join kind the same
+// (wrong) tool tip; without it each symbol shows its own built-in sentence. A translator may add it.
+inline constexpr const char* kKeysLeftOutOfDefaultFile[] = {"JoinType"};
+
 inline constexpr UIMessageKey kUIMessageKeys[] = {
     {"frmDesigner", "ExecuteQuery_Status", -1, "Executing Query"},
     {"frmDesigner", "StopQuery_Status", -1, "Please Wait - Stopping Query .."},
@@ -45,7 +50,6 @@ inline constexpr UIMessageKey kUIMessageKeys[] = {
     {"frmDesigner", "CreateGroup", -1, ""},
     {"frmDesigner", "QueryUnload", 0, ""},
     {"frmDesigner", "QueryUnload", 1, ""},
-    {"frmDesigner", "JoinType", 0, ""},
     {"frmDesigner", "cmdSQLScratchPadOptions_Click", 0, ""},
     {"frmDesigner", "cmdSQLScratchPadOptions_Click", 1, ""},
     {"frmDesigner", "SaveSQLScratchQuery_Dialog", -1, ""},

@@ -41,7 +41,8 @@ void openFailed(const QString& path)
     DesignerGlobalDeclarations& g = G();
     const UIMessage msg = GetUIMessage(QStringLiteral("OpenQuery"), QVariant(), QStringLiteral("frmDesigner")).valueOr({});
     if (msg.Count() > 0)
-        g.gQueryLoadError = msg.Item(QStringLiteral("P1")).valueOr({}) + msg.Item(QStringLiteral("P2")).valueOr({});
+        g.gQueryLoadError = path + msg.Item(QStringLiteral("P1")).valueOr({}) + QStringLiteral("\r\n")
+                            + msg.Item(QStringLiteral("P2")).valueOr({});
     else
         g.gQueryLoadError = path + QStringLiteral(" is not a valid Query.\r\nUnable to Open Query.");
     g.gSilentUnload = true;

@@ -62,6 +62,7 @@ TEST_F(DefaultLanguageFileTest, HoldsEveryKeyTheSourcesLookUp)
             for (auto m = call.globalMatch(text); m.hasNext();) keys.insert(m.next().captured(1));
         }
     }
+    for (const char* leftOut : kKeysLeftOutOfDefaultFile) keys.erase(QString::fromLatin1(leftOut));
     for (const QString& key : keys) {
         bool found = false;
         for (const LanguageRow& r : rows) found = found || (r.Type == "Message" && SameKey(r.Procedure, key));
