@@ -158,6 +158,16 @@ int ListBox::SelCount() const
     return int(selectedItems().size());
 }
 
+void ListBox::focusInEvent(QFocusEvent* event)
+{
+    // The view makes its first entry current (unselected) when it gets the focus without one;
+    // that is no choice of the user's, and a later choice of that entry must still run Click.
+    const bool noneChosen = currentRow() < 0;
+    Quiet q(quiet_);
+    QListWidget::focusInEvent(event);
+    if (noneChosen && currentRow() >= 0 && !currentItem()->isSelected()) setCurrentRow(-1);
+}
+
 void ListBox::onUserRowChanged()
 {
     if (quiet_ == 0 && !MultiSelect())

@@ -9,6 +9,7 @@
 //   changes the selection; setting an entry to the state it has runs nothing.
 // - A sorted list (Sorted) puts each new entry in order, without regard to case, after its equals.
 // - DblClick runs when the user double-clicks an entry.
+// - Taking the focus chooses no entry: a list without a chosen entry keeps ListIndex -1.
 #include "platform/runtime/Error.h"
 
 #include <QListWidget>
@@ -52,6 +53,9 @@ public:
 signals:
     void Click();
     void DblClick();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void onUserRowChanged();

@@ -434,3 +434,33 @@ TEST_F(SelectionTabs, FailedAddJoinIsReportedAndRecordsNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// The lock preselects the shared field in both lists, also when it is the first entry of a list:
+// each list shows it chosen, ran its Click (tool tip) and Add Join is ready.
+TEST_F(SelectionTabs, LockShowsTheMatchedFieldsChosenAlsoInTheFirstRow)
+{
+    open();
+    // The user's window is active, so the lock's move of the focus to the From list reaches it.
+    QApplication::setActiveWindow(f->window());
+    ASSERT_TRUE(f->window()->isActiveWindow());
+    selectTables({"Customers", "Orders"});
+    ASSERT_TRUE(ui->TabDesigner->setTab(1));
+    pick(ui->cmbJoinTables[0], "Customers");
+    pick(ui->cmbJoinTables[1], "Orders");
+    QTest::mouseClick(ui->cmdlockTables, Qt::LeftButton);
+    ASSERT_TRUE(ui->lstJoinFields[0]->hasFocus() || ui->cmdAddJoin->hasFocus());
+    const QString expected[2] = {QStringLiteral("Customers.CustomerID"), QStringLiteral("Orders.CustomerID")};
+    ASSERT_EQ(ui->lstJoinFields[0]->List(0), expected[0]);  // the first row of the From list
+    for (int i = 0; i < 2; ++i) {
+        ui::ListBox* l = ui->lstJoinFields[size_t(i)];
+        EXPECT_EQ(l->Text(), expected[i]);
+        ASSERT_EQ(l->selectedItems().size(), 1) << i;
+        EXPECT_EQ(l->selectedItems()[0]->text(), expected[i]);
+        EXPECT_EQ(l->toolTip(), expected[i]);
+    }
+    EXPECT_TRUE(ui->cmdAddJoin->isEnabled());
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "platform/ui/TabStrip.h"
 #include "platform/ui/TextBox.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTabBar>
@@ -184,6 +185,24 @@ TEST(Lists, SortedInsertItemDataAndMultiSelect)
     EXPECT_EQ(lst.SelCount(), 2);
     EXPECT_TRUE(lst.Selected(1));
     EXPECT_FALSE(lst.Selected(2));
+}
+
+// Taking the focus chooses nothing: a list without a chosen entry keeps ListIndex -1 and runs no
+// Click, and choosing its first entry from code then runs Click and shows it chosen.
+TEST(Lists, FocusChoosesNoEntry)
+{
+    Form f;
+    f.lst->setListIndex(-1);
+    QApplication::setActiveWindow(&f.w);
+    f.clicks = 0;
+    f.lst->setFocus();
+    ASSERT_TRUE(f.lst->hasFocus());
+    EXPECT_EQ(f.clicks, 0);
+    EXPECT_EQ(f.lst->ListIndex(), -1);
+    EXPECT_TRUE(f.lst->setListIndex(0).isOk());
+    EXPECT_EQ(f.clicks, 1);
+    EXPECT_TRUE(f.lst->Selected(0));
+    EXPECT_EQ(f.lst->Text(), QStringLiteral("a"));
 }
 
 TEST(ControlArrays, FoundByNameAndIndex)
