@@ -5,6 +5,7 @@
 #include "designer/panel/QueryPanel.h"
 #include "designer/sqlgen/SqlGenerator.h"
 #include "designer/window/frmDesigner.h"
+#include "platform/ui/CheckBox.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/TabStrip.h"
@@ -24,6 +25,12 @@ void SqlWindowTabs::connect()
     for (int i = 0; i < 5; ++i)
         QObject::connect(ui.optSQLCom[size_t(i)], &ui::OptionButton::Click, &form_, [this, i] { optSQLCom_Click(i); },
                          Qt::DirectConnection);
+    QObject::connect(ui.chkDistinct, &ui::CheckBox::Click, &form_, [this] { chkDistinct_Click(); }, Qt::DirectConnection);
+}
+
+void SqlWindowTabs::chkDistinct_Click()
+{
+    form_.runGenerator([](sqlgen::SqlViewState& v) { sqlgen::chkDistinct_Click(v); });
 }
 
 void SqlWindowTabs::TabSQL_Click(int PreviousTab)

@@ -7,9 +7,13 @@
 #include "core/TranslateAliasSQL.h"
 #include "designer/panel/QueryPanel.h"
 #include "designer/window/FieldSelectionTab.h"
+#include "platform/ui/CheckBox.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/data/Connection.h"
 #include "platform/ui/RichTextBox.h"
+#include "platform/ui/TabStrip.h"
+
+#include <QTest>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -84,6 +88,33 @@ TEST_F(QueryModifiedHost, SelectionTabsGiveTheSelectTextAndOneReportPerChange)
     ASSERT_EQ(modified.size(), beforeSelect + 1);
     EXPECT_EQ(modified.last(), oneLine(TranslateAliasSQL(ui.txtSQL->text(), QStringLiteral("SELECT"))));
     EXPECT_EQ(ui.TabSQL->Tab(), 0);
+}
+
+// Ticking Distinct rebuilds the SELECT text at once and tells the host once; unticking likewise.
+TEST_F(QueryModifiedHost, DistinctRebuildsTheSelectTextAndReportsOnce)
+{
+    connectBound();
+    window::frmDesigner* f = show();
+    ASSERT_NE(f, nullptr);
+    window::DesignerUi& ui = f->ui();
+    tvltest::chooseTables(*f, {QStringLiteral("Shippers")});
+    ASSERT_NO_FATAL_FAILURE(tvltest::chooseFields(ui, {"Shippers.CompanyName"}));
+    ASSERT_TRUE(ui.TabDesigner->setTab(3));
+    ASSERT_TRUE(ui.TabSQL->setTab(0));
+    const QString plain = QStringLiteral("SELECT Shippers.CompanyName\r\nFROM Shippers\r\n");
+    ASSERT_EQ(ui.txtSQL->text(), plain);
+    ASSERT_TRUE(ui.chkDistinct->isVisible());
+    const qsizetype before = modified.size();
+
+    QTest::mouseClick(ui.chkDistinct, Qt::LeftButton, {}, ui.chkDistinct->rect().center());
+    ASSERT_EQ(ui.chkDistinct->Value(), ui::vbChecked);
+    EXPECT_EQ(ui.txtSQL->text(), QStringLiteral("SELECT DISTINCT Shippers.CompanyName\r\nFROM Shippers\r\n"));
+    ASSERT_EQ(modified.size(), before + 1) << modified.join('|').toStdString();
+    EXPECT_EQ(modified.last(), oneLine(TranslateAliasSQL(ui.txtSQL->text(), QStringLiteral("SELECT"))));
+
+    QTest::mouseClick(ui.chkDistinct, Qt::LeftButton, {}, ui.chkDistinct->rect().center());
+    EXPECT_EQ(ui.txtSQL->text(), plain);
+    EXPECT_EQ(modified.size(), before + 2) << modified.join('|').toStdString();
 }
 
 TEST_F(QueryModifiedHost, JoinedTablesGiveTheJoinTextAndOneReportPerChange)
