@@ -129,6 +129,7 @@ void buildPanel(QWidget* page, DesignerUi& ui)
                                          QStringLiteral("Create View"));
     ui::setGeometryTwips(ui.cmdCreateView, 2160, 270, 675, 435);
     ui.cmdCreateView->setEnabled(false);
+    ui.cmdCreateView->hide();  // the designer offers no view creation: nothing shows it
 
     ui.fraTxt = makeControl<QGroupBox>(page, "fraTxt", -1, QStringLiteral(" Add Query Criteria "));
     placeOnTab(ui.fraTxt, 5970, 2700, 4485, 840);

@@ -144,8 +144,23 @@ TEST_F(DesignerHost, BoundLoadBuildsTheModelAndAppliesTheSettings)
     EXPECT_EQ(ui.TabSQL->Tab(), 0);
     EXPECT_EQ(G().gSavedSQL, ui.txtSQL->text());
     EXPECT_TRUE(G().gShowQueryResults);
-    EXPECT_FALSE(ui.cmdCreateView->isHidden());
+    EXPECT_TRUE(ui.cmdCreateView->isHidden());  // the designer offers no view creation
     EXPECT_EQ(f->size(), QSize(ui::twipsToPixelsX(10695, f), ui::twipsToPixelsY(7995, f)));
+}
+
+// The view button stays out of sight when the query gets its text and the button its enabling.
+TEST_F(DesignerHost, CreateViewButtonIsNeverShown)
+{
+    connectBound();
+    window::frmDesigner* f = show();
+    ASSERT_NE(f, nullptr);
+    window::DesignerUi& ui = f->ui();
+    ASSERT_TRUE(ui.lstPMWTableSelection->setListIndex(0).isOk());
+    ui.cmdPMWTableRight->click();
+    ASSERT_TRUE(ui.TabDesigner->setTab(3));
+    EXPECT_FALSE(ui.txtSQL->text().isEmpty());
+    EXPECT_TRUE(ui.cmdCreateView->isHidden());
+    EXPECT_FALSE(ui.cmdCreateView->isVisible());
 }
 
 TEST_F(DesignerHost, UnboundLoadHasNoResultsTabAndNoViewButton)
