@@ -81,6 +81,13 @@ QString UnquoteName(const QString& name, const QuoteChars& q)
     return inner;
 }
 
+QString FromClauseTables(const QString& fromClause)
+{
+    const QLatin1String word("FROM ");
+    if (!fromClause.startsWith(word, Qt::CaseInsensitive)) return fromClause;
+    return fromClause.mid(word.size());
+}
+
 QString QuoteLiteral(const QString& value)
 {
     QString text = value;

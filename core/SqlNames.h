@@ -41,6 +41,11 @@ QString QuoteName(const QString& name);  // with the thread's quoting characters
 // A name that is not wrapped comes back unchanged.
 QString UnquoteName(const QString& name, const QuoteChars& q);
 
+// The tables of a FROM text (the UPDATE head, the table an action statement names): the text
+// after its leading "FROM " (any letter case). Only that word goes, so a name that holds
+// "From " keeps it; a text without the word comes back unchanged.
+QString FromClauseTables(const QString& fromClause);
+
 // The literal-quoting function: 'text' with every apostrophe doubled.
 QString QuoteLiteral(const QString& value);
 

@@ -1,4 +1,5 @@
 // The full rebuild, the statement-kind switch, the SQL window's tabs and the action targets.
+#include "core/SqlNames.h"
 #include "core/clsField.h"
 #include "designer/sqlgen/GeneratorState.h"
 #include "designer/sqlgen/SqlGenerator.h"
@@ -130,11 +131,8 @@ void TabSQL_Click(SqlViewState& v, int previousTab)
     // Default heads and the texts of the page entered.
     switch (tab) {
     case skUpdate:
-        if (g.gUpdateHead.isEmpty()) {
-            QString tables = g.gFromClause;
-            tables.remove(QStringLiteral("FROM "), Qt::CaseInsensitive);
-            g.gUpdateHead = QStringLiteral("UPDATE ") + tables + QStringLiteral(" SET ");
-        }
+        if (g.gUpdateHead.isEmpty())
+            g.gUpdateHead = QStringLiteral("UPDATE ") + FromClauseTables(g.gFromClause) + QStringLiteral(" SET ");
         AssembleUpdateSQL(v);
         AssembleAppendSQL(v);
         AssembleDeleteSQL(v);

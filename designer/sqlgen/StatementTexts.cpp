@@ -40,9 +40,7 @@ QString SetValueText(const QString& value)
 
 QString UpdateHeadText(const QString& fromClause, const NamedCells& update)
 {
-    QString tables = fromClause;
-    tables.remove(QStringLiteral("FROM "), Qt::CaseInsensitive);
-    QString head = QStringLiteral("UPDATE ") + tables + QStringLiteral(" SET ");
+    QString head = QStringLiteral("UPDATE ") + FromClauseTables(fromClause) + QStringLiteral(" SET ");
     bool any = false;
     for (size_t c = 0; c < update.cells.size() && c < size_t(update.columns.size()); ++c) {
         if (!IsFilled(update.cells[c])) continue;

@@ -75,6 +75,21 @@ TEST(SqlNames, LiteralsDoubleApostrophes)
     EXPECT_EQ(QuoteLiteral(QStringLiteral("x' OR '1'='1")), QStringLiteral("'x'' OR ''1''=''1'"));
 }
 
+// The tables of a FROM text: its leading FROM word goes, in any letter case, and nothing else.
+TEST(SqlNames, FromClauseTablesDropsOnlyTheLeadingFromWord)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"FROM Orders, Customers", "Orders, Customers"},
+        {"from Orders", "Orders"},
+        {"FROM [Imports From Vendors]", "[Imports From Vendors]"},
+        {"FROM (a INNER JOIN [from x] ON a.id = [from x].id)", "(a INNER JOIN [from x] ON a.id = [from x].id)"},
+        {"", ""},
+        {"Orders", "Orders"},
+    };
+    for (const auto& [from, tables] : cases)
+        EXPECT_EQ(FromClauseTables(QString::fromUtf8(from)), QString::fromUtf8(tables)) << from;
+}
+
 namespace {
 
 struct QualifyCase {

@@ -33,6 +33,8 @@ TEST_F(StatementTexts, UpdateHead)
     EXPECT_EQ(UpdateHeadText(s("FROM Orders, Customers"), NamedCells{cells.columns, {}}), s("UPDATE Orders, Customers SET "));
     EXPECT_EQ(UpdateHeadText(QString(), NamedCells{}), s("UPDATE  SET "));
     EXPECT_EQ(UpdateHeadText(s("from Orders"), NamedCells{{s("Orders.Qty")}, {s("  ")}}), s("UPDATE Orders SET Orders.Qty=  "));
+    // Only the FROM word of the clause goes: a table whose name holds "From " keeps it.
+    EXPECT_EQ(UpdateHeadText(s("FROM [Imports From Vendors]"), NamedCells{}), s("UPDATE [Imports From Vendors] SET "));
 }
 
 TEST_F(StatementTexts, SetValueLosesOnlyALeadingEquals)
