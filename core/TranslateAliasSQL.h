@@ -62,9 +62,9 @@ QString TranslateAliasSQL(const QString& sql, const QString& kind, const AliasTr
 
 // Reads the model from the calling thread's shared state: the two alias maps (through clones
 // of their recordsets), the SELECT list, the calculated fields and the grouping rows, and the
-// quoting characters. A map or recordset that is missing or unreadable counts as empty. Like
-// the designer always did, it leaves the calculated-field and grouping recordsets on their
-// first row.
+// quoting characters. A map or recordset that is missing or unreadable counts as empty. It
+// leaves the calculated-field and grouping recordsets on their first row, where the designer's
+// next reader expects them.
 AliasTranslationModel AliasTranslationModelFromState();
 
 // The translation over the calling thread's shared state.

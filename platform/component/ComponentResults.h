@@ -1,6 +1,6 @@
 #pragma once
-// Result codes of the component entry points and the safety answers. They keep the platform's
-// numbers so that a host written against the original calling conventions reads them unchanged.
+// Result codes of the component entry points and the safety answers. Hosts test these numbers,
+// so they are fixed: each value below is part of the component's interface.
 #include <QtGlobal>
 
 namespace tvl::component {

@@ -1,6 +1,6 @@
 #pragma once
-// The data layer's numbers. They keep the values of the data-access platform the designer was
-// written against, because the designer stores and tests them (saved queries, language file).
+// The data layer's numbers. They are fixed, because the designer stores and tests them (saved
+// queries, language file) and hosts read them.
 namespace tvl {
 
 enum DataTypeEnum : int {

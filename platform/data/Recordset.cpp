@@ -671,7 +671,7 @@ void Recordset::RowWriter::setNull(int column)
     store_->setNull(column, row_);
 }
 
-// Lenient rows keep a Boolean field's numbers other than 0 and 1 (or -1, this platform's True).
+// Lenient rows keep a Boolean field's numbers other than 0 and 1 (or -1, which stored recordsets use for True).
 static bool isBoolNumber(double v) { return v == 0 || v == 1 || v == -1; }
 
 void Recordset::RowWriter::setInt(int column, qint64 v)

@@ -1,5 +1,5 @@
 #pragma once
-// The errors a recordset reports, with the platform's numbers and texts.
+// The errors a recordset reports, with their fixed numbers and texts.
 #include "DataTypes.h"
 #include "platform/runtime/Error.h"
 

@@ -1,14 +1,14 @@
 #pragma once
 // Errors travel as values: every fallible operation returns a Status (or a Result<T>).
 // Callers that follow the "skip a failing step and go on" rule simply ignore the Status;
-// callers that must stop check it. Nothing in the platform layers throws.
+// callers that must stop check it. Nothing under platform/ throws.
 #include <QString>
 #include <utility>
 
 namespace tvl {
 
 struct Error {
-    long number = 0;        // platform number (e.g. 3021) or a provider's own number
+    long number = 0;        // the system's error number (e.g. 3021) or a provider's own number
     QString source;         // the operation or component that failed
     QString description;    // never empty for a real error
 };

@@ -1,5 +1,5 @@
 #pragma once
-// Text helpers with the platform's conventions: positions are 1-based, 0 means "not found",
+// Text helpers with the designer's conventions: positions are 1-based, 0 means "not found",
 // and a comparison is either exact (Binary) or without regard to case (Text).
 #include <QString>
 
@@ -16,7 +16,7 @@ inline int InStr(const QString& text, const QString& find, Compare compare = Com
 int InStrRev(const QString& text, const QString& find, int start = -1, Compare compare = Compare::Binary);
 
 // Replaces up to `count` occurrences (-1: all) of `find`, scanning left to right from `start`.
-// As on the platform, the result is the text FROM `start` on: the part before it is dropped.
+// The result is the text FROM `start` on: the part before it is dropped.
 // An empty `find` or a `count` of 0 leaves the text (from `start`) unchanged.
 QString Replace(const QString& text, const QString& find, const QString& with, int start = 1, int count = -1,
                 Compare compare = Compare::Binary);
@@ -25,7 +25,7 @@ QString Left(const QString& text, int length);
 QString Right(const QString& text, int length);
 QString Mid(const QString& text, int start, int length = -1);  // start is 1-based; -1: to the end
 
-// The platform's trims remove blanks (spaces) only, not tabs or line breaks.
+// The trims remove blanks (spaces) only, not tabs or line breaks.
 QString LTrim(const QString& text);
 QString RTrim(const QString& text);
 QString Trim(const QString& text);

@@ -31,7 +31,7 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent)
 void ComboBox::connectEdit()
 {
     if (QLineEdit* e = lineEdit()) {
-        e->setCompleter(nullptr);  // the platform's combo completes nothing by itself
+        e->setCompleter(nullptr);  // a combo completes nothing by itself: typed text stays as typed
         connect(e, &QLineEdit::textEdited, this, [this] {
             if (quiet_ == 0)
                 emit Change();
@@ -59,7 +59,7 @@ void ComboBox::AddItem(const QString& text, int index)
         index = sorted_ ? sortedInsertPosition(count(), [this](int i) { return itemText(i); }, text) : count();
     insertItem(index, text);
     newIndex_ = index;
-    // Qt chooses the first entry of a non-editable combo by itself; the platform does not.
+    // Qt chooses the first entry of a non-editable combo by itself; a combo here starts with none.
     if (count() == 1 && shown.isEmpty())
         setCurrentIndex(-1);
     if (isEditable() && currentText() != shown)

@@ -4,8 +4,8 @@
 //
 // Filter is given as "description|pattern|description|pattern" (patterns of one entry separated by
 // ';'); FilterIndex is 1-based. Cancel is its own outcome: ShowOpen/ShowSave return
-// DialogOutcome::Cancelled and leave FileName and FileTitle as they were. Callers that followed the
-// platform's cancel error take kCancelError as that outcome's number.
+// DialogOutcome::Cancelled and leave FileName and FileTitle as they were. Callers that report a
+// cancel as an error use kCancelError as its number.
 //
 // The dialog itself is the file dialog service of the current thread, which tests replace with a
 // ScriptedFileDialog.

@@ -10,7 +10,7 @@ class QWidget;
 
 namespace tvl::ui {
 
-// Buttons, icons and default button, added together as the platform's style number.
+// Buttons, icons and default button, added together into one style number.
 inline constexpr int vbOKOnly = 0;
 inline constexpr int vbOKCancel = 1;
 inline constexpr int vbAbortRetryIgnore = 2;

@@ -1,5 +1,5 @@
 #pragma once
-// ODBC SQL data types mapped to the platform's type numbers, and how their values are fetched.
+// ODBC SQL data types mapped to the data layer's type numbers, and how their values are fetched.
 namespace tvl::odbc {
 
 int typeFromSql(int sqlType);  // DataTypeEnum

@@ -1,5 +1,5 @@
 #pragma once
-// SQLite declared column types (free text) mapped to the platform's type numbers, by the
+// SQLite declared column types (free text) mapped to the data layer's type numbers, by the
 // words the type holds, in the spirit of SQLite's own affinity rules.
 #include <QStringView>
 

@@ -18,7 +18,7 @@ struct TypeCase {
 
 class DeclaredTypes : public ::testing::TestWithParam<TypeCase> {};
 
-TEST_P(DeclaredTypes, MapToThePlatformsNumbers)
+TEST_P(DeclaredTypes, MapToTheDataLayersNumbers)
 {
     const sqlite::DeclaredType d = sqlite::mapDeclaredType(QString::fromUtf8(GetParam().declared));
     EXPECT_EQ(d.type, GetParam().type) << GetParam().declared;

@@ -238,7 +238,7 @@ struct ErrorCase {
 
 class RecordsetErrors : public ::testing::TestWithParam<ErrorCase> {};
 
-TEST_P(RecordsetErrors, FailsWithPlatformNumber)
+TEST_P(RecordsetErrors, FailsWithItsNumber)
 {
     RecordsetPtr rs = makeOpen(2);
     Status s = GetParam().action(*rs);

@@ -82,7 +82,7 @@ TEST(FormatDate, ShippedPatternsReadBack)
             const QString text = FormatDate(v, pattern);
             const auto back = tvl::ToDate(text);
             ASSERT_TRUE(back.has_value()) << pattern << " -> " << text.toStdString();
-            // dd/mm with a day of 12 or less reads in month/day order first, as the platform does.
+            // dd/mm with a day of 12 or less reads in month/day order first (ToDate's rule).
             if (QString(pattern).startsWith("dd/") && v.date().day() <= 12) continue;
             EXPECT_EQ(*back, v) << pattern << " -> " << text.toStdString();
         }

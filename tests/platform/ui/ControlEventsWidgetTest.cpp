@@ -1,4 +1,4 @@
-// The platform's event rules, one table: control kind x how the value changes -> Click count.
+// The controls' event rules, one table: control kind x how the value changes -> Click count.
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
@@ -119,7 +119,7 @@ const Row kRows[] = {
 
 class EventRules : public ::testing::TestWithParam<Row> {};
 
-TEST_P(EventRules, ClickRunsAsThePlatformDid)
+TEST_P(EventRules, ClickRunsAsTheRulesSay)
 {
     Form f;
     const Row& row = GetParam();

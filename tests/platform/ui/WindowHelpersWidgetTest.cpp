@@ -50,7 +50,7 @@ TEST(Hourglass, DoesNotStackAndTheGuardRestoresOnEveryExit)
     {
         HourglassGuard outer;
         { HourglassGuard inner; }
-        EXPECT_EQ(mousePointer(), vbDefault);  // "default" clears it, as the platform did
+        EXPECT_EQ(mousePointer(), vbDefault);  // "default" clears it
     }
     {
         HourglassGuard running;
