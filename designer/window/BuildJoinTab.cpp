@@ -73,7 +73,8 @@ void BuildJoinTab(QWidget* page, DesignerUi& ui)
     ui.fraJoins = makeControl<QGroupBox>(page, "fraJoins", -1, QStringLiteral(" Selected Table Joins "));
     placeOnTab(ui.fraJoins, 240, 4380, 10095, 2520);
     ui.dgrJoins = makeControl<ui::DataGrid>(ui.fraJoins, "dgrJoins");
-    ui::setGeometryTwips(ui.dgrJoins, 540, 300, 9030, 2100);
+    ui::setGeometryTwips(ui.dgrJoins, 120, 300, 9450, 2100);
+    ui.dgrJoins->setFitColumnsToContents(true);  // every table, join word and field shown whole
     ui.lstJoinCompare = makeControl<ui::ListBox>(ui.fraJoins, "lstJoinCompare");
     for (const char* op : {"=", ">", "<", "<>", ">=", "<="}) ui.lstJoinCompare->AddItem(QString::fromLatin1(op));
     ui::setGeometryTwips(ui.lstJoinCompare, 600, 600, 900, 1500);

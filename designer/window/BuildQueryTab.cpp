@@ -199,6 +199,7 @@ void buildSqlWindow(QWidget* page, DesignerUi& ui)
     placeOnSql(ui.txtSQLUpdate, 60, 390, 10035, 1395);
     ui.dgrEditSetUpdate = makeControl<ui::DataGrid>(updGrid, "dgrEditSetUpdate");
     placeOnSql(ui.dgrEditSetUpdate, 60, 390, 9525, 1395);
+    ui.dgrEditSetUpdate->setFitColumnsToContents(true);  // field names as captions, shown whole
     const char* hideTips[] = {"Hide Fields with no Criteria", "Show all Fields"};
     for (int i = 0; i < 2; ++i) {
         ui.cmdHideUpdateFields[size_t(i)] = makePictureButton(updGrid, "cmdHideUpdateFields", i,
@@ -234,6 +235,7 @@ void buildSqlWindow(QWidget* page, DesignerUi& ui)
     placeOnSql(ui.lstAppendFields, 60, 390, 2400, 660);
     ui.dgrAppend = makeControl<ui::DataGrid>(appMap, "dgrAppend");
     placeOnSql(ui.dgrAppend, 2520, 390, 7575, 1395);
+    ui.dgrAppend->setFitColumnsToContents(true);  // field names as captions, shown whole
 
     // 4 MAKE TABLE
     ui.lblMakeTable = makeControl<QLabel>(pages[4], "lblMakeTable", -1, QStringLiteral("MAKE Table:"));
@@ -256,6 +258,7 @@ void buildSqlWindow(QWidget* page, DesignerUi& ui)
     // 5 criteria grid
     ui.dgrSQL = makeControl<ui::DataGrid>(pages[5], "dgrSQL");
     placeOnSql(ui.dgrSQL, 90, 360, 9645, 1905);
+    ui.dgrSQL->setFitColumnsToContents(true);  // field names as captions, shown whole
     const char* gridTips[] = {"Hide Fields with no Criteria", "Show all Fields"};
     for (int i = 0; i < 2; ++i) {
         ui.cmdHideFields[size_t(i)] = makePictureButton(pages[5], "cmdHideFields", i,

@@ -31,7 +31,44 @@ DataGrid::DataGrid(QWidget* parent)
             resetColumns();
     });
     connect(selection_, &QItemSelectionModel::currentChanged, this, &DataGrid::onCurrentChanged, Qt::DirectConnection);
+    // A fitting grid follows every change of what its columns show.
+    auto refit = [this] { fitColumns(); };
+    connect(model_, &QAbstractItemModel::modelReset, this, refit);
+    connect(model_, &QAbstractItemModel::dataChanged, this, refit);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, refit);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, refit);
+    connect(model_, &QAbstractItemModel::layoutChanged, this, refit);
+    connect(model_, &QAbstractItemModel::headerDataChanged, this, refit);
     addSplit();
+}
+
+void DataGrid::setFitColumnsToContents(bool fit)
+{
+    fit_ = fit;
+    if (fit_)
+        fitColumns();
+    else
+        for (QTableView* p : panes_)
+            applyColumns(p);
+}
+
+void DataGrid::fitColumns()
+{
+    if (!fit_ || panes_.empty())
+        return;
+    QTableView* pane = panes_.front();
+    const int rows = std::min(model_->rowCount(), kFitRows);
+    const int buttonWidth = pane->verticalHeader()->defaultSectionSize();  // the button is square
+    for (int c = 0; c < int(columns_.size()); ++c) {
+        if (!columns_[size_t(c)].visible)
+            continue;
+        int width = pane->horizontalHeader()->sectionSizeHint(c);
+        const int extra = columns_[size_t(c)].button ? buttonWidth : 0;
+        for (int r = 0; r < rows; ++r)
+            width = std::max(width, pane->sizeHintForIndex(model_->index(r, c)).width() + extra);
+        for (QTableView* p : panes_)
+            p->setColumnWidth(c, width);
+    }
 }
 
 QTableView* DataGrid::addSplit()
@@ -74,6 +111,7 @@ QTableView* DataGrid::addSplit()
         pane->verticalScrollBar()->setValue(panes_.front()->verticalScrollBar()->value());
     panes_.push_back(pane);
     applyColumns(pane);
+    fitColumns();
     return pane;
 }
 
@@ -115,6 +153,7 @@ void DataGrid::resetColumns()
     columns_.assign(size_t(model_->columnCount()), Column());
     for (QTableView* p : panes_)
         applyColumns(p);
+    fitColumns();
 }
 
 void DataGrid::applyColumns(QTableView* pane) const
@@ -122,7 +161,7 @@ void DataGrid::applyColumns(QTableView* pane) const
     pane->setWordWrap(std::any_of(columns_.begin(), columns_.end(), [](const Column& c) { return c.wrap; }));
     for (int c = 0; c < int(columns_.size()); ++c) {
         pane->setColumnHidden(c, !columns_[size_t(c)].visible);
-        if (columns_[size_t(c)].widthPx >= 0)
+        if (columns_[size_t(c)].widthPx >= 0 && !fit_)
             pane->setColumnWidth(c, columns_[size_t(c)].widthPx);
     }
 }
@@ -139,6 +178,7 @@ void DataGrid::setColumnVisible(int col, bool visible)
     columns_[size_t(col)].visible = visible;
     for (QTableView* p : panes_)
         p->setColumnHidden(col, !visible);
+    fitColumns();
 }
 
 int DataGrid::ColumnWidth(int col) const
@@ -153,6 +193,8 @@ void DataGrid::setColumnWidth(int col, int twips)
     if (col < 0 || col >= int(columns_.size()) || twips < 0)
         return;
     columns_[size_t(col)].widthPx = twipsToPixelsX(twips, this);
+    if (fit_)
+        return;
     for (QTableView* p : panes_)
         p->setColumnWidth(col, columns_[size_t(col)].widthPx);
 }
@@ -167,6 +209,7 @@ void DataGrid::setColumnButton(int col, bool button)
     if (col < 0 || col >= int(columns_.size()))
         return;
     columns_[size_t(col)].button = button;
+    fitColumns();
     for (QTableView* p : panes_)
         p->viewport()->update();
 }

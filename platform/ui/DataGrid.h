@@ -15,6 +15,10 @@
 //   Delete key remove the current record.
 // - Splits: one or more panes side by side over the same rows, scrolling together; the last pane
 //   cannot be removed. Column settings apply to every pane.
+// - FitColumnsToContents: each visible column is as wide as its caption and its widest cell text
+//   (of the first kFitRows rows; a cell button adds its width), and follows every change of
+//   rows, cells and captions; widths set with setColumnWidth apply only while it is off. The
+//   grid scrolls sideways where the columns pass its width. For grids of a few rows.
 // - After the owner changes the recordset's Filter, Sort or rows, it calls ReBind().
 // - setColumnValue() writes a cell of the current row from code (a handler putting back or
 //   rewriting a typed text): it updates the record and runs no column-update events.
@@ -51,6 +55,10 @@ public:
     void setAllowUpdate(bool allow) { model_->setAllowUpdate(allow); }
     bool AllowDelete() const { return allowDelete_; }
     void setAllowDelete(bool allow) { allowDelete_ = allow; }
+
+    static constexpr int kFitRows = 200;
+    bool FitColumnsToContents() const { return fit_; }
+    void setFitColumnsToContents(bool fit);
 
     int ColumnCount() const { return model_->columnCount(); }
     bool ColumnVisible(int col) const;
@@ -103,6 +111,7 @@ private:
     };
     void resetColumns();
     void applyColumns(QTableView* pane) const;
+    void fitColumns();
     void onCurrentChanged();
 
     RecordsetModel* model_;
@@ -111,6 +120,7 @@ private:
     std::vector<QTableView*> panes_;
     std::vector<Column> columns_;
     bool allowDelete_ = false;
+    bool fit_ = false;
     bool syncingScroll_ = false;
 };
 

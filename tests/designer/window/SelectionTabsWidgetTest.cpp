@@ -2,6 +2,7 @@
 // and operator, operators changed in the joins grid, joins removed, output fields picked and
 // ordered; the join text, the FROM text and the tab enabling that follow; names with blanks.
 #include "DesignerFixture.h"
+#include "GridAssertions.h"
 #include "SqlWindowHelpers.h"
 
 #include "designer/window/DesignerFormState.h"
@@ -461,6 +462,22 @@ TEST_F(SelectionTabs, LockShowsTheMatchedFieldsChosenAlsoInTheFirstRow)
         EXPECT_EQ(l->toolTip(), expected[i]);
     }
     EXPECT_TRUE(ui->cmdAddJoin->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+// Two joins in the grid: every table, join word and field is shown whole.
+TEST_F(SelectionTabs, JoinsGridShowsEveryCellWhole)
+{
+    open([this] { ctl->setTVLJoinTypesSupported(control::Tarvellv3::jtInnerOuterAndFullOuterJoin); });
+    selectTables({"Customers", "Orders", "Employees"});
+    join("Customers", "Orders", ">=", {{}});
+    join("Orders", "Employees", "=", {{}});
+    ASSERT_EQ(G().rsJoins()->RecordCount(), 2);
+    EXPECT_EQ(joinRow(1), QStringLiteral("|INNER JOIN|Employees ON|Orders.EmployeeID|=|Employees.EmployeeID"));
+    EXPECT_TRUE(tvltest::showsWhole(*ui->dgrJoins));
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // statement tab shown and selected, its text in its box, coloured, and Execute by the tab's rule.
 #include "tests/designer/window/DesignerFixture.h"
 #include "tests/designer/window/SqlWindowHelpers.h"
+#include "GridAssertions.h"
 
+#include "designer/panel/QueryPanel.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/RichTextBox.h"
@@ -89,6 +91,22 @@ TEST_F(ShippersOnSqlTab, CriteriaTabLeftForSelectRebindsTheGridAndEnablesExecute
     ui.TabSQL->setTab(0);
     EXPECT_TRUE(ui.cmdRunQuery[0]->isEnabled());
     EXPECT_EQ(ui.dgrSQL->DataSource(), G().rsWhere());
+}
+
+// The criteria grid names its columns by qualified field names: shown whole, also with a long
+// criterion in a cell.
+TEST_F(ShippersOnSqlTab, FieldGridsShowTheirCaptionsAndCellsWhole)
+{
+    window::DesignerUi& ui = f->ui();
+    ui.TabSQL->setTab(5);
+    ASSERT_GE(ui.dgrSQL->ColumnCount(), 3);
+    EXPECT_TRUE(tvltest::showsWhole(*ui.dgrSQL));
+    const RecordsetPtr where = G().rsWhere();
+    ASSERT_TRUE(where->AddNew().isOk());
+    ASSERT_TRUE(where->SetValue(1, QStringLiteral("LIKE 'Federal Shipping and Speedy Express%'")).isOk());
+    ASSERT_TRUE(where->Update().isOk());
+    f->panel().BindCriteriaGrid();
+    EXPECT_TRUE(tvltest::showsWhole(*ui.dgrSQL));
 }
 
 }  // namespace

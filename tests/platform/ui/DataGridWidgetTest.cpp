@@ -1,3 +1,4 @@
+#include "GridAssertions.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Twips.h"
 
@@ -5,6 +6,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -321,3 +323,38 @@ TEST(DataGrid, SplitsShareRowsAndTheLastOneStays)
 }
 
 }  // namespace
+
+using tvltest::showsWhole;
+
+// A fitting grid sizes each column to its caption and cells, follows edits, captions and new
+// rows, and scrolls sideways when the columns pass its width.
+TEST(DataGrid, FitColumnsToContents)
+{
+    Shown s;
+    DataGrid& g = s.grid;
+    g.setColumnCaption(0, QStringLiteral("A caption much longer than any identifier"));
+    g.setColumnWidth(1, 300);  // narrower than the names
+    EXPECT_FALSE(showsWhole(g));
+    g.setFitColumnsToContents(true);
+    EXPECT_TRUE(showsWhole(g));
+    EXPECT_GT(s.pane()->columnWidth(1), twipsToPixelsX(300, &g));
+
+    g.setCurrentCell(1, 1);
+    ASSERT_TRUE(g.setColumnValue(1, QStringLiteral("Maximilian")).isOk());
+    EXPECT_TRUE(showsWhole(g));
+    g.setColumnButton(2, true);
+    EXPECT_TRUE(showsWhole(g));
+    g.setColumnCaption(2, QStringLiteral("Another caption that is long enough to pass the width"));
+    EXPECT_TRUE(showsWhole(g));
+    s.rs->AddNew();
+    ASSERT_TRUE(s.rs->SetValue(1, QStringLiteral("Wilhelmina")).isOk());
+    ASSERT_TRUE(s.rs->Update().isOk());
+    ASSERT_TRUE(g.ReBind().isOk());
+    EXPECT_TRUE(showsWhole(g));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(s.pane()->horizontalScrollBar()->maximum() > 0);
+
+    // Binding another recordset fits its columns too.
+    ASSERT_TRUE(g.setDataSource(people()).isOk());
+    EXPECT_TRUE(showsWhole(g));
+}
