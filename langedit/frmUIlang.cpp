@@ -109,9 +109,24 @@ void frmUIlang::optUIMsg_Click(int Index)
     }
 }
 
+void frmUIlang::commitPendingEdit()
+{
+    // A cell's editor is a child of its view's viewport; the view writes what the delegate commits
+    // (and ignores a widget that edits none of its cells).
+    for (int i = 0; i < ui_.dgrLang->Splits(); ++i) {
+        QTableView* pane = ui_.dgrLang->split(i);
+        for (QWidget* editor : pane->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!editor->isVisible()) continue;
+            emit pane->itemDelegate()->commitData(editor);
+            emit pane->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
+}
+
 bool frmUIlang::SaveDatFile()
 {
     if (doc_.mDatFile.isEmpty()) return true;
+    commitPendingEdit();
     const Status saved = doc_.Save();
     // The save showed every row; the chosen view selects them again, also after a failure.
     optUIMsg_Click(ui_.optUIMsg[0]->Value() ? kUITextView : kMessagesView);
@@ -128,6 +143,7 @@ bool frmUIlang::SaveDatFile()
 
 bool frmUIlang::MayLeaveFile()
 {
+    commitPendingEdit();
     if (doc_.mSaved) return true;
     const int answer = ui::MsgBox(QStringLiteral("Do you want to save any changes before exiting?"),
                                   ui::vbYesNoCancel | ui::vbQuestion | ui::vbDefaultButton1,

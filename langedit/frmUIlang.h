@@ -55,6 +55,9 @@ private:
     // Yes and a successful save, or No).
     bool MayLeaveFile();
     void setGridRowHeight(int twips);
+    // Writes a cell edit still open in the grid (the close box takes no focus from it), so that it
+    // counts as an edit before the file is saved or left.
+    void commitPendingEdit();
 
     LangEditUi ui_;
     LanguageDocument doc_;

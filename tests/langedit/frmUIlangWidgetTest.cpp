@@ -358,3 +358,26 @@ TEST_F(LangEdit, AShorterRecordsetEndsTheViewQuietlyOneWithoutTypeShowsTheError)
         EXPECT_FALSE(grid().ColumnLocked(3));
     }
 }
+
+// The close box takes no focus from a cell being typed in: the typed text still counts as an edit.
+TEST_F(LangEdit, TextStillBeingTypedInACellIsAskedAboutAtTheCloseBox)
+{
+    load(path);
+    form->show();
+    const int row = tvltest::gridRowOf(grid(), 4, kBuildQueryTab);
+    ASSERT_GE(row, 0);
+    QTableView* pane = grid().split(0);
+    grid().setCurrentCell(row, 7);
+    pane->edit(grid().model()->index(row, 7));
+    auto* editor = pane->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("Abfrage"));
+    ASSERT_TRUE(form->document().mSaved);
+
+    msg.answer(ui::vbYes);
+    form->close();
+    ASSERT_GE(msg.asked().size(), 1u);
+    EXPECT_EQ(msg.asked()[0].prompt, kQuestion);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(valueInFile(path, QStringLiteral("UI_Item='") + kBuildQueryTab + "'", 7), QStringLiteral("Abfrage"));
+}
