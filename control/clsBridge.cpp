@@ -11,7 +11,7 @@ QString oneLine(QString text) { return text.replace(QStringLiteral("\r\n"), QStr
 
 void closeQuietly(RecordsetPtr& rs)
 {
-    if (rs && rs->State() != adStateClosed) rs->Close();  // a failing close is skipped
+    if (rs && rs->State() != adStateClosed) (void)rs->Close();  // a failing close is skipped
     rs.reset();
 }
 
@@ -47,7 +47,7 @@ void clsBridge::PassSQLandResultRecordset(qint32 QueryErrorNumber, const QString
             mResults = clone.value();
             // A fresh clone stands on its first record; one step back puts it before it.
             // On an empty clone the move fails and is skipped.
-            mResults->MovePrevious();
+            (void)mResults->MovePrevious();
         }
     }
     raiseQueryComplete();

@@ -183,7 +183,7 @@ Status clsMakeConnection::FillTablesFromSchema(qint32 TableTypes, bool RemoveSys
         return Status(data_errors::kNoCurrentRecord, QStringLiteral("Recordset.MoveFirst"),
                       QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
     const std::shared_ptr<clsTable> tables = g.gTables();
-    for (; !rs->EOF(); rs->MoveNext()) {
+    for (; !rs->EOF(); (void)rs->MoveNext()) {  // a step from a current record cannot fail
         bool byNameOnly = false;
         if (!rowSelected(text(rs, QStringLiteral("Table_Type")), TableTypes, RemoveSystemTables, byNameOnly))
             continue;

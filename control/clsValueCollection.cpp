@@ -6,7 +6,7 @@ clsValueCollection::clsValueCollection(QObject* parent) : QObject(parent) {}
 
 QVariant clsValueCollection::AddValue(const QVariant& Value)
 {
-    mValues.Add(Value);
+    (void)mValues.Add(Value);  // without a key an Add cannot fail
     return QVariant();
 }
 

@@ -75,7 +75,7 @@ void makeLarge(const QString& path)
                "INSERT INTO big WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 1000000) "
                "SELECT i, i % 977, (i % 10007) / 7.0, i / 3.0, 'name ' || (i % 5003), 'note text number ' || i, "
                "date('2000-01-01', '+' || (i % 9000) || ' days'), (i % 100000) / 100.0, i % 2, printf('C%06d', i % 999999) FROM s"));
-    c->Close();
+    (void)c->Close();
     QFile::rename(path + QStringLiteral(".tmp"), path);
 }
 
@@ -93,7 +93,7 @@ void makeCatalog(const QString& path)
         run(c, QStringLiteral("CREATE TABLE table_%1 (%2)").arg(t).arg(cols.join(QStringLiteral(", "))));
     }
     run(c, QStringLiteral("COMMIT"));
-    c->Close();
+    (void)c->Close();
     QFile::rename(path + QStringLiteral(".tmp"), path);
 }
 
@@ -160,7 +160,7 @@ void cancelLatency(const QString& dir)
     for (int i = 0; i < 5; ++i) {
         RecordsetPtr rs = Recordset::create();
         // A statement that runs for minutes: a sort of a self-join.
-        rs->Open(QStringLiteral("SELECT count(*) FROM big a JOIN big b ON a.qty = b.qty"), c, adOpenStatic, adLockReadOnly,
+        (void)rs->Open(QStringLiteral("SELECT count(*) FROM big a JOIN big b ON a.qty = b.qty"), c, adOpenStatic, adLockReadOnly,
                  adCmdText | adAsyncExecute);
         const double cpu0 = threadCpuMs();
         QElapsedTimer wall;
@@ -172,7 +172,7 @@ void cancelLatency(const QString& dir)
         waitWall += wall.nsecsElapsed() / 1e6;
         QElapsedTimer t;
         t.start();
-        rs->Cancel();
+        (void)rs->Cancel();
         while (rs->State() == adStateExecuting)
             QThread::usleep(100);
         latencies.push_back(t.nsecsElapsed() / 1e6);
@@ -221,7 +221,7 @@ void catalog(const QString& dir)
         QElapsedTimer t;
         t.start();
         for (int k = 0; k < 5000; ++k)
-            c->OpenSchema(adSchemaColumns, {QVariant(), QVariant(), QStringLiteral("table_%1").arg(k)});
+            (void)c->OpenSchema(adSchemaColumns, {QVariant(), QVariant(), QStringLiteral("table_%1").arg(k)});
         std::printf("  5,000 per-table column look-ups, native: %.0f ms, %ld provider calls\n", t.nsecsElapsed() / 1e6,
                     c->ProviderCalls() - calls0);
     }
@@ -244,9 +244,9 @@ void catalog(const QString& dir)
         const long calls0 = c->ProviderCalls();
         QElapsedTimer t;
         t.start();
-        c->OpenSchema(adSchemaTables);
+        (void)c->OpenSchema(adSchemaTables);
         for (int k = 0; k < tablesWanted; ++k)
-            c->OpenSchema(adSchemaColumns, {QVariant(), QVariant(), QStringLiteral("table_%1").arg(k)});
+            (void)c->OpenSchema(adSchemaColumns, {QVariant(), QVariant(), QStringLiteral("table_%1").arg(k)});
         std::printf("  ODBC: table list + columns of %d tables: %.0f ms, %ld provider calls\n", tablesWanted,
                     t.nsecsElapsed() / 1e6, c->ProviderCalls() - calls0);
     }

@@ -88,17 +88,17 @@ int main(int argc, char** argv)
     std::printf("rows: %d, fields: 10 (integer, 3 text, small int, 2 double, boolean, date, memo with Nulls)\n", rows);
 
     RecordsetPtr rs = Recordset::create();
-    rs->AppendField("Id", adInteger);
-    rs->AppendField("Name", adVarChar, 50);
-    rs->AppendField("City", adVarChar, 30);
-    rs->AppendField("Qty", adSmallInt);
-    rs->AppendField("Price", adDouble);
-    rs->AppendField("Amount", adDouble);
-    rs->AppendField("Active", adBoolean);
-    rs->AppendField("Created", adDate);
-    rs->AppendField("Code", adVarChar, 10);
-    rs->AppendField("Notes", adVarChar, 0);
-    rs->Open();
+    (void)rs->AppendField("Id", adInteger);
+    (void)rs->AppendField("Name", adVarChar, 50);
+    (void)rs->AppendField("City", adVarChar, 30);
+    (void)rs->AppendField("Qty", adSmallInt);
+    (void)rs->AppendField("Price", adDouble);
+    (void)rs->AppendField("Amount", adDouble);
+    (void)rs->AppendField("Active", adBoolean);
+    (void)rs->AppendField("Created", adDate);
+    (void)rs->AppendField("Code", adVarChar, 10);
+    (void)rs->AppendField("Notes", adVarChar, 0);
+    (void)rs->Open();
 
     // Generate the data first, so the fill time and memory are the recordset's alone.
     std::mt19937 rng(42);
@@ -113,18 +113,18 @@ int main(int argc, char** argv)
     const long rssBefore = rssBytes();
     auto t0 = std::chrono::steady_clock::now();
     for (const Row& r : data) {
-        rs->AddNew();
-        rs->SetValue(0, r.id);
-        rs->SetValue(1, r.name);
-        rs->SetValue(2, r.city);
-        rs->SetValue(3, r.qty);
-        rs->SetValue(4, r.price);
-        rs->SetValue(5, r.amount);
-        rs->SetValue(6, r.active);
-        rs->SetValue(7, r.created);
-        rs->SetValue(8, r.code);
-        rs->SetValue(9, r.notes);
-        rs->Update();
+        (void)rs->AddNew();
+        (void)rs->SetValue(0, r.id);
+        (void)rs->SetValue(1, r.name);
+        (void)rs->SetValue(2, r.city);
+        (void)rs->SetValue(3, r.qty);
+        (void)rs->SetValue(4, r.price);
+        (void)rs->SetValue(5, r.amount);
+        (void)rs->SetValue(6, r.active);
+        (void)rs->SetValue(7, r.created);
+        (void)rs->SetValue(8, r.code);
+        (void)rs->SetValue(9, r.notes);
+        (void)rs->Update();
     }
     const double fill = seconds(t0);
     const long rssDelta = rssBytes() - rssBefore;
@@ -153,22 +153,22 @@ int main(int argc, char** argv)
                 open.isOk() ? "" : qPrintable(open.description()));
 
     t0 = std::chrono::steady_clock::now();
-    rs->SetSort("Name");
+    (void)rs->SetSort("Name");
     std::printf("Sort on a text field (Name, mostly distinct): %.3f s\n", seconds(t0));
     t0 = std::chrono::steady_clock::now();
-    rs->SetSort("City DESC, Id");
+    (void)rs->SetSort("City DESC, Id");
     std::printf("Sort on text + integer (City DESC, Id):       %.3f s\n", seconds(t0));
     t0 = std::chrono::steady_clock::now();
-    rs->SetSort("");
-    rs->SetFilter("City = 'Paris'");
+    (void)rs->SetSort("");
+    (void)rs->SetFilter("City = 'Paris'");
     std::printf("Filter City = 'Paris':                        %.3f s, %ld rows\n", seconds(t0), rs->RecordCount());
     t0 = std::chrono::steady_clock::now();
-    rs->SetFilter("(Name LIKE 'Customer 12*' OR Qty = 7) AND Active = True");
+    (void)rs->SetFilter("(Name LIKE 'Customer 12*' OR Qty = 7) AND Active = True");
     std::printf("Filter with LIKE, OR, AND:                    %.3f s, %ld rows\n", seconds(t0), rs->RecordCount());
     t0 = std::chrono::steady_clock::now();
-    rs->SetFilter("");
-    rs->MoveFirst();
-    rs->Find("Code = 'ZZZZZZZZ'");
+    (void)rs->SetFilter("");
+    (void)rs->MoveFirst();
+    (void)rs->Find("Code = 'ZZZZZZZZ'");
     std::printf("Find through all rows:                        %.3f s\n", seconds(t0));
     return 0;
 }

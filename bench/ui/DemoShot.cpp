@@ -56,19 +56,19 @@ int main(int argc, char** argv)
 
     // Criteria page: the grid over a small recordset, with a cell button.
     RecordsetPtr rs = Recordset::create();
-    rs->AppendField("Customers.City", adVarChar, 30);
-    rs->AppendField("Orders.Freight", adVarChar, 30);
-    rs->Open();
+    (void)rs->AppendField("Customers.City", adVarChar, 30);
+    (void)rs->AppendField("Orders.Freight", adVarChar, 30);
+    (void)rs->Open();
     for (auto [a, b] : {std::pair{"= 'Berlin'", "> 10"}, std::pair{"LIKE 'B%'", ""}, std::pair{"", "< 100"}}) {
-        rs->AddNew();
-        rs->SetValue(0, QString::fromLatin1(a));
+        (void)rs->AddNew();
+        (void)rs->SetValue(0, QString::fromLatin1(a));
         if (*b)
-            rs->SetValue(1, QString::fromLatin1(b));
-        rs->Update();
+            (void)rs->SetValue(1, QString::fromLatin1(b));
+        (void)rs->Update();
     }
     auto* grid = new DataGrid;
     setControlName(grid, "dgrCriteria");
-    grid->setDataSource(rs);
+    (void)grid->setDataSource(rs);
     grid->setAllowAddNew(true);
     grid->setColumnWidth(0, 2400);
     grid->setColumnWidth(1, 2400);
@@ -83,7 +83,7 @@ int main(int argc, char** argv)
     auto* fields = new ListBox;
     setControlName(fields, "lstSelectedFields");
     fields->AddItems({"Customers.City", "Orders.OrderID", "Orders.Freight"});
-    fields->setListIndex(1);
+    (void)fields->setListIndex(1);
     fields->setFixedHeight(twipsToPixelsY(900, fields));
     row->addWidget(fields);
 
@@ -105,7 +105,7 @@ int main(int argc, char** argv)
     table->setLocked(true);
     table->setSorted(true);
     table->AddItems({"", "Orders", "Customers", "Employees"});
-    table->setListIndex(1);
+    (void)table->setListIndex(1);
     side->addWidget(table);
     auto* distinct = new CheckBox("  Distinct :");
     setControlName(distinct, "chkDistinct");
@@ -121,7 +121,7 @@ int main(int argc, char** argv)
 
     auto* progress = new ProgressBar;
     setControlName(progress, "prgbTVL");
-    progress->setValue(40);
+    (void)progress->setValue(40);
     top->addWidget(progress);
     auto* status = new StatusBar;
     setControlName(status, "stbTVL");

@@ -22,11 +22,11 @@ RecordsetPtr makeRows(long n)
     if (rs)
         return rs;
     rs = Recordset::create();
-    rs->AppendField("ID", adInteger);
-    rs->AppendField("Name", adVarChar, 50);
-    rs->AppendField("Amount", adDouble);
-    rs->AppendField("City", adVarChar, 30);
-    rs->OpenEmpty();
+    (void)rs->AppendField("ID", adInteger);
+    (void)rs->AppendField("Name", adVarChar, 50);
+    (void)rs->AppendField("Amount", adDouble);
+    (void)rs->AppendField("City", adVarChar, 30);
+    (void)rs->OpenEmpty();
     Recordset::RowWriter w(*rs);
     static const char* cities[] = {"Berlin", "Lisbon", "Oslo", "Quito"};
     for (long i = 0; i < n; ++i) {
@@ -34,7 +34,7 @@ RecordsetPtr makeRows(long n)
         w.setText(1, QStringLiteral("Customer %1").arg(i));
         w.setDouble(2, double(i % 1000) / 10.0);
         w.setText(3, QString::fromLatin1(cities[i % 4]));
-        w.endRow();
+        (void)w.endRow();
     }
     rs->MarkOpen(true);
     return rs;
@@ -46,11 +46,11 @@ void BM_BindAndFirstPaint(benchmark::State& state)
     tvl::ui::DataGrid grid;
     grid.resize(800, 600);
     for (auto _ : state) {
-        grid.setDataSource(rs);
+        (void)grid.setDataSource(rs);
         const QPixmap screen = grid.grab();  // lays out and paints every visible cell
         benchmark::DoNotOptimize(screen.cacheKey());
         state.PauseTiming();
-        grid.setDataSource(nullptr);
+        (void)grid.setDataSource(nullptr);
         state.ResumeTiming();
     }
     state.counters["rows"] = double(rs->RecordCount());
@@ -62,10 +62,10 @@ void BM_ModelBind(benchmark::State& state)
     const RecordsetPtr rs = makeRows(long(state.range(0)));
     tvl::ui::RecordsetModel model;
     for (auto _ : state) {
-        model.setRecordset(rs);
+        (void)model.setRecordset(rs);
         benchmark::DoNotOptimize(model.data(model.index(0, 1)));
         state.PauseTiming();
-        model.setRecordset(nullptr);
+        (void)model.setRecordset(nullptr);
         state.ResumeTiming();
     }
 }

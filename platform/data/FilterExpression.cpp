@@ -215,15 +215,18 @@ public:
         auto node = parseOr();
         if (failed_.failed()) return failed_;
         skipBlanks();
-        if (at_ < s_.size()) return syntax(QStringLiteral("unexpected text at position %1").arg(at_ + 1));
+        if (at_ < s_.size()) {
+            syntax(QStringLiteral("unexpected text at position %1").arg(at_ + 1));
+            return failed_;
+        }
         return node;
     }
 
 private:
-    Status syntax(const QString& what)
+    // Records the first syntax error; the parse unwinds and parseAll() returns it.
+    void syntax(const QString& what)
     {
         if (!failed_.failed()) failed_ = badArguments("Filter", QStringLiteral("Criteria: %1.").arg(what));
-        return failed_;
     }
 
     void skipBlanks()

@@ -46,7 +46,7 @@ Status Provider::fill(Recordset& target, const QString& sql, const StatementSett
     if (!pending.value()->hasRows())
         return st;
     if (st.failed()) {
-        target.Close();
+        (void)target.Close();  // the statement's error is the one reported
         return st;
     }
     target.SetSource(sql);

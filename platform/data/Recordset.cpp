@@ -130,7 +130,8 @@ void Recordset::SetState(int state)
 {
     if (state == adStateClosed && state_.load() != adStateClosed) {
         auto fresh = std::make_shared<RecordsetStore>();
-        for (int c = 0; c < store_->fieldCount(); ++c) fresh->appendField(store_->field(c));
+        for (int c = 0; c < store_->fieldCount(); ++c)
+            (void)fresh->appendField(store_->field(c));  // the names were already distinct
         store_ = std::move(fresh);
         resetView();
         updatable_ = false;

@@ -36,16 +36,41 @@ bool matches(const QVariant& restriction, const QVariant& value, Qt::CaseSensiti
     return have.compare(wanted, cs) == 0;
 }
 
-Result<RecordsetPtr> tablesRowset(const std::vector<TableRow>& rows, const Restrictions& r, Qt::CaseSensitivity cs)
+namespace {
+
+struct RowsetField {
+    const char* name;
+    int type;
+    long definedSize;
+    int attributes;
+};
+
+// An open, empty rowset with the given fields, ready for a RowWriter.
+Result<RecordsetPtr> emptyRowset(std::initializer_list<RowsetField> fields)
 {
     RecordsetPtr rs = Recordset::create();
-    rs->AppendField(QStringLiteral("TABLE_CATALOG"), adVarWChar, 128, adFldIsNullable | adFldMayBeNull);
-    rs->AppendField(QStringLiteral("TABLE_SCHEMA"), adVarWChar, 128, adFldIsNullable | adFldMayBeNull);
-    rs->AppendField(QStringLiteral("TABLE_NAME"), adVarWChar, 0);
-    rs->AppendField(QStringLiteral("TABLE_TYPE"), adVarWChar, 32);
-    rs->AppendField(QStringLiteral("DESCRIPTION"), adVarWChar, 0, adFldIsNullable | adFldMayBeNull);
+    for (const RowsetField& f : fields) {
+        if (Status st = rs->AppendField(QLatin1String(f.name), f.type, f.definedSize, f.attributes); st.failed())
+            return st;
+    }
     if (Status st = rs->OpenEmpty(); st.failed())
         return st;
+    return rs;
+}
+
+}  // namespace
+
+Result<RecordsetPtr> tablesRowset(const std::vector<TableRow>& rows, const Restrictions& r, Qt::CaseSensitivity cs)
+{
+    const int nullable = adFldIsNullable | adFldMayBeNull;
+    Result<RecordsetPtr> opened = emptyRowset({{"TABLE_CATALOG", adVarWChar, 128, nullable},
+                                               {"TABLE_SCHEMA", adVarWChar, 128, nullable},
+                                               {"TABLE_NAME", adVarWChar, 0, adFldUnspecified},
+                                               {"TABLE_TYPE", adVarWChar, 32, adFldUnspecified},
+                                               {"DESCRIPTION", adVarWChar, 0, nullable}});
+    if (!opened)
+        return opened;
+    RecordsetPtr rs = opened.value();
     Recordset::RowWriter w(*rs);
     for (const TableRow& row : rows) {
         if (!matches(r.catalog, row.catalog, cs) || !matches(r.schema, row.schema, cs) ||
@@ -66,22 +91,22 @@ Result<RecordsetPtr> tablesRowset(const std::vector<TableRow>& rows, const Restr
 
 Result<RecordsetPtr> columnsRowset(const std::vector<const ColumnRow*>& rows)
 {
-    RecordsetPtr rs = Recordset::create();
     const int nullable = adFldIsNullable | adFldMayBeNull;
-    rs->AppendField(QStringLiteral("TABLE_CATALOG"), adVarWChar, 128, nullable);
-    rs->AppendField(QStringLiteral("TABLE_SCHEMA"), adVarWChar, 128, nullable);
-    rs->AppendField(QStringLiteral("TABLE_NAME"), adVarWChar, 0);
-    rs->AppendField(QStringLiteral("COLUMN_NAME"), adVarWChar, 0);
-    rs->AppendField(QStringLiteral("ORDINAL_POSITION"), adInteger);
-    rs->AppendField(QStringLiteral("COLUMN_HASDEFAULT"), adBoolean);
-    rs->AppendField(QStringLiteral("COLUMN_DEFAULT"), adVarWChar, 0, nullable);
-    rs->AppendField(QStringLiteral("IS_NULLABLE"), adBoolean);
-    rs->AppendField(QStringLiteral("DATA_TYPE"), adInteger);
-    rs->AppendField(QStringLiteral("CHARACTER_MAXIMUM_LENGTH"), adInteger, 0, nullable);
-    rs->AppendField(QStringLiteral("NUMERIC_PRECISION"), adInteger, 0, nullable);
-    rs->AppendField(QStringLiteral("NUMERIC_SCALE"), adInteger, 0, nullable);
-    if (Status st = rs->OpenEmpty(); st.failed())
-        return st;
+    Result<RecordsetPtr> opened = emptyRowset({{"TABLE_CATALOG", adVarWChar, 128, nullable},
+                                               {"TABLE_SCHEMA", adVarWChar, 128, nullable},
+                                               {"TABLE_NAME", adVarWChar, 0, adFldUnspecified},
+                                               {"COLUMN_NAME", adVarWChar, 0, adFldUnspecified},
+                                               {"ORDINAL_POSITION", adInteger, 0, adFldUnspecified},
+                                               {"COLUMN_HASDEFAULT", adBoolean, 0, adFldUnspecified},
+                                               {"COLUMN_DEFAULT", adVarWChar, 0, nullable},
+                                               {"IS_NULLABLE", adBoolean, 0, adFldUnspecified},
+                                               {"DATA_TYPE", adInteger, 0, adFldUnspecified},
+                                               {"CHARACTER_MAXIMUM_LENGTH", adInteger, 0, nullable},
+                                               {"NUMERIC_PRECISION", adInteger, 0, nullable},
+                                               {"NUMERIC_SCALE", adInteger, 0, nullable}});
+    if (!opened)
+        return opened;
+    RecordsetPtr rs = opened.value();
     Recordset::RowWriter w(*rs);
     for (const ColumnRow* row : rows) {
         w.setValue(0, row->catalog);

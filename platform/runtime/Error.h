@@ -1,7 +1,9 @@
 #pragma once
 // Errors travel as values: every fallible operation returns a Status (or a Result<T>).
-// Callers that follow the "skip a failing step and go on" rule simply ignore the Status;
-// callers that must stop check it. Nothing under platform/ throws.
+// Both are [[nodiscard]]: callers that must stop check the value; a step whose failure is
+// deliberately skipped ("skip a failing step and go on") casts it away, `(void)step();`, with a
+// short comment saying why where the call does not make it plain. Nothing under platform/
+// throws.
 #include <QString>
 #include <utility>
 
@@ -13,7 +15,7 @@ struct Error {
     QString description;    // never empty for a real error
 };
 
-class Status {
+class [[nodiscard]] Status {
 public:
     Status() = default;  // success
     Status(long number, QString source, QString description)
@@ -42,7 +44,7 @@ private:
 
 // A value or the Status that explains why there is none.
 template <class T>
-class Result {
+class [[nodiscard]] Result {
 public:
     Result(T value) : value_(std::move(value)) {}
     Result(Status failure) : status_(std::move(failure)) {}

@@ -278,7 +278,7 @@ void DataGrid::onCurrentChanged()
 {
     const int row = Row();
     if (row >= 0 && !model_->isNewRow(row))
-        model_->moveOwnerTo(row);  // the bound recordset's cursor follows the grid
+        (void)model_->moveOwnerTo(row);  // the bound recordset's cursor follows the grid, where it can
     emit RowColChange();
 }
 

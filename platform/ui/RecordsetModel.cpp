@@ -235,7 +235,7 @@ Status RecordsetModel::storeValue(int column, const QVariant& v)
     if (s)
         s = source_->Update();
     if (s.failed())
-        source_->CancelUpdate();
+        (void)source_->CancelUpdate();  // the first failure is the one reported
     return s;
 }
 

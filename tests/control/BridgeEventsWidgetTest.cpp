@@ -39,12 +39,12 @@ public slots:
 RecordsetPtr twoRows()
 {
     RecordsetPtr rs = Recordset::create();
-    rs->AppendField(QStringLiteral("Name"), adVarChar, 20);
-    rs->Open();
+    (void)rs->AppendField(QStringLiteral("Name"), adVarChar, 20);
+    (void)rs->Open();
     for (const char* v : {"first", "second"}) {
-        rs->AddNew();
-        rs->SetValue(0, QString::fromLatin1(v));
-        rs->Update();
+        (void)rs->AddNew();
+        (void)rs->SetValue(0, QString::fromLatin1(v));
+        (void)rs->Update();
     }
     return rs;
 }
@@ -138,7 +138,7 @@ TEST_F(BridgeEvents, ParametersArriveAndSavedNamesAreTheStoredCopies)
 TEST_F(BridgeEvents, QueryResultsStandBeforeTheirFirstRecordAndTheSQLIsOneLine)
 {
     RecordsetPtr run = twoRows();
-    run->MoveLast();
+    (void)run->MoveLast();
     qint32 number = -1;
     QString error, sql, firstValue;
     bool bofOnArrival = false;

@@ -143,11 +143,11 @@ TEST_F(ControlMethods, EveryCatalogTableIsSelectedAndFixedTablesBringTheirFields
     G().gLeftFieldorTableSpaceChr = QStringLiteral("[");
     G().gRightFieldorTableSpaceChr = QStringLiteral("]");
     G().gTableQualifier = 2;
-    G().gTables()->tryAdd(QStringLiteral("Orders"));
-    G().gTables()->tryAdd(QStringLiteral("Customers"));
-    G().gFields()->tryAdd(QStringLiteral("OrderID"), QStringLiteral("Orders"));
-    G().gFields()->tryAdd(QStringLiteral("City"), QStringLiteral("Customers"));
-    G().gFields()->tryAdd(QStringLiteral("Other"), QStringLiteral("Elsewhere"));
+    (void)G().gTables()->tryAdd(QStringLiteral("Orders"));
+    (void)G().gTables()->tryAdd(QStringLiteral("Customers"));
+    (void)G().gFields()->tryAdd(QStringLiteral("OrderID"), QStringLiteral("Orders"));
+    (void)G().gFields()->tryAdd(QStringLiteral("City"), QStringLiteral("Customers"));
+    (void)G().gFields()->tryAdd(QStringLiteral("Other"), QStringLiteral("Elsewhere"));
 
     control->setProperty("TVLAllowTableSelection", false);
     control->TVLShowTarvell();
@@ -159,7 +159,7 @@ TEST_F(ControlMethods, EveryCatalogTableIsSelectedAndFixedTablesBringTheirFields
 
 TEST_F(ControlMethods, WithTableSelectionTheQueryFieldsAreLeftAlone)
 {
-    G().gTables()->tryAdd(QStringLiteral("Orders"));
+    (void)G().gTables()->tryAdd(QStringLiteral("Orders"));
     control->TVLShowTarvell();
     EXPECT_EQ(texts(G().gSelectedTables()), QStringList{"Orders"});
     EXPECT_FALSE(G().gQueryFields.isSet());

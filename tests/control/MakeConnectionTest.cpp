@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MakeConnection, SchemaFillKeepsWhatTheCatalogHeld)
 {
-    G().gTables()->tryAdd(QStringLiteral("Earlier"));
+    (void)G().gTables()->tryAdd(QStringLiteral("Earlier"));
     Args a;
     a.ConnectionString = sampleString();
     a.AutoPopulateTableCollection = true;
@@ -196,7 +196,7 @@ class DesignTableString : public MakeConnection, public ::testing::WithParamInte
 TEST_P(DesignTableString, FillsTheCatalog)
 {
     G().gTableQualifier = 0;
-    G().gTables()->tryAdd(QStringLiteral("Replaced"));
+    (void)G().gTables()->tryAdd(QStringLiteral("Replaced"));
     G().gDesignTableString = QString::fromUtf8(GetParam().tableString);
     ASSERT_TRUE(clsMakeConnection::FillTablesFromTableString());
     EXPECT_EQ(catalogNames(), GetParam().expected);
@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MakeConnection, EmptyTableStringKeepsTheSelection)
 {
     TextCollectionPtr before = std::make_shared<TextCollection>();
-    before->Add(QStringLiteral("Kept"));
+    (void)before->Add(QStringLiteral("Kept"));
     G().gSelectedTables = before;
     G().gDesignTableString.clear();
     ASSERT_TRUE(clsMakeConnection::FillTablesFromTableString());

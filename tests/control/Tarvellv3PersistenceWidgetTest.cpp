@@ -149,9 +149,9 @@ TEST_F(ControlPersistence, ValuesThatCannotBeReadLeaveTheEmptyValue)
     };
     FilePropertyBag bag;
     for (const Case& c : cases)
-        bag.WriteProperty(QLatin1String(c.key), c.stored, QVariant());
-    bag.WriteProperty(QStringLiteral("TVLRunTimeControlIcon"), QStringLiteral("not a picture"), QVariant());
-    bag.WriteProperty(QStringLiteral("TVLUIFont"), 12, QVariant());
+        (void)bag.WriteProperty(QLatin1String(c.key), c.stored, QVariant());
+    (void)bag.WriteProperty(QStringLiteral("TVLRunTimeControlIcon"), QStringLiteral("not a picture"), QVariant());
+    (void)bag.WriteProperty(QStringLiteral("TVLUIFont"), 12, QVariant());
     const QString path = dir.filePath(QStringLiteral("odd.json"));
     ASSERT_TRUE(bag.Save(path).isOk());
     FilePropertyBag loaded;
@@ -175,9 +175,9 @@ TEST_F(ControlPersistence, ValuesThatCannotBeReadLeaveTheEmptyValue)
 TEST_F(ControlPersistence, BagOnlyCouplingAndOutOfRangeJoinTypes)
 {
     FilePropertyBag bag;
-    bag.WriteProperty(QStringLiteral("TVLAllowTableSelection"), false, 1);
-    bag.WriteProperty(QStringLiteral("TVLAllowJoinCreation"), true, 1);
-    bag.WriteProperty(QStringLiteral("TVLJoinTypesSupported"), 70000, 1);
+    (void)bag.WriteProperty(QStringLiteral("TVLAllowTableSelection"), false, 1);
+    (void)bag.WriteProperty(QStringLiteral("TVLAllowJoinCreation"), true, 1);
+    (void)bag.WriteProperty(QStringLiteral("TVLJoinTypesSupported"), 70000, 1);
     G().gJoinTypesSupported = 5;
     Tarvellv3 c;
     c.ReadProperties(bag);

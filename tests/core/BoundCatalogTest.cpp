@@ -30,7 +30,7 @@ struct BoundCatalog : tvltest::BracketQuotedGlobals {
     QStringList fieldsOf(const QString& storedTable)
     {
         TextCollection wanted;
-        wanted.Add(storedTable);
+        (void)wanted.Add(storedTable);
         QStringList names;
         const TextCollectionPtr found = fields().FieldsOfTables(wanted);
         for (const QString& n : *found) names << n;

@@ -219,8 +219,8 @@ TEST_F(UnboundCatalog, FieldsOfTablesFollowsTheTablesAndListsEachNameOnce)
     EXPECT_EQ(fields().Count(), 4);
 
     TextCollection wanted;
-    wanted.Add(QStringLiteral("t2"));
-    wanted.Add(QStringLiteral("T1"));
+    (void)wanted.Add(QStringLiteral("t2"));
+    (void)wanted.Add(QStringLiteral("T1"));
     auto found = fields().FieldsOfTables(wanted);
     QStringList names;
     for (const QString& n : *found) names << n;

@@ -76,7 +76,7 @@ TEST_F(FreshState, DesignerUnloadKeepsOnlyWhatCarriesIntoTheNextDesigner)
     g.gRightFieldorTableSpaceChr = QStringLiteral("]");
     g.gTables()->Add(QStringLiteral("Orders"));
     g.gFields()->Add(QStringLiteral("OrderID"), QStringLiteral("Orders"));
-    g.gFunctionList()->Add(QStringLiteral("Sum"));
+    (void)g.gFunctionList()->Add(QStringLiteral("Sum"));
     RecordsetPtr alias = g.rsAlias();
     RecordsetPtr joins = g.rsJoins();
     g.gFromClause = QStringLiteral("FROM Orders");
@@ -116,7 +116,7 @@ TEST_F(FreshState, ControlEndReleasesHostObjectsCatalogsAndConnection)
     DesignerGlobalDeclarations& g = G();
     auto root = g.gTablesAndFields();
     g.gTables()->Add(QStringLiteral("Orders"));
-    g.gQueryFields()->Add(QStringLiteral("Orders.OrderID"));
+    (void)g.gQueryFields()->Add(QStringLiteral("Orders.OrderID"));
     g.gConnection();
     g.rsTablesSchema();
 

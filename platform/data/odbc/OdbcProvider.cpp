@@ -291,7 +291,7 @@ Result<std::unique_ptr<PendingQuery>> OdbcProvider::prepareQuery(Recordset& targ
         return std::unique_ptr<PendingQuery>(std::move(pending));
     if (target.State() == adStateClosed && target.FieldCount() > 0) {
         target.SetState(adStateOpen);
-        target.Close();
+        (void)target.Close();  // an open recordset always closes
     }
     for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(columns); ++c) {
         SQLWCHAR name[512] = {};

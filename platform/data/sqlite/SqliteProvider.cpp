@@ -257,7 +257,7 @@ Status SqliteProvider::describe(sqlite3_stmt* stmt, Recordset& target)
     // Left over from an asynchronous open that failed: start again without its fields.
     if (target.State() == adStateClosed && target.FieldCount() > 0) {
         target.SetState(adStateOpen);
-        target.Close();
+        (void)target.Close();  // an open recordset always closes
     }
     const int n = sqlite3_column_count(stmt);
     // Field names: duplicates (Orders.ID, Customers.ID) are qualified by their tables.

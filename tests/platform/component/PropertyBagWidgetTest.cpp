@@ -62,14 +62,14 @@ TEST_F(FilePropertyBagTest, EveryKindRoundTripsThroughAFileInOrder)
     font.setBold(true);
 
     FilePropertyBag bag;
-    bag.WriteProperty(QStringLiteral("B"), true, 1);
-    bag.WriteProperty(QStringLiteral("L"), qint32(-7), 0);
-    bag.WriteProperty(QStringLiteral("S"), QStringLiteral("x;\"y\"\n"), QString());
-    bag.WriteProperty(QStringLiteral("P"), image, QVariant());
-    bag.WriteProperty(QStringLiteral("EmptyPicture"), QImage(), QVariant());
-    bag.WriteProperty(QStringLiteral("NoObject"), QVariant(), QVariant());
-    bag.WriteProperty(QStringLiteral("F"), font, QVariant());
-    bag.WriteProperty(QStringLiteral("l"), qint32(8), 0);  // same key, other case: replaced in place
+    (void)bag.WriteProperty(QStringLiteral("B"), true, 1);
+    (void)bag.WriteProperty(QStringLiteral("L"), qint32(-7), 0);
+    (void)bag.WriteProperty(QStringLiteral("S"), QStringLiteral("x;\"y\"\n"), QString());
+    (void)bag.WriteProperty(QStringLiteral("P"), image, QVariant());
+    (void)bag.WriteProperty(QStringLiteral("EmptyPicture"), QImage(), QVariant());
+    (void)bag.WriteProperty(QStringLiteral("NoObject"), QVariant(), QVariant());
+    (void)bag.WriteProperty(QStringLiteral("F"), font, QVariant());
+    (void)bag.WriteProperty(QStringLiteral("l"), qint32(8), 0);  // same key, other case: replaced in place
     ASSERT_TRUE(bag.Save(file("bag.json")).isOk());
 
     FilePropertyBag read;
@@ -92,7 +92,7 @@ TEST_F(FilePropertyBagTest, EveryKindRoundTripsThroughAFileInOrder)
 TEST_F(FilePropertyBagTest, AFileThatIsNotABagFailsAndKeepsTheContents)
 {
     FilePropertyBag bag;
-    bag.WriteProperty(QStringLiteral("Kept"), 1, 0);
+    (void)bag.WriteProperty(QStringLiteral("Kept"), 1, 0);
     const char* bad[] = {"not json", "[]", R"({"format":"other","version":1,"properties":[]})",
                          R"({"format":"tvl-propertybag","version":9,"properties":[]})"};
     for (const char* content : bad) {
@@ -131,7 +131,7 @@ TEST_F(FilePropertyBagTest, ASaveOntoAFolderFailsAndLeavesItAlone)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("taken")));
     FilePropertyBag bag;
-    bag.WriteProperty(QStringLiteral("A"), 1, 0);
+    (void)bag.WriteProperty(QStringLiteral("A"), 1, 0);
     const tvl::Status s = bag.Save(file("taken"));
     EXPECT_TRUE(s.failed());
     EXPECT_FALSE(s.description().isEmpty());
@@ -141,7 +141,7 @@ TEST_F(FilePropertyBagTest, ASaveOntoAFolderFailsAndLeavesItAlone)
 TEST_F(FilePropertyBagTest, AFailedSaveKeepsThePreviousFile)
 {
     FilePropertyBag bag;
-    bag.WriteProperty(QStringLiteral("A"), 1, 0);
+    (void)bag.WriteProperty(QStringLiteral("A"), 1, 0);
     ASSERT_TRUE(bag.Save(file("keep.json")).isOk());
     QFile original(file("keep.json"));
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
@@ -150,7 +150,7 @@ TEST_F(FilePropertyBagTest, AFailedSaveKeepsThePreviousFile)
 
     // A folder cannot take the temporary file: make the folder read-only.
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-    bag.WriteProperty(QStringLiteral("A"), 2, 0);
+    (void)bag.WriteProperty(QStringLiteral("A"), 2, 0);
     const tvl::Status s = bag.Save(file("keep.json"));
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (s.isOk())

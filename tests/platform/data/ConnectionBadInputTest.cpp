@@ -99,7 +99,7 @@ TEST(ConnectionState, ReadOnlyModeRefusesChangesAndKeepsData)
     ASSERT_TRUE(w->Open(QStringLiteral("Provider=SQLite;Data Source=%1;Mode=ReadWriteCreate").arg(path)).isOk());
     ASSERT_TRUE(w->Execute(QStringLiteral("CREATE TABLE t (a int)")).isOk());
     ASSERT_TRUE(w->Execute(QStringLiteral("INSERT INTO t VALUES (1)")).isOk());
-    w->Close();
+    (void)w->Close();
     ConnectionPtr r = Connection::create();
     ASSERT_TRUE(r->Open(QStringLiteral("Provider=SQLite;Data Source=%1;Mode=ReadOnly").arg(path)).isOk());
     const Status st = r->Execute(QStringLiteral("DELETE FROM t"));
@@ -107,7 +107,7 @@ TEST(ConnectionState, ReadOnlyModeRefusesChangesAndKeepsData)
     EXPECT_FALSE(st.description().isEmpty());
     Result<RecordsetPtr> rs = r->ExecuteQuery(QStringLiteral("SELECT count(*) AS n FROM t"));
     ASSERT_TRUE(rs.isOk());
-    rs.value()->MoveFirst();
+    (void)rs.value()->MoveFirst();
     EXPECT_EQ(rs.value()->Value(QStringLiteral("n")).toInt(), 1);
 }
 

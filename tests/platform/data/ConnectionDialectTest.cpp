@@ -34,7 +34,7 @@ protected:
         QStringList out;
         if (!rs || rs.value()->RecordCount() == 0)
             return out;
-        for (rs.value()->MoveFirst(); !rs.value()->EOF(); rs.value()->MoveNext()) {
+        for ((void)rs.value()->MoveFirst(); !rs.value()->EOF(); (void)rs.value()->MoveNext()) {
             QStringList cells;
             for (int i = 0; i < rs.value()->FieldCount(); ++i)
                 cells << rs.value()->Value(i).toString();

@@ -61,7 +61,7 @@ TEST_F(SampleDatabase, ListsTablesAndViewsAndReadsColumnsOfNamesWithBlanks)
     Result<RecordsetPtr> cols = c->OpenSchema(adSchemaColumns, {QVariant(), QVariant(), QStringLiteral("Order Details")});
     ASSERT_TRUE(cols.isOk());
     EXPECT_GT(cols.value()->RecordCount(), 1);
-    for (cols.value()->MoveFirst(); !cols.value()->EOF(); cols.value()->MoveNext())
+    for ((void)cols.value()->MoveFirst(); !cols.value()->EOF(); (void)cols.value()->MoveNext())
         EXPECT_EQ(cols.value()->Value(QStringLiteral("TABLE_NAME")).toString(), QStringLiteral("Order Details"));
 
     // An empty schema restriction means "no schema", which is every SQLite table; a schema

@@ -58,9 +58,9 @@ RecordsetPtr sample()
         for (int c = 0; c < row.size(); ++c) EXPECT_TRUE(rs->SetValue(c, row[c]).isOk()) << c;
         EXPECT_TRUE(rs->Update().isOk());
     }
-    rs->SetFilter("[Order Details].[Unit Price] = 'deleted'");
-    rs->Delete();
-    rs->SetFilter("[Order Details].[Unit Price] = 'last'");  // saving ignores the filter
+    (void)rs->SetFilter("[Order Details].[Unit Price] = 'deleted'");
+    (void)rs->Delete();
+    (void)rs->SetFilter("[Order Details].[Unit Price] = 'last'");  // saving ignores the filter
     return rs;
 }
 
@@ -94,7 +94,7 @@ TEST_F(Files, RoundTripKeepsFieldsRowsNullsAndOrder)
     ASSERT_TRUE(original->SetFilter("").isOk());
     EXPECT_EQ(copy->RecordCount(), 4);
     ASSERT_EQ(copy->RecordCount(), original->RecordCount());
-    original->MoveFirst();
+    (void)original->MoveFirst();
     for (Status m = copy->MoveFirst(); m && !copy->EOF(); m = copy->MoveNext(), original->MoveNext())
         for (int c = 0; c < copy->FieldCount(); ++c)
             expectSame(copy->Value(c), original->Value(c),
@@ -159,7 +159,7 @@ TEST_P(RecordsetBadFiles, AreRefusedAndLeaveRecordsetClosed)
         f.write(GetParam().bytes);
     }
     RecordsetPtr rs = Recordset::create();
-    rs->AppendField("Kept", adInteger);
+    (void)rs->AppendField("Kept", adInteger);
     Status s = rs->OpenFile(file);
     EXPECT_EQ(s.number(), data_errors::kNotRecordsetFile);
     EXPECT_TRUE(s.description().contains(QLatin1String(GetParam().inDescription))) << s.description().toStdString();
@@ -203,7 +203,7 @@ TEST_F(Files, MissingFileAndFieldOrderInFileAreHandled)
     ASSERT_TRUE(s.isOk()) << s.description().toStdString();
     EXPECT_EQ(rs->RecordCount(), 2);
     EXPECT_EQ(rs->Value("a").toString(), "x");
-    rs->MoveNext();
+    (void)rs->MoveNext();
     EXPECT_TRUE(rs->Value("A").isNull());
     EXPECT_EQ(rs->Value("B").toInt(), 2);
 }

@@ -11,14 +11,14 @@ namespace {
 RecordsetPtr fruit()
 {
     RecordsetPtr rs = Recordset::create();
-    rs->AppendField("Name", adVarChar, 20);
-    rs->AppendField("Qty", adInteger);
-    rs->AppendField("Price", adDouble);
-    rs->AppendField("Flag", adBoolean);
-    rs->AppendField("When", adDate);
-    rs->AppendField("Unit Price", adVarChar, 20);
-    rs->AppendField("[Order Details].[Unit Price]", adDouble);
-    rs->Open();
+    (void)rs->AppendField("Name", adVarChar, 20);
+    (void)rs->AppendField("Qty", adInteger);
+    (void)rs->AppendField("Price", adDouble);
+    (void)rs->AppendField("Flag", adBoolean);
+    (void)rs->AppendField("When", adDate);
+    (void)rs->AppendField("Unit Price", adVarChar, 20);
+    (void)rs->AppendField("[Order Details].[Unit Price]", adDouble);
+    (void)rs->Open();
     const QVariant null;
     const QDateTime jan1(QDate(2024, 1, 1), QTime(0, 0));
     const QVariantList rows[] = {
@@ -29,11 +29,11 @@ RecordsetPtr fruit()
         {null, 7, 3.25, null, QDateTime(QDate(2024, 1, 1), QTime(12, 0)), "z", 5},
     };
     for (const QVariantList& row : rows) {
-        rs->AddNew();
+        (void)rs->AddNew();
         for (int c = 0; c < row.size(); ++c) EXPECT_TRUE(rs->SetValue(c, row[c]).isOk()) << c;
         EXPECT_TRUE(rs->Update().isOk());
     }
-    rs->MoveFirst();
+    (void)rs->MoveFirst();
     return rs;
 }
 
@@ -118,15 +118,15 @@ INSTANTIATE_TEST_SUITE_P(Sorts, RecordsetSortCases, ::testing::Values(
 TEST(RecordsetSort, NamesWithCommaAndBlankAndStability)
 {
     RecordsetPtr rs = Recordset::create();
-    rs->AppendField("Last, First", adVarChar, 20);
-    rs->AppendField("Id", adInteger);
-    rs->Open();
+    (void)rs->AppendField("Last, First", adVarChar, 20);
+    (void)rs->AppendField("Id", adInteger);
+    (void)rs->Open();
     const char* values[] = {"b", "A", "a", "B", "c"};
     for (int i = 0; i < 5; ++i) {
-        rs->AddNew();
-        rs->SetValue(0, QString::fromLatin1(values[i]));
-        rs->SetValue(1, i);
-        rs->Update();
+        (void)rs->AddNew();
+        (void)rs->SetValue(0, QString::fromLatin1(values[i]));
+        (void)rs->SetValue(1, i);
+        (void)rs->Update();
     }
     for (const char* text : {"[Last, First]", "\"Last, First\" ASC", "[Last, First] asc, Id"}) {
         ASSERT_TRUE(rs->SetSort(QString::fromLatin1(text)).isOk()) << text;
@@ -166,12 +166,12 @@ TEST_P(RecordsetFindCases, MovesToMatch)
 {
     RecordsetPtr rs = fruit();
     const FindCase& c = GetParam();
-    if (c.startPosition == 0) rs->MovePrevious();
+    if (c.startPosition == 0) (void)rs->MovePrevious();
     else if (c.startPosition == 6) {
-        rs->MoveLast();
-        rs->MoveNext();
+        (void)rs->MoveLast();
+        (void)rs->MoveNext();
     } else {
-        rs->SetAbsolutePosition(c.startPosition);
+        (void)rs->SetAbsolutePosition(c.startPosition);
     }
     ASSERT_TRUE(rs->Find(QString::fromUtf8(c.criteria), c.skip, c.direction).isOk());
     QString where = rs->EOF() ? "EOF" : rs->BOF() ? "BOF" : rs->Value(0).toString();
@@ -194,15 +194,15 @@ INSTANTIATE_TEST_SUITE_P(Finds, RecordsetFindCases, ::testing::Values(
 TEST(RecordsetFilter, LanguageFileViews)
 {
     RecordsetPtr rs = Recordset::create();
-    rs->AppendField("Type", adVarChar, 20);
-    rs->AppendField("Form_Name", adVarChar, 50);
-    rs->Open();
+    (void)rs->AppendField("Type", adVarChar, 20);
+    (void)rs->AppendField("Form_Name", adVarChar, 50);
+    (void)rs->Open();
     const char* rows[][2] = {{"Control", "b"}, {"Message", "x"}, {"Join", "a"}, {"Font", "c"}, {"Control", "a"}};
     for (auto& row : rows) {
-        rs->AddNew();
-        rs->SetValue(0, row[0]);
-        rs->SetValue(1, row[1]);
-        rs->Update();
+        (void)rs->AddNew();
+        (void)rs->SetValue(0, row[0]);
+        (void)rs->SetValue(1, row[1]);
+        (void)rs->Update();
     }
     ASSERT_TRUE(rs->SetSort("Form_Name").isOk());
     ASSERT_TRUE(rs->SetFilter("(TYPE='Control') OR (TYPE='Join')").isOk());
@@ -221,7 +221,7 @@ TEST(RecordsetFilter, EditsAndNewRowsStayInViewUntilRefiltered)
     ASSERT_TRUE(rs->SetValue("Qty", 6).isOk());
     ASSERT_TRUE(rs->Update().isOk());
     ASSERT_TRUE(rs->AddNew().isOk());
-    rs->SetValue(0, "Cherry");
+    (void)rs->SetValue(0, "Cherry");
     ASSERT_TRUE(rs->Update().isOk());
     EXPECT_EQ(names(*rs), "Apple,O'Brien,Cherry");
     ASSERT_TRUE(rs->SetFilter("Qty=5").isOk());
@@ -231,13 +231,13 @@ TEST(RecordsetFilter, EditsAndNewRowsStayInViewUntilRefiltered)
 TEST(RecordsetSort, SharedLeadingTextAndShortValues)
 {
     RecordsetPtr rs = Recordset::create();
-    rs->AppendField("Name", adVarChar, 0);
-    rs->Open();
+    (void)rs->AppendField("Name", adVarChar, 0);
+    (void)rs->Open();
     for (const char* v : {"Customer 10", "customer 9", "Customer", "Customer 1", "Customer 100000000000b",
                           "Customer 100000000000A"}) {
-        rs->AddNew();
-        rs->SetValue(0, QString::fromLatin1(v));
-        rs->Update();
+        (void)rs->AddNew();
+        (void)rs->SetValue(0, QString::fromLatin1(v));
+        (void)rs->Update();
     }
     ASSERT_TRUE(rs->SetSort("Name").isOk());
     EXPECT_EQ(names(*rs), "Customer,Customer 1,Customer 10,Customer 100000000000A,Customer 100000000000b,customer 9");

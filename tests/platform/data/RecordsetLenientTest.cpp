@@ -39,7 +39,7 @@ protected:
     static QList<int> ids(const RecordsetPtr& rs)
     {
         QList<int> out;
-        for (rs->MoveFirst(); !rs->EOF(); rs->MoveNext()) out << rs->Value("id").toInt();
+        for ((void)rs->MoveFirst(); !rs->EOF(); (void)rs->MoveNext()) out << rs->Value("id").toInt();
         return out;
     }
 
@@ -78,7 +78,7 @@ void expectCells(const RecordsetPtr& rs, const char* where)
         const QVariant v = rs->Value(QString::fromLatin1(cell.field));
         EXPECT_EQ(v.metaType(), cell.value.metaType()) << where << " row " << cell.id << " " << cell.field;
         EXPECT_EQ(v, cell.value) << where << " row " << cell.id << " " << cell.field << ": " << qPrintable(v.toString());
-        rs->MoveFirst();
+        (void)rs->MoveFirst();
     }
 }
 
@@ -186,7 +186,7 @@ TEST_F(LenientResults, ThroughTheSqliteOdbcDriver)
     ini.close();
     qputenv("ODBCSYSINI", QFile::encodeName(dir.path()));
     qputenv("ODBCINSTINI", "odbcinst.ini");
-    c->Close();
+    (void)c->Close();
     c = Connection::create();
     ASSERT_TRUE(c->Open(QStringLiteral("Driver={TVL SQLite3};Database=%1").arg(dir.filePath("mixed.db"))).isOk());
     RecordsetPtr rs = select();
@@ -207,7 +207,7 @@ TEST_F(LenientResults, ThroughTheSqliteOdbcDriver)
     for (const Cell& cell : cells) {
         ASSERT_TRUE(rs->Find(QStringLiteral("id = %1").arg(cell.id)).isOk());
         EXPECT_EQ(rs->Value(QString::fromLatin1(cell.field)), cell.value) << "row " << cell.id << " " << cell.field;
-        rs->MoveFirst();
+        (void)rs->MoveFirst();
     }
 }
 

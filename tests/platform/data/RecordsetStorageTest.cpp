@@ -38,9 +38,9 @@ TEST(RecordsetStorage, ValuesSurviveGrowthFromSmallToFullBlocks)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rows);
         RecordsetPtr rs = Recordset::create();
-        rs->AppendField("N", adBigInt);
-        rs->AppendField("T", adLongVarChar);
-        rs->AppendField("D", adDouble);
+        (void)rs->AppendField("N", adBigInt);
+        (void)rs->AppendField("T", adLongVarChar);
+        (void)rs->AppendField("D", adDouble);
         ASSERT_TRUE(rs->Open().isOk());
         Recordset::RowWriter w(*rs);
         for (int i = 0; i < c.rows; ++i) {

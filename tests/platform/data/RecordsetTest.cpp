@@ -24,7 +24,7 @@ RecordsetPtr makeOpen(int rows = 0)
         EXPECT_TRUE(rs->SetValue(1, i).isOk());
         EXPECT_TRUE(rs->Update().isOk());
     }
-    if (rows) rs->MoveFirst();
+    if (rows) (void)rs->MoveFirst();
     return rs;
 }
 
@@ -140,10 +140,10 @@ TEST(Recordset, DefinedSizeRejectionLeavesRowUnchanged)
     EXPECT_EQ(rs->Value(0).toString(), "0123456789");
 
     RecordsetPtr unlimited = Recordset::create();
-    unlimited->AppendField("Memo", adLongVarChar, 0);
-    unlimited->Open();
-    unlimited->AddNew();
-    unlimited->SetValue(0, QString(100000, QLatin1Char('m')));
+    (void)unlimited->AppendField("Memo", adLongVarChar, 0);
+    (void)unlimited->Open();
+    (void)unlimited->AddNew();
+    (void)unlimited->SetValue(0, QString(100000, QLatin1Char('m')));
     EXPECT_TRUE(unlimited->Update().isOk());
     EXPECT_EQ(unlimited->Value(0).toString().size(), 100000);
 }
@@ -208,7 +208,7 @@ TEST(Recordset, CloneSharesRowsAndOutlivesSourceClose)
     ASSERT_TRUE(rs->MoveLast().isOk());
     EXPECT_EQ(rs->Value(0).toString(), "last");  // shared rows
     ASSERT_TRUE(rs->AddNew().isOk());
-    rs->SetValue(0, QStringLiteral("added"));
+    (void)rs->SetValue(0, QStringLiteral("added"));
     ASSERT_TRUE(rs->Update().isOk());
     EXPECT_EQ(c->RecordCount(), 4);  // the clone sees rows added through the source
 
@@ -249,14 +249,14 @@ TEST_P(RecordsetErrors, FailsWithItsNumber)
 
 Status closed(Recordset& rs, const std::function<Status(Recordset&)>& f)
 {
-    rs.Close();
+    (void)rs.Close();
     return f(rs);
 }
 
 const ErrorCase kErrorCases[] = {
     {"DuplicateFieldIgnoringCase", [](Recordset&) {
          RecordsetPtr r = Recordset::create();
-         r->AppendField("Name", adVarChar, 5);
+         (void)r->AppendField("Name", adVarChar, 5);
          return r->AppendField("NAME", adInteger);
      }, data_errors::kAlreadyInCollection},
     {"AppendWhileOpen", [](Recordset& rs) { return rs.AppendField("X", adInteger); }, data_errors::kNotAllowedOpen},
@@ -269,20 +269,20 @@ const ErrorCase kErrorCases[] = {
     {"FilterClosed", [](Recordset& rs) { return closed(rs, [](Recordset& r) { return r.SetFilter("a=1"); }); }, data_errors::kNotAllowedClosed},
     {"CloneClosed", [](Recordset& rs) { return closed(rs, [](Recordset& r) { return r.Clone().status(); }); }, data_errors::kNotAllowedClosed},
     {"SaveClosed", [](Recordset& rs) { return closed(rs, [](Recordset& r) { return r.Save("/tmp/never.rs"); }); }, data_errors::kNotAllowedClosed},
-    {"MoveNextAtEOF", [](Recordset& rs) { rs.MoveLast(); rs.MoveNext(); return rs.MoveNext(); }, data_errors::kNoCurrentRecord},
-    {"MovePreviousAtBOF", [](Recordset& rs) { rs.MovePrevious(); return rs.MovePrevious(); }, data_errors::kNoCurrentRecord},
-    {"ValueAtEOF", [](Recordset& rs) { rs.MoveLast(); rs.MoveNext(); return rs.TryValue(0).status(); }, data_errors::kNoCurrentRecord},
-    {"ValueOfDeletedRow", [](Recordset& rs) { rs.Delete(); return rs.TryValue("Name").status(); }, data_errors::kNoCurrentRecord},
-    {"DeleteDeletedRow", [](Recordset& rs) { rs.Delete(); return rs.Delete(); }, data_errors::kNoCurrentRecord},
-    {"SetValueWithoutRecord", [](Recordset& rs) { rs.MoveLast(); rs.MoveNext(); return rs.SetValue(0, "x"); }, data_errors::kNoCurrentRecord},
-    {"BookmarkAtBOF", [](Recordset& rs) { rs.MovePrevious(); return rs.GetBookmark().status(); }, data_errors::kNoCurrentRecord},
+    {"MoveNextAtEOF", [](Recordset& rs) { (void)rs.MoveLast(); (void)rs.MoveNext(); return rs.MoveNext(); }, data_errors::kNoCurrentRecord},
+    {"MovePreviousAtBOF", [](Recordset& rs) { (void)rs.MovePrevious(); return rs.MovePrevious(); }, data_errors::kNoCurrentRecord},
+    {"ValueAtEOF", [](Recordset& rs) { (void)rs.MoveLast(); (void)rs.MoveNext(); return rs.TryValue(0).status(); }, data_errors::kNoCurrentRecord},
+    {"ValueOfDeletedRow", [](Recordset& rs) { (void)rs.Delete(); return rs.TryValue("Name").status(); }, data_errors::kNoCurrentRecord},
+    {"DeleteDeletedRow", [](Recordset& rs) { (void)rs.Delete(); return rs.Delete(); }, data_errors::kNoCurrentRecord},
+    {"SetValueWithoutRecord", [](Recordset& rs) { (void)rs.MoveLast(); (void)rs.MoveNext(); return rs.SetValue(0, "x"); }, data_errors::kNoCurrentRecord},
+    {"BookmarkAtBOF", [](Recordset& rs) { (void)rs.MovePrevious(); return rs.GetBookmark().status(); }, data_errors::kNoCurrentRecord},
     {"IntegerGivenText", [](Recordset& rs) { return rs.SetValue("Qty", "abc"); }, data_errors::kWrongType},
     {"IntegerOverflow", [](Recordset& rs) { return rs.SetValue("Qty", qint64(1) << 40); }, data_errors::kWrongType},
     {"BooleanGivenText", [](Recordset& rs) { return rs.SetValue("Done", "maybe"); }, data_errors::kWrongType},
     {"DateGivenText", [](Recordset& rs) { return rs.SetValue("When", "not a date"); }, data_errors::kWrongType},
     {"UnknownField", [](Recordset& rs) { return rs.TryValue("Nope").status(); }, data_errors::kItemNotFound},
     {"UnknownFieldIndex", [](Recordset& rs) { return rs.SetValue(9, 1); }, data_errors::kItemNotFound},
-    {"TooLong", [](Recordset& rs) { rs.SetValue(0, QString(11, 'x')); return rs.Update(); }, data_errors::kDataTooLong},
+    {"TooLong", [](Recordset& rs) { (void)rs.SetValue(0, QString(11, 'x')); return rs.Update(); }, data_errors::kDataTooLong},
     {"BadPosition", [](Recordset& rs) { return rs.SetAbsolutePosition(3); }, data_errors::kArgumentsWrongType},
     {"BadBookmark", [](Recordset& rs) { return rs.SetBookmark(77); }, data_errors::kArgumentsWrongType},
     {"BadFilter", [](Recordset& rs) { return rs.SetFilter("Name = 'open"); }, data_errors::kArgumentsWrongType},
@@ -308,11 +308,11 @@ TEST(Recordset, FailedOperationsChangeNothing)
 TEST(Recordset, RowWriterFillsTypedCells)
 {
     RecordsetPtr rs = Recordset::create();
-    rs->AppendField("Id", adBigInt);
-    rs->AppendField("Text", adVarChar, 0);
-    rs->AppendField("Value", adDouble);
-    rs->AppendField("Flag", adBoolean);
-    rs->AppendField("At", adDBTimeStamp);
+    (void)rs->AppendField("Id", adBigInt);
+    (void)rs->AppendField("Text", adVarChar, 0);
+    (void)rs->AppendField("Value", adDouble);
+    (void)rs->AppendField("Flag", adBoolean);
+    (void)rs->AppendField("At", adDBTimeStamp);
     ASSERT_TRUE(rs->OpenEmpty().isOk());
     rs->SetState(adStateExecuting);
     bool cancelled = false;
@@ -340,7 +340,7 @@ TEST(Recordset, RowWriterFillsTypedCells)
     EXPECT_EQ(rs->Value(1).toString(), QString::fromUtf8("héllo"));
     EXPECT_EQ(rs->Value(2).toDouble(), 0.1);
     EXPECT_EQ(rs->Value(4).toDateTime(), QDateTime(QDate(2023, 5, 6), QTime(7, 8, 9)));
-    rs->MoveNext();
+    (void)rs->MoveNext();
     EXPECT_EQ(rs->Value(0).toLongLong(), 2);
     EXPECT_EQ(rs->Value(1).toString(), "77");
     EXPECT_TRUE(rs->Value(2).isNull());
@@ -351,7 +351,7 @@ TEST(Recordset, PositionsAfterDeletesThroughCloneAndSelf)
 {
     RecordsetPtr rs = makeOpen(6);
     RecordsetPtr other = rs->Clone().value();
-    other->SetAbsolutePosition(2);
+    (void)other->SetAbsolutePosition(2);
     ASSERT_TRUE(other->Delete().isOk());  // n1, through the clone
     ASSERT_TRUE(rs->SetAbsolutePosition(4).isOk());
     ASSERT_TRUE(rs->Delete().isOk());     // n4, through the source
@@ -369,12 +369,12 @@ TEST(Recordset, PositionsAfterDeletesThroughCloneAndSelf)
 TEST(Recordset, FailedFillDropsPartialRows)
 {
     RecordsetPtr rs = Recordset::create();
-    rs->AppendField("Id", adInteger);
+    (void)rs->AppendField("Id", adInteger);
     ASSERT_TRUE(rs->OpenEmpty().isOk());
     rs->SetState(adStateExecuting);
     Recordset::RowWriter w(*rs);
     w.setInt(0, 1);
-    w.endRow();
+    (void)w.endRow();
     rs->SetState(adStateClosed);  // the provider gives up
     EXPECT_EQ(rs->FieldCount(), 1);
     ASSERT_TRUE(rs->Open().isOk());

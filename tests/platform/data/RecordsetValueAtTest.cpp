@@ -10,18 +10,18 @@ namespace {
 RecordsetPtr numbered()
 {
     RecordsetPtr rs = Recordset::create();
-    rs->AppendField("ID", adInteger);
-    rs->AppendField("Name", adVarChar, 10);
-    rs->AppendField("Grp", adInteger);
+    (void)rs->AppendField("ID", adInteger);
+    (void)rs->AppendField("Name", adVarChar, 10);
+    (void)rs->AppendField("Grp", adInteger);
     EXPECT_TRUE(rs->Open().isOk());
     for (int i = 1; i <= 8; ++i) {
-        rs->AddNew();
-        rs->SetValue(0, i);
-        rs->SetValue(1, QStringLiteral("n%1").arg(i));
-        rs->SetValue(2, i % 3);
+        (void)rs->AddNew();
+        (void)rs->SetValue(0, i);
+        (void)rs->SetValue(1, QStringLiteral("n%1").arg(i));
+        (void)rs->SetValue(2, i % 3);
         EXPECT_TRUE(rs->Update().isOk());
     }
-    rs->MoveFirst();
+    (void)rs->MoveFirst();
     return rs;
 }
 

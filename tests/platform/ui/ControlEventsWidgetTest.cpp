@@ -57,9 +57,9 @@ struct Form {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
         // Start state: tab 1, entry 1, option 1 chosen, box checked.
         tab->setTab(1);
-        lst->setListIndex(1);
-        cmb->setListIndex(1);
-        cmbLocked->setListIndex(1);
+        (void)lst->setListIndex(1);
+        (void)cmb->setListIndex(1);
+        (void)cmbLocked->setListIndex(1);
         opt1->setValue(true);
         chk->setValue(vbChecked);
         clicks = 0;
@@ -86,19 +86,19 @@ const Row kRows[] = {
      [](Form& f) { return f.tab->Tab() == 1; }},
     {"tab: hiding the current tab", [](Form& f) { f.tab->setTabVisible(1, false); }, 0,
      [](Form& f) { return f.tab->Tab() == 1 && !f.tab->TabVisible(1); }},
-    {"list: code sets another index", [](Form& f) { f.lst->setListIndex(2); }, 1, [](Form& f) { return f.lst->Text() == "c"; }},
-    {"list: code sets the same index", [](Form& f) { f.lst->setListIndex(1); }, 0, [](Form& f) { return f.lst->ListIndex() == 1; }},
-    {"list: code clears the index", [](Form& f) { f.lst->setListIndex(-1); }, 1, [](Form& f) { return f.lst->Text().isEmpty(); }},
+    {"list: code sets another index", [](Form& f) { (void)f.lst->setListIndex(2); }, 1, [](Form& f) { return f.lst->Text() == "c"; }},
+    {"list: code sets the same index", [](Form& f) { (void)f.lst->setListIndex(1); }, 0, [](Form& f) { return f.lst->ListIndex() == 1; }},
+    {"list: code clears the index", [](Form& f) { (void)f.lst->setListIndex(-1); }, 1, [](Form& f) { return f.lst->Text().isEmpty(); }},
     {"list: user clicks another entry", [](Form& f) { clickAt(f.lst->viewport(), f.lst->visualItemRect(f.lst->item(0)).center()); }, 1,
      [](Form& f) { return f.lst->ListIndex() == 0; }},
     {"list: user clicks the chosen entry", [](Form& f) { clickAt(f.lst->viewport(), f.lst->visualItemRect(f.lst->item(1)).center()); }, 0,
      [](Form& f) { return f.lst->ListIndex() == 1; }},
-    {"list: removing entries", [](Form& f) { f.lst->RemoveItem(1); f.lst->Clear(); }, 0, [](Form& f) { return f.lst->ListCount() == 0; }},
-    {"combo: code sets another index", [](Form& f) { f.cmb->setListIndex(0); }, 1, [](Form& f) { return f.cmb->Text() == "a"; }},
-    {"combo: code sets the same index", [](Form& f) { f.cmb->setListIndex(1); }, 0, [](Form& f) { return f.cmb->Text() == "b"; }},
+    {"list: removing entries", [](Form& f) { (void)f.lst->RemoveItem(1); f.lst->Clear(); }, 0, [](Form& f) { return f.lst->ListCount() == 0; }},
+    {"combo: code sets another index", [](Form& f) { (void)f.cmb->setListIndex(0); }, 1, [](Form& f) { return f.cmb->Text() == "a"; }},
+    {"combo: code sets the same index", [](Form& f) { (void)f.cmb->setListIndex(1); }, 0, [](Form& f) { return f.cmb->Text() == "b"; }},
     {"combo: user picks with the keyboard", [](Form& f) { f.cmbLocked->setFocus(); QTest::keyClick(f.cmbLocked, Qt::Key_Down); }, 1,
      [](Form& f) { return f.cmbLocked->ListIndex() == 2; }},
-    {"locked combo: code sets a listed text", [](Form& f) { f.cmbLocked->setText("C"); }, 1,
+    {"locked combo: code sets a listed text", [](Form& f) { (void)f.cmbLocked->setText("C"); }, 1,
      [](Form& f) { return f.cmbLocked->ListIndex() == 2; }},
     {"locked combo: code sets an unlisted text", [](Form& f) { EXPECT_FALSE(f.cmbLocked->setText("zz").isOk()); }, 0,
      [](Form& f) { return f.cmbLocked->ListIndex() == 1; }},
@@ -150,9 +150,9 @@ TEST(EventRules, ComboChangeForTextFromCodeAndTyping)
     Form f;
     int changes = 0;
     QObject::connect(f.cmb, &ComboBox::Change, [&] { ++changes; });
-    f.cmb->setText("typed");
+    (void)f.cmb->setText("typed");
     EXPECT_EQ(changes, 1);
-    f.cmb->setText("typed");
+    (void)f.cmb->setText("typed");
     EXPECT_EQ(changes, 1);
     f.cmb->setFocus();
     QTest::keyClick(f.cmb, Qt::Key_X);
@@ -178,9 +178,9 @@ TEST(Lists, SortedInsertItemDataAndMultiSelect)
     lst.setMultiSelect(true);
     int clicks = 0;
     QObject::connect(&lst, &ListBox::Click, [&] { ++clicks; });
-    lst.setSelected(1, true);
-    lst.setSelected(3, true);
-    lst.setSelected(3, true);
+    (void)lst.setSelected(1, true);
+    (void)lst.setSelected(3, true);
+    (void)lst.setSelected(3, true);
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(lst.SelCount(), 2);
     EXPECT_TRUE(lst.Selected(1));

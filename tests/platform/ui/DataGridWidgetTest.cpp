@@ -20,20 +20,20 @@ namespace {
 RecordsetPtr people()
 {
     RecordsetPtr rs = Recordset::create();
-    rs->AppendField("ID", adInteger);
-    rs->AppendField("Name", adVarChar, 10);
-    rs->AppendField("Amount", adDouble);
+    (void)rs->AppendField("ID", adInteger);
+    (void)rs->AppendField("Name", adVarChar, 10);
+    (void)rs->AppendField("Amount", adDouble);
     EXPECT_TRUE(rs->Open().isOk());
     const struct { int id; const char* name; double amount; } rows[] = {
         {1, "Carol", 5.5}, {2, "alice", 7}, {3, nullptr, 1}, {4, "Bob", 7}};
     for (const auto& r : rows) {
-        rs->AddNew();
-        rs->SetValue(0, r.id);
-        rs->SetValue(1, r.name ? QVariant(QString::fromLatin1(r.name)) : QVariant());
-        rs->SetValue(2, r.amount);
+        (void)rs->AddNew();
+        (void)rs->SetValue(0, r.id);
+        (void)rs->SetValue(1, r.name ? QVariant(QString::fromLatin1(r.name)) : QVariant());
+        (void)rs->SetValue(2, r.amount);
         EXPECT_TRUE(rs->Update().isOk());
     }
-    rs->MoveFirst();
+    (void)rs->MoveFirst();
     return rs;
 }
 
@@ -56,7 +56,7 @@ struct Shown {
     Shown()
     {
         grid.resize(600, 300);
-        grid.setDataSource(rs);
+        (void)grid.setDataSource(rs);
         grid.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&grid));
     }
@@ -69,19 +69,19 @@ TEST(RecordsetModel, PassesTheItemModelTesterThroughBindRefreshAndEdits)
     RecordsetModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     RecordsetPtr rs = people();
-    model.setRecordset(rs);
+    (void)model.setRecordset(rs);
     EXPECT_EQ(model.rowCount(), 4);
     EXPECT_EQ(model.columnCount(), 3);
     model.setAllowAddNew(true);
     EXPECT_TRUE(model.setData(model.index(4, 1), "Dan"));
     EXPECT_EQ(model.rowCount(), 6);
-    rs->SetFilter("Amount = 7");
-    model.refresh();
+    (void)rs->SetFilter("Amount = 7");
+    (void)model.refresh();
     EXPECT_EQ(model.recordCount(), 2);
     EXPECT_TRUE(model.deleteRow(0).isOk());
     EXPECT_EQ(model.recordCount(), 1);
     model.setAllowAddNew(false);
-    model.setRecordset(nullptr);
+    (void)model.setRecordset(nullptr);
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(model.columnCount(), 0);
 }
@@ -107,10 +107,10 @@ TEST(DataGrid, ColumnsFollowFieldsAndNullShowsEmpty)
     EXPECT_TRUE(g.model()->flags(g.model()->index(0, 1)) & Qt::ItemIsEditable);
 
     // Rebinding resets the columns; binding to nothing empties the grid.
-    g.setDataSource(people());
+    (void)g.setDataSource(people());
     EXPECT_FALSE(s.pane()->isColumnHidden(0));
     EXPECT_EQ(g.ColumnCaption(1), "Name");
-    g.setDataSource(nullptr);
+    (void)g.setDataSource(nullptr);
     EXPECT_EQ(g.ColumnCount(), 0);
     EXPECT_EQ(g.model()->rowCount(), 0);
 }
@@ -167,7 +167,7 @@ TEST(DataGrid, EditsWriteIntoTheRecordsetWithColumnUpdateEvents)
 
     // An emptied number cell is Null.
     EXPECT_TRUE(g.model()->setData(g.model()->index(0, 2), ""));
-    s.rs->SetAbsolutePosition(1);
+    (void)s.rs->SetAbsolutePosition(1);
     EXPECT_TRUE(s.rs->Value("Amount").isNull());
 }
 
@@ -176,18 +176,18 @@ TEST(DataGrid, FollowsTheRecordsetsFilterAndSortAfterReBind)
     Shown s;
     DataGrid& g = s.grid;
     ASSERT_TRUE(s.rs->SetSort("Name DESC").isOk());
-    g.ReBind();
+    (void)g.ReBind();
     EXPECT_EQ(column(g, 1), (QStringList{"Carol", "Bob", "alice", ""}));
     ASSERT_TRUE(s.rs->SetFilter("Amount = 7").isOk());
-    g.ReBind();
+    (void)g.ReBind();
     EXPECT_EQ(column(g, 1), (QStringList{"Bob", "alice"}));
     ASSERT_TRUE(s.rs->SetFilter("").isOk());
     ASSERT_TRUE(s.rs->SetSort("").isOk());
-    g.ReBind();
+    (void)g.ReBind();
     EXPECT_EQ(column(g, 0), (QStringList{"1", "2", "3", "4"}));
     // An edit through a filtered, sorted grid lands on the right record.
-    s.rs->SetSort("ID DESC");
-    g.ReBind();
+    (void)s.rs->SetSort("ID DESC");
+    (void)g.ReBind();
     EXPECT_TRUE(g.model()->setData(g.model()->index(0, 1), "Dora"));  // ID 4
     ASSERT_TRUE(s.rs->Find("ID = 4").isOk());
     EXPECT_EQ(s.rs->Value("Name").toString(), "Dora");
@@ -287,7 +287,7 @@ TEST(DataGrid, ValueFromCodeKeyDownAndColumnLeft)
     EXPECT_TRUE(g.setColumnValue(1, "= 'Carol'").isOk());
     EXPECT_EQ(events, 0);
     EXPECT_EQ(g.ColumnText(1), "= 'Carol'");
-    s.rs->SetAbsolutePosition(1);
+    (void)s.rs->SetAbsolutePosition(1);
     EXPECT_EQ(s.rs->Value("Name").toString(), "= 'Carol'");
     EXPECT_FALSE(g.setColumnValue(1, "more than ten characters").isOk());
 

@@ -11,13 +11,13 @@ namespace {
 RecordsetPtr numbered()
 {
     RecordsetPtr rs = Recordset::create();
-    rs->AppendField("ID", adInteger);
-    rs->AppendField("Name", adVarChar, 10);
+    (void)rs->AppendField("ID", adInteger);
+    (void)rs->AppendField("Name", adVarChar, 10);
     EXPECT_TRUE(rs->Open().isOk());
     for (int i = 1; i <= 5; ++i) {
-        rs->AddNew();
-        rs->SetValue(0, i);
-        rs->SetValue(1, QStringLiteral("n%1").arg(i));
+        (void)rs->AddNew();
+        (void)rs->SetValue(0, i);
+        (void)rs->SetValue(1, QStringLiteral("n%1").arg(i));
         EXPECT_TRUE(rs->Update().isOk());
     }
     return rs;
@@ -59,7 +59,7 @@ TEST(RecordsetModel, RecordsDeletedByTheOwnerLeaveTheRowsAfterRefresh)
 {
     RecordsetPtr rs = numbered();
     RecordsetModel model;
-    model.setRecordset(rs);
+    (void)model.setRecordset(rs);
     ASSERT_TRUE(rs->SetAbsolutePosition(2).isOk());
     ASSERT_TRUE(rs->Delete().isOk());
     ASSERT_TRUE(model.refresh().isOk());
@@ -72,6 +72,6 @@ TEST(RecordsetModel, RecordsDeletedByTheOwnerLeaveTheRowsAfterRefresh)
     // A closed owner shows nothing once refreshed.
     ASSERT_TRUE(rs->Close().isOk());
     EXPECT_FALSE(model.data(model.index(0, 1)).isValid());
-    model.refresh();
+    (void)model.refresh();
     EXPECT_EQ(model.rowCount(), 0);
 }

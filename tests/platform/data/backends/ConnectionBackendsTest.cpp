@@ -80,7 +80,7 @@ QString sqliteFile()
     EXPECT_TRUE(c->Open(QStringLiteral("Provider=SQLite;Data Source=%1;Mode=ReadWriteCreate").arg(path)).isOk());
     for (const char* sql : kSchema)
         EXPECT_TRUE(c->Execute(QString::fromUtf8(sql)).isOk()) << sql;
-    c->Close();
+    (void)c->Close();
     return path;
 }
 
@@ -134,7 +134,7 @@ protected:
     {
         if (connection && connection->State() == adStateOpen)
             for (const QString& t : created_)
-                connection->Execute(QStringLiteral("DROP TABLE %1").arg(t));
+                (void)connection->Execute(QStringLiteral("DROP TABLE %1").arg(t));
     }
 
     // Waits (without a deadline of its own beyond the test's) until the open stops executing.
@@ -165,10 +165,10 @@ QStringList column(const RecordsetPtr& rs, const QString& field)
 {
     QStringList out;
     if (rs->RecordCount() > 0)
-        rs->MoveFirst();
+        (void)rs->MoveFirst();
     while (!rs->EOF()) {
         out << rs->Value(field).toString();
-        rs->MoveNext();
+        (void)rs->MoveNext();
     }
     return out;
 }
@@ -230,7 +230,7 @@ TEST_P(Backends, ColumnLookupByTableNameIsExactAndTyped)
     RecordsetPtr rs = customers.value();
     QMap<QString, int> types;
     QMap<QString, int> ordinals;
-    for (rs->MoveFirst(); !rs->EOF(); rs->MoveNext()) {
+    for ((void)rs->MoveFirst(); !rs->EOF(); (void)rs->MoveNext()) {
         types[rs->Value(QStringLiteral("COLUMN_NAME")).toString()] = rs->Value(QStringLiteral("DATA_TYPE")).toInt();
         ordinals[rs->Value(QStringLiteral("COLUMN_NAME")).toString()] = rs->Value(QStringLiteral("ORDINAL_POSITION")).toInt();
     }
@@ -246,7 +246,7 @@ TEST_P(Backends, ColumnLookupByTableNameIsExactAndTyped)
     Result<RecordsetPtr> vip = connection->OpenSchema(adSchemaColumns, {QVariant(), QVariant(), QStringLiteral("customers"), QStringLiteral("vip")});
     ASSERT_TRUE(vip.isOk());
     ASSERT_EQ(vip.value()->RecordCount(), 1);
-    vip.value()->MoveFirst();
+    (void)vip.value()->MoveFirst();
     EXPECT_EQ(vip.value()->Value(QStringLiteral("DATA_TYPE")).toInt(), int(adBoolean));
 }
 
@@ -276,7 +276,7 @@ TEST_P(Backends, SynchronousOpenFetchesEveryRowUpToMaxRecords)
     ASSERT_TRUE(rs->Open(QStringLiteral("SELECT id, name, city FROM customers ORDER BY id"), connection, adOpenStatic,
                          adLockReadOnly, adCmdText).isOk());
     EXPECT_EQ(rs->RecordCount(), 3);
-    rs->MoveLast();
+    (void)rs->MoveLast();
     EXPECT_TRUE(rs->Value(QStringLiteral("city")).isNull());
     EXPECT_EQ(rs->Value(QStringLiteral("name")).toString(), QStringLiteral("Cid"));
 
@@ -285,7 +285,7 @@ TEST_P(Backends, SynchronousOpenFetchesEveryRowUpToMaxRecords)
     ASSERT_TRUE(capped->Open(QStringLiteral("SELECT * FROM orders ORDER BY id"), connection, adOpenStatic,
                              adLockReadOnly, adCmdText).isOk());
     EXPECT_EQ(capped->RecordCount(), 2);
-    capped->MoveFirst();
+    (void)capped->MoveFirst();
     EXPECT_EQ(capped->Value(QStringLiteral("amount")).toDouble(), 50.5);
     EXPECT_EQ(capped->Value(QStringLiteral("ordered")).toDateTime(), QDateTime(QDate(2024, 1, 2), QTime(10, 30)));
 }
