@@ -192,7 +192,7 @@ TEST(Lists, SortedInsertItemDataAndMultiSelect)
 TEST(Lists, FocusChoosesNoEntry)
 {
     Form f;
-    f.lst->setListIndex(-1);
+    (void)f.lst->setListIndex(-1);
     QApplication::setActiveWindow(&f.w);
     f.clicks = 0;
     f.lst->setFocus();

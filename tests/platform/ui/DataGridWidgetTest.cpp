@@ -346,7 +346,7 @@ TEST(DataGrid, FitColumnsToContents)
     EXPECT_TRUE(showsWhole(g));
     g.setColumnCaption(2, QStringLiteral("Another caption that is long enough to pass the width"));
     EXPECT_TRUE(showsWhole(g));
-    s.rs->AddNew();
+    (void)s.rs->AddNew();
     ASSERT_TRUE(s.rs->SetValue(1, QStringLiteral("Wilhelmina")).isOk());
     ASSERT_TRUE(s.rs->Update().isOk());
     ASSERT_TRUE(g.ReBind().isOk());
