@@ -1,6 +1,7 @@
 // Open, view switch and save of a language file with 10,000 rows through the editor's window, as a
-// translator meets them (goal: each under 200 ms). The open and the save are each set beside the
-// data layer's own read and write of the same file (the reference): "x_reference" is the ratio.
+// translator meets them (goal: each under 200 ms). Each open and each save is followed by the data
+// layer's own read or write of the same rows (the reference, "reference_ms"); "x_reference" is the
+// ratio, which shows what the window adds (binding, filter, sort, columns, the view again).
 // Run: QT_QPA_PLATFORM=offscreen build/bin/bench_langedit
 #include "bench/WidgetBenchMain.h"
 #include "langedit/LanguageViews.h"
@@ -11,12 +12,11 @@
 #include "platform/ui/Services.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <memory>
-#include <vector>
 
 using namespace tvl;
 using namespace tvl::langedit;
@@ -72,39 +72,21 @@ const QString& languageFile()
 using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
 
-// The median of a few runs of the data layer's own step, the reference of a window step.
-template <class Step>
-double referenceMs(Step step)
-{
-    std::vector<double> runs;
-    for (int i = 0; i < 7; ++i) {
-        const auto start = Clock::now();
-        step();
-        runs.push_back(msSince(start));
-    }
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
-}
-
+// The data layer's own read of the file, the reference of an open.
 double referenceOpenMs()
 {
-    static const double ms = referenceMs([] {
-        RecordsetPtr rs = Recordset::create();
-        benchmark::DoNotOptimize(rs->OpenFile(languageFile(), adOpenDynamic, adLockOptimistic).isOk());
-    });
-    return ms;
+    const auto start = Clock::now();
+    RecordsetPtr rs = Recordset::create();
+    benchmark::DoNotOptimize(rs->OpenFile(languageFile(), adOpenDynamic, adLockOptimistic).isOk());
+    return msSince(start);
 }
 
-double referenceSaveMs()
+// The data layer's own write of the rows, the reference of a save.
+double referenceSaveMs(const Recordset& rs, const QString& target)
 {
-    static QTemporaryDir dir;
-    static const double ms = [] {
-        RecordsetPtr rs = Recordset::create();
-        (void)rs->OpenFile(languageFile(), adOpenDynamic, adLockOptimistic);
-        const QString target = dir.filePath(QStringLiteral("reference.dat"));
-        return referenceMs([&] { benchmark::DoNotOptimize(rs->Save(target).isOk()); });
-    }();
-    return ms;
+    const auto start = Clock::now();
+    benchmark::DoNotOptimize(rs.Save(target).isOk());
+    return msSince(start);
 }
 
 // The window, shown offscreen, with scripted dialogs; every box is answered by its default button.
@@ -130,12 +112,15 @@ struct Editor {
     }
 };
 
-void report(benchmark::State& state, double totalMs, double referenceMs)
+// The reference runs interleaved with the measured step, so both meet the same load.
+void report(benchmark::State& state, double totalMs, double referenceTotalMs)
 {
-    const double perRun = totalMs / double(state.iterations());
-    state.counters["ms"] = perRun;
+    state.counters["ms"] = totalMs / double(state.iterations());
     state.counters["goal_ms"] = 200;
-    if (referenceMs > 0) state.counters["x_reference"] = perRun / referenceMs;
+    if (referenceTotalMs > 0) {
+        state.counters["reference_ms"] = referenceTotalMs / double(state.iterations());
+        state.counters["x_reference"] = totalMs / referenceTotalMs;
+    }
 }
 
 // Open: the file read into an editable recordset, bound to the grid and shown in the "UI Text"
@@ -143,15 +128,16 @@ void report(benchmark::State& state, double totalMs, double referenceMs)
 void BM_Open(benchmark::State& state)
 {
     Editor e;
-    double total = 0;
+    double total = 0, reference = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         e.open();
         const double ms = msSince(start);
         state.SetIterationTime(ms / 1000.0);
         total += ms;
+        reference += referenceOpenMs();
     }
-    report(state, total, referenceOpenMs());
+    report(state, total, reference);
     state.counters["file_rows"] = kRows;
     state.counters["rows_shown"] = double(e.form->document().rsUILanguage->RecordCount());
 }
@@ -185,15 +171,17 @@ void BM_Save(benchmark::State& state)
     Editor e;
     e.files.answer(copy);
     e.form->cmdOpenDat_Click();
-    double total = 0;
+    const QString target = dir.filePath(QStringLiteral("reference.dat"));
+    double total = 0, reference = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         e.form->cmdSave_Click();
         const double ms = msSince(start);
         state.SetIterationTime(ms / 1000.0);
         total += ms;
+        reference += referenceSaveMs(*e.form->document().rsUILanguage, target);
     }
-    report(state, total, referenceSaveMs());
+    report(state, total, reference);
 }
 
 }  // namespace
