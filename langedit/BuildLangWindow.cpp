@@ -25,7 +25,7 @@ T* make(QWidget* parent, const char* name, int index, int left, int top, int wid
     return c;
 }
 
-// The fonts are given in points; the platform's default family stands in for the one designed.
+// Font sizes are in points, in the desktop's default font family.
 void setPoints(QWidget* w, double points, bool bold = false)
 {
     QFont f = w->font();

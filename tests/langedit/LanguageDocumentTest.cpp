@@ -70,7 +70,7 @@ TEST_F(LanguageDocumentTest, SaveWritesEveryRowAndColumnAndOnlyTheEdit)
     LanguageDocument doc;
     ASSERT_TRUE(doc.Open(path).isOk());
     ASSERT_TRUE(doc.Save().isOk());
-    EXPECT_EQ(tvltest::readBytes(path), original) << "a save without edits keeps the file byte for byte";
+    EXPECT_EQ(tvltest::readBytes(path), pristine) << "a save without edits keeps the file byte for byte";
 
     // An edit under the Messages view, saved while that view filters and sorts the rows.
     ASSERT_TRUE(ApplyRowSelection(*doc.rsUILanguage, *LanguageViewFor(kMessagesView)).isOk());
@@ -82,7 +82,7 @@ TEST_F(LanguageDocumentTest, SaveWritesEveryRowAndColumnAndOnlyTheEdit)
     ASSERT_TRUE(doc.Save().isOk());
     EXPECT_TRUE(doc.mSaved);
 
-    // The expected file: the original with that one value set, written by the data layer.
+    // The expected file: the default file with that one value set, written by the data layer.
     RecordsetPtr expected = Recordset::create();
     ASSERT_TRUE(expected->OpenFile(copyOfDefault("expected.dat"), adOpenDynamic, adLockOptimistic).isOk());
     ASSERT_TRUE(expected->Find(QStringLiteral("Procedure='OpenQuery'")).isOk());

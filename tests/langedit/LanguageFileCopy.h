@@ -30,8 +30,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        original = readBytes(defaultLanguageFile());
-        ASSERT_FALSE(original.isEmpty()) << defaultLanguageFile().toStdString();
+        pristine = readBytes(defaultLanguageFile());
+        ASSERT_FALSE(pristine.isEmpty()) << defaultLanguageFile().toStdString();
         path = copyOfDefault("TVLv3_UI.dat");
     }
 
@@ -39,12 +39,12 @@ protected:
     QString copyOfDefault(const QString& name)
     {
         const QString p = dir.filePath(name);
-        EXPECT_TRUE(writeBytes(p, original));
+        EXPECT_TRUE(writeBytes(p, pristine));
         return p;
     }
 
     QTemporaryDir dir;
-    QByteArray original;
+    QByteArray pristine;
     QString path;
 };
 

@@ -35,7 +35,7 @@ std::vector<int> editableColumns(const ui::DataGrid& grid)
     return editable;
 }
 
-// The value of a column in the file's row whose column 4 (UI_Item) or 10 (Message_Item) is item.
+// The value of a column in the first row of the file on disk that matches criteria.
 QString valueInFile(const QString& path, const QString& criteria, int column)
 {
     RecordsetPtr rs = Recordset::create();
@@ -165,7 +165,7 @@ TEST_F(LangEdit, LeavingUnsavedEditsAsksTheSaveQuestionEveryWay)
     for (size_t i = 0; i < cases.size(); ++i) {
         const QuestionCase& c = cases[i];
         SCOPED_TRACE(i);
-        ASSERT_TRUE(tvltest::writeBytes(path, original));
+        ASSERT_TRUE(tvltest::writeBytes(path, pristine));
         msg = ui::ScriptedMessageBox();
         load(path);
         form->show();
@@ -190,7 +190,7 @@ TEST_F(LangEdit, LeavingUnsavedEditsAsksTheSaveQuestionEveryWay)
         const bool left = c.answer != ui::vbCancel;
         EXPECT_EQ(valueInFile(path, criteria, 7), c.answer == ui::vbYes ? QStringLiteral("Abfrage") : QString());
         if (c.answer == ui::vbNo) {
-            EXPECT_EQ(tvltest::readBytes(path), original);
+            EXPECT_EQ(tvltest::readBytes(path), pristine);
         }
         if (c.how == Leave::OpenAnother) {
             EXPECT_TRUE(form->isVisible());
@@ -255,7 +255,7 @@ TEST_F(LangEdit, AFileThatCannotBeOpenedIsRefusedAndThePreviousFileStays)
     msg = ui::ScriptedMessageBox();
     form->ui().cmdSave->click();
     EXPECT_TRUE(form->document().mSaved);
-    EXPECT_NE(tvltest::readBytes(path), original);
+    EXPECT_NE(tvltest::readBytes(path), pristine);
     EXPECT_EQ(tvltest::readBytes(text), QByteArray("Type\tForm\r\nControl\tfrmDesigner\r\n"));
 }
 
@@ -303,7 +303,7 @@ TEST_F(LangEdit, ASecondFileOpensInTheUITextViewAndTheNextSaveAppliesTheChosenVi
 
     form->ui().cmdSave->click();
     EXPECT_EQ(rs()->Filter(), LanguageViewFor(kMessagesView)->filter);
-    EXPECT_EQ(tvltest::readBytes(second), original);
+    EXPECT_EQ(tvltest::readBytes(second), pristine);
 }
 
 TEST_F(LangEdit, CancellingTheOpenDialogKeepsTheOpenFileAndItsEdits)
@@ -317,7 +317,7 @@ TEST_F(LangEdit, CancellingTheOpenDialogKeepsTheOpenFileAndItsEdits)
     EXPECT_FALSE(form->document().mSaved);
     form->ui().cmdSave->click();
     EXPECT_TRUE(form->document().mSaved);
-    EXPECT_NE(tvltest::readBytes(path), original);
+    EXPECT_NE(tvltest::readBytes(path), pristine);
 }
 
 // A recordset file that is not a complete language file: with fewer columns the view stops quietly
