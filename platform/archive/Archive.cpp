@@ -1,0 +1,298 @@
+#include "platform/archive/Archive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <zip.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace tvl::archive {
+
+namespace {
+
+const QString kPackSource = QStringLiteral("PackFiles");
+const QString kUnpackSource = QStringLiteral("UnpackFiles");
+
+Status accessError(const QString& source, const QString& text) { return {kFileAccessError, source, text}; }
+Status formatError(const QString& source, const QString& text) { return {kInvalidFileFormat, source, text}; }
+
+QString zipErrorText(zip_error_t* error)
+{
+    const QString text = QString::fromUtf8(zip_error_strerror(error));
+    zip_error_fini(error);
+    return text;
+}
+
+// Closes an archive opened for reading on every path.
+struct ReadArchive {
+    zip_t* za = nullptr;
+    ~ReadArchive()
+    {
+        if (za) zip_discard(za);
+    }
+};
+
+Status openForReading(const QString& archivePath, ReadArchive& archive)
+{
+    const QFileInfo info(archivePath);
+    if (!info.exists()) return {kFileNotFound, kUnpackSource, QStringLiteral("File \"%1\" not found.").arg(archivePath)};
+    if (!info.isFile()) return accessError(kUnpackSource, QStringLiteral("\"%1\" is not a file.").arg(archivePath));
+    int code = 0;
+    archive.za = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &code);
+    if (archive.za) return {};
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    return formatError(kUnpackSource,
+                       QStringLiteral("\"%1\" is not an archive (%2).").arg(archivePath, zipErrorText(&error)));
+}
+
+// One entry of an archive being read, checked.
+struct Entry {
+    zip_uint64_t index = 0;
+    QString name;
+};
+
+Result<std::vector<Entry>> checkedEntries(zip_t* za, const QString& archivePath, const UnpackLimits& limits)
+{
+    const zip_int64_t count = zip_get_num_entries(za, 0);
+    if (count < 0) return formatError(kUnpackSource, QStringLiteral("\"%1\" cannot be read as an archive.").arg(archivePath));
+    if (count > limits.maxEntries)
+        return formatError(kUnpackSource, QStringLiteral("\"%1\" holds %2 entries, more than the %3 allowed.")
+                                              .arg(archivePath)
+                                              .arg(count)
+                                              .arg(limits.maxEntries));
+    std::vector<Entry> entries;
+    QSet<QString> seen;
+    qint64 total = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const zip_uint64_t index = zip_uint64_t(i);
+        const char* rawName = zip_get_name(za, index, ZIP_FL_ENC_GUESS);
+        const QString name = rawName ? QString::fromUtf8(rawName) : QString();
+        if (!IsPlainMemberName(name))
+            return formatError(kUnpackSource, QStringLiteral("\"%1\" holds an entry whose name is not a plain file name.")
+                                                  .arg(archivePath));
+        if (seen.contains(name))
+            return formatError(kUnpackSource, QStringLiteral("\"%1\" holds the entry \"%2\" twice.").arg(archivePath, name));
+        seen.insert(name);
+        zip_uint8_t opsys = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(za, index, 0, &opsys, &attributes) == 0 && opsys == ZIP_OPSYS_UNIX) {
+            const mode_t mode = mode_t(attributes >> 16);
+            if ((mode & S_IFMT) != 0 && !S_ISREG(mode))
+                return formatError(kUnpackSource, QStringLiteral("\"%1\": the entry \"%2\" is not a plain file.").arg(archivePath, name));
+        }
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(za, index, 0, &st) != 0)
+            return formatError(kUnpackSource, QStringLiteral("\"%1\": the entry \"%2\" cannot be read.").arg(archivePath, name));
+        if (st.valid & ZIP_STAT_SIZE) {
+            if (st.size > zip_uint64_t(limits.maxMemberBytes))
+                return formatError(kUnpackSource, QStringLiteral("\"%1\": the entry \"%2\" is larger than allowed.").arg(archivePath, name));
+            total += qint64(st.size);
+            if (total > limits.maxTotalBytes)
+                return formatError(kUnpackSource, QStringLiteral("\"%1\" is larger than allowed when unpacked.").arg(archivePath));
+        }
+        entries.push_back({index, name});
+    }
+    return entries;
+}
+
+// Writes one member into the private folder; never follows or replaces an existing name.
+Status writeMember(zip_t* za, const Entry& entry, const QString& path, qint64 memberCap, qint64& totalLeft,
+                   const QString& archivePath)
+{
+    zip_file_t* in = zip_fopen_index(za, entry.index, 0);
+    if (!in)
+        return formatError(kUnpackSource, QStringLiteral("\"%1\": the entry \"%2\" cannot be read (%3).")
+                                              .arg(archivePath, entry.name, QString::fromUtf8(zip_strerror(za))));
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        zip_fclose(in);
+        return accessError(kUnpackSource, QStringLiteral("\"%1\" could not be written: %2.").arg(path, why));
+    }
+    Status result;
+    qint64 written = 0;
+    std::vector<char> buffer(size_t(64) << 10);
+    for (;;) {
+        const zip_int64_t n = zip_fread(in, buffer.data(), buffer.size());
+        if (n < 0) {
+            result = formatError(kUnpackSource, QStringLiteral("\"%1\": the entry \"%2\" is damaged (%3).")
+                                                    .arg(archivePath, entry.name, QString::fromUtf8(zip_file_strerror(in))));
+            break;
+        }
+        if (n == 0) break;
+        written += n;
+        totalLeft -= n;
+        if (written > memberCap || totalLeft < 0) {
+            result = formatError(kUnpackSource, QStringLiteral("\"%1\": the entry \"%2\" is larger than allowed.").arg(archivePath, entry.name));
+            break;
+        }
+        for (zip_int64_t done = 0; done < n;) {
+            const ssize_t w = ::write(fd, buffer.data() + done, size_t(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                result = accessError(kUnpackSource, QStringLiteral("\"%1\" could not be written: %2.")
+                                                        .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+                break;
+            }
+            done += w;
+        }
+        if (result.failed()) break;
+    }
+    zip_fclose(in);
+    if (::close(fd) != 0 && result.isOk())
+        result = accessError(kUnpackSource, QStringLiteral("\"%1\" could not be written.").arg(path));
+    return result;
+}
+
+}  // namespace
+
+bool IsPlainMemberName(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
+    for (const QChar ch : name)
+        if (ch == QLatin1Char('/') || ch == QLatin1Char('\\') || ch.unicode() < 0x20 || ch.unicode() == 0x7F) return false;
+    return true;
+}
+
+Status PackFiles(const QStringList& files, const QString& archivePath, const std::function<void()>& beforeCommit)
+{
+    // Read every member first: nothing is written unless all of them are there.
+    std::vector<std::pair<QString, QByteArray>> members;
+    QSet<QString> names;
+    for (const QString& file : files) {
+        const QString name = QFileInfo(file).fileName();
+        if (!IsPlainMemberName(name))
+            return accessError(kPackSource, QStringLiteral("\"%1\" cannot be a member of an archive.").arg(file));
+        if (names.contains(name))
+            return accessError(kPackSource, QStringLiteral("Two members are named \"%1\".").arg(name));
+        names.insert(name);
+        QFile in(file);
+        if (!QFileInfo(file).isFile() || !in.open(QIODevice::ReadOnly))
+            return accessError(kPackSource, QStringLiteral("\"%1\" could not be read: %2.")
+                                                .arg(file, QFileInfo::exists(file) ? in.errorString() : QStringLiteral("it does not exist")));
+        members.emplace_back(name, in.readAll());
+        if (in.error() != QFileDevice::NoError)
+            return accessError(kPackSource, QStringLiteral("\"%1\" could not be read: %2.").arg(file, in.errorString()));
+    }
+
+    // Build the archive in memory.
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    if (!buffer) return accessError(kPackSource, QStringLiteral("The archive could not be made: %1.").arg(zipErrorText(&error)));
+    zip_t* za = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+    if (!za) {
+        zip_source_free(buffer);
+        return accessError(kPackSource, QStringLiteral("The archive could not be made: %1.").arg(zipErrorText(&error)));
+    }
+    zip_source_keep(buffer);  // stays readable after zip_close
+    auto fail = [&](const QString& what) {
+        const QString text = QStringLiteral("The archive could not be made: %1 (%2).").arg(what, QString::fromUtf8(zip_strerror(za)));
+        zip_discard(za);
+        zip_source_free(buffer);
+        return accessError(kPackSource, text);
+    };
+    for (const auto& [name, bytes] : members) {
+        zip_source_t* data = zip_source_buffer(za, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+        if (!data) return fail(name);
+        const zip_int64_t index = zip_file_add(za, name.toUtf8().constData(), data, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(data);
+            return fail(name);
+        }
+        (void)zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, zip_uint32_t(S_IFREG | 0644) << 16);
+    }
+    if (zip_close(za) != 0) return fail(QStringLiteral("closing"));
+
+    QByteArray bytes;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    bool read = zip_source_stat(buffer, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && zip_source_open(buffer) == 0;
+    if (read) {
+        bytes.resize(qsizetype(st.size));
+        read = zip_source_read(buffer, bytes.data(), st.size) == zip_int64_t(st.size);
+        zip_source_close(buffer);
+    }
+    zip_source_free(buffer);
+    if (!read) return accessError(kPackSource, QStringLiteral("The archive could not be made in memory."));
+
+    // Write it beside the target and rename it into place.
+    QSaveFile out(archivePath);
+    if (!out.open(QIODevice::WriteOnly))
+        return accessError(kPackSource, QStringLiteral("\"%1\" could not be written: %2.").arg(archivePath, out.errorString()));
+    if (out.write(bytes) != bytes.size()) {
+        const QString why = out.errorString();
+        out.cancelWriting();
+        return accessError(kPackSource, QStringLiteral("\"%1\" could not be written: %2.").arg(archivePath, why));
+    }
+    if (beforeCommit) beforeCommit();
+    if (!out.commit())
+        return accessError(kPackSource, QStringLiteral("\"%1\" could not be written: %2.").arg(archivePath, out.errorString()));
+    return {};
+}
+
+Result<QStringList> ListMembers(const QString& archivePath, const UnpackLimits& limits)
+{
+    ReadArchive archive;
+    if (Status s = openForReading(archivePath, archive); s.failed()) return s;
+    Result<std::vector<Entry>> entries = checkedEntries(archive.za, archivePath, limits);
+    if (!entries) return entries.status();
+    QStringList names;
+    for (const Entry& e : entries.value()) names << e.name;
+    return names;
+}
+
+UnpackedFolder::UnpackedFolder()
+    : dir_(std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tvl-unpack-XXXXXX")))
+{
+    // mkdtemp makes the folder 0700; make sure of it whatever the umask did.
+    if (dir_->isValid()) QFile::setPermissions(dir_->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+UnpackedFolder::~UnpackedFolder() = default;
+
+bool UnpackedFolder::isValid() const { return dir_ && dir_->isValid(); }
+
+QString UnpackedFolder::path() const { return dir_ ? dir_->path() : QString(); }
+
+QString UnpackedFolder::memberPath(const QString& name) const
+{
+    return members_.contains(name) ? dir_->path() + QLatin1Char('/') + name : QString();
+}
+
+Result<UnpackedFolderPtr> UnpackFiles(const QString& archivePath, const std::function<bool(const QString&)>& wanted,
+                                      const UnpackLimits& limits)
+{
+    ReadArchive archive;
+    if (Status s = openForReading(archivePath, archive); s.failed()) return s;
+    Result<std::vector<Entry>> entries = checkedEntries(archive.za, archivePath, limits);
+    if (!entries) return entries.status();
+
+    auto folder = std::make_shared<UnpackedFolder>();
+    if (!folder->isValid())
+        return accessError(kUnpackSource, QStringLiteral("No private folder could be made to unpack \"%1\".").arg(archivePath));
+    qint64 totalLeft = limits.maxTotalBytes;
+    for (const Entry& entry : entries.value()) {
+        if (wanted && !wanted(entry.name)) continue;
+        const QString path = folder->path() + QLatin1Char('/') + entry.name;
+        if (Status s = writeMember(archive.za, entry, path, limits.maxMemberBytes, totalLeft, archivePath); s.failed())
+            return s;  // the folder goes with `folder`
+        folder->members_ << entry.name;
+    }
+    return folder;
+}
+
+}  // namespace tvl::archive

@@ -1,0 +1,113 @@
+// Sealed values round trip under the user's key, are unreadable under another key, never hold
+// the clear text, and the key file is private.
+#include "platform/protect/Protect.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tvl;
+using namespace tvl::protect;
+
+namespace {
+
+class ProtectTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        keyFile = dir.path() + QStringLiteral("/config/TVLv3/protect.key");
+        SetKeyFileLocation(keyFile);
+    }
+    void TearDown() override { SetKeyFileLocation(QString()); }
+
+    QTemporaryDir dir;
+    QString keyFile;
+};
+
+TEST_F(ProtectTest, ValuesRoundTripAndHideTheClearText)
+{
+    const QStringList values = {QStringLiteral("s3cret"), QString::fromUtf8("p\xC3\xA4ss w\xC3\xB6rd;{}="),
+                                QString(5000, QLatin1Char('x')), QStringLiteral("Provider=SQLite;Data Source=/q/Sample.db")};
+    for (const QString& v : values) {
+        Result<QString> sealed = Seal(v);
+        ASSERT_TRUE(sealed.isOk()) << sealed.status().description().toStdString();
+        EXPECT_TRUE(IsSealed(sealed.value()));
+        EXPECT_FALSE(sealed.value().contains(v.left(20)));
+        EXPECT_FALSE(sealed.value().contains(QString::fromLatin1(v.toUtf8().toBase64()).left(12)));
+        EXPECT_NE(Seal(v).value(), sealed.value()) << "a fresh nonce for every seal";
+        Result<QString> back = Unseal(sealed.value());
+        ASSERT_TRUE(back.isOk());
+        EXPECT_EQ(back.value(), v);
+    }
+    EXPECT_EQ(Seal(QString()).value(), QString());
+    EXPECT_EQ(Unseal(QString()).value(), QString());
+}
+
+TEST_F(ProtectTest, KeyFileIsPrivate)
+{
+    ASSERT_TRUE(Seal(QStringLiteral("x")).isOk());
+    EXPECT_EQ(QFileInfo(keyFile).size(), 32);
+    EXPECT_EQ(QFile::permissions(keyFile) & 0x0077, QFileDevice::Permissions());  // no group/other bits
+    EXPECT_EQ(QFile::permissions(QFileInfo(keyFile).absolutePath()) & 0x0077, QFileDevice::Permissions());
+}
+
+TEST_F(ProtectTest, UnreadableUnderAnotherKeyOrDamaged)
+{
+    const QString sealed = Seal(QStringLiteral("s3cret")).value();
+    SetKeyFileLocation(dir.path() + QStringLiteral("/other.key"));
+    Result<QString> other = Unseal(sealed);
+    EXPECT_EQ(other.status().number(), kCannotUnseal);  // no key there yet
+    ASSERT_TRUE(Seal(QStringLiteral("y")).isOk());      // makes the other key
+    other = Unseal(sealed);
+    EXPECT_EQ(other.status().number(), kCannotUnseal);
+    EXPECT_EQ(other.value(), QString());
+
+    SetKeyFileLocation(keyFile);
+    ASSERT_TRUE(Unseal(sealed).isOk());
+    QString damaged = sealed;
+    damaged[damaged.size() - 3] = damaged[damaged.size() - 3] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    for (const QString& bad : {damaged, QString::fromLatin1(kSealedPrefix), QString::fromLatin1(kSealedPrefix) + "!!!",
+                               sealed.left(sealed.size() - 10)})
+        EXPECT_EQ(Unseal(bad).status().number(), kCannotUnseal) << bad.toStdString();
+}
+
+TEST_F(ProtectTest, ClearTextOfOlderWritersReadsAsItIs)
+{
+    EXPECT_EQ(Unseal(QStringLiteral("Provider=SQLite;Data Source=a.db")).value(), QStringLiteral("Provider=SQLite;Data Source=a.db"));
+    EXPECT_EQ(Unseal(QStringLiteral("cGFzcw==")).value(), QStringLiteral("cGFzcw=="));
+}
+
+TEST_F(ProtectTest, UnsafeKeyFilesAreRefusedNotReplaced)
+{
+    ASSERT_TRUE(Seal(QStringLiteral("x")).isOk());
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QFileDevice::Permissions permissions;
+    };
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const std::vector<Case> cases = {
+        {"readable by others", QByteArray(32, 'k'), owner | QFileDevice::ReadOther},
+        {"writable by the group", QByteArray(32, 'k'), owner | QFileDevice::WriteGroup},
+        {"too short", QByteArray(31, 'k'), owner},
+        {"too long", QByteArray(64, 'k'), owner},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.path() + QStringLiteral("/bad.key");
+        QFile::remove(path);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+        }
+        QFile::setPermissions(path, c.permissions);
+        SetKeyFileLocation(path);
+        EXPECT_EQ(Seal(QStringLiteral("v")).status().number(), kProtectFailed) << c.what;
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.bytes) << c.what;
+    }
+}
+
+}  // namespace
