@@ -152,6 +152,10 @@ public:
     // Writes every row (a filter is ignored) in the recordset file form; never leaves a
     // half-written file and never overwrites the target in place.
     Status Save(const QString& path) const;
+    // The same into a new file of a private working folder that is removed afterwards (the
+    // members of an archive being built): written in place, not synced to disk; an existing file
+    // at path fails.
+    Status SaveWorkingFile(const QString& path) const;
 
     // ---- connection side ----
     long MaxRecords() const { return maxRecords_; }

@@ -593,12 +593,9 @@ private:
     Status error_;
 };
 
-}  // namespace
-
-Status writeRecordsetFile(const RecordsetStore& store, const QString& path)
+// The whole document into an open file; false when a write failed.
+bool writeDocument(const RecordsetStore& store, QFileDevice& file)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return writeFailed(path, file.errorString());
     std::string out;
     out.reserve(kFlushAt + 4096);
     auto flush = [&]() {
@@ -635,15 +632,35 @@ Status writeRecordsetFile(const RecordsetStore& store, const QString& path)
             appendCell(out, store, c, r);
         }
         out.push_back(']');
-        if (out.size() >= kFlushAt && !flush()) {
-            file.cancelWriting();
-            return writeFailed(path, file.errorString());
-        }
+        if (out.size() >= kFlushAt && !flush()) return false;
     }
     out += "]}\n";
-    if (!flush() || !file.commit()) {
+    return flush();
+}
+
+}  // namespace
+
+Status writeRecordsetFile(const RecordsetStore& store, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return writeFailed(path, file.errorString());
+    if (!writeDocument(store, file) || !file.commit()) {
         const QString why = file.errorString();
         file.cancelWriting();
+        return writeFailed(path, why);
+    }
+    return {};
+}
+
+Status writeWorkingRecordsetFile(const RecordsetStore& store, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return writeFailed(path, file.errorString());
+    const bool written = writeDocument(store, file);
+    file.close();
+    if (!written || file.error() != QFileDevice::NoError) {
+        const QString why = file.errorString();
+        file.remove();
         return writeFailed(path, why);
     }
     return {};
@@ -675,6 +692,12 @@ Status Recordset::Save(const QString& path) const
 {
     if (Status s = checkUsable("Save"); s.failed()) return s;
     return detail::writeRecordsetFile(*store_, path);
+}
+
+Status Recordset::SaveWorkingFile(const QString& path) const
+{
+    if (Status s = checkUsable("Save"); s.failed()) return s;
+    return detail::writeWorkingRecordsetFile(*store_, path);
 }
 
 Status Recordset::OpenFile(const QString& path, int cursorType, int lockType)

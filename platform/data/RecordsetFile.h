@@ -24,6 +24,8 @@ namespace tvl::detail {
 // Writes to a temporary file beside `path` and renames it into place only when everything was
 // written; a failure (kCannotWriteFile) leaves any previous file untouched.
 Status writeRecordsetFile(const RecordsetStore& store, const QString& path);
+// Writes straight into a new file (one already at `path` fails), without syncing it to disk.
+Status writeWorkingRecordsetFile(const RecordsetStore& store, const QString& path);
 
 // Reads a whole file into a new store; the caller swaps it in only on success.
 Result<std::shared_ptr<RecordsetStore>> readRecordsetFile(const QString& path);

@@ -53,7 +53,7 @@ Result<WrittenQueryArchive> WriteQueryArchive(const QuerySnapshot& snapshot, con
         if (!partWanted(rs, part.condition)) continue;
         const QString member = PartMemberName(fileName, part.partName);
         const QString file = work.path() + QLatin1Char('/') + member;
-        if (Status s = rs->Save(file); s.failed()) return s;
+        if (Status s = rs->SaveWorkingFile(file); s.failed()) return s;
         files << file;
         written.members << member;
         paths[size_t(p)] = storedPath(stem, member);
@@ -65,7 +65,7 @@ Result<WrittenQueryArchive> WriteQueryArchive(const QuerySnapshot& snapshot, con
     written.master = master.value();
     const QString masterMember = MasterMemberName(fileName);
     const QString masterFile = work.path() + QLatin1Char('/') + masterMember;
-    if (Status s = written.master->Save(masterFile); s.failed()) return s;
+    if (Status s = written.master->SaveWorkingFile(masterFile); s.failed()) return s;
     files << masterFile;
     written.members << masterMember;
     if (step) step(QStringLiteral("master"));

@@ -139,6 +139,17 @@ TEST_F(Files, SaveReplacesOnlyOnSuccess)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);  // no temporary file left behind
 }
 
+TEST_F(Files, WorkingFileIsTheSameDocumentAndNeverReplacesOne)
+{
+    RecordsetPtr rs = sample();
+    ASSERT_TRUE(rs->Save(path("saved.dat")).isOk());
+    ASSERT_TRUE(rs->SaveWorkingFile(path("working.dat")).isOk());
+    EXPECT_EQ(read("working.dat"), read("saved.dat"));
+    write("taken.dat", "previous");
+    EXPECT_EQ(rs->SaveWorkingFile(path("taken.dat")).number(), data_errors::kCannotWriteFile);
+    EXPECT_EQ(read("taken.dat"), "previous");
+}
+
 struct BadFile {
     const char* name;
     QByteArray bytes;
