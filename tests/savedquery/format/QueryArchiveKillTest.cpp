@@ -1,0 +1,63 @@
+// A save killed with SIGKILL at each of its steps leaves the previous archive whole and the
+// query's folder as it was; a save that runs to its end replaces it.
+#include "savedquery/format/QueryArchive.h"
+
+#include "platform/protect/Protect.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tvl;
+using namespace tvl::savedquery;
+
+namespace {
+
+QStringList savedTables(const QString& archivePath)
+{
+    Result<archive::UnpackedFolderPtr> unpacked = UnpackQueryArchive(archivePath);
+    if (!unpacked) return {QStringLiteral("unreadable: ") + unpacked.status().description()};
+    Result<RecordsetPtr> values = OpenMemberRecordset(unpacked.value()->memberPath(QStringLiteral("SalesrsQueryValues.dat")));
+    if (!values) return {QStringLiteral("unreadable: ") + values.status().description()};
+    return ReadQueryValuesRecord(*values.value()).value().Tables;
+}
+
+TEST(QueryArchiveKill, KilledAtEveryStepKeepsThePreviousArchive)
+{
+    QTemporaryDir folder, tmp, keys;
+    const QString stem = folder.path() + QStringLiteral("/Sales");
+    const QString key = keys.path() + QStringLiteral("/protect.key");
+    protect::SetKeyFileLocation(key);
+    QuerySnapshot previous;
+    previous.values.Tables = {QStringLiteral("Previous")};
+    ASSERT_TRUE(WriteQueryArchive(previous, stem).isOk());
+    protect::SetKeyFileLocation(QString());
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), tmp.path());
+    env.insert(QStringLiteral("TVL_PROTECT_KEY_FILE"), key);
+    int killed = 0;
+    for (int step = 1; step < 100; ++step) {
+        QProcess helper;
+        helper.setProcessEnvironment(env);
+        helper.start(QStringLiteral(TVL_SAVE_KILL_HELPER), {stem, QStringLiteral("Next"), QString::number(step)});
+        ASSERT_TRUE(helper.waitForStarted());
+        QByteArray line;
+        while (!line.endsWith('\n') && helper.waitForReadyRead(30000)) line += helper.readLine();
+        if (line.startsWith("DONE")) {
+            ASSERT_TRUE(helper.waitForFinished());
+            EXPECT_EQ(savedTables(stem + ".tvl"), QStringList{"Next"});
+            break;
+        }
+        ASSERT_TRUE(line.startsWith("STOP")) << line.toStdString();
+        helper.kill();  // SIGKILL
+        ASSERT_TRUE(helper.waitForFinished());
+        ++killed;
+        EXPECT_EQ(savedTables(stem + ".tvl"), QStringList{"Previous"}) << line.toStdString();
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Sales.tvl"}) << line.toStdString();
+    }
+    EXPECT_EQ(killed, kPartCount + 2);  // every part, the master and the finished temporary archive
+}
+
+}  // namespace
