@@ -2,14 +2,14 @@
 
 #include "designer/window/DesignerBuild.h"
 
-#include <QApplication>
+#include "resources/icons/PictureIcons.h"
+
 #include <QLabel>
-#include <QStyle>
 
 namespace tvl::window {
 
 Banner BuildBanner(QWidget* page, const char* masterName, const QString& heading, const char* slaveName,
-                   const QString& instruction, const char* pictureName, int standardPixmap)
+                   const QString& instruction, const char* pictureName, const char* picture)
 {
     Banner b;
     // A white band across the top of the page, as on the other steps of a wizard.
@@ -30,10 +30,10 @@ Banner BuildBanner(QWidget* page, const char* masterName, const QString& heading
     b.slave = makeControl<QLabel>(page, slaveName, -1, instruction);
     placeOnTab(b.slave, 960, 810, 8580, 300);
 
-    const QPixmap picture = QApplication::style()->standardIcon(static_cast<QStyle::StandardPixmap>(standardPixmap)).pixmap(32, 32);
+    const QPixmap pixmap = icons::PicturePixmap(QString::fromLatin1(picture), 32);
     for (int i = 0; i < 2; ++i) {
         b.pictures[size_t(i)] = makeControl<QLabel>(page, pictureName, i);
-        b.pictures[size_t(i)]->setPixmap(picture);
+        b.pictures[size_t(i)]->setPixmap(pixmap);
         b.pictures[size_t(i)]->setAlignment(Qt::AlignCenter);
     }
     // Element 0 stands at the right end of the band, element 1 at the left end.

@@ -15,8 +15,9 @@ struct Banner {
     std::array<QLabel*, 2> pictures{};
 };
 
-// Builds the band on a tab page: masterName/slaveName/pictureName are the controls' names.
+// Builds the band on a tab page: masterName/slaveName/pictureName are the controls' names,
+// picture the name of the picture shown (resources/icons).
 Banner BuildBanner(QWidget* page, const char* masterName, const QString& heading, const char* slaveName,
-                   const QString& instruction, const char* pictureName, int standardPixmap);
+                   const QString& instruction, const char* pictureName, const char* picture);
 
 }  // namespace tvl::window

@@ -7,7 +7,6 @@
 
 #include <QGroupBox>
 #include <QLabel>
-#include <QStyle>
 
 namespace tvl::window {
 
@@ -15,7 +14,7 @@ void BuildFieldTab(QWidget* page, DesignerUi& ui)
 {
     const Banner b = BuildBanner(page, "lblFieldsMaster", QStringLiteral("Select Fields"), "lblFieldsSlave",
                                  QStringLiteral("Select the Fields that you wish to query."), "Image2",
-                                 QStyle::SP_FileDialogListView);
+                                 "fields");
     ui.lblFieldsMaster = b.master;
     ui.lblFieldsSlave = b.slave;
     ui.Image2 = b.pictures;
@@ -29,21 +28,21 @@ void BuildFieldTab(QWidget* page, DesignerUi& ui)
     placeOnTab(ui.fraSelFields, 5775, 1320, 4560, 5580);
     ui.lstPMWFieldTo = makeControl<ui::ListBox>(ui.fraSelFields, "lstPMWFieldTo");
     ui::setGeometryTwips(ui.lstPMWFieldTo, 120, 300, 3720, 5160);
-    ui.cmdUpDown[0] = makePictureButton(ui.fraSelFields, "cmdUpDown", 0, QStyle::SP_ArrowUp, QStringLiteral("Move Up"));
-    ui.cmdUpDown[1] = makePictureButton(ui.fraSelFields, "cmdUpDown", 1, QStyle::SP_ArrowDown, QStringLiteral("Move Down"));
+    ui.cmdUpDown[0] = makePictureButton(ui.fraSelFields, "cmdUpDown", 0, "move-up", QStringLiteral("Move Up"));
+    ui.cmdUpDown[1] = makePictureButton(ui.fraSelFields, "cmdUpDown", 1, "move-down", QStringLiteral("Move Down"));
     ui::setGeometryTwips(ui.cmdUpDown[0], 3930, 2280, 495, 435);
     ui::setGeometryTwips(ui.cmdUpDown[1], 3930, 2820, 495, 435);
     for (auto* c : ui.cmdUpDown) c->setEnabled(false);
 
-    struct Move { ui::CommandButton** slot; const char* name; int pixmap; const char* tip; int top; };
+    struct Move { ui::CommandButton** slot; const char* name; const char* picture; const char* tip; int top; };
     const Move moves[] = {
-        {&ui.cmdPMWFieldRight, "cmdPMWFieldRight", QStyle::SP_ArrowRight, "Add the chosen Field", 2880},
-        {&ui.cmdPMWFieldRightAll, "cmdPMWFieldRightAll", QStyle::SP_MediaSeekForward, "Add all Fields", 3390},
-        {&ui.cmdPMWFieldLeft, "cmdPMWFieldLeft", QStyle::SP_ArrowLeft, "Remove the chosen Field", 4260},
-        {&ui.cmdPMWFieldLeftAll, "cmdPMWFieldLeftAll", QStyle::SP_MediaSeekBackward, "Remove all Fields", 4770},
+        {&ui.cmdPMWFieldRight, "cmdPMWFieldRight", "move-right", "Add the chosen Field", 2880},
+        {&ui.cmdPMWFieldRightAll, "cmdPMWFieldRightAll", "move-right-all", "Add all Fields", 3390},
+        {&ui.cmdPMWFieldLeft, "cmdPMWFieldLeft", "move-left", "Remove the chosen Field", 4260},
+        {&ui.cmdPMWFieldLeftAll, "cmdPMWFieldLeftAll", "move-left-all", "Remove all Fields", 4770},
     };
     for (const Move& m : moves) {
-        *m.slot = makePictureButton(page, m.name, -1, m.pixmap, QString::fromLatin1(m.tip));
+        *m.slot = makePictureButton(page, m.name, -1, m.picture, QString::fromLatin1(m.tip));
         placeOnTab(*m.slot, 5010, m.top, 615, 435);
         (*m.slot)->setEnabled(false);
     }

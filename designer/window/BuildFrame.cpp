@@ -6,18 +6,40 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/TabStrip.h"
 
-#include <QApplication>
+#include "resources/icons/PictureIcons.h"
+
+#include <QEvent>
 #include <QGroupBox>
-#include <QStyle>
+#include <algorithm>
 
 namespace tvl::window {
 
-ui::CommandButton* makePictureButton(QWidget* parent, const char* name, int index, int standardPixmap,
+namespace {
+
+// Keeps a picture button's icon as large as its face allows, from 16 to 24 pixels.
+class IconSizeFollowsButton : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            auto* b = static_cast<ui::CommandButton*>(watched);
+            const int side = std::clamp(std::min(b->width(), b->height()) - 10, 16, 24);
+            b->setIconSize(QSize(side, side));
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+ui::CommandButton* makePictureButton(QWidget* parent, const char* name, int index, const char* picture,
                                      const QString& toolTip)
 {
     auto* b = makeControl<ui::CommandButton>(parent, name, index, QString());
-    b->setIcon(QApplication::style()->standardIcon(static_cast<QStyle::StandardPixmap>(standardPixmap)));
+    b->setIcon(icons::PictureIcon(QString::fromLatin1(picture)));
     b->setToolTip(toolTip);
+    b->installEventFilter(new IconSizeFollowsButton(b));
     return b;
 }
 
@@ -38,9 +60,9 @@ void BuildFrame(QWidget& form, DesignerUi& ui)
     ui.prgbTVL->hide();
     ui.fraProgress->hide();
 
-    ui.cmdHelp = makePictureButton(&form, "cmdHelp", -1, QStyle::SP_DialogHelpButton, QStringLiteral("Help"));
+    ui.cmdHelp = makePictureButton(&form, "cmdHelp", -1, "help", QStringLiteral("Help"));
     ui::setGeometryTwips(ui.cmdHelp, 9600, 7560, 450, 375);
-    ui.cmdExit = makePictureButton(&form, "cmdExit", -1, QStyle::SP_DialogCloseButton, QStringLiteral("Exit"));
+    ui.cmdExit = makePictureButton(&form, "cmdExit", -1, "exit", QStringLiteral("Exit"));
     ui::setGeometryTwips(ui.cmdExit, 10155, 7560, 450, 375);
 
     ui.TabDesigner = makeControl<ui::TabStrip>(&form, "TabDesigner");

@@ -7,10 +7,10 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ListBox.h"
 
-#include <QApplication>
+#include "resources/icons/PictureIcons.h"
+
 #include <QGroupBox>
 #include <QLabel>
-#include <QStyle>
 
 namespace tvl::window {
 
@@ -18,7 +18,7 @@ void BuildJoinTab(QWidget* page, DesignerUi& ui)
 {
     const Banner b = BuildBanner(page, "lblJoinsMaster", QStringLiteral("Join Tables"), "lblJoinsSlave",
                                  QStringLiteral("Build Joins between Selected Tables and Views."), "Image3",
-                                 QStyle::SP_FileLinkIcon);
+                                 "joins");
     ui.lblJoinsMaster = b.master;
     ui.lblJoinsSlave = b.slave;
     ui.Image3 = b.pictures;
@@ -35,16 +35,16 @@ void BuildJoinTab(QWidget* page, DesignerUi& ui)
     ui.fraJoinTableTo->setEnabled(false);
     ui.cmbJoinTables[1]->setEnabled(false);
 
-    ui.cmdlockTables = makePictureButton(page, "cmdlockTables", -1, QStyle::SP_DialogNoButton,
+    ui.cmdlockTables = makePictureButton(page, "cmdlockTables", -1, "unlock",
                                          QStringLiteral("Lock/Unlock Tables"));
     ui.cmdlockTables->setProperty("Tag", QStringLiteral("0"));
     ui.cmdlockTables->setEnabled(false);
     placeOnTab(ui.cmdlockTables, 3810, 1560, 525, 435);
     ui.imgLock = makeControl<QLabel>(page, "imgLock");
-    ui.imgLock->setPixmap(QApplication::style()->standardIcon(QStyle::SP_DialogYesButton).pixmap(16, 16));
+    ui.imgLock->setPixmap(icons::PicturePixmap(QStringLiteral("lock"), 24));
     ui.imgLock->hide();
     ui.imgUnlock = makeControl<QLabel>(page, "imgUnlock");
-    ui.imgUnlock->setPixmap(QApplication::style()->standardIcon(QStyle::SP_DialogNoButton).pixmap(16, 16));
+    ui.imgUnlock->setPixmap(icons::PicturePixmap(QStringLiteral("unlock"), 24));
     ui.imgUnlock->hide();
 
     ui.lblJoinType = makeControl<QLabel>(page, "lblJoinType", -1, QStringLiteral("Join Type"));
@@ -66,7 +66,7 @@ void BuildJoinTab(QWidget* page, DesignerUi& ui)
         ui::setGeometryTwips(ui.lstJoinFields[size_t(i)], 120, 300, 4425, 1710);
     }
 
-    ui.cmdAddJoin = makePictureButton(page, "cmdAddJoin", -1, QStyle::SP_ArrowDown, QStringLiteral("Add Join"));
+    ui.cmdAddJoin = makePictureButton(page, "cmdAddJoin", -1, "join-add", QStringLiteral("Add Join"));
     ui.cmdAddJoin->setEnabled(false);
     placeOnTab(ui.cmdAddJoin, 9810, 3000, 525, 435);
 
@@ -79,7 +79,7 @@ void BuildJoinTab(QWidget* page, DesignerUi& ui)
     for (const char* op : {"=", ">", "<", "<>", ">=", "<="}) ui.lstJoinCompare->AddItem(QString::fromLatin1(op));
     ui::setGeometryTwips(ui.lstJoinCompare, 600, 600, 900, 1500);
     ui.lstJoinCompare->hide();
-    ui.cmdResetJoins = makePictureButton(ui.fraJoins, "cmdResetJoins", -1, QStyle::SP_DialogResetButton,
+    ui.cmdResetJoins = makePictureButton(ui.fraJoins, "cmdResetJoins", -1, "join-remove",
                                          QStringLiteral("Remove Joins"));
     ui.cmdResetJoins->setEnabled(false);
     ui::setGeometryTwips(ui.cmdResetJoins, 9690, 300, 345, 435);

@@ -11,9 +11,10 @@
 #include "platform/ui/TabStrip.h"
 #include "platform/ui/TextBox.h"
 
+#include "resources/icons/PictureIcons.h"
+
 #include <QGroupBox>
 #include <QLabel>
-#include <QStyle>
 
 namespace tvl::window {
 
@@ -66,10 +67,10 @@ void buildPanel(QWidget* page, DesignerUi& ui)
     placeOnTab(ui.fraValues, 6195, 420, 2955, 1935);
     ui.cmbAvailableValues1 = makeControl<ui::ComboBox>(ui.fraValues, "cmbAvailableValues1");
     ui::setGeometryTwips(ui.cmbAvailableValues1, 120, 300, 2715, 330);
-    ui.cmdFieldValues = makePictureButton(ui.fraValues, "cmdFieldValues", -1, QStyle::SP_FileDialogContentsView,
+    ui.cmdFieldValues = makePictureButton(ui.fraValues, "cmdFieldValues", -1, "search",
                                           QStringLiteral("Search for Field Values"));
     ui::setGeometryTwips(ui.cmdFieldValues, 750, 870, 675, 435);
-    ui.cmdStopValueSearch = makePictureButton(ui.fraValues, "cmdStopValueSearch", -1, QStyle::SP_BrowserStop,
+    ui.cmdStopValueSearch = makePictureButton(ui.fraValues, "cmdStopValueSearch", -1, "search-stop",
                                               QStringLiteral("Stop Criteria Value Search"));
     ui::setGeometryTwips(ui.cmdStopValueSearch, 750, 870, 675, 435);
     ui.cmdStopValueSearch->setEnabled(false);
@@ -82,17 +83,17 @@ void buildPanel(QWidget* page, DesignerUi& ui)
     }
     ui.cmdFieldValues->setEnabled(false);
 
-    struct Btn { ui::CommandButton** slot; const char* name; int pixmap; const char* tip; int left; int top; };
+    struct Btn { ui::CommandButton** slot; const char* name; const char* picture; const char* tip; int left; int top; };
     const Btn buttons[] = {
-        {&ui.cmdCommit, "cmdCommit", QStyle::SP_DialogApplyButton, "Add Criteria", 9300, 480},
-        {&ui.cmdCalcField, "cmdCalcField", QStyle::SP_FileDialogNewFolder, "Create a Calculated Field", 9900, 480},
-        {&ui.cmdEditWhere, "cmdEditWhere", QStyle::SP_FileDialogDetailedView, "Edit WHERE Criteria", 9300, 1020},
-        {&ui.cmdEditGroup, "cmdEditGroup", QStyle::SP_FileDialogListView, "Edit GROUP Fields", 9900, 1020},
-        {&ui.cmdEditOrder, "cmdEditOrder", QStyle::SP_ArrowDown, "Edit ORDER Fields", 9300, 1560},
-        {&ui.cmdEditCalcField, "cmdEditCalcField", QStyle::SP_FileDialogInfoView, "Edit Calculated Fields", 9900, 1560},
+        {&ui.cmdCommit, "cmdCommit", "criteria-add", "Add Criteria", 9300, 480},
+        {&ui.cmdCalcField, "cmdCalcField", "calc-add", "Create a Calculated Field", 9900, 480},
+        {&ui.cmdEditWhere, "cmdEditWhere", "criteria-edit", "Edit WHERE Criteria", 9300, 1020},
+        {&ui.cmdEditGroup, "cmdEditGroup", "group-edit", "Edit GROUP Fields", 9900, 1020},
+        {&ui.cmdEditOrder, "cmdEditOrder", "order-edit", "Edit ORDER Fields", 9300, 1560},
+        {&ui.cmdEditCalcField, "cmdEditCalcField", "calc-edit", "Edit Calculated Fields", 9900, 1560},
     };
     for (const Btn& b : buttons) {
-        *b.slot = makePictureButton(page, b.name, -1, b.pixmap, QString::fromLatin1(b.tip));
+        *b.slot = makePictureButton(page, b.name, -1, b.picture, QString::fromLatin1(b.tip));
         placeOnTab(*b.slot, b.left, b.top, 555, 435);
         (*b.slot)->setEnabled(false);
     }
@@ -100,32 +101,32 @@ void buildPanel(QWidget* page, DesignerUi& ui)
 
     ui.fraOpenSave = makeControl<QGroupBox>(page, "fraOpenSave", -1, QStringLiteral(" File "));
     placeOnTab(ui.fraOpenSave, 120, 2700, 2475, 840);
-    struct FileBtn { ui::CommandButton** slot; const char* name; int pixmap; const char* tip; int left; };
+    struct FileBtn { ui::CommandButton** slot; const char* name; const char* picture; const char* tip; int left; };
     const FileBtn files[] = {
-        {&ui.cmdOpenQuery, "cmdOpenQuery", QStyle::SP_DialogOpenButton, "Open Query", 150},
-        {&ui.cmdSaveQuery, "cmdSaveQuery", QStyle::SP_DialogSaveButton, "Save Query", 900},
-        {&ui.cmdDeleteQuery, "cmdDeleteQuery", QStyle::SP_TrashIcon, "Delete Query", 1650},
+        {&ui.cmdOpenQuery, "cmdOpenQuery", "open", "Open Query", 150},
+        {&ui.cmdSaveQuery, "cmdSaveQuery", "save", "Save Query", 900},
+        {&ui.cmdDeleteQuery, "cmdDeleteQuery", "delete", "Delete Query", 1650},
     };
     for (const FileBtn& b : files) {
-        *b.slot = makePictureButton(ui.fraOpenSave, b.name, -1, b.pixmap, QString::fromLatin1(b.tip));
+        *b.slot = makePictureButton(ui.fraOpenSave, b.name, -1, b.picture, QString::fromLatin1(b.tip));
         ui::setGeometryTwips(*b.slot, b.left, 300, 675, 435);
     }
 
     ui.fraQueryOptions = makeControl<QGroupBox>(page, "fraQueryOptions", -1, QStringLiteral(" Query Options "));
     placeOnTab(ui.fraQueryOptions, 2715, 2700, 3135, 840);
-    ui.cmdEditSQL[0] = makePictureButton(ui.fraQueryOptions, "cmdEditSQL", 0, QStyle::SP_FileDialogStart,
+    ui.cmdEditSQL[0] = makePictureButton(ui.fraQueryOptions, "cmdEditSQL", 0, "pad-open",
                                          QStringLiteral("Open SQL Scratch Pad"));
-    ui.cmdEditSQL[1] = makePictureButton(ui.fraQueryOptions, "cmdEditSQL", 1, QStyle::SP_FileDialogBack,
+    ui.cmdEditSQL[1] = makePictureButton(ui.fraQueryOptions, "cmdEditSQL", 1, "pad-close",
                                          QStringLiteral("Close SQL Scratch Pad"));
     for (auto* b : ui.cmdEditSQL) {
         ui::setGeometryTwips(b, 300, 270, 675, 435);
         b->setEnabled(false);
     }
     ui.cmdEditSQL[1]->hide();
-    ui.cmdResetSQL = makePictureButton(ui.fraQueryOptions, "cmdResetSQL", -1, QStyle::SP_DialogResetButton,
+    ui.cmdResetSQL = makePictureButton(ui.fraQueryOptions, "cmdResetSQL", -1, "reset",
                                        QStringLiteral("Reset Query"));
     ui::setGeometryTwips(ui.cmdResetSQL, 1230, 270, 675, 435);
-    ui.cmdCreateView = makePictureButton(ui.fraQueryOptions, "cmdCreateView", -1, QStyle::SP_FileDialogNewFolder,
+    ui.cmdCreateView = makePictureButton(ui.fraQueryOptions, "cmdCreateView", -1, "view",
                                          QStringLiteral("Create View"));
     ui::setGeometryTwips(ui.cmdCreateView, 2160, 270, 675, 435);
     ui.cmdCreateView->setEnabled(false);
@@ -147,20 +148,20 @@ void buildPanel(QWidget* page, DesignerUi& ui)
         ui.optSQLCom[size_t(i)] = makeControl<ui::OptionButton>(ui.fraSQLCom, "optSQLCom", i, QString::fromLatin1(kinds[i]));
         ui::setGeometryTwips(ui.optSQLCom[size_t(i)], 60 + i * 1230, 60, 1200, 270);
     }
-    ui.cmdSQLView = makePictureButton(page, "cmdSQLView", -1, QStyle::SP_ArrowBack, QStringLiteral("Return to SQL Window"));
+    ui.cmdSQLView = makePictureButton(page, "cmdSQLView", -1, "sql-window", QStringLiteral("Return to SQL Window"));
     placeOnTab(ui.cmdSQLView, 8400, 6270, 555, 435);
     ui.cmdSQLView->hide();
 
-    ui.cmdRunQuery[0] = makePictureButton(page, "cmdRunQuery", 0, QStyle::SP_MediaPlay, QStringLiteral("Execute Query SQL"));
+    ui.cmdRunQuery[0] = makePictureButton(page, "cmdRunQuery", 0, "run", QStringLiteral("Execute Query SQL"));
     ui.cmdRunQuery[0]->setText(QStringLiteral(" Execute"));
-    ui.cmdRunQuery[1] = makePictureButton(page, "cmdRunQuery", 1, QStyle::SP_MediaStop, QStringLiteral("Stop Query"));
+    ui.cmdRunQuery[1] = makePictureButton(page, "cmdRunQuery", 1, "stop", QStringLiteral("Stop Query"));
     ui.cmdRunQuery[1]->setText(QStringLiteral(" Stop"));
     for (auto* b : ui.cmdRunQuery) placeOnTab(b, 9120, 6270, 1215, 435);
     ui.cmdRunQuery[0]->setEnabled(false);
     ui.cmdRunQuery[1]->hide();
 
-    ui.cmdExpand[0] = makePictureButton(page, "cmdExpand", 0, QStyle::SP_TitleBarMaxButton, QStringLiteral("Expand Tab"));
-    ui.cmdExpand[1] = makePictureButton(page, "cmdExpand", 1, QStyle::SP_TitleBarNormalButton, QStringLiteral("Shrink Tab"));
+    ui.cmdExpand[0] = makePictureButton(page, "cmdExpand", 0, "expand", QStringLiteral("Expand Tab"));
+    ui.cmdExpand[1] = makePictureButton(page, "cmdExpand", 1, "shrink", QStringLiteral("Shrink Tab"));
     for (auto* b : ui.cmdExpand) placeOnTab(b, 180, 6180, 345, 315);
     ui.cmdExpand[1]->hide();
 }
@@ -179,7 +180,7 @@ void buildSqlWindow(QWidget* page, DesignerUi& ui)
         ui.TabSQL->addTab(pages[i], QString::fromLatin1(captions[i]));
     }
     // Tab 0 carries a picture at design time; the load removes it.
-    ui.TabSQL->tabBar()->setTabIcon(0, page->style()->standardIcon(QStyle::SP_FileIcon));
+    ui.TabSQL->tabBar()->setTabIcon(0, icons::PictureIcon(QStringLiteral("sql")));
 
     // 0 SELECT
     ui.txtSQL = makeStatementBox(pages[0], "txtSQL");
@@ -203,7 +204,7 @@ void buildSqlWindow(QWidget* page, DesignerUi& ui)
     const char* hideTips[] = {"Hide Fields with no Criteria", "Show all Fields"};
     for (int i = 0; i < 2; ++i) {
         ui.cmdHideUpdateFields[size_t(i)] = makePictureButton(updGrid, "cmdHideUpdateFields", i,
-                                                              i == 0 ? QStyle::SP_ArrowLeft : QStyle::SP_ArrowRight,
+                                                              i == 0 ? "fields-hide" : "fields-show",
                                                               QString::fromLatin1(hideTips[i]));
         placeOnSql(ui.cmdHideUpdateFields[size_t(i)], 9660, 390, 375, 435);
     }
@@ -246,7 +247,7 @@ void buildSqlWindow(QWidget* page, DesignerUi& ui)
     const char* makeTips[] = {"Add Table to SQL", "Remove Table From SQL"};
     for (int i = 0; i < 2; ++i) {
         ui.cmdAddMakeTable[size_t(i)] = makePictureButton(pages[4], "cmdAddMakeTable", i,
-                                                          i == 0 ? QStyle::SP_DialogApplyButton : QStyle::SP_DialogCancelButton,
+                                                          i == 0 ? "table-add" : "table-remove",
                                                           QString::fromLatin1(makeTips[i]));
         placeOnSql(ui.cmdAddMakeTable[size_t(i)], 5040, 360, 465, 330);
     }
@@ -262,7 +263,7 @@ void buildSqlWindow(QWidget* page, DesignerUi& ui)
     const char* gridTips[] = {"Hide Fields with no Criteria", "Show all Fields"};
     for (int i = 0; i < 2; ++i) {
         ui.cmdHideFields[size_t(i)] = makePictureButton(pages[5], "cmdHideFields", i,
-                                                        i == 0 ? QStyle::SP_ArrowLeft : QStyle::SP_ArrowRight,
+                                                        i == 0 ? "fields-hide" : "fields-show",
                                                         QString::fromLatin1(gridTips[i]));
         placeOnSql(ui.cmdHideFields[size_t(i)], 9810, 360, 375, 435);
     }
@@ -274,7 +275,7 @@ void buildSqlWindow(QWidget* page, DesignerUi& ui)
     placeOnSql(ui.txtSQLScratchPad, 90, 360, 9525, 1665);
     const char* padTips[] = {"Open SQL Text File", "Save Scratch SQL", "New Query - Take a copy of the current Query SQL"};
     const int padTops[] = {960, 1500, 420};
-    const int padIcons[] = {QStyle::SP_DialogOpenButton, QStyle::SP_DialogSaveButton, QStyle::SP_FileIcon};
+    const char* padIcons[] = {"open", "save", "copy-sql"};
     for (int i = 0; i < 3; ++i) {
         ui.cmdSQLScratchPadOptions[size_t(i)] = makePictureButton(pages[6], "cmdSQLScratchPadOptions", i, padIcons[i],
                                                                   QString::fromLatin1(padTips[i]));

@@ -9,7 +9,6 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QMenu>
-#include <QStyle>
 
 namespace tvl::window {
 
@@ -28,15 +27,14 @@ void BuildResultsTab(QWidget& form, QWidget* page, DesignerUi& ui)
     placeOnTab(ui.picSortSplit, 5790, 5550, 2505, 855);
     ui.fraQueryResults = makeControl<QGroupBox>(ui.picSortSplit, "fraQueryResults", -1, QStringLiteral("Sort && Split Results "));
     ui::setGeometryTwips(ui.fraQueryResults, 0, 0, 2505, 855);
-    ui.cmdAsc = makePictureButton(ui.fraQueryResults, "cmdAsc", -1, QStyle::SP_ArrowUp, QStringLiteral("Sort Asc"));
+    ui.cmdAsc = makePictureButton(ui.fraQueryResults, "cmdAsc", -1, "sort-asc", QStringLiteral("Sort Asc"));
     ui::setGeometryTwips(ui.cmdAsc, 120, 270, 435, 375);
-    ui.cmdDesc = makePictureButton(ui.fraQueryResults, "cmdDesc", -1, QStyle::SP_ArrowDown, QStringLiteral("Sort Desc"));
+    ui.cmdDesc = makePictureButton(ui.fraQueryResults, "cmdDesc", -1, "sort-desc", QStringLiteral("Sort Desc"));
     ui::setGeometryTwips(ui.cmdDesc, 660, 270, 435, 375);
-    ui.cmdResAddSplit = makePictureButton(ui.fraQueryResults, "cmdResAddSplit", -1, QStyle::SP_TitleBarUnshadeButton,
+    ui.cmdResAddSplit = makePictureButton(ui.fraQueryResults, "cmdResAddSplit", -1, "split-add",
                                           QStringLiteral("Add Split"));
     ui::setGeometryTwips(ui.cmdResAddSplit, 1260, 270, 465, 375);
-    ui.cmdResDeleteSplit = makePictureButton(ui.fraQueryResults, "cmdResDeleteSplit", -1,
-                                             QStyle::SP_TitleBarShadeButton, QStringLiteral("Remove Split"));
+    ui.cmdResDeleteSplit = makePictureButton(ui.fraQueryResults, "cmdResDeleteSplit", -1, "split-remove", QStringLiteral("Remove Split"));
     ui::setGeometryTwips(ui.cmdResDeleteSplit, 1830, 270, 465, 375);
     ui.cmdAsc->setEnabled(false);
     ui.cmdDesc->setEnabled(false);

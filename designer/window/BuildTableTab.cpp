@@ -7,7 +7,6 @@
 
 #include <QGroupBox>
 #include <QLabel>
-#include <QStyle>
 
 namespace tvl::window {
 
@@ -15,7 +14,7 @@ void BuildTableTab(QWidget* page, DesignerUi& ui)
 {
     const Banner b = BuildBanner(page, "lblTablesMaster", QStringLiteral("Select Tables and Views"), "lblTablesSlave",
                                  QStringLiteral("Select the Tables and Views that you wish to query."), "Image1",
-                                 QStyle::SP_FileDialogDetailedView);
+                                 "tables");
     ui.lblTablesMaster = b.master;
     ui.lblTablesSlave = b.slave;
     ui.Image1 = b.pictures;
@@ -31,21 +30,21 @@ void BuildTableTab(QWidget* page, DesignerUi& ui)
     ui.lstPMWTableTo = makeControl<ui::ListBox>(ui.fraSelTables, "lstPMWTableTo");
     ui::setGeometryTwips(ui.lstPMWTableTo, 120, 300, 4320, 5160);
 
-    struct Move { ui::CommandButton** slot; const char* name; int pixmap; const char* tip; int top; };
+    struct Move { ui::CommandButton** slot; const char* name; const char* picture; const char* tip; int top; };
     const Move moves[] = {
-        {&ui.cmdPMWTableRight, "cmdPMWTableRight", QStyle::SP_ArrowRight, "Add the chosen Table", 2880},
-        {&ui.cmdPMWTableRightAll, "cmdPMWTableRightAll", QStyle::SP_MediaSeekForward, "Add all Tables", 3390},
-        {&ui.cmdPMWTableLeft, "cmdPMWTableLeft", QStyle::SP_ArrowLeft, "Remove the chosen Table", 4260},
-        {&ui.cmdPMWTableLeftAll, "cmdPMWTableLeftAll", QStyle::SP_MediaSeekBackward, "Remove all Tables", 4770},
+        {&ui.cmdPMWTableRight, "cmdPMWTableRight", "move-right", "Add the chosen Table", 2880},
+        {&ui.cmdPMWTableRightAll, "cmdPMWTableRightAll", "move-right-all", "Add all Tables", 3390},
+        {&ui.cmdPMWTableLeft, "cmdPMWTableLeft", "move-left", "Remove the chosen Table", 4260},
+        {&ui.cmdPMWTableLeftAll, "cmdPMWTableLeftAll", "move-left-all", "Remove all Tables", 4770},
     };
     for (const Move& m : moves) {
-        *m.slot = makePictureButton(page, m.name, -1, m.pixmap, QString::fromLatin1(m.tip));
+        *m.slot = makePictureButton(page, m.name, -1, m.picture, QString::fromLatin1(m.tip));
         placeOnTab(*m.slot, 5010, m.top, 615, 435);
         (*m.slot)->setEnabled(false);
     }
-    ui.cmdAddTable = makePictureButton(page, "cmdAddTable", -1, QStyle::SP_FileDialogNewFolder, QStringLiteral("Add Table"));
+    ui.cmdAddTable = makePictureButton(page, "cmdAddTable", -1, "table-add", QStringLiteral("Add Table"));
     placeOnTab(ui.cmdAddTable, 5010, 5640, 615, 435);
-    ui.cmdDropTable = makePictureButton(page, "cmdDropTable", -1, QStyle::SP_TrashIcon, QStringLiteral("Drop Table"));
+    ui.cmdDropTable = makePictureButton(page, "cmdDropTable", -1, "table-remove", QStringLiteral("Drop Table"));
     placeOnTab(ui.cmdDropTable, 5010, 6150, 615, 435);
 }
 

@@ -16,14 +16,14 @@ inline constexpr int kDesignWidthTwips = 10695;
 inline constexpr int kDesignHeightTwips = 7995;
 
 // TabDesigner's place on the window and the height of its tab row, in twips. Controls on a tab
-// are given in the strip's coordinates (the tab row included), as the design lists them; the
-// builders subtract the tab row to place them on the page.
+// are given in the strip's coordinates (the tab row included); the builders subtract the tab row
+// to place them on the page.
 inline constexpr int kTabDesignerLeft = 60;
 inline constexpr int kTabDesignerTop = 60;
 inline constexpr int kTabDesignerWidth = 10575;
 inline constexpr int kTabDesignerHeight = 7380;
 inline constexpr int kTabRowTwips = 360;
-// TabSQL's tab row, and its design place on tab 3 (shrunk).
+// TabSQL's tab row.
 inline constexpr int kTabSQLRowTwips = 330;
 
 // Creates a control of type T on parent, named (and numbered for an array member).
@@ -50,8 +50,9 @@ void BuildFieldTab(QWidget* page, DesignerUi& ui);       // tab 2
 void BuildQueryTab(QWidget* page, DesignerUi& ui);       // tab 3: Build Query panel and TabSQL
 void BuildResultsTab(QWidget& form, QWidget* page, DesignerUi& ui);  // tab 4 and its popup menu
 
-// A picture button (arrow, lock, help...) with a standard icon and a tool tip.
-ui::CommandButton* makePictureButton(QWidget* parent, const char* name, int index, int standardPixmap,
+// A picture button (arrow, lock, help...) showing the named picture of resources/icons, with a
+// tool tip.
+ui::CommandButton* makePictureButton(QWidget* parent, const char* name, int index, const char* picture,
                                      const QString& toolTip);
 
 }  // namespace tvl::window

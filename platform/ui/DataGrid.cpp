@@ -31,7 +31,9 @@ DataGrid::DataGrid(QWidget* parent)
             resetColumns();
     });
     connect(selection_, &QItemSelectionModel::currentChanged, this, &DataGrid::onCurrentChanged, Qt::DirectConnection);
-    // A fitting grid follows every change of what its columns show.
+    addSplit();
+    // A fitting grid follows every change of what its columns show; connected after the first
+    // pane, so the pane's header has taken a reset in before the widths are set.
     auto refit = [this] { fitColumns(); };
     connect(model_, &QAbstractItemModel::modelReset, this, refit);
     connect(model_, &QAbstractItemModel::dataChanged, this, refit);
@@ -39,7 +41,6 @@ DataGrid::DataGrid(QWidget* parent)
     connect(model_, &QAbstractItemModel::rowsRemoved, this, refit);
     connect(model_, &QAbstractItemModel::layoutChanged, this, refit);
     connect(model_, &QAbstractItemModel::headerDataChanged, this, refit);
-    addSplit();
 }
 
 void DataGrid::setFitColumnsToContents(bool fit)
@@ -57,13 +58,17 @@ void DataGrid::fitColumns()
     if (!fit_ || panes_.empty())
         return;
     QTableView* pane = panes_.front();
+    // Measured with the fonts the pane is shown with, also while it is still hidden.
+    pane->ensurePolished();
+    pane->horizontalHeader()->ensurePolished();
     const int rows = std::min(model_->rowCount(), kFitRows);
     const int buttonWidth = pane->verticalHeader()->defaultSectionSize();  // the button is square
     for (int c = 0; c < int(columns_.size()); ++c) {
         if (!columns_[size_t(c)].visible)
             continue;
         int width = pane->horizontalHeader()->sectionSizeHint(c);
-        const int extra = columns_[size_t(c)].button ? buttonWidth : 0;
+        // The grid line takes one pixel of each cell.
+        const int extra = (columns_[size_t(c)].button ? buttonWidth : 0) + (pane->showGrid() ? 1 : 0);
         for (int r = 0; r < rows; ++r)
             width = std::max(width, pane->sizeHintForIndex(model_->index(r, c)).width() + extra);
         for (QTableView* p : panes_)

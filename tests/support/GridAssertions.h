@@ -1,6 +1,7 @@
 #pragma once
 // Whether a grid shows its captions and cells whole: every visible column of the first pane at
-// least as wide as its caption and each cell's text needs. For tests that link the UI layer.
+// least as wide as its caption and each cell's text needs, the grid line included. For tests that
+// link the UI layer.
 #include "platform/ui/DataGrid.h"
 
 #include <QHeaderView>
@@ -20,7 +21,7 @@ inline ::testing::AssertionResult showsWhole(const tvl::ui::DataGrid& g)
                    << "caption " << g.ColumnCaption(c).toStdString() << " cut at " << width << " px";
         for (int r = 0; r < g.model()->rowCount(); ++r) {
             const QModelIndex i = g.model()->index(r, c);
-            if (width < p->sizeHintForIndex(i).width())
+            if (width < p->sizeHintForIndex(i).width() + (p->showGrid() ? 1 : 0))  // the grid line
                 return ::testing::AssertionFailure() << "cell " << i.data().toString().toStdString() << " cut at "
                                                      << width << " px";
         }

@@ -20,6 +20,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <set>
 
 using namespace tvl;
 using tvltest::DesignerHost;
@@ -423,4 +425,59 @@ TEST_F(DesignerHost, OneTableModeMovesOnToTheFieldsAndRefusesASecondTable)
     EXPECT_EQ(msg.asked()[0].prompt,
               QStringLiteral("Only 1 Table can be selected at a time.\r\nPlease de-select selected Table first."));
     EXPECT_EQ(ui.lstPMWTableTo->ListCount(), 1);
+}
+
+namespace {
+
+QImage pictureOf(const QIcon& icon) { return icon.pixmap(24).toImage().convertToFormat(QImage::Format_ARGB32); }
+
+bool drawsSomething(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0) return true;
+    return false;
+}
+
+}  // namespace
+
+// Every picture button shows a picture of its own with its tool tip: buttons that do different
+// things never look alike (the same move for tables and fields, and the file buttons of the panel
+// and the scratch pad, may share one). The lock button shows the locked and unlocked pictures.
+TEST_F(DesignerHost, EveryPictureButtonHasItsOwnPicture)
+{
+    window::frmDesigner* f = show();
+    ASSERT_NE(f, nullptr);
+    const std::vector<std::set<QString>> mayShare = {
+        {"Add the chosen Table", "Add the chosen Field"}, {"Add all Tables", "Add all Fields"},
+        {"Remove the chosen Table", "Remove the chosen Field"}, {"Remove all Tables", "Remove all Fields"},
+        {"Open Query", "Open SQL Text File"}, {"Save Query", "Save Scratch SQL"},
+        {"Add Table", "Add Table to SQL"}, {"Drop Table", "Remove Table From SQL"}};
+    std::vector<std::pair<QImage, std::set<QString>>> pictures;
+    int buttons = 0;
+    for (ui::CommandButton* b : f->findChildren<ui::CommandButton*>()) {
+        if (b->icon().isNull()) continue;
+        ++buttons;
+        EXPECT_FALSE(b->toolTip().isEmpty()) << b->objectName().toStdString();
+        const QImage picture = pictureOf(b->icon());
+        EXPECT_TRUE(drawsSomething(picture)) << b->objectName().toStdString();
+        auto same = std::find_if(pictures.begin(), pictures.end(), [&](const auto& p) { return p.first == picture; });
+        if (same == pictures.end())
+            pictures.push_back({picture, {b->toolTip()}});
+        else
+            same->second.insert(b->toolTip());
+    }
+    EXPECT_GE(buttons, 50);
+    for (const auto& [picture, tips] : pictures) {
+        if (tips.size() == 1) continue;
+        const bool allowed = std::any_of(mayShare.begin(), mayShare.end(), [&](const std::set<QString>& group) {
+            return std::includes(group.begin(), group.end(), tips.begin(), tips.end());
+        });
+        EXPECT_TRUE(allowed) << QStringList(tips.begin(), tips.end()).join(" / ").toStdString();
+    }
+
+    window::DesignerUi& ui = f->ui();
+    const QImage locked = ui.imgLock->pixmap().toImage(), unlocked = ui.imgUnlock->pixmap().toImage();
+    EXPECT_TRUE(drawsSomething(locked.convertToFormat(QImage::Format_ARGB32)));
+    EXPECT_NE(locked, unlocked);
 }

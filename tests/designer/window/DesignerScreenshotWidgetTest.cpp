@@ -1,8 +1,11 @@
-// Renders the designer on the sample database, one picture per main tab, into the folder named
-// by TVL_SCREENSHOT_DIR (skipped without it): a look at the layout, not a check of it.
+// Renders the designer on the sample database into the folder named by TVL_SCREENSHOT_DIR
+// (skipped without it): one picture per main tab with two joins made and a criterion in the
+// criteria grid, the criteria grid itself, the expanded SQL window, and a sheet of every picture
+// button with its tool tip. A look at the layout, not a check of it.
 #include "DesignerFixture.h"
+#include "SqlWindowHelpers.h"
 
-#include "designer/window/JoinBuildingTab.h"
+#include "designer/panel/QueryPanel.h"
 #include "designer/window/MainTabs.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/DataGrid.h"
@@ -11,20 +14,39 @@
 #include "platform/ui/TabStrip.h"
 
 #include <QDir>
+#include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
+#include <QTableView>
 
 using namespace tvl;
 using tvltest::DesignerHost;
 
 namespace {
 
-void addJoin(const QStringList& row)
+// Every picture button of the window in rows: its face as the window shows it, its picture at
+// 24 and 48 pixels, greyed at 24, then its name and tool tip.
+QImage pictureButtonSheet(const QList<ui::CommandButton*>& buttons)
 {
-    RecordsetPtr rs = G().rsJoins();
-    ASSERT_TRUE(rs->AddNew().isOk());
-    for (int c = 0; c < 6; ++c)
-        if (!row[c].isEmpty()) ASSERT_TRUE(rs->SetValue(c, row[c]).isOk());
-    ASSERT_TRUE(rs->Update().isOk());
+    constexpr int kRow = 56, kWidth = 760;
+    QImage sheet(kWidth, kRow * int(buttons.size()) + 8, QImage::Format_ARGB32);
+    sheet.fill(Qt::white);
+    QPainter p(&sheet);
+    int y = 4;
+    for (ui::CommandButton* b : buttons) {
+        const QSize size = b->size().isEmpty() ? QSize(40, 30) : b->size();
+        QPixmap face(size);
+        b->render(&face);
+        p.drawPixmap(8, y + (kRow - size.height()) / 2, face);
+        p.drawPixmap(110, y + 16, b->icon().pixmap(24));
+        p.drawPixmap(150, y + 4, b->icon().pixmap(48));
+        p.drawPixmap(210, y + 16, b->icon().pixmap(24, QIcon::Disabled));
+        const QVariant index = b->property("Index");
+        const QString name = b->objectName() + (index.isValid() ? QStringLiteral("(%1)").arg(index.toInt()) : QString());
+        p.drawText(QRect(250, y, kWidth - 250, kRow), Qt::AlignVCenter, name + QStringLiteral("  \"") + b->toolTip() + '"');
+        y += kRow;
+    }
+    return sheet;
 }
 
 }  // namespace
@@ -33,34 +55,33 @@ TEST_F(DesignerHost, ScreenshotOfEveryMainTab)
 {
     const QString dir = qEnvironmentVariable("TVL_SCREENSHOT_DIR");
     if (dir.isEmpty()) GTEST_SKIP() << "TVL_SCREENSHOT_DIR not set";
+    QDir().mkpath(dir);
+    auto save = [&](QWidget* w, const QString& name) {
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png"))));
+    };
+    ctl->setTVLJoinTypesSupported(control::Tarvellv3::jtInnerOuterAndFullOuterJoin);
     connectBound();
     window::frmDesigner* f = show();
     ASSERT_NE(f, nullptr);
     window::DesignerUi& ui = f->ui();
-    for (const char* t : {"Customers", "Orders"}) {
-        for (int i = 0; i < ui.lstPMWTableSelection->ListCount(); ++i)
-            if (ui.lstPMWTableSelection->List(i) == QLatin1String(t)) (void)ui.lstPMWTableSelection->RemoveItem(i);
-        ui.lstPMWTableTo->AddItem(QString::fromLatin1(t));
-    }
-    f->formState().mTablesChanged = true;
-    ASSERT_TRUE(f->mainTabs().EnableMainTabs(true, QStringLiteral("OpenQuery")).isOk());
-    ui.TabDesigner->setTabEnabled(1, true);
-    ui.TabDesigner->setTab(2);
-    for (int i = 0; i < 4; ++i) {
-        (void)ui.lstPMWFieldFrom->setListIndex(0);
-        ui.cmdPMWFieldRight->click();
-    }
-    addJoin({"Customers", "INNER JOIN", "Orders ON", "Customers.CustomerID", "=", "Orders.CustomerID"});
-    for (const char* t : {"Customers", "Orders"}) {
-        RecordsetPtr used = G().rsJoinTablesUsed();
-        ASSERT_TRUE(used->AddNew().isOk());
-        ASSERT_TRUE(used->SetValue(0, QString::fromLatin1(t)).isOk());
-        ASSERT_TRUE(used->Update().isOk());
-    }
-    f->joinTab().BuildJoinChain();
-    (void)ui.dgrJoins->setDataSource(G().rsJoins());
-    f->joinTab().SetJoinGridWidths();
+    ASSERT_NO_FATAL_FAILURE(tvltest::chooseTables(ui, {"Customers", "Orders", "Employees"}));
+    ASSERT_NO_FATAL_FAILURE(tvltest::join(ui, "Customers", "Orders", ">="));
+    ASSERT_NO_FATAL_FAILURE(tvltest::join(ui, "Orders", "Employees", "="));
+    ASSERT_NO_FATAL_FAILURE(tvltest::chooseFields(
+        ui, {"Customers.CompanyName", "Customers.ContactName", "Orders.OrderDate", "Employees.LastName"}));
     ui.TabDesigner->setTab(3);
+
+    // A criterion in the grid.
+    ui.TabSQL->setTab(5);
+    const RecordsetPtr where = G().rsWhere();
+    ASSERT_TRUE(where->AddNew().isOk());
+    ASSERT_TRUE(where->SetValue(1, QStringLiteral("LIKE 'Maria%'")).isOk());
+    ASSERT_TRUE(where->Update().isOk());
+    f->panel().BindCriteriaGrid();
+    save(f, QStringLiteral("designer-criteria-grid"));
+    save(ui.dgrSQL, QStringLiteral("criteria-grid"));
+    ui.TabSQL->setTab(0);
 
     RecordsetPtr results = Recordset::create();
     ASSERT_TRUE(results->Open(QStringLiteral("SELECT * FROM Customers"), G().gConnection()).isOk());
@@ -69,14 +90,21 @@ TEST_F(DesignerHost, ScreenshotOfEveryMainTab)
     ui.txtSQLErrors->setText(QStringLiteral("Query executed successfully."));
     ui.cmdExcel->setEnabled(true);
 
-    QDir().mkpath(dir);
     for (int tab = 0; tab <= 4; ++tab) {
         ui.TabDesigner->setTab(tab);
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(f->grab().save(QDir(dir).filePath(QStringLiteral("designer-tab%1.png").arg(tab))));
+        save(f, QStringLiteral("designer-tab%1").arg(tab));
     }
+    ui.TabDesigner->setTab(1);
+    ui.dgrJoins->split(0)->horizontalScrollBar()->setValue(ui.dgrJoins->split(0)->horizontalScrollBar()->maximum());
+    save(f, QStringLiteral("designer-tab1-scrolled"));
     ui.TabDesigner->setTab(3);
     f->mainTabs().cmdExpand_Click(0);
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(f->grab().save(QDir(dir).filePath(QStringLiteral("designer-tab3-expanded.png"))));
+    save(f, QStringLiteral("designer-tab3-expanded"));
+    QList<ui::CommandButton*> buttons;
+    for (ui::CommandButton* b : f->findChildren<ui::CommandButton*>())
+        if (!b->icon().isNull()) buttons << b;
+    constexpr int kPerSheet = 14;
+    for (int i = 0; i * kPerSheet < buttons.size(); ++i)
+        ASSERT_TRUE(pictureButtonSheet(buttons.mid(i * kPerSheet, kPerSheet))
+                        .save(QDir(dir).filePath(QStringLiteral("picture-buttons-%1.png").arg(i + 1))));
 }

@@ -478,6 +478,10 @@ TEST_F(SelectionTabs, JoinsGridShowsEveryCellWhole)
     ASSERT_EQ(G().rsJoins()->RecordCount(), 2);
     EXPECT_EQ(joinRow(1), QStringLiteral("|INNER JOIN|Employees ON|Orders.EmployeeID|=|Employees.EmployeeID"));
     EXPECT_TRUE(tvltest::showsWhole(*ui->dgrJoins));
+    // Bound again while the tab is out of sight, on the way back to it.
+    ASSERT_TRUE(ui->TabDesigner->setTab(2));
+    ASSERT_TRUE(ui->TabDesigner->setTab(1));
+    EXPECT_TRUE(tvltest::showsWhole(*ui->dgrJoins));
 }
 
 }  // namespace
