@@ -65,8 +65,11 @@ TEST_F(ProtectTest, UnreadableUnderAnotherKeyOrDamaged)
 
     SetKeyFileLocation(keyFile);
     ASSERT_TRUE(Unseal(sealed).isOk());
+    // A character inside the text: near the end of base64 text a changed low bit can fall into
+    // the padding and decode to the same bytes.
     QString damaged = sealed;
-    damaged[damaged.size() - 3] = damaged[damaged.size() - 3] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    const qsizetype at = sealed.size() / 2;
+    damaged[at] = damaged[at] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
     for (const QString& bad : {damaged, QString::fromLatin1(kSealedPrefix), QString::fromLatin1(kSealedPrefix) + "!!!",
                                sealed.left(sealed.size() - 10)})
         EXPECT_EQ(Unseal(bad).status().number(), kCannotUnseal) << bad.toStdString();
