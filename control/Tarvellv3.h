@@ -32,7 +32,7 @@
 #include "control/RecordsetObject.h"
 #include "control/Tarvellv3Settings.h"
 #include "control/clsMakeConnection.h"
-#include "control/clsValueCollection.h"
+#include "control/bridge/clsValueCollection.h"
 #include "core/clsCalcFieldFunctions.h"
 #include "core/clsTableAndField.h"
 #include "platform/data/Connection.h"

@@ -3,7 +3,7 @@
 // The designer window is reached only through core/DesignerInstance.h (its registry and hooks).
 #include "control/Tarvellv3.h"
 
-#include "control/clsBridge.h"
+#include "control/bridge/clsBridge.h"
 #include "control/clsMakeConnection.h"
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/DesignerInstance.h"

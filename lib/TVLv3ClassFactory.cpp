@@ -1,7 +1,7 @@
 #include "lib/TVLv3ClassFactory.h"
 
 #include "control/Tarvellv3.h"
-#include "control/clsValueCollection.h"
+#include "control/bridge/clsValueCollection.h"
 #include "designer/window/DesignerWindowHooks.h"
 #include "platform/component/ComponentIds.h"
 

@@ -1,6 +1,6 @@
 #include "savedquery/clsQuery.h"
 
-#include "control/clsBridge.h"
+#include "control/bridge/clsBridge.h"
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/UIMessage.h"
 #include "platform/ui/FileDialog.h"

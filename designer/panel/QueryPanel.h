@@ -4,8 +4,8 @@
 // operators, values, commit, value search, reset) come with the panel.
 #include "designer/panel/PanelHost.h"
 #include "platform/data/Recordset.h"
-#include "designer/window/DesignerFormState.h"
-#include "designer/window/DesignerUi.h"
+#include "designer/form/DesignerFormState.h"
+#include "designer/form/DesignerUi.h"
 
 namespace tvl::panel {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The area builders of the designer window: each makes the controls of one area, names them,
 // places them (twips, design.md's rule) and records them in DesignerUi.
-#include "designer/window/DesignerUi.h"
+#include "designer/form/DesignerUi.h"
 
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/Twips.h"

@@ -1,6 +1,6 @@
 #include "designer/window/DesignerClose.h"
 
-#include "control/clsBridge.h"
+#include "control/bridge/clsBridge.h"
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/DesignerInstance.h"
 #include "core/UIMessage.h"

@@ -4,7 +4,7 @@
 
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/UIMessage.h"
-#include "designer/window/JoinChain.h"
+#include "designer/join/JoinChain.h"
 #include "designer/window/frmDesigner.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
@@ -169,7 +169,7 @@ void JoinBuildingTab::MatchJoinFields()
     QStringList fromFields, toFields;
     for (int i = 0; i < ui.lstJoinFields[0]->ListCount(); ++i) fromFields << ui.lstJoinFields[0]->List(i);
     for (int i = 0; i < ui.lstJoinFields[1]->ListCount(); ++i) toFields << ui.lstJoinFields[1]->List(i);
-    const auto [f, t] = MatchFieldPair(fromFields, ui.cmbJoinTables[1]->Text(), toFields);
+    const auto [f, t] = join::MatchFieldPair(fromFields, ui.cmbJoinTables[1]->Text(), toFields);
     if (f < 0) return;
     (void)ui.lstJoinFields[0]->setListIndex(f);
     (void)ui.lstJoinFields[1]->setListIndex(t);
@@ -193,7 +193,7 @@ Status JoinBuildingTab::addJoinRow()
 {
     DesignerGlobalDeclarations& g = G();
     DesignerUi& ui = form_.ui();
-    NewJoinCondition c;
+    join::NewJoinCondition c;
     c.fromTable = ui.cmbJoinTables[0]->Text();
     c.toTable = ui.cmbJoinTables[1]->Text();
     c.fromField = ui.lstJoinFields[0]->Text();
@@ -202,7 +202,7 @@ Status JoinBuildingTab::addJoinRow()
     c.firstRowOfJoins = !hasRows(g.rsJoins());
     c.andRow = hasRows(g.rsJoinFields());
     c.qualifiedTableNames = g.gQualifiedTableNames;
-    const JoinRow r = MakeJoinRow(c);
+    const join::JoinRow r = join::MakeJoinRow(c);
     // Fields a row never writes stay null.
     std::vector<std::pair<int, QVariant>> values;
     if (c.firstRowOfJoins) values.emplace_back(0, r[0]);

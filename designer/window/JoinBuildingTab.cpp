@@ -3,7 +3,7 @@
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/clsField.h"
 #include "core/widgets/DesignerStatus.h"
-#include "designer/window/JoinChain.h"
+#include "designer/join/JoinChain.h"
 #include "designer/window/frmDesigner.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
@@ -179,7 +179,7 @@ void JoinBuildingTab::BuildJoinChain()
 {
     DesignerGlobalDeclarations& g = G();
     DesignerUi& ui = form_.ui();
-    form_.formState().mJoinChain = JoinChainText(ReadJoinRows(g.rsJoins()));
+    form_.formState().mJoinChain = join::JoinChainText(join::ReadJoinRows(g.rsJoins()));
     const auto count = [](const RecordsetPtr& rs) { return hasRows(rs) ? rs->RecordCount() : 0; };
     const bool allJoined = count(g.rsJoinTable()) == count(g.rsJoinTablesUsed());
     for (int t = 2; t <= 4; ++t) ui.TabDesigner->setTabEnabled(t, allJoined);

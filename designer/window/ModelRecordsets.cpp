@@ -2,7 +2,6 @@
 
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/UIMessage.h"
-#include "designer/window/DesignerFormState.h"
 
 namespace tvl::window {
 
@@ -22,15 +21,6 @@ RecordsetPtr freshModel(OnFirstUse<Recordset>& slot)
 }
 
 }  // namespace
-
-std::shared_ptr<Collection<QString>> MakeOperators()
-{
-    auto ops = std::make_shared<Collection<QString>>();
-    for (const char* op : {"=", ">", "<", ">=", "<=", "<>", "LIKE", "NOT LIKE", "IS NULL", "IS NOT NULL", "BETWEEN",
-                           "NOT BETWEEN"})
-        (void)ops->Add(QString::fromLatin1(op));
-    return ops;
-}
 
 std::vector<ModelField> GroupByLayout() { return {text("FieldName"), text("GroupBy"), text("FieldAlias"), text("OutputYes/No", 3)}; }
 std::vector<ModelField> OrderByLayout() { return {text("FieldName"), text("OrderBy"), text("Field")}; }

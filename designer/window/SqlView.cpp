@@ -1,6 +1,6 @@
 #include "designer/window/SqlView.h"
 
-#include "control/clsBridge.h"
+#include "control/bridge/clsBridge.h"
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/widgets/DesignerStatus.h"
 #include "designer/colour/Highlight.h"

@@ -1,8 +1,8 @@
 #pragma once
 // Copies the designer's controls into the generator's view state and its outputs back.
 #include "designer/sqlgen/SqlViewState.h"
-#include "designer/window/DesignerFormState.h"
-#include "designer/window/DesignerUi.h"
+#include "designer/form/DesignerFormState.h"
+#include "designer/form/DesignerUi.h"
 
 class QWidget;
 

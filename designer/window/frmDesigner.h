@@ -10,8 +10,8 @@
 // termination; the widget itself is deleted later by the event loop, so Unload() may be called
 // from inside one of its own handlers.
 #include "designer/panel/PanelHost.h"
-#include "designer/window/DesignerFormState.h"
-#include "designer/window/DesignerUi.h"
+#include "designer/form/DesignerFormState.h"
+#include "designer/form/DesignerUi.h"
 #include "platform/runtime/Error.h"
 
 #include <QWidget>

@@ -3,7 +3,7 @@
 #include "FakeDesigner.h"
 #include "control/RecordsetObject.h"
 #include "control/Tarvellv3.h"
-#include "control/clsBridge.h"
+#include "control/bridge/clsBridge.h"
 #include "core/DesignerGlobalDeclarations.h"
 
 #include <QMetaMethod>

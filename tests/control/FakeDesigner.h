@@ -3,7 +3,7 @@
 // real window does, and FakeDesignerHooks installs the hooks the control calls. Its close check
 // and unload follow the real window's order: ask the host through the bridge (unless the unload
 // is silent), then tell it through CloseTVL.
-#include "control/clsBridge.h"
+#include "control/bridge/clsBridge.h"
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/DesignerInstance.h"
 

@@ -5,7 +5,7 @@
 #include "core/LanguageFile.h"
 #include "core/widgets/DesignerStatus.h"
 #include "designer/window/DesignerBuild.h"
-#include "designer/window/DesignerFormState.h"
+#include "designer/form/DesignerFormState.h"
 #include "designer/window/MainTabs.h"
 #include "designer/window/TableSelectionTab.h"
 #include "platform/ui/CheckBox.h"

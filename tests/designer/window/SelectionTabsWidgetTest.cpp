@@ -5,7 +5,7 @@
 #include "GridAssertions.h"
 #include "SqlWindowHelpers.h"
 
-#include "designer/window/DesignerFormState.h"
+#include "designer/form/DesignerFormState.h"
 #include "designer/window/JoinBuildingTab.h"
 #include "platform/data/Connection.h"
 #include "platform/ui/ComboBox.h"

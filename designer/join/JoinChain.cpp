@@ -1,6 +1,6 @@
-#include "designer/window/JoinChain.h"
+#include "designer/join/JoinChain.h"
 
-namespace tvl::window {
+namespace tvl::join {
 
 namespace {
 bool isAndRow(const JoinRow& r) { return r[2] == QLatin1String("AND"); }
@@ -86,4 +86,4 @@ std::pair<int, int> MatchFieldPair(const QStringList& fromFields, const QString&
     return {-1, -1};
 }
 
-}  // namespace tvl::window
+}  // namespace tvl::join

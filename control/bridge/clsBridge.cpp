@@ -1,4 +1,4 @@
-#include "control/clsBridge.h"
+#include "control/bridge/clsBridge.h"
 
 #include "core/DesignerInstance.h"
 #include "core/TranslateAliasSQL.h"

@@ -1,12 +1,12 @@
 // The join text of FROM from join rows, for the worked shapes: one join, a join with an AND
 // condition, a full outer join with a changed operator; the row one Add Join writes; the field
 // pair a locked table pair preselects.
-#include "designer/window/JoinChain.h"
+#include "designer/join/JoinChain.h"
 
 #include <gtest/gtest.h>
 
-using tvl::window::JoinChainText;
-using tvl::window::JoinRow;
+using tvl::join::JoinChainText;
+using tvl::join::JoinRow;
 
 namespace {
 
@@ -48,9 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-using tvl::window::MakeJoinRow;
-using tvl::window::MatchFieldPair;
-using tvl::window::NewJoinCondition;
+using tvl::join::MakeJoinRow;
+using tvl::join::MatchFieldPair;
+using tvl::join::NewJoinCondition;
 
 struct RowCase {
     const char* name;

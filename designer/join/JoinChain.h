@@ -8,7 +8,7 @@
 #include <array>
 #include <vector>
 
-namespace tvl::window {
+namespace tvl::join {
 
 // One row of rsJoins, by position: TableFrom, Join, TableTo, FieldFrom, Compare, FieldTo.
 using JoinRow = std::array<QString, 6>;
@@ -43,4 +43,4 @@ JoinRow MakeJoinRow(const NewJoinCondition& c);
 // equals a To field exactly (the To list searched in its order); {-1, -1} when none.
 std::pair<int, int> MatchFieldPair(const QStringList& fromFields, const QString& toTable, const QStringList& toFields);
 
-}  // namespace tvl::window
+}  // namespace tvl::join

@@ -1,4 +1,4 @@
-#include "control/clsValueCollection.h"
+#include "control/bridge/clsValueCollection.h"
 
 namespace tvl {
 
