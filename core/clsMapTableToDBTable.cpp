@@ -2,7 +2,7 @@
 
 #include "core/SqlNames.h"
 #include "core/clsCatalogErrors.h"
-#include "core/clsRecordsetRows.h"
+#include "platform/data/RecordsetRows.h"
 
 namespace tvl {
 

@@ -3,7 +3,7 @@
 #include "core/SqlNames.h"
 #include "core/clsCatalogErrors.h"
 #include "core/clsField.h"
-#include "core/clsRecordsetRows.h"
+#include "platform/data/RecordsetRows.h"
 
 namespace tvl {
 

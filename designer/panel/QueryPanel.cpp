@@ -3,6 +3,7 @@
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/widgets/DesignerStatus.h"
 #include "designer/sqlgen/SqlGenerator.h"
+#include "platform/data/RecordsetRows.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
@@ -82,7 +83,7 @@ void QueryPanel::BindCriteriaGrid()
     if (!rs) return;
     ui_.dgrSQL->setAllowUpdate(true);
     g.gEditMode = g.gHavingMode ? QStringLiteral("Having") : QStringLiteral("Where");
-    const bool hasRows = sqlgen::HasRows(rs);
+    const bool hasRows = rows::hasRows(rs);
     if (hasRows) (void)rs->MoveFirst();
     if (!ui_.dgrSQL->setDataSource(rs)) return;
     SetCriteriaCellButtons();

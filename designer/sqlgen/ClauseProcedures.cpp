@@ -17,10 +17,10 @@ void BuildFromSQL(SqlViewState& v)
     in.qualifiedTableNames = g.gQualifiedTableNames;
     in.leftQuote = g.gLeftFieldorTableSpaceChr.toString();
     in.rightQuote = g.gRightFieldorTableSpaceChr.toString();
-    in.hasJoins = HasRows(g.rsJoins());
+    in.hasJoins = rows::hasRows(g.rsJoins());
     in.joinChain = v.mJoinChain;
     const RecordsetPtr used = g.rsJoinTablesUsed();
-    if (in.hasJoins && HasRows(used)) {
+    if (in.hasJoins && rows::hasRows(used)) {
         Result<RecordsetPtr> copy = used->Clone();
         if (copy && copy.value()->MoveFirst().isOk()) {
             Recordset& r = *copy.value();

@@ -16,7 +16,7 @@ const QString kCriteriaFailedStatus =
 QStringList firstFields(const RecordsetPtr& rs, const QString& column)
 {
     QStringList out;
-    if (!HasRows(rs)) return out;
+    if (!rows::hasRows(rs)) return out;
     Result<RecordsetPtr> copy = rs->Clone();
     if (!copy || copy.value()->MoveFirst().failed()) return out;
     Recordset& r = *copy.value();
@@ -34,10 +34,10 @@ bool dropRowsOfRemovedTables(const RecordsetPtr& rs, const QString& column, cons
                              bool starRule, bool* emptied)
 {
     *emptied = false;
-    if (!HasRows(rs)) return false;
+    if (!rows::hasRows(rs)) return false;
     const QStringList fields = firstFields(rs, column);
     deleteRowsAt(rs, RowsOfRemovedTables(fields, removed, starRule));
-    *emptied = !HasRows(rs);
+    *emptied = !rows::hasRows(rs);
     return true;
 }
 
@@ -137,7 +137,7 @@ void syncWhereColumns(SqlViewState&, Result<CriteriaGrid>& grid)
     if (fresh->State() != adStateOpen) return;
     const CriteriaGrid byName = RemapCriteria(grid.value(), columns);
     for (const auto& row : byName.rows) (void)AppendRow(*fresh, row);
-    if (HasRows(fresh)) (void)fresh->MoveFirst();
+    if (rows::hasRows(fresh)) (void)fresh->MoveFirst();
     (void)old->Close();
     G().rsWhere = fresh;
     grid = ReadCriteria(fresh);
@@ -148,7 +148,7 @@ void syncWhereColumns(SqlViewState&, Result<CriteriaGrid>& grid)
 void PurgeEmptyCriteriaRows()
 {
     for (RecordsetPtr rs : {G().rsWhere(), G().rsHaving()}) {
-        if (!HasFields(rs) || !HasRows(rs)) continue;
+        if (!rows::hasFields(rs) || !rows::hasRows(rs)) continue;
         Result<CriteriaGrid> grid = ReadCriteria(rs);
         if (!grid) continue;
         std::vector<int> empty;
@@ -187,7 +187,7 @@ void RebuildCriteriaColumns(SqlViewState& v)
 
     // 2. Columns of rsWhere.
     const QStringList fields = queryFields();
-    if (!HasFields(g.rsWhere())) {
+    if (!rows::hasFields(g.rsWhere())) {
         const QStringList columns = CriteriaColumnScheme(fields, groupByRows(), calcFieldRows());
         if (!columns.isEmpty()) g.rsWhere = NewCriteriaRecordset(columns);
     } else if (!fields.isEmpty()) {
@@ -213,7 +213,7 @@ void RebuildCriteriaColumns(SqlViewState& v)
     FillQueryFields(v);
 
     // 5. Buttons.
-    if (HasRows(g.rsWhere()) || !g.gFromClause.isEmpty()) {
+    if (rows::hasRows(g.rsWhere()) || !g.gFromClause.isEmpty()) {
         v.fraQueryOptionsEnabled = true;
         v.cmdRunQuery0Enabled = true;
         v.cmdCreateViewEnabled = true;

@@ -23,7 +23,7 @@ std::vector<AliasRow> aliasRows() { return ReadAlias(G().rsAlias()).valueOr({});
 
 void deleteRowsAt(const RecordsetPtr& rs, const std::vector<int>& positions)
 {
-    if (positions.empty() || !HasRows(rs)) return;
+    if (positions.empty() || !rows::hasRows(rs)) return;
     Result<RecordsetPtr> copy = rs->Clone();
     if (!copy) return;
     Recordset& r = *copy.value();
@@ -38,7 +38,7 @@ void deleteRowsAt(const RecordsetPtr& rs, const std::vector<int>& positions)
         ++position;
         if (r.MoveNext().failed()) break;
     }
-    if (HasRows(rs)) (void)rs->MoveFirst();
+    if (rows::hasRows(rs)) (void)rs->MoveFirst();
 }
 
 }  // namespace tvl::sqlgen::detail

@@ -15,7 +15,7 @@ Status missingColumn(const QString& name)
 // A clone positioned on the first row, or nullptr when there is nothing to read.
 Result<RecordsetPtr> firstRowClone(const RecordsetPtr& rs)
 {
-    if (!HasRows(rs)) return RecordsetPtr();
+    if (!rows::hasRows(rs)) return RecordsetPtr();
     Result<RecordsetPtr> copy = rs->Clone();
     if (!copy) return copy.status();
     if (Status s = copy.value()->MoveFirst(); s.failed()) return s;
@@ -69,13 +69,6 @@ QString ResolveAlias(const QString& name, const std::vector<AliasRow>& aliases)
     }
     return name;
 }
-
-bool HasRows(const RecordsetPtr& rs)
-{
-    return rs && rs->State() == adStateOpen && rs->RecordCount() > 0;
-}
-
-bool HasFields(const RecordsetPtr& rs) { return rs && rs->FieldCount() > 0; }
 
 Result<std::vector<GroupByRow>> ReadGroupBy(const RecordsetPtr& rs)
 {
@@ -168,17 +161,11 @@ RecordsetPtr NewCriteriaRecordset(const QStringList& columns)
 
 Status AppendRow(Recordset& rs, const std::vector<QString>& cells)
 {
-    if (Status s = rs.AddNew(); s.failed()) return s;
+    std::vector<std::pair<int, QVariant>> values;
     const int n = std::min(int(cells.size()), rs.FieldCount());
-    for (int c = 0; c < n; ++c) {
-        const QString& v = cells[size_t(c)];
-        if (v.isNull()) continue;
-        if (Status s = rs.SetValue(c, v); s.failed()) {
-            (void)rs.CancelUpdate();
-            return s;
-        }
-    }
-    return rs.Update();
+    for (int c = 0; c < n; ++c)
+        if (!cells[size_t(c)].isNull()) values.emplace_back(c, cells[size_t(c)]);
+    return rows::addRow(rs, values);
 }
 
 }  // namespace tvl::sqlgen

@@ -5,6 +5,7 @@
 // fixtures and run fast on large models. A cell without a value is a null QString; "filled"
 // always means a non-empty text (Null and "" are both empty, a text of blanks is filled).
 #include "platform/data/Recordset.h"
+#include "platform/data/RecordsetRows.h"
 #include "platform/runtime/Error.h"
 
 #include <QString>
@@ -73,16 +74,11 @@ Result<CriteriaGrid> ReadCriteria(const RecordsetPtr& rs);
 // The columns and the first row.
 Result<NamedCells> ReadFirstRow(const RecordsetPtr& rs);
 
-// Whether a recordset is open with at least one row (what "has rows" means everywhere here).
-bool HasRows(const RecordsetPtr& rs);
-// Whether a recordset has at least one field, open or not.
-bool HasFields(const RecordsetPtr& rs);
-
 // ---- writers ----
 // A new, open criteria-style recordset: one text column per name (adVarChar, 550, updatable and
 // nullable), a name already present skipped (the fields collection refuses it).
 RecordsetPtr NewCriteriaRecordset(const QStringList& columns);
-// Appends one row; cells without a value stay Null.
+// Appends one row (rows::addRow); cells without a value stay Null.
 Status AppendRow(Recordset& rs, const std::vector<QString>& cells);
 
 }  // namespace tvl::sqlgen

@@ -55,14 +55,14 @@ void RebuildAllSQL(SqlViewState& v)
     // One reading of the criteria serves every criteria step.
     Result<CriteriaGrid> criteria = ReadCriteria(g.rsWhere());
     syncWhereColumns(v, criteria);
-    if (HasRows(g.rsWhere())) {
+    if (rows::hasRows(g.rsWhere())) {
         removeDuplicateCriteria(v, criteria);
         refreshSide(v, false, criteria);
     } else {
         g.gWhereClause.clear();
         v.whereBuildFailed = false;
     }
-    if (HasRows(g.rsGroupBy())) {
+    if (rows::hasRows(g.rsGroupBy())) {
         refreshSide(v, true, criteria);
     } else {
         g.gGroupByClause.clear();
@@ -71,7 +71,7 @@ void RebuildAllSQL(SqlViewState& v)
     }
     BuildSelectSQL(v);
     BuildFromSQL(v);
-    if (HasRows(g.rsOrderBy()))
+    if (rows::hasRows(g.rsOrderBy()))
         BuildOrderBySQL();
     else
         g.gOrderByClause.clear();
@@ -214,7 +214,7 @@ void cmbAppendTable_Click(SqlViewState& v)
     if (!restoring) {
         // A new target table: the previous mapping means nothing for it.
         RecordsetPtr map = g.rsAppend();
-        if (HasFields(map) && HasRows(map)) {
+        if (rows::hasFields(map) && rows::hasRows(map)) {
             NamedCells cells = ReadFirstRow(map).valueOr({});
             g.rsAppend = appendMap(cells.columns, NamedCells{cells.columns, {}});
         }
@@ -225,7 +225,7 @@ void cmbAppendTable_Click(SqlViewState& v)
 void RebuildAppendMap(SqlViewState& v)
 {
     DesignerGlobalDeclarations& g = G();
-    if (!HasFields(g.rsAppend())) return;
+    if (!rows::hasFields(g.rsAppend())) return;
     const NamedCells old = ReadFirstRow(g.rsAppend()).valueOr({});
     RecordsetPtr fresh = appendMap(v.lstPMWFieldTo, old);
     (void)g.rsAppend()->Close();
@@ -235,7 +235,7 @@ void RebuildAppendMap(SqlViewState& v)
 void BuildAppendMap(SqlViewState& v)
 {
     DesignerGlobalDeclarations& g = G();
-    if (HasFields(g.rsAppend())) {
+    if (rows::hasFields(g.rsAppend())) {
         RebuildAppendMap(v);
         return;
     }

@@ -1,4 +1,5 @@
 // Tab 1, Build Joins: the table pair, the join kind, the field lists and the joins grid.
+#include "designer/join/JoinModel.h"
 #include "designer/window/BannerLabels.h"
 #include "designer/window/DesignerBuild.h"
 
@@ -37,7 +38,7 @@ void BuildJoinTab(QWidget* page, DesignerUi& ui)
 
     ui.cmdlockTables = makePictureButton(page, "cmdlockTables", -1, "unlock",
                                          QStringLiteral("Lock/Unlock Tables"));
-    ui.cmdlockTables->setProperty("Tag", QStringLiteral("0"));
+    ui.cmdlockTables->setProperty("Tag", join::TagOf(join::PairLock::Unlocked));
     ui.cmdlockTables->setEnabled(false);
     placeOnTab(ui.cmdlockTables, 3810, 1560, 525, 435);
     ui.imgLock = makeControl<QLabel>(page, "imgLock");

@@ -4,7 +4,7 @@
 
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/UIMessage.h"
-#include "designer/join/JoinChain.h"
+#include "designer/join/JoinModel.h"
 #include "designer/window/frmDesigner.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
@@ -23,36 +23,13 @@ namespace {
 
 const QString kForm = QStringLiteral("frmDesigner");
 
-bool hasRows(const RecordsetPtr& rs) { return rs && rs->State() == adStateOpen && rs->RecordCount() > 0; }
-
 QString part(const UIMessage& msg, const char* key) { return msg.Item(QString::fromLatin1(key)).valueOr(QString()); }
 
-// Adds one row with the given values by field position; a failed step leaves no half row.
-Status addRow(const RecordsetPtr& rs, const std::vector<std::pair<int, QVariant>>& values)
+// The pair, the field pair and the join kind as the tab shows them.
+join::JoinPick pickOf(const DesignerUi& ui)
 {
-    if (!rs) return Status(91, QStringLiteral("AddNew"), QStringLiteral("Object variable not set"));
-    if (Status s = rs->AddNew(); s.failed()) return s;
-    for (const auto& [pos, value] : values) {
-        if (Status s = rs->SetValue(pos, value); s.failed()) {
-            (void)rs->CancelUpdate();
-            return s;
-        }
-    }
-    if (Status s = rs->Update(); s.failed()) {
-        (void)rs->CancelUpdate();
-        return s;
-    }
-    return {};
-}
-
-bool holdsTable(const RecordsetPtr& rs, const QString& table)
-{
-    if (!hasRows(rs) || !rs->MoveFirst()) return false;
-    while (!rs->EOF()) {
-        if (rs->Value(0).toString() == table) return true;
-        if (!rs->MoveNext()) break;
-    }
-    return false;
+    return {ui.cmbJoinTables[0]->Text(), ui.cmbJoinTables[1]->Text(), ui.lstJoinFields[0]->Text(),
+            ui.lstJoinFields[1]->Text(), ui.cmbJoinType->Text()};
 }
 
 }  // namespace
@@ -92,7 +69,6 @@ void JoinBuildingTab::cmbJoinTables_Change(int Index)
 void JoinBuildingTab::cmbJoinTables_Click(int Index)
 {
     if (Index != 0 && Index != 1) return;
-    DesignerGlobalDeclarations& g = G();
     DesignerUi& ui = form_.ui();
     ui::ComboBox* from = ui.cmbJoinTables[0];
     ui::ComboBox* to = ui.cmbJoinTables[1];
@@ -106,22 +82,7 @@ void JoinBuildingTab::cmbJoinTables_Click(int Index)
         ui.fraJoinTableTo->setEnabled(true);
         to->setEnabled(true);
         to->Clear();
-        const RecordsetPtr joinTable = g.rsJoinTable();
-        if (hasRows(joinTable) && joinTable->MoveFirst()) {
-            while (!joinTable->EOF()) {
-                if (joinTable->Value(1).toBool()) to->AddItem(joinTable->Value(0).toString());
-                if (!joinTable->MoveNext()) break;
-            }
-        }
-        // Before the first join a table is never offered as its own partner.
-        if (!hasRows(g.rsJoinTablesUsed())) {
-            for (int i = 0; i < to->ListCount(); ++i) {
-                if (to->List(i) == from->Text()) {
-                    (void)to->RemoveItem(i);
-                    break;
-                }
-            }
-        }
+        for (const QString& t : join::PartnerTables(G(), from->Text())) to->AddItem(t);
     } else {
         ui.cmdlockTables->setEnabled(false);
         to->setEnabled(false);
@@ -189,35 +150,11 @@ void JoinBuildingTab::lstJoinFields_Click(int Index)
     ui.lstJoinFields[size_t(Index)]->setToolTip(ui.lstJoinFields[size_t(Index)]->Text());
 }
 
-Status JoinBuildingTab::addJoinRow()
-{
-    DesignerGlobalDeclarations& g = G();
-    DesignerUi& ui = form_.ui();
-    join::NewJoinCondition c;
-    c.fromTable = ui.cmbJoinTables[0]->Text();
-    c.toTable = ui.cmbJoinTables[1]->Text();
-    c.fromField = ui.lstJoinFields[0]->Text();
-    c.toField = ui.lstJoinFields[1]->Text();
-    c.symbol = ui.cmbJoinType->Text();
-    c.firstRowOfJoins = !hasRows(g.rsJoins());
-    c.andRow = hasRows(g.rsJoinFields());
-    c.qualifiedTableNames = g.gQualifiedTableNames;
-    const join::JoinRow r = join::MakeJoinRow(c);
-    // Fields a row never writes stay null.
-    std::vector<std::pair<int, QVariant>> values;
-    if (c.firstRowOfJoins) values.emplace_back(0, r[0]);
-    if (!c.andRow) values.emplace_back(1, r[1]);
-    for (int pos = 2; pos < 6; ++pos) values.emplace_back(pos, r[size_t(pos)]);
-    const RecordsetPtr rs = g.rsJoins();
-    if (Status s = addRow(rs, values); s.failed()) return s;
-    return rs->MoveFirst();
-}
-
 void JoinBuildingTab::cmdAddJoin_Click()
 {
     DesignerGlobalDeclarations& g = G();
     DesignerUi& ui = form_.ui();
-    if (Status s = addJoinRow(); s.failed()) {
+    if (Status s = join::AddJoinRow(g, pickOf(ui)); s.failed()) {
         ui::MsgBox(QStringLiteral("Error : ") + s.description(), ui::vbCritical, form_.windowTitle(), &form_);
         return;
     }
@@ -235,31 +172,8 @@ void JoinBuildingTab::cmdAddJoin_Click()
 
 void JoinBuildingTab::RecordJoinFields()
 {
-    DesignerGlobalDeclarations& g = G();
     DesignerUi& ui = form_.ui();
-    const QString fromTable = ui.cmbJoinTables[0]->Text();
-    const QString toTable = ui.cmbJoinTables[1]->Text();
-    const RecordsetPtr fields = g.rsJoinFields();
-    (void)addRow(fields, {{0, fromTable}, {1, ui.lstJoinFields[0]->Text()}});
-    (void)addRow(fields, {{0, toTable}, {1, ui.lstJoinFields[1]->Text()}});
-
-    // In the order the tables were first joined.
-    const RecordsetPtr used = g.rsJoinTablesUsed();
-    for (const QString& t : {fromTable, toTable})
-        if (!holdsTable(used, t)) (void)addRow(used, {{0, t}});
-
-    const RecordsetPtr joinTable = g.rsJoinTable();
-    for (const QString& t : {fromTable, toTable}) {
-        if (!hasRows(joinTable) || !joinTable->MoveFirst()) break;
-        while (!joinTable->EOF()) {
-            if (joinTable->Value(0).toString() == t) {
-                (void)joinTable->SetValue(1, false);
-                (void)joinTable->Update();
-            }
-            if (!joinTable->MoveNext()) break;
-        }
-    }
-    if (hasRows(joinTable)) (void)joinTable->MoveFirst();
+    join::RecordJoinFields(G(), pickOf(ui));
 
     // A field serves at most once in the conditions of a pair.
     for (ui::ListBox* l : ui.lstJoinFields)
@@ -274,7 +188,7 @@ void JoinBuildingTab::cmdResetJoins_Click()
     const QString title = msg.Count() > 0 ? part(msg, "Title") : QStringLiteral("Remove Table Joins");
     if (ui::MsgBox(prompt, ui::vbQuestion + ui::vbYesNo + ui::vbDefaultButton2, title, &form_) != ui::vbYes) return;
     ClearJoins();
-    ui.cmdlockTables->setProperty("Tag", QStringLiteral("1"));
+    ui.cmdlockTables->setProperty("Tag", join::TagOf(join::PairLock::Locked));
     cmdlockTables_Click();
     BuildJoinChain();
     (void)ui.cmbJoinType->setText(QStringLiteral("="));

@@ -3,7 +3,7 @@
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/clsField.h"
 #include "core/widgets/DesignerStatus.h"
-#include "designer/join/JoinChain.h"
+#include "designer/join/JoinModel.h"
 #include "designer/window/frmDesigner.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
@@ -16,28 +16,6 @@
 #include <QLabel>
 
 namespace tvl::window {
-
-namespace {
-
-bool hasRows(const RecordsetPtr& rs) { return rs && rs->State() == adStateOpen && rs->RecordCount() > 0; }
-
-void deleteAllRows(const RecordsetPtr& rs)
-{
-    if (!hasRows(rs)) return;
-    while (rs->RecordCount() > 0) {
-        if (!rs->MoveFirst() || !rs->Delete()) break;
-    }
-}
-
-void addJoinTableRow(const RecordsetPtr& rs, const QString& table)
-{
-    if (!rs->AddNew()) return;
-    (void)rs->SetValue(0, table);
-    (void)rs->SetValue(1, true);
-    if (!rs->Update()) (void)rs->CancelUpdate();
-}
-
-}  // namespace
 
 void JoinBuildingTab::connect()
 {
@@ -52,22 +30,8 @@ void JoinBuildingTab::ResetJoinLists()
     DesignerUi& ui = form_.ui();
     for (ui::ListBox* l : ui.lstJoinFields) l->Clear();
     for (ui::ComboBox* c : ui.cmbJoinTables) c->Clear();
-    const RecordsetPtr joinTable = g.rsJoinTable();
-    const TextCollection& selected = *g.gSelectedTables();
-    if (!hasRows(g.rsJoins())) {
-        deleteAllRows(joinTable);
-        for (const QString& t : selected) {
-            addJoinTableRow(joinTable, t);
-            for (ui::ComboBox* c : ui.cmbJoinTables) c->AddItem(t);
-        }
-    } else {
-        const int k = selected.Count() - int(joinTable->RecordCount());
-        for (int i = 0; i < k; ++i) {
-            const QString t = selected.at(selected.Count() - i);
-            addJoinTableRow(joinTable, t);
-            for (ui::ComboBox* c : ui.cmbJoinTables) c->AddItem(t);
-        }
-    }
+    for (const QString& t : join::FollowSelectedTables(g, *g.gSelectedTables()))
+        for (ui::ComboBox* c : ui.cmbJoinTables) c->AddItem(t);
     (void)ui.dgrJoins->setDataSource(g.rsJoins());
     SetJoinGridWidths();
 }
@@ -86,15 +50,9 @@ void JoinBuildingTab::SetJoinGridWidths()
 
 void JoinBuildingTab::FillJoinFromTables()
 {
-    DesignerGlobalDeclarations& g = G();
     ui::ComboBox* from = form_.ui().cmbJoinTables[0];
     from->Clear();
-    const RecordsetPtr source = hasRows(g.rsJoinTablesUsed()) ? g.rsJoinTablesUsed() : g.rsJoinTable();
-    if (!hasRows(source) || !source->MoveFirst()) return;
-    while (!source->EOF()) {
-        from->AddItem(source->Value(0).toString());
-        if (!source->MoveNext()) break;
-    }
+    for (const QString& t : join::FromTables(G())) from->AddItem(t);
 }
 
 void JoinBuildingTab::FillJoinFields(const QString& Table, int ListIndex)
@@ -112,10 +70,10 @@ void JoinBuildingTab::cmdlockTables_Click()
 {
     DesignerUi& ui = form_.ui();
     ui::setMousePointer(ui::vbHourglass);
-    const bool locked = ui.cmdlockTables->property("Tag").toString().trimmed().toInt() != 0;
-    if (locked) {
+    const join::PairLock lock = join::PairLockFromTag(ui.cmdlockTables->property("Tag").toString());
+    if (lock == join::PairLock::Locked) {
         ui.cmdlockTables->setIcon(QIcon(ui.imgUnlock->pixmap()));
-        ui.cmdlockTables->setProperty("Tag", QStringLiteral("0"));
+        ui.cmdlockTables->setProperty("Tag", join::TagOf(join::PairLock::Unlocked));
         for (ui::ComboBox* c : ui.cmbJoinTables) c->setEnabled(true);
         for (ui::ListBox* l : ui.lstJoinFields) {
             l->Clear();
@@ -129,10 +87,10 @@ void JoinBuildingTab::cmdlockTables_Click()
         ui.fraJoinTableTo->setEnabled(false);
         FillJoinFromTables();
         if (ui.cmbJoinTables[0]->isEnabled()) ui.cmbJoinTables[0]->setFocus();
-        deleteAllRows(G().rsJoinFields());
+        join::ForgetPairFields(G());
     } else {
         ui.cmdlockTables->setIcon(QIcon(ui.imgLock->pixmap()));
-        ui.cmdlockTables->setProperty("Tag", QStringLiteral("1"));
+        ui.cmdlockTables->setProperty("Tag", join::TagOf(join::PairLock::Locked));
         for (ui::ComboBox* c : ui.cmbJoinTables) c->setEnabled(false);
         (void)ui.cmbJoinType->setText(QStringLiteral("="));
         ui.cmbJoinType->setEnabled(true);
@@ -148,7 +106,7 @@ void JoinBuildingTab::cmdlockTables_Click()
 
 void JoinBuildingTab::ResetJoinsIfAny()
 {
-    if (hasRows(G().rsJoins())) ClearJoins();
+    if (join::HasJoins(G())) ClearJoins();
 }
 
 // Leaves the lock state, rsJoinFields and the tab enabling alone: its callers see to those.
@@ -157,18 +115,7 @@ void JoinBuildingTab::ClearJoins()
     DesignerGlobalDeclarations& g = G();
     DesignerUi& ui = form_.ui();
     form_.formState().mJoinChain.clear();
-    deleteAllRows(g.rsJoins());
-    // Every selected table is free to be joined again.
-    const RecordsetPtr joinTable = g.rsJoinTable();
-    if (hasRows(joinTable) && joinTable->MoveFirst()) {
-        while (!joinTable->EOF()) {
-            (void)joinTable->SetValue(1, true);
-            (void)joinTable->Update();
-            if (!joinTable->MoveNext()) break;
-        }
-        (void)joinTable->MoveFirst();
-    }
-    deleteAllRows(g.rsJoinTablesUsed());
+    join::ClearJoins(g);
     ui.cmdResetJoins->setEnabled(false);
     (void)ui.cmbJoinType->setText(QStringLiteral("="));
     (void)ui.dgrJoins->setDataSource(g.rsJoins());
@@ -179,9 +126,8 @@ void JoinBuildingTab::BuildJoinChain()
 {
     DesignerGlobalDeclarations& g = G();
     DesignerUi& ui = form_.ui();
-    form_.formState().mJoinChain = join::JoinChainText(join::ReadJoinRows(g.rsJoins()));
-    const auto count = [](const RecordsetPtr& rs) { return hasRows(rs) ? rs->RecordCount() : 0; };
-    const bool allJoined = count(g.rsJoinTable()) == count(g.rsJoinTablesUsed());
+    form_.formState().mJoinChain = join::JoinChainOf(g);
+    const bool allJoined = join::AllTablesJoined(g);
     for (int t = 2; t <= 4; ++t) ui.TabDesigner->setTabEnabled(t, allJoined);
 }
 

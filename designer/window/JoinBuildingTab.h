@@ -49,7 +49,6 @@ public:
 
 private:
     void connectJoinHandlers();
-    Status addJoinRow();
     frmDesigner& form_;
     bool placingCompareList_ = false;  // the drop-down's choice is being reset, not picked
 };

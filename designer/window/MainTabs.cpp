@@ -3,6 +3,7 @@
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/widgets/DesignerStatus.h"
 #include "designer/colour/Highlight.h"
+#include "designer/join/JoinModel.h"
 #include "designer/panel/QueryPanel.h"
 #include "designer/sqlgen/SqlGenerator.h"
 #include "designer/window/DesignerBuild.h"
@@ -148,7 +149,7 @@ void MainTabs::TabDesigner_Click(int PreviousTab)
     }
 
     // The join pair is unlocked whatever its state.
-    ui.cmdlockTables->setProperty("Tag", QStringLiteral("1"));
+    ui.cmdlockTables->setProperty("Tag", join::TagOf(join::PairLock::Locked));
     form_.joinTab().cmdlockTables_Click();
 
     if (g.gAllowTableSelection) EnableQueryOptions(ui.lstPMWTableTo->ListCount());

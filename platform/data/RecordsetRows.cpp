@@ -1,4 +1,4 @@
-#include "core/clsRecordsetRows.h"
+#include "platform/data/RecordsetRows.h"
 
 namespace tvl::rows {
 
@@ -14,19 +14,27 @@ Result<RecordsetPtr> makeList(const std::vector<Column>& columns)
     return rs;
 }
 
+Status addRow(Recordset& rs, const std::vector<std::pair<int, QVariant>>& values)
+{
+    if (Status s = rs.AddNew(); s.failed()) return s;
+    Status s;
+    for (const auto& [position, value] : values) {
+        s = rs.SetValue(position, value);
+        if (s.failed()) break;
+    }
+    if (s) s = rs.Update();
+    if (s.failed()) (void)rs.CancelUpdate();
+    return s;
+}
+
 Status appendRow(Recordset& rs, const QVariantList& values)
 {
-    Status s = rs.AddNew();
-    for (int i = 0; s && i < values.size(); ++i)
-        s = rs.SetValue(i, values[i]);
-    if (s) s = rs.Update();
-    if (!s) {
-        (void)rs.CancelUpdate();
-        if (rs.RecordCount() > 0) (void)rs.MoveFirst();
-        return s;
-    }
-    (void)rs.MoveFirst();
-    return {};
+    std::vector<std::pair<int, QVariant>> byPosition;
+    byPosition.reserve(size_t(values.size()));
+    for (int i = 0; i < values.size(); ++i) byPosition.emplace_back(i, values[i]);
+    const Status s = addRow(rs, byPosition);
+    if (rowCount(rs) > 0) (void)rs.MoveFirst();
+    return s;
 }
 
 long rowCount(const Recordset& rs)
@@ -34,6 +42,10 @@ long rowCount(const Recordset& rs)
     const long n = rs.RecordCount();
     return n < 0 ? 0 : n;
 }
+
+bool hasRows(const RecordsetPtr& rs) { return rs && rs->State() == adStateOpen && rs->RecordCount() > 0; }
+
+bool hasFields(const RecordsetPtr& rs) { return rs && rs->FieldCount() > 0; }
 
 QList<QVariant> column(Recordset& rs, int index)
 {
@@ -71,6 +83,12 @@ Result<int> deleteRowsWhere(Recordset& rs, const std::function<bool(Recordset&)>
     }
     if (rowCount(rs) > 0) (void)rs.MoveFirst();
     return deleted;
+}
+
+Result<int> deleteAllRows(const RecordsetPtr& rs)
+{
+    if (!hasRows(rs)) return 0;
+    return deleteRowsWhere(*rs, [](Recordset&) { return true; });
 }
 
 QString lookUp(const RecordsetPtr& live, int keyColumn, int valueColumn, const QString& key)

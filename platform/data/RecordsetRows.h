@@ -1,11 +1,14 @@
 #pragma once
-// Row helpers the catalog classes share over their in-memory recordsets.
+// Row helpers over in-memory recordsets, shared by the catalogs, the query model and the join
+// model: making a list, adding and deleting rows, reading a column or a cell, asking whether a
+// recordset has rows.
 #include "platform/data/DataTypes.h"
 #include "platform/data/Recordset.h"
 
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace tvl::rows {
@@ -19,11 +22,22 @@ struct Column {
 };
 Result<RecordsetPtr> makeList(const std::vector<Column>& columns);
 
-// Appends one row and leaves the recordset on its first row. A value that cannot be stored
-// (too long, wrong type) discards the row begun: the rows stay as they were.
+// Adds one row holding the given values by field position (fields not named stay Null) and
+// leaves it the current row. A value that cannot be stored (too long, wrong type) or a failing
+// Update discards the row begun: the rows stay as they were.
+Status addRow(Recordset& rs, const std::vector<std::pair<int, QVariant>>& values);
+
+// Appends one row with the values in field order and leaves the recordset on its first row
+// (also after a failure, as addRow leaves the rows).
 Status appendRow(Recordset& rs, const QVariantList& values);
 
+// Rows visible in the recordset; 0 for a closed one.
 long rowCount(const Recordset& rs);
+
+// Whether a recordset is open with at least one row (what "has rows" means everywhere).
+bool hasRows(const RecordsetPtr& rs);
+// Whether a recordset has at least one field, open or not.
+bool hasFields(const RecordsetPtr& rs);
 
 // Every value of one column, in row order.
 QList<QVariant> column(Recordset& rs, int index);
@@ -34,6 +48,8 @@ Result<QVariant> valueAt(Recordset& rs, long row, int index);
 // Deletes every row for which matches() answers true (the recordset positioned on it), and
 // leaves the recordset on its first row. Returns how many rows were deleted.
 Result<int> deleteRowsWhere(Recordset& rs, const std::function<bool(Recordset&)>& matches);
+// Deletes every row; a recordset without rows (or not open) is left alone.
+Result<int> deleteAllRows(const RecordsetPtr& rs);
 
 // The value of valueColumn in the first row whose keyColumn equals key (ignoring case), or "".
 // Walks a clone, so the live recordset keeps its place.

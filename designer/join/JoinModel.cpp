@@ -1,0 +1,147 @@
+#include "designer/join/JoinModel.h"
+
+#include "platform/data/RecordsetRows.h"
+
+#include <functional>
+
+namespace tvl::join {
+
+namespace {
+
+// Field positions of the join recordsets.
+constexpr int kTableName = 0;
+constexpr int kVisable = 1;
+constexpr int kFieldName = 1;
+
+// Calls visit on every row of an open recordset from the first, and leaves it on its first row.
+template <class Visit>
+void eachRow(const RecordsetPtr& rs, Visit visit)
+{
+    if (!rows::hasRows(rs) || !rs->MoveFirst()) return;
+    while (!rs->EOF()) {
+        visit(*rs);
+        if (!rs->MoveNext()) break;
+    }
+    (void)rs->MoveFirst();
+}
+
+QStringList tableNames(const RecordsetPtr& rs)
+{
+    QStringList names;
+    eachRow(rs, [&](Recordset& r) { names << r.Value(kTableName).toString(); });
+    return names;
+}
+
+void addFreeTable(const RecordsetPtr& joinTable, const QString& table)
+{
+    (void)rows::addRow(*joinTable, {{kTableName, table}, {kVisable, true}});
+}
+
+// Marks the rows of rsJoinTable that match as free to be joined or not.
+void setFree(const RecordsetPtr& joinTable, bool free, const std::function<bool(const QString&)>& matches)
+{
+    eachRow(joinTable, [&](Recordset& r) {
+        if (!matches(r.Value(kTableName).toString())) return;
+        (void)r.SetValue(kVisable, free);
+        (void)r.Update();
+    });
+}
+
+long rowsOf(const RecordsetPtr& rs) { return rows::hasRows(rs) ? rs->RecordCount() : 0; }
+
+}  // namespace
+
+PairLock PairLockFromTag(const QString& tag)
+{
+    return tag.trimmed().toInt() != 0 ? PairLock::Locked : PairLock::Unlocked;
+}
+
+QString TagOf(PairLock lock) { return lock == PairLock::Locked ? QStringLiteral("1") : QStringLiteral("0"); }
+
+bool HasJoins(DesignerGlobalDeclarations& g) { return rows::hasRows(g.rsJoins()); }
+
+QStringList FollowSelectedTables(DesignerGlobalDeclarations& g, const TextCollection& selected)
+{
+    const RecordsetPtr joinTable = g.rsJoinTable();
+    QStringList added;
+    if (!HasJoins(g)) {
+        (void)rows::deleteAllRows(joinTable);
+        for (const QString& t : selected) added << t;
+    } else {
+        // The tables selected since the first join stand at the end of the selection.
+        const int k = selected.Count() - int(rows::rowCount(*joinTable));
+        for (int i = 0; i < k; ++i) added << selected.at(selected.Count() - i);
+    }
+    for (const QString& t : added) addFreeTable(joinTable, t);
+    return added;
+}
+
+QStringList FromTables(DesignerGlobalDeclarations& g)
+{
+    return tableNames(rows::hasRows(g.rsJoinTablesUsed()) ? g.rsJoinTablesUsed() : g.rsJoinTable());
+}
+
+QStringList PartnerTables(DesignerGlobalDeclarations& g, const QString& fromTable)
+{
+    QStringList partners;
+    eachRow(g.rsJoinTable(), [&](Recordset& r) {
+        if (r.Value(kVisable).toBool()) partners << r.Value(kTableName).toString();
+    });
+    if (!rows::hasRows(g.rsJoinTablesUsed())) {
+        const qsizetype self = partners.indexOf(fromTable);
+        if (self >= 0) partners.removeAt(self);
+    }
+    return partners;
+}
+
+Status AddJoinRow(DesignerGlobalDeclarations& g, const JoinPick& pick)
+{
+    const RecordsetPtr rs = g.rsJoins();
+    if (!rs) return Status(91, QStringLiteral("AddNew"), QStringLiteral("Object variable not set"));
+    NewJoinCondition c;
+    c.fromTable = pick.fromTable;
+    c.toTable = pick.toTable;
+    c.fromField = pick.fromField;
+    c.toField = pick.toField;
+    c.symbol = pick.symbol;
+    c.firstRowOfJoins = !rows::hasRows(rs);
+    c.andRow = rows::hasRows(g.rsJoinFields());
+    c.qualifiedTableNames = g.gQualifiedTableNames;
+    const JoinRow r = MakeJoinRow(c);
+    // Fields a row never writes stay Null.
+    std::vector<std::pair<int, QVariant>> values;
+    if (c.firstRowOfJoins) values.emplace_back(0, r[0]);
+    if (!c.andRow) values.emplace_back(1, r[1]);
+    for (int pos = 2; pos < 6; ++pos) values.emplace_back(pos, r[size_t(pos)]);
+    if (Status s = rows::addRow(*rs, values); s.failed()) return s;
+    return rs->MoveFirst();
+}
+
+void RecordJoinFields(DesignerGlobalDeclarations& g, const JoinPick& pick)
+{
+    const RecordsetPtr fields = g.rsJoinFields();
+    (void)rows::addRow(*fields, {{kTableName, pick.fromTable}, {kFieldName, pick.fromField}});
+    (void)rows::addRow(*fields, {{kTableName, pick.toTable}, {kFieldName, pick.toField}});
+
+    const RecordsetPtr used = g.rsJoinTablesUsed();
+    for (const QString& t : {pick.fromTable, pick.toTable})
+        if (!tableNames(used).contains(t)) (void)rows::addRow(*used, {{kTableName, t}});
+
+    setFree(g.rsJoinTable(), false,
+            [&](const QString& t) { return t == pick.fromTable || t == pick.toTable; });
+}
+
+void ForgetPairFields(DesignerGlobalDeclarations& g) { (void)rows::deleteAllRows(g.rsJoinFields()); }
+
+void ClearJoins(DesignerGlobalDeclarations& g)
+{
+    (void)rows::deleteAllRows(g.rsJoins());
+    setFree(g.rsJoinTable(), true, [](const QString&) { return true; });
+    (void)rows::deleteAllRows(g.rsJoinTablesUsed());
+}
+
+QString JoinChainOf(DesignerGlobalDeclarations& g) { return JoinChainText(ReadJoinRows(g.rsJoins())); }
+
+bool AllTablesJoined(DesignerGlobalDeclarations& g) { return rowsOf(g.rsJoinTable()) == rowsOf(g.rsJoinTablesUsed()); }
+
+}  // namespace tvl::join
