@@ -1,6 +1,5 @@
 #include "control/Tarvellv3.h"
 
-#include "control/LiveDesigner.h"
 #include "core/DesignerGlobalDeclarations.h"
 #include "platform/component/PropertyValue.h"
 #include "platform/component/SafeCtl.h"

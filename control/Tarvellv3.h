@@ -16,7 +16,7 @@
 //   coupled          TVLAllowTableSelection / TVLAllowJoinCreation, see their setters
 //   hidden           design-time connection settings (not DESIGNABLE)
 //   live             acts on the designer window while one is loaded on this thread
-//                    (LiveDesigner.h); otherwise stored
+//                    (through the designer hooks of core/DesignerInstance.h); otherwise stored
 //   read-only        objects and texts of the shared connection and catalog
 //
 // Threads: create and use on one user-interface thread. Not copyable.

@@ -1,13 +1,32 @@
 // The properties that act on a loaded designer window instead of the stored value. While no
 // designer is loaded on this thread they behave as stored properties (with the additions noted).
-#include "control/LiveDesigner.h"
+// The window's controls are reached through its hooks (core/DesignerInstance.h); its place,
+// visibility and focus through the window itself.
 #include "control/Tarvellv3.h"
 #include "core/DesignerGlobalDeclarations.h"
+#include "core/DesignerInstance.h"
+#include "platform/ui/Twips.h"
 
 namespace tvl::control {
 
 namespace {
-QWidget* designer() { return designerLink().loadedDesigner(); }
+
+// The loaded designer window of this thread, or null.
+QWidget* designer() { return qobject_cast<QWidget*>(DesignerInstance()); }
+
+// A hook's answer, or the fallback when the window installed none.
+template <class R, class Hook>
+R ask(const Hook& hook, R fallback)
+{
+    return hook ? hook() : fallback;
+}
+
+template <class Hook, class... Args>
+void tell(const Hook& hook, Args&&... args)
+{
+    if (hook) hook(std::forward<Args>(args)...);
+}
+
 }  // namespace
 
 bool Tarvellv3::TVLShowQueryResults() const
@@ -44,7 +63,7 @@ void Tarvellv3::setTVLCreateQueryRecordset(bool v)
             g.gShowQueryResults = false;
         else if (s_.TVLCreateQueryRecordset)
             g.gShowQueryResults = true;
-        designerLink().setResultsTabVisible(window, g.gShowQueryResults);
+        tell(designerHooks().setResultsTabVisible, g.gShowQueryResults);
         return;
     }
     store(s_.TVLCreateQueryRecordset, v, "TVLCreateQueryRecordset");
@@ -56,15 +75,14 @@ void Tarvellv3::setTVLCreateQueryRecordset(bool v)
 
 bool Tarvellv3::TVLEnableDataExportButton() const
 {
-    if (QWidget* window = designer())
-        return designerLink().exportButtonVisible(window);
+    if (designer()) return ask(designerHooks().exportButtonVisible, false);
     return s_.TVLEnableDataExportButton;
 }
 
 void Tarvellv3::setTVLEnableDataExportButton(bool v)
 {
-    if (QWidget* window = designer()) {
-        designerLink().setExportButtonVisible(window, v);
+    if (designer()) {
+        tell(designerHooks().setExportButtonVisible, v);
         return;
     }
     store(s_.TVLEnableDataExportButton, v, "TVLEnableDataExportButton");
@@ -72,15 +90,14 @@ void Tarvellv3::setTVLEnableDataExportButton(bool v)
 
 QString Tarvellv3::TVLDataExportBtnCaption() const
 {
-    if (QWidget* window = designer())
-        return designerLink().exportButtonCaption(window);
+    if (designer()) return ask(designerHooks().exportButtonCaption, QString());
     return s_.TVLDataExportBtnCaption;
 }
 
 void Tarvellv3::setTVLDataExportBtnCaption(const QString& v)
 {
-    if (QWidget* window = designer()) {
-        designerLink().setExportButtonCaption(window, v);
+    if (designer()) {
+        tell(designerHooks().setExportButtonCaption, v);
         return;
     }
     store(s_.TVLDataExportBtnCaption, v, "TVLDataExportBtnCaption");
@@ -117,14 +134,14 @@ void Tarvellv3::setTVLMinWindowOnQueryExecution(bool v)
 qint32 Tarvellv3::TVLFormTop() const
 {
     if (QWidget* window = designer())
-        return designerLink().windowTopTwips(window);
+        return ui::pixelsToTwipsY(window->pos().y(), window);
     return s_.TVLFormTop;
 }
 
 void Tarvellv3::setTVLFormTop(qint32 v)
 {
     if (QWidget* window = designer()) {
-        designerLink().setWindowTopTwips(window, v);
+        window->move(window->pos().x(), ui::twipsToPixelsY(v, window));
         return;
     }
     store(s_.TVLFormTop, v, "TVLFormTop");
@@ -134,14 +151,14 @@ void Tarvellv3::setTVLFormTop(qint32 v)
 qint32 Tarvellv3::TVLFormLeft() const
 {
     if (QWidget* window = designer())
-        return designerLink().windowLeftTwips(window);
+        return ui::pixelsToTwipsX(window->pos().x(), window);
     return s_.TVLFormLeft;
 }
 
 void Tarvellv3::setTVLFormLeft(qint32 v)
 {
     if (QWidget* window = designer()) {
-        designerLink().setWindowLeftTwips(window, v);
+        window->move(ui::twipsToPixelsX(v, window), window->pos().y());
         return;
     }
     store(s_.TVLFormLeft, v, "TVLFormLeft");
@@ -151,14 +168,14 @@ void Tarvellv3::setTVLFormLeft(qint32 v)
 bool Tarvellv3::TVLFormVisible() const
 {
     if (QWidget* window = designer())
-        return designerLink().windowVisible(window);
+        return window->isVisible();
     return s_.TVLFormVisible;
 }
 
 void Tarvellv3::setTVLFormVisible(bool v)
 {
     if (QWidget* window = designer()) {
-        designerLink().setWindowVisible(window, v);
+        window->setVisible(v);
         return;
     }
     store(s_.TVLFormVisible, v, "TVLFormVisible");
@@ -167,8 +184,11 @@ void Tarvellv3::setTVLFormVisible(bool v)
 
 void Tarvellv3::TVLFormSetFocus()
 {
-    if (QWidget* window = designer())
-        designerLink().giveFocus(window);
+    // A hidden window cannot take the focus; that is not an error here.
+    QWidget* window = designer();
+    if (!window || !window->isVisible()) return;
+    window->activateWindow();
+    window->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace tvl::control

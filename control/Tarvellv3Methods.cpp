@@ -66,8 +66,9 @@ void Tarvellv3::TVLShowTarvell()
     if (!g.gFormVisible) {
         if (QWidget* w = designerWindow()) w->hide();  // stays loaded until TVLFormVisible shows it
     }
-    if (IsDesignerLoaded() && g.gOpenedSQLCommand >= 0 && g.gOpenedSQLCommand <= 4 && hooks.chooseStatementKind)
-        hooks.chooseStatementKind(g.gOpenedSQLCommand);
+    if (const std::optional<StatementKind> kind = statementKindAt(g.gOpenedSQLCommand);
+        kind && IsDesignerLoaded() && hooks.chooseStatementKind)
+        hooks.chooseStatementKind(*kind);
 }
 
 void Tarvellv3::CopySettingsToGlobals()

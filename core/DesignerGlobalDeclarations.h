@@ -257,11 +257,12 @@ public:
     static void closeAndRelease(OnFirstUse<Connection>& cn);
     static void closeAndRelease(RecordsetPtr& rs);
 
-    // What the designer window's unload leaves behind: the connection closed and released,
-    // the catalogs, maps, model recordsets (all but rsAlias) and working collections released,
-    // the function list emptied, the six clause texts and gExecutedSQL cleared, the opened-query
-    // values reset (gOpenedSQLCommand -1) and gDesignerUnloaded True. The bridge, the settings,
-    // rsAlias, the four statement heads, gLastModifiedSQL, gQueryPath and gSavedSQL stay.
+    // The designer window's unload (its only release list): the connection closed and released,
+    // the catalogs, maps, model recordsets (all but rsAlias, closed first) and working
+    // collections released, the function list emptied, the six clause texts and gExecutedSQL
+    // cleared, the opened-query values reset (gOpenedSQLCommand -1) and gDesignerUnloaded True.
+    // The bridge, the settings, rsAlias, the four statement heads, gLastModifiedSQL, gQueryPath,
+    // gSavedSQL and gQueryLoadError stay (the unload hands the last one to the host afterwards).
     void releaseForDesignerUnload();
 
     // What the end of a control instance releases: the objects made for the host, the catalogs,

@@ -7,17 +7,22 @@
 // while its window object exists, hidden or not. The slot is per thread and widget-free (it
 // holds a QObject), so core/ and its tests need no QtWidgets.
 //
-// Hooks: the control (control/) must open, close and read the window, but must not link
+// Hooks: the control (control/) must open, close, read and adjust the window, but must not link
 // designer/window. The window's library installs DesignerHooks once (for instance from the
-// library start-up in lib/, or a test's main) with SetDesignerHooks(); the control calls them
-// only through the functions below. An absent hook does nothing and answers empty/false, like a
-// failing step that the caller skips.
+// library start-up in lib/, or a test's main) with SetDesignerHooks(); the control reaches the
+// window only through them (and, for its place, visibility and focus, through the window as a
+// plain widget). The window implements each hook on its own members, so no control is looked
+// up by name. An absent hook does nothing and answers empty/false, like a failing step that the
+// caller skips.
 //
 // Threads: everything here is for the user-interface thread that owns the window; the hooks are
 // process-wide and are set before any control opens a designer.
+#include "core/StatementKind.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace tvl {
 
@@ -42,14 +47,21 @@ struct DesignerHooks {
     // Unloads the loaded window: its close check runs first (which may keep it open), then its
     // unload. The caller sets gForcedClose / gShowSaveMsg / gSilentUnload beforehand.
     std::function<void()> unload;
-    // Chooses statement kind 0..4 (SELECT, UPDATE, DELETE, APPEND, MAKE TABLE) by setting the
-    // option button optSQLCom(kind) to True, which runs its click handler.
-    std::function<void(int kind)> chooseStatementKind;
-    // The index of the option button of optSQLCom that is True, or -1 when none is.
-    std::function<int()> chosenStatementKind;
-    // The text of a statement box with its CR LF line breaks: 0 txtSQL, 1 txtSQLUpdate,
-    // 2 txtSQLDelete.
-    std::function<QString(int kind)> statementText;
+    // Chooses a statement kind by setting its option button optSQLCom(kind) to True, which runs
+    // its click handler.
+    std::function<void(StatementKind kind)> chooseStatementKind;
+    // The kind whose option button of optSQLCom is True; nothing when none is.
+    std::function<std::optional<StatementKind>()> chosenStatementKind;
+    // The text of a kind's statement box with its CR LF line breaks.
+    std::function<QString(StatementKind kind)> statementText;
+    // The export button (cmdExcel, in its frame fraExcel): whether it is shown, showing or hiding
+    // it with its frame, and its caption.
+    std::function<bool()> exportButtonVisible;
+    std::function<void(bool visible)> setExportButtonVisible;
+    std::function<QString()> exportButtonCaption;
+    std::function<void(const QString& caption)> setExportButtonCaption;
+    // Shows or hides the Query Results tab (tab 4 of TabDesigner).
+    std::function<void(bool visible)> setResultsTabVisible;
     // Shows the export dialog frmTVLExcelExport modally for the last results.
     std::function<void()> showResultsExport;
     // The saved-query store (clsQuery): SaveQuery(QueryName, UserDialog) with a designer

@@ -183,7 +183,7 @@ QString assembleAppend(const QString& s2, const QString& r, const AliasTranslati
 
 }  // namespace
 
-QString TranslateAliasSQL(const QString& sql, const QString& kind, const AliasTranslationModel& m)
+QString TranslateAliasSQL(const QString& sql, StatementKind kind, const AliasTranslationModel& m)
 {
     // 1-2. The select part and the rest.
     QString s;
@@ -213,17 +213,23 @@ QString TranslateAliasSQL(const QString& sql, const QString& kind, const AliasTr
 
     // 7-9. In the rest: bare field names (APPEND only), table-and-field names, table names.
     std::vector<Rule> restRules;
-    if (kind == QLatin1String("APPEND"))
+    if (kind == StatementKind::Append)
         for (const AliasFieldRow& f : m.fieldMap) restRules.push_back({f.FieldName, f.DBFieldName, true});
     restRules.insert(restRules.end(), fieldNames.begin(), fieldNames.end());
     for (const AliasTableRow& t : m.tableMap) restRules.push_back({t.TableName, t.DBTableName, true});
     const QString r2 = RuleSet(restRules, m).apply(r);
 
     // 10. The result by kind.
-    if (kind == QLatin1String("SELECT") || kind == QLatin1String("MAKETABLE"))
+    switch (kind) {
+    case StatementKind::Select:
+    case StatementKind::MakeTable:
         return s2 + QLatin1Char(' ') + r2;
-    if (kind == QLatin1String("APPEND"))
+    case StatementKind::Append:
         return assembleAppend(s2, r2, m);
+    case StatementKind::Update:
+    case StatementKind::Delete:
+        break;
+    }
     return r2;
 }
 

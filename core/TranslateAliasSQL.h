@@ -5,9 +5,9 @@
 // aliases those are alias names. TranslateAliasSQL treats the SELECT list apart from the rest
 // of the statement and does not parse SQL: it is a fixed sequence of case-insensitive
 // replacements whose result shape hosts compare, so blanks and line breaks are exact:
-//   SELECT, MAKETABLE  select part (aliased) & " " & rest
-//   APPEND             head CRLF select part CRLF "FROM ..." (the other line breaks become blanks)
-//   any other kind     the rest alone (UPDATE and DELETE texts hold no select list)
+//   SELECT, MAKE TABLE  select part (aliased) & " " & rest
+//   APPEND              head CRLF select part CRLF "FROM ..." (the other line breaks become blanks)
+//   UPDATE, DELETE      the rest alone (their texts hold no select list)
 // With no map rows only blanks and line breaks change.
 //
 // Matching rules (what makes the replacement safe on real statements):
@@ -19,11 +19,15 @@
 //  - all replacements of one step happen in one pass, so a replacement is never rewritten again.
 // A mapped table name is rewritten wherever it stands as a whole name (before a comma, a
 // closing parenthesis, a point, at the start or the end of the text).
+#include "core/StatementKind.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
 
 namespace tvl {
+
+class DesignerGlobalDeclarations;
 
 // One row of the field map (its recordset's columns of the same names).
 struct AliasFieldRow {
@@ -56,18 +60,17 @@ struct AliasTranslationModel {
     QString rightQuote = QStringLiteral("]");
 };
 
-// The translation over an explicit model. Kind is "SELECT", "UPDATE", "DELETE", "APPEND" or
-// "MAKETABLE", compared exactly; any other word is treated like "UPDATE". Never fails.
-QString TranslateAliasSQL(const QString& sql, const QString& kind, const AliasTranslationModel& model);
+// The translation of a statement of the given kind over an explicit model. Never fails.
+QString TranslateAliasSQL(const QString& sql, StatementKind kind, const AliasTranslationModel& model);
 
-// Reads the model from the calling thread's shared state: the two alias maps (through clones
-// of their recordsets), the SELECT list, the calculated fields and the grouping rows, and the
-// quoting characters. A map or recordset that is missing or unreadable counts as empty. It
-// leaves the calculated-field and grouping recordsets on their first row, where the designer's
-// next reader expects them.
-AliasTranslationModel AliasTranslationModelFromState();
+// Reads the model from the shared state: the two alias maps (through clones of their
+// recordsets), the SELECT list, the calculated fields and the grouping rows, and the quoting
+// characters. A map or recordset that is missing or unreadable counts as empty. It leaves the
+// calculated-field and grouping recordsets on their first row, where the designer's next
+// reader expects them.
+AliasTranslationModel AliasTranslationModelFromState(DesignerGlobalDeclarations& g);
 
-// The translation over the calling thread's shared state.
-QString TranslateAliasSQL(const QString& sql, const QString& kind);
+// The translation over the shared state.
+QString TranslateAliasSQL(DesignerGlobalDeclarations& g, const QString& sql, StatementKind kind);
 
 }  // namespace tvl

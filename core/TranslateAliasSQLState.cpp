@@ -37,9 +37,8 @@ void walkClone(const RecordsetPtr& live, const std::function<void(const Recordse
 
 }  // namespace
 
-AliasTranslationModel AliasTranslationModelFromState()
+AliasTranslationModel AliasTranslationModelFromState(DesignerGlobalDeclarations& g)
 {
-    DesignerGlobalDeclarations& g = G();
     AliasTranslationModel m;
     m.selectClause = g.gSelectClause;
     m.leftQuote = g.gLeftFieldorTableSpaceChr.toString();
@@ -71,9 +70,9 @@ AliasTranslationModel AliasTranslationModelFromState()
     return m;
 }
 
-QString TranslateAliasSQL(const QString& sql, const QString& kind)
+QString TranslateAliasSQL(DesignerGlobalDeclarations& g, const QString& sql, StatementKind kind)
 {
-    return TranslateAliasSQL(sql, kind, AliasTranslationModelFromState());
+    return TranslateAliasSQL(sql, kind, AliasTranslationModelFromState(g));
 }
 
 }  // namespace tvl

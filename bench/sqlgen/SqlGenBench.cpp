@@ -18,7 +18,7 @@ void BM_RebuildAllSQL_Reported(benchmark::State& state)
 {
     SqlViewState v;
     buildLargeModel(v);
-    v.optSQLCom = static_cast<int>(state.range(0));
+    v.optSQLCom = statementKindAt(static_cast<int>(state.range(0))).value_or(StatementKind::Select);
     for (auto _ : state) {
         G().gLastModifiedSQL.clear();
         RebuildAllSQL(v);
@@ -26,7 +26,7 @@ void BM_RebuildAllSQL_Reported(benchmark::State& state)
     }
     state.counters["select_chars"] = double(v.txtSQL.size());
 }
-BENCHMARK(BM_RebuildAllSQL_Reported)->Arg(skSelect)->Arg(skUpdate)->Unit(benchmark::kMicrosecond)
+BENCHMARK(BM_RebuildAllSQL_Reported)->Arg(indexOf(StatementKind::Select))->Arg(indexOf(StatementKind::Update))->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)->ReportAggregatesOnly(true);
 
 // A rebuild that changes nothing (no report).

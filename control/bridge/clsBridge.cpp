@@ -1,5 +1,6 @@
 #include "control/bridge/clsBridge.h"
 
+#include "core/DesignerGlobalDeclarations.h"
 #include "core/DesignerInstance.h"
 #include "core/TranslateAliasSQL.h"
 
@@ -105,17 +106,18 @@ QString clsBridge::GetSQL() const
 {
     const DesignerHooks& hooks = designerHooks();
     if (!IsDesignerLoaded() || !hooks.chosenStatementKind || !hooks.statementText) return QString();
-    static const char* const kinds[] = {"SELECT", "UPDATE", "DELETE"};
-    const int kind = hooks.chosenStatementKind();
-    if (kind < 0 || kind > 2) return QString();  // APPEND, MAKE TABLE or none chosen
-    return oneLine(TranslateAliasSQL(hooks.statementText(kind), QString::fromLatin1(kinds[kind])));
+    const std::optional<StatementKind> kind = hooks.chosenStatementKind();
+    // APPEND, MAKE TABLE or none chosen: no text.
+    if (kind != StatementKind::Select && kind != StatementKind::Update && kind != StatementKind::Delete)
+        return QString();
+    return oneLine(TranslateAliasSQL(G(), hooks.statementText(*kind), *kind));
 }
 
 QString clsBridge::GetAliasSQL() const
 {
     const DesignerHooks& hooks = designerHooks();
     if (!IsDesignerLoaded() || !hooks.statementText) return QString();
-    return oneLine(hooks.statementText(0));
+    return oneLine(hooks.statementText(StatementKind::Select));
 }
 
 void clsBridge::RaiseTableCreated(const QString& TableName) { emit TableCreated(TableName); }

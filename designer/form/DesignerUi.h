@@ -6,6 +6,8 @@
 // the widgets; the handler classes of the tabs and of the later subsystems keep a reference to
 // this struct and use the controls directly. Header only, so handler libraries can include it
 // without linking the window's library.
+#include "core/StatementKind.h"
+
 #include <array>
 
 class QAction;
@@ -121,7 +123,7 @@ struct DesignerUi {
     ui::CommandButton* cmdResetSQL = nullptr;
     ui::CommandButton* cmdCreateView = nullptr;
     QGroupBox* fraSQLCom = nullptr;                   // hidden by the load
-    std::array<ui::OptionButton*, 5> optSQLCom{};     // statement kinds
+    std::array<ui::OptionButton*, kStatementKindCount> optSQLCom{};  // by StatementKind
     ui::CommandButton* cmdSQLView = nullptr;          // "Return to SQL Window", never shown
     std::array<ui::CommandButton*, 2> cmdRunQuery{};  // 0 Execute, 1 Stop
     std::array<ui::CommandButton*, 2> cmdExpand{};    // 0 Expand Tab, 1 Shrink Tab
@@ -170,5 +172,18 @@ struct DesignerUi {
     QAction* mnuSortDesc = nullptr;
     QAction* mnuDropTable = nullptr;
 };
+
+// The statement box of a kind: txtSQL, txtSQLUpdate, txtSQLDelete, txtSQLAppend, txtSQLInto.
+inline ui::RichTextBox* statementBox(const DesignerUi& ui, StatementKind kind)
+{
+    switch (kind) {
+    case StatementKind::Select: return ui.txtSQL;
+    case StatementKind::Update: return ui.txtSQLUpdate;
+    case StatementKind::Delete: return ui.txtSQLDelete;
+    case StatementKind::Append: return ui.txtSQLAppend;
+    case StatementKind::MakeTable: return ui.txtSQLInto;
+    }
+    return nullptr;
+}
 
 }  // namespace tvl::window

@@ -52,12 +52,27 @@ void AssembleDeleteSQL(SqlViewState& v);
 void AssembleAppendSQL(SqlViewState& v);
 void AssembleMakeTableSQL(SqlViewState& v);
 
-// Every clause and statement text from the model, in the fixed order.
+// Every statement text from the current clause texts, in one order for every caller:
+// SELECT, UPDATE, APPEND, DELETE, MAKE TABLE, then BuildUpdateHead and BuildAppendHead.
+// The heads come last because they read the SET and APPEND mapping rows and assemble their own
+// statement again, so UPDATE and APPEND end with the new heads; with one of those two chosen, a
+// host may therefore get QueryModified twice (old head, then new head), with any other kind at
+// most once. DELETE and MAKE TABLE read no head, so their place before the heads changes no text.
+void AssembleAllStatements(SqlViewState& v);
+// The same without SELECT (what entering the UPDATE tab rebuilds).
+void AssembleActionStatements(SqlViewState& v);
+
+// Every clause text from the model (criteria columns, WHERE, HAVING, select list and GROUP BY,
+// FROM, ORDER BY), then AssembleAllStatements: each clause is final before the first statement.
 void RebuildAllSQL(SqlViewState& v);
 // The Distinct box: the select list and the SELECT statement.
 void chkDistinct_Click(SqlViewState& v);
 
 // ---- statement kinds, targets and the APPEND mapping ----
+// An APPEND can be mapped and run: a target table is chosen and the select list names something
+// (it is more than the bare "SELECT "). Enables the mapping tab (TabAppend tab 1) and, on the
+// APPEND page, Execute.
+bool AppendTargetReady(const QString& appendTable, const QString& selectClause);
 // Makes kind index current (0..4; anything else does nothing): selects its tab (running
 // TabSQL_Click), reassembles SELECT, enables the GROUP and ORDER modes as the kind allows.
 void optSQLCom_Click(SqlViewState& v, int index);

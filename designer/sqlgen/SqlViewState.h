@@ -7,21 +7,26 @@
 // variable they stand for. Procedures that the window's own handlers would run in the middle
 // of a step (a combo's click when the generator selects a restored item) are reached through
 // the optional callbacks at the end.
+#include "core/StatementKind.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 namespace tvl::sqlgen {
 
-// The statement kinds; the value is the optSQLCom index and the TabSQL tab of the kind's box.
-enum StatementKind : int { skSelect = 0, skUpdate = 1, skDelete = 2, skAppend = 3, skMakeTable = 4 };
+// The SQL window's tabs: tabs 0 to 4 hold the statement boxes (the tab of a kind is its number,
+// indexOf), then the criteria grid and the scratch pad.
+constexpr int tabOf(StatementKind kind) { return indexOf(kind); }
+inline constexpr int kCriteriaTab = 5;
+inline constexpr int kScratchTab = 6;
 
 // Clause modes of the Build Query panel (optQuery index).
 enum ClauseMode : int { cmWhere = 0, cmGroup = 1, cmOrder = 2 };
 
 struct SqlViewState {
     // ---- read: the window's controls and form-level variables ----
-    int optSQLCom = skSelect;          // chosen statement kind
+    StatementKind optSQLCom = StatementKind::Select;  // chosen statement kind
     int optQuery = cmWhere;            // chosen clause mode
     bool chkDistinct = false;          // "  Distinct :" ticked
     QStringList lstPMWTableTo;         // the selected tables list, in list order
@@ -60,7 +65,7 @@ struct SqlViewState {
     QString txtSQLDelete;
     QString txtSQLAppend;
     QString txtSQLInto;
-    unsigned boxesToColour = 0;        // bit (1 << StatementKind) per box assembled since cleared
+    unsigned boxesToColour = 0;        // kindBit(kind) per box assembled since cleared
     QStringList lstSelectedFields;     // the Query Fields list
     QStringList lstAppendFields;       // field names of the chosen APPEND table
     bool selectWhereMode = false;      // the window sets optQuery(0), running its click handler

@@ -13,9 +13,6 @@ using namespace detail;
 
 namespace {
 
-constexpr int kCriteriaTab = 5;
-constexpr int kScratchTab = 6;
-
 void scratchModeOn(SqlViewState& v, bool focusPad)
 {
     G().gScratchSQL = v.txtSQLScratchPad;
@@ -75,7 +72,17 @@ void RebuildAllSQL(SqlViewState& v)
         BuildOrderBySQL();
     else
         g.gOrderByClause.clear();
+    AssembleAllStatements(v);
+}
+
+void AssembleAllStatements(SqlViewState& v)
+{
     AssembleSelectSQL(v);
+    AssembleActionStatements(v);
+}
+
+void AssembleActionStatements(SqlViewState& v)
+{
     AssembleUpdateSQL(v);
     AssembleAppendSQL(v);
     AssembleDeleteSQL(v);
@@ -92,21 +99,27 @@ void chkDistinct_Click(SqlViewState& v)
 
 void optSQLCom_Click(SqlViewState& v, int index)
 {
-    if (index < skSelect || index > skMakeTable) return;
-    v.optSQLCom = index;
-    if (v.TabSQLTab != index) {
+    const std::optional<StatementKind> chosen = statementKindAt(index);
+    if (!chosen) return;
+    const StatementKind kind = *chosen;
+    v.optSQLCom = kind;
+    if (v.TabSQLTab != tabOf(kind)) {
         const int previous = v.TabSQLTab;
-        v.TabSQLTab = index;
+        v.TabSQLTab = tabOf(kind);
         TabSQL_Click(v, previous);
     }
-    if (index == skSelect) AssembleSelectSQL(v);
-    const bool groupOrder = index == skSelect || index == skAppend || index == skMakeTable;
+    if (kind == StatementKind::Select) AssembleSelectSQL(v);
+    const bool groupOrder = kind != StatementKind::Update && kind != StatementKind::Delete;
     DesignerGlobalDeclarations& g = G();
     if (g.gAllowGroupByOption) v.optQuery1Enabled = groupOrder;
     if (g.gAllowOrderByOption) v.optQuery2Enabled = groupOrder;
-    if (index == skDelete) v.focusControl = QStringLiteral("cmbDelTable");
-    if (index == skAppend) v.focusControl = QStringLiteral("cmbAppendTable");
-    if (index == skMakeTable) v.focusControl = QStringLiteral("txtMakeTable");
+    switch (kind) {
+    case StatementKind::Delete: v.focusControl = QStringLiteral("cmbDelTable"); break;
+    case StatementKind::Append: v.focusControl = QStringLiteral("cmbAppendTable"); break;
+    case StatementKind::MakeTable: v.focusControl = QStringLiteral("txtMakeTable"); break;
+    case StatementKind::Select:
+    case StatementKind::Update: break;
+    }
 }
 
 void TabSQL_Click(SqlViewState& v, int previousTab)
@@ -114,14 +127,15 @@ void TabSQL_Click(SqlViewState& v, int previousTab)
     DesignerGlobalDeclarations& g = G();
     const int tab = v.TabSQLTab;
     // Leaving or entering the criteria grid and the scratch pad.
-    if (previousTab == skSelect && tab == kCriteriaTab) {
+    const int selectTab = tabOf(StatementKind::Select);
+    if (previousTab == selectTab && tab == kCriteriaTab) {
         v.cmdRunQuery0Enabled = true;
-    } else if (previousTab == skSelect && tab == kScratchTab) {
+    } else if (previousTab == selectTab && tab == kScratchTab) {
         scratchModeOn(v, false);
-    } else if (previousTab >= skUpdate && previousTab <= skMakeTable && tab == kScratchTab) {
+    } else if (previousTab > selectTab && previousTab < kCriteriaTab && tab == kScratchTab) {
         scratchModeOn(v, true);
     } else if (previousTab == kCriteriaTab) {
-        if (tab == skSelect) v.cmdRunQuery0Enabled = true;
+        if (tab == selectTab) v.cmdRunQuery0Enabled = true;
         if (tab == kScratchTab) scratchModeOn(v, true);
     } else if (previousTab == kScratchTab) {
         g.gScratchSQL.clear();
@@ -130,26 +144,21 @@ void TabSQL_Click(SqlViewState& v, int previousTab)
 
     // Default heads and the texts of the page entered.
     switch (tab) {
-    case skUpdate:
+    case tabOf(StatementKind::Update):
         if (g.gUpdateHead.isEmpty())
             g.gUpdateHead = QStringLiteral("UPDATE ") + FromClauseTables(g.gFromClause) + QStringLiteral(" SET ");
-        AssembleUpdateSQL(v);
-        AssembleAppendSQL(v);
-        AssembleDeleteSQL(v);
-        AssembleMakeTableSQL(v);
-        BuildUpdateHead(v);
-        BuildAppendHead(v);
+        AssembleActionStatements(v);
         break;
-    case skDelete:
+    case tabOf(StatementKind::Delete):
         if (g.gDeleteHead.isEmpty()) g.gDeleteHead = QStringLiteral("DELETE ");
         AssembleDeleteSQL(v);
         break;
-    case skAppend:
+    case tabOf(StatementKind::Append):
         v.TabAppendTab1Enabled = !v.chosenAppendTable().isEmpty();
         if (g.gAppendHead.isEmpty()) g.gAppendHead = QStringLiteral("INSERT INTO ");
         AssembleAppendSQL(v);
         break;
-    case skMakeTable:
+    case tabOf(StatementKind::MakeTable):
         if (g.gIntoHead.isEmpty()) g.gIntoHead = QStringLiteral(" INTO ");
         AssembleMakeTableSQL(v);
         break;
@@ -159,19 +168,19 @@ void TabSQL_Click(SqlViewState& v, int previousTab)
 
     // Execute by the page entered.
     switch (tab) {
-    case skSelect:
+    case tabOf(StatementKind::Select):
         v.cmdRunQuery0Enabled = true;
         break;
-    case skUpdate:
+    case tabOf(StatementKind::Update):
         enableRunWhenAnySet(v, g.rsUpdate());
         break;
-    case skDelete:
+    case tabOf(StatementKind::Delete):
         v.cmdRunQuery0Enabled = !v.chosenDeleteTable().isEmpty();
         break;
-    case skAppend:
+    case tabOf(StatementKind::Append):
         enableRunWhenAnySet(v, g.rsAppend());
         break;
-    case skMakeTable:
+    case tabOf(StatementKind::MakeTable):
         v.cmdRunQuery0Enabled = v.cmdAddMakeTable1Visible;
         break;
     default:
@@ -219,7 +228,12 @@ void cmbAppendTable_Click(SqlViewState& v)
             g.rsAppend = appendMap(cells.columns, NamedCells{cells.columns, {}});
         }
     }
-    v.TabAppendTab1Enabled = !table.isEmpty() && g.gSelectClause != QLatin1String("SELECT ");
+    v.TabAppendTab1Enabled = AppendTargetReady(table, g.gSelectClause);
+}
+
+bool AppendTargetReady(const QString& appendTable, const QString& selectClause)
+{
+    return !appendTable.isEmpty() && selectClause != QLatin1String("SELECT ");
 }
 
 void RebuildAppendMap(SqlViewState& v)

@@ -32,13 +32,13 @@ QString trimBlanks(const QString& s)
 
 // Tells the host about a changed statement of the chosen kind. gLastModifiedSQL, shared by the
 // five assemblers, holds the one-line text last examined while its kind was chosen.
-void report(SqlViewState& v, int kind, const QString& text, bool worthReporting, const char* kindWord)
+void report(SqlViewState& v, StatementKind kind, const QString& text, bool worthReporting)
 {
     if (v.optSQLCom != kind) return;
     DesignerGlobalDeclarations& g = G();
     const QString line = OneLine(text);
     if (worthReporting && line != g.gLastModifiedSQL && v.QueryModified)
-        v.QueryModified(OneLine(TranslateAliasSQL(text, QString::fromLatin1(kindWord))));
+        v.QueryModified(OneLine(TranslateAliasSQL(g, text, kind)));
     g.gLastModifiedSQL = line;
 }
 
@@ -63,20 +63,20 @@ void AssembleSelectSQL(SqlViewState& v)
 {
     const Clauses c = currentClauses();
     v.txtSQL = unlessCriteriaFailed(v, SelectStatementText(c));
-    v.boxesToColour |= 1u << skSelect;
+    v.boxesToColour |= kindBit(StatementKind::Select);
     const QString line = OneLine(v.txtSQL);
     const bool worth = line.compare(QLatin1String(" ")) > 0 && !c.select.isEmpty() &&
                        c.select != QLatin1String("SELECT ");
-    report(v, skSelect, v.txtSQL, worth, "SELECT");
+    report(v, StatementKind::Select, v.txtSQL, worth);
 }
 
 void AssembleUpdateSQL(SqlViewState& v)
 {
     const Clauses c = currentClauses();
     v.txtSQLUpdate = unlessCriteriaFailed(v, UpdateStatementText(G().gUpdateHead, c.where));
-    v.boxesToColour |= 1u << skUpdate;
+    v.boxesToColour |= kindBit(StatementKind::Update);
     const QString trimmed = trimBlanks(OneLine(v.txtSQLUpdate));
-    report(v, skUpdate, v.txtSQLUpdate, !trimmed.isEmpty() && trimmed != QLatin1String("UPDATE  SET"), "UPDATE");
+    report(v, StatementKind::Update, v.txtSQLUpdate, !trimmed.isEmpty() && trimmed != QLatin1String("UPDATE  SET"));
 }
 
 void AssembleDeleteSQL(SqlViewState& v)
@@ -86,9 +86,9 @@ void AssembleDeleteSQL(SqlViewState& v)
     if (g.gDeleteHead.isEmpty()) g.gDeleteHead = kDeleteHead;  // never runs the target into nothing
     if (!v.cmbDelTableItems.isEmpty())
         v.txtSQLDelete = unlessCriteriaFailed(v, DeleteStatementText(g.gDeleteHead, v.chosenDeleteTable(), c));
-    if (v.TabSQLTab == skDelete) v.cmdRunQuery0Enabled = !v.chosenDeleteTable().isEmpty();
-    v.boxesToColour |= 1u << skDelete;
-    report(v, skDelete, v.txtSQLDelete, !OneLine(v.txtSQLDelete).isEmpty(), "DELETE");
+    if (v.TabSQLTab == tabOf(StatementKind::Delete)) v.cmdRunQuery0Enabled = !v.chosenDeleteTable().isEmpty();
+    v.boxesToColour |= kindBit(StatementKind::Delete);
+    report(v, StatementKind::Delete, v.txtSQLDelete, !OneLine(v.txtSQLDelete).isEmpty());
 }
 
 void AssembleAppendSQL(SqlViewState& v)
@@ -109,10 +109,10 @@ void AssembleAppendSQL(SqlViewState& v)
         g.gAppendHead = QStringLiteral("INSERT INTO ") + v.chosenAppendTable() + QLatin1Char(' ');
     if (!v.cmbAppendTableItems.isEmpty())
         v.txtSQLAppend = unlessCriteriaFailed(v, AppendStatementText(g.gAppendHead, c));
-    if (v.TabSQLTab == skAppend)
-        v.cmdRunQuery0Enabled = !v.chosenAppendTable().isEmpty() && g.gSelectClause != QLatin1String("SELECT ");
-    v.boxesToColour |= 1u << skAppend;
-    report(v, skAppend, v.txtSQLAppend, !OneLine(v.txtSQLAppend).isEmpty(), "APPEND");
+    if (v.TabSQLTab == tabOf(StatementKind::Append))
+        v.cmdRunQuery0Enabled = AppendTargetReady(v.chosenAppendTable(), g.gSelectClause);
+    v.boxesToColour |= kindBit(StatementKind::Append);
+    report(v, StatementKind::Append, v.txtSQLAppend, !OneLine(v.txtSQLAppend).isEmpty());
 }
 
 void AssembleMakeTableSQL(SqlViewState& v)
@@ -128,8 +128,8 @@ void AssembleMakeTableSQL(SqlViewState& v)
     // The typed name is one identifier, whatever it holds.
     const QString name = v.txtMakeTable.isEmpty() ? QString() : QuoteName(v.txtMakeTable);
     v.txtSQLInto = unlessCriteriaFailed(v, MakeTableStatementText(g.gIntoHead, name, c));
-    v.boxesToColour |= 1u << skMakeTable;
-    report(v, skMakeTable, v.txtSQLInto, !OneLine(v.txtSQLInto).isEmpty(), "MAKETABLE");
+    v.boxesToColour |= kindBit(StatementKind::MakeTable);
+    report(v, StatementKind::MakeTable, v.txtSQLInto, !OneLine(v.txtSQLInto).isEmpty());
 }
 
 void BuildUpdateHead(SqlViewState& v)
@@ -137,7 +137,7 @@ void BuildUpdateHead(SqlViewState& v)
     DesignerGlobalDeclarations& g = G();
     const NamedCells cells = ReadFirstRow(g.rsUpdate()).valueOr({});
     g.gUpdateHead = UpdateHeadText(g.gFromClause, cells);
-    if (v.TabSQLTab == skUpdate) executeBySetCells(v, cells);
+    if (v.TabSQLTab == tabOf(StatementKind::Update)) executeBySetCells(v, cells);
     AssembleUpdateSQL(v);
 }
 

@@ -104,68 +104,22 @@ void DesignerClose::Form_Unload()
     g.gScratchSQL.clear();
     g.gScratchMode = false;
 
-    DesignerGlobalDeclarations::closeAndRelease(g.gConnection);
-
-    g.gTables.release();
-    g.gFields.release();
-    g.gTableMap.release();
-    g.gFieldMap.release();
-
-    DesignerGlobalDeclarations::closeAndRelease(g.rsJoinFields);
-    DesignerGlobalDeclarations::closeAndRelease(g.rsJoinTable);
-    DesignerGlobalDeclarations::closeAndRelease(g.rsJoinTablesUsed);
-
-    g.gEachControl = nullptr;
-
+    // The grids let go of the model before it is closed.
     for (ui::DataGrid* grid : {ui.dgrQueryResults, ui.dgrSQL, ui.dgrEditSetUpdate, ui.dgrJoins, ui.dgrAppend})
         (void)grid->setDataSource(nullptr);
 
-    DesignerGlobalDeclarations::closeAndRelease(g.rsCalcFields);
-    DesignerGlobalDeclarations::closeAndRelease(g.rsGroupBy);
-    DesignerGlobalDeclarations::closeAndRelease(g.rsHaving);
-    DesignerGlobalDeclarations::closeAndRelease(g.rsOrderBy);
-    DesignerGlobalDeclarations::closeAndRelease(g.rsQueryResults);
-    DesignerGlobalDeclarations::closeAndRelease(g.rsJoins);
-    DesignerGlobalDeclarations::closeAndRelease(g.rsWhere);
-    DesignerGlobalDeclarations::closeAndRelease(g.rsCriteriaCopy);
-    DesignerGlobalDeclarations::closeAndRelease(g.rsCriteriaClone);
-    DesignerGlobalDeclarations::closeAndRelease(g.rsQueryMaster);
-    DesignerGlobalDeclarations::closeAndRelease(g.rsUpdate);
-    DesignerGlobalDeclarations::closeAndRelease(g.rsAppend);
+    // The shared state's own release list: the connection, catalogs, model recordsets, working
+    // collections, function list and clause texts; the designer counts as unloaded from here on,
+    // also for a host that opens the next designer from its TVLUnloaded handler below.
+    g.releaseForDesignerUnload();
 
     // The thread's designer is gone from here on: the designer test answers False.
     UnregisterDesignerInstance(&form_);
     form_.setObjectName(QString());
-
-    g.gRemovedTables.release();
-    g.gQueryFields.release();
-    g.gSelectedFields.release();
-    g.gSelectedTables.release();
     form_.formState().mOperators.reset();
-    g.gCreatedViews.release();
-
-    if (g.gFunctionList.isSet()) {
-        TextCollection& functions = *g.gFunctionList();
-        while (functions.Count() > 0)
-            if (!functions.Remove(1)) break;
-    }
-
-    g.gFromClause.clear();
-    g.gSelectClause.clear();
-    g.gWhereClause.clear();
-    g.gGroupByClause.clear();
-    g.gOrderByClause.clear();
-    g.gHavingClause.clear();
-    g.gExecutedSQL.clear();
-    g.gOpenedMakeTableName.clear();
-    g.gOpenedDeleteTableIndex = -1;
-    g.gOpenedAppendTableIndex = -1;
 
     if (g.gBridge) g.gBridge->CloseTVL(g.gQueryLoadError);
-
     g.gQueryLoadError.clear();
-    g.gDesignerUnloaded = true;
-    g.gOpenedSQLCommand = -1;
 }
 
 void DesignerClose::Form_Terminate()

@@ -3,10 +3,13 @@
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/DesignerInstance.h"
 #include "designer/window/frmDesigner.h"
+#include "platform/ui/CommandButton.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/RichTextBox.h"
+#include "platform/ui/TabStrip.h"
 #include "savedquery/clsQuery.h"
 
+#include <QGroupBox>
 #include <QPointer>
 
 namespace tvl::window {
@@ -30,25 +33,38 @@ void InstallDesignerWindowHooks()
     hooks.unload = [] {
         if (frmDesigner* f = LoadedDesigner()) f->Unload();
     };
-    hooks.chooseStatementKind = [](int kind) {
-        frmDesigner* f = LoadedDesigner();
-        if (f && kind >= 0 && kind <= 4) f->ui().optSQLCom[size_t(kind)]->setValue(true);
+    hooks.chooseStatementKind = [](StatementKind kind) {
+        if (frmDesigner* f = LoadedDesigner()) f->ui().optSQLCom[size_t(indexOf(kind))]->setValue(true);
     };
-    hooks.chosenStatementKind = []() -> int {
+    hooks.chosenStatementKind = []() -> std::optional<StatementKind> {
         if (frmDesigner* f = LoadedDesigner())
-            for (int k = 0; k < 5; ++k)
-                if (f->ui().optSQLCom[size_t(k)]->Value()) return k;
-        return -1;
+            for (StatementKind k : kStatementKinds)
+                if (f->ui().optSQLCom[size_t(indexOf(k))]->Value()) return k;
+        return std::nullopt;
     };
-    hooks.statementText = [](int kind) -> QString {
+    hooks.statementText = [](StatementKind kind) -> QString {
         frmDesigner* f = LoadedDesigner();
-        if (!f) return {};
-        switch (kind) {
-        case 0: return f->ui().txtSQL->text();
-        case 1: return f->ui().txtSQLUpdate->text();
-        case 2: return f->ui().txtSQLDelete->text();
-        default: return {};
+        return f ? statementBox(f->ui(), kind)->text() : QString();
+    };
+    hooks.exportButtonVisible = [] {
+        frmDesigner* f = LoadedDesigner();
+        return f && !f->ui().cmdExcel->isHidden();
+    };
+    hooks.setExportButtonVisible = [](bool visible) {
+        if (frmDesigner* f = LoadedDesigner()) {
+            f->ui().cmdExcel->setVisible(visible);
+            f->ui().fraExcel->setVisible(visible);
         }
+    };
+    hooks.exportButtonCaption = [] {
+        frmDesigner* f = LoadedDesigner();
+        return f ? f->ui().cmdExcel->text() : QString();
+    };
+    hooks.setExportButtonCaption = [](const QString& caption) {
+        if (frmDesigner* f = LoadedDesigner()) f->ui().cmdExcel->setText(caption);
+    };
+    hooks.setResultsTabVisible = [](bool visible) {
+        if (frmDesigner* f = LoadedDesigner()) f->ui().TabDesigner->setTabVisible(4, visible);
     };
     hooks.saveQuery = [](const QString& name, bool userDialog) { (void)savedquery::clsQuery().SaveQuery(name, userDialog); };
     hooks.deleteQuery = [](const QString& name) { savedquery::clsQuery().DeleteQuery(name, false); };

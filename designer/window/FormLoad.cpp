@@ -156,13 +156,7 @@ Status frmDesigner::loadSteps()
                 sqlgen::RebuildCriteriaColumns(v);
                 sqlgen::BuildSelectSQL(v);
                 sqlgen::BuildOrderBySQL();
-                sqlgen::AssembleSelectSQL(v);
-                sqlgen::AssembleUpdateSQL(v);
-                sqlgen::AssembleAppendSQL(v);
-                sqlgen::BuildUpdateHead(v);
-                sqlgen::BuildAppendHead(v);
-                sqlgen::AssembleDeleteSQL(v);
-                sqlgen::AssembleMakeTableSQL(v);
+                sqlgen::AssembleAllStatements(v);
             });
             mainTabs_->EnableQueryOptions(g.gSelectedTables()->Count());
         }

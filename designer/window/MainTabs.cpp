@@ -31,19 +31,6 @@ namespace tvl::window {
 
 namespace {
 
-// Every statement kind assembled again from the current clauses, then the UPDATE and APPEND heads
-// read again from their grids' first rows.
-void assembleStatements(sqlgen::SqlViewState& v)
-{
-    sqlgen::AssembleSelectSQL(v);
-    sqlgen::AssembleUpdateSQL(v);
-    sqlgen::AssembleAppendSQL(v);
-    sqlgen::AssembleDeleteSQL(v);
-    sqlgen::AssembleMakeTableSQL(v);
-    sqlgen::BuildUpdateHead(v);
-    sqlgen::BuildAppendHead(v);
-}
-
 void setHeightTwips(QWidget* w, int height) { w->resize(w->width(), ui::twipsToPixelsY(height, w)); }
 
 // Moves a control to a top given in the coordinates of a tab strip with the given tab row.
@@ -82,7 +69,7 @@ void MainTabs::leaveTableTab()
     form_.runGenerator([](sqlgen::SqlViewState& v) {
         sqlgen::BuildSelectSQL(v);
         sqlgen::BuildOrderBySQL();
-        assembleStatements(v);
+        sqlgen::AssembleAllStatements(v);
     });
     const bool andOr = !G().gWhereClause.isEmpty();
     for (ui::OptionButton* o : form_.ui().optAndOr) o->setEnabled(andOr);
@@ -95,7 +82,7 @@ void MainTabs::leaveJoinTab()
     form_.fieldTab().CollectSelectedFields();
     form_.runGenerator([](sqlgen::SqlViewState& v) {
         sqlgen::BuildFromSQL(v);
-        assembleStatements(v);
+        sqlgen::AssembleAllStatements(v);
     });
     colour::HighlightSelectSQL(*form_.ui().txtSQL);
 }
@@ -110,7 +97,7 @@ void MainTabs::leaveFieldTab()
         sqlgen::BuildSelectSQL(v);
         sqlgen::BuildOrderBySQL();
         sqlgen::RebuildAppendMap(v);  // only the APPEND head below reads the map
-        assembleStatements(v);
+        sqlgen::AssembleAllStatements(v);
     });
     colour::HighlightSelectSQL(*ui.txtSQL);
     ui.TabAppend->setTab(0);
@@ -163,7 +150,7 @@ void MainTabs::TabDesigner_Click(int PreviousTab)
 
     ui.TabAppend->setTab(0);
     const QString appendTable = ui.cmbAppendTable->ListIndex() >= 0 ? ui.cmbAppendTable->Text() : QString();
-    ui.TabAppend->setTabEnabled(1, !appendTable.isEmpty() && g.gSelectClause != QLatin1String("SELECT "));
+    ui.TabAppend->setTabEnabled(1, sqlgen::AppendTargetReady(appendTable, g.gSelectClause));
 
     if (ui.TabSQL->Tab() == 4) ui.cmdRunQuery[0]->setEnabled(!ui.cmdAddMakeTable[1]->isHidden());
 }

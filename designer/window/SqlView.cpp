@@ -93,7 +93,7 @@ void ReportQueryModified(const QString& sql)
 SqlViewState ReadSqlView(const DesignerUi& ui, const DesignerFormState& form)
 {
     SqlViewState v;
-    v.optSQLCom = chosen(ui.optSQLCom, sqlgen::skSelect);
+    v.optSQLCom = statementKindAt(chosen(ui.optSQLCom, indexOf(StatementKind::Select))).value_or(StatementKind::Select);
     v.optQuery = chosen(ui.optQuery, sqlgen::cmWhere);
     v.chkDistinct = ui.chkDistinct->Value() == ui::vbChecked;
     v.lstPMWTableTo = listItems(ui.lstPMWTableTo);
@@ -139,7 +139,7 @@ SqlViewState ReadSqlView(const DesignerUi& ui, const DesignerFormState& form)
 void WriteSqlView(QWidget& form, DesignerUi& ui, DesignerFormState& state, const SqlViewState& v)
 {
     Q_UNUSED(state);
-    const bool selectAssembled = v.boxesToColour & (1u << sqlgen::skSelect);
+    const bool selectAssembled = v.boxesToColour & kindBit(StatementKind::Select);
     // The SELECT box stays out of sight while its text and colours are replaced.
     if (selectAssembled) ui.txtSQL->hide();
     setText(ui.txtSQL, v.txtSQL);
@@ -147,10 +147,8 @@ void WriteSqlView(QWidget& form, DesignerUi& ui, DesignerFormState& state, const
     setText(ui.txtSQLDelete, v.txtSQLDelete);
     setText(ui.txtSQLAppend, v.txtSQLAppend);
     setText(ui.txtSQLInto, v.txtSQLInto);
-    using colour::StatementKind;
-    ui::RichTextBox* boxes[] = {ui.txtSQL, ui.txtSQLUpdate, ui.txtSQLDelete, ui.txtSQLAppend, ui.txtSQLInto};
-    for (int k = 0; k < 5; ++k)
-        if (v.boxesToColour & (1u << k)) colour::colourStatementBox(*boxes[k], static_cast<StatementKind>(1u << k));
+    for (StatementKind k : kStatementKinds)
+        if (v.boxesToColour & kindBit(k)) colour::colourStatementBox(*statementBox(ui, k), k);
     if (selectAssembled) ui.txtSQL->show();
 
     setList(ui.lstSelectedFields, v.lstSelectedFields);
@@ -184,9 +182,9 @@ void WriteSqlView(QWidget& form, DesignerUi& ui, DesignerFormState& state, const
         const QSignalBlocker block(ui.TabSQL);
         ui.TabSQL->setTab(v.TabSQLTab);
     }
-    if (v.optSQLCom >= 0 && v.optSQLCom < 5 && !ui.optSQLCom[size_t(v.optSQLCom)]->Value()) {
-        const QSignalBlocker block(ui.optSQLCom[size_t(v.optSQLCom)]);
-        ui.optSQLCom[size_t(v.optSQLCom)]->setChecked(true);
+    if (ui::OptionButton* chosenKind = ui.optSQLCom[size_t(indexOf(v.optSQLCom))]; !chosenKind->Value()) {
+        const QSignalBlocker block(chosenKind);
+        chosenKind->setChecked(true);
     }
     if (v.selectWhereMode) ui.optQuery[0]->setValue(true);
     // A rebuild may replace rsWhere by one with the new columns: the grid follows it.

@@ -12,17 +12,16 @@
 
 namespace tvl::window {
 
-namespace {
-constexpr int kCriteriaTab = 5;
-constexpr int kScratchTab = 6;
-}  // namespace
+using sqlgen::kCriteriaTab;
+using sqlgen::kScratchTab;
+using sqlgen::tabOf;
 
 void SqlWindowTabs::connect()
 {
     DesignerUi& ui = form_.ui();
     QObject::connect(ui.TabSQL, &ui::TabStrip::Click, &form_, [this](int previous) { TabSQL_Click(previous); },
                      Qt::DirectConnection);
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < kStatementKindCount; ++i)
         QObject::connect(ui.optSQLCom[size_t(i)], &ui::OptionButton::Click, &form_, [this, i] { optSQLCom_Click(i); },
                          Qt::DirectConnection);
     QObject::connect(ui.chkDistinct, &ui::CheckBox::Click, &form_, [this] { chkDistinct_Click(); }, Qt::DirectConnection);
@@ -38,7 +37,7 @@ void SqlWindowTabs::TabSQL_Click(int PreviousTab)
     DesignerUi& ui = form_.ui();
     const int tab = ui.TabSQL->Tab();
     ui.dgrSQL->hide();
-    if (PreviousTab == sqlgen::skSelect && tab == kCriteriaTab) {
+    if (PreviousTab == tabOf(StatementKind::Select) && tab == kCriteriaTab) {
         // The grid edits WHERE criteria: the panel's WHERE mode, then the grid opened on this tab.
         ui.optQuery[0]->setValue(true);
         form_.formState().mSkipTabSwitch = true;
@@ -49,16 +48,16 @@ void SqlWindowTabs::TabSQL_Click(int PreviousTab)
         ui.dgrSQL->hide();
     }
     // The inner tabs open on their statement text (their own handlers run).
-    if (tab == sqlgen::skUpdate) (void)ui.TabSQLUpdate->setTab(0);
+    if (tab == tabOf(StatementKind::Update)) (void)ui.TabSQLUpdate->setTab(0);
     form_.runGenerator([PreviousTab, tab](sqlgen::SqlViewState& v) {
         v.TabSQLTab = tab;
         sqlgen::TabSQL_Click(v, PreviousTab);
     });
-    if (tab == sqlgen::skAppend) (void)ui.TabAppend->setTab(0);
+    if (tab == tabOf(StatementKind::Append)) (void)ui.TabAppend->setTab(0);
     // The run source: the scratch pad while its tab is entered, the built statement after it.
     if (tab == kScratchTab)
         SetExecuteButtonToolTip(kScratchTab);
-    else if (PreviousTab == kScratchTab || tab == sqlgen::skSelect || tab == kCriteriaTab)
+    else if (PreviousTab == kScratchTab || tab == tabOf(StatementKind::Select) || tab == kCriteriaTab)
         SetExecuteButtonToolTip(0);
     ui.dgrSQL->show();
     form_.LockWindow(false);
@@ -66,11 +65,12 @@ void SqlWindowTabs::TabSQL_Click(int PreviousTab)
 
 void SqlWindowTabs::optSQLCom_Click(int Index)
 {
-    if (Index < 0 || Index > 4) return;
+    const std::optional<StatementKind> kind = statementKindAt(Index);
+    if (!kind) return;
     DesignerUi& ui = form_.ui();
     // Hiding the current tab runs nothing; selecting the shown one runs TabSQL_Click once.
-    for (int t = 0; t < 5; ++t) ui.TabSQL->setTabVisible(t, t == Index);
-    if (ui.TabSQL->Tab() != Index) (void)ui.TabSQL->setTab(Index);
+    for (StatementKind k : kStatementKinds) ui.TabSQL->setTabVisible(tabOf(k), k == *kind);
+    if (ui.TabSQL->Tab() != tabOf(*kind)) (void)ui.TabSQL->setTab(tabOf(*kind));
     form_.runGenerator([Index](sqlgen::SqlViewState& v) { sqlgen::optSQLCom_Click(v, Index); });
 }
 

@@ -22,14 +22,14 @@ public:
     }
     ~FakeDesigner() override { tvl::UnregisterDesignerInstance(this); }
 
-    int chosenKind = 0;
-    QString texts[3];
+    int chosenKind = 0;  // by statement kind number
+    QString texts[tvl::kStatementKindCount];
 };
 
 struct FakeDesignerHooks {
     FakeDesigner* window = nullptr;
     std::vector<bool> shows;          // modal flag of every show
-    std::vector<int> chosenKinds;     // every chooseStatementKind call
+    std::vector<int> chosenKinds;     // every chooseStatementKind call, by kind number
     int unloads = 0;
     int exports = 0;
     std::vector<std::pair<QString, bool>> saves;
@@ -49,12 +49,14 @@ struct FakeDesignerHooks {
             }
         };
         h.unload = [this] { unload(); };
-        h.chooseStatementKind = [this](int k) {
-            chosenKinds.push_back(k);
-            if (window) window->chosenKind = k;
+        h.chooseStatementKind = [this](tvl::StatementKind k) {
+            chosenKinds.push_back(tvl::indexOf(k));
+            if (window) window->chosenKind = tvl::indexOf(k);
         };
-        h.chosenStatementKind = [this] { return window ? window->chosenKind : -1; };
-        h.statementText = [this](int k) { return window ? window->texts[k] : QString(); };
+        h.chosenStatementKind = [this]() -> std::optional<tvl::StatementKind> {
+            return window ? tvl::statementKindAt(window->chosenKind) : std::nullopt;
+        };
+        h.statementText = [this](tvl::StatementKind k) { return window ? window->texts[tvl::indexOf(k)] : QString(); };
         h.showResultsExport = [this] { ++exports; };
         h.saveQuery = [this](const QString& name, bool dialog) { saves.emplace_back(name, dialog); };
         h.deleteQuery = [this](const QString& name) { deletes.push_back(name); };

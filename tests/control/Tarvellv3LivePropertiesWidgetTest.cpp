@@ -1,5 +1,4 @@
 // Live properties while a designer window is loaded on the thread, and after it is gone.
-#include "control/LiveDesigner.h"
 #include "control/Tarvellv3.h"
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/DesignerInstance.h"
@@ -17,7 +16,8 @@ using tvl::control::Tarvellv3;
 
 namespace {
 
-// Stands in for the designer window: the documented names are all the live properties use.
+// Stands in for the designer window: it registers itself and installs the hooks the live
+// properties use, acting on its own export button, frame and tab strip.
 struct FakeDesigner {
     FakeDesigner()
     {
@@ -34,8 +34,22 @@ struct FakeDesigner {
         window->move(100, 80);
         window->show();
         tvl::RegisterDesignerInstance(window.get());
+        tvl::DesignerHooks h;
+        h.exportButtonVisible = [this] { return !button->isHidden(); };
+        h.setExportButtonVisible = [this](bool v) {
+            button->setVisible(v);
+            frame->setVisible(v);
+        };
+        h.exportButtonCaption = [this] { return button->text(); };
+        h.setExportButtonCaption = [this](const QString& c) { button->setText(c); };
+        h.setResultsTabVisible = [this](bool v) { tabs->setTabVisible(4, v); };
+        tvl::SetDesignerHooks(std::move(h));
     }
-    ~FakeDesigner() { tvl::UnregisterDesignerInstance(window.get()); }
+    ~FakeDesigner()
+    {
+        tvl::SetDesignerHooks({});
+        tvl::UnregisterDesignerInstance(window.get());
+    }
     std::unique_ptr<QWidget> window;
     QFrame* frame;
     QPushButton* button;
@@ -56,11 +70,11 @@ protected:
 
 TEST_F(LiveProperties, WithoutADesignerTheyAreStored)
 {
-    EXPECT_EQ(tvl::control::designerLink().loadedDesigner(), nullptr);
+    EXPECT_EQ(tvl::DesignerInstance(), nullptr);
     QWidget notTopLevel;
     QWidget inner(&notTopLevel);
     inner.setObjectName(QStringLiteral("frmDesigner"));
-    EXPECT_EQ(tvl::control::designerLink().loadedDesigner(), nullptr);
+    EXPECT_EQ(tvl::DesignerInstance(), nullptr);
     control.TVLFormSetFocus();  // nothing to focus: no error
     control.setProperty("TVLFormTop", 600);
     EXPECT_EQ(control.property("TVLFormTop").toInt(), 600);
@@ -73,7 +87,7 @@ TEST_F(LiveProperties, ADesignerTakesTheValuesInsteadOfTheStoredOnes)
     G().gEnableDataExportButton = true;
     {
         FakeDesigner designer;
-        ASSERT_EQ(tvl::control::designerLink().loadedDesigner(), designer.window.get());
+        ASSERT_EQ(tvl::DesignerInstance(), designer.window.get());
         QSignalSpy spy(&control, &Tarvellv3::PropertyChanged);
 
         control.setProperty("TVLFormTop", 3000);

@@ -5,6 +5,8 @@
 // run of fixed length that begins at the first, second or third character of each match. The run
 // length belongs to the literal, not to its length: several runs leave out a trailing blank or
 // bracket, some start after a leading blank or bracket. Later passes paint over earlier ones.
+#include "core/StatementKind.h"
+
 #include <QColor>
 #include <QLatin1String>
 #include <QString>
@@ -12,18 +14,13 @@
 
 namespace tvl::colour {
 
-// The statement boxes; each member of the colouring runs its own subset of the table.
-enum class StatementKind : unsigned {
-    Select = 1u << 0,
-    Update = 1u << 1,
-    Delete = 1u << 2,
-    Append = 1u << 3,
-    MakeTable = 1u << 4,
-};
+// The statement boxes, one per statement kind; each member of the colouring runs its own subset
+// of the table.
+using tvl::StatementKind;
 
 using Members = unsigned;  // a set of StatementKind bits
-constexpr Members memberBit(StatementKind k) { return static_cast<unsigned>(k); }
-constexpr Members kAllMembers = 0x1f;
+constexpr Members memberBit(StatementKind k) { return kindBit(k); }
+constexpr Members kAllMembers = kAllStatementKinds;
 
 // Palette. Everything no pass reaches stays black.
 namespace palette {

@@ -57,7 +57,7 @@ TEST_F(Generator, BareSelectAndOtherKindsAreNotReported)
     EXPECT_EQ(v.txtSQL, s("SELECT \r\nFROM Orders\r\n"));
     EXPECT_TRUE(reports.isEmpty());
 
-    optSQLCom_Click(v, skUpdate);
+    optSQLCom_Click(v, indexOf(StatementKind::Update));
     reports.clear();
     setItems(G().gSelectedFields, {"Orders.OrderID"});
     RebuildAllSQL(v);  // the SELECT text changes while UPDATE is chosen
@@ -127,14 +127,39 @@ TEST_F(Generator, ChosenKindReportsItsOwnText)
     v.txtMakeTable = s("BigOrders");
     RebuildAllSQL(v);
     reports.clear();
-    optSQLCom_Click(v, skMakeTable);
+    optSQLCom_Click(v, indexOf(StatementKind::MakeTable));
     EXPECT_EQ(v.focusControl, s("txtMakeTable"));
     EXPECT_EQ(reports, QStringList{s("SELECT Orders.OrderID, Orders.Amount  INTO BigOrders FROM Orders ")});
     EXPECT_FALSE(v.cmdRunQuery0Enabled);  // the name is not committed yet
-    optSQLCom_Click(v, skSelect);
+    optSQLCom_Click(v, indexOf(StatementKind::Select));
     EXPECT_EQ(reports.size(), 2);
     optSQLCom_Click(v, 7);  // no such kind
-    EXPECT_EQ(v.optSQLCom, skSelect);
+    EXPECT_EQ(v.optSQLCom, StatementKind::Select);
+}
+
+// The statements are assembled before the heads: with UPDATE chosen, a new SET value reaches the
+// host in the same rebuild, after the text with the old head.
+TEST_F(Generator, HeadsFollowTheStatementsInOneRebuild)
+{
+    optSQLCom_Click(v, indexOf(StatementKind::Update));
+    RebuildAllSQL(v);
+    (void)G().rsUpdate()->SetValue(s("Orders.Status"), s("= 'Closed'"));
+    (void)G().rsUpdate()->Update();
+    setCriterion(0, "Orders.Amount", "> 100");
+    reports.clear();
+    RebuildAllSQL(v);
+    EXPECT_EQ(reports, (QStringList{s("UPDATE Orders SET  WHERE (Orders.Amount > 100)"),
+                                    s("UPDATE Orders SET Orders.Status='Closed' WHERE (Orders.Amount > 100)")}));
+    reports.clear();
+    AssembleAllStatements(v);  // nothing changed: nothing reported
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST(AppendTarget, NeedsATableAndASelectList)
+{
+    EXPECT_TRUE(AppendTargetReady(s("Archive"), s("SELECT Orders.OrderID")));
+    EXPECT_FALSE(AppendTargetReady(QString(), s("SELECT Orders.OrderID")));
+    EXPECT_FALSE(AppendTargetReady(s("Archive"), s("SELECT ")));
 }
 
 TEST_F(Generator, RestoredTargetsAreAppliedOnce)
@@ -209,24 +234,24 @@ TEST_F(Generator, SqlWindowTabs)
 {
     BuildFromSQL(v);
     G().gUpdateHead.clear();
-    v.TabSQLTab = skUpdate;
-    TabSQL_Click(v, skSelect);
+    v.TabSQLTab = tabOf(StatementKind::Update);
+    TabSQL_Click(v, tabOf(StatementKind::Select));
     EXPECT_EQ(G().gUpdateHead, s("UPDATE Orders SET "));
     EXPECT_FALSE(v.cmdRunQuery0Enabled);  // no SET value
-    v.TabSQLTab = skDelete;
-    TabSQL_Click(v, skUpdate);
+    v.TabSQLTab = tabOf(StatementKind::Delete);
+    TabSQL_Click(v, tabOf(StatementKind::Update));
     EXPECT_EQ(G().gDeleteHead, s("DELETE "));
     v.txtSQLScratchPad = s(" ");
     v.TabSQLTab = 6;
-    TabSQL_Click(v, skDelete);
+    TabSQL_Click(v, tabOf(StatementKind::Delete));
     EXPECT_FALSE(v.cmdRunQuery0Enabled);
     EXPECT_EQ(v.focusControl, s("txtSQLScratchPad"));
     v.txtSQLScratchPad = s("  ");
     v.TabSQLTab = 6;
-    TabSQL_Click(v, skSelect);
+    TabSQL_Click(v, tabOf(StatementKind::Select));
     EXPECT_TRUE(v.cmdRunQuery0Enabled);
     EXPECT_EQ(G().gScratchSQL, s("  "));
-    v.TabSQLTab = skMakeTable;
+    v.TabSQLTab = tabOf(StatementKind::MakeTable);
     TabSQL_Click(v, 6);
     EXPECT_TRUE(G().gScratchSQL.isEmpty());
     EXPECT_FALSE(v.cmdRunQuery0Enabled);

@@ -41,7 +41,7 @@ TEST_F(DesignerHost, UnchangedQueryClosesWithoutAQuestion)
     EXPECT_FALSE(g.gTables.isSet());
     EXPECT_FALSE(g.gFields.isSet());
     for (auto* rs : {&g.rsJoins, &g.rsJoinTable, &g.rsJoinFields, &g.rsJoinTablesUsed, &g.rsGroupBy, &g.rsOrderBy,
-                     &g.rsCalcFields, &g.rsWhere, &g.rsUpdate})
+                     &g.rsCalcFields, &g.rsWhere, &g.rsUpdate, &g.rsSpare})
         EXPECT_FALSE(rs->isSet());
     EXPECT_TRUE(g.rsAlias.isSet());
     EXPECT_EQ(g.rsAlias()->FieldCount(), 3);
@@ -51,6 +51,25 @@ TEST_F(DesignerHost, UnchangedQueryClosesWithoutAQuestion)
     EXPECT_TRUE(g.gDesignerUnloaded);
     EXPECT_EQ(g.gOpenedSQLCommand, -1);
     EXPECT_TRUE(g.gBridge != nullptr);
+}
+
+// A host that opens the next designer from its TVLUnloaded handler gets a designer that counts as
+// loaded: the unload has marked the old one gone before it tells the host.
+TEST_F(DesignerHost, ADesignerOpenedFromTheUnloadEventStaysLoaded)
+{
+    connectBound();
+    ASSERT_NE(show(), nullptr);
+    bool reopened = false;
+    QObject::connect(ctl.get(), &tvl::control::Tarvellv3::TVLUnloaded, ctl.get(), [&](QString*) {
+        if (reopened) return;
+        reopened = true;
+        connectBound();
+        ctl->TVLShowTarvell();
+    }, Qt::DirectConnection);
+    designer()->ui().cmdExit->click();
+    ASSERT_TRUE(reopened);
+    ASSERT_NE(designer(), nullptr);
+    EXPECT_FALSE(G().gDesignerUnloaded);
 }
 
 TEST_F(DesignerHost, ChangedQueryAsksOnlyWhenThePromptIsOn)

@@ -199,6 +199,27 @@ TEST_F(DesignerHost, SettingsDecideButtonsAndTabs)
     EXPECT_FALSE(ui.cmdEditSQL[0]->isEnabled());
 }
 
+// The host properties that act on an open designer reach the real window's controls.
+TEST_F(DesignerHost, LivePropertiesActOnTheOpenWindow)
+{
+    connectBound();
+    set("TVLEnableDataExportButton", true);
+    set("TVLCreateQueryRecordset", true);
+    set("TVLShowQueryResults", true);
+    window::frmDesigner* f = show();
+    ASSERT_NE(f, nullptr);
+    const window::DesignerUi& ui = f->ui();
+    set("TVLEnableDataExportButton", false);
+    EXPECT_TRUE(ui.cmdExcel->isHidden());
+    EXPECT_TRUE(ui.fraExcel->isHidden());
+    EXPECT_FALSE(ctl->property("TVLEnableDataExportButton").toBool());
+    set("TVLDataExportBtnCaption", QStringLiteral("Save rows"));
+    EXPECT_EQ(ui.cmdExcel->text(), QStringLiteral("Save rows"));
+    EXPECT_EQ(ctl->property("TVLDataExportBtnCaption").toString(), QStringLiteral("Save rows"));
+    set("TVLCreateQueryRecordset", false);
+    EXPECT_FALSE(ui.TabDesigner->TabVisible(4));
+}
+
 TEST_F(DesignerHost, JoinTypesSupportedGiveTheJoinSymbols)
 {
     const std::vector<std::pair<int, QStringList>> cases = {

@@ -62,7 +62,7 @@ TEST_F(QueryModifiedHost, SelectionTabsGiveTheSelectTextAndOneReportPerChange)
     EXPECT_EQ(sql, QStringLiteral("SELECT Shippers.ShipperID, Shippers.CompanyName, Shippers.Phone\r\nFROM Shippers\r\n"));
     EXPECT_FALSE(ui.txtSQL->isHidden());
     ASSERT_EQ(modified.size(), 1) << modified.join('|').toStdString();
-    EXPECT_EQ(modified[0], oneLine(TranslateAliasSQL(sql, QStringLiteral("SELECT"))));
+    EXPECT_EQ(modified[0], oneLine(TranslateAliasSQL(G(), sql, tvl::StatementKind::Select)));
     EXPECT_FALSE(modified[0].contains(QLatin1Char('\r')) || modified[0].contains(QLatin1Char('\n')));
 
     // Rebuilding the same text tells the host nothing.
@@ -86,7 +86,7 @@ TEST_F(QueryModifiedHost, SelectionTabsGiveTheSelectTextAndOneReportPerChange)
     const qsizetype beforeSelect = modified.size();
     ui.optSQLCom[0]->setValue(true);
     ASSERT_EQ(modified.size(), beforeSelect + 1);
-    EXPECT_EQ(modified.last(), oneLine(TranslateAliasSQL(ui.txtSQL->text(), QStringLiteral("SELECT"))));
+    EXPECT_EQ(modified.last(), oneLine(TranslateAliasSQL(G(), ui.txtSQL->text(), tvl::StatementKind::Select)));
     EXPECT_EQ(ui.TabSQL->Tab(), 0);
 }
 
