@@ -22,7 +22,7 @@ QueryValues formValues(const SqlViewState& v)
     f.DeleteTable = v.cmbDelTableListIndex;
     f.AppendTable = v.cmbAppendTableListIndex;
     f.MakeTable = v.txtMakeTable;
-    f.SQLCom = v.optSQLCom;
+    f.SQLCom = indexOf(v.optSQLCom);
     for (int t = 30; t < 40; ++t) f.UnselTables << QStringLiteral("Other%1").arg(t);
     return f;
 }

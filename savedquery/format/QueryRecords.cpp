@@ -1,6 +1,6 @@
 #include "savedquery/format/QueryRecords.h"
 
-#include "core/clsRecordsetRows.h"
+#include "platform/data/RecordsetRows.h"
 #include "platform/data/ConnectionString.h"
 #include "platform/protect/Protect.h"
 

@@ -110,7 +110,7 @@ TEST_F(QueryModifiedHost, DistinctRebuildsTheSelectTextAndReportsOnce)
     ASSERT_EQ(ui.chkDistinct->Value(), ui::vbChecked);
     EXPECT_EQ(ui.txtSQL->text(), QStringLiteral("SELECT DISTINCT Shippers.CompanyName\r\nFROM Shippers\r\n"));
     ASSERT_EQ(modified.size(), before + 1) << modified.join('|').toStdString();
-    EXPECT_EQ(modified.last(), oneLine(TranslateAliasSQL(ui.txtSQL->text(), QStringLiteral("SELECT"))));
+    EXPECT_EQ(modified.last(), oneLine(TranslateAliasSQL(G(), ui.txtSQL->text(), tvl::StatementKind::Select)));
 
     QTest::mouseClick(ui.chkDistinct, Qt::LeftButton, {}, ui.chkDistinct->rect().center());
     EXPECT_EQ(ui.txtSQL->text(), plain);

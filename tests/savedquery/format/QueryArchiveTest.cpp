@@ -3,7 +3,7 @@
 // archive and leaves nothing behind.
 #include "savedquery/format/QueryArchive.h"
 
-#include "core/clsRecordsetRows.h"
+#include "platform/data/RecordsetRows.h"
 #include "platform/data/DataTypes.h"
 #include "platform/protect/Protect.h"
 

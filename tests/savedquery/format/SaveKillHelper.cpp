@@ -3,7 +3,7 @@
 //   savedquery_save_kill_helper <stem> <tag> <step number, 1-based>
 // Prints "STOP <step>" and waits at that step, or "DONE" when the save ends before it. The
 // query's one selected table is <tag>, so the test can tell which save an archive holds.
-#include "core/clsRecordsetRows.h"
+#include "platform/data/RecordsetRows.h"
 #include "platform/data/DataTypes.h"
 #include "savedquery/format/QueryArchive.h"
 
