@@ -2,44 +2,40 @@
 
 #include "control/bridge/clsBridge.h"
 #include "core/DesignerGlobalDeclarations.h"
+#include "core/DesignerInstance.h"
 #include "core/UIMessage.h"
+#include "platform/runtime/StringTable.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/MessageBox.h"
+#include "savedquery/format/QueryArchive.h"
+#include "savedquery/format/QuerySnapshot.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QWidget>
 
 namespace tvl::savedquery {
 
 namespace {
 
-const QString kFilter = QStringLiteral("Tarvell Query (*.tvl)|*.tvl");
+const QString kFilter = QStringLiteral("tvl(*.tvl)|*.tvl");
+const QString kForm = QString::fromLatin1(kDesignerObjectName);
 
-QString baseName(const QString& queryName)
-{
-    QString name = queryName;
-    if (name.endsWith(QLatin1String(".tvl"), Qt::CaseInsensitive)) name.chop(4);
-    return name;
-}
+QWidget* designerWindow() { return qobject_cast<QWidget*>(DesignerInstance()); }
 
-std::optional<QString> askFile(ui::FileDialogRequest::Kind kind)
+// The Title of a dialog's message, else the built-in title.
+QString dialogTitle(const char* key, const char* fallback)
 {
-    ui::CommonDialog dlg;
-    dlg.Filter = kFilter;
-    dlg.DefaultExt = QStringLiteral("tvl");
-    if (kind == ui::FileDialogRequest::Save) {
-        dlg.Flags = ui::cdlOFNOverwritePrompt | ui::cdlOFNPathMustExist;
-        if (dlg.ShowSave() == ui::DialogOutcome::Cancelled) return std::nullopt;
-    } else {
-        dlg.Flags = ui::cdlOFNFileMustExist;
-        if (dlg.ShowOpen() == ui::DialogOutcome::Cancelled) return std::nullopt;
-    }
-    return dlg.FileName;
+    const UIMessage msg = GetUIMessage(QLatin1String(key), QVariant(), kForm).valueOr({});
+    const QString title = msg.Count() > 0 ? msg.Item(QStringLiteral("Title")).valueOr(QString()) : QString();
+    return title.isEmpty() ? QLatin1String(fallback) : title;
 }
 
 void openFailed(const QString& path)
 {
     DesignerGlobalDeclarations& g = G();
-    const UIMessage msg = GetUIMessage(QStringLiteral("OpenQuery"), QVariant(), QStringLiteral("frmDesigner")).valueOr({});
+    const UIMessage msg = GetUIMessage(QStringLiteral("OpenQuery"), QVariant(), kForm).valueOr({});
     if (msg.Count() > 0)
         g.gQueryLoadError = path + msg.Item(QStringLiteral("P1")).valueOr({}) + QStringLiteral("\r\n")
                             + msg.Item(QStringLiteral("P2")).valueOr({});
@@ -49,9 +45,24 @@ void openFailed(const QString& path)
     g.gQueryPath.clear();
 }
 
+// Removes a saved query's file: only a regular file that is a saved query.
+Status removeSavedQuery(const QString& path)
+{
+    const QString source = QStringLiteral("DeleteQuery");
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return {53, source, QStringLiteral("The file does not exist.")};
+    if (!IsSavedQueryFile(path)) return {75, source, QStringLiteral("The file is not a saved query.")};
+    QFile file(path);
+    if (!file.remove()) return {75, source, file.errorString()};
+    return {};
+}
+
+// The statement text as the host receives it: every CR LF pair a blank.
+QString oneLine(const QString& text) { return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")); }
+
 }  // namespace
 
-QString QueryFilePath(const QString& queryName) { return baseName(queryName) + QStringLiteral(".tvl"); }
+QString QueryFilePath(const QString& queryName) { return ArchivePathOf(QueryStem(queryName)); }
 
 void clsQuery::OpenQuery(const QString& QueryName, bool UserDialog, QString& AltConnection)
 {
@@ -59,42 +70,101 @@ void clsQuery::OpenQuery(const QString& QueryName, bool UserDialog, QString& Alt
     DesignerGlobalDeclarations& g = G();
     QString path = QueryName;
     if (UserDialog) {
-        const std::optional<QString> chosen = askFile(ui::FileDialogRequest::Open);
-        if (!chosen) {
+        ui::CommonDialog dlg;
+        dlg.DialogTitle = dialogTitle("OpenQuery_Dialog", "Open Saved Query");
+        dlg.Filter = kFilter;
+        if (dlg.ShowOpen(designerWindow()) == ui::DialogOutcome::Cancelled) {
             g.gQueryPath.clear();
             g.gSilentUnload = true;
             return;
         }
-        path = *chosen;
+        path = dlg.FileName;
     }
     // Reading the archive is not built yet: every file is refused as an invalid query.
     openFailed(QueryFilePath(path));
 }
 
-SaveOutcome clsQuery::SaveQuery(const QString& QueryName, bool UserDialog)
+QString clsQuery::SaveQuery_Dialog()
 {
-    if (UserDialog) {
-        if (!askFile(ui::FileDialogRequest::Save)) return SaveOutcome::Cancelled;
-    } else if (baseName(QueryName).isEmpty()) {
+    ui::CommonDialog dlg;
+    dlg.DialogTitle = dialogTitle("SaveQuery_Dialog", "Save Query");
+    dlg.Filter = kFilter;
+    dlg.Flags = ui::cdlOFNOverwritePrompt;
+    if (dlg.ShowSave(designerWindow()) == ui::DialogOutcome::Cancelled) return QString();
+    const QString chosen = dlg.FileName;
+    const QString stem = QueryStem(chosen);
+    if (stem.isEmpty()) return QString();
+    // The dialog asked about the name as typed; the archive gets ".tvl" added when the name
+    // lacks it, and may replace another file: ask about that one too.
+    const QString archive = ArchivePathOf(stem);
+    if (archive != chosen && QFileInfo::exists(archive)) {
+        const QString question = QStringLiteral("%1 already exists.\r\nDo you want to replace it?").arg(archive);
+        if (ui::MsgBox(question, ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2, dlg.DialogTitle, designerWindow())
+            != ui::vbYes)
+            return QString();
+    }
+    return stem;
+}
+
+SaveOutcome clsQuery::SaveQuery(const QString& QueryName, bool UserDialog, const SaveFormView& view)
+{
+    DesignerGlobalDeclarations& g = G();
+    const QuerySnapshot snapshot = TakeQuerySnapshot(g, view.form);
+    const QString stem = UserDialog ? SaveQuery_Dialog() : QueryStem(QueryName);
+    if (stem.isEmpty()) return UserDialog ? SaveOutcome::Cancelled : SaveOutcome::Failed;
+
+    g.gQueryPath = stem;
+    Result<WrittenQueryArchive> written = WriteQueryArchive(snapshot, stem);
+    g.gQueryPath.clear();
+    if (!written) {
+        ui::MsgBox(QStringLiteral("The Query could not be saved as %1.\r\n%2")
+                       .arg(ArchivePathOf(stem), written.status().description()),
+                   ui::vbExclamation, g.gRunTimeControlCaption, designerWindow());
         return SaveOutcome::Failed;
     }
-    // Writing the archive is not built yet.
-    return SaveOutcome::Failed;
+    g.rsQueryValues = written.value().queryValues;
+    g.rsQueryMaster = written.value().master;
+    (void)g.rsQueryMaster()->Close();
+    g.gSavedSQL = view.txtSQL;
+    if (g.gBridge) g.gBridge->PassSavedQueryName(stem, oneLine(view.statementText));
+    return SaveOutcome::Saved;
+}
+
+void clsQuery::DeleteQuery_Dialog()
+{
+    DesignerGlobalDeclarations& g = G();
+    ui::CommonDialog dlg;
+    dlg.Flags = ui::cdlOFNFileMustExist;
+    dlg.DialogTitle = dialogTitle("DeleteQuery_Dialog", "Delete Query");
+    dlg.Filter = kFilter;
+    if (dlg.ShowOpen(designerWindow()) == ui::DialogOutcome::Cancelled || dlg.FileName.isEmpty()) return;
+    g.gQueryPath = dlg.FileName;
+    const QString path = g.gQueryPath;
+    const int answer = ui::MsgBox(LoadResString(161) + QLatin1Char(' ') + path, ui::vbYesNo + ui::vbQuestion,
+                                  g.gRunTimeControlCaption, designerWindow());
+    if (answer != ui::vbYes) return;
+    if (Status removed = removeSavedQuery(path); removed.failed()) {
+        ui::MsgBox(QStringLiteral("The Query %1 could not be deleted.\r\n%2").arg(path, removed.description()),
+                   ui::vbExclamation, g.gRunTimeControlCaption, designerWindow());
+        return;
+    }
+    if (g.gBridge) g.gBridge->PassDeleteQueryName(path);
 }
 
 void clsQuery::DeleteQuery(const QString& QueryName, bool UserDialog)
 {
     DesignerGlobalDeclarations& g = G();
-    if (UserDialog) return;  // the delete dialog comes with the store
-    const QString name = baseName(QueryName);
-    if (name.isEmpty()) return;
-    const QString path = name + QStringLiteral(".tvl");
-    QFile::remove(path);
-    if (g.gBridge) g.gBridge->PassDeleteQueryName(path);
+    g.gQueryPath = QueryStem(QueryName);
+    if (UserDialog) {
+        DeleteQuery_Dialog();
+    } else if (!g.gQueryPath.isEmpty()) {
+        const QString stem = g.gQueryPath;
+        if (removeSavedQuery(ArchivePathOf(stem)).isOk() && g.gBridge) g.gBridge->PassDeleteQueryName(stem);
+    }
     g.gQueryPath.clear();
 }
 
-SaveOutcome cmdSaveQuery_Click()
+SaveOutcome cmdSaveQuery_Click(const SaveFormView& view)
 {
     ui::HourglassGuard hourglass;
     DesignerGlobalDeclarations& g = G();
@@ -102,7 +172,17 @@ SaveOutcome cmdSaveQuery_Click()
         if (g.gBridge) g.gBridge->RaiseBeforeQuerySave();
         return SaveOutcome::Announced;
     }
-    return clsQuery().SaveQuery(QString(), true);
+    return clsQuery().SaveQuery(QString(), true, view);
+}
+
+void cmdDeleteQuery_Click()
+{
+    DesignerGlobalDeclarations& g = G();
+    if (g.gOverrideQuerySaveDelete) {
+        if (g.gBridge) g.gBridge->RaiseBeforeQueryDelete();
+        return;
+    }
+    clsQuery().DeleteQuery(QString(), true);
 }
 
 }  // namespace tvl::savedquery

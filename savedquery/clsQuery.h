@@ -1,13 +1,22 @@
 #pragma once
-// The saved-query store's entry points (one archive file per query, extension "tvl").
+// The saved-query store's entry points (one archive file per query, extension "tvl"; the format
+// is format/QueryArchive.h).
 //
 // Callers create a new object for each call. Everything runs on the designer's user-interface
-// thread; the store reports its own errors and never raises to its caller.
+// thread; the store reports its own errors (message boxes) and never raises to its caller.
 //
-// State of this version: reading and writing the archive is not built yet. OpenQuery runs its
-// dialog and then takes the failure path (the message in gQueryLoadError, gSilentUnload True,
-// gQueryPath empty), exactly as for a file that is not a valid query; SaveQuery runs its dialog
-// and answers Failed. DeleteQuery deletes and tells the host.
+// Saving: the archive is written whole or not at all (a failed save keeps the previous file and
+// tells the user); the host hears QuerySaved, and gSavedSQL changes, only once the archive
+// stands. Deleting removes only a regular file that is a saved query; the host hears
+// QueryDeleted only when the file was removed.
+//
+// Only a final ".tvl" (exact case) is the extension, for save, open and delete alike.
+//
+// State of this version: OpenQuery runs its dialog and then takes the failure path (the message
+// in gQueryLoadError, gSilentUnload True, gQueryPath empty), as for a file that is not a valid
+// query.
+#include "savedquery/format/QueryRecords.h"
+
 #include <QString>
 
 namespace tvl::savedquery {
@@ -16,22 +25,43 @@ namespace tvl::savedquery {
 // Announced (the host overrides saving and was told).
 enum class SaveOutcome { Saved, Cancelled, Failed, Announced };
 
+// What a save reads of the designer window, filled by the window from its controls.
+struct SaveFormView {
+    // Distinct (chkDistinct), DeleteTable (cmbDelTable's ListIndex), MakeTable (txtMakeTable),
+    // AppendTable (cmbAppendTable's ListIndex), SQLCom (the optSQLCom option that is True),
+    // UnselTables (lstPMWTableSelection) and UnselFields (lstPMWFieldFrom), top to bottom.
+    QueryValues form;
+    QString txtSQL;         // the SELECT text, which becomes gSavedSQL
+    QString statementText;  // the chosen statement kind's box, CR LF kept
+};
+
 class clsQuery {
 public:
     // Restores a saved query into the designer that is loading (UserDialog: ask for the file
     // first). On success gQueryPath holds the path; on failure or cancel it is empty.
     void OpenQuery(const QString& QueryName, bool UserDialog, QString& AltConnection);
-    // Saves the open designer's model (UserDialog: ask for the file; else QueryName).
-    SaveOutcome SaveQuery(const QString& QueryName, bool UserDialog);
-    // UserDialog False: deletes QueryName + ".tvl" and tells the host (QueryDeleted).
+    // Saves the open designer's model (UserDialog: ask for the file; else under QueryName).
+    SaveOutcome SaveQuery(const QString& QueryName, bool UserDialog, const SaveFormView& view);
+    // UserDialog False: deletes the saved query QueryName (".tvl" added) and tells the host with
+    // the query stem. True: the delete dialog, the confirmation, and the chosen file's path to
+    // the host; a deletion that fails is shown to the user.
     void DeleteQuery(const QString& QueryName, bool UserDialog);
+
+private:
+    // The stem the user chose ("" when cancelled).
+    QString SaveQuery_Dialog();
+    void DeleteQuery_Dialog();
 };
 
-// The Save Query button: announces the save to the host when it overrides saving, otherwise
-// saves through the save dialog. The hourglass shows meanwhile.
-SaveOutcome cmdSaveQuery_Click();
+// The Save Query button (and the Yes of the close check): announces the save to the host when
+// it overrides saving, otherwise saves through the save dialog. The hourglass shows meanwhile.
+SaveOutcome cmdSaveQuery_Click(const SaveFormView& view);
 
-// The archive path for a query name: a trailing ".tvl" (any case) removed, then ".tvl" added.
+// The Delete Query button: announces the deletion to the host when it overrides deleting,
+// otherwise deletes through the delete dialog.
+void cmdDeleteQuery_Click();
+
+// The archive path for a query name: its stem (less a final ".tvl") followed by ".tvl".
 QString QueryFilePath(const QString& queryName);
 
 }  // namespace tvl::savedquery

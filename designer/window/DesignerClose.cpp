@@ -6,6 +6,7 @@
 #include "core/UIMessage.h"
 #include "core/UIMessageKeys.h"
 #include "core/widgets/DesignerStatus.h"
+#include "designer/window/SqlView.h"
 #include "designer/window/frmDesigner.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/DataGrid.h"
@@ -77,7 +78,7 @@ void DesignerClose::Form_QueryUnload(qint16& Cancel)
             g.gOpenQueryRequested = false;
             return;
         case ui::vbYes: {
-            const savedquery::SaveOutcome saved = savedquery::cmdSaveQuery_Click();
+            const savedquery::SaveOutcome saved = savedquery::cmdSaveQuery_Click(ReadSaveFormView(form_.ui()));
             // A save the user cancelled or that failed would lose the query: stay open instead.
             if (saved == savedquery::SaveOutcome::Cancelled || saved == savedquery::SaveOutcome::Failed) {
                 Cancel = 1;

@@ -2,6 +2,7 @@
 
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/DesignerInstance.h"
+#include "designer/window/SqlView.h"
 #include "designer/window/frmDesigner.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/OptionButton.h"
@@ -66,7 +67,9 @@ void InstallDesignerWindowHooks()
     hooks.setResultsTabVisible = [](bool visible) {
         if (frmDesigner* f = LoadedDesigner()) f->ui().TabDesigner->setTabVisible(4, visible);
     };
-    hooks.saveQuery = [](const QString& name, bool userDialog) { (void)savedquery::clsQuery().SaveQuery(name, userDialog); };
+    hooks.saveQuery = [](const QString& name, bool userDialog) {
+        if (frmDesigner* f = LoadedDesigner()) (void)savedquery::clsQuery().SaveQuery(name, userDialog, ReadSaveFormView(f->ui()));
+    };
     hooks.deleteQuery = [](const QString& name) { savedquery::clsQuery().DeleteQuery(name, false); };
     SetDesignerHooks(std::move(hooks));
 }

@@ -136,6 +136,24 @@ SqlViewState ReadSqlView(const DesignerUi& ui, const DesignerFormState& form)
     return v;
 }
 
+savedquery::SaveFormView ReadSaveFormView(const DesignerUi& ui)
+{
+    savedquery::SaveFormView view;
+    savedquery::QueryValues& f = view.form;
+    f.Distinct = ui.chkDistinct->Value() == ui::vbChecked ? 1 : 0;
+    f.DeleteTable = ui.cmbDelTable->ListIndex();
+    f.MakeTable = ui.txtMakeTable->Text();
+    f.AppendTable = ui.cmbAppendTable->ListIndex();
+    const StatementKind kind =
+        statementKindAt(chosen(ui.optSQLCom, indexOf(StatementKind::Select))).value_or(StatementKind::Select);
+    f.SQLCom = indexOf(kind);
+    f.UnselTables = listItems(ui.lstPMWTableSelection);
+    f.UnselFields = listItems(ui.lstPMWFieldFrom);
+    view.txtSQL = ui.txtSQL->text();
+    view.statementText = statementBox(ui, kind)->text();
+    return view;
+}
+
 void WriteSqlView(QWidget& form, DesignerUi& ui, DesignerFormState& state, const SqlViewState& v)
 {
     Q_UNUSED(state);

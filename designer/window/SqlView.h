@@ -3,6 +3,7 @@
 #include "designer/sqlgen/SqlViewState.h"
 #include "designer/form/DesignerFormState.h"
 #include "designer/form/DesignerUi.h"
+#include "savedquery/clsQuery.h"
 
 class QWidget;
 
@@ -12,6 +13,10 @@ sqlgen::SqlViewState ReadSqlView(const DesignerUi& ui, const DesignerFormState& 
 // Writes the outputs back without running the controls' click handlers (the generator ran what
 // they would do), colours the boxes it assembled, sets the status text and the focus.
 void WriteSqlView(QWidget& form, DesignerUi& ui, DesignerFormState& state, const sqlgen::SqlViewState& v);
+
+// What a save reads of the controls: the form's query values, the SELECT text and the text of
+// the chosen statement kind's box.
+savedquery::SaveFormView ReadSaveFormView(const DesignerUi& ui);
 
 // The host's QueryModified through the bridge of the thread (nothing without one).
 void ReportQueryModified(const QString& sql);

@@ -71,7 +71,9 @@ void frmDesigner::connectHandlers()
         G().gOpenQueryRequested = true;
         Unload();
     });
-    QObject::connect(ui_.cmdSaveQuery, &ui::CommandButton::Click, this, [] { (void)savedquery::cmdSaveQuery_Click(); });
+    QObject::connect(ui_.cmdSaveQuery, &ui::CommandButton::Click, this,
+                     [this] { (void)savedquery::cmdSaveQuery_Click(ReadSaveFormView(ui_)); });
+    QObject::connect(ui_.cmdDeleteQuery, &ui::CommandButton::Click, this, [] { savedquery::cmdDeleteQuery_Click(); });
 }
 
 void frmDesigner::LockWindow(bool lock) { ui::LockWindow(lock ? this : nullptr, lock); }
