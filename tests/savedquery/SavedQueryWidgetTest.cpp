@@ -1,0 +1,362 @@
+// Saving and deleting queries through the real designer window and the control, with scripted
+// file dialogs and message boxes: the archive written, the host's events and the user's messages
+// on every path, and what is left alone when a step fails.
+#include "tests/designer/window/DesignerFixture.h"
+#include "tests/designer/window/SqlWindowHelpers.h"
+
+#include "platform/protect/Protect.h"
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/OptionButton.h"
+#include "platform/ui/RichTextBox.h"
+#include "platform/ui/TabStrip.h"
+#include "savedquery/format/QueryArchive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace tvl;
+using namespace tvl::savedquery;
+
+// Readable failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class SavedQuery : public tvltest::DesignerHost {
+protected:
+    void SetUp() override
+    {
+        DesignerHost::SetUp();
+        protect::SetKeyFileLocation(keys.path() + QStringLiteral("/protect.key"));
+        using C = control::Tarvellv3;
+        QObject::connect(ctl.get(), &C::QuerySaved, ctl.get(), [this](QString* name, QString* sql) {
+            events << QStringLiteral("QuerySaved(%1|%2)").arg(*name, *sql);
+            *name = QStringLiteral("changed by the host");
+        }, Qt::DirectConnection);
+        QObject::connect(ctl.get(), &C::QueryDeleted, ctl.get(), [this](QString* name) {
+            events << QStringLiteral("QueryDeleted(%1)").arg(*name);
+            deletedFileExisted = QFileInfo::exists(*name) || QFileInfo::exists(*name + ".tvl");
+        }, Qt::DirectConnection);
+        QObject::connect(ctl.get(), &C::BeforeQueryDelete, ctl.get(), [this] { events << QStringLiteral("BeforeQueryDelete"); },
+                         Qt::DirectConnection);
+        stem = dir.path() + QStringLiteral("/Sales");
+    }
+    void TearDown() override
+    {
+        DesignerHost::TearDown();
+        protect::SetKeyFileLocation(QString());
+    }
+
+    // A bound designer with Shippers selected.
+    window::frmDesigner* openWithShippers()
+    {
+        connectBound();
+        window::frmDesigner* f = show();
+        if (!f) return f;
+        tvltest::chooseTables(*f, {QStringLiteral("Shippers")});
+        f->ui().TabDesigner->setTab(2);  // the field tab
+        f->ui().cmdPMWFieldRightAll->click();
+        f->ui().TabDesigner->setTab(3);  // the query tab: the SELECT text is built
+        EXPECT_TRUE(f->ui().cmdSaveQuery->isEnabled());
+        return f;
+    }
+
+    QString selectText() const { return designer()->ui().txtSQL->text(); }
+    static QString oneLine(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")); }
+
+    StoredQueryValues savedValues(const QString& archivePath)
+    {
+        Result<archive::UnpackedFolderPtr> unpacked = UnpackQueryArchive(archivePath);
+        EXPECT_TRUE(unpacked.isOk()) << unpacked.status().description().toStdString();
+        if (!unpacked) return {};
+        const QString name = QFileInfo(QueryStem(archivePath)).fileName();
+        RecordsetPtr values = OpenMemberRecordset(unpacked.value()->memberPath(name + "rsQueryValues.dat")).valueOr(nullptr);
+        EXPECT_TRUE(values);
+        return values ? ReadQueryValuesRecord(*values).valueOr({}) : StoredQueryValues{};
+    }
+
+    QTemporaryDir dir, keys;
+    QString stem;
+    bool deletedFileExisted = false;
+};
+
+}  // namespace
+
+TEST_F(SavedQuery, SaveButtonWritesTheArchiveThenTellsTheHost)
+{
+    window::frmDesigner* f = openWithShippers();
+    ASSERT_NE(f, nullptr);
+    files.answer(stem);  // typed without ".tvl"
+    f->ui().cmdSaveQuery->click();
+
+    ASSERT_EQ(files.asked().size(), 1u);
+    EXPECT_EQ(files.asked()[0].kind, ui::FileDialogRequest::Save);
+    EXPECT_EQ(files.asked()[0].title, QStringLiteral("Save Query"));
+    EXPECT_TRUE(files.asked()[0].overwritePrompt);
+    EXPECT_TRUE(msg.asked().empty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Sales.tvl"});  // no member left beside it
+    EXPECT_EQ(events, QStringList{QStringLiteral("QuerySaved(%1|%2)").arg(stem, oneLine(selectText()))});
+
+    DesignerGlobalDeclarations& g = G();
+    EXPECT_EQ(g.gSavedSQL, selectText());
+    EXPECT_TRUE(g.gQueryPath.isEmpty());
+    EXPECT_EQ(g.rsQueryMaster()->State(), adStateClosed);
+    ASSERT_TRUE(g.rsQueryValues);
+    EXPECT_EQ(g.rsQueryValues->State(), adStateOpen);
+    const StoredQueryValues v = savedValues(stem + ".tvl");
+    EXPECT_EQ(v.Tables, QStringList{"Shippers"});
+    EXPECT_FALSE(v.UnselTables.contains("Shippers"));
+    EXPECT_TRUE(v.UnselTables.contains("Orders"));
+    EXPECT_TRUE(v.Fields.contains("Shippers.CompanyName"));
+    EXPECT_EQ(*v.SQLCom, 0);
+
+    // The stored connection opens the same database; the host's change of the name changed nothing.
+    Result<archive::UnpackedFolderPtr> unpacked = UnpackQueryArchive(stem + ".tvl");
+    ASSERT_TRUE(unpacked.isOk());
+    RecordsetPtr master = OpenMemberRecordset(unpacked.value()->memberPath("Sales.dat")).value();
+    EXPECT_TRUE(protect::IsSealed(MasterText(*master, "ConnectionString")));
+    EXPECT_EQ(ReadMasterConnection(*master).value().connectionString,
+              QStringLiteral("Provider=SQLite;Data Source=") + tvltest::sampleDatabasePath());
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/changed by the host.tvl"));
+
+    // A close now asks nothing: the query is saved.
+    set("TVLPromptUserSave", true);
+    f->close();
+    EXPECT_TRUE(msg.asked().empty());
+    EXPECT_FALSE(IsDesignerLoaded());
+}
+
+TEST_F(SavedQuery, NameTypedWithoutExtensionAsksBeforeReplacingTheArchive)
+{
+    window::frmDesigner* f = openWithShippers();
+    ASSERT_NE(f, nullptr);
+    writeFile(stem + ".tvl", "previous");
+
+    files.answer(stem);
+    msg.answer(ui::vbNo);
+    f->ui().cmdSaveQuery->click();
+    ASSERT_EQ(msg.asked().size(), 1u);
+    EXPECT_EQ(msg.asked()[0].prompt, QStringLiteral("%1.tvl already exists.\r\nDo you want to replace it?").arg(stem));
+    EXPECT_EQ(readAll(stem + ".tvl"), QByteArray("previous"));
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_NE(G().gSavedSQL, selectText());
+
+    files.answer(stem);
+    msg.answer(ui::vbYes);
+    f->ui().cmdSaveQuery->click();
+    EXPECT_EQ(savedValues(stem + ".tvl").Tables, QStringList{"Shippers"});
+    EXPECT_EQ(events.size(), 1);
+
+    // Chosen with its ".tvl", the dialog itself asked: no second question.
+    files.answer(stem + ".tvl");
+    f->ui().cmdSaveQuery->click();
+    EXPECT_EQ(msg.asked().size(), 2u);
+    EXPECT_EQ(events.size(), 2);
+}
+
+TEST_F(SavedQuery, FailedSaveShowsAMessageAndKeepsEverything)
+{
+    window::frmDesigner* f = openWithShippers();
+    ASSERT_NE(f, nullptr);
+    const QString before = G().gSavedSQL;
+    files.answer(dir.path() + "/missing folder/Sales.tvl");
+    f->ui().cmdSaveQuery->click();
+    ASSERT_EQ(msg.asked().size(), 1u);
+    EXPECT_TRUE(msg.asked()[0].prompt.startsWith(QStringLiteral("The Query could not be saved as %1/missing folder/Sales.tvl.").arg(dir.path())))
+        << msg.asked()[0].prompt.toStdString();
+    EXPECT_EQ(msg.asked()[0].style, ui::vbExclamation);
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_EQ(G().gSavedSQL, before);
+    EXPECT_TRUE(G().gQueryPath.isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+}
+
+TEST_F(SavedQuery, CloseCheckYesSavesOrKeepsTheWindow)
+{
+    set("TVLPromptUserSave", true);
+    window::frmDesigner* f = openWithShippers();
+    ASSERT_NE(f, nullptr);
+
+    // Yes, then the save fails: the message, and the designer stays open.
+    msg.answer(ui::vbYes);
+    files.answer(dir.path() + "/missing folder/Sales");
+    f->close();
+    EXPECT_EQ(msg.asked().size(), 2u);  // the question and the failure
+    EXPECT_TRUE(events.isEmpty());
+    ASSERT_TRUE(IsDesignerLoaded());
+
+    // Yes, then the save dialog is cancelled: stays open, nothing written.
+    msg.answer(ui::vbYes);
+    files.cancel();
+    f->close();
+    EXPECT_TRUE(events.isEmpty());
+    ASSERT_TRUE(IsDesignerLoaded());
+
+    // Yes and saved: the archive stands before the host hears of the close.
+    msg.answer(ui::vbYes);
+    files.answer(stem + ".tvl");
+    f->close();
+    EXPECT_EQ(events, (QStringList{QStringLiteral("QuerySaved(%1|%2)").arg(stem, oneLine(G().gSavedSQL)),
+                                   QStringLiteral("TVLQueryUnload(False)"), QStringLiteral("TVLUnloaded()")}));
+    EXPECT_FALSE(IsDesignerLoaded());
+    EXPECT_TRUE(IsSavedQueryFile(stem + ".tvl"));
+}
+
+TEST_F(SavedQuery, CloseCheckNoClosesWithoutSaving)
+{
+    set("TVLPromptUserSave", true);
+    window::frmDesigner* f = openWithShippers();
+    ASSERT_NE(f, nullptr);
+    msg.answer(ui::vbNo);
+    f->close();
+    EXPECT_TRUE(files.asked().empty());
+    EXPECT_EQ(events, (QStringList{QStringLiteral("TVLQueryUnload(False)"), QStringLiteral("TVLUnloaded()")}));
+}
+
+TEST_F(SavedQuery, HostOverrideTakesTheButtonsButNotTheMethods)
+{
+    set("TVLOverrideQuerySaveDelete", true);
+    window::frmDesigner* f = openWithShippers();
+    ASSERT_NE(f, nullptr);
+    f->ui().cmdSaveQuery->click();
+    f->ui().cmdDeleteQuery->click();
+    EXPECT_TRUE(files.asked().empty());
+    EXPECT_TRUE(msg.asked().empty());
+    EXPECT_EQ(events, (QStringList{"BeforeQuerySave", "BeforeQueryDelete"}));
+
+    events.clear();
+    ctl->TVLSaveQuery(false, stem + ".tvl");
+    EXPECT_EQ(events, QStringList{QStringLiteral("QuerySaved(%1|%2)").arg(stem, oneLine(selectText()))});
+    ctl->TVLDeleteQuery(stem);
+    EXPECT_FALSE(QFileInfo::exists(stem + ".tvl"));
+}
+
+TEST_F(SavedQuery, HostSaveTakesTheNameAndTheChosenStatement)
+{
+    window::frmDesigner* f = openWithShippers();
+    ASSERT_NE(f, nullptr);
+    f->ui().optSQLCom[1]->setValue(true);  // UPDATE
+    const QString update = f->ui().txtSQLUpdate->text();
+    ASSERT_FALSE(update.isEmpty());
+
+    struct Case {
+        QString name;
+        QString archive;
+        QString stem;
+    };
+    const std::vector<Case> cases = {
+        {stem + ".tvl", stem + ".tvl", stem},
+        {stem + "2", stem + "2.tvl", stem + "2"},
+        {stem + ".TVL", stem + ".TVL.tvl", stem + ".TVL"},
+    };
+    for (const Case& c : cases) {
+        events.clear();
+        ctl->TVLSaveQuery(false, c.name);
+        EXPECT_TRUE(IsSavedQueryFile(c.archive)) << c.name.toStdString();
+        EXPECT_EQ(events, QStringList{QStringLiteral("QuerySaved(%1|%2)").arg(c.stem, oneLine(update))});
+        EXPECT_EQ(*savedValues(c.archive).SQLCom, 1);
+    }
+    EXPECT_TRUE(files.asked().empty());
+    EXPECT_EQ(G().gSavedSQL, selectText());  // the SELECT text, whatever kind is chosen
+
+    events.clear();
+    ctl->TVLSaveQuery(false, QString());  // no name: nothing to save, nothing to tell
+    ctl->TVLSaveQuery(false, QStringLiteral(".tvl"));
+    EXPECT_TRUE(events.isEmpty());
+}
+
+TEST_F(SavedQuery, DeleteButtonConfirmsRemovesThenTellsTheHost)
+{
+    set("TVLRunTimeControlCaption", QStringLiteral("Designer"));
+    window::frmDesigner* f = openWithShippers();
+    ASSERT_NE(f, nullptr);
+    ctl->TVLSaveQuery(false, stem);
+    events.clear();
+
+    files.answer(stem + ".tvl");
+    msg.answer(ui::vbNo);
+    f->ui().cmdDeleteQuery->click();
+    ASSERT_EQ(files.asked().size(), 1u);
+    EXPECT_EQ(files.asked()[0].kind, ui::FileDialogRequest::Open);
+    EXPECT_EQ(files.asked()[0].title, QStringLiteral("Delete Query"));
+    EXPECT_TRUE(files.asked()[0].fileMustExist);
+    ASSERT_EQ(msg.asked().size(), 1u);
+    EXPECT_EQ(msg.asked()[0].prompt, QStringLiteral("Please confirm that you wish to delete Query: %1.tvl").arg(stem));
+    EXPECT_EQ(msg.asked()[0].style, ui::vbYesNo + ui::vbQuestion);
+    EXPECT_EQ(msg.asked()[0].title, QStringLiteral("Designer"));
+    EXPECT_TRUE(QFileInfo::exists(stem + ".tvl"));
+    EXPECT_TRUE(events.isEmpty());
+
+    files.answer(stem + ".tvl");
+    msg.answer(ui::vbYes);
+    f->ui().cmdDeleteQuery->click();
+    EXPECT_FALSE(QFileInfo::exists(stem + ".tvl"));
+    EXPECT_EQ(events, QStringList{QStringLiteral("QueryDeleted(%1.tvl)").arg(stem)});
+    EXPECT_FALSE(deletedFileExisted);
+    EXPECT_TRUE(G().gQueryPath.isEmpty());
+
+    files.cancel();
+    f->ui().cmdDeleteQuery->click();
+    EXPECT_EQ(msg.asked().size(), 2u);
+    EXPECT_EQ(events.size(), 1);
+}
+
+TEST_F(SavedQuery, DeleteButtonRefusesAFileThatIsNoSavedQuery)
+{
+    window::frmDesigner* f = openWithShippers();
+    ASSERT_NE(f, nullptr);
+    const QString other = dir.path() + "/notes.tvl";
+    writeFile(other, "my notes");
+    files.answer(other);
+    msg.answer(ui::vbYes);
+    f->ui().cmdDeleteQuery->click();
+    ASSERT_EQ(msg.asked().size(), 2u);
+    EXPECT_EQ(msg.asked()[1].prompt,
+              QStringLiteral("The Query %1 could not be deleted.\r\nThe file is not a saved query.").arg(other));
+    EXPECT_EQ(readAll(other), QByteArray("my notes"));
+    EXPECT_TRUE(events.isEmpty());
+}
+
+TEST_F(SavedQuery, HostDeleteRemovesOnlySavedQueries)
+{
+    // Works without a designer; the bridge comes with the first show.
+    window::frmDesigner* f = openWithShippers();
+    ASSERT_NE(f, nullptr);
+    ctl->TVLSaveQuery(false, stem);
+    ctl->TVLSaveQuery(false, stem + "2");
+    f->ui().cmdExit->click();
+    ASSERT_FALSE(IsDesignerLoaded());
+    events.clear();
+
+    ctl->TVLDeleteQuery(stem + ".tvl");
+    EXPECT_FALSE(QFileInfo::exists(stem + ".tvl"));
+    ctl->TVLDeleteQuery(stem + "2");
+    EXPECT_FALSE(QFileInfo::exists(stem + "2.tvl"));
+    EXPECT_EQ(events, (QStringList{QStringLiteral("QueryDeleted(%1)").arg(stem), QStringLiteral("QueryDeleted(%1)").arg(stem + "2")}));
+
+    // Nothing removed, nothing told: a missing file, a folder, another file, a link, no name.
+    events.clear();
+    ASSERT_TRUE(QDir().mkpath(dir.path() + "/Folder.tvl"));
+    writeFile(dir.path() + "/Notes.tvl", "my notes");
+    ctl->TVLSaveQuery(false, stem);  // no designer: not saved
+    ASSERT_FALSE(QFileInfo::exists(stem + ".tvl"));
+    for (const char* name : {"/Missing", "/Folder", "/Notes.tvl"}) ctl->TVLDeleteQuery(dir.path() + name);
+    ctl->TVLDeleteQuery(QStringLiteral(".tvl"));
+    EXPECT_TRUE(QFileInfo(dir.path() + "/Folder.tvl").isDir());
+    EXPECT_EQ(readAll(dir.path() + "/Notes.tvl"), QByteArray("my notes"));
+    EXPECT_TRUE(events.isEmpty());
+}
