@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace tvl;
 using namespace tvl::savedquery;
@@ -359,4 +360,53 @@ TEST_F(SavedQuery, HostDeleteRemovesOnlySavedQueries)
     EXPECT_TRUE(QFileInfo(dir.path() + "/Folder.tvl").isDir());
     EXPECT_EQ(readAll(dir.path() + "/Notes.tvl"), QByteArray("my notes"));
     EXPECT_TRUE(events.isEmpty());
+}
+
+TEST_F(SavedQuery, RemovedTablesAreSavedUnderTheirKeys)
+{
+    window::frmDesigner* f = openWithShippers();
+    ASSERT_NE(f, nullptr);
+    window::DesignerUi& ui = f->ui();
+    ui.TabDesigner->setTab(0);
+    tvltest::chooseTables(*f, {QStringLiteral("Orders")});
+    ASSERT_TRUE(tvltest::pick(ui.lstPMWTableTo, QStringLiteral("Orders")));
+    ui.cmdPMWTableLeft->click();
+    ASSERT_EQ(G().gRemovedTables()->Count(), 1);
+    EXPECT_EQ(G().gRemovedTables()->KeyAt(1), QStringLiteral("Orders"));  // the item is its own key
+    ctl->TVLSaveQuery(false, stem);
+    EXPECT_EQ(savedValues(stem + ".tvl").RemoveTables, QStringList{"Orders"});
+}
+
+// The message boxes the store shows, as the real box draws them, into TVL_SCREENSHOT_DIR
+// (skipped without it): a look at how the texts fit.
+TEST_F(SavedQuery, ScreenshotOfTheMessages)
+{
+    const QString shots = qEnvironmentVariable("TVL_SCREENSHOT_DIR");
+    if (shots.isEmpty()) GTEST_SKIP() << "TVL_SCREENSHOT_DIR not set";
+    window::frmDesigner* f = openWithShippers();
+    ASSERT_NE(f, nullptr);
+    writeFile(stem + ".tvl", "previous");
+    writeFile(dir.path() + "/notes.tvl", "my notes");
+    files.answer(stem);                                              // the overwrite question
+    files.answer(dir.path() + "/missing folder/Sales.tvl");          // a failed save
+    files.answer(dir.path() + "/notes.tvl");                         // the confirmation, then
+    msg.answer(ui::vbNo);
+    msg.answer(ui::vbOK);
+    msg.answer(ui::vbYes);                                           // a failed deletion
+    f->ui().cmdSaveQuery->click();
+    f->ui().cmdSaveQuery->click();
+    f->ui().cmdDeleteQuery->click();
+    const std::vector<ui::MessageBoxRequest> asked = msg.asked();
+    ASSERT_EQ(asked.size(), 4u);
+
+    ui::RealMessageBox real;
+    for (size_t i = 0; i < asked.size(); ++i) {
+        QTimer::singleShot(0, [&, i] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            box->grab().save(QStringLiteral("%1/savedquery-message-%2.png").arg(shots).arg(i + 1));
+            box->close();
+        });
+        (void)real.show(asked[i]);
+    }
 }
