@@ -50,10 +50,10 @@ Status removeSavedQuery(const QString& path)
 {
     const QString source = QStringLiteral("DeleteQuery");
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
-        return {53, source, QStringLiteral("The file does not exist.")};
-    if (!IsSavedQueryFile(path)) return {75, source, QStringLiteral("The file is not a saved query.")};
+        return {archive::kFileNotFound, source, QStringLiteral("The file does not exist.")};
+    if (!IsSavedQueryFile(path)) return {archive::kFileAccessError, source, QStringLiteral("The file is not a saved query.")};
     QFile file(path);
-    if (!file.remove()) return {75, source, file.errorString()};
+    if (!file.remove()) return {archive::kFileAccessError, source, file.errorString()};
     return {};
 }
 

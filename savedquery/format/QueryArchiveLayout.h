@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <array>
+#include <string_view>
 
 namespace tvl::savedquery {
 
@@ -44,7 +45,14 @@ inline constexpr std::array<PartSpec, kPartCount> kParts = {{
     {"rsAliasTables", "rsAliasTables", PartCondition::WhenRows},
     {"rsAliasFields", "rsAliasFields", PartCondition::WhenRows},
 }};
-inline constexpr int kQueryValuesPart = 6;  // index of "rsQueryValues" in kParts
+// The index of a part in kParts (-1 for a name that is none).
+constexpr int PartIndex(std::string_view partName)
+{
+    for (int p = 0; p < kPartCount; ++p)
+        if (partName == kParts[size_t(p)].partName) return p;
+    return -1;
+}
+inline constexpr int kQueryValuesPart = PartIndex("rsQueryValues");
 
 struct ColumnSpec {
     const char* name;

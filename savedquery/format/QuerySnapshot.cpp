@@ -52,14 +52,15 @@ QuerySnapshot TakeQuerySnapshot(DesignerGlobalDeclarations& g, const QueryValues
     s.values.Fields = catalogFields(g.rsFieldList);
     s.values.SelFields = items(g.gSelectedFields);
 
-    const OnFirstUse<Recordset>* model[kPartCount] = {
-        &g.rsUpdate, &g.rsAppend, &g.rsWhere, &g.rsGroupBy, &g.rsOrderBy, &g.rsCalcFields, nullptr,
-        &g.rsJoins,  &g.rsJoinTable, &g.rsJoinTablesUsed, &g.rsAlias, nullptr, nullptr,
+    const std::pair<const char*, const OnFirstUse<Recordset>*> model[] = {
+        {"rsUpdate", &g.rsUpdate},   {"rsAppend", &g.rsAppend},       {"rsWhere", &g.rsWhere},
+        {"rsGroupBy", &g.rsGroupBy}, {"rsOrderBy", &g.rsOrderBy},     {"rsCalcFields", &g.rsCalcFields},
+        {"rsJoins", &g.rsJoins},     {"rsJoinTable", &g.rsJoinTable}, {"rsJoinTablesUsed", &g.rsJoinTablesUsed},
+        {"rsAlias", &g.rsAlias},
     };
-    for (int p = 0; p < kPartCount; ++p)
-        if (model[p]) s.parts[size_t(p)] = model[p]->peek();
-    s.parts[11] = copyOf(g.gTableMap()->MapRecordset());
-    s.parts[12] = copyOf(g.gFieldMap()->MapRecordset());
+    for (const auto& [name, rs] : model) s.parts[size_t(PartIndex(name))] = rs->peek();
+    s.parts[size_t(PartIndex("rsAliasTables"))] = copyOf(g.gTableMap()->MapRecordset());
+    s.parts[size_t(PartIndex("rsAliasFields"))] = copyOf(g.gFieldMap()->MapRecordset());
 
     if (const ConnectionPtr cn = g.gConnection.peek()) s.connection.connectionString = cn->ConnectionString();
     s.connection.connectionTimeout = g.gConnectionTimeout;

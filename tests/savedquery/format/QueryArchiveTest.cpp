@@ -20,12 +20,7 @@ using namespace tvl::savedquery;
 
 namespace {
 
-int part(const char* name)
-{
-    for (int p = 0; p < kPartCount; ++p)
-        if (qstrcmp(kParts[size_t(p)].partName, name) == 0) return p;
-    return -1;
-}
+int part(const char* name) { return PartIndex(name); }
 
 struct Col {
     QString name;
