@@ -1,6 +1,7 @@
 #include "control/Tarvellv3.h"
 
 #include "core/DesignerGlobalDeclarations.h"
+#include "core/HostReference.h"
 #include "platform/component/PropertyValue.h"
 #include "platform/component/SafeCtl.h"
 #include "platform/ui/Twips.h"
@@ -199,21 +200,26 @@ QString Tarvellv3::TVLActiveConnectionString() const
     return G().gConnection()->ConnectionString();
 }
 
-clsTableAndField* Tarvellv3::TVLTablesAndFields() const
+QSharedPointer<clsTableAndField> Tarvellv3::TVLTablesAndFields() const
 {
-    return G().gTablesAndFields().get();
+    return hostReference(G().gTablesAndFields());
 }
 
-clsCalcFieldFunctions* Tarvellv3::TVLCalcFieldFunctions()
+QSharedPointer<clsCalcFieldFunctions> Tarvellv3::TVLCalcFieldFunctions()
 {
-    auto* functions = new clsCalcFieldFunctions;
-    functions->setParent(this);
-    return functions;
+    return hostReference(new clsCalcFieldFunctions);
 }
 
-ConnectionPtr Tarvellv3::TVLConnectionObject() const
+QSharedPointer<ConnectionObject> Tarvellv3::TVLConnectionObject() const
 {
-    return G().gConnection();
+    // One object per connection of the thread, as long as anybody holds it.
+    thread_local QWeakPointer<ConnectionObject> lent;
+    const ConnectionPtr& connection = G().gConnection();
+    if (QSharedPointer<ConnectionObject> held = lent.toStrongRef(); held && held->connection() == connection)
+        return held;
+    QSharedPointer<ConnectionObject> made = hostReference(new ConnectionObject(connection));
+    lent = made;
+    return made;
 }
 
 // ---- safety answers ----

@@ -19,16 +19,26 @@
 //                    (through the designer hooks of core/DesignerInstance.h); otherwise stored
 //   read-only        objects and texts of the shared connection and catalog
 //
+// Objects handed to a host (the read-only object properties, QueryResults) are shared
+// references (core/HostReference.h): they stay valid while the host keeps them, also after this
+// control has ended.
+//
+// Help texts: each member that has one carries it as class information under the member's own
+// name, read with metaObject()->classInfo(metaObject()->indexOfClassInfo("TVLAllowDistinct")).
+// The block below is the one table of them.
+//
 // Threads: create and use on one user-interface thread. Not copyable.
 #include <QFont>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QSharedPointer>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
 #include <memory>
 
+#include "control/ConnectionObject.h"
 #include "control/RecordsetObject.h"
 #include "control/Tarvellv3Settings.h"
 #include "control/clsMakeConnection.h"
@@ -49,6 +59,88 @@ namespace tvl::control {
 class Tarvellv3 : public QWidget, public component::IObjectSafety {
     Q_OBJECT
     Q_INTERFACES(tvl::component::IObjectSafety)
+
+    // ---- Help texts of the members, in the order of the interface ----
+    Q_CLASSINFO("TVLCommandTimeout", "Sets value for connection command timeout. (Design-time only).")
+    Q_CLASSINFO("ConnectionTimeout", "Sets value for Connection timeout. (Design-time only).")
+    Q_CLASSINFO("TVLMakeConnection", "Bind TVL to Database based on MakeConnection arguments.")
+    Q_CLASSINFO("TVLDisconnectConnection", "Disconnect active connection.")
+    Q_CLASSINFO("TVLShowTarvell", "Launch Tarvell. (Please ensure that you make a connection either bound or unbound "
+                                  "to TVL using TVLMakeConnection, prior to running this method).")
+    Q_CLASSINFO("TVLAllowTableSelection", "Allow user to select tables.")
+    Q_CLASSINFO("TVLAllowJoinCreation", "Allow user to build joins between selected table.")
+    Q_CLASSINFO("TVLAllowFieldSelection", "Allow user to select the fields they wish to view in their query results.")
+    Q_CLASSINFO("TVLShowQueryResults", "Show executed query results in grid.")
+    Q_CLASSINFO("TVLAllowValueSearch", "Allow user to search for valid database values against the  connected "
+                                       "database. (Only available in bound mode).")
+    Q_CLASSINFO("TVLCreateQueryRecordset", "If set to True, the executed query will produce a populated ADO Recordset. "
+                                           "(Please ensure that a reference to ADO 2.0 has been made in your "
+                                           "application).")
+    Q_CLASSINFO("TVLRunTimeControlIcon", "Change default form icon.")
+    Q_CLASSINFO("TVLRunTimeControlCaption", "Change default form caption.")
+    Q_CLASSINFO("TVLAllowGroupByOption", "Allow user to group fields.")
+    Q_CLASSINFO("TVLAllowOrderByOption", "Allow user to order fields in query result.")
+    Q_CLASSINFO("TVLAllowCalcFieldOption", "Allow user to build Calculated Fields.")
+    Q_CLASSINFO("TVLEnableDataExportButton", "Enable export data results button.")
+    Q_CLASSINFO("TVLAllowSaveDeleteQuery", "Allow user to save new query and delete saved queries.")
+    Q_CLASSINFO("TVLAllowSQLReset", "Allows user to reset the SQL back to it's original state by removing all Query "
+                                    "Criteria.")
+    Q_CLASSINFO("TVLActiveConnectionString", "TVL Active Connection String.")
+    Q_CLASSINFO("TVLModalForm", "Show TVL Form as  Modal (True/False). (Please note that if form is set to modal, no "
+                                "events will fire until the application has been compiled).")
+    Q_CLASSINFO("TVLDateFormat", "Date format of date Field values. (Depends on Database).")
+    Q_CLASSINFO("TVLDisableDefaultExportToExcel", "Disable built in data export to Excel function.")
+    Q_CLASSINFO("TVLDateDelimeter", "Date delimeter required to wrap around date value. (Depends on Database)")
+    Q_CLASSINFO("TVLLikeOperator", "Like operator. (Depends on Database)")
+    Q_CLASSINFO("TVLJoinTypesSupported", "Restrict the join types available to the user")
+    Q_CLASSINFO("TVLLeftFieldorTableSpaceChr", "Character to add if Field or Table contains a space")
+    Q_CLASSINFO("TVLRightFieldorTableSpaceChr", "Character to add if Field or Table contains a space")
+    Q_CLASSINFO("TVLDataExportBtnCaption", "Change data export query results button caption.")
+    Q_CLASSINFO("TVLTablesAndFields", "Add and remove Tables and Fields.")
+    Q_CLASSINFO("TVLCalcFieldFunctions", "Add and remove Database Functions to enable users to build Calculated "
+                                         "Fields.")
+    Q_CLASSINFO("TVLHelpFileLocation", "Location of applicable Help file. Must be a 'chm' file.")
+    Q_CLASSINFO("TVLEnableUserHelp", "Enable User Help. Makes help button visible/invisible")
+    Q_CLASSINFO("TVLAllowOpenSavedQuery", "Allow user to open saved queries from within TVL. ")
+    Q_CLASSINFO("TVLCloseTarvell", "Force TVL to close and indicate if Save msg should be shown to the user on "
+                                   "closure.")
+    Q_CLASSINFO("TVLAllowManualSQLEdit", "Allow user to edit by hand a copy of the SQL that TVL generates.")
+    Q_CLASSINFO("TVLAllowDistinct", "Allow user to select Distinct SQL function")
+    Q_CLASSINFO("TVLMinWindowOnQueryExecution", "Minimize TVL window on Query execution. ")
+    Q_CLASSINFO("TVLFormTop", "Returns or sets the distance between the internal top edge of TVL form and the top "
+                              "edge of its container.")
+    Q_CLASSINFO("TVLFormLeft", "Returns or sets the distance between the internal left edge of TVL form and the left "
+                               "edge of itscontainer.\r\n")
+    Q_CLASSINFO("TVLFormSetFocus", "Moves the focus to the TVL form.")
+    Q_CLASSINFO("TVLFormVisible", "Change TVL form visibility.")
+    Q_CLASSINFO("TVLSQLWindowVisible", "Enable/disable TVL UI SQL Window.")
+    Q_CLASSINFO("TVLIsLoaded", "Check if TVL UI is loaded")
+    Q_CLASSINFO("TVLSaveQuery", "Force TVL to save user query.")
+    Q_CLASSINFO("TVLOverrideQuerySaveDelete", "Override built-in Save and Delete Query functionality.")
+    Q_CLASSINFO("TVLPromptUserSave", "Show/hide Save Query user prompt on TVL unload.")
+    Q_CLASSINFO("TVLShowQueryProgress", "Enable or disable the query execution progress bar.")
+    Q_CLASSINFO("TVLUIFont", "Font used by TVL User Interface")
+    Q_CLASSINFO("TVLUITextRightToLeft", "Determines text display direction and control visual appearance on "
+                                        "bidirectional system.")
+    Q_CLASSINFO("TVLLanguageDatFileLocation", "Optional Property to set an alternative path to the language dat "
+                                              "file. Default = app.path")
+    Q_CLASSINFO("TVLUseAliasTablesAndFields", "Set control to use alias table and field names")
+    Q_CLASSINFO("TVLGetQuerySQL", "Get current query SQL")
+    Q_CLASSINFO("TVLGetAliasQuerySQL", "Get current alias query SQL")
+    Q_CLASSINFO("TVLCriteriaValueMaxRecords", "Set the max records to return from a criteria value search")
+    Q_CLASSINFO("TVLCriteriaValueSortAsc", "Criteria value sort order")
+    // events
+    Q_CLASSINFO("ExportData", "Event fires on the click event of the export data button.")
+    Q_CLASSINFO("QueryExecuted", "Event fires after successful query execution.")
+    Q_CLASSINFO("QuerySaved", "Event fires after a query has been saved by the user.")
+    Q_CLASSINFO("QueryDeleted", "Event fires if a user has deleted a query.")
+    Q_CLASSINFO("TVLUnloaded", "Event fires when TVL has successfully unloaded.")
+    Q_CLASSINFO("OpenSavedQuery", "Event fires when a user requests to open a saved query by clicking the open query "
+                                  "button on the UI.")
+    Q_CLASSINFO("BeforeQueryExecution", "Event fires on prior to Query execution.")
+    Q_CLASSINFO("BeforeQuerySave", "Event fires when save query button has been clicked by the user in the UI.")
+    Q_CLASSINFO("BeforeQueryDelete", "Event fires when delete query button has been clicked by the user in the UI.")
+    Q_CLASSINFO("QueryModified", "Event fires whenever query SQL has been changed")
 
 public:
     enum TVLTableTypesEnum { ttTablesOnly = 0, ttViewsOnly = 1, ttBoth = 2 };
@@ -94,12 +186,12 @@ private:
     Q_PROPERTY(QString TVLLeftFieldorTableSpaceChr READ TVLLeftFieldorTableSpaceChr WRITE setTVLLeftFieldorTableSpaceChr)
     Q_PROPERTY(QString TVLRightFieldorTableSpaceChr READ TVLRightFieldorTableSpaceChr WRITE setTVLRightFieldorTableSpaceChr)
     Q_PROPERTY(QString TVLDataExportBtnCaption READ TVLDataExportBtnCaption WRITE setTVLDataExportBtnCaption)  // live
-    // read-only objects (QVariant::value<QObject*>() gives them to a host)
-    Q_PROPERTY(tvl::clsTableAndField* TVLTablesAndFields READ TVLTablesAndFields)
+    // read-only objects, handed out as shared references (core/HostReference.h)
+    Q_PROPERTY(QSharedPointer<tvl::clsTableAndField> TVLTablesAndFields READ TVLTablesAndFields)
     Q_PROPERTY(bool TVLIsLoaded READ TVLIsLoaded)  // Tarvellv3Methods.cpp
     // The thread's one connection maker (gMakeConnection), made on first read (Tarvellv3Methods.cpp).
-    Q_PROPERTY(tvl::clsMakeConnection* TVLMakeConnection READ TVLMakeConnection)
-    Q_PROPERTY(tvl::clsCalcFieldFunctions* TVLCalcFieldFunctions READ TVLCalcFieldFunctions)
+    Q_PROPERTY(QSharedPointer<tvl::clsMakeConnection> TVLMakeConnection READ TVLMakeConnection)
+    Q_PROPERTY(QSharedPointer<tvl::clsCalcFieldFunctions> TVLCalcFieldFunctions READ TVLCalcFieldFunctions)
     // Empty: no help file configured.
     Q_PROPERTY(QString TVLHelpFileLocation READ TVLHelpFileLocation WRITE setTVLHelpFileLocation)
     Q_PROPERTY(bool TVLEnableUserHelp READ TVLEnableUserHelp WRITE setTVLEnableUserHelp)
@@ -126,6 +218,8 @@ private:
     Q_PROPERTY(bool TVLUITextRightToLeft READ TVLUITextRightToLeft WRITE setTVLUITextRightToLeft)
     // writes and read copies. Empty: "TVLv3_UI.dat" beside the control library.
     Q_PROPERTY(QString TVLLanguageDatFileLocation READ TVLLanguageDatFileLocation WRITE setTVLLanguageDatFileLocation)
+    // read-only: the shared connection itself
+    Q_PROPERTY(QSharedPointer<tvl::ConnectionObject> TVLConnectionObject READ TVLConnectionObject)
     Q_PROPERTY(bool TVLUseAliasTablesAndFields READ TVLUseAliasTablesAndFields WRITE setTVLUseAliasTablesAndFields)
     Q_PROPERTY(qint32 TVLCriteriaValueMaxRecords READ TVLCriteriaValueMaxRecords WRITE setTVLCriteriaValueMaxRecords)
     Q_PROPERTY(bool TVLCriteriaValueSortAsc READ TVLCriteriaValueSortAsc WRITE setTVLCriteriaValueSortAsc)
@@ -197,14 +291,14 @@ public:
     void setTVLAllowSQLReset(bool v);
     QString TVLActiveConnectionString() const;
     // The thread's one catalog root: created on the first read, the same object afterwards
-    // until a control instance ends. Owned by the thread's shared state.
-    clsTableAndField* TVLTablesAndFields() const;
-    // A new object on every read, all over the thread's one function list. The control is its
-    // parent (it goes with the control); a host may delete it earlier.
-    clsCalcFieldFunctions* TVLCalcFieldFunctions();
-    // The shared connection itself (a closed, empty one when none was made yet). Not a QObject:
-    // C++ callers only.
-    ConnectionPtr TVLConnectionObject() const;
+    // until a control instance ends. Shared by the thread's state and every host reference.
+    QSharedPointer<clsTableAndField> TVLTablesAndFields() const;
+    // A new object on every read, all over the thread's one function list; it lives as long as
+    // the host keeps it.
+    QSharedPointer<clsCalcFieldFunctions> TVLCalcFieldFunctions();
+    // The shared connection itself (a closed, empty one when none was made yet), the same object
+    // for every read while the thread keeps that connection.
+    QSharedPointer<ConnectionObject> TVLConnectionObject() const;
     bool TVLModalForm() const { return s_.TVLModalForm; }
     void setTVLModalForm(bool v);
     QString TVLDateFormat() const { return s_.TVLDateFormat; }
@@ -292,7 +386,7 @@ public:
     Q_INVOKABLE QString TVLGetQuerySQL();
     Q_INVOKABLE QString TVLGetAliasQuerySQL();
     bool TVLIsLoaded() const;
-    clsMakeConnection* TVLMakeConnection() const;
+    QSharedPointer<clsMakeConnection> TVLMakeConnection() const;
     // The end of this instance (run by the destructor): releases the thread's shared connection,
     // catalogs and bridge and closes a loaded designer silently, whoever opened it.
     void UserControl_Terminate();
@@ -306,10 +400,11 @@ signals:
     // ---- Events, relayed synchronously from the bridge. A pointer parameter is by reference:
     // what the host writes through it during the emission reaches the designer. ----
     void ExportData();
-    // QueryResults: a clone before its first record, or an empty unopened recordset; it is
-    // parented to this control and replaced (deleted) at the next QueryExecuted unless the host
-    // re-parents it.
-    void QueryExecuted(qint32* ErrorNumber, QString* Error, QString* SQL, tvl::RecordsetObject* QueryResults);
+    // QueryResults: a tvl::RecordsetObject over a clone standing before its first record, or
+    // over an empty unopened recordset. A shared reference: it stays valid while the host keeps
+    // it, also after this control has ended (its rows are closed once the bridge that handed it
+    // out has ended).
+    void QueryExecuted(qint32* ErrorNumber, QString* Error, QString* SQL, QSharedPointer<QObject> QueryResults);
     void ConnectionComplete(qint32* ErrorNumber, QString* ErrorDescription, QString* ErrorSource);  // never raised
     void QuerySaved(QString* QueryName, QString* SQL);
     void QueryDeleted(QString* QueryName);
@@ -362,7 +457,6 @@ private:
                                  std::shared_ptr<tvl::clsValueCollection>* valueCollection);
 
     std::shared_ptr<tvl::clsBridge> oclsBridge2;
-    QPointer<tvl::RecordsetObject> lastQueryResults_;
     Tarvellv3Settings s_;
     bool changed_ = false;
     bool resizing_ = false;

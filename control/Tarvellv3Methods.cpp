@@ -7,8 +7,10 @@
 #include "control/clsMakeConnection.h"
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/DesignerInstance.h"
+#include "core/HostReference.h"
 #include "core/clsField.h"
 #include "core/clsTable.h"
+#include "core/clsTableAndField.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -144,6 +146,8 @@ void Tarvellv3::UserControl_Terminate()
         setBridge(nullptr);
         return;
     }
+    // A root that a host keeps must not empty a later control's catalogs when it finally goes.
+    if (const auto& root = g->gTablesAndFields.peek()) root->EndOfControl();
     g->releaseForControlEnd();
     setBridge(nullptr);
     if (IsDesignerLoaded()) {
@@ -160,7 +164,7 @@ void Tarvellv3::TVLDisconnectConnection() { (void)G().gConnection()->Close(); }
 
 bool Tarvellv3::TVLIsLoaded() const { return IsDesignerLoaded(); }
 
-clsMakeConnection* Tarvellv3::TVLMakeConnection() const { return G().gMakeConnection().get(); }
+QSharedPointer<clsMakeConnection> Tarvellv3::TVLMakeConnection() const { return hostReference(G().gMakeConnection()); }
 
 void Tarvellv3::TVLExportResultsToExcel()
 {
@@ -245,11 +249,9 @@ void Tarvellv3::oclsBridge2_QueryComplete(qint32* errorNumber, QString* errorTex
                                           RecordsetPtr* results, RecordsetPtr* /*whereValues*/,
                                           RecordsetPtr* /*havingValues*/)
 {
-    // One results object at a time: the previous one goes unless the host took it over.
-    if (lastQueryResults_ && lastQueryResults_->parent() == this) delete lastQueryResults_.data();
-    auto* object = new RecordsetObject(results ? *results : RecordsetPtr(), this);
-    lastQueryResults_ = object;
-    emit QueryExecuted(errorNumber, errorText, sql, object);
+    // The host keeps the results object as long as it holds the reference; nobody else does.
+    const QSharedPointer<RecordsetObject> object = hostReference(new RecordsetObject(results ? *results : RecordsetPtr()));
+    emit QueryExecuted(errorNumber, errorText, sql, object.staticCast<QObject>());
 }
 
 void Tarvellv3::oclsBridge2_SaveQuery(QString* queryName, QString* sql) { emit QuerySaved(queryName, sql); }

@@ -81,6 +81,11 @@ clsMakeConnection::clsMakeConnection(QObject* parent) : clsAutomationBase(parent
 
 // ---- automation face ----
 
+void clsMakeConnection::OpenQuery(const QString& QueryName, QString* AltConnection)
+{
+    record(tryOpenQuery(QueryName, AltConnection ? *AltConnection : QString()));
+}
+
 void clsMakeConnection::OpenQuery(const QString& QueryName, const QString& AltConnection)
 {
     record(tryOpenQuery(QueryName, AltConnection));

@@ -53,8 +53,12 @@ public:
     explicit clsMakeConnection(QObject* parent = nullptr);
 
     // ---- automation face ----
-    // AltConnection: the connection string a saved query reconnects with instead of its own.
-    Q_INVOKABLE void OpenQuery(const QString& QueryName = QString(), const QString& AltConnection = QString());
+    // AltConnection, by reference: the connection string a saved query reconnects with instead
+    // of its own (none when null or empty). The host's variable holds what the call leaves in it;
+    // OpenQuery only reads it.
+    Q_INVOKABLE void OpenQuery(const QString& QueryName = QString(), QString* AltConnection = nullptr);
+    // The same for a host that passes the connection string as a value.
+    Q_INVOKABLE void OpenQuery(const QString& QueryName, const QString& AltConnection);
     Q_INVOKABLE void NewQuery(const QString& ConnectionString = QString(), const QString& UserName = QString(),
                               const QString& Password = QString(), qint32 ConnectTimeout = 60,
                               qint32 CommandTimeout = 60, qint32 TableTypes = ttBoth,

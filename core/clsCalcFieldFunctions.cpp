@@ -1,16 +1,17 @@
 #include "core/clsCalcFieldFunctions.h"
 
 #include "core/DesignerGlobalDeclarations.h"
+#include "core/HostReference.h"
 #include "core/clsFunctions.h"
 
 namespace tvl {
 
 std::shared_ptr<clsFunctions> clsCalcFieldFunctions::FunctionsPtr() { return G().gFunctions(); }
 
-clsFunctions* clsCalcFieldFunctions::Functions()
+QSharedPointer<clsFunctions> clsCalcFieldFunctions::Functions()
 {
     clearLastError();
-    return FunctionsPtr().get();
+    return hostReference(FunctionsPtr());
 }
 
 }  // namespace tvl

@@ -1,6 +1,7 @@
 #include "core/clsTableAndField.h"
 
 #include "core/DesignerGlobalDeclarations.h"
+#include "core/HostReference.h"
 #include "core/clsField.h"
 #include "core/clsMapFieldToDBField.h"
 #include "core/clsMapTableToDBTable.h"
@@ -9,6 +10,17 @@
 namespace tvl {
 
 clsTableAndField::~clsTableAndField()
+{
+    if (!ended_) releaseCatalogs();
+}
+
+void clsTableAndField::EndOfControl()
+{
+    releaseCatalogs();
+    ended_ = true;
+}
+
+void clsTableAndField::releaseCatalogs()
 {
     if (DesignerGlobalDeclarations* g = peekG()) {
         g->gFields.release();
@@ -23,9 +35,19 @@ std::shared_ptr<clsField> clsTableAndField::FieldPtr() { return G().gFields(); }
 std::shared_ptr<clsMapTableToDBTable> clsTableAndField::MapTableToDBTablePtr() { return G().gTableMap(); }
 std::shared_ptr<clsMapFieldToDBField> clsTableAndField::MapFieldToDBFieldPtr() { return G().gFieldMap(); }
 
-clsTable* clsTableAndField::Table() { clearLastError(); return TablePtr().get(); }
-clsField* clsTableAndField::Field() { clearLastError(); return FieldPtr().get(); }
-clsMapTableToDBTable* clsTableAndField::MapTableToDBTable() { clearLastError(); return MapTableToDBTablePtr().get(); }
-clsMapFieldToDBField* clsTableAndField::MapFieldToDBField() { clearLastError(); return MapFieldToDBFieldPtr().get(); }
+QSharedPointer<clsTable> clsTableAndField::Table() { clearLastError(); return hostReference(TablePtr()); }
+QSharedPointer<clsField> clsTableAndField::Field() { clearLastError(); return hostReference(FieldPtr()); }
+
+QSharedPointer<clsMapTableToDBTable> clsTableAndField::MapTableToDBTable()
+{
+    clearLastError();
+    return hostReference(MapTableToDBTablePtr());
+}
+
+QSharedPointer<clsMapFieldToDBField> clsTableAndField::MapFieldToDBField()
+{
+    clearLastError();
+    return hostReference(MapFieldToDBFieldPtr());
+}
 
 }  // namespace tvl

@@ -3,40 +3,52 @@
 // TVLTablesAndFields). Each property returns the thread's one current object, creating it when
 // there is none, so two reads in a row return the same object.
 //
-// When the last reference to this object goes, it releases the field catalog, the table
-// catalog and both alias maps of the thread (in that order); their next use starts empty.
+// Ownership (core/HostReference.h): the properties hand out shared references, so an object a
+// host keeps stays valid after the thread's shared state has let it go; the next read then gives
+// the thread's new current object. The ...Ptr() forms are the same for C++ callers.
 //
-// Automation objects returned as pointers stay owned by the thread's shared state; a C++ host
-// that wants to keep one beyond a release holds the shared pointer from the ...Ptr() forms.
+// When the last reference to this object goes, it releases the field catalog, the table
+// catalog and both alias maps of the thread (in that order); their next use starts empty. The
+// end of a control releases them at once (EndOfControl); a root that a host keeps past that
+// end releases nothing when it finally goes, so it cannot empty the catalogs of a later control.
 #include "core/clsAutomationBase.h"
 #include "core/clsField.h"
 #include "core/clsMapFieldToDBField.h"
 #include "core/clsMapTableToDBTable.h"
 #include "core/clsTable.h"
 
+#include <QSharedPointer>
 #include <memory>
 
 namespace tvl {
 
 class clsTableAndField : public clsAutomationBase {
     Q_OBJECT
-    Q_PROPERTY(tvl::clsTable* Table READ Table)
-    Q_PROPERTY(tvl::clsField* Field READ Field)
-    Q_PROPERTY(tvl::clsMapTableToDBTable* MapTableToDBTable READ MapTableToDBTable)
-    Q_PROPERTY(tvl::clsMapFieldToDBField* MapFieldToDBField READ MapFieldToDBField)
+    Q_PROPERTY(QSharedPointer<tvl::clsTable> Table READ Table)
+    Q_PROPERTY(QSharedPointer<tvl::clsField> Field READ Field)
+    Q_PROPERTY(QSharedPointer<tvl::clsMapTableToDBTable> MapTableToDBTable READ MapTableToDBTable)
+    Q_PROPERTY(QSharedPointer<tvl::clsMapFieldToDBField> MapFieldToDBField READ MapFieldToDBField)
 public:
     clsTableAndField() = default;
     ~clsTableAndField() override;
 
-    clsTable* Table();
-    clsField* Field();
-    clsMapTableToDBTable* MapTableToDBTable();
-    clsMapFieldToDBField* MapFieldToDBField();
+    QSharedPointer<clsTable> Table();
+    QSharedPointer<clsField> Field();
+    QSharedPointer<clsMapTableToDBTable> MapTableToDBTable();
+    QSharedPointer<clsMapFieldToDBField> MapFieldToDBField();
 
     std::shared_ptr<clsTable> TablePtr();
     std::shared_ptr<clsField> FieldPtr();
     std::shared_ptr<clsMapTableToDBTable> MapTableToDBTablePtr();
     std::shared_ptr<clsMapFieldToDBField> MapFieldToDBFieldPtr();
+
+    // The end of a control instance: releases the thread's catalogs and maps now, as this
+    // object's own end would, and leaves this object without that duty.
+    void EndOfControl();
+
+private:
+    void releaseCatalogs();
+    bool ended_ = false;
 };
 
 }  // namespace tvl

@@ -7,6 +7,7 @@
 #include "core/DesignerGlobalDeclarations.h"
 
 #include <QMetaMethod>
+#include <QPointer>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -143,7 +144,9 @@ TEST_F(BridgeEvents, QueryResultsStandBeforeTheirFirstRecordAndTheSQLIsOneLine)
     QString error, sql, firstValue;
     bool bofOnArrival = false;
     int state = -1;
-    QObject::connect(control.get(), &Tarvellv3::QueryExecuted, [&](qint32* n, QString* e, QString* s, RecordsetObject* rs) {
+    QObject::connect(control.get(), &Tarvellv3::QueryExecuted, [&](qint32* n, QString* e, QString* s, QSharedPointer<QObject> held) {
+        const auto rs = held.objectCast<RecordsetObject>();
+        ASSERT_TRUE(rs);
         number = *n;
         error = *e;
         sql = *s;
@@ -166,12 +169,12 @@ TEST_F(BridgeEvents, ARunWithoutOpenResultsHandsAnEmptyUnopenedRecordset)
 {
     RecordsetPtr closed = Recordset::create();
     for (const RecordsetPtr& given : {RecordsetPtr(), closed}) {
-        RecordsetObject* received = nullptr;
+        QSharedPointer<RecordsetObject> received;
         qint32 number = 0;
         QString error;
         auto c = QObject::connect(control.get(), &Tarvellv3::QueryExecuted,
-                         [&](qint32* n, QString* e, QString*, RecordsetObject* rs) {
-                             received = rs;
+                         [&](qint32* n, QString* e, QString*, QSharedPointer<QObject> rs) {
+                             received = rs.objectCast<RecordsetObject>();
                              number = *n;
                              error = *e;
                          });
@@ -189,7 +192,9 @@ TEST_F(BridgeEvents, TheLastResultsCloseWhenTheBridgeEndsEarlierOnesStayOpen)
 {
     std::vector<RecordsetPtr> held;
     QObject::connect(control.get(), &Tarvellv3::QueryExecuted,
-            [&](qint32*, QString*, QString*, RecordsetObject* rs) { held.push_back(rs->recordset()); });
+            [&](qint32*, QString*, QString*, QSharedPointer<QObject> rs) {
+                held.push_back(rs.objectCast<RecordsetObject>()->recordset());
+            });
     RecordsetPtr run = twoRows();
     bridge->PassSQLandResultRecordset(0, QString(), QStringLiteral("SELECT 1"), run);
     bridge->PassSQLandResultRecordset(0, QString(), QStringLiteral("SELECT 2"), run);
@@ -203,6 +208,43 @@ TEST_F(BridgeEvents, TheLastResultsCloseWhenTheBridgeEndsEarlierOnesStayOpen)
     EXPECT_EQ(held[1]->State(), adStateClosed);
     EXPECT_EQ(held[0]->State(), adStateOpen);
     EXPECT_EQ(run->State(), adStateOpen);
+}
+
+TEST_F(BridgeEvents, ResultsAHostKeepsOutliveTheNextRunAndTheControl)
+{
+    std::vector<QSharedPointer<QObject>> held;
+    QObject::connect(control.get(), &Tarvellv3::QueryExecuted,
+                     [&](qint32*, QString*, QString*, QSharedPointer<QObject> rs) { held.push_back(rs); });
+    RecordsetPtr run = twoRows();
+    bridge->PassSQLandResultRecordset(0, QString(), QStringLiteral("SELECT 1"), run);
+    bridge->PassSQLandResultRecordset(0, QString(), QStringLiteral("SELECT 2"), run);
+    ASSERT_EQ(held.size(), 2u);
+    const QPointer<QObject> earlier = held[0].data();
+    const QPointer<QObject> last = held[1].data();
+
+    log.reset();
+    bridge.reset();
+    control.reset();  // the control ends and with it the bridge
+
+    ASSERT_FALSE(earlier.isNull());
+    ASSERT_FALSE(last.isNull());
+    // The bridge closed the rows it handed out last; the object still answers, with an error.
+    EXPECT_EQ(last->property("State").toInt(), adStateClosed);
+    bool moved = true;
+    ASSERT_TRUE(QMetaObject::invokeMethod(last.data(), "MoveFirst", Q_RETURN_ARG(bool, moved)));
+    EXPECT_FALSE(moved);
+    EXPECT_EQ(last->property("LastErrorNumber").toLongLong(), 3704);
+    // Earlier results stay readable while the host keeps them.
+    EXPECT_EQ(earlier->property("State").toInt(), adStateOpen);
+    ASSERT_TRUE(QMetaObject::invokeMethod(earlier.data(), "MoveFirst", Q_RETURN_ARG(bool, moved)));
+    EXPECT_TRUE(moved);
+    QVariant first;
+    ASSERT_TRUE(QMetaObject::invokeMethod(earlier.data(), "Value", Q_RETURN_ARG(QVariant, first),
+                                          Q_ARG(QVariant, QStringLiteral("Name"))));
+    EXPECT_EQ(first.toString(), QStringLiteral("first"));
+
+    held.clear();
+    EXPECT_TRUE(earlier.isNull());  // nobody else keeps them
 }
 
 TEST_F(BridgeEvents, CancelInQueryUnloadKeepsTheDesignerOpenAndQueryExecutedWritesBack)

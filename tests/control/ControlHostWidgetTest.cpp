@@ -8,10 +8,14 @@
 #include "platform/component/FilePropertyBag.h"
 #include "platform/component/ObjectSafety.h"
 #include "platform/component/RegistryFile.h"
+#include "tests/support/TestSupport.h"
 
 #include <QFileInfo>
 #include <QLibrary>
+#include <QMetaMethod>
 #include <QMetaProperty>
+#include <QPointer>
+#include <QSharedPointer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -193,4 +197,143 @@ TEST_F(ControlHost, SafetyAnswersAndTheLibraryEntryPoints)
 
     control.reset();
     EXPECT_EQ(canUnload(), S_OK);
+}
+
+TEST_F(ControlHost, EveryMemberWithAHelpTextGivesItByName)
+{
+    ASSERT_EQ(entry<EntryPoint>("DllRegisterServer")(), S_OK);
+    std::unique_ptr<QWidget> control = create();
+    ASSERT_TRUE(control);
+    const QMetaObject* mo = control->metaObject();
+    auto help = [mo](const char* member) {
+        const int i = mo->indexOfClassInfo(member);
+        return i < 0 ? QString() : QString::fromUtf8(mo->classInfo(i).value());
+    };
+    struct Case {
+        const char* member;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"TVLShowTarvell", "Launch Tarvell. (Please ensure that you make a connection either bound or unbound to TVL "
+                           "using TVLMakeConnection, prior to running this method)."},
+        {"TVLIsLoaded", "Check if TVL UI is loaded"},
+        {"TVLAllowValueSearch", "Allow user to search for valid database values against the  connected database. "
+                                "(Only available in bound mode)."},
+        {"TVLAllowOpenSavedQuery", "Allow user to open saved queries from within TVL. "},
+        {"TVLFormLeft", "Returns or sets the distance between the internal left edge of TVL form and the left edge of "
+                        "itscontainer.\r\n"},
+        {"TVLRightFieldorTableSpaceChr", "Character to add if Field or Table contains a space"},
+        {"QueryModified", "Event fires whenever query SQL has been changed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        EXPECT_EQ(help(c.member), QString::fromUtf8(c.text));
+    }
+    EXPECT_FALSE(help("TVLAllowManualSQLEdit").isEmpty());
+
+    // Every help text belongs to a member of the interface.
+    auto isMember = [mo](const QByteArray& name) {
+        if (mo->indexOfProperty(name) >= 0) return true;
+        for (int i = mo->methodOffset(); i < mo->methodCount(); ++i)
+            if (mo->method(i).name() == name) return true;
+        return false;
+    };
+    for (int i = mo->classInfoOffset(); i < mo->classInfoCount(); ++i)
+        EXPECT_TRUE(isMember(mo->classInfo(i).name())) << mo->classInfo(i).name();
+    for (const char* none : {"TVLConnectionString", "TVLTableString", "TVLConnectionObject", "ConnectionComplete",
+                             "TVLQueryUnload", "TVLDeleteQuery", "TVLExportResultsToExcel"})
+        EXPECT_TRUE(help(none).isEmpty()) << none;
+}
+
+TEST_F(ControlHost, TheSharedConnectionIsReadByNameAndIsTheConnectionItself)
+{
+    ASSERT_EQ(entry<EntryPoint>("DllRegisterServer")(), S_OK);
+    std::unique_ptr<QWidget> control = create();
+    ASSERT_TRUE(control);
+    QMetaObject::invokeMethod(control.get(), "InitProperties");
+    const QMetaObject* mo = control->metaObject();
+    const QMetaProperty p = mo->property(mo->indexOfProperty("TVLConnectionObject"));
+    ASSERT_TRUE(p.isValid());
+    EXPECT_FALSE(p.isWritable());
+
+    const QSharedPointer<QObject> before = qSharedPointerFromVariant<QObject>(control->property("TVLConnectionObject"));
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->property("State").toInt(), 0);  // closed, never missing
+    EXPECT_EQ(control->property("TVLConnectionObject").value<QObject*>(), before.data());
+
+    const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
+    const QSharedPointer<QObject> maker = qSharedPointerFromVariant<QObject>(control->property("TVLMakeConnection"));
+    ASSERT_TRUE(maker);
+    const QString connectionString = QStringLiteral("Provider=SQLite;Data Source=") + copy.path;
+    ASSERT_TRUE(QMetaObject::invokeMethod(maker.data(), "NewQuery",
+                                          Q_ARG(QVariantMap, (QVariantMap{{"ConnectionString", connectionString},
+                                                                          {"Password", "secret"}}))));
+    ASSERT_EQ(maker->property("LastErrorNumber").toLongLong(), 0);
+
+    const QSharedPointer<QObject> connection = control->property("TVLConnectionObject").value<QSharedPointer<QObject>>();
+    ASSERT_TRUE(connection);
+    EXPECT_EQ(connection->property("State").toInt(), 1);
+    EXPECT_EQ(connection->property("Provider").toString(), QStringLiteral("SQLite"));
+    EXPECT_TRUE(connection->property("ConnectionString").toString().contains(copy.path));
+    EXPECT_FALSE(connection->property("ConnectionString").toString().contains(QStringLiteral("secret")));
+    EXPECT_EQ(connection->property("ConnectionString"), control->property("TVLActiveConnectionString"));
+    // Read-only: nothing of it can be set.
+    EXPECT_FALSE(connection->setProperty("ConnectionString", QStringLiteral("Provider=SQLite;Data Source=x")));
+    EXPECT_FALSE(connection->setProperty("State", 0));
+    EXPECT_EQ(connection->property("State").toInt(), 1);
+
+    // Not a copy: the control's disconnect shows in the object the host holds.
+    QMetaObject::invokeMethod(control.get(), "TVLDisconnectConnection");
+    EXPECT_EQ(connection->property("State").toInt(), 0);
+}
+
+TEST_F(ControlHost, ObjectsAHostKeepsStayValidAfterTheControlEnds)
+{
+    ASSERT_EQ(entry<EntryPoint>("DllRegisterServer")(), S_OK);
+    std::unique_ptr<QWidget> control = create();
+    ASSERT_TRUE(control);
+    QMetaObject::invokeMethod(control.get(), "InitProperties");
+    auto take = [](const QVariant& v) { return qSharedPointerFromVariant<QObject>(v); };
+
+    QSharedPointer<QObject> root = take(control->property("TVLTablesAndFields"));
+    QSharedPointer<QObject> tables = take(root->property("Table"));
+    const QSharedPointer<QObject> aliasTables = take(root->property("MapTableToDBTable"));
+    const QSharedPointer<QObject> calc = take(control->property("TVLCalcFieldFunctions"));
+    const QSharedPointer<QObject> functions = take(calc->property("Functions"));
+    const QSharedPointer<QObject> maker = take(control->property("TVLMakeConnection"));
+    const QSharedPointer<QObject> connection = take(control->property("TVLConnectionObject"));
+    const QList<QPointer<QObject>> watched = {root.data(),  tables.data(),    aliasTables.data(), calc.data(),
+                                              functions.data(), maker.data(), connection.data()};
+    for (const auto& w : watched) ASSERT_FALSE(w.isNull());
+    ASSERT_TRUE(QMetaObject::invokeMethod(tables.data(), "Add", Q_ARG(QString, QStringLiteral("Orders"))));
+
+    control.reset();  // the control ends: it lets go of every object it made
+
+    for (const auto& w : watched) EXPECT_FALSE(w.isNull());
+    int count = -1;
+    ASSERT_TRUE(QMetaObject::invokeMethod(tables.data(), "Count", Q_RETURN_ARG(int, count)));
+    EXPECT_EQ(count, 1);
+    ASSERT_TRUE(QMetaObject::invokeMethod(functions.data(), "Add", Q_ARG(QString, QStringLiteral("Sum"))));
+    EXPECT_EQ(functions->property("Count").toInt(), 1);
+    EXPECT_EQ(functions->property("LastErrorNumber").toLongLong(), 0);
+    ASSERT_TRUE(QMetaObject::invokeMethod(maker.data(), "NewQuery"));
+    EXPECT_EQ(maker->property("LastErrorNumber").toLongLong(), 0);
+    EXPECT_EQ(connection->property("State").toInt(), 0);
+
+    // A later control hands out the thread's new catalogs; the old root the host still drops
+    // afterwards leaves them alone.
+    std::unique_ptr<QWidget> next = create();
+    ASSERT_TRUE(next);
+    QMetaObject::invokeMethod(next.get(), "InitProperties");
+    const QSharedPointer<QObject> newRoot = take(next->property("TVLTablesAndFields"));
+    ASSERT_NE(newRoot.data(), root.data());
+    const QSharedPointer<QObject> newTables = take(newRoot->property("Table"));
+    ASSERT_NE(newTables.data(), tables.data());
+    ASSERT_TRUE(QMetaObject::invokeMethod(newTables.data(), "Add", Q_ARG(QString, QStringLiteral("Customers"))));
+    tables.reset();
+    root.reset();
+    EXPECT_TRUE(watched[0].isNull());
+    EXPECT_EQ(newRoot->property("Table").value<QObject*>(), newTables.data());
+    ASSERT_TRUE(QMetaObject::invokeMethod(newTables.data(), "Count", Q_RETURN_ARG(int, count)));
+    EXPECT_EQ(count, 1);
 }

@@ -329,6 +329,22 @@ TEST_F(MakeConnection, OpenQueryPreparesSavedQueryModeAndNewQueryThenConnectsNot
     EXPECT_TRUE(catalogNames().isEmpty());
 }
 
+TEST_F(MakeConnection, AHostPassesAltConnectionByReferenceByName)
+{
+    QString alt = QStringLiteral("Provider=SQLite;Data Source=alt.db");
+    ASSERT_TRUE(QMetaObject::invokeMethod(&maker, "OpenQuery", Q_ARG(QString, QStringLiteral("Monthly")),
+                                          Q_ARG(QString*, &alt)));
+    EXPECT_EQ(alt, QStringLiteral("Provider=SQLite;Data Source=alt.db"));  // what the call left in it
+    EXPECT_EQ(G().gConnectionString, alt);
+    EXPECT_EQ(G().gOpenQueryName, QStringLiteral("Monthly"));
+
+    // Omitted, or passed as no variable: no alternative connection.
+    resetDesignerGlobalDeclarations();
+    ASSERT_TRUE(QMetaObject::invokeMethod(&maker, "OpenQuery", Q_ARG(QString, QStringLiteral("Other"))));
+    EXPECT_TRUE(G().gConnectionString.isEmpty());
+    EXPECT_TRUE(G().gOpenQueryMode);
+}
+
 // ---- failures as the host receives them ----
 
 struct FailureCase {

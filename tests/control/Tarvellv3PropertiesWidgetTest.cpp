@@ -55,7 +55,8 @@ TEST_F(ControlProperties, EveryPropertyReadsItsDefault)
     }
     expected << QStringLiteral("TVLRunTimeControlIcon") << QStringLiteral("TVLUIFont")
              << QStringLiteral("TVLTablesAndFields") << QStringLiteral("TVLCalcFieldFunctions")
-             << QStringLiteral("TVLIsLoaded") << QStringLiteral("TVLMakeConnection");
+             << QStringLiteral("TVLIsLoaded") << QStringLiteral("TVLMakeConnection")
+             << QStringLiteral("TVLConnectionObject");
     declared.sort();
     expected.sort();
     EXPECT_EQ(declared, expected);
@@ -306,14 +307,18 @@ TEST_F(ControlProperties, ObjectPropertiesShareTheCatalogAndTheFunctionList)
     Tarvellv3 other;
     EXPECT_EQ(other.property("TVLTablesAndFields").value<QObject*>(), root1);  // one per thread
 
-    QObject* f1 = control->property("TVLCalcFieldFunctions").value<QObject*>();
-    QObject* f2 = control->property("TVLCalcFieldFunctions").value<QObject*>();
+    // A new object per read, alive while its value is held.
+    const QVariant v1 = control->property("TVLCalcFieldFunctions");
+    const QVariant v2 = control->property("TVLCalcFieldFunctions");
+    QObject* f1 = v1.value<QObject*>();
+    QObject* f2 = v2.value<QObject*>();
     ASSERT_NE(f1, nullptr);
     EXPECT_NE(f1, f2);
     EXPECT_EQ(f1->property("Functions").value<QObject*>(), f2->property("Functions").value<QObject*>());
 
-    const tvl::ConnectionPtr connection = control->TVLConnectionObject();
+    const QSharedPointer<tvl::ConnectionObject> connection = control->TVLConnectionObject();
     ASSERT_TRUE(connection);
     EXPECT_EQ(connection->State(), 0);  // closed, never missing
     EXPECT_EQ(control->TVLConnectionObject(), connection);
+    EXPECT_EQ(connection->connection(), G().gConnection());
 }

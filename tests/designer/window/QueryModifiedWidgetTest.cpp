@@ -163,7 +163,7 @@ TEST_F(QueryModifiedHost, JoinedTablesGiveTheJoinTextAndOneReportPerChange)
 TEST_F(QueryModifiedHost, AliasTablesAreShownByAliasAndReportedByDatabaseName)
 {
     set("TVLUseAliasTablesAndFields", true);
-    clsTableAndField* root = ctl->TVLTablesAndFields();
+    const QSharedPointer<clsTableAndField> root = ctl->TVLTablesAndFields();
     ASSERT_NE(root, nullptr);
     struct FieldAlias {
         const char* field;

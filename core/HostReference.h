@@ -1,0 +1,61 @@
+#pragma once
+// How the library hands an object to a host through the meta-object system: as a
+// QSharedPointer that shares ownership of it. The object stays alive, and usable, for as long as
+// the host keeps that reference (or the QVariant a property read gave it), also after the
+// control and the thread's shared state have dropped their own references.
+//
+// A host that knows nothing of the library's classes takes a strong reference from a property
+// value with Qt's qSharedPointerFromVariant<QObject>(value) or value.value<QSharedPointer<QObject>>(),
+// and a plain pointer (valid while the value lives) with value.value<QObject*>() (or the
+// object's own pointer type); these conversions are registered the first time an object of the
+// type is handed out.
+//
+// Objects owned by a std::shared_ptr (the shared state's members) are lent by a QSharedPointer
+// whose deleter holds one std::shared_ptr reference: the object ends when the last reference of
+// either kind goes.
+#include <QMetaType>
+#include <QObject>
+#include <QSharedPointer>
+#include <memory>
+#include <type_traits>
+
+namespace tvl {
+
+template <class T>
+void registerHostReferenceType()
+{
+    static_assert(std::is_base_of_v<QObject, T>);
+    static const bool registered = [] {
+        qRegisterMetaType<QSharedPointer<T>>();  // also registers the conversion to QObject*
+        if constexpr (!std::is_same_v<T, QObject>) {
+            qRegisterMetaType<QSharedPointer<QObject>>();
+            QMetaType::registerConverter<QSharedPointer<T>, QSharedPointer<QObject>>(
+                [](const QSharedPointer<T>& p) { return p.template staticCast<QObject>(); });
+            QMetaType::registerConverter<QSharedPointer<T>, T*>([](const QSharedPointer<T>& p) { return p.data(); });
+        }
+        return true;
+    }();
+    (void)registered;
+}
+
+// A host reference to an object that a std::shared_ptr owns (null for null).
+template <class T>
+QSharedPointer<T> hostReference(std::shared_ptr<T> object)
+{
+    registerHostReferenceType<T>();
+    if (!object) return {};
+    T* raw = object.get();
+    // The deleter is copied before it runs, so the reference it drops lives in a shared box.
+    auto keep = std::make_shared<std::shared_ptr<T>>(std::move(object));
+    return QSharedPointer<T>(raw, [keep](T*) { keep->reset(); });
+}
+
+// A host reference to a new object that nothing else owns.
+template <class T>
+QSharedPointer<T> hostReference(T* newObject)
+{
+    registerHostReferenceType<T>();
+    return QSharedPointer<T>(newObject);
+}
+
+}  // namespace tvl
