@@ -4,6 +4,7 @@
 #include "core/DesignerInstance.h"
 #include "designer/panel/QueryPanel.h"
 #include "designer/run/ActiveWork.h"
+#include "designer/sqlgen/CriteriaClone.h"
 #include "designer/window/DesignerBuild.h"
 #include "designer/window/DesignerClose.h"
 #include "designer/window/FieldSelectionTab.h"
@@ -77,6 +78,10 @@ void frmDesigner::connectHandlers()
 }
 
 void frmDesigner::LockWindow(bool lock) { ui::LockWindow(lock ? this : nullptr, lock); }
+
+void frmDesigner::SQLWhereCloneRS() { (void)sqlgen::SQLWhereCloneRS(); }
+void frmDesigner::SQLHavingCloneRS() { (void)sqlgen::SQLHavingCloneRS(); }
+void frmDesigner::DestroyRSClone() { (void)sqlgen::DestroyRSClone(); }
 
 void frmDesigner::runGenerator(const std::function<void(sqlgen::SqlViewState&)>& steps)
 {

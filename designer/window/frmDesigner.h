@@ -58,6 +58,11 @@ public:
 
     // Public operation: freezes (true) or releases (false) the window's redrawing.
     void LockWindow(bool lock) override;
+    // Public operations on the working copy of the criteria (designer/sqlgen/CriteriaClone.h);
+    // a failure ends one without a message.
+    Q_INVOKABLE void SQLWhereCloneRS();
+    Q_INVOKABLE void SQLHavingCloneRS();
+    Q_INVOKABLE void DestroyRSClone();
     void runGenerator(const std::function<void(sqlgen::SqlViewState&)>& steps) override;
 
     // Shows the window (modal: returns after it has been unloaded).
