@@ -14,7 +14,14 @@ QStringList toNameFilters(const QString& filter)
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << QStringLiteral("%1 (%2)").arg(parts[i].trimmed(), patterns.simplified());
+        patterns = patterns.simplified();
+        const QString description = parts[i].trimmed();
+        // A description that already ends with its patterns in parentheses ("tvl(*.tvl)") is
+        // shown as it stands; Qt reads the patterns from those parentheses.
+        if (description.endsWith(QLatin1Char('(') + patterns + QLatin1Char(')')))
+            out << description;
+        else
+            out << QStringLiteral("%1 (%2)").arg(description, patterns);
     }
     return out;
 }

@@ -66,7 +66,8 @@ private:
     std::vector<FileDialogRequest> asked_;
 };
 
-// "Text (*.txt)|*.txt|All Files|*.*" -> {"Text (*.txt) (*.txt)", "All Files (*.*)"}.
+// "Text (*.txt)|*.txt|All Files|*.*" -> {"Text (*.txt)", "All Files (*.*)"}: the patterns are
+// added in parentheses unless the description already ends with them.
 QStringList toNameFilters(const QString& filter);
 
 class CommonDialog {

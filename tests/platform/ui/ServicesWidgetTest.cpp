@@ -55,7 +55,10 @@ TEST(MessageBox, ScriptedAnswersAndRecordedPrompts)
 TEST(FileDialog, FilterFormIsConverted)
 {
     EXPECT_EQ(toNameFilters("SQL Files (*.sql)|*.sql|Text|*.txt;*.log|All Files (*.*)|*.*"),
-              (QStringList{"SQL Files (*.sql) (*.sql)", "Text (*.txt *.log)", "All Files (*.*) (*.*)"}));
+              (QStringList{"SQL Files (*.sql)", "Text (*.txt *.log)", "All Files (*.*)"}));
+    EXPECT_EQ(toNameFilters("tvl(*.tvl)|*.tvl"), QStringList{"tvl(*.tvl)"});
+    // Parentheses that name other patterns than the entry's are not taken for them.
+    EXPECT_EQ(toNameFilters("Queries (*.qry)|*.tvl"), QStringList{"Queries (*.qry) (*.tvl)"});
     EXPECT_TRUE(toNameFilters("").isEmpty());
 }
 
