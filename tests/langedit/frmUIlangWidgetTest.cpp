@@ -55,7 +55,7 @@ TEST_F(LangEdit, CancelledOpenAtTheStartGivesAnEmptyWindowThatClosesWithoutAQues
     EXPECT_EQ(asked.title, QStringLiteral("Open TVL language Dat file"));
     EXPECT_EQ(asked.folder, dir.path());
     EXPECT_EQ(asked.fileName, QString());
-    EXPECT_EQ(asked.nameFilters, QStringList{QStringLiteral("dat (*.dat) (*.dat)")});
+    EXPECT_EQ(asked.nameFilters, QStringList{QStringLiteral("dat (*.dat)")});
 
     const frmUIlang& f = *form;
     EXPECT_EQ(rs(), nullptr);
