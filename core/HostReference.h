@@ -13,13 +13,29 @@
 // Objects owned by a std::shared_ptr (the shared state's members) are lent by a QSharedPointer
 // whose deleter holds one std::shared_ptr reference: the object ends when the last reference of
 // either kind goes.
+//
+// While a host holds a reference the library must stay loaded: hostReferenceCount() counts the
+// references with a strong hold (on every thread) for the library's unload answer.
 #include <QMetaType>
 #include <QObject>
 #include <QSharedPointer>
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 namespace tvl {
+
+// Host references alive now, on every thread.
+int hostReferenceCount();
+
+// Counts one host reference for as long as it exists.
+class HostReferenceToken {
+public:
+    HostReferenceToken();
+    ~HostReferenceToken();
+    HostReferenceToken(const HostReferenceToken&) = delete;
+    HostReferenceToken& operator=(const HostReferenceToken&) = delete;
+};
 
 template <class T>
 void registerHostReferenceType()
@@ -45,17 +61,26 @@ QSharedPointer<T> hostReference(std::shared_ptr<T> object)
     registerHostReferenceType<T>();
     if (!object) return {};
     T* raw = object.get();
-    // The deleter is copied before it runs, so the reference it drops lives in a shared box.
-    auto keep = std::make_shared<std::shared_ptr<T>>(std::move(object));
-    return QSharedPointer<T>(raw, [keep](T*) { keep->reset(); });
+    // The deleter is copied before it runs, so what it drops lives in a shared box; it drops
+    // the object and the count when the last strong reference goes.
+    struct Held {
+        std::shared_ptr<T> object;
+        std::optional<HostReferenceToken> counted;
+    };
+    auto held = std::make_shared<Held>();
+    held->object = std::move(object);
+    held->counted.emplace();
+    return QSharedPointer<T>(raw, [held](T*) {
+        held->object.reset();
+        held->counted.reset();
+    });
 }
 
 // A host reference to a new object that nothing else owns.
 template <class T>
 QSharedPointer<T> hostReference(T* newObject)
 {
-    registerHostReferenceType<T>();
-    return QSharedPointer<T>(newObject);
+    return hostReference(std::shared_ptr<T>(newObject));
 }
 
 }  // namespace tvl

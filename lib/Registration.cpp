@@ -1,5 +1,6 @@
 // The library's C entry points: registration in the per-user registry file, the class object,
 // and whether the library may be unloaded.
+#include "core/HostReference.h"
 #include "platform/component/ComponentIds.h"
 #include "platform/component/ComponentResults.h"
 #include "platform/component/ControlFactoryInterface.h"
@@ -78,5 +79,6 @@ HResult DllGetClassObject(const char* classId, const char* interfaceId, void** o
 // S_OK when no control or object of this library is alive, S_FALSE otherwise.
 HResult DllCanUnloadNow()
 {
-    return liveObjectCount() == 0 ? S_OK : S_FALSE;
+    // Objects a host still holds keep the library loaded as well as live controls do.
+    return liveObjectCount() == 0 && tvl::hostReferenceCount() == 0 ? S_OK : S_FALSE;
 }

@@ -2,7 +2,8 @@
 
 #include "core/DesignerGlobalDeclarations.h"
 
-#include <functional>
+#include <utility>
+#include <vector>
 
 namespace tvl::sqlgen {
 
@@ -16,8 +17,11 @@ Result<bool> hasRows(const Recordset& rs)
     return count > 0;
 }
 
-// One new row of the copy per row of the source; fill writes the cells of the new row.
-Status cloneRows(Recordset& source, Recordset& copy, const std::function<Status()>& fill)
+// Which cell of the source fills which cell of the copy: {copy column, source column}.
+using CellMap = std::vector<std::pair<int, int>>;
+
+// One new row of the copy per row of the source, its cells filled by the map.
+Status cloneRows(Recordset& source, Recordset& copy, const CellMap& cells)
 {
     Result<bool> rows = hasRows(source);
     if (!rows) return rows.status();
@@ -25,7 +29,12 @@ Status cloneRows(Recordset& source, Recordset& copy, const std::function<Status(
         if (Status s = source.MoveFirst(); s.failed()) return s;
     while (!source.EOF()) {
         if (Status s = copy.AddNew(); s.failed()) return s;
-        Status s = fill();
+        Status s;
+        for (const auto& [to, from] : cells) {
+            Result<QVariant> value = source.TryValue(from);
+            s = value ? copy.SetValue(to, value.value()) : value.status();
+            if (s.failed()) break;
+        }
         if (s.isOk()) s = copy.Update();
         if (s.failed()) {
             (void)copy.CancelUpdate();
@@ -44,32 +53,19 @@ Status SQLWhereCloneRS()
 {
     Recordset& where = *G().rsWhere();
     Recordset& copy = *G().rsCriteriaClone();
-    return cloneRows(where, copy, [&]() -> Status {
-        for (int j = 0; j < where.FieldCount(); ++j) {
-            const QString& name = where.FieldAt(j).name;
-            for (int i = 0; i < copy.FieldCount(); ++i) {
-                if (copy.FieldAt(i).name != name) continue;  // exact, with regard to case
-                Result<QVariant> value = where.TryValue(j);
-                if (!value) return value.status();
-                if (Status s = copy.SetValue(i, value.value()); s.failed()) return s;
-            }
-        }
-        return Status();
-    });
+    CellMap cells;
+    for (int j = 0; j < where.FieldCount(); ++j)
+        for (int i = 0; i < copy.FieldCount(); ++i)
+            if (copy.FieldAt(i).name == where.FieldAt(j).name) cells.emplace_back(i, j);  // exact, with regard to case
+    return cloneRows(where, copy, cells);
 }
 
 Status SQLHavingCloneRS()
 {
-    Recordset& having = *G().rsHaving();
     Recordset& copy = *G().rsCriteriaClone();
-    return cloneRows(having, copy, [&]() -> Status {
-        for (int i = 0; i < copy.FieldCount(); ++i) {
-            Result<QVariant> value = having.TryValue(i);
-            if (!value) return value.status();
-            if (Status s = copy.SetValue(i, value.value()); s.failed()) return s;
-        }
-        return Status();
-    });
+    CellMap cells;
+    for (int i = 0; i < copy.FieldCount(); ++i) cells.emplace_back(i, i);
+    return cloneRows(*G().rsHaving(), copy, cells);
 }
 
 Status DestroyRSClone()

@@ -337,3 +337,23 @@ TEST_F(ControlHost, ObjectsAHostKeepsStayValidAfterTheControlEnds)
     ASSERT_TRUE(QMetaObject::invokeMethod(newTables.data(), "Count", Q_RETURN_ARG(int, count)));
     EXPECT_EQ(count, 1);
 }
+
+TEST_F(ControlHost, TheLibraryStaysLoadedWhileAHostHoldsOneOfItsObjects)
+{
+    ASSERT_EQ(entry<EntryPoint>("DllRegisterServer")(), S_OK);
+    auto canUnload = entry<EntryPoint>("DllCanUnloadNow");
+    ASSERT_NE(canUnload, nullptr);
+    std::unique_ptr<QWidget> control = create();
+    ASSERT_TRUE(control);
+    QSharedPointer<QObject> functions =
+        qSharedPointerFromVariant<QObject>(control->property("TVLCalcFieldFunctions"));
+    QSharedPointer<QObject> connection = qSharedPointerFromVariant<QObject>(control->property("TVLConnectionObject"));
+    ASSERT_TRUE(functions);
+    ASSERT_TRUE(connection);
+    control.reset();
+    EXPECT_EQ(canUnload(), S_FALSE);
+    functions.reset();
+    EXPECT_EQ(canUnload(), S_FALSE);
+    connection.reset();
+    EXPECT_EQ(canUnload(), S_OK);
+}
