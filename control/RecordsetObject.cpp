@@ -1,5 +1,7 @@
 #include "control/RecordsetObject.h"
 
+#include "platform/runtime/Errors.h"
+
 namespace tvl {
 
 RecordsetObject::RecordsetObject(RecordsetPtr rs, QObject* parent)
@@ -29,7 +31,7 @@ int RecordsetObject::FieldCount() const { return rs_->FieldCount(); }
 QString RecordsetObject::FieldName(int index) const
 {
     if (index < 0 || index >= rs_->FieldCount()) {
-        record(Status(9, QStringLiteral("FieldName"), QStringLiteral("Subscript out of range")));
+        record(errors::subscriptOutOfRange(QStringLiteral("FieldName")));
         return QString();
     }
     record(Status());

@@ -4,6 +4,7 @@
 #include "core/DesignerInstance.h"
 #include "core/SharedConnection.h"
 #include "core/clsTable.h"
+#include "platform/data/DataErrors.h"
 
 namespace tvl {
 
@@ -185,8 +186,7 @@ Status clsMakeConnection::FillTablesFromSchema(qint32 TableTypes, bool RemoveSys
     RecordsetPtr rs = g.rsTablesSchema();
     if (Status s = rs->MoveFirst(); s.failed()) return s;
     if (rs->EOF())
-        return Status(data_errors::kNoCurrentRecord, QStringLiteral("Recordset.MoveFirst"),
-                      QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+        return errors::noCurrentRecordAt(QStringLiteral("Recordset.MoveFirst"));
     const std::shared_ptr<clsTable> tables = g.gTables();
     for (; !rs->EOF(); (void)rs->MoveNext()) {  // a step from a current record cannot fail
         bool byNameOnly = false;

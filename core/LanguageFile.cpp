@@ -1,6 +1,7 @@
 #include "core/LanguageFile.h"
 
 #include "core/DesignerGlobalDeclarations.h"
+#include "platform/data/DataErrors.h"
 #include "platform/data/Recordset.h"
 
 #include <QCoreApplication>
@@ -60,14 +61,14 @@ Result<std::vector<LanguageRow>> ReadLanguageFile(const QString& path)
     if (Status s = rs->OpenFile(path); s.failed()) return s;
     if (rs->FieldCount() < int(kLanguageFileColumns.size())) {
         (void)rs->Close();
-        return Status(data_errors::kItemNotFound, kSource,
-                      QStringLiteral("%1 is not a language file: it lacks the language columns").arg(path));
+        return errors::notInCollection(kSource,
+                                       QStringLiteral("%1 is not a language file: it lacks the language columns").arg(path));
     }
     for (int c = 0; c < int(kLanguageFileColumns.size()); ++c) {
         if (!SameKey(rs->FieldAt(c).name, QString::fromLatin1(kLanguageFileColumns[size_t(c)]))) {
             (void)rs->Close();
-            return Status(data_errors::kItemNotFound, kSource,
-                          QStringLiteral("%1 is not a language file: column %2 is not %3")
+            return errors::notInCollection(kSource,
+                                           QStringLiteral("%1 is not a language file: column %2 is not %3")
                               .arg(path)
                               .arg(c)
                               .arg(QString::fromLatin1(kLanguageFileColumns[size_t(c)])));

@@ -1,7 +1,7 @@
 #include "langedit/LanguageDocument.h"
 
 #include "platform/data/DataTypes.h"
-#include "platform/data/RecordsetErrors.h"
+#include "platform/data/DataErrors.h"
 
 namespace tvl::langedit {
 
@@ -19,7 +19,7 @@ Status LanguageDocument::Open(const QString& path)
 
 Status LanguageDocument::Save()
 {
-    if (!IsOpen()) return recordset_errors::notAllowedClosed("Save");
+    if (!IsOpen()) return errors::notAllowedClosed("Save");
     // Every row of the file is written, not only those of the current view.
     (void)rsUILanguage->SetFilter(QString());
     if (Status s = rsUILanguage->Save(mDatFile); s.failed()) return s;

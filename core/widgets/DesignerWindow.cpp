@@ -1,6 +1,7 @@
 #include "core/widgets/DesignerWindow.h"
 
 #include "core/DesignerInstance.h"
+#include "platform/runtime/Errors.h"
 
 #include <QWidget>
 
@@ -14,7 +15,7 @@ QWidget* DesignerWindow()
 
 Status NoDesignerWindow(const QString& source)
 {
-    return Status(424, source, QStringLiteral("Object required: the designer window is not open"));
+    return errors::objectRequired(source, QStringLiteral("Object required: the designer window is not open"));
 }
 
 }  // namespace tvl

@@ -1,6 +1,7 @@
 #include "designer/join/JoinModel.h"
 
 #include "platform/data/RecordsetRows.h"
+#include "platform/runtime/Errors.h"
 
 #include <functional>
 
@@ -97,7 +98,7 @@ QStringList PartnerTables(DesignerGlobalDeclarations& g, const QString& fromTabl
 Status AddJoinRow(DesignerGlobalDeclarations& g, const JoinPick& pick)
 {
     const RecordsetPtr rs = g.rsJoins();
-    if (!rs) return Status(91, QStringLiteral("AddNew"), QStringLiteral("Object variable not set"));
+    if (!rs) return errors::objectNotSet(QStringLiteral("AddNew"));
     NewJoinCondition c;
     c.fromTable = pick.fromTable;
     c.toTable = pick.toTable;

@@ -1,6 +1,6 @@
 #include "designer/sqlgen/SqlModel.h"
 
-#include "platform/data/DataTypes.h"
+#include "platform/data/DataErrors.h"
 
 namespace tvl::sqlgen {
 
@@ -8,8 +8,8 @@ namespace {
 
 Status missingColumn(const QString& name)
 {
-    return {3265, QStringLiteral("Fields"),
-            QStringLiteral("Item cannot be found in the collection: %1").arg(name)};
+    return errors::notInCollection(QStringLiteral("Fields"),
+                                   QStringLiteral("Item cannot be found in the collection: %1").arg(name));
 }
 
 // A clone positioned on the first row, or nullptr when there is nothing to read.

@@ -32,10 +32,6 @@ namespace {
 
 const QString kForm = QStringLiteral("frmDesigner");
 
-// The load ended itself by unloading the window (a saved query that could not be opened).
-Status unloadedDuringLoad() { return Status(0, QStringLiteral("Form_Load"), QStringLiteral("unloaded")); }
-bool isUnloadedDuringLoad(const Status& s) { return s.failed() && s.number() == 0 && s.description() == QLatin1String("unloaded"); }
-
 void toolTipFromStringTable(QWidget* control, int id)
 {
     const QString tip = LoadResString(id);
@@ -47,7 +43,7 @@ void toolTipFromStringTable(QWidget* control, int id)
 void frmDesigner::Form_Load()
 {
     const Status s = loadSteps();
-    if (s.failed() && !isUnloadedDuringLoad(s)) loadErrorTail(s);
+    if (s.failed()) loadErrorTail(s);
 }
 
 void frmDesigner::loadErrorTail(const Status& error)
@@ -130,7 +126,7 @@ Status frmDesigner::loadSteps()
         g.gConnectionString = altConnection;
         if (g.gQueryPath.isEmpty()) {
             Unload();
-            return unloadedDuringLoad();
+            return {};  // the load ended itself: no saved query was opened, nothing failed
         }
         joinTab_->BuildJoinChain();
         form_.mTablesChanged = g.gAllowTableSelection;

@@ -12,6 +12,7 @@
 #include <QSaveFile>
 
 #include "platform/component/PropertyValue.h"
+#include "platform/runtime/Errors.h"
 
 namespace tvl::component {
 
@@ -120,7 +121,7 @@ Status FilePropertyBag::WriteProperty(const QString& name, const QVariant& value
 {
     // Every value is kept, defaults included, so a saved file shows the whole configuration.
     if (name.isEmpty())
-        return Status(5, kSource, QStringLiteral("A property needs a name."));
+        return errors::invalidCall(kSource, QStringLiteral("A property needs a name."));
     const int i = indexOf(name);
     if (i < 0)
         entries_.append(Entry{name, value});
@@ -158,10 +159,10 @@ Status FilePropertyBag::Save(const QString& path) const
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return Status(75, kSource, QStringLiteral("%1: cannot write: %2").arg(path, file.errorString()));
+        return errors::pathFileAccess(kSource, QStringLiteral("%1: cannot write: %2").arg(path, file.errorString()));
     file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
     if (!file.commit())
-        return Status(75, kSource, QStringLiteral("%1: cannot write: %2").arg(path, file.errorString()));
+        return errors::pathFileAccess(kSource, QStringLiteral("%1: cannot write: %2").arg(path, file.errorString()));
     return {};
 }
 
@@ -169,17 +170,17 @@ Status FilePropertyBag::Load(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Status(53, kSource, QStringLiteral("%1: cannot open: %2").arg(path, file.errorString()));
+        return errors::fileNotFound(kSource, QStringLiteral("%1: cannot open: %2").arg(path, file.errorString()));
     if (file.size() > kMaxFileSize)
-        return Status(31037, kSource, QStringLiteral("%1: too large for a property bag").arg(path));
+        return errors::loadingFromFile(kSource, QStringLiteral("%1: too large for a property bag").arg(path));
     QJsonParseError parseError{};
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
     const QJsonObject root = doc.object();
     if (parseError.error != QJsonParseError::NoError || !doc.isObject()
         || root.value(QLatin1String("format")).toString() != kFormat)
-        return Status(31037, kSource, QStringLiteral("%1: not a property bag file").arg(path));
+        return errors::loadingFromFile(kSource, QStringLiteral("%1: not a property bag file").arg(path));
     if (root.value(QLatin1String("version")).toInt() != kVersion)
-        return Status(31037, kSource, QStringLiteral("%1: unsupported property bag version").arg(path));
+        return errors::loadingFromFile(kSource, QStringLiteral("%1: unsupported property bag version").arg(path));
 
     QList<Entry> loaded;
     const QJsonArray properties = root.value(QLatin1String("properties")).toArray();

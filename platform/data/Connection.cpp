@@ -1,5 +1,6 @@
 #include "Connection.h"
 
+#include "DataErrors.h"
 #include "Provider.h"
 #include "odbc/OdbcProvider.h"
 #include "sqlite/SqliteProvider.h"
@@ -126,12 +127,9 @@ Status Connection::Close()
 Status Connection::checkUsable(const char* operation) const
 {
     if (!provider_)
-        return Status(data_errors::kConnectionInvalid, QStringLiteral("Connection.%1").arg(QLatin1String(operation)),
-                      QStringLiteral("The connection cannot be used to perform this operation. It is either closed "
-                                     "or invalid in this context."));
+        return errors::connectionInvalid(QStringLiteral("Connection.%1").arg(QLatin1String(operation)));
     if (provider_->busy())
-        return Status(kStillExecuting, QStringLiteral("Connection.%1").arg(QLatin1String(operation)),
-                      QStringLiteral("Operation cannot be performed while executing asynchronously."));
+        return errors::stillExecutingAt(QStringLiteral("Connection.%1").arg(QLatin1String(operation)));
     return {};
 }
 
@@ -171,15 +169,15 @@ Status Connection::OpenRecordset(Recordset& target, const QString& sql, int, int
     if (Status st = checkUsable("Open"); st.failed())
         return st;
     if (target.State() != adStateClosed)
-        return Status(data_errors::kNotAllowedOpen, QStringLiteral("Recordset.Open"),
-                      QStringLiteral("Operation is not allowed when the object is open."));
+        return errors::notAllowedOpen("Open");
     const StatementSettings settings{commandTimeout_, target.MaxRecords() > 0 ? target.MaxRecords() : 0};
     target.SetActiveConnection(shared_from_this());
     if (options != adOptionUnspecified && (options & adAsyncExecute)) {
         RecordsetPtr shared = target.weak_from_this().lock();
         if (!shared)
-            return Status(data_errors::kNotSupported, QStringLiteral("Recordset.Open"),
-                          QStringLiteral("Asynchronous execution needs a shared recordset; open it synchronously."));
+            return errors::notSupported(QStringLiteral("Recordset.Open"),
+                                        QStringLiteral("Asynchronous execution needs a shared recordset; open it "
+                                                       "synchronously."));
         return provider_->startAsync(shared, sql, settings);
     }
     return provider_->fill(target, sql, settings);

@@ -1,14 +1,14 @@
 #include "ConnectionString.h"
 
-#include "DataTypes.h"
+#include "DataErrors.h"
 
 namespace tvl {
 namespace {
 
 Status malformed(const QString& why)
 {
-    return Status(data_errors::kArgumentsWrongType, QStringLiteral("Connection"),
-                  QStringLiteral("The connection string is malformed: %1.").arg(why));
+    return errors::argumentsWrongType(QStringLiteral("Connection"),
+                                      QStringLiteral("The connection string is malformed: %1.").arg(why));
 }
 
 bool needsBraces(const QString& v)

@@ -142,4 +142,13 @@ inline constexpr long kCannotWriteFile = 3004;       // writing the file failed;
 inline constexpr long kDataTooLong = -2147217887;     // multiple-step operation generated errors (value too long)
 }  // namespace data_errors
 
+// Error numbers of connections and providers.
+namespace provider_errors {
+inline constexpr long kProviderNotFound = 3706;      // provider cannot be found or is not supported
+inline constexpr long kStillExecuting = 3711;        // operation not allowed while executing asynchronously
+inline constexpr long kErrorsInCommand = -2147217900;  // the command text was refused
+inline constexpr long kTimeoutExpired = -2147217871;   // the command timed out
+inline constexpr long kCancelled = -2147217842;        // the operation was cancelled
+}  // namespace provider_errors
+
 }  // namespace tvl

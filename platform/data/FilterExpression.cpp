@@ -1,6 +1,6 @@
 #include "FilterExpression.h"
 
-#include "RecordsetErrors.h"
+#include "DataErrors.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -12,7 +12,7 @@
 
 namespace tvl::detail {
 
-using namespace recordset_errors;
+using namespace errors;
 
 namespace {
 

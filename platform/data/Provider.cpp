@@ -1,5 +1,7 @@
 #include "Provider.h"
 
+#include "DataErrors.h"
+
 #include <chrono>
 
 namespace tvl {
@@ -57,7 +59,7 @@ Status Provider::fill(Recordset& target, const QString& sql, const StatementSett
 Status Provider::startAsync(const RecordsetPtr& target, const QString& sql, const StatementSettings& settings)
 {
     if (busy_.load())
-        return Status(kStillExecuting, name(), QStringLiteral("The connection is executing another statement asynchronously."));
+        return errors::connectionBusy(name());
     cancelRequested_.store(false);
     Result<std::unique_ptr<PendingQuery>> prepared = prepareQuery(*target, sql, settings);
     if (!prepared)

@@ -103,12 +103,7 @@ private:
     std::shared_ptr<Job> job_;
 };
 
-namespace provider_errors {
-inline constexpr long kProviderNotFound = 3706;      // provider cannot be found or is not supported
-inline constexpr long kStillExecuting = 3711;        // operation not allowed while executing asynchronously
-inline constexpr long kErrorsInCommand = -2147217900;  // the command text was refused
-inline constexpr long kTimeoutExpired = -2147217871;   // the command timed out
-inline constexpr long kCancelled = -2147217842;        // the operation was cancelled
+namespace provider_errors {  // the error numbers are in DataTypes.h
 inline constexpr long kDefaultCommandTimeout = 30;     // seconds, for CommandTimeout 0
 inline constexpr long kDefaultConnectionTimeout = 15;  // seconds, for ConnectionTimeout 0
 }  // namespace provider_errors

@@ -1,7 +1,7 @@
 #include "Recordset.h"
 
 #include "FilterExpression.h"
-#include "RecordsetErrors.h"
+#include "DataErrors.h"
 #include "RecordsetStore.h"
 
 #include <algorithm>
@@ -11,7 +11,7 @@
 namespace tvl {
 
 using namespace detail;
-using namespace recordset_errors;
+using namespace errors;
 
 // A recordset's own window on the shared rows: which rows it shows in which order, where its
 // cursor is, and the edit it has not committed yet.
@@ -80,8 +80,9 @@ Status Recordset::Open()
 {
     if (state_.load() != adStateClosed) return notAllowedOpen("Open");
     if (store_->fieldCount() == 0)
-        return {data_errors::kArgumentsWrongType, QStringLiteral("Recordset.Open"),
-                QStringLiteral("The recordset has no fields; append fields before opening it without a source.")};
+        return argumentsWrongType(QStringLiteral("Recordset.Open"),
+                                  QStringLiteral("The recordset has no fields; append fields before opening it without "
+                                                 "a source."));
     cursorType_ = adOpenStatic;
     lockType_ = adLockBatchOptimistic;
     cursorLocation_ = adUseClient;
@@ -770,9 +771,9 @@ Status Recordset::RowWriter::endRow()
     if (failedColumn_ >= 0) {  // the prepared row is reused by the next one
         const int column = failedColumn_;
         failedColumn_ = -1;
-        return {data_errors::kWrongType, QStringLiteral("Recordset"),
-                QStringLiteral("A value of field \"%1\" cannot be converted to the field's type; the row was not added.")
-                    .arg(store_->field(column).name)};
+        return wrongType(QStringLiteral("Recordset"),
+                         QStringLiteral("A value of field \"%1\" cannot be converted to the field's type; the row was "
+                                        "not added.").arg(store_->field(column).name));
     }
     store_->commitRow();
     return {};

@@ -1,7 +1,7 @@
 #include "RecordsetFile.h"
 
 #include "Recordset.h"
-#include "RecordsetErrors.h"
+#include "DataErrors.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -139,12 +139,6 @@ void appendCell(std::string& out, const RecordsetStore& store, int c, qint64 r)
     }
 }
 
-Status writeFailed(const QString& path, const QString& why)
-{
-    return {data_errors::kCannotWriteFile, QStringLiteral("Recordset.Save"),
-            QStringLiteral("Write to file \"%1\" failed: %2. The previous file, if any, is unchanged.").arg(path, why)};
-}
-
 // ---------------------------------------------------------------- reading
 
 // A strict JSON reader over the whole document, filling the store as it goes.
@@ -166,8 +160,7 @@ private:
     bool fail(const QString& what)
     {
         if (!error_.failed())
-            error_ = Status(data_errors::kNotRecordsetFile, QStringLiteral("Recordset.Open"),
-                            QStringLiteral("\"%1\" is not a recordset file of this program (%2).").arg(origin_, what));
+            error_ = errors::notRecordsetFile(origin_, what);
         return false;
     }
     bool failAt(const QString& what) { return fail(QStringLiteral("%1 at byte %2").arg(what).arg(p_ - begin_)); }
@@ -643,11 +636,11 @@ bool writeDocument(const RecordsetStore& store, QFileDevice& file)
 Status writeRecordsetFile(const RecordsetStore& store, const QString& path)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return writeFailed(path, file.errorString());
+    if (!file.open(QIODevice::WriteOnly)) return errors::cannotWriteFile(path, file.errorString());
     if (!writeDocument(store, file) || !file.commit()) {
         const QString why = file.errorString();
         file.cancelWriting();
-        return writeFailed(path, why);
+        return errors::cannotWriteFile(path, why);
     }
     return {};
 }
@@ -655,13 +648,13 @@ Status writeRecordsetFile(const RecordsetStore& store, const QString& path)
 Status writeWorkingRecordsetFile(const RecordsetStore& store, const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return writeFailed(path, file.errorString());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return errors::cannotWriteFile(path, file.errorString());
     const bool written = writeDocument(store, file);
     file.close();
     if (!written || file.error() != QFileDevice::NoError) {
         const QString why = file.errorString();
         file.remove();
-        return writeFailed(path, why);
+        return errors::cannotWriteFile(path, why);
     }
     return {};
 }
@@ -675,9 +668,8 @@ Result<std::shared_ptr<RecordsetStore>> readRecordsetFile(const QString& path)
 {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return Status(data_errors::kCannotOpenFile, QStringLiteral("Recordset.Open"),
-                      QStringLiteral("File \"%1\" could not be opened: %2.")
-                          .arg(path, QFileInfo::exists(path) ? file.errorString() : QStringLiteral("it does not exist")));
+        return errors::cannotOpenFile(path, QFileInfo::exists(path) ? file.errorString()
+                                                                    : QStringLiteral("it does not exist"));
     const qint64 size = file.size();
     if (size == 0) return parseRecordsetFile("", 0, path);
     if (const uchar* mapped = file.map(0, size))
@@ -702,7 +694,7 @@ Status Recordset::SaveWorkingFile(const QString& path) const
 
 Status Recordset::OpenFile(const QString& path, int cursorType, int lockType)
 {
-    if (state_.load() != adStateClosed) return recordset_errors::notAllowedOpen("Open");
+    if (state_.load() != adStateClosed) return errors::notAllowedOpen("Open");
     Result<std::shared_ptr<RecordsetStore>> read = detail::readRecordsetFile(path);
     if (!read) return read.status();
     store_ = read.value();

@@ -1,5 +1,7 @@
 #include "platform/data/RecordsetRows.h"
 
+#include "platform/data/DataErrors.h"
+
 namespace tvl::rows {
 
 Result<RecordsetPtr> makeList(const std::vector<Column>& columns)
@@ -61,8 +63,7 @@ QList<QVariant> column(Recordset& rs, int index)
 Result<QVariant> valueAt(Recordset& rs, long row, int index)
 {
     if (row < 0 || row >= rowCount(rs))
-        return Status(3021, QStringLiteral("Recordset"),
-                      QStringLiteral("Either BOF or EOF is True, or the current record has been deleted"));
+        return errors::noCurrentRecordAt(QStringLiteral("Recordset"));
     Status s = rs.SetAbsolutePosition(row + 1);
     if (!s) return s;
     Result<QVariant> v = rs.TryValue(index);

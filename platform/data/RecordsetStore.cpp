@@ -1,5 +1,7 @@
 #include "RecordsetStore.h"
 
+#include "DataErrors.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <algorithm>
@@ -19,9 +21,9 @@ constexpr double kDayNumberOfEpoch = 25569.0;     // 1970-01-01 counted from 189
 
 Status wrongType(const FieldInfo& field, const QVariant& value)
 {
-    return {data_errors::kWrongType, QStringLiteral("Field"),
-            QStringLiteral("The value \"%1\" cannot be converted to the type of field \"%2\".")
-                .arg(value.toString(), field.name)};
+    return errors::wrongType(QStringLiteral("Field"),
+                             QStringLiteral("The value \"%1\" cannot be converted to the type of field \"%2\".")
+                                 .arg(value.toString(), field.name));
 }
 
 bool isIntegerMeta(int id)
@@ -392,8 +394,7 @@ Status RecordsetStore::appendField(const FieldInfo& field)
 {
     const QString key = field.name.toCaseFolded();
     if (byName_.contains(key))
-        return {data_errors::kAlreadyInCollection, QStringLiteral("Fields.Append"),
-                QStringLiteral("Object is already in collection. Cannot append: \"%1\".").arg(field.name)};
+        return errors::alreadyInCollection(field.name);
     byName_.insert(key, int(fields_.size()));
     fields_.push_back(field);
     Column col;

@@ -1,14 +1,15 @@
 #include "Schema.h"
 
-#include "DataTypes.h"
+#include "DataErrors.h"
 
 namespace tvl::schema {
 
 Result<Restrictions> Restrictions::from(const QVariantList& list)
 {
     if (list.size() > 4)
-        return Status(data_errors::kArgumentsWrongType, QStringLiteral("Connection.OpenSchema"),
-                      QStringLiteral("A schema rowset takes at most 4 restrictions; %1 were given.").arg(list.size()));
+        return errors::argumentsWrongType(QStringLiteral("Connection.OpenSchema"),
+                                          QStringLiteral("A schema rowset takes at most 4 restrictions; %1 were given.")
+                                              .arg(list.size()));
     Restrictions r;
     QVariant* targets[] = {&r.catalog, &r.schema, &r.table, &r.fourth};
     for (qsizetype i = 0; i < list.size(); ++i)

@@ -7,7 +7,7 @@
 //  - Add under a key already present fails (457) and changes nothing;
 //  - Item/Remove of an absent position fail with 9, of an absent key with 5;
 //  - iteration follows the collection order.
-#include "Error.h"
+#include "Errors.h"
 
 #include <QHash>
 #include <QString>
@@ -20,12 +20,12 @@
 namespace tvl {
 
 namespace collection_errors {
-inline constexpr long kInvalidArgument = 5;     // absent key, bad before/after
-inline constexpr long kSubscriptOutOfRange = 9; // absent position
-inline constexpr long kDuplicateKey = 457;      // key already associated with an element
-inline Status invalidArgument() { return {kInvalidArgument, QStringLiteral("Collection"), QStringLiteral("Invalid procedure call or argument")}; }
-inline Status outOfRange() { return {kSubscriptOutOfRange, QStringLiteral("Collection"), QStringLiteral("Subscript out of range")}; }
-inline Status duplicateKey() { return {kDuplicateKey, QStringLiteral("Collection"), QStringLiteral("This key is already associated with an element of this collection")}; }
+inline Status invalidArgument()  // absent key, bad before/after
+{
+    return errors::invalidCall(QStringLiteral("Collection"), QStringLiteral("Invalid procedure call or argument"));
+}
+inline Status outOfRange() { return errors::subscriptOutOfRange(QStringLiteral("Collection")); }  // absent position
+inline Status duplicateKey() { return errors::duplicateKey(QStringLiteral("Collection")); }
 }  // namespace collection_errors
 
 // Where Add puts a new item relative to an existing one: by position or by key.

@@ -1,5 +1,6 @@
 #include "platform/ui/ComboBox.h"
 
+#include "platform/runtime/Errors.h"
 #include "platform/ui/SortedInsert.h"
 
 #include <QLineEdit>
@@ -7,8 +8,6 @@
 namespace tvl::ui {
 
 namespace {
-constexpr long kInvalidPropertyValue = 380;
-constexpr long kPropertyReadOnly = 383;
 struct Quiet {
     int& n;
     explicit Quiet(int& c) : n(c) { ++n; }
@@ -80,8 +79,7 @@ void ComboBox::AddItems(const QStringList& texts)
 Status ComboBox::RemoveItem(int index)
 {
     if (index < 0 || index >= count())
-        return Status(kInvalidPropertyValue, QStringLiteral("RemoveItem"),
-                      QStringLiteral("Invalid property value: index %1").arg(index));
+        return errors::invalidIndex(QStringLiteral("RemoveItem"), index);
     Quiet q(quiet_);
     removeItem(index);
     return {};
@@ -109,8 +107,7 @@ void ComboBox::setItemData(int index, long data)
 Status ComboBox::setListIndex(int index)
 {
     if (index < -1 || index >= count())
-        return Status(kInvalidPropertyValue, QStringLiteral("ListIndex"),
-                      QStringLiteral("Invalid property value: index %1").arg(index));
+        return errors::invalidIndex(QStringLiteral("ListIndex"), index);
     if (index == currentIndex())
         return {};
     {
@@ -126,8 +123,7 @@ Status ComboBox::setText(const QString& text)
     if (Locked()) {
         const int i = findText(text, Qt::MatchFixedString);  // without regard to case
         if (i < 0 && !text.isEmpty())
-            return Status(kPropertyReadOnly, QStringLiteral("Text"),
-                          QStringLiteral("'Text' property is read-only"));
+            return errors::propertyReadOnly(QStringLiteral("Text"));
         return setListIndex(i);
     }
     if (text == currentText())

@@ -1,5 +1,6 @@
 #include "platform/ui/DataGrid.h"
 
+#include "platform/runtime/Errors.h"
 #include "platform/ui/CellButtonDelegate.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/Twips.h"
@@ -123,9 +124,10 @@ QTableView* DataGrid::addSplit()
 Status DataGrid::removeSplit(int i)
 {
     if (i < 0 || i >= Splits())
-        return Status(380, QStringLiteral("Splits.Remove"), QStringLiteral("Invalid split index %1").arg(i));
+        return errors::invalidPropertyValue(QStringLiteral("Splits.Remove"), QStringLiteral("Invalid split index %1").arg(i));
     if (Splits() == 1)
-        return Status(380, QStringLiteral("Splits.Remove"), QStringLiteral("A grid keeps at least one split"));
+        return errors::invalidPropertyValue(QStringLiteral("Splits.Remove"),
+                                            QStringLiteral("A grid keeps at least one split"));
     QTableView* pane = panes_[size_t(i)];
     panes_.erase(panes_.begin() + i);
     delete pane;

@@ -1,5 +1,6 @@
 #include "platform/ui/DesktopOpener.h"
 
+#include "platform/runtime/Errors.h"
 #include "platform/ui/Services.h"
 
 #include <QDesktopServices>
@@ -7,16 +8,11 @@
 
 namespace tvl::ui {
 
-namespace {
-constexpr long kFileNotFound = 53;
-constexpr long kInvalidCall = 5;
-}
-
 Result<QUrl> checkedOpenTarget(const QString& target)
 {
     const QString t = target.trimmed();
     if (t.isEmpty())
-        return Status(kInvalidCall, QStringLiteral("Open"), QStringLiteral("Nothing to open"));
+        return errors::invalidCall(QStringLiteral("Open"), QStringLiteral("Nothing to open"));
     const QUrl url(t, QUrl::TolerantMode);
     const QString scheme = url.scheme().toLower();
     // A one-letter scheme is a drive letter, not a scheme; a path has none.
@@ -26,22 +22,22 @@ Result<QUrl> checkedOpenTarget(const QString& target)
         if (scheme == QLatin1String("file")) {
             if (QFileInfo(url.toLocalFile()).isFile())
                 return url;
-            return Status(kFileNotFound, QStringLiteral("Open"), QStringLiteral("File not found: %1").arg(t));
+            return errors::fileNotFound(QStringLiteral("Open"), QStringLiteral("File not found: %1").arg(t));
         }
-        return Status(kInvalidCall, QStringLiteral("Open"),
-                      QStringLiteral("Only files and http or https addresses can be opened: %1").arg(t));
+        return errors::invalidCall(QStringLiteral("Open"),
+                                   QStringLiteral("Only files and http or https addresses can be opened: %1").arg(t));
     }
     const QFileInfo file(t);
     if (!file.isFile())
-        return Status(kFileNotFound, QStringLiteral("Open"), QStringLiteral("File not found: %1").arg(t));
+        return errors::fileNotFound(QStringLiteral("Open"), QStringLiteral("File not found: %1").arg(t));
     return QUrl::fromLocalFile(file.absoluteFilePath());
 }
 
 Status RealDesktopOpener::openUrl(const QUrl& target)
 {
     if (!QDesktopServices::openUrl(target))
-        return Status(kInvalidCall, QStringLiteral("Open"),
-                      QStringLiteral("No program could open %1").arg(target.toDisplayString()));
+        return errors::invalidCall(QStringLiteral("Open"),
+                                   QStringLiteral("No program could open %1").arg(target.toDisplayString()));
     return {};
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/HelpViewer.h"
 
+#include "platform/runtime/Errors.h"
 #include "platform/ui/DesktopOpener.h"
 #include "platform/ui/Services.h"
 
@@ -14,7 +15,7 @@ Status RealHelpViewer::showHelp(const QString& helpFile)
     if (!url)
         return url.status();
     if (!url->isLocalFile())
-        return Status(5, QStringLiteral("Help"), QStringLiteral("The help file must be a local file: %1").arg(helpFile));
+        return errors::invalidCall(QStringLiteral("Help"), QStringLiteral("The help file must be a local file: %1").arg(helpFile));
     return desktopOpenerService().openUrl(url.value());
 }
 

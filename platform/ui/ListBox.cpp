@@ -1,16 +1,11 @@
 #include "platform/ui/ListBox.h"
 
+#include "platform/runtime/Errors.h"
 #include "platform/ui/SortedInsert.h"
 
 namespace tvl::ui {
 
 namespace {
-constexpr long kInvalidPropertyValue = 380;
-Status invalidIndex(const char* op, int index)
-{
-    return Status(kInvalidPropertyValue, QString::fromLatin1(op),
-                  QStringLiteral("Invalid property value: index %1").arg(index));
-}
 struct Quiet {
     int& n;
     explicit Quiet(int& c) : n(c) { ++n; }
@@ -66,7 +61,7 @@ void ListBox::AddItems(const QStringList& texts)
 Status ListBox::RemoveItem(int index)
 {
     if (index < 0 || index >= count())
-        return invalidIndex("RemoveItem", index);
+        return errors::invalidIndex(QStringLiteral("RemoveItem"), index);
     Quiet q(quiet_);
     delete takeItem(index);
     return {};
@@ -106,7 +101,7 @@ void ListBox::setItemData(int index, long data)
 Status ListBox::setListIndex(int index)
 {
     if (index < -1 || index >= count())
-        return invalidIndex("ListIndex", index);
+        return errors::invalidIndex(QStringLiteral("ListIndex"), index);
     if (index == currentRow())
         return {};
     {
@@ -137,7 +132,7 @@ Status ListBox::setSelected(int index, bool selected)
 {
     QListWidgetItem* it = item(index);
     if (!it)
-        return invalidIndex("Selected", index);
+        return errors::invalidIndex(QStringLiteral("Selected"), index);
     if (it->isSelected() == selected)
         return {};
     {

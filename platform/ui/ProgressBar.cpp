@@ -1,5 +1,7 @@
 #include "platform/ui/ProgressBar.h"
 
+#include "platform/runtime/Errors.h"
+
 namespace tvl::ui {
 
 ProgressBar::ProgressBar(QWidget* parent) : QProgressBar(parent)
@@ -12,7 +14,7 @@ ProgressBar::ProgressBar(QWidget* parent) : QProgressBar(parent)
 Status ProgressBar::setValue(int v)
 {
     if (v < minimum() || v > maximum())
-        return Status(380, QStringLiteral("Value"), QStringLiteral("Invalid property value: %1").arg(v));
+        return errors::invalidPropertyValue(QStringLiteral("Value"), QStringLiteral("Invalid property value: %1").arg(v));
     QProgressBar::setValue(v);
     if (isVisible())
         repaint();

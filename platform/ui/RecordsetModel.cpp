@@ -1,6 +1,6 @@
 #include "platform/ui/RecordsetModel.h"
 
-#include "platform/data/DataTypes.h"
+#include "platform/data/DataErrors.h"
 
 namespace tvl::ui {
 
@@ -140,8 +140,7 @@ QVariant RecordsetModel::value(int row, int column) const
 Result<Bookmark> RecordsetModel::bookmark(int row) const
 {
     if (!source_ || row < 0 || row >= rows_)
-        return Status(data_errors::kNoCurrentRecord, QStringLiteral("Bookmark"),
-                      QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+        return errors::noCurrentRecordAt(QStringLiteral("Bookmark"));
     return source_->BookmarkAt(row + 1);
 }
 
@@ -223,8 +222,8 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
 Status RecordsetModel::writeValue(int row, int column, const QVariant& value)
 {
     if (!source_ || column < 0 || column >= fieldCount_ || row < 0 || row >= rowCount())
-        return Status(data_errors::kArgumentsWrongType, QStringLiteral("Value"),
-                      QStringLiteral("No cell at row %1, column %2").arg(row).arg(column));
+        return errors::argumentsWrongType(QStringLiteral("Value"),
+                                          QStringLiteral("No cell at row %1, column %2").arg(row).arg(column));
     return writeCell(row, column, value);
 }
 

@@ -1,6 +1,7 @@
 #include "OdbcProvider.h"
 
 #include "OdbcTypes.h"
+#include "platform/data/DataErrors.h"
 #include "platform/data/DialectLexer.h"
 
 #include <QDateTime>
@@ -42,9 +43,9 @@ Status diagnose(SQLSMALLINT type, SQLHANDLE handle, const QString& source, const
         text = QString::fromUtf16(reinterpret_cast<const char16_t*>(message), qMin<int>(length, 2047)).trimmed();
     }
     if (sqlState == QLatin1String("HY008"))
-        return Status(kCancelled, source, QStringLiteral("The statement was cancelled."));
+        return errors::cancelled(source);
     if (sqlState == QLatin1String("HYT00"))
-        return Status(kTimeoutExpired, source, QStringLiteral("Query timeout expired."));
+        return errors::timeoutExpired(source);
     if (text.isEmpty())
         text = fallback;
     else if (!sqlState.isEmpty())
@@ -206,11 +207,10 @@ namespace {
 Result<QString> oneStatement(const QString& sql, const QString& source)
 {
     if (sql.trimmed().isEmpty())
-        return Status(kErrorsInCommand, source, QStringLiteral("The statement is empty."));
+        return errors::emptyStatement(source);
     const dialect::FirstStatement first = dialect::firstStatement(sql);
     if (first.trailingText)
-        return Status(kErrorsInCommand, source,
-                      QStringLiteral("Only one statement can run at a time; text follows the first statement."));
+        return errors::secondStatement(source);
     if (first.terminated)
         return sql.left(first.end - 1);
     return sql;
@@ -317,7 +317,7 @@ Status OdbcProvider::fetch(void* handle, Recordset& target, long maxRecords, boo
     const QString source = QStringLiteral("ODBC.Open");
     SQLHSTMT stmt = H(handle);
     if (cancelRequested_.load())
-        return Status(kCancelled, source, QStringLiteral("The statement was cancelled."));
+        return errors::cancelled(source);
     countCall();
     SQLRETURN rc = SQLExecute(stmt);
     if (rc != SQL_NO_DATA && !SQL_SUCCEEDED(rc))
@@ -403,7 +403,7 @@ Status OdbcProvider::fetch(void* handle, Recordset& target, long maxRecords, boo
         if (maxRecords > 0 && rows >= maxRecords)
             break;
         if (cancelRequested_.load(std::memory_order_relaxed))
-            return Status(kCancelled, source, QStringLiteral("The statement was cancelled."));
+            return errors::cancelled(source);
     }
     SQLCloseCursor(stmt);
     return {};
@@ -503,8 +503,7 @@ Result<RecordsetPtr> OdbcProvider::openSchema(int schemaKind, const schema::Rest
         return schema::columnsRowset(columns_.select(r));
     }
     if (schemaKind != adSchemaTables)
-        return Status(data_errors::kNotSupported, source,
-                      QStringLiteral("The provider does not support schema rowset %1.").arg(schemaKind));
+        return errors::schemaNotSupported(source, schemaKind);
     Result<void*> made = newStatement(StatementSettings{}, source);
     if (!made)
         return made.status();

@@ -3,6 +3,7 @@
 #include "platform/data/DialectLexer.h"
 
 #include <QStringList>
+#include <sqlite3.h>
 
 namespace tvl::sqlite {
 namespace {
@@ -203,7 +204,7 @@ Rewrite updateOverTables(const QString& sql, const Scan& s)
                 names << a.qualifier;
         r.sql = sql;
         r.rewritten = false;
-        r.refusal = Status(1, QStringLiteral("SQLite"),
+        r.refusal = Status(SQLITE_ERROR, QStringLiteral("SQLite"),
                            QStringLiteral("SQLite changes one table per UPDATE statement; this statement sets "
                                           "fields of %1.").arg(names.join(QStringLiteral(", "))));
         return r;

@@ -2,6 +2,7 @@
 
 #include "SqliteDialect.h"
 #include "SqliteTypes.h"
+#include "platform/data/DataErrors.h"
 #include "platform/data/DialectLexer.h"
 
 #include <QFileInfo>
@@ -50,8 +51,8 @@ Status SqliteProvider::open(const ConnectionString& cs, const QString&, const QS
     close();
     const QString path = cs.value(QStringLiteral("Data Source"));
     if (path.isEmpty())
-        return Status(data_errors::kArgumentsWrongType, src(),
-                      QStringLiteral("The connection string names no Data Source (the database file)."));
+        return errors::argumentsWrongType(src(), QStringLiteral("The connection string names no Data Source (the "
+                                                                "database file)."));
     const QString mode = cs.value(QStringLiteral("Mode")).simplified();
     int flags = SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_EXRESCODE;
     bool create = false;
@@ -64,8 +65,8 @@ Status SqliteProvider::open(const ConnectionString& cs, const QString&, const QS
                mode.compare(QLatin1String("Read"), Qt::CaseInsensitive) == 0) {
         flags |= SQLITE_OPEN_READONLY;
     } else {
-        return Status(data_errors::kArgumentsWrongType, src(),
-                      QStringLiteral("Mode=%1 is not supported; use ReadWrite, ReadWriteCreate or ReadOnly.").arg(mode));
+        return errors::argumentsWrongType(
+            src(), QStringLiteral("Mode=%1 is not supported; use ReadWrite, ReadWriteCreate or ReadOnly.").arg(mode));
     }
     if (!create && !QFileInfo::exists(path))
         return Status(SQLITE_CANTOPEN, src(),
@@ -142,8 +143,8 @@ Status SqliteProvider::errorFrom(int code, const QString& source) const
 {
     if ((code & 0xff) == SQLITE_INTERRUPT) {
         if (timedOut_.load())
-            return Status(kTimeoutExpired, source, QStringLiteral("Query timeout expired."));
-        return Status(kCancelled, source, QStringLiteral("The statement was cancelled."));
+            return errors::timeoutExpired(source);
+        return errors::cancelled(source);
     }
     QString message = QString::fromUtf8(sqlite3_errmsg(db_));
     if (message.isEmpty())
@@ -161,11 +162,10 @@ Result<sqlite3_stmt*> SqliteProvider::prepareOne(const QString& sql, const QStri
     if (rc != SQLITE_OK)
         return errorFrom(sqlite3_extended_errcode(db_), source);
     if (!stmt)
-        return Status(kErrorsInCommand, source, QStringLiteral("The statement is empty."));
+        return errors::emptyStatement(source);
     if (tail && !onlyBlanksAndComments(tail)) {
         sqlite3_finalize(stmt);
-        return Status(kErrorsInCommand, source,
-                      QStringLiteral("Only one statement can run at a time; text follows the first statement."));
+        return errors::secondStatement(source);
     }
     return stmt;
 }
@@ -331,7 +331,7 @@ Status SqliteProvider::fetch(sqlite3_stmt* stmt, Recordset& target, long maxReco
             break;
         if ((rows & 1023) == 0 && cancelRequested_.load(std::memory_order_relaxed)) {
             endStatement();
-            return Status(kCancelled, source, QStringLiteral("The statement was cancelled."));
+            return errors::cancelled(source);
         }
         rc = sqlite3_step(stmt);
     }
@@ -461,8 +461,7 @@ Result<RecordsetPtr> SqliteProvider::openSchema(int schemaKind, const schema::Re
             return st;
         return schema::columnsRowset(columns_.select(restrictions));
     }
-    return Status(data_errors::kNotSupported, QStringLiteral("SQLite.OpenSchema"),
-                  QStringLiteral("The provider does not support schema rowset %1.").arg(schemaKind));
+    return errors::schemaNotSupported(QStringLiteral("SQLite.OpenSchema"), schemaKind);
 }
 
 }  // namespace tvl::sqlite

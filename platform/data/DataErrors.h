@@ -1,0 +1,149 @@
+#pragma once
+// The errors recordsets, connections and providers report, one factory per error, with the numbers
+// of DataTypes.h. Factories that take an operation name report it as "Recordset.<op>".
+#include "DataTypes.h"
+#include "platform/runtime/Error.h"
+
+namespace tvl::errors {
+
+inline QString recordsetSource(const char* op) { return QStringLiteral("Recordset.%1").arg(QLatin1String(op)); }
+
+// 3001: arguments of the wrong type, out of range or in conflict.
+inline Status argumentsWrongType(const QString& source, const QString& text)
+{
+    return {data_errors::kArgumentsWrongType, source, text};
+}
+inline Status badArguments(const char* op, const QString& detail = QString())
+{
+    QString text = QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in "
+                                  "conflict with one another.");
+    if (!detail.isEmpty()) text += QLatin1Char(' ') + detail;
+    return argumentsWrongType(recordsetSource(op), text);
+}
+
+// 3002, 3003, 3004: recordset files.
+inline Status cannotOpenFile(const QString& path, const QString& why)
+{
+    return {data_errors::kCannotOpenFile, QStringLiteral("Recordset.Open"),
+            QStringLiteral("File \"%1\" could not be opened: %2.").arg(path, why)};
+}
+inline Status notRecordsetFile(const QString& origin, const QString& what)
+{
+    return {data_errors::kNotRecordsetFile, QStringLiteral("Recordset.Open"),
+            QStringLiteral("\"%1\" is not a recordset file of this program (%2).").arg(origin, what)};
+}
+inline Status cannotWriteFile(const QString& path, const QString& why)
+{
+    return {data_errors::kCannotWriteFile, QStringLiteral("Recordset.Save"),
+            QStringLiteral("Write to file \"%1\" failed: %2. The previous file, if any, is unchanged.").arg(path, why)};
+}
+
+// 3021: no current record.
+inline Status noCurrentRecord(const char* op)
+{
+    return {data_errors::kNoCurrentRecord, recordsetSource(op),
+            QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested "
+                           "operation requires a current record.")};
+}
+inline Status noCurrentRecordAt(const QString& source)
+{
+    return {data_errors::kNoCurrentRecord, source,
+            QStringLiteral("Either BOF or EOF is True, or the current record has been deleted.")};
+}
+
+// 3251: not supported by this recordset or provider.
+inline Status notSupported(const QString& source, const QString& text) { return {data_errors::kNotSupported, source, text}; }
+inline Status notUpdatable(const char* op)
+{
+    return notSupported(recordsetSource(op),
+                        QStringLiteral("Current Recordset does not support updating. This may be a limitation of "
+                                       "the provider, or of the selected locktype."));
+}
+inline Status schemaNotSupported(const QString& source, int schemaKind)
+{
+    return notSupported(source, QStringLiteral("The provider does not support schema rowset %1.").arg(schemaKind));
+}
+
+// 3265: no such item.
+inline Status notInCollection(const QString& source, const QString& text)
+{
+    return {data_errors::kItemNotFound, source, text};
+}
+inline Status itemNotFound(const char* op, const QString& name)
+{
+    return notInCollection(QLatin1String(op),
+                           QStringLiteral("Item cannot be found in the collection corresponding to the requested "
+                                          "name or ordinal: \"%1\".").arg(name));
+}
+
+// 3367: a field name given twice.
+inline Status alreadyInCollection(const QString& name)
+{
+    return {data_errors::kAlreadyInCollection, QStringLiteral("Fields.Append"),
+            QStringLiteral("Object is already in collection. Cannot append: \"%1\".").arg(name)};
+}
+
+// 3421: a value that does not convert to the field's type.
+inline Status wrongType(const QString& source, const QString& text) { return {data_errors::kWrongType, source, text}; }
+
+// 3704, 3705: the object's state does not allow the operation.
+inline Status notAllowedClosed(const char* op)
+{
+    return {data_errors::kNotAllowedClosed, recordsetSource(op),
+            QStringLiteral("Operation is not allowed when the object is closed.")};
+}
+inline Status notAllowedOpen(const char* op)
+{
+    return {data_errors::kNotAllowedOpen, recordsetSource(op),
+            QStringLiteral("Operation is not allowed when the object is open.")};
+}
+
+// 3709: a closed or unusable connection.
+inline Status connectionInvalid(const QString& source)
+{
+    return {data_errors::kConnectionInvalid, source,
+            QStringLiteral("The connection cannot be used to perform this operation. It is either closed or "
+                           "invalid in this context.")};
+}
+
+// 3711: an asynchronous open is running.
+inline Status stillExecutingAt(const QString& source)
+{
+    return {data_errors::kStillExecuting, source,
+            QStringLiteral("Operation cannot be performed while executing asynchronously.")};
+}
+inline Status stillExecuting(const char* op) { return stillExecutingAt(recordsetSource(op)); }
+inline Status connectionBusy(const QString& source)
+{
+    return {provider_errors::kStillExecuting, source,
+            QStringLiteral("The connection is executing another statement asynchronously.")};
+}
+
+// A value longer than its field's defined size.
+inline Status dataTooLong(const QString& field, long definedSize)
+{
+    return {data_errors::kDataTooLong, QStringLiteral("Recordset.Update"),
+            QStringLiteral("The value of field \"%1\" is longer than its defined size of %2 characters; "
+                           "nothing was changed.").arg(field).arg(definedSize)};
+}
+
+// Statements a provider refuses or stops.
+inline Status emptyStatement(const QString& source)
+{
+    return {provider_errors::kErrorsInCommand, source, QStringLiteral("The statement is empty.")};
+}
+inline Status secondStatement(const QString& source)
+{
+    return {provider_errors::kErrorsInCommand, source,
+            QStringLiteral("Only one statement can run at a time; text follows the first statement.")};
+}
+inline Status timeoutExpired(const QString& source)
+{
+    return {provider_errors::kTimeoutExpired, source, QStringLiteral("Query timeout expired.")};
+}
+inline Status cancelled(const QString& source)
+{
+    return {provider_errors::kCancelled, source, QStringLiteral("The statement was cancelled.")};
+}
+
+}  // namespace tvl::errors
