@@ -1,5 +1,7 @@
 #include "core/TranslateAliasSQL.h"
 
+#include "platform/data/DialectLexer.h"
+
 #include <QHash>
 #include <algorithm>
 
@@ -20,35 +22,22 @@ struct Rule {
 
 // Which characters of a text may begin a match: those outside string literals and quoted
 // names. The opening apostrophe or quoting character itself counts as outside, so a pattern
-// that begins with a quoted name ("[Order Items].Qty") still matches.
+// that begins with a quoted name ("[Order Items].Qty") still matches. A closing quoting
+// character written twice stays inside the name unless both quoting characters are the same.
 class CodeMap {
 public:
-    CodeMap(const QString& text, QChar leftQuote, QChar rightQuote)
-        : code_(static_cast<size_t>(text.size()), false)
+    CodeMap(const QString& text, QChar leftQuote, QChar rightQuote) : code_(static_cast<size_t>(text.size()), true)
     {
-        enum { Code, Literal, Quoted } state = Code;
-        const qsizetype n = text.size();
-        for (qsizetype i = 0; i < n; ++i) {
-            const QChar c = text[i];
-            switch (state) {
-            case Code:
-                code_[static_cast<size_t>(i)] = true;
-                if (c == QLatin1Char('\'')) state = Literal;
-                else if (!leftQuote.isNull() && c == leftQuote) state = Quoted;
-                break;
-            case Literal:
-                if (c == QLatin1Char('\'')) {
-                    if (i + 1 < n && text[i + 1] == QLatin1Char('\'')) ++i;  // doubled: still inside
-                    else state = Code;
-                }
-                break;
-            case Quoted:
-                if (c == rightQuote) {
-                    if (i + 1 < n && text[i + 1] == rightQuote && rightQuote != leftQuote) ++i;
-                    else state = Code;
-                }
-                break;
-            }
+        dialect::LexRules rules;
+        rules.comments = false;
+        rules.words = false;
+        rules.quotes.push_back({QStringLiteral("'"), QStringLiteral("'"), dialect::TokenKind::String, true});
+        if (!leftQuote.isNull())
+            rules.quotes.push_back({QString(leftQuote), QString(rightQuote), dialect::TokenKind::QuotedName,
+                                    rightQuote != leftQuote});
+        for (const dialect::Token& t : dialect::lex(text, rules).tokens) {
+            if (t.quote < 0) continue;
+            for (qsizetype i = t.start + 1; i < t.start + t.length; ++i) code_[static_cast<size_t>(i)] = false;
         }
     }
     bool isCode(qsizetype i) const { return code_[static_cast<size_t>(i)]; }

@@ -1,5 +1,7 @@
 #include "designer/sqlgen/CriteriaText.h"
 
+#include "platform/data/DialectLexer.h"
+
 #include <algorithm>
 #include <array>
 
@@ -60,34 +62,17 @@ bool counts(const QString& text, qsizetype pos, Rule rule)
 
 QString MaskLiterals(const QString& text, const QString& dateDelimiter)
 {
+    dialect::LexRules rules;
+    rules.comments = false;
+    rules.words = false;
+    rules.quotes.push_back({QStringLiteral("'"), QStringLiteral("'"), dialect::TokenKind::String, true});
+    if (!dateDelimiter.isEmpty() && dateDelimiter != QLatin1String("'"))
+        rules.quotes.push_back({dateDelimiter, dateDelimiter, dialect::TokenKind::String, false});
     QString out = text.toUpper();
-    const bool dates = !dateDelimiter.isEmpty() && dateDelimiter != QLatin1String("'");
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n) {
-        if (text.at(i) == QLatin1Char('\'')) {
-            qsizetype j = i + 1;
-            while (j < n) {
-                if (text.at(j) == QLatin1Char('\'')) {
-                    if (j + 1 < n && text.at(j + 1) == QLatin1Char('\'')) { j += 2; continue; }
-                    break;
-                }
-                ++j;
-            }
-            const qsizetype end = std::min(j, n);  // the closing apostrophe stays visible
-            for (qsizetype k = i + 1; k < end; ++k) out[k] = kMasked;
-            i = end + 1;
-            continue;
-        }
-        if (dates && text.mid(i, dateDelimiter.size()) == dateDelimiter) {
-            const qsizetype open = i + dateDelimiter.size();
-            qsizetype close = text.indexOf(dateDelimiter, open);
-            if (close < 0) close = n;
-            for (qsizetype k = open; k < close; ++k) out[k] = kMasked;
-            i = close + dateDelimiter.size();
-            continue;
-        }
-        ++i;
+    // The quotes themselves stay visible.
+    for (const dialect::Token& t : dialect::lex(text, rules).tokens) {
+        const dialect::Span masked = dialect::inside(t, rules);
+        for (qsizetype k = masked.begin; k < masked.end; ++k) out[k] = kMasked;
     }
     return out;
 }

@@ -8,83 +8,153 @@ bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'
 
 }  // namespace
 
-Lexed lex(QStringView sql, bool bracketsQuote)
+LexRules engineRules(bool bracketsQuote)
+{
+    LexRules rules;
+    rules.quotes = {{QStringLiteral("'"), QStringLiteral("'"), TokenKind::String, true},
+                    {QStringLiteral("\""), QStringLiteral("\""), TokenKind::QuotedName, true},
+                    {QStringLiteral("`"), QStringLiteral("`"), TokenKind::QuotedName, true}};
+    if (bracketsQuote) rules.quotes.push_back({QStringLiteral("["), QStringLiteral("]"), TokenKind::QuotedName, false});
+    return rules;
+}
+
+Span inside(const Token& t, const LexRules& rules)
+{
+    if (t.quote < 0 || size_t(t.quote) >= rules.quotes.size()) return {t.start, t.start};
+    const QuoteRule& q = rules.quotes[size_t(t.quote)];
+    const qsizetype end = t.start + t.length;
+    return {t.start + q.open.size(), t.closed ? end - q.close.size() : end};
+}
+
+namespace {
+
+// The rule whose opening text stands at i, or -1.
+int quoteAt(QStringView sql, qsizetype i, const LexRules& rules)
+{
+    for (size_t r = 0; r < rules.quotes.size(); ++r) {
+        const QString& open = rules.quotes[r].open;
+        if (!open.isEmpty() && sql.mid(i, open.size()) == open) return int(r);
+    }
+    return -1;
+}
+
+// Scans a quoted section opened at i by rule q: the position after it, whether it was closed,
+// and whether a backslash stood inside (engines differ on escapes).
+struct Quoted {
+    qsizetype end;
+    bool closed;
+    bool backslash;
+};
+Quoted scanQuoted(QStringView sql, qsizetype i, const QuoteRule& q)
+{
+    const qsizetype n = sql.size();
+    const qsizetype c = q.close.size();
+    Quoted out{n, false, false};
+    i += q.open.size();
+    while (i < n) {
+        if (sql[i] == u'\\') out.backslash = true;
+        if (c > 0 && sql.mid(i, c) == q.close) {
+            if (q.doubledClose && sql.mid(i + c, c) == q.close) {
+                i += 2 * c;
+                continue;
+            }
+            out.end = i + c;
+            out.closed = true;
+            return out;
+        }
+        ++i;
+    }
+    return out;
+}
+
+// A comment at i: its end, or -1 when none starts there. Sets uncertain for what other engines
+// may read differently (nested or unterminated comments).
+qsizetype commentEnd(QStringView sql, qsizetype i, bool& uncertain)
+{
+    const qsizetype n = sql.size();
+    if (sql[i] == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+        while (i < n && sql[i] != u'\n') ++i;
+        return i;
+    }
+    if (sql[i] != u'/' || i + 1 >= n || sql[i + 1] != u'*') return -1;
+    i += 2;
+    while (i < n) {
+        if (sql[i] == u'/' && i + 1 < n && sql[i + 1] == u'*') uncertain = true;  // some engines nest comments
+        if (sql[i] == u'*' && i + 1 < n && sql[i + 1] == u'/') return i + 2;
+        ++i;
+    }
+    uncertain = true;
+    return n;
+}
+
+// The end of the plain token that begins at i (a blank run, word, number or one symbol).
+qsizetype plainEnd(QStringView sql, qsizetype i, TokenKind& kind)
+{
+    const qsizetype n = sql.size();
+    const QChar c = sql[i];
+    if (c.isSpace()) {
+        kind = TokenKind::Space;
+        while (i < n && sql[i].isSpace()) ++i;
+    } else if (isWordStart(c)) {
+        kind = TokenKind::Word;
+        while (i < n && isWordChar(sql[i])) ++i;
+    } else if (c.isDigit()) {
+        kind = TokenKind::Number;
+        while (i < n && (sql[i].isLetterOrNumber() || sql[i] == u'.')) ++i;
+    } else {
+        kind = TokenKind::Symbol;
+        ++i;
+    }
+    return i;
+}
+
+}  // namespace
+
+Lexed lex(QStringView sql, const LexRules& rules)
 {
     Lexed out;
     const qsizetype n = sql.size();
     qsizetype i = 0;
     int depth = 0;
-    auto push = [&](TokenKind kind, qsizetype start, int d) { out.tokens.push_back({kind, start, i - start, d}); };
+    qsizetype textStart = -1;  // an open Text run (quoted sections only)
+    auto push = [&](TokenKind kind, qsizetype start, qsizetype end) { out.tokens.push_back({kind, start, end - start, depth}); };
+    auto endText = [&] {
+        if (textStart >= 0) push(TokenKind::Text, textStart, i);
+        textStart = -1;
+    };
     while (i < n) {
         const qsizetype start = i;
-        const QChar c = sql[i];
-        if (c.isSpace()) {
-            while (i < n && sql[i].isSpace())
-                ++i;
-            push(TokenKind::Space, start, depth);
-        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
-            while (i < n && sql[i] != u'\n')
-                ++i;
-            push(TokenKind::Comment, start, depth);
-        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
-            i += 2;
-            bool closed = false;
-            while (i < n) {
-                if (sql[i] == u'/' && i + 1 < n && sql[i + 1] == u'*')
-                    out.uncertain = true;  // some engines nest comments
-                if (sql[i] == u'*' && i + 1 < n && sql[i + 1] == u'/') {
-                    i += 2;
-                    closed = true;
-                    break;
-                }
-                ++i;
-            }
-            if (!closed)
-                out.uncertain = true;
-            push(TokenKind::Comment, start, depth);
-        } else if (c == u'\'' || c == u'"' || c == u'`' || (c == u'[' && bracketsQuote)) {
-            const QChar close = c == u'[' ? QChar(u']') : c;
-            ++i;
-            bool closed = false;
-            while (i < n) {
-                if (sql[i] == u'\\')
-                    out.uncertain = true;
-                if (sql[i] == close) {
-                    if (close != u']' && i + 1 < n && sql[i + 1] == close) {
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                ++i;
-            }
-            if (!closed)
-                out.uncertain = true;
-            push(c == u'\'' ? TokenKind::String : TokenKind::QuotedName, start, depth);
-        } else if (isWordStart(c)) {
-            while (i < n && isWordChar(sql[i]))
-                ++i;
-            push(TokenKind::Word, start, depth);
-        } else if (c.isDigit()) {
-            while (i < n && (sql[i].isLetterOrNumber() || sql[i] == u'.'))
-                ++i;
-            push(TokenKind::Number, start, depth);
-        } else {
-            ++i;
-            if (c == u'(') {
-                push(TokenKind::Symbol, start, depth);
-                ++depth;
-            } else if (c == u')') {
-                if (depth > 0)
-                    --depth;
-                push(TokenKind::Symbol, start, depth);
-            } else {
-                push(TokenKind::Symbol, start, depth);
+        if (rules.comments) {
+            if (const qsizetype end = commentEnd(sql, i, out.uncertain); end >= 0) {
+                endText();
+                i = end;
+                push(TokenKind::Comment, start, i);
+                continue;
             }
         }
+        if (const int q = quoteAt(sql, i, rules); q >= 0) {
+            endText();
+            const QuoteRule& rule = rules.quotes[size_t(q)];
+            const Quoted quoted = scanQuoted(sql, i, rule);
+            out.uncertain = out.uncertain || quoted.backslash || !quoted.closed;
+            i = quoted.end;
+            push(rule.kind, start, i);
+            out.tokens.back().quote = q;
+            out.tokens.back().closed = quoted.closed;
+            continue;
+        }
+        if (!rules.words) {
+            if (textStart < 0) textStart = i;
+            ++i;
+            continue;
+        }
+        TokenKind kind;
+        i = plainEnd(sql, i, kind);
+        if (kind == TokenKind::Symbol && sql[start] == u')' && depth > 0) --depth;
+        push(kind, start, i);
+        if (kind == TokenKind::Symbol && sql[start] == u'(') ++depth;
     }
+    endText();
     return out;
 }
 
