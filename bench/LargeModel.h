@@ -46,7 +46,7 @@ inline void buildLargeModel(SqlViewState& v)
                       {{"Table00.Field1 * 2", "Twice", "rsCalcFields"}, {"Table01.Field2 + 1", "Plus", "rsCalcFields"}});
     g.rsOrderBy = table({"FieldName", "OrderBy", "Field"},
                         {{"Table00.Field0", "Table00.Field0 ASC", "x"}, {"Table05.Field3", "Table05.Field3 DESC", "x"}});
-    RebuildCriteriaColumns(v);
+    RebuildCriteriaColumns(G(), v);
 
     // 100 criteria rows over 50 columns, none repeated.
     RecordsetPtr where = g.rsWhere();
@@ -60,7 +60,7 @@ inline void buildLargeModel(SqlViewState& v)
     RecordsetPtr update = g.rsUpdate();
     for (int c = 0; c < 10; ++c) (void)update->SetValue(c * 3, QStringLiteral("'v%1'").arg(c));
     (void)update->Update();
-    BuildAppendMap(v);
+    BuildAppendMap(G(), v);
     for (int c = 0; c < 10; ++c) (void)g.rsAppend()->SetValue(c, QStringLiteral("Target%1").arg(c));
     (void)g.rsAppend()->Update();
     v.cmbDelTableItems = QStringList{QString()} + v.lstPMWTableTo;
@@ -69,7 +69,7 @@ inline void buildLargeModel(SqlViewState& v)
     v.cmbAppendTableListIndex = 1;
     v.txtMakeTable = QStringLiteral("Big Orders");
     v.QueryModified = [](const QString& sql) { benchmark::DoNotOptimize(sql.size()); };
-    RebuildAllSQL(v);
+    RebuildAllSQL(G(), v);
 }
 
 }  // namespace benchmodel

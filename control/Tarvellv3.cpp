@@ -144,7 +144,7 @@ void Tarvellv3::setTVLUITextRightToLeft(bool v)
 
 // ---- stored, writes a global, read copies ----
 
-QString Tarvellv3::TVLLanguageDatFileLocation() const
+QString Tarvellv3::TVLLanguageDatFileLocation()
 {
     G().gLanguageDatFileLocation = s_.TVLLanguageDatFileLocation;
     return s_.TVLLanguageDatFileLocation;
@@ -156,7 +156,7 @@ void Tarvellv3::setTVLLanguageDatFileLocation(const QString& v)
     G().gLanguageDatFileLocation = v;
 }
 
-bool Tarvellv3::TVLUseAliasTablesAndFields() const
+bool Tarvellv3::TVLUseAliasTablesAndFields()
 {
     G().gUseAliasTablesAndFields = s_.TVLUseAliasTablesAndFields;
     return s_.TVLUseAliasTablesAndFields;
@@ -168,7 +168,7 @@ void Tarvellv3::setTVLUseAliasTablesAndFields(bool v)
     G().gUseAliasTablesAndFields = v;
 }
 
-qint32 Tarvellv3::TVLCriteriaValueMaxRecords() const
+qint32 Tarvellv3::TVLCriteriaValueMaxRecords()
 {
     G().gCriteriaValueMaxRecords = s_.TVLCriteriaValueMaxRecords;
     return s_.TVLCriteriaValueMaxRecords;
@@ -180,7 +180,7 @@ void Tarvellv3::setTVLCriteriaValueMaxRecords(qint32 v)
     G().gCriteriaValueMaxRecords = v;
 }
 
-bool Tarvellv3::TVLCriteriaValueSortAsc() const
+bool Tarvellv3::TVLCriteriaValueSortAsc()
 {
     G().gCriteriaValueSortAsc = s_.TVLCriteriaValueSortAsc;
     return s_.TVLCriteriaValueSortAsc;
@@ -196,8 +196,9 @@ void Tarvellv3::setTVLCriteriaValueSortAsc(bool v)
 
 QString Tarvellv3::TVLActiveConnectionString() const
 {
-    // The connection reports its string without any password.
-    return G().gConnection()->ConnectionString();
+    // The connection reports its string without any password; reading makes no connection.
+    const ConnectionPtr& cn = G().gConnection.peek();
+    return cn ? cn->ConnectionString() : QString();
 }
 
 QSharedPointer<clsTableAndField> Tarvellv3::TVLTablesAndFields() const

@@ -360,13 +360,14 @@ public:
     void setTVLUIFont(const QFont& v);
     bool TVLUITextRightToLeft() const { return s_.TVLUITextRightToLeft; }
     void setTVLUITextRightToLeft(bool v);
-    QString TVLLanguageDatFileLocation() const;
+    // Read copies: reading writes the stored value into the shared state, so these are not const.
+    QString TVLLanguageDatFileLocation();
     void setTVLLanguageDatFileLocation(const QString& v);
-    bool TVLUseAliasTablesAndFields() const;
+    bool TVLUseAliasTablesAndFields();
     void setTVLUseAliasTablesAndFields(bool v);
-    qint32 TVLCriteriaValueMaxRecords() const;
+    qint32 TVLCriteriaValueMaxRecords();
     void setTVLCriteriaValueMaxRecords(qint32 v);
-    bool TVLCriteriaValueSortAsc() const;
+    bool TVLCriteriaValueSortAsc();
     void setTVLCriteriaValueSortAsc(bool v);
 
     // The stored settings as they stand (tests, the designer's start).

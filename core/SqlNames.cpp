@@ -34,11 +34,12 @@ bool holdsForbiddenCharacter(const QString& name, const QuoteChars& q)
 
 }  // namespace
 
-QuoteChars QuoteChars::fromGlobals()
+QuoteChars QuoteChars::of(const DesignerGlobalDeclarations& g)
 {
-    const DesignerGlobalDeclarations& g = G();
     return {g.gLeftFieldorTableSpaceChr.toString(), g.gRightFieldorTableSpaceChr.toString()};
 }
+
+QuoteChars QuoteChars::fromGlobals() { return of(G()); }
 
 bool IsWrappedName(const QString& name, const QuoteChars& q)
 {

@@ -15,6 +15,8 @@
 
 namespace tvl {
 
+class DesignerGlobalDeclarations;
+
 // Values of the table qualifier setting (gTableQualifier).
 struct TableQualifier {
     enum : int { tqCatalogAndSchema = 0, tqSchemaOnly = 1, tqNone = 2 };
@@ -23,7 +25,9 @@ struct TableQualifier {
 struct QuoteChars {
     QString left;
     QString right;
-    // The calling thread's gLeftFieldorTableSpaceChr / gRightFieldorTableSpaceChr.
+    // gLeftFieldorTableSpaceChr / gRightFieldorTableSpaceChr of the given state.
+    static QuoteChars of(const DesignerGlobalDeclarations& g);
+    // The same of the calling thread's state.
     static QuoteChars fromGlobals();
 };
 

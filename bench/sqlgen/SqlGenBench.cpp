@@ -21,7 +21,7 @@ void BM_RebuildAllSQL_Reported(benchmark::State& state)
     v.optSQLCom = statementKindAt(static_cast<int>(state.range(0))).value_or(StatementKind::Select);
     for (auto _ : state) {
         G().gLastModifiedSQL.clear();
-        RebuildAllSQL(v);
+        RebuildAllSQL(G(), v);
         benchmark::DoNotOptimize(v.txtSQL.size());
     }
     state.counters["select_chars"] = double(v.txtSQL.size());
@@ -35,7 +35,7 @@ void BM_RebuildAllSQL_Unchanged(benchmark::State& state)
     SqlViewState v;
     buildLargeModel(v);
     for (auto _ : state) {
-        RebuildAllSQL(v);
+        RebuildAllSQL(G(), v);
         benchmark::DoNotOptimize(v.txtSQL.size());
     }
 }

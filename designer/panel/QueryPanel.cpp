@@ -48,13 +48,13 @@ void QueryPanel::cmdSQLView_Click()
     } else if (ui_.cmdCreateView) {
         ui_.cmdCreateView->setEnabled(false);
     }
-    sqlgen::PurgeEmptyCriteriaRows();
+    sqlgen::PurgeEmptyCriteriaRows(G());
     host_.runGenerator([](sqlgen::SqlViewState& v) {
         if (v.optQuery == sqlgen::cmGroup)
-            sqlgen::FillGroupQueryFields(v);
+            sqlgen::FillGroupQueryFields(G(), v);
         else
-            sqlgen::FillQueryFields(v);
-        sqlgen::RebuildAllSQL(v);
+            sqlgen::FillQueryFields(G(), v);
+        sqlgen::RebuildAllSQL(G(), v);
     });
     const bool andOr = !g.gWhereClause.isEmpty();
     if (ui_.fraAndOr) ui_.fraAndOr->setEnabled(andOr);
@@ -157,7 +157,7 @@ void QueryPanel::cmdEditWhere_Click()
     const bool values = ui_.lstOperands && ui_.lstOperands->ListIndex() >= 0;
     for (ui::ComboBox* c : {ui_.cmbAvailableValues1, ui_.cmbAvailableValues2})
         if (c) c->setEnabled(values);
-    host_.runGenerator([](sqlgen::SqlViewState& v) { sqlgen::RebuildAllSQL(v); });
+    host_.runGenerator([](sqlgen::SqlViewState& v) { sqlgen::RebuildAllSQL(G(), v); });
     if (ui_.chkDistinct) ui_.chkDistinct->hide();
     BindCriteriaGrid();
     if (!StatusShowsBusyState()) ui::setMousePointer(ui::vbDefault);

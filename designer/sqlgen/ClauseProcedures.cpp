@@ -7,9 +7,8 @@ namespace tvl::sqlgen {
 
 using namespace detail;
 
-void BuildFromSQL(SqlViewState& v)
+void BuildFromSQL(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
-    DesignerGlobalDeclarations& g = G();
     FromInput in;
     in.selectedTables = toList(*g.gSelectedTables());
     in.tableListCount = int(v.lstPMWTableTo.size());
@@ -34,9 +33,8 @@ void BuildFromSQL(SqlViewState& v)
     g.gFromClause = FromClauseText(in);
 }
 
-void BuildSelectSQL(SqlViewState& v)
+void BuildSelectSQL(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
-    DesignerGlobalDeclarations& g = G();
     // Without field selection every field of the selected tables is output.
     if (g.gSelectedFields()->Count() == 0 && !g.gAllowFieldSelection) g.gSelectedFields = g.gQueryFields();
     SelectInput in;
@@ -44,18 +42,18 @@ void BuildSelectSQL(SqlViewState& v)
     in.allowTableSelection = g.gAllowTableSelection;
     in.selectedFields = toList(*g.gSelectedFields());
     in.distinct = v.chkDistinct;
-    in.groupBy = groupByRows();
-    in.calcFields = calcFieldRows();
-    in.aliases = aliasRows();
+    in.groupBy = groupByRows(g);
+    in.calcFields = calcFieldRows(g);
+    in.aliases = aliasRows(g);
     g.gSelectClause = SelectClauseText(in);
     g.gGroupByClause = GroupByClauseText(in.groupBy);
 }
 
-void BuildGroupBySQL() { G().gGroupByClause = GroupByClauseText(groupByRows()); }
+void BuildGroupBySQL(DesignerGlobalDeclarations& g) { g.gGroupByClause = GroupByClauseText(groupByRows(g)); }
 
-void BuildOrderBySQL()
+void BuildOrderBySQL(DesignerGlobalDeclarations& g)
 {
-    G().gOrderByClause = OrderByClauseText(orderByRows(), groupByRows(), calcFieldRows());
+    g.gOrderByClause = OrderByClauseText(orderByRows(g), groupByRows(g), calcFieldRows(g));
 }
 
 }  // namespace tvl::sqlgen

@@ -46,13 +46,13 @@ bool dropRowsOfRemovedTables(const RecordsetPtr& rs, const QString& column, cons
 namespace detail {
 
 // Builds one side's clause text; on failure the text is emptied and the failure recorded.
-void refreshSide(SqlViewState& v, bool having, const Result<CriteriaGrid>& where)
+void refreshSide(DesignerGlobalDeclarations& g, SqlViewState& v, bool having, const Result<CriteriaGrid>& where)
 {
-    QString& clause = having ? G().gHavingClause : G().gWhereClause;
+    QString& clause = having ? g.gHavingClause : g.gWhereClause;
     bool& failed = having ? v.havingBuildFailed : v.whereBuildFailed;
-    Result<std::vector<AliasRow>> aliases = ReadAlias(G().rsAlias());
-    Result<std::vector<GroupByRow>> groups = ReadGroupBy(G().rsGroupBy());
-    Result<std::vector<CalcFieldRow>> calcs = ReadCalcFields(G().rsCalcFields());
+    Result<std::vector<AliasRow>> aliases = ReadAlias(g.rsAlias());
+    Result<std::vector<GroupByRow>> groups = ReadGroupBy(g.rsGroupBy());
+    Result<std::vector<CalcFieldRow>> calcs = ReadCalcFields(g.rsCalcFields());
     if (!where || !aliases || !groups || !calcs) {
         // Never a stale or partial condition: the statements built from it are cleared too.
         clause.clear();
@@ -62,42 +62,51 @@ void refreshSide(SqlViewState& v, bool having, const Result<CriteriaGrid>& where
     }
     failed = false;
     const CriteriaGrid side = CriteriaSide(where.value(), having, aliases.value(), groups.value(), calcs.value());
-    clause = having ? BuildHavingSQL(side, aliases.value()) : BuildWhereSQL(side, aliases.value());
+    clause = having ? BuildHavingSQL(g, side, aliases.value()) : BuildWhereSQL(g, side, aliases.value());
     v.mCommitField.clear();
 }
 
 }  // namespace detail
 
-QString BuildWhereSQL(const CriteriaGrid& side, const std::vector<AliasRow>& aliases)
+QString BuildWhereSQL(DesignerGlobalDeclarations& g, const CriteriaGrid& side,
+                      const std::vector<AliasRow>& aliases)
 {
-    return CriteriaClauseText(side, aliases, QStringLiteral("WHERE "), dateDelimiter());
+    return CriteriaClauseText(side, aliases, QStringLiteral("WHERE "), dateDelimiter(g));
 }
 
-QString BuildHavingSQL(const CriteriaGrid& side, const std::vector<AliasRow>& aliases)
+QString BuildHavingSQL(DesignerGlobalDeclarations& g, const CriteriaGrid& side,
+                       const std::vector<AliasRow>& aliases)
 {
-    return CriteriaClauseText(side, aliases, QStringLiteral("HAVING "), dateDelimiter());
+    return CriteriaClauseText(side, aliases, QStringLiteral("HAVING "), dateDelimiter(g));
 }
 
-void RefreshWhereSQL(SqlViewState& v) { refreshSide(v, false, ReadCriteria(G().rsWhere())); }
-void RefreshHavingSQL(SqlViewState& v) { refreshSide(v, true, ReadCriteria(G().rsWhere())); }
-
-void RemoveDuplicateCriteria(SqlViewState& v)
+void RefreshWhereSQL(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
-    Result<CriteriaGrid> grid = ReadCriteria(G().rsWhere());
-    removeDuplicateCriteria(v, grid);
+    refreshSide(g, v, false, ReadCriteria(g.rsWhere()));
 }
 
-void SyncWhereColumns(SqlViewState& v)
+void RefreshHavingSQL(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
-    Result<CriteriaGrid> grid = ReadCriteria(G().rsWhere());
-    syncWhereColumns(v, grid);
+    refreshSide(g, v, true, ReadCriteria(g.rsWhere()));
+}
+
+void RemoveDuplicateCriteria(DesignerGlobalDeclarations& g, SqlViewState& v)
+{
+    Result<CriteriaGrid> grid = ReadCriteria(g.rsWhere());
+    removeDuplicateCriteria(g, v, grid);
+}
+
+void SyncWhereColumns(DesignerGlobalDeclarations& g, SqlViewState& v)
+{
+    Result<CriteriaGrid> grid = ReadCriteria(g.rsWhere());
+    syncWhereColumns(g, v, grid);
 }
 
 namespace detail {
 
-void removeDuplicateCriteria(SqlViewState& v, Result<CriteriaGrid>& grid)
+void removeDuplicateCriteria(DesignerGlobalDeclarations& g, SqlViewState& v, Result<CriteriaGrid>& grid)
 {
-    RecordsetPtr rs = G().rsWhere();
+    RecordsetPtr rs = g.rsWhere();
     if (!grid || rs->State() != adStateOpen) return;
     const DuplicateRemoval plan = PlanDuplicateRemoval(grid.value(), v.mCommitField, v.mCommitCriterion);
     v.mCommitField.clear();
@@ -107,12 +116,12 @@ void removeDuplicateCriteria(SqlViewState& v, Result<CriteriaGrid>& grid)
     grid = ReadCriteria(rs);
 }
 
-void syncWhereColumns(SqlViewState&, Result<CriteriaGrid>& grid)
+void syncWhereColumns(DesignerGlobalDeclarations& g, SqlViewState&, Result<CriteriaGrid>& grid)
 {
-    RecordsetPtr old = G().rsWhere();
+    RecordsetPtr old = g.rsWhere();
     if (old->State() != adStateOpen) return;  // its first columns come from RebuildCriteriaColumns
     const QStringList columns = AcceptedColumnNames(
-        CriteriaColumnScheme(queryFields(), groupByRows(), calcFieldRows()));
+        CriteriaColumnScheme(queryFields(g), groupByRows(g), calcFieldRows(g)));
     if (!grid) return;
     if (grid.value().columns == columns) {
         // Same columns: the rows stay where they are; only empty texts become no value. A new
@@ -139,15 +148,15 @@ void syncWhereColumns(SqlViewState&, Result<CriteriaGrid>& grid)
     for (const auto& row : byName.rows) (void)AppendRow(*fresh, row);
     if (rows::hasRows(fresh)) (void)fresh->MoveFirst();
     (void)old->Close();
-    G().rsWhere = fresh;
+    g.rsWhere = fresh;
     grid = ReadCriteria(fresh);
 }
 
 }  // namespace detail
 
-void PurgeEmptyCriteriaRows()
+void PurgeEmptyCriteriaRows(DesignerGlobalDeclarations& g)
 {
-    for (RecordsetPtr rs : {G().rsWhere(), G().rsHaving()}) {
+    for (RecordsetPtr rs : {g.rsWhere(), g.rsHaving()}) {
         if (!rows::hasFields(rs) || !rows::hasRows(rs)) continue;
         Result<CriteriaGrid> grid = ReadCriteria(rs);
         if (!grid) continue;
@@ -161,20 +170,19 @@ void PurgeEmptyCriteriaRows()
     }
 }
 
-void FillQueryFields(SqlViewState& v)
+void FillQueryFields(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
     if (v.optQuery != cmWhere && v.optQuery != cmOrder) return;
-    v.lstSelectedFields = QueryFieldsListEntries(queryFields(), groupByRows(), calcFieldRows(), rightQuote());
+    v.lstSelectedFields = QueryFieldsListEntries(queryFields(g), groupByRows(g), calcFieldRows(g), rightQuote(g));
 }
 
-void FillGroupQueryFields(SqlViewState& v)
+void FillGroupQueryFields(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
-    v.lstSelectedFields = GroupQueryFieldsListEntries(queryFields(), calcFieldRows(), rightQuote());
+    v.lstSelectedFields = GroupQueryFieldsListEntries(queryFields(g), calcFieldRows(g), rightQuote(g));
 }
 
-void RebuildCriteriaColumns(SqlViewState& v)
+void RebuildCriteriaColumns(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
-    DesignerGlobalDeclarations& g = G();
     // 1. Rows that name a removed table.
     const QStringList removed = toList(*g.gRemovedTables());
     bool emptied = false;
@@ -186,12 +194,12 @@ void RebuildCriteriaColumns(SqlViewState& v)
         v.cmdEditCalcFieldEnabled = false;
 
     // 2. Columns of rsWhere.
-    const QStringList fields = queryFields();
+    const QStringList fields = queryFields(g);
     if (!rows::hasFields(g.rsWhere())) {
-        const QStringList columns = CriteriaColumnScheme(fields, groupByRows(), calcFieldRows());
+        const QStringList columns = CriteriaColumnScheme(fields, groupByRows(g), calcFieldRows(g));
         if (!columns.isEmpty()) g.rsWhere = NewCriteriaRecordset(columns);
     } else if (!fields.isEmpty()) {
-        RebuildAllSQL(v);
+        RebuildAllSQL(g, v);
     }
 
     // 3. rsUpdate: one empty row of SET values, unless a saved query's values were just loaded.
@@ -210,7 +218,7 @@ void RebuildCriteriaColumns(SqlViewState& v)
     }
 
     // 4. The Query Fields list.
-    FillQueryFields(v);
+    FillQueryFields(g, v);
 
     // 5. Buttons.
     if (rows::hasRows(g.rsWhere()) || !g.gFromClause.isEmpty()) {

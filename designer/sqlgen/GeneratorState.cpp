@@ -12,14 +12,17 @@ QStringList toList(const TextCollection& items)
     return out;
 }
 
-QStringList queryFields() { return toList(*G().gQueryFields()); }
-QString dateDelimiter() { return G().gDateDelimeter; }
-QString rightQuote() { return G().gRightFieldorTableSpaceChr.toString(); }
+QStringList queryFields(DesignerGlobalDeclarations& g) { return toList(*g.gQueryFields()); }
+QString dateDelimiter(DesignerGlobalDeclarations& g) { return g.gDateDelimeter; }
+QString rightQuote(DesignerGlobalDeclarations& g) { return g.gRightFieldorTableSpaceChr.toString(); }
 
-std::vector<GroupByRow> groupByRows() { return ReadGroupBy(G().rsGroupBy()).valueOr({}); }
-std::vector<OrderByRow> orderByRows() { return ReadOrderBy(G().rsOrderBy()).valueOr({}); }
-std::vector<CalcFieldRow> calcFieldRows() { return ReadCalcFields(G().rsCalcFields()).valueOr({}); }
-std::vector<AliasRow> aliasRows() { return ReadAlias(G().rsAlias()).valueOr({}); }
+std::vector<GroupByRow> groupByRows(DesignerGlobalDeclarations& g) { return ReadGroupBy(g.rsGroupBy()).valueOr({}); }
+std::vector<OrderByRow> orderByRows(DesignerGlobalDeclarations& g) { return ReadOrderBy(g.rsOrderBy()).valueOr({}); }
+std::vector<CalcFieldRow> calcFieldRows(DesignerGlobalDeclarations& g)
+{
+    return ReadCalcFields(g.rsCalcFields()).valueOr({});
+}
+std::vector<AliasRow> aliasRows(DesignerGlobalDeclarations& g) { return ReadAlias(g.rsAlias()).valueOr({}); }
 
 void deleteRowsAt(const RecordsetPtr& rs, const std::vector<int>& positions)
 {

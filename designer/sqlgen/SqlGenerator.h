@@ -1,14 +1,15 @@
 #pragma once
-// The designer's SQL generation procedures over the thread's shared state (tvl::G()) and the
-// window's view state. They read the query model (rsWhere, rsGroupBy, rsOrderBy, rsCalcFields,
-// rsAlias, rsUpdate, rsAppend, the field and table collections, the settings) and write the
-// clause texts, the heads, gLastModifiedSQL and the outputs of the view state. Every step of
-// every procedure runs on its own: a failing step leaves what it would have written as it was,
-// with one exception: a WHERE or HAVING text that cannot be built empties that text and every
-// statement (a DELETE or UPDATE without its condition would touch every row), and says so in
-// statusText.
+// The designer's SQL generation procedures over the shared state they are given (g: handlers
+// pass their thread's G()) and the window's view state. They read the query model (rsWhere,
+// rsGroupBy, rsOrderBy, rsCalcFields, rsAlias, rsUpdate, rsAppend, the field and table
+// collections, the settings) and write the clause texts, the heads, gLastModifiedSQL and the
+// outputs of the view state. Every step of every procedure runs on its own: a failing step
+// leaves what it would have written as it was, with one exception: a WHERE or HAVING text that
+// cannot be built empties that text and every statement (a DELETE or UPDATE without its
+// condition would touch every row), and says so in statusText.
 //
 // Thread: the user-interface thread that owns the shared state.
+#include "core/DesignerGlobalDeclarations.h"
 #include "designer/sqlgen/SqlModel.h"
 #include "designer/sqlgen/SqlViewState.h"
 
@@ -18,39 +19,41 @@ namespace tvl::sqlgen {
 // After the table selection changed: drops the grouping, ordering and calculated-field rows of
 // removed tables, gives rsWhere its first columns (or rebuilds everything), makes rsUpdate
 // anew, refills the Query Fields list, sets the panel's buttons and asks for WHERE mode.
-void RebuildCriteriaColumns(SqlViewState& v);
+void RebuildCriteriaColumns(DesignerGlobalDeclarations& g, SqlViewState& v);
 // rsWhere replaced by a recordset whose columns follow the query fields, group aliases and
 // calculated fields, every row kept (cells copied by exact column name). Does nothing before
 // rsWhere has its first columns. Anything bound to rsWhere must be bound again.
-void SyncWhereColumns(SqlViewState& v);
+void SyncWhereColumns(DesignerGlobalDeclarations& g, SqlViewState& v);
 // The Query Fields list: FillQueryFields acts only in WHERE and ORDER mode.
-void FillQueryFields(SqlViewState& v);
-void FillGroupQueryFields(SqlViewState& v);
+void FillQueryFields(DesignerGlobalDeclarations& g, SqlViewState& v);
+void FillGroupQueryFields(DesignerGlobalDeclarations& g, SqlViewState& v);
 // Deletes the rows of rsWhere (and rsHaving) whose cells are all empty.
-void PurgeEmptyCriteriaRows();
+void PurgeEmptyCriteriaRows(DesignerGlobalDeclarations& g);
 // Writes a pending commit into a copy of every row, then deletes repeated rows of rsWhere.
-void RemoveDuplicateCriteria(SqlViewState& v);
+void RemoveDuplicateCriteria(DesignerGlobalDeclarations& g, SqlViewState& v);
 // gWhereClause from the plain columns, gHavingClause from the aggregate columns.
-void RefreshWhereSQL(SqlViewState& v);
-void RefreshHavingSQL(SqlViewState& v);
+void RefreshWhereSQL(DesignerGlobalDeclarations& g, SqlViewState& v);
+void RefreshHavingSQL(DesignerGlobalDeclarations& g, SqlViewState& v);
 // The clause texts of one side of the criteria (already split and cleaned).
-QString BuildWhereSQL(const CriteriaGrid& side, const std::vector<AliasRow>& aliases);
-QString BuildHavingSQL(const CriteriaGrid& side, const std::vector<AliasRow>& aliases);
+QString BuildWhereSQL(DesignerGlobalDeclarations& g, const CriteriaGrid& side,
+                      const std::vector<AliasRow>& aliases);
+QString BuildHavingSQL(DesignerGlobalDeclarations& g, const CriteriaGrid& side,
+                       const std::vector<AliasRow>& aliases);
 
 // ---- clause texts ----
-void BuildFromSQL(SqlViewState& v);
-void BuildSelectSQL(SqlViewState& v);  // ends with BuildGroupBySQL
-void BuildGroupBySQL();
-void BuildOrderBySQL();
+void BuildFromSQL(DesignerGlobalDeclarations& g, SqlViewState& v);
+void BuildSelectSQL(DesignerGlobalDeclarations& g, SqlViewState& v);  // ends with BuildGroupBySQL
+void BuildGroupBySQL(DesignerGlobalDeclarations& g);
+void BuildOrderBySQL(DesignerGlobalDeclarations& g);
 
 // ---- heads and statements ----
-void BuildUpdateHead(SqlViewState& v);
-void BuildAppendHead(SqlViewState& v);
-void AssembleSelectSQL(SqlViewState& v);
-void AssembleUpdateSQL(SqlViewState& v);
-void AssembleDeleteSQL(SqlViewState& v);
-void AssembleAppendSQL(SqlViewState& v);
-void AssembleMakeTableSQL(SqlViewState& v);
+void BuildUpdateHead(DesignerGlobalDeclarations& g, SqlViewState& v);
+void BuildAppendHead(DesignerGlobalDeclarations& g, SqlViewState& v);
+void AssembleSelectSQL(DesignerGlobalDeclarations& g, SqlViewState& v);
+void AssembleUpdateSQL(DesignerGlobalDeclarations& g, SqlViewState& v);
+void AssembleDeleteSQL(DesignerGlobalDeclarations& g, SqlViewState& v);
+void AssembleAppendSQL(DesignerGlobalDeclarations& g, SqlViewState& v);
+void AssembleMakeTableSQL(DesignerGlobalDeclarations& g, SqlViewState& v);
 
 // Every statement text from the current clause texts, in one order for every caller:
 // SELECT, UPDATE, APPEND, DELETE, MAKE TABLE, then BuildUpdateHead and BuildAppendHead.
@@ -58,15 +61,15 @@ void AssembleMakeTableSQL(SqlViewState& v);
 // statement again, so UPDATE and APPEND end with the new heads; with one of those two chosen, a
 // host may therefore get QueryModified twice (old head, then new head), with any other kind at
 // most once. DELETE and MAKE TABLE read no head, so their place before the heads changes no text.
-void AssembleAllStatements(SqlViewState& v);
+void AssembleAllStatements(DesignerGlobalDeclarations& g, SqlViewState& v);
 // The same without SELECT (what entering the UPDATE tab rebuilds).
-void AssembleActionStatements(SqlViewState& v);
+void AssembleActionStatements(DesignerGlobalDeclarations& g, SqlViewState& v);
 
 // Every clause text from the model (criteria columns, WHERE, HAVING, select list and GROUP BY,
 // FROM, ORDER BY), then AssembleAllStatements: each clause is final before the first statement.
-void RebuildAllSQL(SqlViewState& v);
+void RebuildAllSQL(DesignerGlobalDeclarations& g, SqlViewState& v);
 // The Distinct box: the select list and the SELECT statement.
-void chkDistinct_Click(SqlViewState& v);
+void chkDistinct_Click(DesignerGlobalDeclarations& g, SqlViewState& v);
 
 // ---- statement kinds, targets and the APPEND mapping ----
 // An APPEND can be mapped and run: a target table is chosen and the select list names something
@@ -75,19 +78,19 @@ void chkDistinct_Click(SqlViewState& v);
 bool AppendTargetReady(const QString& appendTable, const QString& selectClause);
 // Makes kind index current (0..4; anything else does nothing): selects its tab (running
 // TabSQL_Click), reassembles SELECT, enables the GROUP and ORDER modes as the kind allows.
-void optSQLCom_Click(SqlViewState& v, int index);
+void optSQLCom_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int index);
 // The text side of the SQL window's tab change to v.TabSQLTab: scratch mode, default heads,
 // reassembly and the Execute button. The window handles the criteria grid around it (leaving
 // tab 5 runs cmdSQLView_Click first; entering 5 from 0 runs cmdEditWhere_Click).
-void TabSQL_Click(SqlViewState& v, int previousTab);
+void TabSQL_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int previousTab);
 // DELETE targets: "" and the selected tables (".*" added when dates are delimited by "#"); a
 // restored index is chosen once.
-void FillDeleteTableCombo(SqlViewState& v);
-void cmbDelTable_Click(SqlViewState& v);
-void cmbAppendTable_Click(SqlViewState& v);
+void FillDeleteTableCombo(DesignerGlobalDeclarations& g, SqlViewState& v);
+void cmbDelTable_Click(DesignerGlobalDeclarations& g, SqlViewState& v);
+void cmbAppendTable_Click(DesignerGlobalDeclarations& g, SqlViewState& v);
 // rsAppend with one column per output field, keeping the targets of the fields that stay.
 // Does nothing while rsAppend has no columns; BuildAppendMap makes the first one.
-void RebuildAppendMap(SqlViewState& v);
-void BuildAppendMap(SqlViewState& v);
+void RebuildAppendMap(DesignerGlobalDeclarations& g, SqlViewState& v);
+void BuildAppendMap(DesignerGlobalDeclarations& g, SqlViewState& v);
 
 }  // namespace tvl::sqlgen

@@ -13,9 +13,9 @@ using namespace detail;
 
 namespace {
 
-void scratchModeOn(SqlViewState& v, bool focusPad)
+void scratchModeOn(DesignerGlobalDeclarations& g, SqlViewState& v, bool focusPad)
 {
-    G().gScratchSQL = v.txtSQLScratchPad;
+    g.gScratchSQL = v.txtSQLScratchPad;
     v.cmdRunQuery0Enabled = v.txtSQLScratchPad.compare(QLatin1String(" ")) > 0;
     if (focusPad) v.focusControl = QStringLiteral("txtSQLScratchPad");
 }
@@ -46,58 +46,57 @@ RecordsetPtr appendMap(const QStringList& outputFields, const NamedCells& old)
 
 }  // namespace
 
-void RebuildAllSQL(SqlViewState& v)
+void RebuildAllSQL(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
-    DesignerGlobalDeclarations& g = G();
     // One reading of the criteria serves every criteria step.
     Result<CriteriaGrid> criteria = ReadCriteria(g.rsWhere());
-    syncWhereColumns(v, criteria);
+    syncWhereColumns(g, v, criteria);
     if (rows::hasRows(g.rsWhere())) {
-        removeDuplicateCriteria(v, criteria);
-        refreshSide(v, false, criteria);
+        removeDuplicateCriteria(g, v, criteria);
+        refreshSide(g, v, false, criteria);
     } else {
         g.gWhereClause.clear();
         v.whereBuildFailed = false;
     }
     if (rows::hasRows(g.rsGroupBy())) {
-        refreshSide(v, true, criteria);
+        refreshSide(g, v, true, criteria);
     } else {
         g.gGroupByClause.clear();
         g.gHavingClause.clear();
         v.havingBuildFailed = false;
     }
-    BuildSelectSQL(v);
-    BuildFromSQL(v);
+    BuildSelectSQL(g, v);
+    BuildFromSQL(g, v);
     if (rows::hasRows(g.rsOrderBy()))
-        BuildOrderBySQL();
+        BuildOrderBySQL(g);
     else
         g.gOrderByClause.clear();
-    AssembleAllStatements(v);
+    AssembleAllStatements(g, v);
 }
 
-void AssembleAllStatements(SqlViewState& v)
+void AssembleAllStatements(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
-    AssembleSelectSQL(v);
-    AssembleActionStatements(v);
+    AssembleSelectSQL(g, v);
+    AssembleActionStatements(g, v);
 }
 
-void AssembleActionStatements(SqlViewState& v)
+void AssembleActionStatements(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
-    AssembleUpdateSQL(v);
-    AssembleAppendSQL(v);
-    AssembleDeleteSQL(v);
-    AssembleMakeTableSQL(v);
-    BuildUpdateHead(v);
-    BuildAppendHead(v);
+    AssembleUpdateSQL(g, v);
+    AssembleAppendSQL(g, v);
+    AssembleDeleteSQL(g, v);
+    AssembleMakeTableSQL(g, v);
+    BuildUpdateHead(g, v);
+    BuildAppendHead(g, v);
 }
 
-void chkDistinct_Click(SqlViewState& v)
+void chkDistinct_Click(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
-    BuildSelectSQL(v);
-    AssembleSelectSQL(v);
+    BuildSelectSQL(g, v);
+    AssembleSelectSQL(g, v);
 }
 
-void optSQLCom_Click(SqlViewState& v, int index)
+void optSQLCom_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int index)
 {
     const std::optional<StatementKind> chosen = statementKindAt(index);
     if (!chosen) return;
@@ -106,11 +105,10 @@ void optSQLCom_Click(SqlViewState& v, int index)
     if (v.TabSQLTab != tabOf(kind)) {
         const int previous = v.TabSQLTab;
         v.TabSQLTab = tabOf(kind);
-        TabSQL_Click(v, previous);
+        TabSQL_Click(g, v, previous);
     }
-    if (kind == StatementKind::Select) AssembleSelectSQL(v);
+    if (kind == StatementKind::Select) AssembleSelectSQL(g, v);
     const bool groupOrder = kind != StatementKind::Update && kind != StatementKind::Delete;
-    DesignerGlobalDeclarations& g = G();
     if (g.gAllowGroupByOption) v.optQuery1Enabled = groupOrder;
     if (g.gAllowOrderByOption) v.optQuery2Enabled = groupOrder;
     switch (kind) {
@@ -122,21 +120,20 @@ void optSQLCom_Click(SqlViewState& v, int index)
     }
 }
 
-void TabSQL_Click(SqlViewState& v, int previousTab)
+void TabSQL_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int previousTab)
 {
-    DesignerGlobalDeclarations& g = G();
     const int tab = v.TabSQLTab;
     // Leaving or entering the criteria grid and the scratch pad.
     const int selectTab = tabOf(StatementKind::Select);
     if (previousTab == selectTab && tab == kCriteriaTab) {
         v.cmdRunQuery0Enabled = true;
     } else if (previousTab == selectTab && tab == kScratchTab) {
-        scratchModeOn(v, false);
+        scratchModeOn(g, v, false);
     } else if (previousTab > selectTab && previousTab < kCriteriaTab && tab == kScratchTab) {
-        scratchModeOn(v, true);
+        scratchModeOn(g, v, true);
     } else if (previousTab == kCriteriaTab) {
         if (tab == selectTab) v.cmdRunQuery0Enabled = true;
-        if (tab == kScratchTab) scratchModeOn(v, true);
+        if (tab == kScratchTab) scratchModeOn(g, v, true);
     } else if (previousTab == kScratchTab) {
         g.gScratchSQL.clear();
         v.cmdRunQuery0Enabled = true;
@@ -147,20 +144,20 @@ void TabSQL_Click(SqlViewState& v, int previousTab)
     case tabOf(StatementKind::Update):
         if (g.gUpdateHead.isEmpty())
             g.gUpdateHead = QStringLiteral("UPDATE ") + FromClauseTables(g.gFromClause) + QStringLiteral(" SET ");
-        AssembleActionStatements(v);
+        AssembleActionStatements(g, v);
         break;
     case tabOf(StatementKind::Delete):
         if (g.gDeleteHead.isEmpty()) g.gDeleteHead = QStringLiteral("DELETE ");
-        AssembleDeleteSQL(v);
+        AssembleDeleteSQL(g, v);
         break;
     case tabOf(StatementKind::Append):
         v.TabAppendTab1Enabled = !v.chosenAppendTable().isEmpty();
         if (g.gAppendHead.isEmpty()) g.gAppendHead = QStringLiteral("INSERT INTO ");
-        AssembleAppendSQL(v);
+        AssembleAppendSQL(g, v);
         break;
     case tabOf(StatementKind::MakeTable):
         if (g.gIntoHead.isEmpty()) g.gIntoHead = QStringLiteral(" INTO ");
-        AssembleMakeTableSQL(v);
+        AssembleMakeTableSQL(g, v);
         break;
     default:
         break;
@@ -188,9 +185,8 @@ void TabSQL_Click(SqlViewState& v, int previousTab)
     }
 }
 
-void FillDeleteTableCombo(SqlViewState& v)
+void FillDeleteTableCombo(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
-    DesignerGlobalDeclarations& g = G();
     v.cmbDelTableItems = QStringList{QString()};
     for (const QString& t : v.lstPMWTableTo)
         v.cmbDelTableItems << (g.gDateDelimeter == QLatin1String("#") ? t + QStringLiteral(".*") : t);
@@ -198,21 +194,20 @@ void FillDeleteTableCombo(SqlViewState& v)
     if (g.gOpenedDeleteTableIndex > -1) {
         if (g.gOpenedDeleteTableIndex < v.cmbDelTableItems.size()) {
             v.cmbDelTableListIndex = g.gOpenedDeleteTableIndex;
-            cmbDelTable_Click(v);
+            cmbDelTable_Click(g, v);
             if (v.cmbDelTableChosen) v.cmbDelTableChosen();
         }
         g.gOpenedDeleteTableIndex = -1;
     }
 }
 
-void cmbDelTable_Click(SqlViewState& v) { AssembleDeleteSQL(v); }
+void cmbDelTable_Click(DesignerGlobalDeclarations& g, SqlViewState& v) { AssembleDeleteSQL(g, v); }
 
-void cmbAppendTable_Click(SqlViewState& v)
+void cmbAppendTable_Click(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
-    DesignerGlobalDeclarations& g = G();
     const bool restoring = g.gOpenedAppendTableIndex != -1;
     g.gAppendHead = QStringLiteral("INSERT INTO ");
-    if (!restoring) AssembleAppendSQL(v);
+    if (!restoring) AssembleAppendSQL(g, v);
     const QString table = v.chosenAppendTable();
     v.lstAppendFields.clear();
     if (!table.isEmpty()) {
@@ -236,9 +231,8 @@ bool AppendTargetReady(const QString& appendTable, const QString& selectClause)
     return !appendTable.isEmpty() && selectClause != QLatin1String("SELECT ");
 }
 
-void RebuildAppendMap(SqlViewState& v)
+void RebuildAppendMap(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
-    DesignerGlobalDeclarations& g = G();
     if (!rows::hasFields(g.rsAppend())) return;
     const NamedCells old = ReadFirstRow(g.rsAppend()).valueOr({});
     RecordsetPtr fresh = appendMap(v.lstPMWFieldTo, old);
@@ -246,11 +240,10 @@ void RebuildAppendMap(SqlViewState& v)
     g.rsAppend = fresh;
 }
 
-void BuildAppendMap(SqlViewState& v)
+void BuildAppendMap(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
-    DesignerGlobalDeclarations& g = G();
     if (rows::hasFields(g.rsAppend())) {
-        RebuildAppendMap(v);
+        RebuildAppendMap(g, v);
         return;
     }
     g.rsAppend = appendMap(v.lstPMWFieldTo, NamedCells{});

@@ -14,9 +14,8 @@ namespace {
 const QString kDeleteHead = QStringLiteral("DELETE ");
 const QString kIntoHead = QStringLiteral(" INTO ");
 
-Clauses currentClauses()
+Clauses currentClauses(DesignerGlobalDeclarations& g)
 {
-    DesignerGlobalDeclarations& g = G();
     // A WHERE text of one blank is no WHERE at all.
     if (g.gWhereClause == QLatin1String(" ")) g.gWhereClause.clear();
     return {g.gSelectClause, g.gFromClause, g.gWhereClause, g.gGroupByClause, g.gHavingClause, g.gOrderByClause};
@@ -32,10 +31,10 @@ QString trimBlanks(const QString& s)
 
 // Tells the host about a changed statement of the chosen kind. gLastModifiedSQL, shared by the
 // five assemblers, holds the one-line text last examined while its kind was chosen.
-void report(SqlViewState& v, StatementKind kind, const QString& text, bool worthReporting)
+void report(DesignerGlobalDeclarations& g, SqlViewState& v, StatementKind kind, const QString& text,
+            bool worthReporting)
 {
     if (v.optSQLCom != kind) return;
-    DesignerGlobalDeclarations& g = G();
     const QString line = OneLine(text);
     if (worthReporting && line != g.gLastModifiedSQL && v.QueryModified)
         v.QueryModified(OneLine(TranslateAliasSQL(g, text, kind)));
@@ -59,48 +58,46 @@ void executeBySetCells(SqlViewState& v, const NamedCells& cells)
 
 }  // namespace
 
-void AssembleSelectSQL(SqlViewState& v)
+void AssembleSelectSQL(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
-    const Clauses c = currentClauses();
+    const Clauses c = currentClauses(g);
     v.txtSQL = unlessCriteriaFailed(v, SelectStatementText(c));
     v.boxesToColour |= kindBit(StatementKind::Select);
     const QString line = OneLine(v.txtSQL);
     const bool worth = line.compare(QLatin1String(" ")) > 0 && !c.select.isEmpty() &&
                        c.select != QLatin1String("SELECT ");
-    report(v, StatementKind::Select, v.txtSQL, worth);
+    report(g, v, StatementKind::Select, v.txtSQL, worth);
 }
 
-void AssembleUpdateSQL(SqlViewState& v)
+void AssembleUpdateSQL(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
-    const Clauses c = currentClauses();
-    v.txtSQLUpdate = unlessCriteriaFailed(v, UpdateStatementText(G().gUpdateHead, c.where));
+    const Clauses c = currentClauses(g);
+    v.txtSQLUpdate = unlessCriteriaFailed(v, UpdateStatementText(g.gUpdateHead, c.where));
     v.boxesToColour |= kindBit(StatementKind::Update);
     const QString trimmed = trimBlanks(OneLine(v.txtSQLUpdate));
-    report(v, StatementKind::Update, v.txtSQLUpdate, !trimmed.isEmpty() && trimmed != QLatin1String("UPDATE  SET"));
+    report(g, v, StatementKind::Update, v.txtSQLUpdate, !trimmed.isEmpty() && trimmed != QLatin1String("UPDATE  SET"));
 }
 
-void AssembleDeleteSQL(SqlViewState& v)
+void AssembleDeleteSQL(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
-    const Clauses c = currentClauses();
-    DesignerGlobalDeclarations& g = G();
+    const Clauses c = currentClauses(g);
     if (g.gDeleteHead.isEmpty()) g.gDeleteHead = kDeleteHead;  // never runs the target into nothing
     if (!v.cmbDelTableItems.isEmpty())
         v.txtSQLDelete = unlessCriteriaFailed(v, DeleteStatementText(g.gDeleteHead, v.chosenDeleteTable(), c));
     if (v.TabSQLTab == tabOf(StatementKind::Delete)) v.cmdRunQuery0Enabled = !v.chosenDeleteTable().isEmpty();
     v.boxesToColour |= kindBit(StatementKind::Delete);
-    report(v, StatementKind::Delete, v.txtSQLDelete, !OneLine(v.txtSQLDelete).isEmpty());
+    report(g, v, StatementKind::Delete, v.txtSQLDelete, !OneLine(v.txtSQLDelete).isEmpty());
 }
 
-void AssembleAppendSQL(SqlViewState& v)
+void AssembleAppendSQL(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
-    Clauses c = currentClauses();
-    DesignerGlobalDeclarations& g = G();
+    Clauses c = currentClauses(g);
     // A target restored from an opened saved query is chosen once; its click handler sees the
     // index still pending and so keeps the restored mapping.
     if (g.gOpenedAppendTableIndex > -1) {
         if (g.gOpenedAppendTableIndex < v.cmbAppendTableItems.size()) {
             v.cmbAppendTableListIndex = g.gOpenedAppendTableIndex;
-            cmbAppendTable_Click(v);
+            cmbAppendTable_Click(g, v);
             if (v.cmbAppendTableChosen) v.cmbAppendTableChosen();
         }
         g.gOpenedAppendTableIndex = -1;
@@ -112,13 +109,12 @@ void AssembleAppendSQL(SqlViewState& v)
     if (v.TabSQLTab == tabOf(StatementKind::Append))
         v.cmdRunQuery0Enabled = AppendTargetReady(v.chosenAppendTable(), g.gSelectClause);
     v.boxesToColour |= kindBit(StatementKind::Append);
-    report(v, StatementKind::Append, v.txtSQLAppend, !OneLine(v.txtSQLAppend).isEmpty());
+    report(g, v, StatementKind::Append, v.txtSQLAppend, !OneLine(v.txtSQLAppend).isEmpty());
 }
 
-void AssembleMakeTableSQL(SqlViewState& v)
+void AssembleMakeTableSQL(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
-    const Clauses c = currentClauses();
-    DesignerGlobalDeclarations& g = G();
+    const Clauses c = currentClauses(g);
     if (!g.gOpenedMakeTableName.isEmpty()) {
         v.txtMakeTable = g.gOpenedMakeTableName;
         v.cmdAddMakeTable0Enabled = !v.txtMakeTable.isEmpty();
@@ -126,27 +122,25 @@ void AssembleMakeTableSQL(SqlViewState& v)
     }
     if (g.gIntoHead.isEmpty()) g.gIntoHead = kIntoHead;  // never runs the select list into the name
     // The typed name is one identifier, whatever it holds.
-    const QString name = v.txtMakeTable.isEmpty() ? QString() : QuoteName(v.txtMakeTable);
+    const QString name = v.txtMakeTable.isEmpty() ? QString() : QuoteName(v.txtMakeTable, QuoteChars::of(g));
     v.txtSQLInto = unlessCriteriaFailed(v, MakeTableStatementText(g.gIntoHead, name, c));
     v.boxesToColour |= kindBit(StatementKind::MakeTable);
-    report(v, StatementKind::MakeTable, v.txtSQLInto, !OneLine(v.txtSQLInto).isEmpty());
+    report(g, v, StatementKind::MakeTable, v.txtSQLInto, !OneLine(v.txtSQLInto).isEmpty());
 }
 
-void BuildUpdateHead(SqlViewState& v)
+void BuildUpdateHead(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
-    DesignerGlobalDeclarations& g = G();
     const NamedCells cells = ReadFirstRow(g.rsUpdate()).valueOr({});
     g.gUpdateHead = UpdateHeadText(g.gFromClause, cells);
     if (v.TabSQLTab == tabOf(StatementKind::Update)) executeBySetCells(v, cells);
-    AssembleUpdateSQL(v);
+    AssembleUpdateSQL(g, v);
 }
 
-void BuildAppendHead(SqlViewState& v)
+void BuildAppendHead(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
-    DesignerGlobalDeclarations& g = G();
     const NamedCells cells = ReadFirstRow(g.rsAppend()).valueOr({});
-    g.gAppendHead = AppendHeadText(v.chosenAppendTable(), cells);
-    AssembleAppendSQL(v);
+    g.gAppendHead = AppendHeadText(v.chosenAppendTable(), cells, QuoteChars::of(g));
+    AssembleAppendSQL(g, v);
 }
 
 }  // namespace tvl::sqlgen

@@ -53,13 +53,13 @@ QString UpdateHeadText(const QString& fromClause, const NamedCells& update)
     return head;
 }
 
-QString AppendHeadText(const QString& table, const NamedCells& append)
+QString AppendHeadText(const QString& table, const NamedCells& append, const QuoteChars& q)
 {
     QString head = QStringLiteral("INSERT INTO ") + table + QLatin1Char(' ');
     if (append.columns.isEmpty()) return head;
     QStringList targets;
     for (size_t c = 0; c < append.cells.size(); ++c)
-        if (IsFilled(append.cells[c])) targets << QuoteName(append.cells[c]);
+        if (IsFilled(append.cells[c])) targets << QuoteName(append.cells[c], q);
     if (targets.isEmpty()) return head.left(head.size() - 1);
     return head + QStringLiteral("( ") + targets.join(QStringLiteral(", ")) + QStringLiteral(" )");
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The statement heads and the five statement texts. Lines are joined with CR LF ("\r\n");
 // hosts compare these texts, so every blank and line break is part of the contract.
+#include "core/SqlNames.h"
 #include "designer/sqlgen/SqlModel.h"
 
 #include <QString>
@@ -24,8 +25,8 @@ QString SetValueText(const QString& value);
 QString UpdateHeadText(const QString& fromClause, const NamedCells& update);
 
 // "INSERT INTO " + table + " ( " + the filled target fields + " )"; the list left out when no
-// target is chosen. Target field names are written by the identifier-quoting rule.
-QString AppendHeadText(const QString& table, const NamedCells& append);
+// target is chosen. Target field names are written by the identifier-quoting rule with q.
+QString AppendHeadText(const QString& table, const NamedCells& append, const QuoteChars& q);
 
 QString SelectStatementText(const Clauses& c);
 QString UpdateStatementText(const QString& updateHead, const QString& where);

@@ -148,11 +148,11 @@ Status frmDesigner::loadSteps()
         } else {
             fieldTab_->LoadFieldCollections();
             runGenerator([](sqlgen::SqlViewState& v) {
-                sqlgen::BuildFromSQL(v);
-                sqlgen::RebuildCriteriaColumns(v);
-                sqlgen::BuildSelectSQL(v);
-                sqlgen::BuildOrderBySQL();
-                sqlgen::AssembleAllStatements(v);
+                sqlgen::BuildFromSQL(G(), v);
+                sqlgen::RebuildCriteriaColumns(G(), v);
+                sqlgen::BuildSelectSQL(G(), v);
+                sqlgen::BuildOrderBySQL(G());
+                sqlgen::AssembleAllStatements(G(), v);
             });
             mainTabs_->EnableQueryOptions(g.gSelectedTables()->Count());
         }
@@ -173,11 +173,11 @@ Status frmDesigner::loadSteps()
     }
 
     runGenerator([](sqlgen::SqlViewState& v) {                          // 23
-        sqlgen::FillQueryFields(v);
-        sqlgen::FillGroupQueryFields(v);
+        sqlgen::FillQueryFields(G(), v);
+        sqlgen::FillGroupQueryFields(G(), v);
     });
     panel_->cmdSQLView_Click();
-    runGenerator([](sqlgen::SqlViewState& v) { sqlgen::RebuildAllSQL(v); });
+    runGenerator([](sqlgen::SqlViewState& v) { sqlgen::RebuildAllSQL(G(), v); });
 
     g.gSavedSQL = ui.txtSQL->text();                                    // 24
 

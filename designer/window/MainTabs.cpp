@@ -62,14 +62,14 @@ void MainTabs::leaveTableTab()
     form_.fieldTab().LoadFieldCollections();
     if (G().gQueryFields()->Count() == 0) return;
     form_.runGenerator([this](sqlgen::SqlViewState& v) {
-        sqlgen::BuildFromSQL(v);
-        sqlgen::RebuildCriteriaColumns(v);
+        sqlgen::BuildFromSQL(G(), v);
+        sqlgen::RebuildCriteriaColumns(G(), v);
     });
     form_.fieldTab().CollectSelectedFields();
     form_.runGenerator([](sqlgen::SqlViewState& v) {
-        sqlgen::BuildSelectSQL(v);
-        sqlgen::BuildOrderBySQL();
-        sqlgen::AssembleAllStatements(v);
+        sqlgen::BuildSelectSQL(G(), v);
+        sqlgen::BuildOrderBySQL(G());
+        sqlgen::AssembleAllStatements(G(), v);
     });
     const bool andOr = !G().gWhereClause.isEmpty();
     for (ui::OptionButton* o : form_.ui().optAndOr) o->setEnabled(andOr);
@@ -81,8 +81,8 @@ void MainTabs::leaveJoinTab()
     G().gRemovedTables = std::make_shared<TextCollection>();
     form_.fieldTab().CollectSelectedFields();
     form_.runGenerator([](sqlgen::SqlViewState& v) {
-        sqlgen::BuildFromSQL(v);
-        sqlgen::AssembleAllStatements(v);
+        sqlgen::BuildFromSQL(G(), v);
+        sqlgen::AssembleAllStatements(G(), v);
     });
     colour::HighlightSelectSQL(*form_.ui().txtSQL);
 }
@@ -93,11 +93,11 @@ void MainTabs::leaveFieldTab()
     form_.formState().mResultsColumn = 0;
     form_.fieldTab().CollectSelectedFields();
     form_.runGenerator([](sqlgen::SqlViewState& v) {
-        sqlgen::BuildFromSQL(v);
-        sqlgen::BuildSelectSQL(v);
-        sqlgen::BuildOrderBySQL();
-        sqlgen::RebuildAppendMap(v);  // only the APPEND head below reads the map
-        sqlgen::AssembleAllStatements(v);
+        sqlgen::BuildFromSQL(G(), v);
+        sqlgen::BuildSelectSQL(G(), v);
+        sqlgen::BuildOrderBySQL(G());
+        sqlgen::RebuildAppendMap(G(), v);  // only the APPEND head below reads the map
+        sqlgen::AssembleAllStatements(G(), v);
     });
     colour::HighlightSelectSQL(*ui.txtSQL);
     ui.TabAppend->setTab(0);
@@ -167,8 +167,8 @@ Status MainTabs::EnableMainTabs(bool Enabled, const QString& Mode)
         for (int t = 2; t <= 4; ++t) ui.TabDesigner->setTabEnabled(t, false);
     }
     form_.runGenerator([](sqlgen::SqlViewState& v) {
-        sqlgen::FillDeleteTableCombo(v);
-        sqlgen::AssembleDeleteSQL(v);
+        sqlgen::FillDeleteTableCombo(G(), v);
+        sqlgen::AssembleDeleteSQL(G(), v);
     });
     return {};
 }

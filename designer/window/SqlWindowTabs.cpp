@@ -29,7 +29,7 @@ void SqlWindowTabs::connect()
 
 void SqlWindowTabs::chkDistinct_Click()
 {
-    form_.runGenerator([](sqlgen::SqlViewState& v) { sqlgen::chkDistinct_Click(v); });
+    form_.runGenerator([](sqlgen::SqlViewState& v) { sqlgen::chkDistinct_Click(G(), v); });
 }
 
 void SqlWindowTabs::TabSQL_Click(int PreviousTab)
@@ -51,7 +51,7 @@ void SqlWindowTabs::TabSQL_Click(int PreviousTab)
     if (tab == tabOf(StatementKind::Update)) (void)ui.TabSQLUpdate->setTab(0);
     form_.runGenerator([PreviousTab, tab](sqlgen::SqlViewState& v) {
         v.TabSQLTab = tab;
-        sqlgen::TabSQL_Click(v, PreviousTab);
+        sqlgen::TabSQL_Click(G(), v, PreviousTab);
     });
     if (tab == tabOf(StatementKind::Append)) (void)ui.TabAppend->setTab(0);
     // The run source: the scratch pad while its tab is entered, the built statement after it.
@@ -71,7 +71,7 @@ void SqlWindowTabs::optSQLCom_Click(int Index)
     // Hiding the current tab runs nothing; selecting the shown one runs TabSQL_Click once.
     for (StatementKind k : kStatementKinds) ui.TabSQL->setTabVisible(tabOf(k), k == *kind);
     if (ui.TabSQL->Tab() != tabOf(*kind)) (void)ui.TabSQL->setTab(tabOf(*kind));
-    form_.runGenerator([Index](sqlgen::SqlViewState& v) { sqlgen::optSQLCom_Click(v, Index); });
+    form_.runGenerator([Index](sqlgen::SqlViewState& v) { sqlgen::optSQLCom_Click(G(), v, Index); });
 }
 
 }  // namespace tvl::window

@@ -91,7 +91,7 @@ void TableSelectionTab::afterBackMove()
     (void)ui.cmbAppendTable->setListIndex(0);
     form_.runGenerator([](sqlgen::SqlViewState& v) {
         v.cmbAppendTableListIndex = 0;
-        sqlgen::cmbAppendTable_Click(v);
+        sqlgen::cmbAppendTable_Click(G(), v);
     });
     if (G().rsAppend.isSet()) (void)G().rsAppend()->Close();
 }

@@ -89,7 +89,7 @@ inline void appendToArchive(tvl::sqlgen::SqlViewState& v)
 {
     v.cmbAppendTableItems = {QString(), s("Archive")};
     v.cmbAppendTableListIndex = 1;
-    tvl::sqlgen::BuildAppendMap(v);
+    tvl::sqlgen::BuildAppendMap(tvl::G(), v);
     tvl::RecordsetPtr map = tvl::G().rsAppend();
     (void)map->SetValue(s("Orders.OrderID"), s("ArchID"));
     (void)map->SetValue(s("Orders.Amount"), s("ArchAmount"));

@@ -70,7 +70,7 @@ protected:
         const QByteArray fstatus = (orders + QStringLiteral(".status")).toUtf8();
         chooseTables(v, {t.constData()}, {fid.constData(), famount.constData(), fstatus.constData()},
                      {fid.constData(), famount.constData()});
-        RebuildCriteriaColumns(v);
+        RebuildCriteriaColumns(G(), v);
         setCriterion(0, famount.constData(), ">= 100");
     }
 
@@ -97,12 +97,12 @@ TEST_F(PostgresRun, SelectAppendAndMakeTable)
 {
     v.cmbAppendTableItems = {QString(), archive};
     v.cmbAppendTableListIndex = 1;
-    BuildAppendMap(v);
+    BuildAppendMap(G(), v);
     (void)G().rsAppend()->SetValue(0, s("arch_id"));
     (void)G().rsAppend()->SetValue(1, s("arch_amount"));
     (void)G().rsAppend()->Update();
     v.txtMakeTable = made;
-    RebuildAllSQL(v);
+    RebuildAllSQL(G(), v);
 
     Result<RecordsetPtr> rows = db->ExecuteQuery(v.txtSQL);
     ASSERT_TRUE(rows.isOk()) << rows.status().description().toStdString();

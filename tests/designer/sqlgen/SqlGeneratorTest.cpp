@@ -19,7 +19,7 @@ protected:
         v.QueryModified = [this](const QString& sql) { reports << sql; };
         chooseTables(v, {"Orders"}, {"Orders.OrderID", "Orders.Amount", "Orders.Status"},
                      {"Orders.OrderID", "Orders.Amount"});
-        RebuildCriteriaColumns(v);
+        RebuildCriteriaColumns(G(), v);
     }
     SqlViewState v;
     QStringList reports;
@@ -38,14 +38,14 @@ TEST_F(Generator, FirstColumnsFollowTheModel)
 TEST_F(Generator, SelectStatementIsReportedOncePerChange)
 {
     setCriterion(0, "Orders.Amount", "> 100");
-    RebuildAllSQL(v);
+    RebuildAllSQL(G(), v);
     EXPECT_EQ(v.txtSQL, s("SELECT Orders.OrderID, Orders.Amount\r\nFROM Orders\r\nWHERE (Orders.Amount > 100)\r\n"));
     EXPECT_EQ(reports, // The translation writes the select list, a blank, then the rest (its line break a blank too).
               QStringList{s("SELECT Orders.OrderID, Orders.Amount  FROM Orders WHERE (Orders.Amount > 100) ")});
-    RebuildAllSQL(v);
+    RebuildAllSQL(G(), v);
     EXPECT_EQ(reports.size(), 1);  // nothing changed
     setCriterion(1, "Orders.Status", "= 'a=b'");
-    RebuildAllSQL(v);
+    RebuildAllSQL(G(), v);
     ASSERT_EQ(reports.size(), 2);
     EXPECT_EQ(G().gWhereClause, s("WHERE (Orders.Amount > 100) OR (Orders.Status = 'a=b')"));
 }
@@ -53,14 +53,14 @@ TEST_F(Generator, SelectStatementIsReportedOncePerChange)
 TEST_F(Generator, BareSelectAndOtherKindsAreNotReported)
 {
     setItems(G().gSelectedFields, {});
-    RebuildAllSQL(v);
+    RebuildAllSQL(G(), v);
     EXPECT_EQ(v.txtSQL, s("SELECT \r\nFROM Orders\r\n"));
     EXPECT_TRUE(reports.isEmpty());
 
-    optSQLCom_Click(v, indexOf(StatementKind::Update));
+    optSQLCom_Click(G(), v, indexOf(StatementKind::Update));
     reports.clear();
     setItems(G().gSelectedFields, {"Orders.OrderID"});
-    RebuildAllSQL(v);  // the SELECT text changes while UPDATE is chosen
+    RebuildAllSQL(G(), v);  // the SELECT text changes while UPDATE is chosen
     EXPECT_EQ(v.txtSQL, s("SELECT Orders.OrderID\r\nFROM Orders\r\n"));
     EXPECT_TRUE(reports.isEmpty());
     EXPECT_FALSE(v.optQuery1Enabled);
@@ -70,11 +70,11 @@ TEST_F(Generator, BareSelectAndOtherKindsAreNotReported)
 TEST_F(Generator, GroupedQueryWithHaving)
 {
     groupStatusWithAmountSum();
-    RebuildAllSQL(v);  // the alias column appears
+    RebuildAllSQL(G(), v);  // the alias column appears
     ASSERT_GE(G().rsWhere()->FieldIndex(s("SUMOFAmount")), 0);
     setCriterion(0, "SUMOFAmount", "> 1000");
     setCriterion(0, "Orders.OrderID", "> 5");
-    RebuildAllSQL(v);
+    RebuildAllSQL(G(), v);
     EXPECT_EQ(v.txtSQL, s("SELECT Orders.Status, SUM(Orders.Amount) AS SUMOFAmount\r\nFROM Orders\r\n"
                           "WHERE (Orders.OrderID > 5)\r\nGROUP BY Orders.Status\r\n"
                           "HAVING (SUM(Orders.Amount) > 1000)\r\nORDER BY SUM(Orders.Amount) DESC"));
@@ -85,17 +85,17 @@ TEST_F(Generator, AFailedCriteriaBuildClearsEveryStatement)
     setCriterion(0, "Orders.Amount", "> 100");
     v.cmbDelTableItems = {QString(), s("Orders")};
     v.cmbDelTableListIndex = 1;
-    RebuildAllSQL(v);
+    RebuildAllSQL(G(), v);
     ASSERT_FALSE(v.txtSQLDelete.isEmpty());
     G().rsAlias = table({"Unexpected"}, {{"x"}});  // an alias list that cannot be read
-    RebuildAllSQL(v);
+    RebuildAllSQL(G(), v);
     EXPECT_TRUE(v.criteriaFailed());
     EXPECT_TRUE(G().gWhereClause.isEmpty());
     for (const QString* box : {&v.txtSQL, &v.txtSQLUpdate, &v.txtSQLDelete, &v.txtSQLAppend, &v.txtSQLInto})
         EXPECT_TRUE(box->isEmpty()) << box->toStdString();
     EXPECT_FALSE(v.statusText.isEmpty());
     G().rsAlias = table({"FieldName", "Alias", "RecordsetType"});
-    RebuildAllSQL(v);
+    RebuildAllSQL(G(), v);
     EXPECT_FALSE(v.criteriaFailed());
     EXPECT_EQ(v.txtSQLDelete, s("DELETE Orders\r\nFROM Orders\r\nWHERE (Orders.Amount > 100)"));
 }
@@ -106,13 +106,13 @@ TEST_F(Generator, ActionStatementsWithTheirHeads)
     (void)G().rsUpdate()->SetValue(s("Orders.Status"), s("= 'Closed'"));
     (void)G().rsUpdate()->Update();
     G().gDateDelimeter = s("#");
-    FillDeleteTableCombo(v);
+    FillDeleteTableCombo(G(), v);
     EXPECT_EQ(v.cmbDelTableItems, (QStringList{QString(), s("Orders.*")}));
     EXPECT_EQ(v.cmbDelTableListIndex, -1);  // a new designer preselects nothing
     v.cmbDelTableListIndex = 1;
     appendToArchive(v);
     v.txtMakeTable = s("Big Orders; DROP TABLE Orders");
-    RebuildAllSQL(v);
+    RebuildAllSQL(G(), v);
 
     EXPECT_EQ(v.txtSQLUpdate, s("UPDATE Orders SET Orders.Status='Closed'\r\nWHERE (Orders.Amount > 100)"));
     EXPECT_EQ(v.txtSQLDelete, s("DELETE Orders.*\r\nFROM Orders\r\nWHERE (Orders.Amount > 100)"));
@@ -125,15 +125,15 @@ TEST_F(Generator, ActionStatementsWithTheirHeads)
 TEST_F(Generator, ChosenKindReportsItsOwnText)
 {
     v.txtMakeTable = s("BigOrders");
-    RebuildAllSQL(v);
+    RebuildAllSQL(G(), v);
     reports.clear();
-    optSQLCom_Click(v, indexOf(StatementKind::MakeTable));
+    optSQLCom_Click(G(), v, indexOf(StatementKind::MakeTable));
     EXPECT_EQ(v.focusControl, s("txtMakeTable"));
     EXPECT_EQ(reports, QStringList{s("SELECT Orders.OrderID, Orders.Amount  INTO BigOrders FROM Orders ")});
     EXPECT_FALSE(v.cmdRunQuery0Enabled);  // the name is not committed yet
-    optSQLCom_Click(v, indexOf(StatementKind::Select));
+    optSQLCom_Click(G(), v, indexOf(StatementKind::Select));
     EXPECT_EQ(reports.size(), 2);
-    optSQLCom_Click(v, 7);  // no such kind
+    optSQLCom_Click(G(), v, 7);  // no such kind
     EXPECT_EQ(v.optSQLCom, StatementKind::Select);
 }
 
@@ -141,17 +141,17 @@ TEST_F(Generator, ChosenKindReportsItsOwnText)
 // host in the same rebuild, after the text with the old head.
 TEST_F(Generator, HeadsFollowTheStatementsInOneRebuild)
 {
-    optSQLCom_Click(v, indexOf(StatementKind::Update));
-    RebuildAllSQL(v);
+    optSQLCom_Click(G(), v, indexOf(StatementKind::Update));
+    RebuildAllSQL(G(), v);
     (void)G().rsUpdate()->SetValue(s("Orders.Status"), s("= 'Closed'"));
     (void)G().rsUpdate()->Update();
     setCriterion(0, "Orders.Amount", "> 100");
     reports.clear();
-    RebuildAllSQL(v);
+    RebuildAllSQL(G(), v);
     EXPECT_EQ(reports, (QStringList{s("UPDATE Orders SET  WHERE (Orders.Amount > 100)"),
                                     s("UPDATE Orders SET Orders.Status='Closed' WHERE (Orders.Amount > 100)")}));
     reports.clear();
-    AssembleAllStatements(v);  // nothing changed: nothing reported
+    AssembleAllStatements(G(), v);  // nothing changed: nothing reported
     EXPECT_TRUE(reports.isEmpty());
 }
 
@@ -168,13 +168,13 @@ TEST_F(Generator, RestoredTargetsAreAppliedOnce)
     G().gOpenedAppendTableIndex = 1;
     G().gOpenedMakeTableName = s("Kept");
     v.cmbAppendTableItems = {QString(), s("Archive")};
-    BuildAppendMap(v);
+    BuildAppendMap(G(), v);
     (void)G().rsAppend()->SetValue(s("Orders.Amount"), s("ArchAmount"));
     (void)G().rsAppend()->Update();
-    FillDeleteTableCombo(v);
+    FillDeleteTableCombo(G(), v);
     EXPECT_EQ(v.cmbDelTableListIndex, 1);
     EXPECT_EQ(G().gOpenedDeleteTableIndex, -1);
-    RebuildAllSQL(v);
+    RebuildAllSQL(G(), v);
     EXPECT_EQ(v.cmbAppendTableListIndex, 1);
     EXPECT_EQ(G().gOpenedAppendTableIndex, -1);
     EXPECT_EQ(v.txtMakeTable, s("Kept"));
@@ -190,7 +190,7 @@ TEST_F(Generator, RemovingATableKeepsRowsOfOtherTables)
     G().rsCalcFields = table({"CalcField", "Alias", "OutputYes/No"}, {{"Orders.Amount*2", "Double", "YES"}});
     v.cmdEditCalcFieldEnabled = true;
     setItems(G().gRemovedTables, {"Orders"});
-    RebuildCriteriaColumns(v);
+    RebuildCriteriaColumns(G(), v);
     EXPECT_EQ(G().rsGroupBy()->RecordCount(), 1);
     EXPECT_EQ(G().rsGroupBy()->Value(s("FieldName")).toString(), s("OrdersArchive.ID"));
     EXPECT_EQ(G().rsCalcFields()->RecordCount(), 0);
@@ -203,7 +203,7 @@ TEST_F(Generator, SyncKeepsRowsAndDropsGoneColumns)
     setCriterion(1, "Orders.Status", "= 'x'");
     setCriterion(2, "Orders.OrderID", "");
     setItems(G().gQueryFields, {"Orders.OrderID", "Orders.Amount"});
-    SyncWhereColumns(v);
+    SyncWhereColumns(G(), v);
     RecordsetPtr rs = G().rsWhere();
     ASSERT_EQ(rs->FieldCount(), 2);
     ASSERT_EQ(rs->RecordCount(), 3);
@@ -213,7 +213,7 @@ TEST_F(Generator, SyncKeepsRowsAndDropsGoneColumns)
     EXPECT_TRUE(rs->Value(1).isNull());
     (void)rs->MoveNext();
     EXPECT_TRUE(rs->Value(0).isNull());  // an empty text comes back as no value
-    PurgeEmptyCriteriaRows();
+    PurgeEmptyCriteriaRows(G());
     EXPECT_EQ(G().rsWhere()->RecordCount(), 1);
 }
 
@@ -224,7 +224,7 @@ TEST_F(Generator, PendingCommitAndRepeatedRows)
     setCriterion(2, "Orders.Amount", "> 1");
     v.mCommitField = s("Orders.OrderID");
     v.mCommitCriterion = s("= 7");
-    RemoveDuplicateCriteria(v);
+    RemoveDuplicateCriteria(G(), v);
     EXPECT_TRUE(v.mCommitField.isEmpty());
     // R1, R2, (R3 = R1 gone), R1', R2', (R3' = R1' gone)
     EXPECT_EQ(G().rsWhere()->RecordCount(), 4);
@@ -232,37 +232,37 @@ TEST_F(Generator, PendingCommitAndRepeatedRows)
 
 TEST_F(Generator, SqlWindowTabs)
 {
-    BuildFromSQL(v);
+    BuildFromSQL(G(), v);
     G().gUpdateHead.clear();
     v.TabSQLTab = tabOf(StatementKind::Update);
-    TabSQL_Click(v, tabOf(StatementKind::Select));
+    TabSQL_Click(G(), v, tabOf(StatementKind::Select));
     EXPECT_EQ(G().gUpdateHead, s("UPDATE Orders SET "));
     EXPECT_FALSE(v.cmdRunQuery0Enabled);  // no SET value
     v.TabSQLTab = tabOf(StatementKind::Delete);
-    TabSQL_Click(v, tabOf(StatementKind::Update));
+    TabSQL_Click(G(), v, tabOf(StatementKind::Update));
     EXPECT_EQ(G().gDeleteHead, s("DELETE "));
     v.txtSQLScratchPad = s(" ");
     v.TabSQLTab = 6;
-    TabSQL_Click(v, tabOf(StatementKind::Delete));
+    TabSQL_Click(G(), v, tabOf(StatementKind::Delete));
     EXPECT_FALSE(v.cmdRunQuery0Enabled);
     EXPECT_EQ(v.focusControl, s("txtSQLScratchPad"));
     v.txtSQLScratchPad = s("  ");
     v.TabSQLTab = 6;
-    TabSQL_Click(v, tabOf(StatementKind::Select));
+    TabSQL_Click(G(), v, tabOf(StatementKind::Select));
     EXPECT_TRUE(v.cmdRunQuery0Enabled);
     EXPECT_EQ(G().gScratchSQL, s("  "));
     v.TabSQLTab = tabOf(StatementKind::MakeTable);
-    TabSQL_Click(v, 6);
+    TabSQL_Click(G(), v, 6);
     EXPECT_TRUE(G().gScratchSQL.isEmpty());
     EXPECT_FALSE(v.cmdRunQuery0Enabled);
 }
 
 TEST_F(Generator, EveryTableRemovedLeavesNoFromText)
 {
-    RebuildAllSQL(v);
+    RebuildAllSQL(G(), v);
     EXPECT_EQ(G().gFromClause, s("FROM Orders"));
     chooseTables(v, {}, {}, {});
-    RebuildAllSQL(v);
+    RebuildAllSQL(G(), v);
     EXPECT_TRUE(G().gFromClause.isEmpty());
     EXPECT_TRUE(G().gSelectClause.isEmpty());
 }

@@ -23,7 +23,7 @@ protected:
         ASSERT_TRUE(st.isOk()) << st.description().toStdString();
         chooseTables(v, {"Orders"}, {"Orders.OrderID", "Orders.Amount", "Orders.Status"},
                      {"Orders.OrderID", "Orders.Amount"});
-        RebuildCriteriaColumns(v);
+        RebuildCriteriaColumns(G(), v);
         setCriterion(0, "Orders.Amount", ">= 1000");
         expected = count(s("SELECT COUNT(*) FROM Orders WHERE Amount >= 1000"));
         ASSERT_GT(expected, 0);
@@ -52,7 +52,7 @@ protected:
 
 TEST_F(StatementRun, Select)
 {
-    RebuildAllSQL(v);
+    RebuildAllSQL(G(), v);
     Result<RecordsetPtr> rs = db->ExecuteQuery(v.txtSQL);
     ASSERT_TRUE(rs.isOk()) << rs.status().description().toStdString();
     EXPECT_EQ(rs.value()->RecordCount(), expected);
@@ -62,7 +62,7 @@ TEST_F(StatementRun, Update)
 {
     (void)G().rsUpdate()->SetValue(s("Orders.Status"), s("= 'Checked'"));
     (void)G().rsUpdate()->Update();
-    RebuildAllSQL(v);
+    RebuildAllSQL(G(), v);
     EXPECT_EQ(run(v.txtSQLUpdate), expected);
     EXPECT_EQ(count(s("SELECT COUNT(*) FROM Orders WHERE Status = 'Checked'")), expected);
 }
@@ -72,16 +72,16 @@ TEST_F(StatementRun, DeleteFromATableWithABlankInItsName)
     chooseTables(v, {"[Order Details]"}, {"[Order Details].OrderID", "[Order Details].Quantity"},
                  {"[Order Details].OrderID"});
     G().rsWhere = Recordset::create();
-    RebuildCriteriaColumns(v);
+    RebuildCriteriaColumns(G(), v);
     setCriterion(0, "[Order Details].Quantity", "> 50");
     const long lines = count(s("SELECT COUNT(*) FROM [Order Details] WHERE Quantity > 50"));
     const long all = count(s("SELECT COUNT(*) FROM [Order Details]"));
     ASSERT_GT(lines, 0);
     for (const char* delimiter : {"'", "#"}) {  // "#" writes the target as [Order Details].*
         G().gDateDelimeter = s(delimiter);
-        FillDeleteTableCombo(v);
+        FillDeleteTableCombo(G(), v);
         v.cmbDelTableListIndex = 1;
-        RebuildAllSQL(v);
+        RebuildAllSQL(G(), v);
         EXPECT_EQ(run(v.txtSQLDelete), delimiter[0] == '\'' ? lines : 0) << v.txtSQLDelete.toStdString();
     }
     EXPECT_EQ(count(s("SELECT COUNT(*) FROM [Order Details]")), all - lines);
@@ -91,7 +91,7 @@ TEST_F(StatementRun, Append)
 {
     appendToArchive(v);
     const long before = count(s("SELECT COUNT(*) FROM Archive"));
-    RebuildAllSQL(v);
+    RebuildAllSQL(G(), v);
     EXPECT_EQ(run(v.txtSQLAppend), expected);
     EXPECT_EQ(count(s("SELECT COUNT(*) FROM Archive")), before + expected);
 }
@@ -99,7 +99,7 @@ TEST_F(StatementRun, Append)
 TEST_F(StatementRun, MakeTableUnderAQuotedName)
 {
     v.txtMakeTable = s("Big Orders");
-    RebuildAllSQL(v);
+    RebuildAllSQL(G(), v);
     run(v.txtSQLInto);
     EXPECT_EQ(count(s("SELECT COUNT(*) FROM [Big Orders]")), expected);
 }
@@ -107,9 +107,9 @@ TEST_F(StatementRun, MakeTableUnderAQuotedName)
 TEST_F(StatementRun, GroupedSelectWithHavingAndOrder)
 {
     groupStatusWithAmountSum();
-    RebuildAllSQL(v);
+    RebuildAllSQL(G(), v);
     setCriterion(0, "SUMOFAmount", "> 0");
-    RebuildAllSQL(v);
+    RebuildAllSQL(G(), v);
     Result<RecordsetPtr> rs = db->ExecuteQuery(v.txtSQL);
     ASSERT_TRUE(rs.isOk()) << rs.status().description().toStdString() << v.txtSQL.toStdString();
     EXPECT_EQ(rs.value()->RecordCount(),

@@ -10,6 +10,8 @@ namespace {
 
 QString s(const char* t) { return QString::fromUtf8(t); }
 
+const tvl::QuoteChars kBrackets{QStringLiteral("["), QStringLiteral("]")};
+
 class StatementTexts : public ::testing::Test {
 protected:
     void SetUp() override
@@ -48,12 +50,12 @@ TEST_F(StatementTexts, SetValueLosesOnlyALeadingEquals)
 TEST_F(StatementTexts, AppendHead)
 {
     NamedCells map{{s("Orders.ID"), s("Orders.Date"), s("Orders.Amount")}, {s("ArchID"), QString(), s("ArchAmount")}};
-    EXPECT_EQ(AppendHeadText(s("Archive"), map), s("INSERT INTO Archive ( ArchID, ArchAmount )"));
-    EXPECT_EQ(AppendHeadText(s("Archive"), NamedCells{map.columns, {QString(), QString(), s("ArchAmount")}}),
+    EXPECT_EQ(AppendHeadText(s("Archive"), map, kBrackets), s("INSERT INTO Archive ( ArchID, ArchAmount )"));
+    EXPECT_EQ(AppendHeadText(s("Archive"), NamedCells{map.columns, {QString(), QString(), s("ArchAmount")}}, kBrackets),
               s("INSERT INTO Archive ( ArchAmount )"));
-    EXPECT_EQ(AppendHeadText(s("Archive"), NamedCells{map.columns, {}}), s("INSERT INTO Archive"));
-    EXPECT_EQ(AppendHeadText(s("Archive"), NamedCells{}), s("INSERT INTO Archive "));
-    EXPECT_EQ(AppendHeadText(s("Archive"), NamedCells{{s("a")}, {s("Arch Amount")}}), s("INSERT INTO Archive ( [Arch Amount] )"));
+    EXPECT_EQ(AppendHeadText(s("Archive"), NamedCells{map.columns, {}}, kBrackets), s("INSERT INTO Archive"));
+    EXPECT_EQ(AppendHeadText(s("Archive"), NamedCells{}, kBrackets), s("INSERT INTO Archive "));
+    EXPECT_EQ(AppendHeadText(s("Archive"), NamedCells{{s("a")}, {s("Arch Amount")}}, kBrackets), s("INSERT INTO Archive ( [Arch Amount] )"));
 }
 
 TEST_F(StatementTexts, SelectLines)
