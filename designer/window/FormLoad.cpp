@@ -115,7 +115,7 @@ Status frmDesigner::loadSteps()
     }
     if (tables.Count() > 0) ui.cmdPMWTableRightAll->setEnabled(true);
 
-    ConstructModelRecordsets();                                         // 17
+    ConstructModelRecordsets(g);                                        // 17
 
     if (g.gOpenQueryMode) {                                             // 18
         QString altConnection = g.gConnectionString;

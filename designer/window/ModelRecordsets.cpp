@@ -49,9 +49,8 @@ Status OpenModelRecordset(const RecordsetPtr& rs, const std::vector<ModelField>&
     return rs->Open();
 }
 
-void ConstructModelRecordsets()
+void ConstructModelRecordsets(DesignerGlobalDeclarations& g)
 {
-    DesignerGlobalDeclarations& g = G();
     (void)OpenModelRecordset(freshModel(g.rsGroupBy), GroupByLayout());
     (void)OpenModelRecordset(freshModel(g.rsOrderBy), OrderByLayout());
     (void)OpenModelRecordset(freshModel(g.rsCalcFields), CalcFieldsLayout());

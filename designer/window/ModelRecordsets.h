@@ -1,5 +1,6 @@
 #pragma once
 // The empty query-model recordsets that the designer's load builds (widget-free).
+#include "core/DesignerGlobalDeclarations.h"
 #include "platform/data/Recordset.h"
 #include "platform/runtime/Error.h"
 
@@ -32,7 +33,7 @@ Status OpenModelRecordset(const RecordsetPtr& rs, const std::vector<ModelField>&
 
 // Builds rsGroupBy, rsOrderBy, rsCalcFields, rsAlias (only while it has no fields: its rows carry
 // into the next designer), rsJoinTable, rsJoinFields, rsJoinTablesUsed and rsJoins in the shared
-// state. A recordset the state does not hold yet is created first. A failing one is skipped.
-void ConstructModelRecordsets();
+// state g. A recordset the state does not hold yet is created first. A failing one is skipped.
+void ConstructModelRecordsets(DesignerGlobalDeclarations& g);
 
 }  // namespace tvl::window
