@@ -1,6 +1,7 @@
 #include "designer/sqlgen/CriteriaClone.h"
 
 #include "core/DesignerGlobalDeclarations.h"
+#include "platform/data/RecordsetRows.h"
 
 #include <utility>
 #include <vector>
@@ -28,18 +29,13 @@ Status cloneRows(Recordset& source, Recordset& copy, const CellMap& cells)
     if (rows.value())
         if (Status s = source.MoveFirst(); s.failed()) return s;
     while (!source.EOF()) {
-        if (Status s = copy.AddNew(); s.failed()) return s;
-        Status s;
+        std::vector<std::pair<int, QVariant>> values;
         for (const auto& [to, from] : cells) {
             Result<QVariant> value = source.TryValue(from);
-            s = value ? copy.SetValue(to, value.value()) : value.status();
-            if (s.failed()) break;
+            if (!value) return value.status();
+            values.emplace_back(to, value.value());
         }
-        if (s.isOk()) s = copy.Update();
-        if (s.failed()) {
-            (void)copy.CancelUpdate();
-            return s;
-        }
+        if (Status s = rows::addRow(copy, values); s.failed()) return s;
         if (Status moved = source.MoveNext(); moved.failed()) return moved;
     }
     Result<bool> copied = hasRows(copy);
@@ -49,10 +45,10 @@ Status cloneRows(Recordset& source, Recordset& copy, const CellMap& cells)
 
 }  // namespace
 
-Status SQLWhereCloneRS()
+Status SQLWhereCloneRS(DesignerGlobalDeclarations& g)
 {
-    Recordset& where = *G().rsWhere();
-    Recordset& copy = *G().rsCriteriaClone();
+    Recordset& where = *g.rsWhere();
+    Recordset& copy = *g.rsCriteriaClone();
     CellMap cells;
     for (int j = 0; j < where.FieldCount(); ++j)
         for (int i = 0; i < copy.FieldCount(); ++i)
@@ -60,17 +56,17 @@ Status SQLWhereCloneRS()
     return cloneRows(where, copy, cells);
 }
 
-Status SQLHavingCloneRS()
+Status SQLHavingCloneRS(DesignerGlobalDeclarations& g)
 {
-    Recordset& copy = *G().rsCriteriaClone();
+    Recordset& copy = *g.rsCriteriaClone();
     CellMap cells;
     for (int i = 0; i < copy.FieldCount(); ++i) cells.emplace_back(i, i);
-    return cloneRows(*G().rsHaving(), copy, cells);
+    return cloneRows(*g.rsHaving(), copy, cells);
 }
 
-Status DestroyRSClone()
+Status DestroyRSClone(DesignerGlobalDeclarations& g)
 {
-    Recordset& copy = *G().rsCriteriaClone();
+    Recordset& copy = *g.rsCriteriaClone();
     Result<bool> rows = hasRows(copy);
     if (!rows) return rows.status();
     if (rows.value())

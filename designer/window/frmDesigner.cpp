@@ -79,9 +79,9 @@ void frmDesigner::connectHandlers()
 
 void frmDesigner::LockWindow(bool lock) { ui::LockWindow(lock ? this : nullptr, lock); }
 
-void frmDesigner::SQLWhereCloneRS() { (void)sqlgen::SQLWhereCloneRS(); }
-void frmDesigner::SQLHavingCloneRS() { (void)sqlgen::SQLHavingCloneRS(); }
-void frmDesigner::DestroyRSClone() { (void)sqlgen::DestroyRSClone(); }
+void frmDesigner::SQLWhereCloneRS() { (void)sqlgen::SQLWhereCloneRS(G()); }
+void frmDesigner::SQLHavingCloneRS() { (void)sqlgen::SQLHavingCloneRS(G()); }
+void frmDesigner::DestroyRSClone() { (void)sqlgen::DestroyRSClone(G()); }
 
 void frmDesigner::runGenerator(const std::function<void(sqlgen::SqlViewState&)>& steps)
 {
