@@ -56,7 +56,7 @@ bool Tarvellv3::TVLCreateQueryRecordset() const
 
 void Tarvellv3::setTVLCreateQueryRecordset(bool v)
 {
-    if (QWidget* window = designer()) {
+    if (designer()) {
         DesignerGlobalDeclarations& g = G();
         g.gCreateQueryRecordset = v;
         if (!g.gCreateQueryRecordset)

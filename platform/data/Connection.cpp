@@ -164,7 +164,7 @@ Result<RecordsetPtr> Connection::OpenSchema(int schemaKind, const QVariantList& 
     return provider_->openSchema(schemaKind, r.value());
 }
 
-Status Connection::OpenRecordset(Recordset& target, const QString& sql, int, int, int options)
+Status Connection::OpenRecordset(Recordset& target, const QString& sql, int, int, OpenOptions options)
 {
     if (Status st = checkUsable("Open"); st.failed())
         return st;
@@ -172,7 +172,7 @@ Status Connection::OpenRecordset(Recordset& target, const QString& sql, int, int
         return errors::notAllowedOpen("Open");
     const StatementSettings settings{commandTimeout_, target.MaxRecords() > 0 ? target.MaxRecords() : 0};
     target.SetActiveConnection(shared_from_this());
-    if (options != adOptionUnspecified && (options & adAsyncExecute)) {
+    if (options.has(adAsyncExecute)) {
         RecordsetPtr shared = target.weak_from_this().lock();
         if (!shared)
             return errors::notSupported(QStringLiteral("Recordset.Open"),

@@ -62,7 +62,7 @@ public:
     // failed, or a statement without rows; the outcome is LastAsyncError()). Cancel() on the
     // recordset stops it. While it runs, other calls on this connection fail with 3711.
     // A recordset not held by a RecordsetPtr cannot run asynchronously: 3251.
-    Status OpenRecordset(Recordset& target, const QString& sql, int cursorType, int lockType, int options);
+    Status OpenRecordset(Recordset& target, const QString& sql, int cursorType, int lockType, OpenOptions options);
 
     // The outcome of the last asynchronous open (ok while it runs or when it succeeded).
     Status LastAsyncError() const;

@@ -99,6 +99,34 @@ enum ExecuteOptionEnum : int {
     adExecuteNoRecords = 0x80,
 };
 
+// The options of Recordset::Open: a command type with execute options added by |
+// (adCmdText | adAsyncExecute). A part not given stays unspecified.
+class OpenOptions {
+public:
+    constexpr OpenOptions() = default;
+    constexpr OpenOptions(CommandTypeEnum command) : command_(command) {}
+    constexpr OpenOptions(ExecuteOptionEnum option) : execute_(option == adOptionUnspecified ? 0 : int(option)) {}
+
+    constexpr CommandTypeEnum command() const { return command_; }
+    constexpr bool has(ExecuteOptionEnum option) const { return option != adOptionUnspecified && (execute_ & option); }
+
+    constexpr OpenOptions operator|(ExecuteOptionEnum option) const
+    {
+        OpenOptions both = *this;
+        both.execute_ |= OpenOptions(option).execute_;
+        return both;
+    }
+
+private:
+    CommandTypeEnum command_ = adCmdUnspecified;
+    int execute_ = 0;
+};
+
+constexpr OpenOptions operator|(CommandTypeEnum command, ExecuteOptionEnum option)
+{
+    return OpenOptions(command) | option;
+}
+
 enum EditModeEnum : int {
     adEditNone = 0,
     adEditInProgress = 1,

@@ -90,7 +90,7 @@ public:
     // Open on SQL through a connection (static client-side results; see Connection).
     Status Open(const QString& sql, const ConnectionPtr& connection,
                 int cursorType = adOpenUnspecified, int lockType = adLockUnspecified,
-                int options = adCmdUnspecified);
+                OpenOptions options = {});
     // Open a recordset file written by Save. Unspecified cursor/lock: read-only; a lock that
     // allows changes (optimistic, pessimistic, batch) makes it editable. A file that cannot be
     // read leaves the recordset closed, as it was (3002 cannot open, 3003 not a recordset file).

@@ -6,7 +6,8 @@
 
 namespace tvl {
 
-Status Recordset::Open(const QString& sql, const ConnectionPtr& connection, int cursorType, int lockType, int options)
+Status Recordset::Open(const QString& sql, const ConnectionPtr& connection, int cursorType, int lockType,
+                       OpenOptions options)
 {
     if (state_.load() != adStateClosed) return errors::notAllowedOpen("Open");
     if (!connection)
