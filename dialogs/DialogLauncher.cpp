@@ -1,0 +1,127 @@
+#include "dialogs/DialogLauncher.h"
+
+#include "core/DesignerGlobalDeclarations.h"
+#include "dialogs/calcfields/frmCalcFields.h"
+#include "dialogs/calcupdate/frmCalcUpdate.h"
+#include "dialogs/common/DialogForm.h"
+#include "dialogs/criteriabuilder/frmCriteriaBuilder.h"
+#include "dialogs/rules/CaretInsert.h"
+#include "dialogs/rules/DialogExchange.h"
+#include "platform/ui/MessageBox.h"
+
+namespace tvl::dialogs {
+
+namespace {
+
+thread_local DialogLauncher* tCurrent = nullptr;
+
+RealDialogLauncher& realLauncher()
+{
+    thread_local RealDialogLauncher real;
+    return real;
+}
+
+// Writes a calculated-field editor's result into the state. A save that the checks refuse or
+// that cannot be written counts as Cancel; the real dialog has checked the entry already, so
+// there a failure is unexpected and is shown.
+DialogOutcome finishCalcFields(const std::optional<CalcFieldEntry>& entry, QWidget* owner, bool showFailure)
+{
+    DesignerGlobalDeclarations& g = G();
+    if (entry) {
+        const Status s = CommitCalcField(g, *entry);
+        if (s.isOk()) {
+            EnableDesignerCalcFieldEditing();
+            return DialogOutcome::Accepted;
+        }
+        if (showFailure) (void)ui::MsgBox(s.description(), ui::vbCritical, g.gRunTimeControlCaption, owner);
+    }
+    CancelCalcField(g);
+    return DialogOutcome::Cancelled;
+}
+
+DialogOutcome outcomeOf(bool accepted) { return accepted ? DialogOutcome::Accepted : DialogOutcome::Cancelled; }
+
+}  // namespace
+
+DialogLauncher& Dialogs() { return tCurrent ? *tCurrent : realLauncher(); }
+
+void setDialogLauncher(DialogLauncher* launcher) { tCurrent = launcher; }
+
+DialogLauncherOverride::DialogLauncherOverride(DialogLauncher& launcher) : previous_(tCurrent)
+{
+    setDialogLauncher(&launcher);
+}
+
+DialogLauncherOverride::~DialogLauncherOverride() { setDialogLauncher(previous_); }
+
+// ---- real dialogs ----
+
+DialogOutcome RealDialogLauncher::ShowCalcFields(QWidget* owner)
+{
+    frmCalcFields dialog(ReadCalcFieldRequest(G()), owner);
+    dialog.exec();
+    return finishCalcFields(dialog.result(), owner, true);
+}
+
+DialogOutcome RealDialogLauncher::ShowCalcUpdate(QWidget* owner, long maxLength)
+{
+    frmCalcUpdate dialog(ReadCalcUpdateRequest(G(), maxLength), owner);
+    dialog.exec();
+    CommitCalcUpdate(G(), dialog.result());
+    return outcomeOf(dialog.result().has_value());
+}
+
+DialogOutcome RealDialogLauncher::ShowCriteriaBuilder(QWidget* owner)
+{
+    const QString original = G().gCriteriaText;
+    frmCriteriaBuilder dialog(original, owner);
+    dialog.exec();
+    CommitCriteria(G(), original, dialog.result());
+    return outcomeOf(dialog.result().has_value());
+}
+
+// ---- scripted answers ----
+
+DialogOutcome ScriptedDialogLauncher::ShowCalcFields(QWidget* owner)
+{
+    const DesignerGlobalDeclarations& g = G();
+    calls_.push_back({Call::CalcFields, owner, g.gCalcEditExpression, g.gCalcEditAlias, g.gCalcEditOutput, 0});
+    std::optional<CalcFieldEntry> entry;
+    if (!calcFields_.empty()) {
+        if (const auto& a = calcFields_.front())
+            // An edited field's alias is locked, as in the dialog.
+            entry = CalcFieldEntry{a->expression, g.gCalcEditExpression.isEmpty() ? a->alias : g.gCalcEditAlias,
+                                   a->show};
+        calcFields_.pop_front();
+    }
+    return finishCalcFields(entry, owner, false);
+}
+
+DialogOutcome ScriptedDialogLauncher::ShowCalcUpdate(QWidget* owner, long maxLength)
+{
+    calls_.push_back({Call::CalcUpdate, owner, G().gCalcExpression, {}, 0, maxLength});
+    std::optional<QString> value;
+    if (!calcUpdates_.empty()) {
+        value = calcUpdates_.front();
+        calcUpdates_.pop_front();
+    }
+    // Refused like the real OK; the user would then cancel.
+    if (value && maxLength > 0 && WithoutLeadingBlanks(*value).size() > maxLength) value.reset();
+    CommitCalcUpdate(G(), value);
+    return outcomeOf(value.has_value());
+}
+
+DialogOutcome ScriptedDialogLauncher::ShowCriteriaBuilder(QWidget* owner)
+{
+    const QString original = G().gCriteriaText;
+    calls_.push_back({Call::CriteriaBuilder, owner, original, {}, 0, 0});
+    std::optional<QString> text;
+    if (!criteria_.empty()) {
+        text = criteria_.front();
+        criteria_.pop_front();
+    }
+    CommitCriteria(G(), original, text);
+    return outcomeOf(text.has_value());
+}
+
+}  // namespace tvl::dialogs

@@ -1,0 +1,56 @@
+#pragma once
+// What every model dialog does to its window and controls: a fixed frame without minimise and
+// maximise boxes, controls named and placed in twips, captions from the string table by tag,
+// and the two controls of the designer window that a dialog shows or enables.
+#include "platform/ui/ControlArray.h"
+#include "platform/ui/Twips.h"
+
+#include <QFlags>
+#include <QString>
+#include <utility>
+
+class QDialog;
+class QObject;
+class QWidget;
+
+namespace tvl::dialogs {
+
+// A fixed-size dialog frame (close box kept, no minimise or maximise box) of the given client
+// size, centred on its owner when it has one.
+void SetFixedDialogFrame(QDialog* dialog, int widthTwips, int heightTwips);
+
+// Creates a control of type T on parent, named (and numbered for an array member) and placed.
+template <class T, class... Args>
+T* PlaceControl(QWidget* parent, const char* name, int left, int top, int width, int height, Args&&... args)
+{
+    T* c = new T(std::forward<Args>(args)..., parent);
+    ui::setControlName(c, QString::fromLatin1(name));
+    ui::setGeometryTwips(c, left, top, width, height);
+    return c;
+}
+
+// A control's Tag: the string-table id of its caption.
+void SetTag(QObject* control, int tag);
+
+// The kinds of control a dialog's load gives their caption by tag.
+enum class TagKind {
+    Labels = 1,
+    Frames = 2,
+    CommandButtons = 4,
+    CheckBoxes = 8,
+    OptionButtons = 16,
+};
+Q_DECLARE_FLAGS(TagKinds, TagKind)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TagKinds)
+
+// For every number from 101 to 231, each control of the given kinds whose Tag is that number
+// gets string LoadResString(number + gLanguageOffset) as its caption. The window's own tag is
+// never applied.
+void ApplyTagCaptions(QWidget* form, TagKinds kinds);
+
+// The designer window's criteria grid `dgrSQL` shown or hidden; nothing without a designer.
+void SetDesignerCriteriaGridVisible(bool visible);
+// The designer window's `cmdEditCalcField` enabled as gAllowCalcFieldOption says.
+void EnableDesignerCalcFieldEditing();
+
+}  // namespace tvl::dialogs

@@ -1,0 +1,33 @@
+#include "dialogs/common/DialogMessages.h"
+
+#include "core/DesignerGlobalDeclarations.h"
+#include "core/UIMessage.h"
+#include "platform/runtime/StringTable.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QWidget>
+
+namespace tvl::dialogs {
+
+bool LookUpDialogMessage(const QString& form, const QString& key, const QVariant& index, DialogMessage& out)
+{
+    Result<UIMessage> m = GetUIMessage(key, index, form);
+    if (!m || m.value().Count() == 0) return false;
+    const UIMessage& items = m.value();
+    out = {items.Item(QStringLiteral("Title")).valueOr({}), items.Item(QStringLiteral("P1")).valueOr({}),
+           items.Item(QStringLiteral("P2")).valueOr({}), items.Item(QStringLiteral("P3")).valueOr({})};
+    return true;
+}
+
+void ShowTooLongMessage(QWidget* form, const QVariant& index, long limit)
+{
+    DialogMessage m;
+    const int offset = G().gLanguageOffset;
+    if (!LookUpDialogMessage(form->objectName(), QStringLiteral("cmdOK_Click"), index, m))
+        m = {{}, LoadResString(246 + offset), LoadResString(247 + offset), {}};
+    const QString limitText = QString::number(limit);
+    const QString prompt = m.p1 + QStringLiteral("\r\n") + QString(m.p2).replace(QStringLiteral("%1"), limitText);
+    (void)ui::MsgBox(prompt, ui::vbExclamation, G().gRunTimeControlCaption, form);
+}
+
+}  // namespace tvl::dialogs

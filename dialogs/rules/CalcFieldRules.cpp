@@ -1,0 +1,202 @@
+#include "dialogs/rules/CalcFieldRules.h"
+
+#include "dialogs/rules/CaretInsert.h"
+#include "platform/data/DataTypes.h"
+
+namespace tvl::dialogs {
+
+namespace {
+
+const QString kCalcFieldsType = QStringLiteral("rsCalcFields");
+
+long sizeOf(const RecordsetPtr& rs, const char* column)
+{
+    if (!rs) return 0;
+    const int i = rs->FieldIndex(QString::fromLatin1(column));
+    return i < 0 ? 0 : rs->FieldAt(i).definedSize;
+}
+
+bool fits(const QString& text, long size) { return size <= 0 || text.size() <= size; }
+
+// The rsAlias FieldName of an aggregate over the old expression carried to the new one; empty
+// when the row is no such aggregate.
+QString carriedAggregate(const QString& fieldName, const QString& oldExpression, const QString& newExpression)
+{
+    for (const QString& opener : kGroupAggregateOpeners) {
+        if (fieldName.size() == opener.size() + oldExpression.size() + 1 &&
+            fieldName.startsWith(opener, Qt::CaseInsensitive) &&
+            fieldName.mid(opener.size(), oldExpression.size()) == oldExpression && fieldName.endsWith(QLatin1Char(')')))
+            return fieldName.left(opener.size()) + newExpression + QLatin1Char(')');
+    }
+    return {};
+}
+
+Status refused(const CalcFieldSave& save)
+{
+    return {5, QStringLiteral("SaveCalcField"),
+            QStringLiteral("The calculated field cannot be saved (refusal %1).").arg(int(save.refusal))};
+}
+
+Status writeRow(Recordset& rs, int row, const std::vector<std::pair<int, QString>>& values)
+{
+    if (row < 0) {
+        if (Status s = rs.AddNew(); s.failed()) return s;
+    } else if (Status s = rs.SetAbsolutePosition(row + 1); s.failed()) {
+        return s;
+    }
+    for (const auto& [column, value] : values) {
+        if (Status s = rs.SetValue(column, value); s.failed()) {
+            (void)rs.CancelUpdate();
+            return s;
+        }
+    }
+    if (Status s = rs.Update(); s.failed()) {
+        (void)rs.CancelUpdate();
+        return s;
+    }
+    return {};
+}
+
+Result<int> columnOf(const Recordset& rs, const char* name)
+{
+    const int i = rs.FieldIndex(QString::fromLatin1(name));
+    if (i < 0)
+        return Status(3265, QStringLiteral("Fields"),
+                      QStringLiteral("Item cannot be found in the collection: %1").arg(QString::fromLatin1(name)));
+    return i;
+}
+
+}  // namespace
+
+bool UsesGroupAggregate(const QString& expression, const std::vector<sqlgen::GroupByRow>& groupBy)
+{
+    const QString upper = expression.toUpper();
+    for (const auto& row : groupBy) {
+        // An empty grouping text would be found in every expression; it names no aggregate.
+        if (!row.FieldAlias.isEmpty() && !row.GroupBy.isEmpty() && upper.contains(row.GroupBy.toUpper()))
+            return true;
+    }
+    return false;
+}
+
+bool ValidateAggregates(const QString& expression, const std::vector<sqlgen::GroupByRow>& groupBy)
+{
+    const QString upper = expression.toUpper();
+    for (const QString& opener : kCalcAggregateOpeners)
+        if (upper.contains(opener)) return UsesGroupAggregate(expression, groupBy);
+    return true;
+}
+
+Result<CalcFieldModel> ReadCalcFieldModel(const RecordsetPtr& rsGroupBy, const RecordsetPtr& rsCalcFields,
+                                          const RecordsetPtr& rsAlias)
+{
+    CalcFieldModel m;
+    auto groupBy = sqlgen::ReadGroupBy(rsGroupBy);
+    if (!groupBy) return groupBy.status();
+    auto calcFields = sqlgen::ReadCalcFields(rsCalcFields);
+    if (!calcFields) return calcFields.status();
+    auto aliases = sqlgen::ReadAlias(rsAlias);
+    if (!aliases) return aliases.status();
+    m.groupBy = std::move(groupBy.value());
+    m.calcFields = std::move(calcFields.value());
+    m.aliases = std::move(aliases.value());
+    m.calcFieldSize = sizeOf(rsCalcFields, "CalcField");
+    m.calcAliasSize = sizeOf(rsCalcFields, "Alias");
+    m.aliasFieldNameSize = sizeOf(rsAlias, "FieldName");
+    m.aliasAliasSize = sizeOf(rsAlias, "Alias");
+    return m;
+}
+
+CalcFieldSave PlanCalcFieldSave(const CalcFieldModel& model, const QString& editExpression,
+                                const CalcFieldEntry& entry)
+{
+    CalcFieldSave save;
+    save.expression = WithoutLeadingBlanks(entry.expression);
+    save.alias = WithoutLeadingBlanks(entry.alias);
+    save.output = entry.show ? QStringLiteral("YES") : QStringLiteral("No");
+    const bool editing = !editExpression.isEmpty();
+
+    if (IsBlank(entry.expression) || IsBlank(entry.alias)) {
+        save.refusal = CalcFieldRefusal::Blank;
+        return save;
+    }
+    if (!ValidateAggregates(entry.expression, model.groupBy)) {
+        save.refusal = CalcFieldRefusal::UnknownAggregate;
+        return save;
+    }
+    for (int i = 0; i < int(model.calcFields.size()); ++i) {
+        if (model.calcFields[size_t(i)].Alias == save.alias) {
+            save.calcRow = i;
+            break;
+        }
+    }
+    if (!editing) {
+        bool aggregateAlias = false;
+        for (const auto& g : model.groupBy) aggregateAlias = aggregateAlias || g.FieldAlias == save.alias;
+        if (save.calcRow >= 0 || aggregateAlias) {
+            save.refusal = CalcFieldRefusal::DuplicateAlias;
+            return save;
+        }
+    }
+
+    // rsAlias: the row of exactly this alias, and (when editing) the aggregates over the field.
+    for (int i = 0; i < int(model.aliases.size()); ++i) {
+        const auto& row = model.aliases[size_t(i)];
+        if (row.Alias == save.alias) {
+            if (save.aliasRow < 0) save.aliasRow = i;
+        } else if (editing && row.Alias.contains(save.alias, Qt::CaseInsensitive)) {
+            const QString carried = carriedAggregate(row.FieldName, editExpression, save.expression);
+            if (!carried.isEmpty()) save.aggregateRewrites.emplace_back(i, carried);
+        }
+    }
+
+    const std::vector<std::pair<QString, long>> writes = [&] {
+        std::vector<std::pair<QString, long>> w = {{save.expression, model.calcFieldSize},
+                                                   {save.alias, model.calcAliasSize},
+                                                   {save.expression, model.aliasFieldNameSize},
+                                                   {save.alias, model.aliasAliasSize}};
+        for (const auto& r : save.aggregateRewrites) w.emplace_back(r.second, model.aliasFieldNameSize);
+        return w;
+    }();
+    for (const auto& [text, size] : writes) {
+        if (!fits(text, size)) {
+            save.refusal = CalcFieldRefusal::TooLong;
+            save.limit = save.limit == 0 ? size : std::min(save.limit, size);
+        }
+    }
+    return save;
+}
+
+Status ApplyCalcFieldSave(const CalcFieldSave& save, const RecordsetPtr& rsCalcFields, const RecordsetPtr& rsAlias)
+{
+    if (!save.saved()) return refused(save);
+    if (!rsCalcFields || !rsAlias)
+        return {3704, QStringLiteral("SaveCalcField"), QStringLiteral("The query model is not open.")};
+    Recordset& calc = *rsCalcFields;
+    Recordset& alias = *rsAlias;
+    const auto calcField = columnOf(calc, "CalcField");
+    const auto calcAlias = columnOf(calc, "Alias");
+    const auto calcOutput = columnOf(calc, "OutputYes/No");
+    const auto aliasField = columnOf(alias, "FieldName");
+    const auto aliasAlias = columnOf(alias, "Alias");
+    const auto aliasType = columnOf(alias, "RecordsetType");
+    for (const Result<int>* c : {&calcField, &calcAlias, &calcOutput, &aliasField, &aliasAlias, &aliasType})
+        if (!*c) return c->status();
+
+    Status result = writeRow(calc, save.calcRow,
+                             {{*calcField, save.expression}, {*calcAlias, save.alias}, {*calcOutput, save.output}});
+    if (result.isOk()) {
+        if (save.aliasRow >= 0)
+            result = writeRow(alias, save.aliasRow, {{*aliasField, save.expression}});
+        else
+            result = writeRow(alias, -1,
+                              {{*aliasField, save.expression}, {*aliasAlias, save.alias}, {*aliasType, kCalcFieldsType}});
+    }
+    for (const auto& [row, fieldName] : save.aggregateRewrites)
+        if (result.isOk()) result = writeRow(alias, row, {{*aliasField, fieldName}});
+    if (calc.RecordCount() > 0) (void)calc.MoveFirst();
+    if (alias.RecordCount() > 0) (void)alias.MoveFirst();
+    return result;
+}
+
+}  // namespace tvl::dialogs

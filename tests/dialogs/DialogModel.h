@@ -1,0 +1,105 @@
+#pragma once
+// A small query model in the thread's shared state for the dialogs' tests: rsGroupBy,
+// rsCalcFields and rsAlias with the designer's columns and sizes, the query fields and the
+// function list.
+#include "core/DesignerGlobalDeclarations.h"
+#include "platform/data/DataTypes.h"
+#include "platform/data/Recordset.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <ostream>
+#include <vector>
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace dialogtest {
+
+using Rows = std::vector<QStringList>;
+
+struct Column {
+    const char* name;
+    long size;
+};
+
+inline tvl::RecordsetPtr table(std::initializer_list<Column> columns, const Rows& rows = {})
+{
+    tvl::RecordsetPtr rs = tvl::Recordset::create();
+    for (const Column& c : columns)
+        EXPECT_TRUE(rs->AppendField(QString::fromLatin1(c.name), tvl::adVarChar, c.size,
+                                    tvl::adFldUpdatable | tvl::adFldMayBeNull).isOk());
+    EXPECT_TRUE(rs->Open().isOk());
+    for (const QStringList& row : rows) {
+        EXPECT_TRUE(rs->AddNew().isOk());
+        for (int i = 0; i < row.size(); ++i)
+            if (!row[i].isNull()) {
+                EXPECT_TRUE(rs->SetValue(i, row[i]).isOk());
+            }
+        EXPECT_TRUE(rs->Update().isOk());
+    }
+    if (rs->RecordCount() > 0) (void)rs->MoveFirst();
+    return rs;
+}
+
+inline tvl::RecordsetPtr groupBy(const Rows& rows = {})
+{
+    return table({{"FieldName", 8000}, {"GroupBy", 8000}, {"FieldAlias", 8000}, {"OutputYes/No", 3}}, rows);
+}
+inline tvl::RecordsetPtr calcFields(const Rows& rows = {})
+{
+    return table({{"CalcField", 8000}, {"Alias", 8000}, {"OutputYes/No", 3}}, rows);
+}
+inline tvl::RecordsetPtr aliases(const Rows& rows = {})
+{
+    return table({{"FieldName", 8000}, {"Alias", 8000}, {"RecordsetType", 8000}}, rows);
+}
+
+// Every row of a recordset, cells as text (Null as a null QString), read through a clone.
+inline Rows rowsOf(const tvl::RecordsetPtr& rs)
+{
+    Rows out;
+    if (!rs || rs->RecordCount() <= 0) return out;
+    auto copy = rs->Clone();
+    EXPECT_TRUE(copy.isOk());
+    tvl::Recordset& r = *copy.value();
+    EXPECT_TRUE(r.MoveFirst().isOk());
+    for (; !r.EOF(); (void)r.MoveNext()) {
+        QStringList row;
+        for (int i = 0; i < r.FieldCount(); ++i) {
+            const QVariant v = r.Value(i);
+            row << (v.isNull() ? QString() : v.toString());
+        }
+        out.push_back(row);
+    }
+    return out;
+}
+
+inline void setItems(tvl::OnFirstUse<tvl::TextCollection>& c, const QStringList& items)
+{
+    c = std::make_shared<tvl::TextCollection>();
+    for (const QString& i : items) (void)c()->Add(i);
+}
+
+// A fresh state with the three model recordsets (rows given), two tables' fields and functions.
+struct Model {
+    Rows group, calc, alias;
+    QStringList queryFields = {QStringLiteral("Orders.Amount"), QStringLiteral("Orders.Freight"),
+                               QStringLiteral("[Order Details].[Unit Price]")};
+    QStringList functions = {QStringLiteral("ROUND()"), QStringLiteral("UPPER"), QStringLiteral("IIF( , , )")};
+
+    void install() const
+    {
+        tvl::resetDesignerGlobalDeclarations();
+        tvl::DesignerGlobalDeclarations& g = tvl::G();
+        g.rsGroupBy = groupBy(group);
+        g.rsCalcFields = calcFields(calc);
+        g.rsAlias = aliases(alias);
+        setItems(g.gQueryFields, queryFields);
+        setItems(g.gFunctionList, functions);
+        g.gRunTimeControlCaption = QStringLiteral("Query Designer");
+        g.gAllowCalcFieldOption = true;
+    }
+};
+
+}  // namespace dialogtest
