@@ -59,6 +59,8 @@ inline constexpr UIMessageKey kUIMessageKeys[] = {
     {"frmDesigner", "DeleteQuery_Dialog", -1, ""},
     {"frmCalcFields", "cmdOK_Click", 0, ""},
     {"frmCalcFields", "cmdOK_Click", 1, ""},
+    {"frmCalcFields", "cmdOK_Click", 2, ""},
+    {"frmCalcUpdate", "cmdOK_Click", -1, ""},
     {"frmFieldOrder", "cmdDelete_Click", -1, ""},
     {"frmTVLExcelExport", "ExcelExport_Status", -1, "Exporting Data to Excel .."},
     {"frmTVLExcelExport", "Ready_Status", -1, "Ready .."},

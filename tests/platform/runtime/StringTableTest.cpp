@@ -56,6 +56,8 @@ const std::map<int, const char*> kExpected = {
     {243, "Add Criteria"},
     {244, "Delete Field"},
     {245, "Create a Calculated Field"},
+    {246, "The text is too long."},
+    {247, "At most %1 characters are allowed."},
 };
 
 TEST(StringTable, HoldsEveryTextExactly)

@@ -1,0 +1,82 @@
+#pragma once
+// Driving the dialogs by their controls offscreen: double-clicking list entries, placing the
+// caret, answering message boxes, and reaching a dialog that a launcher shows modally.
+#include "DialogModel.h"
+
+#include "platform/ui/ListBox.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/RichTextBox.h"
+#include "platform/ui/Services.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QGroupBox>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+namespace dialogtest {
+
+inline int rowOf(tvl::ui::ListBox* list, const QString& text)
+{
+    for (int i = 0; i < list->ListCount(); ++i)
+        if (list->List(i) == text) return i;
+    ADD_FAILURE() << "no entry " << text.toStdString();
+    return -1;
+}
+
+// A user's double-click on the entry with that text.
+inline void doubleClick(tvl::ui::ListBox* list, const QString& text)
+{
+    const int row = rowOf(list, text);
+    if (row < 0) return;
+    QListWidgetItem* item = list->item(row);
+    list->scrollToItem(item);
+    const QPoint at = list->visualItemRect(item).center();
+    // A real double-click: the first click chooses the entry, the second press is the double one.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// The user places the caret (length 0) or selects text in a multi-line box.
+inline void select(tvl::ui::RichTextBox* box, int start, int length = 0)
+{
+    box->setSelStart(start);
+    box->setSelLength(length);
+}
+
+// Shows a dialog built for a test as a non-modal window and lets it lay out.
+inline void showNonModal(QWidget* dialog)
+{
+    dialog->show();
+    QCoreApplication::processEvents();
+}
+
+// Runs drive on the dialog of type D once a launcher's modal loop shows it. When drive leaves it
+// open, the test fails and the dialog is closed, so a test never waits on a modal window.
+template <class D>
+void whenShown(std::function<void(D*)> drive)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, drive] {
+        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        timer->stop();
+        timer->deleteLater();
+        drive(dialog);
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "the dialog was left open";
+            dialog->done(QDialog::Rejected);
+        }
+    });
+    timer->start();
+}
+
+// Message boxes answered from a script for the life of the object.
+struct ScriptedBoxes {
+    tvl::ui::ScriptedMessageBox boxes;
+    tvl::ui::ServiceOverride<tvl::ui::MessageBoxService> guard{boxes};
+};
+
+}  // namespace dialogtest

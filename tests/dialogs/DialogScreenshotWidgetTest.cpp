@@ -1,0 +1,45 @@
+// Renders the three dialogs, left to right and right to left, into the folder named by
+// TVL_SCREENSHOT_DIR (skipped without it): a look at the layout, not a check of it.
+#include "DialogDriving.h"
+
+#include "dialogs/calcfields/frmCalcFields.h"
+#include "dialogs/calcupdate/frmCalcUpdate.h"
+#include "dialogs/criteriabuilder/frmCriteriaBuilder.h"
+#include "platform/ui/TextBox.h"
+
+#include <QDir>
+#include <QPixmap>
+
+using namespace tvl;
+using namespace tvl::dialogs;
+using namespace dialogtest;
+
+TEST(DialogScreenshots, EveryDialogBothReadingDirections)
+{
+    const QString dir = qEnvironmentVariable("TVL_SCREENSHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "TVL_SCREENSHOT_DIR not set";
+    QDir().mkpath(dir);
+    Model m;
+    m.group = {{QStringLiteral("Orders.Amount"), QStringLiteral("SUM(Orders.Amount)"), QStringLiteral("SUMOFAmount"),
+                QStringLiteral("YES")}};
+    m.calc = {{QStringLiteral("Orders.Amount*2"), QStringLiteral("Double"), QStringLiteral("YES")}};
+    for (bool rtl : {false, true}) {
+        m.install();
+        G().gUITextRightToLeft = rtl;
+        const QString suffix = rtl ? QStringLiteral("-rtl.png") : QStringLiteral(".png");
+        const auto save = [&](QWidget* w, const char* name) {
+            showNonModal(w);
+            EXPECT_TRUE(w->grab().save(QDir(dir).filePath(QString::fromLatin1(name) + suffix))) << name;
+        };
+        frmCalcFields calc(ReadCalcFieldRequest(G()));
+        calc.txtCriteria->setText(QStringLiteral("ROUND([Order Details].[Unit Price] * SUM(Orders.Amount), 2)"));
+        calc.txtAlias->setText(QStringLiteral("RoundedTotal"));
+        save(&calc, "frmCalcFields");
+        G().gCalcExpression = QStringLiteral("Orders.Freight * 1.1");
+        frmCalcUpdate update(ReadCalcUpdateRequest(G(), 550));
+        save(&update, "frmCalcUpdate");
+        frmCriteriaBuilder keypad(QStringLiteral("BETWEEN 10 AND 20"));
+        save(&keypad, "frmCriteriaBuilder");
+    }
+    resetDesignerGlobalDeclarations();
+}
