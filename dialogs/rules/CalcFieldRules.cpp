@@ -1,7 +1,8 @@
 #include "dialogs/rules/CalcFieldRules.h"
 
 #include "dialogs/rules/CaretInsert.h"
-#include "platform/data/DataTypes.h"
+#include "platform/data/DataErrors.h"
+#include "platform/runtime/Errors.h"
 
 namespace tvl::dialogs {
 
@@ -33,8 +34,8 @@ QString carriedAggregate(const QString& fieldName, const QString& oldExpression,
 
 Status refused(const CalcFieldSave& save)
 {
-    return {5, QStringLiteral("SaveCalcField"),
-            QStringLiteral("The calculated field cannot be saved (refusal %1).").arg(int(save.refusal))};
+    return errors::invalidCall(QStringLiteral("SaveCalcField"),
+                               QStringLiteral("The calculated field cannot be saved (refusal %1).").arg(int(save.refusal)));
 }
 
 Status writeRow(Recordset& rs, int row, const std::vector<std::pair<int, QString>>& values)
@@ -60,9 +61,7 @@ Status writeRow(Recordset& rs, int row, const std::vector<std::pair<int, QString
 Result<int> columnOf(const Recordset& rs, const char* name)
 {
     const int i = rs.FieldIndex(QString::fromLatin1(name));
-    if (i < 0)
-        return Status(3265, QStringLiteral("Fields"),
-                      QStringLiteral("Item cannot be found in the collection: %1").arg(QString::fromLatin1(name)));
+    if (i < 0) return errors::itemNotFound("Fields", QString::fromLatin1(name));
     return i;
 }
 
@@ -170,8 +169,7 @@ CalcFieldSave PlanCalcFieldSave(const CalcFieldModel& model, const QString& edit
 Status ApplyCalcFieldSave(const CalcFieldSave& save, const RecordsetPtr& rsCalcFields, const RecordsetPtr& rsAlias)
 {
     if (!save.saved()) return refused(save);
-    if (!rsCalcFields || !rsAlias)
-        return {3704, QStringLiteral("SaveCalcField"), QStringLiteral("The query model is not open.")};
+    if (!rsCalcFields || !rsAlias) return errors::objectNotSet(QStringLiteral("SaveCalcField"));
     Recordset& calc = *rsCalcFields;
     Recordset& alias = *rsAlias;
     const auto calcField = columnOf(calc, "CalcField");
