@@ -2,14 +2,12 @@
 // the OK rule, every refusal, edit mode, Cancel and the close box.
 #include "DialogDriving.h"
 
-#include "core/LanguageFile.h"
 #include "dialogs/calcfields/frmCalcFields.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/TextBox.h"
 
 #include <QLabel>
-#include <QTemporaryDir>
 #include <memory>
 
 using namespace tvl;
@@ -241,8 +239,6 @@ TEST_F(CalcFieldsTest, CancelAndTheCloseBoxGiveNoResult)
 
 TEST_F(CalcFieldsTest, MessagesAndCaptionsFromTheLanguageFile)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(q("TVLv3_UI.dat"));
     LanguageRow message;
     message.Type = q("Message");
     message.Form = q("frmCalcFields");
@@ -252,14 +248,8 @@ TEST_F(CalcFieldsTest, MessagesAndCaptionsFromTheLanguageFile)
     message.P1_Local = q("Kein Feld: ");
     message.P2_Local = q("Unbekannt.");
     message.P3_Local = q("Erst gruppieren.");
-    LanguageRow caption;
-    caption.Type = q("Control");
-    caption.Form = q("frmCalcFields");
-    caption.Control_Name = q("Form");
-    caption.Caption_Local = q(" Berechnete Felder");
-    ASSERT_TRUE(WriteLanguageFile(path, {message, caption}).isOk());
-    G().gUseUILanguage = true;
-    G().gLanguageDatFileLocation = path;
+    QTemporaryDir dir;
+    useLanguageFile(dir, {message, localCaption("frmCalcFields", "Form", " Berechnete Felder")});
 
     ScriptedBoxes boxes;
     frmCalcFields* d = open();

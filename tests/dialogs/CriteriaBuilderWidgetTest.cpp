@@ -2,12 +2,10 @@
 // OK, Cancel and the close box, and key captions from the language file.
 #include "DialogDriving.h"
 
-#include "core/LanguageFile.h"
 #include "dialogs/criteriabuilder/frmCriteriaBuilder.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/ControlArray.h"
 
-#include <QTemporaryDir>
 #include <memory>
 
 using namespace tvl;
@@ -112,15 +110,7 @@ TEST_F(CriteriaBuilderTest, OkGivesTheTextCancelAndTheCloseBoxGiveNothing)
 TEST_F(CriteriaBuilderTest, AKeyCaptionFromTheLanguageFileIsWhatTheKeyInserts)
 {
     QTemporaryDir dir;
-    LanguageRow like;
-    like.Type = q("Control");
-    like.Form = q("frmCriteriaBuilder");
-    like.Control_Name = q("cmdLike");
-    like.Caption_English = q("LIKE");
-    like.Caption_Local = q("WIE");
-    ASSERT_TRUE(WriteLanguageFile(dir.filePath(q("TVLv3_UI.dat")), {like}).isOk());
-    G().gUseUILanguage = true;
-    G().gLanguageDatFileLocation = dir.filePath(q("TVLv3_UI.dat"));
+    useLanguageFile(dir, {localCaption("frmCriteriaBuilder", "cmdLike", "WIE")});
     frmCriteriaBuilder* d = open(q("Name "));
     press("cmdLike");
     EXPECT_EQ(d->txtCriteria->text(), q("Name WIE"));

@@ -3,10 +3,12 @@
 // rsCalcFields and rsAlias with the designer's columns and sizes, the query fields and the
 // function list.
 #include "core/DesignerGlobalDeclarations.h"
+#include "core/LanguageFile.h"
 #include "platform/data/DataTypes.h"
 #include "platform/data/Recordset.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <ostream>
@@ -101,5 +103,25 @@ struct Model {
         g.gAllowCalcFieldOption = true;
     }
 };
+
+// A language file with these rows in dir, in use from now on (as once a designer has loaded).
+inline void useLanguageFile(const QTemporaryDir& dir, const std::vector<tvl::LanguageRow>& rows)
+{
+    const QString path = dir.filePath(QStringLiteral("TVLv3_UI.dat"));
+    ASSERT_TRUE(tvl::WriteLanguageFile(path, rows).isOk());
+    tvl::G().gUseUILanguage = true;
+    tvl::G().gLanguageDatFileLocation = path;
+}
+
+// A Control row giving a control (or "Form", the window) a local caption.
+inline tvl::LanguageRow localCaption(const char* form, const char* control, const char* caption)
+{
+    tvl::LanguageRow r;
+    r.Type = QStringLiteral("Control");
+    r.Form = QString::fromUtf8(form);
+    r.Control_Name = QString::fromUtf8(control);
+    r.Caption_Local = QString::fromUtf8(caption);
+    return r;
+}
 
 }  // namespace dialogtest
