@@ -73,10 +73,10 @@ DialogOutcome RealDialogLauncher::ShowCalcUpdate(QWidget* owner, long maxLength)
 
 DialogOutcome RealDialogLauncher::ShowCriteriaBuilder(QWidget* owner)
 {
-    const QString original = G().gCriteriaText;
-    frmCriteriaBuilder dialog(original, owner);
+    const QString passedIn = G().gCriteriaText;
+    frmCriteriaBuilder dialog(passedIn, owner);
     dialog.exec();
-    CommitCriteria(G(), original, dialog.result());
+    CommitCriteria(G(), passedIn, dialog.result());
     return outcomeOf(dialog.result().has_value());
 }
 
@@ -113,14 +113,14 @@ DialogOutcome ScriptedDialogLauncher::ShowCalcUpdate(QWidget* owner, long maxLen
 
 DialogOutcome ScriptedDialogLauncher::ShowCriteriaBuilder(QWidget* owner)
 {
-    const QString original = G().gCriteriaText;
-    calls_.push_back({Call::CriteriaBuilder, owner, original, {}, 0, 0});
+    const QString passedIn = G().gCriteriaText;
+    calls_.push_back({Call::CriteriaBuilder, owner, passedIn, {}, 0, 0});
     std::optional<QString> text;
     if (!criteria_.empty()) {
         text = criteria_.front();
         criteria_.pop_front();
     }
-    CommitCriteria(G(), original, text);
+    CommitCriteria(G(), passedIn, text);
     return outcomeOf(text.has_value());
 }
 

@@ -75,9 +75,9 @@ void CommitCalcUpdate(DesignerGlobalDeclarations& g, const std::optional<QString
     if (accepted) g.gCalcExpression = WithoutLeadingBlanks(*accepted);
 }
 
-void CommitCriteria(DesignerGlobalDeclarations& g, const QString& original, const std::optional<QString>& accepted)
+void CommitCriteria(DesignerGlobalDeclarations& g, const QString& passedIn, const std::optional<QString>& accepted)
 {
-    g.gCriteriaChanged = accepted && *accepted != original;
+    g.gCriteriaChanged = accepted && *accepted != passedIn;
     if (g.gCriteriaChanged) g.gCriteriaText = *accepted;
 }
 

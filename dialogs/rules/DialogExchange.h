@@ -52,6 +52,6 @@ void CommitCalcUpdate(DesignerGlobalDeclarations& g, const std::optional<QString
 // gCriteriaChanged becomes True only for OK with a text that differs (exactly) from the text
 // at opening; gCriteriaText then holds it. Cancel and an unchanged OK leave gCriteriaText alone
 // and set gCriteriaChanged False.
-void CommitCriteria(DesignerGlobalDeclarations& g, const QString& original, const std::optional<QString>& accepted);
+void CommitCriteria(DesignerGlobalDeclarations& g, const QString& passedIn, const std::optional<QString>& accepted);
 
 }  // namespace tvl::dialogs
