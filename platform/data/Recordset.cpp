@@ -52,23 +52,24 @@ QVariant Field::Value() const { return rs_ ? rs_->Value(index_) : QVariant(); }
 
 Status Recordset::AppendField(const QString& name, int type, long definedSize, int attributes)
 {
-    if (state_.load() != adStateClosed) return notAllowedOpen("Fields.Append");
+    if (Status s = checkClosed("Fields.Append"); s.failed()) return s;
     if (definedSize < 0) return badArguments("Fields.Append");
     return store_->appendField(FieldInfo{name, type, definedSize, attributes});
 }
 
-int Recordset::FieldCount() const { return store_->fieldCount(); }
+int Recordset::FieldCount() const { return answers("Fields.Count") ? store_->fieldCount() : 0; }
 
 const FieldInfo& Recordset::FieldAt(int index) const
 {
-    if (index < 0 || index >= store_->fieldCount()) return kNoField;
+    if (!answers("Fields.Item") || index < 0 || index >= store_->fieldCount()) return kNoField;
     return store_->field(index);
 }
 
-int Recordset::FieldIndex(const QString& name) const { return store_->fieldIndex(name); }
+int Recordset::FieldIndex(const QString& name) const { return answers("Fields.Item") ? store_->fieldIndex(name) : -1; }
 
 Result<Field> Recordset::Fields(const QString& name) const
 {
+    if (!answers("Fields.Item")) return lastError_;
     const int index = store_->fieldIndex(name);
     if (index < 0) return itemNotFound("Fields", name);
     return Field(this, index);
@@ -78,7 +79,7 @@ Result<Field> Recordset::Fields(const QString& name) const
 
 Status Recordset::Open()
 {
-    if (state_.load() != adStateClosed) return notAllowedOpen("Open");
+    if (Status s = checkClosed("Open"); s.failed()) return s;
     if (store_->fieldCount() == 0)
         return argumentsWrongType(QStringLiteral("Recordset.Open"),
                                   QStringLiteral("The recordset has no fields; append fields before opening it without "
@@ -117,7 +118,7 @@ void Recordset::SetCancelHook(std::function<void()> hook) { cancelHook_ = std::m
 
 Status Recordset::OpenEmpty(int cursorType, int lockType)
 {
-    if (state_.load() != adStateClosed) return notAllowedOpen("Open");
+    if (Status s = checkClosed("Open"); s.failed()) return s;
     cursorType_ = cursorType;
     lockType_ = lockType;
     cursorLocation_ = adUseClient;
@@ -155,6 +156,24 @@ Status Recordset::checkUsable(const char* operation) const
     if (state == adStateClosed) return notAllowedClosed(operation);
     if (state & adStateExecuting) return stillExecuting(operation);
     return {};
+}
+
+Status Recordset::checkClosed(const char* operation) const
+{
+    const int state = state_.load();
+    if (state & adStateExecuting) return stillExecuting(operation);
+    if (state != adStateClosed) return notAllowedOpen(operation);
+    return {};
+}
+
+bool Recordset::answers(const char* operation) const
+{
+    if (state_.load() & adStateExecuting) {
+        lastError_ = stillExecuting(operation);
+        return false;
+    }
+    if (lastError_.failed()) lastError_ = Status();
+    return true;
 }
 
 Status Recordset::checkUpdatable(const char* operation) const
@@ -426,9 +445,9 @@ Status Recordset::Delete()
     return {};
 }
 
-qint64 Recordset::StorageBytes() const { return store_->memoryBytes(); }
+qint64 Recordset::StorageBytes() const { return answers("StorageBytes") ? store_->memoryBytes() : 0; }
 
-int Recordset::EditMode() const { return view_->editMode; }
+int Recordset::EditMode() const { return answers("EditMode") ? view_->editMode : int(adEditNone); }
 
 // ---------------------------------------------------------------- navigation
 
@@ -479,14 +498,22 @@ Status Recordset::Move(long rows)
 
 bool Recordset::BOF() const
 {
-    if (checkUsable("BOF").failed()) return true;
+    if (Status s = checkUsable("BOF"); s.failed()) {
+        lastError_ = s;
+        return true;
+    }
+    if (lastError_.failed()) lastError_ = Status();
     sync();
     return view_->atBOF();
 }
 
 bool Recordset::EOF() const
 {
-    if (checkUsable("EOF").failed()) return true;
+    if (Status s = checkUsable("EOF"); s.failed()) {
+        lastError_ = s;
+        return true;
+    }
+    if (lastError_.failed()) lastError_ = Status();
     sync();
     return view_->atEOF();
 }
@@ -603,7 +630,7 @@ Status Recordset::SetFilter(const QString& criteria)
     return {};
 }
 
-QString Recordset::Filter() const { return view_->filterText; }
+QString Recordset::Filter() const { return answers("Filter") ? view_->filterText : QString(); }
 
 Status Recordset::SetSort(const QString& sortText)
 {
@@ -618,7 +645,7 @@ Status Recordset::SetSort(const QString& sortText)
     return {};
 }
 
-QString Recordset::Sort() const { return view_->sortText; }
+QString Recordset::Sort() const { return answers("Sort") ? view_->sortText : QString(); }
 
 Status Recordset::Find(const QString& criteria, long skipRows, int direction)
 {
@@ -651,6 +678,14 @@ Status Recordset::Find(const QString& criteria, long skipRows, int direction)
 // ---------------------------------------------------------------- bulk loading
 
 Recordset::RowWriter::RowWriter(Recordset& rs) : rs_(rs), store_(rs.store_.get()) {}
+
+int Recordset::RowWriter::fieldCount() const { return store_->fieldCount(); }
+
+const FieldInfo& Recordset::RowWriter::field(int column) const
+{
+    if (column < 0 || column >= store_->fieldCount()) return kNoField;
+    return store_->field(column);
+}
 
 void Recordset::RowWriter::prepare()
 {

@@ -8,8 +8,10 @@
 // source but has its own cursor, filter and sort, and stays usable after the source is closed.
 //
 // Threads: a recordset belongs to the thread that uses it. The one exception is an
-// asynchronous Open: while State() is adStateExecuting a provider's worker fills it and the
-// owner may only call State(), Cancel() and LastError(); anything else answers 3711.
+// asynchronous Open: while State() is adStateExecuting a provider's worker fills it (through a
+// RowWriter) and the owner may only call State(), Cancel(), LastError() and the connection-side
+// getters; anything else answers 3711: calls that return a Status return it, the others return an
+// empty answer (no fields, Null, EOF) and leave 3711 in LastError().
 //
 // Errors: 3704 closed, 3705 open (fields, Open), 3021 no current record (BOF/EOF, deleted),
 // 3251 changing a read-only recordset (a file opened without an editable cursor and lock, query
@@ -140,7 +142,7 @@ public:
     // with parenthesised groups and apostrophes doubled inside literals; text compares without
     // regard to case. Column names may be bracketed. Full grammar: FilterExpression.h.
     Status SetFilter(const QString& criteria);
-    QString Filter() const;
+    QString Filter() const;  // "" while executing (3711 in LastError)
     // Sort: "Name [ASC|DESC], [Other Name] DESC"; "" restores the natural order.
     Status SetSort(const QString& sortText);
     QString Sort() const;
@@ -158,6 +160,8 @@ public:
     Status SaveWorkingFile(const QString& path) const;
 
     // ---- connection side ----
+    // The getters read settings the worker of an asynchronous open does not change; they answer
+    // while it runs. The setters are for the owner while no open is executing.
     long MaxRecords() const { return maxRecords_; }
     void SetMaxRecords(long n) { maxRecords_ = n; }
     int CursorLocation() const { return cursorLocation_; }
@@ -173,7 +177,7 @@ public:
     qint64 StorageBytes() const;
 
     // The outcome of the last call of an accessor that does not return a Status (Value,
-    // RecordCount, AbsolutePosition...): ok after a success.
+    // RecordCount, AbsolutePosition, FieldCount, EOF...): ok after a success.
     const Status& LastError() const { return lastError_; }
 
     // ---- bulk loading (providers, file reader) ----
@@ -187,6 +191,9 @@ public:
     public:
         explicit RowWriter(Recordset& rs);
         void setLenient(bool lenient) { lenient_ = lenient; }
+        // The fields being filled, for the worker (the recordset's own accessors answer 3711).
+        int fieldCount() const;
+        const FieldInfo& field(int column) const;
         void setNull(int column);
         void setInt(int column, qint64 v);
         void setDouble(int column, double v);
@@ -220,6 +227,8 @@ private:
     friend class RowWriter;
 
     Status checkUsable(const char* operation) const;  // 3704 closed, 3711 executing
+    Status checkClosed(const char* operation) const;  // 3705 open, 3711 executing
+    bool answers(const char* operation) const;         // false with 3711 in LastError while executing
     Status checkUpdatable(const char* operation) const;
     Status commitPending();
     void discardEdit();

@@ -694,7 +694,7 @@ Status Recordset::SaveWorkingFile(const QString& path) const
 
 Status Recordset::OpenFile(const QString& path, int cursorType, int lockType)
 {
-    if (state_.load() != adStateClosed) return errors::notAllowedOpen("Open");
+    if (Status s = checkClosed("Open"); s.failed()) return s;
     Result<std::shared_ptr<RecordsetStore>> read = detail::readRecordsetFile(path);
     if (!read) return read.status();
     store_ = read.value();

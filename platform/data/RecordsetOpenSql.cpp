@@ -9,7 +9,7 @@ namespace tvl {
 Status Recordset::Open(const QString& sql, const ConnectionPtr& connection, int cursorType, int lockType,
                        OpenOptions options)
 {
-    if (state_.load() != adStateClosed) return errors::notAllowedOpen("Open");
+    if (Status s = checkClosed("Open"); s.failed()) return s;
     if (!connection)
         return errors::connectionInvalid(QStringLiteral("Recordset.Open"));
     source_ = sql;

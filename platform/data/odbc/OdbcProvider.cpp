@@ -326,12 +326,12 @@ Status OdbcProvider::fetch(void* handle, Recordset& target, long maxRecords, boo
         columns_.invalidate();
         return {};
     }
-    const int n = target.FieldCount();
-    std::vector<int> kinds(static_cast<size_t>(n), 0);
-    for (int c = 0; c < n; ++c)
-        kinds[size_t(c)] = target.FieldAt(c).type;
     Recordset::RowWriter writer(target);
     writer.setLenient(true);  // a value outside its column's declared type arrives as it is
+    const int n = writer.fieldCount();
+    std::vector<int> kinds(static_cast<size_t>(n), 0);
+    for (int c = 0; c < n; ++c)
+        kinds[size_t(c)] = writer.field(c).type;
     long rows = 0;
     while ((rc = SQLFetch(stmt)) != SQL_NO_DATA) {
         if (!SQL_SUCCEEDED(rc))

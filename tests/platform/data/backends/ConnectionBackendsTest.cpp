@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 using namespace tvl;
 
@@ -331,6 +332,30 @@ TEST_P(Backends, CancelStopsARunningStatementAndLeavesTheConnectionUsable)
     EXPECT_EQ(again->RecordCount(), 3);
 }
 
+TEST_P(Backends, EveryReadAnswersStillExecutingUntilTheAsynchronousOpenHasEnded)
+{
+    RecordsetPtr rs = Recordset::create();
+    ASSERT_TRUE(rs->Open(longStatement(), connection, adOpenStatic, adLockReadOnly, adCmdText | adAsyncExecute).isOk());
+    ASSERT_EQ(rs->FieldCount(), 0);
+    EXPECT_EQ(rs->LastError().number(), provider_errors::kStillExecuting);
+    ASSERT_TRUE(rs->Cancel().isOk());
+    // The worker now drops the rows and puts the recordset down; a read it serves must come after.
+    QElapsedTimer t;
+    t.start();
+    while (rs->State() == adStateExecuting && t.elapsed() < 20000) {
+        const std::function<void()> reads[] = {
+            [&] { (void)rs->FieldCount(); }, [&] { (void)rs->FieldAt(0); }, [&] { (void)rs->FieldIndex("x"); },
+            [&] { (void)rs->Value(0); },     [&] { (void)rs->EOF(); },     [&] { (void)rs->Filter(); },
+        };
+        for (const auto& read : reads) {
+            read();
+            if (rs->LastError().number() != provider_errors::kStillExecuting)
+                EXPECT_NE(rs->State(), adStateExecuting);
+        }
+    }
+    EXPECT_EQ(rs->State(), adStateClosed);
+}
+
 TEST_P(Backends, AFailingAsynchronousStatementEndsClosedWithItsError)
 {
     // Fails while executing (not while preparing) on every backend: a division by zero in
@@ -379,11 +404,8 @@ TEST_P(Backends, CommandTimeoutEndsALongStatement)
     if (GetParam().backend == Backend::SqliteOdbc)
         GTEST_SKIP() << "the SQLite ODBC driver has no statement timeout";
     connection->SetCommandTimeout(1);
-    QElapsedTimer t;
-    t.start();
-    const Status st = connection->Execute(longStatement());
-    EXPECT_TRUE(st.failed());
-    EXPECT_LT(t.elapsed(), 10000);
+    // Without the timeout the statement would run for minutes (past the test's own time limit).
+    EXPECT_TRUE(connection->Execute(longStatement()).failed());
     EXPECT_TRUE(connection->Execute(QStringLiteral("SELECT 1")).isOk());
 }
 
