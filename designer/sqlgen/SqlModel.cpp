@@ -110,7 +110,10 @@ Result<std::vector<AliasRow>> ReadAlias(const RecordsetPtr& rs)
                               });
 }
 
-Result<CriteriaGrid> ReadCriteria(const RecordsetPtr& rs)
+namespace {
+
+// Every column's name and the cells of at most maxRows rows (all rows when negative).
+Result<CriteriaGrid> readCells(const RecordsetPtr& rs, long maxRows)
 {
     CriteriaGrid grid;
     if (!rs) return grid;
@@ -128,25 +131,22 @@ Result<CriteriaGrid> ReadCriteria(const RecordsetPtr& rs)
             row[size_t(c)] = text.value();
         }
         grid.rows.push_back(std::move(row));
+        if (maxRows >= 0 && long(grid.rows.size()) >= maxRows) break;
         if (Status s = r.MoveNext(); s.failed()) return s;
     }
     return grid;
 }
 
+}  // namespace
+
+Result<CriteriaGrid> ReadCriteria(const RecordsetPtr& rs) { return readCells(rs, -1); }
+
 Result<NamedCells> ReadFirstRow(const RecordsetPtr& rs)
 {
-    NamedCells out;
-    if (!rs) return out;
-    const int n = rs->FieldCount();
-    for (int c = 0; c < n; ++c) out.columns << rs->FieldAt(c).name;
-    Result<RecordsetPtr> copy = firstRowClone(rs);
-    if (!copy) return copy.status();
-    if (!copy.value()) return out;
-    for (int c = 0; c < n; ++c) {
-        Result<QString> text = cellText(*copy.value(), c);
-        if (!text) return text.status();
-        out.cells.push_back(text.value());
-    }
+    Result<CriteriaGrid> grid = readCells(rs, 1);
+    if (!grid) return grid.status();
+    NamedCells out{grid.value().columns, {}};
+    if (!grid.value().rows.empty()) out.cells = std::move(grid.value().rows.front());
     return out;
 }
 
