@@ -33,6 +33,73 @@ QIcon iconOf(const QVariant& picture)
     return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
 }
 
+// Stores a bag value into its setting. A value that cannot be read or converted leaves the
+// setting empty, not at its default.
+void storeBagValue(Tarvellv3Settings& settings, const PersistedKey& key, const Result<QVariant>& raw)
+{
+    std::visit(
+        [&](auto member) {
+            using T = std::remove_reference_t<decltype(settings.*member)>;
+            T& target = settings.*member;
+            if constexpr (std::is_same_v<T, bool>)
+                target = raw ? component::toBoolean(raw.value()).value_or(false) : false;
+            else if constexpr (std::is_same_v<T, qint32>)
+                target = raw ? component::toLong(raw.value()).value_or(0) : 0;
+            else if constexpr (std::is_same_v<T, QString>)
+                target = raw ? component::toText(raw.value()).value_or(QString()) : QString();
+            else if constexpr (std::is_same_v<T, QVariant>)
+                target = raw ? component::toPicture(raw.value()).value_or(QVariant()) : QVariant();
+            else
+                target = raw ? component::toFont(raw.value()).value_or(QFont()) : QFont();
+        },
+        key.member);
+}
+
+// The settings that reading the bag copies into the shared state at once.
+void copyReadSettings(const Tarvellv3Settings& s, DesignerGlobalDeclarations& g)
+{
+    g.gMinWindowOnQueryExecution = s.TVLMinWindowOnQueryExecution;
+    g.gAllowDistinct = s.TVLAllowDistinct;
+    g.gAllowManualSQLEdit = s.TVLAllowManualSQLEdit;
+    g.gDataExportBtnCaption = s.TVLDataExportBtnCaption;
+    g.gDateDelimeter = s.TVLDateDelimeter;
+    g.gLikeOperator = s.TVLLikeOperator;
+    // The designer keeps the join types as a 16-bit number; a value outside it is not copied.
+    if (s.TVLJoinTypesSupported >= std::numeric_limits<qint16>::min()
+        && s.TVLJoinTypesSupported <= std::numeric_limits<qint16>::max())
+        g.gJoinTypesSupported = s.TVLJoinTypesSupported;
+    g.gLeftFieldorTableSpaceChr = QVariant(s.TVLLeftFieldorTableSpaceChr);
+    g.gRightFieldorTableSpaceChr = QVariant(s.TVLRightFieldorTableSpaceChr);
+    g.gDateFormat = s.TVLDateFormat;
+    g.gAllowCreateView = s.TVLAllowCreateView;
+    g.gAllowSQLReset = s.TVLAllowSQLReset;
+    g.gAllowAndOrOverride = s.TVLAllowAndOrOverride;
+    g.gAllowTableSelection = s.TVLAllowTableSelection;
+    g.gAllowJoinCreation = s.TVLAllowJoinCreation;
+    g.gAllowFieldSelection = s.TVLAllowFieldSelection;
+    g.gAllowSaveDeleteQuery = s.TVLAllowSaveDeleteQuery;
+    g.gShowQueryResults = s.TVLShowQueryResults;
+    g.gAllowValueSearch = s.TVLAllowValueSearch;
+    g.gCreateQueryRecordset = s.TVLCreateQueryRecordset;
+    g.gAllowGroupByOption = s.TVLAllowGroupByOption;
+    g.gAllowOrderByOption = s.TVLAllowOrderByOption;
+    g.gAllowCalcFieldOption = s.TVLAllowCalcFieldOption;
+    g.gEnableDataExportButton = s.TVLEnableDataExportButton;
+    g.gDisableDefaultExportToExcel = s.TVLDisableDefaultExportToExcel;
+    g.gRunTimeControlIcon = iconOf(s.TVLRunTimeControlIcon);
+    g.gRunTimeControlCaption = s.TVLRunTimeControlCaption;
+    g.gHelpFileLocation = s.TVLHelpFileLocation;
+    g.gEnableUserHelp = s.TVLEnableUserHelp;
+    g.gConnectionTimeout = s.ConnectionTimeout;
+    g.gCommandTimeout = s.TVLCommandTimeout;
+    g.gDesignTableString = s.TVLTableString;
+    g.gTableSchema = s.TVLTableSchema;
+    g.gTableCatalog = s.TVLCatalog;
+    g.gTableQualifier = s.TVLTableQualifier;
+    g.gDesignConnectionString = s.TVLConnectionString;
+    g.gUseAliasTablesAndFields = s.TVLUseAliasTablesAndFields;
+}
+
 }  // namespace
 
 void Tarvellv3::InitProperties()
@@ -51,68 +118,12 @@ void Tarvellv3::ReadProperties(component::PropertyBag& PropBag)
     for (const PersistedKey& key : persistedKeys()) {
         const QVariant fallback = key.kind == PropertyKind::Font ? QVariant(ambient) : key.bagDefault;
         const Result<QVariant> raw = PropBag.ReadProperty(QLatin1String(key.name), fallback);
-        // A value that cannot be read or converted leaves the setting empty, not at its default.
-        std::visit(
-            [&](auto member) {
-                using T = std::remove_reference_t<decltype(s_.*member)>;
-                T& target = s_.*member;
-                if constexpr (std::is_same_v<T, bool>)
-                    target = raw ? component::toBoolean(raw.value()).value_or(false) : false;
-                else if constexpr (std::is_same_v<T, qint32>)
-                    target = raw ? component::toLong(raw.value()).value_or(0) : 0;
-                else if constexpr (std::is_same_v<T, QString>)
-                    target = raw ? component::toText(raw.value()).value_or(QString()) : QString();
-                else if constexpr (std::is_same_v<T, QVariant>)
-                    target = raw ? component::toPicture(raw.value()).value_or(QVariant()) : QVariant();
-                else
-                    target = raw ? component::toFont(raw.value()).value_or(QFont()) : QFont();
-            },
-            key.member);
+        storeBagValue(s_, key, raw);
         if (qstrcmp(key.name, "TVLAllowJoinCreation") == 0)
             s_.rememberedJoinCreation = s_.TVLAllowJoinCreation;
     }
 
-    DesignerGlobalDeclarations& g = G();
-    g.gMinWindowOnQueryExecution = s_.TVLMinWindowOnQueryExecution;
-    g.gAllowDistinct = s_.TVLAllowDistinct;
-    g.gAllowManualSQLEdit = s_.TVLAllowManualSQLEdit;
-    g.gDataExportBtnCaption = s_.TVLDataExportBtnCaption;
-    g.gDateDelimeter = s_.TVLDateDelimeter;
-    g.gLikeOperator = s_.TVLLikeOperator;
-    // The designer keeps the join types as a 16-bit number; a value outside it is not copied.
-    if (s_.TVLJoinTypesSupported >= std::numeric_limits<qint16>::min()
-        && s_.TVLJoinTypesSupported <= std::numeric_limits<qint16>::max())
-        g.gJoinTypesSupported = s_.TVLJoinTypesSupported;
-    g.gLeftFieldorTableSpaceChr = QVariant(s_.TVLLeftFieldorTableSpaceChr);
-    g.gRightFieldorTableSpaceChr = QVariant(s_.TVLRightFieldorTableSpaceChr);
-    g.gDateFormat = s_.TVLDateFormat;
-    g.gAllowCreateView = s_.TVLAllowCreateView;
-    g.gAllowSQLReset = s_.TVLAllowSQLReset;
-    g.gAllowAndOrOverride = s_.TVLAllowAndOrOverride;
-    g.gAllowTableSelection = s_.TVLAllowTableSelection;
-    g.gAllowJoinCreation = s_.TVLAllowJoinCreation;
-    g.gAllowFieldSelection = s_.TVLAllowFieldSelection;
-    g.gAllowSaveDeleteQuery = s_.TVLAllowSaveDeleteQuery;
-    g.gShowQueryResults = s_.TVLShowQueryResults;
-    g.gAllowValueSearch = s_.TVLAllowValueSearch;
-    g.gCreateQueryRecordset = s_.TVLCreateQueryRecordset;
-    g.gAllowGroupByOption = s_.TVLAllowGroupByOption;
-    g.gAllowOrderByOption = s_.TVLAllowOrderByOption;
-    g.gAllowCalcFieldOption = s_.TVLAllowCalcFieldOption;
-    g.gEnableDataExportButton = s_.TVLEnableDataExportButton;
-    g.gDisableDefaultExportToExcel = s_.TVLDisableDefaultExportToExcel;
-    g.gRunTimeControlIcon = iconOf(s_.TVLRunTimeControlIcon);
-    g.gRunTimeControlCaption = s_.TVLRunTimeControlCaption;
-    g.gHelpFileLocation = s_.TVLHelpFileLocation;
-    g.gEnableUserHelp = s_.TVLEnableUserHelp;
-    g.gConnectionTimeout = s_.ConnectionTimeout;
-    g.gCommandTimeout = s_.TVLCommandTimeout;
-    g.gDesignTableString = s_.TVLTableString;
-    g.gTableSchema = s_.TVLTableSchema;
-    g.gTableCatalog = s_.TVLCatalog;
-    g.gTableQualifier = s_.TVLTableQualifier;
-    g.gDesignConnectionString = s_.TVLConnectionString;
-    g.gUseAliasTablesAndFields = s_.TVLUseAliasTablesAndFields;
+    copyReadSettings(s_, G());
 
     BuildScratchRecordset();
 }

@@ -42,23 +42,22 @@ QString UIMessageTitle(const QString& MessageKey, const QString& TargetForm, con
     return m->Item(QStringLiteral("Title")).valueOr(english);
 }
 
-Result<std::array<QString, 6>> JoinGridCaptions()
+namespace {
+
+// The local caption of a join grid column in the language rows; the English name when the file
+// has none (or an empty one).
+QString joinGridCaption(const std::vector<LanguageRow>& rows, const QString& english)
 {
-    std::array<QString, 6> names;
-    Result<std::vector<LanguageRow>> rows = ReadCurrentLanguageFile();
-    if (!rows) return rows.status();
-    for (size_t i = 0; i < names.size(); ++i) {
-        const QString english = QString::fromLatin1(kJoinGridColumns[i]);
-        names[i] = english;
-        for (const LanguageRow& row : rows.value()) {
-            if (SameKey(row.Caption_English, english) && SameKey(row.Control_Name, QStringLiteral("JoinGridField"))) {
-                if (!row.Caption_Local.trimmed().isEmpty()) names[i] = row.Caption_Local;
-                break;
-            }
-        }
-    }
-    // Field names of one recordset must differ: every translated name that another column also
-    // ends up with goes back to English, until no two collide (English names never collide).
+    for (const LanguageRow& row : rows)
+        if (SameKey(row.Caption_English, english) && SameKey(row.Control_Name, QStringLiteral("JoinGridField")))
+            return row.Caption_Local.trimmed().isEmpty() ? english : row.Caption_Local;
+    return english;
+}
+
+// Field names of one recordset must differ: every translated name that another column also
+// ends up with goes back to English, until no two collide (English names never collide).
+void revertCollidingCaptions(std::array<QString, 6>& names)
+{
     for (bool changed = true; changed;) {
         changed = false;
         std::array<bool, 6> collides{};
@@ -73,6 +72,18 @@ Result<std::array<QString, 6>> JoinGridCaptions()
             }
         }
     }
+}
+
+}  // namespace
+
+Result<std::array<QString, 6>> JoinGridCaptions()
+{
+    std::array<QString, 6> names;
+    Result<std::vector<LanguageRow>> rows = ReadCurrentLanguageFile();
+    if (!rows) return rows.status();
+    for (size_t i = 0; i < names.size(); ++i)
+        names[i] = joinGridCaption(rows.value(), QString::fromLatin1(kJoinGridColumns[i]));
+    revertCollidingCaptions(names);
     return names;
 }
 
@@ -85,10 +96,7 @@ Result<QString> GetJoinGridCaption(const QString& EnglishName)
     // Not one of the six: a plain lookup.
     Result<std::vector<LanguageRow>> rows = ReadCurrentLanguageFile();
     if (!rows) return rows.status();
-    for (const LanguageRow& row : rows.value())
-        if (SameKey(row.Caption_English, EnglishName) && SameKey(row.Control_Name, QStringLiteral("JoinGridField")))
-            return row.Caption_Local.trimmed().isEmpty() ? EnglishName : row.Caption_Local;
-    return EnglishName;
+    return joinGridCaption(rows.value(), EnglishName);
 }
 
 std::optional<QString> ExecuteButtonToolTip(int ToolTipIndex)

@@ -108,48 +108,53 @@ void applyDesignerBase()
         ui::setRightToLeft(w, g.gUITextRightToLeft);
 }
 
-void applyRow(QWidget* form, const LanguageRow& row, std::optional<int> formIndex)
+// The window's own caption.
+void applyFormCaption(QWidget* form, const QString& caption)
+{
+    if (caption.isEmpty()) return;
+    form->setWindowTitle(caption);
+    applyFont(form);
+}
+
+// A row that names one member of a control array (its Index), a tab of a tab strip, or the
+// window's caption for one use of the window (formIndex).
+void applyIndexedRow(QWidget* form, const LanguageRow& row, int index, std::optional<int> formIndex)
 {
     const QString& name = row.Control_Name;
     const QString caption = row.caption();
     const QString tip = row.toolTip();
+    if (name == QLatin1String("TabDesigner")) {
+        applyToTab(form, name, index, caption, tip, true);
+    } else if (name == QLatin1String("TabSQL")) {
+        applyToTab(form, name, index, caption, tip, false);
+    } else if (name == kForm) {
+        if (formIndex == index) applyFormCaption(form, caption);
+    } else if (name == QLatin1String("cmdRunQuery") && formIndex) {
+        if (*formIndex != index || tip.isEmpty()) return;
+        if (QWidget* b = ui::findControl<QWidget>(form, name, 0)) {
+            b->setToolTip(tip);
+            applyFont(b);
+        }
+    } else {
+        applyToControl(ui::findControl<QObject>(form, name, index), name, caption, tip);
+    }
+}
+
+void applyRow(QWidget* form, const LanguageRow& row, std::optional<int> formIndex)
+{
+    const QString& name = row.Control_Name;
     applyDesignerBase();
 
     if (!row.Index.trimmed().isEmpty()) {
-        const std::optional<int> index = wholeNumber(row.Index);
-        if (!index) return;
-        if (name == QLatin1String("TabDesigner")) {
-            applyToTab(form, name, *index, caption, tip, true);
-        } else if (name == QLatin1String("TabSQL")) {
-            applyToTab(form, name, *index, caption, tip, false);
-        } else if (name == kForm) {
-            if (formIndex && *formIndex == *index && !caption.isEmpty()) {
-                form->setWindowTitle(caption);
-                applyFont(form);
-            }
-        } else if (name == QLatin1String("cmdRunQuery") && formIndex) {
-            if (*formIndex == *index && !tip.isEmpty()) {
-                if (QWidget* b = ui::findControl<QWidget>(form, name, 0)) {
-                    b->setToolTip(tip);
-                    applyFont(b);
-                }
-            }
-        } else {
-            applyToControl(ui::findControl<QObject>(form, name, *index), name, caption, tip);
-        }
+        if (const std::optional<int> index = wholeNumber(row.Index)) applyIndexedRow(form, row, *index, formIndex);
         return;
     }
-
-    if (SameKey(row.Type, QStringLiteral("Font"))) {
+    if (SameKey(row.Type, QStringLiteral("Font")))
         applyFont(ui::findControl<QObject>(form, name));
-    } else if (name == kForm) {
-        if (!caption.isEmpty()) {
-            form->setWindowTitle(caption);
-            applyFont(form);
-        }
-    } else {
-        applyToControl(ui::findControl<QObject>(form, name), name, caption, tip);
-    }
+    else if (name == kForm)
+        applyFormCaption(form, row.caption());
+    else
+        applyToControl(ui::findControl<QObject>(form, name), name, row.caption(), row.toolTip());
 }
 
 }  // namespace

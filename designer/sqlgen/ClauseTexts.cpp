@@ -2,6 +2,8 @@
 
 #include "designer/sqlgen/AggregateTest.h"
 
+#include <algorithm>
+
 namespace tvl::sqlgen {
 
 namespace {
@@ -51,6 +53,24 @@ QString FromClauseText(const FromInput& in)
     return from;
 }
 
+namespace {
+
+// The select-list entry of an output grouping row: an aggregate with its output name, a grouping
+// expression, or a field with the output name rsAlias gives it; "" when the row has none.
+QString groupedSelectItem(const GroupByRow& g, const std::vector<AliasRow>& aliases)
+{
+    if (g.isAggregateRow()) return g.GroupBy + QLatin1String(" AS ") + g.FieldAlias;
+    if (!g.GroupBy.isEmpty()) return g.GroupBy;
+    if (g.FieldName.isEmpty()) return QString();
+    const auto named = std::find_if(aliases.begin(), aliases.end(),
+                                    [&](const AliasRow& a) { return a.FieldName == g.FieldName; });
+    const QString alias = named == aliases.end() ? QString() : named->Alias;
+    // Without an output name the field stands alone ("x AS " is no SQL).
+    return alias.isEmpty() ? g.FieldName : g.FieldName + QLatin1String(" AS ") + alias;
+}
+
+}  // namespace
+
 QString SelectClauseText(const SelectInput& in)
 {
     if (in.tableListCount == 0 && in.allowTableSelection) return QString();
@@ -62,18 +82,7 @@ QString SelectClauseText(const SelectInput& in)
     } else {
         for (const GroupByRow& g : in.groupBy) {
             if (g.OutputYesNo.toUpper() != QLatin1String("YES")) continue;
-            if (g.isAggregateRow()) {
-                appendItem(select, head, g.GroupBy + QLatin1String(" AS ") + g.FieldAlias);
-            } else if (!g.GroupBy.isEmpty()) {
-                appendItem(select, head, g.GroupBy);
-            } else if (!g.FieldName.isEmpty()) {
-                QString alias;
-                for (const AliasRow& a : in.aliases) {
-                    if (a.FieldName == g.FieldName) { alias = a.Alias; break; }
-                }
-                // Without an output name the field stands alone ("x AS " is no SQL).
-                appendItem(select, head, alias.isEmpty() ? g.FieldName : g.FieldName + QLatin1String(" AS ") + alias);
-            }
+            if (const QString item = groupedSelectItem(g, in.aliases); !item.isEmpty()) appendItem(select, head, item);
         }
     }
     for (const CalcFieldRow& c : in.calcFields) {
@@ -95,6 +104,26 @@ QString GroupByClauseText(const std::vector<GroupByRow>& groupBy)
     return text.size() == head ? QString() : text;
 }
 
+namespace {
+
+// Whether an ordering row of a grouped query names what the query outputs. With calculated
+// fields: a grouping row by field or expression, or an aggregate calculated field; without them:
+// a grouping expression, or the field of a row that has none.
+bool ordersAnOutput(const OrderByRow& r, const std::vector<GroupByRow>& groupBy,
+                    const std::vector<CalcFieldRow>& calcFields)
+{
+    const auto any = [](const auto& rows, auto match) { return std::any_of(rows.begin(), rows.end(), match); };
+    if (calcFields.empty())
+        return any(groupBy, [&](const GroupByRow& g) {
+            return g.GroupBy == r.FieldName || (g.GroupBy.isEmpty() && g.FieldName == r.FieldName);
+        });
+    return any(groupBy, [&](const GroupByRow& g) { return g.FieldName == r.FieldName || g.GroupBy == r.FieldName; }) ||
+           (HasAggregateCall(r.FieldName) &&
+            any(calcFields, [&](const CalcFieldRow& c) { return c.CalcField == r.FieldName; }));
+}
+
+}  // namespace
+
 QString OrderByClauseText(const std::vector<OrderByRow>& orderBy, const std::vector<GroupByRow>& groupBy,
                           const std::vector<CalcFieldRow>& calcFields)
 {
@@ -102,35 +131,15 @@ QString OrderByClauseText(const std::vector<OrderByRow>& orderBy, const std::vec
     QString text = QStringLiteral("ORDER BY ");
     const qsizetype head = text.size();
     QSet<QString> added;
-    // Repeats are whole entries: "T.ID ASC" is not a repeat of "XT.ID ASC".
-    auto addOnce = [&](const QString& entry) {
-        if (added.contains(entry)) return;
-        added.insert(entry);
-        appendItem(text, head, entry);
-    };
     const bool haveGroups = !groupBy.empty();
-    const bool haveCalcs = !calcFields.empty();
+    // With calculated fields and no grouping every row is written, repeats included.
+    const bool keepRepeats = !haveGroups && !calcFields.empty();
     for (const OrderByRow& r : orderBy) {
-        if (haveGroups && haveCalcs) {
-            for (const GroupByRow& g : groupBy) {
-                if (g.FieldName == r.FieldName || g.GroupBy == r.FieldName) { addOnce(r.OrderBy); break; }
-            }
-            for (const CalcFieldRow& c : calcFields) {
-                if (c.CalcField == r.FieldName && HasAggregateCall(r.FieldName)) { addOnce(r.OrderBy); break; }
-            }
-        } else if (haveGroups) {
-            for (const GroupByRow& g : groupBy) {
-                if (g.GroupBy == r.FieldName || (g.GroupBy.isEmpty() && g.FieldName == r.FieldName)) {
-                    addOnce(r.OrderBy);
-                    break;
-                }
-            }
-        } else if (haveCalcs) {
-            added.insert(r.OrderBy);
-            appendItem(text, head, r.OrderBy);
-        } else {
-            addOnce(r.OrderBy);
-        }
+        if (haveGroups && !ordersAnOutput(r, groupBy, calcFields)) continue;
+        // Repeats are whole entries: "T.ID ASC" is not a repeat of "XT.ID ASC".
+        if (!keepRepeats && added.contains(r.OrderBy)) continue;
+        added.insert(r.OrderBy);
+        appendItem(text, head, r.OrderBy);
     }
     return text.size() == head ? QString() : text;
 }

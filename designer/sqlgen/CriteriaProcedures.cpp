@@ -102,6 +102,29 @@ void SyncWhereColumns(DesignerGlobalDeclarations& g, SqlViewState& v)
     syncWhereColumns(g, v, grid);
 }
 
+namespace {
+
+// Every empty text of the criteria becomes no value, in the recordset and in its reading.
+void nullEmptyCells(const RecordsetPtr& rs, CriteriaGrid& grid)
+{
+    std::vector<std::pair<int, int>> emptyCells;
+    const auto& rows = grid.rows;
+    for (int r = 0; r < int(rows.size()); ++r)
+        for (int c = 0; c < int(rows[size_t(r)].size()); ++c)
+            if (!rows[size_t(r)][size_t(c)].isNull() && rows[size_t(r)][size_t(c)].isEmpty())
+                emptyCells.emplace_back(r, c);
+    if (emptyCells.empty()) return;
+    Result<RecordsetPtr> copy = rs->Clone();
+    if (!copy) return;
+    for (const auto& [r, c] : emptyCells) {
+        if (copy.value()->SetAbsolutePosition(r + 1).failed()) continue;
+        if (copy.value()->SetValue(c, QVariant()).isOk() && copy.value()->Update().isOk())
+            grid.rows[size_t(r)][size_t(c)] = QString();
+    }
+}
+
+}  // namespace
+
 namespace detail {
 
 void removeDuplicateCriteria(DesignerGlobalDeclarations& g, SqlViewState& v, Result<CriteriaGrid>& grid)
@@ -124,22 +147,9 @@ void syncWhereColumns(DesignerGlobalDeclarations& g, SqlViewState&, Result<Crite
         CriteriaColumnScheme(queryFields(g), groupByRows(g), calcFieldRows(g)));
     if (!grid) return;
     if (grid.value().columns == columns) {
-        // Same columns: the rows stay where they are; only empty texts become no value. A new
-        // recordset is made only when the columns change (it is costly for wide models).
-        std::vector<std::pair<int, int>> emptyCells;
-        const auto& rows = grid.value().rows;
-        for (int r = 0; r < int(rows.size()); ++r)
-            for (int c = 0; c < int(rows[size_t(r)].size()); ++c)
-                if (!rows[size_t(r)][size_t(c)].isNull() && rows[size_t(r)][size_t(c)].isEmpty())
-                    emptyCells.emplace_back(r, c);
-        if (emptyCells.empty()) return;
-        Result<RecordsetPtr> copy = old->Clone();
-        if (!copy) return;
-        for (const auto& [r, c] : emptyCells) {
-            if (copy.value()->SetAbsolutePosition(r + 1).failed()) continue;
-            if (copy.value()->SetValue(c, QVariant()).isOk() && copy.value()->Update().isOk())
-                grid.value().rows[size_t(r)][size_t(c)] = QString();
-        }
+        // Same columns: the rows stay where they are. A new recordset is made only when the
+        // columns change (it is costly for wide models).
+        nullEmptyCells(old, grid.value());
         return;
     }
     RecordsetPtr fresh = NewCriteriaRecordset(columns);

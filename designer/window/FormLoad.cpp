@@ -118,51 +118,14 @@ Status frmDesigner::loadSteps()
     ConstructModelRecordsets(g);                                        // 17
 
     if (g.gOpenQueryMode) {                                             // 18
-        QString altConnection = g.gConnectionString;
-        if (g.gOpenQueryName.isEmpty())
-            savedquery::clsQuery().OpenQuery(QString(), true, altConnection);
-        else
-            savedquery::clsQuery().OpenQuery(g.gOpenQueryName, false, altConnection);
-        g.gConnectionString = altConnection;
-        if (g.gQueryPath.isEmpty()) {
-            Unload();
-            return {};  // the load ended itself: no saved query was opened, nothing failed
-        }
-        joinTab_->BuildJoinChain();
-        form_.mTablesChanged = g.gAllowTableSelection;
-        if (Status s = mainTabs_->EnableMainTabs(true, QStringLiteral("OpenQuery")); !s) return s;
-        panel_->cmdSQLView_Click();
-        fieldTab_->CollectSelectedFields();
-        fieldTab_->LoadFieldCollections();
-        g.gQueryPath.clear();
-        mainTabs_->EnableQueryOptions(g.gSelectedTables()->Count());
-        ui.cmdRunQuery[0]->setEnabled(true);
-        ui.cmdCreateView->setEnabled(true);
-        if (ui.lstPMWTableTo->ListCount() >= 2) ui.TabDesigner->setTabEnabled(1, true);
-        form_.mOpenQueryWalkPending = true;
-    } else {                                                            // 19
-        g.gRebuildUpdateGrid = true;
-        g.gRebuildAppendGrid = true;
-        if (g.gAllowTableSelection) {
-            if (Status s = mainTabs_->EnableMainTabs(false, QString()); !s) return s;
-        } else {
-            fieldTab_->LoadFieldCollections();
-            runGenerator([](sqlgen::SqlViewState& v) {
-                sqlgen::BuildFromSQL(G(), v);
-                sqlgen::RebuildCriteriaColumns(G(), v);
-                sqlgen::BuildSelectSQL(G(), v);
-                sqlgen::BuildOrderBySQL(G());
-                sqlgen::AssembleAllStatements(G(), v);
-            });
-            mainTabs_->EnableQueryOptions(g.gSelectedTables()->Count());
-        }
-        mainTabs_->EnableTableButtons();
+        const Result<bool> opened = loadSavedQuery();
+        if (!opened) return opened.status();
+        if (!opened.value()) return {};  // the load ended itself: no saved query was opened, nothing failed
+    } else if (Status s = startNewQuery(); !s) {                        // 19
+        return s;
     }
 
-    ui.cmbJoinType->Clear();                                            // 20
-    ui.cmbJoinType->AddItem(QStringLiteral("="));
-    if (g.gJoinTypesSupported != 2) ui.cmbJoinType->AddItem(QStringLiteral(">="));
-    if (g.gJoinTypesSupported != 1 && g.gJoinTypesSupported != 2) ui.cmbJoinType->AddItem(QStringLiteral("<>"));
+    fillJoinTypes();                                                    // 20
 
     ui.cmdExcel->setText(g.gDataExportBtnCaption);                      // 21
 
@@ -188,6 +151,67 @@ Status frmDesigner::loadSteps()
 
     for (int t = 1; t <= 4; ++t) ui.TabSQL->setTabVisible(t, false);    // 28
     return {};
+}
+
+Result<bool> frmDesigner::loadSavedQuery()
+{
+    DesignerGlobalDeclarations& g = G();
+    DesignerUi& ui = ui_;
+    QString altConnection = g.gConnectionString;
+    if (g.gOpenQueryName.isEmpty())
+        savedquery::clsQuery().OpenQuery(QString(), true, altConnection);
+    else
+        savedquery::clsQuery().OpenQuery(g.gOpenQueryName, false, altConnection);
+    g.gConnectionString = altConnection;
+    if (g.gQueryPath.isEmpty()) {
+        Unload();
+        return false;
+    }
+    joinTab_->BuildJoinChain();
+    form_.mTablesChanged = g.gAllowTableSelection;
+    if (Status s = mainTabs_->EnableMainTabs(true, QStringLiteral("OpenQuery")); !s) return s;
+    panel_->cmdSQLView_Click();
+    fieldTab_->CollectSelectedFields();
+    fieldTab_->LoadFieldCollections();
+    g.gQueryPath.clear();
+    mainTabs_->EnableQueryOptions(g.gSelectedTables()->Count());
+    ui.cmdRunQuery[0]->setEnabled(true);
+    ui.cmdCreateView->setEnabled(true);
+    if (ui.lstPMWTableTo->ListCount() >= 2) ui.TabDesigner->setTabEnabled(1, true);
+    form_.mOpenQueryWalkPending = true;
+    return true;
+}
+
+Status frmDesigner::startNewQuery()
+{
+    DesignerGlobalDeclarations& g = G();
+    g.gRebuildUpdateGrid = true;
+    g.gRebuildAppendGrid = true;
+    if (g.gAllowTableSelection) {
+        if (Status s = mainTabs_->EnableMainTabs(false, QString()); !s) return s;
+    } else {
+        fieldTab_->LoadFieldCollections();
+        runGenerator([](sqlgen::SqlViewState& v) {
+            sqlgen::BuildFromSQL(G(), v);
+            sqlgen::RebuildCriteriaColumns(G(), v);
+            sqlgen::BuildSelectSQL(G(), v);
+            sqlgen::BuildOrderBySQL(G());
+            sqlgen::AssembleAllStatements(G(), v);
+        });
+        mainTabs_->EnableQueryOptions(g.gSelectedTables()->Count());
+    }
+    mainTabs_->EnableTableButtons();
+    return {};
+}
+
+void frmDesigner::fillJoinTypes()
+{
+    const int supported = G().gJoinTypesSupported;
+    ui::ComboBox* types = ui_.cmbJoinType;
+    types->Clear();
+    types->AddItem(QStringLiteral("="));
+    if (supported != 2) types->AddItem(QStringLiteral(">="));
+    if (supported != 1 && supported != 2) types->AddItem(QStringLiteral("<>"));
 }
 
 void frmDesigner::applyReadingDirection()

@@ -79,6 +79,12 @@ protected:
 
 private:
     Status loadSteps();
+    // Load step 18: the saved query opened; false when none was and the window unloaded itself.
+    Result<bool> loadSavedQuery();
+    // Load step 19: a new query, its texts built at once when the host chose the tables.
+    Status startNewQuery();
+    // Load step 20: the join kinds offered by TVLJoinTypesSupported.
+    void fillJoinTypes();
     void loadErrorTail(const Status& error);
     void applyReadingDirection();
     void finishUnload();
