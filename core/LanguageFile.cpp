@@ -3,6 +3,7 @@
 #include "core/DesignerGlobalDeclarations.h"
 #include "platform/data/DataErrors.h"
 #include "platform/data/Recordset.h"
+#include "platform/data/RecordsetRows.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -94,14 +95,12 @@ Status WriteLanguageFile(const QString& path, const std::vector<LanguageRow>& ro
         if (Status s = rs->AppendField(QString::fromLatin1(name), adVarChar, 0); s.failed()) return s;
     if (Status s = rs->Open(); s.failed()) return s;
     for (const LanguageRow& row : rows) {
-        if (Status s = rs->AddNew(); s.failed()) return s;
         const std::array<QString, 20> v = row.values();
-        for (int c = 0; c < 20; ++c) {
-            // Empty local columns are stored as Null, as the editor leaves untranslated cells.
-            const QVariant value = v[size_t(c)].isEmpty() ? QVariant() : QVariant(v[size_t(c)]);
-            if (Status s = rs->SetValue(c, value); s.failed()) return s;
-        }
-        if (Status s = rs->Update(); s.failed()) return s;
+        std::vector<std::pair<int, QVariant>> values;
+        // Empty local columns are stored as Null, as the editor leaves untranslated cells.
+        for (int c = 0; c < 20; ++c)
+            values.emplace_back(c, v[size_t(c)].isEmpty() ? QVariant() : QVariant(v[size_t(c)]));
+        if (Status s = rows::addRow(*rs, values); s.failed()) return s;
     }
     Status saved = rs->Save(path);
     (void)rs->Close();

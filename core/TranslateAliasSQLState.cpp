@@ -3,6 +3,7 @@
 #include "core/TranslateAliasSQL.h"
 #include "core/clsMapFieldToDBField.h"
 #include "core/clsMapTableToDBTable.h"
+#include "platform/data/RecordsetRows.h"
 
 #include <functional>
 
@@ -16,9 +17,7 @@ QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); 
 // to move counts as having no (more) rows.
 void walk(const RecordsetPtr& rs, const std::function<void(const Recordset&)>& row)
 {
-    if (!rs || rs->State() != adStateOpen) return;
-    if (rs->RecordCount() == 0) return;
-    if (rs->MoveFirst().failed()) return;
+    if (!rows::hasRows(rs) || rs->MoveFirst().failed()) return;
     while (!rs->EOF()) {
         row(*rs);
         if (rs->MoveNext().failed()) break;
@@ -60,13 +59,13 @@ AliasTranslationModel AliasTranslationModelFromState(DesignerGlobalDeclarations&
     walk(calc, [&](const Recordset& rs) {
         if (rs.FieldCount() > 0) m.calcFields << text(rs.Value(0));
     });
-    if (calc->State() == adStateOpen && calc->RecordCount() > 0) (void)calc->MoveFirst();
+    if (rows::hasRows(calc)) (void)calc->MoveFirst();
 
     const RecordsetPtr& groupBy = g.rsGroupBy();
     walk(groupBy, [&](const Recordset& rs) {
         if (rs.FieldCount() > 2) m.groupBy.push_back({text(rs.Value(1)), text(rs.Value(2))});
     });
-    if (groupBy->State() == adStateOpen && groupBy->RecordCount() > 0) (void)groupBy->MoveFirst();
+    if (rows::hasRows(groupBy)) (void)groupBy->MoveFirst();
     return m;
 }
 

@@ -5,6 +5,7 @@
 #include "core/UIMessage.h"
 #include "core/UIMessageKeys.h"
 #include "core/widgets/DesignerWindow.h"
+#include "platform/data/RecordsetRows.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/TabStrip.h"
@@ -60,7 +61,7 @@ void EnableDesignerUI(bool enabled, const QString& frameToLeave)
     if (auto* tabs = ui::findControl<ui::TabStrip>(w, QStringLiteral("TabDesigner"))) {
         tabs->setTabEnabled(0, enabled);
         const RecordsetPtr& joins = G().rsJoins();
-        if (joins->State() == adStateOpen && joins->RecordCount() > 0) tabs->setTabEnabled(1, enabled);
+        if (rows::hasRows(joins)) tabs->setTabEnabled(1, enabled);
         tabs->setTabEnabled(2, enabled);
         tabs->setTabEnabled(4, enabled);
     }

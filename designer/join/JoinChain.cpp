@@ -1,5 +1,7 @@
 #include "designer/join/JoinChain.h"
 
+#include "platform/data/RecordsetRows.h"
+
 namespace tvl::join {
 
 namespace {
@@ -28,8 +30,7 @@ QString JoinChainText(const std::vector<JoinRow>& rows)
 std::vector<JoinRow> ReadJoinRows(const RecordsetPtr& rsJoins)
 {
     std::vector<JoinRow> rows;
-    if (!rsJoins || rsJoins->State() != adStateOpen || rsJoins->FieldCount() < 6) return rows;
-    if (rsJoins->RecordCount() <= 0) return rows;
+    if (!rows::hasRows(rsJoins) || rsJoins->FieldCount() < 6) return rows;
     if (!rsJoins->MoveFirst()) return rows;
     while (!rsJoins->EOF()) {
         JoinRow r;

@@ -13,6 +13,7 @@
 #include "designer/window/SqlView.h"
 #include "designer/window/SqlWindowTabs.h"
 #include "designer/window/TableSelectionTab.h"
+#include "platform/data/RecordsetRows.h"
 #include "platform/ui/CommandButton.h"
 #include "savedquery/clsQuery.h"
 #include "platform/ui/TabStrip.h"
@@ -163,7 +164,7 @@ void frmDesigner::Form_Resize()
 {
     if (unloaded_) return;
     const RecordsetPtr& results = G().rsQueryResults;
-    if (!results || results->State() != adStateOpen || results->RecordCount() <= 0) ui_.cmdExcel->setEnabled(false);
+    if (!rows::hasRows(results)) ui_.cmdExcel->setEnabled(false);
 
     // Opening a saved query ends with the walk over the main tabs, once: later resizes (minimise,
     // restore) leave the user where they are.

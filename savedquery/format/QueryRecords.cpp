@@ -1,7 +1,7 @@
 #include "savedquery/format/QueryRecords.h"
 
-#include "platform/data/RecordsetRows.h"
 #include "platform/data/ConnectionString.h"
+#include "platform/data/RecordsetRows.h"
 #include "platform/protect/Protect.h"
 
 namespace tvl::savedquery {
@@ -82,14 +82,8 @@ Result<RecordsetPtr> BuildQueryValuesRecord(const QueryValues& v)
     };
     for (const auto& [column, items] : lists) {
         const int index = valuesColumn(column);
-        for (const QString& item : *items) {
-            if (Status s = rs.AddNew(); s.failed()) return s;
-            if (Status s = rs.SetValue(index, item); s.failed()) {
-                (void)rs.CancelUpdate();
-                return s;
-            }
-            if (Status s = rs.Update(); s.failed()) return s;
-        }
+        for (const QString& item : *items)
+            if (Status s = rows::addRow(rs, {{index, item}}); s.failed()) return s;
     }
     (void)rs.MoveFirst();
     return made;
