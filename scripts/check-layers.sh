@@ -26,6 +26,7 @@ designer/sqlgen         40
 designer/colour/rules   40
 designer/join           40
 savedquery/format       40
+dialogs/rules           41
 designer/form           50
 control/bridge          50
 designer/colour         51
@@ -41,7 +42,7 @@ langedit                70
 '
 
 # Folders whose code decides texts and models without widgets.
-widget_free='platform/runtime platform/data platform/archive platform/protect platform/xlsx core designer/sqlgen designer/colour/rules designer/join savedquery/format'
+widget_free='platform/runtime platform/data platform/archive platform/protect platform/xlsx core designer/sqlgen designer/colour/rules designer/join savedquery/format dialogs/rules'
 
 cd "$root"
 files=()
