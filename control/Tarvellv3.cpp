@@ -4,6 +4,7 @@
 #include "core/HostReference.h"
 #include "platform/component/PropertyValue.h"
 #include "platform/component/SafeCtl.h"
+#include "platform/data/ConnectionString.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@ void Tarvellv3::notifyChanged(const char* name)
 
 // ---- stored ----
 
+QString Tarvellv3::TVLConnectionString() const { return ConnectionString::withoutPasswords(s_.TVLConnectionString); }
 void Tarvellv3::setTVLConnectionString(const QString& v) { store(s_.TVLConnectionString, v, "TVLConnectionString"); }
 void Tarvellv3::setTVLCommandType(const QString& v) { store(s_.TVLCommandType, v, "TVLCommandType"); }
 void Tarvellv3::setTVLCommandTimeout(qint32 v) { store(s_.TVLCommandTimeout, v, "TVLCommandTimeout"); }

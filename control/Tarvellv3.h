@@ -250,7 +250,8 @@ public:
     QFont ambientFont() const;
 
     // ---- Properties ----
-    QString TVLConnectionString() const { return s_.TVLConnectionString; }
+    // Read back without its password; the control keeps the password in memory for connecting.
+    QString TVLConnectionString() const;
     void setTVLConnectionString(const QString& v);
     QString TVLCommandType() const { return s_.TVLCommandType; }
     void setTVLCommandType(const QString& v);

@@ -17,16 +17,6 @@ namespace {
 
 using component::PropertyKind;
 
-// A bag never receives a password: the design-time connection string is written without its
-// password pairs (the host supplies credentials at run time).
-QString withoutPassword(const QString& connectionString)
-{
-    const Result<ConnectionString> parsed = ConnectionString::parse(connectionString);
-    // Text that does not parse cannot connect either, and a password inside it cannot be
-    // told apart reliably: nothing of it is written.
-    return parsed ? parsed->toString(false) : QString();
-}
-
 QIcon iconOf(const QVariant& picture)
 {
     const QImage image = picture.value<QImage>();
@@ -115,6 +105,7 @@ void Tarvellv3::InitProperties()
 void Tarvellv3::ReadProperties(component::PropertyBag& PropBag)
 {
     const QFont ambient = ambientFont();
+    const QString heldConnectionString = s_.TVLConnectionString;
     for (const PersistedKey& key : persistedKeys()) {
         const QVariant fallback = key.kind == PropertyKind::Font ? QVariant(ambient) : key.bagDefault;
         const Result<QVariant> raw = PropBag.ReadProperty(QLatin1String(key.name), fallback);
@@ -122,6 +113,11 @@ void Tarvellv3::ReadProperties(component::PropertyBag& PropBag)
         if (qstrcmp(key.name, "TVLAllowJoinCreation") == 0)
             s_.rememberedJoinCreation = s_.TVLAllowJoinCreation;
     }
+    // The bag holds the connection string without its password: the password this instance was
+    // given for the same string stays in memory, for connecting.
+    if (!heldConnectionString.isEmpty()
+        && ConnectionString::withoutPasswords(heldConnectionString) == s_.TVLConnectionString)
+        s_.TVLConnectionString = heldConnectionString;
 
     copyReadSettings(s_, G());
 
@@ -134,8 +130,9 @@ void Tarvellv3::WriteProperties(component::PropertyBag& PropBag)
     for (const PersistedKey& key : persistedKeys()) {
         const QVariant fallback = key.kind == PropertyKind::Font ? QVariant(ambient) : key.bagDefault;
         QVariant value = std::visit([&](auto member) { return QVariant::fromValue(s_.*member); }, key.member);
+        // A bag never receives a password (the host supplies credentials at run time).
         if (qstrcmp(key.name, "TVLConnectionString") == 0)
-            value = withoutPassword(value.toString());
+            value = ConnectionString::withoutPasswords(value.toString());
         // A failing write is skipped; the others still go into the bag.
         (void)PropBag.WriteProperty(QLatin1String(key.name), value, fallback);
     }

@@ -22,8 +22,10 @@ bool holdsClassicQuotingCharacter(const QString& name)
 bool holdsForbiddenCharacter(const QString& name, const QuoteChars& q)
 {
     for (QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return true;  // tab, line breaks and the other control characters
         switch (c.unicode()) {
-        case '\'': case '"': case ';': case '(': case ')': case ',':
+        case '\'': case '"': case '`': case ';': case '(': case ')': case ',': case '=': case '%':
             return true;
         default:
             break;
@@ -57,6 +59,15 @@ bool IsWrappedName(const QString& name, const QuoteChars& q)
         }
     }
     return true;
+}
+
+bool NameIsUsable(const QString& name) { return !name.contains(QChar(0)); }
+
+QString NameForMessage(const QString& name)
+{
+    QString shown = name;
+    shown.replace(QChar(0), QLatin1String("\\0"));
+    return shown;
 }
 
 bool NameNeedsQuoting(const QString& name, const QuoteChars& q)

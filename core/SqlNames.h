@@ -3,8 +3,10 @@
 //
 // Identifiers: a name is wrapped in the configured left and right quoting characters when it
 // holds a blank or one of - / * + : (the classic rule, which stored queries rely on), or a
-// character no identifier may carry unwrapped: an apostrophe, a double quote, a semicolon, a
-// parenthesis, a comma or a quoting character. A name that is already a well-formed wrapped
+// character no identifier may carry unwrapped: an apostrophe, a double quote, a backtick, a
+// semicolon, a parenthesis, a comma, "=", "%", a tab, a line break or another control
+// character, or a quoting character. A name holding a NUL character cannot go into SQL at
+// all: the catalogs refuse it (NameIsUsable). A name that is already a well-formed wrapped
 // name (begins with the left character, ends with the right one, and every right character
 // inside is doubled) is kept as it is. When wrapping, a right quoting character inside the
 // name is doubled, so the result is always one identifier. A dot never asks for quoting:
@@ -30,6 +32,11 @@ struct QuoteChars {
     // The same of the calling thread's state.
     static QuoteChars fromGlobals();
 };
+
+// False for a name that cannot be written into SQL in any form (it holds a NUL character).
+bool NameIsUsable(const QString& name);
+// The name as an error text shows it (a NUL character as \0).
+QString NameForMessage(const QString& name);
 
 // Whether the name holds a character that asks for wrapping (see above).
 bool NameNeedsQuoting(const QString& name, const QuoteChars& q);

@@ -89,6 +89,9 @@ QString clsField::Item(int Index) { return record(tryItem(Index)); }
 Status clsField::tryAdd(const QString& FieldName, const QString& TableName, int FieldType,
                         const QString& TableSchema, const QString& TableCatalog)
 {
+    for (const QString* name : {&FieldName, &TableName, &TableSchema, &TableCatalog})
+        if (!NameIsUsable(*name))
+            return RaiseFieldError(NameForMessage(TableName) + QLatin1Char('.') + NameForMessage(FieldName), frConnection);
     const QuoteChars q = QuoteChars::fromGlobals();
     const QString field = QuoteName(FieldName, q);
     const QString table = QuoteAndQualifyTableName(TableName, TableSchema, TableCatalog, q, G().gTableQualifier);

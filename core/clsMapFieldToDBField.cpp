@@ -55,6 +55,8 @@ Status clsMapFieldToDBField::tryAdd(const QString& FieldName, const QString& Tab
                                     const QString& DBFieldName, const QString& DBTableName,
                                     const QString& DBTableSchema, const QString& DBTableCatalog)
 {
+    for (const QString* name : {&FieldName, &TableName, &DBFieldName, &DBTableName, &DBTableSchema, &DBTableCatalog})
+        if (!NameIsUsable(*name)) return catalog_errors::fieldNotValid(NameForMessage(*name));
     const QuoteChars q = QuoteChars::fromGlobals();
     const QString dbField = QuoteName(DBFieldName, q);
     const QString field = QuoteName(FieldName, q);

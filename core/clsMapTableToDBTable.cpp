@@ -44,6 +44,8 @@ QString clsMapTableToDBTable::Item(int Index) { return record(tryItem(Index)); }
 Status clsMapTableToDBTable::tryAdd(const QString& TableName, const QString& DBTableName,
                                     const QString& DBTableSchema, const QString& DBTableCatalog)
 {
+    for (const QString* name : {&TableName, &DBTableName, &DBTableSchema, &DBTableCatalog})
+        if (!NameIsUsable(*name)) return catalog_errors::tableNotValid(NameForMessage(*name));
     DesignerGlobalDeclarations& g = G();
     const bool dotted = DBTableName.contains(QLatin1Char('.'));
     bool keepAsSaved = false;

@@ -77,6 +77,8 @@ QString clsTable::StoredNameOf(const QString& TableName, const QString& TableSch
 
 Status clsTable::tryAdd(const QString& TableName, const QString& TableSchema, const QString& TableCatalog)
 {
+    if (!NameIsUsable(TableName) || !NameIsUsable(TableSchema) || !NameIsUsable(TableCatalog))
+        return RaiseTableError(NameForMessage(TableName), trConnection);
     DesignerGlobalDeclarations& g = G();
     const bool dotted = TableName.contains(QLatin1Char('.'));
     if (g.gOpenQueryMode) g.gTableQualifier = qualifierFromDots(TableName);

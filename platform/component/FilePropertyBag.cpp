@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QPixmap>
 #include <QSaveFile>
+#include <cmath>
 
 #include "platform/component/PropertyValue.h"
 #include "platform/runtime/Errors.h"
@@ -77,8 +78,10 @@ QVariant decode(const QJsonObject& o)
     if (type == QLatin1String("Boolean") && v.isBool())
         return v.toBool();
     if (type == QLatin1String("Long") && v.isDouble()) {
+        // Only a whole number within 32 bits is a Long; any other number stays a double, which
+        // the settings' conversion then refuses or rounds.
         const double d = v.toDouble();
-        if (d == double(qint64(d)) && d >= -2147483648.0 && d <= 2147483647.0)
+        if (d >= -2147483648.0 && d <= 2147483647.0 && d == std::trunc(d))
             return qint32(d);
         return d;
     }
@@ -102,13 +105,14 @@ QVariant decode(const QJsonObject& o)
 
 }  // namespace
 
-int FilePropertyBag::indexOf(const QString& name) const
+int FilePropertyBag::indexOf(const QString& name) const { return index_.value(name.toCaseFolded(), -1); }
+
+void FilePropertyBag::reindex()
 {
-    for (int i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    index_.clear();
+    index_.reserve(entries_.size());
+    for (int i = 0; i < entries_.size(); ++i)
+        index_.insert(entries_[i].name.toCaseFolded(), i);
 }
 
 Result<QVariant> FilePropertyBag::ReadProperty(const QString& name, const QVariant& defaultValue)
@@ -123,10 +127,12 @@ Status FilePropertyBag::WriteProperty(const QString& name, const QVariant& value
     if (name.isEmpty())
         return errors::invalidCall(kSource, QStringLiteral("A property needs a name."));
     const int i = indexOf(name);
-    if (i < 0)
+    if (i < 0) {
+        index_.insert(name.toCaseFolded(), int(entries_.size()));
         entries_.append(Entry{name, value});
-    else
+    } else {
         entries_[i].value = value;
+    }
     return {};
 }
 
@@ -143,8 +149,10 @@ bool FilePropertyBag::contains(const QString& name) const { return indexOf(name)
 void FilePropertyBag::remove(const QString& name)
 {
     const int i = indexOf(name);
-    if (i >= 0)
+    if (i >= 0) {
         entries_.removeAt(i);
+        reindex();
+    }
 }
 
 Status FilePropertyBag::Save(const QString& path) const
@@ -183,25 +191,32 @@ Status FilePropertyBag::Load(const QString& path)
         return errors::loadingFromFile(kSource, QStringLiteral("%1: unsupported property bag version").arg(path));
 
     QList<Entry> loaded;
+    QHash<QString, int> index;
     const QJsonArray properties = root.value(QLatin1String("properties")).toArray();
+    loaded.reserve(properties.size());
+    index.reserve(properties.size());
     for (const QJsonValue& item : properties) {
         const QJsonObject o = item.toObject();
         const QString name = o.value(QLatin1String("name")).toString();
         if (name.isEmpty())
             continue;  // an entry without a name cannot be asked for
-        Entry e{name, decode(o)};
-        bool replaced = false;
-        for (Entry& existing : loaded) {
-            if (existing.name.compare(name, Qt::CaseInsensitive) == 0) {
-                existing.value = e.value;
-                replaced = true;
-                break;
-            }
+        const QJsonValue value = o.value(QLatin1String("value"));
+        // A setting is one value: an object or a list would be saved back as an empty text.
+        if (value.isObject() || value.isArray())
+            return Status(31037, kSource,
+                          QStringLiteral("%1: the value of property \"%2\" is a list or an object, not a setting")
+                              .arg(path, name));
+        const QString key = name.toCaseFolded();
+        const auto found = index.constFind(key);
+        if (found != index.cend()) {
+            loaded[*found].value = decode(o);
+        } else {
+            index.insert(key, int(loaded.size()));
+            loaded.append(Entry{name, decode(o)});
         }
-        if (!replaced)
-            loaded.append(e);
     }
     entries_ = std::move(loaded);
+    index_ = std::move(index);
     return {};
 }
 

@@ -5,6 +5,9 @@
 #include "odbc/OdbcProvider.h"
 #include "sqlite/SqliteProvider.h"
 
+#include <QStringList>
+#include <algorithm>
+
 namespace tvl {
 namespace {
 
@@ -15,14 +18,21 @@ Status connectionError(long number, const QString& text)
     return Status(number, QStringLiteral("Connection"), text);
 }
 
-// Drivers and engines may echo what they were given; a password never leaves in an error.
-Status withoutPassword(Status st, const QString& password)
+// Drivers and engines may echo what they were given; no password leaves in an error, however
+// short it is. Longer passwords go first, so one that holds another is cleared whole.
+Status withoutPasswords(Status st, QStringList passwords)
 {
-    if (st.isOk() || password.size() < 3 || !st.description().contains(password))
+    passwords.removeAll(QString());
+    if (st.isOk() || passwords.isEmpty())
         return st;
+    std::sort(passwords.begin(), passwords.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
     QString text = st.description();
-    text.replace(password, QStringLiteral("****"));
-    return Status(st.number(), st.source(), text);
+    QString source = st.source();
+    for (const QString& password : passwords) {
+        text.replace(password, QStringLiteral("****"));
+        source.replace(password, QStringLiteral("****"));
+    }
+    return Status(st.number(), source, text);
 }
 
 Status validate(const ConnectionString& cs)
@@ -100,13 +110,13 @@ Status Connection::Open(const QString& connectionString, const QString& user, co
                                QStringLiteral("Provider \"%1\" is not supported; use Provider=SQLite or an ODBC "
                                               "DSN=/Driver= string.").arg(providerName));
     }
-    QString secret = password;
+    QStringList passwords{password};
     for (const tvl::ConnectionString::Pair& p : cs.pairs())
-        if (tvl::ConnectionString::isPasswordKey(p.key) && secret.isEmpty())
-            secret = p.value;
+        if (tvl::ConnectionString::isPasswordKey(p.key))
+            passwords << p.value;
     const long timeout = connectionTimeout_ > 0 ? connectionTimeout_ : kDefaultConnectionTimeout;
     if (Status st = provider->open(cs, user, password, timeout); st.failed())
-        return withoutPassword(st, secret);
+        return withoutPasswords(st, passwords);
     provider_ = std::move(provider);
     givenText_ = text;
     connectionString_ = cs.toString(false);

@@ -146,6 +146,20 @@ QString ConnectionString::toOdbcString() const
     return out;
 }
 
+QString ConnectionString::withoutPasswords(const QString& text)
+{
+    const Result<ConnectionString> parsed = parse(text);
+    if (!parsed) {
+        const bool mayHoldPassword = text.contains(QLatin1String("pwd"), Qt::CaseInsensitive) ||
+                                     text.contains(QLatin1String("password"), Qt::CaseInsensitive);
+        return mayHoldPassword ? QString() : text;
+    }
+    for (const Pair& p : parsed.value().pairs())
+        if (isPasswordKey(p.key))
+            return parsed.value().toString(false);
+    return text;
+}
+
 bool ConnectionString::isPasswordKey(const QString& key)
 {
     const QString k = key.simplified();

@@ -32,6 +32,11 @@ public:
     // The form an ODBC driver manager reads: values braced when they need it.
     QString toOdbcString() const;
 
+    // The text as it may be shown or stored: without its password pairs (unchanged when it has
+    // none). Text that does not parse is kept only when it names no password key anywhere,
+    // since the password inside it cannot be told apart.
+    static QString withoutPasswords(const QString& text);
+
     static bool isPasswordKey(const QString& key);
     static bool isUserKey(const QString& key);
 

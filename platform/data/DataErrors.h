@@ -137,6 +137,12 @@ inline Status secondStatement(const QString& source)
     return {provider_errors::kErrorsInCommand, source,
             QStringLiteral("Only one statement can run at a time; text follows the first statement.")};
 }
+inline Status nulInStatement(const QString& source)
+{
+    return {provider_errors::kErrorsInCommand, source,
+            QStringLiteral("The statement holds a NUL character (code 0); it is not run, because the text after "
+                           "that character would be lost.")};
+}
 inline Status timeoutExpired(const QString& source)
 {
     return {provider_errors::kTimeoutExpired, source, QStringLiteral("Query timeout expired.")};

@@ -3,18 +3,64 @@
 namespace tvl::dialect {
 namespace {
 
+// Blanks are ASCII's: the engines read other characters from 0x80 on as parts of names.
+bool isBlank(QChar c) { return c == u' ' || (c.unicode() >= 0x09 && c.unicode() <= 0x0d); }
 bool isWordStart(QChar c) { return c.isLetter() || c == u'_' || c.unicode() >= 0x80; }
 bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c.unicode() >= 0x80; }
+bool isTagChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c.unicode() >= 0x80; }
+
+QuoteRule quote(const char* open, const char* close, TokenKind kind, bool doubled = true, bool backslash = false)
+{
+    return {QString::fromLatin1(open), QString::fromLatin1(close), kind, doubled, backslash};
+}
 
 }  // namespace
 
 LexRules engineRules(bool bracketsQuote)
 {
     LexRules rules;
-    rules.quotes = {{QStringLiteral("'"), QStringLiteral("'"), TokenKind::String, true},
-                    {QStringLiteral("\""), QStringLiteral("\""), TokenKind::QuotedName, true},
-                    {QStringLiteral("`"), QStringLiteral("`"), TokenKind::QuotedName, true}};
-    if (bracketsQuote) rules.quotes.push_back({QStringLiteral("["), QStringLiteral("]"), TokenKind::QuotedName, false});
+    rules.quotes = {quote("'", "'", TokenKind::String), quote("\"", "\"", TokenKind::QuotedName),
+                    quote("`", "`", TokenKind::QuotedName)};
+    if (bracketsQuote) rules.quotes.push_back(quote("[", "]", TokenKind::QuotedName, false));
+    return rules;
+}
+
+LexRules sqliteRules() { return engineRules(true); }
+
+LexRules designerRules()
+{
+    LexRules rules = engineRules(false);
+    rules.quotes.push_back(quote("[", "]", TokenKind::QuotedName, true));
+    return rules;
+}
+
+LexRules postgresRules()
+{
+    LexRules rules;
+    rules.quotes = {quote("E'", "'", TokenKind::String, true, true), quote("e'", "'", TokenKind::String, true, true),
+                    quote("'", "'", TokenKind::String), quote("\"", "\"", TokenKind::QuotedName)};
+    rules.nestedComments = true;
+    rules.dollarQuotes = true;
+    return rules;
+}
+
+LexRules mysqlRules()
+{
+    LexRules rules;
+    rules.quotes = {quote("'", "'", TokenKind::String, true, true), quote("\"", "\"", TokenKind::String, true, true),
+                    quote("`", "`", TokenKind::QuotedName)};
+    rules.hashComments = true;
+    rules.dashCommentNeedsBlank = true;
+    rules.executableComments = true;
+    return rules;
+}
+
+LexRules sqlServerRules()
+{
+    LexRules rules;
+    rules.quotes = {quote("'", "'", TokenKind::String), quote("\"", "\"", TokenKind::QuotedName),
+                    quote("[", "]", TokenKind::QuotedName, true)};
+    rules.nestedComments = true;
     return rules;
 }
 
@@ -52,7 +98,13 @@ Quoted scanQuoted(QStringView sql, qsizetype i, const QuoteRule& q)
     Quoted out{n, false, false};
     i += q.open.size();
     while (i < n) {
-        if (sql[i] == u'\\') out.backslash = true;
+        if (sql[i] == u'\\') {
+            out.backslash = true;
+            if (q.backslashEscapes) {
+                i += 2;
+                continue;
+            }
+        }
         if (c > 0 && sql.mid(i, c) == q.close) {
             if (q.doubledClose && sql.mid(i + c, c) == q.close) {
                 i += 2 * c;
@@ -67,23 +119,59 @@ Quoted scanQuoted(QStringView sql, qsizetype i, const QuoteRule& q)
     return out;
 }
 
-// A comment at i: its end, or -1 when none starts there. Sets uncertain for what other engines
-// may read differently (nested or unterminated comments).
-qsizetype commentEnd(QStringView sql, qsizetype i, bool& uncertain)
+// A $tag$ ... $tag$ literal at i: its end and whether it was closed; false when no delimiter
+// starts at i.
+bool dollarQuoted(QStringView sql, qsizetype i, Quoted& out)
 {
     const qsizetype n = sql.size();
-    if (sql[i] == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+    qsizetype j = i + 1;
+    if (j < n && sql[j] != u'$') {
+        if (!isWordStart(sql[j])) return false;
+        while (j < n && isTagChar(sql[j])) ++j;
+    }
+    if (j >= n || sql[j] != u'$') return false;
+    const QStringView delimiter = sql.mid(i, j + 1 - i);
+    const qsizetype close = sql.indexOf(delimiter, j + 1);
+    out = close < 0 ? Quoted{n, false, false} : Quoted{close + delimiter.size(), true, false};
+    return true;
+}
+
+// A comment at i: its end, or -1 when none starts there. Sets uncertain for what other engines
+// may read differently (nested or unterminated comments) and unterminated for a comment that
+// runs to the end.
+qsizetype commentEnd(QStringView sql, qsizetype i, const LexRules& rules, Lexed& out)
+{
+    const qsizetype n = sql.size();
+    const auto at = [&](qsizetype k) { return k < n ? sql[k] : QChar(); };
+    const bool dash = sql[i] == u'-' && at(i + 1) == u'-' &&
+                      (!rules.dashCommentNeedsBlank || i + 2 >= n || sql[i + 2].unicode() <= 0x20);
+    if (dash || (rules.hashComments && sql[i] == u'#')) {
         while (i < n && sql[i] != u'\n') ++i;
         return i;
     }
-    if (sql[i] != u'/' || i + 1 >= n || sql[i + 1] != u'*') return -1;
+    if (sql[i] != u'/' || at(i + 1) != u'*') return -1;
+    // "/*!" and "/*M!" open statement text in the readings that run them: the '/' is a symbol.
+    if (rules.executableComments && (at(i + 2) == u'!' || (at(i + 2) == u'M' && at(i + 3) == u'!'))) return -1;
     i += 2;
+    int open = 1;
     while (i < n) {
-        if (sql[i] == u'/' && i + 1 < n && sql[i + 1] == u'*') uncertain = true;  // some engines nest comments
-        if (sql[i] == u'*' && i + 1 < n && sql[i + 1] == u'/') return i + 2;
+        if (sql[i] == u'/' && at(i + 1) == u'*') {
+            out.uncertain = true;  // engines disagree on nesting
+            if (rules.nestedComments) {
+                ++open;
+                i += 2;
+                continue;
+            }
+        }
+        if (sql[i] == u'*' && at(i + 1) == u'/') {
+            i += 2;
+            if (--open == 0) return i;
+            continue;
+        }
         ++i;
     }
-    uncertain = true;
+    out.uncertain = true;
+    out.unterminated = true;
     return n;
 }
 
@@ -92,9 +180,9 @@ qsizetype plainEnd(QStringView sql, qsizetype i, TokenKind& kind)
 {
     const qsizetype n = sql.size();
     const QChar c = sql[i];
-    if (c.isSpace()) {
+    if (isBlank(c)) {
         kind = TokenKind::Space;
-        while (i < n && sql[i].isSpace()) ++i;
+        while (i < n && isBlank(sql[i])) ++i;
     } else if (isWordStart(c)) {
         kind = TokenKind::Word;
         while (i < n && isWordChar(sql[i])) ++i;
@@ -122,10 +210,18 @@ Lexed lex(QStringView sql, const LexRules& rules)
         if (textStart >= 0) push(TokenKind::Text, textStart, i);
         textStart = -1;
     };
+    auto pushQuoted = [&](TokenKind kind, qsizetype start, const Quoted& quoted, int rule) {
+        out.uncertain = out.uncertain || quoted.backslash || !quoted.closed;
+        out.unterminated = out.unterminated || !quoted.closed;
+        i = quoted.end;
+        push(kind, start, i);
+        out.tokens.back().quote = rule;
+        out.tokens.back().closed = quoted.closed;
+    };
     while (i < n) {
         const qsizetype start = i;
         if (rules.comments) {
-            if (const qsizetype end = commentEnd(sql, i, out.uncertain); end >= 0) {
+            if (const qsizetype end = commentEnd(sql, i, rules, out); end >= 0) {
                 endText();
                 i = end;
                 push(TokenKind::Comment, start, i);
@@ -135,12 +231,12 @@ Lexed lex(QStringView sql, const LexRules& rules)
         if (const int q = quoteAt(sql, i, rules); q >= 0) {
             endText();
             const QuoteRule& rule = rules.quotes[size_t(q)];
-            const Quoted quoted = scanQuoted(sql, i, rule);
-            out.uncertain = out.uncertain || quoted.backslash || !quoted.closed;
-            i = quoted.end;
-            push(rule.kind, start, i);
-            out.tokens.back().quote = q;
-            out.tokens.back().closed = quoted.closed;
+            pushQuoted(rule.kind, start, scanQuoted(sql, i, rule), q);
+            continue;
+        }
+        if (Quoted dollar{}; rules.dollarQuotes && sql[i] == u'$' && dollarQuoted(sql, i, dollar)) {
+            endText();
+            pushQuoted(TokenKind::String, start, dollar, -1);
             continue;
         }
         if (!rules.words) {
@@ -160,40 +256,29 @@ Lexed lex(QStringView sql, const LexRules& rules)
 
 FirstStatement firstStatement(QStringView sql)
 {
-    // Brackets are not taken as quotes: an engine that reads them otherwise would see a ';'
-    // inside them as a separator.
-    const Lexed lexed = lex(sql, false);
     FirstStatement result;
     result.end = sql.size();
-    bool seenTerminator = false;
-    for (const Token& t : lexed.tokens) {
-        if (!seenTerminator) {
-            if (t.kind == TokenKind::Symbol && sql[t.start] == u';') {
-                seenTerminator = true;
-                result.terminated = true;
-                result.end = t.start + 1;
+    const LexRules readings[] = {sqliteRules(), postgresRules(), mysqlRules(), sqlServerRules()};
+    bool first = true;
+    for (const LexRules& reading : readings) {
+        bool seenTerminator = false;
+        for (const Token& t : lex(sql, reading).tokens) {
+            const bool separator = t.kind == TokenKind::Symbol && sql[t.start] == u';';
+            if (!seenTerminator) {
+                if (separator) {
+                    seenTerminator = true;
+                    if (first) {
+                        result.terminated = true;
+                        result.end = t.start + 1;
+                    }
+                }
+                continue;
             }
-            continue;
+            if (t.kind == TokenKind::Space || t.kind == TokenKind::Comment || separator) continue;
+            result.trailingText = true;
+            return result;
         }
-        if (t.kind == TokenKind::Space || t.kind == TokenKind::Comment)
-            continue;
-        if (t.kind == TokenKind::Symbol && sql[t.start] == u';')
-            continue;
-        result.trailingText = true;
-        break;
-    }
-    if (lexed.uncertain && !result.trailingText) {
-        // A literal another engine may end elsewhere: any ';' before the last visible
-        // character may separate statements there.
-        qsizetype last = sql.size() - 1;
-        while (last >= 0 && (sql[last].isSpace() || sql[last] == u';'))
-            --last;
-        for (qsizetype i = 0; i < last; ++i) {
-            if (sql[i] == u';') {
-                result.trailingText = true;
-                break;
-            }
-        }
+        first = false;
     }
     return result;
 }

@@ -4,6 +4,10 @@
 // generated statement shapes that the SQLite provider rewrites; the alias translation and the
 // criteria texts use it, with their own quoting rules, to leave literals and quoted names
 // alone. It knows literals, quoted names and comments; it does not parse SQL.
+//
+// Engines differ in how they quote and comment, so the rules can describe each engine's reading
+// (sqliteRules, postgresRules, mysqlRules, sqlServerRules); the one-statement check reads a text
+// the way every one of them would.
 #include <QString>
 #include <QStringView>
 #include <vector>
@@ -18,31 +22,46 @@ struct Token {
     qsizetype start;
     qsizetype length;
     int depth;  // parenthesis depth at the token (a '(' has the outer depth)
-    // Literals and quoted names: the rule that opened it (an index into LexRules::quotes) and
-    // whether its closing text was found before the end.
+    // Literals and quoted names: the rule that opened it (an index into LexRules::quotes, -1
+    // for a dollar-quoted literal) and whether its closing text was found before the end.
     int quote = -1;
     bool closed = false;
 };
 
 // A quoted section opens with `open` and ends at the next `close`; with doubledClose a close
-// written twice stands for one character of the section and does not end it.
+// written twice stands for one character of the section and does not end it; with
+// backslashEscapes a backslash takes the character after it into the section.
 struct QuoteRule {
     QString open;
     QString close;
     TokenKind kind = TokenKind::String;  // String or QuotedName
     bool doubledClose = true;
+    bool backslashEscapes = false;
 };
 
 struct LexRules {
     std::vector<QuoteRule> quotes;  // tried in this order at every position
     bool comments = true;           // "--" to the line end and "/* ... */"
     bool words = true;              // blanks, words, numbers and symbols apart; else Text runs
+    // Where engines differ (all off: SQLite's reading).
+    bool nestedComments = false;         // /* /* */ */ is one comment
+    bool hashComments = false;           // # to the line end
+    bool dashCommentNeedsBlank = false;  // -- opens a comment only before a blank, a control character or the end
+    bool executableComments = false;     // /*! ... */ and /*M! ... */ hold statement text
+    bool dollarQuotes = false;           // $tag$ ... $tag$ is a literal (the tag may be empty)
 };
 
 // What an engine reads: literals in apostrophes, names in double quotes and backticks (a doubled
 // quote inside stands for one), and in brackets when bracketsQuote is true (SQLite and most
-// desktop engines); comments.
+// desktop engines: a bracketed name ends at its first ]); comments.
 LexRules engineRules(bool bracketsQuote = true);
+
+// The readings of the engines the data layer reaches.
+LexRules sqliteRules();     // engineRules(true)
+LexRules designerRules();   // names as the designer writes them: [..] with ]] for one ]
+LexRules postgresRules();   // no brackets or backticks; E'...' with escapes, $tag$...$tag$, nested comments
+LexRules mysqlRules();      // backslash escapes, # comments, "-- ", /*! */ statement text, no brackets
+LexRules sqlServerRules();  // [..] with ]] for one ], nested comments, no backticks
 
 // The text of a literal or quoted name without its quotes, as positions: [begin, end).
 struct Span {
@@ -53,6 +72,8 @@ Span inside(const Token& t, const LexRules& rules);
 
 struct Lexed {
     std::vector<Token> tokens;
+    // A literal, quoted name or comment runs to the end of the text without being closed.
+    bool unterminated = false;
     // True when the text holds a construct other engines may read differently (a backslash
     // inside a literal or quoted name, an unterminated literal or comment, nested comments).
     bool uncertain = false;
@@ -68,8 +89,12 @@ struct FirstStatement {
     bool terminated = false;  // the first statement ends with a ';' (at end - 1)
     bool trailingText = false;
 };
-// For text run by another engine (ODBC): reads conservatively, so a ';' hidden by a
-// construct another engine may read differently counts as a second statement.
+// For text run by an engine we cannot ask (ODBC): the text is read by every engine's reading
+// (SQLite, PostgreSQL, MySQL, SQL Server). A ';' counts as a separator wherever any reading puts
+// it outside a literal, a quoted name and a comment; text after such a ';' other than blanks,
+// comments and further ';' is a second statement (trailingText). The cut (end, terminated)
+// follows SQLite's reading; in every other reading the text up to it holds no more statements
+// than the whole text does.
 FirstStatement firstStatement(QStringView sql);
 
 // Helpers over a token list.

@@ -287,8 +287,13 @@ private:
     {
         skipBlanks();
         if (at_ < s_.size() && s_[at_] == QLatin1Char('(')) {
+            if (++depth_ > kMaxNesting) {
+                syntax(QStringLiteral("more than %1 nested parentheses").arg(kMaxNesting));
+                return nullptr;
+            }
             ++at_;
             auto inner = parseOr();
+            --depth_;
             if (failed_.failed()) return nullptr;
             skipBlanks();
             if (at_ >= s_.size() || s_[at_] != QLatin1Char(')')) {
@@ -525,9 +530,13 @@ public:
     }
 
 private:
+    // Groups nest at most this deep: parsing and matching recurse once per level.
+    static constexpr int kMaxNesting = 256;
+
     const QString& s_;
     const RecordsetStore& store_;
     qsizetype at_ = 0;
+    int depth_ = 0;
     Status failed_;
 };
 

@@ -3,7 +3,7 @@
 // the typed cells of a RecordsetStore.
 //
 // Filter/Find: comparisons  Col = 'v' | Col = 5 | Col <> 'v' | Col < > <= >= ... | Col LIKE 'a*'
-//   | Col = NULL | Col IS [NOT] NULL,  joined by AND / OR (AND binds tighter), in (groups).
+//   | Col = NULL | Col IS [NOT] NULL,  joined by AND / OR (AND binds tighter), in (groups, nested at most 256 deep).
 //   Literals: 'text' with '' for an apostrophe, numbers, #date#, TRUE/FALSE, NULL.
 //   Column names: plain (blanks allowed), or [bracketed] with ]] for a ]; a name that itself
 //   contains brackets, such as [Order Details].[Unit Price], is found as written.

@@ -39,6 +39,13 @@ struct Provider::Job : std::enable_shared_from_this<Job> {
 
 Provider::~Provider() { stopWorker(); }
 
+Status checkStatementText(const QString& sql, const QString& source)
+{
+    if (sql.contains(QChar(0)))
+        return errors::nulInStatement(source);
+    return {};
+}
+
 Status Provider::fill(Recordset& target, const QString& sql, const StatementSettings& settings)
 {
     Result<std::unique_ptr<PendingQuery>> pending = prepareQuery(target, sql, settings);

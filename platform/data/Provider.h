@@ -103,6 +103,10 @@ private:
     std::shared_ptr<Job> job_;
 };
 
+// Statement text the engines can take: text holding a NUL character is refused, because the
+// engines read C strings and would run the statement without everything after the NUL.
+Status checkStatementText(const QString& sql, const QString& source);
+
 namespace provider_errors {  // the error numbers are in DataTypes.h
 inline constexpr long kDefaultCommandTimeout = 30;     // seconds, for CommandTimeout 0
 inline constexpr long kDefaultConnectionTimeout = 15;  // seconds, for ConnectionTimeout 0

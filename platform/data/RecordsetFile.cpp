@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace tvl {
 
@@ -69,6 +70,16 @@ void appendDouble(std::string& out, double v)
     else appendNumber(out, v);
 }
 
+// A finite double written so that it reads back as a double, never as an integer: 3.0, not 3.
+void appendFractional(std::string& out, double v)
+{
+    const size_t start = out.size();
+    appendNumber(out, v);
+    if (out.find_first_of(".eE", start) == std::string::npos) out += ".0";
+}
+
+// A Variant cell keeps its value's type through the file: integers and finite doubles as JSON
+// numbers (doubles always with a fraction or an exponent), other doubles as {"double":"NaN"}.
 void appendVariant(std::string& out, const QVariant& v)
 {
     switch (v.metaType().id()) {
@@ -76,7 +87,17 @@ void appendVariant(std::string& out, const QVariant& v)
     case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::Short:
         appendNumber(out, v.toLongLong());
         return;
-    case QMetaType::Double: case QMetaType::Float: appendDouble(out, v.toDouble()); return;
+    case QMetaType::Double: case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (std::isfinite(d)) {
+            appendFractional(out, d);
+        } else {
+            out += "{\"double\":";
+            appendDouble(out, d);
+            out += "}";
+        }
+        return;
+    }
     default: appendJsonString(out, v.toString());
     }
 }
@@ -93,10 +114,10 @@ void appendKept(std::string& out, const QVariant& v)
         return;
     }
     case QMetaType::Double: {
-        out += "{\"kept\":";
-        const size_t start = out.size();
-        appendDouble(out, v.toDouble());
-        if (out.find_first_of(".eE\"", start) == std::string::npos) out += ".0";  // reads back as a double
+        const double d = v.toDouble();
+        out += std::isfinite(d) ? "{\"kept\":" : "{\"double\":";
+        if (std::isfinite(d)) appendFractional(out, d);  // reads back as a double
+        else appendDouble(out, d);
         out += "}";
         return;
     }
@@ -280,13 +301,47 @@ private:
         return failAt(QStringLiteral("a string is not closed"));
     }
 
+    // A JSON number: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
     bool number(std::string_view* out)
     {
         ws();
         const char* start = p_;
-        while (p_ < end_ && (std::strchr("0123456789+-.eE", *p_) != nullptr) && *p_) ++p_;
-        if (p_ == start) return failAt(QStringLiteral("a value expected"));
+        auto digits = [&] {
+            const char* from = p_;
+            while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+            return p_ > from;
+        };
+        if (p_ < end_ && *p_ == '-') ++p_;
+        if (p_ < end_ && *p_ == '0') ++p_;
+        else if (!digits()) return failAt(p_ == start ? QStringLiteral("a value expected") : QStringLiteral("a malformed number"));
+        if (p_ < end_ && *p_ == '.') {
+            ++p_;
+            if (!digits()) return failAt(QStringLiteral("a malformed number"));
+        }
+        if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+            ++p_;
+            if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            if (!digits()) return failAt(QStringLiteral("a malformed number"));
+        }
+        if (p_ < end_ && std::strchr("0123456789+-.eE", *p_) && *p_) return failAt(QStringLiteral("a malformed number"));
         *out = std::string_view(start, size_t(p_ - start));
+        return true;
+    }
+
+    // A number's value: an integer when written without fraction or exponent and within 64
+    // bits, else a double; false for a double beyond the range of doubles.
+    static bool numberValue(std::string_view text, QVariant* v)
+    {
+        const char* last = text.data() + text.size();
+        qint64 i;
+        if (text.find_first_of(".eE") == std::string_view::npos && std::from_chars(text.data(), last, i).ptr == last) {
+            *v = qlonglong(i);
+            return true;
+        }
+        double d;
+        auto [end, ec] = std::from_chars(text.data(), last, d);
+        if (ec != std::errc() || end != last) return false;
+        *v = d;
         return true;
     }
 
@@ -478,33 +533,51 @@ private:
             }
         }
         if (!number(&text)) return false;
+        if (kind == CellKind::Text) return store_->setFromText(c, r, text) || badCell(c);
+        QVariant v;
+        if (!numberValue(text, &v)) return badCell(c);
         switch (kind) {
-        case CellKind::Int: case CellKind::Double: case CellKind::Text:
+        case CellKind::Int:
+            if (v.metaType().id() == QMetaType::LongLong && fitsIntegerType(store_->field(c).type, v.toLongLong())) {
+                store_->setInt(c, r, v.toLongLong());
+                return true;
+            }
             return store_->setFromText(c, r, text) || badCell(c);
-        case CellKind::Bool: {
-            double d;
-            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
-            if (ec != std::errc() || end != text.data() + text.size()) return badCell(c);
-            store_->setBool(c, r, d != 0);
-            return true;
-        }
-        case CellKind::Variant: {
-            const QString t = QString::fromLatin1(text.data(), qsizetype(text.size()));
-            bool ok = false;
-            const qint64 i = t.toLongLong(&ok);
-            store_->setVariant(c, r, ok ? QVariant(qlonglong(i)) : QVariant(t.toDouble()));
-            return true;
-        }
+        case CellKind::Double: store_->setDouble(c, r, v.toDouble()); return true;
+        case CellKind::Bool: store_->setBool(c, r, v.toDouble() != 0); return true;
+        case CellKind::Variant: store_->setVariant(c, r, v); return true;
         default: return badCell(c);
         }
     }
 
+    // "NaN", "Infinity", "-Infinity" or a number: a double.
+    bool doubleValue(int c, QVariant* v)
+    {
+        std::string_view text;
+        if (p_ < end_ && *p_ == '"') {
+            if (!string(&text)) return false;
+            if (text == "NaN") *v = std::nan("");
+            else if (text == "Infinity") *v = HUGE_VAL;
+            else if (text == "-Infinity") *v = -HUGE_VAL;
+            else return badCell(c);
+            return true;
+        }
+        if (!number(&text)) return false;
+        double d;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
+        if (ec != std::errc() || end != text.data() + text.size()) return badCell(c);
+        *v = d;
+        return true;
+    }
+
     // {"kept": value} or {"keptBytes": base64}: a value kept outside its field's type.
+    // {"double": value}: a double that JSON has no number for (NaN, infinities) in a Variant
+    // field, or kept in a field of another type.
     bool readKept(int c, qint64 r)
     {
         ++p_;
         QVariant kept;
-        bool have = false;
+        bool have = false, isDouble = false;
         if (!peek('}')) {
             do {
                 std::string_view keyView;
@@ -531,17 +604,12 @@ private:
                         kept = v;
                     } else {
                         if (!number(&text)) return false;
-                        const char* last = text.data() + text.size();
-                        qint64 i;
-                        double d;
-                        if (text.find_first_of(".eE") == std::string_view::npos
-                            && std::from_chars(text.data(), last, i).ptr == last)
-                            kept = qlonglong(i);
-                        else if (auto [end, ec] = std::from_chars(text.data(), last, d); ec == std::errc() && end == last)
-                            kept = d;
-                        else
-                            return badCell(c);
+                        if (!numberValue(text, &kept)) return badCell(c);
                     }
+                } else if (key == "double") {
+                    if (have) return badCell(c);
+                    have = isDouble = true;
+                    if (!doubleValue(c, &kept)) return false;
                 } else if (!skipValue()) {
                     return false;
                 }
@@ -549,7 +617,9 @@ private:
         }
         if (!expect('}')) return false;
         if (!have) return badCell(c);
-        store_->setRaw(c, r, kept);
+        if (isDouble && store_->kind(c) == CellKind::Variant) store_->setVariant(c, r, kept);
+        else if (isDouble && store_->kind(c) == CellKind::Double) store_->setDouble(c, r, kept.toDouble());
+        else store_->setRaw(c, r, kept);
         return true;
     }
 
@@ -586,14 +656,14 @@ private:
     Status error_;
 };
 
-// The whole document into an open file; false when a write failed.
-bool writeDocument(const RecordsetStore& store, QFileDevice& file)
+// The whole document in pieces of about kFlushAt bytes; false as soon as the sink refuses one.
+bool writeDocument(const RecordsetStore& store, const std::function<bool(std::string_view)>& sink)
 {
     std::string out;
     out.reserve(kFlushAt + 4096);
     auto flush = [&]() {
         if (out.empty()) return true;
-        const bool ok = file.write(out.data(), qint64(out.size())) == qint64(out.size());
+        const bool ok = sink(out);
         out.clear();
         return ok;
     };
@@ -631,7 +701,25 @@ bool writeDocument(const RecordsetStore& store, QFileDevice& file)
     return flush();
 }
 
+// The whole document into an open file; false when a write failed.
+bool writeDocument(const RecordsetStore& store, QFileDevice& file)
+{
+    return writeDocument(store, [&](std::string_view piece) {
+        return file.write(piece.data(), qint64(piece.size())) == qint64(piece.size());
+    });
+}
+
 }  // namespace
+
+std::string recordsetDocument(const RecordsetStore& store)
+{
+    std::string document;
+    writeDocument(store, [&](std::string_view piece) {
+        document.append(piece);
+        return true;
+    });
+    return document;
+}
 
 Status writeRecordsetFile(const RecordsetStore& store, const QString& path)
 {

@@ -11,6 +11,9 @@
 // stay apart). Rows are written in their natural order, deleted rows left out.
 // A value a query returned outside its field's type (RecordsetStore.h) is written as an object
 // and read back the same: {"kept":"31/01/2024"}, {"kept":3.7}, {"kept":12}, {"keptBytes":"AAE="}.
+// Variant cells keep their value's type: doubles are written with a fraction or an exponent (3.0),
+// and a double JSON has no number for as {"double":"NaN"} (also for such a kept value).
+// Numbers follow JSON's grammar; a malformed one ("-", ".", "1e") makes the file unreadable.
 //
 // Files of other programs (archives, text, other formats or versions) are refused with
 // kNotRecordsetFile and a description of what is wrong.
@@ -18,6 +21,7 @@
 
 #include <QString>
 #include <memory>
+#include <string>
 
 namespace tvl::detail {
 
@@ -26,6 +30,9 @@ namespace tvl::detail {
 Status writeRecordsetFile(const RecordsetStore& store, const QString& path);
 // Writes straight into a new file (one already at `path` fails), without syncing it to disk.
 Status writeWorkingRecordsetFile(const RecordsetStore& store, const QString& path);
+
+// The document of a store in memory, as writeRecordsetFile writes it.
+std::string recordsetDocument(const RecordsetStore& store);
 
 // Reads a whole file into a new store; the caller swaps it in only on success.
 Result<std::shared_ptr<RecordsetStore>> readRecordsetFile(const QString& path);

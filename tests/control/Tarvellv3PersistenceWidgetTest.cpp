@@ -210,8 +210,34 @@ TEST_F(ControlPersistence, TheConnectionStringGoesIntoTheBagWithoutItsPassword)
     c.setProperty("TVLConnectionString", QStringLiteral("DSN=x;PWD={unterminated"));
     c.WriteProperties(bag);
     EXPECT_EQ(bag.ReadProperty(QStringLiteral("TVLConnectionString"), QString()).value(), QVariant(QString()));
-    // The instance keeps what the host set; only the bag goes without it.
-    EXPECT_EQ(c.property("TVLConnectionString").toString(), QStringLiteral("DSN=x;PWD={unterminated"));
+    // Nor is it read back: the password inside cannot be told apart.
+    EXPECT_EQ(c.property("TVLConnectionString").toString(), QString());
+}
+
+TEST_F(ControlPersistence, TheConnectionStringReadsBackWithoutItsPasswordAndKeepsItForConnecting)
+{
+    Tarvellv3 c;
+    c.InitProperties();
+    const QString given = QStringLiteral("DSN=sales;UID=ann;PWD=s3cret;Database=x");
+    c.setProperty("TVLConnectionString", given);
+    EXPECT_EQ(c.property("TVLConnectionString").toString(), QStringLiteral("DSN=sales;UID=ann;Database=x"));
+    c.setProperty("TVLConnectionString", QStringLiteral("Password={a;b};Pwd=c;Data Source=x"));
+    EXPECT_EQ(c.property("TVLConnectionString").toString(), QStringLiteral("Data Source=x"));
+    // A string without a password reads back as it was written.
+    c.setProperty("TVLConnectionString", QStringLiteral("Provider=SQLite; Data Source = a b.db"));
+    EXPECT_EQ(c.property("TVLConnectionString").toString(), QStringLiteral("Provider=SQLite; Data Source = a b.db"));
+
+    // Saved and read back by the same instance, the design-time connection keeps its password.
+    c.setProperty("TVLConnectionString", given);
+    FilePropertyBag bag;
+    c.WriteProperties(bag);
+    c.ReadProperties(bag);
+    EXPECT_EQ(G().gDesignConnectionString, given);
+    EXPECT_FALSE(c.property("TVLConnectionString").toString().contains(QStringLiteral("s3cret")));
+    // Another instance reading the bag never had it.
+    Tarvellv3 other;
+    other.ReadProperties(bag);
+    EXPECT_EQ(G().gDesignConnectionString, QStringLiteral("DSN=sales;UID=ann;Database=x"));
 }
 
 TEST_F(ControlPersistence, HostsWithoutTheHeadersUseTheInvokableEvents)

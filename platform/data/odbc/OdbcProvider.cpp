@@ -3,6 +3,7 @@
 #include "OdbcTypes.h"
 #include "platform/data/DataErrors.h"
 #include "platform/data/DialectLexer.h"
+#include "platform/data/sqlite/SqliteDialect.h"
 
 #include <QDateTime>
 #include <sql.h>
@@ -157,6 +158,11 @@ Status OdbcProvider::open(const ConnectionString& given, const QString& user, co
     SQLSMALLINT length = 0;
     if (SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_SEARCH_PATTERN_ESCAPE, escape, sizeof escape, &length)))
         escape_ = QString::fromUtf16(reinterpret_cast<const char16_t*>(escape), qMin<int>(length / 2, 7));
+    SQLWCHAR dbms[64] = {};
+    length = 0;
+    sqliteNames_ = SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_DBMS_NAME, dbms, sizeof dbms, &length)) &&
+                   QString::fromUtf16(reinterpret_cast<const char16_t*>(dbms), qMin<int>(length / 2, 63))
+                       .startsWith(QLatin1String("SQLite"), Qt::CaseInsensitive);
     columns_.invalidate();
     return {};
 }
@@ -231,7 +237,10 @@ Status releaseAfter(OdbcProvider& provider, SQLHSTMT stmt, bool failed, const QS
 Result<void*> OdbcProvider::startStatement(const QString& sqlText, const StatementSettings& settings,
                                           const QString& source, QString& sql)
 {
-    Result<QString> one = oneStatement(sqlText, source);
+    if (Status st = checkStatementText(sqlText, source); st.failed())
+        return st;
+    // The SQLite driver hands the text to SQLite, which reads bracketed names its own way.
+    Result<QString> one = oneStatement(sqliteNames_ ? sqlite::namesForSqlite(sqlText) : sqlText, source);
     if (!one)
         return one.status();
     sql = one.value();

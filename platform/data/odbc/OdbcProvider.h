@@ -39,6 +39,7 @@ private:
 
     void* dbc_ = nullptr;
     QString escape_;  // the driver's search pattern escape (empty when it has none)
+    bool sqliteNames_ = false;  // the database is SQLite: bracketed names are written as it reads them
     std::mutex stmtMutex_;
     void* running_ = nullptr;  // the statement interrupt() cancels
     schema::ColumnCache columns_;

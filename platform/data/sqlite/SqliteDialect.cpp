@@ -21,7 +21,7 @@ struct Scan {
 Scan scan(QStringView sql)
 {
     Scan s{sql, {}, sql.size()};
-    const dialect::Lexed lexed = dialect::lex(sql);
+    const dialect::Lexed lexed = dialect::lex(sql, dialect::designerRules());
     bool ended = false;
     for (const Token& t : lexed.tokens) {
         if (t.kind == TokenKind::Space || t.kind == TokenKind::Comment)
@@ -123,8 +123,8 @@ Rewrite deleteWithTarget(const QString& sql, const Scan& s)
     }
     const QString fromText = tokensText(s, from + 1, fromEnd);
     const QString whereText = where < 0 ? QString() : span(s, s.sig[where].start, s.end);
-    r.sql = QStringLiteral("DELETE FROM %1 WHERE rowid IN (SELECT %1.rowid FROM %2%3)")
-                .arg(target, fromText, whereText.isEmpty() ? QString() : u' ' + whereText);
+    r.sql = QStringLiteral("DELETE FROM ") + target + QStringLiteral(" WHERE rowid IN (SELECT ") + target +
+            QStringLiteral(".rowid FROM ") + fromText + (whereText.isEmpty() ? QString() : u' ' + whereText) + u')';
     return r;
 }
 
@@ -209,33 +209,62 @@ Rewrite updateOverTables(const QString& sql, const Scan& s)
                                           "fields of %1.").arg(names.join(QStringLiteral(", "))));
         return r;
     }
+    // Names and values are user text: the statement is joined from its pieces, never through
+    // placeholder substitution, which would also replace a "%1" inside a name or a literal.
     QStringList sets, values;
     for (size_t i = 0; i < assignments.size(); ++i) {
-        sets << QStringLiteral("%1=tvl_source.tvl_v%2").arg(assignments[i].column).arg(i + 1);
-        values << QStringLiteral("(%1) AS tvl_v%2").arg(assignments[i].value).arg(i + 1);
+        const QString column = QStringLiteral("tvl_v") + QString::number(i + 1);
+        sets << assignments[i].column + QStringLiteral("=tvl_source.") + column;
+        values << u'(' + assignments[i].value + QStringLiteral(") AS ") + column;
     }
-    r.sql = QStringLiteral("UPDATE %1 AS tvl_target SET %2 FROM (SELECT %1.rowid AS tvl_rowid, %3 FROM %4%5) "
-                           "AS tvl_source WHERE tvl_target.rowid = tvl_source.tvl_rowid")
-                .arg(target, sets.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), tables,
-                     whereText.isEmpty() ? QString() : u' ' + whereText);
+    r.sql = QStringLiteral("UPDATE ") + target + QStringLiteral(" AS tvl_target SET ") + sets.join(QStringLiteral(", ")) +
+            QStringLiteral(" FROM (SELECT ") + target + QStringLiteral(".rowid AS tvl_rowid, ") +
+            values.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tables +
+            (whereText.isEmpty() ? QString() : u' ' + whereText) +
+            QStringLiteral(") AS tvl_source WHERE tvl_target.rowid = tvl_source.tvl_rowid");
     return r;
 }
 
 }  // namespace
 
-Rewrite rewriteForSqlite(const QString& sql)
+QString namesForSqlite(const QString& sql)
 {
+    if (!sql.contains(QLatin1String("]]")))
+        return sql;
+    QString out;
+    out.reserve(sql.size() + 8);
+    const dialect::Lexed lexed = dialect::lex(sql, dialect::designerRules());
+    for (const Token& t : lexed.tokens) {
+        const QStringView text = dialect::text(sql, t);
+        const bool closed = !(lexed.unterminated && &t == &lexed.tokens.back());
+        if (t.kind != TokenKind::QuotedName || !closed || !text.startsWith(u'[') || !text.contains(QLatin1String("]]"))) {
+            out += text;
+            continue;
+        }
+        QString name = text.mid(1, text.size() - 2).toString();
+        name.replace(QLatin1String("]]"), QLatin1String("]"));
+        name.replace(QLatin1String("\""), QLatin1String("\"\""));
+        out += u'"' + name + u'"';
+    }
+    return out;
+}
+
+Rewrite rewriteForSqlite(const QString& given)
+{
+    const QString sql = namesForSqlite(given);
     const Scan s = scan(sql);
-    if (s.sig.empty() || s.more)
-        return unchanged(sql);
-    const Token& first = s.sig.front();
-    if (dialect::isWord(s.sql, first, "SELECT"))
-        return makeTable(sql, s);
-    if (dialect::isWord(s.sql, first, "DELETE"))
-        return deleteWithTarget(sql, s);
-    if (dialect::isWord(s.sql, first, "UPDATE"))
-        return updateOverTables(sql, s);
-    return unchanged(sql);
+    Rewrite r = unchanged(sql);
+    if (!s.sig.empty() && !s.more) {
+        const Token& first = s.sig.front();
+        if (dialect::isWord(s.sql, first, "SELECT"))
+            r = makeTable(sql, s);
+        else if (dialect::isWord(s.sql, first, "DELETE"))
+            r = deleteWithTarget(sql, s);
+        else if (dialect::isWord(s.sql, first, "UPDATE"))
+            r = updateOverTables(sql, s);
+    }
+    r.rewritten = r.rewritten || sql != given;
+    return r;
 }
 
 }  // namespace tvl::sqlite

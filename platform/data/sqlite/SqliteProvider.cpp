@@ -22,7 +22,7 @@ qint64 nowNs() { return std::chrono::steady_clock::now().time_since_epoch().coun
 bool onlyBlanksAndComments(const char* tail)
 {
     const QString rest = QString::fromUtf8(tail);
-    for (const dialect::Token& t : dialect::lex(rest).tokens) {
+    for (const dialect::Token& t : dialect::lex(rest, dialect::sqliteRules()).tokens) {
         if (t.kind == dialect::TokenKind::Space || t.kind == dialect::TokenKind::Comment)
             continue;
         if (dialect::isSymbol(rest, t, ';'))
@@ -173,6 +173,8 @@ Result<sqlite3_stmt*> SqliteProvider::prepareOne(const QString& sql, const QStri
 Result<sqlite3_stmt*> SqliteProvider::startStatement(const QString& sql, const StatementSettings& settings,
                                                     const QString& source, QString* createdTable)
 {
+    if (Status st = checkStatementText(sql, source); st.failed())
+        return st;
     const Rewrite rw = rewriteForSqlite(sql);
     if (rw.refusal.failed())
         return rw.refusal;
