@@ -313,7 +313,9 @@ private:
         };
         if (p_ < end_ && *p_ == '-') ++p_;
         if (p_ < end_ && *p_ == '0') ++p_;
-        else if (!digits()) return failAt(p_ == start ? QStringLiteral("a value expected") : QStringLiteral("a malformed number"));
+        else if (!digits())
+            return failAt(p_ > start || (p_ < end_ && *p_ && std::strchr("+.eE", *p_)) ? QStringLiteral("a malformed number")
+                                                                                        : QStringLiteral("a value expected"));
         if (p_ < end_ && *p_ == '.') {
             ++p_;
             if (!digits()) return failAt(QStringLiteral("a malformed number"));

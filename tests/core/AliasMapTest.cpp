@@ -154,6 +154,19 @@ TEST_F(AliasMaps, TooLongNamesAreRefusedAndTheMapStaysUsable)
     EXPECT_EQ(fieldMap().Count(), 0);
 }
 
+TEST_F(AliasMaps, NamesHoldingNulAreRefused)
+{
+    const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    tableMap().Add(nul, QStringLiteral("Orders"));
+    EXPECT_EQ(tableMap().LastErrorNumber(), 0x800403E9);
+    tableMap().Add(QStringLiteral("Orders"), nul);
+    EXPECT_EQ(tableMap().LastErrorNumber(), 0x800403E9);
+    EXPECT_EQ(tableMap().Count(), 0);
+    fieldMap().Add(QStringLiteral("F"), QStringLiteral("T"), nul, QStringLiteral("D"));
+    EXPECT_EQ(fieldMap().LastErrorNumber(), 0x800403ED);
+    EXPECT_EQ(fieldMap().Count(), 0);
+}
+
 TEST_F(AliasMaps, RecordsetsAreAdoptedAndReleasedWithTheMaps)
 {
     tableMap().Add(QStringLiteral("A"), QStringLiteral("B"));

@@ -262,6 +262,22 @@ TEST_F(UnboundCatalog, NamesTooLongForTheListAreRefusedAndChangeNothing)
     EXPECT_EQ(fields().Count(), 0);
 }
 
+TEST_F(UnboundCatalog, NamesHoldingNulAreRefusedAndChangeNothing)
+{
+    const QString nul = QStringLiteral("Ord") + QChar(0) + QStringLiteral("ers");
+    tables().Add(nul);
+    EXPECT_EQ(tables().LastErrorNumber(), 0x800403E9);
+    EXPECT_EQ(tables().LastErrorDescription(), QStringLiteral("Ord\\0ers is not a valid database Table. Unable to add Table"));
+    tables().Add(QStringLiteral("Orders"), nul);
+    EXPECT_EQ(tables().LastErrorNumber(), 0x800403E9);
+    EXPECT_EQ(tables().Count(), 0);
+    fields().Add(nul, QStringLiteral("Orders"));
+    EXPECT_EQ(fields().LastErrorNumber(), 0x800403ED);
+    fields().Add(QStringLiteral("ID"), nul);
+    EXPECT_EQ(fields().LastErrorNumber(), 0x800403ED);
+    EXPECT_EQ(fields().Count(), 0);
+}
+
 TEST_F(UnboundCatalog, ErrorTableOfTheCatalogs)
 {
     struct {

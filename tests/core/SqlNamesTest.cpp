@@ -1,6 +1,8 @@
 // The one identifier-quoting rule, the literal rule and table qualification.
 #include "core/SqlNames.h"
+#include "platform/data/Connection.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace tvl;
@@ -56,7 +58,16 @@ INSTANTIATE_TEST_SUITE_P(
         QuoteCase{"x]; DROP TABLE t; --", "[", "]", "[x]]; DROP TABLE t; --]"},
         // begins and ends like a wrapped name but is not one
         QuoteCase{"[x]; DROP TABLE t; --]", "[", "]", "[[x]]; DROP TABLE t; --]]]"},
-        QuoteCase{"[a]]b]", "[", "]", "[a]]b]"}));
+        QuoteCase{"[a]]b]", "[", "]", "[a]]b]"},
+        // characters that break a statement on SQLite when left unwrapped
+        QuoteCase{"a`b", "[", "]", "[a`b]"},
+        QuoteCase{"a\tb", "[", "]", "[a\tb]"},
+        QuoteCase{"a\nb", "[", "]", "[a\nb]"},
+        QuoteCase{"a\r\nb", "[", "]", "[a\r\nb]"},
+        QuoteCase{"a=b", "[", "]", "[a=b]"},
+        QuoteCase{"50%", "[", "]", "[50%]"},
+        QuoteCase{"a\x01" "b", "[", "]", "[a\x01" "b]"},
+        QuoteCase{"a b%2", "[", "]", "[a b%2]"}));
 
 TEST(SqlNames, UnquoteUndoesQuote)
 {
@@ -66,6 +77,49 @@ TEST(SqlNames, UnquoteUndoesQuote)
         EXPECT_EQ(UnquoteName(QuoteName(n, q), q), n) << name;
     }
     EXPECT_EQ(UnquoteName(QStringLiteral("Orders"), q), QStringLiteral("Orders"));
+}
+
+TEST(SqlNames, ANameHoldingNulCannotGoIntoSql)
+{
+    EXPECT_TRUE(NameIsUsable(QStringLiteral("Orders")));
+    EXPECT_FALSE(NameIsUsable(QStringLiteral("Ord") + QChar(0) + QStringLiteral("ers")));
+    EXPECT_EQ(NameForMessage(QStringLiteral("a") + QChar(0) + QStringLiteral("b")), QStringLiteral("a\\0b"));
+}
+
+// Every name written by the quoting rule runs as one identifier on SQLite, natively: tables and
+// columns with hostile names are made, filled and read through the names QuoteName writes.
+TEST(SqlNames, HostileNamesRunOnSqlite)
+{
+    QTemporaryDir dir;
+    ConnectionPtr c = Connection::create();
+    ASSERT_TRUE(c->Open(QStringLiteral("Provider=SQLite;Data Source=%1;Mode=ReadWriteCreate")
+                            .arg(dir.filePath(QStringLiteral("names.db")))).isOk());
+    const QuoteChars q{QStringLiteral("["), QStringLiteral("]")};
+    const char* names[] = {"Order Details", "a`b", "a\tb", "a\nb", "a\r\nb", "a=b", "50%", "a b%2", "brack]et",
+                           "]]", "x]; DROP TABLE t; --", "O'Brien", "say\"hi\"", "a\x01" "b", "[half", "f(x)",
+                           "a,b", "a;b", "-- c", "/* c */"};
+    int n = 0;
+    for (const char* raw : names) {
+        const QString name = QString::fromUtf8(raw);
+        SCOPED_TRACE(raw);
+        const QString table = QuoteName(name, q);
+        const QString column = QuoteName(name + QStringLiteral(" col"), q);
+        ASSERT_TRUE(c->Execute(QStringLiteral("CREATE TABLE ") + table + QStringLiteral(" (") + column +
+                               QStringLiteral(" integer)")).isOk());
+        ASSERT_TRUE(c->Execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + column +
+                               QStringLiteral(") VALUES (") + QString::number(++n) + QStringLiteral(")")).isOk());
+        Result<RecordsetPtr> rs = c->ExecuteQuery(QStringLiteral("SELECT ") + table + u'.' + column +
+                                                  QStringLiteral(" FROM ") + table);
+        ASSERT_TRUE(rs.isOk()) << rs.status().description().toStdString();
+        ASSERT_EQ(rs.value()->RecordCount(), 1);
+        rs.value()->MoveFirst();
+        EXPECT_EQ(rs.value()->Value(0).toInt(), n);
+        EXPECT_EQ(rs.value()->FieldAt(0).name, name + QStringLiteral(" col"));
+    }
+    Result<RecordsetPtr> tables = c->ExecuteQuery(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+    ASSERT_TRUE(tables.isOk());
+    tables.value()->MoveFirst();
+    EXPECT_EQ(tables.value()->Value(0).toInt(), n);
 }
 
 TEST(SqlNames, LiteralsDoubleApostrophes)

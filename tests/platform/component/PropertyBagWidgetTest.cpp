@@ -127,6 +127,72 @@ TEST_F(FilePropertyBagTest, UndecodableValuesComeBackRawForTheReaderToRefuse)
     EXPECT_EQ(bag.ReadProperty(QStringLiteral("W"), 0).value(), QVariant(QStringLiteral("text")));
 }
 
+// A Long too large for 64 bits was converted to an integer (undefined behaviour): it stays a
+// number that the conversion to a setting refuses.
+TEST_F(FilePropertyBagTest, HugeNumbersStayNumbersTheSettingsRefuse)
+{
+    QFile f(file("huge.json"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"format":"tvl-propertybag","version":1,"properties":[
+        {"name":"Huge","type":"Long","value":1e300},
+        {"name":"Negative","type":"Long","value":-9.3e18},
+        {"name":"Edge","type":"Long","value":2147483648},
+        {"name":"Max","type":"Long","value":2147483647}]})");
+    f.close();
+    FilePropertyBag bag;
+    ASSERT_TRUE(bag.Load(file("huge.json")).isOk());
+    EXPECT_EQ(bag.ReadProperty(QStringLiteral("Huge"), 0).value(), QVariant(1e300));
+    EXPECT_EQ(bag.ReadProperty(QStringLiteral("Negative"), 0).value(), QVariant(-9.3e18));
+    EXPECT_EQ(bag.ReadProperty(QStringLiteral("Edge"), 0).value(), QVariant(2147483648.0));
+    EXPECT_EQ(bag.ReadProperty(QStringLiteral("Max"), 0).value(), QVariant(qint32(2147483647)));
+    for (const char* name : {"Huge", "Negative", "Edge"})
+        EXPECT_FALSE(toLong(bag.ReadProperty(QString::fromUtf8(name), 0).value()).has_value()) << name;
+}
+
+// A list or object is not a setting: it was loaded and then saved back as an empty text. Such a
+// file is refused and the bag keeps what it held.
+TEST_F(FilePropertyBagTest, ListsAndObjectsAreRefused)
+{
+    FilePropertyBag bag;
+    bag.WriteProperty(QStringLiteral("Kept"), 1, 0);
+    for (const char* value : {R"([1,2])", R"({"a":1})", R"([])"}) {
+        SCOPED_TRACE(value);
+        QFile f(file("nested.json"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(R"({"format":"tvl-propertybag","version":1,"properties":[
+            {"name":"A","type":"String","value":"x"},{"name":"B","type":"String","value":)") + value + "}]}");
+        f.close();
+        const tvl::Status s = bag.Load(file("nested.json"));
+        EXPECT_EQ(s.number(), 31037);
+        EXPECT_TRUE(s.description().contains(QLatin1String("\"B\""))) << s.description().toStdString();
+        EXPECT_EQ(bag.keys(), QStringList{QStringLiteral("Kept")});
+    }
+}
+
+// Loading takes time in proportion to the keys (160,000 keys once took 113 s); the figures are
+// in bench_property_bag. Here: every key is there, later duplicates in other case replace earlier.
+TEST_F(FilePropertyBagTest, ManyKeysLoadWithTheLastValueOfEach)
+{
+    constexpr int kKeys = 160000;
+    QByteArray json = R"({"format":"tvl-propertybag","version":1,"properties":[)";
+    for (int i = 0; i < kKeys; ++i)
+        json += "{\"name\":\"Key" + QByteArray::number(i) + "\",\"type\":\"Long\",\"value\":" + QByteArray::number(i) + "},";
+    json += R"({"name":"KEY7","type":"String","value":"last"}]})";
+    QFile f(file("many.json"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(json);
+    f.close();
+    FilePropertyBag bag;
+    ASSERT_TRUE(bag.Load(file("many.json")).isOk());
+    EXPECT_EQ(bag.keys().size(), kKeys);
+    EXPECT_EQ(bag.keys().at(7), QStringLiteral("Key7"));
+    EXPECT_EQ(bag.ReadProperty(QStringLiteral("key7"), 0).value(), QVariant(QStringLiteral("last")));
+    EXPECT_EQ(bag.ReadProperty(QStringLiteral("Key159999"), 0).value(), QVariant(qint32(159999)));
+    bag.remove(QStringLiteral("Key0"));
+    EXPECT_EQ(bag.ReadProperty(QStringLiteral("Key1"), 0).value(), QVariant(qint32(1)));
+    EXPECT_FALSE(bag.contains(QStringLiteral("KEY0")));
+}
+
 TEST_F(FilePropertyBagTest, ASaveOntoAFolderFailsAndLeavesItAlone)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("taken")));

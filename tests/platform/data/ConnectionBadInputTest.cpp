@@ -57,6 +57,32 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"UnregisteredDriver", "Driver={TVL No Such Driver};PWD=s3cret", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Error texts are cleared of every password given, the argument and each Password/Pwd pair,
+// however short: here the passwords are words the error texts themselves hold.
+TEST(ConnectionErrors, HoldNoPasswordGivenInAnyForm)
+{
+    struct {
+        const char* text;
+        const char* argument;
+        std::vector<const char*> passwords;
+    } cases[] = {
+        {"Driver={TVL No Such Driver};Pwd=lib;Password=open", "file", {"lib", "open", "file"}},
+        {"Driver={TVL No Such Driver};PWD=D", "", {"D"}},
+        {"Provider=SQLite;Data Source=/nonexistent/x.db;Password=exist;pwd=does", "", {"exist", "does"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ConnectionPtr connection = Connection::create();
+        const Status st = connection->Open(QString::fromUtf8(c.text), QStringLiteral("me"), QString::fromUtf8(c.argument));
+        ASSERT_TRUE(st.failed());
+        EXPECT_FALSE(st.description().isEmpty());
+        for (const char* password : c.passwords) {
+            EXPECT_FALSE(st.description().contains(QLatin1String(password))) << st.description().toStdString();
+            EXPECT_FALSE(st.source().contains(QLatin1String(password))) << st.source().toStdString();
+        }
+    }
+}
+
 TEST(ConnectionFiles, AFileIsCreatedOnlyWhenAskedFor)
 {
     QTemporaryDir dir;

@@ -114,6 +114,56 @@ TEST_F(Dialect, UpdateSettingFieldsOfTwoTablesIsRefusedAndChangesNothing)
     EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT Status FROM Orders")), QStringList{QStringLiteral("open")});
 }
 
+// Names and values are copied into the rewritten text as they are: "%1" or "%2" inside them is
+// text, not a placeholder (SET x = '50%2' once stored '501', and a column named [a b%2] made
+// the column [a b1] change).
+TEST_F(Dialect, PercentSignsInNamesAndValuesArriveUnchanged)
+{
+    ASSERT_TRUE(c->Execute(QStringLiteral("CREATE TABLE Items (ID integer, CustID integer, [a b%2] text, [a b1] text, "
+                                          "[c%1] text)")).isOk());
+    ASSERT_TRUE(c->Execute(QStringLiteral("INSERT INTO Items VALUES (1, 1, 'x', 'y', 'z'), (2, 2, 'x', 'y', 'z')")).isOk());
+    long affected = 0;
+    const Status st = c->Execute(QStringLiteral("UPDATE Items INNER JOIN Customers ON Items.CustID = Customers.ID "
+                                                "SET Items.[a b%2]='50%2', Items.[c%1]='%1%2%3'\r\nWHERE Customers.Name = 'Ann'"),
+                                 &affected);
+    ASSERT_TRUE(st.isOk()) << st.description().toStdString();
+    EXPECT_EQ(affected, 1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT ID, [a b%2], [a b1], [c%1] FROM Items ORDER BY ID")),
+              (QStringList{QStringLiteral("1|50%2|y|%1%2%3"), QStringLiteral("2|x|y|z")}));
+
+    ASSERT_TRUE(c->Execute(QStringLiteral("DELETE Items.* FROM Items INNER JOIN Customers ON Items.CustID = Customers.ID "
+                                          "WHERE Items.[a b%2] = '50%2' AND Customers.Name <> '%1'"), &affected).isOk());
+    EXPECT_EQ(affected, 1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT ID FROM Items")), QStringList{QStringLiteral("2")});
+}
+
+TEST(DialectText, RewritesCopyNamesAndValuesAsWritten)
+{
+    const sqlite::Rewrite r = sqlite::rewriteForSqlite(
+        QStringLiteral("UPDATE A INNER JOIN B ON A.k = B.k SET A.[x%2]='%1 %2 %3' WHERE B.v = '%5'"));
+    ASSERT_TRUE(r.rewritten);
+    EXPECT_TRUE(r.sql.contains(QLatin1String("[x%2]=tvl_source.tvl_v1"))) << r.sql.toStdString();
+    EXPECT_TRUE(r.sql.contains(QLatin1String("('%1 %2 %3') AS tvl_v1"))) << r.sql.toStdString();
+    EXPECT_TRUE(r.sql.contains(QLatin1String("WHERE B.v = '%5')"))) << r.sql.toStdString();
+}
+
+TEST(DialectText, BracketedNamesWithADoubledBracketAreWrittenInDoubleQuotes)
+{
+    struct {
+        const char* given;
+        const char* run;
+    } cases[] = {
+        {"SELECT [brack]]et].id FROM [brack]]et]", "SELECT \"brack]et\".id FROM \"brack]et\""},
+        {"SELECT [a]]\"b] FROM t", "SELECT \"a]\"\"b\" FROM t"},
+        {"SELECT [plain], '[a]]b]' FROM t -- [c]]d]", "SELECT [plain], '[a]]b]' FROM t -- [c]]d]"},
+        {"SELECT [open]]", "SELECT [open]]"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sqlite::namesForSqlite(QString::fromUtf8(c.given)), QString::fromUtf8(c.run)) << c.given;
+        EXPECT_EQ(sqlite::rewriteForSqlite(QString::fromUtf8(c.given)).sql, QString::fromUtf8(c.run)) << c.given;
+    }
+}
+
 TEST(DialectText, NothingElseIsRewritten)
 {
     for (const char* sql : {

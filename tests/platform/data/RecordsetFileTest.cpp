@@ -199,7 +199,47 @@ INSTANTIATE_TEST_SUITE_P(Cases, RecordsetBadFiles, ::testing::Values(
     BadFile{"LongRow", R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":3}],"rows":[[1,2]]})", "more values"},
     BadFile{"WrongCellType", R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":3}],"rows":[["abc"]]})", "\"A\""},
     BadFile{"TrailingText", validFile() + "x", "after the document"},
-    BadFile{"BareJsonArray", "[1,2,3]", "JSON object"}));
+    BadFile{"BareJsonArray", "[1,2,3]", "JSON object"},
+    // numbers outside JSON's grammar were read as 0
+    BadFile{"NumberDot", R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":3}],"rows":[[.]]})", "malformed number"},
+    BadFile{"NumberMinusE", R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":5}],"rows":[[-e]]})", "malformed number"},
+    BadFile{"NumberPlus", R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":12}],"rows":[[+]]})", "malformed number"},
+    BadFile{"NumberOpenExponent", R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":12}],"rows":[[1e]]})", "malformed number"},
+    BadFile{"NumberTwoMinus", R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":12}],"rows":[[--1]]})", "malformed number"},
+    BadFile{"NumberOpenFraction", R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":5}],"rows":[[1.]]})", "malformed number"},
+    BadFile{"NumberBeyondDoubles", R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":12}],"rows":[[1e999]]})", "\"A\""},
+    BadFile{"MalformedVersion", R"({"format":"tvl-recordset","version":1-,"fields":[{"name":"A","type":3}],"rows":[]})", "malformed number"}));
+
+// A Variant field's values keep their type through the file: a double 3.0 came back as the
+// integer 3, and a double without a JSON number (Infinity) as text.
+TEST_F(Files, VariantValuesKeepTheirTypes)
+{
+    RecordsetPtr rs = Recordset::create();
+    ASSERT_TRUE(rs->AppendField("V", adVariant).isOk());
+    ASSERT_TRUE(rs->Open().isOk());
+    const QVariantList values = {3.0, qlonglong(3), -0.0, 1e300, std::numeric_limits<double>::infinity(),
+                                 -std::numeric_limits<double>::infinity(), std::nan(""), QStringLiteral("3"),
+                                 QStringLiteral("NaN"), true, kNull};
+    for (const QVariant& v : values) {
+        ASSERT_TRUE(rs->AddNew().isOk());
+        ASSERT_TRUE(rs->SetValue(0, v).isOk());
+        ASSERT_TRUE(rs->Update().isOk());
+    }
+    ASSERT_TRUE(rs->Save(path("v.dat")).isOk());
+    RecordsetPtr back = Recordset::create();
+    ASSERT_TRUE(back->OpenFile(path("v.dat")).isOk());
+    ASSERT_EQ(back->RecordCount(), values.size());
+    back->MoveFirst();
+    for (const QVariant& v : values) {
+        const QVariant read = back->Value(0);
+        const QString where = QStringLiteral("%1 (%2)").arg(v.toString(), QString::fromLatin1(v.typeName()));
+        EXPECT_EQ(read.metaType(), v.metaType()) << where.toStdString();
+        expectSame(read, v, where);
+        if (v.metaType().id() == QMetaType::Double && v.toDouble() == 0)
+            EXPECT_EQ(std::signbit(read.toDouble()), std::signbit(v.toDouble()));
+        back->MoveNext();
+    }
+}
 
 TEST_F(Files, MissingFileAndFieldOrderInFileAreHandled)
 {

@@ -92,6 +92,28 @@ INSTANTIATE_TEST_SUITE_P(Filters, RecordsetFilterCases, ::testing::Values(
     ViewCase{"Flag = False", "apricot,O'Brien"},
     ViewCase{"Name = 'nobody'", ""}));
 
+// Groups nest 256 deep at most: deeper text (20,000 levels once crashed the process) gets a clear
+// error and leaves the view as it was.
+TEST(RecordsetFilter, NestingIsBounded)
+{
+    RecordsetPtr rs = fruit();
+    auto nested = [](int depth) {
+        return QString(depth, QLatin1Char('(')) + QStringLiteral("Qty=5") + QString(depth, QLatin1Char(')'));
+    };
+    ASSERT_TRUE(rs->SetFilter(nested(256)).isOk());
+    EXPECT_EQ(names(*rs), QStringLiteral("Apple,O'Brien"));
+    for (int depth : {257, 20000}) {
+        const Status filter = rs->SetFilter(nested(depth));
+        EXPECT_EQ(filter.number(), data_errors::kArgumentsWrongType);
+        EXPECT_TRUE(filter.description().contains(QLatin1String("nested"))) << filter.description().toStdString();
+        EXPECT_EQ(names(*rs), QStringLiteral("Apple,O'Brien"));
+        rs->MoveFirst();
+        EXPECT_EQ(rs->Find(nested(depth)).number(), data_errors::kArgumentsWrongType);
+    }
+    // Unbalanced opening parentheses fail the same way, long before the end of the text.
+    EXPECT_EQ(rs->SetFilter(QString(100000, QLatin1Char('('))).number(), data_errors::kArgumentsWrongType);
+}
+
 class RecordsetSortCases : public ::testing::TestWithParam<ViewCase> {};
 
 TEST_P(RecordsetSortCases, OrdersRows)

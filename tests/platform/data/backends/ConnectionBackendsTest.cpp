@@ -388,6 +388,104 @@ TEST_P(Backends, OnlyOneStatementRunsPerCall)
     EXPECT_EQ(rs->RecordCount(), 3);
 }
 
+// Texts whose ';' some engine reads outside every literal, quoted name and comment: refused on
+// every backend, so no second statement runs anywhere (on PostgreSQL the first one deleted
+// every row; an engine reading [..] as a name would run the DROP).
+TEST_P(Backends, ASemicolonAnyEngineReadsAsASeparatorIsRefused)
+{
+    const QString t = ownTable();
+    // Each text hides its second statement from all readings but one.
+    const QString statements[] = {
+        QStringLiteral("SELECT $$--$$; DELETE FROM %1").arg(t),               // dollar quotes
+        QStringLiteral("SELECT $tag$ /* $tag$; DELETE FROM %1 -- */").arg(t),  // tagged dollar quotes
+        QStringLiteral("SELECT [--] FROM %1; DROP TABLE %1").arg(t),          // brackets
+        QStringLiteral("SELECT [a]]' ]; DELETE FROM %1 --'").arg(t),          // brackets with ]] doubled
+        QStringLiteral("SELECT E'\\' -- '; DELETE FROM %1").arg(t),           // escape strings
+        QStringLiteral("SELECT '\\' -- '; DELETE FROM %1").arg(t),            // backslash escapes
+        QStringLiteral("SELECT 1 /* /* */ -- */ ; DELETE FROM %1").arg(t),    // nested comments
+        QStringLiteral("SELECT 1--; DELETE FROM %1").arg(t),                  // -- without a blank
+        QStringLiteral("SELECT 1 /*! ; DELETE FROM %1 */").arg(t),            // comments holding statement text
+    };
+    for (const QString& sql : statements) {
+        SCOPED_TRACE(sql.toStdString());
+        // Natively SQLite's own reading decides and runs at most the first statement.
+        const bool checked = GetParam().backend != Backend::Sqlite;
+        const Status st = connection->Execute(sql);
+        if (checked)
+            EXPECT_EQ(st.number(), provider_errors::kErrorsInCommand) << st.description().toStdString();
+        RecordsetPtr rs = Recordset::create();
+        const Status opened = rs->Open(sql, connection, adOpenStatic, adLockReadOnly, adCmdText);
+        if (checked)
+            EXPECT_EQ(opened.number(), provider_errors::kErrorsInCommand);
+        Result<RecordsetPtr> left = connection->ExecuteQuery(QStringLiteral("SELECT count(*) FROM %1").arg(t));
+        ASSERT_TRUE(left.isOk()) << left.status().description().toStdString();
+        left.value()->MoveFirst();
+        EXPECT_EQ(left.value()->Value(0).toInt(), 3);
+    }
+    RecordsetPtr rs = Recordset::create();
+    ASSERT_TRUE(rs->Open(QStringLiteral("SELECT id FROM %1").arg(t), connection, adOpenStatic, adLockReadOnly, adCmdText).isOk());
+    EXPECT_EQ(rs->RecordCount(), 3);
+
+    // A ';' every engine reads inside a literal, a name or a comment still passes (the SQLite
+    // driver refuses a ';' in a comment by itself).
+    for (const QString& sql : {QStringLiteral("SELECT 'a;b' AS \"c;d\" FROM %1;").arg(t),
+                               QStringLiteral("SELECT \"status\" AS v -- ; not a separator\nFROM %1;").arg(t),
+                               QStringLiteral("SELECT 'x' AS v /* ; */ FROM %1 ;  ").arg(t)}) {
+        if (GetParam().backend == Backend::SqliteOdbc && !sql.contains(QLatin1String("c;d")))
+            continue;
+        Result<RecordsetPtr> ok = connection->ExecuteQuery(sql);
+        EXPECT_TRUE(ok.isOk()) << sql.toStdString() << ": " << ok.status().description().toStdString();
+    }
+}
+
+// Text after a NUL character would be lost on the way to the engine: the whole text is refused.
+TEST_P(Backends, AStatementHoldingNulIsRefused)
+{
+    const QString t = ownTable();
+    const QString sql = QStringLiteral("DELETE FROM %1").arg(t) + QChar(0) + QStringLiteral(" WHERE id = 1");
+    const Status st = connection->Execute(sql);
+    ASSERT_TRUE(st.failed());
+    EXPECT_EQ(st.number(), provider_errors::kErrorsInCommand);
+    EXPECT_TRUE(st.description().contains(QLatin1String("NUL"))) << st.description().toStdString();
+    RecordsetPtr async = Recordset::create();
+    EXPECT_TRUE(async->Open(sql, connection, adOpenStatic, adLockReadOnly, adCmdText | adAsyncExecute).failed());
+    RecordsetPtr rs = Recordset::create();
+    ASSERT_TRUE(rs->Open(QStringLiteral("SELECT id FROM %1").arg(t), connection, adOpenStatic, adLockReadOnly, adCmdText).isOk());
+    EXPECT_EQ(rs->RecordCount(), 3);
+}
+
+// A name holding the closing quoting character is written with that character doubled. SQLite
+// ends a bracketed name at its first ], so its dialect runs such a name in double quotes.
+TEST_P(Backends, ANameHoldingTheClosingQuoteRuns)
+{
+    const bool sqlite = GetParam().backend != Backend::Postgres;
+    const QString bare = QStringLiteral("brack]et \"q\" %1").arg(QCoreApplication::applicationPid());
+    QString doubledQuotes = bare;
+    doubledQuotes.replace(u'"', QStringLiteral("\"\""));
+    const QString created = u'"' + doubledQuotes + u'"';
+    // As the designer writes it with the quoting characters a host sets for the engine.
+    QString designer = created;
+    if (sqlite) {
+        QString inner = bare;
+        designer = u'[' + inner.replace(u']', QStringLiteral("]]")) + u']';
+    }
+    ASSERT_TRUE(connection->Execute(QStringLiteral("CREATE TABLE ") + created + QStringLiteral(" (id integer)")).isOk());
+    created_ << created;
+    long affected = 0;
+    const Status inserted = connection->Execute(QStringLiteral("INSERT INTO ") + designer + QStringLiteral(" (id) VALUES (7)"), &affected);
+    ASSERT_TRUE(inserted.isOk()) << inserted.description().toStdString();
+    EXPECT_EQ(affected, 1);
+    Result<RecordsetPtr> rs = connection->ExecuteQuery(QStringLiteral("SELECT ") + designer + QStringLiteral(".id FROM ") + designer +
+                                                       QStringLiteral(" WHERE ") + designer + QStringLiteral(".id = 7"));
+    ASSERT_TRUE(rs.isOk()) << rs.status().description().toStdString();
+    EXPECT_EQ(rs.value()->RecordCount(), 1);
+    // The same name as a literal is left alone.
+    Result<RecordsetPtr> literal = connection->ExecuteQuery(QStringLiteral("SELECT '[a]]b]' AS v"));
+    ASSERT_TRUE(literal.isOk());
+    literal.value()->MoveFirst();
+    EXPECT_EQ(literal.value()->Value(0).toString(), QStringLiteral("[a]]b]"));
+}
+
 TEST_P(Backends, SqlErrorsCarryTheProvidersMessage)
 {
     const Status st = connection->Execute(QStringLiteral("SELECT no_such_column FROM customers"));
