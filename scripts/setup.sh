@@ -10,6 +10,7 @@ packages=(
   postgresql
   libzip-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-dev
   xvfb xauth fonts-dejavu-core
 )
 

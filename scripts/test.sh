@@ -9,5 +9,6 @@ build="${TVL_BUILD_DIR:-$here/build-test}"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O1 \
   -DCMAKE_C_FLAGS_RELEASE=-O1 ${TVL_CMAKE_ARGS:-}
 cmake --build "$build" -j "$(nproc)"
-cd "$build"
-ctest --output-on-failure -j "$(nproc)" ${TVL_CTEST_ARGS:-}
+(cd "$build" && ctest --output-on-failure -j "$(nproc)" ${TVL_CTEST_ARGS:-})
+# Every fuzz target runs briefly from its seed corpus (scripts/fuzz.sh runs them longer).
+bash "$here/scripts/fuzz.sh" --seconds "${TVL_FUZZ_SECONDS:-30}" --build "$build/fuzz"

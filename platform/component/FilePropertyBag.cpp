@@ -100,6 +100,10 @@ QVariant decode(const QJsonObject& o)
             return f;
         return v.toString();
     }
+    // Any other number is a Number (a double), whatever its type says, so that it is saved
+    // back as the same kind.
+    if (v.isDouble())
+        return v.toDouble();
     return v.toVariant();
 }
 

@@ -16,12 +16,14 @@ struct Scan {
     std::vector<Token> sig;  // significant tokens of the first statement
     qsizetype end = 0;       // end of the first statement (before its ';')
     bool more = false;       // another statement follows: never rewritten, the provider refuses it
+    bool unterminated = false;  // a literal, name or comment runs to the end: never rewritten
 };
 
 Scan scan(QStringView sql)
 {
     Scan s{sql, {}, sql.size()};
     const dialect::Lexed lexed = dialect::lex(sql, dialect::designerRules());
+    s.unterminated = lexed.unterminated;
     bool ended = false;
     for (const Token& t : lexed.tokens) {
         if (t.kind == TokenKind::Space || t.kind == TokenKind::Comment)
@@ -234,10 +236,17 @@ QString namesForSqlite(const QString& sql)
     QString out;
     out.reserve(sql.size() + 8);
     const dialect::Lexed lexed = dialect::lex(sql, dialect::designerRules());
+    bool quotedLast = false;  // the text so far ends with a name this function wrote
     for (const Token& t : lexed.tokens) {
         const QStringView text = dialect::text(sql, t);
         const bool closed = !(lexed.unterminated && &t == &lexed.tokens.back());
-        if (t.kind != TokenKind::QuotedName || !closed || !text.startsWith(u'[') || !text.contains(QLatin1String("]]"))) {
+        const bool convert = t.kind == TokenKind::QuotedName && closed && text.startsWith(u'[') &&
+                             text.contains(QLatin1String("]]"));
+        // Two double-quoted names side by side would read as one name holding a doubled quote.
+        if ((convert && out.endsWith(u'"')) || (quotedLast && text.startsWith(u'"')))
+            out += u' ';
+        quotedLast = convert;
+        if (!convert) {
             out += text;
             continue;
         }
@@ -254,7 +263,7 @@ Rewrite rewriteForSqlite(const QString& given)
     const QString sql = namesForSqlite(given);
     const Scan s = scan(sql);
     Rewrite r = unchanged(sql);
-    if (!s.sig.empty() && !s.more) {
+    if (!s.sig.empty() && !s.more && !s.unterminated) {
         const Token& first = s.sig.front();
         if (dialect::isWord(s.sql, first, "SELECT"))
             r = makeTable(sql, s);

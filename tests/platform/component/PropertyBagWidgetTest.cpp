@@ -149,6 +149,26 @@ TEST_F(FilePropertyBagTest, HugeNumbersStayNumbersTheSettingsRefuse)
         EXPECT_FALSE(toLong(bag.ReadProperty(QString::fromUtf8(name), 0).value()).has_value()) << name;
 }
 
+// A number under another type comes back as a Number, so that saving and loading again keeps
+// its kind (found by fuzzing: it came back as a 64-bit integer, then as a Long).
+TEST_F(FilePropertyBagTest, NumbersOfOtherTypesAreNumbers)
+{
+    QFile f(file("typed.json"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"format":"tvl-propertybag","version":1,"properties":[
+        {"name":"S","type":"String","value":2295},{"name":"N","type":"Number","value":7}]})");
+    f.close();
+    FilePropertyBag bag;
+    ASSERT_TRUE(bag.Load(file("typed.json")).isOk());
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(bag.ReadProperty(QStringLiteral("S"), 0).value(), QVariant(2295.0));
+        EXPECT_EQ(bag.ReadProperty(QStringLiteral("S"), 0).value().typeId(), QMetaType::Double);
+        EXPECT_EQ(bag.ReadProperty(QStringLiteral("N"), 0).value().typeId(), QMetaType::Double);
+        ASSERT_TRUE(bag.Save(file("typed-saved.json")).isOk());
+        ASSERT_TRUE(bag.Load(file("typed-saved.json")).isOk());
+    }
+}
+
 // A list or object is not a setting: it was loaded and then saved back as an empty text. Such a
 // file is refused and the bag keeps what it held.
 TEST_F(FilePropertyBagTest, ListsAndObjectsAreRefused)

@@ -157,6 +157,9 @@ TEST(DialectText, BracketedNamesWithADoubledBracketAreWrittenInDoubleQuotes)
         {"SELECT [a]]\"b] FROM t", "SELECT \"a]\"\"b\" FROM t"},
         {"SELECT [plain], '[a]]b]' FROM t -- [c]]d]", "SELECT [plain], '[a]]b]' FROM t -- [c]]d]"},
         {"SELECT [open]]", "SELECT [open]]"},
+        // side by side, the names stay two (found by fuzzing)
+        {"SELECT [a]]b][c]]d]", "SELECT \"a]b\" \"c]d\""},
+        {"SELECT [a]]b]\"c\"", "SELECT \"a]b\" \"c\""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(sqlite::namesForSqlite(QString::fromUtf8(c.given)), QString::fromUtf8(c.run)) << c.given;

@@ -111,6 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"SELECT 1--; DELETE FROM t", false, 0},
         StatementCase{"SELECT 1 /*! ; DELETE FROM t */", false, 0},
         StatementCase{"SELECT `a;` ; DELETE FROM t", false, 0},
+        // found by fuzzing: "/*/" inside a comment closes it where comments do not nest
+        StatementCase{"SELECT 1 /* /*/ ; DELETE FROM t", false, 0},
         // an unterminated literal after the ';' is text of a second statement
         StatementCase{"SELECT 1; 'x", false, 0}),
     [](const auto& info) { return std::to_string(info.index); });
@@ -133,6 +135,10 @@ TEST(DialectLexer, EachReadingKnowsItsOwnQuotes)
         {"'\\' 'x'", sqliteRules(), {TokenKind::String, TokenKind::String}},
         {"# c\nx", mysqlRules(), {TokenKind::Word}},
         {"`a``b`", sqliteRules(), {TokenKind::QuotedName}},
+        {"/* /*/ x", sqliteRules(), {TokenKind::Word}},
+        {"/* /*/ x */", postgresRules(), {}},
+        // blanks are ASCII's; a no-break space belongs to a name, as the engines read it
+        {"a\xc2\xa0" "b c", sqliteRules(), {TokenKind::Word, TokenKind::Word}},
     };
     for (const auto& c : cases) {
         const QString sql = QString::fromUtf8(c.sql);

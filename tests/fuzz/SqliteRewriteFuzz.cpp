@@ -1,0 +1,49 @@
+// The SQLite provider's rewrite of the designer's statement shapes. Checks beyond crashes: the
+// rewrite copies every literal unchanged and invents no name; after it no bracketed name holds
+// a doubled ], so SQLite's reading and the designer's agree on every token; one statement stays
+// one statement, by the designer's reading and by SQLite's own.
+#include "SqlTextSupport.h"
+#include "platform/data/sqlite/SqliteDialect.h"
+
+using namespace tvl;
+using namespace tvlfuzz;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QString sql = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    if (sql.contains(QChar(0)))
+        return 0;  // refused before any rewrite
+    const sqlite::Rewrite r = sqlite::rewriteForSqlite(sql);
+    if (r.refusal.failed()) {
+        TVL_FUZZ_CHECK(!r.refusal.description().isEmpty(), sql);
+        return 0;
+    }
+    const LexRules designer = dialect::designerRules();
+    const QString detail = sql + QStringLiteral("\n=> ") + r.sql;
+    TVL_FUZZ_CHECK(r.rewritten == (r.sql != sql), detail);
+    TVL_FUZZ_CHECK(literals(r.sql, designer) == literals(sql, designer), detail);
+    const QStringList given = quotedNames(sql, designer);
+    for (const QString& name : quotedNames(r.sql, designer))
+        TVL_FUZZ_CHECK(given.contains(name), QStringLiteral("new name ") + name + QStringLiteral(" in ") + detail);
+
+    const Lexed lexed = dialect::lex(sql, designer);
+    if (lexed.unterminated) {
+        TVL_FUZZ_CHECK(r.sql == sqlite::namesForSqlite(sql), detail);
+        return 0;
+    }
+    const Lexed ours = dialect::lex(r.sql, designer);
+    const Lexed theirs = dialect::lex(r.sql, dialect::sqliteRules());
+    TVL_FUZZ_CHECK(ours.tokens.size() == theirs.tokens.size(), QStringLiteral("readings differ: ") + detail);
+    for (size_t i = 0; i < ours.tokens.size(); ++i)
+        TVL_FUZZ_CHECK(ours.tokens[i].start == theirs.tokens[i].start && ours.tokens[i].kind == theirs.tokens[i].kind,
+                       QStringLiteral("readings differ: ") + detail);
+
+    if (!secondStatement(sql, designer)) {
+        TVL_FUZZ_CHECK(!secondStatement(r.sql, designer), detail);
+        QString tail;
+        if (prepare(r.sql, &tail))
+            TVL_FUZZ_CHECK(!secondStatement(QStringLiteral(";") + tail, dialect::sqliteRules()),
+                           QStringLiteral("SQLite sees a second statement: ") + detail);
+    }
+    return 0;
+}

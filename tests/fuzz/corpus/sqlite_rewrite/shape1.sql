@@ -1,0 +1,3 @@
+DELETE [Order Details].*
+FROM [Order Details]
+WHERE [Order Details].ID = 2

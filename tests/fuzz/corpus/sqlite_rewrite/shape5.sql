@@ -1,0 +1,2 @@
+UPDATE Orders, Customers SET Orders.Status='a', Customers.Note='b'
+WHERE Orders.CustID = Customers.ID

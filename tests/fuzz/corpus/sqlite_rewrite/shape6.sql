@@ -1,0 +1,1 @@
+SELECT [brack]]et].id FROM [brack]]et] -- [x]]y]
