@@ -25,6 +25,7 @@ core/widgets            31
 designer/sqlgen         40
 designer/colour/rules   40
 designer/join           40
+designer/panel/rules    40
 savedquery/format       40
 dialogs/rules           41
 designer/form           50
@@ -42,7 +43,7 @@ langedit                70
 '
 
 # Folders whose code decides texts and models without widgets.
-widget_free='platform/runtime platform/data platform/archive platform/protect platform/xlsx core designer/sqlgen designer/colour/rules designer/join savedquery/format dialogs/rules'
+widget_free='platform/runtime platform/data platform/archive platform/protect platform/xlsx core designer/sqlgen designer/colour/rules designer/join designer/panel/rules savedquery/format dialogs/rules'
 
 cd "$root"
 files=()

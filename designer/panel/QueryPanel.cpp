@@ -1,6 +1,10 @@
 #include "designer/panel/QueryPanel.h"
 
 #include "core/DesignerGlobalDeclarations.h"
+#include "designer/panel/ClauseModes.h"
+#include "designer/panel/CriterionCommit.h"
+#include "designer/panel/CriterionEntry.h"
+#include "designer/panel/GroupOrderCommit.h"
 #include "core/widgets/DesignerStatus.h"
 #include "designer/sqlgen/SqlGenerator.h"
 #include "platform/data/RecordsetRows.h"
@@ -16,21 +20,74 @@
 #include "platform/ui/TextBox.h"
 
 #include <QGroupBox>
+#include <QSignalBlocker>
 
 namespace tvl::panel {
+
+QueryPanel::QueryPanel(window::DesignerUi& ui, window::DesignerFormState& form, PanelHost& host)
+    : ui_(ui), form_(form), host_(host)
+{
+    modes_ = std::make_unique<ClauseModes>(*this);
+    entry_ = std::make_unique<CriterionEntry>(*this);
+    commit_ = std::make_unique<CriterionCommit>(*this);
+    groupOrder_ = std::make_unique<GroupOrderCommit>(*this);
+}
+
+QueryPanel::~QueryPanel() = default;
+
+void QueryPanel::connect()
+{
+    // Direct connections: each handler runs inside the setter or the user's action that causes it.
+    for (int i = 0; i < int(ui_.optQuery.size()); ++i)
+        QObject::connect(ui_.optQuery[size_t(i)], &ui::OptionButton::Click, ui_.optQuery[size_t(i)],
+                         [this, i] { modes_->optQuery_Click(i); }, Qt::DirectConnection);
+    QObject::connect(ui_.lstSelectedFields, &ui::ListBox::Click, ui_.lstSelectedFields,
+                     [this] { modes_->lstSelectedFields_Click(); }, Qt::DirectConnection);
+    QObject::connect(ui_.lstOperands, &ui::ListBox::Click, ui_.lstOperands,
+                     [this] { entry_->lstOperands_Click(); }, Qt::DirectConnection);
+    // A pick from a value box's list runs only its change handling.
+    for (auto signal : {&ui::ComboBox::Change, &ui::ComboBox::Click}) {
+        QObject::connect(ui_.cmbAvailableValues1, signal, ui_.cmbAvailableValues1,
+                         [this] { entry_->cmbAvailableValues1_Change(); }, Qt::DirectConnection);
+        QObject::connect(ui_.cmbAvailableValues2, signal, ui_.cmbAvailableValues2,
+                         [this] { entry_->cmbAvailableValues2_Change(); }, Qt::DirectConnection);
+    }
+    QObject::connect(ui_.cmdCommit, &ui::CommandButton::Click, ui_.cmdCommit, [this] { commit_->cmdCommit_Click(); },
+                     Qt::DirectConnection);
+}
+
+int QueryPanel::clauseMode() const
+{
+    for (int i = 0; i < int(ui_.optQuery.size()); ++i)
+        if (ui_.optQuery[size_t(i)] && ui_.optQuery[size_t(i)]->Value()) return i;
+    return sqlgen::cmWhere;
+}
+
+QString QueryPanel::clauseCaption() const
+{
+    const ui::OptionButton* o = ui_.optQuery[size_t(clauseMode())];
+    return o ? o->text() : QString();
+}
+
+bool QueryPanel::valueSearchAvailable() const { return G().gAllowValueSearch && valueSearchWired_; }
 
 void QueryPanel::clearPendingCriterion()
 {
     if (ui_.lstSelectedFields) ui_.lstSelectedFields->Clear();
     if (ui_.txtWhereCriteria) ui_.txtWhereCriteria->setText(QString());
     form_.mCurrentField.clear();
+    // The operator list keeps the mode's entries; only the choice goes. The panel is being reset
+    // as a whole, so the lists' and boxes' own handlers do not run for these changes.
     if (ui_.lstOperands) {
-        ui_.lstOperands->Clear();
+        const QSignalBlocker block(ui_.lstOperands);
+        (void)ui_.lstOperands->setListIndex(-1);
         ui_.lstOperands->setEnabled(false);
     }
     for (ui::ComboBox* c : {ui_.cmbAvailableValues1, ui_.cmbAvailableValues2}) {
         if (!c) continue;
-        c->Clear();
+        const QSignalBlocker block(c);
+        (void)c->setText(QString());
+        c->setToolTip(QString());
         c->setEnabled(false);
     }
     if (ui_.cmdFieldValues) ui_.cmdFieldValues->setEnabled(false);

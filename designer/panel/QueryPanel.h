@@ -1,18 +1,34 @@
 #pragma once
-// The Build Query panel's procedures that the designer window calls. This version holds the
-// return to the SQL window and the criteria grid binding; the panel's own handlers (clause modes,
-// operators, values, commit, value search, reset) come with the panel.
+// The Build Query panel: the hub the designer window owns. It holds the return to the SQL
+// window and the criteria grid binding, and the handler classes of the panel's areas, which
+// share the window's controls (DesignerUi) and form-level state:
+//   ClauseModes       clause options WHERE / GROUP / ORDER and the choice of a query field
+//   CriterionEntry    operators, the two values, the preview and the AND/OR default
+//   CriterionCommit   the commit button: a criterion, a grouping row or an ordering row
+//   GroupOrderCommit  the grouping and ordering rows and the output question
+// What the panel decides without widgets lives in designer/panel/rules.
 #include "designer/panel/PanelHost.h"
 #include "platform/data/Recordset.h"
 #include "designer/form/DesignerFormState.h"
 #include "designer/form/DesignerUi.h"
 
+#include <memory>
+
 namespace tvl::panel {
+
+class ClauseModes;
+class CriterionEntry;
+class CriterionCommit;
+class GroupOrderCommit;
 
 class QueryPanel {
 public:
-    QueryPanel(window::DesignerUi& ui, window::DesignerFormState& form, PanelHost& host)
-        : ui_(ui), form_(form), host_(host) {}
+    QueryPanel(window::DesignerUi& ui, window::DesignerFormState& form, PanelHost& host);
+    ~QueryPanel();
+
+    // Connects the panel's controls to their handlers (the clause options, the Query Fields and
+    // Query Operators lists, the two value boxes and the commit button).
+    void connect();
 
     // "Return to SQL Window": clears the pending criterion, drops empty criteria rows, refills the
     // Query Fields list, rebuilds every SQL text and binds the criteria grid, with the window's
@@ -30,12 +46,35 @@ public:
     // What BindCriteriaGrid binds.
     RecordsetPtr criteriaRecordset() const;
 
+    // The chosen clause mode (the optQuery index; WHERE when none is chosen).
+    int clauseMode() const;
+    // The caption of the chosen clause option.
+    QString clauseCaption() const;
+    // Whether the value search button may be enabled: the setting allows it and the search is
+    // wired to the button (until then an enabled button would do nothing).
+    bool valueSearchAvailable() const;
+    void setValueSearchWired(bool wired) { valueSearchWired_ = wired; }
+
+    ClauseModes& clauseModes() { return *modes_; }
+    CriterionEntry& entry() { return *entry_; }
+    CriterionCommit& commit() { return *commit_; }
+    GroupOrderCommit& groupOrder() { return *groupOrder_; }
+
+    window::DesignerUi& ui() { return ui_; }
+    window::DesignerFormState& form() { return form_; }
+    PanelHost& host() { return host_; }
+
 private:
     void clearPendingCriterion();
 
     window::DesignerUi& ui_;
     window::DesignerFormState& form_;
     PanelHost& host_;
+    std::unique_ptr<ClauseModes> modes_;
+    std::unique_ptr<CriterionEntry> entry_;
+    std::unique_ptr<CriterionCommit> commit_;
+    std::unique_ptr<GroupOrderCommit> groupOrder_;
+    bool valueSearchWired_ = false;
 };
 
 }  // namespace tvl::panel

@@ -1,6 +1,7 @@
 // Tab 3, Build Query: the criteria panel above, the SQL window (TabSQL) below, Execute and Expand.
 #include "designer/window/DesignerBuild.h"
 
+#include "designer/panel/rules/PanelOperators.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
@@ -43,6 +44,7 @@ void buildPanel(QWidget* page, DesignerUi& ui)
         ui.optQuery[size_t(i)] = makeControl<ui::OptionButton>(ui.fraCriteria, "optQuery", i, QString::fromLatin1(clauses[i]));
         ui::setGeometryTwips(ui.optQuery[size_t(i)], 180, 300 + i * 300, 1110, 270);
     }
+    ui.optQuery[0]->setChecked(true);  // the window opens in WHERE mode
     ui.fraAndOr = makeControl<QGroupBox>(page, "fraAndOr", -1, QStringLiteral(" And / Or "));
     placeOnTab(ui.fraAndOr, 120, 1710, 1365, 900);
     const char* andOr[] = {"&AND", "&OR"};
@@ -61,6 +63,7 @@ void buildPanel(QWidget* page, DesignerUi& ui)
     placeOnTab(ui.lblOperands, 4590, 450, 1500, 240);
     ui.lstOperands = makeControl<ui::ListBox>(page, "lstOperands");
     placeOnTab(ui.lstOperands, 4590, 690, 1500, 1920);
+    ui.lstOperands->AddItems(panel::OperatorEntries(panel::pmWhere));
     ui.lstOperands->setEnabled(false);
 
     ui.fraValues = makeControl<QGroupBox>(page, "fraValues", -1, QStringLiteral(" Query Criteria Value"));

@@ -61,11 +61,13 @@ void MainTabs::leaveTableTab()
     st.mTablesChanged = false;
     form_.fieldTab().LoadFieldCollections();
     if (G().gQueryFields()->Count() == 0) return;
+    // The output fields are collected before the criteria columns: choosing WHERE mode at the end
+    // of that rebuild rebuilds every text, which must already be the user's SELECT.
+    form_.fieldTab().CollectSelectedFields();
     form_.runGenerator([this](sqlgen::SqlViewState& v) {
         sqlgen::BuildFromSQL(G(), v);
         sqlgen::RebuildCriteriaColumns(G(), v);
     });
-    form_.fieldTab().CollectSelectedFields();
     form_.runGenerator([](sqlgen::SqlViewState& v) {
         sqlgen::BuildSelectSQL(G(), v);
         sqlgen::BuildOrderBySQL(G());

@@ -156,7 +156,8 @@ savedquery::SaveFormView ReadSaveFormView(const DesignerUi& ui)
 
 void WriteSqlView(QWidget& form, DesignerUi& ui, DesignerFormState& state, const SqlViewState& v)
 {
-    Q_UNUSED(state);
+    state.mCommitField = v.mCommitField;
+    state.mCommitCriterion = v.mCommitCriterion;
     const bool selectAssembled = v.boxesToColour & kindBit(StatementKind::Select);
     // The SELECT box stays out of sight while its text and colours are replaced.
     if (selectAssembled) ui.txtSQL->hide();

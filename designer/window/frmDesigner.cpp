@@ -67,6 +67,7 @@ void frmDesigner::connectHandlers()
     tableTab_->connect();
     fieldTab_->connect();
     joinTab_->connect();
+    panel_->connect();
     QObject::connect(ui_.cmdSQLView, &ui::CommandButton::Click, this, [this] { panel_->cmdSQLView_Click(); });
     // Open Query: a switch to another saved query, asked for at the window's termination.
     QObject::connect(ui_.cmdOpenQuery, &ui::CommandButton::Click, this, [this] {

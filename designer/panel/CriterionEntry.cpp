@@ -1,0 +1,91 @@
+#include "designer/panel/CriterionEntry.h"
+
+#include "designer/panel/QueryPanel.h"
+#include "designer/panel/rules/PanelOperators.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/OptionButton.h"
+#include "platform/ui/TabStrip.h"
+#include "platform/ui/TextBox.h"
+
+namespace tvl::panel {
+
+namespace {
+constexpr int kResultsTab = 4;
+}
+
+void CriterionEntry::lstOperands_Click()
+{
+    window::DesignerUi& ui = panel_.ui();
+    if (panel_.form().mFieldCriteriaCount > 0) SetDefaultAndOr();
+    const QString entry = ui.lstOperands->Text();
+    if (!entry.isEmpty()) {
+        if (panel_.clauseMode() != pmWhere) {
+            ui.cmdCommit->setEnabled(true);
+            ui.lstOperands->setToolTip(QString());
+        } else {
+            const WhereOperator* op = FindWhereOperator(entry);
+            const int values = op ? op->values : 1;
+            if (values == 2) {
+                ui.cmbAvailableValues1->setEnabled(true);
+                ui.cmbAvailableValues2->setEnabled(true);
+                ui.cmdCommit->setEnabled(false);
+                if (panel_.valueSearchAvailable()) ui.cmdFieldValues->setEnabled(true);
+            } else if (values == 0) {
+                ui.cmdCommit->setEnabled(true);
+                ui.cmbAvailableValues1->setEnabled(false);
+                ui.cmbAvailableValues2->setEnabled(false);
+                ui.cmdFieldValues->setEnabled(false);
+                (void)ui.cmbAvailableValues2->setText(QString());
+                (void)ui.cmbAvailableValues1->setText(QString());
+            } else {
+                ui.cmbAvailableValues1->setEnabled(true);
+                ui.cmbAvailableValues2->setEnabled(false);
+                ui.cmdCommit->setEnabled(!ui.cmbAvailableValues1->Text().isEmpty());
+                if (panel_.valueSearchAvailable()) ui.cmdFieldValues->setEnabled(true);
+                (void)ui.cmbAvailableValues2->setText(QString());
+            }
+            ui.lstOperands->setToolTip(op ? QString(op->word) : QString());
+        }
+    }
+    // The value 1 handling runs last and so decides the commit button.
+    cmbAvailableValues1_Change();
+    ShowCriterionPreview();
+}
+
+void CriterionEntry::cmbAvailableValues1_Change()
+{
+    window::DesignerUi& ui = panel_.ui();
+    ui.cmbAvailableValues1->setToolTip(ui.cmbAvailableValues1->Text());
+    ui.cmdCommit->setEnabled(CommitAfterValue1(ui.lstOperands->Text(), ui.cmbAvailableValues1->Text(),
+                                               ui.cmbAvailableValues2->Text()));
+    ShowCriterionPreview();
+}
+
+void CriterionEntry::cmbAvailableValues2_Change()
+{
+    window::DesignerUi& ui = panel_.ui();
+    ui.cmbAvailableValues2->setToolTip(ui.cmbAvailableValues2->Text());
+    ui.cmdCommit->setEnabled(CommitAfterValue2(ui.lstOperands->Text(), ui.cmbAvailableValues1->Text(),
+                                               ui.cmbAvailableValues2->Text()));
+    ShowCriterionPreview();
+}
+
+void CriterionEntry::ShowCriterionPreview()
+{
+    window::DesignerUi& ui = panel_.ui();
+    ui.txtClause->setText(panel_.clauseCaption());
+    if (ui.TabDesigner->Tab() == kResultsTab) return;
+    ui.txtWhereCriteria->setText(CriterionPreview(panel_.clauseMode(), panel_.form().mCurrentField,
+                                                  ui.lstOperands->Text(), ui.lstOperands->toolTip(),
+                                                  ui.cmbAvailableValues1->Text(), ui.cmbAvailableValues2->Text()));
+}
+
+void CriterionEntry::SetDefaultAndOr()
+{
+    window::DesignerUi& ui = panel_.ui();
+    ui.optAndOr[DefaultJoinIsAnd(ui.lstOperands->Text()) ? 0 : 1]->setValue(true);
+}
+
+}  // namespace tvl::panel

@@ -1,0 +1,130 @@
+#include "designer/panel/rules/CriterionCondition.h"
+
+#include "core/DesignerGlobalDeclarations.h"
+#include "core/SqlNames.h"
+#include "designer/panel/rules/PanelOperators.h"
+#include "platform/data/DataTypes.h"
+#include "platform/runtime/Convert.h"
+#include "platform/runtime/DateFormat.h"
+#include "platform/runtime/Text.h"
+
+namespace tvl::panel {
+
+namespace {
+
+enum class Family { Number, Text, Date, Unknown };
+
+Family familyOf(long type)
+{
+    switch (type) {
+    case adSmallInt: case adInteger: case adSingle: case adDouble: case adCurrency: case adDecimal:
+    case adTinyInt: case adUnsignedTinyInt: case adBigInt: case adBoolean:
+        return Family::Number;
+    case adChar: case adWChar: case adVarChar: case adLongVarChar: case adVarWChar: case adLongVarWChar:
+        return Family::Text;
+    case adDate: case adDBDate: case adDBTimeStamp:
+        return Family::Date;
+    default:
+        return Family::Unknown;
+    }
+}
+
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+QString delimitedDate(const QString& text, const QString& delimiter)
+{
+    if (delimiter.isEmpty() || delimiter == QLatin1String("'")) return QuoteLiteral(text);
+    return delimiter + text + delimiter;
+}
+
+// A value that reads as a date and not as a number.
+std::optional<QDateTime> dateOf(const QString& value)
+{
+    if (IsNumeric(value)) return std::nullopt;
+    return ToDate(value);
+}
+
+QString valueText(const QString& value, Family family, const ConditionSettings& s)
+{
+    switch (family) {
+    case Family::Number:
+        return IsPlainSqlNumber(value) ? value : QuoteLiteral(value);
+    case Family::Text:
+        return QuoteLiteral(value);
+    case Family::Date:
+        if (const std::optional<QDateTime> d = dateOf(value))
+            return delimitedDate(FormatDate(*d, s.dateFormat), s.dateDelimiter);
+        return QuoteLiteral(value);
+    case Family::Unknown:
+        if (IsPlainSqlNumber(value)) return value;
+        if (dateOf(value)) return delimitedDate(value, s.dateDelimiter);
+        return QuoteLiteral(value);
+    }
+    return QuoteLiteral(value);
+}
+
+}  // namespace
+
+ConditionSettings ConditionSettings::fromGlobals(const DesignerGlobalDeclarations& g)
+{
+    ConditionSettings s;
+    s.likeOperator = g.gLikeOperator;
+    s.dateDelimiter = g.gDateDelimeter;
+    s.dateFormat = g.gDateFormat;
+    return s;
+}
+
+bool IsPlainSqlNumber(const QString& text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) ++i;
+    qsizetype digits = 0;
+    while (i < n && isAsciiDigit(text[i])) ++i, ++digits;
+    if (i < n && text[i] == u'.') {
+        ++i;
+        while (i < n && isAsciiDigit(text[i])) ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        if (i < n && (text[i] == u'+' || text[i] == u'-')) ++i;
+        qsizetype expDigits = 0;
+        while (i < n && isAsciiDigit(text[i])) ++i, ++expDigits;
+        if (expDigits == 0) return false;
+    }
+    return i == n;
+}
+
+std::optional<CriterionCondition> BuildCriterionCondition(const QString& shownOperator, const QString& value1,
+                                                          const QString& value2, long fieldType,
+                                                          const ConditionSettings& settings)
+{
+    const WhereOperator* op = FindWhereOperator(shownOperator);
+    if (!op) return std::nullopt;
+    CriterionCondition c;
+    c.stackable = op->stackable;
+    const QString sql = op->sql;
+    if (op->values == 0) {
+        c.text = sql;
+        return c;
+    }
+    QString v1 = Trim(value1);
+    if (op->isLike()) {
+        const QString& w = settings.likeOperator;
+        switch (op->wildcard) {
+        case Wildcard::Front: v1 = w + v1; break;
+        case Wildcard::Back: v1 += w; break;
+        case Wildcard::Both: v1 = w + v1 + w; break;
+        case Wildcard::None: break;
+        }
+        c.text = sql + QLatin1Char(' ') + QuoteLiteral(v1);
+        return c;
+    }
+    const Family family = familyOf(fieldType);
+    c.text = sql + QLatin1Char(' ') + valueText(v1, family, settings);
+    if (op->values == 2) c.text += QLatin1String(" AND ") + valueText(Trim(value2), family, settings);
+    return c;
+}
+
+}  // namespace tvl::panel

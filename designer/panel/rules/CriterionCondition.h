@@ -1,0 +1,49 @@
+#pragma once
+// The condition text of a WHERE criterion: the SQL operator with its value or values, without
+// the field ("= 'abc'", "BETWEEN 1 AND 5", "LIKE '%son'", "IS NULL"), and whether the operator
+// stacks onto earlier conditions of its field.
+//
+// How a value is written, each of the two values on its own:
+// - bare only when the value itself is a plain number in SQL's own notation (an optional sign,
+//   ASCII digits with at most one decimal point, an optional exponent), on a field whose type
+//   is numeric, boolean or unknown (calculated fields and group aliases are unknown);
+// - on a date field, a value that reads as a date (and not as a number) is written in the date
+//   pattern between the date delimiters; on a field of unknown type such a value keeps the text
+//   as typed between the date delimiters;
+// - everything else is a string literal with its apostrophes doubled, so a value can never
+//   add SQL of its own ("1 OR 1=1" is a text, never a condition).
+// The LIKE forms always write their pattern as a string literal, with the wildcard text added
+// where the operator asks for it. A date delimiter that is empty or an apostrophe gives a
+// string literal too.
+#include <QString>
+#include <optional>
+
+namespace tvl {
+class DesignerGlobalDeclarations;
+}
+
+namespace tvl::panel {
+
+struct ConditionSettings {
+    QString likeOperator = QStringLiteral("%");                        // gLikeOperator
+    QString dateDelimiter = QStringLiteral("'");                       // gDateDelimeter
+    QString dateFormat = QStringLiteral("yyyy-mm-dd h:mm:ss am/pm");  // gDateFormat
+    static ConditionSettings fromGlobals(const DesignerGlobalDeclarations& g);
+};
+
+struct CriterionCondition {
+    QString text;
+    bool stackable = false;
+};
+
+// The condition for the operator as the list shows it, the two values as typed (blanks around
+// them are dropped) and the field's data type (0 when the catalog does not know the field).
+// Nothing for an operator that is not one of the WHERE operators.
+std::optional<CriterionCondition> BuildCriterionCondition(const QString& shownOperator, const QString& value1,
+                                                          const QString& value2, long fieldType,
+                                                          const ConditionSettings& settings);
+
+// Whether a text is a plain SQL number (see above); blanks around it are not allowed.
+bool IsPlainSqlNumber(const QString& text);
+
+}  // namespace tvl::panel

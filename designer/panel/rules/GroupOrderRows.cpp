@@ -1,0 +1,147 @@
+#include "designer/panel/rules/GroupOrderRows.h"
+
+#include "core/DesignerGlobalDeclarations.h"
+#include "platform/data/RecordsetRows.h"
+
+namespace tvl::panel {
+
+namespace {
+
+Status addNamedRow(const RecordsetPtr& rs, const std::vector<std::pair<QString, QString>>& cells)
+{
+    std::vector<std::pair<int, QVariant>> values;
+    for (const auto& [name, text] : cells) {
+        const int index = rs->FieldIndex(name);
+        if (index < 0) return Status(data_errors::kItemNotFound, QStringLiteral("AddRow"), QStringLiteral("No field ") + name);
+        if (!text.isNull()) values.emplace_back(index, text);  // a null text stays Null
+    }
+    return rows::addRow(*rs, values);
+}
+
+}  // namespace
+
+QString IdentifierStem(const QString& name)
+{
+    QString out;
+    out.reserve(name.size());
+    for (QChar c : name)
+        if (c.isLetterOrNumber() || c == u'_') out += c;
+    return out;
+}
+
+QString FieldAliasStem(const QString& lineText, const QuoteChars& q)
+{
+    qsizetype end = lineText.size();
+    if (!q.right.isEmpty() && lineText.endsWith(q.right)) end -= q.right.size();
+    // A point that ends the text (before a closing quote that ends it) belongs to the name.
+    if (end > 0 && lineText.at(end - 1) == u'.') --end;
+    const qsizetype separator = end > 0 ? lineText.lastIndexOf(u'.', end - 1) : -1;
+    return IdentifierStem(lineText.mid(separator + 1));
+}
+
+ChosenLine ResolveGroupLine(int position, const QString& text, const QStringList& queryFields,
+                            const std::vector<sqlgen::CalcFieldRow>& calcFields, const QuoteChars& q)
+{
+    ChosenLine line;
+    line.text = text;
+    if (position >= 0 && position < queryFields.size()) {
+        line.kind = LineKind::QueryField;
+        line.source = queryFields[position];
+        line.stem = FieldAliasStem(text, q);
+    } else if (text == QLatin1String("*")) {
+        line.kind = LineKind::Star;
+        line.source = text;
+    } else {
+        for (const sqlgen::CalcFieldRow& c : calcFields) {
+            if (c.Alias != text) continue;
+            line.kind = LineKind::CalcField;
+            line.source = c.CalcField;
+            line.stem = IdentifierStem(c.Alias);
+            break;
+        }
+    }
+    return line;
+}
+
+std::optional<GroupRowPlan> PlanGroupRow(const ChosenLine& line, const QString& entry,
+                                         const std::vector<sqlgen::GroupByRow>& existing)
+{
+    if (line.kind == LineKind::None || line.source.isEmpty() || entry.isEmpty()) return std::nullopt;
+    const bool groupBy = entry == QLatin1String("GROUP BY");
+    if (line.kind == LineKind::Star && groupBy) return std::nullopt;
+    const QString expression = groupBy ? line.source : entry + QLatin1Char('(') + line.source + QLatin1Char(')');
+    const QString alias = entry + QLatin1String("OF") + line.stem;
+    for (const sqlgen::GroupByRow& row : existing) {
+        switch (line.kind) {
+        case LineKind::QueryField:
+        case LineKind::Star:
+            if (row.GroupBy == expression || row.FieldAlias == alias) return std::nullopt;
+            break;
+        case LineKind::CalcField:
+            if (groupBy ? row.FieldName == line.source : row.GroupBy == expression) return std::nullopt;
+            break;
+        case LineKind::None:
+            break;
+        }
+    }
+    GroupRowPlan plan;
+    plan.FieldName = line.source;
+    if (groupBy) {
+        if (line.kind == LineKind::QueryField) plan.GroupBy = line.source;
+        return plan;
+    }
+    plan.GroupBy = expression;
+    plan.FieldAlias = entry + QLatin1String("OF") + (line.stem.isEmpty() ? QStringLiteral("AllRows") : line.stem);
+    plan.aliasRow = true;
+    return plan;
+}
+
+QString GroupOutputQuestion(const QString& entry, const QString& lineText, bool fromLanguageFile,
+                            const QString& first, const QString& second)
+{
+    const QString call = entry + QLatin1Char('(') + lineText + QLatin1Char(')');
+    if (fromLanguageFile) return first + QLatin1Char(' ') + call + QLatin1Char(' ') + second;
+    return first + QLatin1Char(' ') + call + second;
+}
+
+Status AddGroupRow(const GroupRowPlan& plan, bool output)
+{
+    DesignerGlobalDeclarations& g = G();
+    if (Status s = addNamedRow(g.rsGroupBy(), {{QStringLiteral("FieldName"), plan.FieldName},
+                                               {QStringLiteral("GroupBy"), plan.GroupBy},
+                                               {QStringLiteral("FieldAlias"), plan.FieldAlias},
+                                               {QStringLiteral("OutputYes/No"),
+                                                output ? QStringLiteral("YES") : QStringLiteral("NO")}});
+        !s)
+        return s;
+    if (!plan.aliasRow) return {};
+    return addNamedRow(g.rsAlias(), {{QStringLiteral("FieldName"), plan.GroupBy},
+                                     {QStringLiteral("Alias"), plan.FieldAlias},
+                                     {QStringLiteral("RecordsetType"), QStringLiteral("rsGroupBy")}});
+}
+
+std::optional<OrderRowPlan> PlanOrderRow(int position, const QString& text, const QString& entry,
+                                         const QStringList& queryFields, const std::vector<sqlgen::AliasRow>& aliases)
+{
+    if (entry.isEmpty()) return std::nullopt;
+    QString field;
+    if (position >= 0 && position < queryFields.size()) {
+        field = queryFields[position];
+    } else {
+        for (const sqlgen::AliasRow& a : aliases)
+            if (a.Alias == text) {
+                field = a.FieldName;
+                break;
+            }
+    }
+    if (field.isEmpty()) return std::nullopt;
+    return OrderRowPlan{field, field + QLatin1Char(' ') + entry};
+}
+
+Status AddOrderRow(const OrderRowPlan& plan)
+{
+    return addNamedRow(G().rsOrderBy(), {{QStringLiteral("FieldName"), plan.FieldName},
+                                         {QStringLiteral("OrderBy"), plan.OrderBy}});
+}
+
+}  // namespace tvl::panel

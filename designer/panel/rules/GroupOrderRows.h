@@ -1,0 +1,76 @@
+#pragma once
+// The grouping and ordering rows the Build Query panel adds in GROUP and ORDER mode.
+//
+// A grouping row is "GROUP BY" on a query field or a calculated field, or an aggregate (SUM,
+// COUNT, AVG, MIN, MAX) over one of them or over "*" (COUNT only). An aggregate gets the output
+// name function & "OF" & stem (SUMOFFreight, COUNTOFAllRows) and an rsAlias row that turns the
+// name back into its expression. The stem is made an identifier: only letters, digits and
+// underscores of the shown name stay ("[Net Unit Price]" gives NetUnitPrice), so the name never
+// needs quoting. Rows already stored keep their names.
+#include "core/SqlNames.h"
+#include "designer/sqlgen/SqlModel.h"
+#include "platform/runtime/Error.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace tvl::panel {
+
+// Only the letters, digits and underscores of a name.
+QString IdentifierStem(const QString& name);
+// The stem of a query field line: the part after its last separating point (a point that ends
+// the text, or stands just before a closing quoting character that ends it, separates
+// nothing), made an identifier.
+QString FieldAliasStem(const QString& lineText, const QuoteChars& q);
+
+enum class LineKind { QueryField, Star, CalcField, None };
+
+// A chosen line of the Query Fields list: what it stands for and its alias stem.
+struct ChosenLine {
+    LineKind kind = LineKind::None;
+    QString text;    // as shown
+    QString source;  // the qualified field, the calculated field's expression or "*"
+    QString stem;
+};
+
+// Lines below the number of query fields are query fields (by position); "*" is all rows; any
+// other line is the calculated field whose alias it shows.
+ChosenLine ResolveGroupLine(int position, const QString& text, const QStringList& queryFields,
+                            const std::vector<sqlgen::CalcFieldRow>& calcFields, const QuoteChars& q);
+
+// A grouping row to add; a null GroupBy or FieldAlias stays without a value.
+struct GroupRowPlan {
+    QString FieldName;
+    QString GroupBy;
+    QString FieldAlias;
+    bool aliasRow = false;  // an rsAlias row (FieldName = GroupBy, Alias = FieldAlias)
+};
+
+// The row for the line and the entry ("GROUP BY" or an aggregate), or nothing when an existing
+// row already stands for it (or the line stands for nothing).
+std::optional<GroupRowPlan> PlanGroupRow(const ChosenLine& line, const QString& entry,
+                                         const std::vector<sqlgen::GroupByRow>& existing);
+
+// The output question. With a language-file message (P1, P2):
+//   P1 & " " & entry & "(" & line & ")" & " " & P2, otherwise first & " " & entry & "(" & line & ")" & second.
+QString GroupOutputQuestion(const QString& entry, const QString& lineText, bool fromLanguageFile,
+                            const QString& first, const QString& second);
+
+// Adds the grouping row (OutputYes/No "YES" or "NO") and its rsAlias row to the thread's model.
+Status AddGroupRow(const GroupRowPlan& plan, bool output);
+
+struct OrderRowPlan {
+    QString FieldName;
+    QString OrderBy;
+};
+
+// The ordering row for the line and "ASC"/"DESC": a query field by position, otherwise the
+// expression behind the alias it shows; nothing for a line that stands for neither.
+std::optional<OrderRowPlan> PlanOrderRow(int position, const QString& text, const QString& entry,
+                                         const QStringList& queryFields, const std::vector<sqlgen::AliasRow>& aliases);
+
+Status AddOrderRow(const OrderRowPlan& plan);
+
+}  // namespace tvl::panel
