@@ -1,0 +1,155 @@
+// The condition text of a criterion: each operator, each type family, one and two values,
+// Nulls, apostrophes, dates, numbers in other notations, and values that try to add SQL.
+#include "designer/panel/rules/CriterionCondition.h"
+#include "platform/data/DataTypes.h"
+
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+using namespace tvl;
+using namespace tvl::panel;
+
+namespace {
+
+struct Case {
+    const char* op;
+    const char* v1;
+    const char* v2;
+    long type;
+    const char* expected;
+    bool stackable;
+    const char* like = "%";
+    const char* dateDelimiter = "'";
+};
+
+constexpr long kUnknown = 0;
+
+const Case kCases[] = {
+    // Each operator on a text column.
+    {"=", "abc", "", adVarChar, "= 'abc'", false},
+    {"<>", "abc", "", adVarChar, "<> 'abc'", true},
+    {">", "abc", "", adVarWChar, "> 'abc'", true},
+    {">=", "abc", "", adChar, ">= 'abc'", true},
+    {"<", "abc", "", adWChar, "< 'abc'", true},
+    {"<=", "abc", "", adLongVarChar, "<= 'abc'", true},
+    {"BETWEEN", "a", "m", adVarChar, "BETWEEN 'a' AND 'm'", false},
+    {"NOT BETWEEN", "a", "m", adLongVarWChar, "NOT BETWEEN 'a' AND 'm'", false},
+    {"LIKE", "Lon%", "", adVarChar, "LIKE 'Lon%'", false},
+    {"NOT LIKE", "Lon%", "", adVarChar, "NOT LIKE 'Lon%'", true},
+    {"CONTAINS", "abc", "", adVarChar, "LIKE '%abc%'", false},
+    {"DOES NOT CONTAIN", "abc", "", adVarChar, "NOT LIKE '%abc%'", true},
+    {"BEGINS WITH", "abc", "", adVarChar, "LIKE 'abc%'", false},
+    {"DOES NOT BEGIN WITH", "abc", "", adVarChar, "NOT LIKE 'abc%'", true},
+    {"ENDS WITH", "son", "", adVarChar, "LIKE '%son'", false},
+    {"DOES NOT END WITH", "son", "", adVarChar, "NOT LIKE '%son'", true},
+    {"IS NULL", "", "", adVarChar, "IS NULL", false},
+    {"IS NOT NULL", "", "", adVarChar, "IS NOT NULL", false},
+    {"IS NULL", "ignored", "", adInteger, "IS NULL", false},
+    // Apostrophes, doubled in each value on its own; blanks around a value go first.
+    {"=", "can't", "", adVarChar, "= 'can''t'", false},
+    {"=", "it's o'clock", "", adVarChar, "= 'it''s o''clock'", false},
+    {"CONTAINS", "O'Brien", "", adVarChar, "LIKE '%O''Brien%'", false},
+    {"BETWEEN", "a'b", "c'd", adVarChar, "BETWEEN 'a''b' AND 'c''d'", false},
+    {"=", "  abc  ", "", adVarChar, "= 'abc'", false},
+    {"=", "   ", "", adVarChar, "= ''", false},
+    // The wildcard setting.
+    {"CONTAINS", "abc", "", adVarChar, "LIKE '*abc*'", false, "*"},
+    {"ENDS WITH", "abc", "", adVarChar, "LIKE '*abc'", false, "*"},
+    // Numbers: bare only in SQL's own notation, on numeric, boolean and unknown types.
+    {"BETWEEN", "1", "5", adInteger, "BETWEEN 1 AND 5", false},
+    {"=", "12", "", adSmallInt, "= 12", false},
+    {">", "-3.5", "", adDouble, "> -3.5", true},
+    {">", "+7", "", adBigInt, "> +7", true},
+    {"<", ".5", "", adSingle, "< .5", true},
+    {"<", "5.", "", adCurrency, "< 5.", true},
+    {"=", "1e3", "", adDecimal, "= 1e3", false},
+    {"=", "2.5E-2", "", adTinyInt, "= 2.5E-2", false},
+    {"=", "1", "", adBoolean, "= 1", false},
+    {"=", " 12 ", "", adInteger, "= 12", false},
+    {"=", "1,000", "", adInteger, "= '1,000'", false},
+    {"=", "1,5", "", adDouble, "= '1,5'", false},
+    {"=", "$5", "", adCurrency, "= '$5'", false},
+    {"=", "0x1F", "", adInteger, "= '0x1F'", false},
+    {"=", "\xd9\xa3", "", adInteger, "= '\xd9\xa3'", false},  // an Arabic-Indic digit
+    {"=", "1e", "", adInteger, "= '1e'", false},
+    {"=", "- 5", "", adInteger, "= '- 5'", false},
+    {"=", "True", "", adBoolean, "= 'True'", false},
+    {"=", "12", "", adVarChar, "= '12'", false},
+    {"=", "12", "", adNumeric, "= 12", false},
+    {"=", "abc", "", adNumeric, "= 'abc'", false},
+    {"=", "12", "", adUnsignedInt, "= 12", false},
+    // Values that try to add SQL stay one literal, whatever the type.
+    {"=", "abc", "", adInteger, "= 'abc'", false},
+    {"=", "1 OR 1=1", "", adInteger, "= '1 OR 1=1'", false},
+    {"=", "1; DROP TABLE Orders", "", kUnknown, "= '1; DROP TABLE Orders'", false},
+    {"BETWEEN", "1", "1 OR 1=1", kUnknown, "BETWEEN 1 AND '1 OR 1=1'", false},
+    {"BETWEEN", "1 OR 1=1", "5", kUnknown, "BETWEEN '1 OR 1=1' AND 5", false},
+    {"=", "x' OR 'a'='a", "", adVarChar, "= 'x'' OR ''a''=''a'", false},
+    {"BETWEEN", "2021-07-01", "x' OR 1=1 --", adDBTimeStamp, "BETWEEN '2021-07-01 12:00:00 am' AND 'x'' OR 1=1 --'", false},
+    // The LIKE forms always quote their pattern, also on numeric fields.
+    {"CONTAINS", "5", "", adInteger, "LIKE '%5%'", false},
+    {"BEGINS WITH", "12", "", kUnknown, "LIKE '12%'", false},
+    {"LIKE", "5%", "", adInteger, "LIKE '5%'", false},
+    {"NOT LIKE", "1 OR 1=1", "", adInteger, "NOT LIKE '1 OR 1=1'", true},
+    {"CONTAINS", "2021-07-01", "", adDBTimeStamp, "LIKE '%2021-07-01%'", false, "%", "#"},
+    // Unknown type (calculated fields, group aliases): numbers bare, dates as typed between the
+    // date delimiters, everything else a literal.
+    {"=", "12", "", kUnknown, "= 12", false},
+    {"=", "abc", "", kUnknown, "= 'abc'", false},
+    {"=", "2004-12-31", "", kUnknown, "= #2004-12-31#", false, "%", "#"},
+    {"=", "Dec 31, 2004", "", kUnknown, "= #Dec 31, 2004#", false, "%", "#"},
+    {"=", "2004-12-31", "", kUnknown, "= '2004-12-31'", false},
+    {"=", "2004-12-31", "", adDBTime, "= #2004-12-31#", false, "%", "#"},
+    // Dates: in the date pattern between the delimiters on a date field; a value that is not a
+    // date keeps apostrophes; on a text field a date stays text.
+    {"=", "2004-12-31", "", adDBTimeStamp, "= #2004-12-31 12:00:00 am#", false, "%", "#"},
+    {">", "12/31/2004 3:05 pm", "", adDate, "> #2004-12-31 3:05:00 pm#", true, "%", "#"},
+    {"=", "31 December 2004", "", adDBDate, "= '2004-12-31 12:00:00 am'", false},
+    {"=", "tomorrow", "", adDBTimeStamp, "= 'tomorrow'", false, "%", "#"},
+    {"=", "2004", "", adDBTimeStamp, "= '2004'", false, "%", "#"},
+    {"=", "2004-12-31", "", adVarChar, "= '2004-12-31'", false, "%", "#"},
+    {"BETWEEN", "2004-01-01", "2004-12-31", adDBTimeStamp,
+     "BETWEEN #2004-01-01 12:00:00 am# AND #2004-12-31 12:00:00 am#", false, "%", "#"},
+    // Each value of a BETWEEN on a date field is decided on its own.
+    {"BETWEEN", "2004-01-01", "soon", adDBTimeStamp, "BETWEEN #2004-01-01 12:00:00 am# AND 'soon'", false, "%", "#"},
+    {"BETWEEN", "soon", "2004-12-31", adDBTimeStamp, "BETWEEN 'soon' AND #2004-12-31 12:00:00 am#", false, "%", "#"},
+    // An empty date delimiter still gives a literal, never a bare date.
+    {"=", "2004-12-31", "", adDBTimeStamp, "= '2004-12-31 12:00:00 am'", false, "%", ""},
+    {"=", "2004-12-31", "", kUnknown, "= '2004-12-31'", false, "%", ""},
+};
+
+class ConditionText : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ConditionText, IsExact)
+{
+    const Case& c = GetParam();
+    ConditionSettings s;
+    s.likeOperator = QString::fromUtf8(c.like);
+    s.dateDelimiter = QString::fromUtf8(c.dateDelimiter);
+    const std::optional<CriterionCondition> got =
+        BuildCriterionCondition(QString::fromUtf8(c.op), QString::fromUtf8(c.v1), QString::fromUtf8(c.v2), c.type, s);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(got->text, QString::fromUtf8(c.expected));
+    EXPECT_EQ(got->stackable, c.stackable);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ConditionText, ::testing::ValuesIn(kCases));
+
+TEST(ConditionTextOther, UnknownOperatorGivesNothing)
+{
+    EXPECT_FALSE(BuildCriterionCondition(QString(), QStringLiteral("1"), QString(), adInteger, {}).has_value());
+    EXPECT_FALSE(BuildCriterionCondition(QStringLiteral("GROUP BY"), QString(), QString(), adInteger, {}).has_value());
+    EXPECT_FALSE(BuildCriterionCondition(QStringLiteral("like"), QStringLiteral("a"), QString(), adInteger, {}).has_value());
+}
+
+TEST(ConditionTextOther, DatePatternComesFromTheSetting)
+{
+    ConditionSettings s;
+    s.dateFormat = QStringLiteral("yyyy-mm-dd hh:nn:ss");
+    const auto got = BuildCriterionCondition(QStringLiteral(">="), QStringLiteral("7/3/2021"), QString(), adDBTimeStamp, s);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(got->text, QStringLiteral(">= '2021-07-03 00:00:00'"));
+}
+
+}  // namespace
