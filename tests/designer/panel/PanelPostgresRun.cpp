@@ -1,0 +1,172 @@
+// Criteria committed through the panel of the real designer bound to PostgreSQL through ODBC
+// (the throw-away cluster of the tvl_postgres test fixture): the SELECT runs there and returns
+// exactly the rows the criteria name. The designer's UPDATE ("SET t.c = v") and DELETE
+// ("DELETE t FROM t") shapes are not PostgreSQL's, so their WHERE text, exactly as the designer
+// wrote it, runs in PostgreSQL's own UPDATE and DELETE forms.
+#include "tests/designer/panel/PanelHelpers.h"
+#include "tests/designer/window/DesignerFixture.h"
+
+#include "designer/sqlgen/SqlGenerator.h"
+#include "platform/data/Connection.h"
+#include "platform/ui/OptionButton.h"
+#include "platform/ui/RichTextBox.h"
+#include "platform/ui/TabStrip.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QMap>
+#include <QTextStream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+using namespace tvl;
+
+namespace {
+
+QString q(const char* s) { return QString::fromUtf8(s); }
+
+QMap<QString, QString> postgresSettings()
+{
+    QMap<QString, QString> env;
+    QFile file(QStringLiteral(TVL_PG_STATE_DIR "/pg.env"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return env;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq > 0) env.insert(line.left(eq), line.mid(eq + 1));
+    }
+    return env;
+}
+
+// The WHERE line of a statement text, as the designer wrote it.
+QString whereLine(const QString& statement)
+{
+    const qsizetype at = statement.indexOf(q("WHERE "));
+    return at < 0 ? QString() : statement.mid(at).section(q("\r\n"), 0, 0);
+}
+
+class PanelPostgresRun : public tvltest::DesignerHost {
+protected:
+    void SetUp() override
+    {
+        DesignerHost::SetUp();
+        const auto pg = postgresSettings();
+        if (pg.isEmpty()) {
+            if (qEnvironmentVariableIsSet("TVL_SKIP_POSTGRES")) GTEST_SKIP() << "TVL_SKIP_POSTGRES is set";
+            FAIL() << "The PostgreSQL test server is not running (ctest starts it through the tvl_postgres fixture).";
+        }
+        QFile ini(odbc.filePath(q("odbcinst.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Text));
+        QTextStream(&ini) << "[TVL PostgreSQL]\nDriver=" << TVL_PG_ODBC_DRIVER << "\n";
+        ini.close();
+        qputenv("ODBCSYSINI", QFile::encodeName(odbc.path()));
+        qputenv("ODBCINSTINI", "odbcinst.ini");
+        const QString connection = q("Driver={TVL PostgreSQL};Server=%1;Port=%2;Database=%3")
+                                       .arg(pg["TVL_PG_HOST"], pg["TVL_PG_PORT"], pg["TVL_PG_DATABASE"]);
+        db = Connection::create();
+        ASSERT_TRUE(db->Open(connection, pg["TVL_PG_USER"], pg["TVL_PG_PASSWORD"]).isOk());
+
+        // A table of this run's own, so that test programs running side by side do not meet.
+        table = q("panel_orders_") + QString::number(QCoreApplication::applicationPid());
+        for (const QString& sql :
+             {q("DROP TABLE IF EXISTS %1").arg(table),
+              q("CREATE TABLE %1 (id integer, amount numeric(10,2), status varchar(20), shipped timestamp, "
+                "note varchar(40))").arg(table),
+              q("INSERT INTO %1 VALUES (1, 50, 'open', '2021-07-01 00:00:00', 'it''s late'), "
+                "(2, 150, 'open', '2021-07-02 00:00:00', NULL), (3, 250, 'closed', '2021-07-03 00:00:00', 'o''clock'), "
+                "(4, 99.5, 'open', '2021-07-04 00:00:00', 'it''s late'), (5, 1000, 'open', '2021-07-05 12:00:00', 'x'), "
+                "(6, 10, 'held', NULL, 'tea o''clock'), (7, 300, 'closed', '2021-08-01 00:00:00', 'y')").arg(table)})
+            ASSERT_TRUE(db->Execute(sql).isOk()) << sql.toStdString();
+
+        ctl->InitProperties();
+        set("TVLDateFormat", q("yyyy-mm-dd hh:nn:ss"));
+        set("TVLLeftFieldorTableSpaceChr", q("\""));
+        set("TVLRightFieldorTableSpaceChr", q("\""));
+        clsMakeConnection::NewQueryArgs args;
+        args.ConnectionString = connection;
+        args.UserName = pg["TVL_PG_USER"];
+        args.Password = pg["TVL_PG_PASSWORD"];
+        args.AutoPopulateTableCollection = true;
+        args.TableTypes = clsMakeConnection::ttTablesOnly;
+        args.TableSchema = q("public");
+        args.TableQualifier = clsMakeConnection::tqNone;
+        const Status st = G().gMakeConnection->tryNewQuery(args);
+        ASSERT_TRUE(st.isOk()) << st.description().toStdString();
+        f = show();
+        ASSERT_NE(f, nullptr);
+        tvltest::chooseTables(*f, {table});
+        tvltest::chooseFields(f->ui(), {table + q(".id"), table + q(".amount")});
+        ASSERT_TRUE(f->ui().TabDesigner->setTab(3));
+
+        // (amount >= 100 AND status = 'open') OR note CONTAINS o'c OR shipped BETWEEN two dates.
+        tvltest::PanelUser user(f->ui());
+        ASSERT_TRUE(user.criterion(q("amount"), q(">="), q("100")));
+        ASSERT_TRUE(user.criterion(q("status"), q("="), q("open"), {}, 0));
+        ASSERT_TRUE(user.criterion(q("note"), q("CONTAINS"), q("o'c"), {}, 1));
+        ASSERT_TRUE(user.criterion(q("shipped"), q("BETWEEN"), q("2021-07-04"), q("7/4/2021 6:00 pm"), 1));
+    }
+
+    void TearDown() override
+    {
+        if (db && db->State() == adStateOpen) (void)db->Execute(q("DROP TABLE IF EXISTS %1").arg(table));
+        DesignerHost::TearDown();
+    }
+
+    QList<int> ids(const QString& sql)
+    {
+        QList<int> out;
+        const Result<RecordsetPtr> rs = db->ExecuteQuery(sql);
+        EXPECT_TRUE(rs.isOk()) << sql.toStdString() << ": " << rs.status().description().toStdString();
+        if (!rs.isOk()) return out;
+        for (RecordsetPtr r = rs.value(); !r->EOF(); (void)r->MoveNext()) out << r->Value(0).toInt();
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    long run(const QString& sql)
+    {
+        long affected = -1;
+        const Status st = db->Execute(sql, &affected);
+        EXPECT_TRUE(st.isOk()) << st.description().toStdString() << "\n" << sql.toStdString();
+        return affected;
+    }
+
+    QTemporaryDir odbc;
+    ConnectionPtr db;
+    QString table;
+    window::frmDesigner* f = nullptr;
+};
+
+const QList<int> kChosen = {2, 3, 4, 5, 6};
+
+TEST_F(PanelPostgresRun, SelectReturnsTheChosenRows)
+{
+    const QString sql = f->ui().txtSQL->text();
+    EXPECT_TRUE(sql.contains(q("LIKE '%o''c%'"))) << sql.toStdString();
+    EXPECT_TRUE(sql.contains(q("BETWEEN '2021-07-04 00:00:00' AND '2021-07-04 18:00:00'"))) << sql.toStdString();
+    EXPECT_EQ(ids(sql), kChosen) << sql.toStdString();
+}
+
+TEST_F(PanelPostgresRun, TheUpdateConditionTouchesTheChosenRows)
+{
+    ASSERT_TRUE(G().rsUpdate()->SetValue(table + q(".note"), q("'Checked'")).isOk());
+    ASSERT_TRUE(G().rsUpdate()->Update().isOk());
+    f->ui().optSQLCom[1]->setValue(true);
+    f->runGenerator([](sqlgen::SqlViewState& v) { sqlgen::BuildUpdateHead(v); });
+    const QString where = whereLine(f->ui().txtSQLUpdate->text());
+    ASSERT_FALSE(where.isEmpty()) << f->ui().txtSQLUpdate->text().toStdString();
+    EXPECT_EQ(run(q("UPDATE %1 SET note = 'Checked' ").arg(table) + where), kChosen.size());
+    EXPECT_EQ(ids(q("SELECT id FROM %1 WHERE note = 'Checked'").arg(table)), kChosen);
+}
+
+TEST_F(PanelPostgresRun, TheDeleteConditionTouchesTheChosenRows)
+{
+    f->ui().optSQLCom[2]->setValue(true);
+    ASSERT_TRUE(tvltest::pick(f->ui().cmbDelTable, table));
+    const QString where = whereLine(f->ui().txtSQLDelete->text());
+    ASSERT_FALSE(where.isEmpty()) << f->ui().txtSQLDelete->text().toStdString();
+    EXPECT_EQ(run(q("DELETE FROM %1 ").arg(table) + where), kChosen.size());
+    EXPECT_EQ(ids(q("SELECT id FROM %1").arg(table)), (QList<int>{1, 7}));
+}
+
+}  // namespace
