@@ -77,9 +77,13 @@ void CriterionEntry::ShowCriterionPreview()
     window::DesignerUi& ui = panel_.ui();
     ui.txtClause->setText(panel_.clauseCaption());
     if (ui.TabDesigner->Tab() == kResultsTab) return;
-    ui.txtWhereCriteria->setText(CriterionPreview(panel_.clauseMode(), panel_.form().mCurrentField,
-                                                  ui.lstOperands->Text(), ui.lstOperands->toolTip(),
-                                                  ui.cmbAvailableValues1->Text(), ui.cmbAvailableValues2->Text()));
+    const QString preview = CriterionPreview(panel_.clauseMode(), panel_.form().mCurrentField, ui.lstOperands->Text(),
+                                             ui.lstOperands->toolTip(), ui.cmbAvailableValues1->Text(),
+                                             ui.cmbAvailableValues2->Text());
+    ui.txtWhereCriteria->setText(preview);
+    // A long preview is read from its start; the whole of it is the box's tool tip.
+    ui.txtWhereCriteria->setCursorPosition(0);
+    ui.txtWhereCriteria->setToolTip(preview.trimmed().isEmpty() ? QString() : preview);
 }
 
 void CriterionEntry::SetDefaultAndOr()

@@ -56,30 +56,31 @@ void buildPanel(QWidget* page, DesignerUi& ui)
     ui.fraAndOr->setEnabled(false);
 
     ui.lblQueryFields = makeControl<QLabel>(page, "lblQueryFields", -1, QStringLiteral("Query Fields"));
-    placeOnTab(ui.lblQueryFields, 1605, 450, 2895, 240);
+    placeOnTab(ui.lblQueryFields, 1605, 450, 2085, 240);
     ui.lstSelectedFields = makeControl<ui::ListBox>(page, "lstSelectedFields");
-    placeOnTab(ui.lstSelectedFields, 1605, 690, 2895, 1920);
+    placeOnTab(ui.lstSelectedFields, 1605, 690, 2085, 1920);
     ui.lblOperands = makeControl<QLabel>(page, "lblOperands", -1, QStringLiteral("Operators"));
-    placeOnTab(ui.lblOperands, 4590, 450, 1500, 240);
+    // Wide enough for the longest operator ("DOES NOT BEGIN WITH") without a scroll bar.
+    placeOnTab(ui.lblOperands, 3780, 450, 2475, 240);
     ui.lstOperands = makeControl<ui::ListBox>(page, "lstOperands");
-    placeOnTab(ui.lstOperands, 4590, 690, 1500, 1920);
+    placeOnTab(ui.lstOperands, 3780, 690, 2475, 1920);
     ui.lstOperands->AddItems(panel::OperatorEntries(panel::pmWhere));
     ui.lstOperands->setEnabled(false);
 
     ui.fraValues = makeControl<QGroupBox>(page, "fraValues", -1, QStringLiteral(" Query Criteria Value"));
-    placeOnTab(ui.fraValues, 6195, 420, 2955, 1935);
+    placeOnTab(ui.fraValues, 6345, 420, 2835, 1935);
     ui.cmbAvailableValues1 = makeControl<ui::ComboBox>(ui.fraValues, "cmbAvailableValues1");
-    ui::setGeometryTwips(ui.cmbAvailableValues1, 120, 300, 2715, 330);
+    ui::setGeometryTwips(ui.cmbAvailableValues1, 120, 300, 2595, 330);
     ui.cmdFieldValues = makePictureButton(ui.fraValues, "cmdFieldValues", -1, "search",
                                           QStringLiteral("Search for Field Values"));
-    ui::setGeometryTwips(ui.cmdFieldValues, 750, 870, 675, 435);
+    ui::setGeometryTwips(ui.cmdFieldValues, 1080, 870, 675, 435);
     ui.cmdStopValueSearch = makePictureButton(ui.fraValues, "cmdStopValueSearch", -1, "search-stop",
                                               QStringLiteral("Stop Criteria Value Search"));
-    ui::setGeometryTwips(ui.cmdStopValueSearch, 750, 870, 675, 435);
+    ui::setGeometryTwips(ui.cmdStopValueSearch, 1080, 870, 675, 435);
     ui.cmdStopValueSearch->setEnabled(false);
     ui.cmdFieldValues->raise();
     ui.cmbAvailableValues2 = makeControl<ui::ComboBox>(ui.fraValues, "cmbAvailableValues2");
-    ui::setGeometryTwips(ui.cmbAvailableValues2, 120, 1470, 2715, 330);
+    ui::setGeometryTwips(ui.cmbAvailableValues2, 120, 1470, 2595, 330);
     for (auto* c : {ui.cmbAvailableValues1, ui.cmbAvailableValues2}) {
         c->setLocked(false);
         c->setEnabled(false);
@@ -116,7 +117,7 @@ void buildPanel(QWidget* page, DesignerUi& ui)
     }
 
     ui.fraQueryOptions = makeControl<QGroupBox>(page, "fraQueryOptions", -1, QStringLiteral(" Query Options "));
-    placeOnTab(ui.fraQueryOptions, 2715, 2700, 3135, 840);
+    placeOnTab(ui.fraQueryOptions, 2715, 2700, 2115, 840);
     ui.cmdEditSQL[0] = makePictureButton(ui.fraQueryOptions, "cmdEditSQL", 0, "pad-open",
                                          QStringLiteral("Open SQL Scratch Pad"));
     ui.cmdEditSQL[1] = makePictureButton(ui.fraQueryOptions, "cmdEditSQL", 1, "pad-close",
@@ -136,13 +137,14 @@ void buildPanel(QWidget* page, DesignerUi& ui)
     ui.cmdCreateView->hide();  // the designer offers no view creation: nothing shows it
 
     ui.fraTxt = makeControl<QGroupBox>(page, "fraTxt", -1, QStringLiteral(" Add Query Criteria "));
-    placeOnTab(ui.fraTxt, 5970, 2700, 4485, 840);
+    // As wide as the row allows: the preview names the field, the operator in words and the values.
+    placeOnTab(ui.fraTxt, 4950, 2700, 5505, 840);
     ui.txtClause = makeControl<ui::TextBox>(ui.fraTxt, "txtClause");
     ui.txtClause->setLocked(true);
     ui::setGeometryTwips(ui.txtClause, 120, 330, 1035, 345);
     ui.txtWhereCriteria = makeControl<ui::TextBox>(ui.fraTxt, "txtWhereCriteria");
     ui.txtWhereCriteria->setLocked(true);
-    ui::setGeometryTwips(ui.txtWhereCriteria, 1230, 330, 3135, 345);
+    ui::setGeometryTwips(ui.txtWhereCriteria, 1230, 330, 4155, 345);
 
     ui.fraSQLCom = makeControl<QGroupBox>(page, "fraSQLCom");
     placeOnTab(ui.fraSQLCom, 4200, 3690, 6255, 390);

@@ -16,6 +16,7 @@
 #include "platform/ui/TabStrip.h"
 #include "platform/ui/TextBox.h"
 
+#include <QDir>
 #include <QGroupBox>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -399,6 +400,42 @@ TEST_F(OrdersPanel, OrderCommitsAddOrderingRows)
     EXPECT_EQ(ui().txtSQL->text(), q(kSelectHead) + q("ORDER BY Orders.Freight DESC, Orders.CustomerID ASC"));
     EXPECT_EQ(modified.size(), 2);
     EXPECT_TRUE(ui().cmdEditOrder->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+// The panel in each mode with a pending entry, into TVL_SCREENSHOT_DIR (skipped without it).
+TEST_F(OrdersPanel, ScreenshotOfEachMode)
+{
+    const QString dir = qEnvironmentVariable("TVL_SCREENSHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "TVL_SCREENSHOT_DIR not set";
+    QDir().mkpath(dir);
+    f->show();
+    auto save = [&](const char* name) {
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(f->grab().save(QDir(dir).filePath(QString::fromLatin1(name) + q(".png"))));
+    };
+    tvltest::PanelUser user(ui());
+    ASSERT_TRUE(user.criterion(q("Freight"), q(">="), q("100")));
+    ASSERT_TRUE(user.field(q("ShipCountry")));
+    ASSERT_TRUE(user.op(q("DOES NOT BEGIN WITH")));
+    user.value1(q("United"));
+    save("panel-where");
+    ASSERT_TRUE(user.field(q("OrderDate")));
+    ASSERT_TRUE(user.op(q("NOT BETWEEN")));
+    user.value1(q("2021-07-01"));
+    user.value2(q("2021-07-31 23:59:59"));
+    save("panel-where-between");
+    user.mode(1);
+    ASSERT_TRUE(user.field(q("*")));
+    ASSERT_TRUE(user.op(q("COUNT")));
+    save("panel-group");
+    user.mode(2);
+    ASSERT_TRUE(user.field(q("ShipCountry")));
+    ASSERT_TRUE(user.op(q("DESC")));
+    save("panel-order");
 }
 
 }  // namespace
