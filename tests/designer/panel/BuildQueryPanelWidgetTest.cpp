@@ -300,6 +300,26 @@ TEST_F(OrdersPanel, WhereCommitsGiveTheRowsTheSelectTextAndOneReportEach)
     ASSERT_TRUE(rs.isOk()) << rs.status().description().toStdString();
 }
 
+// While the grid hides the columns without criteria, a column that gets its first criterion
+// comes back; the others stay hidden.
+TEST_F(OrdersPanel, ACommitShowsItsColumnWhileTheGridHidesEmptyColumns)
+{
+    tvltest::PanelUser user(ui());
+    ASSERT_TRUE(user.criterion(q("Freight"), q(">"), q("100")));
+    f->panel().cmdHideFields_Click(0);  // the grid's own button is wired with the criteria grid
+    ASSERT_FALSE(ui().cmdHideFields[1]->isHidden());
+    const int freight = G().rsWhere()->FieldIndex(q("Orders.Freight"));
+    const int country = G().rsWhere()->FieldIndex(q("Orders.ShipCountry"));
+    const int customer = G().rsWhere()->FieldIndex(q("Orders.CustomerID"));
+    EXPECT_TRUE(ui().dgrSQL->ColumnVisible(freight));
+    EXPECT_FALSE(ui().dgrSQL->ColumnVisible(country));
+    ASSERT_TRUE(user.criterion(q("ShipCountry"), q("="), q("UK"), {}, 1));
+    EXPECT_TRUE(ui().dgrSQL->ColumnVisible(freight));
+    EXPECT_TRUE(ui().dgrSQL->ColumnVisible(country));
+    EXPECT_FALSE(ui().dgrSQL->ColumnVisible(customer));
+    EXPECT_EQ(ui().dgrSQL->model()->recordCount(), 2);
+}
+
 TEST_F(OrdersPanel, ValuesThatLookLikeSqlStayLiterals)
 {
     tvltest::PanelUser user(ui());
