@@ -5,6 +5,7 @@
 // wrote it, runs in PostgreSQL's own UPDATE and DELETE forms.
 #include "tests/designer/panel/PanelHelpers.h"
 #include "tests/designer/window/DesignerFixture.h"
+#include "tests/support/DatabaseChecks.h"
 
 #include "designer/sqlgen/SqlGenerator.h"
 #include "platform/data/Connection.h"
@@ -13,9 +14,6 @@
 #include "platform/ui/TabStrip.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QMap>
-#include <QTextStream>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -24,19 +22,6 @@ using namespace tvl;
 namespace {
 
 QString q(const char* s) { return QString::fromUtf8(s); }
-
-QMap<QString, QString> postgresSettings()
-{
-    QMap<QString, QString> env;
-    QFile file(QStringLiteral(TVL_PG_STATE_DIR "/pg.env"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return env;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq > 0) env.insert(line.left(eq), line.mid(eq + 1));
-    }
-    return env;
-}
 
 // The WHERE line of a statement text, as the designer wrote it.
 QString whereLine(const QString& statement)
@@ -50,17 +35,12 @@ protected:
     void SetUp() override
     {
         DesignerHost::SetUp();
-        const auto pg = postgresSettings();
+        const auto pg = tvltest::postgresSettings(q(TVL_PG_STATE_DIR));
         if (pg.isEmpty()) {
             if (qEnvironmentVariableIsSet("TVL_SKIP_POSTGRES")) GTEST_SKIP() << "TVL_SKIP_POSTGRES is set";
             FAIL() << "The PostgreSQL test server is not running (ctest starts it through the tvl_postgres fixture).";
         }
-        QFile ini(odbc.filePath(q("odbcinst.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Text));
-        QTextStream(&ini) << "[TVL PostgreSQL]\nDriver=" << TVL_PG_ODBC_DRIVER << "\n";
-        ini.close();
-        qputenv("ODBCSYSINI", QFile::encodeName(odbc.path()));
-        qputenv("ODBCINSTINI", "odbcinst.ini");
+        ASSERT_TRUE(tvltest::registerOdbcDrivers(odbc.path(), {{q("TVL PostgreSQL"), q(TVL_PG_ODBC_DRIVER)}}));
         const QString connection = q("Driver={TVL PostgreSQL};Server=%1;Port=%2;Database=%3")
                                        .arg(pg["TVL_PG_HOST"], pg["TVL_PG_PORT"], pg["TVL_PG_DATABASE"]);
         db = Connection::create();
@@ -112,24 +92,8 @@ protected:
         DesignerHost::TearDown();
     }
 
-    QList<int> ids(const QString& sql)
-    {
-        QList<int> out;
-        const Result<RecordsetPtr> rs = db->ExecuteQuery(sql);
-        EXPECT_TRUE(rs.isOk()) << sql.toStdString() << ": " << rs.status().description().toStdString();
-        if (!rs.isOk()) return out;
-        for (RecordsetPtr r = rs.value(); !r->EOF(); (void)r->MoveNext()) out << r->Value(0).toInt();
-        std::sort(out.begin(), out.end());
-        return out;
-    }
-
-    long run(const QString& sql)
-    {
-        long affected = -1;
-        const Status st = db->Execute(sql, &affected);
-        EXPECT_TRUE(st.isOk()) << st.description().toStdString() << "\n" << sql.toStdString();
-        return affected;
-    }
+    QList<int> ids(const QString& sql) { return tvltest::sortedIds(db, sql); }
+    long run(const QString& sql) { return tvltest::affectedBy(db, sql); }
 
     QTemporaryDir odbc;
     ConnectionPtr db;

@@ -3,6 +3,7 @@
 // the criteria name (text with apostrophes, numbers, dates, a LIKE pattern, AND and OR).
 #include "tests/designer/panel/PanelHelpers.h"
 #include "tests/designer/window/DesignerFixture.h"
+#include "tests/support/DatabaseChecks.h"
 
 #include "designer/sqlgen/SqlGenerator.h"
 #include "platform/data/Connection.h"
@@ -56,20 +57,8 @@ protected:
         ASSERT_LT(expected, total);
     }
 
-    long count(const QString& sql)
-    {
-        const Result<RecordsetPtr> rs = db->ExecuteQuery(sql);
-        EXPECT_TRUE(rs.isOk()) << sql.toStdString() << ": " << rs.status().description().toStdString();
-        return rs.isOk() ? rs.value()->Value(0).toLongLong() : -1;
-    }
-
-    long run(const QString& sql)
-    {
-        long affected = -1;
-        const Status st = db->Execute(sql, &affected);
-        EXPECT_TRUE(st.isOk()) << st.description().toStdString() << "\n" << sql.toStdString();
-        return affected;
-    }
+    long count(const QString& sql) { return tvltest::countOf(db, sql); }
+    long run(const QString& sql) { return tvltest::affectedBy(db, sql); }
 
     tvltest::SampleCopy copy = tvltest::copySampleDatabase();
     window::frmDesigner* f = nullptr;

@@ -4,12 +4,11 @@
 #include "ModelFixture.h"
 #include "designer/sqlgen/SqlGenerator.h"
 #include "platform/data/Connection.h"
+#include "tests/support/DatabaseChecks.h"
+#include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QMap>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <gtest/gtest.h>
 
 using namespace tvl;
@@ -18,34 +17,16 @@ using namespace sqlgentest;
 
 namespace {
 
-QMap<QString, QString> postgresSettings()
-{
-    QMap<QString, QString> env;
-    QFile file(QStringLiteral(TVL_PG_STATE_DIR "/pg.env"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return env;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq > 0) env.insert(line.left(eq), line.mid(eq + 1));
-    }
-    return env;
-}
-
 class PostgresRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const auto pg = postgresSettings();
+        const auto pg = tvltest::postgresSettings(QStringLiteral(TVL_PG_STATE_DIR));
         if (pg.isEmpty()) {
             if (qEnvironmentVariableIsSet("TVL_SKIP_POSTGRES")) GTEST_SKIP() << "TVL_SKIP_POSTGRES is set";
             FAIL() << "The PostgreSQL test server is not running (ctest starts it through the tvl_postgres fixture).";
         }
-        QFile ini(odbc.filePath(QStringLiteral("odbcinst.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Text));
-        QTextStream(&ini) << "[TVL PostgreSQL]\nDriver=" << TVL_PG_ODBC_DRIVER << "\n";
-        ini.close();
-        qputenv("ODBCSYSINI", QFile::encodeName(odbc.path()));
-        qputenv("ODBCINSTINI", "odbcinst.ini");
+        ASSERT_TRUE(tvltest::registerOdbcDrivers(odbc.path(), {{QStringLiteral("TVL PostgreSQL"), QStringLiteral(TVL_PG_ODBC_DRIVER)}}));
         db = Connection::create();
         const Status st = db->Open(QStringLiteral("Driver={TVL PostgreSQL};Server=%1;Port=%2;Database=%3")
                                        .arg(pg["TVL_PG_HOST"], pg["TVL_PG_PORT"], pg["TVL_PG_DATABASE"]),
@@ -80,12 +61,7 @@ protected:
             (void)db->Execute(QStringLiteral("DROP TABLE IF EXISTS %1, %2, \"%3\"").arg(orders, archive, made));
     }
 
-    long count(const QString& sql)
-    {
-        Result<RecordsetPtr> rs = db->ExecuteQuery(sql);
-        EXPECT_TRUE(rs.isOk()) << rs.status().description().toStdString();
-        return rs.isOk() ? rs.value()->Value(0).toLongLong() : -1;
-    }
+    long count(const QString& sql) { return tvltest::countOf(db, sql); }
 
     QTemporaryDir odbc;
     ConnectionPtr db;

@@ -3,6 +3,7 @@
 #include "ModelFixture.h"
 #include "designer/sqlgen/SqlGenerator.h"
 #include "platform/data/Connection.h"
+#include "tests/support/DatabaseChecks.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -29,20 +30,8 @@ protected:
         ASSERT_GT(expected, 0);
     }
 
-    long count(const QString& sql)
-    {
-        Result<RecordsetPtr> rs = db->ExecuteQuery(sql);
-        EXPECT_TRUE(rs.isOk()) << rs.status().description().toStdString();
-        return rs.isOk() ? rs.value()->Value(0).toLongLong() : -1;
-    }
-
-    long run(const QString& sql)
-    {
-        long affected = -1;
-        const Status st = db->Execute(sql, &affected);
-        EXPECT_TRUE(st.isOk()) << st.description().toStdString() << "\n" << sql.toStdString();
-        return affected;
-    }
+    long count(const QString& sql) { return tvltest::countOf(db, sql); }
+    long run(const QString& sql) { return tvltest::affectedBy(db, sql); }
 
     tvltest::SampleCopy copy = tvltest::copySampleDatabase();
     ConnectionPtr db;
