@@ -55,7 +55,7 @@ void ClauseModes::optQuery_Click(int Index)
         ui.lstOperands->AddItems(OperatorEntries(Index));
     }
     if (Index == pmGroup) {
-        host.runGenerator([](sqlgen::SqlViewState&) { sqlgen::BuildGroupBySQL(); });
+        host.runGenerator([](sqlgen::SqlViewState&) { sqlgen::BuildGroupBySQL(G()); });
         ui.dgrSQL->hide();
         host.LockWindow(true);
     }
@@ -66,52 +66,23 @@ void ClauseModes::optQuery_Click(int Index)
 void ClauseModes::lstSelectedFields_Click()
 {
     window::DesignerUi& ui = panel_.ui();
-    window::DesignerFormState& form = panel_.form();
-    DesignerGlobalDeclarations& g = G();
-    const int k = ui.lstSelectedFields->ListIndex();
     const QString text = ui.lstSelectedFields->Text();
-    const TextCollection& fields = *g.gQueryFields();
-
     ui.optAndOr[0]->setValue(true);
-    const bool fieldLine = k >= 0 && k + 1 <= fields.Count();
-    if (fieldLine) {
-        form.mCurrentField = fields.at(k + 1);
-    } else if (text.isEmpty()) {
+    const LineKind line = takeLine(ui.lstSelectedFields->ListIndex(), text);
+    if (line == LineKind::None) {
         ui.lstOperands->setEnabled(false);
         ui.lstSelectedFields->setToolTip(QString());
         return;
-    } else {
-        // An alias line: its tool tip shows the expression behind it.
-        const Result<std::vector<sqlgen::AliasRow>> aliases = sqlgen::ReadAlias(g.rsAlias());
-        if (aliases)
-            for (const sqlgen::AliasRow& a : aliases.value())
-                if (a.Alias == text) {
-                    ui.lstSelectedFields->setToolTip(a.FieldName);
-                    break;
-                }
-        form.mCurrentField = text;
-        ui.lstOperands->setEnabled(true);
     }
-
-    bool checkedHaving = false;
-    if (panel_.clauseMode() == pmWhere && rows::hasRows(g.rsWhere())) {
-        if (const std::optional<bool> holds = holdsCriterion(g.rsWhere(), form.mCurrentField)) {
-            form.mFieldCriteriaCount = *holds ? 1 : 0;
-            if (*holds) panel_.entry().SetDefaultAndOr();
-        } else {
-            CheckHavingCriteria();
-            checkedHaving = true;
-        }
-    }
-    if (!checkedHaving) {
+    if (!countFieldCriteria()) {
         ui.cmdCommit->setEnabled(false);
         ui.cmbAvailableValues1->setToolTip(QString());
         ui.cmbAvailableValues2->setToolTip(QString());
-        if (!fieldLine && text == QLatin1String("*")) {
+        if (line == LineKind::Alias && text == QLatin1String("*")) {
             ui.lstSelectedFields->setToolTip(QStringLiteral("All Rows"));
-        } else if (fieldLine) {
+        } else if (line == LineKind::Field) {
             ui.lstOperands->setEnabled(!text.isEmpty());
-            ui.lstSelectedFields->setToolTip(text.isEmpty() ? QString() : form.mCurrentField);
+            ui.lstSelectedFields->setToolTip(text.isEmpty() ? QString() : panel_.form().mCurrentField);
         }
     }
     ui.cmbAvailableValues1->Clear();
@@ -121,6 +92,46 @@ void ClauseModes::lstSelectedFields_Click()
         ui.lstOperands->Clear();
         ui.lstOperands->AddItems(OperatorEntries(pmGroup, text == QLatin1String("*")));
     }
+}
+
+ClauseModes::LineKind ClauseModes::takeLine(int position, const QString& text)
+{
+    window::DesignerUi& ui = panel_.ui();
+    DesignerGlobalDeclarations& g = G();
+    const TextCollection& fields = *g.gQueryFields();
+    // A line below the number of query fields stands for that field, by position.
+    if (position >= 0 && position + 1 <= fields.Count()) {
+        panel_.form().mCurrentField = fields.at(position + 1);
+        return LineKind::Field;
+    }
+    if (text.isEmpty()) return LineKind::None;
+    // An alias line ("*", a group or calculated-field alias): its tool tip shows the expression.
+    const Result<std::vector<sqlgen::AliasRow>> aliases = sqlgen::ReadAlias(g.rsAlias());
+    if (aliases)
+        for (const sqlgen::AliasRow& a : aliases.value())
+            if (a.Alias == text) {
+                ui.lstSelectedFields->setToolTip(a.FieldName);
+                break;
+            }
+    panel_.form().mCurrentField = text;
+    ui.lstOperands->setEnabled(true);
+    return LineKind::Alias;
+}
+
+bool ClauseModes::countFieldCriteria()
+{
+    DesignerGlobalDeclarations& g = G();
+    window::DesignerFormState& form = panel_.form();
+    // Only WHERE mode with criteria rows asks; otherwise the count keeps its value.
+    if (panel_.clauseMode() != pmWhere || !rows::hasRows(g.rsWhere())) return false;
+    const std::optional<bool> holds = holdsCriterion(g.rsWhere(), form.mCurrentField);
+    if (!holds) {
+        CheckHavingCriteria();
+        return true;
+    }
+    form.mFieldCriteriaCount = *holds ? 1 : 0;
+    if (*holds) panel_.entry().SetDefaultAndOr();
+    return false;
 }
 
 void ClauseModes::CheckHavingCriteria()

@@ -21,6 +21,15 @@ public:
     void CheckHavingCriteria();
 
 private:
+    enum class LineKind { None, Field, Alias };
+    // Sets mCurrentField from the chosen line (and an alias line's tool tip); None when the line
+    // stands for nothing.
+    LineKind takeLine(int position, const QString& text);
+    // In WHERE mode with criteria rows: whether the chosen field holds a criterion
+    // (mFieldCriteriaCount, with the AND/OR default). True when rsWhere has no column for it and
+    // the HAVING recordset was asked instead.
+    bool countFieldCriteria();
+
     QueryPanel& panel_;
 };
 

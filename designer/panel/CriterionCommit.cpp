@@ -64,7 +64,7 @@ Status CriterionCommit::CommitWhereCriterion()
                       QStringLiteral("The criterion was not added: choose an operator first."));
     request.condition = *condition;
     Status result;
-    panel_.host().runGenerator([&](sqlgen::SqlViewState& v) { result = panel::CommitWhereCriterion(v, request); });
+    panel_.host().runGenerator([&](sqlgen::SqlViewState& v) { result = panel::CommitWhereCriterion(g, v, request); });
     return result;
 }
 
@@ -103,20 +103,20 @@ void CriterionCommit::cmdCommit_Click()
         ui.cmdEditGroup->setEnabled(g.gAllowGroupByOption);
         panel_.groupOrder().CreateGroup();
         ui.dgrSQL->hide();
-        host.runGenerator([](sqlgen::SqlViewState& v) {
-            sqlgen::SyncWhereColumns(v);
-            sqlgen::BuildSelectSQL(v);
+        host.runGenerator([&g](sqlgen::SqlViewState& v) {
+            sqlgen::SyncWhereColumns(g, v);
+            sqlgen::BuildSelectSQL(g, v);
         });
         panel_.cmdSQLView_Click();
         chooseLineAgain();
     } else {
         ui.cmdEditOrder->setEnabled(g.gAllowOrderByOption);
         panel_.groupOrder().CreateOrder();
-        host.runGenerator([](sqlgen::SqlViewState&) { sqlgen::BuildOrderBySQL(); });
+        host.runGenerator([&g](sqlgen::SqlViewState&) { sqlgen::BuildOrderBySQL(g); });
         chooseLineAgain();
     }
 
-    host.runGenerator([](sqlgen::SqlViewState& v) { sqlgen::AssembleAllStatements(v); });
+    host.runGenerator([&g](sqlgen::SqlViewState& v) { sqlgen::AssembleAllStatements(g, v); });
     (void)ui.cmbAvailableValues1->setText(QString());
     (void)ui.cmbAvailableValues2->setText(QString());
     (void)g.rsCriteriaClone()->Close();  // the working copy is refilled by the next refresh

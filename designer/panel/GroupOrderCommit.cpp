@@ -47,7 +47,7 @@ void GroupOrderCommit::CreateGroup()
     if (!plan) return;
     const int answer = ui::MsgBox(outputQuestion(entry, text), ui::vbQuestion | ui::vbYesNo | ui::vbDefaultButton1,
                                   g.gRunTimeControlCaption, ui.lstSelectedFields->window());
-    (void)AddGroupRow(*plan, answer == ui::vbYes);  // the caller rebuilds whatever was added
+    (void)AddGroupRow(g, *plan, answer == ui::vbYes);  // the caller rebuilds whatever was added
 }
 
 void GroupOrderCommit::CreateOrder()
@@ -57,7 +57,7 @@ void GroupOrderCommit::CreateOrder()
     if (!aliases) return;
     const std::optional<OrderRowPlan> plan = PlanOrderRow(ui.lstSelectedFields->ListIndex(), ui.lstSelectedFields->Text(),
                                                           ui.lstOperands->Text(), queryFieldList(), aliases.value());
-    if (plan) (void)AddOrderRow(*plan);
+    if (plan) (void)AddOrderRow(G(), *plan);
 }
 
 }  // namespace tvl::panel

@@ -104,9 +104,8 @@ QString GroupOutputQuestion(const QString& entry, const QString& lineText, bool 
     return first + QLatin1Char(' ') + call + second;
 }
 
-Status AddGroupRow(const GroupRowPlan& plan, bool output)
+Status AddGroupRow(DesignerGlobalDeclarations& g, const GroupRowPlan& plan, bool output)
 {
-    DesignerGlobalDeclarations& g = G();
     if (Status s = addNamedRow(g.rsGroupBy(), {{QStringLiteral("FieldName"), plan.FieldName},
                                                {QStringLiteral("GroupBy"), plan.GroupBy},
                                                {QStringLiteral("FieldAlias"), plan.FieldAlias},
@@ -138,9 +137,9 @@ std::optional<OrderRowPlan> PlanOrderRow(int position, const QString& text, cons
     return OrderRowPlan{field, field + QLatin1Char(' ') + entry};
 }
 
-Status AddOrderRow(const OrderRowPlan& plan)
+Status AddOrderRow(DesignerGlobalDeclarations& g, const OrderRowPlan& plan)
 {
-    return addNamedRow(G().rsOrderBy(), {{QStringLiteral("FieldName"), plan.FieldName},
+    return addNamedRow(g.rsOrderBy(), {{QStringLiteral("FieldName"), plan.FieldName},
                                          {QStringLiteral("OrderBy"), plan.OrderBy}});
 }
 

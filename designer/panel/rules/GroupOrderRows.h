@@ -7,6 +7,7 @@
 // name back into its expression. The stem is made an identifier: only letters, digits and
 // underscores of the shown name stay ("[Net Unit Price]" gives NetUnitPrice), so the name never
 // needs quoting. Rows already stored keep their names.
+#include "core/DesignerGlobalDeclarations.h"
 #include "core/SqlNames.h"
 #include "designer/sqlgen/SqlModel.h"
 #include "platform/runtime/Error.h"
@@ -58,8 +59,8 @@ std::optional<GroupRowPlan> PlanGroupRow(const ChosenLine& line, const QString& 
 QString GroupOutputQuestion(const QString& entry, const QString& lineText, bool fromLanguageFile,
                             const QString& first, const QString& second);
 
-// Adds the grouping row (OutputYes/No "YES" or "NO") and its rsAlias row to the thread's model.
-Status AddGroupRow(const GroupRowPlan& plan, bool output);
+// Adds the grouping row (OutputYes/No "YES" or "NO") and its rsAlias row to g's model.
+Status AddGroupRow(DesignerGlobalDeclarations& g, const GroupRowPlan& plan, bool output);
 
 struct OrderRowPlan {
     QString FieldName;
@@ -71,6 +72,6 @@ struct OrderRowPlan {
 std::optional<OrderRowPlan> PlanOrderRow(int position, const QString& text, const QString& entry,
                                          const QStringList& queryFields, const std::vector<sqlgen::AliasRow>& aliases);
 
-Status AddOrderRow(const OrderRowPlan& plan);
+Status AddOrderRow(DesignerGlobalDeclarations& g, const OrderRowPlan& plan);
 
 }  // namespace tvl::panel

@@ -68,9 +68,9 @@ Result<WhereCommitPlan> PlanWhereCommit(const sqlgen::CriteriaGrid& grid, const 
     return plan;
 }
 
-Status CommitWhereCriterion(sqlgen::SqlViewState& v, const WhereCommitRequest& request)
+Status CommitWhereCriterion(DesignerGlobalDeclarations& g, sqlgen::SqlViewState& v, const WhereCommitRequest& request)
 {
-    const RecordsetPtr rs = G().rsWhere();
+    const RecordsetPtr rs = g.rsWhere();
     const Result<sqlgen::CriteriaGrid> grid = sqlgen::ReadCriteria(rs);
     if (!grid || rs->State() != adStateOpen) return noColumn(request.field);
     const int column = int(grid.value().columns.indexOf(request.field));
@@ -97,9 +97,9 @@ Status CommitWhereCriterion(sqlgen::SqlViewState& v, const WhereCommitRequest& r
     }
     v.mCommitField = request.field;
     v.mCommitCriterion = plan.committed;
-    if (plan.copyRows) sqlgen::RemoveDuplicateCriteria(v);
-    sqlgen::RefreshWhereSQL(v);
-    sqlgen::RefreshHavingSQL(v);
+    if (plan.copyRows) sqlgen::RemoveDuplicateCriteria(g, v);
+    sqlgen::RefreshWhereSQL(g, v);
+    sqlgen::RefreshHavingSQL(g, v);
     v.mCommitField.clear();  // no commit stays pending, also when a text could not be built
     return {};
 }

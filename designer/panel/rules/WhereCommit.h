@@ -13,6 +13,7 @@
 //
 // A commit whose cells would not fit their column, or whose field has no column, is refused
 // before anything is written.
+#include "core/DesignerGlobalDeclarations.h"
 #include "designer/panel/rules/CriterionCondition.h"
 #include "designer/sqlgen/SqlModel.h"
 #include "designer/sqlgen/SqlViewState.h"
@@ -42,9 +43,9 @@ struct WhereCommitPlan {
 Result<WhereCommitPlan> PlanWhereCommit(const sqlgen::CriteriaGrid& grid, const WhereCommitRequest& request,
                                         long maxCellLength);
 
-// Plans and writes the commit into the thread's rsWhere, then rebuilds the WHERE and HAVING
-// texts (v.mCommitField and v.mCommitCriterion carry the pending commit to the generator).
-// A refused commit writes nothing and leaves the texts as they were.
-Status CommitWhereCriterion(sqlgen::SqlViewState& v, const WhereCommitRequest& request);
+// Plans and writes the commit into g's rsWhere, then rebuilds the WHERE and HAVING texts
+// (v.mCommitField and v.mCommitCriterion carry the pending commit to the generator). A refused
+// commit writes nothing and leaves the texts as they were.
+Status CommitWhereCriterion(DesignerGlobalDeclarations& g, sqlgen::SqlViewState& v, const WhereCommitRequest& request);
 
 }  // namespace tvl::panel

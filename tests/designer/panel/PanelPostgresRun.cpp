@@ -116,7 +116,7 @@ TEST_F(PanelPostgresRun, TheUpdateConditionTouchesTheChosenRows)
     ASSERT_TRUE(G().rsUpdate()->SetValue(table + q(".note"), q("'Checked'")).isOk());
     ASSERT_TRUE(G().rsUpdate()->Update().isOk());
     f->ui().optSQLCom[1]->setValue(true);
-    f->runGenerator([](sqlgen::SqlViewState& v) { sqlgen::BuildUpdateHead(v); });
+    f->runGenerator([](sqlgen::SqlViewState& v) { sqlgen::BuildUpdateHead(G(), v); });
     const QString where = whereLine(f->ui().txtSQLUpdate->text());
     ASSERT_FALSE(where.isEmpty()) << f->ui().txtSQLUpdate->text().toStdString();
     EXPECT_EQ(run(q("UPDATE %1 SET note = 'Checked' ").arg(table) + where), kChosen.size());

@@ -79,7 +79,7 @@ TEST_F(PanelStatementsRun, Update)
     ASSERT_TRUE(G().rsUpdate()->SetValue(q("Orders.ShipRegion"), q("'Checked'")).isOk());
     ASSERT_TRUE(G().rsUpdate()->Update().isOk());
     f->ui().optSQLCom[1]->setValue(true);
-    f->runGenerator([](sqlgen::SqlViewState& v) { sqlgen::BuildUpdateHead(v); });
+    f->runGenerator([](sqlgen::SqlViewState& v) { sqlgen::BuildUpdateHead(G(), v); });
     EXPECT_EQ(run(f->ui().txtSQLUpdate->text()), expected);
     EXPECT_EQ(count(q("SELECT COUNT(*) FROM Orders WHERE ShipRegion = 'Checked'")), expected);
     EXPECT_EQ(count(q("SELECT COUNT(*) FROM Orders WHERE ShipRegion = 'Checked' AND (") + q(kCondition) + q(")")),

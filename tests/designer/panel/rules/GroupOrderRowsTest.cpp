@@ -122,9 +122,9 @@ TEST(GroupOrderRows, RowsAreWrittenIntoTheModel)
 {
     sqlgentest::freshDesigner();
     const ChosenLine line = ResolveGroupLine(0, s("Total"), kFields, kCalcs, kBrackets);
-    ASSERT_TRUE(AddGroupRow(*PlanGroupRow(line, s("SUM"), {}), false).isOk());
+    ASSERT_TRUE(AddGroupRow(G(), *PlanGroupRow(line, s("SUM"), {}), false).isOk());
     const ChosenLine freight = ResolveGroupLine(3, s("Freight"), kFields, kCalcs, kBrackets);
-    ASSERT_TRUE(AddGroupRow(*PlanGroupRow(freight, s("GROUP BY"), {}), true).isOk());
+    ASSERT_TRUE(AddGroupRow(G(), *PlanGroupRow(freight, s("GROUP BY"), {}), true).isOk());
     const auto groups = sqlgen::ReadGroupBy(G().rsGroupBy());
     ASSERT_TRUE(groups.isOk());
     ASSERT_EQ(groups.value().size(), 2u);
@@ -139,7 +139,7 @@ TEST(GroupOrderRows, RowsAreWrittenIntoTheModel)
     EXPECT_EQ(aliases.value()[0].Alias, s("SUMOFTotal"));
     EXPECT_EQ(rows::valueAt(*G().rsAlias(), 0, 2).value().toString(), s("rsGroupBy"));
 
-    ASSERT_TRUE(AddOrderRow({s("Orders.Freight"), s("Orders.Freight DESC")}).isOk());
+    ASSERT_TRUE(AddOrderRow(G(), {s("Orders.Freight"), s("Orders.Freight DESC")}).isOk());
     const auto orders = sqlgen::ReadOrderBy(G().rsOrderBy());
     ASSERT_EQ(orders.value().size(), 1u);
     EXPECT_EQ(orders.value()[0].OrderBy, s("Orders.Freight DESC"));

@@ -124,7 +124,7 @@ TEST_P(WhereCommit, GivesTheRowsAndTheWhereText)
     r.joinWithAnd = c.withAnd;
     r.fieldHeldCriteria = c.fieldHeld;
     sqlgen::SqlViewState v;
-    ASSERT_TRUE(CommitWhereCriterion(v, r).isOk());
+    ASSERT_TRUE(CommitWhereCriterion(G(), v, r).isOk());
     std::vector<std::string> storage;
     const Rows got = readRows(storage);
     EXPECT_EQ(show(got), show(c.after));
@@ -169,7 +169,7 @@ TEST(WhereCommitRefused, NothingIsWrittenAndTheTextsStay)
         const std::string existing = "> '" + std::string(size_t(std::max(c.existingLength - 4, 0)), 'a') + "'";
         loadRows({{nullptr, "= 2", nullptr}, {c.existingLength ? existing.c_str() : nullptr, "= 3", nullptr}});
         sqlgen::SqlViewState v;
-        sqlgen::RefreshWhereSQL(v);
+        sqlgen::RefreshWhereSQL(G(), v);
         const QString whereBefore = G().gWhereClause;
         std::vector<std::string> storage;
         const std::string rowsBefore = show(readRows(storage));
@@ -178,7 +178,7 @@ TEST(WhereCommitRefused, NothingIsWrittenAndTheTextsStay)
         r.field = s(c.field);
         r.condition = *BuildCriterionCondition(s(">"), QString(c.valueLength, QLatin1Char('b')), QString(), 0, {});
         r.joinWithAnd = c.withAnd;
-        const Status st = CommitWhereCriterion(v, r);
+        const Status st = CommitWhereCriterion(G(), v, r);
         EXPECT_TRUE(st.failed());
         EXPECT_EQ(st.number(), c.number);
         EXPECT_FALSE(st.description().isEmpty());
@@ -198,10 +198,10 @@ TEST(WhereCommitRefused, ACellOfExactlyTheColumnSizeIsStored)
     r.condition = *BuildCriterionCondition(s("="), QString(548, QLatin1Char('c')), QString(), adVarChar, {});
     ASSERT_EQ(r.condition.text.size(), 552);  // "= '" + 548 + "'"
     sqlgen::SqlViewState v;
-    EXPECT_TRUE(CommitWhereCriterion(v, r).failed());
+    EXPECT_TRUE(CommitWhereCriterion(G(), v, r).failed());
     r.condition = *BuildCriterionCondition(s("="), QString(546, QLatin1Char('c')), QString(), adVarChar, {});
     ASSERT_EQ(r.condition.text.size(), 550);
-    ASSERT_TRUE(CommitWhereCriterion(v, r).isOk());
+    ASSERT_TRUE(CommitWhereCriterion(G(), v, r).isOk());
     std::vector<std::string> storage;
     EXPECT_EQ(readRows(storage)[0][1], r.condition.text.toStdString());
 }
