@@ -5,10 +5,14 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/scripts/setup.sh"
 build="${TVL_BUILD_DIR:-$here/build-test}"
 # Optimised enough for the tests to run quickly, without debug information (which doubles the
-# compile time) and with assertions kept.
+# compile time) and with assertions kept. A warning in the production targets fails the build.
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O1 \
-  -DCMAKE_C_FLAGS_RELEASE=-O1 ${TVL_CMAKE_ARGS:-}
+  -DCMAKE_C_FLAGS_RELEASE=-O1 -DTVL_WERROR=ON ${TVL_CMAKE_ARGS:-}
 cmake --build "$build" -j "$(nproc)"
 (cd "$build" && ctest --output-on-failure -j "$(nproc)" ${TVL_CTEST_ARGS:-})
 # Every fuzz target runs briefly from its seed corpus (scripts/fuzz.sh runs them longer).
 bash "$here/scripts/fuzz.sh" --seconds "${TVL_FUZZ_SECONDS:-30}" --build "$build/fuzz"
+# The data layer and its backend tests once more under the thread sanitizer and under the address
+# and undefined-behaviour sanitizers, each in a build of its own that makes only those tests.
+bash "$here/scripts/sanitize.sh" thread "$build/tsan"
+bash "$here/scripts/sanitize.sh" address "$build/asan"

@@ -52,7 +52,7 @@ int findWord(const Scan& s, int from, const char* word)
     return -1;
 }
 
-bool isNamePart(const Scan& s, const Token& t)
+bool isNamePart(const Token& t)
 {
     return t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName;
 }
@@ -64,7 +64,7 @@ bool isNamePath(const Scan& s, int from, int to)
         return false;
     for (int i = from; i < to; ++i) {
         const bool even = (i - from) % 2 == 0;
-        if (even ? !isNamePart(s, s.sig[i]) : !dialect::isSymbol(s.sql, s.sig[i], '.'))
+        if (even ? !isNamePart(s.sig[i]) : !dialect::isSymbol(s.sql, s.sig[i], '.'))
             return false;
     }
     return true;
