@@ -5,6 +5,8 @@
 #include "dialogs/calcupdate/frmCalcUpdate.h"
 #include "dialogs/common/DialogForm.h"
 #include "dialogs/criteriabuilder/frmCriteriaBuilder.h"
+#include "dialogs/fieldorder/frmFieldOrder.h"
+#include "dialogs/tablejointypes/frmTableJoinTypes.h"
 #include "dialogs/rules/CaretInsert.h"
 #include "dialogs/rules/DialogExchange.h"
 #include "platform/ui/MessageBox.h"
@@ -80,6 +82,21 @@ DialogOutcome RealDialogLauncher::ShowCriteriaBuilder(QWidget* owner)
     return outcomeOf(dialog.result().has_value());
 }
 
+DialogOutcome RealDialogLauncher::ShowFieldOrder(QWidget* owner)
+{
+    frmFieldOrder dialog(FieldListModeOf(G().gEditMode), owner);
+    dialog.exec();
+    return outcomeOf(dialog.accepted());
+}
+
+DialogOutcome RealDialogLauncher::ShowTableJoinTypes(QWidget* owner, QString& joinCode)
+{
+    frmTableJoinTypes dialog(joinCode, owner);
+    dialog.exec();
+    if (dialog.result()) joinCode = *dialog.result();
+    return outcomeOf(dialog.result().has_value());
+}
+
 // ---- scripted answers ----
 
 DialogOutcome ScriptedDialogLauncher::ShowCalcFields(QWidget* owner)
@@ -122,6 +139,34 @@ DialogOutcome ScriptedDialogLauncher::ShowCriteriaBuilder(QWidget* owner)
     }
     CommitCriteria(G(), passedIn, text);
     return outcomeOf(text.has_value());
+}
+
+DialogOutcome ScriptedDialogLauncher::ShowFieldOrder(QWidget* owner)
+{
+    calls_.push_back({Call::FieldOrder, owner, G().gEditMode, {}, 0, 0});
+    FieldOrderAnswer answer;
+    if (!fieldOrders_.empty()) {
+        answer = std::move(fieldOrders_.front());
+        fieldOrders_.pop_front();
+    }
+    FieldListEditor editor(G(), FieldListModeOf(G().gEditMode));
+    (void)editor.Fill();
+    FieldOrderOpening();
+    const DialogOutcome outcome = answer ? answer(editor) : DialogOutcome::Cancelled;
+    FieldOrderClosing(editor);
+    return outcome;
+}
+
+DialogOutcome ScriptedDialogLauncher::ShowTableJoinTypes(QWidget* owner, QString& joinCode)
+{
+    calls_.push_back({Call::TableJoinTypes, owner, joinCode, {}, 0, 0});
+    std::optional<QString> code;
+    if (!joinTypes_.empty()) {
+        code = joinTypes_.front();
+        joinTypes_.pop_front();
+    }
+    if (code) joinCode = *code;
+    return outcomeOf(code.has_value());
 }
 
 }  // namespace tvl::dialogs

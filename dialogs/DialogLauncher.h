@@ -22,16 +22,29 @@
 //                        Accepted (OK): gCriteriaChanged True and gCriteriaText the new text when
 //                             the text differs from the one passed in, else gCriteriaChanged
 //                             False. Cancelled: gCriteriaChanged False, gCriteriaText unchanged.
+//   ShowFieldOrder       in:  gEditMode ("Group", "Order" or "Calc": rsGroupBy, rsOrderBy or
+//                             rsCalcFields), the designer frozen with its criteria grid hidden.
+//                        Accepted (OK): the list's order written into the mode's recordset.
+//                        Either way: output flags, deletes and edits are in the model as made;
+//                             the edit buttons of lists left empty are disabled; the designer is
+//                             frozen again and its criteria grid hidden, for the opener to
+//                             refresh and release.
+//   ShowTableJoinTypes   in:  joinCode ("=", "=>" or "<=" chooses its option; other texts none).
+//                        Accepted (OK): joinCode holds the code of the option chosen last (empty
+//                             when none). Cancelled: joinCode unchanged.
 //
 // Thread: the user-interface thread; each thread starts with the real launcher.
 #include <QString>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
 class QWidget;
 
 namespace tvl::dialogs {
+
+class FieldListEditor;
 
 enum class DialogOutcome { Accepted, Cancelled };
 
@@ -41,6 +54,8 @@ public:
     virtual DialogOutcome ShowCalcFields(QWidget* owner) = 0;
     virtual DialogOutcome ShowCalcUpdate(QWidget* owner, long maxLength) = 0;
     virtual DialogOutcome ShowCriteriaBuilder(QWidget* owner) = 0;
+    virtual DialogOutcome ShowFieldOrder(QWidget* owner) = 0;
+    virtual DialogOutcome ShowTableJoinTypes(QWidget* owner, QString& joinCode) = 0;
 };
 
 // The calling thread's launcher. Openers call Dialogs().ShowCalcFields(this) and so on.
@@ -66,12 +81,17 @@ public:
     DialogOutcome ShowCalcFields(QWidget* owner) override;
     DialogOutcome ShowCalcUpdate(QWidget* owner, long maxLength) override;
     DialogOutcome ShowCriteriaBuilder(QWidget* owner) override;
+    DialogOutcome ShowFieldOrder(QWidget* owner) override;
+    DialogOutcome ShowTableJoinTypes(QWidget* owner, QString& joinCode) override;
 };
 
 // Answers from queues instead of showing anything, and keeps what each call was given. An answer
 // goes through the same exchange as a real dialog's result: a calculated field is checked and
 // written as OK would (a refused one counts as Cancel, as a user who gives up would leave it).
-// With its queue empty a call answers Cancel.
+// A field list answer works on the list as the dialog would (FieldListEditor: moves, output
+// flags, deletes, edits through Dialogs().ShowCalcFields, Accept for OK) and says how it closed;
+// the opening and closing effects on the designer are the dialog's. With its queue empty a call
+// answers Cancel (a field list: closed without a change).
 class ScriptedDialogLauncher : public DialogLauncher {
 public:
     struct CalcField {
@@ -83,12 +103,17 @@ public:
     void answerCalcFields(std::optional<CalcField> answer) { calcFields_.push_back(std::move(answer)); }
     void answerCalcUpdate(std::optional<QString> value) { calcUpdates_.push_back(std::move(value)); }
     void answerCriteriaBuilder(std::optional<QString> text) { criteria_.push_back(std::move(text)); }
+    using FieldOrderAnswer = std::function<DialogOutcome(FieldListEditor&)>;
+    void answerFieldOrder(FieldOrderAnswer answer) { fieldOrders_.push_back(std::move(answer)); }
+    // nullopt answers Cancel.
+    void answerTableJoinTypes(std::optional<QString> code) { joinTypes_.push_back(std::move(code)); }
 
     // One opening: which dialog, its owner and the exchange inputs it found.
     struct Call {
-        enum Kind { CalcFields, CalcUpdate, CriteriaBuilder } kind;
+        enum Kind { CalcFields, CalcUpdate, CriteriaBuilder, FieldOrder, TableJoinTypes } kind;
         QWidget* owner = nullptr;
-        QString text;       // gCalcEditExpression, gCalcExpression or gCriteriaText
+        // gCalcEditExpression, gCalcExpression, gCriteriaText, gEditMode or the join code
+        QString text;
         QString alias;      // gCalcEditAlias (CalcFields)
         int output = 0;     // gCalcEditOutput (CalcFields)
         long maxLength = 0; // CalcUpdate
@@ -98,9 +123,13 @@ public:
     DialogOutcome ShowCalcFields(QWidget* owner) override;
     DialogOutcome ShowCalcUpdate(QWidget* owner, long maxLength) override;
     DialogOutcome ShowCriteriaBuilder(QWidget* owner) override;
+    DialogOutcome ShowFieldOrder(QWidget* owner) override;
+    DialogOutcome ShowTableJoinTypes(QWidget* owner, QString& joinCode) override;
 
 private:
     std::deque<std::optional<CalcField>> calcFields_;
+    std::deque<FieldOrderAnswer> fieldOrders_;
+    std::deque<std::optional<QString>> joinTypes_;
     std::deque<std::optional<QString>> calcUpdates_;
     std::deque<std::optional<QString>> criteria_;
     std::vector<Call> calls_;

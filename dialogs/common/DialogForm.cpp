@@ -3,6 +3,7 @@
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/widgets/DesignerWindow.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/ui/WindowLock.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -66,11 +67,17 @@ void SetDesignerCriteriaGridVisible(bool visible)
         if (auto* grid = ui::findControl<QWidget>(designer, QStringLiteral("dgrSQL"))) grid->setVisible(visible);
 }
 
-void EnableDesignerCalcFieldEditing()
+void EnableDesignerCalcFieldEditing() { SetDesignerControlEnabled(QStringLiteral("cmdEditCalcField"), G().gAllowCalcFieldOption); }
+
+void SetDesignerControlEnabled(const QString& name, bool enabled)
 {
     if (QWidget* designer = DesignerWindow())
-        if (auto* button = ui::findControl<QWidget>(designer, QStringLiteral("cmdEditCalcField")))
-            button->setEnabled(G().gAllowCalcFieldOption);
+        if (auto* control = ui::findControl<QWidget>(designer, name)) control->setEnabled(enabled);
+}
+
+void LockDesignerWindow(bool lock)
+{
+    if (QWidget* designer = DesignerWindow()) (void)ui::LockWindow(designer, lock);
 }
 
 }  // namespace tvl::dialogs

@@ -52,5 +52,9 @@ void ApplyTagCaptions(QWidget* form, TagKinds kinds);
 void SetDesignerCriteriaGridVisible(bool visible);
 // The designer window's `cmdEditCalcField` enabled as gAllowCalcFieldOption says.
 void EnableDesignerCalcFieldEditing();
+// A control of the designer window, found by name, enabled or disabled; nothing without one.
+void SetDesignerControlEnabled(const QString& name, bool enabled);
+// Freezes (true) or releases (false) the redrawing of the designer window; nothing without one.
+void LockDesignerWindow(bool lock);
 
 }  // namespace tvl::dialogs

@@ -1,9 +1,10 @@
 #pragma once
 // A small query model in the thread's shared state for the dialogs' tests: rsGroupBy,
-// rsCalcFields and rsAlias with the designer's columns and sizes, the query fields and the
-// function list.
+// rsOrderBy, rsCalcFields and rsAlias with the designer's columns and sizes, the query fields
+// and the function list.
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/LanguageFile.h"
+#include "designer/sqlgen/SqlGenerator.h"
 #include "platform/data/DataTypes.h"
 #include "platform/data/Recordset.h"
 
@@ -48,6 +49,10 @@ inline tvl::RecordsetPtr groupBy(const Rows& rows = {})
 {
     return table({{"FieldName", 8000}, {"GroupBy", 8000}, {"FieldAlias", 8000}, {"OutputYes/No", 3}}, rows);
 }
+inline tvl::RecordsetPtr orderBy(const Rows& rows = {})
+{
+    return table({{"FieldName", 8000}, {"OrderBy", 8000}, {"Field", 8000}}, rows);
+}
 inline tvl::RecordsetPtr calcFields(const Rows& rows = {})
 {
     return table({{"CalcField", 8000}, {"Alias", 8000}, {"OutputYes/No", 3}}, rows);
@@ -83,9 +88,9 @@ inline void setItems(tvl::OnFirstUse<tvl::TextCollection>& c, const QStringList&
     for (const QString& i : items) (void)c()->Add(i);
 }
 
-// A fresh state with the three model recordsets (rows given), two tables' fields and functions.
+// A fresh state with the four model recordsets (rows given), two tables' fields and functions.
 struct Model {
-    Rows group, calc, alias;
+    Rows group, order, calc, alias;
     QStringList queryFields = {QStringLiteral("Orders.Amount"), QStringLiteral("Orders.Freight"),
                                QStringLiteral("[Order Details].[Unit Price]")};
     QStringList functions = {QStringLiteral("ROUND()"), QStringLiteral("UPPER"), QStringLiteral("IIF( , , )")};
@@ -95,6 +100,7 @@ struct Model {
         tvl::resetDesignerGlobalDeclarations();
         tvl::DesignerGlobalDeclarations& g = tvl::G();
         g.rsGroupBy = groupBy(group);
+        g.rsOrderBy = orderBy(order);
         g.rsCalcFields = calcFields(calc);
         g.rsAlias = aliases(alias);
         setItems(g.gQueryFields, queryFields);
@@ -103,6 +109,22 @@ struct Model {
         g.gAllowCalcFieldOption = true;
     }
 };
+
+// The select list, GROUP BY and ORDER BY texts the generator writes from the state's model, for
+// one table (Orders) whose output field is Orders.OrderID.
+struct ClauseTexts {
+    QString select, groupBy, orderBy;
+};
+inline ClauseTexts clauseTexts()
+{
+    tvl::DesignerGlobalDeclarations& g = tvl::G();
+    setItems(g.gSelectedFields, {QStringLiteral("Orders.OrderID")});
+    tvl::sqlgen::SqlViewState v;
+    v.lstPMWTableTo = {QStringLiteral("Orders")};
+    tvl::sqlgen::BuildSelectSQL(g, v);
+    tvl::sqlgen::BuildOrderBySQL(g);
+    return {g.gSelectClause, g.gGroupByClause, g.gOrderByClause};
+}
 
 // A language file with these rows in dir, in use from now on (as once a designer has loaded).
 inline void useLanguageFile(const QTemporaryDir& dir, const std::vector<tvl::LanguageRow>& rows)

@@ -1,0 +1,222 @@
+#include "dialogs/rules/FieldListEditor.h"
+
+#include "platform/data/RecordsetRows.h"
+#include "platform/runtime/Errors.h"
+
+namespace tvl::dialogs {
+
+namespace {
+
+OnFirstUse<Recordset>* recordsetOf(DesignerGlobalDeclarations& g, FieldListMode mode)
+{
+    switch (mode) {
+    case FieldListMode::Group: return &g.rsGroupBy;
+    case FieldListMode::Order: return &g.rsOrderBy;
+    case FieldListMode::Calc: return &g.rsCalcFields;
+    case FieldListMode::None: break;
+    }
+    return nullptr;
+}
+
+RecordsetPtr peekOf(DesignerGlobalDeclarations& g, FieldListMode mode)
+{
+    OnFirstUse<Recordset>* rs = recordsetOf(g, mode);
+    return rs ? rs->peek() : nullptr;
+}
+
+void toFirstRow(const RecordsetPtr& rs)
+{
+    if (rows::hasRows(rs)) (void)rs->MoveFirst();
+}
+
+// Writes named columns of the row at a 0-based position and commits it.
+Status writeRow(const RecordsetPtr& rs, int row, const std::vector<std::pair<const char*, QString>>& values)
+{
+    if (!rs) return errors::objectNotSet(QStringLiteral("FieldListEditor"));
+    Status s = rs->SetAbsolutePosition(row + 1);
+    for (const auto& [column, value] : values)
+        if (s) s = rs->SetValue(QString::fromLatin1(column), value);
+    if (s) s = rs->Update();
+    if (!s) (void)rs->CancelUpdate();
+    toFirstRow(rs);
+    return s;
+}
+
+// Deletes the rows at these 0-based positions (ascending) in one walk.
+Status deleteRows(const RecordsetPtr& rs, const std::vector<int>& positions)
+{
+    if (positions.empty() || !rows::hasRows(rs)) return {};
+    int position = -1;
+    size_t next = 0;
+    Result<int> deleted = rows::deleteRowsWhere(*rs, [&](Recordset&) {
+        ++position;
+        if (next < positions.size() && positions[next] == position) {
+            ++next;
+            return true;
+        }
+        return false;
+    });
+    return deleted.status();
+}
+
+}  // namespace
+
+FieldListEditor::FieldListEditor(DesignerGlobalDeclarations& g, FieldListMode mode) : g_(g), mode_(mode) {}
+
+QString FieldListEditor::text(int line) const
+{
+    return line >= 0 && line < count() ? lines_[size_t(line)].text : QString();
+}
+
+Result<FieldListModel> FieldListEditor::read() const
+{
+    FieldListModel m;
+    auto groupBy = sqlgen::ReadGroupBy(g_.rsGroupBy.peek());
+    auto orderBy = sqlgen::ReadOrderBy(g_.rsOrderBy.peek());
+    auto calcFields = sqlgen::ReadCalcFields(g_.rsCalcFields.peek());
+    auto aliases = sqlgen::ReadAlias(g_.rsAlias.peek());
+    for (const Status* s : {&groupBy.status(), &orderBy.status(), &calcFields.status(), &aliases.status()})
+        if (s->failed()) return *s;
+    m.groupBy = std::move(groupBy.value());
+    m.orderBy = std::move(orderBy.value());
+    m.calcFields = std::move(calcFields.value());
+    m.aliases = std::move(aliases.value());
+    return m;
+}
+
+Status FieldListEditor::Fill()
+{
+    lines_.clear();
+    Result<FieldListModel> m = read();
+    if (!m) {
+        model_ = {};
+        return m.status();
+    }
+    model_ = std::move(m.value());
+    lines_ = FieldListLines(model_, mode_);
+    toFirstRow(peekOf(g_, mode_));
+    return {};
+}
+
+bool FieldListEditor::HasOutput() const { return mode_ == FieldListMode::Group || mode_ == FieldListMode::Calc; }
+
+bool FieldListEditor::Output(int line) const
+{
+    return line >= 0 && line < count() && RowIsOutput(model_, mode_, lines_[size_t(line)].row);
+}
+
+Status FieldListEditor::SetOutput(int line, bool shown)
+{
+    if (!HasOutput() || line < 0 || line >= count() || Output(line) == shown) return {};
+    const int row = lines_[size_t(line)].row;
+    const QString flag = shown ? QStringLiteral("YES") : QStringLiteral("NO");
+    if (Status s = writeRow(peekOf(g_, mode_), row, {{"OutputYes/No", flag}}); s.failed()) return s;
+    if (mode_ == FieldListMode::Group) model_.groupBy[size_t(row)].OutputYesNo = flag;
+    else model_.calcFields[size_t(row)].OutputYesNo = flag;
+    return {};
+}
+
+QString FieldListEditor::Alias(int line) const
+{
+    return line >= 0 && line < count() ? FieldListAlias(model_, mode_, lines_[size_t(line)].row) : QString();
+}
+
+bool FieldListEditor::Move(int from, int to)
+{
+    if (from < 0 || from >= count() || to < 0 || to >= count()) return false;
+    FieldListLine moved = lines_[size_t(from)];
+    lines_.erase(lines_.begin() + from);
+    lines_.insert(lines_.begin() + to, std::move(moved));
+    return true;
+}
+
+Status FieldListEditor::Accept()
+{
+    OnFirstUse<Recordset>* holder = recordsetOf(g_, mode_);
+    const RecordsetPtr old = holder ? holder->peek() : nullptr;
+    if (!rows::hasFields(old) || !rows::hasRows(old)) return {};
+    RecordsetPtr reordered = Recordset::create();
+    for (int c = 0; c < old->FieldCount(); ++c) {
+        const FieldInfo& f = old->FieldAt(c);
+        if (Status s = reordered->AppendField(f.name, f.type, f.definedSize, f.attributes); s.failed()) return s;
+    }
+    if (Status s = reordered->Open(); s.failed()) return s;
+    for (const FieldListLine& line : lines_) {
+        std::vector<std::pair<int, QVariant>> values;
+        for (int c = 0; c < old->FieldCount(); ++c) {
+            Result<QVariant> v = old->ValueAt(line.row + 1, c);
+            if (!v) return v.status();
+            values.emplace_back(c, v.value());
+        }
+        if (Status s = rows::addRow(*reordered, values); s.failed()) return s;
+    }
+    toFirstRow(reordered);
+    *holder = reordered;
+    return {};
+}
+
+Result<std::vector<FieldListMode>> FieldListEditor::Delete(int line)
+{
+    if (line < 0 || line >= count()) return std::vector<FieldListMode>{};
+    Result<FieldListModel> m = read();
+    if (!m) return m.status();
+    const FieldListDeletePlan plan = PlanFieldListDelete(m.value(), mode_, lines_[size_t(line)].row);
+    const std::pair<FieldListMode, RecordsetPtr> lists[] = {{FieldListMode::Group, g_.rsGroupBy.peek()},
+                                                            {FieldListMode::Order, g_.rsOrderBy.peek()},
+                                                            {FieldListMode::Calc, g_.rsCalcFields.peek()}};
+    bool hadRows[3];
+    for (int i = 0; i < 3; ++i) hadRows[i] = rows::hasRows(lists[i].second);
+
+    // Each list on its own: a list that fails to delete leaves the others' deletions standing.
+    Status result;
+    for (const auto& [rs, positions] : {std::pair{lists[0].second, &plan.groupRows}, std::pair{lists[1].second, &plan.orderRows},
+                                        std::pair{lists[2].second, &plan.calcRows}, std::pair{g_.rsAlias.peek(), &plan.aliasRows}}) {
+        if (Status s = deleteRows(rs, *positions); s.failed() && result.isOk()) result = s;
+    }
+    (void)Fill();
+    if (result.failed()) return result;
+    std::vector<FieldListMode> emptied;
+    for (int i = 0; i < 3; ++i)
+        if (hadRows[i] && !rows::hasRows(lists[i].second)) emptied.push_back(lists[i].first);
+    emptied_.insert(emptied_.end(), emptied.begin(), emptied.end());
+    return emptied;
+}
+
+void FieldListEditor::BeginEdit(int line)
+{
+    editedText_ = text(line);
+    g_.gCalcEditExpression = editedText_;
+    g_.gCalcEditOutput = Output(line) ? 1 : 0;
+    g_.gCalcEditAlias = line >= 0 && line < count() ? lines_[size_t(line)].alias : QString();
+    g_.gCalcEditOK = false;
+}
+
+Status FieldListEditor::FinishEdit()
+{
+    Status result;
+    if (g_.gCalcEditOK) {
+        g_.gCalcEditOK = false;
+        Result<FieldListModel> m = read();
+        if (!m) {
+            result = m.status();
+        } else {
+            const EditCarryPlan plan = PlanEditCarry(m.value(), editedText_, g_.gCalcExpression);
+            for (const auto& [row, r] : plan.groupRows) {
+                std::vector<std::pair<const char*, QString>> values = {{"FieldName", r.FieldName}};
+                if (!r.GroupBy.isEmpty()) values.emplace_back("GroupBy", r.GroupBy);
+                if (Status s = writeRow(g_.rsGroupBy.peek(), row, values); s.failed() && result.isOk()) result = s;
+            }
+            for (const auto& [row, r] : plan.orderRows) {
+                if (Status s = writeRow(g_.rsOrderBy.peek(), row, {{"FieldName", r.FieldName}, {"OrderBy", r.OrderBy}});
+                    s.failed() && result.isOk())
+                    result = s;
+            }
+        }
+    }
+    editedText_.clear();
+    (void)Fill();
+    g_.gCalcExpression.clear();
+    return result;
+}
+
+}  // namespace tvl::dialogs
