@@ -3,6 +3,8 @@
 // caret, answering message boxes, and reaching a dialog that a launcher shows modally.
 #include "DialogModel.h"
 
+#include "core/DesignerInstance.h"
+#include "platform/ui/ControlArray.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/RichTextBox.h"
@@ -11,9 +13,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGroupBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 namespace dialogtest {
 
@@ -36,6 +40,15 @@ inline void doubleClick(tvl::ui::ListBox* list, const QString& text)
     // A real double-click: the first click chooses the entry, the second press is the double one.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// A user's click on the entry at that row.
+inline void clickRow(tvl::ui::ListBox* list, int row)
+{
+    QListWidgetItem* item = list->item(row);
+    ASSERT_NE(item, nullptr) << "no row " << row;
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(item).center());
 }
 
 // The user places the caret (length 0) or selects text in a multi-line box.
@@ -72,6 +85,31 @@ void whenShown(std::function<void(D*)> drive)
     });
     timer->start();
 }
+
+// The designer window's controls that the dialogs reach: the criteria grid and the edit
+// buttons of the three model lists, on a window registered as the thread's designer.
+struct FakeDesigner {
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    QWidget* dgrSQL = new QWidget(window.get());
+    QPushButton* cmdEditGroup = button("cmdEditGroup");
+    QPushButton* cmdEditOrder = button("cmdEditOrder");
+    QPushButton* cmdEditCalcField = button("cmdEditCalcField");
+    FakeDesigner()
+    {
+        window->setObjectName(QStringLiteral("frmDesigner"));
+        tvl::ui::setControlName(dgrSQL, QStringLiteral("dgrSQL"));
+        dgrSQL->hide();
+        window->show();
+        tvl::RegisterDesignerInstance(window.get());
+    }
+    ~FakeDesigner() { tvl::UnregisterDesignerInstance(window.get()); }
+    QPushButton* button(const char* name)
+    {
+        auto* b = new QPushButton(window.get());
+        tvl::ui::setControlName(b, QString::fromLatin1(name));
+        return b;
+    }
+};
 
 // Message boxes answered from a script for the life of the object.
 struct ScriptedBoxes {

@@ -25,28 +25,11 @@ namespace {
 
 QString q(const char* t) { return QString::fromUtf8(t); }
 
-// The two designer controls the calculated-field editor reaches.
-struct Designer {
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    QWidget* dgrSQL = new QWidget(window.get());
-    QPushButton* cmdEditCalcField = new QPushButton(window.get());
-    Designer()
-    {
-        window->setObjectName(q("frmDesigner"));
-        ui::setControlName(dgrSQL, q("dgrSQL"));
-        ui::setControlName(cmdEditCalcField, q("cmdEditCalcField"));
-        cmdEditCalcField->setEnabled(false);
-        dgrSQL->hide();
-        window->show();
-        RegisterDesignerInstance(window.get());
-    }
-    ~Designer() { UnregisterDesignerInstance(window.get()); }
-};
-
 class LauncherTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        designer.cmdEditCalcField->setEnabled(false);
         model.calc = {{q("Orders.Amount*2"), q("Double"), q("YES")}, {q("Orders.Freight+1"), q("Freight1"), q("YES")}};
         model.alias = {{q("Orders.Amount*2"), q("Double"), q("rsCalcFields")},
                        {q("Orders.Freight+1"), q("Freight1"), q("rsCalcFields")}};
@@ -64,7 +47,7 @@ protected:
     }
 
     Model model;
-    Designer designer;
+    FakeDesigner designer;
     RealDialogLauncher real;
 };
 

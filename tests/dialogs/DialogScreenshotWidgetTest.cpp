@@ -1,10 +1,12 @@
-// Renders the three dialogs, left to right and right to left, into the folder named by
+// Renders every dialog, left to right and right to left, into the folder named by
 // TVL_SCREENSHOT_DIR (skipped without it): a look at the layout, not a check of it.
 #include "DialogDriving.h"
 
 #include "dialogs/calcfields/frmCalcFields.h"
 #include "dialogs/calcupdate/frmCalcUpdate.h"
 #include "dialogs/criteriabuilder/frmCriteriaBuilder.h"
+#include "dialogs/fieldorder/frmFieldOrder.h"
+#include "dialogs/tablejointypes/frmTableJoinTypes.h"
 #include "platform/ui/TextBox.h"
 
 #include <QDir>
@@ -22,7 +24,12 @@ TEST(DialogScreenshots, EveryDialogBothReadingDirections)
     Model m;
     m.group = {{QStringLiteral("Orders.Amount"), QStringLiteral("SUM(Orders.Amount)"), QStringLiteral("SUMOFAmount"),
                 QStringLiteral("YES")}};
-    m.calc = {{QStringLiteral("Orders.Amount*2"), QStringLiteral("Double"), QStringLiteral("YES")}};
+    m.group.push_back({QStringLiteral("Orders.CustomerID"), QStringLiteral("Orders.CustomerID"), QString(), QStringLiteral("YES")});
+    m.calc = {{QStringLiteral("Orders.Amount*2"), QStringLiteral("Double"), QStringLiteral("YES")},
+              {QStringLiteral("ROUND([Order Details].[Unit Price] * [Order Details].Quantity * (1 - [Order Details].Discount), 2)"),
+               QStringLiteral("LineTotal"), QStringLiteral("NO")}};
+    m.alias = {{QStringLiteral("SUM(Orders.Amount)"), QStringLiteral("SUMOFAmount"), QStringLiteral("rsGroupBy")},
+               {QStringLiteral("Orders.Amount*2"), QStringLiteral("Double"), QStringLiteral("rsCalcFields")}};
     for (bool rtl : {false, true}) {
         m.install();
         G().gUITextRightToLeft = rtl;
@@ -40,6 +47,12 @@ TEST(DialogScreenshots, EveryDialogBothReadingDirections)
         save(&update, "frmCalcUpdate");
         frmCriteriaBuilder keypad(QStringLiteral("BETWEEN 10 AND 20"));
         save(&keypad, "frmCriteriaBuilder");
+        frmFieldOrder group(FieldListMode::Group);
+        save(&group, "frmFieldOrder-group");
+        frmFieldOrder calcList(FieldListMode::Calc);
+        save(&calcList, "frmFieldOrder-calc");
+        frmTableJoinTypes joins(QStringLiteral("=>"));
+        save(&joins, "frmTableJoinTypes");
     }
     resetDesignerGlobalDeclarations();
 }
