@@ -21,6 +21,14 @@ namespace dialogtest {
 
 using Rows = std::vector<QStringList>;
 
+// A row of cells; nullptr is a cell without a value.
+inline QStringList row(std::initializer_list<const char*> cells)
+{
+    QStringList out;
+    for (const char* c : cells) out << (c ? QString::fromUtf8(c) : QString());
+    return out;
+}
+
 struct Column {
     const char* name;
     long size;

@@ -15,7 +15,6 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
-#include <initializer_list>
 #include <memory>
 
 using namespace tvl;
@@ -24,14 +23,8 @@ using namespace dialogtest;
 
 namespace {
 
-QString q(const char* t) { return t ? QString::fromUtf8(t) : QString(); }
+QString q(const char* t) { return QString::fromUtf8(t); }
 
-QStringList r(std::initializer_list<const char*> cells)
-{
-    QStringList out;
-    for (const char* c : cells) out << q(c);
-    return out;
-}
 
 QStringList linesOf(ui::ListBox* list)
 {
@@ -45,15 +38,15 @@ QStringList linesOf(ui::ListBox* list)
 Model groupedModel()
 {
     Model m;
-    m.group = {r({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"}),
-               r({"Orders.Amount", "SUM(Orders.Amount)", "SUMOFAmount", "NO"}),
-               r({"Orders.Freight", "MAX(Orders.Freight)", "MAXOFFreight", "YES"})};
-    m.order = {r({"Orders.CustomerID", "Orders.CustomerID ASC", nullptr}),
-               r({"SUM(Orders.Amount)", "SUM(Orders.Amount) DESC", nullptr}),
-               r({"SUM(Orders.Amount)*2", "SUM(Orders.Amount)*2 ASC", nullptr})};
-    m.calc = {r({"SUM(Orders.Amount)*2", "Twice", "YES"})};
-    m.alias = {r({"SUM(Orders.Amount)", "SUMOFAmount", "rsGroupBy"}), r({"MAX(Orders.Freight)", "MAXOFFreight", "rsGroupBy"}),
-               r({"SUM(Orders.Amount)*2", "Twice", "rsCalcFields"})};
+    m.group = {row({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"}),
+               row({"Orders.Amount", "SUM(Orders.Amount)", "SUMOFAmount", "NO"}),
+               row({"Orders.Freight", "MAX(Orders.Freight)", "MAXOFFreight", "YES"})};
+    m.order = {row({"Orders.CustomerID", "Orders.CustomerID ASC", nullptr}),
+               row({"SUM(Orders.Amount)", "SUM(Orders.Amount) DESC", nullptr}),
+               row({"SUM(Orders.Amount)*2", "SUM(Orders.Amount)*2 ASC", nullptr})};
+    m.calc = {row({"SUM(Orders.Amount)*2", "Twice", "YES"})};
+    m.alias = {row({"SUM(Orders.Amount)", "SUMOFAmount", "rsGroupBy"}), row({"MAX(Orders.Freight)", "MAXOFFreight", "rsGroupBy"}),
+               row({"SUM(Orders.Amount)*2", "Twice", "rsCalcFields"})};
     return m;
 }
 
@@ -177,9 +170,9 @@ TEST_F(FieldOrderTest, TheOutputFlagIsWrittenAtOnceByTheBoxAndTheMenu)
     EXPECT_EQ(rowsOf(G().rsGroupBy())[2][3], q("NO"));
     // Choosing lines writes nothing.
     clickRow(d->lstFields, 0);
-    EXPECT_EQ(rowsOf(G().rsGroupBy()), Rows({r({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"}),
-                                              r({"Orders.Amount", "SUM(Orders.Amount)", "SUMOFAmount", "YES"}),
-                                              r({"Orders.Freight", "MAX(Orders.Freight)", "MAXOFFreight", "NO"})}));
+    EXPECT_EQ(rowsOf(G().rsGroupBy()), Rows({row({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"}),
+                                              row({"Orders.Amount", "SUM(Orders.Amount)", "SUMOFAmount", "YES"}),
+                                              row({"Orders.Freight", "MAX(Orders.Freight)", "MAXOFFreight", "NO"})}));
     EXPECT_EQ(clauseTexts().select, q("SELECT Orders.CustomerID, SUM(Orders.Amount) AS SUMOFAmount, SUM(Orders.Amount)*2 AS Twice"));
 }
 
@@ -204,9 +197,9 @@ TEST_F(FieldOrderTest, MovesReachTheModelOnlyThroughOk)
         else d->close();
         EXPECT_FALSE(d->isVisible());
         EXPECT_EQ(d->accepted(), ok);
-        const QStringList sum = r({"Orders.Amount", "SUM(Orders.Amount)", "SUMOFAmount", "NO"});
-        const QStringList customer = r({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"});
-        const QStringList max = r({"Orders.Freight", "MAX(Orders.Freight)", "MAXOFFreight", "NO"});
+        const QStringList sum = row({"Orders.Amount", "SUM(Orders.Amount)", "SUMOFAmount", "NO"});
+        const QStringList customer = row({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"});
+        const QStringList max = row({"Orders.Freight", "MAX(Orders.Freight)", "MAXOFFreight", "NO"});
         EXPECT_EQ(rowsOf(G().rsGroupBy()), ok ? Rows({sum, customer, max}) : Rows({customer, sum, max})) << ok;
         EXPECT_EQ(clauseTexts().select, q("SELECT Orders.CustomerID, SUM(Orders.Amount)*2 AS Twice")) << ok;
         EXPECT_EQ(clauseTexts().groupBy, q("GROUP BY Orders.CustomerID")) << ok;
@@ -217,7 +210,7 @@ TEST_F(FieldOrderTest, MovesReachTheModelOnlyThroughOk)
 TEST_F(FieldOrderTest, CalculatedFieldsWithOneExpressionStayApart)
 {
     Model m;
-    m.calc = {r({"Orders.Amount*2", "A1", "YES"}), r({"Orders.Amount*2", "A2", "NO"}), r({"Orders.Freight", "A3", "YES"})};
+    m.calc = {row({"Orders.Amount*2", "A1", "YES"}), row({"Orders.Amount*2", "A2", "NO"}), row({"Orders.Freight", "A3", "YES"})};
     m.install();
     auto d = open(FieldListMode::Calc);
     EXPECT_EQ(linesOf(d->lstAlias), QStringList({q("A1"), q("A2"), q("A3")}));
@@ -229,7 +222,7 @@ TEST_F(FieldOrderTest, CalculatedFieldsWithOneExpressionStayApart)
     EXPECT_EQ(d->lstAlias->ListIndex(), 0);
     d->cmdOK->click();
     EXPECT_EQ(rowsOf(G().rsCalcFields()),
-              Rows({r({"Orders.Amount*2", "A2", "NO"}), r({"Orders.Amount*2", "A1", "YES"}), r({"Orders.Freight", "A3", "YES"})}));
+              Rows({row({"Orders.Amount*2", "A2", "NO"}), row({"Orders.Amount*2", "A1", "YES"}), row({"Orders.Freight", "A3", "YES"})}));
     EXPECT_EQ(clauseTexts().select, q("SELECT Orders.OrderID, Orders.Amount*2 AS A1, Orders.Freight AS A3"));
 }
 
@@ -290,9 +283,9 @@ TEST_F(FieldOrderTest, YesDeletesWithWhatDependsOnTheEntry)
         EXPECT_EQ(d->chkOutput->Value(), ui::vbChecked) << way.name;
         EXPECT_TRUE(d->cmdDelete->isEnabled()) << way.name;
         EXPECT_FALSE(designer.cmdEditCalcField->isEnabled()) << way.name;
-        EXPECT_EQ(rowsOf(G().rsOrderBy()), Rows({r({"Orders.CustomerID", "Orders.CustomerID ASC", nullptr})})) << way.name;
+        EXPECT_EQ(rowsOf(G().rsOrderBy()), Rows({row({"Orders.CustomerID", "Orders.CustomerID ASC", nullptr})})) << way.name;
         EXPECT_EQ(rowsOf(G().rsCalcFields()), Rows()) << way.name;
-        EXPECT_EQ(rowsOf(G().rsAlias()), Rows({r({"MAX(Orders.Freight)", "MAXOFFreight", "rsGroupBy"})})) << way.name;
+        EXPECT_EQ(rowsOf(G().rsAlias()), Rows({row({"MAX(Orders.Freight)", "MAXOFFreight", "rsGroupBy"})})) << way.name;
         const ClauseTexts t = clauseTexts();
         EXPECT_EQ(t.select, q("SELECT Orders.CustomerID, MAX(Orders.Freight) AS MAXOFFreight")) << way.name;
         EXPECT_EQ(t.groupBy, q("GROUP BY Orders.CustomerID")) << way.name;
@@ -325,11 +318,11 @@ TEST_F(FieldOrderTest, DeletingTheLastLineChoosesTheNewLastAndTheOnlyOneCloses)
 TEST_F(FieldOrderTest, EditCarriesTheNewExpressionAndKeepsThePlace)
 {
     Model m = groupedModel();
-    m.calc.push_back(r({"Orders.Freight*2", "FreightTwice", "NO"}));
-    m.group.push_back(r({"Orders.Freight*2", "SUM(Orders.Freight*2)", "SUMOFFreightTwice", "YES"}));
-    m.alias.push_back(r({"Orders.Freight*2", "FreightTwice", "rsCalcFields"}));
-    m.alias.push_back(r({"SUM(Orders.Freight*2)", "SUMOFFreightTwice", "rsGroupBy"}));
-    m.order.push_back(r({"SUM(Orders.Freight*2)", "SUM(Orders.Freight*2) DESC", nullptr}));
+    m.calc.push_back(row({"Orders.Freight*2", "FreightTwice", "NO"}));
+    m.group.push_back(row({"Orders.Freight*2", "SUM(Orders.Freight*2)", "SUMOFFreightTwice", "YES"}));
+    m.alias.push_back(row({"Orders.Freight*2", "FreightTwice", "rsCalcFields"}));
+    m.alias.push_back(row({"SUM(Orders.Freight*2)", "SUMOFFreightTwice", "rsGroupBy"}));
+    m.order.push_back(row({"SUM(Orders.Freight*2)", "SUM(Orders.Freight*2) DESC", nullptr}));
     m.install();
     ScriptedDialogLauncher scripted;
     DialogLauncherOverride guard(scripted);
@@ -340,7 +333,7 @@ TEST_F(FieldOrderTest, EditCarriesTheNewExpressionAndKeepsThePlace)
     clickRow(d->lstFields, 1);
     G().gCalcEditOK = true;  // an earlier new field's OK does not count
     d->cmdEdit->click();
-    EXPECT_EQ(rowsOf(G().rsGroupBy()).back(), r({"Orders.Freight*2", "SUM(Orders.Freight*2)", "SUMOFFreightTwice", "YES"}));
+    EXPECT_EQ(rowsOf(G().rsGroupBy()).back(), row({"Orders.Freight*2", "SUM(Orders.Freight*2)", "SUMOFFreightTwice", "YES"}));
     EXPECT_EQ(d->lstFields->ListIndex(), 1);
 
     QTest::mouseClick(d->lstFields->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
@@ -358,8 +351,8 @@ TEST_F(FieldOrderTest, EditCarriesTheNewExpressionAndKeepsThePlace)
     EXPECT_EQ(d->txtAlias->Text(), q("FreightTwice"));
     EXPECT_FALSE(G().gCalcEditOK);
     EXPECT_TRUE(G().gCalcExpression.isEmpty());
-    EXPECT_EQ(rowsOf(G().rsGroupBy()).back(), r({"Orders.Freight*3", "SUM(Orders.Freight*3)", "SUMOFFreightTwice", "YES"}));
-    EXPECT_EQ(rowsOf(G().rsOrderBy()).back(), r({"SUM(Orders.Freight*3)", "SUM(Orders.Freight*3) DESC", nullptr}));
+    EXPECT_EQ(rowsOf(G().rsGroupBy()).back(), row({"Orders.Freight*3", "SUM(Orders.Freight*3)", "SUMOFFreightTwice", "YES"}));
+    EXPECT_EQ(rowsOf(G().rsOrderBy()).back(), row({"SUM(Orders.Freight*3)", "SUM(Orders.Freight*3) DESC", nullptr}));
     const ClauseTexts t = clauseTexts();
     EXPECT_EQ(t.select, q("SELECT Orders.CustomerID, MAX(Orders.Freight) AS MAXOFFreight, SUM(Orders.Freight*3) AS "
                           "SUMOFFreightTwice, SUM(Orders.Amount)*2 AS Twice"));
@@ -396,8 +389,8 @@ TEST_F(FieldOrderTest, TheLauncherShowsItBetweenTheDesignersFreezes)
     EXPECT_TRUE(gridShown);
     EXPECT_EQ(ui::lockedWindow(), designer.window.get());
     EXPECT_FALSE(designer.dgrSQL->isVisible());
-    EXPECT_EQ(rowsOf(G().rsCalcFields()), Rows({r({"SUM(Orders.Amount)*3", "Twice", "YES"})}));
-    EXPECT_EQ(rowsOf(G().rsOrderBy()).back(), r({"SUM(Orders.Amount)*3", "SUM(Orders.Amount)*3 ASC", nullptr}));
+    EXPECT_EQ(rowsOf(G().rsCalcFields()), Rows({row({"SUM(Orders.Amount)*3", "Twice", "YES"})}));
+    EXPECT_EQ(rowsOf(G().rsOrderBy()).back(), row({"SUM(Orders.Amount)*3", "SUM(Orders.Amount)*3 ASC", nullptr}));
 
     whenShown<frmFieldOrder>([](frmFieldOrder* d) { d->close(); });
     EXPECT_EQ(Dialogs().ShowFieldOrder(nullptr), DialogOutcome::Cancelled);

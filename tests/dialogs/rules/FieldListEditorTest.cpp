@@ -7,24 +7,17 @@
 #include "dialogs/rules/FieldListEditor.h"
 
 #include <gtest/gtest.h>
-#include <initializer_list>
 
 using namespace tvl;
 using namespace tvl::dialogs;
 using dialogtest::Model;
 using dialogtest::Rows;
+using dialogtest::row;
 
 namespace {
 
 QString q(const char* t) { return t ? QString::fromUtf8(t) : QString(); }
 
-// A row of cells; nullptr is a cell without a value.
-QStringList r(std::initializer_list<const char*> cells)
-{
-    QStringList out;
-    for (const char* c : cells) out << q(c);
-    return out;
-}
 
 struct ModelRows {
     Rows group, order, calc, alias;
@@ -65,11 +58,11 @@ protected:
 
 TEST_F(FieldListEditorTest, EachModeListsItsRecordsetWithOwnRows)
 {
-    install({{r({"Orders.Amount", "SUM(Orders.Amount)", "SUMOFAmount", "YES"}), r({"Orders.Amount*2", nullptr, nullptr, "NO"})},
-             {r({"Orders.ID", "Orders.ID DESC", nullptr})},
-             {r({"Orders.Amount*2", "Twice", "No"}), r({"Orders.Amount*2", "Again", "YES"})},
-             {r({"SUM(Orders.Amount)", "SUMOFAmount", "rsGroupBy"}), r({"Orders.Amount*2", "Twice", "rsCalcFields"}),
-              r({"Orders.Amount*2", "Again", "rsCalcFields"})}});
+    install({{row({"Orders.Amount", "SUM(Orders.Amount)", "SUMOFAmount", "YES"}), row({"Orders.Amount*2", nullptr, nullptr, "NO"})},
+             {row({"Orders.ID", "Orders.ID DESC", nullptr})},
+             {row({"Orders.Amount*2", "Twice", "No"}), row({"Orders.Amount*2", "Again", "YES"})},
+             {row({"SUM(Orders.Amount)", "SUMOFAmount", "rsGroupBy"}), row({"Orders.Amount*2", "Twice", "rsCalcFields"}),
+              row({"Orders.Amount*2", "Again", "rsCalcFields"})}});
     const struct {
         const char* editMode;
         std::vector<const char*> texts, aliases;
@@ -97,9 +90,9 @@ TEST_F(FieldListEditorTest, EachModeListsItsRecordsetWithOwnRows)
 // An ordering line looks up its row's field: a direction word inside a name is no direction.
 TEST_F(FieldListEditorTest, AnOrderingLineShowsTheAliasOfItsField)
 {
-    install({{}, {r({"Orders.[Ship Ascent]", "Orders.[Ship Ascent] ASC", nullptr}), r({"SUM(Orders.Amount)", "SUM(Orders.Amount) DESC", nullptr})},
+    install({{}, {row({"Orders.[Ship Ascent]", "Orders.[Ship Ascent] ASC", nullptr}), row({"SUM(Orders.Amount)", "SUM(Orders.Amount) DESC", nullptr})},
              {},
-             {r({"Orders.[Ship Ascent]", "Ascent", "rsCalcFields"}), r({"SUM(Orders.Amount)", "SUMOFAmount", "rsGroupBy"})}});
+             {row({"Orders.[Ship Ascent]", "Ascent", "rsCalcFields"}), row({"SUM(Orders.Amount)", "SUMOFAmount", "rsGroupBy"})}});
     FieldListEditor e(G(), FieldListMode::Order);
     ASSERT_TRUE(e.Fill().isOk());
     EXPECT_EQ(e.Alias(0), q("Ascent"));
@@ -108,7 +101,7 @@ TEST_F(FieldListEditorTest, AnOrderingLineShowsTheAliasOfItsField)
 
 TEST_F(FieldListEditorTest, TheOutputFlagIsWrittenAtOnce)
 {
-    install({{r({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"})}, {}, {r({"Orders.Amount*2", "Twice", "No"})}, {}});
+    install({{row({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"})}, {}, {row({"Orders.Amount*2", "Twice", "No"})}, {}});
     FieldListEditor group(G(), FieldListMode::Group);
     ASSERT_TRUE(group.Fill().isOk());
     ASSERT_TRUE(group.SetOutput(0, false).isOk());
@@ -139,34 +132,34 @@ TEST_F(FieldListEditorTest, OkWritesEveryLineWithItsOwnRowInListOrder)
         // Two lines with one text keep their own alias and output flag.
         {"group lines with one text",
          FieldListMode::Group,
-         {{r({"Orders.Amount*2", "SUM(Orders.Amount*2)", "SUMOFTwice", "YES"}), r({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"}),
-           r({"Orders.Amount*2", "SUM(Orders.Amount*2)", "SUMOFDouble", "NO"})},
+         {{row({"Orders.Amount*2", "SUM(Orders.Amount*2)", "SUMOFTwice", "YES"}), row({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"}),
+           row({"Orders.Amount*2", "SUM(Orders.Amount*2)", "SUMOFDouble", "NO"})},
           {}, {}, {}},
          {{2, 0}},
-         {{r({"Orders.Amount*2", "SUM(Orders.Amount*2)", "SUMOFDouble", "NO"}),
-           r({"Orders.Amount*2", "SUM(Orders.Amount*2)", "SUMOFTwice", "YES"}), r({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"})},
+         {{row({"Orders.Amount*2", "SUM(Orders.Amount*2)", "SUMOFDouble", "NO"}),
+           row({"Orders.Amount*2", "SUM(Orders.Amount*2)", "SUMOFTwice", "YES"}), row({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"})},
           {}, {}, {}},
          "SELECT SUM(Orders.Amount*2) AS SUMOFTwice, Orders.CustomerID", "GROUP BY Orders.CustomerID", ""},
         // A row shown by its field keeps its empty grouping text.
         {"group row shown by its field",
          FieldListMode::Group,
-         {{r({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"}), r({"Orders.Amount*2", nullptr, nullptr, "YES"})},
-          {}, {}, {r({"Orders.Amount*2", "Twice", "rsCalcFields"})}},
+         {{row({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"}), row({"Orders.Amount*2", nullptr, nullptr, "YES"})},
+          {}, {}, {row({"Orders.Amount*2", "Twice", "rsCalcFields"})}},
          {{1, 0}},
-         {{r({"Orders.Amount*2", nullptr, nullptr, "YES"}), r({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"})},
-          {}, {}, {r({"Orders.Amount*2", "Twice", "rsCalcFields"})}},
+         {{row({"Orders.Amount*2", nullptr, nullptr, "YES"}), row({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"})},
+          {}, {}, {row({"Orders.Amount*2", "Twice", "rsCalcFields"})}},
          "SELECT Orders.Amount*2 AS Twice, Orders.CustomerID", "GROUP BY Orders.Amount*2, Orders.CustomerID", ""},
         {"calculated fields",
          FieldListMode::Calc,
-         {{}, {}, {r({"Orders.Amount*2", "A1", "YES"}), r({"Orders.Freight+1", "A2", "NO"})}, {}},
+         {{}, {}, {row({"Orders.Amount*2", "A1", "YES"}), row({"Orders.Freight+1", "A2", "NO"})}, {}},
          {{0, 1}},
-         {{}, {}, {r({"Orders.Freight+1", "A2", "NO"}), r({"Orders.Amount*2", "A1", "YES"})}, {}},
+         {{}, {}, {row({"Orders.Freight+1", "A2", "NO"}), row({"Orders.Amount*2", "A1", "YES"})}, {}},
          "SELECT Orders.OrderID, Orders.Amount*2 AS A1", "", ""},
         {"ordering rows keep every column",
          FieldListMode::Order,
-         {{}, {r({"Orders.ID", "Orders.ID ASC", "first"}), r({"Orders.Amount", "Orders.Amount DESC", nullptr}), r({"Orders.ID", "Orders.ID ASC", "third"})}, {}, {}},
+         {{}, {row({"Orders.ID", "Orders.ID ASC", "first"}), row({"Orders.Amount", "Orders.Amount DESC", nullptr}), row({"Orders.ID", "Orders.ID ASC", "third"})}, {}, {}},
          {{2, 1}, {0, 2}},
-         {{}, {r({"Orders.ID", "Orders.ID ASC", "third"}), r({"Orders.Amount", "Orders.Amount DESC", nullptr}), r({"Orders.ID", "Orders.ID ASC", "first"})}, {}, {}},
+         {{}, {row({"Orders.ID", "Orders.ID ASC", "third"}), row({"Orders.Amount", "Orders.Amount DESC", nullptr}), row({"Orders.ID", "Orders.ID ASC", "first"})}, {}, {}},
          "SELECT Orders.OrderID", "", "ORDER BY Orders.ID ASC, Orders.Amount DESC"},
     };
     for (const OrderCase& c : cases) {
@@ -183,13 +176,13 @@ TEST_F(FieldListEditorTest, OkWritesEveryLineWithItsOwnRowInListOrder)
 
 TEST_F(FieldListEditorTest, MovesStayInsideTheList)
 {
-    install({{}, {}, {r({"Orders.Amount*2", "A1", "YES"})}, {}});
+    install({{}, {}, {row({"Orders.Amount*2", "A1", "YES"})}, {}});
     FieldListEditor e(G(), FieldListMode::Calc);
     ASSERT_TRUE(e.Fill().isOk());
     EXPECT_FALSE(e.Move(0, -1));
     EXPECT_FALSE(e.Move(0, 1));
     ASSERT_TRUE(e.Accept().isOk());
-    EXPECT_EQ(dialogtest::rowsOf(G().rsCalcFields()), Rows({r({"Orders.Amount*2", "A1", "YES"})}));
+    EXPECT_EQ(dialogtest::rowsOf(G().rsCalcFields()), Rows({row({"Orders.Amount*2", "A1", "YES"})}));
 }
 
 // ---- Delete ----
@@ -208,31 +201,31 @@ TEST_F(FieldListEditorTest, ADeleteTakesExactlyWhatDependsOnTheEntry)
     const DeleteCase cases[] = {
         {"a plain grouping entry takes nothing else",
          FieldListMode::Group, 0,
-         {{r({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"}), r({"Orders.Amount", "SUM(Orders.Amount)", "SUMOFAmount", "YES"})},
-          {r({"Orders.CustomerID", "Orders.CustomerID ASC", nullptr}), r({"SUM(Orders.Amount)", "SUM(Orders.Amount) DESC", nullptr})},
+         {{row({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"}), row({"Orders.Amount", "SUM(Orders.Amount)", "SUMOFAmount", "YES"})},
+          {row({"Orders.CustomerID", "Orders.CustomerID ASC", nullptr}), row({"SUM(Orders.Amount)", "SUM(Orders.Amount) DESC", nullptr})},
           {},
-          {r({"SUM(Orders.Amount)", "SUMOFAmount", "rsGroupBy"})}},
-         {{r({"Orders.Amount", "SUM(Orders.Amount)", "SUMOFAmount", "YES"})},
-          {r({"Orders.CustomerID", "Orders.CustomerID ASC", nullptr}), r({"SUM(Orders.Amount)", "SUM(Orders.Amount) DESC", nullptr})},
+          {row({"SUM(Orders.Amount)", "SUMOFAmount", "rsGroupBy"})}},
+         {{row({"Orders.Amount", "SUM(Orders.Amount)", "SUMOFAmount", "YES"})},
+          {row({"Orders.CustomerID", "Orders.CustomerID ASC", nullptr}), row({"SUM(Orders.Amount)", "SUM(Orders.Amount) DESC", nullptr})},
           {},
-          {r({"SUM(Orders.Amount)", "SUMOFAmount", "rsGroupBy"})}},
+          {row({"SUM(Orders.Amount)", "SUMOFAmount", "rsGroupBy"})}},
          {},
          "SELECT SUM(Orders.Amount) AS SUMOFAmount", "", "ORDER BY SUM(Orders.Amount) DESC"},
         // COUNT(Orders.ID) is no part of COUNT(Orders.IDX) nor of DCOUNT(Orders.ID); other
         // capitals are another text.
         {"an aggregate takes its alias, its ordering and the calculated fields built on it",
          FieldListMode::Group, 0,
-         {{r({"Orders.ID", "COUNT(Orders.ID)", "COUNTOFID", "YES"}), r({"Orders.IDX", "COUNT(Orders.IDX)", "COUNTOFIDX", "YES"}),
-           r({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"})},
-          {r({"COUNT(Orders.ID)", "COUNT(Orders.ID) DESC", nullptr}), r({"COUNT(Orders.IDX)", "COUNT(Orders.IDX) ASC", nullptr}),
-           r({"COUNT(Orders.ID)*2", "COUNT(Orders.ID)*2 ASC", nullptr}), r({"count(Orders.ID)", "count(Orders.ID) ASC", nullptr})},
-          {r({"COUNT(Orders.ID)*2", "TwiceID", "YES"}), r({"DCOUNT(Orders.ID)", "DCount", "YES"})},
-          {r({"COUNT(Orders.ID)", "COUNTOFID", "rsGroupBy"}), r({"COUNT(Orders.IDX)", "COUNTOFIDX", "rsGroupBy"}),
-           r({"COUNT(Orders.ID)*2", "TwiceID", "rsCalcFields"}), r({"DCOUNT(Orders.ID)", "DCount", "rsCalcFields"})}},
-         {{r({"Orders.IDX", "COUNT(Orders.IDX)", "COUNTOFIDX", "YES"}), r({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"})},
-          {r({"COUNT(Orders.IDX)", "COUNT(Orders.IDX) ASC", nullptr}), r({"count(Orders.ID)", "count(Orders.ID) ASC", nullptr})},
-          {r({"DCOUNT(Orders.ID)", "DCount", "YES"})},
-          {r({"COUNT(Orders.IDX)", "COUNTOFIDX", "rsGroupBy"}), r({"DCOUNT(Orders.ID)", "DCount", "rsCalcFields"})}},
+         {{row({"Orders.ID", "COUNT(Orders.ID)", "COUNTOFID", "YES"}), row({"Orders.IDX", "COUNT(Orders.IDX)", "COUNTOFIDX", "YES"}),
+           row({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"})},
+          {row({"COUNT(Orders.ID)", "COUNT(Orders.ID) DESC", nullptr}), row({"COUNT(Orders.IDX)", "COUNT(Orders.IDX) ASC", nullptr}),
+           row({"COUNT(Orders.ID)*2", "COUNT(Orders.ID)*2 ASC", nullptr}), row({"count(Orders.ID)", "count(Orders.ID) ASC", nullptr})},
+          {row({"COUNT(Orders.ID)*2", "TwiceID", "YES"}), row({"DCOUNT(Orders.ID)", "DCount", "YES"})},
+          {row({"COUNT(Orders.ID)", "COUNTOFID", "rsGroupBy"}), row({"COUNT(Orders.IDX)", "COUNTOFIDX", "rsGroupBy"}),
+           row({"COUNT(Orders.ID)*2", "TwiceID", "rsCalcFields"}), row({"DCOUNT(Orders.ID)", "DCount", "rsCalcFields"})}},
+         {{row({"Orders.IDX", "COUNT(Orders.IDX)", "COUNTOFIDX", "YES"}), row({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"})},
+          {row({"COUNT(Orders.IDX)", "COUNT(Orders.IDX) ASC", nullptr}), row({"count(Orders.ID)", "count(Orders.ID) ASC", nullptr})},
+          {row({"DCOUNT(Orders.ID)", "DCount", "YES"})},
+          {row({"COUNT(Orders.IDX)", "COUNTOFIDX", "rsGroupBy"}), row({"DCOUNT(Orders.ID)", "DCount", "rsCalcFields"})}},
          {},
          "SELECT COUNT(Orders.IDX) AS COUNTOFIDX, Orders.CustomerID, DCOUNT(Orders.ID) AS DCount", "GROUP BY Orders.CustomerID",
          "ORDER BY COUNT(Orders.IDX) ASC"},
@@ -240,36 +233,36 @@ TEST_F(FieldListEditorTest, ADeleteTakesExactlyWhatDependsOnTheEntry)
         // it with the aggregate's alias row, and no ordering on the longer Orders.ID*20.
         {"a calculated field takes its alias, the grouping over it and its ordering",
          FieldListMode::Calc, 0,
-         {{r({"Orders.ID*2", "SUM(Orders.ID*2)", "SUMOFTwoID", "YES"}), r({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"})},
-          {r({"Orders.ID*20", "Orders.ID*20 DESC", nullptr}), r({"SUM(Orders.ID*2)", "SUM(Orders.ID*2) ASC", nullptr}),
-           r({"Orders.ID*2", "Orders.ID*2 ASC", nullptr}), r({"Orders.CustomerID", "Orders.CustomerID ASC", nullptr})},
-          {r({"Orders.ID*2", "TwoID", "YES"}), r({"Orders.ID*2", "AlsoTwoID", "NO"}), r({"Orders.ID*20", "TwentyID", "YES"})},
-          {r({"Orders.ID*2", "AlsoTwoID", "rsCalcFields"}), r({"Orders.ID*2", "TwoID", "rsCalcFields"}),
-           r({"Orders.ID*20", "TwentyID", "rsCalcFields"}), r({"SUM(Orders.ID*2)", "SUMOFTwoID", "rsGroupBy"})}},
-         {{r({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"})},
-          {r({"Orders.ID*20", "Orders.ID*20 DESC", nullptr}), r({"Orders.CustomerID", "Orders.CustomerID ASC", nullptr})},
-          {r({"Orders.ID*2", "AlsoTwoID", "NO"}), r({"Orders.ID*20", "TwentyID", "YES"})},
-          {r({"Orders.ID*2", "AlsoTwoID", "rsCalcFields"}), r({"Orders.ID*20", "TwentyID", "rsCalcFields"})}},
+         {{row({"Orders.ID*2", "SUM(Orders.ID*2)", "SUMOFTwoID", "YES"}), row({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"})},
+          {row({"Orders.ID*20", "Orders.ID*20 DESC", nullptr}), row({"SUM(Orders.ID*2)", "SUM(Orders.ID*2) ASC", nullptr}),
+           row({"Orders.ID*2", "Orders.ID*2 ASC", nullptr}), row({"Orders.CustomerID", "Orders.CustomerID ASC", nullptr})},
+          {row({"Orders.ID*2", "TwoID", "YES"}), row({"Orders.ID*2", "AlsoTwoID", "NO"}), row({"Orders.ID*20", "TwentyID", "YES"})},
+          {row({"Orders.ID*2", "AlsoTwoID", "rsCalcFields"}), row({"Orders.ID*2", "TwoID", "rsCalcFields"}),
+           row({"Orders.ID*20", "TwentyID", "rsCalcFields"}), row({"SUM(Orders.ID*2)", "SUMOFTwoID", "rsGroupBy"})}},
+         {{row({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"})},
+          {row({"Orders.ID*20", "Orders.ID*20 DESC", nullptr}), row({"Orders.CustomerID", "Orders.CustomerID ASC", nullptr})},
+          {row({"Orders.ID*2", "AlsoTwoID", "NO"}), row({"Orders.ID*20", "TwentyID", "YES"})},
+          {row({"Orders.ID*2", "AlsoTwoID", "rsCalcFields"}), row({"Orders.ID*20", "TwentyID", "rsCalcFields"})}},
          {},
          "SELECT Orders.CustomerID", "GROUP BY Orders.CustomerID", "ORDER BY Orders.CustomerID ASC"},
         // A calculated field's grouping row carries no grouping text at all.
         {"a grouping row without a grouping text",
          FieldListMode::Group, 0,
-         {{r({"Orders.Amount*2", nullptr, nullptr, "YES"})}, {}, {r({"Orders.Amount*2", "Twice", "YES"})},
-          {r({"Orders.Amount*2", "Twice", "rsCalcFields"})}},
-         {{}, {}, {r({"Orders.Amount*2", "Twice", "YES"})}, {r({"Orders.Amount*2", "Twice", "rsCalcFields"})}},
+         {{row({"Orders.Amount*2", nullptr, nullptr, "YES"})}, {}, {row({"Orders.Amount*2", "Twice", "YES"})},
+          {row({"Orders.Amount*2", "Twice", "rsCalcFields"})}},
+         {{}, {}, {row({"Orders.Amount*2", "Twice", "YES"})}, {row({"Orders.Amount*2", "Twice", "rsCalcFields"})}},
          {FieldListMode::Group},
          "SELECT Orders.OrderID, Orders.Amount*2 AS Twice", "", ""},
         {"the chosen one of two equal ordering rows",
          FieldListMode::Order, 1,
-         {{}, {r({"Orders.ID", "Orders.ID ASC", "first"}), r({"Orders.ID", "Orders.ID ASC", "second"}), r({"Orders.Amount", "Orders.Amount DESC", nullptr})}, {}, {}},
-         {{}, {r({"Orders.ID", "Orders.ID ASC", "first"}), r({"Orders.Amount", "Orders.Amount DESC", nullptr})}, {}, {}},
+         {{}, {row({"Orders.ID", "Orders.ID ASC", "first"}), row({"Orders.ID", "Orders.ID ASC", "second"}), row({"Orders.Amount", "Orders.Amount DESC", nullptr})}, {}, {}},
+         {{}, {row({"Orders.ID", "Orders.ID ASC", "first"}), row({"Orders.Amount", "Orders.Amount DESC", nullptr})}, {}, {}},
          {},
          "SELECT Orders.OrderID", "", "ORDER BY Orders.ID ASC, Orders.Amount DESC"},
         {"the last calculated field empties the lists that depended on it",
          FieldListMode::Calc, 0,
-         {{r({"Orders.Amount*2", nullptr, nullptr, "YES"})}, {r({"Orders.Amount*2", "Orders.Amount*2 DESC", nullptr})},
-          {r({"Orders.Amount*2", "Twice", "YES"})}, {r({"Orders.Amount*2", "Twice", "rsCalcFields"})}},
+         {{row({"Orders.Amount*2", nullptr, nullptr, "YES"})}, {row({"Orders.Amount*2", "Orders.Amount*2 DESC", nullptr})},
+          {row({"Orders.Amount*2", "Twice", "YES"})}, {row({"Orders.Amount*2", "Twice", "rsCalcFields"})}},
          {{}, {}, {}, {}},
          {FieldListMode::Group, FieldListMode::Order, FieldListMode::Calc},
          "SELECT Orders.OrderID", "", ""},
@@ -305,26 +298,26 @@ struct EditCase {
 TEST_F(FieldListEditorTest, AnEditedExpressionReachesTheRowsThatUseIt)
 {
     const ModelRows twoId = {
-        {r({"Orders.ID*2", nullptr, nullptr, "YES"}), r({"Orders.ID*2", "SUM(Orders.ID*2)", "SUMOFTwoID", "YES"}),
-         r({"orders.id*2", "orders.id*2", nullptr, "YES"})},
-        {r({"SUM(Orders.ID*2)", "SUM(Orders.ID*2) DESC", nullptr}), r({"Orders.ID*20", "Orders.ID*20 ASC", nullptr}),
-         r({"Orders.ID*2", "Orders.ID*2 ASC", nullptr})},
-        {r({"Orders.ID*2", "TwoID", "YES"}), r({"Orders.ID*20", "TwentyID", "YES"})},
-        {r({"Orders.ID*2", "TwoID", "rsCalcFields"}), r({"Orders.ID*20", "TwentyID", "rsCalcFields"}),
-         r({"SUM(Orders.ID*2)", "SUMOFTwoID", "rsGroupBy"})}};
+        {row({"Orders.ID*2", nullptr, nullptr, "YES"}), row({"Orders.ID*2", "SUM(Orders.ID*2)", "SUMOFTwoID", "YES"}),
+         row({"orders.id*2", "orders.id*2", nullptr, "YES"})},
+        {row({"SUM(Orders.ID*2)", "SUM(Orders.ID*2) DESC", nullptr}), row({"Orders.ID*20", "Orders.ID*20 ASC", nullptr}),
+         row({"Orders.ID*2", "Orders.ID*2 ASC", nullptr})},
+        {row({"Orders.ID*2", "TwoID", "YES"}), row({"Orders.ID*20", "TwentyID", "YES"})},
+        {row({"Orders.ID*2", "TwoID", "rsCalcFields"}), row({"Orders.ID*20", "TwentyID", "rsCalcFields"}),
+         row({"SUM(Orders.ID*2)", "SUMOFTwoID", "rsGroupBy"})}};
     const EditCase cases[] = {
         // The grouping rows and their ordering follow; the longer expression's ordering and a
         // grouping row in other capitals stay.
         {"grouping and ordering follow the expression",
          twoId,
          "Orders.ID*3",
-         {{r({"Orders.ID*3", nullptr, nullptr, "YES"}), r({"Orders.ID*3", "SUM(Orders.ID*3)", "SUMOFTwoID", "YES"}),
-           r({"orders.id*2", "orders.id*2", nullptr, "YES"})},
-          {r({"SUM(Orders.ID*3)", "SUM(Orders.ID*3) DESC", nullptr}), r({"Orders.ID*20", "Orders.ID*20 ASC", nullptr}),
-           r({"Orders.ID*3", "Orders.ID*3 ASC", nullptr})},
-          {r({"Orders.ID*3", "TwoID", "YES"}), r({"Orders.ID*20", "TwentyID", "YES"})},
-          {r({"Orders.ID*3", "TwoID", "rsCalcFields"}), r({"Orders.ID*20", "TwentyID", "rsCalcFields"}),
-           r({"SUM(Orders.ID*3)", "SUMOFTwoID", "rsGroupBy"})}},
+         {{row({"Orders.ID*3", nullptr, nullptr, "YES"}), row({"Orders.ID*3", "SUM(Orders.ID*3)", "SUMOFTwoID", "YES"}),
+           row({"orders.id*2", "orders.id*2", nullptr, "YES"})},
+          {row({"SUM(Orders.ID*3)", "SUM(Orders.ID*3) DESC", nullptr}), row({"Orders.ID*20", "Orders.ID*20 ASC", nullptr}),
+           row({"Orders.ID*3", "Orders.ID*3 ASC", nullptr})},
+          {row({"Orders.ID*3", "TwoID", "YES"}), row({"Orders.ID*20", "TwentyID", "YES"})},
+          {row({"Orders.ID*3", "TwoID", "rsCalcFields"}), row({"Orders.ID*20", "TwentyID", "rsCalcFields"}),
+           row({"SUM(Orders.ID*3)", "SUMOFTwoID", "rsGroupBy"})}},
          "SELECT Orders.ID*3 AS TwoID, SUM(Orders.ID*3) AS SUMOFTwoID, orders.id*2", "GROUP BY Orders.ID*3, orders.id*2",
          "ORDER BY SUM(Orders.ID*3) DESC, Orders.ID*3 ASC"},
         {"a cancelled edit carries nothing",
@@ -335,15 +328,15 @@ TEST_F(FieldListEditorTest, AnEditedExpressionReachesTheRowsThatUseIt)
          "ORDER BY SUM(Orders.ID*2) DESC, Orders.ID*2 ASC"},
         // Only the aggregate's argument changes, though its function spells the expression.
         {"an aggregate whose name spells the expression",
-         {{r({"Count", "COUNT(Count)", "COUNTOFTally", "YES"})},
-          {r({"COUNT(Count)", "COUNT(Count) ASC", nullptr})},
-          {r({"Count", "Tally", "NO"})},
-          {r({"Count", "Tally", "rsCalcFields"}), r({"COUNT(Count)", "COUNTOFTally", "rsGroupBy"})}},
+         {{row({"Count", "COUNT(Count)", "COUNTOFTally", "YES"})},
+          {row({"COUNT(Count)", "COUNT(Count) ASC", nullptr})},
+          {row({"Count", "Tally", "NO"})},
+          {row({"Count", "Tally", "rsCalcFields"}), row({"COUNT(Count)", "COUNTOFTally", "rsGroupBy"})}},
          "Orders.Count",
-         {{r({"Orders.Count", "COUNT(Orders.Count)", "COUNTOFTally", "YES"})},
-          {r({"COUNT(Orders.Count)", "COUNT(Orders.Count) ASC", nullptr})},
-          {r({"Orders.Count", "Tally", "No"})},
-          {r({"Orders.Count", "Tally", "rsCalcFields"}), r({"COUNT(Orders.Count)", "COUNTOFTally", "rsGroupBy"})}},
+         {{row({"Orders.Count", "COUNT(Orders.Count)", "COUNTOFTally", "YES"})},
+          {row({"COUNT(Orders.Count)", "COUNT(Orders.Count) ASC", nullptr})},
+          {row({"Orders.Count", "Tally", "No"})},
+          {row({"Orders.Count", "Tally", "rsCalcFields"}), row({"COUNT(Orders.Count)", "COUNTOFTally", "rsGroupBy"})}},
          "SELECT COUNT(Orders.Count) AS COUNTOFTally", "", "ORDER BY COUNT(Orders.Count) ASC"},
     };
     for (const EditCase& c : cases) {
