@@ -55,7 +55,6 @@ public:
     QAction* mnuEdit = nullptr;
 
     FieldListMode mode() const { return editor_.mode(); }
-    const FieldListEditor& editor() const { return editor_; }
     // True once OK has written the order.
     bool accepted() const { return accepted_; }
 

@@ -313,6 +313,35 @@ TEST_F(FieldOrderTest, DeletingTheLastLineChoosesTheNewLastAndTheOnlyOneCloses)
     EXPECT_EQ(rowsOf(G().rsGroupBy()).size(), 3u);  // an ordering entry takes nothing else
 }
 
+// Each mode has its own caption in the language file; the question comes from it too, under the
+// designer's own title.
+TEST_F(FieldOrderTest, TheLanguageFileGivesEachModeItsCaptionAndTheQuestion)
+{
+    LanguageRow question;
+    question.Type = q("Message");
+    question.Form = q("frmFieldOrder");
+    question.Procedure = q("cmdDelete_Click");
+    question.Title_Local = q("Löschen");
+    question.P1_Local = q("Feld wirklich löschen?");
+    LanguageRow group = localCaption("frmFieldOrder", "Form", " Gruppenfelder");
+    group.Index = q("0");
+    LanguageRow order = localCaption("frmFieldOrder", "Form", " Sortierfelder");
+    order.Index = q("1");
+    QTemporaryDir dir;
+    useLanguageFile(dir, {question, group, order});
+
+    EXPECT_EQ(open(FieldListMode::Group)->windowTitle(), q(" Gruppenfelder"));
+    EXPECT_EQ(open(FieldListMode::Calc)->windowTitle(), q("Edit Calculated Fields"));
+    auto d = open(FieldListMode::Order);
+    EXPECT_EQ(d->windowTitle(), q(" Sortierfelder"));
+    ScriptedBoxes boxes;
+    boxes.boxes.answer(ui::vbNo);
+    d->cmdDelete->click();
+    ASSERT_EQ(boxes.boxes.asked().size(), 1u);
+    EXPECT_EQ(boxes.boxes.asked()[0].prompt, q("Feld wirklich löschen?"));
+    EXPECT_EQ(boxes.boxes.asked()[0].title, q("Query Designer"));
+}
+
 // ---- Edit ----
 
 TEST_F(FieldOrderTest, EditCarriesTheNewExpressionAndKeepsThePlace)
