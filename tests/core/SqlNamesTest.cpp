@@ -112,13 +112,13 @@ TEST(SqlNames, HostileNamesRunOnSqlite)
                                                   QStringLiteral(" FROM ") + table);
         ASSERT_TRUE(rs.isOk()) << rs.status().description().toStdString();
         ASSERT_EQ(rs.value()->RecordCount(), 1);
-        rs.value()->MoveFirst();
+        (void)rs.value()->MoveFirst();
         EXPECT_EQ(rs.value()->Value(0).toInt(), n);
         EXPECT_EQ(rs.value()->FieldAt(0).name, name + QStringLiteral(" col"));
     }
     Result<RecordsetPtr> tables = c->ExecuteQuery(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
     ASSERT_TRUE(tables.isOk());
-    tables.value()->MoveFirst();
+    (void)tables.value()->MoveFirst();
     EXPECT_EQ(tables.value()->Value(0).toInt(), n);
 }
 

@@ -174,7 +174,7 @@ TEST_F(FilePropertyBagTest, NumbersOfOtherTypesAreNumbers)
 TEST_F(FilePropertyBagTest, ListsAndObjectsAreRefused)
 {
     FilePropertyBag bag;
-    bag.WriteProperty(QStringLiteral("Kept"), 1, 0);
+    (void)bag.WriteProperty(QStringLiteral("Kept"), 1, 0);
     for (const char* value : {R"([1,2])", R"({"a":1})", R"([])"}) {
         SCOPED_TRACE(value);
         QFile f(file("nested.json"));

@@ -229,7 +229,7 @@ TEST_F(Files, VariantValuesKeepTheirTypes)
     RecordsetPtr back = Recordset::create();
     ASSERT_TRUE(back->OpenFile(path("v.dat")).isOk());
     ASSERT_EQ(back->RecordCount(), values.size());
-    back->MoveFirst();
+    (void)back->MoveFirst();
     for (const QVariant& v : values) {
         const QVariant read = back->Value(0);
         const QString where = QStringLiteral("%1 (%2)").arg(v.toString(), QString::fromLatin1(v.typeName()));
@@ -237,7 +237,7 @@ TEST_F(Files, VariantValuesKeepTheirTypes)
         expectSame(read, v, where);
         if (v.metaType().id() == QMetaType::Double && v.toDouble() == 0)
             EXPECT_EQ(std::signbit(read.toDouble()), std::signbit(v.toDouble()));
-        back->MoveNext();
+        (void)back->MoveNext();
     }
 }
 

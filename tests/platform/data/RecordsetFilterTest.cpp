@@ -107,7 +107,7 @@ TEST(RecordsetFilter, NestingIsBounded)
         EXPECT_EQ(filter.number(), data_errors::kArgumentsWrongType);
         EXPECT_TRUE(filter.description().contains(QLatin1String("nested"))) << filter.description().toStdString();
         EXPECT_EQ(names(*rs), QStringLiteral("Apple,O'Brien"));
-        rs->MoveFirst();
+        (void)rs->MoveFirst();
         EXPECT_EQ(rs->Find(nested(depth)).number(), data_errors::kArgumentsWrongType);
     }
     // Unbalanced opening parentheses fail the same way, long before the end of the text.

@@ -419,7 +419,7 @@ TEST_P(Backends, ASemicolonAnyEngineReadsAsASeparatorIsRefused)
             EXPECT_EQ(opened.number(), provider_errors::kErrorsInCommand);
         Result<RecordsetPtr> left = connection->ExecuteQuery(QStringLiteral("SELECT count(*) FROM %1").arg(t));
         ASSERT_TRUE(left.isOk()) << left.status().description().toStdString();
-        left.value()->MoveFirst();
+        (void)left.value()->MoveFirst();
         EXPECT_EQ(left.value()->Value(0).toInt(), 3);
     }
     RecordsetPtr rs = Recordset::create();
@@ -482,7 +482,7 @@ TEST_P(Backends, ANameHoldingTheClosingQuoteRuns)
     // The same name as a literal is left alone.
     Result<RecordsetPtr> literal = connection->ExecuteQuery(QStringLiteral("SELECT '[a]]b]' AS v"));
     ASSERT_TRUE(literal.isOk());
-    literal.value()->MoveFirst();
+    (void)literal.value()->MoveFirst();
     EXPECT_EQ(literal.value()->Value(0).toString(), QStringLiteral("[a]]b]"));
 }
 
