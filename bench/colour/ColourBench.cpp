@@ -43,6 +43,7 @@ void BM_Runs(benchmark::State& state)
     }
     state.counters["chars"] = double(text.size());
     state.counters["runs"] = double(runs);
+    state.counters["goal_ms"] = 16;
 }
 
 // Colouring a box whose text was just replaced, as the statement rebuild does; the replacement
@@ -63,6 +64,7 @@ void colourFreshText(benchmark::State& state, bool shown)
         HighlightSelectSQL(box);
     }
     state.counters["chars"] = double(text.size());
+    state.counters["goal_ms"] = 16;
 }
 
 void BM_ColourHiddenBox(benchmark::State& state) { colourFreshText(state, false); }

@@ -48,6 +48,7 @@ int main()
     QTemporaryDir dir;
     double firstPerKey = 0;
     std::printf("%10s %12s %14s %16s\n", "keys", "load ms", "us per key", "per key / 10k");
+    std::printf("%10s %12s %14s %16s\n", "", "", "", "(goal < 2)");
     for (int keys : {10000, 20000, 40000, 80000, 160000}) {
         const double ms = loadMs(writeBag(dir, keys));
         const double perKey = ms * 1000 / keys;

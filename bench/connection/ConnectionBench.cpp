@@ -1,6 +1,7 @@
 // Prints the connection layer's figures beside the sqlite3 shell:
-//  - full fetch of 1,000,000 rows x 10 mixed columns into a client-side recordset (time ratio,
-//    peak memory against the CSV size of the data);
+//  - full fetch of 1,000,000 rows x 10 mixed columns into a client-side recordset (time ratio to
+//    the shell and to a plain loop over sqlite3_step reading every column in this process, peak
+//    memory against the CSV size of the data);
 //  - Cancel to State 0 on a long-running asynchronous statement, and the CPU the waiting
 //    thread spends;
 //  - table list and all columns of 5,000 tables x 20 columns, natively and through ODBC
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <sqlite3.h>
 
 using namespace tvl;
 
@@ -116,6 +118,41 @@ double shellMs(const QString& db, const QString& sql, const QString& output = QS
     return best;
 }
 
+// The least any fetch can cost: one pass of sqlite3_step reading every column in its stored
+// type, keeping nothing. Best of three, in milliseconds.
+double plainLoopMs(const QString& db, const QString& sql)
+{
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(db).constData(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "open %s: %s\n", qPrintable(db), sqlite3_errmsg(handle));
+        std::exit(1);
+    }
+    double best = 1e18;
+    long long checksum = 0;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer t;
+        t.start();
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &stmt, nullptr);
+        const int columns = sqlite3_column_count(stmt);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) {
+                switch (sqlite3_column_type(stmt, c)) {
+                case SQLITE_INTEGER: checksum += sqlite3_column_int64(stmt, c); break;
+                case SQLITE_FLOAT: checksum += (long long)sqlite3_column_double(stmt, c); break;
+                case SQLITE_NULL: break;
+                default: checksum += sqlite3_column_bytes(stmt, c) + (sqlite3_column_text(stmt, c) ? 1 : 0); break;
+                }
+            }
+        }
+        sqlite3_finalize(stmt);
+        best = std::min(best, t.nsecsElapsed() / 1e6);
+    }
+    sqlite3_close(handle);
+    if (checksum == 42) std::printf(" ");  // keeps the reads
+    return best;
+}
+
 void fullFetch(const QString& dir)
 {
     const QString db = dir + QStringLiteral("/large.db");
@@ -144,9 +181,12 @@ void fullFetch(const QString& dir)
         peakKb = std::max(peakKb, statusKb("VmHWM:"));
     }
     const double shell = shellMs(db, sql);
+    const double loop = plainLoopMs(db, sql);
     const double memMb = (peakKb - rssBefore) / 1024.0;
     std::printf("full fetch 1,000,000 rows x 10 columns: recordset %.0f ms, sqlite3 shell %.0f ms, ratio %.2f (goal <= 1.5)\n",
                 best, shell, best / shell);
+    std::printf("  plain sqlite3_step loop reading every column, same process: %.0f ms, ratio %.2f (no goal: the "
+                "floor of any fetch)\n", loop, best / loop);
     std::printf("  peak memory above the start %.0f MB, CSV of the data %.0f MB, ratio %.2f (goal <= 2.5)\n", memMb, csvMb,
                 memMb / csvMb);
 }

@@ -58,6 +58,7 @@ void BM_SaveLargeModel(benchmark::State& state)
         bytes = QFileInfo(stem + QStringLiteral(".tvl")).size();
     }
     state.counters["archive_bytes"] = double(bytes);
+    state.counters["goal_ms"] = 50;
     protect::SetKeyFileLocation(QString());
 }
 BENCHMARK(BM_SaveLargeModel)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);

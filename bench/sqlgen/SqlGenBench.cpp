@@ -25,6 +25,7 @@ void BM_RebuildAllSQL_Reported(benchmark::State& state)
         benchmark::DoNotOptimize(v.txtSQL.size());
     }
     state.counters["select_chars"] = double(v.txtSQL.size());
+    state.counters["goal_us"] = 2000;
 }
 BENCHMARK(BM_RebuildAllSQL_Reported)->Arg(indexOf(StatementKind::Select))->Arg(indexOf(StatementKind::Update))->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)->ReportAggregatesOnly(true);
@@ -38,6 +39,7 @@ void BM_RebuildAllSQL_Unchanged(benchmark::State& state)
         RebuildAllSQL(G(), v);
         benchmark::DoNotOptimize(v.txtSQL.size());
     }
+    state.counters["goal_us"] = 2000;
 }
 BENCHMARK(BM_RebuildAllSQL_Unchanged)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 

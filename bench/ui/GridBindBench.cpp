@@ -1,5 +1,6 @@
 // Time to bind the grid to a recordset and paint its first screen, for 100,000 and 1,000,000 rows;
-// the grid reads rows by position (goal: the same for both, under 50 ms). BM_ModelBind is the
+// the grid reads rows by position (goal: the same for both, under 50 ms; "x_smallest" is the time
+// beside that of the smallest size run before it). BM_ModelBind is the
 // adapter alone and BM_Clone a recordset clone for comparison (the binding reads by position and
 // makes none): what is left of the difference is the view's header, which keeps one entry per row.
 // Run: QT_QPA_PLATFORM=offscreen build/bin/bench_ui_grid
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QPixmap>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <map>
 
 using namespace tvl;
@@ -45,15 +47,23 @@ void BM_BindAndFirstPaint(benchmark::State& state)
     const RecordsetPtr rs = makeRows(long(state.range(0)));
     tvl::ui::DataGrid grid;
     grid.resize(800, 600);
+    double totalMs = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         (void)grid.setDataSource(rs);
         const QPixmap screen = grid.grab();  // lays out and paints every visible cell
         benchmark::DoNotOptimize(screen.cacheKey());
+        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         (void)grid.setDataSource(nullptr);
         state.ResumeTiming();
     }
+    // The latest time of each size: the smallest size's final run precedes the larger sizes.
+    static std::map<long, double> lastMs;
+    lastMs[long(state.range(0))] = totalMs / double(state.iterations());
     state.counters["rows"] = double(rs->RecordCount());
+    state.counters["goal_ms"] = 50;
+    state.counters["x_smallest"] = lastMs[long(state.range(0))] / lastMs.begin()->second;
 }
 
 // The model alone (no view): what the adapter itself costs to bind.

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds the benchmarks optimised, in a build folder of their own, and runs every one of them.
+# Each prints its figures beside their goals and, where a reference runs in the same program (the
+# sqlite3 shell, a plain loop over sqlite3_step, the data layer's own file read), the ratio to it.
+#   bash scripts/bench.sh [benchmark ...]     e.g. bash scripts/bench.sh bench_connection
+# The test build (build-test/) is compiled with -O1 and its figures are not the product's.
+# Generated databases stay in build-bench/work between runs.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+bash "$here/scripts/setup.sh"
+build="${TVL_BENCH_DIR:-$here/build-bench}"
+jobs=$(nproc)
+[ "$jobs" -gt 6 ] && jobs=6
+
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DTVL_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$jobs" --target tvl_benchmarks sample_db
+
+work="$build/work"
+mkdir -p "$work"
+export QT_QPA_PLATFORM=offscreen
+if [ $# -gt 0 ]; then
+  benches=("$@")
+else
+  benches=()
+  for program in "$build"/bin/bench_*; do benches+=("$(basename "$program")"); done
+fi
+for bench in "${benches[@]}"; do
+  echo
+  echo "=== $bench"
+  case "$bench" in
+    bench_connection | bench_catalog) "$build/bin/$bench" "$work/${bench#bench_}" ;;  # their databases
+    bench_recordset | bench_property_bag) "$build/bin/$bench" ;;
+    *) "$build/bin/$bench" --benchmark_counters_tabular=true ;;  # Google Benchmark programs
+  esac
+done
