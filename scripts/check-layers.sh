@@ -28,6 +28,7 @@ designer/join           40
 designer/panel/rules    40
 savedquery/format       40
 dialogs/rules           41
+designer/run/rules      40
 designer/form           50
 control/bridge          50
 designer/colour         51
@@ -43,7 +44,7 @@ langedit                70
 '
 
 # Folders whose code decides texts and models without widgets.
-widget_free='platform/runtime platform/data platform/archive platform/protect platform/xlsx core designer/sqlgen designer/colour/rules designer/join designer/panel/rules savedquery/format dialogs/rules'
+widget_free='platform/runtime platform/data platform/archive platform/protect platform/xlsx core designer/sqlgen designer/colour/rules designer/join designer/panel/rules savedquery/format dialogs/rules designer/run/rules'
 
 cd "$root"
 files=()

@@ -1,0 +1,72 @@
+#include "designer/run/rules/RunTexts.h"
+
+#include "platform/runtime/Convert.h"
+#include "platform/runtime/DateFormat.h"
+#include "platform/runtime/StringTable.h"
+
+namespace tvl::run {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString part(const UIMessage& message, const char* key)
+{
+    return message.Item(QString::fromLatin1(key)).valueOr(QString());
+}
+
+bool found(const UIMessage& message) { return message.Count() > 0; }
+
+}  // namespace
+
+QString SourceLine(bool scratchPad, const QString& fileTitle, const UIMessage& message)
+{
+    if (!scratchPad) return QStringLiteral("Query Source - Tarvell");
+    if (found(message)) return part(message, "P1") + fileTitle + part(message, "P2");
+    return QStringLiteral("Query Source - SQL Scratch Pad [") + fileTitle + QLatin1Char(']');
+}
+
+QString RefusalText(const UIMessage& message, int languageOffset)
+{
+    if (found(message)) return part(message, "P1") + kCrLf + part(message, "P2");
+    return LoadResString(205 + languageOffset) + kCrLf + LoadResString(206 + languageOffset);
+}
+
+QString WarningText(const UIMessage& message, const QString& sourceLine, int languageOffset)
+{
+    const QString first = found(message) ? part(message, "P1") : LoadResString(208 + languageOffset);
+    return first + kCrLf + sourceLine;
+}
+
+QString WarningTitle(const QString& caption) { return caption + QStringLiteral(" - [Warning]"); }
+
+OutcomeText SuccessText(const UIMessage& message, long recordCount, const QString& sourceLine, const QString& timeStamp)
+{
+    const QString count = QString::number(recordCount);
+    if (found(message)) {
+        const QString p1 = part(message, "P1");
+        return {p1 + QLatin1Char(' ') + count + QLatin1Char(' ') + part(message, "P2") + kCrLf + sourceLine + kCrLf +
+                    part(message, "P3") + QLatin1Char(' ') + timeStamp,
+                p1.isEmpty() ? 17 : int(p1.size())};
+    }
+    return {QStringLiteral("QUERY SUCCESSFUL - ") + count + QStringLiteral(" Records Returned") + kCrLf + sourceLine +
+                kCrLf + QStringLiteral("Query Executed @ ") + timeStamp,
+            17};
+}
+
+OutcomeText SelectErrorText(const UIMessage& message, const QString& description, const QString& sourceLine)
+{
+    const QString first = found(message) ? part(message, "P1") + description + part(message, "P2")
+                                         : QStringLiteral("SQL Syntax Error - [") + description + QLatin1Char(']');
+    return {first + kCrLf + sourceLine, 18};
+}
+
+QString TimeStamp(const QDateTime& now, const QString& dateFormat)
+{
+    const std::optional<QDateTime> readBack = ToDate(FormatDate(now, dateFormat));
+    const QDateTime stamp = readBack ? *readBack : now;
+    // A format without a date reads back as a time on day zero, which is shown alone.
+    return FormatDate(stamp, stamp.date() == ZeroDate() ? QStringLiteral("ttttt") : QStringLiteral("c"));
+}
+
+}  // namespace tvl::run

@@ -1,0 +1,47 @@
+#pragma once
+// The texts a query run shows: the source line, the refusal and warning boxes, the outcome text
+// under the results grid and its time stamp. Each takes the message the language file gave for
+// it (an empty UIMessage when it has none; the built-in English text is used then), so the
+// texts are decided without a window and without a file.
+#include "core/UIMessage.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace tvl::run {
+
+// The message key of every text below, looked up for the designer window with these indexes.
+inline constexpr const char* kRunMessageKey = "cmdRunQuery_Click";
+enum RunMessage : int { kRefusalMessage = 0, kWarningMessage = 1, kSuccessMessage = 2, kSelectErrorMessage = 3,
+                        kScratchSourceMessage = 5 };
+
+// The line naming where the SQL came from: the scratch pad with its file title, or the designer.
+QString SourceLine(bool scratchPad, const QString& fileTitle, const UIMessage& message);
+
+// The box of a refused click: two lines.
+QString RefusalText(const UIMessage& message, int languageOffset);
+
+// The warning box of a closed or cancelled execution, with its title.
+QString WarningText(const UIMessage& message, const QString& sourceLine, int languageOffset);
+QString WarningTitle(const QString& caption);
+
+// A text for the rich text box under the results grid; its first highlightLength characters are
+// coloured (green for success, red for an error), the rest black.
+struct OutcomeText {
+    QString text;
+    int highlightLength = 0;
+};
+
+// "QUERY SUCCESSFUL - n Records Returned", the source line and "Query Executed @ " with the time
+// stamp, on three lines.
+OutcomeText SuccessText(const UIMessage& message, long recordCount, const QString& sourceLine, const QString& timeStamp);
+
+// "SQL Syntax Error - [description]" and the source line; its first 18 characters red.
+OutcomeText SelectErrorText(const UIMessage& message, const QString& description, const QString& sourceLine);
+
+// The time stamp of a run: now written with the designer's date format and read back as a date
+// and time, shown in the general date and time form ("c"). A format whose text does not read
+// back as a date (or an empty one) gives the general form of now itself, so the stamp never fails.
+QString TimeStamp(const QDateTime& now, const QString& dateFormat);
+
+}  // namespace tvl::run

@@ -1,0 +1,89 @@
+// The texts of a run, from the language file's message or the built-in English text.
+#include "designer/run/rules/RunTexts.h"
+
+#include <gtest/gtest.h>
+
+using namespace tvl;
+using namespace tvl::run;
+
+namespace {
+
+UIMessage message(const char* p1, const char* p2 = "", const char* p3 = "")
+{
+    UIMessage m;
+    (void)m.Add(QStringLiteral("Title"), QStringLiteral("Title"));
+    (void)m.Add(QString::fromUtf8(p1), QStringLiteral("P1"));
+    (void)m.Add(QString::fromUtf8(p2), QStringLiteral("P2"));
+    (void)m.Add(QString::fromUtf8(p3), QStringLiteral("P3"));
+    return m;
+}
+
+const UIMessage kNone;
+
+TEST(RunTexts, SourceLineNamesThePadFileOrTheDesigner)
+{
+    EXPECT_EQ(SourceLine(false, QStringLiteral("Query1.sql"), kNone), QStringLiteral("Query Source - Tarvell"));
+    EXPECT_EQ(SourceLine(true, QStringLiteral("Query1.sql"), kNone),
+              QStringLiteral("Query Source - SQL Scratch Pad [Query1.sql]"));
+    EXPECT_EQ(SourceLine(true, QStringLiteral("q.sql"), message("Quelle <", ">")), QStringLiteral("Quelle <q.sql>"));
+}
+
+TEST(RunTexts, RefusalAndWarningBoxes)
+{
+    EXPECT_EQ(RefusalText(kNone, 0), QStringLiteral("No SELECT fields specified.\r\nUnable to execute the SQL."));
+    EXPECT_EQ(RefusalText(message("A", "B"), 0), QStringLiteral("A\r\nB"));
+    EXPECT_EQ(WarningText(kNone, QStringLiteral("Query Source - Tarvell"), 0),
+              QStringLiteral("One of 3 issues has occurred. (1) The Query has been cancelled by the user. (2) An invalid "
+                             "Connection has been passed. (3) an unsupported SQL command has been executed.\r\n"
+                             "Query Source - Tarvell"));
+    EXPECT_EQ(WarningText(message("W"), QStringLiteral("S"), 0), QStringLiteral("W\r\nS"));
+    EXPECT_EQ(WarningTitle(QStringLiteral("Designer")), QStringLiteral("Designer - [Warning]"));
+}
+
+TEST(RunTexts, SuccessTextWithCountSourceAndStamp)
+{
+    const OutcomeText builtIn = SuccessText(kNone, 12, QStringLiteral("Query Source - Tarvell"), QStringLiteral("1/2/2024"));
+    EXPECT_EQ(builtIn.text, QStringLiteral("QUERY SUCCESSFUL - 12 Records Returned\r\nQuery Source - Tarvell\r\n"
+                                           "Query Executed @ 1/2/2024"));
+    EXPECT_EQ(builtIn.highlightLength, 17);
+    const OutcomeText local = SuccessText(message("OK -", "rows", "at"), 0, QStringLiteral("S"), QStringLiteral("T"));
+    EXPECT_EQ(local.text, QStringLiteral("OK - 0 rows\r\nS\r\nat T"));
+    EXPECT_EQ(local.highlightLength, 4);
+    EXPECT_EQ(SuccessText(message("", "rows", "at"), 1, QStringLiteral("S"), QStringLiteral("T")).highlightLength, 17);
+}
+
+TEST(RunTexts, SelectErrorTextHighlightsEighteenCharacters)
+{
+    const OutcomeText t = SelectErrorText(kNone, QStringLiteral("no such table: Ordrs"), QStringLiteral("S"));
+    EXPECT_EQ(t.text, QStringLiteral("SQL Syntax Error - [no such table: Ordrs]\r\nS"));
+    EXPECT_EQ(t.highlightLength, 18);
+    EXPECT_EQ(SelectErrorText(message("E[", "]"), QStringLiteral("x"), QStringLiteral("S")).text, QStringLiteral("E[x]\r\nS"));
+}
+
+struct StampCase {
+    const char* format;
+    const char* stamp;
+};
+
+// 2024-03-05 14:07:09, a Tuesday.
+const StampCase kStamps[] = {
+    {"yyyy-mm-dd h:mm:ss am/pm", "3/5/2024 2:07:09 PM"},
+    {"dd mmm yyyy hh:nn", "3/5/2024 2:07:00 PM"},
+    {"yyyy-mm-dd", "3/5/2024"},                 // read back without a time: the date alone
+    {"", "3/5/2024 2:07:09 PM"},                // nothing to read back: now itself
+    {"ww \"of\" yyyy", "3/5/2024 2:07:09 PM"},   // a text that is no date: now itself, never a failure
+    {"hh:nn", "2:07:00 PM"},                     // a time alone is a time on day zero
+};
+
+class Stamp : public ::testing::TestWithParam<StampCase> {};
+
+TEST_P(Stamp, IsTheFormatReadBackOrNowInTheGeneralForm)
+{
+    const QDateTime now(QDate(2024, 3, 5), QTime(14, 7, 9));
+    EXPECT_EQ(TimeStamp(now, QString::fromUtf8(GetParam().format)), QString::fromUtf8(GetParam().stamp))
+        << GetParam().format;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Stamp, ::testing::ValuesIn(kStamps));
+
+}  // namespace
