@@ -5,6 +5,7 @@
 #include "designer/colour/Highlight.h"
 #include "designer/join/JoinModel.h"
 #include "designer/panel/QueryPanel.h"
+#include "designer/run/ResultsGrid.h"
 #include "designer/sqlgen/SqlGenerator.h"
 #include "designer/window/DesignerBuild.h"
 #include "designer/window/FieldSelectionTab.h"
@@ -56,7 +57,7 @@ void MainTabs::leaveTableTab()
 {
     DesignerFormState& st = form_.formState();
     form_.panel().cmdSQLView_Click();
-    st.mResultsColumn = 0;
+    form_.resultsGrid().ResetResultsColumn();
     if (!st.mTablesChanged) return;
     st.mTablesChanged = false;
     form_.fieldTab().LoadFieldCollections();
@@ -79,7 +80,7 @@ void MainTabs::leaveTableTab()
 
 void MainTabs::leaveJoinTab()
 {
-    form_.formState().mResultsColumn = 0;
+    form_.resultsGrid().ResetResultsColumn();
     G().gRemovedTables = std::make_shared<TextCollection>();
     form_.fieldTab().CollectSelectedFields();
     form_.runGenerator([](sqlgen::SqlViewState& v) {
@@ -92,7 +93,7 @@ void MainTabs::leaveJoinTab()
 void MainTabs::leaveFieldTab()
 {
     DesignerUi& ui = form_.ui();
-    form_.formState().mResultsColumn = 0;
+    form_.resultsGrid().ResetResultsColumn();
     form_.fieldTab().CollectSelectedFields();
     form_.runGenerator([](sqlgen::SqlViewState& v) {
         sqlgen::BuildFromSQL(G(), v);
@@ -110,7 +111,7 @@ void MainTabs::leaveQueryTab()
 {
     DesignerUi& ui = form_.ui();
     ui.lstOperands->setEnabled(false);
-    form_.formState().mResultsColumn = 0;
+    form_.resultsGrid().ResetResultsColumn();
     for (ui::ComboBox* c : {ui.cmbAvailableValues1, ui.cmbAvailableValues2}) {
         c->setEnabled(false);
         c->Clear();

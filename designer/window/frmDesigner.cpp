@@ -4,6 +4,8 @@
 #include "core/DesignerInstance.h"
 #include "designer/panel/QueryPanel.h"
 #include "designer/run/ActiveWork.h"
+#include "designer/run/QueryRun.h"
+#include "designer/run/ResultsGrid.h"
 #include "designer/sqlgen/CriteriaClone.h"
 #include "designer/window/DesignerBuild.h"
 #include "designer/window/DesignerClose.h"
@@ -49,6 +51,8 @@ frmDesigner::frmDesigner(QWidget* parent)
     tableTab_ = std::make_unique<TableSelectionTab>(*this);
     fieldTab_ = std::make_unique<FieldSelectionTab>(*this);
     joinTab_ = std::make_unique<JoinBuildingTab>(*this);
+    run_ = std::make_unique<run::QueryRun>(*this, ui_, form_);
+    results_ = std::make_unique<run::ResultsGrid>(*this, ui_, form_);
     connectHandlers();
 
     RegisterDesignerInstance(this);
@@ -68,6 +72,8 @@ void frmDesigner::connectHandlers()
     fieldTab_->connect();
     joinTab_->connect();
     panel_->connect();
+    run_->connect();
+    results_->connect();
     QObject::connect(ui_.cmdSQLView, &ui::CommandButton::Click, this, [this] { panel_->cmdSQLView_Click(); });
     // Open Query: a switch to another saved query, asked for at the window's termination.
     QObject::connect(ui_.cmdOpenQuery, &ui::CommandButton::Click, this, [this] {

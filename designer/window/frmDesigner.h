@@ -20,6 +20,10 @@
 namespace tvl::panel {
 class QueryPanel;
 }
+namespace tvl::run {
+class QueryRun;
+class ResultsGrid;
+}
 
 namespace tvl::window {
 
@@ -45,6 +49,8 @@ public:
     TableSelectionTab& tableTab() { return *tableTab_; }
     FieldSelectionTab& fieldTab() { return *fieldTab_; }
     JoinBuildingTab& joinTab() { return *joinTab_; }
+    run::QueryRun& queryRun() { return *run_; }
+    run::ResultsGrid& resultsGrid() { return *results_; }
 
     // The load event: settings, model recordsets, a saved query or a new one, every SQL text once,
     // the language file and the reading direction. May end by unloading the window.
@@ -99,6 +105,8 @@ private:
     std::unique_ptr<TableSelectionTab> tableTab_;
     std::unique_ptr<FieldSelectionTab> fieldTab_;
     std::unique_ptr<JoinBuildingTab> joinTab_;
+    std::unique_ptr<run::QueryRun> run_;
+    std::unique_ptr<run::ResultsGrid> results_;
     bool unloaded_ = false;
     bool unloadPending_ = false;
     bool shownOnce_ = false;

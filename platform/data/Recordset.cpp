@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 
 namespace tvl {
@@ -104,6 +105,10 @@ Status Recordset::Close()
     resetView();
     updatable_ = false;
     cancelHook_ = nullptr;
+    {
+        std::lock_guard lock(firstRowsMutex_);
+        firstRows_.reset();
+    }
     state_.store(adStateClosed);
     return {};
 }
@@ -130,6 +135,10 @@ Status Recordset::OpenEmpty(int cursorType, int lockType)
 
 void Recordset::SetState(int state)
 {
+    if (state == adStateExecuting) {
+        std::lock_guard lock(firstRowsMutex_);
+        firstRows_.reset();
+    }
     if (state == adStateClosed && state_.load() != adStateClosed) {
         auto fresh = std::make_shared<RecordsetStore>();
         for (int c = 0; c < store_->fieldCount(); ++c)
@@ -677,7 +686,48 @@ Status Recordset::Find(const QString& criteria, long skipRows, int direction)
 
 // ---------------------------------------------------------------- bulk loading
 
-Recordset::RowWriter::RowWriter(Recordset& rs) : rs_(rs), store_(rs.store_.get()) {}
+Recordset::RowWriter::RowWriter(Recordset& rs) : rs_(rs), store_(rs.store_.get())
+{
+    if (rs.firstRowsWanted_ > 0)
+        firstRowsStartNs_ = std::chrono::steady_clock::now().time_since_epoch().count();
+}
+
+RecordsetPtr Recordset::FirstRows() const
+{
+    std::lock_guard lock(firstRowsMutex_);
+    return firstRows_;
+}
+
+void Recordset::RowWriter::noteFirstRows()
+{
+    const qint64 rows = store_->rowCount();
+    const long wanted = rs_.firstRowsWanted_;
+    if (rows < wanted) {
+        // Slow rows: hand over what there is once, after the delay (the clock is read every 16 rows).
+        if (firstRowsEarly_ || (rows > 16 && (rows & 15) != 0)) return;
+        const qint64 elapsed = std::chrono::steady_clock::now().time_since_epoch().count() - firstRowsStartNs_;
+        if (elapsed < qint64(kFirstRowsDelayMs) * 1000000) return;
+        firstRowsEarly_ = true;
+    } else {
+        firstRowsDone_ = true;
+    }
+    // The copy: the same fields, the rows as stored (kept misfits included), read-only.
+    RecordsetPtr copy = Recordset::create();
+    for (int c = 0; c < store_->fieldCount(); ++c)
+        (void)copy->store_->appendField(store_->field(c));
+    if (copy->OpenEmpty(adOpenStatic, adLockReadOnly).failed()) return;
+    RowWriter w(*copy);
+    w.setLenient(true);
+    const qint64 n = std::min<qint64>(rows, wanted);
+    for (qint64 r = 0; r < n; ++r) {
+        for (int c = 0; c < store_->fieldCount(); ++c)
+            w.setValue(c, store_->value(c, r));
+        (void)w.endRow();
+    }
+    copy->MarkOpen(false);
+    std::lock_guard lock(rs_.firstRowsMutex_);
+    rs_.firstRows_ = std::move(copy);
+}
 
 int Recordset::RowWriter::fieldCount() const { return store_->fieldCount(); }
 
@@ -811,6 +861,7 @@ Status Recordset::RowWriter::endRow()
                                         "not added.").arg(store_->field(column).name));
     }
     store_->commitRow();
+    if (rs_.firstRowsWanted_ > 0 && !firstRowsDone_) noteFirstRows();
     return {};
 }
 

@@ -33,6 +33,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 // The C library's EOF macro would turn every Recordset::EOF() into a syntax error; code that
@@ -159,6 +160,19 @@ public:
     // at path fails.
     Status SaveWorkingFile(const QString& path) const;
 
+    // ---- the first rows of an asynchronous open ----
+    // A grid can show rows before an asynchronous open has fetched them all. Asked for before the
+    // open (SetFirstRowsWanted), the thread that fills the recordset hands over a read-only copy
+    // of its first rows: once it holds `rows` of them, and earlier, with the rows it has, when
+    // the first rows come slowly (kFirstRowsDelayMs after the fill began). FirstRows() may be
+    // called from the owner's thread at any time, also while State() is adStateExecuting; it gives
+    // the latest copy (null before the first one), which then belongs to the caller's thread.
+    // Close and a new open drop it. 0 (the default) asks for none.
+    static constexpr int kFirstRowsDelayMs = 30;
+    void SetFirstRowsWanted(long rows) { firstRowsWanted_ = rows; }
+    long FirstRowsWanted() const { return firstRowsWanted_; }
+    RecordsetPtr FirstRows() const;
+
     // ---- connection side ----
     // The getters read settings the worker of an asynchronous open does not change; they answer
     // while it runs. The setters are for the owner while no open is executing.
@@ -205,12 +219,16 @@ public:
     private:
         void prepare();
         void misfit(int column, const QVariant& value);  // a value that does not fit its field
+        void noteFirstRows();  // hands the first rows over when they are wanted (see FirstRows)
         Recordset& rs_;
         RecordsetStore* store_;
         qint64 row_ = 0;
         bool prepared_ = false;
         bool lenient_ = false;
         int failedColumn_ = -1;  // first value of the row that did not convert
+        qint64 firstRowsStartNs_ = 0;  // when the fill began, for the early copy
+        bool firstRowsEarly_ = false;  // the early copy (fewer rows than wanted) was handed over
+        bool firstRowsDone_ = false;   // the copy of all wanted rows was handed over
     };
     // Makes a recordset with the given fields open and empty, ready for a RowWriter.
     Status OpenEmpty(int cursorType = adOpenStatic, int lockType = adLockBatchOptimistic);
@@ -250,6 +268,9 @@ private:
     int lockType_ = adLockReadOnly;
     ConnectionPtr connection_;
     QString source_;
+    long firstRowsWanted_ = 0;
+    mutable std::mutex firstRowsMutex_;  // firstRows_ is written by the filling thread
+    RecordsetPtr firstRows_;
     mutable Status lastError_;
     struct View;
     std::unique_ptr<View> view_;  // cursor, filter, sort, edit buffer

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
@@ -111,6 +112,8 @@ QTableView* DataGrid::addSplit()
         syncingScroll_ = false;
     });
     pane->installEventFilter(this);
+    pane->viewport()->installEventFilter(this);
+    connect(pane, &QAbstractItemView::clicked, this, &DataGrid::Click, Qt::DirectConnection);
     connect(pane->verticalScrollBar(), &QScrollBar::valueChanged, this, &DataGrid::Scroll, Qt::DirectConnection);
     connect(pane->horizontalScrollBar(), &QScrollBar::valueChanged, this, &DataGrid::Scroll, Qt::DirectConnection);
     if (!panes_.empty())
@@ -291,6 +294,15 @@ void DataGrid::onCurrentChanged()
 
 bool DataGrid::eventFilter(QObject* watched, QEvent* event)
 {
+    const bool onCells = std::any_of(panes_.begin(), panes_.end(), [&](QTableView* p) { return p->viewport() == watched; });
+    if (event->type() == QEvent::MouseButtonPress && onCells) {
+        const auto* me = static_cast<QMouseEvent*>(event);
+        const Qt::MouseButtons held = me->buttons();
+        const int button = (held & Qt::LeftButton ? 1 : 0) | (held & Qt::RightButton ? 2 : 0) |
+                           (held & Qt::MiddleButton ? 4 : 0);
+        const QPoint at = mapFromGlobal(me->globalPosition().toPoint());
+        emit MouseDown(button, shiftState(me->modifiers()), at.x(), at.y());
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto* ke = static_cast<QKeyEvent*>(event);
         if (const int code = keyCode(ke))

@@ -24,6 +24,10 @@
 //   rewriting a typed text): it updates the record and runs no column-update events.
 // - KeyDown(KeyCode, Shift) runs for keys pressed in the grid outside a cell editor, before the
 //   grid acts on them; Scroll runs when the rows or columns scroll.
+// - Click runs when a cell of any split is clicked with the left button (not a header);
+//   MouseDown(Button, Shift, X, Y) when a mouse button is pressed over the cells, with the buttons
+//   held (1 left, 2 right, 4 middle, added), the Shift/Ctrl/Alt state and the position in pixels
+//   from the grid's top left corner.
 // - Error(DataError) reports a write the recordset refused; the grid never shows a message box of
 //   its own.
 // All signals are emitted synchronously.
@@ -97,6 +101,8 @@ signals:
     void RowColChange();
     void KeyDown(int KeyCode, int Shift);
     void Scroll();
+    void Click();
+    void MouseDown(int Button, int Shift, int X, int Y);
     void Error(const tvl::Status& error);
 
 protected:

@@ -31,9 +31,10 @@ int keyCode(const QKeyEvent* e)
     }
 }
 
-int shiftState(const QKeyEvent* e)
+int shiftState(const QKeyEvent* e) { return shiftState(e->modifiers()); }
+
+int shiftState(Qt::KeyboardModifiers m)
 {
-    const Qt::KeyboardModifiers m = e->modifiers();
     return (m & Qt::ShiftModifier ? vbShiftMask : 0) | (m & Qt::ControlModifier ? vbCtrlMask : 0)
            | (m & Qt::AltModifier ? vbAltMask : 0);
 }

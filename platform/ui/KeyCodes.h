@@ -16,5 +16,6 @@ inline constexpr int vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4;
 // 0 for keys without a code.
 int keyCode(const QKeyEvent* e);
 int shiftState(const QKeyEvent* e);
+int shiftState(Qt::KeyboardModifiers modifiers);
 
 }  // namespace tvl::ui

@@ -12,29 +12,39 @@ bool RunRefused(const QString& selectClause, const QString& scratchSQL)
     return !padUsable;
 }
 
-std::optional<ActionQueryKind> ScratchActionKind(const QString& sql)
+PadStatement ScratchStatementKind(const QString& sql)
 {
     using namespace dialect;
     const Lexed lexed = lex(sql);
-    // The words of the outer level, in order.
-    std::vector<const Token*> words;
+    std::vector<const Token*> words;  // the significant tokens of the outer level, in order
     for (const Token& t : lexed.tokens)
-        if (t.kind == TokenKind::Word && t.depth == 0) words.push_back(&t);
-    // The statement's verb: the first outer word that starts a statement (a WITH list before it
-    // holds only names, AS and parenthesised queries).
-    for (size_t i = 0; i < words.size(); ++i) {
-        const Token& w = *words[i];
-        if (isWord(sql, w, "UPDATE")) return ActionQueryKind::akUpdate;
-        if (isWord(sql, w, "DELETE")) return ActionQueryKind::akDelete;
-        if (isWord(sql, w, "INSERT")) {
-            if (i + 1 < words.size() && isWord(sql, *words[i + 1], "INTO")) return ActionQueryKind::akAppend;
-            return std::nullopt;
-        }
-        if (isWord(sql, w, "SELECT")) {
-            for (size_t k = i + 1; k < words.size(); ++k)
-                if (isWord(sql, *words[k], "INTO")) return ActionQueryKind::akMakeTable;
-            return std::nullopt;
-        }
+        if (t.kind != TokenKind::Space && t.kind != TokenKind::Comment && t.depth == 0) words.push_back(&t);
+    if (words.empty() || words.front()->kind != TokenKind::Word) return PadStatement::Other;
+    const Token& lead = *words.front();
+    auto wordAt = [&](size_t i, const char* w) {
+        return i < words.size() && words[i]->kind == TokenKind::Word && isWord(sql, *words[i], w);
+    };
+    if (isWord(sql, lead, "UPDATE")) return PadStatement::Update;
+    if (isWord(sql, lead, "DELETE")) return PadStatement::Delete;
+    if (isWord(sql, lead, "INSERT")) return wordAt(1, "INTO") ? PadStatement::Append : PadStatement::Other;
+    if (isWord(sql, lead, "WITH")) return PadStatement::Rows;
+    if (isWord(sql, lead, "SELECT")) {
+        for (size_t i = 1; i < words.size(); ++i)
+            if (wordAt(i, "INTO")) return PadStatement::MakeTable;
+        return PadStatement::Rows;
+    }
+    return PadStatement::Other;
+}
+
+std::optional<ActionQueryKind> ActionKindOf(PadStatement statement)
+{
+    switch (statement) {
+    case PadStatement::Update: return ActionQueryKind::akUpdate;
+    case PadStatement::Delete: return ActionQueryKind::akDelete;
+    case PadStatement::Append: return ActionQueryKind::akAppend;
+    case PadStatement::MakeTable: return ActionQueryKind::akMakeTable;
+    case PadStatement::Rows:
+    case PadStatement::Other: break;
     }
     return std::nullopt;
 }

@@ -14,11 +14,15 @@ enum class ActionQueryKind : int { akUpdate = 0, akDelete = 1, akAppend = 2, akM
 // any case, the text of an empty select list).
 bool RunRefused(const QString& selectClause, const QString& scratchSQL);
 
-// The action kind of a statement typed into the scratch pad, or nothing for a query that returns
-// rows. The statement's own keywords decide, read as words outside literals, quoted names and
-// comments (a value such as 'update later' or a field named LastUpdate is no keyword): an UPDATE,
-// DELETE or INSERT INTO statement (also after a WITH list), else a SELECT with an INTO at its
-// outer level (SELECT ... INTO t FROM ..., a MAKE TABLE).
-std::optional<ActionQueryKind> ScratchActionKind(const QString& sql);
+// What a statement typed into the scratch pad is, read from its leading keyword after blanks and
+// comments (never from a word found somewhere in the text: a value such as 'update later' or a
+// field named LastUpdate decides nothing): UPDATE, DELETE, INSERT INTO, a SELECT with an INTO at
+// its outer level (SELECT ... INTO t FROM ..., a MAKE TABLE); a SELECT or WITH gives rows; any
+// other statement is Other.
+enum class PadStatement { Rows, Update, Delete, Append, MakeTable, Other };
+PadStatement ScratchStatementKind(const QString& sql);
+
+// The runner's kind of a pad statement; nothing for Rows and Other.
+std::optional<ActionQueryKind> ActionKindOf(PadStatement statement);
 
 }  // namespace tvl::run

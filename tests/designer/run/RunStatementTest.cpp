@@ -37,42 +37,57 @@ INSTANTIATE_TEST_SUITE_P(Cases, Refusal, ::testing::ValuesIn(kRefusals));
 
 struct KindCase {
     const char* sql;
-    std::optional<ActionQueryKind> kind;
+    PadStatement kind;
 };
 
 const KindCase kKinds[] = {
-    {"SELECT * FROM Orders", std::nullopt},
-    {"UPDATE Orders SET Freight = 1", ActionQueryKind::akUpdate},
-    {"update Orders set Freight = 1", ActionQueryKind::akUpdate},
-    {"DELETE FROM Orders WHERE OrderID = 1", ActionQueryKind::akDelete},
-    {"DELETE Orders.* FROM Orders", ActionQueryKind::akDelete},
-    {"INSERT INTO Archive SELECT * FROM Orders", ActionQueryKind::akAppend},
-    {"insert\r\ninto Archive (ArchID) SELECT OrderID FROM Orders", ActionQueryKind::akAppend},
-    {"SELECT Orders.* INTO [Big Orders] FROM Orders", ActionQueryKind::akMakeTable},
-    {"SELECT *\r\nINTO NewTable\r\nFROM Orders", ActionQueryKind::akMakeTable},
-    {"WITH t AS (SELECT 1 AS x) UPDATE Orders SET Freight = 2", ActionQueryKind::akUpdate},
-    {"WITH t AS (SELECT 1 AS x) SELECT * FROM t", std::nullopt},
-    // Words inside literals, quoted names, comments and other names are no keywords.
-    {"SELECT * FROM Orders WHERE ShipName = 'update the address '", std::nullopt},
-    {"SELECT * FROM Orders WHERE ShipName = 'moved INTO store '", std::nullopt},
-    {"SELECT LastUpdate , [Delete Me] FROM Orders", std::nullopt},
-    {"SELECT \"insert into\" FROM Orders", std::nullopt},
-    {"-- update the prices first\r\nSELECT * FROM Products", std::nullopt},
-    {"/* delete */ SELECT * FROM Products", std::nullopt},
-    // A subquery's INTO is no MAKE TABLE of the outer statement; a locking clause is no UPDATE.
-    {"SELECT * FROM Orders WHERE OrderID IN (SELECT OrderID FROM [Order Details])", std::nullopt},
-    {"SELECT * FROM orders FOR UPDATE", std::nullopt},
-    {"", std::nullopt},
+    {"SELECT * FROM Orders", PadStatement::Rows},
+    {"  \r\n select * from Orders", PadStatement::Rows},
+    {"WITH t AS (SELECT 1 AS x) SELECT * FROM t", PadStatement::Rows},
+    {"UPDATE Orders SET Freight = 1", PadStatement::Update},
+    {"update Orders set Freight = 1", PadStatement::Update},
+    {"DELETE FROM Orders WHERE OrderID = 1", PadStatement::Delete},
+    {"DELETE Orders.* FROM Orders", PadStatement::Delete},
+    {"INSERT INTO Archive SELECT * FROM Orders", PadStatement::Append},
+    {"insert\r\ninto Archive (ArchID) SELECT OrderID FROM Orders", PadStatement::Append},
+    {"SELECT Orders.* INTO [Big Orders] FROM Orders", PadStatement::MakeTable},
+    {"SELECT *\r\nINTO NewTable\r\nFROM Orders", PadStatement::MakeTable},
+    {"CREATE TABLE t (x int)", PadStatement::Other},
+    {"INSERT OR REPLACE INTO Archive VALUES (1, 2)", PadStatement::Other},
+    {"(SELECT 1)", PadStatement::Other},
+    {"", PadStatement::Other},
+    // Comments before the statement are passed over.
+    {"-- update the prices first\r\nSELECT * FROM Products", PadStatement::Rows},
+    {"/* delete */ SELECT * FROM Products", PadStatement::Rows},
+    {"/* select */ DELETE FROM Products", PadStatement::Delete},
+    // Words inside literals, quoted names and other names are no keywords.
+    {"SELECT * FROM Orders WHERE ShipName = 'update the address '", PadStatement::Rows},
+    {"SELECT * FROM Orders WHERE ShipName = 'moved INTO store '", PadStatement::Rows},
+    {"SELECT LastUpdate , Last_Update, [Delete Me] FROM Orders", PadStatement::Rows},
+    {"SELECT \"insert into\" FROM Orders", PadStatement::Rows},
+    // A subquery's INTO is not the outer statement's; a locking clause is no UPDATE.
+    {"SELECT * FROM Orders WHERE OrderID IN (SELECT OrderID INTO x FROM [Order Details])", PadStatement::Rows},
+    {"SELECT * FROM orders FOR UPDATE", PadStatement::Rows},
 };
 
 class Kind : public ::testing::TestWithParam<KindCase> {};
 
-TEST_P(Kind, IsTheStatementsOwnKeyword)
+TEST_P(Kind, IsReadFromTheLeadingKeyword)
 {
     const KindCase& c = GetParam();
-    EXPECT_EQ(ScratchActionKind(QString::fromUtf8(c.sql)), c.kind) << c.sql;
+    EXPECT_EQ(ScratchStatementKind(QString::fromUtf8(c.sql)), c.kind) << c.sql;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Kind, ::testing::ValuesIn(kKinds));
+
+TEST(Kind, ActionKindsAreTheRunnersNumbers)
+{
+    EXPECT_EQ(ActionKindOf(PadStatement::Update), ActionQueryKind::akUpdate);
+    EXPECT_EQ(ActionKindOf(PadStatement::Delete), ActionQueryKind::akDelete);
+    EXPECT_EQ(ActionKindOf(PadStatement::Append), ActionQueryKind::akAppend);
+    EXPECT_EQ(ActionKindOf(PadStatement::MakeTable), ActionQueryKind::akMakeTable);
+    EXPECT_EQ(ActionKindOf(PadStatement::Rows), std::nullopt);
+    EXPECT_EQ(ActionKindOf(PadStatement::Other), std::nullopt);
+}
 
 }  // namespace

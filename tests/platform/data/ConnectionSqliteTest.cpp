@@ -4,6 +4,7 @@
 #include "platform/data/sqlite/SqliteTypes.h"
 
 #include <QFile>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace tvl;
@@ -83,6 +84,25 @@ TEST_F(SampleDatabase, ResultsOfJoinsKeepBothSameNamedFields)
     EXPECT_EQ(rs.value()->RecordCount(), 5);
     ASSERT_EQ(rs.value()->FieldCount(), 2);
     EXPECT_NE(rs.value()->FieldAt(0).name, rs.value()->FieldAt(1).name);
+}
+
+TEST_F(SampleDatabase, FirstRowsComeWhileTheStatementStillRuns)
+{
+    // Rows without end: the copy of the first ones is there while the fetch goes on.
+    RecordsetPtr rs = Recordset::create();
+    rs->SetFirstRowsWanted(50);
+    ASSERT_TRUE(rs->Open(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c"),
+                         c, adOpenStatic, adLockReadOnly, adCmdText | adAsyncExecute).isOk());
+    for (int i = 0; i < 10000 && !rs->FirstRows(); ++i)
+        QThread::msleep(2);
+    ASSERT_TRUE(rs->FirstRows());
+    EXPECT_EQ(rs->State(), adStateExecuting);
+    EXPECT_EQ(rs->FirstRows()->RecordCount(), 50);
+    EXPECT_EQ(rs->FirstRows()->ValueAt(50, 0).value().toLongLong(), 50);
+    ASSERT_TRUE(rs->Cancel().isOk());
+    for (int i = 0; i < 10000 && rs->State() == adStateExecuting; ++i)
+        QThread::msleep(2);
+    EXPECT_EQ(rs->State(), adStateClosed);
 }
 
 TEST(SampleCopy, MakeTableFromTheSampleAddsATableWithItsRows)

@@ -371,6 +371,29 @@ TEST_P(Backends, AFailingAsynchronousStatementEndsClosedWithItsError)
     EXPECT_FALSE(connection->LastAsyncError().description().isEmpty());
 }
 
+TEST_P(Backends, AnAsynchronousOpenHandsOverACopyOfItsFirstRows)
+{
+    const QString rows = GetParam().backend == Backend::Postgres
+                             ? QStringLiteral("SELECT x, 'row ' || x AS label FROM generate_series(1, 50000) AS x")
+                             : QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 50000) "
+                                              "SELECT x, 'row ' || x AS label FROM c");
+    RecordsetPtr rs = Recordset::create();
+    rs->SetFirstRowsWanted(100);
+    ASSERT_TRUE(rs->Open(rows, connection, adOpenStatic, adLockReadOnly, adCmdText | adAsyncExecute).isOk());
+    ASSERT_EQ(waitWhileExecuting(rs), adStateOpen);
+    EXPECT_EQ(rs->RecordCount(), 50000);
+    const RecordsetPtr first = rs->FirstRows();
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->RecordCount(), 100);
+    ASSERT_EQ(first->FieldCount(), 2);
+    EXPECT_EQ(first->FieldAt(1).name, QStringLiteral("label"));
+    for (long i = 1; i <= 100; i += 33)
+        EXPECT_EQ(first->ValueAt(i, 1).value().toString(), QStringLiteral("row %1").arg(i));
+    EXPECT_EQ(first->AddNew().number(), 3251);  // read-only, like the results
+    ASSERT_TRUE(rs->Close().isOk());
+    EXPECT_FALSE(rs->FirstRows());
+}
+
 TEST_P(Backends, OnlyOneStatementRunsPerCall)
 {
     const QString t = ownTable();

@@ -1,0 +1,403 @@
+#include "designer/run/QueryRun.h"
+
+#include "control/bridge/clsBridge.h"
+#include "core/DesignerGlobalDeclarations.h"
+#include "core/DesignerInstance.h"
+#include "core/TranslateAliasSQL.h"
+#include "core/UIMessage.h"
+#include "core/widgets/DesignerStatus.h"
+#include "designer/run/ActiveWork.h"
+#include "designer/run/rules/RunTexts.h"
+#include "platform/data/RecordsetErrors.h"
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/OptionButton.h"
+#include "platform/ui/ProgressBar.h"
+#include "platform/ui/RichTextBox.h"
+#include "platform/ui/TabStrip.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/WaitLoop.h"
+
+#include <QDateTime>
+#include <QGroupBox>
+#include <QWidget>
+
+namespace tvl::run {
+
+namespace {
+
+constexpr long kEFail = -2147467259;  // 0x80004005: a failure without a number of its own
+constexpr int kQueryResultsTab = 4;
+constexpr int kProgressStep = 5;       // of 100, per look at the running statement
+
+const QString kForm = QString::fromLatin1(kDesignerObjectName);
+
+UIMessage runMessage(int index)
+{
+    return GetUIMessage(QString::fromLatin1(kRunMessageKey), QVariant(index), kForm).valueOr(UIMessage());
+}
+
+QString statusTitle(const char* key, const char* english)
+{
+    return UIMessageTitle(QString::fromLatin1(key), kForm, QString::fromLatin1(english));
+}
+
+void setStatus(const char* key, const char* english) { (void)SetStatusText(statusTitle(key, english)); }
+void setReady() { setStatus("Ready_Status", "Ready .."); }
+
+// The designer is being closed (the close waits for this run) or has been unloaded: nothing of
+// the window may be touched any more.
+bool closing() { return ActiveWork::cancelRequested() || G().gDesignerUnloaded; }
+
+// Colours the first `length` characters of the outcome text and leaves the rest black.
+void writeOutcome(ui::RichTextBox& box, const OutcomeText& outcome, const QColor& colour)
+{
+    box.setText(outcome.text);
+    QFont font = box.font();
+    font.setPointSize(8);
+    box.setFont(font);
+    box.resetColours(Qt::black);
+    box.colour(0, outcome.highlightLength, colour);
+    box.setSelStart(0);
+    box.setSelLength(0);
+}
+
+Status openStatement(Recordset& rs, const QString& sql, const ConnectionPtr& connection, bool async)
+{
+    if (async) return rs.Open(sql, connection, adOpenStatic, adLockReadOnly, adCmdText | adAsyncExecute);
+    return rs.Open(sql, connection, adOpenStatic, adLockReadOnly, adCmdText);
+}
+
+}  // namespace
+
+QueryRun::QueryRun(QWidget& form, window::DesignerUi& ui, window::DesignerFormState& state)
+    : form_(form), ui_(ui), state_(state), actions_(form, ui), opener_(openStatement)
+{
+}
+
+void QueryRun::connect()
+{
+    for (int i = 0; i < 2; ++i)
+        QObject::connect(ui_.cmdRunQuery[size_t(i)], &ui::CommandButton::Click, &form_, [this, i] { cmdRunQuery_Click(i); },
+                         Qt::DirectConnection);
+}
+
+StatementKind QueryRun::chosenKind() const
+{
+    for (StatementKind kind : kStatementKinds)
+        if (ui_.optSQLCom[size_t(indexOf(kind))]->Value()) return kind;
+    return StatementKind::Select;
+}
+
+void QueryRun::cmdRunQuery_Click(int Index)
+{
+    DesignerGlobalDeclarations& g = G();
+    ui_.TabSQL->setEnabled(false);
+    if (g.gBridge) g.gBridge->RaiseBeforeQueryExecution();
+    if (g.gDesignerUnloaded) return;  // the host closed the designer from its handler
+    switch (Index) {
+    case 0: execute(); break;
+    case 1: stop(); break;
+    default: ui_.TabSQL->setEnabled(true); break;
+    }
+}
+
+void QueryRun::stop()
+{
+    DesignerGlobalDeclarations& g = G();
+    showProgress(false);
+    setStatus("StopQuery_Status", "Please Wait - Stopping Query ..");
+    if (g.rsQueryResults) (void)g.rsQueryResults->Cancel();
+    state_.mQueryStopRequested = true;
+    ui_.TabSQL->setEnabled(true);
+}
+
+void QueryRun::execute()
+{
+    DesignerGlobalDeclarations& g = G();
+    if (RunRefused(g.gSelectClause, g.gScratchSQL)) {
+        ui::MsgBox(RefusalText(runMessage(kRefusalMessage), g.gLanguageOffset), ui::vbCritical, g.gRunTimeControlCaption,
+                   &form_);
+        ui_.TabSQL->setEnabled(true);
+        return;
+    }
+    g.gQueryExecuted = true;
+
+    Run run;
+    run.kind = chosenKind();
+    QString sql;
+    if (!g.gScratchSQL.isEmpty()) {
+        const PadStatement pad = ScratchStatementKind(g.gScratchSQL);
+        if (pad != PadStatement::Rows) {
+            actions_.runScratchStatement(pad);
+            if (!closing()) ui_.TabSQL->setEnabled(true);
+            return;
+        }
+        sql = g.gScratchSQL;  // run as typed
+        run.sourceLine = SourceLine(true, g.gQueryFileTitle, runMessage(kScratchSourceMessage));
+    } else {
+        // UPDATE and DELETE preview the rows they would touch; every other kind runs the SELECT
+        // statement, which is also the row source of APPEND and MAKE TABLE.
+        sql = run.kind == StatementKind::Update || run.kind == StatementKind::Delete
+                  ? QStringLiteral("SELECT * ") + g.gFromClause + QLatin1Char(' ') + g.gWhereClause
+                  : ui_.txtSQL->text();
+        if (g.gUseAliasTablesAndFields) sql = TranslateAliasSQL(g, sql, StatementKind::Select);
+        run.sourceLine = SourceLine(false, QString(), UIMessage());
+    }
+
+    ui_.txtSQLErrors->resetColours(Qt::black);
+    setStatus("ExecuteQuery_Status", "Executing Query");
+    // The statement runs with its line breaks, so a "--" comment ends at its line; the host gets
+    // the one-line form from the bridge.
+    g.gExecutedSQL = sql;
+    g.rsQueryResults = Recordset::create();
+    run.rs = g.rsQueryResults;
+
+    const ConnectionPtr& connection = g.gConnection.peek();
+    if (connection && !connection->ConnectionString().isEmpty() && g.gCreateQueryRecordset) {
+        run.connection = connection;
+        runWithConnection(run);
+    } else {
+        runWithoutConnection(run);
+    }
+}
+
+void QueryRun::runWithConnection(Run& run)
+{
+    DesignerGlobalDeclarations& g = G();
+    ui::HourglassGuard hourglass;
+    RecordsetPtr rs = run.rs;                  // both stay alive until the run has returned,
+    ConnectionPtr connection = run.connection; // whatever the window does meanwhile
+    if (g.gMaxRecords > 0) rs->SetMaxRecords(g.gMaxRecords);
+    rs->SetCursorLocation(adUseClient);
+    if (run.kind == StatementKind::Select && g.gShowQueryResults) rs->SetFirstRowsWanted(kFirstRows);
+
+    ui::WaitLoop wait(&form_, kTickMs);
+    ActiveWorkScope work([rs, &wait] {
+        (void)rs->Cancel();
+        wait.cancel();
+    });
+
+    run.async = true;
+    Status opened = opener_(*rs, g.gExecutedSQL, connection, true);
+    if (opened.number() == data_errors::kNotSupported) {
+        // The provider cannot run it asynchronously: the window waits for the open.
+        run.async = false;
+        opened = opener_(*rs, g.gExecutedSQL, connection, false);
+    }
+    if (opened.failed()) {
+        (void)fail(run, opened, Origin::Statement);
+        return;
+    }
+
+    if (run.async) {
+        ui_.cmdRunQuery[0]->hide();
+        ui_.cmdRunQuery[1]->show();
+        EnableDesignerUI(false);
+        ui_.fraProgress->setEnabled(true);  // a display, not a control
+        form_.repaint();
+        setStatus("ExecuteQuery_Status", "Executing SQL ..");
+        const ui::WaitOutcome outcome = wait.run([&rs] { return rs->State() != adStateExecuting; },
+                                                 [this, &run] {
+                                                     if (G().gShowQueryProgress) ui_.fraProgress->show();
+                                                     ui_.prgbTVL->show();
+                                                     run.progress = (run.progress + kProgressStep) % 101;
+                                                     (void)ui_.prgbTVL->setValue(run.progress);
+                                                     showFirstRows(run);
+                                                 });
+        // The window is gone, or closing and waiting for this run: leave everything as it is.
+        if (outcome == ui::WaitOutcome::WindowGone || closing()) return;
+    }
+    if (!afterWait(run)) return;
+    reportAndShow(run);
+}
+
+void QueryRun::showFirstRows(Run& run)
+{
+    const RecordsetPtr first = run.rs->FirstRows();
+    if (!first || first == run.shownFirstRows) return;
+    run.shownFirstRows = first;
+    // The results tab shows the rows already fetched while the rest come; the Build Query tab
+    // keeps the Stop button.
+    (void)ui_.dgrQueryResults->setDataSource(first);
+    ui_.TabDesigner->setTabVisible(kQueryResultsTab, true);
+    ui_.TabDesigner->setTab(kQueryResultsTab);
+    // The tab controller enables some frames as the tab changes: the designer stays disabled but
+    // for the grid, which may be scrolled.
+    EnableDesignerUI(false, QStringLiteral("fraQRGrid"));
+    ui_.TabDesigner->setTabEnabled(kQueryResultsTab, true);
+    ui_.fraQRGrid->setEnabled(true);
+    ui_.fraProgress->setEnabled(true);
+}
+
+bool QueryRun::afterWait(Run& run)
+{
+    // A statement the provider rejected while it ran is reported with its own error.
+    if (run.async && run.rs->State() == adStateClosed && !state_.mQueryStopRequested) {
+        const Status error = run.connection->LastAsyncError();
+        if (error.failed()) return fail(run, error, Origin::Statement);
+    }
+    if (run.kind != StatementKind::Select) {
+        const Status confirmed = actions_.confirmAndExecute(run.kind);
+        if (confirmed.failed() && !fail(run, confirmed, Origin::Step, [this, &run] { return actions_.confirmAndExecute(run.kind); }))
+            return false;
+        if (closing()) return false;
+    }
+    ui_.cmdRunQuery[1]->hide();
+    ui_.cmdRunQuery[0]->show();
+    showProgress(false);
+    run.rs->SetActiveConnection(nullptr);  // the fetched rows stay, disconnected
+    EnableDesignerUI(true);
+    if (state_.mQueryStopRequested) {
+        stopCleanUp();
+        return false;
+    }
+    ui_.txtWhereCriteria->setText(QString());
+    setReady();
+    return true;
+}
+
+void QueryRun::reportAndShow(Run& run)
+{
+    DesignerGlobalDeclarations& g = G();
+    if (run.kind == StatementKind::Select) {
+        // A statement that ran without giving rows has nothing to report as a result.
+        if (run.rs->State() != adStateOpen) {
+            (void)fail(run, recordset_errors::notAllowedClosed("RecordCount"), Origin::Step);
+            return;
+        }
+        if (g.gBridge) g.gBridge->PassSQLandResultRecordset(0, QString(), g.gExecutedSQL, run.rs, g.rsWhere(), g.rsHaving());
+    } else {
+        if (Status reported = actions_.reportCompletion(run.kind); reported.failed()) {
+            (void)fail(run, reported, Origin::Step);
+            return;
+        }
+    }
+    if (closing()) return;  // the host closed the designer from its QueryExecuted handler
+
+    if (run.kind == StatementKind::Select) {
+        const long count = run.rs->RecordCount();
+        if (count > 0) (void)run.rs->MovePrevious();  // before the first record
+        (void)ui_.dgrQueryResults->setDataSource(run.rs);
+        run.shownFirstRows.reset();
+        const QString stamp = TimeStamp(QDateTime::currentDateTime(), g.gDateFormat);
+        if (g.gEnableDataExportButton) ui_.cmdExcel->setEnabled(true);
+        writeOutcome(*ui_.txtSQLErrors, SuccessText(runMessage(kSuccessMessage), count, run.sourceLine, stamp),
+                     QColor(0, 64, 0));
+    }
+    ui::setMousePointer(ui::vbDefault);
+    finish(run);
+}
+
+void QueryRun::runWithoutConnection(Run& run)
+{
+    DesignerGlobalDeclarations& g = G();
+    setReady();
+    const QString sql = run.kind == StatementKind::Select ? g.gExecutedSQL : window::statementBox(ui_, run.kind)->text();
+    if (g.gBridge) g.gBridge->PassSQLandResultRecordset(0, QString(), sql, run.rs, g.rsWhere(), g.rsHaving());
+    if (closing()) {
+        ui::setMousePointer(ui::vbDefault);
+        return;
+    }
+    finish(run);
+}
+
+void QueryRun::finish(const Run& run)
+{
+    const DesignerGlobalDeclarations& g = G();
+    ui_.TabSQL->setEnabled(true);
+    if (g.gForcedClose) return;
+    if (run.kind == StatementKind::Select) {
+        ui_.TabDesigner->setTabVisible(kQueryResultsTab, g.gShowQueryResults);
+        if (g.gShowQueryResults) ui_.TabDesigner->setTab(kQueryResultsTab);
+    }
+    if (g.gMinWindowOnQueryExecution) form_.setWindowState(form_.windowState() | Qt::WindowMinimized);
+}
+
+void QueryRun::stopCleanUp()
+{
+    state_.mQueryStopRequested = false;
+    const RecordsetPtr& rs = G().rsQueryResults;
+    if (rs && rs->State() == adStateOpen) (void)rs->Close();
+    (void)ui_.dgrQueryResults->setDataSource(nullptr);
+    ui_.cmdAsc->setEnabled(false);
+    ui_.cmdDesc->setEnabled(false);
+    ui_.cmdExcel->setEnabled(false);
+    ui_.txtSQLErrors->setText(QString());
+    setReady();
+    ui_.TabSQL->setEnabled(true);
+    ui::setMousePointer(ui::vbDefault);
+}
+
+void QueryRun::showProgress(bool visible)
+{
+    ui_.fraProgress->setVisible(visible);
+    ui_.prgbTVL->setVisible(visible);
+}
+
+bool QueryRun::fail(Run& run, const Status& error, Origin origin, const std::function<Status()>& retry)
+{
+    DesignerGlobalDeclarations& g = G();
+    Status current = error;
+    // After a Stop: the stop's clean-up, then the failed step once more.
+    if (state_.mQueryStopRequested) {
+        state_.mQueryStopRequested = false;
+        if (run.rs->State() == adStateOpen) (void)run.rs->Close();
+        (void)ui_.dgrQueryResults->setDataSource(nullptr);
+        ui_.cmdAsc->setEnabled(false);
+        ui_.cmdDesc->setEnabled(false);
+        ui_.cmdExcel->setEnabled(false);
+        ui_.txtSQLErrors->setText(QString());
+        setReady();
+        showProgress(false);
+        ui::setMousePointer(ui::vbDefault);
+        if (retry) {
+            current = retry();
+            if (current.isOk()) return true;
+        }
+    }
+
+    const long number = current.number();
+    // A closed or cancelled execution, an unusable connection: the warning, nothing reported. An
+    // error of the statement itself is always reported with its number and text.
+    const bool warning = number == data_errors::kNotAllowedClosed || number == data_errors::kNotAllowedOpen ||
+                         number == data_errors::kConnectionInvalid || (number == kEFail && origin == Origin::Step);
+    if (warning) {
+        ui::MsgBox(WarningText(runMessage(kWarningMessage), run.sourceLine, g.gLanguageOffset), ui::vbInformation,
+                   WarningTitle(g.gRunTimeControlCaption), &form_);
+        ui_.txtSQLErrors->setText(QString());
+    } else if (run.kind == StatementKind::Select) {
+        writeOutcome(*ui_.txtSQLErrors,
+                     SelectErrorText(runMessage(kSelectErrorMessage), current.description(), run.sourceLine),
+                     QColor(255, 0, 0));
+        (void)ui_.dgrQueryResults->setDataSource(nullptr);
+        ui_.cmdAsc->setEnabled(false);
+        ui_.cmdDesc->setEnabled(false);
+        ui_.cmdExcel->setEnabled(false);
+        setReady();
+        showProgress(false);
+        if (g.gShowQueryResults) ui_.TabDesigner->setTab(kQueryResultsTab);
+        if (g.gBridge)
+            g.gBridge->PassSQLandResultRecordset(qint32(number), current.description(), g.gExecutedSQL, run.rs, g.rsWhere(),
+                                                 g.rsHaving());
+    } else {
+        ui::MsgBox(QStringLiteral("SQL Error: ") + current.description(), ui::vbCritical, QStringLiteral("SQL Error"), &form_);
+        if (g.gBridge)
+            g.gBridge->PassSQLandResultRecordset(qint32(number), current.description(), g.gExecutedSQL, run.rs, g.rsWhere(),
+                                                 g.rsHaving());
+    }
+    ui::setMousePointer(ui::vbDefault);
+    if (closing()) return false;
+    ui_.TabSQL->setEnabled(true);
+    ui_.cmdRunQuery[1]->hide();
+    ui_.cmdRunQuery[0]->show();
+    setReady();
+    showProgress(false);
+    EnableDesignerUI(true);
+    g.gQueryExecuted = false;
+    return false;
+}
+
+}  // namespace tvl::run

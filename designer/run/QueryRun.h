@@ -1,0 +1,96 @@
+#pragma once
+// The query run: the Execute and Stop buttons (cmdRunQuery 0 and 1) of the Build Query tab.
+//
+// Execute runs the scratch pad's text when the pad holds one (gScratchSQL), else the built
+// statement of the chosen kind. With a connection (and result recordsets enabled) the statement
+// is opened asynchronously as a static, read-only, client-side recordset (rsQueryResults); the
+// run waits in a timer-driven local event loop, so the window stays usable and Stop answers at
+// once, shows progress, and hands a SELECT's rows to the results grid with a success text. The
+// grid shows the first rows while the rest are still being fetched. A built action statement's
+// preview goes to the action statement run (ActionStatementRun). Without a connection nothing is
+// executed and the host only receives the statement's text.
+//
+// Host events of one click, in order: BeforeQueryExecution (also for Stop and a refused click),
+// then at most one QueryExecuted; none after a refusal, a stop or the warning box.
+//
+// Lifetime: the run registers itself as the designer's running work (ActiveWork) from the open
+// to its end. A close of the designer meanwhile (its Exit button, TVLCloseTarvell, also from the
+// host's QueryExecuted handler) cancels the run and waits for it: the run then ends without
+// touching the window, and the unload follows once it has returned. The recordset and the
+// connection the run uses are held by the run until then. A window destroyed outright during
+// the wait ends the run at once, with nothing touched.
+//
+// Thread: the designer's user-interface thread; the provider fetches on its own worker.
+#include "designer/form/DesignerFormState.h"
+#include "designer/form/DesignerUi.h"
+#include "designer/run/ActionStatementRun.h"
+#include "platform/data/Connection.h"
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace tvl::run {
+
+class QueryRun {
+public:
+    QueryRun(QWidget& form, window::DesignerUi& ui, window::DesignerFormState& state);
+
+    // Connects the two buttons to cmdRunQuery_Click.
+    void connect();
+
+    // 0 Execute, 1 Stop; any other index only enables TabSQL again.
+    void cmdRunQuery_Click(int Index);
+
+    ActionStatementRun& actions() { return actions_; }
+
+    // Opens a statement on a connection, asynchronously or not. The default opens rs on the
+    // connection; a test puts one here that answers 3251 to an asynchronous open, as a provider
+    // that cannot run one would.
+    using Opener = std::function<Status(Recordset& rs, const QString& sql, const ConnectionPtr& connection, bool async)>;
+    void setOpener(Opener opener) { opener_ = std::move(opener); }
+
+    // Rows the results grid shows while the rest of a SELECT's rows are being fetched.
+    static constexpr long kFirstRows = 1000;
+    // Milliseconds between two looks at a running statement (progress, first rows, its end).
+    static constexpr int kTickMs = 10;
+
+private:
+    // One Execute click.
+    struct Run {
+        StatementKind kind = StatementKind::Select;
+        QString sourceLine;
+        RecordsetPtr rs;
+        ConnectionPtr connection;
+        bool async = false;
+        int progress = 0;
+        RecordsetPtr shownFirstRows;  // what the grid shows while the fetch goes on
+    };
+    // Where a failure came from: the statement itself (the provider's open, also asynchronous)
+    // or a later step of the run.
+    enum class Origin { Statement, Step };
+
+    void execute();
+    void stop();
+    void runWithConnection(Run& run);
+    void runWithoutConnection(Run& run);
+    bool afterWait(Run& run);
+    void reportAndShow(Run& run);
+    void showFirstRows(Run& run);
+    void stopCleanUp();
+    // The error handling of a failed step: true when a retried step went through and the run
+    // goes on, false when the run has ended.
+    bool fail(Run& run, const Status& error, Origin origin, const std::function<Status()>& retry = {});
+    void finish(const Run& run);
+    void showProgress(bool visible);
+    StatementKind chosenKind() const;
+
+    QWidget& form_;
+    window::DesignerUi& ui_;
+    window::DesignerFormState& state_;
+    ActionStatementRun actions_;
+    Opener opener_;
+};
+
+}  // namespace tvl::run

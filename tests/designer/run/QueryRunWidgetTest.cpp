@@ -1,0 +1,382 @@
+// The query run in the real designer on the sample SQLite database: Execute and Stop, the
+// results tab, the outcome texts and the host's events, closing the designer during a run.
+#include "RunFixture.h"
+
+#include "core/DesignerGlobalDeclarations.h"
+#include "core/widgets/DesignerStatus.h"
+#include "designer/run/ActiveWork.h"
+#include "platform/ui/OptionButton.h"
+#include "platform/ui/TextBox.h"
+
+#include <QGroupBox>
+
+using namespace tvl;
+using tvltest::RunHost;
+
+namespace {
+
+const QString kBefore = QStringLiteral("BeforeQueryExecution");
+const QString kExecuted = QStringLiteral("QueryExecuted");
+
+// Rows without end: a run of it ends only by Stop or a close.
+const QString kEndless = QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c");
+
+TEST_F(RunHost, ExecuteShowsTheRowsWithTheSuccessTextAndTellsTheHost)
+{
+    window::frmDesigner* f = showShippers();
+    ASSERT_NE(f, nullptr);
+    window::DesignerUi& ui = f->ui();
+    const QString sql = ui.txtSQL->text();
+    events.clear();
+
+    execute(f);
+
+    EXPECT_EQ(events, QStringList({kBefore, kExecuted}));
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0].number, 0);
+    EXPECT_EQ(executed[0].error, QString());
+    EXPECT_EQ(executed[0].sql, QStringLiteral("SELECT Shippers.ShipperID, Shippers.CompanyName, Shippers.Phone FROM Shippers "));
+    EXPECT_EQ(executed[0].state, adStateOpen);
+    EXPECT_EQ(executed[0].records, 3);
+    EXPECT_EQ(G().gExecutedSQL, sql);  // run with its line breaks
+    EXPECT_TRUE(G().gQueryExecuted);
+
+    ASSERT_TRUE(ui.dgrQueryResults->DataSource());
+    EXPECT_EQ(ui.dgrQueryResults->DataSource(), G().rsQueryResults);
+    EXPECT_EQ(ui.dgrQueryResults->model()->rowCount(), 3);
+    EXPECT_TRUE(G().rsQueryResults->BOF());  // before the first record
+    EXPECT_FALSE(G().rsQueryResults->ActiveConnection());
+    const QString text = ui.txtSQLErrors->text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("QUERY SUCCESSFUL - 3 Records Returned\r\nQuery Source - Tarvell\r\n"
+                                               "Query Executed @ ")))
+        << text.toStdString();
+    EXPECT_EQ(ui.txtSQLErrors->colourAt(0), QColor(0, 64, 0));
+    EXPECT_EQ(ui.txtSQLErrors->colourAt(30), QColor(Qt::black));
+    EXPECT_EQ(ui.TabDesigner->Tab(), 4);
+    EXPECT_TRUE(ui.cmdExcel->isEnabled());
+    EXPECT_EQ(status(f), QStringLiteral(" Ready .."));
+    EXPECT_FALSE(ui.cmdRunQuery[0]->isHidden());
+    EXPECT_TRUE(ui.cmdRunQuery[1]->isHidden());
+    EXPECT_TRUE(ui.fraProgress->isHidden());
+    EXPECT_TRUE(ui.TabSQL->isEnabled());
+    EXPECT_TRUE(ui.TabDesigner->TabEnabled(0));
+    EXPECT_TRUE(ui.fraQueryOptions->isEnabled());
+}
+
+TEST_F(RunHost, AnEmptySelectListIsRefusedBeforeAnythingChanges)
+{
+    window::frmDesigner* f = showShippers();
+    ASSERT_NE(f, nullptr);
+    G().gSelectClause = QStringLiteral("SELECT ");
+    G().gQueryExecuted = false;
+    events.clear();
+
+    execute(f);
+
+    EXPECT_EQ(events, QStringList({kBefore}));
+    ASSERT_EQ(msg.asked().size(), 1u);
+    EXPECT_EQ(msg.asked()[0].prompt, QStringLiteral("No SELECT fields specified.\r\nUnable to execute the SQL."));
+    EXPECT_EQ(msg.asked()[0].style, ui::vbCritical);
+    EXPECT_EQ(msg.asked()[0].title, G().gRunTimeControlCaption);
+    EXPECT_FALSE(G().gQueryExecuted);
+    EXPECT_FALSE(G().rsQueryResults);
+    EXPECT_TRUE(f->ui().TabSQL->isEnabled());
+    EXPECT_EQ(f->ui().TabDesigner->Tab(), 3);
+}
+
+TEST_F(RunHost, WithoutResultRecordsetsTheHostReceivesTheStatementText)
+{
+    set("TVLCreateQueryRecordset", false);
+    window::frmDesigner* f = showShippers();
+    ASSERT_NE(f, nullptr);
+    events.clear();
+
+    execute(f);
+
+    EXPECT_EQ(events, QStringList({kBefore, kExecuted}));
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0].number, 0);
+    EXPECT_EQ(executed[0].sql, QStringLiteral("SELECT Shippers.ShipperID, Shippers.CompanyName, Shippers.Phone FROM Shippers "));
+    EXPECT_EQ(executed[0].state, adStateClosed);
+    EXPECT_EQ(G().rsQueryResults->State(), adStateClosed);  // nothing was opened
+    // Without result recordsets there are no results to show.
+    EXPECT_FALSE(f->ui().TabDesigner->TabVisible(4));
+    EXPECT_EQ(f->ui().TabDesigner->Tab(), 3);
+    EXPECT_EQ(status(f), QStringLiteral(" Ready .."));
+}
+
+TEST_F(RunHost, WithoutAConnectionTheHostReceivesTheTextAndTheResultsTabIsSelected)
+{
+    window::frmDesigner* f = showShippers();
+    ASSERT_NE(f, nullptr);
+    G().gConnection.release();
+    events.clear();
+
+    execute(f);
+
+    EXPECT_EQ(events, QStringList({kBefore, kExecuted}));
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0].number, 0);
+    EXPECT_EQ(executed[0].error, QString());
+    EXPECT_EQ(executed[0].sql, QStringLiteral("SELECT Shippers.ShipperID, Shippers.CompanyName, Shippers.Phone FROM Shippers "));
+    EXPECT_EQ(executed[0].state, adStateClosed);
+    EXPECT_TRUE(f->ui().TabDesigner->TabVisible(4));
+    EXPECT_EQ(f->ui().TabDesigner->Tab(), 4);
+}
+
+TEST_F(RunHost, WithoutResultRecordsetsAnActionKindReportsItsStatementBox)
+{
+    set("TVLCreateQueryRecordset", false);
+    window::frmDesigner* f = showShippers();
+    ASSERT_NE(f, nullptr);
+    f->ui().optSQLCom[indexOf(StatementKind::Delete)]->setValue(true);
+    const QString box = f->ui().txtSQLDelete->text();
+    events.clear();
+
+    execute(f);
+
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0].sql, QString(box).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+    EXPECT_EQ(f->ui().TabDesigner->Tab(), 3);  // only a SELECT shows the results tab
+}
+
+TEST_F(RunHost, AStatementWithLineCommentsRunsWithItsLineBreaks)
+{
+    window::frmDesigner* f = showShippers();
+    ASSERT_NE(f, nullptr);
+    padText(QStringLiteral("SELECT ShipperID -- the number\r\n, CompanyName -- and the name\r\nFROM Shippers"));
+    events.clear();
+
+    execute(f);
+
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0].number, 0) << executed[0].error.toStdString();
+    EXPECT_EQ(executed[0].records, 3);
+    EXPECT_EQ(executed[0].sql, QStringLiteral("SELECT ShipperID -- the number , CompanyName -- and the name FROM Shippers"));
+    EXPECT_TRUE(f->ui().txtSQLErrors->text().contains(QStringLiteral("\r\nQuery Source - SQL Scratch Pad [")));
+}
+
+TEST_F(RunHost, MaxRecordsLimitsTheRows)
+{
+    tvl::clsMakeConnection::NewQueryArgs args;
+    args.ConnectionString = QStringLiteral("Provider=SQLite;Data Source=") + tvltest::sampleDatabasePath();
+    args.AutoPopulateTableCollection = true;
+    args.TableQualifier = tvl::clsMakeConnection::tqNone;
+    args.MaxRecords = 5;
+    ASSERT_TRUE(G().gMakeConnection->tryNewQuery(args).isOk());
+    window::frmDesigner* f = show();
+    ASSERT_NE(f, nullptr);
+    padText(QStringLiteral("SELECT * FROM Products"));
+
+    execute(f);
+
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0].records, 5);
+    EXPECT_TRUE(f->ui().txtSQLErrors->text().startsWith(QStringLiteral("QUERY SUCCESSFUL - 5 Records Returned")));
+}
+
+TEST_F(RunHost, AnEmptyResultIsShownWithZeroRecords)
+{
+    window::frmDesigner* f = showShippers();
+    ASSERT_NE(f, nullptr);
+    padText(QStringLiteral("SELECT * FROM Shippers WHERE ShipperID < 0"));
+
+    execute(f);
+
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0].records, 0);
+    EXPECT_EQ(f->ui().dgrQueryResults->model()->rowCount(), 0);
+    EXPECT_TRUE(f->ui().txtSQLErrors->text().startsWith(QStringLiteral("QUERY SUCCESSFUL - 0 Records Returned")));
+}
+
+struct Rejected {
+    const char* sql;
+    const char* description;  // part of the provider's text
+};
+
+class RejectedStatement : public RunHost, public ::testing::WithParamInterface<Rejected> {};
+
+// Rejected when prepared, and while running (an overflow met on the first row): each is reported
+// once, with the provider's number and text, never as a success.
+TEST_P(RejectedStatement, IsShownAndReportedWithItsError)
+{
+    window::frmDesigner* f = showShippers();
+    ASSERT_NE(f, nullptr);
+    window::DesignerUi& ui = f->ui();
+    padText(QString::fromUtf8(GetParam().sql));
+    events.clear();
+
+    execute(f);
+
+    EXPECT_EQ(events, QStringList({kBefore, kExecuted}));
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_NE(executed[0].number, 0);
+    EXPECT_TRUE(executed[0].error.contains(QString::fromUtf8(GetParam().description))) << executed[0].error.toStdString();
+    EXPECT_EQ(executed[0].sql, QString::fromUtf8(GetParam().sql));
+    const QString text = ui.txtSQLErrors->text();
+    EXPECT_EQ(text, QStringLiteral("SQL Syntax Error - [") + executed[0].error +
+                        QStringLiteral("]\r\nQuery Source - SQL Scratch Pad [") + G().gQueryFileTitle + QStringLiteral("]"));
+    EXPECT_EQ(ui.txtSQLErrors->colourAt(0), QColor(255, 0, 0));
+    EXPECT_EQ(ui.txtSQLErrors->colourAt(17), QColor(255, 0, 0));
+    EXPECT_EQ(ui.txtSQLErrors->colourAt(18), QColor(Qt::black));
+    EXPECT_FALSE(ui.dgrQueryResults->DataSource());
+    EXPECT_FALSE(ui.cmdAsc->isEnabled());
+    EXPECT_FALSE(ui.cmdExcel->isEnabled());
+    EXPECT_EQ(ui.TabDesigner->Tab(), 4);
+    EXPECT_EQ(status(f), QStringLiteral(" Ready .."));
+    EXPECT_FALSE(G().gQueryExecuted);
+    EXPECT_TRUE(msg.asked().empty());
+    EXPECT_FALSE(ui.cmdRunQuery[0]->isHidden());
+    EXPECT_TRUE(ui.TabDesigner->TabEnabled(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RejectedStatement,
+                         ::testing::Values(Rejected{"SELECT * FROM NoSuchTable", "no such table"},
+                                           Rejected{"SELECT abs(-9223372036854775807 - (OrderID * 0 + 1)) FROM Orders", "overflow"}));
+
+TEST_F(RunHost, StopDuringASlowStatementLeavesTheGridUnboundAndTellsTheHostNothing)
+{
+    window::frmDesigner* f = showShippers();
+    ASSERT_NE(f, nullptr);
+    window::DesignerUi& ui = f->ui();
+    padText(kEndless);
+    events.clear();
+    bool disabledWhileRunning = false;
+    long firstRows = 0;
+
+    // Once the first rows are on the results tab, the user goes back to Build Query and stops.
+    EXPECT_TRUE(executeAndWhileRunning(
+        f, [&] { return stopShown(f) && ui.dgrQueryResults->model()->rowCount() > 0; },
+        [&] {
+            disabledWhileRunning = !ui.TabDesigner->TabEnabled(0) && !ui.fraQueryOptions->isEnabled() &&
+                                   !ui.fraQueryResults->isEnabled() && ui.fraQRGrid->isEnabled();
+            firstRows = ui.dgrQueryResults->model()->rowCount();
+            EXPECT_EQ(ui.TabDesigner->Tab(), 4);
+            EXPECT_EQ(status(f), QStringLiteral(" Executing Query"));
+            EXPECT_TRUE(StatusShowsBusyState());
+            ui.TabDesigner->setTab(3);
+            QTest::mouseClick(ui.cmdRunQuery[1], Qt::LeftButton);
+        }));
+
+    EXPECT_TRUE(disabledWhileRunning);
+    EXPECT_EQ(firstRows, run::QueryRun::kFirstRows);
+    EXPECT_EQ(events, QStringList({kBefore, kBefore}));  // Stop tells the host too; nothing is reported
+    EXPECT_TRUE(executed.empty());
+    EXPECT_FALSE(ui.dgrQueryResults->DataSource());
+    EXPECT_EQ(ui.txtSQLErrors->text(), QString());
+    EXPECT_EQ(status(f), QStringLiteral(" Ready .."));
+    EXPECT_FALSE(ui.cmdAsc->isEnabled());
+    EXPECT_FALSE(ui.cmdDesc->isEnabled());
+    EXPECT_FALSE(ui.cmdExcel->isEnabled());
+    EXPECT_FALSE(f->formState().mQueryStopRequested);
+    EXPECT_FALSE(ui.cmdRunQuery[0]->isHidden());
+    EXPECT_TRUE(ui.cmdRunQuery[1]->isHidden());
+    EXPECT_TRUE(ui.TabSQL->isEnabled());
+    EXPECT_TRUE(ui.TabDesigner->TabEnabled(0));
+    EXPECT_TRUE(ui.fraQueryOptions->isEnabled());
+    EXPECT_FALSE(run::ActiveWork::isRunning());
+
+    // The designer runs the next statement as usual.
+    padText(QStringLiteral("SELECT * FROM Shippers"));
+    execute(f);
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0].records, 3);
+}
+
+TEST_F(RunHost, ClosingTheDesignerDuringTheRunEndsItAndUnloadsAfterTheWait)
+{
+    set("TVLAllowSaveDeleteQuery", false);  // the close asks nothing
+    window::frmDesigner* f = showShippers();
+    ASSERT_NE(f, nullptr);
+    padText(kEndless);
+    QPointer<window::frmDesigner> form(f);
+    events.clear();
+
+    EXPECT_TRUE(executeAndWhileRunning(f, [&] { return stopShown(f); }, [&] { ctl->TVLCloseTarvell(false); }));
+
+    EXPECT_TRUE(executed.empty());
+    EXPECT_EQ(events, QStringList({kBefore, QStringLiteral("TVLQueryUnload(True)"), QStringLiteral("TVLUnloaded()")}));
+    EXPECT_FALSE(IsDesignerLoaded());
+    EXPECT_FALSE(G().gConnection.isSet());
+    EXPECT_FALSE(run::ActiveWork::isRunning());
+    flushDeletes();
+    EXPECT_TRUE(form.isNull());
+}
+
+TEST_F(RunHost, ClosingTheDesignerFromTheHostsQueryExecutedEndsTheRun)
+{
+    window::frmDesigner* f = showShippers();
+    ASSERT_NE(f, nullptr);
+    onExecuted = [this] { ctl->TVLCloseTarvell(false); };
+    events.clear();
+
+    execute(f);
+
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0].records, 3);
+    EXPECT_EQ(events, QStringList({kBefore, kExecuted, QStringLiteral("TVLQueryUnload(True)"), QStringLiteral("TVLUnloaded()")}));
+    EXPECT_FALSE(IsDesignerLoaded());
+    EXPECT_FALSE(run::ActiveWork::isRunning());
+}
+
+TEST_F(RunHost, AProviderWithoutAsynchronousOpensRunsTheStatementInOneGo)
+{
+    window::frmDesigner* f = showShippers();
+    ASSERT_NE(f, nullptr);
+    bool stopSeen = false;
+    f->queryRun().setOpener([&](Recordset& rs, const QString& sql, const ConnectionPtr& c, bool async) {
+        if (async) return Status(data_errors::kNotSupported, QStringLiteral("test"), QStringLiteral("no asynchronous opens"));
+        stopSeen = stopShown(f);
+        return rs.Open(sql, c, adOpenStatic, adLockReadOnly, adCmdText);
+    });
+
+    execute(f);
+
+    EXPECT_FALSE(stopSeen);
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0].records, 3);
+    EXPECT_TRUE(f->ui().txtSQLErrors->text().startsWith(QStringLiteral("QUERY SUCCESSFUL - 3 Records Returned")));
+    EXPECT_TRUE(f->ui().cmdRunQuery[1]->isHidden());
+}
+
+TEST_F(RunHost, ASynchronousPreviewOfAnActionStatementGoesThroughItsConfirmation)
+{
+    // The preview opens without rows: its confirmation cannot read them, and the run ends with the
+    // warning box instead of reporting the statement as run.
+    window::frmDesigner* f = showShippers();
+    ASSERT_NE(f, nullptr);
+    f->ui().optSQLCom[indexOf(StatementKind::Delete)]->setValue(true);
+    f->queryRun().setOpener([](Recordset&, const QString&, const ConnectionPtr&, bool async) {
+        if (async) return Status(data_errors::kNotSupported, QStringLiteral("test"), QStringLiteral("no asynchronous opens"));
+        return Status();
+    });
+    events.clear();
+
+    execute(f);
+
+    EXPECT_EQ(events, QStringList({kBefore}));
+    ASSERT_EQ(msg.asked().size(), 1u);
+    EXPECT_TRUE(msg.asked()[0].prompt.startsWith(QStringLiteral("One of 3 issues has occurred.")));
+    EXPECT_TRUE(msg.asked()[0].prompt.endsWith(QStringLiteral("\r\nQuery Source - Tarvell")));
+    EXPECT_EQ(msg.asked()[0].title, G().gRunTimeControlCaption + QStringLiteral(" - [Warning]"));
+    EXPECT_EQ(msg.asked()[0].style, ui::vbInformation);
+}
+
+TEST_F(RunHost, SettingsDecideTheResultsTabAndTheWindowAfterTheRun)
+{
+    set("TVLShowQueryResults", false);
+    set("TVLMinWindowOnQueryExecution", true);
+    set("TVLEnableDataExportButton", false);
+    window::frmDesigner* f = showShippers();
+    ASSERT_NE(f, nullptr);
+
+    execute(f);
+
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_FALSE(f->ui().TabDesigner->TabVisible(4));
+    EXPECT_EQ(f->ui().TabDesigner->Tab(), 3);
+    EXPECT_FALSE(f->ui().cmdExcel->isEnabled());
+    EXPECT_TRUE(f->windowState() & Qt::WindowMinimized);
+}
+
+}  // namespace
