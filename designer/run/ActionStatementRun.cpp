@@ -3,7 +3,7 @@
 #include "control/bridge/clsBridge.h"
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/TranslateAliasSQL.h"
-#include "platform/data/RecordsetErrors.h"
+#include "platform/data/DataErrors.h"
 #include "platform/ui/RichTextBox.h"
 
 namespace tvl::run {
@@ -19,7 +19,7 @@ Status ActionStatementRun::confirmAndExecute(StatementKind /*kind*/)
 {
     // The preview's row count is what a confirmation would read: a closed or cancelled preview fails.
     const RecordsetPtr& preview = G().rsQueryResults;
-    if (!preview || preview->State() != adStateOpen) return recordset_errors::notAllowedClosed("RecordCount");
+    if (!preview || preview->State() != adStateOpen) return errors::notAllowedClosed("RecordCount");
     return {};
 }
 

@@ -8,7 +8,7 @@
 #include "core/widgets/DesignerStatus.h"
 #include "designer/run/ActiveWork.h"
 #include "designer/run/rules/RunTexts.h"
-#include "platform/data/RecordsetErrors.h"
+#include "platform/data/DataErrors.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Hourglass.h"
@@ -265,7 +265,7 @@ void QueryRun::reportAndShow(Run& run)
     if (run.kind == StatementKind::Select) {
         // A statement that ran without giving rows has nothing to report as a result.
         if (run.rs->State() != adStateOpen) {
-            (void)fail(run, recordset_errors::notAllowedClosed("RecordCount"), Origin::Step);
+            (void)fail(run, errors::notAllowedClosed("RecordCount"), Origin::Step);
             return;
         }
         if (g.gBridge) g.gBridge->PassSQLandResultRecordset(0, QString(), g.gExecutedSQL, run.rs, g.rsWhere(), g.rsHaving());
