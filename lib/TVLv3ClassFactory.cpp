@@ -2,6 +2,8 @@
 
 #include "control/Tarvellv3.h"
 #include "control/bridge/clsValueCollection.h"
+#include "control/propertypage/TVLConnection.h"
+#include "dialogs/connectionbuilder/frmConnectionBuilder.h"
 #include "designer/window/DesignerWindowHooks.h"
 #include "platform/component/ComponentIds.h"
 
@@ -10,6 +12,11 @@ namespace tvl {
 TVLv3ClassFactory::TVLv3ClassFactory(QObject* parent) : component::ClassFactory(parent)
 {
     registerControl(component::kControlClassName, [](QWidget* parent) { return new control::Tarvellv3(parent); });
+    // The control's design-time property page, opened by a host for a control instance, and the
+    // connection-string builder it uses, which any host may use on its own.
+    registerControl(QStringLiteral("TVLConnection"), [](QWidget* parent) { return new propertypage::TVLConnection(parent); });
+    registerControl(QStringLiteral("frmConnectionBuilder"),
+                    [](QWidget* parent) { return new dialogs::frmConnectionBuilder(parent); });
     // The library's public collection classes are reached through the control's properties;
     // the one a host may create itself is the value collection it answers a value search with.
     registerObject(QStringLiteral("clsValueCollection"), [] { return new clsValueCollection(); });

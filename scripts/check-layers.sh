@@ -37,6 +37,7 @@ designer/run            51
 dialogs                 51
 savedquery              51
 designer/window         52
+control/propertypage    52
 control                 60
 lib                     70
 demo                    70

@@ -132,7 +132,7 @@ QString ConnectionString::toString(bool withPasswords) const
             continue;
         if (!out.isEmpty())
             out += u';';
-        out += p.key + u'=' + (needsBraces(p.value) ? braced(p.value) : p.value);
+        out += p.key + u'=' + quoteValue(p.value);
     }
     return out;
 }
@@ -141,7 +141,7 @@ QString ConnectionString::toOdbcString() const
 {
     QString out;
     for (const Pair& p : pairs_) {
-        out += p.key + u'=' + (needsBraces(p.value) ? braced(p.value) : p.value) + u';';
+        out += p.key + u'=' + quoteValue(p.value) + u';';
     }
     return out;
 }
@@ -158,6 +158,11 @@ QString ConnectionString::withoutPasswords(const QString& text)
         if (isPasswordKey(p.key))
             return parsed.value().toString(false);
     return text;
+}
+
+QString ConnectionString::quoteValue(const QString& value, bool alwaysBraced)
+{
+    return alwaysBraced || needsBraces(value) ? braced(value) : value;
 }
 
 bool ConnectionString::isPasswordKey(const QString& key)

@@ -36,6 +36,9 @@ public:
     // none). Text that does not parse is kept only when it names no password key anywhere,
     // since the password inside it cannot be told apart.
     static QString withoutPasswords(const QString& text);
+    // A value as it stands in the string form: in braces when it needs them (';', braces,
+    // quotes, '=', blanks at either end) or when braced is true, '}' doubled inside.
+    static QString quoteValue(const QString& value, bool braced = false);
 
     static bool isPasswordKey(const QString& key);
     static bool isUserKey(const QString& key);

@@ -1,5 +1,6 @@
 #include "OdbcProvider.h"
 
+#include "OdbcEnvironment.h"
 #include "OdbcTypes.h"
 #include "platform/data/DataErrors.h"
 #include "platform/data/DialectLexer.h"
@@ -15,17 +16,6 @@ namespace {
 
 using namespace provider_errors;
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "unixODBC with 16-bit SQLWCHAR expected");
-
-SQLHENV environment()
-{
-    static SQLHENV env = [] {
-        SQLHENV h = SQL_NULL_HENV;
-        if (SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h)))
-            SQLSetEnvAttr(h, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-        return h;
-    }();
-    return env;
-}
 
 SQLWCHAR* w(const QString& s) { return reinterpret_cast<SQLWCHAR*>(const_cast<char16_t*>(reinterpret_cast<const char16_t*>(s.utf16()))); }
 
@@ -136,7 +126,7 @@ Status OdbcProvider::open(const ConnectionString& given, const QString& user, co
         cs.set(QStringLiteral("UID"), user);
         cs.set(QStringLiteral("PWD"), password);
     }
-    SQLHENV env = environment();
+    auto env = static_cast<SQLHENV>(environment());
     if (!env)
         return Status(-2147467259L, QStringLiteral("ODBC"), QStringLiteral("The ODBC driver manager could not be initialised."));
     SQLHDBC dbc = SQL_NULL_HDBC;

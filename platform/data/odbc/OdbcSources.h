@@ -1,0 +1,25 @@
+#pragma once
+// What the ODBC driver manager has registered: the data source names (user and system DSNs) and
+// the drivers. A connection string may name only these (DSN=<name> or Driver={<name>}), so a
+// builder offers them as its choices.
+//
+// The lists are read anew at each call (the driver manager reads its configuration files then).
+// Threads: any thread.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace tvl::odbc {
+
+struct OdbcDataSource {
+    QString name;
+    QString driver;  // the description the driver manager gives, normally the driver's name
+};
+
+// User data sources first, then system ones, each in the driver manager's order; a name given in
+// both is listed once. Empty when there are none or the driver manager is missing.
+std::vector<OdbcDataSource> DataSources();
+// The registered drivers' names, in the driver manager's order.
+QStringList Drivers();
+
+}  // namespace tvl::odbc
