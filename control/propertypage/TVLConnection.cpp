@@ -5,6 +5,7 @@
 #include "core/DesignConnection.h"
 #include "core/DesignerGlobalDeclarations.h"
 #include "platform/data/ConnectionString.h"
+#include "platform/runtime/Errors.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
@@ -24,7 +25,6 @@
 namespace tvl::propertypage {
 namespace {
 
-constexpr long kNotSupported = 438;  // the object has no such property, or refused the value
 const QString kCaption = QStringLiteral("Database Connection Details");
 
 // The page's size and the frame's button row, in twips.
@@ -81,16 +81,15 @@ Result<QVariant> readProperty(QObject* control, const char* name)
 {
     const QVariant v = control->property(name);
     if (!v.isValid())
-        return Status(kNotSupported, QStringLiteral("TVLConnection"),
-                      QStringLiteral("Object doesn't support this property or method: %1").arg(QLatin1String(name)));
+        return errors::memberNotSupported(QStringLiteral("TVLConnection"), QLatin1String(name));
     return v;
 }
 
 Status writeProperty(QObject* control, const char* name, const QVariant& value)
 {
     if (control->metaObject()->indexOfProperty(name) < 0 || !control->setProperty(name, value))
-        return Status(kNotSupported, QStringLiteral("TVLConnection"),
-                      QStringLiteral("The control refused the value of %1.").arg(QLatin1String(name)));
+        return errors::invalidPropertyValue(QStringLiteral("TVLConnection"),
+                                            QStringLiteral("The control refused the value of %1.").arg(QLatin1String(name)));
     return {};
 }
 

@@ -1,7 +1,7 @@
 #include "dialogs/connectionbuilder/frmConnectionBuilder.h"
 
 #include "platform/data/Connection.h"
-#include "platform/data/DataTypes.h"
+#include "platform/data/DataErrors.h"
 #include "platform/data/odbc/OdbcSources.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
@@ -285,8 +285,8 @@ Result<QString> frmConnectionBuilder::prepare()
                           QStringLiteral("The new database file could not be made: %1").arg(st.description()));
         newFile_.clear();
     } else if (!QFileInfo::exists(p.file)) {
-        return Status(data_errors::kArgumentsWrongType, QStringLiteral("Connection String"),
-                      QStringLiteral("The database file does not exist: choose one with Open... or name a new one "
+        return errors::argumentsWrongType(QStringLiteral("Connection String"),
+                                          QStringLiteral("The database file does not exist: choose one with Open... or name a new one "
                                      "with New..."));
     }
     return text;

@@ -1,7 +1,7 @@
 #include "ConnectionParts.h"
 
 #include "Connection.h"
-#include "DataTypes.h"
+#include "DataErrors.h"
 #include "Provider.h"
 
 #include <QFileInfo>
@@ -12,10 +12,7 @@ namespace {
 
 const QString kSource = QStringLiteral("Connection String");
 
-Status partError(const QString& text)
-{
-    return Status(data_errors::kArgumentsWrongType, kSource, text);
-}
+Status partError(const QString& text) { return errors::argumentsWrongType(kSource, text); }
 
 bool is(const QString& key, const char* name)
 {

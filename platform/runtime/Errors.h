@@ -14,6 +14,7 @@ inline constexpr long kObjectNotSet = 91;           // an object that should exi
 inline constexpr long kInvalidPropertyValue = 380;  // a property value out of its range
 inline constexpr long kPropertyReadOnly = 383;      // a property that cannot be set now
 inline constexpr long kObjectRequired = 424;        // an object the call works on is missing
+inline constexpr long kMemberNotSupported = 438;    // the object has no such property or method
 inline constexpr long kDuplicateKey = 457;          // key already associated with an element
 inline constexpr long kLoadingFromFile = 31037;     // a file read is not of the expected kind
 
@@ -41,6 +42,10 @@ inline Status propertyReadOnly(const QString& property)
     return {kPropertyReadOnly, property, QStringLiteral("'%1' property is read-only").arg(property)};
 }
 inline Status objectRequired(const QString& source, const QString& text) { return {kObjectRequired, source, text}; }
+inline Status memberNotSupported(const QString& source, const QString& member)
+{
+    return {kMemberNotSupported, source, QStringLiteral("Object doesn't support this property or method: %1").arg(member)};
+}
 inline Status duplicateKey(const QString& source)
 {
     return {kDuplicateKey, source, QStringLiteral("This key is already associated with an element of this collection")};

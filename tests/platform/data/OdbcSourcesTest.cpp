@@ -1,0 +1,35 @@
+// The data sources and drivers the ODBC driver manager has registered, read from a private
+// configuration of this test.
+#include "platform/data/odbc/OdbcSources.h"
+
+#include "OdbcTestSupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tvl;
+
+TEST(OdbcSources, ListsUserThenSystemDataSourcesOnceAndTheRegisteredDrivers)
+{
+    QTemporaryDir dir;
+    tvltest::UsePrivateOdbcConfig(dir.path(),
+                                  {{QStringLiteral("TVL Alpha"), {{QStringLiteral("Driver"), QStringLiteral("/nowhere/a.so")}}},
+                                   {QStringLiteral("TVL Beta"), {{QStringLiteral("Driver"), QStringLiteral("/nowhere/b.so")}}}},
+                                  {{QStringLiteral("Sales"), {{QStringLiteral("Driver"), QStringLiteral("TVL Alpha")}}},
+                                   {QStringLiteral("Shared"), {{QStringLiteral("Driver"), QStringLiteral("TVL Alpha")}}}});
+    QFile user(QString::fromLocal8Bit(qgetenv("ODBCINI")));
+    ASSERT_TRUE(user.open(QIODevice::WriteOnly | QIODevice::Text));
+    user.write("[Mine]\nDriver=TVL Beta\n\n[Shared]\nDriver=TVL Beta\n");
+    user.close();
+
+    const std::vector<odbc::OdbcDataSource> sources = odbc::DataSources();
+    QStringList names, drivers;
+    for (const odbc::OdbcDataSource& s : sources) {
+        names << s.name;
+        drivers << s.driver;
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Mine"), QStringLiteral("Shared"), QStringLiteral("Sales")}));
+    EXPECT_EQ(drivers, (QStringList{QStringLiteral("TVL Beta"), QStringLiteral("TVL Beta"), QStringLiteral("TVL Alpha")}));
+    EXPECT_EQ(odbc::Drivers(), (QStringList{QStringLiteral("TVL Alpha"), QStringLiteral("TVL Beta")}));
+}
