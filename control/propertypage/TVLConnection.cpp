@@ -147,18 +147,18 @@ void TVLConnection::build()
     lblPMWDataProvider[4] = label(f, "lblPMWDataProvider", 4, QStringLiteral("Table Catalog:"), 720, 1740, 1410, 240);
     txtCatalog = make<ui::TextBox>(f, "txtCatalog", -1, 1980, 1710, 1665, 315);
     lblTableQual = label(f, "lblTableQual", -1, QStringLiteral("Qualify Table:"), 300, 2160, 1230, 240);
-    cmbTableQual = make<ui::ComboBox>(f, "cmbTableQual", -1, 1500, 2130, 2145, 330);
+    cmbTableQual = make<ui::ComboBox>(f, "cmbTableQual", -1, 1500, 2130, 2520, 330);
     lblPMWCommandType = label(f, "lblPMWCommandType", -1, QStringLiteral("Command Type:"), 300, 2610, 1620, 240);
-    cmbDesignerCommandType = make<ui::ComboBox>(f, "cmbDesignerCommandType", -1, 300, 2850, 3345, 330);
+    cmbDesignerCommandType = make<ui::ComboBox>(f, "cmbDesignerCommandType", -1, 300, 2850, 3720, 330);
 
-    lblPMWDataProvider[1] = label(f, "lblPMWDataProvider", 1, QStringLiteral("Connection Timeout:"), 6030, 1860, 1830, 240);
+    lblPMWDataProvider[1] = label(f, "lblPMWDataProvider", 1, QStringLiteral("Connection Timeout:"), 5460, 1860, 2280, 240);
     txtConnectionTimeout = make<ui::TextBox>(f, "txtConnectionTimeout", -1, 7830, 1800, 630, 330);
-    lblPMWDataProvider[2] = label(f, "lblPMWDataProvider", 2, QStringLiteral("Command Timeout:"), 6090, 2280, 1740, 240);
+    lblPMWDataProvider[2] = label(f, "lblPMWDataProvider", 2, QStringLiteral("Command Timeout:"), 5460, 2280, 2280, 240);
     txtCommandTimeout = make<ui::TextBox>(f, "txtCommandTimeout", -1, 7830, 2250, 630, 330);
 
-    Label1 = label(f, "Label1", -1, QStringLiteral("Available Tables & Views"), 1080, 3330, 2070, 240);
+    Label1 = label(f, "Label1", -1, QStringLiteral("Available Tables & Views"), 315, 3330, 3705, 240);
     lstDesignerSelTables = make<ui::ListBox>(f, "lstDesignerSelTables", -1, 315, 3570, 3705, 2580);
-    lblPMWTable = label(f, "lblPMWTable", -1, QStringLiteral("Selected Tables & Views"), 5625, 3330, 2085, 240);
+    lblPMWTable = label(f, "lblPMWTable", -1, QStringLiteral("Selected Tables & Views"), 4785, 3330, 3700, 240);
     lstDesignerSelectedTables = make<ui::ListBox>(f, "lstDesignerSelectedTables", -1, 4785, 3570, 3700, 2580);
     picLeftRight = make<QWidget>(f, "picLeftRight", -1, 4140, 4230, 585, 1275);
     cmdTables[0] = make<ui::CommandButton>(picLeftRight, "cmdTables", 0, 0, 0, 555, 330, QStringLiteral(">"));
@@ -173,6 +173,12 @@ void TVLConnection::build()
         w->setFont(pageFont(8.25));
     for (ui::CommandButton* b : cmdTables)
         b->setFont(pageFont(9.75, true));
+    // Wider than their design size where the default font needs it; the timeout labels stand
+    // right-aligned before their boxes, the list captions centred over their lists.
+    for (QLabel* l : {lblPMWDataProvider[1], lblPMWDataProvider[2]})
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (QLabel* l : {Label1, lblPMWTable})
+        l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
 
     // Initial settings.
     for (const char* q : {"Schema and Catalog", "Schema Only", "None"})
@@ -287,6 +293,7 @@ void TVLConnection::PropertyPage_SelectionChanged()
             ui::MsgBox(QStringLiteral("TableCollection Error\r\n") + st.description(), ui::vbExclamation,
                        QStringLiteral("TVLConnection Control"), this);
     }
+    setMoveButtons();
     mLoadingProperties = false;
 }
 
@@ -316,6 +323,7 @@ Status TVLConnection::loadProperties(QObject* control)
     txtCommandTimeout->setText(QString::number(read[5].toInt()));
     txtConnectionTimeout->setText(QString::number(read[6].toInt()));
     txtDesignerDataConnection->setText(read[7].toString());
+    txtDesignerDataConnection->setCursorPosition(0);  // the string shown from its start
     (void)cmbDesignerCommandType->setText(read[8].toString());
     mTableString = read[9].toString();
     if (txtDesignerDataConnection->Text().isEmpty())

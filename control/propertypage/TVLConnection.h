@@ -17,6 +17,7 @@
 // The page's texts are fixed English: the language file does not reach it.
 // Threads: the user-interface thread; it shares the thread's connection and tables rowset.
 #include "dialogs/connectionbuilder/ConnectionBuilder.h"
+#include "platform/component/LiveObjects.h"
 #include "platform/runtime/Error.h"
 
 #include <QDialog>
@@ -140,6 +141,7 @@ private:
     bool mPasswordNoticeShown = false;
     bool changed_ = false;
     QList<QPointer<QObject>> selected_;
+    component::LiveObjectToken token_;  // the library stays loaded while a host holds the page
 };
 
 }  // namespace tvl::propertypage

@@ -28,11 +28,14 @@ QString text(const RecordsetPtr& rs, const char* field)
 
 }  // namespace
 
+// Both lists empty: the available list waits for the next listing and nothing can move.
 void TVLConnection::clearLists()
 {
     lstDesignerSelTables->Clear();
+    lstDesignerSelTables->setEnabled(false);
     lstDesignerSelectedTables->Clear();
     mTableString.clear();
+    setMoveButtons();
 }
 
 // ---- Connection string, Build and Reset ----
@@ -72,6 +75,7 @@ void TVLConnection::cmdBuildConnection_Click()
         return;  // cancelled: the box keeps its text
     mBuilt = built;
     txtDesignerDataConnection->setText(built->ConnectionString);
+    txtDesignerDataConnection->setCursorPosition(0);
 }
 
 void TVLConnection::cmdReset_Click()
@@ -172,6 +176,7 @@ void TVLConnection::FillAvailableTables()
     lstDesignerSelTables->Clear();
     if (!IsCommandType(commandType)) {
         lstDesignerSelTables->setEnabled(false);
+        setMoveButtons();
         return;
     }
     lstDesignerSelTables->setEnabled(true);
@@ -190,6 +195,7 @@ void TVLConnection::FillAvailableTables()
             entries << *entry;
     }
     lstDesignerSelTables->AddItems(entries);
+    setMoveButtons();
     (void)rs->MoveFirst();  // back to the first row for the next reader; an empty rowset has none
     if (failed.failed())
         ui::MsgBox(QStringLiteral("CommandType Error\r\n") + failed.description(), ui::vbCritical, kControlTitle, this);
@@ -210,8 +216,12 @@ void TVLConnection::moveChosen(ui::ListBox* source, ui::ListBox* target)
         return;
     target->AddItem(source->List(chosen));
     Status st = source->RemoveItem(chosen);
+    // The list may have moved its choice to the next entry by itself: choosing it again from
+    // nothing runs the list's Click, as a fresh choice does.
     if (st.isOk())
-        st = source->setListIndex(chosen < source->ListCount() ? chosen : -1);
+        st = source->setListIndex(-1);
+    if (st.isOk() && chosen < source->ListCount())
+        st = source->setListIndex(chosen);
     QStringList selected;
     for (int i = 0; i < lstDesignerSelectedTables->ListCount(); ++i)
         selected << lstDesignerSelectedTables->List(i);

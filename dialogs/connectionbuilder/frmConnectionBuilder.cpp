@@ -77,16 +77,16 @@ frmConnectionBuilder::frmConnectionBuilder(QWidget* parent) : QDialog(parent)
     cmdNewFile_ = make<ui::CommandButton>(fraSqlite_, "cmdNewFile", -1, 6180, 345, 900, 345, QStringLiteral("&New..."));
 
     fraOdbc_ = make<QGroupBox>(this, "fraOdbc", -1, 120, 1410, 7200, 2160, QStringLiteral(" ODBC "));
-    optOdbcSource_[0] = make<ui::OptionButton>(fraOdbc_, "optOdbcSource", 0, 120, 360, 1320, 300, QStringLiteral("D&ata source:"));
-    cmbDsn_ = make<ui::ComboBox>(fraOdbc_, "cmbDsn", -1, 1440, 345, 5640, 330);
-    optOdbcSource_[1] = make<ui::OptionButton>(fraOdbc_, "optOdbcSource", 1, 120, 780, 1320, 300, QStringLiteral("D&river:"));
-    cmbDriver_ = make<ui::ComboBox>(fraOdbc_, "cmbDriver", -1, 1440, 765, 5640, 330);
+    optOdbcSource_[0] = make<ui::OptionButton>(fraOdbc_, "optOdbcSource", 0, 120, 360, 1560, 300, QStringLiteral("D&ata source:"));
+    cmbDsn_ = make<ui::ComboBox>(fraOdbc_, "cmbDsn", -1, 1680, 345, 5400, 330);
+    optOdbcSource_[1] = make<ui::OptionButton>(fraOdbc_, "optOdbcSource", 1, 120, 780, 1560, 300, QStringLiteral("D&river:"));
+    cmbDriver_ = make<ui::ComboBox>(fraOdbc_, "cmbDriver", -1, 1680, 765, 5400, 330);
     label(fraOdbc_, "lblServer", QStringLiteral("Server:"), 120, 1230, 1320);
-    txtServer_ = make<ui::TextBox>(fraOdbc_, "txtServer", -1, 1440, 1200, 2340, 315);
+    txtServer_ = make<ui::TextBox>(fraOdbc_, "txtServer", -1, 1680, 1200, 2100, 315);
     label(fraOdbc_, "lblDatabase", QStringLiteral("Database:"), 3900, 1230, 1080);
     txtDatabase_ = make<ui::TextBox>(fraOdbc_, "txtDatabase", -1, 4980, 1200, 2100, 315);
     label(fraOdbc_, "lblUser", QStringLiteral("User name:"), 120, 1650, 1320);
-    txtUser_ = make<ui::TextBox>(fraOdbc_, "txtUser", -1, 1440, 1620, 2340, 315);
+    txtUser_ = make<ui::TextBox>(fraOdbc_, "txtUser", -1, 1680, 1620, 2100, 315);
     label(fraOdbc_, "lblPassword", QStringLiteral("Password:"), 3900, 1650, 1080);
     txtPassword_ = make<ui::TextBox>(fraOdbc_, "txtPassword", -1, 4980, 1620, 2100, 315);
     txtPassword_->setEchoMode(QLineEdit::Password);
@@ -238,6 +238,7 @@ void frmConnectionBuilder::build()
 {
     const Result<QString> text = BuildConnectionString(parts());
     txtConnectionString_->setText(text ? text.value() : QString());
+    txtConnectionString_->setCursorPosition(0);
     txtConnectionString_->setPlaceholderText(text ? QString() : text.status().description());
 }
 

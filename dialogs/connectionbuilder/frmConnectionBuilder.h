@@ -13,6 +13,7 @@
 // ("frmConnectionBuilder"), set ConnectionString, call exec() and read ConnectionString,
 // UserName and Password after an accepted exec().
 #include "dialogs/connectionbuilder/ConnectionBuilder.h"
+#include "platform/component/LiveObjects.h"
 #include "platform/data/ConnectionParts.h"
 
 #include <QDialog>
@@ -98,6 +99,7 @@ private:
     qint32 timeout_ = 0;
     bool loading_ = false;
     std::optional<BuiltConnection> built_;
+    component::LiveObjectToken token_;  // the library stays loaded while a host holds the dialog
 };
 
 }  // namespace tvl::dialogs

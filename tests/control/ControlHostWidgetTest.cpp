@@ -189,7 +189,8 @@ TEST_F(ControlHost, SafetyAnswersAndTheLibraryEntryPoints)
     auto* factory = static_cast<ControlFactoryInterface*>(object);
     ASSERT_NE(factory, nullptr);
     EXPECT_EQ(factory, loader.factoryFor(QString(kControlClassName)));
-    EXPECT_EQ(factory->controlClassNames(), QStringList{QString(kControlClassName)});
+    EXPECT_EQ(factory->controlClassNames(), (QStringList{QStringLiteral("TVLConnection"), QString(kControlClassName),
+                                                         QStringLiteral("frmConnectionBuilder")}));
     EXPECT_EQ(getClassObject("{00000000-0000-0000-0000-000000000001}", nullptr, &object), CLASS_E_CLASSNOTAVAILABLE);
     EXPECT_EQ(object, nullptr);
     EXPECT_EQ(getClassObject(lowerId.constData(), "other", &object), E_NOINTERFACE);
@@ -356,4 +357,34 @@ TEST_F(ControlHost, TheLibraryStaysLoadedWhileAHostHoldsOneOfItsObjects)
     EXPECT_EQ(canUnload(), S_FALSE);
     connection.reset();
     EXPECT_EQ(canUnload(), S_OK);
+}
+
+TEST_F(ControlHost, TheControlsFactoryOpensItsPropertyPageAndTheBuilderByName)
+{
+    ASSERT_EQ(entry<EntryPoint>("DllRegisterServer")(), S_OK);
+    std::unique_ptr<QWidget> control = create();
+    ASSERT_TRUE(control);
+    QMetaObject::invokeMethod(control.get(), "InitProperties");
+    control->setProperty("TVLTableSchema", QStringLiteral("sales"));
+    ControlFactoryInterface* factory = loader.factoryFor(QString(kControlClassName));
+    ASSERT_NE(factory, nullptr);
+    EXPECT_TRUE(factory->controlClassNames().contains(QStringLiteral("TVLConnection")));
+
+    std::unique_ptr<QWidget> page(factory->createControl(QStringLiteral("TVLConnection"), nullptr));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->windowTitle(), QStringLiteral("Database Connection Details"));
+    ASSERT_TRUE(page->setProperty("SelectedControls", QVariantList{QVariant::fromValue<QObject*>(control.get())}));
+    EXPECT_EQ(page->findChild<QObject*>(QStringLiteral("txtSchema"))->property("text").toString(), QStringLiteral("sales"));
+    page->findChild<QObject*>(QStringLiteral("txtSchema"))->setProperty("text", QStringLiteral("hr"));
+    EXPECT_TRUE(page->property("Changed").toBool());
+    bool applied = false;
+    ASSERT_TRUE(QMetaObject::invokeMethod(page.get(), "ApplyChanges", Q_RETURN_ARG(bool, applied)));
+    EXPECT_TRUE(applied);
+    EXPECT_EQ(control->property("TVLTableSchema").toString(), QStringLiteral("hr"));
+
+    std::unique_ptr<QWidget> builder(factory->createControl(QStringLiteral("frmConnectionBuilder"), nullptr));
+    ASSERT_TRUE(builder);
+    builder->setProperty("ConnectionString", QStringLiteral("DSN=Sales;UID=ann;PWD=s3cret"));
+    EXPECT_EQ(builder->property("ConnectionString").toString(), QStringLiteral("DSN=Sales;UID=ann;PWD=s3cret"));
+    EXPECT_TRUE(builder->property("Password").toString().isEmpty()) << "nothing before OK";
 }
