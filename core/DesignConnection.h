@@ -13,7 +13,7 @@
 namespace tvl {
 
 // The qualifier texts of the page, by TVLTableQualifierEnum value (0, 1, 2).
-QString QualifierText(int value);   // "" outside 0..2
+QString QualifierText(int value);         // "" outside 0..2
 int QualifierValue(const QString& text);  // -1 for any other text (compared exactly)
 
 // The command types the page offers: "Tables", "Views", "Both".

@@ -9,11 +9,10 @@
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
-#include "platform/ui/ControlArray.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PlacedControl.h"
 #include "platform/ui/TextBox.h"
-#include "platform/ui/Twips.h"
 #include "resources/icons/PictureIcons.h"
 
 #include <QApplication>
@@ -34,18 +33,10 @@ constexpr int kButtonTop = 6600;
 constexpr int kButtonHeight = 375;
 constexpr int kButtonWidth = 1110;
 
-template <class T, class... Args>
-T* make(QWidget* parent, const char* name, int index, int left, int top, int width, int height, Args&&... args)
-{
-    T* c = new T(std::forward<Args>(args)..., parent);
-    ui::setControlName(c, QString::fromLatin1(name), index);
-    ui::setGeometryTwips(c, left, top, width, height);
-    return c;
-}
+using ui::makePlacedControl;
 
 // The documented fonts are Arial; where it is missing the application's family stands in.
-QFont pageFont(double points, bool bold = false)
-{
+QFont pageFont(double points, bool bold = false) {
     QFont f = QApplication::font();
     f.setFamilies({QStringLiteral("Arial"), QApplication::font().family()});
     f.setPointSizeF(points);
@@ -54,9 +45,8 @@ QFont pageFont(double points, bool bold = false)
 }
 
 QLabel* label(QWidget* parent, const char* name, int index, const QString& caption, int left, int top, int width,
-              int height)
-{
-    auto* l = make<QLabel>(parent, name, index, left, top, width, height, caption);
+              int height) {
+    auto* l = makePlacedControl<QLabel>(parent, name, index, left, top, width, height, caption);
     l->setFont(pageFont(9));
     return l;
 }
@@ -65,8 +55,7 @@ QLabel* label(QWidget* parent, const char* name, int index, const QString& capti
 class OpenListOnClick : public QObject {
 public:
     explicit OpenListOnClick(QComboBox* combo) : QObject(combo), combo_(combo) {}
-    bool eventFilter(QObject*, QEvent* event) override
-    {
+    bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != QEvent::MouseButtonPress || !combo_->isEnabled())
             return false;
         combo_->showPopup();
@@ -77,26 +66,24 @@ private:
     QComboBox* combo_;
 };
 
-Result<QVariant> readProperty(QObject* control, const char* name)
-{
+Result<QVariant> readProperty(QObject* control, const char* name) {
     const QVariant v = control->property(name);
     if (!v.isValid())
         return errors::memberNotSupported(QStringLiteral("TVLConnection"), QLatin1String(name));
     return v;
 }
 
-Status writeProperty(QObject* control, const char* name, const QVariant& value)
-{
+Status writeProperty(QObject* control, const char* name, const QVariant& value) {
     if (control->metaObject()->indexOfProperty(name) < 0 || !control->setProperty(name, value))
-        return errors::invalidPropertyValue(QStringLiteral("TVLConnection"),
-                                            QStringLiteral("The control refused the value of %1.").arg(QLatin1String(name)));
+        return errors::invalidPropertyValue(
+            QStringLiteral("TVLConnection"),
+            QStringLiteral("The control refused the value of %1.").arg(QLatin1String(name)));
     return {};
 }
 
 // The string as it may be stored: without its password pairs. Text that does not parse is kept
 // only when it names no password key anywhere.
-QString withoutPasswords(const QString& text)
-{
+QString withoutPasswords(const QString& text) {
     const Result<ConnectionString> parsed = ConnectionString::parse(text);
     if (!parsed)
         return text.contains(QLatin1String("pwd"), Qt::CaseInsensitive) ||
@@ -111,65 +98,72 @@ QString withoutPasswords(const QString& text)
 
 }  // namespace
 
-TVLConnection::TVLConnection(QWidget* parent) : QDialog(parent)
-{
+TVLConnection::TVLConnection(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TVLConnection"));
     setWindowTitle(kCaption);
     build();
 }
 
-TVLConnection::~TVLConnection() { PropertyPage_Terminate(); }
+TVLConnection::~TVLConnection() {
+    PropertyPage_Terminate();
+}
 
-void TVLConnection::build()
-{
-    setFixedSize(ui::twipsToPixelsX(kPageWidth, this),
-                 ui::twipsToPixelsY(kButtonTop + kButtonHeight + 150, this));
-    fraConnection = make<QGroupBox>(this, "fraConnection", -1, 30, 30, 8775, 6435);
+void TVLConnection::build() {
+    setFixedSize(ui::twipsToPixelsX(kPageWidth, this), ui::twipsToPixelsY(kButtonTop + kButtonHeight + 150, this));
+    fraConnection = makePlacedControl<QGroupBox>(this, "fraConnection", -1, 30, 30, 8775, 6435);
     fraConnection->setFont(pageFont(9));
     QWidget* f = fraConnection;
 
-    Image1 = make<QLabel>(f, "Image1", -1, 45, 45, 450, 450);
+    Image1 = makePlacedControl<QLabel>(f, "Image1", -1, 45, 45, 450, 450);
     Image1->setPixmap(icons::PicturePixmap(QStringLiteral("database"), ui::twipsToPixelsX(450, this)));
-    cmdReset = make<ui::CommandButton>(f, "cmdReset", -1, 8100, 180, 585, 435, QString());
+    cmdReset = makePlacedControl<ui::CommandButton>(f, "cmdReset", -1, 8100, 180, 585, 435, QString());
     cmdReset->setIcon(icons::PictureIcon(QStringLiteral("reset")));
     cmdReset->setIconSize(QSize(20, 20));
     cmdReset->setToolTip(QStringLiteral("Reset Connection Properties"));
 
-    lblPMWDataProvider[0] = label(f, "lblPMWDataProvider", 0, QStringLiteral("Connection String:"), 300, 540, 2700, 240);
-    txtDesignerDataConnection = make<ui::TextBox>(f, "txtDesignerDataConnection", -1, 300, 810, 7380, 330);
-    picBuild = make<QWidget>(f, "picBuild", -1, 7770, 810, 675, 345);
-    cmdBuildConnection = make<ui::CommandButton>(picBuild, "cmdBuildConnection", -1, 0, 0, 675, 345, QStringLiteral("B&uild..."));
+    lblPMWDataProvider[0] =
+        label(f, "lblPMWDataProvider", 0, QStringLiteral("Connection String:"), 300, 540, 2700, 240);
+    txtDesignerDataConnection = makePlacedControl<ui::TextBox>(f, "txtDesignerDataConnection", -1, 300, 810, 7380, 330);
+    picBuild = makePlacedControl<QWidget>(f, "picBuild", -1, 7770, 810, 675, 345);
+    cmdBuildConnection = makePlacedControl<ui::CommandButton>(picBuild, "cmdBuildConnection", -1, 0, 0, 675, 345,
+                                                              QStringLiteral("B&uild..."));
 
-    chkSchema = make<ui::CheckBox>(f, "chkSchema", -1, 300, 1320, 255, 195, QString());
+    chkSchema = makePlacedControl<ui::CheckBox>(f, "chkSchema", -1, 300, 1320, 255, 195, QString());
     lblPMWDataProvider[3] = label(f, "lblPMWDataProvider", 3, QStringLiteral("Table Schema:"), 660, 1320, 1410, 240);
-    txtSchema = make<ui::TextBox>(f, "txtSchema", -1, 1980, 1290, 1665, 315);
-    chkCatalog = make<ui::CheckBox>(f, "chkCatalog", -1, 300, 1740, 255, 195, QString());
+    txtSchema = makePlacedControl<ui::TextBox>(f, "txtSchema", -1, 1980, 1290, 1665, 315);
+    chkCatalog = makePlacedControl<ui::CheckBox>(f, "chkCatalog", -1, 300, 1740, 255, 195, QString());
     lblPMWDataProvider[4] = label(f, "lblPMWDataProvider", 4, QStringLiteral("Table Catalog:"), 720, 1740, 1410, 240);
-    txtCatalog = make<ui::TextBox>(f, "txtCatalog", -1, 1980, 1710, 1665, 315);
+    txtCatalog = makePlacedControl<ui::TextBox>(f, "txtCatalog", -1, 1980, 1710, 1665, 315);
     lblTableQual = label(f, "lblTableQual", -1, QStringLiteral("Qualify Table:"), 300, 2160, 1230, 240);
-    cmbTableQual = make<ui::ComboBox>(f, "cmbTableQual", -1, 1500, 2130, 2520, 330);
+    cmbTableQual = makePlacedControl<ui::ComboBox>(f, "cmbTableQual", -1, 1500, 2130, 2520, 330);
     lblPMWCommandType = label(f, "lblPMWCommandType", -1, QStringLiteral("Command Type:"), 300, 2610, 1620, 240);
-    cmbDesignerCommandType = make<ui::ComboBox>(f, "cmbDesignerCommandType", -1, 300, 2850, 3720, 330);
+    cmbDesignerCommandType = makePlacedControl<ui::ComboBox>(f, "cmbDesignerCommandType", -1, 300, 2850, 3720, 330);
 
-    lblPMWDataProvider[1] = label(f, "lblPMWDataProvider", 1, QStringLiteral("Connection Timeout:"), 5460, 1860, 2280, 240);
-    txtConnectionTimeout = make<ui::TextBox>(f, "txtConnectionTimeout", -1, 7830, 1800, 630, 330);
-    lblPMWDataProvider[2] = label(f, "lblPMWDataProvider", 2, QStringLiteral("Command Timeout:"), 5460, 2280, 2280, 240);
-    txtCommandTimeout = make<ui::TextBox>(f, "txtCommandTimeout", -1, 7830, 2250, 630, 330);
+    lblPMWDataProvider[1] =
+        label(f, "lblPMWDataProvider", 1, QStringLiteral("Connection Timeout:"), 5460, 1860, 2280, 240);
+    txtConnectionTimeout = makePlacedControl<ui::TextBox>(f, "txtConnectionTimeout", -1, 7830, 1800, 630, 330);
+    lblPMWDataProvider[2] =
+        label(f, "lblPMWDataProvider", 2, QStringLiteral("Command Timeout:"), 5460, 2280, 2280, 240);
+    txtCommandTimeout = makePlacedControl<ui::TextBox>(f, "txtCommandTimeout", -1, 7830, 2250, 630, 330);
 
     Label1 = label(f, "Label1", -1, QStringLiteral("Available Tables & Views"), 315, 3330, 3705, 240);
-    lstDesignerSelTables = make<ui::ListBox>(f, "lstDesignerSelTables", -1, 315, 3570, 3705, 2580);
+    lstDesignerSelTables = makePlacedControl<ui::ListBox>(f, "lstDesignerSelTables", -1, 315, 3570, 3705, 2580);
     lblPMWTable = label(f, "lblPMWTable", -1, QStringLiteral("Selected Tables & Views"), 4785, 3330, 3700, 240);
-    lstDesignerSelectedTables = make<ui::ListBox>(f, "lstDesignerSelectedTables", -1, 4785, 3570, 3700, 2580);
-    picLeftRight = make<QWidget>(f, "picLeftRight", -1, 4140, 4230, 585, 1275);
-    cmdTables[0] = make<ui::CommandButton>(picLeftRight, "cmdTables", 0, 0, 0, 555, 330, QStringLiteral(">"));
-    cmdTables[1] = make<ui::CommandButton>(picLeftRight, "cmdTables", 1, 0, 900, 555, 330, QStringLiteral("<"));
+    lstDesignerSelectedTables =
+        makePlacedControl<ui::ListBox>(f, "lstDesignerSelectedTables", -1, 4785, 3570, 3700, 2580);
+    picLeftRight = makePlacedControl<QWidget>(f, "picLeftRight", -1, 4140, 4230, 585, 1275);
+    cmdTables[0] =
+        makePlacedControl<ui::CommandButton>(picLeftRight, "cmdTables", 0, 0, 0, 555, 330, QStringLiteral(">"));
+    cmdTables[1] =
+        makePlacedControl<ui::CommandButton>(picLeftRight, "cmdTables", 1, 0, 900, 555, 330, QStringLiteral("<"));
     cmdTables[0]->setToolTip(QStringLiteral("Select Table/View"));
     cmdTables[1]->setToolTip(QStringLiteral("De-select Table/View"));
 
     // Fonts: labels Arial 9 (above); boxes, lists, combos and Build Arial 8.25; arrows 9.75 bold.
-    for (QWidget* w : std::initializer_list<QWidget*>{txtDesignerDataConnection, txtSchema, txtCatalog, cmbTableQual,
-                                                     cmbDesignerCommandType, txtConnectionTimeout, txtCommandTimeout,
-                                                     lstDesignerSelTables, lstDesignerSelectedTables, cmdBuildConnection})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{txtDesignerDataConnection, txtSchema, txtCatalog, cmbTableQual,
+                                         cmbDesignerCommandType, txtConnectionTimeout, txtCommandTimeout,
+                                         lstDesignerSelTables, lstDesignerSelectedTables, cmdBuildConnection})
         w->setFont(pageFont(8.25));
     for (ui::CommandButton* b : cmdTables)
         b->setFont(pageFont(9.75, true));
@@ -192,7 +186,7 @@ void TVLConnection::build()
         c->lineEdit()->installEventFilter(new OpenListOnClick(c));
     }
     for (QWidget* w : std::initializer_list<QWidget*>{chkSchema, txtSchema, chkCatalog, txtCatalog, cmbTableQual,
-                                                     lstDesignerSelTables, cmdTables[0], cmdTables[1]})
+                                                      lstDesignerSelTables, cmdTables[0], cmdTables[1]})
         w->setEnabled(false);
     for (ui::TextBox* t : {txtSchema, txtCatalog})
         setBackground(t, false);
@@ -201,9 +195,12 @@ void TVLConnection::build()
 
     // The frame's buttons.
     const int right = kPageWidth - 120;
-    cmdOK = make<ui::CommandButton>(this, "cmdOK", -1, right - 3 * kButtonWidth - 240, kButtonTop, kButtonWidth, kButtonHeight, QStringLiteral("OK"));
-    cmdCancel = make<ui::CommandButton>(this, "cmdCancel", -1, right - 2 * kButtonWidth - 120, kButtonTop, kButtonWidth, kButtonHeight, QStringLiteral("Cancel"));
-    cmdApply = make<ui::CommandButton>(this, "cmdApply", -1, right - kButtonWidth, kButtonTop, kButtonWidth, kButtonHeight, QStringLiteral("&Apply"));
+    cmdOK = makePlacedControl<ui::CommandButton>(this, "cmdOK", -1, right - 3 * kButtonWidth - 240, kButtonTop,
+                                                 kButtonWidth, kButtonHeight, QStringLiteral("OK"));
+    cmdCancel = makePlacedControl<ui::CommandButton>(this, "cmdCancel", -1, right - 2 * kButtonWidth - 120, kButtonTop,
+                                                     kButtonWidth, kButtonHeight, QStringLiteral("Cancel"));
+    cmdApply = makePlacedControl<ui::CommandButton>(this, "cmdApply", -1, right - kButtonWidth, kButtonTop,
+                                                    kButtonWidth, kButtonHeight, QStringLiteral("&Apply"));
     cmdApply->setEnabled(false);
 
     // Handlers, wired after the initial values so that these run no reactions.
@@ -223,7 +220,8 @@ void TVLConnection::build()
     connect(lstDesignerSelTables, &ui::ListBox::Click, this, &TVLConnection::lstDesignerSelTables_Click);
     connect(lstDesignerSelTables, &ui::ListBox::DblClick, this, &TVLConnection::lstDesignerSelTables_DblClick);
     connect(lstDesignerSelectedTables, &ui::ListBox::Click, this, &TVLConnection::lstDesignerSelectedTables_Click);
-    connect(lstDesignerSelectedTables, &ui::ListBox::DblClick, this, &TVLConnection::lstDesignerSelectedTables_DblClick);
+    connect(lstDesignerSelectedTables, &ui::ListBox::DblClick, this,
+            &TVLConnection::lstDesignerSelectedTables_DblClick);
     for (int i = 0; i < 2; ++i)
         connect(cmdTables[i], &ui::CommandButton::Click, this, [this, i] { cmdTables_Click(i); });
     connect(cmdOK, &ui::CommandButton::Click, this, &TVLConnection::cmdOK_Click);
@@ -231,8 +229,7 @@ void TVLConnection::build()
     connect(cmdApply, &ui::CommandButton::Click, this, &TVLConnection::cmdApply_Click);
 }
 
-void TVLConnection::setBackground(ui::TextBox* box, bool window)
-{
+void TVLConnection::setBackground(ui::TextBox* box, bool window) {
     QPalette p = box->palette();
     p.setColor(QPalette::Base, QApplication::palette().color(window ? QPalette::Base : QPalette::Button));
     box->setPalette(p);
@@ -240,40 +237,35 @@ void TVLConnection::setBackground(ui::TextBox* box, bool window)
 
 // ---- Selected controls and the Changed flag ----
 
-QList<QObject*> TVLConnection::SelectedControls() const
-{
+QList<QObject*> TVLConnection::SelectedControls() const {
     QList<QObject*> out;
     for (const QPointer<QObject>& c : selected_)
         out << c.data();
     return out;
 }
 
-void TVLConnection::setSelectedControls(const QList<QObject*>& controls)
-{
+void TVLConnection::setSelectedControls(const QList<QObject*>& controls) {
     selected_.clear();
     for (QObject* c : controls)
         selected_ << QPointer<QObject>(c);
     PropertyPage_SelectionChanged();
 }
 
-QVariantList TVLConnection::SelectedControlsVariant() const
-{
+QVariantList TVLConnection::SelectedControlsVariant() const {
     QVariantList out;
     for (QObject* c : SelectedControls())
         out << QVariant::fromValue(c);
     return out;
 }
 
-void TVLConnection::setSelectedControlsVariant(const QVariantList& controls)
-{
+void TVLConnection::setSelectedControlsVariant(const QVariantList& controls) {
     QList<QObject*> list;
     for (const QVariant& v : controls)
         list << v.value<QObject*>();
     setSelectedControls(list);
 }
 
-void TVLConnection::setChanged(bool changed)
-{
+void TVLConnection::setChanged(bool changed) {
     cmdApply->setEnabled(changed);
     if (changed == changed_)
         return;
@@ -283,8 +275,7 @@ void TVLConnection::setChanged(bool changed)
 
 // ---- Events of the page ----
 
-void TVLConnection::PropertyPage_SelectionChanged()
-{
+void TVLConnection::PropertyPage_SelectionChanged() {
     mLoadingProperties = true;
     lstDesignerSelectedTables->Clear();
     QObject* control = selected_.isEmpty() ? nullptr : selected_.front().data();
@@ -297,16 +288,15 @@ void TVLConnection::PropertyPage_SelectionChanged()
     mLoadingProperties = false;
 }
 
-Status TVLConnection::loadProperties(QObject* control)
-{
+Status TVLConnection::loadProperties(QObject* control) {
     struct Values {
         int chkSchema = 0, chkCatalog = 0, qualifier = 0, commandTimeout = 0, connectionTimeout = 0;
         QString schema, catalog, connection, commandType, tableString;
     } v;
     // Read in the documented order; the first property the control lacks ends the loading.
-    const char* names[] = {"TVLChkSchema", "TVLChkCatalog", "TVLTableSchema", "TVLCatalog", "TVLTableQualifier",
-                           "TVLCommandTimeout", "ConnectionTimeout", "TVLConnectionString", "TVLCommandType",
-                           "TVLTableString"};
+    const char* names[] = {"TVLChkSchema",      "TVLChkCatalog",     "TVLTableSchema",    "TVLCatalog",
+                           "TVLTableQualifier", "TVLCommandTimeout", "ConnectionTimeout", "TVLConnectionString",
+                           "TVLCommandType",    "TVLTableString"};
     QVariant read[10];
     for (int i = 0; i < 10; ++i) {
         Result<QVariant> r = readProperty(control, names[i]);
@@ -339,8 +329,7 @@ Status TVLConnection::loadProperties(QObject* control)
     return {};
 }
 
-Status TVLConnection::PropertyPage_ApplyChanges()
-{
+Status TVLConnection::PropertyPage_ApplyChanges() {
     QObject* control = selected_.isEmpty() ? nullptr : selected_.front().data();
     if (!control)
         return {};
@@ -365,7 +354,8 @@ Status TVLConnection::PropertyPage_ApplyChanges()
     if (Status st = writeProperty(control, "TVLCommandTimeout", TimeoutSeconds(txtCommandTimeout->Text()).value_or(0));
         st.failed())
         return st;
-    if (Status st = writeProperty(control, "ConnectionTimeout", TimeoutSeconds(txtConnectionTimeout->Text()).value_or(0));
+    if (Status st =
+            writeProperty(control, "ConnectionTimeout", TimeoutSeconds(txtConnectionTimeout->Text()).value_or(0));
         st.failed())
         return st;
     if (Status st = writeProperty(control, "TVLCommandType", cmbDesignerCommandType->Text()); st.failed())
@@ -377,8 +367,7 @@ Status TVLConnection::PropertyPage_ApplyChanges()
     return writeProperty(control, "TVLChkCatalog", chkCatalog->Value());
 }
 
-bool TVLConnection::ApplyChanges()
-{
+bool TVLConnection::ApplyChanges() {
     if (Status st = PropertyPage_ApplyChanges(); st.failed()) {
         ui::MsgBox(st.description(), ui::vbCritical, kCaption, this);
         return false;
@@ -387,21 +376,21 @@ bool TVLConnection::ApplyChanges()
     return true;
 }
 
-void TVLConnection::PropertyPage_Terminate()
-{
+void TVLConnection::PropertyPage_Terminate() {
     DesignerGlobalDeclarations& g = G();
     if (g.rsTablesSchema.isSet())
         (void)g.rsTablesSchema()->Close();  // a closed rowset answers 3704, which changes nothing
     g.rsTablesSchema.release();
 }
 
-void TVLConnection::cmdOK_Click()
-{
+void TVLConnection::cmdOK_Click() {
     if (changed_ && !ApplyChanges())
         return;
     accept();
 }
 
-void TVLConnection::cmdApply_Click() { (void)ApplyChanges(); }
+void TVLConnection::cmdApply_Click() {
+    (void)ApplyChanges();
+}
 
 }  // namespace tvl::propertypage

@@ -5,12 +5,11 @@
 #include "platform/data/odbc/OdbcSources.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
-#include "platform/ui/ControlArray.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/OptionButton.h"
+#include "platform/ui/PlacedControl.h"
 #include "platform/ui/TextBox.h"
-#include "platform/ui/Twips.h"
 
 #include <QFileInfo>
 #include <QGroupBox>
@@ -25,26 +24,17 @@ namespace {
 constexpr int kWidth = 7440;
 constexpr int kHeight = 7530;
 
-template <class T, class... Args>
-T* make(QWidget* parent, const char* name, int index, int left, int top, int width, int height, Args&&... args)
-{
-    T* c = new T(std::forward<Args>(args)..., parent);
-    ui::setControlName(c, QString::fromLatin1(name), index);
-    ui::setGeometryTwips(c, left, top, width, height);
-    return c;
-}
+using ui::makePlacedControl;
 
-QLabel* label(QWidget* parent, const char* name, const QString& caption, int left, int top, int width)
-{
-    auto* l = make<QLabel>(parent, name, -1, left, top, width, 255, caption);
+QLabel* label(QWidget* parent, const char* name, const QString& caption, int left, int top, int width) {
+    auto* l = makePlacedControl<QLabel>(parent, name, -1, left, top, width, 255, caption);
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return l;
 }
 
 // Puts text into a pick-only combo, adding it first when the driver manager does not list it
 // (a string made elsewhere keeps its name; connecting with it then tells whether it exists).
-void choose(ui::ComboBox* combo, const QString& text)
-{
+void choose(ui::ComboBox* combo, const QString& text) {
     if (text.isEmpty()) {
         (void)combo->setListIndex(-1);
         return;
@@ -61,55 +51,63 @@ const char* kSettingsHeader[] = {"Name", "Value"};
 
 }  // namespace
 
-frmConnectionBuilder::frmConnectionBuilder(QWidget* parent) : QDialog(parent)
-{
+frmConnectionBuilder::frmConnectionBuilder(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmConnectionBuilder"));
     setWindowTitle(QStringLiteral("Build Connection String"));
     setFixedSize(ui::twipsToPixelsX(kWidth, this), ui::twipsToPixelsY(kHeight, this));
 
-    optKind_[0] = make<ui::OptionButton>(this, "optKind", 0, 180, 120, 3300, 300, QStringLiteral("&SQLite database file"));
-    optKind_[1] = make<ui::OptionButton>(this, "optKind", 1, 3720, 120, 3300, 300, QStringLiteral("O&DBC data source"));
+    optKind_[0] = makePlacedControl<ui::OptionButton>(this, "optKind", 0, 180, 120, 3300, 300,
+                                                      QStringLiteral("&SQLite database file"));
+    optKind_[1] = makePlacedControl<ui::OptionButton>(this, "optKind", 1, 3720, 120, 3300, 300,
+                                                      QStringLiteral("O&DBC data source"));
 
-    fraSqlite_ = make<QGroupBox>(this, "fraSqlite", -1, 120, 480, 7200, 840, QStringLiteral(" SQLite "));
+    fraSqlite_ = makePlacedControl<QGroupBox>(this, "fraSqlite", -1, 120, 480, 7200, 840, QStringLiteral(" SQLite "));
     label(fraSqlite_, "lblFile", QStringLiteral("Database file:"), 120, 390, 1320);
-    txtFile_ = make<ui::TextBox>(fraSqlite_, "txtFile", -1, 1440, 360, 3660, 315);
-    cmdOpenFile_ = make<ui::CommandButton>(fraSqlite_, "cmdOpenFile", -1, 5190, 345, 930, 345, QStringLiteral("&Open..."));
-    cmdNewFile_ = make<ui::CommandButton>(fraSqlite_, "cmdNewFile", -1, 6180, 345, 900, 345, QStringLiteral("&New..."));
+    txtFile_ = makePlacedControl<ui::TextBox>(fraSqlite_, "txtFile", -1, 1440, 360, 3660, 315);
+    cmdOpenFile_ = makePlacedControl<ui::CommandButton>(fraSqlite_, "cmdOpenFile", -1, 5190, 345, 930, 345,
+                                                        QStringLiteral("&Open..."));
+    cmdNewFile_ = makePlacedControl<ui::CommandButton>(fraSqlite_, "cmdNewFile", -1, 6180, 345, 900, 345,
+                                                       QStringLiteral("&New..."));
 
-    fraOdbc_ = make<QGroupBox>(this, "fraOdbc", -1, 120, 1410, 7200, 2160, QStringLiteral(" ODBC "));
-    optOdbcSource_[0] = make<ui::OptionButton>(fraOdbc_, "optOdbcSource", 0, 120, 360, 1560, 300, QStringLiteral("D&ata source:"));
-    cmbDsn_ = make<ui::ComboBox>(fraOdbc_, "cmbDsn", -1, 1680, 345, 5400, 330);
-    optOdbcSource_[1] = make<ui::OptionButton>(fraOdbc_, "optOdbcSource", 1, 120, 780, 1560, 300, QStringLiteral("D&river:"));
-    cmbDriver_ = make<ui::ComboBox>(fraOdbc_, "cmbDriver", -1, 1680, 765, 5400, 330);
+    fraOdbc_ = makePlacedControl<QGroupBox>(this, "fraOdbc", -1, 120, 1410, 7200, 2160, QStringLiteral(" ODBC "));
+    optOdbcSource_[0] = makePlacedControl<ui::OptionButton>(fraOdbc_, "optOdbcSource", 0, 120, 360, 1560, 300,
+                                                            QStringLiteral("D&ata source:"));
+    cmbDsn_ = makePlacedControl<ui::ComboBox>(fraOdbc_, "cmbDsn", -1, 1680, 345, 5400, 330);
+    optOdbcSource_[1] = makePlacedControl<ui::OptionButton>(fraOdbc_, "optOdbcSource", 1, 120, 780, 1560, 300,
+                                                            QStringLiteral("D&river:"));
+    cmbDriver_ = makePlacedControl<ui::ComboBox>(fraOdbc_, "cmbDriver", -1, 1680, 765, 5400, 330);
     label(fraOdbc_, "lblServer", QStringLiteral("Server:"), 120, 1230, 1320);
-    txtServer_ = make<ui::TextBox>(fraOdbc_, "txtServer", -1, 1680, 1200, 2100, 315);
+    txtServer_ = makePlacedControl<ui::TextBox>(fraOdbc_, "txtServer", -1, 1680, 1200, 2100, 315);
     label(fraOdbc_, "lblDatabase", QStringLiteral("Database:"), 3900, 1230, 1080);
-    txtDatabase_ = make<ui::TextBox>(fraOdbc_, "txtDatabase", -1, 4980, 1200, 2100, 315);
+    txtDatabase_ = makePlacedControl<ui::TextBox>(fraOdbc_, "txtDatabase", -1, 4980, 1200, 2100, 315);
     label(fraOdbc_, "lblUser", QStringLiteral("User name:"), 120, 1650, 1320);
-    txtUser_ = make<ui::TextBox>(fraOdbc_, "txtUser", -1, 1680, 1620, 2100, 315);
+    txtUser_ = makePlacedControl<ui::TextBox>(fraOdbc_, "txtUser", -1, 1680, 1620, 2100, 315);
     label(fraOdbc_, "lblPassword", QStringLiteral("Password:"), 3900, 1650, 1080);
-    txtPassword_ = make<ui::TextBox>(fraOdbc_, "txtPassword", -1, 4980, 1620, 2100, 315);
+    txtPassword_ = makePlacedControl<ui::TextBox>(fraOdbc_, "txtPassword", -1, 4980, 1620, 2100, 315);
     txtPassword_->setEchoMode(QLineEdit::Password);
     txtPassword_->setToolTip(QStringLiteral("Used to test the connection; never written into the connection string"));
-    for (ui::ComboBox* c : {cmbDsn_, cmbDriver_}) c->setLocked(true);
+    for (ui::ComboBox* c : {cmbDsn_, cmbDriver_})
+        c->setLocked(true);
 
     label(this, "lblSettings", QStringLiteral("Other settings:"), 120, 3660, 3000);
-    dgrSettings_ = make<QTableWidget>(this, "dgrSettings", -1, 120, 3930, 7200, 1290, 1, 2);
-    dgrSettings_->setHorizontalHeaderLabels({QString::fromLatin1(kSettingsHeader[0]), QString::fromLatin1(kSettingsHeader[1])});
+    dgrSettings_ = makePlacedControl<QTableWidget>(this, "dgrSettings", -1, 120, 3930, 7200, 1290, 1, 2);
+    dgrSettings_->setHorizontalHeaderLabels(
+        {QString::fromLatin1(kSettingsHeader[0]), QString::fromLatin1(kSettingsHeader[1])});
     dgrSettings_->verticalHeader()->hide();
     dgrSettings_->horizontalHeader()->setStretchLastSection(true);
     dgrSettings_->setColumnWidth(0, ui::twipsToPixelsX(2400, this));
     dgrSettings_->verticalHeader()->setDefaultSectionSize(ui::twipsToPixelsY(300, this));
 
     label(this, "lblConnectionString", QStringLiteral("Connection string:"), 120, 5310, 3000);
-    txtConnectionString_ = make<ui::TextBox>(this, "txtConnectionString", -1, 120, 5580, 7200, 315);
+    txtConnectionString_ = makePlacedControl<ui::TextBox>(this, "txtConnectionString", -1, 120, 5580, 7200, 315);
     txtConnectionString_->setLocked(true);
 
-    cmdTest_ = make<ui::CommandButton>(this, "cmdTest", -1, 120, 6060, 1140, 375, QStringLiteral("&Test"));
-    cmdOK_ = make<ui::CommandButton>(this, "cmdOK", -1, 4980, 6060, 1110, 375, QStringLiteral("OK"));
-    cmdCancel_ = make<ui::CommandButton>(this, "cmdCancel", -1, 6210, 6060, 1110, 375, QStringLiteral("Cancel"));
+    cmdTest_ = makePlacedControl<ui::CommandButton>(this, "cmdTest", -1, 120, 6060, 1140, 375, QStringLiteral("&Test"));
+    cmdOK_ = makePlacedControl<ui::CommandButton>(this, "cmdOK", -1, 4980, 6060, 1110, 375, QStringLiteral("OK"));
+    cmdCancel_ =
+        makePlacedControl<ui::CommandButton>(this, "cmdCancel", -1, 6210, 6060, 1110, 375, QStringLiteral("Cancel"));
     cmdOK_->setDefault(true);
-    lblOutcome_ = make<QLabel>(this, "lblOutcome", -1, 120, 6540, 7200, 900);
+    lblOutcome_ = makePlacedControl<QLabel>(this, "lblOutcome", -1, 120, 6540, 7200, 900);
     lblOutcome_->setWordWrap(true);
     lblOutcome_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblOutcome_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -141,8 +139,7 @@ frmConnectionBuilder::frmConnectionBuilder(QWidget* parent) : QDialog(parent)
     setConnectionString(QString());
 }
 
-void frmConnectionBuilder::setConnectionString(const QString& initial)
-{
+void frmConnectionBuilder::setConnectionString(const QString& initial) {
     initial_ = initial;
     built_.reset();
     newFile_.clear();
@@ -156,17 +153,19 @@ void frmConnectionBuilder::setConnectionString(const QString& initial)
         showOutcome(QString(), false);
 }
 
-QString frmConnectionBuilder::ConnectionString() const
-{
+QString frmConnectionBuilder::ConnectionString() const {
     return built_ ? built_->ConnectionString : initial_;
 }
 
-QString frmConnectionBuilder::UserName() const { return built_ ? built_->UserName : QString(); }
+QString frmConnectionBuilder::UserName() const {
+    return built_ ? built_->UserName : QString();
+}
 
-QString frmConnectionBuilder::Password() const { return built_ ? built_->Password : QString(); }
+QString frmConnectionBuilder::Password() const {
+    return built_ ? built_->Password : QString();
+}
 
-void frmConnectionBuilder::showParts(const ConnectionParts& p)
-{
+void frmConnectionBuilder::showParts(const ConnectionParts& p) {
     loading_ = true;
     txtFile_->setText(p.kind == ConnectionKind::Sqlite ? p.file : QString());
     choose(cmbDsn_, p.dsn);
@@ -186,8 +185,7 @@ void frmConnectionBuilder::showParts(const ConnectionParts& p)
     optKind_[p.kind == ConnectionKind::Sqlite ? 0 : 1]->setValue(true);  // enables its frame and builds
 }
 
-ConnectionParts frmConnectionBuilder::parts() const
-{
+ConnectionParts frmConnectionBuilder::parts() const {
     ConnectionParts p;
     if (optKind_[0]->Value())
         p.kind = ConnectionKind::Sqlite;
@@ -208,42 +206,39 @@ ConnectionParts frmConnectionBuilder::parts() const
     return p;
 }
 
-void frmConnectionBuilder::optKind_Click(int Index)
-{
+void frmConnectionBuilder::optKind_Click(int Index) {
     fraSqlite_->setEnabled(Index == 0);
     fraOdbc_->setEnabled(Index == 1);
     Form_Change();
 }
 
-void frmConnectionBuilder::optOdbcSource_Click(int Index)
-{
+void frmConnectionBuilder::optOdbcSource_Click(int Index) {
     cmbDsn_->setEnabled(Index == 0);
     cmbDriver_->setEnabled(Index == 1);
     Form_Change();
 }
 
-void frmConnectionBuilder::Form_Change()
-{
+void frmConnectionBuilder::Form_Change() {
     if (loading_)
         return;
     // The settings grid keeps one empty row at its end to type a new setting into.
     const int last = dgrSettings_->rowCount() - 1;
-    auto filled = [this](int r, int c) { return dgrSettings_->item(r, c) && !dgrSettings_->item(r, c)->text().isEmpty(); };
+    auto filled = [this](int r, int c) {
+        return dgrSettings_->item(r, c) && !dgrSettings_->item(r, c)->text().isEmpty();
+    };
     if (last < 0 || filled(last, 0) || filled(last, 1))
         dgrSettings_->setRowCount(last + 2);
     build();
 }
 
-void frmConnectionBuilder::build()
-{
+void frmConnectionBuilder::build() {
     const Result<QString> text = BuildConnectionString(parts());
     txtConnectionString_->setText(text ? text.value() : QString());
     txtConnectionString_->setCursorPosition(0);
     txtConnectionString_->setPlaceholderText(text ? QString() : text.status().description());
 }
 
-void frmConnectionBuilder::cmdOpenFile_Click()
-{
+void frmConnectionBuilder::cmdOpenFile_Click() {
     ui::CommonDialog dialog;
     dialog.DialogTitle = QStringLiteral("Open Database File");
     dialog.Filter = QStringLiteral("SQLite databases|*.db;*.sqlite;*.sqlite3;*.db3|All files|*");
@@ -256,8 +251,7 @@ void frmConnectionBuilder::cmdOpenFile_Click()
     showOutcome(QString(), false);
 }
 
-void frmConnectionBuilder::cmdNewFile_Click()
-{
+void frmConnectionBuilder::cmdNewFile_Click() {
     ui::CommonDialog dialog;
     dialog.DialogTitle = QStringLiteral("New Database File");
     dialog.Filter = QStringLiteral("SQLite databases|*.db;*.sqlite;*.sqlite3;*.db3|All files|*");
@@ -274,8 +268,7 @@ void frmConnectionBuilder::cmdNewFile_Click()
                 false);
 }
 
-Result<QString> frmConnectionBuilder::prepare()
-{
+Result<QString> frmConnectionBuilder::prepare() {
     const ConnectionParts p = parts();
     Result<QString> text = BuildConnectionString(p);
     if (!text || p.kind != ConnectionKind::Sqlite)
@@ -286,15 +279,15 @@ Result<QString> frmConnectionBuilder::prepare()
                           QStringLiteral("The new database file could not be made: %1").arg(st.description()));
         newFile_.clear();
     } else if (!QFileInfo::exists(p.file)) {
-        return errors::argumentsWrongType(QStringLiteral("Connection String"),
-                                          QStringLiteral("The database file does not exist: choose one with Open... or name a new one "
-                                     "with New..."));
+        return errors::argumentsWrongType(
+            QStringLiteral("Connection String"),
+            QStringLiteral("The database file does not exist: choose one with Open... or name a new one "
+                           "with New..."));
     }
     return text;
 }
 
-void frmConnectionBuilder::cmdTest_Click()
-{
+void frmConnectionBuilder::cmdTest_Click() {
     const Result<QString> text = prepare();
     if (!text) {
         showOutcome(text.status().description(), true);
@@ -318,8 +311,7 @@ void frmConnectionBuilder::cmdTest_Click()
     showOutcome(QStringLiteral("The connection succeeded."), false);
 }
 
-void frmConnectionBuilder::cmdOK_Click()
-{
+void frmConnectionBuilder::cmdOK_Click() {
     const Result<QString> text = prepare();
     if (!text) {
         showOutcome(text.status().description(), true);
@@ -331,8 +323,7 @@ void frmConnectionBuilder::cmdOK_Click()
     accept();
 }
 
-void frmConnectionBuilder::showOutcome(const QString& text, bool failed)
-{
+void frmConnectionBuilder::showOutcome(const QString& text, bool failed) {
     lblOutcome_->setText(text);
     lblOutcome_->setToolTip(text);
     lblOutcome_->setStyleSheet(failed ? QStringLiteral("color: #b00020;") : QString());

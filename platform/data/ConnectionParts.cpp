@@ -12,16 +12,16 @@ namespace {
 
 const QString kSource = QStringLiteral("Connection String");
 
-Status partError(const QString& text) { return errors::argumentsWrongType(kSource, text); }
+Status partError(const QString& text) {
+    return errors::argumentsWrongType(kSource, text);
+}
 
-bool is(const QString& key, const char* name)
-{
+bool is(const QString& key, const char* name) {
     return key.simplified().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
 
 // Keys the builder writes from its own boxes, for the given kind.
-bool hasOwnBox(const QString& key, ConnectionKind kind)
-{
+bool hasOwnBox(const QString& key, ConnectionKind kind) {
     if (is(key, "Provider") || is(key, "DSN") || is(key, "Driver"))
         return true;
     if (kind == ConnectionKind::Sqlite)
@@ -29,8 +29,7 @@ bool hasOwnBox(const QString& key, ConnectionKind kind)
     return is(key, "Server") || is(key, "Database") || ConnectionString::isUserKey(key);
 }
 
-void append(QString& out, const QString& key, const QString& value, bool braced = false)
-{
+void append(QString& out, const QString& key, const QString& value, bool braced = false) {
     if (!out.isEmpty())
         out += u';';
     out += key + u'=' + ConnectionString::quoteValue(value, braced);
@@ -38,8 +37,7 @@ void append(QString& out, const QString& key, const QString& value, bool braced 
 
 }  // namespace
 
-Result<ConnectionParts> ReadConnectionParts(const QString& text)
-{
+Result<ConnectionParts> ReadConnectionParts(const QString& text) {
     ConnectionParts parts;
     Result<ConnectionString> parsed = ConnectionString::parse(text);
     if (!parsed)
@@ -84,28 +82,28 @@ Result<ConnectionParts> ReadConnectionParts(const QString& text)
     return parts;
 }
 
-Result<QString> BuildConnectionString(const ConnectionParts& parts)
-{
+Result<QString> BuildConnectionString(const ConnectionParts& parts) {
     QString out;
     switch (parts.kind) {
-    case ConnectionKind::Sqlite:
-        if (parts.file.isEmpty())
-            return partError(QStringLiteral("Choose the database file."));
-        append(out, QStringLiteral("Provider"), QStringLiteral("SQLite"));
-        append(out, QStringLiteral("Data Source"), parts.file);
-        break;
-    case ConnectionKind::OdbcDsn:
-        if (parts.dsn.trimmed().isEmpty())
-            return partError(QStringLiteral("Choose a data source name."));
-        append(out, QStringLiteral("DSN"), parts.dsn);
-        break;
-    case ConnectionKind::OdbcDriver:
-        if (parts.driver.trimmed().isEmpty())
-            return partError(QStringLiteral("Choose a driver."));
-        if (parts.driver.contains(u'/') || parts.driver.contains(u'\\'))
-            return partError(QStringLiteral("The driver must be the name of a registered driver, not a file path."));
-        append(out, QStringLiteral("Driver"), parts.driver, true);
-        break;
+        case ConnectionKind::Sqlite:
+            if (parts.file.isEmpty())
+                return partError(QStringLiteral("Choose the database file."));
+            append(out, QStringLiteral("Provider"), QStringLiteral("SQLite"));
+            append(out, QStringLiteral("Data Source"), parts.file);
+            break;
+        case ConnectionKind::OdbcDsn:
+            if (parts.dsn.trimmed().isEmpty())
+                return partError(QStringLiteral("Choose a data source name."));
+            append(out, QStringLiteral("DSN"), parts.dsn);
+            break;
+        case ConnectionKind::OdbcDriver:
+            if (parts.driver.trimmed().isEmpty())
+                return partError(QStringLiteral("Choose a driver."));
+            if (parts.driver.contains(u'/') || parts.driver.contains(u'\\'))
+                return partError(
+                    QStringLiteral("The driver must be the name of a registered driver, not a file path."));
+            append(out, QStringLiteral("Driver"), parts.driver, true);
+            break;
     }
     if (parts.kind != ConnectionKind::Sqlite) {
         if (!parts.server.isEmpty())
@@ -130,8 +128,9 @@ Result<QString> BuildConnectionString(const ConnectionParts& parts)
             return partError(QStringLiteral("%1 is not accepted: it reads or writes a connection settings file.")
                                  .arg(key.toUpper()));
         if (ConnectionString::isPasswordKey(key))
-            return partError(QStringLiteral("A password is not kept in the connection string: give it in the "
-                                            "Password box."));
+            return partError(
+                QStringLiteral("A password is not kept in the connection string: give it in the "
+                               "Password box."));
         if (hasOwnBox(key, parts.kind))
             return partError(QStringLiteral("\"%1\" is set by its own box, not among the other settings.").arg(key));
         if (seen.contains(key.simplified(), Qt::CaseInsensitive))
@@ -142,8 +141,7 @@ Result<QString> BuildConnectionString(const ConnectionParts& parts)
     return out;
 }
 
-Status CreateSqliteFile(const QString& file)
-{
+Status CreateSqliteFile(const QString& file) {
     if (QFileInfo::exists(file))
         return {};
     ConnectionPtr c = Connection::create();

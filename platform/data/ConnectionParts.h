@@ -20,13 +20,13 @@ enum class ConnectionKind { Sqlite, OdbcDsn, OdbcDriver };
 
 struct ConnectionParts {
     ConnectionKind kind = ConnectionKind::Sqlite;
-    QString file;      // Sqlite: the database file
-    QString dsn;       // OdbcDsn: a data source name the driver manager knows
-    QString driver;    // OdbcDriver: a registered driver's name (never a path)
-    QString server;    // ODBC: Server
-    QString database;  // ODBC: Database
-    QString user;      // ODBC: UID
-    QString password;  // kept beside the string, never written into it
+    QString file;                               // Sqlite: the database file
+    QString dsn;                                // OdbcDsn: a data source name the driver manager knows
+    QString driver;                             // OdbcDriver: a registered driver's name (never a path)
+    QString server;                             // ODBC: Server
+    QString database;                           // ODBC: Database
+    QString user;                               // ODBC: UID
+    QString password;                           // kept beside the string, never written into it
     std::vector<ConnectionString::Pair> extra;  // further pairs, in their order
 };
 

@@ -9,8 +9,8 @@
 namespace tvltest {
 
 struct OdbcEntry {
-    QString name;                                 // [section]
-    QList<QPair<QString, QString>> attributes;    // key=value lines
+    QString name;                               // [section]
+    QList<QPair<QString, QString>> attributes;  // key=value lines
 };
 
 // Writes odbcinst.ini (drivers) and odbc.ini (system data sources) into folder, an empty user
@@ -22,5 +22,10 @@ void UsePrivateOdbcConfig(const QString& folder, const QList<OdbcEntry>& drivers
 // TVL_PG_PORT, TVL_PG_USER, TVL_PG_PASSWORD, TVL_PG_DATABASE), read from stateDir/pg.env; empty
 // when the server is not running.
 QMap<QString, QString> PostgresSettings(const QString& stateDir);
+
+// The same settings, with the PostgreSQL driver (driverPath) registered as "TVL PostgreSQL" and a
+// data source "TVL PG" naming the server (no user or password), in a private configuration of
+// the process. Empty, configuring nothing, when the server is not running.
+QMap<QString, QString> UsePostgresOverOdbc(const QString& stateDir, const QString& driverPath);
 
 }  // namespace tvltest

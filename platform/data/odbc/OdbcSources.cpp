@@ -11,15 +11,13 @@
 namespace tvl::odbc {
 namespace {
 
-QString fromWide(const SQLWCHAR* text, SQLSMALLINT chars, int capacity)
-{
+QString fromWide(const SQLWCHAR* text, SQLSMALLINT chars, int capacity) {
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(text), qBound(0, int(chars), capacity - 1));
 }
 
 }  // namespace
 
-std::vector<OdbcDataSource> DataSources()
-{
+std::vector<OdbcDataSource> DataSources() {
     std::vector<OdbcDataSource> out;
     auto env = static_cast<SQLHENV>(environment());
     if (!env)
@@ -30,8 +28,8 @@ std::vector<OdbcDataSource> DataSources()
             SQLWCHAR name[SQL_MAX_DSN_LENGTH + 1] = {};
             SQLWCHAR description[512] = {};
             SQLSMALLINT nameLength = 0, descriptionLength = 0;
-            const SQLRETURN rc = SQLDataSourcesW(env, direction, name, SQL_MAX_DSN_LENGTH + 1, &nameLength,
-                                                 description, 512, &descriptionLength);
+            const SQLRETURN rc = SQLDataSourcesW(env, direction, name, SQL_MAX_DSN_LENGTH + 1, &nameLength, description,
+                                                 512, &descriptionLength);
             if (!SQL_SUCCEEDED(rc))
                 break;
             direction = SQL_FETCH_NEXT;
@@ -47,8 +45,7 @@ std::vector<OdbcDataSource> DataSources()
     return out;
 }
 
-QStringList Drivers()
-{
+QStringList Drivers() {
     QStringList out;
     auto env = static_cast<SQLHENV>(environment());
     if (!env)

@@ -5,8 +5,6 @@
 
 #include "OdbcTestSupport.h"
 
-#include <QTemporaryDir>
-
 using namespace tvl;
 using tvltest::PageFixture;
 
@@ -14,14 +12,10 @@ namespace {
 
 class PostgresPage : public PageFixture {
 protected:
-    void SetUp() override
-    {
-        pg = tvltest::PostgresSettings(QStringLiteral(TVL_PG_STATE_DIR));
+    void SetUp() override {
+        pg = tvltest::UsePostgresOverOdbc(QStringLiteral(TVL_PG_STATE_DIR), QStringLiteral(TVL_PG_ODBC_DRIVER));
         if (pg.isEmpty())
             FAIL() << "The PostgreSQL test server is not running (ctest starts it through the tvl_postgres fixture).";
-        static QTemporaryDir odbc;
-        tvltest::UsePrivateOdbcConfig(
-            odbc.path(), {{QStringLiteral("TVL PostgreSQL"), {{QStringLiteral("Driver"), QStringLiteral(TVL_PG_ODBC_DRIVER)}}}}, {});
         built = QStringLiteral("Driver={TVL PostgreSQL};Server=%1;Port=%2;Database=%3;UID=%4")
                     .arg(pg["TVL_PG_HOST"], pg["TVL_PG_PORT"], pg["TVL_PG_DATABASE"], pg["TVL_PG_USER"]);
         open();
@@ -29,13 +23,11 @@ protected:
         c<ui::CommandButton>("cmdBuildConnection")->click();
         ASSERT_EQ(text("txtDesignerDataConnection")->Text(), built);
     }
-    void resetPage()
-    {
+    void resetPage() {
         boxes.answer(ui::vbYes);
         c<ui::CommandButton>("cmdReset")->click();
     }
-    QStringList listed(const QString& qualifier, const QString& commandType)
-    {
+    QStringList listed(const QString& qualifier, const QString& commandType) {
         resetPage();
         pick("cmbTableQual", qualifier);
         pick("cmbDesignerCommandType", commandType);
@@ -48,14 +40,14 @@ protected:
     QString built;
 };
 
-TEST_F(PostgresPage, EntriesFollowTheQualifierAndTheCommandType)
-{
+TEST_F(PostgresPage, EntriesFollowTheQualifierAndTheCommandType) {
     const QString db = pg["TVL_PG_DATABASE"];
     const QStringList tables = {QStringLiteral("customers"), QStringLiteral("orderAx"), QStringLiteral("order_x"),
                                 QStringLiteral("orders")};
     auto prefixed = [](const QString& prefix, const QStringList& names) {
         QStringList out;
-        for (const QString& n : names) out << prefix + n;
+        for (const QString& n : names)
+            out << prefix + n;
         out.sort();
         return out;
     };
@@ -76,12 +68,12 @@ TEST_F(PostgresPage, EntriesFollowTheQualifierAndTheCommandType)
         EXPECT_EQ(r.title, QStringLiteral("Reset Connection Properties")) << r.prompt.toStdString();
 }
 
-TEST_F(PostgresPage, SchemaFilterListsItsTablesOrSaysItMatchesNothing)
-{
+TEST_F(PostgresPage, SchemaFilterListsItsTablesOrSaysItMatchesNothing) {
     check("chkSchema")->click();
     text("txtSchema")->setText(QStringLiteral("public"));
     pick("cmbDesignerCommandType", QStringLiteral("Tables"));
-    EXPECT_TRUE(items(list("lstDesignerSelTables")).contains(pg["TVL_PG_DATABASE"] + QStringLiteral(".public.customers")));
+    EXPECT_TRUE(
+        items(list("lstDesignerSelTables")).contains(pg["TVL_PG_DATABASE"] + QStringLiteral(".public.customers")));
 
     resetPage();
     check("chkSchema")->click();
@@ -91,8 +83,7 @@ TEST_F(PostgresPage, SchemaFilterListsItsTablesOrSaysItMatchesNothing)
     EXPECT_TRUE(boxes.asked().back().prompt.startsWith(QLatin1String("CommandType Error\r\nEither Table Schema")));
 }
 
-TEST_F(PostgresPage, TheStoredStringHoldsNoPasswordSoTheNextPageConnectsOnlyWithCredentials)
-{
+TEST_F(PostgresPage, TheStoredStringHoldsNoPasswordSoTheNextPageConnectsOnlyWithCredentials) {
     pick("cmbDesignerCommandType", QStringLiteral("Tables"));
     move("lstDesignerSelTables", pg["TVL_PG_DATABASE"] + QStringLiteral(".public.orders"));
     ASSERT_TRUE(page->ApplyChanges());
@@ -105,7 +96,8 @@ TEST_F(PostgresPage, TheStoredStringHoldsNoPasswordSoTheNextPageConnectsOnlyWith
     ASSERT_EQ(boxes.asked().size(), before + 1);
     EXPECT_EQ(boxes.asked().back().prompt.split(QStringLiteral("\r\n")).size(), 3);
     EXPECT_FALSE(boxes.asked().back().prompt.contains(pg["TVL_PG_PASSWORD"]));
-    EXPECT_EQ(items(list("lstDesignerSelectedTables")), QStringList{pg["TVL_PG_DATABASE"] + QStringLiteral(".public.orders")});
+    EXPECT_EQ(items(list("lstDesignerSelectedTables")),
+              QStringList{pg["TVL_PG_DATABASE"] + QStringLiteral(".public.orders")});
 }
 
 }  // namespace

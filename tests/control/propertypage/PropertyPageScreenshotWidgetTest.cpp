@@ -17,8 +17,7 @@ using namespace tvl;
 
 namespace {
 
-void save(QWidget* w, const QString& dir, const QString& name)
-{
+void save(QWidget* w, const QString& dir, const QString& name) {
     w->show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(w->grab().save(QDir(dir).filePath(name)));
@@ -26,10 +25,10 @@ void save(QWidget* w, const QString& dir, const QString& name)
 
 class Screenshots : public tvltest::PageFixture {};
 
-TEST_F(Screenshots, PageAndBuilder)
-{
+TEST_F(Screenshots, PageAndBuilder) {
     const QString dir = qEnvironmentVariable("TVL_SCREENSHOT_DIR");
-    if (dir.isEmpty()) GTEST_SKIP() << "TVL_SCREENSHOT_DIR not set";
+    if (dir.isEmpty())
+        GTEST_SKIP() << "TVL_SCREENSHOT_DIR not set";
     QDir().mkpath(dir);
     const tvltest::SampleCopy db = tvltest::copySampleDatabase();
 
@@ -47,9 +46,11 @@ TEST_F(Screenshots, PageAndBuilder)
     save(&sqlite, dir, QStringLiteral("builder-sqlite.png"));
 
     dialogs::frmConnectionBuilder odbc;
-    odbc.setConnectionString(QStringLiteral("Driver={PostgreSQL Unicode};Server=db.example.org;Database=sales;"
-                                            "UID=report;PWD=x;Port=5432;SSLmode=require"));
-    odbc.findChild<QTableWidget*>(QStringLiteral("dgrSettings"))->setItem(2, 0, new QTableWidgetItem(QStringLiteral("ConnSettings")));
+    odbc.setConnectionString(
+        QStringLiteral("Driver={PostgreSQL Unicode};Server=db.example.org;Database=sales;"
+                       "UID=report;PWD=x;Port=5432;SSLmode=require"));
+    odbc.findChild<QTableWidget*>(QStringLiteral("dgrSettings"))
+        ->setItem(2, 0, new QTableWidgetItem(QStringLiteral("ConnSettings")));
     odbc.findChild<QTableWidget*>(QStringLiteral("dgrSettings"))
         ->setItem(2, 1, new QTableWidgetItem(QStringLiteral("SET search_path=sales;SET datestyle='ISO'")));
     odbc.cmdTest_Click();

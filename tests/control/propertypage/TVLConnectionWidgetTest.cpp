@@ -13,31 +13,28 @@ using tvltest::PageFixture;
 
 namespace {
 
-const QStringList kTables = {QStringLiteral("Archive"),   QStringLiteral("Categories"), QStringLiteral("Customers"),
+const QStringList kTables = {QStringLiteral("Archive"),   QStringLiteral("Categories"),    QStringLiteral("Customers"),
                              QStringLiteral("Employees"), QStringLiteral("Order Details"), QStringLiteral("Orders"),
-                             QStringLiteral("Products"),  QStringLiteral("Shippers"),   QStringLiteral("Suppliers")};
+                             QStringLiteral("Products"),  QStringLiteral("Shippers"),      QStringLiteral("Suppliers")};
 
 class Page : public PageFixture {
 protected:
     QString connection() const { return QStringLiteral("Provider=SQLite;Data Source=") + db.path; }
     // A control set up as Apply leaves it: a connection string and a command type.
-    void store(const QString& commandType, const QString& tableString)
-    {
+    void store(const QString& commandType, const QString& tableString) {
         control->setTVLConnectionString(connection());
         control->setTVLCommandType(commandType);
         control->setTVLTableString(tableString);
     }
     // The page on a control with a connection string only, the string then typed again so the
     // page is in its "string entered" state.
-    void openWithString()
-    {
+    void openWithString() {
         control->setTVLConnectionString(connection());
         open();
         text("txtDesignerDataConnection")->setText(QString());
         text("txtDesignerDataConnection")->setText(connection());
     }
-    QStringList sorted(QStringList l)
-    {
+    QStringList sorted(QStringList l) {
         l.sort(Qt::CaseInsensitive);
         return l;
     }
@@ -45,12 +42,12 @@ protected:
     tvltest::SampleCopy db = tvltest::copySampleDatabase();
 };
 
-TEST_F(Page, AStoredCommandTypeConnectsOnOpeningAndTheStoredTablesAreNotOfferedAgain)
-{
+TEST_F(Page, AStoredCommandTypeConnectsOnOpeningAndTheStoredTablesAreNotOfferedAgain) {
     store(QStringLiteral("Tables"), QStringLiteral(";Orders;Customers"));
     open();
     EXPECT_TRUE(boxes.asked().empty()) << boxes.asked().front().prompt.toStdString();
-    EXPECT_EQ(items(list("lstDesignerSelectedTables")), (QStringList{QStringLiteral("Orders"), QStringLiteral("Customers")}));
+    EXPECT_EQ(items(list("lstDesignerSelectedTables")),
+              (QStringList{QStringLiteral("Orders"), QStringLiteral("Customers")}));
     QStringList rest = kTables;
     rest.removeAll(QStringLiteral("Orders"));
     rest.removeAll(QStringLiteral("Customers"));
@@ -64,8 +61,7 @@ TEST_F(Page, AStoredCommandTypeConnectsOnOpeningAndTheStoredTablesAreNotOfferedA
     EXPECT_TRUE(page->Changed());
 }
 
-TEST_F(Page, ViewsListOnlyViewsAndBothListsTablesAndViews)
-{
+TEST_F(Page, ViewsListOnlyViewsAndBothListsTablesAndViews) {
     store(QStringLiteral("Views"), QString());
     open();
     const QStringList views = {QStringLiteral("Current Products"), QStringLiteral("Order Lines"),
@@ -75,8 +71,7 @@ TEST_F(Page, ViewsListOnlyViewsAndBothListsTablesAndViews)
     EXPECT_EQ(sorted(items(list("lstDesignerSelTables"))), sorted(kTables + views));
 }
 
-TEST_F(Page, AQualifierWithoutSchemasGivesBareNames)
-{
+TEST_F(Page, AQualifierWithoutSchemasGivesBareNames) {
     control->setTVLTableQualifier(1);  // Schema Only; the file has no schemas
     store(QStringLiteral("Tables"), QString());
     open();
@@ -84,10 +79,12 @@ TEST_F(Page, AQualifierWithoutSchemasGivesBareNames)
     EXPECT_EQ(sorted(items(list("lstDesignerSelTables"))), kTables);
 }
 
-TEST_F(Page, ATickedBoxWithAnEmptyNameKeepsTheCommandTypeDisabled)
-{
+TEST_F(Page, ATickedBoxWithAnEmptyNameKeepsTheCommandTypeDisabled) {
     openWithString();
-    struct Pair { const char* check; const char* text; } pairs[] = {{"chkSchema", "txtSchema"}, {"chkCatalog", "txtCatalog"}};
+    struct Pair {
+        const char* check;
+        const char* text;
+    } pairs[] = {{"chkSchema", "txtSchema"}, {"chkCatalog", "txtCatalog"}};
     for (const Pair& p : pairs) {
         SCOPED_TRACE(p.check);
         ASSERT_TRUE(check(p.check)->isEnabled());
@@ -105,22 +102,21 @@ TEST_F(Page, ATickedBoxWithAnEmptyNameKeepsTheCommandTypeDisabled)
     }
 }
 
-TEST_F(Page, ASchemaThatMatchesNothingSaysSoAndListsNothing)
-{
+TEST_F(Page, ASchemaThatMatchesNothingSaysSoAndListsNothing) {
     openWithString();
     check("chkSchema")->click();
     text("txtSchema")->setText(QStringLiteral("dbo"));
     pick("cmbDesignerCommandType", QStringLiteral("Tables"));
     ASSERT_EQ(boxes.asked().size(), 1u);
-    EXPECT_EQ(boxes.asked()[0].prompt,
-              QStringLiteral("CommandType Error\r\nEither Table Schema name, Table Catalog name or both are incorrect"));
+    EXPECT_EQ(
+        boxes.asked()[0].prompt,
+        QStringLiteral("CommandType Error\r\nEither Table Schema name, Table Catalog name or both are incorrect"));
     EXPECT_EQ(boxes.asked()[0].title, QStringLiteral("TVLConnection Control"));
     EXPECT_EQ(boxes.asked()[0].icon(), ui::vbCritical);
     EXPECT_EQ(list("lstDesignerSelTables")->ListCount(), 0);
 }
 
-TEST_F(Page, DeselectingTheMiddleOfThreeKeepsTheOtherTwoInOrder)
-{
+TEST_F(Page, DeselectingTheMiddleOfThreeKeepsTheOtherTwoInOrder) {
     store(QStringLiteral("Tables"), QString());
     open();
     for (const char* t : {"Orders", "Customers", "Products"})
@@ -149,8 +145,7 @@ TEST_F(Page, DeselectingTheMiddleOfThreeKeepsTheOtherTwoInOrder)
     EXPECT_EQ(control->TVLTableString(), QStringLiteral(";Orders"));
 }
 
-TEST_F(Page, ClickingAnEntryShowsItAsTheListsTipAndSetsTheButtons)
-{
+TEST_F(Page, ClickingAnEntryShowsItAsTheListsTipAndSetsTheButtons) {
     store(QStringLiteral("Tables"), QString());
     open();
     ui::ListBox* available = list("lstDesignerSelTables");
@@ -169,8 +164,7 @@ struct TimeoutCase {
 
 class BadTimeouts : public Page, public ::testing::WithParamInterface<TimeoutCase> {};
 
-TEST_P(BadTimeouts, BringTheMessageAndSixty)
-{
+TEST_P(BadTimeouts, BringTheMessageAndSixty) {
     open();
     text(GetParam().box)->setText(QString::fromUtf8(GetParam().text));
     ASSERT_EQ(boxes.asked().size(), 1u);
@@ -181,12 +175,13 @@ TEST_P(BadTimeouts, BringTheMessageAndSixty)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadTimeouts,
-                         ::testing::Values(TimeoutCase{"txtConnectionTimeout", "a"}, TimeoutCase{"txtConnectionTimeout", "-"},
-                                           TimeoutCase{"txtConnectionTimeout", "-1"}, TimeoutCase{"txtCommandTimeout", ""},
+                         ::testing::Values(TimeoutCase{"txtConnectionTimeout", "a"},
+                                           TimeoutCase{"txtConnectionTimeout", "-"},
+                                           TimeoutCase{"txtConnectionTimeout", "-1"},
+                                           TimeoutCase{"txtCommandTimeout", ""},
                                            TimeoutCase{"txtCommandTimeout", "1e12"}));
 
-TEST_F(Page, ResetAsksFirstAndThenKeepsOnlyTheStringAndTheTimeouts)
-{
+TEST_F(Page, ResetAsksFirstAndThenKeepsOnlyTheStringAndTheTimeouts) {
     control->setTVLCommandTimeout(45);
     store(QStringLiteral("Tables"), QStringLiteral(";Orders"));
     open();
@@ -213,15 +208,15 @@ TEST_F(Page, ResetAsksFirstAndThenKeepsOnlyTheStringAndTheTimeouts)
     EXPECT_EQ(check("chkSchema")->Value(), ui::vbUnchecked);
 }
 
-TEST_F(Page, ApplyWritesTheDocumentedOrderAndValues)
-{
+TEST_F(Page, ApplyWritesTheDocumentedOrderAndValues) {
     store(QStringLiteral("Tables"), QString());
     open();
     pick("cmbTableQual", QStringLiteral("Schema Only"));  // also empties the command type
     EXPECT_TRUE(combo("cmbDesignerCommandType")->Text().isEmpty());
     text("txtCommandTimeout")->setText(QStringLiteral("2.5"));
     QStringList written;
-    QObject::connect(control.get(), &control::Tarvellv3::PropertyChanged, [&](const QString& name) { written << name; });
+    QObject::connect(control.get(), &control::Tarvellv3::PropertyChanged,
+                     [&](const QString& name) { written << name; });
     ASSERT_TRUE(page->ApplyChanges());
     EXPECT_EQ(written, (QStringList{"TVLTableSchema", "TVLCatalog", "TVLTableQualifier", "TVLConnectionString",
                                     "TVLCommandTimeout", "ConnectionTimeout", "TVLCommandType", "TVLTableString",
@@ -234,8 +229,7 @@ TEST_F(Page, ApplyWritesTheDocumentedOrderAndValues)
     EXPECT_FALSE(c<ui::CommandButton>("cmdApply")->isEnabled());
 }
 
-TEST_F(Page, OnlyTheFirstOfTwoSelectedControlsIsLoadedAndWritten)
-{
+TEST_F(Page, OnlyTheFirstOfTwoSelectedControlsIsLoadedAndWritten) {
     control::Tarvellv3 second;
     second.InitProperties();
     second.setTVLTableSchema(QStringLiteral("second"));
@@ -249,8 +243,7 @@ TEST_F(Page, OnlyTheFirstOfTwoSelectedControlsIsLoadedAndWritten)
     EXPECT_EQ(second.TVLTableSchema(), QStringLiteral("second"));
 }
 
-TEST_F(Page, APasswordIsNeverStoredAndThePageSaysSoOnce)
-{
+TEST_F(Page, APasswordIsNeverStoredAndThePageSaysSoOnce) {
     open();
     const QString withPassword = connection() + QStringLiteral(";Password=s3cret");
     text("txtDesignerDataConnection")->setText(withPassword);
@@ -265,8 +258,7 @@ TEST_F(Page, APasswordIsNeverStoredAndThePageSaysSoOnce)
     EXPECT_EQ(control->settings().TVLConnectionString, connection());
 }
 
-TEST_F(Page, BuildPutsTheBuiltStringInAndCancelKeepsTheText)
-{
+TEST_F(Page, BuildPutsTheBuiltStringInAndCancelKeepsTheText) {
     store(QStringLiteral("Tables"), QStringLiteral(";Orders"));
     open();
     builder.cancel();
@@ -289,10 +281,10 @@ TEST_F(Page, BuildPutsTheBuiltStringInAndCancelKeepsTheText)
     EXPECT_EQ(sorted(items(list("lstDesignerSelTables"))), kTables);
 }
 
-TEST_F(Page, AFailedConnectShowsThreeLinesAndOpensSchemaAndCatalogAgain)
-{
+TEST_F(Page, AFailedConnectShowsThreeLinesAndOpensSchemaAndCatalogAgain) {
     open();
-    text("txtDesignerDataConnection")->setText(QStringLiteral("Provider=SQLite;Data Source=") + db.dir.filePath("missing.db"));
+    text("txtDesignerDataConnection")
+        ->setText(QStringLiteral("Provider=SQLite;Data Source=") + db.dir.filePath("missing.db"));
     pick("cmbDesignerCommandType", QStringLiteral("Tables"));
     ASSERT_EQ(boxes.asked().size(), 1u);
     const QStringList lines = boxes.asked()[0].prompt.split(QStringLiteral("\r\n"));
@@ -307,19 +299,18 @@ TEST_F(Page, AFailedConnectShowsThreeLinesAndOpensSchemaAndCatalogAgain)
     EXPECT_EQ(list("lstDesignerSelTables")->ListCount(), 0);
 }
 
-TEST_F(Page, AnEmptyStringLeavesOnlyTheStringBuildResetAndTimeoutsUsable)
-{
+TEST_F(Page, AnEmptyStringLeavesOnlyTheStringBuildResetAndTimeoutsUsable) {
     openWithString();
     text("txtDesignerDataConnection")->setText(QString());
-    for (const char* name : {"chkSchema", "chkCatalog", "cmbTableQual", "cmbDesignerCommandType", "txtSchema", "txtCatalog"})
+    for (const char* name :
+         {"chkSchema", "chkCatalog", "cmbTableQual", "cmbDesignerCommandType", "txtSchema", "txtCatalog"})
         EXPECT_FALSE(c<QWidget>(name)->isEnabled()) << name;
-    for (const char* name : {"txtDesignerDataConnection", "cmdBuildConnection", "cmdReset", "txtConnectionTimeout",
-                             "txtCommandTimeout"})
+    for (const char* name :
+         {"txtDesignerDataConnection", "cmdBuildConnection", "cmdReset", "txtConnectionTimeout", "txtCommandTimeout"})
         EXPECT_TRUE(c<QWidget>(name)->isEnabled()) << name;
 }
 
-TEST_F(Page, EndingThePageReleasesTheTablesRowsetButNotTheConnection)
-{
+TEST_F(Page, EndingThePageReleasesTheTablesRowsetButNotTheConnection) {
     store(QStringLiteral("Tables"), QString());
     open();
     ASSERT_TRUE(G().rsTablesSchema.isSet());
@@ -329,8 +320,7 @@ TEST_F(Page, EndingThePageReleasesTheTablesRowsetButNotTheConnection)
     EXPECT_EQ(connection->State(), adStateOpen);
 }
 
-TEST_F(Page, TheFrameAppliesOnOkAndNotOnCancel)
-{
+TEST_F(Page, TheFrameAppliesOnOkAndNotOnCancel) {
     open();
     text("txtCommandTimeout")->setText(QStringLiteral("9"));
     c<ui::CommandButton>("cmdCancel")->click();
@@ -342,8 +332,7 @@ TEST_F(Page, TheFrameAppliesOnOkAndNotOnCancel)
     EXPECT_EQ(page->result(), QDialog::Accepted);
 }
 
-TEST_F(Page, AnObjectWithoutTheControlsPropertiesIsReportedOnLoading)
-{
+TEST_F(Page, AnObjectWithoutTheControlsPropertiesIsReportedOnLoading) {
     QObject stranger;
     open({&stranger});
     ASSERT_EQ(boxes.asked().size(), 1u);

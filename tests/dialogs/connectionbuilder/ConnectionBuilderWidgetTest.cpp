@@ -4,6 +4,7 @@
 #include "dialogs/connectionbuilder/ConnectionBuilder.h"
 #include "dialogs/connectionbuilder/frmConnectionBuilder.h"
 
+#include "BuilderFixture.h"
 #include "OdbcTestSupport.h"
 #include "TestSupport.h"
 #include "platform/data/Connection.h"
@@ -15,28 +16,26 @@
 #include "platform/ui/Services.h"
 #include "platform/ui/TextBox.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace tvl;
 using dialogs::frmConnectionBuilder;
 
 namespace {
 
-QTemporaryDir& odbcFolder()
-{
+QTemporaryDir& odbcFolder() {
     static QTemporaryDir dir;
     return dir;
 }
 
 // Rows of Orders through a connection string, or -1 when it does not open.
-long countOrders(const QString& connectionString, const QString& user = {}, const QString& password = {})
-{
+long countOrders(const QString& connectionString, const QString& user = {}, const QString& password = {}) {
     ConnectionPtr c = Connection::create();
     if (c->Open(connectionString, user, password).failed())
         return -1;
@@ -44,10 +43,9 @@ long countOrders(const QString& connectionString, const QString& user = {}, cons
     return rs ? rs.value()->Value(0).toLongLong() : -1;
 }
 
-class Builder : public ::testing::Test {
+class Builder : public tvltest::BuilderFixture {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         tvltest::UsePrivateOdbcConfig(
             odbcFolder().path(),
             {{QStringLiteral("TVL SQLite3"), {{QStringLiteral("Driver"), QStringLiteral(TVL_SQLITE_ODBC_DRIVER)}}}},
@@ -56,37 +54,25 @@ protected:
                {QStringLiteral("Database"), tvltest::sampleDatabasePath()}}}});
     }
 
-    template <class T>
-    T* c(const char* name, int index = -1)
-    {
-        T* w = ui::findControl<T>(dlg.get(), QString::fromLatin1(name), index);
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-    QString outcome() { return c<QLabel>("lblOutcome")->text(); }
-    QString shown() { return c<ui::TextBox>("txtConnectionString")->Text(); }
-    void press(const char* button) { c<ui::CommandButton>(button)->click(); }
-    void chooseDriver(const QString& name)
-    {
+    void chooseDriver(const QString& name) {
         c<ui::OptionButton>("optKind", 1)->click();
         c<ui::OptionButton>("optOdbcSource", 1)->click();
         auto* combo = c<ui::ComboBox>("cmbDriver");
         ASSERT_TRUE(combo->setListIndex(combo->findText(name)).isOk());
     }
-    void setSetting(int row, const QString& key, const QString& value)
-    {
+    void setSetting(int row, const QString& key, const QString& value) {
         auto* grid = c<QTableWidget>("dgrSettings");
         grid->setItem(row, 0, new QTableWidgetItem(key));
         grid->setItem(row, 1, new QTableWidgetItem(value));
     }
 
+    void SetUp() override { dlg = std::make_unique<frmConnectionBuilder>(); }
+
     ui::ScriptedFileDialog files;
     ui::ServiceOverride<ui::FileDialogService> filesOverride{files};
-    std::unique_ptr<frmConnectionBuilder> dlg = std::make_unique<frmConnectionBuilder>();
 };
 
-TEST_F(Builder, StartsOnAFileAndOffersTheRegisteredDataSourcesAndDrivers)
-{
+TEST_F(Builder, StartsOnAFileAndOffersTheRegisteredDataSourcesAndDrivers) {
     EXPECT_TRUE(c<ui::OptionButton>("optKind", 0)->Value());
     EXPECT_TRUE(c<QGroupBox>("fraSqlite")->isEnabled());
     EXPECT_FALSE(c<QGroupBox>("fraOdbc")->isEnabled());
@@ -99,8 +85,7 @@ TEST_F(Builder, StartsOnAFileAndOffersTheRegisteredDataSourcesAndDrivers)
     EXPECT_TRUE(shown().isEmpty());
 }
 
-TEST_F(Builder, OpensAnExistingFileTestsItAndGivesItsString)
-{
+TEST_F(Builder, OpensAnExistingFileTestsItAndGivesItsString) {
     const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
     files.answer(copy.path);
     press("cmdOpenFile");
@@ -109,7 +94,7 @@ TEST_F(Builder, OpensAnExistingFileTestsItAndGivesItsString)
     EXPECT_EQ(shown(), QStringLiteral("Provider=SQLite;Data Source=") + copy.path);
 
     press("cmdTest");
-    EXPECT_EQ(outcome().toStdString(), "The connection succeeded.");
+    EXPECT_EQ(outcome(), "The connection succeeded.");
     press("cmdOK");
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
     ASSERT_TRUE(dlg->built().has_value());
@@ -117,20 +102,19 @@ TEST_F(Builder, OpensAnExistingFileTestsItAndGivesItsString)
     EXPECT_EQ(countOrders(dlg->built()->ConnectionString), 800);
 }
 
-TEST_F(Builder, APathWithSemicolonsAndBracesIsBracedAndOpens)
-{
+TEST_F(Builder, APathWithSemicolonsAndBracesIsBracedAndOpens) {
     const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
     const QString odd = QDir(copy.dir.path()).filePath(QStringLiteral("a;b {c}} d.db"));
     ASSERT_TRUE(QFile::copy(copy.path, odd));
     c<ui::TextBox>("txtFile")->setText(odd);
-    EXPECT_EQ(shown(), QStringLiteral("Provider=SQLite;Data Source={%1}").arg(QString(odd).replace(u'}', QStringLiteral("}}"))));
+    EXPECT_EQ(shown(),
+              QStringLiteral("Provider=SQLite;Data Source={%1}").arg(QString(odd).replace(u'}', QStringLiteral("}}"))));
     press("cmdOK");
     ASSERT_TRUE(dlg->built().has_value());
     EXPECT_EQ(countOrders(dlg->built()->ConnectionString), 800);
 }
 
-TEST_F(Builder, ANewFileIsMadeOnlyAtOkAndAnExistingOneIsNeverReplaced)
-{
+TEST_F(Builder, ANewFileIsMadeOnlyAtOkAndAnExistingOneIsNeverReplaced) {
     QTemporaryDir dir;
     const QString fresh = dir.filePath(QStringLiteral("fresh.db"));
     files.answer(fresh);
@@ -160,31 +144,29 @@ TEST_F(Builder, ANewFileIsMadeOnlyAtOkAndAnExistingOneIsNeverReplaced)
     dlg = std::make_unique<frmConnectionBuilder>();
     files.answer(kept);
     press("cmdNewFile");
-    EXPECT_TRUE(outcome().contains(QLatin1String("not replaced")));
+    EXPECT_NE(outcome().find("not replaced"), std::string::npos) << outcome();
     press("cmdTest");
-    EXPECT_TRUE(outcome().startsWith(QLatin1String("The connection failed:"))) << outcome().toStdString();
+    EXPECT_EQ(outcome().rfind("The connection failed:", 0), 0u) << outcome();
     QFile again(kept);
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_EQ(again.readAll(), QByteArray("not a database"));
 }
 
-TEST_F(Builder, AMissingFileOrAnEmptyChoiceKeepsTheDialogOpenWithTheReason)
-{
+TEST_F(Builder, AMissingFileOrAnEmptyChoiceKeepsTheDialogOpenWithTheReason) {
     press("cmdOK");
     EXPECT_FALSE(dlg->built().has_value());
-    EXPECT_EQ(outcome(), QStringLiteral("Choose the database file."));
+    EXPECT_EQ(outcome(), "Choose the database file.");
 
     QTemporaryDir dir;
     c<ui::TextBox>("txtFile")->setText(dir.filePath(QStringLiteral("missing.db")));
     press("cmdTest");
-    EXPECT_TRUE(outcome().startsWith(QLatin1String("The database file does not exist")));
+    EXPECT_EQ(outcome().rfind("The database file does not exist", 0), 0u) << outcome();
     press("cmdOK");
     EXPECT_FALSE(dlg->built().has_value());
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("missing.db"))));
 }
 
-TEST_F(Builder, BuildsADriverStringForTheSqliteOdbcDriverWithOtherSettings)
-{
+TEST_F(Builder, BuildsADriverStringForTheSqliteOdbcDriverWithOtherSettings) {
     const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
     // This driver reads no braced values, so its file name holds blanks but no ';'.
     const QString odd = QDir(copy.dir.path()).filePath(QStringLiteral("order book.db"));
@@ -195,52 +177,48 @@ TEST_F(Builder, BuildsADriverStringForTheSqliteOdbcDriverWithOtherSettings)
     EXPECT_EQ(c<QTableWidget>("dgrSettings")->rowCount(), 2) << "an empty row stays to type into";
     EXPECT_EQ(shown(), QStringLiteral("Driver={TVL SQLite3};Database=%1;Timeout=2000").arg(odd));
     press("cmdTest");
-    EXPECT_EQ(outcome().toStdString(), "The connection succeeded.");
+    EXPECT_EQ(outcome(), "The connection succeeded.");
     press("cmdOK");
     ASSERT_TRUE(dlg->built().has_value());
     EXPECT_EQ(countOrders(dlg->built()->ConnectionString), 800);
 }
 
-TEST_F(Builder, ADataSourceNameIsPickedFromTheRegisteredOnes)
-{
+TEST_F(Builder, ADataSourceNameIsPickedFromTheRegisteredOnes) {
     c<ui::OptionButton>("optKind", 1)->click();
     EXPECT_TRUE(c<ui::ComboBox>("cmbDsn")->isEnabled());
     EXPECT_FALSE(c<ui::ComboBox>("cmbDriver")->isEnabled());
     ASSERT_TRUE(c<ui::ComboBox>("cmbDsn")->setListIndex(0).isOk());
     EXPECT_EQ(shown(), QStringLiteral("DSN=TVL Sample"));
     press("cmdTest");
-    EXPECT_EQ(outcome().toStdString(), "The connection succeeded.");
+    EXPECT_EQ(outcome(), "The connection succeeded.");
 }
 
-TEST_F(Builder, TestShowsWhyAConnectionFails)
-{
+TEST_F(Builder, TestShowsWhyAConnectionFails) {
     QTemporaryDir dir;
     chooseDriver(QStringLiteral("TVL SQLite3"));
     c<ui::TextBox>("txtDatabase")->setText(dir.path());  // a folder is no database
     press("cmdTest");
-    EXPECT_TRUE(outcome().startsWith(QLatin1String("The connection failed:"))) << outcome().toStdString();
+    EXPECT_EQ(outcome().rfind("The connection failed:", 0), 0u) << outcome();
     EXPECT_FALSE(dlg->built().has_value());
 }
 
-TEST_F(Builder, SettingsThatWouldBeUnsafeOrAmbiguousAreRefusedByName)
-{
+TEST_F(Builder, SettingsThatWouldBeUnsafeOrAmbiguousAreRefusedByName) {
     chooseDriver(QStringLiteral("TVL SQLite3"));
     c<ui::TextBox>("txtDatabase")->setText(tvltest::sampleDatabasePath());
     setSetting(0, QStringLiteral("FILEDSN"), QStringLiteral("/tmp/x.dsn"));
     EXPECT_TRUE(shown().isEmpty());
     press("cmdOK");
     EXPECT_FALSE(dlg->built().has_value());
-    EXPECT_TRUE(outcome().contains(QLatin1String("FILEDSN is not accepted")));
+    EXPECT_NE(outcome().find("FILEDSN is not accepted"), std::string::npos) << outcome();
     setSetting(0, QStringLiteral("PWD"), QStringLiteral("s3cret"));
     press("cmdOK");
-    EXPECT_TRUE(outcome().contains(QLatin1String("Password box")));
+    EXPECT_NE(outcome().find("Password box"), std::string::npos) << outcome();
     EXPECT_FALSE(dlg->built().has_value());
 }
 
-TEST_F(Builder, APasswordInTheStartingStringMovesIntoItsBoxAndNeverIntoTheResult)
-{
-    dlg->setConnectionString(QStringLiteral("Driver={TVL SQLite3};Database=%1;UID=ann;PWD={s3;cret}")
-                                 .arg(tvltest::sampleDatabasePath()));
+TEST_F(Builder, APasswordInTheStartingStringMovesIntoItsBoxAndNeverIntoTheResult) {
+    dlg->setConnectionString(
+        QStringLiteral("Driver={TVL SQLite3};Database=%1;UID=ann;PWD={s3;cret}").arg(tvltest::sampleDatabasePath()));
     EXPECT_TRUE(c<ui::OptionButton>("optOdbcSource", 1)->Value());
     EXPECT_EQ(c<ui::TextBox>("txtPassword")->Text(), QStringLiteral("s3;cret"));
     EXPECT_EQ(c<ui::TextBox>("txtPassword")->echoMode(), QLineEdit::Password);
@@ -254,18 +232,16 @@ TEST_F(Builder, APasswordInTheStartingStringMovesIntoItsBoxAndNeverIntoTheResult
     EXPECT_EQ(dlg->property("ConnectionString").toString(), dlg->built()->ConnectionString);
 }
 
-TEST_F(Builder, AStringItCannotReadStartsEmptyAndSaysSo)
-{
+TEST_F(Builder, AStringItCannotReadStartsEmptyAndSaysSo) {
     dlg->setConnectionString(QStringLiteral("Provider=Some.Other.Engine;Data Source=x"));
     EXPECT_TRUE(c<ui::OptionButton>("optKind", 0)->Value());
     EXPECT_TRUE(c<ui::TextBox>("txtFile")->Text().isEmpty());
-    EXPECT_TRUE(outcome().contains(QLatin1String("could not be read")));
+    EXPECT_NE(outcome().find("could not be read"), std::string::npos) << outcome();
     press("cmdCancel");
     EXPECT_EQ(dlg->property("ConnectionString").toString(), QStringLiteral("Provider=Some.Other.Engine;Data Source=x"));
 }
 
-TEST(BuilderService, ScriptedAnswersStandInForTheDialog)
-{
+TEST(BuilderService, ScriptedAnswersStandInForTheDialog) {
     dialogs::ScriptedConnectionBuilder scripted;
     dialogs::ConnectionBuilderOverride guard(scripted);
     scripted.answer({QStringLiteral("DSN=x"), QStringLiteral("u"), QStringLiteral("p")});

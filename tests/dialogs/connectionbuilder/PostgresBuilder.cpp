@@ -3,6 +3,7 @@
 // right and a wrong password, and no password in what the builder gives back.
 #include "dialogs/connectionbuilder/frmConnectionBuilder.h"
 
+#include "BuilderFixture.h"
 #include "OdbcTestSupport.h"
 #include "platform/data/Connection.h"
 #include "platform/ui/ComboBox.h"
@@ -11,55 +12,34 @@
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/TextBox.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QTableWidget>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace tvl;
 using dialogs::frmConnectionBuilder;
 
 namespace {
 
-class PostgresBuilder : public ::testing::Test {
+class PostgresBuilder : public tvltest::BuilderFixture {
 protected:
-    void SetUp() override
-    {
-        pg = tvltest::PostgresSettings(QStringLiteral(TVL_PG_STATE_DIR));
+    void SetUp() override {
+        pg = tvltest::UsePostgresOverOdbc(QStringLiteral(TVL_PG_STATE_DIR), QStringLiteral(TVL_PG_ODBC_DRIVER));
         if (pg.isEmpty())
             FAIL() << "The PostgreSQL test server is not running (ctest starts it through the tvl_postgres fixture).";
-        static QTemporaryDir odbc;
-        tvltest::UsePrivateOdbcConfig(
-            odbc.path(), {{QStringLiteral("TVL PostgreSQL"), {{QStringLiteral("Driver"), QStringLiteral(TVL_PG_ODBC_DRIVER)}}}},
-            {{QStringLiteral("TVL PG"),
-              {{QStringLiteral("Driver"), QStringLiteral("TVL PostgreSQL")},
-               {QStringLiteral("Servername"), pg["TVL_PG_HOST"]},
-               {QStringLiteral("Port"), pg["TVL_PG_PORT"]},
-               {QStringLiteral("Database"), pg["TVL_PG_DATABASE"]}}}});
         dlg = std::make_unique<frmConnectionBuilder>();
     }
 
-    template <class T>
-    T* c(const char* name, int index = -1)
-    {
-        T* w = ui::findControl<T>(dlg.get(), QString::fromLatin1(name), index);
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-    QString outcome() { return c<QLabel>("lblOutcome")->text(); }
-    void credentials(const QString& password)
-    {
+    void credentials(const QString& password) {
         c<ui::TextBox>("txtUser")->setText(pg["TVL_PG_USER"]);
         c<ui::TextBox>("txtPassword")->setText(password);
     }
 
     QMap<QString, QString> pg;
-    std::unique_ptr<frmConnectionBuilder> dlg;
 };
 
-TEST_F(PostgresBuilder, DriverStringTestsWithThePasswordAndGivesItBesideTheString)
-{
+TEST_F(PostgresBuilder, DriverStringTestsWithThePasswordAndGivesItBesideTheString) {
     c<ui::OptionButton>("optKind", 1)->click();
     c<ui::OptionButton>("optOdbcSource", 1)->click();
     auto* drivers = c<ui::ComboBox>("cmbDriver");
@@ -72,12 +52,12 @@ TEST_F(PostgresBuilder, DriverStringTestsWithThePasswordAndGivesItBesideTheStrin
 
     credentials(QStringLiteral("wrong;{password}"));
     c<ui::CommandButton>("cmdTest")->click();
-    EXPECT_TRUE(outcome().startsWith(QLatin1String("The connection failed:"))) << outcome().toStdString();
-    EXPECT_FALSE(outcome().contains(QLatin1String("wrong;{password}")));
+    EXPECT_EQ(outcome().rfind("The connection failed:", 0), 0u) << outcome();
+    EXPECT_EQ(outcome().find("wrong;{password}"), std::string::npos);
 
     credentials(pg["TVL_PG_PASSWORD"]);
     c<ui::CommandButton>("cmdTest")->click();
-    EXPECT_EQ(outcome().toStdString(), "The connection succeeded.");
+    EXPECT_EQ(outcome(), "The connection succeeded.");
     c<ui::CommandButton>("cmdOK")->click();
     ASSERT_TRUE(dlg->built().has_value());
     const QString text = dlg->built()->ConnectionString;
@@ -93,26 +73,25 @@ TEST_F(PostgresBuilder, DriverStringTestsWithThePasswordAndGivesItBesideTheStrin
     EXPECT_EQ(rs.value()->Value(0).toInt(), 3);
 }
 
-TEST_F(PostgresBuilder, DataSourceNameWithCredentials)
-{
+TEST_F(PostgresBuilder, DataSourceNameWithCredentials) {
     c<ui::OptionButton>("optKind", 1)->click();
     auto* dsn = c<ui::ComboBox>("cmbDsn");
     ASSERT_TRUE(dsn->setListIndex(dsn->findText(QStringLiteral("TVL PG"))).isOk());
     credentials(pg["TVL_PG_PASSWORD"]);
     EXPECT_EQ(c<ui::TextBox>("txtConnectionString")->Text(), QStringLiteral("DSN=TVL PG;UID=") + pg["TVL_PG_USER"]);
     c<ui::CommandButton>("cmdTest")->click();
-    EXPECT_EQ(outcome().toStdString(), "The connection succeeded.");
+    EXPECT_EQ(outcome(), "The connection succeeded.");
 }
 
-TEST_F(PostgresBuilder, ValuesWithSemicolonsAndBracesReachTheDriver)
-{
+TEST_F(PostgresBuilder, ValuesWithSemicolonsAndBracesReachTheDriver) {
     // A login of this test's own whose password holds ';' and braces.
     const QString role = QStringLiteral("tvl_builder_%1").arg(QCoreApplication::applicationPid());
     const QString password = QStringLiteral("a;b{c}}d=e");
     ConnectionPtr admin = Connection::create();
-    ASSERT_TRUE(admin->Open(QStringLiteral("Driver={TVL PostgreSQL};Server=%1;Port=%2;Database=%3")
-                                .arg(pg["TVL_PG_HOST"], pg["TVL_PG_PORT"], pg["TVL_PG_DATABASE"]),
-                            pg["TVL_PG_USER"], pg["TVL_PG_PASSWORD"])
+    ASSERT_TRUE(admin
+                    ->Open(QStringLiteral("Driver={TVL PostgreSQL};Server=%1;Port=%2;Database=%3")
+                               .arg(pg["TVL_PG_HOST"], pg["TVL_PG_PORT"], pg["TVL_PG_DATABASE"]),
+                           pg["TVL_PG_USER"], pg["TVL_PG_PASSWORD"])
                     .isOk());
     (void)admin->Execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(role));
     ASSERT_TRUE(admin->Execute(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'a;b{c}}d=e'").arg(role)).isOk());
@@ -127,7 +106,7 @@ TEST_F(PostgresBuilder, ValuesWithSemicolonsAndBracesReachTheDriver)
     // The driver runs each ';'-separated statement of ConnSettings.
     grid->setItem(0, 1, new QTableWidgetItem(QStringLiteral("SET search_path=public,x;SET application_name='{y}'")));
     c<ui::CommandButton>("cmdTest")->click();
-    EXPECT_EQ(outcome().toStdString(), "The connection succeeded.");
+    EXPECT_EQ(outcome(), "The connection succeeded.");
     c<ui::CommandButton>("cmdOK")->click();
     ASSERT_TRUE(dlg->built().has_value());
     EXPECT_EQ(dlg->built()->ConnectionString,
@@ -136,7 +115,8 @@ TEST_F(PostgresBuilder, ValuesWithSemicolonsAndBracesReachTheDriver)
 
     ConnectionPtr cn = Connection::create();
     ASSERT_TRUE(cn->Open(dlg->built()->ConnectionString, dlg->built()->UserName, dlg->built()->Password).isOk());
-    Result<RecordsetPtr> rs = cn->ExecuteQuery(QStringLiteral("SELECT current_setting('application_name') || '|' || current_setting('search_path')"));
+    Result<RecordsetPtr> rs = cn->ExecuteQuery(
+        QStringLiteral("SELECT current_setting('application_name') || '|' || current_setting('search_path')"));
     ASSERT_TRUE(rs.isOk());
     EXPECT_EQ(rs.value()->Value(0).toString().toStdString(), "{y}|public, x");
     (void)cn->Close();

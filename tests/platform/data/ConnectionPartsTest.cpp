@@ -3,35 +3,34 @@
 #include "platform/data/Connection.h"
 #include "platform/data/ConnectionParts.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace tvl;
 
 namespace {
 
-ConnectionParts sqlite(const QString& file) { return ConnectionParts{ConnectionKind::Sqlite, file}; }
+ConnectionParts sqlite(const QString& file) {
+    return ConnectionParts{ConnectionKind::Sqlite, file};
+}
 
-ConnectionParts driver(const QString& name)
-{
+ConnectionParts driver(const QString& name) {
     ConnectionParts p;
     p.kind = ConnectionKind::OdbcDriver;
     p.driver = name;
     return p;
 }
 
-ConnectionParts dsn(const QString& name)
-{
+ConnectionParts dsn(const QString& name) {
     ConnectionParts p;
     p.kind = ConnectionKind::OdbcDsn;
     p.dsn = name;
     return p;
 }
 
-ConnectionParts with(ConnectionParts p, std::vector<ConnectionString::Pair> extra)
-{
+ConnectionParts with(ConnectionParts p, std::vector<ConnectionString::Pair> extra) {
     p.extra = std::move(extra);
     return p;
 }
@@ -43,10 +42,11 @@ struct BuildCase {
     const char* mentions;  // a refusal's description holds this
 };
 
-std::ostream& operator<<(std::ostream& os, const BuildCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const BuildCase& c) {
+    return os << c.name;
+}
 
-ConnectionParts full()
-{
+ConnectionParts full() {
     ConnectionParts p = driver(QStringLiteral("PostgreSQL Unicode"));
     p.server = QStringLiteral("db.example");
     p.database = QStringLiteral("sales");
@@ -58,8 +58,7 @@ ConnectionParts full()
 
 class Build : public ::testing::TestWithParam<BuildCase> {};
 
-TEST_P(Build, WritesOnlyAcceptedFormsOrNamesThePartToMend)
-{
+TEST_P(Build, WritesOnlyAcceptedFormsOrNamesThePartToMend) {
     const BuildCase& c = GetParam();
     const Result<QString> built = BuildConnectionString(c.parts);
     if (c.text) {
@@ -79,17 +78,18 @@ INSTANTIATE_TEST_SUITE_P(
         BuildCase{"SqliteFile", sqlite("/data/Sample.db"), "Provider=SQLite;Data Source=/data/Sample.db", nullptr},
         BuildCase{"SqliteFileWithSemicolonAndBraces", sqlite("/data/a;b {c}.db"),
                   "Provider=SQLite;Data Source={/data/a;b {c}}.db}", nullptr},
-        BuildCase{"SqliteFileWithBlankAtEnd", sqlite("/data/a.db "), "Provider=SQLite;Data Source={/data/a.db }", nullptr},
-        BuildCase{"SqliteMode", with(sqlite("/d/a.db"), {{"Mode", "ReadOnly"}}), "Provider=SQLite;Data Source=/d/a.db;Mode=ReadOnly",
+        BuildCase{"SqliteFileWithBlankAtEnd", sqlite("/data/a.db "), "Provider=SQLite;Data Source={/data/a.db }",
                   nullptr},
+        BuildCase{"SqliteMode", with(sqlite("/d/a.db"), {{"Mode", "ReadOnly"}}),
+                  "Provider=SQLite;Data Source=/d/a.db;Mode=ReadOnly", nullptr},
         BuildCase{"SqliteNoFile", sqlite(""), nullptr, "database file"},
         BuildCase{"DriverAlwaysBraced", full(),
                   "Driver={PostgreSQL Unicode};Server=db.example;Database=sales;UID=ann;Port=5433", nullptr},
         BuildCase{"DsnOnly", dsn("Sales DB"), "DSN=Sales DB", nullptr},
-        BuildCase{"ValueWithSemicolon", with(dsn("x"), {{"Options", "a=1;b={2}"}}), "DSN=x;Options={a=1;b={2}}}", nullptr},
+        BuildCase{"ValueWithSemicolon", with(dsn("x"), {{"Options", "a=1;b={2}"}}), "DSN=x;Options={a=1;b={2}}}",
+                  nullptr},
         BuildCase{"ValueWithQuote", with(dsn("x"), {{"Note", "it's"}}), "DSN=x;Note={it's}", nullptr},
-        BuildCase{"NoDsn", dsn(" "), nullptr, "data source"},
-        BuildCase{"NoDriver", driver(""), nullptr, "driver"},
+        BuildCase{"NoDsn", dsn(" "), nullptr, "data source"}, BuildCase{"NoDriver", driver(""), nullptr, "driver"},
         BuildCase{"DriverPath", driver("/usr/lib/evil.so"), nullptr, "not a file path"},
         BuildCase{"DriverBackslashPath", driver("..\\evil.so"), nullptr, "not a file path"},
         BuildCase{"FileDsn", with(dsn("x"), {{"FileDSN", "/tmp/a.dsn"}}), nullptr, "FILEDSN is not accepted"},
@@ -99,17 +99,18 @@ INSTANTIATE_TEST_SUITE_P(
         BuildCase{"ProviderAmongOthers", with(dsn("x"), {{"Provider", "Other"}}), nullptr, "own box"},
         BuildCase{"DriverBesideDsn", with(dsn("x"), {{"Driver", "D"}}), nullptr, "own box"},
         BuildCase{"UserAmongOthers", with(dsn("x"), {{"User ID", "bob"}}), nullptr, "own box"},
-        BuildCase{"DataSourceAmongSqliteOthers", with(sqlite("/d/a.db"), {{"data source", "/e.db"}}), nullptr, "own box"},
+        BuildCase{"DataSourceAmongSqliteOthers", with(sqlite("/d/a.db"), {{"data source", "/e.db"}}), nullptr,
+                  "own box"},
         BuildCase{"NameWithSemicolon", with(dsn("x"), {{"a;b", "1"}}), nullptr, "cannot hold"},
         BuildCase{"NameWithEquals", with(dsn("x"), {{"a=b", "1"}}), nullptr, "cannot hold"},
         BuildCase{"ValueWithoutName", with(dsn("x"), {{" ", "1"}}), nullptr, "no name"},
         BuildCase{"NameTwice", with(dsn("x"), {{"Port", "1"}, {"port", "2"}}), nullptr, "given twice"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ReadConnectionParts, GivesBackWhatWasBuiltWithThePasswordBeside)
-{
+TEST(ReadConnectionParts, GivesBackWhatWasBuiltWithThePasswordBeside) {
     ConnectionParts p = full();
-    p.extra = {{QStringLiteral("Options"), QStringLiteral("a=1;b={2}")}, {QStringLiteral("Port"), QStringLiteral("5433")}};
+    p.extra = {{QStringLiteral("Options"), QStringLiteral("a=1;b={2}")},
+               {QStringLiteral("Port"), QStringLiteral("5433")}};
     const Result<QString> built = BuildConnectionString(p);
     ASSERT_TRUE(built.isOk());
     EXPECT_FALSE(built.value().contains(QLatin1String("s3cret")));
@@ -136,12 +137,13 @@ struct ReadCase {
     long failure;      // 0: reads
 };
 
-std::ostream& operator<<(std::ostream& os, const ReadCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const ReadCase& c) {
+    return os << c.name;
+}
 
 class Read : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(Read, TakesEveryFormTheDataLayerOpens)
-{
+TEST_P(Read, TakesEveryFormTheDataLayerOpens) {
     const ReadCase& c = GetParam();
     const Result<ConnectionParts> read = ReadConnectionParts(QString::fromUtf8(c.text));
     if (c.failure) {
@@ -152,7 +154,7 @@ TEST_P(Read, TakesEveryFormTheDataLayerOpens)
     }
     ASSERT_TRUE(read.isOk()) << read.status().description().toStdString();
     EXPECT_EQ(read->kind, c.kind);
-    const QString main = c.kind == ConnectionKind::Sqlite ? read->file
+    const QString main = c.kind == ConnectionKind::Sqlite    ? read->file
                          : c.kind == ConnectionKind::OdbcDsn ? read->dsn
                                                              : read->driver;
     EXPECT_EQ(main.toStdString(), c.main);
@@ -160,18 +162,18 @@ TEST_P(Read, TakesEveryFormTheDataLayerOpens)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Read,
-    ::testing::Values(ReadCase{"Empty", "", ConnectionKind::Sqlite, "", 0},
-                      ReadCase{"Sqlite", "provider=sqlite;data source={/d/a;b.db}", ConnectionKind::Sqlite, "/d/a;b.db", 0},
-                      ReadCase{"Dsn", "Provider=ODBC;DSN=Sales;UID=ann", ConnectionKind::OdbcDsn, "Sales", 0},
-                      ReadCase{"Driver", "DRIVER={SQLite3};Database=/d/a.db", ConnectionKind::OdbcDriver, "SQLite3", 0},
-                      ReadCase{"OdbcWithoutSource", "Provider=ODBC;Server=x", ConnectionKind::OdbcDriver, "", 0},
-                      ReadCase{"OtherProvider", "Provider=Other.Engine;Data Source=x", ConnectionKind::Sqlite, "", 3706},
-                      ReadCase{"NoProvider", "Data Source=x", ConnectionKind::Sqlite, "", 3706},
-                      ReadCase{"Unparsable", "DSN=x;PWD={s3cret", ConnectionKind::Sqlite, "", 3001}),
+    ::testing::Values(
+        ReadCase{"Empty", "", ConnectionKind::Sqlite, "", 0},
+        ReadCase{"Sqlite", "provider=sqlite;data source={/d/a;b.db}", ConnectionKind::Sqlite, "/d/a;b.db", 0},
+        ReadCase{"Dsn", "Provider=ODBC;DSN=Sales;UID=ann", ConnectionKind::OdbcDsn, "Sales", 0},
+        ReadCase{"Driver", "DRIVER={SQLite3};Database=/d/a.db", ConnectionKind::OdbcDriver, "SQLite3", 0},
+        ReadCase{"OdbcWithoutSource", "Provider=ODBC;Server=x", ConnectionKind::OdbcDriver, "", 0},
+        ReadCase{"OtherProvider", "Provider=Other.Engine;Data Source=x", ConnectionKind::Sqlite, "", 3706},
+        ReadCase{"NoProvider", "Data Source=x", ConnectionKind::Sqlite, "", 3706},
+        ReadCase{"Unparsable", "DSN=x;PWD={s3cret", ConnectionKind::Sqlite, "", 3001}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CreateSqliteFile, MakesAnEmptyDatabaseAndNeverReplacesAFile)
-{
+TEST(CreateSqliteFile, MakesAnEmptyDatabaseAndNeverReplacesAFile) {
     QTemporaryDir dir;
     const QString fresh = dir.filePath(QStringLiteral("new;{odd}.db"));
     ASSERT_TRUE(CreateSqliteFile(fresh).isOk());

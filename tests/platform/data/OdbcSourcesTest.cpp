@@ -4,20 +4,20 @@
 
 #include "OdbcTestSupport.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace tvl;
 
-TEST(OdbcSources, ListsUserThenSystemDataSourcesOnceAndTheRegisteredDrivers)
-{
+TEST(OdbcSources, ListsUserThenSystemDataSourcesOnceAndTheRegisteredDrivers) {
     QTemporaryDir dir;
-    tvltest::UsePrivateOdbcConfig(dir.path(),
-                                  {{QStringLiteral("TVL Alpha"), {{QStringLiteral("Driver"), QStringLiteral("/nowhere/a.so")}}},
-                                   {QStringLiteral("TVL Beta"), {{QStringLiteral("Driver"), QStringLiteral("/nowhere/b.so")}}}},
-                                  {{QStringLiteral("Sales"), {{QStringLiteral("Driver"), QStringLiteral("TVL Alpha")}}},
-                                   {QStringLiteral("Shared"), {{QStringLiteral("Driver"), QStringLiteral("TVL Alpha")}}}});
+    tvltest::UsePrivateOdbcConfig(
+        dir.path(),
+        {{QStringLiteral("TVL Alpha"), {{QStringLiteral("Driver"), QStringLiteral("/nowhere/a.so")}}},
+         {QStringLiteral("TVL Beta"), {{QStringLiteral("Driver"), QStringLiteral("/nowhere/b.so")}}}},
+        {{QStringLiteral("Sales"), {{QStringLiteral("Driver"), QStringLiteral("TVL Alpha")}}},
+         {QStringLiteral("Shared"), {{QStringLiteral("Driver"), QStringLiteral("TVL Alpha")}}}});
     QFile user(QString::fromLocal8Bit(qgetenv("ODBCINI")));
     ASSERT_TRUE(user.open(QIODevice::WriteOnly | QIODevice::Text));
     user.write("[Mine]\nDriver=TVL Beta\n\n[Shared]\nDriver=TVL Beta\n");
@@ -30,6 +30,7 @@ TEST(OdbcSources, ListsUserThenSystemDataSourcesOnceAndTheRegisteredDrivers)
         drivers << s.driver;
     }
     EXPECT_EQ(names, (QStringList{QStringLiteral("Mine"), QStringLiteral("Shared"), QStringLiteral("Sales")}));
-    EXPECT_EQ(drivers, (QStringList{QStringLiteral("TVL Beta"), QStringLiteral("TVL Beta"), QStringLiteral("TVL Alpha")}));
+    EXPECT_EQ(drivers,
+              (QStringList{QStringLiteral("TVL Beta"), QStringLiteral("TVL Beta"), QStringLiteral("TVL Alpha")}));
     EXPECT_EQ(odbc::Drivers(), (QStringList{QStringLiteral("TVL Alpha"), QStringLiteral("TVL Beta")}));
 }
