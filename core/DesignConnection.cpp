@@ -13,22 +13,26 @@ const QString kQualifiers[] = {QStringLiteral("Schema and Catalog"), QStringLite
 
 }  // namespace
 
-QString QualifierText(int value) {
+QString QualifierText(int value)
+{
     return value >= 0 && value <= 2 ? kQualifiers[value] : QString();
 }
 
-int QualifierValue(const QString& text) {
+int QualifierValue(const QString& text)
+{
     for (int i = 0; i <= 2; ++i)
         if (text == kQualifiers[i])
             return i;
     return -1;
 }
 
-bool IsCommandType(const QString& text) {
+bool IsCommandType(const QString& text)
+{
     return text == QLatin1String("Tables") || text == QLatin1String("Views") || text == QLatin1String("Both");
 }
 
-bool ListsTableType(const QString& commandType, const QString& tableType) {
+bool ListsTableType(const QString& commandType, const QString& tableType)
+{
     const bool table = tableType == QLatin1String("TABLE") || tableType == QLatin1String("LINK") ||
                        tableType == QLatin1String("PASS-THROUGH");
     const bool view = tableType == QLatin1String("VIEW");
@@ -42,7 +46,8 @@ bool ListsTableType(const QString& commandType, const QString& tableType) {
 }
 
 std::optional<QString> TableEntry(const QString& qualifierText, const QString& catalog, const QString& schema,
-                                  const QString& name) {
+                                  const QString& name)
+{
     const QChar dot = u'.';
     switch (QualifierValue(qualifierText)) {
         case 2:
@@ -58,18 +63,21 @@ std::optional<QString> TableEntry(const QString& qualifierText, const QString& c
     }
 }
 
-QString BuildTableString(const QStringList& entries) {
+QString BuildTableString(const QStringList& entries)
+{
     QString out;
     for (const QString& e : entries)
         out += u';' + e;
     return out;
 }
 
-QStringList SplitTableString(const QString& tableString) {
+QStringList SplitTableString(const QString& tableString)
+{
     return tableString.split(u';', Qt::SkipEmptyParts);
 }
 
-std::optional<qint32> TimeoutSeconds(const QString& text) {
+std::optional<qint32> TimeoutSeconds(const QString& text)
+{
     const std::optional<double> n = ToNumber(text);
     if (!n || std::isnan(*n) || *n < 0)
         return std::nullopt;

@@ -36,7 +36,8 @@ constexpr int kButtonWidth = 1110;
 using ui::makePlacedControl;
 
 // The documented fonts are Arial; where it is missing the application's family stands in.
-QFont pageFont(double points, bool bold = false) {
+QFont pageFont(double points, bool bold = false)
+{
     QFont f = QApplication::font();
     f.setFamilies({QStringLiteral("Arial"), QApplication::font().family()});
     f.setPointSizeF(points);
@@ -45,7 +46,8 @@ QFont pageFont(double points, bool bold = false) {
 }
 
 QLabel* label(QWidget* parent, const char* name, int index, const QString& caption, int left, int top, int width,
-              int height) {
+              int height)
+{
     auto* l = makePlacedControl<QLabel>(parent, name, index, left, top, width, height, caption);
     l->setFont(pageFont(9));
     return l;
@@ -55,7 +57,8 @@ QLabel* label(QWidget* parent, const char* name, int index, const QString& capti
 class OpenListOnClick : public QObject {
 public:
     explicit OpenListOnClick(QComboBox* combo) : QObject(combo), combo_(combo) {}
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject*, QEvent* event) override
+    {
         if (event->type() != QEvent::MouseButtonPress || !combo_->isEnabled())
             return false;
         combo_->showPopup();
@@ -66,14 +69,16 @@ private:
     QComboBox* combo_;
 };
 
-Result<QVariant> readProperty(QObject* control, const char* name) {
+Result<QVariant> readProperty(QObject* control, const char* name)
+{
     const QVariant v = control->property(name);
     if (!v.isValid())
         return errors::memberNotSupported(QStringLiteral("TVLConnection"), QLatin1String(name));
     return v;
 }
 
-Status writeProperty(QObject* control, const char* name, const QVariant& value) {
+Status writeProperty(QObject* control, const char* name, const QVariant& value)
+{
     if (control->metaObject()->indexOfProperty(name) < 0 || !control->setProperty(name, value))
         return errors::invalidPropertyValue(
             QStringLiteral("TVLConnection"),
@@ -81,34 +86,22 @@ Status writeProperty(QObject* control, const char* name, const QVariant& value) 
     return {};
 }
 
-// The string as it may be stored: without its password pairs. Text that does not parse is kept
-// only when it names no password key anywhere.
-QString withoutPasswords(const QString& text) {
-    const Result<ConnectionString> parsed = ConnectionString::parse(text);
-    if (!parsed)
-        return text.contains(QLatin1String("pwd"), Qt::CaseInsensitive) ||
-                       text.contains(QLatin1String("password"), Qt::CaseInsensitive)
-                   ? QString()
-                   : text;
-    for (const ConnectionString::Pair& p : parsed->pairs())
-        if (ConnectionString::isPasswordKey(p.key))
-            return parsed->toString(false);
-    return text;
-}
-
 }  // namespace
 
-TVLConnection::TVLConnection(QWidget* parent) : QDialog(parent) {
+TVLConnection::TVLConnection(QWidget* parent) : QDialog(parent)
+{
     setObjectName(QStringLiteral("TVLConnection"));
     setWindowTitle(kCaption);
     build();
 }
 
-TVLConnection::~TVLConnection() {
+TVLConnection::~TVLConnection()
+{
     PropertyPage_Terminate();
 }
 
-void TVLConnection::build() {
+void TVLConnection::build()
+{
     setFixedSize(ui::twipsToPixelsX(kPageWidth, this), ui::twipsToPixelsY(kButtonTop + kButtonHeight + 150, this));
     fraConnection = makePlacedControl<QGroupBox>(this, "fraConnection", -1, 30, 30, 8775, 6435);
     fraConnection->setFont(pageFont(9));
@@ -229,7 +222,8 @@ void TVLConnection::build() {
     connect(cmdApply, &ui::CommandButton::Click, this, &TVLConnection::cmdApply_Click);
 }
 
-void TVLConnection::setBackground(ui::TextBox* box, bool window) {
+void TVLConnection::setBackground(ui::TextBox* box, bool window)
+{
     QPalette p = box->palette();
     p.setColor(QPalette::Base, QApplication::palette().color(window ? QPalette::Base : QPalette::Button));
     box->setPalette(p);
@@ -237,35 +231,40 @@ void TVLConnection::setBackground(ui::TextBox* box, bool window) {
 
 // ---- Selected controls and the Changed flag ----
 
-QList<QObject*> TVLConnection::SelectedControls() const {
+QList<QObject*> TVLConnection::SelectedControls() const
+{
     QList<QObject*> out;
     for (const QPointer<QObject>& c : selected_)
         out << c.data();
     return out;
 }
 
-void TVLConnection::setSelectedControls(const QList<QObject*>& controls) {
+void TVLConnection::setSelectedControls(const QList<QObject*>& controls)
+{
     selected_.clear();
     for (QObject* c : controls)
         selected_ << QPointer<QObject>(c);
     PropertyPage_SelectionChanged();
 }
 
-QVariantList TVLConnection::SelectedControlsVariant() const {
+QVariantList TVLConnection::SelectedControlsVariant() const
+{
     QVariantList out;
     for (QObject* c : SelectedControls())
         out << QVariant::fromValue(c);
     return out;
 }
 
-void TVLConnection::setSelectedControlsVariant(const QVariantList& controls) {
+void TVLConnection::setSelectedControlsVariant(const QVariantList& controls)
+{
     QList<QObject*> list;
     for (const QVariant& v : controls)
         list << v.value<QObject*>();
     setSelectedControls(list);
 }
 
-void TVLConnection::setChanged(bool changed) {
+void TVLConnection::setChanged(bool changed)
+{
     cmdApply->setEnabled(changed);
     if (changed == changed_)
         return;
@@ -275,7 +274,8 @@ void TVLConnection::setChanged(bool changed) {
 
 // ---- Events of the page ----
 
-void TVLConnection::PropertyPage_SelectionChanged() {
+void TVLConnection::PropertyPage_SelectionChanged()
+{
     mLoadingProperties = true;
     lstDesignerSelectedTables->Clear();
     QObject* control = selected_.isEmpty() ? nullptr : selected_.front().data();
@@ -288,7 +288,8 @@ void TVLConnection::PropertyPage_SelectionChanged() {
     mLoadingProperties = false;
 }
 
-Status TVLConnection::loadProperties(QObject* control) {
+Status TVLConnection::loadProperties(QObject* control)
+{
     struct Values {
         int chkSchema = 0, chkCatalog = 0, qualifier = 0, commandTimeout = 0, connectionTimeout = 0;
         QString schema, catalog, connection, commandType, tableString;
@@ -329,7 +330,8 @@ Status TVLConnection::loadProperties(QObject* control) {
     return {};
 }
 
-Status TVLConnection::PropertyPage_ApplyChanges() {
+Status TVLConnection::PropertyPage_ApplyChanges()
+{
     QObject* control = selected_.isEmpty() ? nullptr : selected_.front().data();
     if (!control)
         return {};
@@ -342,7 +344,7 @@ Status TVLConnection::PropertyPage_ApplyChanges() {
             return st;
     // The bag never receives a password: the string is stored without it.
     const QString given = txtDesignerDataConnection->Text();
-    const QString stored = withoutPasswords(given);
+    const QString stored = ConnectionString::withoutPasswords(given);
     if (stored != given && !mPasswordNoticeShown) {
         mPasswordNoticeShown = true;
         ui::MsgBox(QStringLiteral("The password in the connection string is not stored with the control.\r\n"
@@ -367,7 +369,8 @@ Status TVLConnection::PropertyPage_ApplyChanges() {
     return writeProperty(control, "TVLChkCatalog", chkCatalog->Value());
 }
 
-bool TVLConnection::ApplyChanges() {
+bool TVLConnection::ApplyChanges()
+{
     if (Status st = PropertyPage_ApplyChanges(); st.failed()) {
         ui::MsgBox(st.description(), ui::vbCritical, kCaption, this);
         return false;
@@ -376,20 +379,23 @@ bool TVLConnection::ApplyChanges() {
     return true;
 }
 
-void TVLConnection::PropertyPage_Terminate() {
+void TVLConnection::PropertyPage_Terminate()
+{
     DesignerGlobalDeclarations& g = G();
     if (g.rsTablesSchema.isSet())
         (void)g.rsTablesSchema()->Close();  // a closed rowset answers 3704, which changes nothing
     g.rsTablesSchema.release();
 }
 
-void TVLConnection::cmdOK_Click() {
+void TVLConnection::cmdOK_Click()
+{
     if (changed_ && !ApplyChanges())
         return;
     accept();
 }
 
-void TVLConnection::cmdApply_Click() {
+void TVLConnection::cmdApply_Click()
+{
     (void)ApplyChanges();
 }
 

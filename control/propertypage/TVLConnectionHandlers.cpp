@@ -21,14 +21,16 @@ namespace {
 const QString kControlTitle = QStringLiteral("TVLConnection Control");
 const QString kSchemaAndCatalog = QStringLiteral("Schema and Catalog");
 
-QString text(const RecordsetPtr& rs, const char* field) {
+QString text(const RecordsetPtr& rs, const char* field)
+{
     return rs->Value(QString::fromLatin1(field)).toString();  // Null reads as ""
 }
 
 }  // namespace
 
 // Both lists empty: the available list waits for the next listing and nothing can move.
-void TVLConnection::clearLists() {
+void TVLConnection::clearLists()
+{
     lstDesignerSelTables->Clear();
     lstDesignerSelTables->setEnabled(false);
     lstDesignerSelectedTables->Clear();
@@ -38,7 +40,8 @@ void TVLConnection::clearLists() {
 
 // ---- Connection string, Build and Reset ----
 
-void TVLConnection::txtDesignerDataConnection_Change() {
+void TVLConnection::txtDesignerDataConnection_Change()
+{
     if (mLoadingProperties)
         return;
     const bool empty = txtDesignerDataConnection->Text().isEmpty();
@@ -56,7 +59,8 @@ void TVLConnection::txtDesignerDataConnection_Change() {
     setChanged(true);
 }
 
-void TVLConnection::cmdBuildConnection_Click() {
+void TVLConnection::cmdBuildConnection_Click()
+{
     for (ui::CommandButton* b : cmdTables)
         b->setEnabled(false);
     for (ui::CheckBox* c : {chkSchema, chkCatalog}) {
@@ -74,7 +78,8 @@ void TVLConnection::cmdBuildConnection_Click() {
     txtDesignerDataConnection->setCursorPosition(0);
 }
 
-void TVLConnection::cmdReset_Click() {
+void TVLConnection::cmdReset_Click()
+{
     if (ui::MsgBox(QStringLiteral("Are you sure you want to reset the Connection Properties?"),
                    ui::vbQuestion + ui::vbYesNo, QStringLiteral("Reset Connection Properties"), this) != ui::vbYes)
         return;
@@ -83,7 +88,8 @@ void TVLConnection::cmdReset_Click() {
 
 // ---- Schema and catalog ----
 
-void TVLConnection::checkBoxClick(ui::CheckBox* box, ui::TextBox* text) {
+void TVLConnection::checkBoxClick(ui::CheckBox* box, ui::TextBox* text)
+{
     if (mLoadingProperties)
         return;
     const bool ticked = box->Value() != ui::vbUnchecked;
@@ -99,14 +105,17 @@ void TVLConnection::checkBoxClick(ui::CheckBox* box, ui::TextBox* text) {
     setChanged(true);
 }
 
-void TVLConnection::chkSchema_Click() {
+void TVLConnection::chkSchema_Click()
+{
     checkBoxClick(chkSchema, txtSchema);
 }
-void TVLConnection::chkCatalog_Click() {
+void TVLConnection::chkCatalog_Click()
+{
     checkBoxClick(chkCatalog, txtCatalog);
 }
 
-void TVLConnection::textChange(ui::TextBox* text, ui::CheckBox* box) {
+void TVLConnection::textChange(ui::TextBox* text, ui::CheckBox* box)
+{
     if (!text->Text().isEmpty())
         cmbDesignerCommandType->setEnabled(true);
     else if (box->Value() != ui::vbUnchecked)
@@ -114,26 +123,31 @@ void TVLConnection::textChange(ui::TextBox* text, ui::CheckBox* box) {
     setChanged(true);
 }
 
-void TVLConnection::txtSchema_Change() {
+void TVLConnection::txtSchema_Change()
+{
     textChange(txtSchema, chkSchema);
 }
-void TVLConnection::txtCatalog_Change() {
+void TVLConnection::txtCatalog_Change()
+{
     textChange(txtCatalog, chkCatalog);
 }
 
 // ---- Qualifier and command type ----
 
-void TVLConnection::cmbTableQual_Click() {
+void TVLConnection::cmbTableQual_Click()
+{
     (void)cmbDesignerCommandType->setText(QString());
     clearLists();
     setChanged(true);
 }
 
-void TVLConnection::cmbDesignerCommandType_Click() {
+void TVLConnection::cmbDesignerCommandType_Click()
+{
     cmbDesignerCommandType_Change();
 }
 
-void TVLConnection::cmbDesignerCommandType_Change() {
+void TVLConnection::cmbDesignerCommandType_Change()
+{
     if (cmbDesignerCommandType->Text().isEmpty())
         return;
     clearLists();
@@ -169,7 +183,8 @@ void TVLConnection::cmbDesignerCommandType_Change() {
         w->setEnabled(true);
 }
 
-void TVLConnection::FillAvailableTables() {
+void TVLConnection::FillAvailableTables()
+{
     lstDesignerSelectedTables->Clear();
     mTableString.clear();
     const QString commandType = cmbDesignerCommandType->Text();
@@ -203,12 +218,14 @@ void TVLConnection::FillAvailableTables() {
 
 // ---- Moving tables ----
 
-void TVLConnection::setMoveButtons() {
+void TVLConnection::setMoveButtons()
+{
     cmdTables[1]->setEnabled(lstDesignerSelectedTables->ListIndex() >= 0);
     cmdTables[0]->setEnabled(lstDesignerSelTables->ListIndex() >= 0);
 }
 
-void TVLConnection::moveChosen(ui::ListBox* source, ui::ListBox* target) {
+void TVLConnection::moveChosen(ui::ListBox* source, ui::ListBox* target)
+{
     const int chosen = source->ListIndex();
     if (chosen < 0)
         return;
@@ -230,32 +247,38 @@ void TVLConnection::moveChosen(ui::ListBox* source, ui::ListBox* target) {
         ui::MsgBox(st.description(), ui::vbCritical, QStringLiteral("Error adding Tables"), this);
 }
 
-void TVLConnection::cmdTables_Click(int Index) {
+void TVLConnection::cmdTables_Click(int Index)
+{
     ui::ListBox* source = Index == 0 ? lstDesignerSelTables : lstDesignerSelectedTables;
     source->setToolTip(QString());
     moveChosen(source, Index == 0 ? lstDesignerSelectedTables : lstDesignerSelTables);
 }
 
-void TVLConnection::lstDesignerSelTables_Click() {
+void TVLConnection::lstDesignerSelTables_Click()
+{
     setMoveButtons();
     lstDesignerSelTables->setToolTip(lstDesignerSelTables->Text());
 }
 
-void TVLConnection::lstDesignerSelectedTables_Click() {
+void TVLConnection::lstDesignerSelectedTables_Click()
+{
     setMoveButtons();
     lstDesignerSelectedTables->setToolTip(lstDesignerSelectedTables->Text());
 }
 
-void TVLConnection::lstDesignerSelTables_DblClick() {
+void TVLConnection::lstDesignerSelTables_DblClick()
+{
     moveChosen(lstDesignerSelTables, lstDesignerSelectedTables);
 }
-void TVLConnection::lstDesignerSelectedTables_DblClick() {
+void TVLConnection::lstDesignerSelectedTables_DblClick()
+{
     moveChosen(lstDesignerSelectedTables, lstDesignerSelTables);
 }
 
 // ---- Timeouts ----
 
-void TVLConnection::timeoutChange(ui::TextBox* box) {
+void TVLConnection::timeoutChange(ui::TextBox* box)
+{
     if (TimeoutSeconds(box->Text())) {
         setChanged(true);
         return;
@@ -264,10 +287,12 @@ void TVLConnection::timeoutChange(ui::TextBox* box) {
     box->setText(QStringLiteral("60"));
 }
 
-void TVLConnection::txtConnectionTimeout_Change() {
+void TVLConnection::txtConnectionTimeout_Change()
+{
     timeoutChange(txtConnectionTimeout);
 }
-void TVLConnection::txtCommandTimeout_Change() {
+void TVLConnection::txtCommandTimeout_Change()
+{
     timeoutChange(txtCommandTimeout);
 }
 

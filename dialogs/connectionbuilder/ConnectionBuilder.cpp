@@ -10,14 +10,16 @@ struct ThreadBuilder {
     ConnectionBuilderService* current = &real;
 };
 
-ThreadBuilder& local() {
+ThreadBuilder& local()
+{
     thread_local ThreadBuilder builder;
     return builder;
 }
 
 }  // namespace
 
-std::optional<BuiltConnection> RealConnectionBuilder::build(const ConnectionBuilderRequest& request) {
+std::optional<BuiltConnection> RealConnectionBuilder::build(const ConnectionBuilderRequest& request)
+{
     frmConnectionBuilder dialog(request.parent);
     dialog.setConnectionString(request.initial);
     if (dialog.exec() != QDialog::Accepted)
@@ -25,7 +27,8 @@ std::optional<BuiltConnection> RealConnectionBuilder::build(const ConnectionBuil
     return dialog.built();
 }
 
-std::optional<BuiltConnection> ScriptedConnectionBuilder::build(const ConnectionBuilderRequest& request) {
+std::optional<BuiltConnection> ScriptedConnectionBuilder::build(const ConnectionBuilderRequest& request)
+{
     asked_.push_back(request);
     if (answers_.empty())
         return std::nullopt;
@@ -36,15 +39,18 @@ std::optional<BuiltConnection> ScriptedConnectionBuilder::build(const Connection
     return a.built;
 }
 
-ConnectionBuilderService& connectionBuilderService() {
+ConnectionBuilderService& connectionBuilderService()
+{
     return *local().current;
 }
 
-void setConnectionBuilderService(ConnectionBuilderService* service) {
+void setConnectionBuilderService(ConnectionBuilderService* service)
+{
     local().current = service ? service : &local().real;
 }
 
-std::optional<BuiltConnection> PromptConnectionString(const QString& initial, QWidget* parent) {
+std::optional<BuiltConnection> PromptConnectionString(const QString& initial, QWidget* parent)
+{
     return connectionBuilderService().build({initial, parent});
 }
 

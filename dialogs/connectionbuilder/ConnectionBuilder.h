@@ -66,7 +66,8 @@ void setConnectionBuilderService(ConnectionBuilderService* service);  // nullptr
 // Installs a builder service for the life of the guard.
 class ConnectionBuilderOverride {
 public:
-    explicit ConnectionBuilderOverride(ConnectionBuilderService& service) : previous_(&connectionBuilderService()) {
+    explicit ConnectionBuilderOverride(ConnectionBuilderService& service) : previous_(&connectionBuilderService())
+    {
         setConnectionBuilderService(&service);
     }
     ~ConnectionBuilderOverride() { setConnectionBuilderService(previous_); }

@@ -26,7 +26,8 @@ constexpr int kHeight = 7530;
 
 using ui::makePlacedControl;
 
-QLabel* label(QWidget* parent, const char* name, const QString& caption, int left, int top, int width) {
+QLabel* label(QWidget* parent, const char* name, const QString& caption, int left, int top, int width)
+{
     auto* l = makePlacedControl<QLabel>(parent, name, -1, left, top, width, 255, caption);
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return l;
@@ -34,7 +35,8 @@ QLabel* label(QWidget* parent, const char* name, const QString& caption, int lef
 
 // Puts text into a pick-only combo, adding it first when the driver manager does not list it
 // (a string made elsewhere keeps its name; connecting with it then tells whether it exists).
-void choose(ui::ComboBox* combo, const QString& text) {
+void choose(ui::ComboBox* combo, const QString& text)
+{
     if (text.isEmpty()) {
         (void)combo->setListIndex(-1);
         return;
@@ -51,7 +53,8 @@ const char* kSettingsHeader[] = {"Name", "Value"};
 
 }  // namespace
 
-frmConnectionBuilder::frmConnectionBuilder(QWidget* parent) : QDialog(parent) {
+frmConnectionBuilder::frmConnectionBuilder(QWidget* parent) : QDialog(parent)
+{
     setObjectName(QStringLiteral("frmConnectionBuilder"));
     setWindowTitle(QStringLiteral("Build Connection String"));
     setFixedSize(ui::twipsToPixelsX(kWidth, this), ui::twipsToPixelsY(kHeight, this));
@@ -139,7 +142,8 @@ frmConnectionBuilder::frmConnectionBuilder(QWidget* parent) : QDialog(parent) {
     setConnectionString(QString());
 }
 
-void frmConnectionBuilder::setConnectionString(const QString& initial) {
+void frmConnectionBuilder::setConnectionString(const QString& initial)
+{
     initial_ = initial;
     built_.reset();
     newFile_.clear();
@@ -153,19 +157,23 @@ void frmConnectionBuilder::setConnectionString(const QString& initial) {
         showOutcome(QString(), false);
 }
 
-QString frmConnectionBuilder::ConnectionString() const {
+QString frmConnectionBuilder::ConnectionString() const
+{
     return built_ ? built_->ConnectionString : initial_;
 }
 
-QString frmConnectionBuilder::UserName() const {
+QString frmConnectionBuilder::UserName() const
+{
     return built_ ? built_->UserName : QString();
 }
 
-QString frmConnectionBuilder::Password() const {
+QString frmConnectionBuilder::Password() const
+{
     return built_ ? built_->Password : QString();
 }
 
-void frmConnectionBuilder::showParts(const ConnectionParts& p) {
+void frmConnectionBuilder::showParts(const ConnectionParts& p)
+{
     loading_ = true;
     txtFile_->setText(p.kind == ConnectionKind::Sqlite ? p.file : QString());
     choose(cmbDsn_, p.dsn);
@@ -185,7 +193,8 @@ void frmConnectionBuilder::showParts(const ConnectionParts& p) {
     optKind_[p.kind == ConnectionKind::Sqlite ? 0 : 1]->setValue(true);  // enables its frame and builds
 }
 
-ConnectionParts frmConnectionBuilder::parts() const {
+ConnectionParts frmConnectionBuilder::parts() const
+{
     ConnectionParts p;
     if (optKind_[0]->Value())
         p.kind = ConnectionKind::Sqlite;
@@ -206,19 +215,22 @@ ConnectionParts frmConnectionBuilder::parts() const {
     return p;
 }
 
-void frmConnectionBuilder::optKind_Click(int Index) {
+void frmConnectionBuilder::optKind_Click(int Index)
+{
     fraSqlite_->setEnabled(Index == 0);
     fraOdbc_->setEnabled(Index == 1);
     Form_Change();
 }
 
-void frmConnectionBuilder::optOdbcSource_Click(int Index) {
+void frmConnectionBuilder::optOdbcSource_Click(int Index)
+{
     cmbDsn_->setEnabled(Index == 0);
     cmbDriver_->setEnabled(Index == 1);
     Form_Change();
 }
 
-void frmConnectionBuilder::Form_Change() {
+void frmConnectionBuilder::Form_Change()
+{
     if (loading_)
         return;
     // The settings grid keeps one empty row at its end to type a new setting into.
@@ -231,14 +243,16 @@ void frmConnectionBuilder::Form_Change() {
     build();
 }
 
-void frmConnectionBuilder::build() {
+void frmConnectionBuilder::build()
+{
     const Result<QString> text = BuildConnectionString(parts());
     txtConnectionString_->setText(text ? text.value() : QString());
     txtConnectionString_->setCursorPosition(0);
     txtConnectionString_->setPlaceholderText(text ? QString() : text.status().description());
 }
 
-void frmConnectionBuilder::cmdOpenFile_Click() {
+void frmConnectionBuilder::cmdOpenFile_Click()
+{
     ui::CommonDialog dialog;
     dialog.DialogTitle = QStringLiteral("Open Database File");
     dialog.Filter = QStringLiteral("SQLite databases|*.db;*.sqlite;*.sqlite3;*.db3|All files|*");
@@ -251,7 +265,8 @@ void frmConnectionBuilder::cmdOpenFile_Click() {
     showOutcome(QString(), false);
 }
 
-void frmConnectionBuilder::cmdNewFile_Click() {
+void frmConnectionBuilder::cmdNewFile_Click()
+{
     ui::CommonDialog dialog;
     dialog.DialogTitle = QStringLiteral("New Database File");
     dialog.Filter = QStringLiteral("SQLite databases|*.db;*.sqlite;*.sqlite3;*.db3|All files|*");
@@ -268,7 +283,8 @@ void frmConnectionBuilder::cmdNewFile_Click() {
                 false);
 }
 
-Result<QString> frmConnectionBuilder::prepare() {
+Result<QString> frmConnectionBuilder::prepare()
+{
     const ConnectionParts p = parts();
     Result<QString> text = BuildConnectionString(p);
     if (!text || p.kind != ConnectionKind::Sqlite)
@@ -287,7 +303,8 @@ Result<QString> frmConnectionBuilder::prepare() {
     return text;
 }
 
-void frmConnectionBuilder::cmdTest_Click() {
+void frmConnectionBuilder::cmdTest_Click()
+{
     const Result<QString> text = prepare();
     if (!text) {
         showOutcome(text.status().description(), true);
@@ -311,7 +328,8 @@ void frmConnectionBuilder::cmdTest_Click() {
     showOutcome(QStringLiteral("The connection succeeded."), false);
 }
 
-void frmConnectionBuilder::cmdOK_Click() {
+void frmConnectionBuilder::cmdOK_Click()
+{
     const Result<QString> text = prepare();
     if (!text) {
         showOutcome(text.status().description(), true);
@@ -323,7 +341,8 @@ void frmConnectionBuilder::cmdOK_Click() {
     accept();
 }
 
-void frmConnectionBuilder::showOutcome(const QString& text, bool failed) {
+void frmConnectionBuilder::showOutcome(const QString& text, bool failed)
+{
     lblOutcome_->setText(text);
     lblOutcome_->setToolTip(text);
     lblOutcome_->setStyleSheet(failed ? QStringLiteral("color: #b00020;") : QString());

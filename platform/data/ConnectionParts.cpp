@@ -12,16 +12,19 @@ namespace {
 
 const QString kSource = QStringLiteral("Connection String");
 
-Status partError(const QString& text) {
+Status partError(const QString& text)
+{
     return errors::argumentsWrongType(kSource, text);
 }
 
-bool is(const QString& key, const char* name) {
+bool is(const QString& key, const char* name)
+{
     return key.simplified().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
 
 // Keys the builder writes from its own boxes, for the given kind.
-bool hasOwnBox(const QString& key, ConnectionKind kind) {
+bool hasOwnBox(const QString& key, ConnectionKind kind)
+{
     if (is(key, "Provider") || is(key, "DSN") || is(key, "Driver"))
         return true;
     if (kind == ConnectionKind::Sqlite)
@@ -29,7 +32,8 @@ bool hasOwnBox(const QString& key, ConnectionKind kind) {
     return is(key, "Server") || is(key, "Database") || ConnectionString::isUserKey(key);
 }
 
-void append(QString& out, const QString& key, const QString& value, bool braced = false) {
+void append(QString& out, const QString& key, const QString& value, bool braced = false)
+{
     if (!out.isEmpty())
         out += u';';
     out += key + u'=' + ConnectionString::quoteValue(value, braced);
@@ -37,7 +41,8 @@ void append(QString& out, const QString& key, const QString& value, bool braced 
 
 }  // namespace
 
-Result<ConnectionParts> ReadConnectionParts(const QString& text) {
+Result<ConnectionParts> ReadConnectionParts(const QString& text)
+{
     ConnectionParts parts;
     Result<ConnectionString> parsed = ConnectionString::parse(text);
     if (!parsed)
@@ -82,7 +87,8 @@ Result<ConnectionParts> ReadConnectionParts(const QString& text) {
     return parts;
 }
 
-Result<QString> BuildConnectionString(const ConnectionParts& parts) {
+Result<QString> BuildConnectionString(const ConnectionParts& parts)
+{
     QString out;
     switch (parts.kind) {
         case ConnectionKind::Sqlite:
@@ -141,7 +147,8 @@ Result<QString> BuildConnectionString(const ConnectionParts& parts) {
     return out;
 }
 
-Status CreateSqliteFile(const QString& file) {
+Status CreateSqliteFile(const QString& file)
+{
     if (QFileInfo::exists(file))
         return {};
     ConnectionPtr c = Connection::create();

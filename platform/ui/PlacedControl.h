@@ -14,7 +14,8 @@ namespace tvl::ui {
 // geometry go to T's constructor, before its parent.
 template <class T, class... Args>
 T* makePlacedControl(QWidget* parent, const char* name, int index, int left, int top, int width, int height,
-                     Args&&... args) {
+                     Args&&... args)
+{
     T* c = new T(std::forward<Args>(args)..., parent);
     setControlName(c, QString::fromLatin1(name), index);
     setGeometryTwips(c, left, top, width, height);

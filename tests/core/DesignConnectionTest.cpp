@@ -17,7 +17,8 @@ struct EntryCase {
 
 class Entries : public ::testing::TestWithParam<EntryCase> {};
 
-TEST_P(Entries, FollowTheQualifier) {
+TEST_P(Entries, FollowTheQualifier)
+{
     const EntryCase& c = GetParam();
     const std::optional<QString> e = TableEntry(QString::fromUtf8(c.qualifier), QString::fromUtf8(c.catalog),
                                                 QString::fromUtf8(c.schema), QStringLiteral("Orders"));
@@ -40,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Entries,
                                            EntryCase{"schema only", "sales", "dbo", nullptr},
                                            EntryCase{"", "sales", "dbo", nullptr}));
 
-TEST(CommandTypes, ListOnlyTheirTableTypesComparedExactly) {
+TEST(CommandTypes, ListOnlyTheirTableTypesComparedExactly)
+{
     const char* types[] = {"TABLE", "VIEW", "LINK", "PASS-THROUGH", "SYSTEM TABLE", "SYSTEM VIEW", "table", "ALIAS"};
     const char* tables[] = {"TABLE", "LINK", "PASS-THROUGH"};
     for (const char* t : types) {
@@ -58,7 +60,8 @@ TEST(CommandTypes, ListOnlyTheirTableTypesComparedExactly) {
     EXPECT_FALSE(IsCommandType(QStringLiteral("BOTH")));
 }
 
-TEST(Qualifiers, MapTextsToValuesBothWays) {
+TEST(Qualifiers, MapTextsToValuesBothWays)
+{
     EXPECT_EQ(QualifierText(0), QStringLiteral("Schema and Catalog"));
     EXPECT_EQ(QualifierText(1), QStringLiteral("Schema Only"));
     EXPECT_EQ(QualifierText(2), QStringLiteral("None"));
@@ -69,7 +72,8 @@ TEST(Qualifiers, MapTextsToValuesBothWays) {
     EXPECT_EQ(QualifierValue(QStringLiteral("none")), -1);
 }
 
-TEST(TableString, BeginsWithTheSeparatorAndReadsBackWithoutEmptyPieces) {
+TEST(TableString, BeginsWithTheSeparatorAndReadsBackWithoutEmptyPieces)
+{
     EXPECT_EQ(BuildTableString({}), QString());
     EXPECT_EQ(BuildTableString({QStringLiteral("Orders"), QStringLiteral("dbo.Order Details")}),
               QStringLiteral(";Orders;dbo.Order Details"));
@@ -85,7 +89,8 @@ struct TimeoutCase {
 
 class Timeouts : public ::testing::TestWithParam<TimeoutCase> {};
 
-TEST_P(Timeouts, AcceptNumbersOfAtLeastZeroThatFitTheProperty) {
+TEST_P(Timeouts, AcceptNumbersOfAtLeastZeroThatFitTheProperty)
+{
     const std::optional<qint32> s = TimeoutSeconds(QString::fromUtf8(GetParam().text));
     if (GetParam().seconds < 0)
         EXPECT_FALSE(s.has_value()) << GetParam().text;

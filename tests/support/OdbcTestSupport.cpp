@@ -8,7 +8,8 @@
 namespace tvltest {
 namespace {
 
-void writeIni(const QString& path, const QList<OdbcEntry>& entries) {
+void writeIni(const QString& path, const QList<OdbcEntry>& entries)
+{
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         return;
@@ -23,7 +24,8 @@ void writeIni(const QString& path, const QList<OdbcEntry>& entries) {
 
 }  // namespace
 
-void UsePrivateOdbcConfig(const QString& folder, const QList<OdbcEntry>& drivers, const QList<OdbcEntry>& dataSources) {
+void UsePrivateOdbcConfig(const QString& folder, const QList<OdbcEntry>& drivers, const QList<OdbcEntry>& dataSources)
+{
     QDir().mkpath(folder);
     writeIni(QDir(folder).filePath(QStringLiteral("odbcinst.ini")), drivers);
     writeIni(QDir(folder).filePath(QStringLiteral("odbc.ini")), dataSources);
@@ -33,7 +35,8 @@ void UsePrivateOdbcConfig(const QString& folder, const QList<OdbcEntry>& drivers
     qputenv("ODBCINI", QFile::encodeName(QDir(folder).filePath(QStringLiteral("user-odbc.ini"))));
 }
 
-QMap<QString, QString> PostgresSettings(const QString& stateDir) {
+QMap<QString, QString> PostgresSettings(const QString& stateDir)
+{
     QMap<QString, QString> env;
     QFile file(QDir(stateDir).filePath(QStringLiteral("pg.env")));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -47,7 +50,8 @@ QMap<QString, QString> PostgresSettings(const QString& stateDir) {
     return env;
 }
 
-QMap<QString, QString> UsePostgresOverOdbc(const QString& stateDir, const QString& driverPath) {
+QMap<QString, QString> UsePostgresOverOdbc(const QString& stateDir, const QString& driverPath)
+{
     QMap<QString, QString> pg = PostgresSettings(stateDir);
     if (pg.isEmpty())
         return pg;

@@ -5,7 +5,8 @@
 
 namespace tvl::odbc {
 
-void* environment() {
+void* environment()
+{
     static SQLHENV env = [] {
         SQLHENV h = SQL_NULL_HENV;
         if (SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h)))

@@ -11,13 +11,15 @@
 namespace tvl::odbc {
 namespace {
 
-QString fromWide(const SQLWCHAR* text, SQLSMALLINT chars, int capacity) {
+QString fromWide(const SQLWCHAR* text, SQLSMALLINT chars, int capacity)
+{
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(text), qBound(0, int(chars), capacity - 1));
 }
 
 }  // namespace
 
-std::vector<OdbcDataSource> DataSources() {
+std::vector<OdbcDataSource> DataSources()
+{
     std::vector<OdbcDataSource> out;
     auto env = static_cast<SQLHENV>(environment());
     if (!env)
@@ -45,7 +47,8 @@ std::vector<OdbcDataSource> DataSources() {
     return out;
 }
 
-QStringList Drivers() {
+QStringList Drivers()
+{
     QStringList out;
     auto env = static_cast<SQLHENV>(environment());
     if (!env)

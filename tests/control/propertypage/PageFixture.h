@@ -24,13 +24,15 @@ protected:
     PageFixture() { control->InitProperties(); }
 
     // Opens a page for the control, as a host does.
-    void open(QList<QObject*> controls = {}) {
+    void open(QList<QObject*> controls = {})
+    {
         page = std::make_unique<tvl::propertypage::TVLConnection>();
         page->setSelectedControls(controls.isEmpty() ? QList<QObject*>{control.get()} : controls);
     }
 
     template <class T>
-    T* c(const char* name, int index = -1) {
+    T* c(const char* name, int index = -1)
+    {
         T* w = tvl::ui::findControl<T>(page.get(), QString::fromLatin1(name), index);
         EXPECT_NE(w, nullptr) << name;
         return w;
@@ -41,7 +43,8 @@ protected:
     tvl::ui::CheckBox* check(const char* name) { return c<tvl::ui::CheckBox>(name); }
 
     // A pick from a combo box's list, as the user makes it.
-    void pick(const char* name, const QString& item) {
+    void pick(const char* name, const QString& item)
+    {
         tvl::ui::ComboBox* box = combo(name);
         const int i = box->findText(item);
         ASSERT_GE(i, 0) << name;
@@ -49,14 +52,16 @@ protected:
         box->setEditText(item);
         emit box->activated(i);
     }
-    static QStringList items(tvl::ui::ListBox* l) {
+    static QStringList items(tvl::ui::ListBox* l)
+    {
         QStringList out;
         for (int i = 0; i < l->ListCount(); ++i)
             out << l->List(i);
         return out;
     }
     // Chooses an entry of a list by its text and moves it with the button of that list.
-    void move(const char* from, const QString& entry) {
+    void move(const char* from, const QString& entry)
+    {
         tvl::ui::ListBox* l = list(from);
         const QStringList all = items(l);
         ASSERT_TRUE(all.contains(entry)) << entry.toStdString();

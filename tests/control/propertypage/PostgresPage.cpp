@@ -12,7 +12,8 @@ namespace {
 
 class PostgresPage : public PageFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         pg = tvltest::UsePostgresOverOdbc(QStringLiteral(TVL_PG_STATE_DIR), QStringLiteral(TVL_PG_ODBC_DRIVER));
         if (pg.isEmpty())
             FAIL() << "The PostgreSQL test server is not running (ctest starts it through the tvl_postgres fixture).";
@@ -23,11 +24,13 @@ protected:
         c<ui::CommandButton>("cmdBuildConnection")->click();
         ASSERT_EQ(text("txtDesignerDataConnection")->Text(), built);
     }
-    void resetPage() {
+    void resetPage()
+    {
         boxes.answer(ui::vbYes);
         c<ui::CommandButton>("cmdReset")->click();
     }
-    QStringList listed(const QString& qualifier, const QString& commandType) {
+    QStringList listed(const QString& qualifier, const QString& commandType)
+    {
         resetPage();
         pick("cmbTableQual", qualifier);
         pick("cmbDesignerCommandType", commandType);
@@ -40,7 +43,8 @@ protected:
     QString built;
 };
 
-TEST_F(PostgresPage, EntriesFollowTheQualifierAndTheCommandType) {
+TEST_F(PostgresPage, EntriesFollowTheQualifierAndTheCommandType)
+{
     const QString db = pg["TVL_PG_DATABASE"];
     const QStringList tables = {QStringLiteral("customers"), QStringLiteral("orderAx"), QStringLiteral("order_x"),
                                 QStringLiteral("orders")};
@@ -68,7 +72,8 @@ TEST_F(PostgresPage, EntriesFollowTheQualifierAndTheCommandType) {
         EXPECT_EQ(r.title, QStringLiteral("Reset Connection Properties")) << r.prompt.toStdString();
 }
 
-TEST_F(PostgresPage, SchemaFilterListsItsTablesOrSaysItMatchesNothing) {
+TEST_F(PostgresPage, SchemaFilterListsItsTablesOrSaysItMatchesNothing)
+{
     check("chkSchema")->click();
     text("txtSchema")->setText(QStringLiteral("public"));
     pick("cmbDesignerCommandType", QStringLiteral("Tables"));
@@ -83,7 +88,8 @@ TEST_F(PostgresPage, SchemaFilterListsItsTablesOrSaysItMatchesNothing) {
     EXPECT_TRUE(boxes.asked().back().prompt.startsWith(QLatin1String("CommandType Error\r\nEither Table Schema")));
 }
 
-TEST_F(PostgresPage, TheStoredStringHoldsNoPasswordSoTheNextPageConnectsOnlyWithCredentials) {
+TEST_F(PostgresPage, TheStoredStringHoldsNoPasswordSoTheNextPageConnectsOnlyWithCredentials)
+{
     pick("cmbDesignerCommandType", QStringLiteral("Tables"));
     move("lstDesignerSelTables", pg["TVL_PG_DATABASE"] + QStringLiteral(".public.orders"));
     ASSERT_TRUE(page->ApplyChanges());

@@ -17,7 +17,8 @@ using namespace tvl;
 
 namespace {
 
-void save(QWidget* w, const QString& dir, const QString& name) {
+void save(QWidget* w, const QString& dir, const QString& name)
+{
     w->show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(w->grab().save(QDir(dir).filePath(name)));
@@ -25,7 +26,8 @@ void save(QWidget* w, const QString& dir, const QString& name) {
 
 class Screenshots : public tvltest::PageFixture {};
 
-TEST_F(Screenshots, PageAndBuilder) {
+TEST_F(Screenshots, PageAndBuilder)
+{
     const QString dir = qEnvironmentVariable("TVL_SCREENSHOT_DIR");
     if (dir.isEmpty())
         GTEST_SKIP() << "TVL_SCREENSHOT_DIR not set";

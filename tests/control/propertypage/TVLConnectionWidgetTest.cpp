@@ -21,20 +21,23 @@ class Page : public PageFixture {
 protected:
     QString connection() const { return QStringLiteral("Provider=SQLite;Data Source=") + db.path; }
     // A control set up as Apply leaves it: a connection string and a command type.
-    void store(const QString& commandType, const QString& tableString) {
+    void store(const QString& commandType, const QString& tableString)
+    {
         control->setTVLConnectionString(connection());
         control->setTVLCommandType(commandType);
         control->setTVLTableString(tableString);
     }
     // The page on a control with a connection string only, the string then typed again so the
     // page is in its "string entered" state.
-    void openWithString() {
+    void openWithString()
+    {
         control->setTVLConnectionString(connection());
         open();
         text("txtDesignerDataConnection")->setText(QString());
         text("txtDesignerDataConnection")->setText(connection());
     }
-    QStringList sorted(QStringList l) {
+    QStringList sorted(QStringList l)
+    {
         l.sort(Qt::CaseInsensitive);
         return l;
     }
@@ -42,7 +45,8 @@ protected:
     tvltest::SampleCopy db = tvltest::copySampleDatabase();
 };
 
-TEST_F(Page, AStoredCommandTypeConnectsOnOpeningAndTheStoredTablesAreNotOfferedAgain) {
+TEST_F(Page, AStoredCommandTypeConnectsOnOpeningAndTheStoredTablesAreNotOfferedAgain)
+{
     store(QStringLiteral("Tables"), QStringLiteral(";Orders;Customers"));
     open();
     EXPECT_TRUE(boxes.asked().empty()) << boxes.asked().front().prompt.toStdString();
@@ -61,7 +65,8 @@ TEST_F(Page, AStoredCommandTypeConnectsOnOpeningAndTheStoredTablesAreNotOfferedA
     EXPECT_TRUE(page->Changed());
 }
 
-TEST_F(Page, ViewsListOnlyViewsAndBothListsTablesAndViews) {
+TEST_F(Page, ViewsListOnlyViewsAndBothListsTablesAndViews)
+{
     store(QStringLiteral("Views"), QString());
     open();
     const QStringList views = {QStringLiteral("Current Products"), QStringLiteral("Order Lines"),
@@ -71,7 +76,8 @@ TEST_F(Page, ViewsListOnlyViewsAndBothListsTablesAndViews) {
     EXPECT_EQ(sorted(items(list("lstDesignerSelTables"))), sorted(kTables + views));
 }
 
-TEST_F(Page, AQualifierWithoutSchemasGivesBareNames) {
+TEST_F(Page, AQualifierWithoutSchemasGivesBareNames)
+{
     control->setTVLTableQualifier(1);  // Schema Only; the file has no schemas
     store(QStringLiteral("Tables"), QString());
     open();
@@ -79,7 +85,8 @@ TEST_F(Page, AQualifierWithoutSchemasGivesBareNames) {
     EXPECT_EQ(sorted(items(list("lstDesignerSelTables"))), kTables);
 }
 
-TEST_F(Page, ATickedBoxWithAnEmptyNameKeepsTheCommandTypeDisabled) {
+TEST_F(Page, ATickedBoxWithAnEmptyNameKeepsTheCommandTypeDisabled)
+{
     openWithString();
     struct Pair {
         const char* check;
@@ -102,7 +109,8 @@ TEST_F(Page, ATickedBoxWithAnEmptyNameKeepsTheCommandTypeDisabled) {
     }
 }
 
-TEST_F(Page, ASchemaThatMatchesNothingSaysSoAndListsNothing) {
+TEST_F(Page, ASchemaThatMatchesNothingSaysSoAndListsNothing)
+{
     openWithString();
     check("chkSchema")->click();
     text("txtSchema")->setText(QStringLiteral("dbo"));
@@ -116,7 +124,8 @@ TEST_F(Page, ASchemaThatMatchesNothingSaysSoAndListsNothing) {
     EXPECT_EQ(list("lstDesignerSelTables")->ListCount(), 0);
 }
 
-TEST_F(Page, DeselectingTheMiddleOfThreeKeepsTheOtherTwoInOrder) {
+TEST_F(Page, DeselectingTheMiddleOfThreeKeepsTheOtherTwoInOrder)
+{
     store(QStringLiteral("Tables"), QString());
     open();
     for (const char* t : {"Orders", "Customers", "Products"})
@@ -145,7 +154,8 @@ TEST_F(Page, DeselectingTheMiddleOfThreeKeepsTheOtherTwoInOrder) {
     EXPECT_EQ(control->TVLTableString(), QStringLiteral(";Orders"));
 }
 
-TEST_F(Page, ClickingAnEntryShowsItAsTheListsTipAndSetsTheButtons) {
+TEST_F(Page, ClickingAnEntryShowsItAsTheListsTipAndSetsTheButtons)
+{
     store(QStringLiteral("Tables"), QString());
     open();
     ui::ListBox* available = list("lstDesignerSelTables");
@@ -164,7 +174,8 @@ struct TimeoutCase {
 
 class BadTimeouts : public Page, public ::testing::WithParamInterface<TimeoutCase> {};
 
-TEST_P(BadTimeouts, BringTheMessageAndSixty) {
+TEST_P(BadTimeouts, BringTheMessageAndSixty)
+{
     open();
     text(GetParam().box)->setText(QString::fromUtf8(GetParam().text));
     ASSERT_EQ(boxes.asked().size(), 1u);
@@ -181,7 +192,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadTimeouts,
                                            TimeoutCase{"txtCommandTimeout", ""},
                                            TimeoutCase{"txtCommandTimeout", "1e12"}));
 
-TEST_F(Page, ResetAsksFirstAndThenKeepsOnlyTheStringAndTheTimeouts) {
+TEST_F(Page, ResetAsksFirstAndThenKeepsOnlyTheStringAndTheTimeouts)
+{
     control->setTVLCommandTimeout(45);
     store(QStringLiteral("Tables"), QStringLiteral(";Orders"));
     open();
@@ -208,7 +220,8 @@ TEST_F(Page, ResetAsksFirstAndThenKeepsOnlyTheStringAndTheTimeouts) {
     EXPECT_EQ(check("chkSchema")->Value(), ui::vbUnchecked);
 }
 
-TEST_F(Page, ApplyWritesTheDocumentedOrderAndValues) {
+TEST_F(Page, ApplyWritesTheDocumentedOrderAndValues)
+{
     store(QStringLiteral("Tables"), QString());
     open();
     pick("cmbTableQual", QStringLiteral("Schema Only"));  // also empties the command type
@@ -229,7 +242,8 @@ TEST_F(Page, ApplyWritesTheDocumentedOrderAndValues) {
     EXPECT_FALSE(c<ui::CommandButton>("cmdApply")->isEnabled());
 }
 
-TEST_F(Page, OnlyTheFirstOfTwoSelectedControlsIsLoadedAndWritten) {
+TEST_F(Page, OnlyTheFirstOfTwoSelectedControlsIsLoadedAndWritten)
+{
     control::Tarvellv3 second;
     second.InitProperties();
     second.setTVLTableSchema(QStringLiteral("second"));
@@ -243,7 +257,8 @@ TEST_F(Page, OnlyTheFirstOfTwoSelectedControlsIsLoadedAndWritten) {
     EXPECT_EQ(second.TVLTableSchema(), QStringLiteral("second"));
 }
 
-TEST_F(Page, APasswordIsNeverStoredAndThePageSaysSoOnce) {
+TEST_F(Page, APasswordIsNeverStoredAndThePageSaysSoOnce)
+{
     open();
     const QString withPassword = connection() + QStringLiteral(";Password=s3cret");
     text("txtDesignerDataConnection")->setText(withPassword);
@@ -258,7 +273,8 @@ TEST_F(Page, APasswordIsNeverStoredAndThePageSaysSoOnce) {
     EXPECT_EQ(control->settings().TVLConnectionString, connection());
 }
 
-TEST_F(Page, BuildPutsTheBuiltStringInAndCancelKeepsTheText) {
+TEST_F(Page, BuildPutsTheBuiltStringInAndCancelKeepsTheText)
+{
     store(QStringLiteral("Tables"), QStringLiteral(";Orders"));
     open();
     builder.cancel();
@@ -281,7 +297,8 @@ TEST_F(Page, BuildPutsTheBuiltStringInAndCancelKeepsTheText) {
     EXPECT_EQ(sorted(items(list("lstDesignerSelTables"))), kTables);
 }
 
-TEST_F(Page, AFailedConnectShowsThreeLinesAndOpensSchemaAndCatalogAgain) {
+TEST_F(Page, AFailedConnectShowsThreeLinesAndOpensSchemaAndCatalogAgain)
+{
     open();
     text("txtDesignerDataConnection")
         ->setText(QStringLiteral("Provider=SQLite;Data Source=") + db.dir.filePath("missing.db"));
@@ -299,7 +316,8 @@ TEST_F(Page, AFailedConnectShowsThreeLinesAndOpensSchemaAndCatalogAgain) {
     EXPECT_EQ(list("lstDesignerSelTables")->ListCount(), 0);
 }
 
-TEST_F(Page, AnEmptyStringLeavesOnlyTheStringBuildResetAndTimeoutsUsable) {
+TEST_F(Page, AnEmptyStringLeavesOnlyTheStringBuildResetAndTimeoutsUsable)
+{
     openWithString();
     text("txtDesignerDataConnection")->setText(QString());
     for (const char* name :
@@ -310,7 +328,8 @@ TEST_F(Page, AnEmptyStringLeavesOnlyTheStringBuildResetAndTimeoutsUsable) {
         EXPECT_TRUE(c<QWidget>(name)->isEnabled()) << name;
 }
 
-TEST_F(Page, EndingThePageReleasesTheTablesRowsetButNotTheConnection) {
+TEST_F(Page, EndingThePageReleasesTheTablesRowsetButNotTheConnection)
+{
     store(QStringLiteral("Tables"), QString());
     open();
     ASSERT_TRUE(G().rsTablesSchema.isSet());
@@ -320,7 +339,8 @@ TEST_F(Page, EndingThePageReleasesTheTablesRowsetButNotTheConnection) {
     EXPECT_EQ(connection->State(), adStateOpen);
 }
 
-TEST_F(Page, TheFrameAppliesOnOkAndNotOnCancel) {
+TEST_F(Page, TheFrameAppliesOnOkAndNotOnCancel)
+{
     open();
     text("txtCommandTimeout")->setText(QStringLiteral("9"));
     c<ui::CommandButton>("cmdCancel")->click();
@@ -332,7 +352,8 @@ TEST_F(Page, TheFrameAppliesOnOkAndNotOnCancel) {
     EXPECT_EQ(page->result(), QDialog::Accepted);
 }
 
-TEST_F(Page, AnObjectWithoutTheControlsPropertiesIsReportedOnLoading) {
+TEST_F(Page, AnObjectWithoutTheControlsPropertiesIsReportedOnLoading)
+{
     QObject stranger;
     open({&stranger});
     ASSERT_EQ(boxes.asked().size(), 1u);

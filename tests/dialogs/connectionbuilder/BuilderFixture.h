@@ -14,7 +14,8 @@ namespace tvltest {
 class BuilderFixture : public ::testing::Test {
 protected:
     template <class T>
-    T* c(const char* name, int index = -1) {
+    T* c(const char* name, int index = -1)
+    {
         T* w = tvl::ui::findControl<T>(dlg.get(), QString::fromLatin1(name), index);
         EXPECT_NE(w, nullptr) << name;
         return w;

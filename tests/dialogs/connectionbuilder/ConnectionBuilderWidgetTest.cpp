@@ -29,13 +29,15 @@ using dialogs::frmConnectionBuilder;
 
 namespace {
 
-QTemporaryDir& odbcFolder() {
+QTemporaryDir& odbcFolder()
+{
     static QTemporaryDir dir;
     return dir;
 }
 
 // Rows of Orders through a connection string, or -1 when it does not open.
-long countOrders(const QString& connectionString, const QString& user = {}, const QString& password = {}) {
+long countOrders(const QString& connectionString, const QString& user = {}, const QString& password = {})
+{
     ConnectionPtr c = Connection::create();
     if (c->Open(connectionString, user, password).failed())
         return -1;
@@ -45,7 +47,8 @@ long countOrders(const QString& connectionString, const QString& user = {}, cons
 
 class Builder : public tvltest::BuilderFixture {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         tvltest::UsePrivateOdbcConfig(
             odbcFolder().path(),
             {{QStringLiteral("TVL SQLite3"), {{QStringLiteral("Driver"), QStringLiteral(TVL_SQLITE_ODBC_DRIVER)}}}},
@@ -54,13 +57,15 @@ protected:
                {QStringLiteral("Database"), tvltest::sampleDatabasePath()}}}});
     }
 
-    void chooseDriver(const QString& name) {
+    void chooseDriver(const QString& name)
+    {
         c<ui::OptionButton>("optKind", 1)->click();
         c<ui::OptionButton>("optOdbcSource", 1)->click();
         auto* combo = c<ui::ComboBox>("cmbDriver");
         ASSERT_TRUE(combo->setListIndex(combo->findText(name)).isOk());
     }
-    void setSetting(int row, const QString& key, const QString& value) {
+    void setSetting(int row, const QString& key, const QString& value)
+    {
         auto* grid = c<QTableWidget>("dgrSettings");
         grid->setItem(row, 0, new QTableWidgetItem(key));
         grid->setItem(row, 1, new QTableWidgetItem(value));
@@ -72,7 +77,8 @@ protected:
     ui::ServiceOverride<ui::FileDialogService> filesOverride{files};
 };
 
-TEST_F(Builder, StartsOnAFileAndOffersTheRegisteredDataSourcesAndDrivers) {
+TEST_F(Builder, StartsOnAFileAndOffersTheRegisteredDataSourcesAndDrivers)
+{
     EXPECT_TRUE(c<ui::OptionButton>("optKind", 0)->Value());
     EXPECT_TRUE(c<QGroupBox>("fraSqlite")->isEnabled());
     EXPECT_FALSE(c<QGroupBox>("fraOdbc")->isEnabled());
@@ -85,7 +91,8 @@ TEST_F(Builder, StartsOnAFileAndOffersTheRegisteredDataSourcesAndDrivers) {
     EXPECT_TRUE(shown().isEmpty());
 }
 
-TEST_F(Builder, OpensAnExistingFileTestsItAndGivesItsString) {
+TEST_F(Builder, OpensAnExistingFileTestsItAndGivesItsString)
+{
     const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
     files.answer(copy.path);
     press("cmdOpenFile");
@@ -102,7 +109,8 @@ TEST_F(Builder, OpensAnExistingFileTestsItAndGivesItsString) {
     EXPECT_EQ(countOrders(dlg->built()->ConnectionString), 800);
 }
 
-TEST_F(Builder, APathWithSemicolonsAndBracesIsBracedAndOpens) {
+TEST_F(Builder, APathWithSemicolonsAndBracesIsBracedAndOpens)
+{
     const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
     const QString odd = QDir(copy.dir.path()).filePath(QStringLiteral("a;b {c}} d.db"));
     ASSERT_TRUE(QFile::copy(copy.path, odd));
@@ -114,7 +122,8 @@ TEST_F(Builder, APathWithSemicolonsAndBracesIsBracedAndOpens) {
     EXPECT_EQ(countOrders(dlg->built()->ConnectionString), 800);
 }
 
-TEST_F(Builder, ANewFileIsMadeOnlyAtOkAndAnExistingOneIsNeverReplaced) {
+TEST_F(Builder, ANewFileIsMadeOnlyAtOkAndAnExistingOneIsNeverReplaced)
+{
     QTemporaryDir dir;
     const QString fresh = dir.filePath(QStringLiteral("fresh.db"));
     files.answer(fresh);
@@ -152,7 +161,8 @@ TEST_F(Builder, ANewFileIsMadeOnlyAtOkAndAnExistingOneIsNeverReplaced) {
     EXPECT_EQ(again.readAll(), QByteArray("not a database"));
 }
 
-TEST_F(Builder, AMissingFileOrAnEmptyChoiceKeepsTheDialogOpenWithTheReason) {
+TEST_F(Builder, AMissingFileOrAnEmptyChoiceKeepsTheDialogOpenWithTheReason)
+{
     press("cmdOK");
     EXPECT_FALSE(dlg->built().has_value());
     EXPECT_EQ(outcome(), "Choose the database file.");
@@ -166,7 +176,8 @@ TEST_F(Builder, AMissingFileOrAnEmptyChoiceKeepsTheDialogOpenWithTheReason) {
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("missing.db"))));
 }
 
-TEST_F(Builder, BuildsADriverStringForTheSqliteOdbcDriverWithOtherSettings) {
+TEST_F(Builder, BuildsADriverStringForTheSqliteOdbcDriverWithOtherSettings)
+{
     const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
     // This driver reads no braced values, so its file name holds blanks but no ';'.
     const QString odd = QDir(copy.dir.path()).filePath(QStringLiteral("order book.db"));
@@ -183,7 +194,8 @@ TEST_F(Builder, BuildsADriverStringForTheSqliteOdbcDriverWithOtherSettings) {
     EXPECT_EQ(countOrders(dlg->built()->ConnectionString), 800);
 }
 
-TEST_F(Builder, ADataSourceNameIsPickedFromTheRegisteredOnes) {
+TEST_F(Builder, ADataSourceNameIsPickedFromTheRegisteredOnes)
+{
     c<ui::OptionButton>("optKind", 1)->click();
     EXPECT_TRUE(c<ui::ComboBox>("cmbDsn")->isEnabled());
     EXPECT_FALSE(c<ui::ComboBox>("cmbDriver")->isEnabled());
@@ -193,7 +205,8 @@ TEST_F(Builder, ADataSourceNameIsPickedFromTheRegisteredOnes) {
     EXPECT_EQ(outcome(), "The connection succeeded.");
 }
 
-TEST_F(Builder, TestShowsWhyAConnectionFails) {
+TEST_F(Builder, TestShowsWhyAConnectionFails)
+{
     QTemporaryDir dir;
     chooseDriver(QStringLiteral("TVL SQLite3"));
     c<ui::TextBox>("txtDatabase")->setText(dir.path());  // a folder is no database
@@ -202,7 +215,8 @@ TEST_F(Builder, TestShowsWhyAConnectionFails) {
     EXPECT_FALSE(dlg->built().has_value());
 }
 
-TEST_F(Builder, SettingsThatWouldBeUnsafeOrAmbiguousAreRefusedByName) {
+TEST_F(Builder, SettingsThatWouldBeUnsafeOrAmbiguousAreRefusedByName)
+{
     chooseDriver(QStringLiteral("TVL SQLite3"));
     c<ui::TextBox>("txtDatabase")->setText(tvltest::sampleDatabasePath());
     setSetting(0, QStringLiteral("FILEDSN"), QStringLiteral("/tmp/x.dsn"));
@@ -216,7 +230,8 @@ TEST_F(Builder, SettingsThatWouldBeUnsafeOrAmbiguousAreRefusedByName) {
     EXPECT_FALSE(dlg->built().has_value());
 }
 
-TEST_F(Builder, APasswordInTheStartingStringMovesIntoItsBoxAndNeverIntoTheResult) {
+TEST_F(Builder, APasswordInTheStartingStringMovesIntoItsBoxAndNeverIntoTheResult)
+{
     dlg->setConnectionString(
         QStringLiteral("Driver={TVL SQLite3};Database=%1;UID=ann;PWD={s3;cret}").arg(tvltest::sampleDatabasePath()));
     EXPECT_TRUE(c<ui::OptionButton>("optOdbcSource", 1)->Value());
@@ -232,7 +247,8 @@ TEST_F(Builder, APasswordInTheStartingStringMovesIntoItsBoxAndNeverIntoTheResult
     EXPECT_EQ(dlg->property("ConnectionString").toString(), dlg->built()->ConnectionString);
 }
 
-TEST_F(Builder, AStringItCannotReadStartsEmptyAndSaysSo) {
+TEST_F(Builder, AStringItCannotReadStartsEmptyAndSaysSo)
+{
     dlg->setConnectionString(QStringLiteral("Provider=Some.Other.Engine;Data Source=x"));
     EXPECT_TRUE(c<ui::OptionButton>("optKind", 0)->Value());
     EXPECT_TRUE(c<ui::TextBox>("txtFile")->Text().isEmpty());
@@ -241,7 +257,8 @@ TEST_F(Builder, AStringItCannotReadStartsEmptyAndSaysSo) {
     EXPECT_EQ(dlg->property("ConnectionString").toString(), QStringLiteral("Provider=Some.Other.Engine;Data Source=x"));
 }
 
-TEST(BuilderService, ScriptedAnswersStandInForTheDialog) {
+TEST(BuilderService, ScriptedAnswersStandInForTheDialog)
+{
     dialogs::ScriptedConnectionBuilder scripted;
     dialogs::ConnectionBuilderOverride guard(scripted);
     scripted.answer({QStringLiteral("DSN=x"), QStringLiteral("u"), QStringLiteral("p")});

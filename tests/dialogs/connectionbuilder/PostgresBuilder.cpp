@@ -24,14 +24,16 @@ namespace {
 
 class PostgresBuilder : public tvltest::BuilderFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         pg = tvltest::UsePostgresOverOdbc(QStringLiteral(TVL_PG_STATE_DIR), QStringLiteral(TVL_PG_ODBC_DRIVER));
         if (pg.isEmpty())
             FAIL() << "The PostgreSQL test server is not running (ctest starts it through the tvl_postgres fixture).";
         dlg = std::make_unique<frmConnectionBuilder>();
     }
 
-    void credentials(const QString& password) {
+    void credentials(const QString& password)
+    {
         c<ui::TextBox>("txtUser")->setText(pg["TVL_PG_USER"]);
         c<ui::TextBox>("txtPassword")->setText(password);
     }
@@ -39,7 +41,8 @@ protected:
     QMap<QString, QString> pg;
 };
 
-TEST_F(PostgresBuilder, DriverStringTestsWithThePasswordAndGivesItBesideTheString) {
+TEST_F(PostgresBuilder, DriverStringTestsWithThePasswordAndGivesItBesideTheString)
+{
     c<ui::OptionButton>("optKind", 1)->click();
     c<ui::OptionButton>("optOdbcSource", 1)->click();
     auto* drivers = c<ui::ComboBox>("cmbDriver");
@@ -73,7 +76,8 @@ TEST_F(PostgresBuilder, DriverStringTestsWithThePasswordAndGivesItBesideTheStrin
     EXPECT_EQ(rs.value()->Value(0).toInt(), 3);
 }
 
-TEST_F(PostgresBuilder, DataSourceNameWithCredentials) {
+TEST_F(PostgresBuilder, DataSourceNameWithCredentials)
+{
     c<ui::OptionButton>("optKind", 1)->click();
     auto* dsn = c<ui::ComboBox>("cmbDsn");
     ASSERT_TRUE(dsn->setListIndex(dsn->findText(QStringLiteral("TVL PG"))).isOk());
@@ -83,7 +87,8 @@ TEST_F(PostgresBuilder, DataSourceNameWithCredentials) {
     EXPECT_EQ(outcome(), "The connection succeeded.");
 }
 
-TEST_F(PostgresBuilder, ValuesWithSemicolonsAndBracesReachTheDriver) {
+TEST_F(PostgresBuilder, ValuesWithSemicolonsAndBracesReachTheDriver)
+{
     // A login of this test's own whose password holds ';' and braces.
     const QString role = QStringLiteral("tvl_builder_%1").arg(QCoreApplication::applicationPid());
     const QString password = QStringLiteral("a;b{c}}d=e");

@@ -12,25 +12,29 @@ using namespace tvl;
 
 namespace {
 
-ConnectionParts sqlite(const QString& file) {
+ConnectionParts sqlite(const QString& file)
+{
     return ConnectionParts{ConnectionKind::Sqlite, file};
 }
 
-ConnectionParts driver(const QString& name) {
+ConnectionParts driver(const QString& name)
+{
     ConnectionParts p;
     p.kind = ConnectionKind::OdbcDriver;
     p.driver = name;
     return p;
 }
 
-ConnectionParts dsn(const QString& name) {
+ConnectionParts dsn(const QString& name)
+{
     ConnectionParts p;
     p.kind = ConnectionKind::OdbcDsn;
     p.dsn = name;
     return p;
 }
 
-ConnectionParts with(ConnectionParts p, std::vector<ConnectionString::Pair> extra) {
+ConnectionParts with(ConnectionParts p, std::vector<ConnectionString::Pair> extra)
+{
     p.extra = std::move(extra);
     return p;
 }
@@ -42,11 +46,13 @@ struct BuildCase {
     const char* mentions;  // a refusal's description holds this
 };
 
-std::ostream& operator<<(std::ostream& os, const BuildCase& c) {
+std::ostream& operator<<(std::ostream& os, const BuildCase& c)
+{
     return os << c.name;
 }
 
-ConnectionParts full() {
+ConnectionParts full()
+{
     ConnectionParts p = driver(QStringLiteral("PostgreSQL Unicode"));
     p.server = QStringLiteral("db.example");
     p.database = QStringLiteral("sales");
@@ -58,7 +64,8 @@ ConnectionParts full() {
 
 class Build : public ::testing::TestWithParam<BuildCase> {};
 
-TEST_P(Build, WritesOnlyAcceptedFormsOrNamesThePartToMend) {
+TEST_P(Build, WritesOnlyAcceptedFormsOrNamesThePartToMend)
+{
     const BuildCase& c = GetParam();
     const Result<QString> built = BuildConnectionString(c.parts);
     if (c.text) {
@@ -107,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
         BuildCase{"NameTwice", with(dsn("x"), {{"Port", "1"}, {"port", "2"}}), nullptr, "given twice"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ReadConnectionParts, GivesBackWhatWasBuiltWithThePasswordBeside) {
+TEST(ReadConnectionParts, GivesBackWhatWasBuiltWithThePasswordBeside)
+{
     ConnectionParts p = full();
     p.extra = {{QStringLiteral("Options"), QStringLiteral("a=1;b={2}")},
                {QStringLiteral("Port"), QStringLiteral("5433")}};
@@ -137,13 +145,15 @@ struct ReadCase {
     long failure;      // 0: reads
 };
 
-std::ostream& operator<<(std::ostream& os, const ReadCase& c) {
+std::ostream& operator<<(std::ostream& os, const ReadCase& c)
+{
     return os << c.name;
 }
 
 class Read : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(Read, TakesEveryFormTheDataLayerOpens) {
+TEST_P(Read, TakesEveryFormTheDataLayerOpens)
+{
     const ReadCase& c = GetParam();
     const Result<ConnectionParts> read = ReadConnectionParts(QString::fromUtf8(c.text));
     if (c.failure) {
@@ -173,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Unparsable", "DSN=x;PWD={s3cret", ConnectionKind::Sqlite, "", 3001}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CreateSqliteFile, MakesAnEmptyDatabaseAndNeverReplacesAFile) {
+TEST(CreateSqliteFile, MakesAnEmptyDatabaseAndNeverReplacesAFile)
+{
     QTemporaryDir dir;
     const QString fresh = dir.filePath(QStringLiteral("new;{odd}.db"));
     ASSERT_TRUE(CreateSqliteFile(fresh).isOk());

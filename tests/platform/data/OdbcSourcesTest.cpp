@@ -10,7 +10,8 @@
 
 using namespace tvl;
 
-TEST(OdbcSources, ListsUserThenSystemDataSourcesOnceAndTheRegisteredDrivers) {
+TEST(OdbcSources, ListsUserThenSystemDataSourcesOnceAndTheRegisteredDrivers)
+{
     QTemporaryDir dir;
     tvltest::UsePrivateOdbcConfig(
         dir.path(),
