@@ -54,7 +54,7 @@ void ClauseModes::optQuery_Click(int Index)
         ui.txtClause->setText(ui.optQuery[size_t(Index)]->text());
         ui.lstOperands->AddItems(OperatorEntries(Index));
     }
-    if (Index == pmGroup) {
+    if (Index == sqlgen::cmGroup) {
         host.runGenerator([](sqlgen::SqlViewState&) { sqlgen::BuildGroupBySQL(G()); });
         ui.dgrSQL->hide();
         host.LockWindow(true);
@@ -88,9 +88,9 @@ void ClauseModes::lstSelectedFields_Click()
     ui.cmbAvailableValues1->Clear();
     ui.cmbAvailableValues2->Clear();
     panel_.entry().ShowCriterionPreview();
-    if (panel_.clauseMode() == pmGroup) {
+    if (panel_.clauseMode() == sqlgen::cmGroup) {
         ui.lstOperands->Clear();
-        ui.lstOperands->AddItems(OperatorEntries(pmGroup, text == QLatin1String("*")));
+        ui.lstOperands->AddItems(OperatorEntries(sqlgen::cmGroup, text == QLatin1String("*")));
     }
 }
 
@@ -123,7 +123,7 @@ bool ClauseModes::countFieldCriteria()
     DesignerGlobalDeclarations& g = G();
     window::DesignerFormState& form = panel_.form();
     // Only WHERE mode with criteria rows asks; otherwise the count keeps its value.
-    if (panel_.clauseMode() != pmWhere || !rows::hasRows(g.rsWhere())) return false;
+    if (panel_.clauseMode() != sqlgen::cmWhere || !rows::hasRows(g.rsWhere())) return false;
     const std::optional<bool> holds = holdsCriterion(g.rsWhere(), form.mCurrentField);
     if (!holds) {
         CheckHavingCriteria();

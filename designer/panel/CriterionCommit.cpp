@@ -81,7 +81,7 @@ void CriterionCommit::cmdCommit_Click()
     ui.fraAndOr->setEnabled(true);
     for (ui::OptionButton* o : ui.optAndOr) o->setEnabled(true);
     ui.txtClause->setText(panel_.clauseCaption());
-    if (mode != pmWhere) ui.cmdCommit->setEnabled(false);
+    if (mode != sqlgen::cmWhere) ui.cmdCommit->setEnabled(false);
     (void)SetStatusText(UIMessageTitle(QStringLiteral("BuildingSQL_Status"), kForm, QStringLiteral("Building SQL ..")));
     ui::setMousePointer(ui::vbHourglass);
 
@@ -91,7 +91,7 @@ void CriterionCommit::cmdCommit_Click()
         ui.lstSelectedFields->setFocus();
         (void)ui.lstSelectedFields->setListIndex(chosenLine);
     };
-    if (mode == pmWhere) {
+    if (mode == sqlgen::cmWhere) {
         ui.dgrSQL->hide();
         if (const Status s = CommitWhereCriterion(); !s) {
             refuse(s);
@@ -99,7 +99,7 @@ void CriterionCommit::cmdCommit_Click()
         }
         ++form.mFieldCriteriaCount;
         panel_.entry().SetDefaultAndOr();
-    } else if (mode == pmGroup) {
+    } else if (mode == sqlgen::cmGroup) {
         ui.cmdEditGroup->setEnabled(g.gAllowGroupByOption);
         panel_.groupOrder().CreateGroup();
         ui.dgrSQL->hide();

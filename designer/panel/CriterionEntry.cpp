@@ -21,7 +21,7 @@ void CriterionEntry::lstOperands_Click()
     if (panel_.form().mFieldCriteriaCount > 0) SetDefaultAndOr();
     const QString entry = ui.lstOperands->Text();
     if (!entry.isEmpty()) {
-        if (panel_.clauseMode() != pmWhere) {
+        if (panel_.clauseMode() != sqlgen::cmWhere) {
             ui.cmdCommit->setEnabled(true);
             ui.lstOperands->setToolTip(QString());
         } else {

@@ -64,7 +64,7 @@ void buildPanel(QWidget* page, DesignerUi& ui)
     placeOnTab(ui.lblOperands, 3780, 450, 2475, 240);
     ui.lstOperands = makeControl<ui::ListBox>(page, "lstOperands");
     placeOnTab(ui.lstOperands, 3780, 690, 2475, 1920);
-    ui.lstOperands->AddItems(panel::OperatorEntries(panel::pmWhere));
+    ui.lstOperands->AddItems(panel::OperatorEntries(sqlgen::cmWhere));
     ui.lstOperands->setEnabled(false);
 
     ui.fraValues = makeControl<QGroupBox>(page, "fraValues", -1, QStringLiteral(" Query Criteria Value"));

@@ -45,14 +45,14 @@ QStringList OperatorEntries(int mode, bool starLine)
 {
     QStringList out;
     switch (mode) {
-    case pmWhere:
+    case sqlgen::cmWhere:
         for (const WhereOperator& op : kWhere) out << op.shown;
         break;
-    case pmGroup:
+    case sqlgen::cmGroup:
         if (starLine) return {QStringLiteral("COUNT")};
         for (L e : kGroup) out << e;
         break;
-    case pmOrder:
+    case sqlgen::cmOrder:
         for (L e : kOrder) out << e;
         break;
     default:
@@ -99,12 +99,12 @@ QString CriterionPreview(int mode, const QString& field, const QString& entry, c
 {
     const QChar blank(u' ');
     switch (mode) {
-    case pmWhere: {
+    case sqlgen::cmWhere: {
         QString text = field + blank + (word.isEmpty() ? entry : word) + blank + value1;
         if (!value2.isEmpty()) text += QLatin1String(" AND ") + value2;
         return text;
     }
-    case pmGroup:
+    case sqlgen::cmGroup:
         if (entry.isEmpty() || entry == QLatin1String("GROUP BY")) return field;
         return entry + blank + field;
     default:

@@ -2,15 +2,14 @@
 // The operators of the Build Query panel and what each asks of the panel: the lists per clause
 // mode, the values a WHERE operator needs, the word the preview shows for it, its AND/OR
 // default, when the commit button may be pressed, and the preview text of a pending entry.
+#include "designer/sqlgen/SqlViewState.h"
+
 #include <QLatin1String>
 #include <QString>
 #include <QStringList>
 #include <array>
 
 namespace tvl::panel {
-
-// Clause modes (the optQuery index).
-enum PanelMode : int { pmWhere = 0, pmGroup = 1, pmOrder = 2 };
 
 enum class Wildcard { None, Front, Back, Both };
 

@@ -14,14 +14,14 @@ QString q(const char* s) { return QString::fromUtf8(s); }
 
 TEST(PanelOperators, ListsPerMode)
 {
-    EXPECT_EQ(OperatorEntries(pmWhere),
+    EXPECT_EQ(OperatorEntries(tvl::sqlgen::cmWhere),
               (QStringList{q("="), q("<>"), q(">"), q(">="), q("<"), q("<="), q("BETWEEN"), q("NOT BETWEEN"), q("LIKE"),
                            q("NOT LIKE"), q("CONTAINS"), q("DOES NOT CONTAIN"), q("BEGINS WITH"),
                            q("DOES NOT BEGIN WITH"), q("ENDS WITH"), q("DOES NOT END WITH"), q("IS NULL"),
                            q("IS NOT NULL")}));
-    EXPECT_EQ(OperatorEntries(pmGroup), (QStringList{q("GROUP BY"), q("SUM"), q("COUNT"), q("AVG"), q("MIN"), q("MAX")}));
-    EXPECT_EQ(OperatorEntries(pmGroup, true), QStringList{q("COUNT")});
-    EXPECT_EQ(OperatorEntries(pmOrder), (QStringList{q("ASC"), q("DESC")}));
+    EXPECT_EQ(OperatorEntries(tvl::sqlgen::cmGroup), (QStringList{q("GROUP BY"), q("SUM"), q("COUNT"), q("AVG"), q("MIN"), q("MAX")}));
+    EXPECT_EQ(OperatorEntries(tvl::sqlgen::cmGroup, true), QStringList{q("COUNT")});
+    EXPECT_EQ(OperatorEntries(tvl::sqlgen::cmOrder), (QStringList{q("ASC"), q("DESC")}));
 }
 
 TEST(PanelOperators, DefaultJoinIsAndForTheStackableOperatorsOnly)
@@ -79,23 +79,23 @@ struct PreviewCase {
 };
 
 const PreviewCase kPreview[] = {
-    {pmWhere, "Orders.Freight", ">", "100", "", "Orders.Freight IS GREATER THAN 100"},
-    {pmWhere, "Orders.Freight", "BETWEEN", "1", "5", "Orders.Freight BETWEEN 1 AND 5"},
-    {pmWhere, "Orders.Freight", "BETWEEN", "1", "", "Orders.Freight BETWEEN 1"},
-    {pmWhere, "Customers.Fax", "IS NULL", "", "", "Customers.Fax IS NULL "},
-    {pmWhere, "Customers.City", "LIKE", "Lon", "", "Customers.City LIKE Lon"},
-    {pmWhere, "Customers.City", "", "", "", "Customers.City  "},
-    {pmGroup, "Orders.Freight", "SUM", "", "", "SUM Orders.Freight"},
-    {pmGroup, "Orders.ShipCountry", "GROUP BY", "", "", "Orders.ShipCountry"},
-    {pmGroup, "Orders.ShipCountry", "", "", "", "Orders.ShipCountry"},
-    {pmOrder, "Customers.CompanyName", "DESC", "", "", "Customers.CompanyName DESC"},
+    {tvl::sqlgen::cmWhere, "Orders.Freight", ">", "100", "", "Orders.Freight IS GREATER THAN 100"},
+    {tvl::sqlgen::cmWhere, "Orders.Freight", "BETWEEN", "1", "5", "Orders.Freight BETWEEN 1 AND 5"},
+    {tvl::sqlgen::cmWhere, "Orders.Freight", "BETWEEN", "1", "", "Orders.Freight BETWEEN 1"},
+    {tvl::sqlgen::cmWhere, "Customers.Fax", "IS NULL", "", "", "Customers.Fax IS NULL "},
+    {tvl::sqlgen::cmWhere, "Customers.City", "LIKE", "Lon", "", "Customers.City LIKE Lon"},
+    {tvl::sqlgen::cmWhere, "Customers.City", "", "", "", "Customers.City  "},
+    {tvl::sqlgen::cmGroup, "Orders.Freight", "SUM", "", "", "SUM Orders.Freight"},
+    {tvl::sqlgen::cmGroup, "Orders.ShipCountry", "GROUP BY", "", "", "Orders.ShipCountry"},
+    {tvl::sqlgen::cmGroup, "Orders.ShipCountry", "", "", "", "Orders.ShipCountry"},
+    {tvl::sqlgen::cmOrder, "Customers.CompanyName", "DESC", "", "", "Customers.CompanyName DESC"},
 };
 
 TEST(PanelOperators, PreviewText)
 {
     for (const PreviewCase& c : kPreview) {
         const WhereOperator* op = FindWhereOperator(q(c.entry));
-        const QString word = c.mode == pmWhere && op ? QString(op->word) : QString();
+        const QString word = c.mode == tvl::sqlgen::cmWhere && op ? QString(op->word) : QString();
         EXPECT_EQ(CriterionPreview(c.mode, q(c.field), q(c.entry), word, q(c.v1), q(c.v2)), q(c.expected));
     }
 }
