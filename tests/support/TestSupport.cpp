@@ -35,17 +35,55 @@ QMap<QString, QString> postgresSettings(const QString& stateDir)
     return env;
 }
 
-bool registerOdbcDrivers(const QString& folder, const QList<QPair<QString, QString>>& drivers)
+namespace {
+
+bool writeIni(const QString& path, const QList<OdbcEntry>& entries)
 {
-    QFile ini(QDir(folder).filePath(QStringLiteral("odbcinst.ini")));
-    if (!ini.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
-    QTextStream out(&ini);
-    for (const auto& [name, library] : drivers) out << "[" << name << "]\nDriver=" << library << "\n";
-    out.flush();
-    ini.close();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return false;
+    QTextStream out(&file);
+    for (const OdbcEntry& e : entries) {
+        out << '[' << e.name << "]\n";
+        for (const auto& [key, value] : e.attributes) out << key << '=' << value << '\n';
+        out << '\n';
+    }
+    return true;
+}
+
+}  // namespace
+
+bool usePrivateOdbcConfig(const QString& folder, const QList<OdbcEntry>& drivers, const QList<OdbcEntry>& dataSources)
+{
+    const QDir dir(folder);
+    if (!writeIni(dir.filePath(QStringLiteral("odbcinst.ini")), drivers) ||
+        !writeIni(dir.filePath(QStringLiteral("odbc.ini")), dataSources) ||
+        !writeIni(dir.filePath(QStringLiteral("user-odbc.ini")), {}))
+        return false;
     qputenv("ODBCSYSINI", QFile::encodeName(folder));
     qputenv("ODBCINSTINI", "odbcinst.ini");
+    qputenv("ODBCINI", QFile::encodeName(dir.filePath(QStringLiteral("user-odbc.ini"))));
     return true;
+}
+
+bool registerOdbcDrivers(const QString& folder, const QList<QPair<QString, QString>>& drivers)
+{
+    QList<OdbcEntry> entries;
+    for (const auto& [name, library] : drivers) entries.push_back({name, {{QStringLiteral("Driver"), library}}});
+    return usePrivateOdbcConfig(folder, entries, {});
+}
+
+QMap<QString, QString> usePostgresOverOdbc(const QString& stateDir, const QString& driverPath)
+{
+    QMap<QString, QString> pg = postgresSettings(stateDir);
+    if (pg.isEmpty()) return pg;
+    static QTemporaryDir folder;
+    usePrivateOdbcConfig(folder.path(), {{QStringLiteral("TVL PostgreSQL"), {{QStringLiteral("Driver"), driverPath}}}},
+                         {{QStringLiteral("TVL PG"),
+                           {{QStringLiteral("Driver"), QStringLiteral("TVL PostgreSQL")},
+                            {QStringLiteral("Servername"), pg[QStringLiteral("TVL_PG_HOST")]},
+                            {QStringLiteral("Port"), pg[QStringLiteral("TVL_PG_PORT")]},
+                            {QStringLiteral("Database"), pg[QStringLiteral("TVL_PG_DATABASE")]}}}});
+    return pg;
 }
 
 }  // namespace tvltest

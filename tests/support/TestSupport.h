@@ -28,4 +28,20 @@ QMap<QString, QString> postgresSettings(const QString& stateDir);
 // unixODBC at it for this process. False when the file cannot be written.
 bool registerOdbcDrivers(const QString& folder, const QList<QPair<QString, QString>>& drivers);
 
+// A private ODBC configuration for the process, so tests neither depend on nor change the
+// machine's: drivers in odbcinst.ini, system data sources in odbc.ini and an empty user data
+// source file, all in folder, with unixODBC pointed at them (ODBCSYSINI, ODBCINSTINI, ODBCINI).
+// Set it up before the process's first ODBC call. False when a file cannot be written.
+struct OdbcEntry {
+    QString name;                               // [section]
+    QList<QPair<QString, QString>> attributes;  // key=value lines
+};
+bool usePrivateOdbcConfig(const QString& folder, const QList<OdbcEntry>& drivers, const QList<OdbcEntry>& dataSources);
+
+// The fixture server's settings (postgresSettings), with the PostgreSQL driver (driverPath)
+// registered as "TVL PostgreSQL" and a data source "TVL PG" naming the server (no user or
+// password) in a private configuration of the process. Empty, configuring nothing, while the
+// server is not running.
+QMap<QString, QString> usePostgresOverOdbc(const QString& stateDir, const QString& driverPath);
+
 }  // namespace tvltest

@@ -3,7 +3,7 @@
 // listing follows each qualifier and command type, and the stored string holds no password.
 #include "PageFixture.h"
 
-#include "OdbcTestSupport.h"
+#include "TestSupport.h"
 
 using namespace tvl;
 using tvltest::PageFixture;
@@ -14,7 +14,7 @@ class PostgresPage : public PageFixture {
 protected:
     void SetUp() override
     {
-        pg = tvltest::UsePostgresOverOdbc(QStringLiteral(TVL_PG_STATE_DIR), QStringLiteral(TVL_PG_ODBC_DRIVER));
+        pg = tvltest::usePostgresOverOdbc(QStringLiteral(TVL_PG_STATE_DIR), QStringLiteral(TVL_PG_ODBC_DRIVER));
         if (pg.isEmpty())
             FAIL() << "The PostgreSQL test server is not running (ctest starts it through the tvl_postgres fixture).";
         built = QStringLiteral("Driver={TVL PostgreSQL};Server=%1;Port=%2;Database=%3;UID=%4")

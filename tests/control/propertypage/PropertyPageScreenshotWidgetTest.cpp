@@ -50,7 +50,7 @@ TEST_F(Screenshots, PageAndBuilder)
     dialogs::frmConnectionBuilder odbc;
     odbc.setConnectionString(
         QStringLiteral("Driver={PostgreSQL Unicode};Server=db.example.org;Database=sales;"
-                       "UID=report;PWD=x;Port=5432;SSLmode=require"));
+                       "UID=report;PWD=s3cret;Port=5432;SSLmode=require"));
     odbc.findChild<QTableWidget*>(QStringLiteral("dgrSettings"))
         ->setItem(2, 0, new QTableWidgetItem(QStringLiteral("ConnSettings")));
     odbc.findChild<QTableWidget*>(QStringLiteral("dgrSettings"))

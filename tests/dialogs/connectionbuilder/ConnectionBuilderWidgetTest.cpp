@@ -5,7 +5,6 @@
 #include "dialogs/connectionbuilder/frmConnectionBuilder.h"
 
 #include "BuilderFixture.h"
-#include "OdbcTestSupport.h"
 #include "TestSupport.h"
 #include "platform/data/Connection.h"
 #include "platform/ui/ComboBox.h"
@@ -49,12 +48,12 @@ class Builder : public tvltest::BuilderFixture {
 protected:
     static void SetUpTestSuite()
     {
-        tvltest::UsePrivateOdbcConfig(
+        ASSERT_TRUE(tvltest::usePrivateOdbcConfig(
             odbcFolder().path(),
             {{QStringLiteral("TVL SQLite3"), {{QStringLiteral("Driver"), QStringLiteral(TVL_SQLITE_ODBC_DRIVER)}}}},
             {{QStringLiteral("TVL Sample"),
               {{QStringLiteral("Driver"), QStringLiteral("TVL SQLite3")},
-               {QStringLiteral("Database"), tvltest::sampleDatabasePath()}}}});
+               {QStringLiteral("Database"), tvltest::sampleDatabasePath()}}}}));
     }
 
     void chooseDriver(const QString& name)

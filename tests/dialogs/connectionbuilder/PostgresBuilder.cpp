@@ -4,7 +4,7 @@
 #include "dialogs/connectionbuilder/frmConnectionBuilder.h"
 
 #include "BuilderFixture.h"
-#include "OdbcTestSupport.h"
+#include "TestSupport.h"
 #include "platform/data/Connection.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
@@ -26,7 +26,7 @@ class PostgresBuilder : public tvltest::BuilderFixture {
 protected:
     void SetUp() override
     {
-        pg = tvltest::UsePostgresOverOdbc(QStringLiteral(TVL_PG_STATE_DIR), QStringLiteral(TVL_PG_ODBC_DRIVER));
+        pg = tvltest::usePostgresOverOdbc(QStringLiteral(TVL_PG_STATE_DIR), QStringLiteral(TVL_PG_ODBC_DRIVER));
         if (pg.isEmpty())
             FAIL() << "The PostgreSQL test server is not running (ctest starts it through the tvl_postgres fixture).";
         dlg = std::make_unique<frmConnectionBuilder>();

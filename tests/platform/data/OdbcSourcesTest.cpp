@@ -2,7 +2,7 @@
 // configuration of this test.
 #include "platform/data/odbc/OdbcSources.h"
 
-#include "OdbcTestSupport.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -13,12 +13,12 @@ using namespace tvl;
 TEST(OdbcSources, ListsUserThenSystemDataSourcesOnceAndTheRegisteredDrivers)
 {
     QTemporaryDir dir;
-    tvltest::UsePrivateOdbcConfig(
+    ASSERT_TRUE(tvltest::usePrivateOdbcConfig(
         dir.path(),
         {{QStringLiteral("TVL Alpha"), {{QStringLiteral("Driver"), QStringLiteral("/nowhere/a.so")}}},
          {QStringLiteral("TVL Beta"), {{QStringLiteral("Driver"), QStringLiteral("/nowhere/b.so")}}}},
         {{QStringLiteral("Sales"), {{QStringLiteral("Driver"), QStringLiteral("TVL Alpha")}}},
-         {QStringLiteral("Shared"), {{QStringLiteral("Driver"), QStringLiteral("TVL Alpha")}}}});
+         {QStringLiteral("Shared"), {{QStringLiteral("Driver"), QStringLiteral("TVL Alpha")}}}}));
     QFile user(QString::fromLocal8Bit(qgetenv("ODBCINI")));
     ASSERT_TRUE(user.open(QIODevice::WriteOnly | QIODevice::Text));
     user.write("[Mine]\nDriver=TVL Beta\n\n[Shared]\nDriver=TVL Beta\n");
