@@ -2,6 +2,7 @@
 
 #include "dialogs/rules/CaretInsert.h"
 #include "platform/data/DataErrors.h"
+#include "platform/data/RecordsetRows.h"
 #include "platform/runtime/Errors.h"
 
 namespace tvl::dialogs {
@@ -38,24 +39,11 @@ Status refused(const CalcFieldSave& save)
                                QStringLiteral("The calculated field cannot be saved (refusal %1).").arg(int(save.refusal)));
 }
 
+// A new row (row < 0) or the row at that 0-based position, with the given texts.
 Status writeRow(Recordset& rs, int row, const std::vector<std::pair<int, QString>>& values)
 {
-    if (row < 0) {
-        if (Status s = rs.AddNew(); s.failed()) return s;
-    } else if (Status s = rs.SetAbsolutePosition(row + 1); s.failed()) {
-        return s;
-    }
-    for (const auto& [column, value] : values) {
-        if (Status s = rs.SetValue(column, value); s.failed()) {
-            (void)rs.CancelUpdate();
-            return s;
-        }
-    }
-    if (Status s = rs.Update(); s.failed()) {
-        (void)rs.CancelUpdate();
-        return s;
-    }
-    return {};
+    std::vector<std::pair<int, QVariant>> cells(values.begin(), values.end());
+    return row < 0 ? rows::addRow(rs, cells) : rows::updateRow(rs, row, cells);
 }
 
 Result<int> columnOf(const Recordset& rs, const char* name)

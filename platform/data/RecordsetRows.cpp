@@ -29,6 +29,19 @@ Status addRow(Recordset& rs, const std::vector<std::pair<int, QVariant>>& values
     return s;
 }
 
+Status updateRow(Recordset& rs, long row, const std::vector<std::pair<int, QVariant>>& values)
+{
+    if (Status s = rs.SetAbsolutePosition(row + 1); s.failed()) return s;
+    Status s;
+    for (const auto& [position, value] : values) {
+        s = rs.SetValue(position, value);
+        if (s.failed()) break;
+    }
+    if (s) s = rs.Update();
+    if (s.failed()) (void)rs.CancelUpdate();
+    return s;
+}
+
 Status appendRow(Recordset& rs, const QVariantList& values)
 {
     std::vector<std::pair<int, QVariant>> byPosition;

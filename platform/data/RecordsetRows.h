@@ -27,6 +27,10 @@ Result<RecordsetPtr> makeList(const std::vector<Column>& columns);
 // Update discards the row begun: the rows stay as they were.
 Status addRow(Recordset& rs, const std::vector<std::pair<int, QVariant>>& values);
 
+// Writes the given values by field position into the row at a 0-based position and leaves it the
+// current row; a value that cannot be stored or a failing Update leaves the row as it was.
+Status updateRow(Recordset& rs, long row, const std::vector<std::pair<int, QVariant>>& values);
+
 // Appends one row with the values in field order and leaves the recordset on its first row
 // (also after a failure, as addRow leaves the rows).
 Status appendRow(Recordset& rs, const QVariantList& values);
