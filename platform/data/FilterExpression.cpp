@@ -605,147 +605,173 @@ Result<std::vector<SortKey>> parseSort(const QString& text, const RecordsetStore
     return keys;
 }
 
-void sortRows(std::vector<quint32>& rows, const RecordsetStore& store, const std::vector<SortKey>& keys)
+namespace {
+
+// One sort key's values for the rows in their current order, so comparing touches flat arrays.
+class SortColumn {
+public:
+    SortColumn(const RecordsetStore& store, const SortKey& key, const std::vector<quint32>& rows);
+
+    // <0, 0 or >0 as row a (an index into the rows given) sorts before, with or after row b;
+    // Nulls first, the key's direction not applied.
+    int compare(quint32 a, quint32 b) const
+    {
+        if (nulls_[a] || nulls_[b]) return int(nulls_[b]) - int(nulls_[a]);
+        if (mixed_ && (kept_[a] || kept_[b])) return compareMixed(a, b);
+        if (text_) return compareText(a, b);
+        if (isDouble_) return threeWay(doubles_[a], doubles_[b]);
+        return threeWay(ints_[a], ints_[b]);
+    }
+    bool descending() const { return descending_; }
+
+private:
+    void load(const RecordsetStore& store, int column, size_t i, qint64 row);
+    void appendText(size_t i, const std::string& folded);
+    void computePrefixes();
+    std::string_view key(size_t i) const { return std::string_view(bytes_).substr(offset_[i], length_[i]); }
+    int compareText(quint32 a, quint32 b) const
+    {
+        const int cmp = threeWay(prefix_[a], prefix_[b]);
+        if (cmp != 0 || (length_[a] <= common_ + 8 && length_[b] <= common_ + 8 && length_[a] == length_[b]))
+            return cmp;
+        return compareBytes(key(a), key(b));
+    }
+    // A row holding a kept value: rank first (see rawRank), then numbers by value and kept text
+    // by its folded bytes.
+    int compareMixed(quint32 a, quint32 b) const
+    {
+        const int rankA = kept_[a] == 2, rankB = kept_[b] == 2;
+        if (rankA != rankB) return threeWay(rankA, rankB);
+        if (rankA) return compareBytes(key(a), key(b));
+        return threeWay(number(a), number(b));
+    }
+    double number(quint32 i) const { return kept_[i] ? keptNumbers_[i] : isDouble_ ? doubles_[i] : double(ints_[i]); }
+
+    CellKind kind_;
+    bool text_ = false;
+    bool isDouble_ = false;
+    bool descending_ = false;
+    bool mixed_ = false;             // a typed key whose column keeps values outside its type
+    std::vector<char> kept_;         // mixed: 0 typed, 1 kept number, 2 kept text or bytes
+    std::vector<double> keptNumbers_;
+    std::vector<char> nulls_;
+    std::vector<qint64> ints_;       // Int, Bool, Date
+    std::vector<double> doubles_;    // Double
+    std::vector<quint64> prefix_;    // text: first 8 folded bytes after the common part, big-endian
+    std::vector<quint64> offset_;    // text: into bytes
+    std::vector<quint32> length_;
+    std::string bytes_;
+    size_t common_ = 0;              // text: leading bytes every value shares
+    std::string plain_, folded_;     // scratch
+};
+
+SortColumn::SortColumn(const RecordsetStore& store, const SortKey& key, const std::vector<quint32>& rows)
+    : kind_(store.kind(key.column)), descending_(key.descending)
 {
     const size_t n = rows.size();
-    // Per key, the values of the rows in their current order, so comparing touches flat arrays.
-    struct KeyData {
-        bool text = false;
-        bool isDouble = false;
-        bool descending = false;
-        bool mixed = false;            // a typed key whose column keeps values outside its type
-        std::vector<char> kept;        // mixed: 0 typed, 1 kept number, 2 kept text or bytes
-        std::vector<double> keptNumbers;
-        std::vector<char> nulls;
-        std::vector<qint64> ints;      // Int, Bool, Date
-        std::vector<double> doubles;   // Double
-        std::vector<quint64> prefix;   // text: first 8 folded bytes, big-endian
-        std::vector<quint64> offset;   // text: into bytes
-        std::vector<quint32> length;
-        std::string bytes;
-        size_t common = 0;             // text: leading bytes every value shares
-    };
-    std::vector<KeyData> data(keys.size());
-    std::string plain, folded;
-    for (size_t k = 0; k < keys.size(); ++k) {
-        KeyData& d = data[k];
-        const int c = keys[k].column;
-        const CellKind kind = store.kind(c);
-        d.descending = keys[k].descending;
-        d.nulls.resize(n);
-        d.text = kind == CellKind::Text || kind == CellKind::Binary || kind == CellKind::Variant;
-        d.isDouble = kind == CellKind::Double;
-        d.mixed = !d.text && store.hasRaw(c);
-        if (d.mixed) {
-            d.kept.resize(n);
-            d.keptNumbers.resize(n);
-        }
-        if (d.text || d.mixed) {
-            d.prefix.resize(n);
-            d.offset.resize(n);
-            d.length.resize(n);
-        }
-        if (d.isDouble) d.doubles.resize(n);
-        else if (!d.text) d.ints.resize(n);
-        for (size_t i = 0; i < n; ++i) {
-            const qint64 r = rows[i];
-            if ((d.nulls[i] = store.isNull(c, r))) continue;
-            if (const QVariant* raw = d.mixed ? store.rawAt(c, r) : nullptr) {
-                d.kept[i] = char(1 + rawRank(kind, raw));
-                if (d.kept[i] == 1) {
-                    d.keptNumbers[i] = raw->toDouble();
-                } else {
-                    rawText(*raw, plain);
-                    foldUtf8(plain, folded);
-                    d.offset[i] = d.bytes.size();
-                    d.length[i] = quint32(folded.size());
-                    d.bytes += folded;
-                }
-            } else if (d.text) {
-                if (kind == CellKind::Text) {
-                    foldUtf8(store.bytesAt(c, r), folded);
-                } else {
-                    cellText(store, c, r, plain);
-                    foldUtf8(plain, folded);
-                }
-                d.offset[i] = d.bytes.size();
-                d.length[i] = quint32(folded.size());
-                d.bytes += folded;
-            } else if (d.isDouble) {
-                d.doubles[i] = store.doubleAt(c, r);
-            } else if (kind == CellKind::Bool) {
-                d.ints[i] = store.boolAt(c, r);
-            } else {
-                d.ints[i] = store.intAt(c, r);
-            }
-        }
+    const int c = key.column;
+    text_ = kind_ == CellKind::Text || kind_ == CellKind::Binary || kind_ == CellKind::Variant;
+    isDouble_ = kind_ == CellKind::Double;
+    mixed_ = !text_ && store.hasRaw(c);
+    nulls_.resize(n);
+    if (mixed_) {
+        kept_.resize(n);
+        keptNumbers_.resize(n);
     }
-    // Text keys: the 8 bytes after the part every value shares ("Customer 1", "Customer 2") decide
-    // most comparisons without touching the key bytes.
-    for (KeyData& d : data) {
-        if (!d.text) continue;
-        std::string_view first;
-        bool haveFirst = false;
-        size_t common = std::string::npos;
-        for (size_t i = 0; i < n && common; ++i) {
-            if (d.nulls[i]) continue;
-            const std::string_view key(d.bytes.data() + d.offset[i], d.length[i]);
-            if (!haveFirst) {
-                first = key;
-                haveFirst = true;
-                common = key.size();
-                continue;
-            }
-            size_t k = 0;
-            const size_t limit = std::min(common, key.size());
-            while (k < limit && key[k] == first[k]) ++k;
-            common = k;
-        }
-        d.common = haveFirst ? common : 0;
-        for (size_t i = 0; i < n; ++i) {
-            if (d.nulls[i]) continue;
-            quint64 p = 0;
-            for (size_t b = d.common; b < d.common + 8; ++b)
-                p = (p << 8) | (b < d.length[i] ? static_cast<unsigned char>(d.bytes[d.offset[i] + b]) : 0u);
-            d.prefix[i] = p;
-        }
+    if (text_ || mixed_) {
+        prefix_.resize(n);
+        offset_.resize(n);
+        length_.resize(n);
     }
-    // A mixed key where either row holds a kept value: rank first (see rawRank), then numbers by
-    // value and kept text by its folded bytes.
-    auto compareMixed = [](const KeyData& d, quint32 a, quint32 b) {
-        const int rankA = d.kept[a] == 2, rankB = d.kept[b] == 2;
-        if (rankA != rankB) return threeWay(rankA, rankB);
-        if (rankA)
-            return compareBytes(std::string_view(d.bytes).substr(d.offset[a], d.length[a]),
-                                std::string_view(d.bytes).substr(d.offset[b], d.length[b]));
-        auto number = [&d](quint32 i) { return d.kept[i] ? d.keptNumbers[i] : d.isDouble ? d.doubles[i] : double(d.ints[i]); };
-        return threeWay(number(a), number(b));
-    };
-    std::vector<quint32> order(n);
+    if (isDouble_) doubles_.resize(n);
+    else if (!text_) ints_.resize(n);
+    for (size_t i = 0; i < n; ++i) load(store, c, i, rows[i]);
+    if (text_) computePrefixes();
+}
+
+void SortColumn::appendText(size_t i, const std::string& folded)
+{
+    offset_[i] = bytes_.size();
+    length_[i] = quint32(folded.size());
+    bytes_ += folded;
+}
+
+void SortColumn::load(const RecordsetStore& store, int c, size_t i, qint64 r)
+{
+    if ((nulls_[i] = store.isNull(c, r))) return;
+    if (const QVariant* raw = mixed_ ? store.rawAt(c, r) : nullptr) {
+        kept_[i] = char(1 + rawRank(kind_, raw));
+        if (kept_[i] == 1) {
+            keptNumbers_[i] = raw->toDouble();
+            return;
+        }
+        rawText(*raw, plain_);
+        foldUtf8(plain_, folded_);
+        appendText(i, folded_);
+    } else if (text_) {
+        if (kind_ == CellKind::Text) {
+            foldUtf8(store.bytesAt(c, r), folded_);
+        } else {
+            cellText(store, c, r, plain_);
+            foldUtf8(plain_, folded_);
+        }
+        appendText(i, folded_);
+    } else if (isDouble_) {
+        doubles_[i] = store.doubleAt(c, r);
+    } else {
+        ints_[i] = kind_ == CellKind::Bool ? store.boolAt(c, r) : store.intAt(c, r);
+    }
+}
+
+// The 8 bytes after the part every value shares ("Customer 1", "Customer 2") decide most
+// comparisons without touching the key bytes.
+void SortColumn::computePrefixes()
+{
+    const size_t n = nulls_.size();
+    std::string_view first;
+    bool haveFirst = false;
+    size_t common = std::string::npos;
+    for (size_t i = 0; i < n && common; ++i) {
+        if (nulls_[i]) continue;
+        const std::string_view k = key(i);
+        if (!haveFirst) {
+            first = k;
+            haveFirst = true;
+            common = k.size();
+            continue;
+        }
+        size_t shared = 0;
+        const size_t limit = std::min(common, k.size());
+        while (shared < limit && k[shared] == first[shared]) ++shared;
+        common = shared;
+    }
+    common_ = haveFirst ? common : 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (nulls_[i]) continue;
+        quint64 p = 0;
+        for (size_t b = common_; b < common_ + 8; ++b)
+            p = (p << 8) | (b < length_[i] ? static_cast<unsigned char>(bytes_[offset_[i] + b]) : 0u);
+        prefix_[i] = p;
+    }
+}
+
+}  // namespace
+
+void sortRows(std::vector<quint32>& rows, const RecordsetStore& store, const std::vector<SortKey>& keys)
+{
+    std::vector<SortColumn> columns;
+    columns.reserve(keys.size());
+    for (const SortKey& key : keys) columns.emplace_back(store, key, rows);
+    std::vector<quint32> order(rows.size());
     std::iota(order.begin(), order.end(), 0u);
     std::stable_sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
-        for (const KeyData& d : data) {
-            int cmp;
-            if (d.nulls[a] || d.nulls[b]) {
-                cmp = int(d.nulls[b]) - int(d.nulls[a]);  // Null first
-            } else if (d.mixed && (d.kept[a] || d.kept[b])) {
-                cmp = compareMixed(d, a, b);
-            } else if (d.text) {
-                cmp = threeWay(d.prefix[a], d.prefix[b]);
-                if (cmp == 0 && (d.length[a] > d.common + 8 || d.length[b] > d.common + 8 || d.length[a] != d.length[b]))
-                    cmp = compareBytes(std::string_view(d.bytes).substr(d.offset[a], d.length[a]),
-                                       std::string_view(d.bytes).substr(d.offset[b], d.length[b]));
-            } else if (d.isDouble) {
-                cmp = threeWay(d.doubles[a], d.doubles[b]);
-            } else {
-                cmp = threeWay(d.ints[a], d.ints[b]);
-            }
-            if (cmp) return d.descending ? cmp > 0 : cmp < 0;
+        for (const SortColumn& column : columns) {
+            if (const int cmp = column.compare(a, b)) return column.descending() ? cmp > 0 : cmp < 0;
         }
         return false;
     });
-    std::vector<quint32> sorted(n);
-    for (size_t i = 0; i < n; ++i) sorted[i] = rows[order[i]];
+    std::vector<quint32> sorted(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) sorted[i] = rows[order[i]];
     rows.swap(sorted);
 }
 
