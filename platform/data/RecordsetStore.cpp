@@ -193,123 +193,169 @@ void appendIsoDate(std::string& out, qint64 ms)
     }
 }
 
+namespace {
+
+// The optional time after an ISO date at `at`: "Thh:mm[:ss[.fff]]" (or a blank for the T).
+bool parseIsoTime(std::string_view s, size_t at, unsigned* h, unsigned* mi, unsigned* sec, unsigned* msec)
+{
+    if (at >= s.size()) return true;
+    if ((s[at] != 'T' && s[at] != ' ') || !digits(s, at + 1, 2, h) || at + 3 >= s.size() || s[at + 3] != ':'
+        || !digits(s, at + 4, 2, mi))
+        return false;
+    at += 6;
+    if (at >= s.size()) return true;
+    if (s[at] != ':' || !digits(s, at + 1, 2, sec)) return false;
+    at += 3;
+    if (at >= s.size()) return true;
+    if (s[at] != '.' || at + 1 >= s.size()) return false;
+    unsigned scale = 100;
+    for (++at; at < s.size(); ++at) {
+        if (s[at] < '0' || s[at] > '9') return false;
+        *msec += unsigned(s[at] - '0') * scale;
+        scale /= 10;
+    }
+    return true;
+}
+
+bool validCivil(unsigned y, unsigned mo, unsigned d, unsigned h, unsigned mi, unsigned sec)
+{
+    static const unsigned monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (mo < 1 || mo > 12 || d < 1 || d > monthDays[mo - 1] || h > 23 || mi > 59 || sec > 59) return false;
+    return mo != 2 || d != 29 || QDate::isLeapYear(int(y));
+}
+
+}  // namespace
+
 bool parseIsoDate(std::string_view s, qint64* ms)
 {
     unsigned y, mo, d, h = 0, mi = 0, sec = 0, msec = 0;
     if (!digits(s, 0, 4, &y) || s.size() < 10 || s[4] != '-' || !digits(s, 5, 2, &mo) || s[7] != '-'
         || !digits(s, 8, 2, &d))
         return false;
-    size_t at = 10;
-    if (at < s.size()) {
-        if ((s[at] != 'T' && s[at] != ' ') || !digits(s, at + 1, 2, &h) || at + 3 >= s.size() || s[at + 3] != ':'
-            || !digits(s, at + 4, 2, &mi))
-            return false;
-        at += 6;
-        if (at < s.size()) {
-            if (s[at] != ':' || !digits(s, at + 1, 2, &sec)) return false;
-            at += 3;
-            if (at < s.size()) {
-                if (s[at] != '.' || at + 1 >= s.size()) return false;
-                unsigned scale = 100;
-                for (++at; at < s.size(); ++at) {
-                    if (s[at] < '0' || s[at] > '9') return false;
-                    msec += unsigned(s[at] - '0') * scale;
-                    scale /= 10;
-                }
-            }
-        }
-    }
-    static const unsigned monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (mo < 1 || mo > 12 || d < 1 || d > monthDays[mo - 1] || h > 23 || mi > 59 || sec > 59) return false;
-    if (mo == 2 && d == 29 && !QDate::isLeapYear(int(y))) return false;
+    if (!parseIsoTime(s, 10, &h, &mi, &sec, &msec) || !validCivil(y, mo, d, h, mi, sec)) return false;
     *ms = daysFromCivil(y, mo, d) * kMsPerDay + qint64(((h * 60 + mi) * 60 + sec) * 1000 + msec);
     return true;
 }
+
+namespace {
+
+bool isTextMeta(int id) { return id == QMetaType::QString || id == QMetaType::QByteArray; }
+
+Result<QVariant> toText(const FieldInfo& field, int id, const QVariant& value)
+{
+    if (id == QMetaType::QString) return value;
+    if (id == QMetaType::Bool) return QVariant(value.toBool() ? QStringLiteral("True") : QStringLiteral("False"));
+    if (isFloatMeta(id)) return QVariant(doubleText(value.toDouble()));
+    if (id == QMetaType::QDateTime) {
+        std::string s;
+        appendIsoDate(s, wallMsecs(value.toDateTime()));
+        return QVariant(QString::fromStdString(s));
+    }
+    if (id == QMetaType::QByteArray) return QVariant(QString::fromUtf8(value.toByteArray()));
+    if (value.canConvert<QString>()) return QVariant(value.toString());
+    return wrongType(field, value);
+}
+
+Result<QVariant> toInteger(const FieldInfo& field, int id, const QVariant& value)
+{
+    std::optional<qint64> v;
+    if (isIntegerMeta(id)) {
+        v = value.toLongLong();
+    } else if (id == QMetaType::Bool) {
+        v = value.toBool() ? -1 : 0;
+    } else if (isFloatMeta(id)) {
+        const double d = value.toDouble();
+        if (std::isfinite(d) && std::fabs(d) < 9.2e18) v = qint64(std::nearbyint(d));
+    } else if (isTextMeta(id)) {
+        v = parseInteger(value.toString());
+    }
+    if (!v || !fitsIntegerType(field.type, *v)) return wrongType(field, value);
+    return integerValue(field.type, *v);
+}
+
+Result<QVariant> toDouble(const FieldInfo& field, int id, const QVariant& value)
+{
+    if (isIntegerMeta(id) || isFloatMeta(id)) return QVariant(value.toDouble());
+    if (id == QMetaType::Bool) return QVariant(value.toBool() ? -1.0 : 0.0);
+    if (isTextMeta(id)) {
+        bool ok = false;
+        const double d = value.toString().trimmed().toDouble(&ok);
+        if (ok) return QVariant(d);
+    }
+    return wrongType(field, value);
+}
+
+Result<QVariant> toBool(const FieldInfo& field, int id, const QVariant& value)
+{
+    if (id == QMetaType::Bool) return value;
+    if (isIntegerMeta(id) || isFloatMeta(id)) return QVariant(value.toDouble() != 0);
+    if (isTextMeta(id)) {
+        const QString t = value.toString().trimmed();
+        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return QVariant(true);
+        if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return QVariant(false);
+        bool ok = false;
+        const double d = t.toDouble(&ok);
+        if (ok) return QVariant(d != 0);
+    }
+    return wrongType(field, value);
+}
+
+// A date from text: the exact ISO form first (fast), then Qt's ISO reading.
+std::optional<QDateTime> dateFromText(const QVariant& value)
+{
+    const QString text = value.toString().trimmed();
+    const QByteArray utf8 = text.toUtf8();
+    qint64 ms;
+    if (parseIsoDate(std::string_view(utf8.constData(), size_t(utf8.size())), &ms)) return fromWallMsecs(ms);
+    const QDateTime dt = QDateTime::fromString(text, Qt::ISODate);
+    if (dt.isValid()) return QDateTime(dt.date(), dt.time());
+    return std::nullopt;
+}
+
+Result<QVariant> toDate(const FieldInfo& field, int id, const QVariant& value)
+{
+    if (id == QMetaType::QDateTime) {
+        const QDateTime dt = value.toDateTime();
+        if (dt.isValid() && dt.timeSpec() == Qt::LocalTime) return value;  // as it stands: no rebuild
+        if (dt.isValid()) return QVariant(QDateTime(dt.date(), dt.time()));
+    } else if (id == QMetaType::QDate) {
+        const QDate d = value.toDate();
+        if (d.isValid()) return QVariant(QDateTime(d, QTime(0, 0)));
+    } else if (id == QMetaType::QTime) {
+        const QTime t = value.toTime();
+        if (t.isValid()) return QVariant(QDateTime(QDate(1899, 12, 30), t));
+    } else if (isTextMeta(id)) {
+        if (std::optional<QDateTime> dt = dateFromText(value)) return QVariant(*dt);
+    } else if (isIntegerMeta(id) || isFloatMeta(id)) {
+        // A number is a date as days since 1899-12-30, the fraction being the time of day.
+        const double d = value.toDouble();
+        if (std::isfinite(d) && std::fabs(d) < 3e6)
+            return QVariant(fromWallMsecs(qint64(std::llround((d - kDayNumberOfEpoch) * double(kMsPerDay)))));
+    }
+    return wrongType(field, value);
+}
+
+Result<QVariant> toBinary(const FieldInfo& field, int id, const QVariant& value)
+{
+    if (id == QMetaType::QByteArray) return value;
+    if (id == QMetaType::QString) return QVariant(value.toString().toUtf8());
+    return wrongType(field, value);
+}
+
+}  // namespace
 
 Result<QVariant> toFieldValue(const FieldInfo& field, CellKind kind, const QVariant& value)
 {
     if (!value.isValid() || value.isNull()) return QVariant();
     const int id = value.metaType().id();
     switch (kind) {
-    case CellKind::Text:
-        if (id == QMetaType::QString) return value;
-        if (id == QMetaType::Bool) return QVariant(value.toBool() ? QStringLiteral("True") : QStringLiteral("False"));
-        if (isFloatMeta(id)) return QVariant(doubleText(value.toDouble()));
-        if (id == QMetaType::QDateTime) {
-            std::string s;
-            appendIsoDate(s, wallMsecs(value.toDateTime()));
-            return QVariant(QString::fromStdString(s));
-        }
-        if (id == QMetaType::QByteArray) return QVariant(QString::fromUtf8(value.toByteArray()));
-        if (value.canConvert<QString>()) return QVariant(value.toString());
-        return wrongType(field, value);
-    case CellKind::Int: {
-        std::optional<qint64> v;
-        if (isIntegerMeta(id)) v = value.toLongLong();
-        else if (id == QMetaType::Bool) v = value.toBool() ? -1 : 0;
-        else if (isFloatMeta(id)) {
-            double d = value.toDouble();
-            if (std::isfinite(d) && std::fabs(d) < 9.2e18) v = qint64(std::nearbyint(d));
-        } else if (id == QMetaType::QString || id == QMetaType::QByteArray)
-            v = parseInteger(value.toString());
-        if (!v || !fitsIntegerType(field.type, *v)) return wrongType(field, value);
-        return integerValue(field.type, *v);
-    }
-    case CellKind::Double: {
-        if (isIntegerMeta(id) || isFloatMeta(id)) return QVariant(value.toDouble());
-        if (id == QMetaType::Bool) return QVariant(value.toBool() ? -1.0 : 0.0);
-        if (id == QMetaType::QString || id == QMetaType::QByteArray) {
-            bool ok = false;
-            double d = value.toString().trimmed().toDouble(&ok);
-            if (ok) return QVariant(d);
-        }
-        return wrongType(field, value);
-    }
-    case CellKind::Bool: {
-        if (id == QMetaType::Bool) return value;
-        if (isIntegerMeta(id) || isFloatMeta(id)) return QVariant(value.toDouble() != 0);
-        if (id == QMetaType::QString || id == QMetaType::QByteArray) {
-            const QString t = value.toString().trimmed();
-            if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return QVariant(true);
-            if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return QVariant(false);
-            bool ok = false;
-            double d = t.toDouble(&ok);
-            if (ok) return QVariant(d != 0);
-        }
-        return wrongType(field, value);
-    }
-    case CellKind::Date: {
-        if (id == QMetaType::QDateTime) {
-            QDateTime dt = value.toDateTime();
-            if (dt.isValid() && dt.timeSpec() == Qt::LocalTime) return value;  // as it stands: no rebuild
-            if (dt.isValid()) return QVariant(QDateTime(dt.date(), dt.time()));
-        } else if (id == QMetaType::QDate) {
-            QDate d = value.toDate();
-            if (d.isValid()) return QVariant(QDateTime(d, QTime(0, 0)));
-        } else if (id == QMetaType::QTime) {
-            QTime t = value.toTime();
-            if (t.isValid()) return QVariant(QDateTime(QDate(1899, 12, 30), t));
-        } else if (id == QMetaType::QString || id == QMetaType::QByteArray) {
-            const QByteArray utf8 = value.toString().trimmed().toUtf8();
-            qint64 ms;
-            if (parseIsoDate(std::string_view(utf8.constData(), size_t(utf8.size())), &ms))
-                return QVariant(fromWallMsecs(ms));
-            QDateTime dt = QDateTime::fromString(value.toString().trimmed(), Qt::ISODate);
-            if (dt.isValid()) return QVariant(QDateTime(dt.date(), dt.time()));
-        } else if (isIntegerMeta(id) || isFloatMeta(id)) {
-            // A number is a date as days since 1899-12-30, the fraction being the time of day.
-            double d = value.toDouble();
-            if (std::isfinite(d) && std::fabs(d) < 3e6)
-                return QVariant(fromWallMsecs(qint64(std::llround((d - kDayNumberOfEpoch) * double(kMsPerDay)))));
-        }
-        return wrongType(field, value);
-    }
-    case CellKind::Binary:
-        if (id == QMetaType::QByteArray) return value;
-        if (id == QMetaType::QString) return QVariant(value.toString().toUtf8());
-        return wrongType(field, value);
-    case CellKind::Variant:
-        return value;
+    case CellKind::Text: return toText(field, id, value);
+    case CellKind::Int: return toInteger(field, id, value);
+    case CellKind::Double: return toDouble(field, id, value);
+    case CellKind::Bool: return toBool(field, id, value);
+    case CellKind::Date: return toDate(field, id, value);
+    case CellKind::Binary: return toBinary(field, id, value);
+    case CellKind::Variant: return value;
     }
     return wrongType(field, value);
 }
