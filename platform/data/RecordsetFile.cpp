@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 namespace tvl {
 
@@ -387,58 +388,75 @@ private:
         }
     }
 
+    // The members of the object at the cursor: onMember gets each key with the cursor before its
+    // value, reads the value and returns false to stop.
+    template <class OnMember>
+    bool members(OnMember&& onMember)
+    {
+        if (!expect('{')) return false;
+        if (!peek('}')) {
+            do {
+                std::string_view key;
+                if (!string(&key) || !expect(':')) return false;
+                if (!onMember(key)) return false;
+            } while (peek(',') && ++p_);
+        }
+        return expect('}');
+    }
+
+    struct DocumentParts {
+        bool format = false, version = false, fields = false, rows = false;
+        const char* deferredRows = nullptr;  // rows met before the fields
+    };
+
     bool readDocument()
     {
         ws();
         if (p_ >= end_) return fail(QStringLiteral("the file is empty"));
         if (*p_ != '{') return fail(QStringLiteral("it does not start with a JSON object"));
-        ++p_;
-        bool haveFormat = false, haveVersion = false, haveFields = false, haveRows = false;
-        const char* deferredRows = nullptr;
-        if (!peek('}')) {
-            do {
-                std::string_view key;
-                if (!string(&key) || !expect(':')) return false;
-                if (key == "format") {
-                    std::string_view format;
-                    if (!peek('"')) return fail(QStringLiteral("the format is not a string"));
-                    if (!string(&format)) return false;
-                    if (format != kFormat)
-                        return fail(QStringLiteral("format \"%1\"").arg(QString::fromUtf8(format.data(), qsizetype(format.size()))));
-                    haveFormat = true;
-                } else if (key == "version") {
-                    qint64 version;
-                    if (!integer(&version)) return false;
-                    if (version != kVersion) return fail(QStringLiteral("version %1 is not supported").arg(version));
-                    haveVersion = true;
-                } else if (key == "fields") {
-                    if (!readFields()) return false;
-                    haveFields = true;
-                } else if (key == "rows") {
-                    haveRows = true;
-                    if (haveFields) {
-                        if (!readRows()) return false;
-                    } else {  // rows before fields: come back once the fields are known
-                        ws();
-                        deferredRows = p_;
-                        if (!skipValue()) return false;
-                    }
-                } else if (!skipValue()) {
-                    return false;
-                }
-            } while (peek(',') && ++p_);
-        }
-        if (!expect('}')) return false;
+        DocumentParts parts;
+        if (!members([&](std::string_view key) { return readDocumentMember(key, parts); })) return false;
         ws();
         if (p_ != end_) return failAt(QStringLiteral("text after the document"));
-        if (!haveFormat) return fail(QStringLiteral("no format"));
-        if (!haveVersion) return fail(QStringLiteral("no version"));
-        if (!haveFields) return fail(QStringLiteral("no fields"));
-        if (!haveRows) return fail(QStringLiteral("no rows"));
-        if (deferredRows) {
-            p_ = deferredRows;
+        if (!parts.format) return fail(QStringLiteral("no format"));
+        if (!parts.version) return fail(QStringLiteral("no version"));
+        if (!parts.fields) return fail(QStringLiteral("no fields"));
+        if (!parts.rows) return fail(QStringLiteral("no rows"));
+        if (parts.deferredRows) {
+            p_ = parts.deferredRows;
             return readRows();
         }
+        return true;
+    }
+
+    bool readDocumentMember(std::string_view key, DocumentParts& parts)
+    {
+        if (key == "format") return readFormat() && (parts.format = true);
+        if (key == "version") return readVersion() && (parts.version = true);
+        if (key == "fields") return readFields() && (parts.fields = true);
+        if (key != "rows") return skipValue();
+        parts.rows = true;
+        if (parts.fields) return readRows();
+        ws();  // rows before fields: come back once the fields are known
+        parts.deferredRows = p_;
+        return skipValue();
+    }
+
+    bool readFormat()
+    {
+        std::string_view format;
+        if (!peek('"')) return fail(QStringLiteral("the format is not a string"));
+        if (!string(&format)) return false;
+        if (format != kFormat)
+            return fail(QStringLiteral("format \"%1\"").arg(QString::fromUtf8(format.data(), qsizetype(format.size()))));
+        return true;
+    }
+
+    bool readVersion()
+    {
+        qint64 version;
+        if (!integer(&version)) return false;
+        if (version != kVersion) return fail(QStringLiteral("version %1 is not supported").arg(version));
         return true;
     }
 
@@ -447,40 +465,51 @@ private:
         if (!expect('[')) return false;
         if (peek(']')) return fail(QStringLiteral("no fields"));
         do {
-            if (!expect('{')) return false;
-            FieldInfo f;
-            bool haveName = false, haveType = false;
-            if (!peek('}')) {
-                do {
-                    std::string_view key;
-                    if (!string(&key) || !expect(':')) return false;
-                    qint64 v = 0;
-                    if (key == "name") {
-                        std::string_view name;
-                        if (!string(&name)) return false;
-                        f.name = QString::fromUtf8(name.data(), qsizetype(name.size()));
-                        haveName = true;
-                    } else if (key == "type") {
-                        if (!integer(&v)) return false;
-                        f.type = int(v);
-                        haveType = true;
-                    } else if (key == "definedSize") {
-                        if (!integer(&v)) return false;
-                        if (v < 0) return fail(QStringLiteral("a negative defined size"));
-                        f.definedSize = long(v);
-                    } else if (key == "attributes") {
-                        if (!integer(&v)) return false;
-                        f.attributes = int(v);
-                    } else if (!skipValue()) {
-                        return false;
-                    }
-                } while (peek(',') && ++p_);
-            }
-            if (!expect('}')) return false;
-            if (!haveName || !haveType) return fail(QStringLiteral("a field without name or type"));
-            if (store_->appendField(f).failed()) return fail(QStringLiteral("the field name \"%1\" is repeated").arg(f.name));
+            if (!readField()) return false;
         } while (peek(',') && ++p_);
         return expect(']');
+    }
+
+    bool readField()
+    {
+        FieldInfo f;
+        bool haveName = false, haveType = false;
+        const bool read = members([&](std::string_view key) {
+            if (key == "name") return readFieldName(&f) && (haveName = true);
+            if (key == "type") return readFieldNumber(&f.type) && (haveType = true);
+            if (key == "definedSize") return readDefinedSize(&f.definedSize);
+            if (key == "attributes") return readFieldNumber(&f.attributes);
+            return skipValue();
+        });
+        if (!read) return false;
+        if (!haveName || !haveType) return fail(QStringLiteral("a field without name or type"));
+        if (store_->appendField(f).failed()) return fail(QStringLiteral("the field name \"%1\" is repeated").arg(f.name));
+        return true;
+    }
+
+    bool readFieldName(FieldInfo* f)
+    {
+        std::string_view name;
+        if (!string(&name)) return false;
+        f->name = QString::fromUtf8(name.data(), qsizetype(name.size()));
+        return true;
+    }
+
+    bool readFieldNumber(int* out)
+    {
+        qint64 v = 0;
+        if (!integer(&v)) return false;
+        *out = int(v);
+        return true;
+    }
+
+    bool readDefinedSize(long* out)
+    {
+        qint64 v = 0;
+        if (!integer(&v)) return false;
+        if (v < 0) return fail(QStringLiteral("a negative defined size"));
+        *out = long(v);
+        return true;
     }
 
     bool badCell(int c)
@@ -494,47 +523,72 @@ private:
     {
         ws();
         if (p_ >= end_) return failAt(QStringLiteral("the document ends early"));
-        const CellKind kind = store_->kind(c);
         const char ch = *p_;
         if (ch == 'n') return literal("null");  // the prepared cell is Null already
         if (ch == '{') return readKept(c, r);
-        if (ch == 't' || ch == 'f') {
-            const bool v = ch == 't';
-            if (!literal(v ? "true" : "false")) return false;
-            switch (kind) {
-            case CellKind::Bool: store_->setBool(c, r, v); return true;
-            case CellKind::Int: store_->setInt(c, r, v ? -1 : 0); return true;
-            case CellKind::Variant: store_->setVariant(c, r, QVariant(v)); return true;
-            case CellKind::Text: store_->setBytes(c, r, v ? "True" : "False", v ? 4 : 5); return true;
-            default: return badCell(c);
-            }
-        }
+        if (ch == 't' || ch == 'f') return readBoolCell(c, r, ch == 't');
         std::string_view text;
-        if (ch == '"') {
-            if (!string(&text)) return false;
-            switch (kind) {
-            case CellKind::Text: store_->setBytes(c, r, text.data(), text.size()); return true;
-            case CellKind::Binary: {
-                auto decoded = QByteArray::fromBase64Encoding(QByteArray(text.data(), qsizetype(text.size())),
-                                                              QByteArray::AbortOnBase64DecodingErrors);
-                if (!decoded) return badCell(c);
-                store_->setBytes(c, r, decoded.decoded.constData(), size_t(decoded.decoded.size()));
-                return true;
-            }
-            case CellKind::Double:
-                if (text == "NaN") store_->setDouble(c, r, std::nan(""));
-                else if (text == "Infinity") store_->setDouble(c, r, HUGE_VAL);
-                else if (text == "-Infinity") store_->setDouble(c, r, -HUGE_VAL);
-                else if (!store_->setFromText(c, r, text)) return badCell(c);
-                return true;
-            case CellKind::Variant:
-                store_->setVariant(c, r, QVariant(QString::fromUtf8(text.data(), qsizetype(text.size()))));
-                return true;
-            default:
-                return store_->setFromText(c, r, text) || badCell(c);
-            }
+        if (ch == '"') return string(&text) && storeTextCell(c, r, text);
+        return number(&text) && storeNumberCell(c, r, text);
+    }
+
+    bool readBoolCell(int c, qint64 r, bool v)
+    {
+        if (!literal(v ? "true" : "false")) return false;
+        switch (store_->kind(c)) {
+        case CellKind::Bool: store_->setBool(c, r, v); return true;
+        case CellKind::Int: store_->setInt(c, r, v ? -1 : 0); return true;
+        case CellKind::Variant: store_->setVariant(c, r, QVariant(v)); return true;
+        case CellKind::Text: store_->setBytes(c, r, v ? "True" : "False", v ? 4 : 5); return true;
+        default: return badCell(c);
         }
-        if (!number(&text)) return false;
+    }
+
+    // Base64 text as bytes; nullopt when it is not base64.
+    static std::optional<QByteArray> base64Bytes(std::string_view text)
+    {
+        auto decoded = QByteArray::fromBase64Encoding(QByteArray(text.data(), qsizetype(text.size())),
+                                                      QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded) return std::nullopt;
+        return decoded.decoded;
+    }
+
+    // NaN and the infinities, which JSON has no number for, written as text.
+    static std::optional<double> specialDouble(std::string_view text)
+    {
+        if (text == "NaN") return std::nan("");
+        if (text == "Infinity") return HUGE_VAL;
+        if (text == "-Infinity") return -HUGE_VAL;
+        return std::nullopt;
+    }
+
+    bool storeTextCell(int c, qint64 r, std::string_view text)
+    {
+        switch (store_->kind(c)) {
+        case CellKind::Text: store_->setBytes(c, r, text.data(), text.size()); return true;
+        case CellKind::Binary: {
+            const std::optional<QByteArray> bytes = base64Bytes(text);
+            if (!bytes) return badCell(c);
+            store_->setBytes(c, r, bytes->constData(), size_t(bytes->size()));
+            return true;
+        }
+        case CellKind::Double:
+            if (const std::optional<double> d = specialDouble(text)) {
+                store_->setDouble(c, r, *d);
+                return true;
+            }
+            return store_->setFromText(c, r, text) || badCell(c);
+        case CellKind::Variant:
+            store_->setVariant(c, r, QVariant(QString::fromUtf8(text.data(), qsizetype(text.size()))));
+            return true;
+        default:
+            return store_->setFromText(c, r, text) || badCell(c);
+        }
+    }
+
+    bool storeNumberCell(int c, qint64 r, std::string_view text)
+    {
+        const CellKind kind = store_->kind(c);
         if (kind == CellKind::Text) return store_->setFromText(c, r, text) || badCell(c);
         QVariant v;
         if (!numberValue(text, &v)) return badCell(c);
@@ -558,10 +612,9 @@ private:
         std::string_view text;
         if (p_ < end_ && *p_ == '"') {
             if (!string(&text)) return false;
-            if (text == "NaN") *v = std::nan("");
-            else if (text == "Infinity") *v = HUGE_VAL;
-            else if (text == "-Infinity") *v = -HUGE_VAL;
-            else return badCell(c);
+            const std::optional<double> d = specialDouble(text);
+            if (!d) return badCell(c);
+            *v = *d;
             return true;
         }
         if (!number(&text)) return false;
@@ -577,52 +630,54 @@ private:
     // field, or kept in a field of another type.
     bool readKept(int c, qint64 r)
     {
-        ++p_;
         QVariant kept;
         bool have = false, isDouble = false;
-        if (!peek('}')) {
-            do {
-                std::string_view keyView;
-                if (!string(&keyView) || !expect(':')) return false;
-                const std::string key(keyView);  // string() reuses its buffer for the value
-                ws();
-                if (key == "kept" || key == "keptBytes") {
-                    if (have || p_ >= end_) return badCell(c);
-                    have = true;
-                    std::string_view text;
-                    if (key == "keptBytes" || *p_ == '"') {
-                        if (*p_ != '"' || !string(&text)) return error_.failed() ? false : badCell(c);
-                        if (key == "kept") {
-                            kept = QString::fromUtf8(text.data(), qsizetype(text.size()));
-                            continue;
-                        }
-                        auto decoded = QByteArray::fromBase64Encoding(QByteArray(text.data(), qsizetype(text.size())),
-                                                                      QByteArray::AbortOnBase64DecodingErrors);
-                        if (!decoded) return badCell(c);
-                        kept = decoded.decoded;
-                    } else if (*p_ == 't' || *p_ == 'f') {
-                        const bool v = *p_ == 't';
-                        if (!literal(v ? "true" : "false")) return false;
-                        kept = v;
-                    } else {
-                        if (!number(&text)) return false;
-                        if (!numberValue(text, &kept)) return badCell(c);
-                    }
-                } else if (key == "double") {
-                    if (have) return badCell(c);
-                    have = isDouble = true;
-                    if (!doubleValue(c, &kept)) return false;
-                } else if (!skipValue()) {
-                    return false;
-                }
-            } while (peek(',') && ++p_);
-        }
-        if (!expect('}')) return false;
+        const bool read = members([&](std::string_view keyView) {
+            const std::string key(keyView);  // string() reuses its buffer for the value
+            ws();
+            if (key == "kept" || key == "keptBytes") {
+                if (have || p_ >= end_) return badCell(c);
+                have = true;
+                return readKeptValue(c, key == "keptBytes", &kept);
+            }
+            if (key == "double") {
+                if (have) return badCell(c);
+                have = isDouble = true;
+                return doubleValue(c, &kept);
+            }
+            return skipValue();
+        });
+        if (!read) return false;
         if (!have) return badCell(c);
         if (isDouble && store_->kind(c) == CellKind::Variant) store_->setVariant(c, r, kept);
         else if (isDouble && store_->kind(c) == CellKind::Double) store_->setDouble(c, r, kept.toDouble());
         else store_->setRaw(c, r, kept);
         return true;
+    }
+
+    // The value of "kept" (text, true or false, or a number) or of "keptBytes" (base64 text).
+    bool readKeptValue(int c, bool bytes, QVariant* kept)
+    {
+        std::string_view text;
+        if (bytes || *p_ == '"') {
+            if (*p_ != '"' || !string(&text)) return error_.failed() ? false : badCell(c);
+            if (!bytes) {
+                *kept = QString::fromUtf8(text.data(), qsizetype(text.size()));
+                return true;
+            }
+            const std::optional<QByteArray> decoded = base64Bytes(text);
+            if (!decoded) return badCell(c);
+            *kept = *decoded;
+            return true;
+        }
+        if (*p_ == 't' || *p_ == 'f') {
+            const bool v = *p_ == 't';
+            if (!literal(v ? "true" : "false")) return false;
+            *kept = v;
+            return true;
+        }
+        if (!number(&text)) return false;
+        return numberValue(text, kept) || badCell(c);
     }
 
     bool readRows()
