@@ -85,6 +85,86 @@ void nullOrText(Recordset::RowWriter& writer, SQLHSTMT stmt, int c)
     isNull || unread ? writer.setNull(c) : writer.setText(c, v);
 }
 
+// A column's bytes, read in pieces; isNull for Null.
+QByteArray binaryColumn(SQLHSTMT stmt, SQLUSMALLINT col, bool* isNull)
+{
+    QByteArray bytes;
+    char buffer[8192];
+    *isNull = false;
+    for (;;) {
+        SQLLEN got = 0;
+        const SQLRETURN r = SQLGetData(stmt, col, SQL_C_BINARY, buffer, sizeof buffer, &got);
+        if (r == SQL_NO_DATA || !SQL_SUCCEEDED(r))
+            break;
+        if (got == SQL_NULL_DATA) {
+            *isNull = true;
+            break;
+        }
+        bytes.append(buffer, (got == SQL_NO_TOTAL || got > SQLLEN(sizeof buffer)) ? SQLLEN(sizeof buffer) : got);
+        if (r == SQL_SUCCESS)
+            break;
+    }
+    return bytes;
+}
+
+// Column c of the current row into the row being written, read as its field's type says; a value
+// the driver cannot give in that type is kept as its text.
+void fetchCell(SQLHSTMT stmt, Recordset::RowWriter& writer, int c, int type)
+{
+    const SQLUSMALLINT col = SQLUSMALLINT(c + 1);
+    SQLLEN indicator = 0;
+    auto fetched = [&](SQLRETURN r) { return SQL_SUCCEEDED(r) && indicator != SQL_NULL_DATA; };
+    switch (valueClassOf(type)) {
+    case ValueClass::Int: {
+        SQLBIGINT v = 0;
+        if (fetched(SQLGetData(stmt, col, SQL_C_SBIGINT, &v, 0, &indicator)))
+            writer.setInt(c, v);
+        else
+            nullOrText(writer, stmt, c);
+        return;
+    }
+    case ValueClass::Double: {
+        double v = 0;
+        if (fetched(SQLGetData(stmt, col, SQL_C_DOUBLE, &v, 0, &indicator)))
+            writer.setDouble(c, v);
+        else
+            nullOrText(writer, stmt, c);
+        return;
+    }
+    case ValueClass::Bool: {
+        unsigned char v = 0;
+        if (fetched(SQLGetData(stmt, col, SQL_C_BIT, &v, 0, &indicator)))
+            writer.setBool(c, v != 0);
+        else
+            nullOrText(writer, stmt, c);
+        return;
+    }
+    case ValueClass::Date: {
+        SQL_TIMESTAMP_STRUCT ts{};
+        const SQLRETURN r = SQLGetData(stmt, col, SQL_C_TYPE_TIMESTAMP, &ts, sizeof ts, &indicator);
+        const QDateTime when(QDate(ts.year, ts.month, ts.day),
+                             QTime(ts.hour, ts.minute, ts.second, int(ts.fraction / 1000000)));
+        if (fetched(r) && when.isValid())
+            writer.setValue(c, when);
+        else
+            nullOrText(writer, stmt, c);
+        return;
+    }
+    case ValueClass::Binary: {
+        bool isNull = false;
+        const QByteArray bytes = binaryColumn(stmt, col, &isNull);
+        isNull ? writer.setNull(c) : writer.setValue(c, bytes);
+        return;
+    }
+    case ValueClass::Text: {
+        bool isNull = false;
+        const QString v = wideText(stmt, col, &isNull);
+        isNull ? writer.setNull(c) : writer.setText(c, v);
+        return;
+    }
+    }
+}
+
 }  // namespace
 
 // A prepared ODBC statement whose rows are fetched by run().
@@ -335,67 +415,8 @@ Status OdbcProvider::fetch(void* handle, Recordset& target, long maxRecords, boo
     while ((rc = SQLFetch(stmt)) != SQL_NO_DATA) {
         if (!SQL_SUCCEEDED(rc))
             return diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("Fetching the rows failed."));
-        for (int c = 0; c < n; ++c) {
-            const SQLUSMALLINT col = SQLUSMALLINT(c + 1);
-            SQLLEN indicator = 0;
-            switch (valueClassOf(kinds[size_t(c)])) {
-            case ValueClass::Int: {
-                SQLBIGINT v = 0;
-                const SQLRETURN r = SQLGetData(stmt, col, SQL_C_SBIGINT, &v, 0, &indicator);
-                !SQL_SUCCEEDED(r) || indicator == SQL_NULL_DATA ? nullOrText(writer, stmt, c) : writer.setInt(c, v);
-                break;
-            }
-            case ValueClass::Double: {
-                double v = 0;
-                const SQLRETURN r = SQLGetData(stmt, col, SQL_C_DOUBLE, &v, 0, &indicator);
-                !SQL_SUCCEEDED(r) || indicator == SQL_NULL_DATA ? nullOrText(writer, stmt, c) : writer.setDouble(c, v);
-                break;
-            }
-            case ValueClass::Bool: {
-                unsigned char v = 0;
-                const SQLRETURN r = SQLGetData(stmt, col, SQL_C_BIT, &v, 0, &indicator);
-                !SQL_SUCCEEDED(r) || indicator == SQL_NULL_DATA ? nullOrText(writer, stmt, c) : writer.setBool(c, v != 0);
-                break;
-            }
-            case ValueClass::Date: {
-                SQL_TIMESTAMP_STRUCT ts{};
-                const SQLRETURN r = SQLGetData(stmt, col, SQL_C_TYPE_TIMESTAMP, &ts, sizeof ts, &indicator);
-                const QDateTime when(QDate(ts.year, ts.month, ts.day),
-                                     QTime(ts.hour, ts.minute, ts.second, int(ts.fraction / 1000000)));
-                if (!SQL_SUCCEEDED(r) || indicator == SQL_NULL_DATA || !when.isValid())
-                    nullOrText(writer, stmt, c);
-                else
-                    writer.setValue(c, when);
-                break;
-            }
-            case ValueClass::Binary: {
-                QByteArray bytes;
-                char buffer[8192];
-                bool isNull = false;
-                for (;;) {
-                    SQLLEN got = 0;
-                    const SQLRETURN r = SQLGetData(stmt, col, SQL_C_BINARY, buffer, sizeof buffer, &got);
-                    if (r == SQL_NO_DATA || !SQL_SUCCEEDED(r))
-                        break;
-                    if (got == SQL_NULL_DATA) {
-                        isNull = true;
-                        break;
-                    }
-                    bytes.append(buffer, (got == SQL_NO_TOTAL || got > SQLLEN(sizeof buffer)) ? SQLLEN(sizeof buffer) : got);
-                    if (r == SQL_SUCCESS)
-                        break;
-                }
-                isNull ? writer.setNull(c) : writer.setValue(c, bytes);
-                break;
-            }
-            case ValueClass::Text: {
-                bool isNull = false;
-                const QString v = wideText(stmt, col, &isNull);
-                isNull ? writer.setNull(c) : writer.setText(c, v);
-                break;
-            }
-            }
-        }
+        for (int c = 0; c < n; ++c)
+            fetchCell(stmt, writer, c, kinds[size_t(c)]);
         if (Status st = writer.endRow(); st.failed())
             return st;
         ++rows;
