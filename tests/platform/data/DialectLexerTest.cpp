@@ -81,8 +81,9 @@ TEST_P(OneStatement, IsAcceptedOnlyWhenNoReadingSeesASecond)
     const QString sql = QString::fromUtf8(GetParam().sql);
     const FirstStatement first = firstStatement(sql);
     EXPECT_EQ(!first.trailingText, GetParam().accepted) << GetParam().sql;
-    if (GetParam().accepted)
+    if (GetParam().accepted) {
         EXPECT_EQ(first.end, GetParam().end < 0 ? sql.size() : GetParam().end) << GetParam().sql;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

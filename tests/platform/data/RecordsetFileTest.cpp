@@ -235,8 +235,9 @@ TEST_F(Files, VariantValuesKeepTheirTypes)
         const QString where = QStringLiteral("%1 (%2)").arg(v.toString(), QString::fromLatin1(v.typeName()));
         EXPECT_EQ(read.metaType(), v.metaType()) << where.toStdString();
         expectSame(read, v, where);
-        if (v.metaType().id() == QMetaType::Double && v.toDouble() == 0)
+        if (v.metaType().id() == QMetaType::Double && v.toDouble() == 0) {
             EXPECT_EQ(std::signbit(read.toDouble()), std::signbit(v.toDouble()));
+        }
         (void)back->MoveNext();
     }
 }

@@ -179,8 +179,9 @@ TEST_P(Backends, ReportsTheConnectionStringWithoutAnyPassword)
     EXPECT_EQ(connection->State(), adStateOpen);
     EXPECT_FALSE(connection->ConnectionString().contains(QLatin1String("PWD"), Qt::CaseInsensitive));
     EXPECT_FALSE(connection->ConnectionString().contains(QLatin1String("password"), Qt::CaseInsensitive));
-    if (!password.isEmpty())
+    if (!password.isEmpty()) {
         EXPECT_FALSE(connection->ConnectionString().contains(password));
+    }
     EXPECT_EQ(connection->Open(connectionString, user, password).number(), data_errors::kNotAllowedOpen);
     EXPECT_TRUE(connection->Close().isOk());
     EXPECT_EQ(connection->Close().number(), data_errors::kNotAllowedClosed);
@@ -349,8 +350,9 @@ TEST_P(Backends, EveryReadAnswersStillExecutingUntilTheAsynchronousOpenHasEnded)
         };
         for (const auto& read : reads) {
             read();
-            if (rs->LastError().number() != provider_errors::kStillExecuting)
+            if (rs->LastError().number() != provider_errors::kStillExecuting) {
                 EXPECT_NE(rs->State(), adStateExecuting);
+            }
         }
     }
     EXPECT_EQ(rs->State(), adStateClosed);
@@ -434,12 +436,14 @@ TEST_P(Backends, ASemicolonAnyEngineReadsAsASeparatorIsRefused)
         // Natively SQLite's own reading decides and runs at most the first statement.
         const bool checked = GetParam().backend != Backend::Sqlite;
         const Status st = connection->Execute(sql);
-        if (checked)
+        if (checked) {
             EXPECT_EQ(st.number(), provider_errors::kErrorsInCommand) << st.description().toStdString();
+        }
         RecordsetPtr rs = Recordset::create();
         const Status opened = rs->Open(sql, connection, adOpenStatic, adLockReadOnly, adCmdText);
-        if (checked)
+        if (checked) {
             EXPECT_EQ(opened.number(), provider_errors::kErrorsInCommand);
+        }
         Result<RecordsetPtr> left = connection->ExecuteQuery(QStringLiteral("SELECT count(*) FROM %1").arg(t));
         ASSERT_TRUE(left.isOk()) << left.status().description().toStdString();
         (void)left.value()->MoveFirst();
