@@ -54,16 +54,14 @@ run() {
     return 1
   fi
 }
-pids=()
-names=()
 for t in "${targets[@]}"; do
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
-  run "$t" &
-  pids+=($!)
-  names+=("$t")
+  rm -f "$build/logs/$t.failed"
+  (run "$t" || touch "$build/logs/$t.failed") &
 done
+wait
 status=0
-for i in "${!pids[@]}"; do
-  wait "${pids[$i]}" || status=1
+for t in "${targets[@]}"; do
+  [ -e "$build/logs/$t.failed" ] && status=1
 done
 exit $status
