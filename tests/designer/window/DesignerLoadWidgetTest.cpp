@@ -489,7 +489,8 @@ TEST_F(DesignerHost, EveryPictureButtonHasItsOwnPicture)
             same->second.insert(b->toolTip());
     }
     EXPECT_GE(buttons, 50);
-    for (const auto& [picture, tips] : pictures) {
+    for (const auto& entry : pictures) {
+        const std::set<QString>& tips = entry.second;  // a plain name: lambdas may capture it
         if (tips.size() == 1) continue;
         const bool allowed = std::any_of(mayShare.begin(), mayShare.end(), [&](const std::set<QString>& group) {
             return std::includes(group.begin(), group.end(), tips.begin(), tips.end());

@@ -110,7 +110,7 @@ TEST(RichTextBox, SetColoursPaintsBaseThenRunsInOrderAcrossLineBreaks)
     QObject::connect(&box, &RichTextBox::Change, [&] { ++changes; });
     const int from = kText.indexOf(QLatin1String("FROM"));
     // "a" CR LF "FROM" in blue, then FR in red over it; a run past the end is clipped.
-    box.setColours(Qt::black, {{7, 7, Qt::blue}, {from, 2, Qt::red}, {kText.size() - 1, 10, Qt::blue}});
+    box.setColours(Qt::black, {{7, 7, Qt::blue}, {from, 2, Qt::red}, {int(kText.size()) - 1, 10, Qt::blue}});
     EXPECT_EQ(box.colourAt(6), QColor(Qt::black));
     EXPECT_EQ(box.colourAt(7), QColor(Qt::blue));
     EXPECT_EQ(box.colourAt(from), QColor(Qt::red));
