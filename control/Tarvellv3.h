@@ -143,11 +143,13 @@ class Tarvellv3 : public QWidget, public component::IObjectSafety {
     Q_CLASSINFO("QueryModified", "Event fires whenever query SQL has been changed")
 
 public:
-    enum TVLTableTypesEnum { ttTablesOnly = 0, ttViewsOnly = 1, ttBoth = 2 };
+    // Hosts may pass any 32-bit number where these are asked for: with a fixed type every such
+    // number is a value of the enumeration, not undefined behaviour.
+    enum TVLTableTypesEnum : qint32 { ttTablesOnly = 0, ttViewsOnly = 1, ttBoth = 2 };
     Q_ENUM(TVLTableTypesEnum)
-    enum TVLTableQualifierEnum { tqCatalogAndSchema = 0, tqSchemaOnly = 1, tqNone = 2 };
+    enum TVLTableQualifierEnum : qint32 { tqCatalogAndSchema = 0, tqSchemaOnly = 1, tqNone = 2 };
     Q_ENUM(TVLTableQualifierEnum)
-    enum TVLJoinTypesEnum { jtInnerOuterAndFullOuterJoin = 0, jtInnerAndOuterJoin = 1, jtInnerJoinOnly = 2 };
+    enum TVLJoinTypesEnum : qint32 { jtInnerOuterAndFullOuterJoin = 0, jtInnerAndOuterJoin = 1, jtInnerJoinOnly = 2 };
     Q_ENUM(TVLJoinTypesEnum)
 
 private:

@@ -60,7 +60,8 @@ TEST_F(DesignerHost, ADesignerOpenedFromTheUnloadEventStaysLoaded)
     connectBound();
     ASSERT_NE(show(), nullptr);
     bool reopened = false;
-    QObject::connect(ctl.get(), &tvl::control::Tarvellv3::TVLUnloaded, ctl.get(), [&](QString*) {
+    QObject scope;  // the handler reads this test's locals: it goes before the fixture's unload
+    QObject::connect(ctl.get(), &tvl::control::Tarvellv3::TVLUnloaded, &scope, [&](QString*) {
         if (reopened) return;
         reopened = true;
         connectBound();
