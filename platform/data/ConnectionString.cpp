@@ -30,64 +30,92 @@ QString braced(const QString& v)
     return u'{' + out + u'}';
 }
 
+// The parts of a connection string, key and value one after the other.
+class PartScanner {
+public:
+    explicit PartScanner(const QString& text) : t_(text), n_(text.size()) {}
+
+    // Skips blanks and empty parts; true when nothing follows.
+    bool atEnd()
+    {
+        while (i_ < n_ && (t_[i_].isSpace() || t_[i_] == u';'))
+            ++i_;
+        return i_ >= n_;
+    }
+
+    Result<QString> key(int part)
+    {
+        const qsizetype start = i_;
+        while (i_ < n_ && t_[i_] != u'=' && t_[i_] != u';')
+            ++i_;
+        if (i_ >= n_ || t_[i_] == u';')
+            return malformed(QStringLiteral("part %1 has no '='").arg(part));
+        const QString name = t_.mid(start, i_ - start).trimmed();
+        if (name.isEmpty())
+            return malformed(QStringLiteral("part %1 has no key").arg(part));
+        ++i_;  // '='
+        return name;
+    }
+
+    Result<QString> value(const QString& key)
+    {
+        while (i_ < n_ && t_[i_].isSpace() && t_[i_] != u'\n')
+            ++i_;
+        if (i_ < n_ && (t_[i_] == u'{' || t_[i_] == u'"' || t_[i_] == u'\''))
+            return quotedValue(key);
+        const qsizetype start = i_;
+        while (i_ < n_ && t_[i_] != u';')
+            ++i_;
+        return t_.mid(start, i_ - start).trimmed();
+    }
+
+private:
+    // {...}, "..." or '...', the closing character doubled inside; only blanks may follow.
+    Result<QString> quotedValue(const QString& key)
+    {
+        const QChar close = t_[i_] == u'{' ? u'}' : t_[i_];
+        ++i_;
+        QString value;
+        bool closed = false;
+        while (i_ < n_ && !closed) {
+            if (t_[i_] != close) {
+                value += t_[i_++];
+            } else if (i_ + 1 < n_ && t_[i_ + 1] == close) {
+                value += close;
+                i_ += 2;
+            } else {
+                ++i_;
+                closed = true;
+            }
+        }
+        if (!closed)
+            return malformed(QStringLiteral("the value of '%1' is not closed").arg(key));
+        while (i_ < n_ && t_[i_].isSpace())
+            ++i_;
+        if (i_ < n_ && t_[i_] != u';')
+            return malformed(QStringLiteral("text follows the quoted value of '%1'").arg(key));
+        return value;
+    }
+
+    const QString& t_;
+    const qsizetype n_;
+    qsizetype i_ = 0;
+};
+
 }  // namespace
 
 Result<ConnectionString> ConnectionString::parse(const QString& text)
 {
     ConnectionString cs;
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    int part = 0;
-    while (i < n) {
-        // Skip blanks and empty parts.
-        while (i < n && (text[i].isSpace() || text[i] == u';'))
-            ++i;
-        if (i >= n)
-            break;
-        ++part;
-        const qsizetype keyStart = i;
-        while (i < n && text[i] != u'=' && text[i] != u';')
-            ++i;
-        if (i >= n || text[i] == u';')
-            return malformed(QStringLiteral("part %1 has no '='").arg(part));
-        const QString key = text.mid(keyStart, i - keyStart).trimmed();
-        if (key.isEmpty())
-            return malformed(QStringLiteral("part %1 has no key").arg(part));
-        ++i;  // '='
-        while (i < n && text[i].isSpace() && text[i] != u'\n')
-            ++i;
-        QString value;
-        if (i < n && (text[i] == u'{' || text[i] == u'"' || text[i] == u'\'')) {
-            const QChar open = text[i];
-            const QChar close = open == u'{' ? u'}' : open;
-            ++i;
-            bool closed = false;
-            while (i < n) {
-                if (text[i] == close) {
-                    if (i + 1 < n && text[i + 1] == close) {
-                        value += close;
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                value += text[i++];
-            }
-            if (!closed)
-                return malformed(QStringLiteral("the value of '%1' is not closed").arg(key));
-            while (i < n && text[i].isSpace())
-                ++i;
-            if (i < n && text[i] != u';')
-                return malformed(QStringLiteral("text follows the quoted value of '%1'").arg(key));
-        } else {
-            const qsizetype valueStart = i;
-            while (i < n && text[i] != u';')
-                ++i;
-            value = text.mid(valueStart, i - valueStart).trimmed();
-        }
-        cs.set(key, value);
+    PartScanner scan(text);
+    for (int part = 1; !scan.atEnd(); ++part) {
+        const Result<QString> key = scan.key(part);
+        if (!key)
+            return key.status();
+        const Result<QString> value = scan.value(key.value());
+        if (!value)
+            return value.status();
+        cs.set(key.value(), value.value());
     }
     return cs;
 }
