@@ -3,6 +3,7 @@
 #include "platform/data/DialectLexer.h"
 
 #include <QStringList>
+#include <optional>
 #include <sqlite3.h>
 
 namespace tvl::sqlite {
@@ -136,30 +137,26 @@ struct Assignment {
     QString value;
 };
 
-Rewrite updateOverTables(const QString& sql, const Scan& s)
+// The first '=' outside parentheses among tokens [from, to); -1 when there is none.
+int topLevelEquals(const Scan& s, int from, int to)
 {
-    const int set = findWord(s, 1, "SET");
-    if (set <= 1)
-        return unchanged(sql);
-    const int where = findWord(s, set + 1, "WHERE");
-    const int setEnd = where < 0 ? int(s.sig.size()) : where;
-    if (setEnd <= set + 1)
-        return unchanged(sql);
+    for (int k = from; k < to; ++k)
+        if (s.sig[k].depth == 0 && dialect::isSymbol(s.sql, s.sig[k], '='))
+            return k;
+    return -1;
+}
 
+// The assignments of a SET list, tokens (set, setEnd); nullopt when one is not "name = value".
+std::optional<std::vector<Assignment>> assignmentsOf(const Scan& s, int set, int setEnd)
+{
     std::vector<Assignment> assignments;
     int pieceStart = set + 1;
     for (int i = set + 1; i <= setEnd; ++i) {
         if (i < setEnd && !(s.sig[i].depth == 0 && dialect::isSymbol(s.sql, s.sig[i], ',')))
             continue;
-        int eq = -1;
-        for (int k = pieceStart; k < i; ++k) {
-            if (s.sig[k].depth == 0 && dialect::isSymbol(s.sql, s.sig[k], '=')) {
-                eq = k;
-                break;
-            }
-        }
+        const int eq = topLevelEquals(s, pieceStart, i);
         if (eq < 0 || eq + 1 >= i || !isNamePath(s, pieceStart, eq))
-            return unchanged(sql);
+            return std::nullopt;
         Assignment a;
         a.column = dialect::text(s.sql, s.sig[eq - 1]).toString();
         if (eq - pieceStart > 1)
@@ -168,26 +165,44 @@ Rewrite updateOverTables(const QString& sql, const Scan& s)
         assignments.push_back(a);
         pieceStart = i + 1;
     }
+    return assignments;
+}
 
-    const bool anyQualified = std::any_of(assignments.begin(), assignments.end(),
-                                          [](const Assignment& a) { return !a.qualifier.isEmpty(); });
-    if (!anyQualified)
-        return unchanged(sql);
-    const QString tables = tokensText(s, 1, set);
-    const QString whereText = where < 0 ? QString() : span(s, s.sig[where].start, s.end);
+QString withWhere(const QString& text, const QString& whereText)
+{
+    return whereText.isEmpty() ? text : text + u' ' + whereText;
+}
 
+// One table: SQLite only refuses the qualified column names.
+Rewrite oneTableUpdate(const QString& tables, const std::vector<Assignment>& assignments, const QString& whereText)
+{
+    QStringList sets;
+    for (const Assignment& a : assignments)
+        sets << a.column + u'=' + a.value;
     Rewrite r;
     r.rewritten = true;
-    if (isNamePath(s, 1, set)) {
-        // One table: SQLite only refuses the qualified column names.
-        QStringList sets;
-        for (const Assignment& a : assignments)
-            sets << a.column + u'=' + a.value;
-        r.sql = QStringLiteral("UPDATE ") + tables + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
-                (whereText.isEmpty() ? QString() : u' ' + whereText);
-        return r;
-    }
+    r.sql = withWhere(QStringLiteral("UPDATE ") + tables + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")),
+                      whereText);
+    return r;
+}
 
+Rewrite refusedTwoTables(const QString& sql, const std::vector<Assignment>& assignments)
+{
+    QStringList names;
+    for (const Assignment& a : assignments)
+        if (!names.contains(a.qualifier))
+            names << a.qualifier;
+    Rewrite r = unchanged(sql);
+    r.refusal = Status(SQLITE_ERROR, QStringLiteral("SQLite"),
+                       QStringLiteral("SQLite changes one table per UPDATE statement; this statement sets "
+                                      "fields of %1.").arg(names.join(QStringLiteral(", "))));
+    return r;
+}
+
+// Joined tables: the one table every assignment names is updated from a subquery over the join.
+Rewrite joinedUpdate(const QString& sql, const QString& tables, const std::vector<Assignment>& assignments,
+                     const QString& whereText)
+{
     QString target;
     QStringList targets;
     for (const Assignment& a : assignments) {
@@ -199,18 +214,8 @@ Rewrite updateOverTables(const QString& sql, const Scan& s)
                 target = a.qualifier;
         }
     }
-    if (targets.size() > 1) {
-        QStringList names;
-        for (const Assignment& a : assignments)
-            if (!names.contains(a.qualifier))
-                names << a.qualifier;
-        r.sql = sql;
-        r.rewritten = false;
-        r.refusal = Status(SQLITE_ERROR, QStringLiteral("SQLite"),
-                           QStringLiteral("SQLite changes one table per UPDATE statement; this statement sets "
-                                          "fields of %1.").arg(names.join(QStringLiteral(", "))));
-        return r;
-    }
+    if (targets.size() > 1)
+        return refusedTwoTables(sql, assignments);
     // Names and values are user text: the statement is joined from its pieces, never through
     // placeholder substitution, which would also replace a "%1" inside a name or a literal.
     QStringList sets, values;
@@ -219,12 +224,33 @@ Rewrite updateOverTables(const QString& sql, const Scan& s)
         sets << assignments[i].column + QStringLiteral("=tvl_source.") + column;
         values << u'(' + assignments[i].value + QStringLiteral(") AS ") + column;
     }
+    Rewrite r;
+    r.rewritten = true;
     r.sql = QStringLiteral("UPDATE ") + target + QStringLiteral(" AS tvl_target SET ") + sets.join(QStringLiteral(", ")) +
             QStringLiteral(" FROM (SELECT ") + target + QStringLiteral(".rowid AS tvl_rowid, ") +
-            values.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tables +
-            (whereText.isEmpty() ? QString() : u' ' + whereText) +
+            withWhere(values.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tables, whereText) +
             QStringLiteral(") AS tvl_source WHERE tvl_target.rowid = tvl_source.tvl_rowid");
     return r;
+}
+
+Rewrite updateOverTables(const QString& sql, const Scan& s)
+{
+    const int set = findWord(s, 1, "SET");
+    if (set <= 1)
+        return unchanged(sql);
+    const int where = findWord(s, set + 1, "WHERE");
+    const int setEnd = where < 0 ? int(s.sig.size()) : where;
+    if (setEnd <= set + 1)
+        return unchanged(sql);
+    const std::optional<std::vector<Assignment>> assignments = assignmentsOf(s, set, setEnd);
+    if (!assignments || std::none_of(assignments->begin(), assignments->end(),
+                                     [](const Assignment& a) { return !a.qualifier.isEmpty(); }))
+        return unchanged(sql);
+    const QString tables = tokensText(s, 1, set);
+    const QString whereText = where < 0 ? QString() : span(s, s.sig[where].start, s.end);
+    if (isNamePath(s, 1, set))
+        return oneTableUpdate(tables, *assignments, whereText);
+    return joinedUpdate(sql, tables, *assignments, whereText);
 }
 
 }  // namespace
