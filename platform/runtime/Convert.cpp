@@ -17,61 +17,100 @@ QString stripBlanks(const QString& text)
 
 }  // namespace
 
+namespace {
+
+// Reads the English number forms: sign and currency symbol, digits with thousands commas, a
+// fraction and an exponent. `plain` collects the number without separators for the conversion.
+class NumberScanner {
+public:
+    explicit NumberScanner(const QString& s) : s_(s), n_(int(s.size())) {}
+
+    std::optional<double> read()
+    {
+        signAndCurrency();
+        if (!integerPart()) return std::nullopt;
+        fraction();
+        if (digits_ == 0 || !exponent() || i_ != n_) return std::nullopt;
+        bool ok = false;
+        const double v = plain_.toDouble(&ok);
+        if (!ok) return std::nullopt;
+        return negative_ ? -v : v;
+    }
+
+private:
+    bool at(QChar c) const { return i_ < n_ && s_[i_] == c; }
+    bool atDigit() const { return i_ < n_ && s_[i_].isDigit(); }
+
+    // Sign and currency symbol in either order, each at most once.
+    void signAndCurrency()
+    {
+        bool sign = false, currency = false;
+        for (int k = 0; k < 2 && i_ < n_; ++k) {
+            if (!sign && (at(u'+') || at(u'-'))) {
+                sign = true;
+                negative_ = at(u'-');
+                ++i_;
+            } else if (!currency && at(u'$')) {
+                currency = true;
+                ++i_;
+            }
+        }
+    }
+
+    // Digits, a comma only after a digit; false when the digits end with a comma ("1,").
+    bool integerPart()
+    {
+        bool lastWasDigit = false;
+        while (atDigit() || (at(u',') && lastWasDigit)) {
+            lastWasDigit = s_[i_].isDigit();
+            if (lastWasDigit) {
+                plain_ += s_[i_];
+                ++digits_;
+            }
+            ++i_;
+        }
+        return i_ == 0 || s_[i_ - 1] != u',';
+    }
+
+    void fraction()
+    {
+        if (!at(u'.')) return;
+        plain_ += u'.';
+        ++i_;
+        while (atDigit()) {
+            plain_ += s_[i_++];
+            ++digits_;
+        }
+    }
+
+    // An optional exponent; false when it has no digits.
+    bool exponent()
+    {
+        if (!at(u'e') && !at(u'E')) return true;
+        QString exp = QStringLiteral("e");
+        ++i_;
+        if (at(u'+') || at(u'-')) exp += s_[i_++];
+        const int start = i_;
+        while (atDigit()) exp += s_[i_++];
+        if (i_ == start) return false;
+        plain_ += exp;
+        return true;
+    }
+
+    const QString& s_;
+    const int n_;
+    int i_ = 0;
+    int digits_ = 0;
+    bool negative_ = false;
+    QString plain_;
+};
+
+}  // namespace
+
 std::optional<double> ToNumber(const QString& text)
 {
     const QString s = stripBlanks(text);
-    int i = 0;
-    const int n = int(s.size());
-    bool negative = false, sign = false, currency = false;
-    // Sign and currency symbol in either order, each at most once.
-    for (int k = 0; k < 2 && i < n; ++k) {
-        if (!sign && (s[i] == u'+' || s[i] == u'-')) {
-            sign = true;
-            negative = s[i] == u'-';
-            ++i;
-        } else if (!currency && s[i] == u'$') {
-            currency = true;
-            ++i;
-        }
-    }
-    QString plain;  // the number without separators, for the conversion
-    int digits = 0;
-    bool lastWasDigit = false;
-    while (i < n && (s[i].isDigit() || (s[i] == u',' && lastWasDigit))) {
-        if (s[i] != u',') {
-            plain += s[i];
-            ++digits;
-        }
-        lastWasDigit = s[i].isDigit();
-        ++i;
-    }
-    if (i > 0 && s[i - 1] == u',') return std::nullopt;  // "1," is not a number
-    if (i < n && s[i] == u'.') {
-        plain += u'.';
-        ++i;
-        while (i < n && s[i].isDigit()) {
-            plain += s[i++];
-            ++digits;
-        }
-    }
-    if (digits == 0) return std::nullopt;
-    if (i < n && (s[i] == u'e' || s[i] == u'E')) {
-        QString exp = QStringLiteral("e");
-        ++i;
-        if (i < n && (s[i] == u'+' || s[i] == u'-')) exp += s[i++];
-        int expDigits = 0;
-        while (i < n && s[i].isDigit()) {
-            exp += s[i++];
-            ++expDigits;
-        }
-        if (expDigits == 0) return std::nullopt;
-        plain += exp;
-    }
-    if (i != n) return std::nullopt;
-    bool ok = false;
-    const double v = plain.toDouble(&ok);
-    if (!ok) return std::nullopt;
-    return negative ? -v : v;
+    return NumberScanner(s).read();
 }
 
 bool IsNumeric(const QString& text) { return ToNumber(text).has_value(); }
@@ -141,6 +180,42 @@ std::optional<QTime> parseTime(const QRegularExpressionMatch& m)
     return t;
 }
 
+// A day, a month name and a year: "31 December 2004", "Dec 31, 2004"; "2004 Dec 31" when the
+// first number is long (the year), otherwise the day comes first.
+std::optional<QDate> dateWithMonthName(const QStringList& numbers, const QString& monthName)
+{
+    if (numbers.size() != 2) return std::nullopt;
+    const int m = monthOf(monthName);
+    if (m == 0) return std::nullopt;
+    const bool yearFirst = numbers[0].size() > 2;
+    const QString& day = numbers[yearFirst ? 1 : 0];
+    if (day.size() > 2) return std::nullopt;
+    const int y = yearOf(numbers[yearFirst ? 0 : 1]);
+    if (y < 100 || !QDate::isValid(y, m, day.toInt())) return std::nullopt;
+    return QDate(y, m, day.toInt());
+}
+
+// Three numbers: year first (ISO order), else month/day/year, else day/month/year.
+std::optional<QDate> numericDate(const QStringList& numbers)
+{
+    if (numbers.size() != 3) return std::nullopt;
+    int y, m, d;
+    if (numbers[0].size() > 2) {
+        if (numbers[1].size() > 2 || numbers[2].size() > 2) return std::nullopt;
+        y = yearOf(numbers[0]);
+        m = numbers[1].toInt();
+        d = numbers[2].toInt();
+    } else {
+        if (numbers[1].size() > 2) return std::nullopt;
+        y = yearOf(numbers[2]);
+        m = numbers[0].toInt();
+        d = numbers[1].toInt();
+        if (!QDate::isValid(y, m, d)) std::swap(m, d);  // day/month/year
+    }
+    if (y < 100 || !QDate::isValid(y, m, d)) return std::nullopt;
+    return QDate(y, m, d);
+}
+
 std::optional<QDate> parseDate(const QString& text)
 {
     static const QRegularExpression partRe(QStringLiteral("[0-9]+|[A-Za-z]+"));
@@ -154,33 +229,7 @@ std::optional<QDate> parseDate(const QString& text)
     // A leading day name ("Friday, 31 December 2004") adds nothing; no month is spelt like one.
     if (!words.isEmpty() && isDayName(words.first())) words.removeFirst();
     if (words.size() > 1 || numbers.size() < 2 || numbers.size() > 3) return std::nullopt;
-    int y = -1, m = 0, d = 0;
-    if (words.size() == 1) {
-        if (numbers.size() != 2) return std::nullopt;
-        m = monthOf(words.first());
-        if (m == 0) return std::nullopt;
-        // "2004 Dec 31": a leading long number is the year; otherwise day then year.
-        const bool yearFirst = numbers[0].size() > 2;
-        d = numbers[yearFirst ? 1 : 0].toInt();
-        if (numbers[yearFirst ? 1 : 0].size() > 2) return std::nullopt;
-        y = yearOf(numbers[yearFirst ? 0 : 1]);
-    } else {
-        if (numbers.size() != 3) return std::nullopt;
-        if (numbers[0].size() > 2) {  // year first: ISO order
-            y = yearOf(numbers[0]);
-            m = numbers[1].toInt();
-            d = numbers[2].toInt();
-            if (numbers[1].size() > 2 || numbers[2].size() > 2) return std::nullopt;
-        } else {
-            if (numbers[1].size() > 2) return std::nullopt;
-            y = yearOf(numbers[2]);
-            m = numbers[0].toInt();
-            d = numbers[1].toInt();
-            if (!QDate::isValid(y, m, d)) std::swap(m, d);  // day/month/year
-        }
-    }
-    if (y < 100 || !QDate::isValid(y, m, d)) return std::nullopt;
-    return QDate(y, m, d);
+    return words.size() == 1 ? dateWithMonthName(numbers, words.first()) : numericDate(numbers);
 }
 
 }  // namespace
