@@ -248,6 +248,41 @@ private:
         return true;
     }
 
+    // The escape after a backslash, appended to scratch_.
+    bool escape()
+    {
+        switch (*p_++) {
+        case '"': scratch_.push_back('"'); return true;
+        case '\\': scratch_.push_back('\\'); return true;
+        case '/': scratch_.push_back('/'); return true;
+        case 'b': scratch_.push_back('\b'); return true;
+        case 'f': scratch_.push_back('\f'); return true;
+        case 'n': scratch_.push_back('\n'); return true;
+        case 'r': scratch_.push_back('\r'); return true;
+        case 't': scratch_.push_back('\t'); return true;
+        case 'u': return unicodeEscape();
+        default: return failAt(QStringLiteral("bad escape in a string"));
+        }
+    }
+
+    // \uXXXX, a surrogate pair joined; a lone surrogate becomes U+FFFD.
+    bool unicodeEscape()
+    {
+        unsigned cp = 0;
+        if (!hex4(&cp)) return false;
+        if (cp >= 0xD800 && cp < 0xDC00 && end_ - p_ >= 6 && p_[0] == '\\' && p_[1] == 'u') {
+            const char* save = p_;
+            p_ += 2;
+            unsigned low = 0;
+            if (!hex4(&low)) return false;
+            if (low >= 0xDC00 && low < 0xE000) cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+            else p_ = save;
+        }
+        if (cp >= 0xD800 && cp < 0xE000) cp = 0xFFFD;  // a lone surrogate
+        appendUtf8(scratch_, cp);
+        return true;
+    }
+
     // A string at the cursor; the view points into the document when it has no escapes.
     bool string(std::string_view* out)
     {
@@ -272,32 +307,7 @@ private:
                 continue;
             }
             if (p_ >= end_) break;
-            switch (*p_++) {
-            case '"': scratch_.push_back('"'); break;
-            case '\\': scratch_.push_back('\\'); break;
-            case '/': scratch_.push_back('/'); break;
-            case 'b': scratch_.push_back('\b'); break;
-            case 'f': scratch_.push_back('\f'); break;
-            case 'n': scratch_.push_back('\n'); break;
-            case 'r': scratch_.push_back('\r'); break;
-            case 't': scratch_.push_back('\t'); break;
-            case 'u': {
-                unsigned cp = 0;
-                if (!hex4(&cp)) return false;
-                if (cp >= 0xD800 && cp < 0xDC00 && end_ - p_ >= 6 && p_[0] == '\\' && p_[1] == 'u') {
-                    const char* save = p_;
-                    p_ += 2;
-                    unsigned low = 0;
-                    if (!hex4(&low)) return false;
-                    if (low >= 0xDC00 && low < 0xE000) cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                    else p_ = save;
-                }
-                if (cp >= 0xD800 && cp < 0xE000) cp = 0xFFFD;  // a lone surrogate
-                appendUtf8(scratch_, cp);
-                break;
-            }
-            default: return failAt(QStringLiteral("bad escape in a string"));
-            }
+            if (!escape()) return false;
         }
         return failAt(QStringLiteral("a string is not closed"));
     }
