@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstring>
 #include <numeric>
+#include <optional>
 
 namespace tvl::detail {
 
@@ -558,10 +559,12 @@ bool FilterExpression::matches(const RecordsetStore& store, qint64 row) const
     return !root_ || root_->matches(store, row);
 }
 
-Result<std::vector<SortKey>> parseSort(const QString& text, const RecordsetStore& store)
+namespace {
+
+// The items of a sort text, split at commas outside brackets and quotes; nullopt when a quoted
+// name is not closed.
+std::optional<QStringList> sortItems(const QString& text)
 {
-    std::vector<SortKey> keys;
-    // Split at commas outside brackets and quotes.
     QStringList items;
     QString current;
     QChar closer;
@@ -583,24 +586,41 @@ Result<std::vector<SortKey>> parseSort(const QString& text, const RecordsetStore
         }
         current += ch;
     }
-    if (!closer.isNull()) return badArguments("Sort", QStringLiteral("A quoted name is not closed."));
+    if (!closer.isNull()) return std::nullopt;
     items << current;
-    if (items.size() == 1 && items.front().trimmed().isEmpty()) return keys;
+    return items;
+}
 
-    for (QString item : items) {
-        item = item.trimmed();
-        SortKey key;
-        const qsizetype blank = item.lastIndexOf(QRegularExpression(QStringLiteral("\\s")));
-        if (blank > 0) {
-            const QString last = item.mid(blank + 1);
-            if (last.compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0) key.descending = true;
-            if (key.descending || last.compare(QLatin1String("ASC"), Qt::CaseInsensitive) == 0)
-                item = item.left(blank).trimmed();
-        }
-        if (item.isEmpty()) return badArguments("Sort", QStringLiteral("A field name is missing."));
-        key.column = Parser::resolveColumn(item, store);
-        if (key.column < 0) return itemNotFound("Sort", item);
-        keys.push_back(key);
+// "Name", "Name ASC" or "Name DESC".
+Result<SortKey> sortKey(QString item, const RecordsetStore& store)
+{
+    item = item.trimmed();
+    SortKey key;
+    const qsizetype blank = item.lastIndexOf(QRegularExpression(QStringLiteral("\\s")));
+    if (blank > 0) {
+        const QString last = item.mid(blank + 1);
+        if (last.compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0) key.descending = true;
+        if (key.descending || last.compare(QLatin1String("ASC"), Qt::CaseInsensitive) == 0)
+            item = item.left(blank).trimmed();
+    }
+    if (item.isEmpty()) return badArguments("Sort", QStringLiteral("A field name is missing."));
+    key.column = Parser::resolveColumn(item, store);
+    if (key.column < 0) return itemNotFound("Sort", item);
+    return key;
+}
+
+}  // namespace
+
+Result<std::vector<SortKey>> parseSort(const QString& text, const RecordsetStore& store)
+{
+    std::vector<SortKey> keys;
+    const std::optional<QStringList> items = sortItems(text);
+    if (!items) return badArguments("Sort", QStringLiteral("A quoted name is not closed."));
+    if (items->size() == 1 && items->front().trimmed().isEmpty()) return keys;
+    for (const QString& item : *items) {
+        Result<SortKey> key = sortKey(item, store);
+        if (!key) return key.status();
+        keys.push_back(key.value());
     }
     return keys;
 }
