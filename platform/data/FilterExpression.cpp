@@ -338,6 +338,39 @@ private:
         return s_.mid(start, at_ - start).trimmed();
     }
 
+    // The operator after a column: LIKE, NOT LIKE, IS [NOT] NULL or a comparison symbol; nullopt
+    // after a syntax error.
+    std::optional<Op> readOperator(const QString& name)
+    {
+        skipBlanks();
+        if (takeKeyword(QLatin1String("LIKE"))) return Op::Like;
+        if (takeKeyword(QLatin1String("NOT"))) {
+            if (takeKeyword(QLatin1String("LIKE"))) return Op::NotLike;
+            syntax(QStringLiteral("NOT must be followed by LIKE"));
+            return std::nullopt;
+        }
+        if (takeKeyword(QLatin1String("IS"))) {
+            const Op op = takeKeyword(QLatin1String("NOT")) ? Op::IsNotNull : Op::IsNull;
+            if (takeKeyword(QLatin1String("NULL"))) return op;
+            syntax(QStringLiteral("IS must be followed by NULL"));
+            return std::nullopt;
+        }
+        static const struct {
+            const char* symbol;
+            Op op;
+        } kSymbols[] = {{"<>", Op::Ne}, {"<=", Op::Le}, {">=", Op::Ge}, {"=", Op::Eq}, {"<", Op::Lt}, {">", Op::Gt}};
+        const QStringView rest = QStringView(s_).mid(at_);
+        for (const auto& k : kSymbols) {
+            const QLatin1String symbol(k.symbol);
+            if (rest.startsWith(symbol)) {
+                at_ += symbol.size();
+                return k.op;
+            }
+        }
+        syntax(QStringLiteral("an operator is missing after \"%1\"").arg(name));
+        return std::nullopt;
+    }
+
     std::shared_ptr<const FilterNode> parseComparison()
     {
         const QString name = columnText();
@@ -351,45 +384,18 @@ private:
             if (!failed_.failed()) failed_ = itemNotFound("Filter", name);
             return nullptr;
         }
-        skipBlanks();
-        Op op;
-        if (takeKeyword(QLatin1String("LIKE"))) op = Op::Like;
-        else if (takeKeyword(QLatin1String("NOT"))) {
-            if (!takeKeyword(QLatin1String("LIKE"))) {
-                syntax(QStringLiteral("NOT must be followed by LIKE"));
-                return nullptr;
-            }
-            op = Op::NotLike;
-        } else if (takeKeyword(QLatin1String("IS"))) {
-            op = takeKeyword(QLatin1String("NOT")) ? Op::IsNotNull : Op::IsNull;
-            if (!takeKeyword(QLatin1String("NULL"))) {
-                syntax(QStringLiteral("IS must be followed by NULL"));
-                return nullptr;
-            }
-            node->op = op;
-            return node;
-        } else {
-            const QStringView rest = QStringView(s_).mid(at_);
-            if (rest.startsWith(QLatin1String("<>"))) op = Op::Ne, at_ += 2;
-            else if (rest.startsWith(QLatin1String("<="))) op = Op::Le, at_ += 2;
-            else if (rest.startsWith(QLatin1String(">="))) op = Op::Ge, at_ += 2;
-            else if (rest.startsWith(QLatin1Char('='))) op = Op::Eq, at_ += 1;
-            else if (rest.startsWith(QLatin1Char('<'))) op = Op::Lt, at_ += 1;
-            else if (rest.startsWith(QLatin1Char('>'))) op = Op::Gt, at_ += 1;
-            else {
-                syntax(QStringLiteral("an operator is missing after \"%1\"").arg(name));
-                return nullptr;
-            }
-        }
-        node->op = op;
+        const std::optional<Op> op = readOperator(name);
+        if (!op) return nullptr;
+        node->op = *op;
+        if (*op == Op::IsNull || *op == Op::IsNotNull) return node;
         QVariant literal;
         if (!readLiteral(&literal)) return nullptr;
         if (!literal.isValid()) {  // Col = NULL, Col <> NULL
-            if (op != Op::Eq && op != Op::Ne) {
+            if (*op != Op::Eq && *op != Op::Ne) {
                 syntax(QStringLiteral("NULL can only be compared with = or <>"));
                 return nullptr;
             }
-            node->op = op == Op::Eq ? Op::IsNull : Op::IsNotNull;
+            node->op = *op == Op::Eq ? Op::IsNull : Op::IsNotNull;
             return node;
         }
         if (!prepare(*node, literal) && !suitsKeptValues(*node)) {
