@@ -22,7 +22,7 @@ namespace {
 const QString kSource = QStringLiteral("Property bag");
 const QLatin1String kFormat("tvl-propertybag");
 constexpr int kVersion = 1;
-constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;  // a bag is settings, not data
+constexpr qint64 kMaxFileSize = qint64(64) * 1024 * 1024;  // a bag is settings, not data
 
 QJsonObject encode(const QString& name, const QVariant& value)
 {

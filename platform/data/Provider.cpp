@@ -84,7 +84,7 @@ Status Provider::startAsync(const RecordsetPtr& target, const QString& sql, cons
     busy_.store(true);
 
     std::shared_ptr<PendingQuery> pending(std::move(prepared.value()));
-    auto task = [this, target, pending, job]() mutable {
+    auto task = [this, target = RecordsetPtr(target), pending, job]() mutable {
         Status st = pending->run(*target);
         const bool rows = pending->hasRows();
         pending.reset();  // releases the engine's statement while the provider surely lives
