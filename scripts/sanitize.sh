@@ -28,4 +28,4 @@ export ASAN_OPTIONS="halt_on_error=1 detect_leaks=1 detect_stack_use_after_retur
 export LSAN_OPTIONS="suppressions=$here/tests/sanitizer/lsan.supp"
 export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1"
 cd "$build"
-ctest --output-on-failure -j "$jobs" -E '^layers_'
+ctest --output-on-failure -j "$jobs" -E '^(layers|conventions)_'

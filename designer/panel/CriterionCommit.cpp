@@ -11,6 +11,7 @@
 #include "designer/panel/rules/PanelOperators.h"
 #include "designer/panel/rules/WhereCommit.h"
 #include "designer/sqlgen/SqlGenerator.h"
+#include "platform/runtime/Errors.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/DataGrid.h"
@@ -60,8 +61,8 @@ Status CriterionCommit::CommitWhereCriterion()
         BuildCriterionCondition(ui.lstOperands->Text(), ui.cmbAvailableValues1->Text(), ui.cmbAvailableValues2->Text(),
                                 g.gFields()->FieldTypeOf(request.field), ConditionSettings::fromGlobals(g));
     if (!condition)
-        return Status(0, QStringLiteral("CommitWhereCriterion"),
-                      QStringLiteral("The criterion was not added: choose an operator first."));
+        return errors::refused(QStringLiteral("CommitWhereCriterion"),
+                               QStringLiteral("The criterion was not added: choose an operator first."));
     request.condition = *condition;
     Status result;
     panel_.host().runGenerator([&](sqlgen::SqlViewState& v) { result = panel::CommitWhereCriterion(g, v, request); });

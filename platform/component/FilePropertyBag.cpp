@@ -207,9 +207,9 @@ Status FilePropertyBag::Load(const QString& path)
         const QJsonValue value = o.value(QLatin1String("value"));
         // A setting is one value: an object or a list would be saved back as an empty text.
         if (value.isObject() || value.isArray())
-            return Status(31037, kSource,
-                          QStringLiteral("%1: the value of property \"%2\" is a list or an object, not a setting")
-                              .arg(path, name));
+            return errors::loadingFromFile(
+                kSource,
+                QStringLiteral("%1: the value of property \"%2\" is a list or an object, not a setting").arg(path, name));
         const QString key = name.toCaseFolded();
         const auto found = index.constFind(key);
         if (found != index.cend()) {

@@ -6,6 +6,7 @@
 
 namespace tvl::errors {
 
+inline constexpr long kRefused = 0;                // a refusal of this program's own, with no number
 inline constexpr long kInvalidCall = 5;             // invalid procedure call or argument
 inline constexpr long kSubscriptOutOfRange = 9;     // no element at that position
 inline constexpr long kFileNotFound = 53;           // a file that should exist does not (or cannot be read)
@@ -18,6 +19,8 @@ inline constexpr long kMemberNotSupported = 438;    // the object has no such pr
 inline constexpr long kDuplicateKey = 457;          // key already associated with an element
 inline constexpr long kLoadingFromFile = 31037;     // a file read is not of the expected kind
 
+// A step the program refuses, with a text for the user and no error number.
+inline Status refused(const QString& source, const QString& text) { return {kRefused, source, text}; }
 inline Status invalidCall(const QString& source, const QString& text) { return {kInvalidCall, source, text}; }
 inline Status subscriptOutOfRange(const QString& source)
 {
