@@ -34,6 +34,27 @@ RecordsetPtr newFieldList()
 
 QVariant restriction(const QString& value) { return value.isEmpty() ? QVariant() : QVariant(value); }
 
+// The name the database knows a table by: without the quoting characters.
+QString bareTableName(const QString& name, const QuoteChars& q)
+{
+    if (IsWrappedName(name, q)) return UnquoteName(name, q);
+    QString bare = name;
+    if (!q.left.isEmpty() && name.contains(q.left)) {
+        bare.remove(q.left);
+        if (!q.right.isEmpty()) bare.remove(q.right);
+    }
+    return bare;
+}
+
+// The restrictions of a column schema read for one table (catalog, schema, table, column).
+QVariantList columnRestrictions(const QString& table, const QString& schema, const QString& catalog,
+                                const QString& tableSchemaSetting)
+{
+    if (!schema.isEmpty() && catalog.isEmpty()) return {QVariant(), schema, table, QVariant()};
+    if (!catalog.isEmpty() && !tableSchemaSetting.isEmpty()) return {catalog, restriction(schema), table, QVariant()};
+    return {QVariant(), QVariant(), table, QVariant()};
+}
+
 }  // namespace
 
 clsField::clsField()
@@ -214,23 +235,7 @@ void clsField::LoadTableColumns(const QString& name, const QString& schema, cons
 {
     DesignerGlobalDeclarations& g = G();
     const QuoteChars q = QuoteChars::fromGlobals();
-
-    // The database knows the bare name.
-    QString searchName = name;
-    if (IsWrappedName(name, q)) {
-        searchName = UnquoteName(name, q);
-    } else if (!q.left.isEmpty() && name.contains(q.left)) {
-        searchName.remove(q.left);
-        if (!q.right.isEmpty()) searchName.remove(q.right);
-    }
-
-    QVariantList restrictions;
-    if (!schema.isEmpty() && catalog.isEmpty())
-        restrictions = {QVariant(), schema, searchName, QVariant()};
-    else if (!catalog.isEmpty() && !g.gTableSchema.isEmpty())
-        restrictions = {catalog, restriction(schema), searchName, QVariant()};
-    else
-        restrictions = {QVariant(), QVariant(), searchName, QVariant()};
+    const QVariantList restrictions = columnRestrictions(bareTableName(name, q), schema, catalog, g.gTableSchema);
 
     // While a saved query is being opened, its store inserts the saved fields itself.
     if (g.gOpenQueryMode && !g.gViewCreated) return;
