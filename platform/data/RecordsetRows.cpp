@@ -16,9 +16,12 @@ Result<RecordsetPtr> makeList(const std::vector<Column>& columns)
     return rs;
 }
 
-Status addRow(Recordset& rs, const std::vector<std::pair<int, QVariant>>& values)
+namespace {
+
+// Writes the values into the row being added or the current row, then Update; a failure cancels
+// the change, so the rows stay as they were.
+Status writeValues(Recordset& rs, const std::vector<std::pair<int, QVariant>>& values)
 {
-    if (Status s = rs.AddNew(); s.failed()) return s;
     Status s;
     for (const auto& [position, value] : values) {
         s = rs.SetValue(position, value);
@@ -29,17 +32,18 @@ Status addRow(Recordset& rs, const std::vector<std::pair<int, QVariant>>& values
     return s;
 }
 
+}  // namespace
+
+Status addRow(Recordset& rs, const std::vector<std::pair<int, QVariant>>& values)
+{
+    if (Status s = rs.AddNew(); s.failed()) return s;
+    return writeValues(rs, values);
+}
+
 Status updateRow(Recordset& rs, long row, const std::vector<std::pair<int, QVariant>>& values)
 {
     if (Status s = rs.SetAbsolutePosition(row + 1); s.failed()) return s;
-    Status s;
-    for (const auto& [position, value] : values) {
-        s = rs.SetValue(position, value);
-        if (s.failed()) break;
-    }
-    if (s) s = rs.Update();
-    if (s.failed()) (void)rs.CancelUpdate();
-    return s;
+    return writeValues(rs, values);
 }
 
 Status appendRow(Recordset& rs, const QVariantList& values)
