@@ -7,6 +7,7 @@
 //  - table list and all columns of 5,000 tables x 20 columns, natively and through ODBC
 //    (provider calls).
 // The databases are generated on first use in the work folder (default /tmp/tvl-bench-connection).
+#include "bench/LargeTable.h"
 #include "platform/data/Connection.h"
 
 #include <QCoreApplication>
@@ -26,59 +27,13 @@ using namespace tvl;
 
 namespace {
 
-long statusKb(const char* key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(strlen(key))).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
+using namespace tvlbench;
 
 double threadCpuMs()
 {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-ConnectionPtr openSqlite(const QString& path, bool create = false)
-{
-    ConnectionPtr c = Connection::create();
-    const Status st = c->Open(QStringLiteral("Provider=SQLite;Data Source=%1%2").arg(path, create ? QStringLiteral(";Mode=ReadWriteCreate") : QString()));
-    if (st.failed()) {
-        std::fprintf(stderr, "open %s: %s\n", qPrintable(path), qPrintable(st.description()));
-        std::exit(1);
-    }
-    return c;
-}
-
-void run(const ConnectionPtr& c, const QString& sql)
-{
-    const Status st = c->Execute(sql);
-    if (st.failed()) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(sql.left(80)), qPrintable(st.description()));
-        std::exit(1);
-    }
-}
-
-void makeLarge(const QString& path)
-{
-    if (QFileInfo::exists(path))
-        return;
-    std::printf("generating %s ...\n", qPrintable(path));
-    ConnectionPtr c = openSqlite(path + QStringLiteral(".tmp"), true);
-    c->SetCommandTimeout(600);
-    run(c, QStringLiteral("CREATE TABLE big (id integer PRIMARY KEY, qty integer, price real, ratio double, "
-                          "name varchar(20), note text, made date, amount numeric(12,2), active boolean, code varchar(8))"));
-    run(c, QStringLiteral(
-               "INSERT INTO big WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 1000000) "
-               "SELECT i, i % 977, (i % 10007) / 7.0, i / 3.0, 'name ' || (i % 5003), 'note text number ' || i, "
-               "date('2000-01-01', '+' || (i % 9000) || ' days'), (i % 100000) / 100.0, i % 2, printf('C%06d', i % 999999) FROM s"));
-    (void)c->Close();
-    QFile::rename(path + QStringLiteral(".tmp"), path);
 }
 
 void makeCatalog(const QString& path)
@@ -97,60 +52,6 @@ void makeCatalog(const QString& path)
     run(c, QStringLiteral("COMMIT"));
     (void)c->Close();
     QFile::rename(path + QStringLiteral(".tmp"), path);
-}
-
-double shellMs(const QString& db, const QString& sql, const QString& output = QStringLiteral("/dev/null"), int repeat = 3)
-{
-    double best = 1e18;
-    for (int i = 0; i < repeat; ++i) {
-        QProcess p;
-        p.setStandardOutputFile(output);
-        QElapsedTimer t;
-        t.start();
-        p.start(QStringLiteral("sqlite3"), {QStringLiteral("-csv"), db, sql});
-        p.waitForFinished(-1);
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-        if (p.exitCode() != 0) {
-            std::fprintf(stderr, "sqlite3 failed: %s\n", p.readAllStandardError().constData());
-            return -1;
-        }
-    }
-    return best;
-}
-
-// The least any fetch can cost: one pass of sqlite3_step reading every column in its stored
-// type, keeping nothing. Best of three, in milliseconds.
-double plainLoopMs(const QString& db, const QString& sql)
-{
-    sqlite3* handle = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(db).constData(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "open %s: %s\n", qPrintable(db), sqlite3_errmsg(handle));
-        std::exit(1);
-    }
-    double best = 1e18;
-    long long checksum = 0;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &stmt, nullptr);
-        const int columns = sqlite3_column_count(stmt);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c) {
-                switch (sqlite3_column_type(stmt, c)) {
-                case SQLITE_INTEGER: checksum += sqlite3_column_int64(stmt, c); break;
-                case SQLITE_FLOAT: checksum += (long long)sqlite3_column_double(stmt, c); break;
-                case SQLITE_NULL: break;
-                default: checksum += sqlite3_column_bytes(stmt, c) + (sqlite3_column_text(stmt, c) ? 1 : 0); break;
-                }
-            }
-        }
-        sqlite3_finalize(stmt);
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    sqlite3_close(handle);
-    if (checksum == 42) std::printf(" ");  // keeps the reads
-    return best;
 }
 
 void fullFetch(const QString& dir)

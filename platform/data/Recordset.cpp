@@ -849,6 +849,39 @@ void Recordset::RowWriter::setValue(int column, const QVariant& v)
     else misfit(column, v);
 }
 
+Status Recordset::RowWriter::writeRow(const Cell* cells, int count)
+{
+    prepare();  // every cell Null until written
+    const int n = std::min(count, store_->fieldCount());
+    for (int c = 0; c < n; ++c) {
+        const Cell& cell = cells[c];
+        // The common cases, a value of the field's own kind, are stored directly; the setters
+        // convert everything else.
+        const CellKind kind = store_->kind(c);
+        switch (cell.type) {
+        case Cell::Null: break;
+        case Cell::Int:
+            if (kind == CellKind::Int && (store_->field(c).type == adBigInt || fitsIntegerType(store_->field(c).type, cell.i)))
+                store_->setInt(c, row_, cell.i);
+            else
+                setInt(c, cell.i);
+            break;
+        case Cell::Double:
+            if (kind == CellKind::Double) store_->setDouble(c, row_, cell.d);
+            else setDouble(c, cell.d);
+            break;
+        case Cell::Text: {
+            const std::string_view text(cell.bytes, size_t(std::max(cell.length, 0)));
+            if (kind == CellKind::Text) store_->setBytes(c, row_, text.data(), text.size());
+            else if (!store_->setFromText(c, row_, text)) misfit(c, QVariant(QString::fromUtf8(text.data(), qsizetype(text.size()))));
+            break;
+        }
+        case Cell::Blob: setValue(c, QByteArray(cell.bytes, cell.length)); break;
+        }
+    }
+    return endRow();
+}
+
 Status Recordset::RowWriter::endRow()
 {
     prepare();

@@ -216,6 +216,19 @@ public:
         void setText(int column, const QString& v);
         void setValue(int column, const QVariant& v);
         Status endRow();  // appends the row; columns not set are Null
+
+        // A whole row as a provider reads it from its engine, in one call: each cell as the
+        // engine holds it, converted as the setters above convert it. Cells beyond the fields
+        // are ignored; fields without a cell are Null.
+        struct Cell {
+            enum Type : quint8 { Null, Int, Double, Text, Blob };
+            Type type = Null;
+            int length = 0;               // Text (UTF-8 bytes) and Blob
+            qint64 i = 0;                 // Int
+            double d = 0;                 // Double
+            const char* bytes = nullptr;  // Text and Blob
+        };
+        Status writeRow(const Cell* cells, int count);
     private:
         void prepare();
         void misfit(int column, const QVariant& value);  // a value that does not fit its field

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <optional>
 
 namespace tvl {
@@ -363,23 +364,57 @@ Result<QVariant> toFieldValue(const FieldInfo& field, CellKind kind, const QVari
 void SlotArray::ensure(qint64 count)
 {
     if (count <= capacity_) return;
+    const size_t width = size_t(startWidth());
     if (capacity_ < kChunkSize) {  // the first chunk: double it, up to the full size
         qint64 grown = capacity_ ? capacity_ * 2 : kFirstSize;
         while (grown < count) grown *= 2;
         grown = std::min(grown, kChunkSize);
-        auto first = std::make_unique<quint64[]>(size_t(grown));
-        if (capacity_) std::memcpy(first.get(), chunks_[0].get(), size_t(capacity_) * 8);
+        Chunk first;
+        first.width = chunks_.empty() ? quint8(width) : chunks_[0].width;
+        first.data = zeroedBlock(size_t(grown) * first.width);
+        if (capacity_) std::memcpy(first.data.get(), chunks_[0].data.get(), size_t(capacity_) * first.width);
         if (chunks_.empty()) chunks_.push_back(std::move(first));
         else chunks_[0] = std::move(first);
         capacity_ = grown;
     }
     while (capacity_ < count) {
-        chunks_.push_back(std::make_unique<quint64[]>(size_t(kChunkSize)));
+        Chunk c;
+        c.width = quint8(width);
+        c.data = zeroedBlock(size_t(kChunkSize) * width);
+        chunks_.push_back(std::move(c));
         capacity_ += kChunkSize;
     }
 }
 
-quint64 ByteArena::add(const char* bytes, size_t length)
+std::unique_ptr<unsigned char[], SlotArray::FreeBlock> SlotArray::zeroedBlock(size_t bytes)
+{
+    auto* p = static_cast<unsigned char*>(std::calloc(bytes, 1));
+    if (!p) throw std::bad_alloc();
+    return std::unique_ptr<unsigned char[], FreeBlock>(p);
+}
+
+void SlotArray::widen(Chunk& c)
+{
+    const size_t n = size_t(chunkSlots(size_t(&c - chunks_.data())));
+    std::unique_ptr<unsigned char[], FreeBlock> wide = zeroedBlock(n * 8);
+    for (size_t k = 0; k < n; ++k) {
+        quint32 x;
+        std::memcpy(&x, c.data.get() + k * 4, 4);
+        const quint64 v = widened(x);
+        std::memcpy(wide.get() + k * 8, &v, 8);
+    }
+    c.data = std::move(wide);
+    c.width = 8;
+}
+
+qint64 SlotArray::memoryBytes() const
+{
+    qint64 total = 0;
+    for (size_t i = 0; i < chunks_.size(); ++i) total += chunkSlots(i) * chunks_[i].width;
+    return total;
+}
+
+quint64 ByteArena::addSlow(const char* bytes, size_t length)
 {
     char prefix[10];
     size_t p = 0;
@@ -443,26 +478,50 @@ Status RecordsetStore::appendField(const FieldInfo& field)
         return errors::alreadyInCollection(field.name);
     byName_.insert(key, int(fields_.size()));
     fields_.push_back(field);
-    Column col;
-    col.kind = cellKindOf(field.type);
-    columns_.push_back(std::move(col));
+    columns_.emplace_back(cellKindOf(field.type));
+    if (capacity_ > 0) {  // a field added to a store that holds rows already: Null in each
+        Column& col = columns_.back();
+        col.cells.ensure(capacity_);
+        col.nulls.assign(size_t((capacity_ + 63) >> 6), ~quint64(0));
+        if (col.kind == CellKind::Variant) col.variants.resize(size_t(capacity_));
+    }
     return {};
+}
+
+RecordsetStore::Column::Column(CellKind k)
+    : kind(k),
+      cells(k == CellKind::Int                                 ? SlotArray::Narrow::Int32
+            : k == CellKind::Text || k == CellKind::Binary     ? SlotArray::Narrow::Handle32
+            : k == CellKind::Bool || k == CellKind::Variant    ? SlotArray::Narrow::Byte
+                                                               : SlotArray::Narrow::Wide)
+{
+}
+
+void RecordsetStore::grow(qint64 rows)
+{
+    for (Column& col : columns_) {
+        col.cells.ensure(rows);
+        capacity_ = col.cells.capacity();  // every column grows in the same steps
+    }
+    if (columns_.empty()) capacity_ = std::max(rows, capacity_ * 2);
+    const size_t words = size_t((capacity_ + 63) >> 6);
+    for (Column& col : columns_) {
+        col.nulls.resize(words, 0);
+        if (col.kind == CellKind::Variant) col.variants.resize(size_t(capacity_));
+    }
+    deleted_.resize(words, 0);
 }
 
 void RecordsetStore::prepareRow()
 {
     const qint64 r = rows_;
+    if (r >= capacity_) grow(r + 1);
     const size_t word = size_t(r >> 6);
     const quint64 bit = quint64(1) << (r & 63);
     for (Column& col : columns_) {
-        col.cells.ensure(r + 1);
-        if (col.nulls.size() <= word) col.nulls.resize(word + 1, 0);
         col.nulls[word] |= bit;
-        if (col.kind == CellKind::Variant && col.variants.size() <= size_t(r)) col.variants.resize(size_t(r) + 1);
         if (!col.raw.empty()) col.raw.erase(r);  // left by a row that was prepared and not committed
     }
-    if (deleted_.size() <= word) deleted_.resize(word + 1, 0);
-    deleted_[word] &= ~bit;
 }
 
 void RecordsetStore::markDeleted(qint64 r)

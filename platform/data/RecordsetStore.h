@@ -24,6 +24,9 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -53,20 +56,90 @@ bool parseIsoDate(std::string_view text, qint64* ms);
 // QDateTime, QByteArray); a Null value stays Null. Fails with 3421 when it cannot be converted.
 Result<QVariant> toFieldValue(const FieldInfo& field, CellKind kind, const QVariant& value);
 
-// Chunks of 8-byte slots: the first grows from kFirstSize to kChunkSize, the others are kChunkSize.
+// A column's cells in chunks of kChunkSize slots; the first chunk grows from kFirstSize,
+// doubling (copying), up to kChunkSize, the others are kChunkSize. A slot holds a 64-bit value
+// (an integer, a double's bits, milliseconds, a byte-arena handle, 0 or 1) in as few bytes as its
+// column allows: 1 for Booleans and for Variant columns (whose slot only says "a value"), 8 for
+// doubles and dates, and 4 for integers and arena handles while every value of that chunk fits
+// in 4 bytes (integers of 32 bits, handles of the arena's first 4,096 chunks); a value that does
+// not fit widens its chunk to 8 bytes, once. Slots of new chunks read 0.
 class SlotArray {
 public:
+    enum class Narrow : quint8 { Wide, Byte, Int32, Handle32 };
     static constexpr int kChunkBits = 16;
     static constexpr qint64 kChunkSize = qint64(1) << kChunkBits;
     static constexpr qint64 kFirstSize = 16;
-    quint64& operator[](qint64 i) { return chunks_[size_t(i >> kChunkBits)][i & (kChunkSize - 1)]; }
-    quint64 operator[](qint64 i) const { return chunks_[size_t(i >> kChunkBits)][i & (kChunkSize - 1)]; }
+
+    explicit SlotArray(Narrow narrow = Narrow::Wide) : narrow_(narrow) {}
+    quint64 get(qint64 i) const
+    {
+        const Chunk& c = chunks_[size_t(i >> kChunkBits)];
+        const size_t k = size_t(i & (kChunkSize - 1));
+        switch (c.width) {
+        case 8: {
+            quint64 v;
+            std::memcpy(&v, c.data.get() + k * 8, 8);
+            return v;
+        }
+        case 4: {
+            quint32 x;
+            std::memcpy(&x, c.data.get() + k * 4, 4);
+            return widened(x);
+        }
+        default: return c.data[k];
+        }
+    }
+    void set(qint64 i, quint64 v)
+    {
+        Chunk& c = chunks_[size_t(i >> kChunkBits)];
+        const size_t k = size_t(i & (kChunkSize - 1));
+        if (c.width == 4) {
+            if (fitsNarrow(v)) {
+                const quint32 x = narrowed(v);
+                std::memcpy(c.data.get() + k * 4, &x, 4);
+                return;
+            }
+            widen(c);
+        }
+        if (c.width == 8) std::memcpy(c.data.get() + k * 8, &v, 8);
+        else c.data[k] = static_cast<unsigned char>(v);
+    }
     void ensure(qint64 count);  // makes indexes 0..count-1 addressable
-    qint64 memoryBytes() const { return capacity_ * 8; }
+    qint64 capacity() const { return capacity_; }
+    qint64 memoryBytes() const;
 
 private:
-    std::vector<std::unique_ptr<quint64[]>> chunks_;
+    // Blocks come zeroed from calloc, which takes fresh pages from the system without writing them.
+    struct FreeBlock {
+        void operator()(unsigned char* p) const { std::free(p); }
+    };
+    struct Chunk {
+        std::unique_ptr<unsigned char[], FreeBlock> data;
+        quint8 width = 8;
+    };
+    static std::unique_ptr<unsigned char[], FreeBlock> zeroedBlock(size_t bytes);
+    int startWidth() const { return narrow_ == Narrow::Wide ? 8 : narrow_ == Narrow::Byte ? 1 : 4; }
+    bool fitsNarrow(quint64 v) const
+    {
+        if (narrow_ == Narrow::Int32) return qint64(qint32(qint64(v))) == qint64(v);
+        return (v >> 32) < 4096 && (v & 0xffffffffu) < (1u << 20);  // a handle: chunk << 32 | offset
+    }
+    quint32 narrowed(quint64 v) const
+    {
+        if (narrow_ == Narrow::Int32) return quint32(v);
+        return quint32(((v >> 32) << 20) | (v & 0xfffffu));
+    }
+    quint64 widened(quint32 x) const
+    {
+        if (narrow_ == Narrow::Int32) return quint64(qint64(qint32(x)));
+        return (quint64(x >> 20) << 32) | (x & 0xfffffu);
+    }
+    void widen(Chunk& c);
+    qint64 chunkSlots(size_t chunk) const { return chunk == 0 ? std::min(capacity_, kChunkSize) : kChunkSize; }
+
+    std::vector<Chunk> chunks_;
     qint64 capacity_ = 0;  // slots addressable
+    Narrow narrow_;
 };
 
 // Byte strings kept behind a varint length in chunks; a handle is chunk << 32 | offset. The first
@@ -74,13 +147,41 @@ private:
 // or, for a longer string, its size.
 class ByteArena {
 public:
-    quint64 add(const char* bytes, size_t length);
+    quint64 add(const char* bytes, size_t length)
+    {
+        // Most values are short and fit the current chunk: one length byte, then the bytes.
+        if (length < 0x80 && !chunks_.empty()) {
+            Chunk& c = chunks_.back();
+            if (c.capacity - c.used > length) {
+                const quint64 handle = (quint64(chunks_.size() - 1) << 32) | c.used;
+                char* at = c.bytes.get() + c.used;
+                at[0] = char(length);
+                copySmall(at + 1, bytes, length);
+                c.used += length + 1;
+                return handle;
+            }
+        }
+        return addSlow(bytes, length);
+    }
     std::string_view get(quint64 handle) const;
     qint64 memoryBytes() const { return memory_; }
 
 private:
     static constexpr size_t kChunkSize = size_t(1) << 20;
     static constexpr size_t kFirstSize = 256;
+    quint64 addSlow(const char* bytes, size_t length);
+    // Copies fewer than 128 bytes with plain moves: a library call for each short value costs
+    // more than the copy (the library's wide-register copy also slows the code around it).
+    static void copySmall(char* to, const char* from, size_t length)
+    {
+        size_t i = 0;
+        for (; i + 8 <= length; i += 8) {
+            quint64 w;
+            std::memcpy(&w, from + i, 8);
+            std::memcpy(to + i, &w, 8);
+        }
+        for (; i < length; ++i) to[i] = from[i];
+    }
     struct Chunk {
         std::unique_ptr<char[]> bytes;
         size_t used = 0;
@@ -113,7 +214,7 @@ public:
 
     // ---- cells ----
     bool isNull(int c, qint64 r) const { return (columns_[size_t(c)].nulls[size_t(r >> 6)] >> (r & 63)) & 1; }
-    quint64 slot(int c, qint64 r) const { return columns_[size_t(c)].cells[r]; }
+    quint64 slot(int c, qint64 r) const { return columns_[size_t(c)].cells.get(r); }
     qint64 intAt(int c, qint64 r) const { return qint64(slot(c, r)); }
     double doubleAt(int c, qint64 r) const;
     qint64 dateAt(int c, qint64 r) const { return qint64(slot(c, r)); }
@@ -154,6 +255,7 @@ public:
 
 private:
     struct Column {
+        explicit Column(detail::CellKind k);
         detail::CellKind kind = detail::CellKind::Text;
         detail::SlotArray cells;
         std::vector<quint64> nulls;    // bit set: Null
@@ -163,7 +265,7 @@ private:
     void setSlot(int c, qint64 r, quint64 v)
     {
         Column& col = columns_[size_t(c)];
-        col.cells[r] = v;
+        col.cells.set(r, v);
         col.nulls[size_t(r >> 6)] &= ~(quint64(1) << (r & 63));
         if (!col.raw.empty()) col.raw.erase(r);
     }
@@ -173,7 +275,9 @@ private:
     QHash<QString, int> byName_;  // case-folded name -> index
     detail::ByteArena arena_;
     qint64 rows_ = 0;
+    void grow(qint64 rows);  // makes room for row ids below `rows` in every column
     std::vector<quint64> deleted_;
+    qint64 capacity_ = 0;  // row ids every column can hold
     qint64 deletedCount_ = 0;
     quint64 deleteGeneration_ = 0;
 };

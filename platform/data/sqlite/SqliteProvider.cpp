@@ -54,7 +54,10 @@ Status SqliteProvider::open(const ConnectionString& cs, const QString&, const QS
         return errors::argumentsWrongType(src(), QStringLiteral("The connection string names no Data Source (the "
                                                                 "database file)."));
     const QString mode = cs.value(QStringLiteral("Mode")).simplified();
-    int flags = SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_EXRESCODE;
+    // One thread at a time uses the connection (the Connection refuses every call while an
+    // asynchronous open runs, and Close waits for it), so SQLite's own locking is left off;
+    // sqlite3_interrupt, the one call made from another thread, is meant for that.
+    int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
     bool create = false;
     if (mode.isEmpty() || mode.compare(QLatin1String("ReadWrite"), Qt::CaseInsensitive) == 0) {
         flags |= SQLITE_OPEN_READWRITE;
@@ -307,24 +310,34 @@ Status SqliteProvider::fetch(sqlite3_stmt* stmt, Recordset& target, long maxReco
     const int n = sqlite3_column_count(stmt);
     Recordset::RowWriter w(target);
     w.setLenient(true);  // declared column types are only hints to SQLite: keep what the file holds
+    std::vector<Recordset::RowWriter::Cell> cells(static_cast<size_t>(n));
     long rows = 0;
     while (rc == SQLITE_ROW) {
         for (int c = 0; c < n; ++c) {
+            Recordset::RowWriter::Cell& cell = cells[size_t(c)];
             switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_INTEGER: w.setInt(c, sqlite3_column_int64(stmt, c)); break;
-            case SQLITE_FLOAT: w.setDouble(c, sqlite3_column_double(stmt, c)); break;
+            case SQLITE_INTEGER:
+                cell.type = Recordset::RowWriter::Cell::Int;
+                cell.i = sqlite3_column_int64(stmt, c);
+                break;
+            case SQLITE_FLOAT:
+                cell.type = Recordset::RowWriter::Cell::Double;
+                cell.d = sqlite3_column_double(stmt, c);
+                break;
             case SQLITE_TEXT:
-                w.setText(c, reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)), sqlite3_column_bytes(stmt, c));
+                cell.type = Recordset::RowWriter::Cell::Text;
+                cell.bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+                cell.length = sqlite3_column_bytes(stmt, c);
                 break;
-            case SQLITE_BLOB: {
-                const void* b = sqlite3_column_blob(stmt, c);
-                w.setValue(c, QByteArray(static_cast<const char*>(b), sqlite3_column_bytes(stmt, c)));
+            case SQLITE_BLOB:
+                cell.type = Recordset::RowWriter::Cell::Blob;
+                cell.bytes = static_cast<const char*>(sqlite3_column_blob(stmt, c));
+                cell.length = sqlite3_column_bytes(stmt, c);
                 break;
-            }
-            default: w.setNull(c); break;
+            default: cell.type = Recordset::RowWriter::Cell::Null; break;
             }
         }
-        if (Status st = w.endRow(); st.failed()) {
+        if (Status st = w.writeRow(cells.data(), n); st.failed()) {
             endStatement();
             return st;
         }

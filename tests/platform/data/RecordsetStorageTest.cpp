@@ -75,3 +75,48 @@ TEST(RecordsetStorage, AFewRowsOfManyFieldsTakeLittleMemory)
     EXPECT_EQ(rs->Value(298).toInt(), 4);
     EXPECT_EQ(rs->Value(299).toString(), "value");
 }
+
+// Integers and Booleans take the bytes their values need: 32-bit integers four bytes, Booleans
+// one; a 64-bit value widens only its own block of 65,536 rows, and every value reads back.
+TEST(RecordsetStorage, NarrowCellsWidenOnlyWhereAValueNeedsIt)
+{
+    constexpr int kRows = 140000;  // three blocks
+    constexpr qint64 kSlots = 3 * 65536;
+    auto valueOf = [](int i) -> qint64 {
+        if (i == 5 || i == 70001) return (qint64(1) << 40) + i;  // in the first and the second block
+        if (i % 1000 == 999) return -qint64(i) * 1000000;       // negative, beyond 32 bits too
+        return i % 2 ? -i : i;
+    };
+    RecordsetPtr rs = Recordset::create();
+    ASSERT_TRUE(rs->AppendField("N", adBigInt).isOk());
+    ASSERT_TRUE(rs->AppendField("B", adBoolean).isOk());
+    ASSERT_TRUE(rs->Open().isOk());
+    Recordset::RowWriter w(*rs);
+    for (int i = 0; i < kRows; ++i) {
+        w.setInt(0, valueOf(i));
+        if (i % 3) w.setBool(1, i % 2 == 0);
+        ASSERT_TRUE(w.endRow().isOk());
+    }
+    for (int i = 0; i < kRows; i += (i < 200 ? 1 : 997)) {
+        ASSERT_EQ(rs->ValueAt(i + 1, 0).value().toLongLong(), valueOf(i)) << "row " << i;
+        const QVariant b = rs->ValueAt(i + 1, 1).value();
+        ASSERT_EQ(b.isNull(), i % 3 == 0) << "row " << i;
+        if (i % 3) ASSERT_EQ(b.toBool(), i % 2 == 0) << "row " << i;
+    }
+    ASSERT_EQ(rs->ValueAt(6, 0).value().toLongLong(), (qint64(1) << 40) + 5);
+    ASSERT_EQ(rs->ValueAt(70002, 0).value().toLongLong(), (qint64(1) << 40) + 70001);
+    // Every block holds a value beyond 32 bits (i % 1000 == 999), so all of N is 8 bytes a row.
+    EXPECT_LT(rs->StorageBytes(), kSlots * (8 + 1) + 100000);
+
+    // A column of small integers alone takes four bytes a row.
+    RecordsetPtr small = Recordset::create();
+    ASSERT_TRUE(small->AppendField("N", adBigInt).isOk());
+    ASSERT_TRUE(small->Open().isOk());
+    Recordset::RowWriter s(*small);
+    for (int i = 0; i < kRows; ++i) {
+        s.setInt(0, i);
+        ASSERT_TRUE(s.endRow().isOk());
+    }
+    EXPECT_LT(small->StorageBytes(), kSlots * 4 + 100000);  // eight-byte cells would take 1.5 MB
+    EXPECT_EQ(small->ValueAt(kRows, 0).value().toLongLong(), kRows - 1);
+}

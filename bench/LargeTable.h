@@ -1,0 +1,140 @@
+#pragma once
+// The large table the fetch benchmarks read (1,000,000 rows x 10 columns of mixed types), and the
+// references they are measured against: the sqlite3 shell, and a plain loop over sqlite3_step
+// reading every column in the same process. Also the process's memory figures.
+#include "platform/data/Connection.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sqlite3.h>
+
+namespace tvlbench {
+
+using namespace tvl;
+
+inline long statusKb(const char* key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(strlen(key))).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+inline ConnectionPtr openSqlite(const QString& path, bool create = false)
+{
+    ConnectionPtr c = Connection::create();
+    const Status st = c->Open(QStringLiteral("Provider=SQLite;Data Source=%1%2").arg(path, create ? QStringLiteral(";Mode=ReadWriteCreate") : QString()));
+    if (st.failed()) {
+        std::fprintf(stderr, "open %s: %s\n", qPrintable(path), qPrintable(st.description()));
+        std::exit(1);
+    }
+    return c;
+}
+
+inline void run(const ConnectionPtr& c, const QString& sql)
+{
+    const Status st = c->Execute(sql);
+    if (st.failed()) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(sql.left(80)), qPrintable(st.description()));
+        std::exit(1);
+    }
+}
+
+inline void makeLarge(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        return;
+    std::printf("generating %s ...\n", qPrintable(path));
+    ConnectionPtr c = openSqlite(path + QStringLiteral(".tmp"), true);
+    c->SetCommandTimeout(600);
+    run(c, QStringLiteral("CREATE TABLE big (id integer PRIMARY KEY, qty integer, price real, ratio double, "
+                          "name varchar(20), note text, made date, amount numeric(12,2), active boolean, code varchar(8))"));
+    run(c, QStringLiteral(
+               "INSERT INTO big WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 1000000) "
+               "SELECT i, i % 977, (i % 10007) / 7.0, i / 3.0, 'name ' || (i % 5003), 'note text number ' || i, "
+               "date('2000-01-01', '+' || (i % 9000) || ' days'), (i % 100000) / 100.0, i % 2, printf('C%06d', i % 999999) FROM s"));
+    (void)c->Close();
+    QFile::rename(path + QStringLiteral(".tmp"), path);
+}
+
+inline double shellMs(const QString& db, const QString& sql, const QString& output = QStringLiteral("/dev/null"), int repeat = 3)
+{
+    double best = 1e18;
+    for (int i = 0; i < repeat; ++i) {
+        QProcess p;
+        p.setStandardOutputFile(output);
+        QElapsedTimer t;
+        t.start();
+        p.start(QStringLiteral("sqlite3"), {QStringLiteral("-csv"), db, sql});
+        p.waitForFinished(-1);
+        best = std::min(best, t.nsecsElapsed() / 1e6);
+        if (p.exitCode() != 0) {
+            std::fprintf(stderr, "sqlite3 failed: %s\n", p.readAllStandardError().constData());
+            return -1;
+        }
+    }
+    return best;
+}
+
+// The least any fetch can cost: one pass of sqlite3_step reading every column in its stored
+// type, keeping nothing. Best of three, in milliseconds.
+inline double plainLoopMs(const QString& db, const QString& sql)
+{
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(db).constData(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "open %s: %s\n", qPrintable(db), sqlite3_errmsg(handle));
+        std::exit(1);
+    }
+    double best = 1e18;
+    long long checksum = 0;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer t;
+        t.start();
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &stmt, nullptr);
+        const int columns = sqlite3_column_count(stmt);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) {
+                switch (sqlite3_column_type(stmt, c)) {
+                case SQLITE_INTEGER: checksum += sqlite3_column_int64(stmt, c); break;
+                case SQLITE_FLOAT: checksum += (long long)sqlite3_column_double(stmt, c); break;
+                case SQLITE_NULL: break;
+                default: checksum += sqlite3_column_bytes(stmt, c) + (sqlite3_column_text(stmt, c) ? 1 : 0); break;
+                }
+            }
+        }
+        sqlite3_finalize(stmt);
+        best = std::min(best, t.nsecsElapsed() / 1e6);
+    }
+    sqlite3_close(handle);
+    if (checksum == 42) std::printf(" ");  // keeps the reads
+    return best;
+}
+
+// Sets the process's peak memory (VmHWM) back to what it holds now, so that the next peak read
+// belongs to what runs after this call.
+inline void resetPeakMemory()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+// Bytes of the CSV text of a query's rows, as the sqlite3 shell writes them.
+inline qint64 csvBytes(const QString& db, const QString& sql, const QString& csvPath)
+{
+    shellMs(db, sql, csvPath, 1);
+    const qint64 bytes = QFileInfo(csvPath).size();
+    QFile::remove(csvPath);
+    return bytes;
+}
+
+}  // namespace tvlbench

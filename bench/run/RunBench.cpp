@@ -1,0 +1,219 @@
+// The query run in the real designer window (offscreen), on 1,000,000 rows x 10 mixed columns of
+// SQLite, each figure beside its goal:
+//  - Execute to the first rows painted on the results tab, for 100,000 and 1,000,000 rows (goal:
+//    under 100 ms, independent of the row count);
+//  - Execute to all rows bound with the success text, against a plain loop over sqlite3_step that
+//    reads every column of the same rows in this process (goal: at most 1.3 times the loop); the
+//    data layer's fetch alone is shown beside it;
+//  - peak memory of one run above the memory before it, against the CSV text of the rows (goal:
+//    at most 1.15 times);
+//  - Stop to rest: from the Stop click to the run's return with the designer ready, during a
+//    long statement before its first row and during a fetch (goal: under 100 ms).
+// Run: bench_run [work folder]   (default /tmp/tvl-bench-run; the database is made on first use)
+#include "bench/LargeTable.h"
+#include "control/Tarvellv3.h"
+#include "control/clsMakeConnection.h"
+#include "core/DesignerGlobalDeclarations.h"
+#include "designer/run/QueryRun.h"
+#include "designer/window/DesignerWindowHooks.h"
+#include "designer/window/frmDesigner.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/TabStrip.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTableView>
+#include <QTimer>
+#include <vector>
+
+using namespace tvl;
+using namespace tvlbench;
+
+namespace {
+
+double sinceMs(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Notes when the results grid first paints rows after a click.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(ui::DataGrid* grid) : grid_(grid) {}
+    void arm(const QElapsedTimer* clock)
+    {
+        clock_ = clock;
+        painted_ = -1;
+        for (int i = 0; i < grid_->Splits(); ++i) grid_->split(i)->viewport()->installEventFilter(this);
+    }
+    double painted() const { return painted_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && clock_ && painted_ < 0 && grid_->model()->rowCount() > 0) {
+            // The paint runs right after this filter; the zero timer fires once it is done.
+            painted_ = 0;
+            QTimer::singleShot(0, this, [this] { painted_ = sinceMs(*clock_); });
+        }
+        return false;
+    }
+
+private:
+    ui::DataGrid* grid_;
+    const QElapsedTimer* clock_ = nullptr;
+    double painted_ = -1;
+};
+
+struct Designer {
+    std::unique_ptr<control::Tarvellv3> control;
+    window::frmDesigner* form = nullptr;
+    long executed = 0;
+    qint64 lastCount = -1;
+};
+
+void openDesigner(Designer& d, const QString& db)
+{
+    window::InstallDesignerWindowHooks();
+    d.control = std::make_unique<control::Tarvellv3>();
+    QMetaObject::invokeMethod(d.control.get(), "InitProperties");
+    QObject::connect(d.control.get(), &control::Tarvellv3::QueryExecuted, d.control.get(),
+                     [&d](qint32*, QString*, QString*, QSharedPointer<QObject>) { ++d.executed; }, Qt::DirectConnection);
+    clsMakeConnection::NewQueryArgs args;
+    args.ConnectionString = QStringLiteral("Provider=SQLite;Data Source=") + db;
+    args.AutoPopulateTableCollection = true;
+    args.CommandTimeout = 600;
+    if (Status st = G().gMakeConnection->tryNewQuery(args); st.failed()) {
+        std::fprintf(stderr, "NewQuery: %s\n", qPrintable(st.description()));
+        std::exit(1);
+    }
+    d.control->TVLShowTarvell();
+    d.form = window::LoadedDesigner();
+    if (!d.form) {
+        std::fprintf(stderr, "the designer did not open\n");
+        std::exit(1);
+    }
+    d.form->ui().TabDesigner->setTab(3);
+    QApplication::processEvents();
+}
+
+// One Execute of the statement from the Build Query tab, the previous results let go first.
+struct RunFigures {
+    double firstPaintMs = -1;
+    double allRowsMs = 0;
+    double peakMb = 0;
+    long rows = 0;
+};
+
+RunFigures executeOnce(Designer& d, const QString& sql)
+{
+    window::DesignerUi& ui = d.form->ui();
+    (void)ui.dgrQueryResults->setDataSource(nullptr);
+    G().rsQueryResults.reset();
+    ui.TabDesigner->setTab(3);
+    QApplication::processEvents();
+    G().gScratchSQL = sql;
+
+    FirstPaint paint(ui.dgrQueryResults);
+    QElapsedTimer clock;
+    resetPeakMemory();
+    const long before = statusKb("VmRSS:");
+    paint.arm(&clock);
+    clock.start();
+    d.form->queryRun().cmdRunQuery_Click(0);
+    RunFigures f;
+    f.allRowsMs = sinceMs(clock);
+    // The paint of a run that ended before its first look shows on the next pass of the loop.
+    for (int i = 0; i < 50 && paint.painted() <= 0; ++i) QApplication::processEvents();
+    f.firstPaintMs = paint.painted();
+    f.peakMb = (statusKb("VmHWM:") - before) / 1024.0;
+    f.rows = G().rsQueryResults ? G().rsQueryResults->RecordCount() : -1;
+    return f;
+}
+
+// Stop pressed `afterMs` into a run of the statement; from the click to the run's return.
+double stopToRest(Designer& d, const QString& sql, int afterMs)
+{
+    G().gScratchSQL = sql;
+    QElapsedTimer stopClock;
+    QTimer::singleShot(afterMs, [&] {
+        stopClock.start();
+        d.form->queryRun().cmdRunQuery_Click(1);
+    });
+    d.form->queryRun().cmdRunQuery_Click(0);
+    const double ms = sinceMs(stopClock);
+    if (d.form->ui().stbTVL->PanelText(1) != QStringLiteral(" Ready ..")) std::fprintf(stderr, "not at rest after Stop\n");
+    return ms;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/tvl-bench-run");
+    QDir().mkpath(dir);
+    const QString db = dir + QStringLiteral("/large.db");
+    makeLarge(db);
+    const QString all = QStringLiteral("SELECT * FROM big");
+    const QString tenth = QStringLiteral("SELECT * FROM big WHERE id <= 100000");
+    const double csvMb = csvBytes(db, all, dir + QStringLiteral("/large.csv")) / 1048576.0;
+
+    Designer d;
+    openDesigner(d, db);
+
+    // Memory first, while the process has held nothing large yet.
+    const RunFigures memory = executeOnce(d, all);
+    const double storeMb = G().rsQueryResults ? G().rsQueryResults->StorageBytes() / 1048576.0 : 0;
+    if (memory.rows != 1000000) {
+        std::fprintf(stderr, "the run gave %ld rows\n", memory.rows);
+        return 1;
+    }
+
+    std::vector<double> paintAll, paintTenth, rowsAll;
+    for (int i = 0; i < 5; ++i) {
+        const RunFigures a = executeOnce(d, all);
+        paintAll.push_back(a.firstPaintMs);
+        rowsAll.push_back(a.allRowsMs);
+        paintTenth.push_back(executeOnce(d, tenth).firstPaintMs);
+    }
+    const double loop = plainLoopMs(db, all);
+    ConnectionPtr c = openSqlite(db);
+    c->SetCommandTimeout(600);
+    std::vector<double> layer;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer t;
+        t.start();
+        (void)c->ExecuteQuery(all);
+        layer.push_back(sinceMs(t));
+    }
+
+    std::vector<double> stopExecuting, stopFetching;
+    for (int i = 0; i < 5; ++i) {
+        stopExecuting.push_back(stopToRest(d, QStringLiteral("SELECT count(*) FROM big a JOIN big b ON a.qty = b.qty"), 300));
+        stopFetching.push_back(stopToRest(
+            d, QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x, 'row ' || x FROM c"), 300));
+    }
+
+    const double best = *std::min_element(rowsAll.begin(), rowsAll.end());
+    std::printf("Execute to first rows painted: 1,000,000 rows %.0f ms, 100,000 rows %.0f ms (medians of 5; goal under "
+                "100 ms, independent of the row count)\n", median(paintAll), median(paintTenth));
+    std::printf("Execute to all rows shown: best %.0f ms, median %.0f ms; plain sqlite3_step loop (best of 3) %.0f ms; "
+                "ratio %.2f, of the medians %.2f (goal <= 1.3)\n", best, median(rowsAll), loop, best / loop, median(rowsAll) / loop);
+    std::printf("  the data layer's fetch alone: %.0f ms, ratio %.2f\n", median(layer), median(layer) / loop);
+    std::printf("Peak memory of a run: %.0f MB above the start (the rows alone %.0f MB), CSV of the rows %.0f MB, ratio "
+                "%.2f (goal <= 1.15)\n", memory.peakMb, storeMb, csvMb, memory.peakMb / csvMb);
+    std::printf("Stop to rest: before the first row median %.0f ms, worst %.0f ms; while fetching median %.0f ms, worst "
+                "%.0f ms (goal under 100 ms)\n", median(stopExecuting), *std::max_element(stopExecuting.begin(), stopExecuting.end()),
+                median(stopFetching), *std::max_element(stopFetching.begin(), stopFetching.end()));
+
+    G().gSilentUnload = true;
+    d.form->Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return 0;
+}
