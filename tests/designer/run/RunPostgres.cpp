@@ -1,0 +1,151 @@
+// The query run of the real designer bound to PostgreSQL through ODBC (the throw-away cluster of
+// the tvl_postgres test fixture): rows and the success text, statements the server rejects while
+// preparing and while running, Stop during a long statement, and a close during a run.
+#include "RunFixture.h"
+
+#include "core/DesignerGlobalDeclarations.h"
+#include "designer/run/ActiveWork.h"
+
+#include <QCoreApplication>
+
+using namespace tvl;
+
+namespace {
+
+QString q(const char* s) { return QString::fromUtf8(s); }
+
+class RunPostgres : public tvltest::RunHost {
+protected:
+    void SetUp() override
+    {
+        RunHost::SetUp();
+        const auto pg = tvltest::postgresSettings(q(TVL_PG_STATE_DIR));
+        if (pg.isEmpty()) {
+            if (qEnvironmentVariableIsSet("TVL_SKIP_POSTGRES")) GTEST_SKIP() << "TVL_SKIP_POSTGRES is set";
+            FAIL() << "The PostgreSQL test server is not running (ctest starts it through the tvl_postgres fixture).";
+        }
+        ASSERT_TRUE(tvltest::registerOdbcDrivers(odbc.path(), {{q("TVL PostgreSQL"), q(TVL_PG_ODBC_DRIVER)}}));
+        const QString connection = q("Driver={TVL PostgreSQL};Server=%1;Port=%2;Database=%3")
+                                       .arg(pg["TVL_PG_HOST"], pg["TVL_PG_PORT"], pg["TVL_PG_DATABASE"]);
+        db = Connection::create();
+        ASSERT_TRUE(db->Open(connection, pg["TVL_PG_USER"], pg["TVL_PG_PASSWORD"]).isOk());
+        // A table of this run's own, so that test programs running side by side do not meet.
+        table = q("run_items_") + QString::number(QCoreApplication::applicationPid());
+        for (const QString& sql :
+             {q("DROP TABLE IF EXISTS %1").arg(table),
+              q("CREATE TABLE %1 (id integer, name varchar(20), \"unit price\" numeric(10,2), made timestamp)").arg(table),
+              q("INSERT INTO %1 VALUES (1, 'Ann', 2.5, '2024-01-02 10:00:00'), (2, 'Bob', NULL, NULL), "
+                "(3, 'Cid', 10, '2024-03-04 12:30:00')").arg(table)})
+            ASSERT_TRUE(db->Execute(sql).isOk()) << sql.toStdString();
+
+        ctl->InitProperties();
+        set("TVLLeftFieldorTableSpaceChr", q("\""));
+        set("TVLRightFieldorTableSpaceChr", q("\""));
+        clsMakeConnection::NewQueryArgs args;
+        args.ConnectionString = connection;
+        args.UserName = pg["TVL_PG_USER"];
+        args.Password = pg["TVL_PG_PASSWORD"];
+        args.AutoPopulateTableCollection = true;
+        args.TableTypes = clsMakeConnection::ttTablesOnly;
+        args.TableSchema = q("public");
+        args.TableQualifier = clsMakeConnection::tqNone;
+        const Status st = G().gMakeConnection->tryNewQuery(args);
+        ASSERT_TRUE(st.isOk()) << st.description().toStdString();
+        f = show();
+        ASSERT_NE(f, nullptr);
+        tvltest::chooseTables(*f, {table});
+        f->ui().TabDesigner->setTab(2);
+        f->ui().cmdPMWFieldRightAll->click();
+        ASSERT_TRUE(f->ui().TabDesigner->setTab(3));
+        events.clear();
+    }
+
+    void TearDown() override
+    {
+        RunHost::TearDown();
+        if (db && db->State() == adStateOpen) (void)db->Execute(q("DROP TABLE IF EXISTS %1").arg(table));
+    }
+
+    QTemporaryDir odbc;
+    ConnectionPtr db;
+    QString table;
+    window::frmDesigner* f = nullptr;
+};
+
+TEST_F(RunPostgres, ExecuteShowsTheRowsAndTheSuccessText)
+{
+    execute(f);
+
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0].number, 0) << executed[0].error.toStdString();
+    EXPECT_EQ(executed[0].records, 3);
+    EXPECT_EQ(executed[0].sql, G().gExecutedSQL.replace(q("\r\n"), q(" ")));
+    EXPECT_EQ(events, QStringList({q("BeforeQueryExecution"), q("QueryExecuted")}));
+    window::DesignerUi& ui = f->ui();
+    EXPECT_EQ(ui.dgrQueryResults->model()->rowCount(), 3);
+    EXPECT_EQ(G().rsQueryResults->FieldAt(2).name, q("unit price"));
+    EXPECT_TRUE(ui.txtSQLErrors->text().startsWith(q("QUERY SUCCESSFUL - 3 Records Returned\r\nQuery Source - Tarvell\r\n")));
+    EXPECT_EQ(ui.TabDesigner->Tab(), 4);
+    EXPECT_EQ(status(f), q(" Ready .."));
+}
+
+struct Rejected {
+    const char* sql;  // %1: the test's table
+    const char* text;
+};
+
+class RejectedOnPostgres : public RunPostgres, public ::testing::WithParamInterface<Rejected> {};
+
+// Rejected while preparing, and while running (a division by zero on the second row).
+TEST_P(RejectedOnPostgres, IsReportedOnceWithTheServersError)
+{
+    padText(q(GetParam().sql).arg(table));
+
+    execute(f);
+
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_NE(executed[0].number, 0);
+    EXPECT_TRUE(executed[0].error.contains(q(GetParam().text))) << executed[0].error.toStdString();
+    EXPECT_TRUE(f->ui().txtSQLErrors->text().startsWith(q("SQL Syntax Error - [")));
+    EXPECT_FALSE(f->ui().dgrQueryResults->DataSource());
+    EXPECT_TRUE(msg.asked().empty());
+    EXPECT_FALSE(G().gQueryExecuted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RejectedOnPostgres,
+                         ::testing::Values(Rejected{"SELECT * FROM %1_missing", "does not exist"},
+                                           Rejected{"SELECT 1 / (id - 2) FROM %1 ORDER BY id", "division by zero"}));
+
+TEST_F(RunPostgres, StopDuringALongStatementEndsItWithoutAReport)
+{
+    padText(q("SELECT count(*) FROM generate_series(1, 2000000000)"));
+
+    EXPECT_TRUE(executeAndWhileRunning(f, [&] { return stopShown(f); },
+                                       [&] { QTest::mouseClick(f->ui().cmdRunQuery[1], Qt::LeftButton); }));
+
+    EXPECT_TRUE(executed.empty());
+    EXPECT_EQ(events, QStringList({q("BeforeQueryExecution"), q("BeforeQueryExecution")}));
+    EXPECT_FALSE(f->ui().dgrQueryResults->DataSource());
+    EXPECT_EQ(status(f), q(" Ready .."));
+    EXPECT_TRUE(f->ui().cmdRunQuery[1]->isHidden());
+
+    // The connection runs the next statement.
+    padText(q("SELECT id FROM %1").arg(table));
+    execute(f);
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0].records, 3);
+}
+
+TEST_F(RunPostgres, ClosingTheDesignerDuringALongStatementUnloadsItAfterTheRun)
+{
+    padText(q("SELECT count(*) FROM generate_series(1, 2000000000)"));
+
+    EXPECT_TRUE(executeAndWhileRunning(f, [&] { return stopShown(f); }, [&] { ctl->TVLCloseTarvell(false); }));
+
+    EXPECT_TRUE(executed.empty());
+    EXPECT_FALSE(IsDesignerLoaded());
+    EXPECT_FALSE(run::ActiveWork::isRunning());
+    f = nullptr;
+}
+
+}  // namespace
