@@ -3,16 +3,26 @@
 #include "control/bridge/clsBridge.h"
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/DesignerInstance.h"
+#include "core/SharedConnection.h"
+#include "core/SqlNames.h"
 #include "core/UIMessage.h"
+#include "designer/form/DesignerUi.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/CommandButton.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/MessageBox.h"
 #include "savedquery/format/QueryArchive.h"
+#include "savedquery/format/QueryRestore.h"
 #include "savedquery/format/QuerySnapshot.h"
+#include "savedquery/format/StoredConnectionRequest.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalBlocker>
 #include <QWidget>
 
 namespace tvl::savedquery {
@@ -64,24 +74,81 @@ QString oneLine(const QString& text) { return QString(text).replace(QStringLiter
 
 QString QueryFilePath(const QString& queryName) { return ArchivePathOf(QueryStem(queryName)); }
 
-void clsQuery::OpenQuery(const QString& QueryName, bool UserDialog, QString& AltConnection)
+QString clsQuery::OpenQuery_Dialog()
 {
-    Q_UNUSED(AltConnection);
+    ui::CommonDialog dlg;
+    dlg.DialogTitle = dialogTitle("OpenQuery_Dialog", "Open Saved Query");
+    dlg.Filter = kFilter;
+    if (dlg.ShowOpen(designerWindow()) == ui::DialogOutcome::Cancelled || dlg.FileName.isEmpty()) return QString();
+    G().gQueryFileTitle = dlg.FileTitle;
+    return dlg.FileName;
+}
+
+void clsQuery::OpenQuery(const QString& QueryName, bool UserDialog, const QString& AltConnection, window::DesignerUi& ui)
+{
+    ui::HourglassGuard hourglass;
     DesignerGlobalDeclarations& g = G();
-    QString path = QueryName;
-    if (UserDialog) {
-        ui::CommonDialog dlg;
-        dlg.DialogTitle = dialogTitle("OpenQuery_Dialog", "Open Saved Query");
-        dlg.Filter = kFilter;
-        if (dlg.ShowOpen(designerWindow()) == ui::DialogOutcome::Cancelled) {
-            g.gQueryPath.clear();
-            g.gSilentUnload = true;
-            return;
-        }
-        path = dlg.FileName;
+    g.rsQueryValues = Recordset::create();
+    const QString name = UserDialog ? OpenQuery_Dialog() : QueryName;
+    if (name.isEmpty()) {  // cancelled, or nothing to open
+        g.gQueryPath.clear();
+        g.gSilentUnload = true;
+        return;
     }
-    // Reading the archive is not built yet: every file is refused as an invalid query.
-    openFailed(QueryFilePath(path));
+    g.gQueryPath = QueryFilePath(QFileInfo(name).absoluteFilePath());
+
+    Result<OpenedQuery> read = ReadSavedQuery(g.gQueryPath, QuoteChars::of(g));
+    if (!read) {
+        openFailed(g.gQueryPath);
+        return;
+    }
+    const OpenedQuery& query = read.value();
+    if (const RecordsetPtr& old = g.rsQueryMaster.peek(); old && old != query.master) (void)old->Close();
+    g.rsQueryMaster = query.master;
+
+    // The query opens whether or not its database answers; the user is told why it did not.
+    QStringList problems;
+    if (!query.connection) {
+        problems << QStringLiteral("The stored connection could not be read: %1").arg(query.connection.status().description());
+    } else if (const std::optional<ConnectRequest> cn = ConnectionToMake(query.connection.value(), AltConnection)) {
+        const ConnectionErrors errors =
+            MakeDBConnection(cn->connectionString, cn->connectionTimeout, cn->commandTimeout, cn->userId, cn->password);
+        if (errors.Count() > 0)
+            problems << QStringLiteral("The database could not be connected: %1").arg(errors.Item(1).valueOr(QVariant()).toString());
+    }
+
+    ShowRestoredForm(ui, RestoreSavedQuery(g, query));
+    if (const RecordsetPtr& values = query.parts[size_t(kQueryValuesPart)]) {
+        g.rsQueryValues = values;
+        (void)values->Close();
+    }
+
+    for (const QString& part : query.partProblems()) problems << QStringLiteral("Part ") + part;
+    if (!problems.isEmpty())
+        ui::MsgBox(QStringLiteral("The Query %1 was opened, but:\r\n%2").arg(g.gQueryPath, problems.join(QStringLiteral("\r\n"))),
+                   ui::vbExclamation, g.gRunTimeControlCaption, designerWindow());
+}
+
+void ShowRestoredForm(window::DesignerUi& ui, const RestoredForm& form)
+{
+    const auto refill = [](ui::ListBox* list, const QStringList& items) {
+        list->Clear();
+        list->AddItems(items);
+    };
+    refill(ui.lstPMWTableTo, form.lstPMWTableTo);
+    refill(ui.lstPMWFieldTo, form.lstPMWFieldTo);
+    refill(ui.lstPMWFieldFrom, form.lstPMWFieldFrom);
+    refill(ui.lstPMWTableSelection, form.lstPMWTableSelection);
+    for (const QString& table : form.cmbAppendTableAdded) ui.cmbAppendTable->AddItem(table);
+    if (form.Distinct) {
+        // The model is only half restored here: the box changes without its Click handler.
+        const QSignalBlocker quiet(ui.chkDistinct);
+        ui.chkDistinct->setValue(*form.Distinct);
+    }
+    if (form.cmdEditGroupEnabled) ui.cmdEditGroup->setEnabled(*form.cmdEditGroupEnabled);
+    if (form.cmdEditOrderEnabled) ui.cmdEditOrder->setEnabled(*form.cmdEditOrderEnabled);
+    if (form.cmdEditCalcFieldEnabled) ui.cmdEditCalcField->setEnabled(*form.cmdEditCalcFieldEnabled);
+    if (form.cmdResetJoinsEnabled) ui.cmdResetJoins->setEnabled(*form.cmdResetJoinsEnabled);
 }
 
 QString clsQuery::SaveQuery_Dialog()

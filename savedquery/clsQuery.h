@@ -10,14 +10,22 @@
 // stands. Deleting removes only a regular file that is a saved query; the host hears
 // QueryDeleted only when the file was removed.
 //
-// Only a final ".tvl" (exact case) is the extension, for save, open and delete alike.
+// Opening: reads the archive (or converts the older loose-file layout) through
+// format/SavedQueryReader.h, connects to the stored database (or the host's alternative),
+// restores the model through format/QueryRestore.h and shows its lists and settings on the
+// loading window. A file that is no saved query closes the designer silently with the "not a
+// valid Query" text for the host; parts that could not be read and a connection that failed
+// are told to the user in one message, and the query opens without them.
 //
-// State of this version: OpenQuery runs its dialog and then takes the failure path (the message
-// in gQueryLoadError, gSilentUnload True, gQueryPath empty), as for a file that is not a valid
-// query.
+// Only a final ".tvl" (exact case) is the extension, for save, open and delete alike.
 #include "savedquery/format/QueryRecords.h"
+#include "savedquery/format/QueryRestore.h"
 
 #include <QString>
+
+namespace tvl::window {
+struct DesignerUi;
+}
 
 namespace tvl::savedquery {
 
@@ -37,9 +45,12 @@ struct SaveFormView {
 
 class clsQuery {
 public:
-    // Restores a saved query into the designer that is loading (UserDialog: ask for the file
-    // first). On success gQueryPath holds the path; on failure or cancel it is empty.
-    void OpenQuery(const QString& QueryName, bool UserDialog, QString& AltConnection);
+    // Restores a saved query into the designer that is loading, whose controls are `ui`
+    // (UserDialog: ask for the file first; AltConnection: the host's connection string to use
+    // instead of the stored one, "" for none). A bare or relative name is taken from the current
+    // folder. On success gQueryPath holds the archive's absolute path; on failure or cancel it
+    // is empty and gSilentUnload is set (gQueryLoadError too on failure).
+    void OpenQuery(const QString& QueryName, bool UserDialog, const QString& AltConnection, window::DesignerUi& ui);
     // Saves the open designer's model (UserDialog: ask for the file; else under QueryName).
     SaveOutcome SaveQuery(const QString& QueryName, bool UserDialog, const SaveFormView& view);
     // UserDialog False: deletes the saved query QueryName (".tvl" added) and tells the host with
@@ -48,6 +59,8 @@ public:
     void DeleteQuery(const QString& QueryName, bool UserDialog);
 
 private:
+    // The file the user chose ("" when cancelled); sets gQueryFileTitle.
+    QString OpenQuery_Dialog();
     // The stem the user chose ("" when cancelled).
     QString SaveQuery_Dialog();
     void DeleteQuery_Dialog();
@@ -60,6 +73,9 @@ SaveOutcome cmdSaveQuery_Click(const SaveFormView& view);
 // The Delete Query button: announces the deletion to the host when it overrides deleting,
 // otherwise deletes through the delete dialog.
 void cmdDeleteQuery_Click();
+
+// Shows a restored query's lists and settings on the designer's controls, running no handler.
+void ShowRestoredForm(window::DesignerUi& ui, const RestoredForm& form);
 
 // The archive path for a query name: its stem (less a final ".tvl") followed by ".tvl".
 QString QueryFilePath(const QString& queryName);

@@ -157,12 +157,12 @@ Result<bool> frmDesigner::loadSavedQuery()
 {
     DesignerGlobalDeclarations& g = G();
     DesignerUi& ui = ui_;
-    QString altConnection = g.gConnectionString;
+    // The host's alternative connection string; the open's connection replaces gConnectionString.
+    const QString altConnection = g.gConnectionString;
     if (g.gOpenQueryName.isEmpty())
-        savedquery::clsQuery().OpenQuery(QString(), true, altConnection);
+        savedquery::clsQuery().OpenQuery(QString(), true, altConnection, ui);
     else
-        savedquery::clsQuery().OpenQuery(g.gOpenQueryName, false, altConnection);
-    g.gConnectionString = altConnection;
+        savedquery::clsQuery().OpenQuery(g.gOpenQueryName, false, altConnection, ui);
     if (g.gQueryPath.isEmpty()) {
         Unload();
         return false;

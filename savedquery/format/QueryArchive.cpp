@@ -81,10 +81,11 @@ Result<archive::UnpackedFolderPtr> UnpackQueryArchive(const QString& archivePath
     return archive::UnpackFiles(archivePath, IsQueryMemberName);
 }
 
-Result<RecordsetPtr> OpenMemberRecordset(const QString& path)
+Result<RecordsetPtr> OpenMemberRecordset(const QString& path, bool editable)
 {
     RecordsetPtr rs = Recordset::create();
-    if (Status s = rs->OpenFile(path); s.failed()) return s;
+    if (Status s = rs->OpenFile(path, adOpenUnspecified, editable ? adLockBatchOptimistic : adLockUnspecified); s.failed())
+        return s;
     return rs;
 }
 

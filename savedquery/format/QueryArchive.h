@@ -47,8 +47,9 @@ Result<WrittenQueryArchive> WriteQueryArchive(const QuerySnapshot& snapshot, con
 // folder goes when the last reference does.
 Result<archive::UnpackedFolderPtr> UnpackQueryArchive(const QString& archivePath);
 
-// Opens a member file (or any recordset file) as a recordset, without a connection.
-Result<RecordsetPtr> OpenMemberRecordset(const QString& path);
+// Opens a member file (or any recordset file) as a recordset, without a connection; read-only
+// unless editable (a restored model recordset takes edits like one made in memory).
+Result<RecordsetPtr> OpenMemberRecordset(const QString& path, bool editable = false);
 
 // A regular file (not a link) that opens as a saved-query archive (members all ".dat" files),
 // or as the master record of the older loose-file layout (a recordset file with the column

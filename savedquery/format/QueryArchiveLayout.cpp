@@ -1,5 +1,6 @@
 #include "savedquery/format/QueryArchiveLayout.h"
 
+#include "platform/archive/Archive.h"
 #include "platform/data/DataTypes.h"
 
 namespace tvl::savedquery {
@@ -72,6 +73,19 @@ QString MemberNameOfStoredPath(const QString& stored)
 bool IsQueryMemberName(const QString& name)
 {
     return name.size() > kMemberExtension.size() && name.endsWith(kMemberExtension, Qt::CaseSensitive);
+}
+
+bool IsPartMemberNameFor(int part, const QString& name)
+{
+    if (part < 0 || part >= kPartCount || !archive::IsPlainMemberName(name)) return false;
+    return name.endsWith(QLatin1String(kParts[size_t(part)].partName) + kMemberExtension, Qt::CaseSensitive);
+}
+
+int PartOfMasterColumn(const QString& column)
+{
+    for (int p = 0; p < kPartCount; ++p)
+        if (column.compare(QLatin1String(kParts[size_t(p)].masterColumn), Qt::CaseInsensitive) == 0) return p;
+    return -1;
 }
 
 }  // namespace tvl::savedquery

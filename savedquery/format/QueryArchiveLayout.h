@@ -83,5 +83,11 @@ QString PartMemberName(const QString& queryFileName, const char* partName);
 QString MemberNameOfStoredPath(const QString& stored);
 // Whether an archive member name can belong to a saved query (a ".dat" file).
 bool IsQueryMemberName(const QString& name);
+// Whether a member name read from a master column can be that part's file: a plain file name
+// ending in the part's name and ".dat" (e.g. "SalesrsWhere.dat" for rsWhere), so a column can
+// never name the master, another part or a file of any other kind.
+bool IsPartMemberNameFor(int part, const QString& name);
+// The part whose master column this is (-1 for none; without regard to case).
+int PartOfMasterColumn(const QString& column);
 
 }  // namespace tvl::savedquery

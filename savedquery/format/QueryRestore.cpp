@@ -1,0 +1,93 @@
+#include "savedquery/format/QueryRestore.h"
+
+#include "core/DesignerGlobalDeclarations.h"
+#include "core/StatementKind.h"
+#include "core/clsField.h"
+#include "core/clsMapFieldToDBField.h"
+#include "core/clsMapTableToDBTable.h"
+#include "core/clsTable.h"
+#include "platform/data/RecordsetRows.h"
+
+namespace tvl::savedquery {
+
+namespace {
+
+TextCollectionPtr collectionOf(const QStringList& items)
+{
+    auto c = std::make_shared<TextCollection>();
+    for (const QString& item : items) (void)c->Add(item);
+    return c;
+}
+
+}  // namespace
+
+RestoredForm RestoreSavedQuery(DesignerGlobalDeclarations& g, const OpenedQuery& query)
+{
+    RestoredForm form;
+    const auto read = [&query](const char* part) { return query.parts[size_t(PartIndex(part))]; };
+
+    // Model recordsets, in the order of the parts table of an open.
+    const std::pair<const char*, OnFirstUse<Recordset>*> model[] = {
+        {"rsAlias", &g.rsAlias},     {"rsUpdate", &g.rsUpdate},       {"rsAppend", &g.rsAppend},
+        {"rsWhere", &g.rsWhere},     {"rsGroupBy", &g.rsGroupBy},     {"rsOrderBy", &g.rsOrderBy},
+        {"rsCalcFields", &g.rsCalcFields},
+    };
+    for (const auto& [part, slot] : model) {
+        if (const RecordsetPtr rs = read(part)) {
+            if (const RecordsetPtr& old = slot->peek()) (void)old->Close();
+            *slot = rs;
+        }
+    }
+    if (read("rsGroupBy")) form.cmdEditGroupEnabled = g.gAllowGroupByOption;
+    if (read("rsOrderBy")) form.cmdEditOrderEnabled = g.gAllowOrderByOption;
+    if (read("rsCalcFields")) form.cmdEditCalcFieldEnabled = g.gAllowCalcFieldOption;
+    if (const RecordsetPtr rs = read("rsAliasTables")) g.gTableMap()->SetMapRecordset(rs);
+    if (const RecordsetPtr rs = read("rsAliasFields")) g.gFieldMap()->SetMapRecordset(rs);
+    const std::pair<const char*, OnFirstUse<Recordset>*> joins[] = {
+        {"rsJoins", &g.rsJoins}, {"rsJoinTable", &g.rsJoinTable}, {"rsJoinTablesUsed", &g.rsJoinTablesUsed}};
+    for (const auto& [part, slot] : joins) {
+        if (const RecordsetPtr rs = read(part)) {
+            if (const RecordsetPtr& old = slot->peek()) (void)old->Close();
+            *slot = rs;
+        }
+    }
+    if (rows::hasRows(read("rsJoins"))) form.cmdResetJoinsEnabled = true;
+
+    // Scalars, each only when stored.
+    const StoredQueryValues& v = query.values;
+    form.Distinct = v.Distinct;
+    if (v.UserAlias) g.gUseAliasTablesAndFields = *v.UserAlias != 0;
+    if (v.DeleteTable) g.gOpenedDeleteTableIndex = *v.DeleteTable;
+    if (v.MakeTable) g.gOpenedMakeTableName = *v.MakeTable;
+    if (v.SQLCom && statementKindAt(*v.SQLCom)) g.gOpenedSQLCommand = *v.SQLCom;
+    if (v.AppendTable) g.gOpenedAppendTableIndex = *v.AppendTable;
+
+    // Lists.
+    g.gSelectedTables = collectionOf(v.Tables);
+    form.lstPMWTableTo = v.Tables;
+    form.cmbAppendTableAdded = v.Tables;
+    for (const QString& table : v.Tables) (void)g.gTables()->tryAdd(table, QString(), QString());
+
+    auto removed = std::make_shared<TextCollection>();
+    for (const QString& table : v.RemoveTables) (void)removed->Add(table, table);  // a key twice is skipped
+    g.gRemovedTables = removed;
+
+    g.gQueryFields = collectionOf(v.Fields);
+    clsField& fields = *g.gFields();
+    for (const QString& item : v.Fields) {
+        const qsizetype dot = item.lastIndexOf(QLatin1Char('.'));
+        if (dot < 0) continue;
+        (void)fields.InsertField(item.mid(dot + 1).trimmed(), item.left(dot).trimmed(), item, 0);
+    }
+
+    g.gSelectedFields = collectionOf(v.SelFields);
+    form.lstPMWFieldTo = v.SelFields;
+    form.lstPMWFieldFrom = v.UnselFields;
+
+    form.lstPMWTableSelection = v.UnselTables;
+    form.cmbAppendTableAdded += v.UnselTables;
+    for (const QString& table : v.UnselTables) (void)g.gTables()->tryAdd(table, QString(), QString());
+    return form;
+}
+
+}  // namespace tvl::savedquery

@@ -1,0 +1,203 @@
+#include "savedquery/format/SavedQueryReader.h"
+
+#include "platform/data/RecordsetRows.h"
+#include "savedquery/format/PartChecks.h"
+#include "savedquery/format/QueryArchive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+
+namespace tvl::savedquery {
+
+namespace {
+
+const QString kSource = QStringLiteral("OpenQuery");
+const QString kQueryValuesColumn = QStringLiteral("rsTVLQueryValues");
+
+Status notAQuery(const QString& path, const QString& why)
+{
+    return {archive::kInvalidFileFormat, kSource, QStringLiteral("\"%1\" is not a saved query: %2").arg(path, why)};
+}
+
+bool isRegularFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return !info.isSymLink() && info.isFile();
+}
+
+// An archive starts with a zip header; a recordset file is text.
+bool looksLikeArchive(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.read(2) == "PK";
+}
+
+// The private folder a read takes its members from: an unpacked archive or the copies of a
+// loose query's files.
+struct Members {
+    archive::UnpackedFolderPtr unpacked;
+    std::shared_ptr<QTemporaryDir> copies;
+    QString folder;
+    QSet<QString> names;
+
+    QString pathOf(const QString& name) const
+    {
+        return names.contains(name) ? folder + QLatin1Char('/') + name : QString();
+    }
+};
+
+Result<Members> unpackArchive(const QString& path, const archive::UnpackLimits& limits)
+{
+    Result<archive::UnpackedFolderPtr> unpacked = archive::UnpackFiles(path, IsQueryMemberName, limits);
+    if (!unpacked) return notAQuery(path, unpacked.status().description());
+    Members m;
+    m.unpacked = unpacked.value();
+    m.folder = m.unpacked->path();
+    for (const QString& name : m.unpacked->members()) m.names.insert(name);
+    return m;
+}
+
+std::shared_ptr<QTemporaryDir> privateFolder()
+{
+    auto dir = std::make_shared<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tvl-open-XXXXXX"));
+    if (dir->isValid()) QFile::setPermissions(dir->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return dir;
+}
+
+// Copies a loose query (the ".tvl" master and the part files beside it) into a private folder
+// and converts it into an archive in place. `converted` tells whether the archive now stands.
+Result<Members> copyLooseQuery(const QString& path, const QString& fileName, const archive::UnpackLimits& limits,
+                               const ReadStepHook& step, bool& converted)
+{
+    const QFileInfo info(path);
+    if (info.size() > limits.maxMemberBytes) return notAQuery(path, QStringLiteral("the file is too big."));
+    Members m;
+    m.copies = privateFolder();
+    if (!m.copies->isValid()) return notAQuery(path, QStringLiteral("no private folder could be made to read it."));
+    m.folder = m.copies->path();
+
+    const QString masterName = MasterMemberName(fileName);
+    const QString masterCopy = m.folder + QLatin1Char('/') + masterName;
+    if (!QFile::copy(path, masterCopy)) return notAQuery(path, QStringLiteral("it could not be read."));
+    Result<RecordsetPtr> master = OpenMemberRecordset(masterCopy);
+    if (!master) return notAQuery(path, master.status().description());
+    if (master.value()->FieldIndex(kQueryValuesColumn) < 0)
+        return notAQuery(path, QStringLiteral("its record has no column %1.").arg(kQueryValuesColumn));
+
+    // The part files the master names and those named after the query, each once.
+    const QString folder = info.absolutePath() + QLatin1Char('/');
+    QStringList wanted;
+    QSet<QString> ownNames;
+    for (int p = 0; p < kPartCount; ++p) {
+        const QString own = PartMemberName(fileName, kParts[size_t(p)].partName);
+        ownNames.insert(own);
+        const QString named = MemberNameOfStoredPath(MasterText(*master.value(), QLatin1String(kParts[size_t(p)].masterColumn)));
+        for (const QString& name : {own, named})
+            if (IsPartMemberNameFor(p, name) && !wanted.contains(name) && isRegularFile(folder + name)) wanted << name;
+    }
+    qint64 total = info.size();
+    QStringList packed = {masterCopy};
+    for (const QString& name : wanted) {
+        const qint64 size = QFileInfo(folder + name).size();
+        if (size > limits.maxMemberBytes || total + size > limits.maxTotalBytes) continue;  // left out: reported missing
+        if (!QFile::copy(folder + name, m.folder + QLatin1Char('/') + name)) continue;
+        total += size;
+        m.names.insert(name);
+        packed << m.folder + QLatin1Char('/') + name;
+    }
+    m.names.insert(masterName);
+
+    // The new archive replaces the master in one rename; the loose parts go only after that.
+    std::function<void()> beforeCommit;
+    if (step) beforeCommit = [&step] { step(QStringLiteral("packed")); };
+    converted = archive::PackFiles(packed, path, beforeCommit).isOk();
+    if (converted)
+        for (const QString& name : m.names)
+            if (ownNames.contains(name)) (void)QFile::remove(folder + name);  // a leftover is only a stray copy
+    return m;
+}
+
+}  // namespace
+
+QStringList OpenedQuery::partProblems() const
+{
+    QStringList out;
+    for (int p = 0; p < kPartCount; ++p) {
+        const PartReading& r = readings[size_t(p)];
+        if (r.outcome == PartOutcome::Missing || r.outcome == PartOutcome::Refused)
+            out << QStringLiteral("%1: %2").arg(QLatin1String(kParts[size_t(p)].partName), r.reason);
+    }
+    return out;
+}
+
+Result<OpenedQuery> ReadSavedQuery(const QString& queryPath, const QuoteChars& q, const ReadStepHook& step,
+                                   const archive::UnpackLimits& limits)
+{
+    OpenedQuery out;
+    out.archivePath = QFileInfo(queryPath).absoluteFilePath();
+    const QString& path = out.archivePath;
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return Status(archive::kFileNotFound, kSource, QStringLiteral("\"%1\" does not exist.").arg(path));
+    if (!isRegularFile(path)) return notAQuery(path, QStringLiteral("it is not a regular file."));
+    const QString fileName = QueryFileNameOf(QueryStem(path));
+
+    Result<Members> members = looksLikeArchive(path) ? unpackArchive(path, limits)
+                                                     : copyLooseQuery(path, fileName, limits, step, out.converted);
+    if (!members) return members.status();
+    const Members& m = members.value();
+
+    const QString masterPath = m.pathOf(MasterMemberName(fileName));
+    if (masterPath.isEmpty()) return notAQuery(path, QStringLiteral("it holds no member %1.").arg(MasterMemberName(fileName)));
+    Result<RecordsetPtr> master = OpenMemberRecordset(masterPath);
+    if (!master) return notAQuery(path, master.status().description());
+    out.master = master.value();
+    if (out.master->RecordCount() < 1 || out.master->FieldIndex(kQueryValuesColumn) < 0)
+        return notAQuery(path, QStringLiteral("its master record is incomplete."));
+
+    for (int p = 0; p < kPartCount; ++p) {
+        PartReading& r = out.readings[size_t(p)];
+        const QString stored = MasterText(*out.master, QLatin1String(kParts[size_t(p)].masterColumn));
+        if (stored.isEmpty()) {
+            if (p == kQueryValuesPart) {
+                r.outcome = PartOutcome::Missing;
+                r.reason = QStringLiteral("the master names no file for it.");
+            }
+            continue;
+        }
+        r.member = MemberNameOfStoredPath(stored);
+        const auto fail = [&r](PartOutcome outcome, const QString& reason) {
+            r.outcome = outcome;
+            r.reason = reason;
+        };
+        if (!IsPartMemberNameFor(p, r.member)) {
+            fail(PartOutcome::Refused, QStringLiteral("\"%1\" is not a name of its file.").arg(r.member));
+            continue;
+        }
+        const QString file = m.pathOf(r.member);
+        if (file.isEmpty()) {
+            fail(PartOutcome::Missing, QStringLiteral("the query has no file %1.").arg(r.member));
+            continue;
+        }
+        Result<RecordsetPtr> rs = OpenMemberRecordset(file, true);
+        if (!rs) {
+            fail(PartOutcome::Refused, QStringLiteral("%1 could not be read: %2").arg(r.member, rs.status().description()));
+            continue;
+        }
+        if (Status checked = CheckPartRecordset(p, *rs.value(), q); checked.failed()) {
+            fail(PartOutcome::Refused, QStringLiteral("%1 was refused: %2").arg(r.member, checked.description()));
+            continue;
+        }
+        if (rows::hasRows(rs.value())) (void)rs.value()->MoveFirst();
+        out.parts[size_t(p)] = rs.value();
+        r.outcome = PartOutcome::Read;
+    }
+    if (const RecordsetPtr& values = out.parts[size_t(kQueryValuesPart)]) out.values = ReadQueryValuesRecord(*values).valueOr({});
+    out.connection = ReadMasterConnection(*out.master);
+    (void)out.master->MoveFirst();
+    return out;
+}
+
+}  // namespace tvl::savedquery
