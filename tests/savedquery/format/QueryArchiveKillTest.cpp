@@ -1,6 +1,9 @@
 // A save killed with SIGKILL at each of its steps leaves the previous archive whole and the
-// query's folder as it was; a save that runs to its end replaces it.
+// query's folder as it was; a save that runs to its end replaces it. A conversion of the older
+// loose-file layout killed before its archive stands leaves the loose files for the next open.
 #include "savedquery/format/QueryArchive.h"
+#include "savedquery/format/SavedQueryReader.h"
+#include "tests/savedquery/format/LooseQueryWriter.h"
 
 #include "platform/protect/Protect.h"
 
@@ -58,6 +61,45 @@ TEST(QueryArchiveKill, KilledAtEveryStepKeepsThePreviousArchive)
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Sales.tvl"}) << line.toStdString();
     }
     EXPECT_EQ(killed, kPartCount + 2);  // every part, the master and the finished temporary archive
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(QueryArchiveKill, ConversionKilledBeforeItsArchiveStandsIsTriedAgain)
+{
+    QTemporaryDir folder, tmp;
+    loosetest::LooseQuery loose;
+    loose.lists = {{"Tables", {"Orders"}}};
+    loose.parts = {{"rsWhere", loosetest::textTable({"Orders.OrderID"}, {{"> 10"}}, 550)}};
+    const QString path = loosetest::writeLooseQuery(folder.path(), "Query", loose);
+    std::map<QString, QByteArray> before;
+    for (const QString& name : QDir(folder.path()).entryList(QDir::Files | QDir::Hidden)) before[name] = readAll(folder.path() + "/" + name);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), tmp.path());
+    QProcess helper;
+    helper.setProcessEnvironment(env);
+    helper.start(QStringLiteral(TVL_CONVERT_KILL_HELPER), {path});
+    ASSERT_TRUE(helper.waitForStarted());
+    QByteArray line;
+    while (!line.endsWith('\n') && helper.waitForReadyRead(30000)) line += helper.readLine();
+    ASSERT_EQ(line, QByteArray("STOP packed\n"));
+    helper.kill();
+    ASSERT_TRUE(helper.waitForFinished());
+
+    std::map<QString, QByteArray> after;
+    for (const QString& name : QDir(folder.path()).entryList(QDir::Files | QDir::Hidden)) after[name] = readAll(folder.path() + "/" + name);
+    EXPECT_EQ(after, before);  // the loose layout whole, no half-written file beside it
+
+    Result<savedquery::OpenedQuery> again = savedquery::ReadSavedQuery(path, QuoteChars{});
+    ASSERT_TRUE(again.isOk());
+    EXPECT_TRUE(again.value().converted);
+    EXPECT_EQ(again.value().values.Tables, QStringList{"Orders"});
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Query.tvl"});
 }
 
 }  // namespace
