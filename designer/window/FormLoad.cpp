@@ -171,8 +171,10 @@ Result<bool> frmDesigner::loadSavedQuery()
     form_.mTablesChanged = g.gAllowTableSelection;
     if (Status s = mainTabs_->EnableMainTabs(true, QStringLiteral("OpenQuery")); !s) return s;
     panel_->cmdSQLView_Click();
-    fieldTab_->CollectSelectedFields();
+    // LoadFieldCollections works through gSelectedFields and leaves the available fields in it:
+    // the output fields are collected after it, so the texts built below are the query's own.
     fieldTab_->LoadFieldCollections();
+    fieldTab_->CollectSelectedFields();
     g.gQueryPath.clear();
     mainTabs_->EnableQueryOptions(g.gSelectedTables()->Count());
     ui.cmdRunQuery[0]->setEnabled(true);

@@ -1,0 +1,555 @@
+// Opening saved queries through the control and the real designer window: each query built on the
+// tabs, saved and opened into a new designer, gives the same statement texts, lists and model; the
+// older loose-file layout opens and is converted once; a file that is no saved query closes the
+// designer silently with the host's message; parts that cannot be read and a database that does
+// not answer are told to the user while the query opens; the Open Query button leads to the host's
+// next open.
+#include "tests/designer/panel/PanelHelpers.h"
+#include "tests/designer/window/DesignerFixture.h"
+#include "tests/savedquery/format/LooseQueryWriter.h"
+
+#include "core/clsMapFieldToDBField.h"
+#include "core/clsMapTableToDBTable.h"
+#include "core/clsTable.h"
+#include "core/clsTableAndField.h"
+#include "designer/sqlgen/SqlGenerator.h"
+#include "designer/sqlgen/SqlModel.h"
+#include "platform/archive/Archive.h"
+#include "platform/protect/Protect.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/OptionButton.h"
+#include "platform/ui/RichTextBox.h"
+#include "platform/ui/TextBox.h"
+#include "savedquery/clsQuery.h"
+#include "savedquery/format/QueryArchive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace tvl;
+using namespace tvl::savedquery;
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+QString q(const char* s) { return QString::fromUtf8(s); }
+
+QStringList itemsOf(const OnFirstUse<TextCollection>& list)
+{
+    QStringList out;
+    if (const TextCollectionPtr c = list.peek())
+        for (int i = 1; i <= c->Count(); ++i) out << (c->KeyAt(i).isEmpty() ? c->at(i) : c->at(i) + q(" [key ") + c->KeyAt(i) + q("]"));
+    return out;
+}
+
+// A recordset as lines of text: its columns, then one line per row ("<null>" for Null).
+QStringList dump(const char* name, const RecordsetPtr& rs)
+{
+    if (!rs || rs->State() != adStateOpen) return {q(name) + q(": not open")};
+    QStringList columns;
+    for (int c = 0; c < rs->FieldCount(); ++c) columns << rs->FieldAt(c).name;
+    QStringList out = {q(name) + q(": ") + columns.join(q(" | "))};
+    for (long r = 1; r <= rs->RecordCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < rs->FieldCount(); ++c) {
+            const QVariant v = rs->ValueAt(r, c).valueOr(QVariant());
+            cells << (v.isNull() ? q("<null>") : v.toString());
+        }
+        out << q("  ") + cells.join(q(" | "));
+    }
+    return out;
+}
+
+// What a user sees of a query and what the designer keeps of it.
+struct QueryView {
+    QStringList texts;  // the five statement boxes
+    QStringList lists;  // the lists, choices and collections
+    QStringList model;  // the model recordsets and maps
+};
+
+// A list's entries; a combo's also with the entry chosen.
+QString line(const char* name, const ui::ListBox* list) { return q(name) + q(": ") + tvltest::entries(list).join(q(" | ")); }
+QString line(const char* name, const ui::ComboBox* combo)
+{
+    return q(name) + q(": ") + tvltest::entries(combo).join(q(" | ")) + q(" @") + QString::number(combo->ListIndex());
+}
+
+QueryView viewOf(window::frmDesigner& f)
+{
+    window::DesignerUi& ui = f.ui();
+    DesignerGlobalDeclarations& g = G();
+    QueryView v;
+    for (ui::RichTextBox* box : {ui.txtSQL, ui.txtSQLUpdate, ui.txtSQLDelete, ui.txtSQLAppend, ui.txtSQLInto}) v.texts << box->text();
+    v.lists << line("lstPMWTableTo", ui.lstPMWTableTo) << line("lstPMWTableSelection", ui.lstPMWTableSelection)
+            << line("lstPMWFieldTo", ui.lstPMWFieldTo) << line("lstPMWFieldFrom", ui.lstPMWFieldFrom)
+            << line("lstSelectedFields", ui.lstSelectedFields) << line("cmbDelTable", ui.cmbDelTable)
+            << line("cmbAppendTable", ui.cmbAppendTable);
+    v.lists << q("txtMakeTable: ") + ui.txtMakeTable->Text() << q("chkDistinct: ") + QString::number(ui.chkDistinct->Value());
+    for (int k = 0; k < kStatementKindCount; ++k)
+        if (ui.optSQLCom[size_t(k)]->Value()) v.lists << q("optSQLCom: ") + QString::number(k);
+    v.lists << q("gSelectedTables: ") + itemsOf(g.gSelectedTables).join(q(" | "))
+            << q("gRemovedTables: ") + itemsOf(g.gRemovedTables).join(q(" | "))
+            << q("gSelectedFields: ") + itemsOf(g.gSelectedFields).join(q(" | "))
+            << q("gQueryFields: ") + itemsOf(g.gQueryFields).join(q(" | "))
+            << q("alias mode: ") + (g.gUseAliasTablesAndFields ? q("on") : q("off"))
+            << q("cmdResetJoins: ") + (ui.cmdResetJoins->isEnabled() ? q("on") : q("off"))
+            << q("mJoinChain: ") + f.formState().mJoinChain
+            << q("dgrJoins rows: ") + QString::number(ui.dgrJoins->DataSource() ? ui.dgrJoins->DataSource()->RecordCount() : -1);
+    v.model << dump("rsWhere", g.rsWhere()) << dump("rsGroupBy", g.rsGroupBy()) << dump("rsOrderBy", g.rsOrderBy())
+            << dump("rsCalcFields", g.rsCalcFields()) << dump("rsAlias", g.rsAlias()) << dump("rsJoins", g.rsJoins())
+            << dump("rsJoinTable", g.rsJoinTable()) << dump("rsJoinTablesUsed", g.rsJoinTablesUsed())
+            << dump("rsUpdate", g.rsUpdate()) << dump("rsAppend", g.rsAppend())
+            << dump("rsAliasTables", g.gTableMap()->MapRecordset()) << dump("rsAliasFields", g.gFieldMap()->MapRecordset());
+    return v;
+}
+
+// Around a save and the next open.
+struct Steps {
+    size_t questionsBefore = 0;        // messages the building of the query asked
+    std::function<void()> afterSave;   // before the look at the designer: a user's step the
+                                       // opened query takes again by itself
+    std::function<void()> beforeOpen;  // between the close and the open
+};
+
+class SavedQueryOpen : public tvltest::DesignerHost {
+protected:
+    void SetUp() override
+    {
+        DesignerHost::SetUp();
+        ctl->InitProperties();  // the quoting characters of a control a host placed
+        protect::SetKeyFileLocation(keys.path() + q("/protect.key"));
+        stem = dir.path() + q("/Sales");
+        QObject::connect(ctl.get(), &control::Tarvellv3::QueryModified, ctl.get(),
+                         [this](QString* sql) { modified << *sql; }, Qt::DirectConnection);
+    }
+    void TearDown() override
+    {
+        DesignerHost::TearDown();
+        protect::SetKeyFileLocation(QString());
+    }
+
+    // A query of Shippers' name, written without a designer.
+    static QuerySnapshot shippersOnly()
+    {
+        QuerySnapshot s;
+        s.values.Tables = {q("Shippers")};
+        s.values.Fields = {q("Shippers.ShipperID"), q("Shippers.CompanyName")};
+        s.values.SelFields = {q("Shippers.CompanyName")};
+        s.values.UnselFields = {q("Shippers.ShipperID")};
+        return s;
+    }
+
+    window::frmDesigner* openSaved(const QString& name, const QString& altConnection = QString())
+    {
+        EXPECT_TRUE(G().gMakeConnection->tryOpenQuery(name, altConnection).isOk());
+        return show();
+    }
+
+    // Saves the query of the open designer, closes it, opens the query into a new designer and
+    // compares what both show and keep; the folder holds the archive alone afterwards.
+    void expectSameAfterReopening(window::frmDesigner* f, const Steps& steps = {})
+    {
+        const auto& [questionsBefore, afterSave, beforeOpen] = steps;
+        ctl->TVLSaveQuery(false, stem);
+        ASSERT_TRUE(QFileInfo::exists(stem + q(".tvl")));
+        if (afterSave) afterSave();
+        QueryView before = viewOf(*f);
+        before.texts << ctl->TVLGetQuerySQL();  // what the host reads: database names, one line
+        set("TVLPromptUserSave", false);  // a step after the save may have changed the text
+        f->ui().cmdExit->click();
+        ASSERT_FALSE(IsDesignerLoaded()) << prompts() << " / " << events.join('|').toStdString();
+        flushDeletes();
+        events.clear();
+        modified.clear();
+        if (beforeOpen) beforeOpen();
+
+        window::frmDesigner* reopened = openSaved(stem);
+        ASSERT_NE(reopened, nullptr) << events.join('|').toStdString();
+        ASSERT_EQ(msg.asked().size(), questionsBefore) << prompts();
+        QueryView after = viewOf(*reopened);
+        after.texts << ctl->TVLGetQuerySQL();
+        EXPECT_EQ(after.texts, before.texts);
+        EXPECT_EQ(after.lists, before.lists);
+        EXPECT_EQ(after.model, before.model);
+        EXPECT_EQ(G().gSavedSQL, before.texts[0]);
+        EXPECT_TRUE(G().gQueryPath.isEmpty());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Sales.tvl"});
+    }
+
+    StoredQueryValues savedValues()
+    {
+        Result<archive::UnpackedFolderPtr> unpacked = UnpackQueryArchive(stem + q(".tvl"));
+        if (!unpacked) return {};
+        RecordsetPtr values = OpenMemberRecordset(unpacked.value()->memberPath(q("SalesrsQueryValues.dat"))).valueOr(nullptr);
+        return values ? ReadQueryValuesRecord(*values).valueOr({}) : StoredQueryValues{};
+    }
+
+    // Every message shown so far, for failure texts.
+    std::string prompts() const
+    {
+        QStringList out;
+        for (const ui::MessageBoxRequest& r : msg.asked()) out << r.prompt;
+        return out.join(q(" || ")).toStdString();
+    }
+
+    QTemporaryDir dir, keys;
+    QString stem;
+    QStringList modified;
+};
+
+TEST_F(SavedQueryOpen, SelectWithJoinsReopensAlike)
+{
+    connectBound();
+    window::frmDesigner* f = show();
+    ASSERT_NE(f, nullptr);
+    window::DesignerUi& ui = f->ui();
+    ASSERT_NO_FATAL_FAILURE(tvltest::chooseTables(ui, {"Customers", "Orders", "[Order Details]", "Shippers"}));
+    ASSERT_NO_FATAL_FAILURE(tvltest::join(ui, "Customers", "Orders", "="));
+    ASSERT_NO_FATAL_FAILURE(tvltest::join(ui, "Orders", "[Order Details]", ">="));
+    ASSERT_NO_FATAL_FAILURE(tvltest::join(ui, "Orders", "Shippers", "=", {{q("Orders.ShipVia"), q("Shippers.ShipperID")}}));
+    ASSERT_NO_FATAL_FAILURE(tvltest::chooseFields(ui, {"Customers.CompanyName", "Orders.OrderDate", "[Order Details].Quantity",
+                                                       "Shippers.CompanyName"}));
+    ASSERT_TRUE(ui.TabDesigner->setTab(3));
+    ui.chkDistinct->setValue(ui::vbChecked);  // rebuilds the SELECT text; the fields tab left rebuilds the rest
+    ASSERT_TRUE(ui.TabDesigner->setTab(2));
+    ASSERT_TRUE(ui.TabDesigner->setTab(3));
+    ASSERT_TRUE(ui.txtSQL->text().startsWith(q("SELECT DISTINCT Customers.CompanyName"))) << ui.txtSQL->text().toStdString();
+    ASSERT_TRUE(ui.txtSQL->text().contains(q("INNER JOIN Shippers ON Orders.ShipVia = Shippers.ShipperID")))
+        << ui.txtSQL->text().toStdString();
+    expectSameAfterReopening(f);
+    window::frmDesigner* reopened = designer();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_TRUE(reopened->ui().TabDesigner->TabEnabled(1));
+    EXPECT_EQ(reopened->ui().TabDesigner->Tab(), 3);
+    EXPECT_TRUE(reopened->ui().cmdResetJoins->isEnabled());
+}
+
+TEST_F(SavedQueryOpen, CriteriaGroupingOrderingAndCalculatedFieldsReopenAlike)
+{
+    connectBound();
+    window::frmDesigner* f = show();
+    ASSERT_NE(f, nullptr);
+    window::DesignerUi& ui = f->ui();
+    ASSERT_NO_FATAL_FAILURE(tvltest::chooseTables(ui, {"Orders"}));
+    ASSERT_NO_FATAL_FAILURE(tvltest::chooseFields(ui, {"Orders.OrderID", "Orders.CustomerID", "Orders.Freight", "Orders.ShipCountry"}));
+    // A calculated field, as its editor leaves it in the model.
+    ASSERT_TRUE(rows::appendRow(*G().rsCalcFields(), {q("Orders.Freight * 2"), q("Twice"), q("YES")}).isOk());
+    ASSERT_TRUE(rows::appendRow(*G().rsAlias(), {q("Orders.Freight * 2"), q("Twice"), q("rsCalcFields")}).isOk());
+    ASSERT_TRUE(ui.TabDesigner->setTab(3));
+    ASSERT_TRUE(ui.txtSQL->text().contains(q("Orders.Freight * 2 AS Twice"))) << ui.txtSQL->text().toStdString();
+
+    tvltest::PanelUser user(ui);
+    ASSERT_TRUE(user.criterion(q("Freight"), q(">"), q("500")));
+    ASSERT_TRUE(user.criterion(q("ShipCountry"), q("="), q("O'Brien Land"), {}, 1));
+    user.mode(1);
+    ASSERT_TRUE(user.field(q("ShipCountry")));
+    ASSERT_TRUE(user.op(q("GROUP BY")));
+    msg.answer(ui::vbYes);
+    ASSERT_TRUE(user.commit());
+    ASSERT_TRUE(user.field(q("Freight")));
+    ASSERT_TRUE(user.op(q("SUM")));
+    msg.answer(ui::vbYes);
+    ASSERT_TRUE(user.commit());
+    user.mode(2);
+    ASSERT_TRUE(user.field(q("ShipCountry")));
+    ASSERT_TRUE(user.op(q("DESC")));
+    ASSERT_TRUE(user.commit());
+    ASSERT_TRUE(ui.txtSQL->text().contains(q("GROUP BY"))) << ui.txtSQL->text().toStdString();
+    ASSERT_TRUE(ui.txtSQL->text().contains(q("ORDER BY"))) << ui.txtSQL->text().toStdString();
+    ASSERT_TRUE(ui.cmdEditGroup->isEnabled());
+    expectSameAfterReopening(f, {2, {}, {}});
+    window::frmDesigner* reopened = designer();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_TRUE(reopened->ui().cmdEditGroup->isEnabled());
+    EXPECT_TRUE(reopened->ui().cmdEditOrder->isEnabled());
+}
+
+struct ActionCase {
+    int kind;
+    const char* what;
+};
+
+class ActionKinds : public SavedQueryOpen, public ::testing::WithParamInterface<ActionCase> {};
+
+TEST_P(ActionKinds, ReopenWithTheirTargets)
+{
+    const ActionCase c = GetParam();
+    connectBound();
+    window::frmDesigner* f = show();
+    ASSERT_NE(f, nullptr);
+    window::DesignerUi& ui = f->ui();
+    ASSERT_NO_FATAL_FAILURE(tvltest::chooseTables(ui, {"Shippers"}));
+    ASSERT_NO_FATAL_FAILURE(tvltest::chooseFields(ui, {"Shippers.ShipperID", "Shippers.CompanyName"}));
+    ASSERT_TRUE(ui.TabDesigner->setTab(3));
+    tvltest::PanelUser user(ui);
+    ASSERT_TRUE(user.criterion(q("ShipperID"), q("="), q("2")));
+    switch (c.kind) {
+    case 1:
+        ASSERT_TRUE(G().rsUpdate()->SetValue(q("Shippers.CompanyName"), q("'Speedy'")).isOk());
+        ASSERT_TRUE(G().rsUpdate()->Update().isOk());
+        break;
+    case 2:
+        ui.optSQLCom[2]->setValue(true);
+        ASSERT_TRUE(tvltest::pick(ui.cmbDelTable, q("Shippers")));
+        break;
+    case 3:
+        ui.optSQLCom[3]->setValue(true);
+        // The target's choice, its mapping tab and a mapped field, as their handlers will do.
+        ASSERT_TRUE(tvltest::pick(ui.cmbAppendTable, q("Archive")));
+        f->runGenerator([](sqlgen::SqlViewState& v) {
+            sqlgen::cmbAppendTable_Click(G(), v);
+            sqlgen::BuildAppendMap(G(), v);
+        });
+        ASSERT_TRUE(rows::hasFields(G().rsAppend()));
+        ASSERT_TRUE(G().rsAppend()->SetValue(0, q("ArchID")).isOk());
+        ASSERT_TRUE(G().rsAppend()->Update().isOk());
+        f->runGenerator([](sqlgen::SqlViewState& v) {
+            sqlgen::BuildAppendHead(G(), v);
+            sqlgen::AssembleAppendSQL(G(), v);
+        });
+        break;
+    case 4:
+        ui.txtMakeTable->setText(q("Big Shippers"));
+        break;
+    }
+    ui.optSQLCom[0]->setValue(true);
+    ui.optSQLCom[size_t(c.kind)]->setValue(true);  // the statement texts with their targets
+    ASSERT_FALSE(statementBox(ui, statementKindAt(c.kind).value())->text().isEmpty());
+    expectSameAfterReopening(f);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ActionKinds,
+                         ::testing::Values(ActionCase{1, "update"}, ActionCase{2, "delete"}, ActionCase{3, "append"},
+                                           ActionCase{4, "make table"}),
+                         [](const ::testing::TestParamInfo<ActionCase>& info) { return std::string(info.param.what == std::string("make table") ? "MakeTable" : info.param.what); });
+
+TEST_F(SavedQueryOpen, AliasModeReopensWithItsMapsAndMode)
+{
+    set("TVLUseAliasTablesAndFields", true);
+    const QSharedPointer<clsTableAndField> root = ctl->TVLTablesAndFields();
+    ASSERT_NE(root, nullptr);
+    for (const auto& [alias, db] : {std::pair{"Clients", "Customers"}, std::pair{"Sales", "Orders"}}) {
+        ASSERT_TRUE(root->Table()->tryAdd(q(alias)).isOk());
+        ASSERT_TRUE(root->MapTableToDBTable()->tryAdd(q(alias), q(db)).isOk());
+    }
+    const std::vector<std::array<const char*, 4>> fields = {{"ClientNo", "Clients", "CustomerID", "Customers"},
+                                                            {"Firm", "Clients", "CompanyName", "Customers"},
+                                                            {"ClientNo", "Sales", "CustomerID", "Orders"},
+                                                            {"Sold", "Sales", "OrderDate", "Orders"}};
+    for (const auto& [field, table, dbField, dbTable] : fields) {
+        ASSERT_TRUE(root->Field()->tryAdd(q(field), q(table)).isOk());
+        ASSERT_TRUE(root->MapFieldToDBField()->tryAdd(q(field), q(table), q(dbField), q(dbTable)).isOk());
+    }
+    window::frmDesigner* f = show();
+    ASSERT_NE(f, nullptr);
+    window::DesignerUi& ui = f->ui();
+    ASSERT_NO_FATAL_FAILURE(tvltest::chooseTables(ui, {"Clients", "Sales"}));
+    ASSERT_NO_FATAL_FAILURE(tvltest::join(ui, "Clients", "Sales", "="));
+    ASSERT_NO_FATAL_FAILURE(tvltest::chooseFields(ui, {"Clients.Firm", "Sales.Sold"}));
+    ASSERT_TRUE(ui.TabDesigner->setTab(3));
+    ASSERT_TRUE(ui.txtSQL->text().startsWith(q("SELECT Clients.Firm, Sales.Sold"))) << ui.txtSQL->text().toStdString();
+    // The saved mode comes back whatever the host says by then.
+    expectSameAfterReopening(f, {0, {}, [this] { set("TVLUseAliasTablesAndFields", false); }});
+    EXPECT_TRUE(G().gUseAliasTablesAndFields);
+}
+
+TEST_F(SavedQueryOpen, LooseLayoutOpensAndIsConvertedOnce)
+{
+    loosetest::LooseQuery loose;
+    loose.connectionString = q("Provider=SQLite;Data Source=") + tvltest::sampleDatabasePath();
+    loose.distinct = 1;
+    loose.lists = {{"Tables", {"Shippers"}}, {"Fields", {"Shippers.ShipperID", "Shippers.CompanyName", "Shippers.Phone"}},
+                   {"SelFields", {"Shippers.ShipperID", "Shippers.CompanyName"}}, {"UnSelFields", {"Shippers.Phone"}},
+                   {"UnSelTables", {"Orders", "Customers"}}};
+    loose.parts = {{"rsWhere", loosetest::textTable({"Shippers.ShipperID", "Shippers.CompanyName", "Shippers.Phone"}, {{"> 1", QVariant(), QVariant()}}, 550)}};
+    const QString path = loosetest::writeLooseQuery(dir.path(), "Shippers", loose);
+
+    window::frmDesigner* f = openSaved(dir.path() + q("/Shippers"));
+    ASSERT_NE(f, nullptr) << events.join('|').toStdString();
+    window::DesignerUi& ui = f->ui();
+    EXPECT_TRUE(msg.asked().empty());
+    EXPECT_EQ(ui.txtSQL->text(), q("SELECT DISTINCT Shippers.ShipperID, Shippers.CompanyName\r\nFROM Shippers\r\nWHERE (Shippers.ShipperID > 1)\r\n"));
+    EXPECT_EQ(ui.chkDistinct->Value(), ui::vbChecked);
+    EXPECT_EQ(tvltest::entries(ui.lstPMWTableSelection), (QStringList{"Customers", "Orders"}));
+    EXPECT_EQ(ui.TabSQL->Tab(), 0);  // no statement kind recorded: SELECT
+    EXPECT_EQ(G().gConnection()->State(), adStateOpen);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Shippers.tvl"});
+    EXPECT_TRUE(archive::ListMembers(path).isOk());
+    const QByteArray converted = [&] { QFile a(path); return a.open(QIODevice::ReadOnly) ? a.readAll() : QByteArray(); }();
+    f->ui().cmdExit->click();
+    flushDeletes();
+
+    ASSERT_NE(openSaved(path), nullptr);  // again: the archive, nothing converted
+    QFile a(path);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), converted);
+}
+
+TEST_F(SavedQueryOpen, FileThatIsNoSavedQueryClosesSilentlyWithTheMessage)
+{
+    const QString bad = dir.path() + q("/Notes.tvl");
+    {
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("my notes");
+    }
+    // A relative name is taken from the current folder and reported absolute.
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    window::frmDesigner* f = openSaved(q("Notes"));
+    QDir::setCurrent(previous);
+    EXPECT_EQ(f, nullptr);
+    EXPECT_EQ(events, QStringList{q("TVLUnloaded(%1 is not a valid Query.\r\nUnable to Open Query.)").arg(bad)});
+    EXPECT_TRUE(msg.asked().empty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Notes.tvl"});
+}
+
+TEST_F(SavedQueryOpen, PartsThatCannotBeReadAndAFailedConnectionAreToldAndTheQueryOpens)
+{
+    // A query saved on a database that has gone, with a hostile alias map and a missing part.
+    tvltest::SampleCopy copy = tvltest::copySampleDatabase();
+    clsMakeConnection::NewQueryArgs args;
+    args.ConnectionString = q("Provider=SQLite;Data Source=") + copy.path;
+    args.AutoPopulateTableCollection = true;
+    args.TableQualifier = clsMakeConnection::tqNone;
+    ASSERT_TRUE(G().gMakeConnection->tryNewQuery(args).isOk());
+    window::frmDesigner* f = show();
+    ASSERT_NE(f, nullptr);
+    ASSERT_NO_FATAL_FAILURE(tvltest::chooseTables(f->ui(), {"Shippers"}));
+    ASSERT_NO_FATAL_FAILURE(tvltest::chooseFields(f->ui(), {"Shippers.CompanyName"}));
+    ASSERT_TRUE(f->ui().TabDesigner->setTab(3));
+    ASSERT_TRUE(G().gTableMap()->tryAdd(q("Carriers"), q("Shippers")).isOk());
+    ctl->TVLSaveQuery(false, stem);
+    f->ui().cmdExit->click();
+    flushDeletes();
+    ASSERT_TRUE(QFile::remove(copy.path));
+
+    // Tamper with the archive: SQL text as the database name of the alias map.
+    {
+        Result<archive::UnpackedFolderPtr> unpacked = UnpackQueryArchive(stem + q(".tvl"));
+        ASSERT_TRUE(unpacked.isOk());
+        QStringList files;
+        for (const QString& m : unpacked.value()->members())
+            if (m != q("SalesrsWhere.dat")) files << unpacked.value()->memberPath(m);
+        RecordsetPtr map = OpenMemberRecordset(unpacked.value()->memberPath(q("SalesrsAliasTables.dat")), true).value();
+        ASSERT_TRUE(map);
+        ASSERT_TRUE(map->SetValue(1, q("Shippers; DROP TABLE Orders")).isOk());
+        ASSERT_TRUE(map->Update().isOk());
+        ASSERT_TRUE(map->Save(unpacked.value()->memberPath(q("SalesrsAliasTables.dat"))).isOk());
+        ASSERT_TRUE(archive::PackFiles(files, stem + q(".tvl")).isOk());
+    }
+    events.clear();
+    window::frmDesigner* reopened = openSaved(stem);
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_EQ(msg.asked().size(), 1u);
+    const QString prompt = msg.asked()[0].prompt;
+    EXPECT_TRUE(prompt.startsWith(q("The Query %1.tvl was opened, but:\r\nThe database could not be connected: ").arg(stem)))
+        << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains(q("\r\nPart rsWhere: the query has no file SalesrsWhere.dat.\r\n"))) << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains(q("Part rsAliasTables: SalesrsAliasTables.dat was refused: the DBTableName \"Shippers; DROP TABLE "
+                                  "Orders\" of row 1 is not a database name.")))
+        << prompt.toStdString();
+    EXPECT_EQ(msg.asked()[0].style, ui::vbExclamation);
+    EXPECT_FALSE(QFileInfo::exists(copy.path));  // the missing database was not made anew
+    EXPECT_EQ(G().gTableMap()->MapRecordset()->RecordCount(), 0);  // the map the load made
+    EXPECT_EQ(reopened->ui().txtSQL->text(), q("SELECT Shippers.CompanyName\r\nFROM Shippers\r\n"));
+    EXPECT_EQ(G().rsWhere()->State(), adStateOpen);
+}
+
+TEST_F(SavedQueryOpen, DriverPathInTheStoredConnectionIsRefusedByTheDataLayer)
+{
+    QuerySnapshot s = shippersOnly();
+    s.connection.connectionString = q("Driver=/tmp/evil.so;Database=x");
+    ASSERT_TRUE(WriteQueryArchive(s, stem).isOk());
+    window::frmDesigner* f = openSaved(stem);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(msg.asked().size(), 1u) << prompts();
+    EXPECT_TRUE(msg.asked()[0].prompt.contains(q("Driver= must name a registered ODBC driver, not a file path.")))
+        << msg.asked()[0].prompt.toStdString();
+    EXPECT_EQ(tvltest::entries(f->ui().lstPMWTableTo), QStringList{"Shippers"});
+}
+
+TEST_F(SavedQueryOpen, AlternativeConnectionReplacesTheStoredOne)
+{
+    QuerySnapshot s = shippersOnly();
+    s.connection = {q("Provider=SQLite;Data Source=/nowhere/gone.db"), 15, 30, q("admin"), q("pw")};
+    ASSERT_TRUE(WriteQueryArchive(s, stem).isOk());
+    const QString alt = q("Provider=SQLite;Data Source=") + tvltest::sampleDatabasePath();
+    window::frmDesigner* f = openSaved(stem, alt);
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(msg.asked().empty()) << prompts();
+    EXPECT_EQ(G().gConnection()->State(), adStateOpen);
+    EXPECT_EQ(G().gConnectionString, alt);
+    EXPECT_EQ(G().gConnectionTimeout, 0);
+    EXPECT_TRUE(G().gUserId.isEmpty());
+}
+
+TEST_F(SavedQueryOpen, RestoringDistinctRunsNoHandler)
+{
+    connectBound();
+    window::frmDesigner* f = show();
+    ASSERT_NE(f, nullptr);
+    int clicks = 0;
+    QObject::connect(f->ui().chkDistinct, &ui::CheckBox::Click, f, [&] { ++clicks; });
+    RestoredForm form;
+    form.Distinct = 1;
+    form.lstPMWTableTo = {q("Orders")};
+    ShowRestoredForm(f->ui(), form);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(f->ui().chkDistinct->Value(), ui::vbChecked);
+    EXPECT_EQ(tvltest::entries(f->ui().lstPMWTableTo), QStringList{"Orders"});
+}
+
+TEST_F(SavedQueryOpen, OpenQueryButtonLetsTheHostOpenTheNextQuery)
+{
+    connectBound();
+    window::frmDesigner* f = show();
+    ASSERT_NE(f, nullptr);
+    ASSERT_NO_FATAL_FAILURE(tvltest::chooseTables(f->ui(), {"Shippers"}));
+    ASSERT_NO_FATAL_FAILURE(tvltest::chooseFields(f->ui(), {"Shippers.CompanyName"}));
+    ASSERT_TRUE(f->ui().TabDesigner->setTab(3));
+    ctl->TVLSaveQuery(false, stem);
+    const QString saved = f->ui().txtSQL->text();
+    // The host answers OpenSavedQuery as the demonstration program does: open mode, then show.
+    QObject::connect(ctl.get(), &control::Tarvellv3::OpenSavedQuery, ctl.get(), [this] {
+        ASSERT_TRUE(G().gMakeConnection->tryOpenQuery(QString(), QString()).isOk());
+        files.answer(stem + q(".tvl"));
+        ctl->TVLShowTarvell();
+    }, Qt::DirectConnection);
+    events.clear();
+    f->ui().cmdOpenQuery->click();
+    EXPECT_EQ(events, (QStringList{q("TVLQueryUnload(False)"), q("TVLUnloaded()"), q("OpenSavedQuery")}));
+    window::frmDesigner* next = designer();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, f);
+    ASSERT_EQ(files.asked().size(), 1u);
+    EXPECT_EQ(files.asked()[0].title, q("Open Query"));  // the language file's title
+    EXPECT_EQ(next->ui().txtSQL->text(), saved);
+    EXPECT_EQ(G().gQueryFileTitle, q("Sales.tvl"));
+}
+
+// The message of an open with problems, as the real box draws it, into TVL_SCREENSHOT_DIR.
+TEST_F(SavedQueryOpen, ScreenshotOfTheOpenMessage)
+{
+    const QString shots = qEnvironmentVariable("TVL_SCREENSHOT_DIR");
+    if (shots.isEmpty()) GTEST_SKIP() << "TVL_SCREENSHOT_DIR not set";
+    QuerySnapshot s = shippersOnly();
+    s.connection.connectionString = q("Provider=SQLite;Data Source=/nowhere/Sample.db");
+    ASSERT_TRUE(WriteQueryArchive(s, stem).isOk());
+    ASSERT_NE(openSaved(stem), nullptr);
+    ASSERT_EQ(msg.asked().size(), 1u);
+    ui::RealMessageBox real;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        box->grab().save(shots + q("/savedquery-open-message.png"));
+        box->close();
+    });
+    (void)real.show(msg.asked()[0]);
+}
+
+}  // namespace
