@@ -30,7 +30,7 @@ if ! command -v clang >/dev/null || ! command -v clang++ >/dev/null; then
   exit 0
 fi
 [ ${#targets[@]} -eq 0 ] && targets=(recordset_file filter connection_string language_file property_bag
-                                      sqlite_rewrite statement_lexer)
+                                      sqlite_rewrite statement_lexer saved_query)
 
 flags="-O1 -gline-tables-only"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
