@@ -1,6 +1,7 @@
 #include "savedquery/format/SavedQueryReader.h"
 
 #include "platform/data/RecordsetRows.h"
+#include "platform/runtime/Errors.h"
 #include "savedquery/format/PartChecks.h"
 #include "savedquery/format/QueryArchive.h"
 
@@ -140,7 +141,7 @@ Result<OpenedQuery> ReadSavedQuery(const QString& queryPath, const QuoteChars& q
     out.archivePath = QFileInfo(queryPath).absoluteFilePath();
     const QString& path = out.archivePath;
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
-        return Status(archive::kFileNotFound, kSource, QStringLiteral("\"%1\" does not exist.").arg(path));
+        return errors::fileNotFound(kSource, QStringLiteral("\"%1\" does not exist.").arg(path));
     if (!isRegularFile(path)) return notAQuery(path, QStringLiteral("it is not a regular file."));
     const QString fileName = QueryFileNameOf(QueryStem(path));
 
