@@ -93,6 +93,7 @@ void BM_OpenLargeQuery(benchmark::State& state)
         state.counters["tables"] = double(G().gSelectedTables()->Count());
         state.counters["fields"] = double(G().gQueryFields()->Count());
         state.counters["criteria_rows"] = double(G().rsWhere()->RecordCount());
+        state.counters["goal_ms"] = 100;
         Host::closeDesigner();
         state.ResumeTiming();
     }
