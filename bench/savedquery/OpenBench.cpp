@@ -28,17 +28,24 @@ using namespace tvl::savedquery;
 
 namespace {
 
-// Saves the large model as <stem>.tvl and leaves the thread's state fresh.
-bool writeLargeQuery(const QString& stem)
-{
-    sqlgen::SqlViewState v;
-    benchmodel::buildLargeModel(v);
-    benchmodel::designerJoins();
-    benchmodel::fillCatalog();
-    const bool written = WriteQueryArchive(TakeQuerySnapshot(G(), benchmodel::formValues(v)), stem).isOk();
-    resetDesignerGlobalDeclarations();
-    return written;
-}
+// The large model saved as "Large Query.tvl" in a folder of its own, under a key of its own;
+// the thread's state is left fresh.
+struct LargeQueryFile {
+    LargeQueryFile()
+    {
+        protect::SetKeyFileLocation(keys.path() + QStringLiteral("/protect.key"));
+        sqlgen::SqlViewState v;
+        benchmodel::buildLargeModel(v);
+        benchmodel::designerJoins();
+        benchmodel::fillCatalog();
+        written = WriteQueryArchive(TakeQuerySnapshot(G(), benchmodel::formValues(v)), stem).isOk();
+        resetDesignerGlobalDeclarations();
+    }
+    ~LargeQueryFile() { protect::SetKeyFileLocation(QString()); }
+    QTemporaryDir keys, folder;
+    QString stem = folder.path() + QStringLiteral("/Large Query");
+    bool written = false;
+};
 
 // A host with one control, answering every box and dialog by script.
 struct Host {
@@ -73,16 +80,14 @@ struct Host {
 
 void BM_OpenLargeQuery(benchmark::State& state)
 {
-    QTemporaryDir keys, folder;
-    protect::SetKeyFileLocation(keys.path() + QStringLiteral("/protect.key"));
-    const QString stem = folder.path() + QStringLiteral("/Large Query");
-    if (!writeLargeQuery(stem)) {
+    const LargeQueryFile file;
+    if (!file.written) {
         state.SkipWithError("the large query could not be saved");
         return;
     }
     Host host;
     for (auto _ : state) {
-        (void)G().gMakeConnection->tryOpenQuery(stem, QString());
+        (void)G().gMakeConnection->tryOpenQuery(file.stem, QString());
         host.ctl->TVLShowTarvell();
         state.PauseTiming();
         window::frmDesigner* f = window::LoadedDesigner();
@@ -97,17 +102,14 @@ void BM_OpenLargeQuery(benchmark::State& state)
         Host::closeDesigner();
         state.ResumeTiming();
     }
-    protect::SetKeyFileLocation(QString());
 }
 BENCHMARK(BM_OpenLargeQuery)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // The widget-free share of the open: reading and checking the archive and restoring the model.
 void BM_ReadAndRestoreLargeQuery(benchmark::State& state)
 {
-    QTemporaryDir keys, folder;
-    protect::SetKeyFileLocation(keys.path() + QStringLiteral("/protect.key"));
-    const QString stem = folder.path() + QStringLiteral("/Large Query");
-    if (!writeLargeQuery(stem)) {
+    const LargeQueryFile file;
+    if (!file.written) {
         state.SkipWithError("the large query could not be saved");
         return;
     }
@@ -117,7 +119,7 @@ void BM_ReadAndRestoreLargeQuery(benchmark::State& state)
         resetDesignerGlobalDeclarations();
         G().gOpenQueryMode = true;
         state.ResumeTiming();
-        Result<OpenedQuery> read = ReadSavedQuery(stem + QStringLiteral(".tvl"), brackets);
+        Result<OpenedQuery> read = ReadSavedQuery(file.stem + QStringLiteral(".tvl"), brackets);
         if (!read || !read.value().partProblems().isEmpty()) {
             state.SkipWithError("the large query could not be read");
             break;
@@ -125,7 +127,6 @@ void BM_ReadAndRestoreLargeQuery(benchmark::State& state)
         benchmark::DoNotOptimize(RestoreSavedQuery(G(), read.value()));
     }
     resetDesignerGlobalDeclarations();
-    protect::SetKeyFileLocation(QString());
 }
 BENCHMARK(BM_ReadAndRestoreLargeQuery)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 

@@ -379,24 +379,18 @@ TEST_F(SavedQueryOpen, LooseLayoutOpensAndIsConvertedOnce)
     EXPECT_EQ(G().gConnection()->State(), adStateOpen);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Shippers.tvl"});
     EXPECT_TRUE(archive::ListMembers(path).isOk());
-    const QByteArray converted = [&] { QFile a(path); return a.open(QIODevice::ReadOnly) ? a.readAll() : QByteArray(); }();
+    const QByteArray converted = tvltest::readFile(path);
     f->ui().cmdExit->click();
     flushDeletes();
 
     ASSERT_NE(openSaved(path), nullptr);  // again: the archive, nothing converted
-    QFile a(path);
-    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
-    EXPECT_EQ(a.readAll(), converted);
+    EXPECT_EQ(tvltest::readFile(path), converted);
 }
 
 TEST_F(SavedQueryOpen, FileThatIsNoSavedQueryClosesSilentlyWithTheMessage)
 {
     const QString bad = dir.path() + q("/Notes.tvl");
-    {
-        QFile f(bad);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("my notes");
-    }
+    ASSERT_TRUE(tvltest::writeFile(bad, "my notes"));
     // A relative name is taken from the current folder and reported absolute.
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));

@@ -24,18 +24,9 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using tvltest::readFile;
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+void writeFile(const QString& path, const QByteArray& bytes) { ASSERT_TRUE(tvltest::writeFile(path, bytes)) << path.toStdString(); }
 
 class SavedQuery : public tvltest::DesignerHost {
 protected:
@@ -152,7 +143,7 @@ TEST_F(SavedQuery, NameTypedWithoutExtensionAsksBeforeReplacingTheArchive)
     f->ui().cmdSaveQuery->click();
     ASSERT_EQ(msg.asked().size(), 1u);
     EXPECT_EQ(msg.asked()[0].prompt, QStringLiteral("%1.tvl already exists.\r\nDo you want to replace it?").arg(stem));
-    EXPECT_EQ(readAll(stem + ".tvl"), QByteArray("previous"));
+    EXPECT_EQ(readFile(stem + ".tvl"), QByteArray("previous"));
     EXPECT_TRUE(events.isEmpty());
     EXPECT_NE(G().gSavedSQL, selectText());
 
@@ -328,7 +319,7 @@ TEST_F(SavedQuery, DeleteButtonRefusesAFileThatIsNoSavedQuery)
     ASSERT_EQ(msg.asked().size(), 2u);
     EXPECT_EQ(msg.asked()[1].prompt,
               QStringLiteral("The Query %1 could not be deleted.\r\nThe file is not a saved query.").arg(other));
-    EXPECT_EQ(readAll(other), QByteArray("my notes"));
+    EXPECT_EQ(readFile(other), QByteArray("my notes"));
     EXPECT_TRUE(events.isEmpty());
 }
 
@@ -358,7 +349,7 @@ TEST_F(SavedQuery, HostDeleteRemovesOnlySavedQueries)
     for (const char* name : {"/Missing", "/Folder", "/Notes.tvl"}) ctl->TVLDeleteQuery(dir.path() + name);
     ctl->TVLDeleteQuery(QStringLiteral(".tvl"));
     EXPECT_TRUE(QFileInfo(dir.path() + "/Folder.tvl").isDir());
-    EXPECT_EQ(readAll(dir.path() + "/Notes.tvl"), QByteArray("my notes"));
+    EXPECT_EQ(readFile(dir.path() + "/Notes.tvl"), QByteArray("my notes"));
     EXPECT_TRUE(events.isEmpty());
 }
 

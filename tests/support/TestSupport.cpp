@@ -7,6 +7,18 @@
 
 namespace tvltest {
 
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
 QString sampleDatabasePath()
 {
     const QByteArray fromEnv = qgetenv("TVL_SAMPLE_DB");

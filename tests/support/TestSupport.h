@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers every test folder may use.
+#include <QByteArray>
 #include <QList>
 #include <QMap>
 #include <QPair>
@@ -7,6 +8,10 @@
 #include <QTemporaryDir>
 
 namespace tvltest {
+
+// A file's bytes ("" when it cannot be read), and a file written whole (false when it cannot be).
+QByteArray readFile(const QString& path);
+bool writeFile(const QString& path, const QByteArray& bytes);
 
 // Path of the sample database the build generates.
 QString sampleDatabasePath();

@@ -4,6 +4,7 @@
 #include "savedquery/format/QueryArchive.h"
 #include "savedquery/format/SavedQueryReader.h"
 #include "tests/savedquery/format/LooseQueryWriter.h"
+#include "TestSupport.h"
 
 #include "platform/protect/Protect.h"
 
@@ -63,12 +64,6 @@ TEST(QueryArchiveKill, KilledAtEveryStepKeepsThePreviousArchive)
     EXPECT_EQ(killed, kPartCount + 2);  // every part, the master and the finished temporary archive
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 TEST(QueryArchiveKill, ConversionKilledBeforeItsArchiveStandsIsTriedAgain)
 {
     QTemporaryDir folder, tmp;
@@ -77,7 +72,7 @@ TEST(QueryArchiveKill, ConversionKilledBeforeItsArchiveStandsIsTriedAgain)
     loose.parts = {{"rsWhere", loosetest::textTable({"Orders.OrderID"}, {{"> 10"}}, 550)}};
     const QString path = loosetest::writeLooseQuery(folder.path(), "Query", loose);
     std::map<QString, QByteArray> before;
-    for (const QString& name : QDir(folder.path()).entryList(QDir::Files | QDir::Hidden)) before[name] = readAll(folder.path() + "/" + name);
+    for (const QString& name : QDir(folder.path()).entryList(QDir::Files | QDir::Hidden)) before[name] = tvltest::readFile(folder.path() + "/" + name);
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TMPDIR"), tmp.path());
@@ -92,7 +87,7 @@ TEST(QueryArchiveKill, ConversionKilledBeforeItsArchiveStandsIsTriedAgain)
     ASSERT_TRUE(helper.waitForFinished());
 
     std::map<QString, QByteArray> after;
-    for (const QString& name : QDir(folder.path()).entryList(QDir::Files | QDir::Hidden)) after[name] = readAll(folder.path() + "/" + name);
+    for (const QString& name : QDir(folder.path()).entryList(QDir::Files | QDir::Hidden)) after[name] = tvltest::readFile(folder.path() + "/" + name);
     EXPECT_EQ(after, before);  // the loose layout whole, no half-written file beside it
 
     Result<savedquery::OpenedQuery> again = savedquery::ReadSavedQuery(path, QuoteChars{});

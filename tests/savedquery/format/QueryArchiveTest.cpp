@@ -2,6 +2,7 @@
 // values records follow their layout, secrets are sealed, and a failed save keeps the previous
 // archive and leaves nothing behind.
 #include "savedquery/format/QueryArchive.h"
+#include "TestSupport.h"
 
 #include "platform/data/RecordsetRows.h"
 #include "platform/data/DataTypes.h"
@@ -47,11 +48,7 @@ QStringList filesBelow(const QString& folder)
     return out;
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using tvltest::readFile;
 
 void expectSameRecordset(const Recordset& a, const Recordset& b, const QString& what)
 {
@@ -264,7 +261,7 @@ TEST_F(QueryArchiveTest, NoSavedFileHoldsThePasswordInAnyForm)
     ASSERT_TRUE(unpacked.isOk());
     for (const QString& m : unpacked.value()->members()) files << unpacked.value()->memberPath(m);
     for (const QString& file : files) {
-        const QByteArray bytes = readAll(file);
+        const QByteArray bytes = readFile(file);
         for (const QByteArray& form : forms) EXPECT_FALSE(bytes.contains(form)) << file.toStdString() << " holds " << form.toStdString();
     }
     // The stored connection string lost its password pair; the password is sealed on its own.
@@ -295,7 +292,7 @@ TEST_F(QueryArchiveTest, SecretsSealedUnderAnotherKeyAreNotUsed)
 TEST_F(QueryArchiveTest, FailedSaveKeepsThePreviousArchive)
 {
     ASSERT_TRUE(WriteQueryArchive(minimal(), stem).isOk());
-    const QByteArray previous = readAll(stem + ".tvl");
+    const QByteArray previous = readFile(stem + ".tvl");
     struct Case {
         const char* what;
         std::function<void(QuerySnapshot&)> spoil;
@@ -318,7 +315,7 @@ TEST_F(QueryArchiveTest, FailedSaveKeepsThePreviousArchive)
         QuerySnapshot s = minimal();
         c.spoil(s);
         EXPECT_TRUE(WriteQueryArchive(s, stem).status().failed()) << c.what;
-        EXPECT_EQ(readAll(stem + ".tvl"), previous) << c.what;
+        EXPECT_EQ(readFile(stem + ".tvl"), previous) << c.what;
         EXPECT_EQ(filesBelow(folder.path()), QStringList{"Sales.tvl"}) << c.what;
         EXPECT_EQ(filesBelow(tmp.path()), QStringList()) << c.what;
     }

@@ -8,6 +8,7 @@
 #include "savedquery/format/SavedQueryReader.h"
 #include "savedquery/format/StoredConnectionRequest.h"
 #include "tests/savedquery/format/LooseQueryWriter.h"
+#include "TestSupport.h"
 
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/clsField.h"
@@ -35,18 +36,9 @@ namespace {
 int part(const char* name) { return PartIndex(name); }
 const QuoteChars kBrackets{QStringLiteral("["), QStringLiteral("]")};
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using tvltest::readFile;
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+void writeFile(const QString& path, const QByteArray& bytes) { ASSERT_TRUE(tvltest::writeFile(path, bytes)) << path.toStdString(); }
 
 // Every file and folder below a folder with its bytes: what "nothing changed" compares.
 std::map<QString, QByteArray> treeOf(const QString& folder)
@@ -56,7 +48,7 @@ std::map<QString, QByteArray> treeOf(const QString& folder)
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        out[QDir(folder).relativeFilePath(path)] = QFileInfo(path).isDir() ? QByteArray("<dir>") : readAll(path);
+        out[QDir(folder).relativeFilePath(path)] = QFileInfo(path).isDir() ? QByteArray("<dir>") : readFile(path);
     }
     return out;
 }
@@ -231,7 +223,7 @@ TEST_F(SavedQueryReaderTest, LooseLayoutIsConvertedOnceAndReadAlike)
     // Another query whose name begins the same way, and a part file of this query the master
     // does not name: the first is left alone, the second goes into the archive.
     const QString other = loosetest::writeLooseQuery(queries, "Query10", loose);
-    writeFile(queries + "/QueryrsOrderBy.dat", readAll(queries + "/QueryrsGroupBy.dat"));
+    writeFile(queries + "/QueryrsOrderBy.dat", readFile(queries + "/QueryrsGroupBy.dat"));
     const auto otherFiles = treeOf(queries);
 
     Result<OpenedQuery> read = ReadSavedQuery(path, kBrackets);
@@ -258,7 +250,7 @@ TEST_F(SavedQueryReaderTest, LooseLayoutIsConvertedOnceAndReadAlike)
     for (const auto& [name, bytes] : otherFiles)
         if (name.startsWith("Query10")) {
             expected << name;
-            EXPECT_EQ(readAll(queries + "/" + name), bytes) << name.toStdString();
+            EXPECT_EQ(readFile(queries + "/" + name), bytes) << name.toStdString();
         }
     expected.sort();
     EXPECT_EQ(namesIn(queries), expected);
@@ -268,11 +260,11 @@ TEST_F(SavedQueryReaderTest, LooseLayoutIsConvertedOnceAndReadAlike)
     EXPECT_EQ(namesIn(tmp.path()), QStringList());
 
     // The next open finds the archive: nothing converted, nothing changed, the same values.
-    const QByteArray archiveBytes = readAll(path);
+    const QByteArray archiveBytes = readFile(path);
     Result<OpenedQuery> again = ReadSavedQuery(path, kBrackets);
     ASSERT_TRUE(again.isOk());
     EXPECT_FALSE(again.value().converted);
-    EXPECT_EQ(readAll(path), archiveBytes);
+    EXPECT_EQ(readFile(path), archiveBytes);
     EXPECT_EQ(again.value().values.Fields, q.values.Fields);
     expectSameRows(*q.parts[size_t(part("rsJoins"))], *again.value().parts[size_t(part("rsJoins"))], "rsJoins");
     EXPECT_TRUE(ReadSavedQuery(other, kBrackets).isOk());
@@ -300,7 +292,7 @@ TEST_F(SavedQueryReaderTest, RenamedLooseQueryReadsThePartsItsMasterNames)
 TEST_F(SavedQueryReaderTest, CraftedFilesAreRefusedAndChangeNothing)
 {
     ASSERT_TRUE(WriteQueryArchive(snapshot(), stem).isOk());
-    const QByteArray archiveBytes = readAll(stem + ".tvl");
+    const QByteArray archiveBytes = readFile(stem + ".tvl");
     const QString bad = queries + "/Bad.tvl";
     struct Case {
         const char* what;
@@ -391,7 +383,7 @@ TEST_F(SavedQueryReaderTest, CraftedPartsAreLeftOutWithTheirReason)
                            "rsAliasFields: CraftrsAliasFields.dat was refused: the DBTableandFieldNames "
                            "\"Customers.CompanyName /* x */\" of row 1 is not a database name."}));
     EXPECT_EQ(treeOf(root.path()), before);
-    EXPECT_EQ(readAll(root.path() + "/victim.dat"), QByteArray("keep me"));
+    EXPECT_EQ(readFile(root.path() + "/victim.dat"), QByteArray("keep me"));
 }
 
 TEST_F(SavedQueryReaderTest, LooseMasterNamingOtherFilesConvertsWithoutThem)
@@ -406,7 +398,7 @@ TEST_F(SavedQueryReaderTest, LooseMasterNamingOtherFilesConvertsWithoutThem)
     Result<OpenedQuery> read = ReadSavedQuery(path, kBrackets);
     ASSERT_TRUE(read.isOk());
     EXPECT_EQ(read.value().readings[size_t(part("rsWhere"))].outcome, PartOutcome::Refused);
-    EXPECT_EQ(readAll(root.path() + "/victim.dat"), QByteArray("keep me"));
+    EXPECT_EQ(readFile(root.path() + "/victim.dat"), QByteArray("keep me"));
     EXPECT_EQ(archive::ListMembers(path).value(), (QStringList{"Query.dat", "QueryrsQueryValues.dat"}));
     EXPECT_EQ(namesIn(queries), QStringList{"Query.tvl"});
 }
