@@ -318,16 +318,27 @@ void QueryRun::finish(const Run& run)
 
 void QueryRun::stopCleanUp()
 {
-    state_.mQueryStopRequested = false;
-    const RecordsetPtr& rs = G().rsQueryResults;
-    if (rs && rs->State() == adStateOpen) (void)rs->Close();
+    clearAfterStop();
+    ui_.TabSQL->setEnabled(true);
+}
+
+void QueryRun::clearResults()
+{
     (void)ui_.dgrQueryResults->setDataSource(nullptr);
     ui_.cmdAsc->setEnabled(false);
     ui_.cmdDesc->setEnabled(false);
     ui_.cmdExcel->setEnabled(false);
+}
+
+void QueryRun::clearAfterStop()
+{
+    state_.mQueryStopRequested = false;
+    const RecordsetPtr& rs = G().rsQueryResults;
+    if (rs && rs->State() == adStateOpen) (void)rs->Close();
+    clearResults();
     ui_.txtSQLErrors->setText(QString());
     setReady();
-    ui_.TabSQL->setEnabled(true);
+    showProgress(false);
     ui::setMousePointer(ui::vbDefault);
 }
 
@@ -343,16 +354,7 @@ bool QueryRun::fail(Run& run, const Status& error, Origin origin, const std::fun
     Status current = error;
     // After a Stop: the stop's clean-up, then the failed step once more.
     if (state_.mQueryStopRequested) {
-        state_.mQueryStopRequested = false;
-        if (run.rs->State() == adStateOpen) (void)run.rs->Close();
-        (void)ui_.dgrQueryResults->setDataSource(nullptr);
-        ui_.cmdAsc->setEnabled(false);
-        ui_.cmdDesc->setEnabled(false);
-        ui_.cmdExcel->setEnabled(false);
-        ui_.txtSQLErrors->setText(QString());
-        setReady();
-        showProgress(false);
-        ui::setMousePointer(ui::vbDefault);
+        clearAfterStop();
         if (retry) {
             current = retry();
             if (current.isOk()) return true;
@@ -372,10 +374,7 @@ bool QueryRun::fail(Run& run, const Status& error, Origin origin, const std::fun
         writeOutcome(*ui_.txtSQLErrors,
                      SelectErrorText(runMessage(kSelectErrorMessage), current.description(), run.sourceLine),
                      QColor(255, 0, 0));
-        (void)ui_.dgrQueryResults->setDataSource(nullptr);
-        ui_.cmdAsc->setEnabled(false);
-        ui_.cmdDesc->setEnabled(false);
-        ui_.cmdExcel->setEnabled(false);
+        clearResults();
         setReady();
         showProgress(false);
         if (g.gShowQueryResults) ui_.TabDesigner->setTab(kQueryResultsTab);

@@ -79,6 +79,8 @@ private:
     void reportAndShow(Run& run);
     void showFirstRows(Run& run);
     void stopCleanUp();
+    void clearResults();    // the grid unbound, the sort and export buttons disabled
+    void clearAfterStop();  // what a stop leaves: no results, no text, status Ready
     // The error handling of a failed step: true when a retried step went through and the run
     // goes on, false when the run has ended.
     bool fail(Run& run, const Status& error, Origin origin, const std::function<Status()>& retry = {});

@@ -58,20 +58,8 @@ protected:
                 "(6, 10, 'held', NULL, 'tea o''clock'), (7, 300, 'closed', '2021-08-01 00:00:00', 'y')").arg(table)})
             ASSERT_TRUE(db->Execute(sql).isOk()) << sql.toStdString();
 
-        ctl->InitProperties();
+        ASSERT_NO_FATAL_FAILURE(connectPostgres(connection, pg));
         set("TVLDateFormat", q("yyyy-mm-dd hh:nn:ss"));
-        set("TVLLeftFieldorTableSpaceChr", q("\""));
-        set("TVLRightFieldorTableSpaceChr", q("\""));
-        clsMakeConnection::NewQueryArgs args;
-        args.ConnectionString = connection;
-        args.UserName = pg["TVL_PG_USER"];
-        args.Password = pg["TVL_PG_PASSWORD"];
-        args.AutoPopulateTableCollection = true;
-        args.TableTypes = clsMakeConnection::ttTablesOnly;
-        args.TableSchema = q("public");
-        args.TableQualifier = clsMakeConnection::tqNone;
-        const Status st = G().gMakeConnection->tryNewQuery(args);
-        ASSERT_TRUE(st.isOk()) << st.description().toStdString();
         f = show();
         ASSERT_NE(f, nullptr);
         tvltest::chooseTables(*f, {table});

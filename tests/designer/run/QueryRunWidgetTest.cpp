@@ -18,6 +18,18 @@ namespace {
 const QString kBefore = QStringLiteral("BeforeQueryExecution");
 const QString kExecuted = QStringLiteral("QueryExecuted");
 
+const QString kShippersLine = QStringLiteral("SELECT Shippers.ShipperID, Shippers.CompanyName, Shippers.Phone FROM Shippers ");
+
+// One report of the Shippers SELECT as a success, with results in the given state.
+void expectShippersReported(const std::vector<tvltest::Executed>& executed, int state)
+{
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0].number, 0);
+    EXPECT_EQ(executed[0].error, QString());
+    EXPECT_EQ(executed[0].sql, kShippersLine);
+    EXPECT_EQ(executed[0].state, state);
+}
+
 // Rows without end: a run of it ends only by Stop or a close.
 const QString kEndless = QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c");
 
@@ -32,11 +44,7 @@ TEST_F(RunHost, ExecuteShowsTheRowsWithTheSuccessTextAndTellsTheHost)
     execute(f);
 
     EXPECT_EQ(events, QStringList({kBefore, kExecuted}));
-    ASSERT_EQ(executed.size(), 1u);
-    EXPECT_EQ(executed[0].number, 0);
-    EXPECT_EQ(executed[0].error, QString());
-    EXPECT_EQ(executed[0].sql, QStringLiteral("SELECT Shippers.ShipperID, Shippers.CompanyName, Shippers.Phone FROM Shippers "));
-    EXPECT_EQ(executed[0].state, adStateOpen);
+    ASSERT_NO_FATAL_FAILURE(expectShippersReported(executed, adStateOpen));
     EXPECT_EQ(executed[0].records, 3);
     EXPECT_EQ(G().gExecutedSQL, sql);  // run with its line breaks
     EXPECT_TRUE(G().gQueryExecuted);
@@ -94,10 +102,7 @@ TEST_F(RunHost, WithoutResultRecordsetsTheHostReceivesTheStatementText)
     execute(f);
 
     EXPECT_EQ(events, QStringList({kBefore, kExecuted}));
-    ASSERT_EQ(executed.size(), 1u);
-    EXPECT_EQ(executed[0].number, 0);
-    EXPECT_EQ(executed[0].sql, QStringLiteral("SELECT Shippers.ShipperID, Shippers.CompanyName, Shippers.Phone FROM Shippers "));
-    EXPECT_EQ(executed[0].state, adStateClosed);
+    ASSERT_NO_FATAL_FAILURE(expectShippersReported(executed, adStateClosed));
     EXPECT_EQ(G().rsQueryResults->State(), adStateClosed);  // nothing was opened
     // Without result recordsets there are no results to show.
     EXPECT_FALSE(f->ui().TabDesigner->TabVisible(4));
@@ -115,11 +120,7 @@ TEST_F(RunHost, WithoutAConnectionTheHostReceivesTheTextAndTheResultsTabIsSelect
     execute(f);
 
     EXPECT_EQ(events, QStringList({kBefore, kExecuted}));
-    ASSERT_EQ(executed.size(), 1u);
-    EXPECT_EQ(executed[0].number, 0);
-    EXPECT_EQ(executed[0].error, QString());
-    EXPECT_EQ(executed[0].sql, QStringLiteral("SELECT Shippers.ShipperID, Shippers.CompanyName, Shippers.Phone FROM Shippers "));
-    EXPECT_EQ(executed[0].state, adStateClosed);
+    ASSERT_NO_FATAL_FAILURE(expectShippersReported(executed, adStateClosed));
     EXPECT_TRUE(f->ui().TabDesigner->TabVisible(4));
     EXPECT_EQ(f->ui().TabDesigner->Tab(), 4);
 }
@@ -156,38 +157,39 @@ TEST_F(RunHost, AStatementWithLineCommentsRunsWithItsLineBreaks)
     EXPECT_TRUE(f->ui().txtSQLErrors->text().contains(QStringLiteral("\r\nQuery Source - SQL Scratch Pad [")));
 }
 
-TEST_F(RunHost, MaxRecordsLimitsTheRows)
+struct Counted {
+    const char* sql;
+    int maxRecords;
+    long records;
+};
+
+class CountedRows : public RunHost, public ::testing::WithParamInterface<Counted> {};
+
+// The success text counts the rows the run returned: all of them, none, or MaxRecords at most.
+TEST_P(CountedRows, AreTheSuccessTextsCount)
 {
     tvl::clsMakeConnection::NewQueryArgs args;
     args.ConnectionString = QStringLiteral("Provider=SQLite;Data Source=") + tvltest::sampleDatabasePath();
     args.AutoPopulateTableCollection = true;
     args.TableQualifier = tvl::clsMakeConnection::tqNone;
-    args.MaxRecords = 5;
+    args.MaxRecords = GetParam().maxRecords;
     ASSERT_TRUE(G().gMakeConnection->tryNewQuery(args).isOk());
     window::frmDesigner* f = show();
     ASSERT_NE(f, nullptr);
-    padText(QStringLiteral("SELECT * FROM Products"));
+    padText(QString::fromUtf8(GetParam().sql));
 
     execute(f);
 
     ASSERT_EQ(executed.size(), 1u);
-    EXPECT_EQ(executed[0].records, 5);
-    EXPECT_TRUE(f->ui().txtSQLErrors->text().startsWith(QStringLiteral("QUERY SUCCESSFUL - 5 Records Returned")));
+    EXPECT_EQ(executed[0].records, GetParam().records);
+    EXPECT_EQ(f->ui().dgrQueryResults->model()->rowCount(), GetParam().records);
+    EXPECT_TRUE(f->ui().txtSQLErrors->text().startsWith(
+        QStringLiteral("QUERY SUCCESSFUL - %1 Records Returned\r\n").arg(GetParam().records)));
 }
 
-TEST_F(RunHost, AnEmptyResultIsShownWithZeroRecords)
-{
-    window::frmDesigner* f = showShippers();
-    ASSERT_NE(f, nullptr);
-    padText(QStringLiteral("SELECT * FROM Shippers WHERE ShipperID < 0"));
-
-    execute(f);
-
-    ASSERT_EQ(executed.size(), 1u);
-    EXPECT_EQ(executed[0].records, 0);
-    EXPECT_EQ(f->ui().dgrQueryResults->model()->rowCount(), 0);
-    EXPECT_TRUE(f->ui().txtSQLErrors->text().startsWith(QStringLiteral("QUERY SUCCESSFUL - 0 Records Returned")));
-}
+INSTANTIATE_TEST_SUITE_P(Cases, CountedRows,
+                         ::testing::Values(Counted{"SELECT * FROM Products", 0, 66}, Counted{"SELECT * FROM Products", 5, 5},
+                                           Counted{"SELECT * FROM Shippers WHERE ShipperID < 0", 0, 0}));
 
 struct Rejected {
     const char* sql;

@@ -19,14 +19,12 @@ protected:
     void SetUp() override
     {
         RunHost::SetUp();
-        const auto pg = tvltest::postgresSettings(q(TVL_PG_STATE_DIR));
+        auto pg = tvltest::usePostgresOverOdbc(q(TVL_PG_STATE_DIR), q(TVL_PG_ODBC_DRIVER));
         if (pg.isEmpty()) {
             if (qEnvironmentVariableIsSet("TVL_SKIP_POSTGRES")) GTEST_SKIP() << "TVL_SKIP_POSTGRES is set";
             FAIL() << "The PostgreSQL test server is not running (ctest starts it through the tvl_postgres fixture).";
         }
-        ASSERT_TRUE(tvltest::registerOdbcDrivers(odbc.path(), {{q("TVL PostgreSQL"), q(TVL_PG_ODBC_DRIVER)}}));
-        const QString connection = q("Driver={TVL PostgreSQL};Server=%1;Port=%2;Database=%3")
-                                       .arg(pg["TVL_PG_HOST"], pg["TVL_PG_PORT"], pg["TVL_PG_DATABASE"]);
+        const QString connection = q("DSN=TVL PG");
         db = Connection::create();
         ASSERT_TRUE(db->Open(connection, pg["TVL_PG_USER"], pg["TVL_PG_PASSWORD"]).isOk());
         // A table of this run's own, so that test programs running side by side do not meet.
@@ -38,19 +36,7 @@ protected:
                 "(3, 'Cid', 10, '2024-03-04 12:30:00')").arg(table)})
             ASSERT_TRUE(db->Execute(sql).isOk()) << sql.toStdString();
 
-        ctl->InitProperties();
-        set("TVLLeftFieldorTableSpaceChr", q("\""));
-        set("TVLRightFieldorTableSpaceChr", q("\""));
-        clsMakeConnection::NewQueryArgs args;
-        args.ConnectionString = connection;
-        args.UserName = pg["TVL_PG_USER"];
-        args.Password = pg["TVL_PG_PASSWORD"];
-        args.AutoPopulateTableCollection = true;
-        args.TableTypes = clsMakeConnection::ttTablesOnly;
-        args.TableSchema = q("public");
-        args.TableQualifier = clsMakeConnection::tqNone;
-        const Status st = G().gMakeConnection->tryNewQuery(args);
-        ASSERT_TRUE(st.isOk()) << st.description().toStdString();
+        ASSERT_NO_FATAL_FAILURE(connectPostgres(connection, pg));
         f = show();
         ASSERT_NE(f, nullptr);
         tvltest::chooseTables(*f, {table});
@@ -66,7 +52,6 @@ protected:
         if (db && db->State() == adStateOpen) (void)db->Execute(q("DROP TABLE IF EXISTS %1").arg(table));
     }
 
-    QTemporaryDir odbc;
     ConnectionPtr db;
     QString table;
     window::frmDesigner* f = nullptr;

@@ -7,7 +7,6 @@
 #include "core/DesignerGlobalDeclarations.h"
 #include "platform/ui/ProgressBar.h"
 
-#include <QDir>
 
 using namespace tvl;
 using tvltest::RunHost;
@@ -16,13 +15,9 @@ namespace {
 
 TEST_F(RunHost, ScreenshotsOfARun)
 {
-    const QString dir = qEnvironmentVariable("TVL_SCREENSHOT_DIR");
+    const QString dir = tvltest::screenshotFolder();
     if (dir.isEmpty()) GTEST_SKIP() << "TVL_SCREENSHOT_DIR not set";
-    QDir().mkpath(dir);
-    auto save = [&](QWidget* w, const QString& name) {
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png"))));
-    };
+    auto save = [&](QWidget* w, const QString& name) { tvltest::saveScreenshot(w, dir, name); };
     window::frmDesigner* f = showShippers();
     ASSERT_NE(f, nullptr);
     window::DesignerUi& ui = f->ui();

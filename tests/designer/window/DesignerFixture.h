@@ -14,11 +14,28 @@
 #include "platform/ui/Services.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QMap>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace tvltest {
+
+// The folder named by TVL_SCREENSHOT_DIR, made when missing; "" when no screenshots are wanted.
+inline QString screenshotFolder()
+{
+    const QString dir = qEnvironmentVariable("TVL_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) QDir().mkpath(dir);
+    return dir;
+}
+
+// The widget as it is painted now, into folder/name.png.
+inline void saveScreenshot(QWidget* w, const QString& folder, const QString& name)
+{
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+}
 
 class DesignerHost : public ::testing::Test {
 protected:
@@ -63,6 +80,25 @@ protected:
         tvl::clsMakeConnection::NewQueryArgs args;
         args.ConnectionString = QStringLiteral("Provider=SQLite;Data Source=") + sampleDatabasePath();
         args.AutoPopulateTableCollection = true;
+        args.TableQualifier = tvl::clsMakeConnection::tqNone;
+        const tvl::Status s = tvl::G().gMakeConnection->tryNewQuery(args);
+        ASSERT_TRUE(s.isOk()) << s.description().toStdString();
+    }
+
+    // Bound mode on the PostgreSQL test server: the tables of its public schema, names quoted
+    // with double quotes.
+    void connectPostgres(const QString& connectionString, const QMap<QString, QString>& pg)
+    {
+        ctl->InitProperties();
+        set("TVLLeftFieldorTableSpaceChr", QStringLiteral("\""));
+        set("TVLRightFieldorTableSpaceChr", QStringLiteral("\""));
+        tvl::clsMakeConnection::NewQueryArgs args;
+        args.ConnectionString = connectionString;
+        args.UserName = pg[QStringLiteral("TVL_PG_USER")];
+        args.Password = pg[QStringLiteral("TVL_PG_PASSWORD")];
+        args.AutoPopulateTableCollection = true;
+        args.TableTypes = tvl::clsMakeConnection::ttTablesOnly;
+        args.TableSchema = QStringLiteral("public");
         args.TableQualifier = tvl::clsMakeConnection::tqNone;
         const tvl::Status s = tvl::G().gMakeConnection->tryNewQuery(args);
         ASSERT_TRUE(s.isOk()) << s.description().toStdString();

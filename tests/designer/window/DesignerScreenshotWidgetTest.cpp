@@ -53,13 +53,9 @@ QImage pictureButtonSheet(const QList<ui::CommandButton*>& buttons)
 
 TEST_F(DesignerHost, ScreenshotOfEveryMainTab)
 {
-    const QString dir = qEnvironmentVariable("TVL_SCREENSHOT_DIR");
+    const QString dir = tvltest::screenshotFolder();
     if (dir.isEmpty()) GTEST_SKIP() << "TVL_SCREENSHOT_DIR not set";
-    QDir().mkpath(dir);
-    auto save = [&](QWidget* w, const QString& name) {
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png"))));
-    };
+    auto save = [&](QWidget* w, const QString& name) { tvltest::saveScreenshot(w, dir, name); };
     ctl->setTVLJoinTypesSupported(control::Tarvellv3::jtInnerOuterAndFullOuterJoin);
     connectBound();
     window::frmDesigner* f = show();
