@@ -107,10 +107,12 @@ void clsQuery::OpenQuery(const QString& QueryName, bool UserDialog, const QStrin
     g.rsQueryMaster = query.master;
 
     // The query opens whether or not its database answers; the user is told why it did not.
+    // A stored connection sealed for another user is never used; the host's alternative still is.
     QStringList problems;
-    if (!query.connection) {
+    if (!query.connection && AltConnection.isEmpty()) {
         problems << QStringLiteral("The stored connection could not be read: %1").arg(query.connection.status().description());
-    } else if (const std::optional<ConnectRequest> cn = ConnectionToMake(query.connection.value(), AltConnection)) {
+    } else if (const std::optional<ConnectRequest> cn = ConnectionToMake(
+                   query.connection.valueOr({MasterText(*query.master, QStringLiteral("ConnectionString"))}), AltConnection)) {
         const ConnectionErrors errors =
             MakeDBConnection(cn->connectionString, cn->connectionTimeout, cn->commandTimeout, cn->userId, cn->password);
         if (errors.Count() > 0)

@@ -480,6 +480,24 @@ TEST_F(SavedQueryOpen, AlternativeConnectionReplacesTheStoredOne)
     EXPECT_EQ(G().gConnectionString, alt);
     EXPECT_EQ(G().gConnectionTimeout, 0);
     EXPECT_TRUE(G().gUserId.isEmpty());
+    G().gSilentUnload = true;
+    f->Unload();
+    flushDeletes();
+
+    // Sealed for another user: the stored connection is not used, the alternative still is.
+    protect::SetKeyFileLocation(keys.path() + q("/another.key"));
+    f = openSaved(stem, alt);
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(msg.asked().empty()) << prompts();
+    EXPECT_EQ(G().gConnection()->State(), adStateOpen);
+    G().gSilentUnload = true;
+    f->Unload();
+    flushDeletes();
+    f = openSaved(stem);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(msg.asked().size(), 1u);
+    EXPECT_TRUE(msg.asked()[0].prompt.contains(q("The stored connection could not be read: "))) << prompts();
+    EXPECT_NE(G().gConnection()->State(), adStateOpen);
 }
 
 TEST_F(SavedQueryOpen, RestoringDistinctRunsNoHandler)
