@@ -2,6 +2,8 @@
 
 #include "core/DesignerGlobalDeclarations.h"
 
+#include <QStringList>
+
 namespace tvl {
 
 namespace {
@@ -84,6 +86,72 @@ QString QuoteName(const QString& name, const QuoteChars& q)
 }
 
 QString QuoteName(const QString& name) { return QuoteName(name, QuoteChars::fromGlobals()); }
+
+namespace {
+
+bool isPlainWord(const QString& name)
+{
+    if (name.isEmpty()) return false;
+    for (QChar c : name)
+        if (!c.isLetterOrNumber() && c != u'_') return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<QString> WrapName(const QString& name, const QuoteChars& q)
+{
+    if (q.left.isEmpty() || q.right.isEmpty()) {
+        if (isPlainWord(name)) return name;
+        return std::nullopt;
+    }
+    QString inner = UnquoteName(name, q);
+    inner.replace(q.right, q.right + q.right);
+    return q.left + inner + q.right;
+}
+
+std::optional<QString> WrapNameParts(const QString& name, const QuoteChars& q)
+{
+    QStringList parts;
+    qsizetype start = 0;
+    qsizetype i = 0;
+    const bool quoting = !q.left.isEmpty() && !q.right.isEmpty();
+    while (i <= name.size()) {
+        if (i == name.size() || name.at(i) == u'.') {
+            parts << name.mid(start, i - start);
+            start = ++i;
+            continue;
+        }
+        if (quoting && i == start && QStringView(name).mid(i).startsWith(q.left)) {
+            // A wrapped part runs to its closing character; a doubled one stands inside it.
+            i += q.left.size();
+            while (i < name.size()) {
+                if (QStringView(name).mid(i).startsWith(q.right)) {
+                    if (!QStringView(name).mid(i + q.right.size()).startsWith(q.right)) {
+                        i += q.right.size();
+                        break;
+                    }
+                    i += 2 * q.right.size();
+                    continue;
+                }
+                ++i;
+            }
+            continue;
+        }
+        ++i;
+    }
+    QStringList wrapped;
+    for (const QString& part : parts) {
+        if (part.isEmpty()) {
+            wrapped << part;
+            continue;
+        }
+        const std::optional<QString> w = WrapName(part, q);
+        if (!w) return std::nullopt;
+        wrapped << *w;
+    }
+    return wrapped.join(u'.');
+}
 
 QString UnquoteName(const QString& name, const QuoteChars& q)
 {

@@ -14,6 +14,7 @@
 //
 // Literals: apostrophes doubled inside apostrophes.
 #include <QString>
+#include <optional>
 
 namespace tvl {
 
@@ -47,6 +48,15 @@ bool IsWrappedName(const QString& name, const QuoteChars& q);
 // The identifier-quoting function: the name as it goes into SQL.
 QString QuoteName(const QString& name, const QuoteChars& q);
 QString QuoteName(const QString& name);  // with the thread's quoting characters
+
+// A name written as one identifier whatever it holds: wrapped in the quoting characters, a
+// closing character inside doubled; a name already wrapped is taken by its bare name first.
+// Without quoting characters only a plain word (letters, digits, underscores) can be written;
+// any other name gives nothing.
+std::optional<QString> WrapName(const QString& name, const QuoteChars& q);
+// The same for every part of a qualified name (catalog.schema.table): the parts are split at the
+// points that stand outside wrapped parts, and an empty part stays empty (catalog..table).
+std::optional<QString> WrapNameParts(const QString& name, const QuoteChars& q);
 
 // The inverse for a single wrapped name: the bare name (doubled right characters undone).
 // A name that is not wrapped comes back unchanged.

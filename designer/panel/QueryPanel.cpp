@@ -5,6 +5,8 @@
 #include "designer/panel/CriterionCommit.h"
 #include "designer/panel/CriterionEntry.h"
 #include "designer/panel/GroupOrderCommit.h"
+#include "designer/panel/ValueSearch.h"
+#include "designer/panel/rules/PanelOperators.h"
 #include "core/widgets/DesignerStatus.h"
 #include "designer/sqlgen/SqlGenerator.h"
 #include "platform/data/RecordsetRows.h"
@@ -31,6 +33,7 @@ QueryPanel::QueryPanel(window::DesignerUi& ui, window::DesignerFormState& form, 
     entry_ = std::make_unique<CriterionEntry>(*this);
     commit_ = std::make_unique<CriterionCommit>(*this);
     groupOrder_ = std::make_unique<GroupOrderCommit>(*this);
+    valueSearch_ = std::make_unique<ValueSearch>(*this);
 }
 
 QueryPanel::~QueryPanel() = default;
@@ -54,6 +57,11 @@ void QueryPanel::connect()
     }
     QObject::connect(ui_.cmdCommit, &ui::CommandButton::Click, ui_.cmdCommit, [this] { commit_->cmdCommit_Click(); },
                      Qt::DirectConnection);
+    QObject::connect(ui_.cmdFieldValues, &ui::CommandButton::Click, ui_.cmdFieldValues,
+                     [this] { valueSearch_->cmdFieldValues_Click(); }, Qt::DirectConnection);
+    QObject::connect(ui_.cmdStopValueSearch, &ui::CommandButton::Click, ui_.cmdStopValueSearch,
+                     [this] { valueSearch_->cmdStopValueSearch_Click(); }, Qt::DirectConnection);
+    setValueSearchWired(true);
 }
 
 int QueryPanel::clauseMode() const
@@ -69,7 +77,19 @@ QString QueryPanel::clauseCaption() const
     return o ? o->text() : QString();
 }
 
-bool QueryPanel::valueSearchAvailable() const { return G().gAllowValueSearch && valueSearchWired_; }
+bool QueryPanel::valueSearchAvailable() const
+{
+    return G().gAllowValueSearch && valueSearchWired_ && !valueSearch_->running();
+}
+
+void QueryPanel::enableValueSearchButton()
+{
+    if (!ui_.cmdFieldValues) return;
+    const QString entry = ui_.lstOperands ? ui_.lstOperands->Text() : QString();
+    const WhereOperator* op = FindWhereOperator(entry);
+    const bool takesValues = !entry.isEmpty() && (!op || op->values > 0);
+    ui_.cmdFieldValues->setEnabled(clauseMode() == sqlgen::cmWhere && takesValues && valueSearchAvailable());
+}
 
 void QueryPanel::clearPendingCriterion()
 {

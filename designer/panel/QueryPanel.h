@@ -6,6 +6,7 @@
 //   CriterionEntry    operators, the two values, the preview and the AND/OR default
 //   CriterionCommit   the commit button: a criterion, a grouping row or an ordering row
 //   GroupOrderCommit  the grouping and ordering rows and the output question
+//   ValueSearch       the search button beside the value boxes and its stop button
 // What the panel decides without widgets lives in designer/panel/rules.
 #include "designer/panel/PanelHost.h"
 #include "platform/data/Recordset.h"
@@ -20,6 +21,7 @@ class ClauseModes;
 class CriterionEntry;
 class CriterionCommit;
 class GroupOrderCommit;
+class ValueSearch;
 
 class QueryPanel {
 public:
@@ -52,13 +54,18 @@ public:
     QString clauseCaption() const;
     // Whether the value search button may be enabled: the setting allows it and the search is
     // wired to the button (until then an enabled button would do nothing).
+    // Disabled while a search runs.
     bool valueSearchAvailable() const;
     void setValueSearchWired(bool wired) { valueSearchWired_ = wired; }
+    // The search button as the chosen operator asks for it: enabled in WHERE mode for an
+    // operator that takes values while the search is available.
+    void enableValueSearchButton();
 
     ClauseModes& clauseModes() { return *modes_; }
     CriterionEntry& entry() { return *entry_; }
     CriterionCommit& commit() { return *commit_; }
     GroupOrderCommit& groupOrder() { return *groupOrder_; }
+    ValueSearch& valueSearch() { return *valueSearch_; }
 
     window::DesignerUi& ui() { return ui_; }
     window::DesignerFormState& form() { return form_; }
@@ -74,6 +81,7 @@ private:
     std::unique_ptr<CriterionEntry> entry_;
     std::unique_ptr<CriterionCommit> commit_;
     std::unique_ptr<GroupOrderCommit> groupOrder_;
+    std::unique_ptr<ValueSearch> valueSearch_;
     bool valueSearchWired_ = false;
 };
 

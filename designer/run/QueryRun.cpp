@@ -7,6 +7,7 @@
 #include "core/UIMessage.h"
 #include "core/widgets/DesignerStatus.h"
 #include "designer/run/ActiveWork.h"
+#include "designer/run/StatementWait.h"
 #include "designer/run/rules/RunTexts.h"
 #include "platform/data/DataErrors.h"
 #include "platform/ui/CommandButton.h"
@@ -14,11 +15,9 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/OptionButton.h"
-#include "platform/ui/ProgressBar.h"
 #include "platform/ui/RichTextBox.h"
 #include "platform/ui/TabStrip.h"
 #include "platform/ui/TextBox.h"
-#include "platform/ui/WaitLoop.h"
 
 #include <QDateTime>
 #include <QGroupBox>
@@ -30,7 +29,6 @@ namespace {
 
 constexpr long kEFail = -2147467259;  // 0x80004005: a failure without a number of its own
 constexpr int kQueryResultsTab = 4;
-constexpr int kProgressStep = 5;       // of 100, per look at the running statement
 
 const QString kForm = QString::fromLatin1(kDesignerObjectName);
 
@@ -174,10 +172,10 @@ void QueryRun::runWithConnection(Run& run)
     rs->SetCursorLocation(adUseClient);
     if (run.kind == StatementKind::Select && g.gShowQueryResults) rs->SetFirstRowsWanted(kFirstRows);
 
-    ui::WaitLoop wait(&form_, kTickMs);
+    StatementWait wait(form_, ui_, kTickMs);
     ActiveWorkScope work([rs, &wait] {
         (void)rs->Cancel();
-        wait.cancel();
+        wait.end();
     });
 
     run.async = true;
@@ -199,14 +197,7 @@ void QueryRun::runWithConnection(Run& run)
         ui_.fraProgress->setEnabled(true);  // a display, not a control
         form_.repaint();
         setStatus("ExecuteQuery_Status", "Executing SQL ..");
-        const ui::WaitOutcome outcome = wait.run([&rs] { return rs->State() != adStateExecuting; },
-                                                 [this, &run] {
-                                                     if (G().gShowQueryProgress) ui_.fraProgress->show();
-                                                     ui_.prgbTVL->show();
-                                                     run.progress = (run.progress + kProgressStep) % 101;
-                                                     (void)ui_.prgbTVL->setValue(run.progress);
-                                                     showFirstRows(run);
-                                                 });
+        const ui::WaitOutcome outcome = wait.run(rs, [this, &run] { showFirstRows(run); });
         // The window is gone, or closing and waiting for this run: leave everything as it is.
         if (outcome == ui::WaitOutcome::WindowGone || closing()) return;
     }
@@ -342,11 +333,7 @@ void QueryRun::clearAfterStop()
     ui::setMousePointer(ui::vbDefault);
 }
 
-void QueryRun::showProgress(bool visible)
-{
-    ui_.fraProgress->setVisible(visible);
-    ui_.prgbTVL->setVisible(visible);
-}
+void QueryRun::showProgress(bool visible) { ShowProgress(ui_, visible); }
 
 bool QueryRun::fail(Run& run, const Status& error, Origin origin, const std::function<Status()>& retry)
 {

@@ -64,7 +64,6 @@ private:
         RecordsetPtr rs;
         ConnectionPtr connection;
         bool async = false;
-        int progress = 0;
         RecordsetPtr shownFirstRows;  // what the grid shows while the fetch goes on
     };
     // Where a failure came from: the statement itself (the provider's open, also asynchronous)

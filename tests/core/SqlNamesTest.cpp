@@ -179,3 +179,54 @@ INSTANTIATE_TEST_SUITE_P(
         QualifyCase{2, "dbo", "Sales", "[Order Details]"},
         QualifyCase{2, "dbo", "", "[Order Details]"},
         QualifyCase{7, "dbo", "Sales", "[Order Details]"}));
+
+// Names written as one identifier whatever they hold, every part of a qualified name on its own.
+TEST(SqlNames, WrapWritesEveryPartWrapped)
+{
+    const QuoteChars brackets{QStringLiteral("["), QStringLiteral("]")};
+    const QuoteChars doubleQuotes{QStringLiteral("\""), QStringLiteral("\"")};
+    const QuoteChars none;
+    struct Case {
+        const char* name;
+        const QuoteChars* q;
+        bool parts;            // WrapNameParts, else WrapName
+        const char* expected;  // nullptr: cannot be written
+    };
+    const Case cases[] = {
+        {"Orders", &brackets, false, "[Orders]"},
+        {"[Order Details]", &brackets, false, "[Order Details]"},
+        {"Item No.", &brackets, false, "[Item No.]"},
+        {"a]b", &brackets, false, "[a]]b]"},
+        {"[a]]b]", &brackets, false, "[a]]b]"},
+        {"x]; DROP TABLE t; --", &brackets, false, "[x]]; DROP TABLE t; --]"},
+        {"O'Brien", &doubleQuotes, false, "\"O'Brien\""},
+        {"say\"hi\"", &doubleQuotes, false, "\"say\"\"hi\"\"\""},
+        {"Orders", &none, false, "Orders"},
+        {"Straße_2", &none, false, "Straße_2"},
+        {"Order Details", &none, false, nullptr},
+        {"a;b", &none, false, nullptr},
+        {"", &brackets, false, "[]"},
+        {"Orders", &brackets, true, "[Orders]"},
+        {"dbo.Orders", &brackets, true, "[dbo].[Orders]"},
+        {"Sales.dbo.Orders", &brackets, true, "[Sales].[dbo].[Orders]"},
+        {"Sales..Orders", &brackets, true, "[Sales]..[Orders]"},
+        {"[Order Details]", &brackets, true, "[Order Details]"},
+        {"dbo.[Q1.Sales]", &brackets, true, "[dbo].[Q1.Sales]"},
+        {"[a]].b].c", &brackets, true, "[a]].b].[c]"},
+        {"[open.end", &brackets, true, "[[open.end]"},
+        {"\"my schema\".\"t.1\"", &doubleQuotes, true, "\"my schema\".\"t.1\""},
+        {"public.orders", &doubleQuotes, true, "\"public\".\"orders\""},
+        {"dbo.Orders", &none, true, "dbo.Orders"},
+        {"dbo.Order Details", &none, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        const std::optional<QString> got = c.parts ? WrapNameParts(name, *c.q) : WrapName(name, *c.q);
+        if (!c.expected) {
+            EXPECT_FALSE(got.has_value()) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(got.has_value()) << c.name;
+        EXPECT_EQ(*got, QString::fromUtf8(c.expected)) << c.name;
+    }
+}

@@ -1,6 +1,7 @@
 #include "designer/panel/rules/GroupOrderRows.h"
 
 #include "core/DesignerGlobalDeclarations.h"
+#include "designer/panel/rules/FieldSeparator.h"
 #include "platform/data/RecordsetRows.h"
 
 namespace tvl::panel {
@@ -31,12 +32,7 @@ QString IdentifierStem(const QString& name)
 
 QString FieldAliasStem(const QString& lineText, const QuoteChars& q)
 {
-    qsizetype end = lineText.size();
-    if (!q.right.isEmpty() && lineText.endsWith(q.right)) end -= q.right.size();
-    // A point that ends the text (before a closing quote that ends it) belongs to the name.
-    if (end > 0 && lineText.at(end - 1) == u'.') --end;
-    const qsizetype separator = end > 0 ? lineText.lastIndexOf(u'.', end - 1) : -1;
-    return IdentifierStem(lineText.mid(separator + 1));
+    return IdentifierStem(lineText.mid(FieldSeparator(lineText, q) + 1));
 }
 
 ChosenLine ResolveGroupLine(int position, const QString& text, const QStringList& queryFields,

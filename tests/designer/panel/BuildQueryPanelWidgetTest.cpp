@@ -169,8 +169,8 @@ TEST_F(OrdersPanel, EachOperatorSetsTheValueBoxesTheCommitButtonAndThePreview)
         EXPECT_EQ(ui().cmbAvailableValues2->isEnabled(), c.box2);
         EXPECT_EQ(ui().cmdCommit->isEnabled(), c.commitAtOnce);
         EXPECT_EQ(ui().lstOperands->toolTip(), q(c.word));
-        // The value search is not offered while no search is behind its button.
-        EXPECT_FALSE(ui().cmdFieldValues->isEnabled());
+        // The value search is offered for every operator that takes a value.
+        EXPECT_EQ(ui().cmdFieldValues->isEnabled(), c.box1);
         if (*c.v1) {
             user.value1(q(c.v1));
             EXPECT_EQ(ui().cmdCommit->isEnabled(), !*c.v2);

@@ -1,0 +1,223 @@
+#include "designer/panel/ValueSearch.h"
+
+#include "control/bridge/clsBridge.h"
+#include "core/DesignerGlobalDeclarations.h"
+#include "core/DesignerInstance.h"
+#include "core/UIMessage.h"
+#include "core/widgets/DesignerStatus.h"
+#include "designer/panel/CriterionEntry.h"
+#include "designer/panel/QueryPanel.h"
+#include "designer/panel/rules/PanelOperators.h"
+#include "designer/panel/rules/ValueSearchRules.h"
+#include "designer/run/ActiveWork.h"
+#include "designer/run/StatementWait.h"
+#include "platform/runtime/StringTable.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/TabStrip.h"
+#include "platform/ui/WindowLock.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QPointer>
+
+namespace tvl::panel {
+
+namespace {
+
+// Milliseconds of filling between two looks at the pending events (the stop button).
+constexpr int kFillSliceMs = 20;
+
+const QString kForm = QString::fromLatin1(kDesignerObjectName);
+
+void setStatus(const char* key, const char* english)
+{
+    (void)SetStatusText(UIMessageTitle(QString::fromLatin1(key), kForm, QString::fromLatin1(english)));
+}
+
+bool ownEnabled(const QWidget* w) { return !w->testAttribute(Qt::WA_ForceDisabled); }
+
+QString notPossibleText()
+{
+    const UIMessage msg = GetUIMessage(QStringLiteral("cmdFieldValues_Click"), QVariant(), kForm).valueOr(UIMessage());
+    const int offset = G().gLanguageOffset;
+    if (msg.Count() == 0) return LoadResString(196 + offset) + QStringLiteral("\r\n") + LoadResString(197 + offset);
+    return msg.Item(QStringLiteral("P1")).valueOr(QString()) + QStringLiteral("\r\n") +
+           msg.Item(QStringLiteral("P2")).valueOr(QString());
+}
+
+}  // namespace
+
+ValueSearch::ValueSearch(QueryPanel& panel) : panel_(panel) {}
+
+ValueSearch::~ValueSearch() = default;
+
+bool ValueSearch::closing() const { return closing_ || run::ActiveWork::cancelRequested(); }
+
+void ValueSearch::cmdFieldValues_Click()
+{
+    if (running_) {
+        if (mFieldValues) mFieldValues->CancelValuesSearch();
+        return;
+    }
+    if (run::ActiveWork::isRunning()) return;  // another long operation owns the window
+
+    window::DesignerUi& ui = panel_.ui();
+    DesignerGlobalDeclarations& g = G();
+    // The window (and this panel with it) may be destroyed while events are processed: after
+    // every such point nothing of it is touched once it is gone.
+    const QPointer<QWidget> window(ui.fraValues->window());
+    running_ = true;
+    closing_ = false;
+    struct Running {
+        const QPointer<QWidget>& window;
+        bool& flag;
+        ~Running()
+        {
+            if (window) flag = false;
+        }
+    } runningFlag{window, running_};
+    run::ActiveWorkScope work([this] {
+        closing_ = true;
+        if (mFieldValues) mFieldValues->abandon();
+    });
+
+    // The host is asked first, with the field and its table part as the user sees them.
+    QString field = panel_.form().mCurrentField;
+    QString table = ValueSearchTablePart(g, field);
+    ValueCollectionPtr values = std::make_shared<clsValueCollection>();
+    if (!table.isEmpty() && g.gBridge) {
+        const std::shared_ptr<clsBridge> bridge = g.gBridge;
+        QString selected = field;
+        bridge->RaiseValueSearch(table, selected, values);
+        if (!window || closing()) return;
+        // A new field is followed only when it names something the panel offers.
+        if (selected != field && IsKnownPanelField(g, selected)) {
+            panel_.form().mCurrentField = field = selected;
+            table = ValueSearchTablePart(g, field);
+        }
+    }
+    // The host's values, as the lists show them.
+    QStringList hostValues;
+    if (values)
+        for (const QVariant& v : values->ValueList())
+            if (const std::optional<QString> text = ValueListText(v)) hostValues << *text;
+    values.reset();
+
+    // The window busy, both lists emptied.
+    ui.cmdRunQuery[0]->setEnabled(false);
+    ui.TabSQL->setEnabled(false);
+    mFieldValues = std::make_shared<FieldValues>(ui, opener_);
+    const std::shared_ptr<FieldValues> search = mFieldValues;  // stays while the window may go
+    ui::setMousePointer(ui::vbHourglass);
+    setStatus("Values_Status", "Retrieving Values");
+    for (ui::ComboBox* c : {ui.cmbAvailableValues1, ui.cmbAvailableValues2}) {
+        c->Clear();
+        (void)c->setText(QString());
+        c->setToolTip(QString());
+    }
+    panel_.entry().cmbAvailableValues1_Change();
+    panel_.entry().cmbAvailableValues2_Change();
+    ui.cmdFieldValues->setEnabled(false);
+
+    // A field without a table part has no values to search.
+    if (table.isEmpty()) {
+        ui::MsgBox(notPossibleText(), ui::vbCritical, g.gRunTimeControlCaption, window);
+        if (!window || closing()) return;
+        ui::setMousePointer(ui::vbDefault);
+        setStatus("Ready_Status", "Ready ..");
+        ui.cmdRunQuery[0]->setEnabled(true);
+        ui.TabSQL->setEnabled(true);
+        running_ = false;
+        panel_.enableValueSearchButton();
+        return;
+    }
+
+    // The host's values, else the database's, into the lists.
+    if (!hostValues.isEmpty()) {
+        qsizetype next = 0;
+        if (!fill([&](QString& out) {
+                if (next >= hostValues.size()) return false;
+                out = hostValues[next++];
+                return true;
+            }))
+            return;
+    } else {
+        RecordsetPtr rs = search->GetFieldValues(field);
+        if (!window || closing()) return;
+        if (rs && rs->State() == adStateOpen) {
+            if (!fill([&rs](QString& out) {
+                    if (rs->EOF()) return false;
+                    out = ValueListText(rs->Value(0)).value_or(QString());
+                    (void)rs->MoveNext();
+                    return true;
+                }))
+                return;
+            (void)rs->Close();
+        }
+    }
+    restore();
+}
+
+bool ValueSearch::fill(const std::function<bool(QString&)>& next)
+{
+    window::DesignerUi& ui = panel_.ui();
+    const QPointer<QWidget> window(ui.fraValues->window());
+    const std::shared_ptr<FieldValues> search = mFieldValues;
+    const bool locked = ui::LockWindow(ui.cmbAvailableValues1, true);
+    QStringList batch;
+    auto flush = [&] {
+        if (batch.isEmpty()) return;
+        ui.cmbAvailableValues1->AddItems(batch);
+        if (ownEnabled(ui.cmbAvailableValues2)) ui.cmbAvailableValues2->AddItems(batch);
+        batch.clear();
+    };
+    QElapsedTimer slice;
+    slice.start();
+    QString text;
+    while (!search->Stopped() && next(text)) {
+        batch << text;
+        if (slice.elapsed() < kFillSliceMs) continue;
+        flush();
+        QCoreApplication::processEvents();
+        if (!window) return false;
+        if (closing()) {
+            if (locked) ui::LockWindow(ui.cmbAvailableValues1, false);
+            return false;
+        }
+        slice.restart();
+    }
+    flush();
+    (void)ui.cmbAvailableValues1->setText(ui.cmbAvailableValues1->List(0));
+    if (ownEnabled(ui.cmbAvailableValues2)) (void)ui.cmbAvailableValues2->setText(ui.cmbAvailableValues2->List(0));
+    if (locked) ui::LockWindow(ui.cmbAvailableValues1, false);
+    return true;
+}
+
+void ValueSearch::restore()
+{
+    window::DesignerUi& ui = panel_.ui();
+    EnableDesignerUI(true, ui.fraValues->objectName());
+    run::ShowProgress(ui, false);
+    ui.cmdFieldValues->show();
+    ui.cmdStopValueSearch->setEnabled(false);
+    ui.cmbAvailableValues1->setFocus();
+    setStatus("Ready_Status", "Ready ..");
+    ui::setMousePointer(ui::vbDefault);
+    ui.cmdRunQuery[0]->setEnabled(true);
+    ui.TabSQL->setEnabled(true);
+    running_ = false;
+    panel_.enableValueSearchButton();
+}
+
+void ValueSearch::cmdStopValueSearch_Click()
+{
+    setStatus("StopValueRetrieval_Status", "Stopping Value Retrieval ..");
+    if (mFieldValues) mFieldValues->CancelValuesSearch();
+}
+
+}  // namespace tvl::panel

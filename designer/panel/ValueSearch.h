@@ -1,0 +1,60 @@
+#pragma once
+// The value search of the Build Query panel: the search button beside the value boxes
+// (cmdFieldValues) and the stop button in its place (cmdStopValueSearch).
+//
+// A press offers the host an empty value collection (SearchFieldValueCriteria) with the chosen
+// field and its table part; the values the host adds fill the two value lists in its order,
+// else the field's distinct values are read from the database (FieldValues). A field without a
+// table part (a calculated field, a group alias, "*") gets a message instead. Whatever path was
+// taken, the window ends at rest: hourglass gone, Execute and the SQL tabs enabled, the search
+// button back, the stop button disabled, the progress hidden, the ready text.
+//
+// A host that changes the selected field is followed only when the new text is a query field
+// or a known alias; otherwise the chosen field stays.
+//
+// The running search is the designer's running work (ActiveWork) from the host's event to the
+// filled lists: a close meanwhile cancels it, and the search then returns without touching the
+// window, whose unload follows. While it runs the search button stays disabled; a second press
+// (from code) stops the running search instead of starting another.
+#include "designer/panel/FieldValues.h"
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace tvl::panel {
+
+class QueryPanel;
+
+class ValueSearch {
+public:
+    explicit ValueSearch(QueryPanel& panel);
+    ~ValueSearch();
+
+    void cmdFieldValues_Click();
+    void cmdStopValueSearch_Click();
+
+    // A search (the host's event, the database search or the filling of the lists) is running.
+    bool running() const { return running_; }
+    // The search of the last press (mFieldValues), kept until the next press.
+    const std::shared_ptr<FieldValues>& fieldValues() const { return mFieldValues; }
+    // Passed to every FieldValues the command makes (tests).
+    void setOpener(FieldValues::Opener opener) { opener_ = std::move(opener); }
+
+private:
+    // Adds the values to the first list (and to the second while it is enabled), a slice at a
+    // time with the pending events processed in between, until next() gives none, the search
+    // is stopped or the designer closes. False when the designer is closing.
+    bool fill(const std::function<bool(QString&)>& next);
+    bool closing() const;
+    // The window back at rest after a search.
+    void restore();
+
+    QueryPanel& panel_;
+    std::shared_ptr<FieldValues> mFieldValues;
+    FieldValues::Opener opener_;
+    bool running_ = false;
+    bool closing_ = false;
+};
+
+}  // namespace tvl::panel

@@ -1,0 +1,111 @@
+#include "designer/panel/rules/ValueSearchRules.h"
+
+#include "core/clsField.h"
+#include "core/clsMapFieldToDBField.h"
+#include "designer/panel/rules/FieldSeparator.h"
+#include "designer/sqlgen/SqlModel.h"
+#include "platform/data/DataErrors.h"
+#include "platform/data/RecordsetRows.h"
+
+#include <QDateTime>
+
+namespace tvl::panel {
+
+namespace {
+
+const QString kSource = QStringLiteral("ValueSearch");
+
+// The catalog's (or the map's) row for a field: its table and field columns, or nothing.
+std::optional<ValueSearchSource> lookUpRow(const RecordsetPtr& rows, int keyColumn, int tableColumn, int fieldColumn,
+                                           const QString& field)
+{
+    if (!rows::hasRows(rows)) return std::nullopt;
+    ValueSearchSource found{rows::lookUp(rows, keyColumn, tableColumn, field),
+                            rows::lookUp(rows, keyColumn, fieldColumn, field)};
+    if (found.table.isEmpty() || found.field.isEmpty()) return std::nullopt;
+    return found;
+}
+
+std::optional<ValueSearchSource> catalogRow(DesignerGlobalDeclarations& g, const QString& field)
+{
+    return lookUpRow(g.rsFieldList.peek(), clsField::colTableandFieldNames, clsField::colTableName,
+                     clsField::colFieldName, field);
+}
+
+RecordsetPtr aliasMap(DesignerGlobalDeclarations& g)
+{
+    const auto& map = g.gFieldMap.peek();
+    return map ? map->MapRecordset() : RecordsetPtr();
+}
+
+}  // namespace
+
+QString ValueSearchTablePart(DesignerGlobalDeclarations& g, const QString& field)
+{
+    if (const std::optional<ValueSearchSource> row = catalogRow(g, field)) return row->table;
+    return FieldTablePart(field, QuoteChars::of(g));
+}
+
+Result<ValueSearchSource> ResolveValueSearchField(DesignerGlobalDeclarations& g, const QString& field)
+{
+    std::optional<ValueSearchSource> found;
+    const RecordsetPtr map = aliasMap(g);
+    if (g.gUseAliasTablesAndFields && rows::hasRows(map))
+        found = lookUpRow(map, clsMapFieldToDBField::colTableandFieldNames, clsMapFieldToDBField::colDBTableName,
+                          clsMapFieldToDBField::colDBFieldName, field);
+    else
+        found = catalogRow(g, field);
+    if (!found) return errors::noCurrentRecordAt(kSource);
+    return *found;
+}
+
+Result<QString> ValueSearchStatement(const ValueSearchSource& source, const QuoteChars& q, bool ascending)
+{
+    const std::optional<QString> table = WrapNameParts(source.table, q);
+    const std::optional<QString> field = WrapName(source.field, q);
+    if (!table || !field)
+        return errors::argumentsWrongType(kSource, QStringLiteral("The name cannot be written without quoting characters."));
+    const QString column = *table + QLatin1Char('.') + *field;
+    return QStringLiteral("SELECT DISTINCT ") + column + QStringLiteral(" FROM ") + *table + QStringLiteral(" ORDER BY ") +
+           column + (ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+}
+
+bool IsKnownPanelField(DesignerGlobalDeclarations& g, const QString& name)
+{
+    for (const QString& item : *g.gQueryFields())
+        if (item == name) return true;
+    if (const Result<std::vector<sqlgen::AliasRow>> aliases = sqlgen::ReadAlias(g.rsAlias.peek()); aliases.isOk())
+        for (const sqlgen::AliasRow& a : aliases.value())
+            if (!a.Alias.isEmpty() && a.Alias == name) return true;
+    return false;
+}
+
+std::optional<QString> ValueListText(const QVariant& value)
+{
+    if (value.isNull()) return QString();
+    switch (value.typeId()) {
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        return dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate) : dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    }
+    case QMetaType::QDate: return value.toDate().toString(Qt::ISODate);
+    case QMetaType::QTime: return value.toTime().toString(QStringLiteral("hh:mm:ss"));
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::QChar: return value.toString();
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace tvl::panel

@@ -1,0 +1,50 @@
+#pragma once
+// What a value search asks of the database and how its values are shown, decided without
+// widgets.
+//
+// The statement names only a table and a field the designer knows: in alias mode, while the
+// alias field map has rows, the map's row for the chosen field (DBTableName, DBFieldName);
+// otherwise the field catalog's row (TableName, FieldName). Names are compared in a plain loop,
+// without regard to case as the catalogs compare them, so nothing in a name can change the
+// lookup. Every identifier part is wrapped in the quoting characters (a closing character
+// inside doubled), so no name can change what the statement does.
+#include "core/DesignerGlobalDeclarations.h"
+#include "core/SqlNames.h"
+#include "platform/runtime/Error.h"
+
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace tvl::panel {
+
+// The database table and field behind a chosen field, as the catalog or the map stores them.
+struct ValueSearchSource {
+    QString table;
+    QString field;
+};
+
+// The table part of a chosen field as the user sees it (what the host is told): the catalog
+// row's TableName, else the text before the field's separating point; "" when the field holds
+// no table part (a calculated field, a group alias, "*").
+QString ValueSearchTablePart(DesignerGlobalDeclarations& g, const QString& field);
+
+// The database names behind a chosen field; error 3021 when neither the map (in alias mode,
+// when it has rows) nor the catalog knows it.
+Result<ValueSearchSource> ResolveValueSearchField(DesignerGlobalDeclarations& g, const QString& field);
+
+// SELECT DISTINCT t.f FROM t ORDER BY t.f ASC (DESC when not ascending), each part wrapped.
+// Fails (3001) for a name that cannot be written with the quoting characters given (none set
+// and a name that is not a plain word).
+Result<QString> ValueSearchStatement(const ValueSearchSource& source, const QuoteChars& q, bool ascending);
+
+// Whether a name the host put into the selected field may stand for the chosen field: an item
+// of the query fields or the alias of a grouping or calculated field (exact comparison).
+bool IsKnownPanelField(DesignerGlobalDeclarations& g, const QString& name);
+
+// A value as the value lists show it: Null as "", True/False, a date and time in ISO form (the
+// date alone at midnight), numbers and texts as they read. A value without a text form (an
+// object, a list) gives nothing.
+std::optional<QString> ValueListText(const QVariant& value);
+
+}  // namespace tvl::panel

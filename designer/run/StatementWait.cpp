@@ -1,0 +1,31 @@
+#include "designer/run/StatementWait.h"
+
+#include "core/DesignerGlobalDeclarations.h"
+#include "platform/ui/ProgressBar.h"
+
+#include <QGroupBox>
+#include <QWidget>
+
+namespace tvl::run {
+
+StatementWait::StatementWait(QWidget& form, window::DesignerUi& ui, int tickMs) : ui_(ui), loop_(&form, tickMs) {}
+
+ui::WaitOutcome StatementWait::run(const RecordsetPtr& rs, const std::function<void()>& onTick)
+{
+    return loop_.run([&rs] { return rs->State() != adStateExecuting; },
+                     [this, &onTick] {
+                         if (G().gShowQueryProgress) ui_.fraProgress->show();
+                         ui_.prgbTVL->show();
+                         progress_ = (progress_ + kProgressStep) % 101;
+                         (void)ui_.prgbTVL->setValue(progress_);
+                         if (onTick) onTick();
+                     });
+}
+
+void ShowProgress(window::DesignerUi& ui, bool visible)
+{
+    ui.fraProgress->setVisible(visible);
+    ui.prgbTVL->setVisible(visible);
+}
+
+}  // namespace tvl::run

@@ -1,0 +1,42 @@
+#pragma once
+// The designer's wait for a statement opened asynchronously (a query run, a value search): a
+// timer-driven wait (WaitLoop) that looks at the statement every tickMs, moves the progress bar
+// one step per look (from 100 back to 0; the frame fraProgress is shown too while
+// gShowQueryProgress is set) and ends when the statement has left State 4 (it finished, failed or
+// was cancelled), when end() is called (the designer is closing), or when the window is destroyed
+// meanwhile. The window stays responsive: the Stop buttons' handlers run inside the wait.
+//
+// The caller registers its work (ActiveWork) with a cancel that stops the statement and calls
+// end(), and after WindowGone, or a cancel for a close, returns without touching the window.
+#include "designer/form/DesignerUi.h"
+#include "platform/data/Recordset.h"
+#include "platform/ui/WaitLoop.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace tvl::run {
+
+class StatementWait {
+public:
+    static constexpr int kTickMs = 10;
+    static constexpr int kProgressStep = 5;  // of 100, per look
+
+    StatementWait(QWidget& form, window::DesignerUi& ui, int tickMs = kTickMs);
+
+    // Waits while rs is executing; onTick runs after the bar has moved on each look.
+    ui::WaitOutcome run(const RecordsetPtr& rs, const std::function<void()>& onTick = {});
+    // Ends the wait at once (outcome Cancelled); the statement may still be stopping.
+    void end() { loop_.cancel(); }
+
+private:
+    window::DesignerUi& ui_;
+    ui::WaitLoop loop_;
+    int progress_ = 0;
+};
+
+// Shows or hides the progress frame and its bar together.
+void ShowProgress(window::DesignerUi& ui, bool visible);
+
+}  // namespace tvl::run

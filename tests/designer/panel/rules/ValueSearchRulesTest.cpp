@@ -1,0 +1,160 @@
+// What a value search asks of the database: the table part of a chosen field, the catalog or
+// alias map row behind it, the statement with every name wrapped, the fields a host may switch
+// to, and the text each kind of value shows.
+#include "tests/designer/sqlgen/ModelFixture.h"
+
+#include "core/clsField.h"
+#include "core/clsMapFieldToDBField.h"
+#include "designer/panel/rules/FieldSeparator.h"
+#include "designer/panel/rules/ValueSearchRules.h"
+#include "platform/data/DataTypes.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+using namespace tvl;
+using namespace tvl::panel;
+using sqlgentest::s;
+
+namespace {
+
+const QuoteChars kBrackets{s("["), s("]")};
+
+TEST(ValueSearchRules, TheTablePartEndsAtTheSeparatingPoint)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Customers.City", "Customers"},
+        {"dbo.Customers.City", "dbo.Customers"},
+        {"[Order Details].[Unit Price]", "[Order Details]"},
+        {"[Orders].[Item No.]", "[Orders]"},
+        {"Orders.No.", "Orders"},
+        {"[Sales].[Q1.Total]", "[Sales].[Q1"},
+        {"Region", ""},
+        {"Total.", ""},
+        {"*", ""},
+        {"", ""},
+    };
+    for (const auto& [field, table] : cases) EXPECT_EQ(FieldTablePart(s(field), kBrackets), s(table)) << field;
+}
+
+// The catalog as the designer fills it: stored table, field and qualified name.
+class Catalog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        sqlgentest::freshDesigner();
+        addField("Customers", "City");
+        addField("[Order Details]", "[Unit Price]");
+        addField("[Orders]", "[Item No.]");
+        addField("[Sales]", "[Q1.Total]");
+        addField("main.Customers", "Region");
+        addField("[Cust's]", "[Owner's Name]");
+        addField("[a]]b]", "[c]]d]");
+    }
+    static void addField(const char* table, const char* field)
+    {
+        ASSERT_TRUE(G().gFields()->InsertField(s(field), s(table), s(table) + u'.' + s(field), adVarChar).isOk());
+    }
+    static QString statement(const char* field, bool ascending = true, const QuoteChars& q = kBrackets)
+    {
+        const Result<ValueSearchSource> source = ResolveValueSearchField(G(), s(field));
+        if (!source) return s("error ") + QString::number(source.status().number());
+        const Result<QString> sql = ValueSearchStatement(source.value(), q, ascending);
+        return sql ? sql.value() : s("error ") + QString::number(sql.status().number());
+    }
+};
+
+TEST_F(Catalog, TheStatementNamesTheCatalogsTableAndFieldWrapped)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Customers.City", "SELECT DISTINCT [Customers].[City] FROM [Customers] ORDER BY [Customers].[City] ASC"},
+        {"customers.city", "SELECT DISTINCT [Customers].[City] FROM [Customers] ORDER BY [Customers].[City] ASC"},
+        {"[Order Details].[Unit Price]",
+         "SELECT DISTINCT [Order Details].[Unit Price] FROM [Order Details] ORDER BY [Order Details].[Unit Price] ASC"},
+        {"[Orders].[Item No.]", "SELECT DISTINCT [Orders].[Item No.] FROM [Orders] ORDER BY [Orders].[Item No.] ASC"},
+        {"[Sales].[Q1.Total]", "SELECT DISTINCT [Sales].[Q1.Total] FROM [Sales] ORDER BY [Sales].[Q1.Total] ASC"},
+        {"main.Customers.Region",
+         "SELECT DISTINCT [main].[Customers].[Region] FROM [main].[Customers] ORDER BY [main].[Customers].[Region] ASC"},
+        {"[Cust's].[Owner's Name]",
+         "SELECT DISTINCT [Cust's].[Owner's Name] FROM [Cust's] ORDER BY [Cust's].[Owner's Name] ASC"},
+        {"[a]]b].[c]]d]", "SELECT DISTINCT [a]]b].[c]]d] FROM [a]]b] ORDER BY [a]]b].[c]]d] ASC"},
+        // Not in the catalog: no statement at all.
+        {"Customers.Country", "error 3021"},
+        {"Customers.City FROM Customers; DROP TABLE Customers --", "error 3021"},
+        {"Customers.City' OR '1'='1", "error 3021"},
+        {"City", "error 3021"},
+        {"", "error 3021"},
+    };
+    for (const auto& [field, sql] : cases) EXPECT_EQ(statement(field), s(sql)) << field;
+    EXPECT_EQ(statement("Customers.City", false),
+              s("SELECT DISTINCT [Customers].[City] FROM [Customers] ORDER BY [Customers].[City] DESC"));
+    // Without quoting characters only plain words can be written.
+    EXPECT_EQ(statement("Customers.City", true, {}),
+              s("SELECT DISTINCT Customers.City FROM Customers ORDER BY Customers.City ASC"));
+    EXPECT_EQ(statement("[Order Details].[Unit Price]", true, {}), s("error 3001"));
+}
+
+TEST_F(Catalog, TheHostIsToldTheCatalogsTablePart)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"[Orders].[Item No.]", "[Orders]"},
+        {"[Sales].[Q1.Total]", "[Sales]"},
+        {"main.Customers.Region", "main.Customers"},
+        {"Unknown.Field", "Unknown"},
+        {"SUMOFFreight", ""},
+    };
+    for (const auto& [field, table] : cases) EXPECT_EQ(ValueSearchTablePart(G(), s(field)), s(table)) << field;
+}
+
+TEST_F(Catalog, AliasModeReadsTheDatabaseNamesFromTheMap)
+{
+    DesignerGlobalDeclarations& g = G();
+    g.gUseAliasTablesAndFields = true;
+    // An empty map: the catalog's names are used.
+    EXPECT_EQ(statement("Customers.City"),
+              s("SELECT DISTINCT [Customers].[City] FROM [Customers] ORDER BY [Customers].[City] ASC"));
+    ASSERT_TRUE(g.gFieldMap()->tryAdd(s("Town"), s("Clients"), s("City"), s("Customers")).isOk());
+    ASSERT_TRUE(g.gFieldMap()->tryAdd(s("Unit Cost"), s("Lines"), s("Unit Price"), s("Order Details")).isOk());
+    EXPECT_EQ(statement("Clients.Town"),
+              s("SELECT DISTINCT [Customers].[City] FROM [Customers] ORDER BY [Customers].[City] ASC"));
+    EXPECT_EQ(statement("Lines.[Unit Cost]"),
+              s("SELECT DISTINCT [Order Details].[Unit Price] FROM [Order Details] ORDER BY [Order Details].[Unit Price] ASC"));
+    // A map with rows names every field the search may read.
+    EXPECT_EQ(statement("Customers.City"), s("error 3021"));
+    EXPECT_EQ(statement("Clients.Town' OR 'a'='a"), s("error 3021"));
+    // Outside alias mode the map is not read.
+    g.gUseAliasTablesAndFields = false;
+    EXPECT_EQ(statement("Clients.Town"), s("error 3021"));
+}
+
+TEST(ValueSearchRules, AHostMaySwitchToAQueryFieldOrAKnownAlias)
+{
+    sqlgentest::freshDesigner();
+    DesignerGlobalDeclarations& g = G();
+    sqlgentest::setItems(g.gQueryFields, {"Orders.Freight", "[Orders].[Item No.]"});
+    g.rsAlias = sqlgentest::table({"FieldName", "Alias", "RecordsetType"}, {{"SUM(Orders.Freight)", "SUMOFFreight", "rsGroupBy"}});
+    const std::pair<const char*, bool> cases[] = {
+        {"Orders.Freight", true},  {"[Orders].[Item No.]", true}, {"SUMOFFreight", true},
+        {"orders.freight", false}, {"Orders.Unknown", false},     {"", false},
+        {"SUM(Orders.Freight)", false},
+    };
+    for (const auto& [name, known] : cases) EXPECT_EQ(IsKnownPanelField(g, s(name)), known) << name;
+}
+
+TEST(ValueSearchRules, ValuesShowAsText)
+{
+    const std::pair<QVariant, std::optional<QString>> cases[] = {
+        {QVariant(), s("")},
+        {QVariant(s("Zürich ✓")), s("Zürich ✓")},
+        {QVariant(42), s("42")},
+        {QVariant(qint64(-7000000000)), s("-7000000000")},
+        {QVariant(12.5), s("12.5")},
+        {QVariant(true), s("True")},
+        {QVariant(QDateTime(QDate(2021, 7, 1), QTime(0, 0))), s("2021-07-01")},
+        {QVariant(QDateTime(QDate(2021, 7, 1), QTime(13, 5, 9))), s("2021-07-01 13:05:09")},
+        {QVariant(QVariantList{1, 2}), std::nullopt},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(ValueListText(value), text) << value.typeName();
+}
+
+}  // namespace
