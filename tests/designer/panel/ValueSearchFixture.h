@@ -1,0 +1,137 @@
+#pragma once
+// A host around the designer for value searches: the host's SearchFieldValueCriteria answered by
+// a scripted handler, the value lists and the window's resting state read back, and a way to act
+// while a search waits or fills (press Stop, press the search button again, close the designer).
+#include "tests/designer/panel/PanelHelpers.h"
+#include "tests/designer/window/DesignerFixture.h"
+
+#include "control/bridge/clsValueCollection.h"
+#include "core/widgets/DesignerStatus.h"
+#include "designer/panel/QueryPanel.h"
+#include "designer/panel/ValueSearch.h"
+#include "designer/run/ActiveWork.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/ProgressBar.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/TabStrip.h"
+
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']'; }
+
+namespace tvltest {
+
+inline QString u(const char* s) { return QString::fromUtf8(s); }
+
+// What the host was asked.
+struct HostAsked {
+    QString table;
+    QString field;
+};
+
+class ValueSearchHost : public DesignerHost {
+protected:
+    void SetUp() override
+    {
+        DesignerHost::SetUp();
+        QObject::connect(ctl.get(), &tvl::control::Tarvellv3::SearchFieldValueCriteria, ctl.get(),
+                         [this](const QString& table, QString* field, tvl::clsValueCollection** values) {
+                             asked.push_back({table, *field});
+                             if (onSearch) onSearch(field, values);
+                         },
+                         Qt::DirectConnection);
+    }
+
+    // Bound mode on a database file, every table and view in the catalog.
+    void connectTo(const QString& path)
+    {
+        tvl::clsMakeConnection::NewQueryArgs args;
+        args.ConnectionString = QStringLiteral("Provider=SQLite;Data Source=") + path;
+        args.AutoPopulateTableCollection = true;
+        args.TableQualifier = tvl::clsMakeConnection::tqNone;
+        const tvl::Status s = tvl::G().gMakeConnection->tryNewQuery(args);
+        ASSERT_TRUE(s.isOk()) << s.description().toStdString();
+    }
+
+    // The designer with the given tables and output fields, on the Build Query tab, a field of the
+    // Query Fields list and an operator chosen.
+    void open(const QStringList& tables, const QStringList& fields)
+    {
+        f = show();
+        ASSERT_NE(f, nullptr);
+        chooseTables(*f, tables);
+        chooseFields(f->ui(), fields);
+        ASSERT_TRUE(f->ui().TabDesigner->setTab(3));
+    }
+    ::testing::AssertionResult choose(const QString& line, const QString& op = u("="))
+    {
+        PanelUser user(ui());
+        if (auto r = user.field(line); !r) return r;
+        return user.op(op);
+    }
+
+    tvl::window::DesignerUi& ui() { return f->ui(); }
+    tvl::panel::ValueSearch& search() { return f->panel().valueSearch(); }
+    void press()
+    {
+        ASSERT_TRUE(ui().cmdFieldValues->isEnabled());
+        QTest::mouseClick(ui().cmdFieldValues, Qt::LeftButton);
+    }
+    QStringList list(int which) const { return entries(which == 1 ? f->ui().cmbAvailableValues1 : f->ui().cmbAvailableValues2); }
+    QString status() const { return f->ui().stbTVL->PanelText(1); }
+    bool stopShown() const { return f->ui().cmdFieldValues->isHidden() && f->ui().cmdStopValueSearch->isEnabled(); }
+
+    // The window after a search, whichever path it took.
+    ::testing::AssertionResult atRest()
+    {
+        tvl::window::DesignerUi& u = ui();
+        QStringList wrong;
+        if (status() != QStringLiteral(" Ready ..")) wrong << QStringLiteral("status '%1'").arg(status());
+        if (u.cmdFieldValues->isHidden()) wrong << QStringLiteral("search button hidden");
+        if (u.cmdStopValueSearch->isEnabled()) wrong << QStringLiteral("stop button enabled");
+        if (!u.fraProgress->isHidden() || !u.prgbTVL->isHidden()) wrong << QStringLiteral("progress shown");
+        if (tvl::ui::mousePointer() != tvl::ui::vbDefault) wrong << QStringLiteral("hourglass");
+        if (!u.cmdRunQuery[0]->isEnabled()) wrong << QStringLiteral("Execute disabled");
+        if (!u.TabSQL->isEnabled()) wrong << QStringLiteral("SQL tabs disabled");
+        if (!u.TabDesigner->TabEnabled(2) || !u.fraQueryOptions->isEnabled()) wrong << QStringLiteral("designer disabled");
+        if (search().running() || tvl::run::ActiveWork::isRunning()) wrong << QStringLiteral("still running");
+        if (wrong.isEmpty()) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << wrong.join(QStringLiteral(", ")).toStdString();
+    }
+
+    // Presses the search button and, while the search runs, does `then` once `when` holds (looked
+    // at every few milliseconds from inside the wait or the filling). Gives up after a minute,
+    // pressing Stop, so that a search that never reaches the state cannot hang the test.
+    bool pressAndWhileRunning(const std::function<bool()>& when, const std::function<void()>& then)
+    {
+        bool done = false;
+        QElapsedTimer clock;
+        clock.start();
+        QTimer timer;
+        timer.setInterval(2);
+        QPointer<tvl::window::frmDesigner> form(f);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (done || !form) return;
+            if (when()) {
+                done = true;
+                then();
+            } else if (clock.elapsed() > 60000) {
+                form->panel().valueSearch().cmdStopValueSearch_Click();
+            }
+        });
+        timer.start();
+        QTest::mouseClick(ui().cmdFieldValues, Qt::LeftButton);
+        return done;
+    }
+
+    tvl::window::frmDesigner* f = nullptr;
+    std::vector<HostAsked> asked;
+    std::function<void(QString* field, tvl::clsValueCollection** values)> onSearch;
+};
+
+}  // namespace tvltest
