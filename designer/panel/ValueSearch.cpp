@@ -29,8 +29,10 @@ namespace tvl::panel {
 
 namespace {
 
-// Milliseconds of filling between two looks at the pending events (the stop button).
+// Milliseconds of filling between two looks at the pending events (the stop button), and the rows
+// added between two looks at the clock.
 constexpr int kFillSliceMs = 20;
+constexpr int kRowsPerLook = 256;
 
 const QString kForm = QString::fromLatin1(kDesignerObjectName);
 
@@ -150,10 +152,12 @@ void ValueSearch::cmdFieldValues_Click()
         RecordsetPtr rs = search->GetFieldValues(field);
         if (!window || closing()) return;
         if (rs && rs->State() == adStateOpen) {
-            if (!fill([&rs](QString& out) {
-                    if (rs->EOF()) return false;
-                    out = ValueListText(rs->Value(0)).value_or(QString());
-                    (void)rs->MoveNext();
+            const long rows = rs->RecordCount();
+            long position = 0;
+            if (!fill([&](QString& out) {
+                    if (position >= rows) return false;
+                    const Result<QVariant> value = rs->ValueAt(++position, 0);
+                    out = value ? ValueListText(value.value()).value_or(QString()) : QString();
                     return true;
                 }))
                 return;
@@ -179,9 +183,9 @@ bool ValueSearch::fill(const std::function<bool(QString&)>& next)
     QElapsedTimer slice;
     slice.start();
     QString text;
-    while (!search->Stopped() && next(text)) {
+    for (int n = 1; !search->Stopped() && next(text); ++n) {
         batch << text;
-        if (slice.elapsed() < kFillSliceMs) continue;
+        if (n % kRowsPerLook != 0 || slice.elapsed() < kFillSliceMs) continue;
         flush();
         QCoreApplication::processEvents();
         if (!window) return false;

@@ -3,7 +3,10 @@
 #include "platform/runtime/Errors.h"
 #include "platform/ui/SortedInsert.h"
 
+#include <QAbstractListModel>
 #include <QLineEdit>
+#include <QListView>
+#include <vector>
 
 namespace tvl::ui {
 
@@ -15,8 +18,76 @@ struct Quiet {
 };
 }  // namespace
 
-ComboBox::ComboBox(QWidget* parent) : QComboBox(parent)
+// The entries of a combo: a text and a number each. Many entries (the hundreds of thousands of
+// values a value search may find) go in with one insertion and take little more than their texts.
+class ComboBoxModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(texts_.size()); }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= texts_.size()) return {};
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole: return texts_[index.row()];
+        case Qt::UserRole: return QVariant(qlonglong(numbers_[size_t(index.row())]));
+        default: return {};
+        }
+    }
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        if (!index.isValid() || index.row() >= texts_.size()) return false;
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            texts_[index.row()] = value.toString();
+        else if (role == Qt::UserRole)
+            numbers_[size_t(index.row())] = value.toLongLong();
+        else
+            return false;
+        emit dataChanged(index, index, {role});
+        return true;
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
+    }
+    bool insertRows(int row, int count, const QModelIndex& parent = {}) override
+    {
+        if (parent.isValid() || row < 0 || row > texts_.size() || count <= 0) return false;
+        beginInsertRows(parent, row, row + count - 1);
+        texts_.insert(row, count, QString());
+        numbers_.insert(numbers_.begin() + row, size_t(count), 0);
+        endInsertRows();
+        return true;
+    }
+    bool removeRows(int row, int count, const QModelIndex& parent = {}) override
+    {
+        if (parent.isValid() || row < 0 || count <= 0 || row + count > texts_.size()) return false;
+        beginRemoveRows(parent, row, row + count - 1);
+        texts_.remove(row, count);
+        numbers_.erase(numbers_.begin() + row, numbers_.begin() + row + count);
+        endRemoveRows();
+        return true;
+    }
+    void append(const QStringList& texts)
+    {
+        const int first = int(texts_.size());
+        beginInsertRows({}, first, first + int(texts.size()) - 1);
+        texts_ += texts;
+        numbers_.resize(size_t(texts_.size()), 0);
+        endInsertRows();
+    }
+
+private:
+    QStringList texts_;
+    std::vector<qint64> numbers_;
+};
+
+ComboBox::ComboBox(QWidget* parent) : QComboBox(parent), model_(new ComboBoxModel(this))
 {
+    setModel(model_);
+    // Every entry is one line high, so a long list opens without measuring each entry.
+    if (auto* list = qobject_cast<QListView*>(view())) list->setUniformItemSizes(true);
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -67,12 +138,26 @@ void ComboBox::AddItem(const QString& text, int index)
 
 void ComboBox::AddItems(const QStringList& texts)
 {
+    if (texts.isEmpty()) return;
     // Only the list's own switch is restored: updatesEnabled() also answers false while the window
     // is frozen, and writing that back would keep the list frozen after the window is released.
     const bool wasForcedOff = testAttribute(Qt::WA_ForceUpdatesDisabled);
     setUpdatesEnabled(false);
-    for (const QString& t : texts)
-        AddItem(t);
+    if (sorted_) {
+        for (const QString& t : texts)
+            AddItem(t);
+    } else {
+        // One insertion for all of them: what AddItem does for one, done once.
+        Quiet q(quiet_);
+        const QString shown = currentText();
+        const bool wasEmpty = count() == 0;
+        model_->append(texts);
+        newIndex_ = count() - 1;
+        if (wasEmpty && shown.isEmpty())
+            setCurrentIndex(-1);
+        if (isEditable() && currentText() != shown)
+            setEditText(shown);
+    }
     if (!wasForcedOff) setUpdatesEnabled(true);
 }
 

@@ -20,6 +20,8 @@
 
 namespace tvl::ui {
 
+class ComboBoxModel;
+
 class ComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -31,7 +33,8 @@ public:
     void setSorted(bool sorted) { sorted_ = sorted; }  // set before filling
 
     void AddItem(const QString& text, int index = -1);
-    // Adds many entries with drawing frozen until the last is in (the value search's fast fill).
+    // Adds many entries in one insertion, drawing frozen until the last is in (the value search's
+    // fast fill).
     void AddItems(const QStringList& texts);
     Status RemoveItem(int index);
     void Clear();  // entries and, for an editable combo, the text
@@ -54,6 +57,7 @@ signals:
 
 private:
     void connectEdit();
+    ComboBoxModel* model_;
     bool sorted_ = false;
     int newIndex_ = -1;
     int quiet_ = 0;

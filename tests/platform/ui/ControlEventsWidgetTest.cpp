@@ -160,6 +160,46 @@ TEST(EventRules, ComboChangeForTextFromCodeAndTyping)
     EXPECT_EQ(f.clicks, 0);
 }
 
+// Many entries go in at once: no event, the text shown stays, nothing is chosen, and the entries
+// keep their order, their numbers and the combo's rules for one entry (sorted, removed, found).
+TEST(Lists, ComboTakesManyEntriesAtOnce)
+{
+    ComboBox cmb;
+    int events = 0;
+    QObject::connect(&cmb, &ComboBox::Click, [&] { ++events; });
+    QObject::connect(&cmb, &ComboBox::Change, [&] { ++events; });
+    QStringList many;
+    for (int i = 0; i < 100000; ++i) many << QString::number(i % 7) + QStringLiteral(" Zoë");
+    cmb.AddItems(many);
+    cmb.AddItems({});
+    EXPECT_EQ(events, 0);
+    EXPECT_EQ(cmb.ListCount(), 100000);
+    EXPECT_EQ(cmb.ListIndex(), -1);
+    EXPECT_EQ(cmb.Text(), QString());
+    EXPECT_EQ(cmb.List(99999), QStringLiteral("4 Zoë"));
+    EXPECT_EQ(cmb.NewIndex(), 99999);
+    (void)cmb.setText(QStringLiteral("typed"));
+    cmb.AddItems({QStringLiteral("x"), QStringLiteral("y")});
+    EXPECT_EQ(cmb.Text(), QStringLiteral("typed"));
+    cmb.setItemData(100001, 42);
+    EXPECT_EQ(cmb.ItemData(100001), 42);
+    EXPECT_EQ(cmb.ItemData(0), 0);
+    ASSERT_TRUE(cmb.RemoveItem(0).isOk());
+    EXPECT_EQ(cmb.List(0), QStringLiteral("1 Zoë"));
+    EXPECT_EQ(cmb.findText(QStringLiteral("y")), 100000);
+    cmb.Clear();
+    EXPECT_EQ(cmb.ListCount(), 0);
+    EXPECT_EQ(cmb.Text(), QString());
+
+    ComboBox sorted;
+    sorted.setSorted(true);
+    sorted.AddItems({QStringLiteral("pear"), QStringLiteral("Apple"), QStringLiteral("banana")});
+    sorted.AddItem(QStringLiteral("cherry"));
+    EXPECT_EQ(sorted.List(0), QStringLiteral("Apple"));
+    EXPECT_EQ(sorted.List(2), QStringLiteral("cherry"));
+    EXPECT_EQ(sorted.NewIndex(), 2);
+}
+
 TEST(Lists, SortedInsertItemDataAndMultiSelect)
 {
     ListBox lst;
