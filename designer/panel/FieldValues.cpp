@@ -9,6 +9,7 @@
 #include "platform/data/DataErrors.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/CommandButton.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QGroupBox>
@@ -74,6 +75,10 @@ RecordsetPtr FieldValues::GetFieldValues(const QString& FieldName)
         QWidget* form = ui_.fraValues->window();
         EnableDesignerUI(false, ui_.fraValues->objectName());
         ui_.fraProgress->setEnabled(true);  // a display, not a control
+        // The field and operator lists stand outside the frames: a new choice there would leave
+        // the values found standing for another field.
+        ui_.lstSelectedFields->setEnabled(false);
+        ui_.lstOperands->setEnabled(false);
         form->repaint();
         ui_.cmdFieldValues->hide();
         ui_.cmdStopValueSearch->setEnabled(true);

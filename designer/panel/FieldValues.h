@@ -6,8 +6,9 @@
 // chosen field, every part wrapped in the quoting characters (ValueSearchRules.h). It opens
 // asynchronously on the shared connection (a provider that cannot do that opens it while the
 // window waits) and the designer waits timer-driven with the progress bar moving: the rest of
-// the designer is disabled but the value frame, the search button gives its place to the stop
-// button, and the status bar shows the value-search text. The caller restores all of that.
+// the designer is disabled but the value frame (the field and operator lists too), the search
+// button gives its place to the stop button, and the status bar shows the value-search text. The
+// caller restores all of that.
 //
 // Failures show their message (by error number) and return nothing; a stop, or a close of the
 // designer, returns nothing without a message. A statement that fails while it executes is

@@ -110,7 +110,9 @@ void ValueSearch::cmdFieldValues_Click()
             if (const std::optional<QString> text = ValueListText(v)) hostValues << *text;
     values.reset();
 
-    // The window busy, both lists emptied.
+    // The window busy, both lists emptied; the field and operator lists get back their state.
+    listsEnabled_ = {!ui.lstSelectedFields->testAttribute(Qt::WA_ForceDisabled),
+                     !ui.lstOperands->testAttribute(Qt::WA_ForceDisabled)};
     ui.cmdRunQuery[0]->setEnabled(false);
     ui.TabSQL->setEnabled(false);
     mFieldValues = std::make_shared<FieldValues>(ui, opener_);
@@ -206,6 +208,8 @@ void ValueSearch::restore()
 {
     window::DesignerUi& ui = panel_.ui();
     EnableDesignerUI(true, ui.fraValues->objectName());
+    ui.lstSelectedFields->setEnabled(listsEnabled_.first);
+    ui.lstOperands->setEnabled(listsEnabled_.second);
     run::ShowProgress(ui, false);
     ui.cmdFieldValues->show();
     ui.cmdStopValueSearch->setEnabled(false);

@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace tvl::panel {
 
@@ -55,6 +56,7 @@ private:
     FieldValues::Opener opener_;
     bool running_ = false;
     bool closing_ = false;
+    std::pair<bool, bool> listsEnabled_{true, true};  // the field and operator lists at the press
 };
 
 }  // namespace tvl::panel

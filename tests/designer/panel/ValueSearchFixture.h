@@ -98,7 +98,9 @@ protected:
         if (tvl::ui::mousePointer() != tvl::ui::vbDefault) wrong << QStringLiteral("hourglass");
         if (!u.cmdRunQuery[0]->isEnabled()) wrong << QStringLiteral("Execute disabled");
         if (!u.TabSQL->isEnabled()) wrong << QStringLiteral("SQL tabs disabled");
-        if (!u.TabDesigner->TabEnabled(2) || !u.fraQueryOptions->isEnabled()) wrong << QStringLiteral("designer disabled");
+        if (!u.TabDesigner->TabEnabled(2) || !u.fraQueryOptions->isEnabled() || !u.lstSelectedFields->isEnabled() ||
+            !u.lstOperands->isEnabled())
+            wrong << QStringLiteral("designer disabled");
         if (search().running() || tvl::run::ActiveWork::isRunning()) wrong << QStringLiteral("still running");
         if (wrong.isEmpty()) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << wrong.join(QStringLiteral(", ")).toStdString();

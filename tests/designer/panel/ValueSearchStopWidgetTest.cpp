@@ -5,6 +5,9 @@
 
 #include "core/DesignerGlobalDeclarations.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ProgressBar.h"
+
+#include <QAbstractItemView>
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,7 +32,8 @@ protected:
     // Whether the designer but the value frame is disabled.
     bool designerDisabled()
     {
-        return !ui().TabDesigner->TabEnabled(2) && !ui().fraQueryOptions->isEnabled() && ui().fraValues->isEnabled();
+        return !ui().TabDesigner->TabEnabled(2) && !ui().fraQueryOptions->isEnabled() && !ui().lstSelectedFields->isEnabled() &&
+               !ui().lstOperands->isEnabled() && ui().fraValues->isEnabled();
     }
 };
 
@@ -135,6 +139,37 @@ TEST_F(SlowValueSearch, TheHostClosingTheDesignerFromItsEventEndsTheSearch)
     flushDeletes();
     EXPECT_TRUE(form.isNull());
     f = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures into TVL_SCREENSHOT_DIR (skipped without it): the window while a search waits (stop
+// button in the search button's place, progress bar), and the value list filled and open.
+TEST_F(SlowValueSearch, Screenshots)
+{
+    const QString dir = qEnvironmentVariable("TVL_SCREENSHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "TVL_SCREENSHOT_DIR not set";
+    QDir().mkpath(dir);
+    auto save = [&](QWidget* w, const QString& name) {
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w->grab().save(QDir(dir).filePath(name + u(".png"))));
+    };
+    ASSERT_TRUE(choose(u("Name")));
+    EXPECT_TRUE(pressAndWhileRunning([&] { return stopShown() && ui().prgbTVL->Value() >= 30; },
+                                     [&] {
+                                         save(f, u("value-search-waiting"));
+                                         save(ui().fraValues, u("value-search-waiting-frame"));
+                                         QTest::mouseClick(ui().cmdStopValueSearch, Qt::LeftButton);
+                                     }));
+    ASSERT_TRUE(choose(u("Name"), u("BETWEEN")));
+    press();
+    save(ui().fraValues, u("value-search-filled-frame"));
+    ui().cmbAvailableValues1->showPopup();
+    save(ui().cmbAvailableValues1->view()->window(), u("value-search-list-open"));
+    save(f, u("value-search-filled"));
+    ui().cmbAvailableValues1->hidePopup();
 }
 
 }  // namespace
