@@ -30,8 +30,7 @@ Status openStatement(Recordset& rs, const QString& sql, const ConnectionPtr& con
 
 FieldValues::FieldValues(window::DesignerUi& ui, Opener opener)
     : ui_(ui), opener_(opener ? std::move(opener) : Opener(openStatement))
-{
-}
+{}
 
 // The statement's recordset is released, not closed: a cancelled one may still be stopping.
 FieldValues::~FieldValues() = default;
@@ -39,7 +38,7 @@ FieldValues::~FieldValues() = default;
 RecordsetPtr FieldValues::GetFieldValues(const QString& FieldName)
 {
     DesignerGlobalDeclarations& g = G();
-    const QString field = FieldName;
+    const QString& field = FieldName;
 
     const Result<ValueSearchSource> source = ResolveValueSearchField(g, field);
     if (!source) {
@@ -92,8 +91,10 @@ RecordsetPtr FieldValues::GetFieldValues(const QString& FieldName)
         if (outcome != ui::WaitOutcome::Done || mStopped) return nullptr;
         if (rs->State() == adStateClosed) {
             const Status error = connection->LastAsyncError();
-            if (error.failed()) failed(error, field);
-            else cleanUp();
+            if (error.failed())
+                failed(error, field);
+            else
+                cleanUp();
             return nullptr;
         }
     }
@@ -117,8 +118,8 @@ void FieldValues::failed(const Status& error, const QString& field)
                    ui::vbExclamation, QString(), parent);
         break;
     case data_errors::kNoCurrentRecord:
-        ui::MsgBox(QStringLiteral("Field: '") + field + QStringLiteral("' doesn't exist in database"), ui::vbExclamation,
-                   kErrorTitle, parent);
+        ui::MsgBox(QStringLiteral("Field: '") + field + QStringLiteral("' doesn't exist in database"),
+                   ui::vbExclamation, kErrorTitle, parent);
         break;
     case data_errors::kConnectionInvalid:
         ui::MsgBox(QStringLiteral("No connection available. Unable to perform this operation.") + kCrLf + kCrLf +

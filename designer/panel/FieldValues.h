@@ -29,7 +29,8 @@ class FieldValues {
 public:
     // Opens a statement, asynchronously or not; a test puts one here that answers 3251 to an
     // asynchronous open, as a provider that cannot run one would.
-    using Opener = std::function<Status(Recordset& rs, const QString& sql, const ConnectionPtr& connection, bool async)>;
+    using Opener =
+        std::function<Status(Recordset& rs, const QString& sql, const ConnectionPtr& connection, bool async)>;
 
     FieldValues(window::DesignerUi& ui, Opener opener = {});
     ~FieldValues();

@@ -57,10 +57,12 @@ void QueryPanel::connect()
     }
     QObject::connect(ui_.cmdCommit, &ui::CommandButton::Click, ui_.cmdCommit, [this] { commit_->cmdCommit_Click(); },
                      Qt::DirectConnection);
-    QObject::connect(ui_.cmdFieldValues, &ui::CommandButton::Click, ui_.cmdFieldValues,
-                     [this] { valueSearch_->cmdFieldValues_Click(); }, Qt::DirectConnection);
-    QObject::connect(ui_.cmdStopValueSearch, &ui::CommandButton::Click, ui_.cmdStopValueSearch,
-                     [this] { valueSearch_->cmdStopValueSearch_Click(); }, Qt::DirectConnection);
+    QObject::connect(
+        ui_.cmdFieldValues, &ui::CommandButton::Click, ui_.cmdFieldValues,
+        [this] { valueSearch_->cmdFieldValues_Click(); }, Qt::DirectConnection);
+    QObject::connect(
+        ui_.cmdStopValueSearch, &ui::CommandButton::Click, ui_.cmdStopValueSearch,
+        [this] { valueSearch_->cmdStopValueSearch_Click(); }, Qt::DirectConnection);
     setValueSearchWired(true);
 }
 

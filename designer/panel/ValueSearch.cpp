@@ -68,11 +68,9 @@ void ValueSearch::cmdFieldValues_Click()
     }
     if (run::ActiveWork::isRunning()) return;  // another long operation owns the window
 
-    window::DesignerUi& ui = panel_.ui();
-    DesignerGlobalDeclarations& g = G();
     // The window (and this panel with it) may be destroyed while events are processed: after
     // every such point nothing of it is touched once it is gone.
-    const QPointer<QWidget> window(ui.fraValues->window());
+    const QPointer<QWidget> window(panel_.ui().fraValues->window());
     running_ = true;
     closing_ = false;
     struct Running {
@@ -88,35 +86,51 @@ void ValueSearch::cmdFieldValues_Click()
         if (mFieldValues) mFieldValues->abandon();
     });
 
-    // The host is asked first, with the field and its table part as the user sees them.
     QString field = panel_.form().mCurrentField;
-    QString table = ValueSearchTablePart(g, field);
-    ValueCollectionPtr values = std::make_shared<clsValueCollection>();
-    if (!table.isEmpty() && g.gBridge) {
-        const std::shared_ptr<clsBridge> bridge = g.gBridge;
-        QString selected = field;
-        bridge->RaiseValueSearch(table, selected, values);
-        if (!window || closing()) return;
-        // A new field is followed only when it names something the panel offers.
-        if (selected != field && IsKnownPanelField(g, selected)) {
-            panel_.form().mCurrentField = field = selected;
-            table = ValueSearchTablePart(g, field);
-        }
-    }
-    // The host's values, as the lists show them.
+    QString table;
     QStringList hostValues;
-    if (values)
-        for (const QVariant& v : values->ValueList())
-            if (const std::optional<QString> text = ValueListText(v)) hostValues << *text;
-    values.reset();
+    if (!askHost(field, table, hostValues) || !window || closing()) return;
+    showBusy();
+    if (table.isEmpty()) {
+        notPossible();
+        return;
+    }
+    // The host's values, else the database's, into the lists.
+    const bool done = hostValues.isEmpty() ? fillFromDatabase(field) : fillFromHost(hostValues);
+    if (done) restore();
+}
 
-    // The window busy, both lists emptied; the field and operator lists get back their state.
+bool ValueSearch::askHost(QString& field, QString& table, QStringList& hostValues)
+{
+    DesignerGlobalDeclarations& g = G();
+    table = ValueSearchTablePart(g, field);
+    if (table.isEmpty() || !g.gBridge) return true;
+    const std::shared_ptr<clsBridge> bridge = g.gBridge;
+    ValueCollectionPtr values = std::make_shared<clsValueCollection>();
+    QString selected = field;
+    const QPointer<QWidget> window(panel_.ui().fraValues->window());
+    bridge->RaiseValueSearch(table, selected, values);
+    if (!window || closing()) return false;
+    // A new field is followed only when it names something the panel offers.
+    if (selected != field && IsKnownPanelField(g, selected)) {
+        panel_.form().mCurrentField = field = selected;
+        table = ValueSearchTablePart(g, field);
+    }
+    if (!values) return true;
+    for (const QVariant& v : values->ValueList())
+        if (const std::optional<QString> text = ValueListText(v)) hostValues << *text;
+    return true;
+}
+
+void ValueSearch::showBusy()
+{
+    window::DesignerUi& ui = panel_.ui();
+    // The field and operator lists get back their state at the end.
     listsEnabled_ = {!ui.lstSelectedFields->testAttribute(Qt::WA_ForceDisabled),
                      !ui.lstOperands->testAttribute(Qt::WA_ForceDisabled)};
     ui.cmdRunQuery[0]->setEnabled(false);
     ui.TabSQL->setEnabled(false);
     mFieldValues = std::make_shared<FieldValues>(ui, opener_);
-    const std::shared_ptr<FieldValues> search = mFieldValues;  // stays while the window may go
     ui::setMousePointer(ui::vbHourglass);
     setStatus("Values_Status", "Retrieving Values");
     for (ui::ComboBox* c : {ui.cmbAvailableValues1, ui.cmbAvailableValues2}) {
@@ -127,46 +141,49 @@ void ValueSearch::cmdFieldValues_Click()
     panel_.entry().cmbAvailableValues1_Change();
     panel_.entry().cmbAvailableValues2_Change();
     ui.cmdFieldValues->setEnabled(false);
+}
 
-    // A field without a table part has no values to search.
-    if (table.isEmpty()) {
-        ui::MsgBox(notPossibleText(), ui::vbCritical, g.gRunTimeControlCaption, window);
-        if (!window || closing()) return;
-        ui::setMousePointer(ui::vbDefault);
-        setStatus("Ready_Status", "Ready ..");
-        ui.cmdRunQuery[0]->setEnabled(true);
-        ui.TabSQL->setEnabled(true);
-        running_ = false;
-        panel_.enableValueSearchButton();
-        return;
-    }
+void ValueSearch::notPossible()
+{
+    window::DesignerUi& ui = panel_.ui();
+    const QPointer<QWidget> window(ui.fraValues->window());
+    ui::MsgBox(notPossibleText(), ui::vbCritical, G().gRunTimeControlCaption, window);
+    if (!window || closing()) return;
+    ui::setMousePointer(ui::vbDefault);
+    setStatus("Ready_Status", "Ready ..");
+    ui.cmdRunQuery[0]->setEnabled(true);
+    ui.TabSQL->setEnabled(true);
+    running_ = false;
+    panel_.enableValueSearchButton();
+}
 
-    // The host's values, else the database's, into the lists.
-    if (!hostValues.isEmpty()) {
-        qsizetype next = 0;
-        if (!fill([&](QString& out) {
-                if (next >= hostValues.size()) return false;
-                out = hostValues[next++];
-                return true;
-            }))
-            return;
-    } else {
-        RecordsetPtr rs = search->GetFieldValues(field);
-        if (!window || closing()) return;
-        if (rs && rs->State() == adStateOpen) {
-            const long rows = rs->RecordCount();
-            long position = 0;
-            if (!fill([&](QString& out) {
-                    if (position >= rows) return false;
-                    const Result<QVariant> value = rs->ValueAt(++position, 0);
-                    out = value ? ValueListText(value.value()).value_or(QString()) : QString();
-                    return true;
-                }))
-                return;
-            (void)rs->Close();
-        }
-    }
-    restore();
+bool ValueSearch::fillFromHost(const QStringList& values)
+{
+    qsizetype next = 0;
+    return fill([&](QString& out) {
+        if (next >= values.size()) return false;
+        out = values[next++];
+        return true;
+    });
+}
+
+bool ValueSearch::fillFromDatabase(const QString& field)
+{
+    const std::shared_ptr<FieldValues> search = mFieldValues;  // stays while the window may go
+    const QPointer<QWidget> window(panel_.ui().fraValues->window());
+    const RecordsetPtr rs = search->GetFieldValues(field);
+    if (!window || closing()) return false;
+    if (!rs || rs->State() != adStateOpen) return true;
+    const long rows = rs->RecordCount();
+    long position = 0;
+    const bool filled = fill([&](QString& out) {
+        if (position >= rows) return false;
+        const Result<QVariant> value = rs->ValueAt(++position, 0);
+        out = value ? ValueListText(value.value()).value_or(QString()) : QString();
+        return true;
+    });
+    (void)rs->Close();
+    return filled;
 }
 
 bool ValueSearch::fill(const std::function<bool(QString&)>& next)

@@ -43,6 +43,16 @@ public:
     void setOpener(FieldValues::Opener opener) { opener_ = std::move(opener); }
 
 private:
+    // Offers the host the search: its values, and the field it switched to when that is a field
+    // the panel offers. False when the designer is closing.
+    bool askHost(QString& field, QString& table, QStringList& hostValues);
+    // The window busy, both value lists emptied, a new search made.
+    void showBusy();
+    // The message for a field without a table part, and the window back at rest.
+    void notPossible();
+    // The lists filled; false when the designer is closing.
+    bool fillFromHost(const QStringList& values);
+    bool fillFromDatabase(const QString& field);
     // Adds the values to the first list (and to the second while it is enabled), a slice at a
     // time with the pending events processed in between, until next() gives none, the search
     // is stopped or the designer closes. False when the designer is closing.

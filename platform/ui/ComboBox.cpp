@@ -144,8 +144,7 @@ void ComboBox::AddItems(const QStringList& texts)
     const bool wasForcedOff = testAttribute(Qt::WA_ForceUpdatesDisabled);
     setUpdatesEnabled(false);
     if (sorted_) {
-        for (const QString& t : texts)
-            AddItem(t);
+        for (const QString& t : texts) AddItem(t);
     } else {
         // One insertion for all of them: what AddItem does for one, done once.
         Quiet q(quiet_);
@@ -153,10 +152,8 @@ void ComboBox::AddItems(const QStringList& texts)
         const bool wasEmpty = count() == 0;
         model_->append(texts);
         newIndex_ = count() - 1;
-        if (wasEmpty && shown.isEmpty())
-            setCurrentIndex(-1);
-        if (isEditable() && currentText() != shown)
-            setEditText(shown);
+        if (wasEmpty && shown.isEmpty()) setCurrentIndex(-1);
+        if (isEditable() && currentText() != shown) setEditText(shown);
     }
     if (!wasForcedOff) setUpdatesEnabled(true);
 }

@@ -64,10 +64,11 @@ Result<QString> ValueSearchStatement(const ValueSearchSource& source, const Quot
     const std::optional<QString> table = WrapNameParts(source.table, q);
     const std::optional<QString> field = WrapName(source.field, q);
     if (!table || !field)
-        return errors::argumentsWrongType(kSource, QStringLiteral("The name cannot be written without quoting characters."));
+        return errors::argumentsWrongType(kSource,
+                                          QStringLiteral("The name cannot be written without quoting characters."));
     const QString column = *table + QLatin1Char('.') + *field;
-    return QStringLiteral("SELECT DISTINCT ") + column + QStringLiteral(" FROM ") + *table + QStringLiteral(" ORDER BY ") +
-           column + (ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+    return QStringLiteral("SELECT DISTINCT ") + column + QStringLiteral(" FROM ") + *table +
+           QStringLiteral(" ORDER BY ") + column + (ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
 }
 
 bool IsKnownPanelField(DesignerGlobalDeclarations& g, const QString& name)
@@ -87,7 +88,8 @@ std::optional<QString> ValueListText(const QVariant& value)
     case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
-        return dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate) : dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        return dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate)
+                                        : dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     }
     case QMetaType::QDate: return value.toDate().toString(Qt::ISODate);
     case QMetaType::QTime: return value.toTime().toString(QStringLiteral("hh:mm:ss"));

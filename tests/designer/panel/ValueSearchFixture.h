@@ -22,7 +22,10 @@
 #include <functional>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']'; }
+inline void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']';
+}
 
 namespace tvltest {
 
@@ -39,12 +42,13 @@ protected:
     void SetUp() override
     {
         DesignerHost::SetUp();
-        QObject::connect(ctl.get(), &tvl::control::Tarvellv3::SearchFieldValueCriteria, ctl.get(),
-                         [this](const QString& table, QString* field, tvl::clsValueCollection** values) {
-                             asked.push_back({table, *field});
-                             if (onSearch) onSearch(field, values);
-                         },
-                         Qt::DirectConnection);
+        QObject::connect(
+            ctl.get(), &tvl::control::Tarvellv3::SearchFieldValueCriteria, ctl.get(),
+            [this](const QString& table, QString* field, tvl::clsValueCollection** values) {
+                asked.push_back({table, *field});
+                if (onSearch) onSearch(field, values);
+            },
+            Qt::DirectConnection);
     }
 
     // Bound mode on a database file, every table and view in the catalog.
@@ -82,7 +86,10 @@ protected:
         ASSERT_TRUE(ui().cmdFieldValues->isEnabled());
         QTest::mouseClick(ui().cmdFieldValues, Qt::LeftButton);
     }
-    QStringList list(int which) const { return entries(which == 1 ? f->ui().cmbAvailableValues1 : f->ui().cmbAvailableValues2); }
+    QStringList list(int which) const
+    {
+        return entries(which == 1 ? f->ui().cmbAvailableValues1 : f->ui().cmbAvailableValues2);
+    }
     QString status() const { return f->ui().stbTVL->PanelText(1); }
     bool stopShown() const { return f->ui().cmdFieldValues->isHidden() && f->ui().cmdStopValueSearch->isEnabled(); }
 

@@ -44,9 +44,11 @@ protected:
         db->SetCommandTimeout(600);
         for (const QString& sql :
              {u("DROP TABLE IF EXISTS \"%1\"").arg(shop()), u("DROP TABLE IF EXISTS %1").arg(big()),
-              u("CREATE TABLE \"%1\" (\"Item No.\" varchar(20), \"Owner's Name\" varchar(40), amount numeric(10,2))").arg(shop()),
+              u("CREATE TABLE \"%1\" (\"Item No.\" varchar(20), \"Owner's Name\" varchar(40), amount numeric(10,2))")
+                  .arg(shop()),
               u("INSERT INTO \"%1\" VALUES ('B-2', 'O''Brien', 2.5), ('A 1', 'Zoë ✓', NULL), ('B-2', 'O''Brien', 2.5), "
-                "(NULL, '\"x\"; DROP TABLE t; --', 10), ('C', 'Łódź', 7.25)").arg(shop())})
+                "(NULL, '\"x\"; DROP TABLE t; --', 10), ('C', 'Łódź', 7.25)")
+                  .arg(shop())})
             ASSERT_TRUE(db->Execute(sql).isOk()) << sql.toStdString();
 
         ctl->InitProperties();
@@ -58,8 +60,9 @@ protected:
     // 1,000,000 rows of distinct names: a search of them takes a while.
     void makeBig()
     {
-        const QString sql = u("CREATE TABLE %1 AS SELECT i AS id, md5(i::text) AS name FROM generate_series(1, 1000000) AS i")
-                                .arg(big());
+        const QString sql =
+            u("CREATE TABLE %1 AS SELECT i AS id, md5(i::text) AS name FROM generate_series(1, 1000000) AS i")
+                .arg(big());
         ASSERT_TRUE(db->Execute(sql).isOk());
     }
 
@@ -140,7 +143,8 @@ TEST_F(ValueSearchPostgres, TheLimitBoundsTheValuesRead)
     ASSERT_NO_FATAL_FAILURE(open({table}, {table + u(".\"Owner's Name\"")}));
     ASSERT_TRUE(choose(u("\"Owner's Name\""), u("NOT BETWEEN")));
     press();
-    const QStringList expected = distinct(u("SELECT DISTINCT \"Owner's Name\" FROM \"%1\" ORDER BY 1 LIMIT 3").arg(shop()));
+    const QStringList expected =
+        distinct(u("SELECT DISTINCT \"Owner's Name\" FROM \"%1\" ORDER BY 1 LIMIT 3").arg(shop()));
     EXPECT_EQ(list(1), expected);
     EXPECT_EQ(list(2), expected);
     EXPECT_TRUE(atRest());

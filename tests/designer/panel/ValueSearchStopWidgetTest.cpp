@@ -32,8 +32,8 @@ protected:
     // Whether the designer but the value frame is disabled.
     bool designerDisabled()
     {
-        return !ui().TabDesigner->TabEnabled(2) && !ui().fraQueryOptions->isEnabled() && !ui().lstSelectedFields->isEnabled() &&
-               !ui().lstOperands->isEnabled() && ui().fraValues->isEnabled();
+        return !ui().TabDesigner->TabEnabled(2) && !ui().fraQueryOptions->isEnabled() &&
+               !ui().lstSelectedFields->isEnabled() && !ui().lstOperands->isEnabled() && ui().fraValues->isEnabled();
     }
 };
 
@@ -44,7 +44,8 @@ TEST_F(SlowValueSearch, StopDuringTheWaitLeavesTheListsEmptyAndTheWindowAtRest)
     EXPECT_TRUE(pressAndWhileRunning([&] { return stopShown(); },
                                      [&] {
                                          busyWhileWaiting = designerDisabled() && status() == u(" Retrieving Values") &&
-                                                            StatusShowsBusyState() && !ui().cmdRunQuery[0]->isEnabled() &&
+                                                            StatusShowsBusyState() &&
+                                                            !ui().cmdRunQuery[0]->isEnabled() &&
                                                             !ui().TabSQL->isEnabled();
                                          QTest::mouseClick(ui().cmdStopValueSearch, Qt::LeftButton);
                                          EXPECT_EQ(status(), u(" Stopping Value Retrieval .."));

@@ -56,7 +56,8 @@ TEST_F(ValueSearch, TheFieldsDistinctValuesFillTheFirstListInOrder)
     ASSERT_TRUE(choose(u("City")));
     press();
 
-    const QStringList expected = distinct(tvltest::sampleDatabasePath(), u("SELECT DISTINCT City FROM Customers ORDER BY City"));
+    const QStringList expected =
+        distinct(tvltest::sampleDatabasePath(), u("SELECT DISTINCT City FROM Customers ORDER BY City"));
     ASSERT_GT(expected.size(), 10);
     EXPECT_EQ(list(1), expected);
     EXPECT_EQ(ui().cmbAvailableValues1->Text(), expected[0]);
@@ -109,8 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"Descending", false, 0, ">", "SELECT DISTINCT Freight FROM Orders ORDER BY Freight DESC"},
         OrderCase{"AtMostFifty", true, 50, "<", "SELECT DISTINCT Freight FROM Orders ORDER BY Freight ASC LIMIT 50"},
         OrderCase{"NegativeLimitIsNone", true, -3, "<>", "SELECT DISTINCT Freight FROM Orders ORDER BY Freight ASC"},
-        OrderCase{"BetweenFillsBoth", false, 7, "BETWEEN", "SELECT DISTINCT Freight FROM Orders ORDER BY Freight DESC LIMIT 7"},
-        OrderCase{"NotBetweenFillsBoth", true, 3, "NOT BETWEEN", "SELECT DISTINCT Freight FROM Orders ORDER BY Freight LIMIT 3"}),
+        OrderCase{"BetweenFillsBoth", false, 7, "BETWEEN",
+                  "SELECT DISTINCT Freight FROM Orders ORDER BY Freight DESC LIMIT 7"},
+        OrderCase{"NotBetweenFillsBoth", true, 3, "NOT BETWEEN",
+                  "SELECT DISTINCT Freight FROM Orders ORDER BY Freight LIMIT 3"}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ValueSearch, TheHostsValuesAreOfferedInsteadOfTheDatabases)
@@ -138,7 +141,8 @@ TEST_F(ValueSearch, AHostThatAddsNothingLeadsToTheDatabase)
 {
     ASSERT_NO_FATAL_FAILURE(openCustomers());
     ASSERT_TRUE(choose(u("City")));
-    const QStringList cities = distinct(tvltest::sampleDatabasePath(), u("SELECT DISTINCT City FROM Customers ORDER BY City"));
+    const QStringList cities =
+        distinct(tvltest::sampleDatabasePath(), u("SELECT DISTINCT City FROM Customers ORDER BY City"));
     // Replacing the collection by nothing leaves no host values as well.
     for (bool clear : {false, true}) {
         onSearch = [clear](QString*, clsValueCollection** values) {
@@ -322,8 +326,10 @@ TEST_F(ValueSearch, AStatementThatFailsWhileItRunsIsReported)
     {
         ConnectionPtr c = Connection::create();
         ASSERT_TRUE(c->Open(u("Provider=SQLite;Data Source=") + copy.path).isOk());
-        ASSERT_TRUE(c->Execute(u("CREATE VIEW Overflowing AS SELECT abs(-9223372036854775807 - (OrderID * 0 + 1)) AS Big "
-                                 "FROM Orders")).isOk());
+        ASSERT_TRUE(
+            c->Execute(u("CREATE VIEW Overflowing AS SELECT abs(-9223372036854775807 - (OrderID * 0 + 1)) AS Big "
+                         "FROM Orders"))
+                .isOk());
     }
     ASSERT_NO_FATAL_FAILURE(connectTo(copy.path));
     open({u("Overflowing")}, {u("Overflowing.Big")});

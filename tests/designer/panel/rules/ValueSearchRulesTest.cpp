@@ -73,8 +73,8 @@ TEST_F(Catalog, TheStatementNamesTheCatalogsTableAndFieldWrapped)
          "SELECT DISTINCT [Order Details].[Unit Price] FROM [Order Details] ORDER BY [Order Details].[Unit Price] ASC"},
         {"[Orders].[Item No.]", "SELECT DISTINCT [Orders].[Item No.] FROM [Orders] ORDER BY [Orders].[Item No.] ASC"},
         {"[Sales].[Q1.Total]", "SELECT DISTINCT [Sales].[Q1.Total] FROM [Sales] ORDER BY [Sales].[Q1.Total] ASC"},
-        {"main.Customers.Region",
-         "SELECT DISTINCT [main].[Customers].[Region] FROM [main].[Customers] ORDER BY [main].[Customers].[Region] ASC"},
+        {"main.Customers.Region", "SELECT DISTINCT [main].[Customers].[Region] FROM [main].[Customers] ORDER BY "
+                                  "[main].[Customers].[Region] ASC"},
         {"[Cust's].[Owner's Name]",
          "SELECT DISTINCT [Cust's].[Owner's Name] FROM [Cust's] ORDER BY [Cust's].[Owner's Name] ASC"},
         {"[a]]b].[c]]d]", "SELECT DISTINCT [a]]b].[c]]d] FROM [a]]b] ORDER BY [a]]b].[c]]d] ASC"},
@@ -117,8 +117,8 @@ TEST_F(Catalog, AliasModeReadsTheDatabaseNamesFromTheMap)
     ASSERT_TRUE(g.gFieldMap()->tryAdd(s("Unit Cost"), s("Lines"), s("Unit Price"), s("Order Details")).isOk());
     EXPECT_EQ(statement("Clients.Town"),
               s("SELECT DISTINCT [Customers].[City] FROM [Customers] ORDER BY [Customers].[City] ASC"));
-    EXPECT_EQ(statement("Lines.[Unit Cost]"),
-              s("SELECT DISTINCT [Order Details].[Unit Price] FROM [Order Details] ORDER BY [Order Details].[Unit Price] ASC"));
+    EXPECT_EQ(statement("Lines.[Unit Cost]"), s("SELECT DISTINCT [Order Details].[Unit Price] FROM [Order Details] "
+                                                "ORDER BY [Order Details].[Unit Price] ASC"));
     // A map with rows names every field the search may read.
     EXPECT_EQ(statement("Customers.City"), s("error 3021"));
     EXPECT_EQ(statement("Clients.Town' OR 'a'='a"), s("error 3021"));
@@ -132,10 +132,11 @@ TEST(ValueSearchRules, AHostMaySwitchToAQueryFieldOrAKnownAlias)
     sqlgentest::freshDesigner();
     DesignerGlobalDeclarations& g = G();
     sqlgentest::setItems(g.gQueryFields, {"Orders.Freight", "[Orders].[Item No.]"});
-    g.rsAlias = sqlgentest::table({"FieldName", "Alias", "RecordsetType"}, {{"SUM(Orders.Freight)", "SUMOFFreight", "rsGroupBy"}});
+    g.rsAlias = sqlgentest::table({"FieldName", "Alias", "RecordsetType"},
+                                  {{"SUM(Orders.Freight)", "SUMOFFreight", "rsGroupBy"}});
     const std::pair<const char*, bool> cases[] = {
-        {"Orders.Freight", true},  {"[Orders].[Item No.]", true}, {"SUMOFFreight", true},
-        {"orders.freight", false}, {"Orders.Unknown", false},     {"", false},
+        {"Orders.Freight", true},       {"[Orders].[Item No.]", true}, {"SUMOFFreight", true},
+        {"orders.freight", false},      {"Orders.Unknown", false},     {"", false},
         {"SUM(Orders.Freight)", false},
     };
     for (const auto& [name, known] : cases) EXPECT_EQ(IsKnownPanelField(g, s(name)), known) << name;
