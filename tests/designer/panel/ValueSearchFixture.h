@@ -4,21 +4,22 @@
 // while a search waits or fills (press Stop, press the search button again, close the designer).
 #include "tests/designer/panel/PanelHelpers.h"
 #include "tests/designer/window/DesignerFixture.h"
+#include "tests/designer/window/WhileWaiting.h"
 
 #include "control/bridge/clsValueCollection.h"
 #include "core/widgets/DesignerStatus.h"
 #include "designer/panel/QueryPanel.h"
 #include "designer/panel/ValueSearch.h"
+#include "designer/panel/rules/ValueSearchRules.h"
+#include "platform/data/Connection.h"
 #include "designer/run/ActiveWork.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/TabStrip.h"
 
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QPointer>
-#include <QTimer>
 #include <functional>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -30,6 +31,17 @@ inline void PrintTo(const QStringList& l, std::ostream* os)
 namespace tvltest {
 
 inline QString u(const char* s) { return QString::fromUtf8(s); }
+
+// The first column of a statement's rows as the value lists show them.
+inline QStringList listedValues(const tvl::ConnectionPtr& c, const QString& sql)
+{
+    tvl::Result<tvl::RecordsetPtr> rs = c->ExecuteQuery(sql);
+    if (!rs) return {u("<") + rs.status().description() + u(">")};
+    QStringList out;
+    for (tvl::Status s = rs.value()->MoveFirst(); s && !rs.value()->EOF(); s = rs.value()->MoveNext())
+        out << tvl::panel::ValueListText(rs.value()->Value(0)).value_or(u("<no text>"));
+    return out;
+}
 
 // What the host was asked.
 struct HostAsked {
@@ -113,29 +125,29 @@ protected:
         return ::testing::AssertionFailure() << wrong.join(QStringLiteral(", ")).toStdString();
     }
 
-    // Presses the search button and, while the search runs, does `then` once `when` holds (looked
-    // at every few milliseconds from inside the wait or the filling). Gives up after a minute,
-    // pressing Stop, so that a search that never reaches the state cannot hang the test.
+    // Presses the search button and, while the search runs, does `then` once `when` holds
+    // (WhileWaiting.h; Stop when it never does).
     bool pressAndWhileRunning(const std::function<bool()>& when, const std::function<void()>& then)
     {
-        bool done = false;
-        QElapsedTimer clock;
-        clock.start();
-        QTimer timer;
-        timer.setInterval(2);
-        QPointer<tvl::window::frmDesigner> form(f);
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            if (done || !form) return;
-            if (when()) {
-                done = true;
-                then();
-            } else if (clock.elapsed() > 60000) {
-                form->panel().valueSearch().cmdStopValueSearch_Click();
-            }
-        });
-        timer.start();
-        QTest::mouseClick(ui().cmdFieldValues, Qt::LeftButton);
-        return done;
+        tvl::window::frmDesigner* form = f;
+        return whileWaiting(
+            f, [&] { QTest::mouseClick(ui().cmdFieldValues, Qt::LeftButton); }, when, then,
+            [form] { form->panel().valueSearch().cmdStopValueSearch_Click(); });
+    }
+
+    // The designer closed during a search: unloaded once the search returned, without a message,
+    // and destroyed.
+    ::testing::AssertionResult closedAndGone(const QPointer<tvl::window::frmDesigner>& form)
+    {
+        QStringList wrong;
+        if (tvl::IsDesignerLoaded()) wrong << QStringLiteral("still loaded");
+        if (tvl::run::ActiveWork::isRunning()) wrong << QStringLiteral("still running");
+        if (!msg.asked().empty()) wrong << QStringLiteral("a message: ") + msg.asked().back().prompt;
+        flushDeletes();
+        if (!form.isNull()) wrong << QStringLiteral("window not destroyed");
+        f = nullptr;
+        if (wrong.isEmpty()) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << wrong.join(QStringLiteral(", ")).toStdString();
     }
 
     tvl::window::frmDesigner* f = nullptr;

@@ -24,23 +24,16 @@ QString big() { return u("vs_big_") + suffix(); }
 
 class ValueSearchPostgres : public tvltest::ValueSearchHost {
 protected:
-    static QString connectionString(const QMap<QString, QString>& pg)
-    {
-        return u("Driver={TVL PostgreSQL};Server=%1;Port=%2;Database=%3")
-            .arg(pg["TVL_PG_HOST"], pg["TVL_PG_PORT"], pg["TVL_PG_DATABASE"]);
-    }
-
     void SetUp() override
     {
         ValueSearchHost::SetUp();
-        pg = tvltest::postgresSettings(u(TVL_PG_STATE_DIR));
+        pg = tvltest::usePostgresOverOdbc(u(TVL_PG_STATE_DIR), u(TVL_PG_ODBC_DRIVER));
         if (pg.isEmpty()) {
             if (qEnvironmentVariableIsSet("TVL_SKIP_POSTGRES")) GTEST_SKIP() << "TVL_SKIP_POSTGRES is set";
             FAIL() << "The PostgreSQL test server is not running (ctest starts it through the tvl_postgres fixture).";
         }
-        ASSERT_TRUE(tvltest::registerOdbcDrivers(odbc.path(), {{u("TVL PostgreSQL"), u(TVL_PG_ODBC_DRIVER)}}));
         db = Connection::create();
-        ASSERT_TRUE(db->Open(connectionString(pg), pg["TVL_PG_USER"], pg["TVL_PG_PASSWORD"]).isOk());
+        ASSERT_TRUE(db->Open(kConnection, pg["TVL_PG_USER"], pg["TVL_PG_PASSWORD"]).isOk());
         db->SetCommandTimeout(600);
         for (const QString& sql :
              {u("DROP TABLE IF EXISTS \"%1\"").arg(shop()), u("DROP TABLE IF EXISTS %1").arg(big()),
@@ -51,10 +44,8 @@ protected:
                   .arg(shop())})
             ASSERT_TRUE(db->Execute(sql).isOk()) << sql.toStdString();
 
-        ctl->InitProperties();
+        ASSERT_NO_FATAL_FAILURE(connectPostgres(kConnection, pg));
         set("TVLAllowSaveDeleteQuery", false);  // a close asks nothing
-        set("TVLLeftFieldorTableSpaceChr", u("\""));
-        set("TVLRightFieldorTableSpaceChr", u("\""));
     }
 
     // 1,000,000 rows of distinct names: a search of them takes a while.
@@ -64,20 +55,9 @@ protected:
             u("CREATE TABLE %1 AS SELECT i AS id, md5(i::text) AS name FROM generate_series(1, 1000000) AS i")
                 .arg(big());
         ASSERT_TRUE(db->Execute(sql).isOk());
-    }
-
-    void bind()
-    {
-        clsMakeConnection::NewQueryArgs args;
-        args.ConnectionString = connectionString(pg);
-        args.UserName = pg["TVL_PG_USER"];
-        args.Password = pg["TVL_PG_PASSWORD"];
-        args.AutoPopulateTableCollection = true;
-        args.TableTypes = clsMakeConnection::ttTablesOnly;
-        args.TableSchema = u("public");
-        args.TableQualifier = clsMakeConnection::tqNone;
-        const Status st = G().gMakeConnection->tryNewQuery(args);
-        ASSERT_TRUE(st.isOk()) << st.description().toStdString();
+        // The catalog is read again, with the new table.
+        ASSERT_NO_FATAL_FAILURE(connectPostgres(kConnection, pg));
+        set("TVLAllowSaveDeleteQuery", false);
     }
 
     void TearDown() override
@@ -89,25 +69,16 @@ protected:
         }
     }
 
-    QStringList distinct(const QString& sql)
-    {
-        Result<RecordsetPtr> rs = db->ExecuteQuery(sql);
-        if (!rs) return {u("<") + rs.status().description() + u(">")};
-        QStringList out;
-        for (Status s = rs.value()->MoveFirst(); s && !rs.value()->EOF(); s = rs.value()->MoveNext())
-            out << panel::ValueListText(rs.value()->Value(0)).value_or(u("<no text>"));
-        return out;
-    }
+    QStringList distinct(const QString& sql) { return tvltest::listedValues(db, sql); }
 
+    const QString kConnection = u("DSN=TVL PG");
     QMap<QString, QString> pg;
-    QTemporaryDir odbc;
     ConnectionPtr db;
 };
 
 TEST_F(ValueSearchPostgres, NamesWithBlanksAndApostrophesGiveTheirDistinctValues)
 {
     set("TVLCriteriaValueSortAsc", false);
-    ASSERT_NO_FATAL_FAILURE(bind());
     const QString table = u("\"") + shop() + u("\"");
     ASSERT_NO_FATAL_FAILURE(open({table}, {table + u(".\"Item No.\""), table + u(".amount")}));
     struct Case {
@@ -138,7 +109,6 @@ TEST_F(ValueSearchPostgres, NamesWithBlanksAndApostrophesGiveTheirDistinctValues
 TEST_F(ValueSearchPostgres, TheLimitBoundsTheValuesRead)
 {
     set("TVLCriteriaValueMaxRecords", 3);
-    ASSERT_NO_FATAL_FAILURE(bind());
     const QString table = u("\"") + shop() + u("\"");
     ASSERT_NO_FATAL_FAILURE(open({table}, {table + u(".\"Owner's Name\"")}));
     ASSERT_TRUE(choose(u("\"Owner's Name\""), u("NOT BETWEEN")));
@@ -153,7 +123,6 @@ TEST_F(ValueSearchPostgres, TheLimitBoundsTheValuesRead)
 TEST_F(ValueSearchPostgres, StopDuringASlowSearchReturnsTheWindowToRest)
 {
     ASSERT_NO_FATAL_FAILURE(makeBig());
-    ASSERT_NO_FATAL_FAILURE(bind());
     ASSERT_NO_FATAL_FAILURE(open({big()}, {big() + u(".name"), big() + u(".id")}));
     ASSERT_TRUE(choose(u("name")));
     EXPECT_TRUE(pressAndWhileRunning([&] { return stopShown(); },
@@ -174,17 +143,11 @@ TEST_F(ValueSearchPostgres, StopDuringASlowSearchReturnsTheWindowToRest)
 TEST_F(ValueSearchPostgres, ClosingTheDesignerDuringTheSearchUnloadsIt)
 {
     ASSERT_NO_FATAL_FAILURE(makeBig());
-    ASSERT_NO_FATAL_FAILURE(bind());
     ASSERT_NO_FATAL_FAILURE(open({big()}, {big() + u(".name")}));
     ASSERT_TRUE(choose(u("name")));
     QPointer<window::frmDesigner> form(f);
     EXPECT_TRUE(pressAndWhileRunning([&] { return stopShown(); }, [&] { ctl->TVLCloseTarvell(false); }));
-    EXPECT_FALSE(IsDesignerLoaded());
-    EXPECT_FALSE(run::ActiveWork::isRunning());
-    EXPECT_TRUE(msg.asked().empty());
-    flushDeletes();
-    EXPECT_TRUE(form.isNull());
-    f = nullptr;
+    EXPECT_TRUE(closedAndGone(form));
     // The server is not left busy: the table can be dropped at once.
     EXPECT_TRUE(db->Execute(u("DROP TABLE %1").arg(big())).isOk());
 }

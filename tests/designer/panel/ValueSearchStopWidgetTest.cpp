@@ -105,12 +105,7 @@ TEST_F(SlowValueSearch, ClosingTheDesignerDuringTheSearchUnloadsItAfterTheWait)
     events.clear();
     EXPECT_TRUE(pressAndWhileRunning([&] { return stopShown(); }, [&] { ctl->TVLCloseTarvell(false); }));
     EXPECT_EQ(events, QStringList({u("TVLQueryUnload(False)"), u("TVLUnloaded()")}));
-    EXPECT_TRUE(msg.asked().empty());
-    EXPECT_FALSE(IsDesignerLoaded());
-    EXPECT_FALSE(run::ActiveWork::isRunning());
-    flushDeletes();
-    EXPECT_TRUE(form.isNull());
-    f = nullptr;
+    EXPECT_TRUE(closedAndGone(form));
 }
 
 TEST_F(SlowValueSearch, TheCloseBoxIsRefusedWhileTheSearchRuns)
@@ -134,12 +129,7 @@ TEST_F(SlowValueSearch, TheHostClosingTheDesignerFromItsEventEndsTheSearch)
     QPointer<window::frmDesigner> form(f);
     onSearch = [this](QString*, clsValueCollection**) { ctl->TVLCloseTarvell(false); };
     QTest::mouseClick(ui().cmdFieldValues, Qt::LeftButton);
-    EXPECT_FALSE(IsDesignerLoaded());
-    EXPECT_FALSE(run::ActiveWork::isRunning());
-    EXPECT_TRUE(msg.asked().empty());
-    flushDeletes();
-    EXPECT_TRUE(form.isNull());
-    f = nullptr;
+    EXPECT_TRUE(closedAndGone(form));
 }
 
 }  // namespace
@@ -150,13 +140,9 @@ namespace {
 // button in the search button's place, progress bar), and the value list filled and open.
 TEST_F(SlowValueSearch, Screenshots)
 {
-    const QString dir = qEnvironmentVariable("TVL_SCREENSHOT_DIR");
+    const QString dir = tvltest::screenshotFolder();
     if (dir.isEmpty()) GTEST_SKIP() << "TVL_SCREENSHOT_DIR not set";
-    QDir().mkpath(dir);
-    auto save = [&](QWidget* w, const QString& name) {
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(w->grab().save(QDir(dir).filePath(name + u(".png"))));
-    };
+    auto save = [&](QWidget* w, const QString& name) { tvltest::saveScreenshot(w, dir, name); };
     ASSERT_TRUE(choose(u("Name")));
     EXPECT_TRUE(pressAndWhileRunning([&] { return stopShown() && ui().prgbTVL->Value() >= 30; },
                                      [&] {

@@ -22,12 +22,7 @@ QStringList distinct(const QString& path, const QString& sql)
 {
     ConnectionPtr c = Connection::create();
     if (!c->Open(QStringLiteral("Provider=SQLite;Data Source=") + path).isOk()) return {u("<no connection>")};
-    Result<RecordsetPtr> rs = c->ExecuteQuery(sql);
-    if (!rs) return {u("<") + rs.status().description() + u(">")};
-    QStringList out;
-    for (Status s = rs.value()->MoveFirst(); s && !rs.value()->EOF(); s = rs.value()->MoveNext())
-        out << panel::ValueListText(rs.value()->Value(0)).value_or(u("<no text>"));
-    return out;
+    return tvltest::listedValues(c, sql);
 }
 
 class ValueSearch : public tvltest::ValueSearchHost {

@@ -3,6 +3,7 @@
 // arguments, and a way to act while a run waits (press Stop, close the designer).
 #include "tests/designer/window/DesignerFixture.h"
 #include "tests/designer/window/SqlWindowHelpers.h"
+#include "tests/designer/window/WhileWaiting.h"
 
 #include "control/RecordsetObject.h"
 #include "designer/run/QueryRun.h"
@@ -12,8 +13,6 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/TabStrip.h"
 
-#include <QElapsedTimer>
-#include <QTimer>
 #include <functional>
 
 namespace tvltest {
@@ -68,30 +67,13 @@ protected:
 
     static void execute(tvl::window::frmDesigner* f) { f->queryRun().cmdRunQuery_Click(0); }
 
-    // Presses Execute and, while the run waits, does `then` once `when` holds (looked at every few
-    // milliseconds from inside the wait). Gives up after a minute, pressing Stop, so that a run
-    // that never reaches the state cannot hang the test.
+    // Presses Execute and, while the run waits, does `then` once `when` holds (WhileWaiting.h;
+    // Stop when it never does).
     bool executeAndWhileRunning(tvl::window::frmDesigner* f, const std::function<bool()>& when,
                                 const std::function<void()>& then)
     {
-        bool done = false;
-        QElapsedTimer clock;
-        clock.start();
-        QTimer timer;
-        timer.setInterval(5);
-        QPointer<tvl::window::frmDesigner> form(f);
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            if (done || !form) return;
-            if (when()) {
-                done = true;
-                then();
-            } else if (clock.elapsed() > 60000) {
-                form->queryRun().cmdRunQuery_Click(1);
-            }
-        });
-        timer.start();
-        execute(f);
-        return done;
+        return whileWaiting(
+            f, [f] { execute(f); }, when, then, [f] { f->queryRun().cmdRunQuery_Click(1); });
     }
 
     static bool stopShown(tvl::window::frmDesigner* f) { return !f->ui().cmdRunQuery[1]->isHidden(); }
