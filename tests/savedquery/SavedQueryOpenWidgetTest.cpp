@@ -552,8 +552,13 @@ TEST_F(SavedQueryOpen, ScreenshotOfTheOpenMessage)
     QuerySnapshot s = shippersOnly();
     s.connection.connectionString = q("Provider=SQLite;Data Source=/nowhere/Sample.db");
     ASSERT_TRUE(WriteQueryArchive(s, stem).isOk());
-    ASSERT_NE(openSaved(stem), nullptr);
+    window::frmDesigner* f = openSaved(stem);
+    ASSERT_NE(f, nullptr);
     ASSERT_EQ(msg.asked().size(), 1u);
+    for (int tab : {0, 2, 3}) {  // the opened query's tables, fields and statement
+        ASSERT_TRUE(f->ui().TabDesigner->setTab(tab));
+        f->grab().save(shots + q("/savedquery-opened-tab%1.png").arg(tab));
+    }
     ui::RealMessageBox real;
     QTimer::singleShot(0, [&] {
         QWidget* box = QApplication::activeModalWidget();
