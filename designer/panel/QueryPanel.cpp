@@ -2,6 +2,8 @@
 
 #include "core/DesignerGlobalDeclarations.h"
 #include "designer/panel/ClauseModes.h"
+#include "designer/panel/CriteriaGrid.h"
+#include "designer/panel/ModelEditCommands.h"
 #include "designer/panel/CriterionCommit.h"
 #include "designer/panel/CriterionEntry.h"
 #include "designer/panel/GroupOrderCommit.h"
@@ -34,6 +36,8 @@ QueryPanel::QueryPanel(window::DesignerUi& ui, window::DesignerFormState& form, 
     commit_ = std::make_unique<CriterionCommit>(*this);
     groupOrder_ = std::make_unique<GroupOrderCommit>(*this);
     valueSearch_ = std::make_unique<ValueSearch>(*this);
+    grid_ = std::make_unique<CriteriaGrid>(*this);
+    edits_ = std::make_unique<ModelEditCommands>(*this);
 }
 
 QueryPanel::~QueryPanel() = default;
@@ -64,6 +68,8 @@ void QueryPanel::connect()
         ui_.cmdStopValueSearch, &ui::CommandButton::Click, ui_.cmdStopValueSearch,
         [this] { valueSearch_->cmdStopValueSearch_Click(); }, Qt::DirectConnection);
     setValueSearchWired(true);
+    grid_->connect();
+    edits_->connect();
 }
 
 int QueryPanel::clauseMode() const

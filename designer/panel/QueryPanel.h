@@ -7,6 +7,8 @@
 //   CriterionCommit   the commit button: a criterion, a grouping row or an ordering row
 //   GroupOrderCommit  the grouping and ordering rows and the output question
 //   ValueSearch       the search button beside the value boxes and its stop button
+//   CriteriaGrid      the criteria grid's events: typed cells, the keypad, hide / show all
+//   ModelEditCommands the calculated-field and Edit buttons that open the model dialogs
 // What the panel decides without widgets lives in designer/panel/rules.
 #include "designer/panel/PanelHost.h"
 #include "platform/data/Recordset.h"
@@ -22,6 +24,8 @@ class CriterionEntry;
 class CriterionCommit;
 class GroupOrderCommit;
 class ValueSearch;
+class CriteriaGrid;
+class ModelEditCommands;
 
 class QueryPanel {
 public:
@@ -29,7 +33,8 @@ public:
     ~QueryPanel();
 
     // Connects the panel's controls to their handlers (the clause options, the Query Fields and
-    // Query Operators lists, the two value boxes and the commit button).
+    // Query Operators lists, the two value boxes, the commit button, the criteria grid with its
+    // buttons and the model edit buttons).
     void connect();
 
     // "Return to SQL Window": clears the pending criterion, drops empty criteria rows, refills the
@@ -66,6 +71,8 @@ public:
     CriterionCommit& commit() { return *commit_; }
     GroupOrderCommit& groupOrder() { return *groupOrder_; }
     ValueSearch& valueSearch() { return *valueSearch_; }
+    CriteriaGrid& criteriaGrid() { return *grid_; }
+    ModelEditCommands& modelEdits() { return *edits_; }
 
     window::DesignerUi& ui() { return ui_; }
     window::DesignerFormState& form() { return form_; }
@@ -82,6 +89,8 @@ private:
     std::unique_ptr<CriterionCommit> commit_;
     std::unique_ptr<GroupOrderCommit> groupOrder_;
     std::unique_ptr<ValueSearch> valueSearch_;
+    std::unique_ptr<CriteriaGrid> grid_;
+    std::unique_ptr<ModelEditCommands> edits_;
     bool valueSearchWired_ = false;
 };
 

@@ -265,6 +265,7 @@ void buildSqlWindow(QWidget* page, DesignerUi& ui)
     ui.dgrSQL = makeControl<ui::DataGrid>(pages[5], "dgrSQL");
     placeOnSql(ui.dgrSQL, 90, 360, 9645, 1905);
     ui.dgrSQL->setFitColumnsToContents(true);  // field names as captions, shown whole
+    ui.dgrSQL->setAllowAddNew(true);           // a new OR row typed on the last line
     const char* gridTips[] = {"Hide Fields with no Criteria", "Show all Fields"};
     for (int i = 0; i < 2; ++i) {
         ui.cmdHideFields[size_t(i)] = makePictureButton(pages[5], "cmdHideFields", i,

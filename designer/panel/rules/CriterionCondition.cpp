@@ -31,12 +31,6 @@ Family familyOf(long type)
 
 bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-QString delimitedDate(const QString& text, const QString& delimiter)
-{
-    if (delimiter.isEmpty() || delimiter == QLatin1String("'")) return QuoteLiteral(text);
-    return delimiter + text + delimiter;
-}
-
 // A value that reads as a date and not as a number.
 std::optional<QDateTime> dateOf(const QString& value)
 {
@@ -53,11 +47,11 @@ QString valueText(const QString& value, Family family, const ConditionSettings& 
         return QuoteLiteral(value);
     case Family::Date:
         if (const std::optional<QDateTime> d = dateOf(value))
-            return delimitedDate(FormatDate(*d, s.dateFormat), s.dateDelimiter);
+            return DelimitedDate(FormatDate(*d, s.dateFormat), s.dateDelimiter);
         return QuoteLiteral(value);
     case Family::Unknown:
         if (IsPlainSqlNumber(value)) return value;
-        if (dateOf(value)) return delimitedDate(value, s.dateDelimiter);
+        if (dateOf(value)) return DelimitedDate(value, s.dateDelimiter);
         return QuoteLiteral(value);
     }
     return QuoteLiteral(value);
@@ -72,6 +66,12 @@ ConditionSettings ConditionSettings::fromGlobals(const DesignerGlobalDeclaration
     s.dateDelimiter = g.gDateDelimeter;
     s.dateFormat = g.gDateFormat;
     return s;
+}
+
+QString DelimitedDate(const QString& text, const QString& delimiter)
+{
+    if (delimiter.isEmpty() || delimiter == QLatin1String("'")) return QuoteLiteral(text);
+    return delimiter + text + delimiter;
 }
 
 bool IsPlainSqlNumber(const QString& text)

@@ -43,6 +43,10 @@ std::optional<CriterionCondition> BuildCriterionCondition(const QString& shownOp
                                                           const QString& value2, long fieldType,
                                                           const ConditionSettings& settings);
 
+// A date value written between the date delimiters; a string literal when the delimiter is empty
+// or an apostrophe.
+QString DelimitedDate(const QString& text, const QString& delimiter);
+
 // Whether a text is a plain SQL number (see above); blanks around it are not allowed.
 bool IsPlainSqlNumber(const QString& text);
 

@@ -1,0 +1,191 @@
+#include "designer/panel/CriteriaGrid.h"
+
+#include "core/DesignerGlobalDeclarations.h"
+#include "core/UIMessage.h"
+#include "designer/panel/QueryPanel.h"
+#include "dialogs/DialogLauncher.h"
+#include "platform/data/RecordsetRows.h"
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/MessageBox.h"
+
+namespace tvl::panel {
+
+namespace {
+
+const QString kForm = QStringLiteral("frmDesigner");
+
+QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+}  // namespace
+
+void CriteriaGrid::connect()
+{
+    window::DesignerUi& ui = panel_.ui();
+    ui::DataGrid* grid = ui.dgrSQL;
+    if (!grid) return;
+    QObject::connect(grid, &ui::DataGrid::BeforeColUpdate, grid,
+                     [this](int c, const QVariant& old, bool& cancel) { dgrSQL_BeforeColUpdate(c, old, cancel); },
+                     Qt::DirectConnection);
+    QObject::connect(grid, &ui::DataGrid::AfterColUpdate, grid, [this](int c) { dgrSQL_AfterColUpdate(c); },
+                     Qt::DirectConnection);
+    QObject::connect(grid, &ui::DataGrid::ButtonClick, grid, [this](int c) { dgrSQL_ButtonClick(c); },
+                     Qt::DirectConnection);
+    QObject::connect(grid, &ui::DataGrid::Error, grid, [this](const Status& e) { dgrSQL_Error(e); },
+                     Qt::DirectConnection);
+    QObject::connect(grid, &ui::DataGrid::HeadClick, grid, [this](int c) { dgrSQL_HeadClick(c); },
+                     Qt::DirectConnection);
+    QObject::connect(grid, &ui::DataGrid::KeyDown, grid, [this](int key, int shift) { dgrSQL_KeyDown(key, shift); },
+                     Qt::DirectConnection);
+    for (int i = 0; i < int(ui.cmdHideFields.size()); ++i)
+        if (ui::CommandButton* b = ui.cmdHideFields[size_t(i)])
+            QObject::connect(b, &ui::CommandButton::Click, b, [this, i] { panel_.cmdHideFields_Click(i); },
+                             Qt::DirectConnection);
+    if (ui.cmdEditWhere)
+        QObject::connect(ui.cmdEditWhere, &ui::CommandButton::Click, ui.cmdEditWhere,
+                         [this] { panel_.cmdEditWhere_Click(); }, Qt::DirectConnection);
+}
+
+void CriteriaGrid::dgrSQL_BeforeColUpdate(int, const QVariant& OldValue, bool&)
+{
+    panel_.form().mOldCellValue = textOf(OldValue);
+    const RecordsetPtr rs = panel_.ui().dgrSQL->DataSource();
+    recordsBeforeEdit_ = rs ? rs->RecordCount() : -1;
+}
+
+bool CriteriaGrid::reportRefusal(TypedOutcome outcome)
+{
+    QWidget* owner = panel_.ui().dgrSQL->window();
+    if (outcome == TypedOutcome::Refused) {
+        const UIMessage m = GetUIMessage(QStringLiteral("dgrSQL_AfterColUpdate"), QVariant(), kForm).valueOr({});
+        if (m.Count() > 0) {
+            auto part = [&m](const char* key) { return m.Item(QString::fromLatin1(key)).valueOr(QString()); };
+            ui::MsgBox(part("P1") + QStringLiteral("\r\n") + part("P2"), ui::vbCritical, part("Title"), owner);
+        } else {
+            ui::MsgBox(CalculatedFieldRefusalPrompt(), ui::vbCritical, CalculatedFieldRefusalTitle(), owner);
+        }
+        return true;
+    }
+    if (outcome == TypedOutcome::Separator) {
+        ui::MsgBox(SeparatorRefusalPrompt(), ui::vbCritical, G().gRunTimeControlCaption, owner);
+        return true;
+    }
+    return false;
+}
+
+Status CriteriaGrid::writeCurrentRecord(int col, const QVariant& value)
+{
+    ui::DataGrid* grid = panel_.ui().dgrSQL;
+    const RecordsetPtr rs = grid->DataSource();
+    if (!rs) return Status(3021, QStringLiteral("dgrSQL"), QStringLiteral("No current record"));
+    const Result<Bookmark> here = rs->GetBookmark();
+    if (!here) return here.status();
+    const int row = grid->model()->rowOfBookmark(here.value());
+    if (row >= 0) return grid->model()->writeValue(row, col, value);
+    Status s = rs->SetValue(col, value);
+    if (s) s = rs->Update();
+    if (s.failed()) (void)rs->CancelUpdate();
+    return s;
+}
+
+void CriteriaGrid::reopen()
+{
+    panel_.form().mSkipTabSwitch = true;
+    panel_.cmdEditWhere_Click();
+}
+
+void CriteriaGrid::dgrSQL_AfterColUpdate(int ColIndex)
+{
+    DesignerGlobalDeclarations& g = G();
+    window::DesignerFormState& form = panel_.form();
+    ui::DataGrid* grid = panel_.ui().dgrSQL;
+    const long recordsBefore = recordsBeforeEdit_;
+    recordsBeforeEdit_ = -1;
+    const RecordsetPtr rs = grid->DataSource();
+
+    g.gCriteriaText.clear();
+    const Result<QVariant> cell = rs ? rs->TryValue(ColIndex) : Result<QVariant>(Status(3021, QString(), QString()));
+    if (!cell && form.mGridKeyNav) {
+        // The grid has moved on past a record it could not give back: nothing to normalise.
+        form.mGridKeyNav = false;
+        return;
+    }
+    g.gCriteriaText = cell ? textOf(cell.value()) : QString();
+    const TypedCriterion typed = NormaliseTypedCriterion(g.gCriteriaText, ConditionSettings::fromGlobals(g));
+
+    if (reportRefusal(typed.outcome)) {
+        // A text typed on the new-row line added its record: taking the record away keeps the
+        // grid as it was. Otherwise the cell gets back its text from before the edit.
+        if (recordsBefore >= 0 && rs && rs->RecordCount() > recordsBefore) {
+            if (rs->Delete().isOk()) (void)grid->ReBind();
+        } else {
+            (void)writeCurrentRecord(ColIndex, form.mOldCellValue.isEmpty() ? QVariant() : QVariant(form.mOldCellValue));
+        }
+        return;
+    }
+    if (typed.changesCell() && typed.text != g.gCriteriaText) {
+        if (const Status s = writeCurrentRecord(ColIndex, typed.text); s.failed()) {
+            // The condition form does not fit the column: the cell keeps its earlier text.
+            dgrSQL_Error(s);
+            (void)writeCurrentRecord(ColIndex, form.mOldCellValue.isEmpty() ? QVariant() : QVariant(form.mOldCellValue));
+            return;
+        }
+    }
+    reopen();
+}
+
+void CriteriaGrid::dgrSQL_ButtonClick(int ColIndex)
+{
+    DesignerGlobalDeclarations& g = G();
+    window::DesignerFormState& form = panel_.form();
+    ui::DataGrid* grid = panel_.ui().dgrSQL;
+    const bool newRow = grid->isAddNewRow();
+    g.gCriteriaText = grid->ColumnText(ColIndex);
+    form.mOldCellValue = g.gCriteriaText;
+    g.gCriteriaChanged = false;
+    (void)dialogs::Dialogs().ShowCriteriaBuilder(grid->window());
+    if (g.gCriteriaChanged) {
+        if (newRow) {
+            // A new row only for a text the grid would take when typed, and the statements follow.
+            const TypedCriterion typed = NormaliseTypedCriterion(g.gCriteriaText, ConditionSettings::fromGlobals(g));
+            if (!reportRefusal(typed.outcome) && typed.changesCell()) {
+                const RecordsetPtr rs = grid->DataSource();
+                const Status s = rs ? rows::addRow(*rs, {{ColIndex, typed.text}})
+                                    : Status(3021, QStringLiteral("dgrSQL"), QStringLiteral("No current record"));
+                if (s.failed())
+                    dgrSQL_Error(s);
+                else
+                    reopen();
+            }
+        } else if (const Status s = grid->setColumnValue(ColIndex, g.gCriteriaText); s.failed()) {
+            dgrSQL_Error(s);
+        } else {
+            recordsBeforeEdit_ = -1;
+            dgrSQL_AfterColUpdate(ColIndex);
+        }
+    }
+    g.gCriteriaText.clear();
+    panel_.SetCriteriaCellButtons();
+}
+
+void CriteriaGrid::dgrSQL_Error(const Status& DataError)
+{
+    ui::MsgBox(DataError.description(), ui::vbExclamation, G().gRunTimeControlCaption, panel_.ui().dgrSQL->window());
+}
+
+void CriteriaGrid::dgrSQL_HeadClick(int ColIndex)
+{
+    ui::DataGrid* grid = panel_.ui().dgrSQL;
+    if (ColIndex < 0 || ColIndex >= grid->ColumnCount()) return;
+    const qsizetype length = textOf(grid->ColumnValue(ColIndex)).size();
+    const float width = length > 0 ? float(110 * length) : float(grid->ColumnWidth(ColIndex)) * 1.5f;
+    grid->setColumnWidth(ColIndex, int(width));
+}
+
+void CriteriaGrid::dgrSQL_KeyDown(int KeyCode, int)
+{
+    if (KeyCode == ui::vbKeyDown || KeyCode == ui::vbKeyPageDown) panel_.form().mGridKeyNav = true;
+}
+
+}  // namespace tvl::panel

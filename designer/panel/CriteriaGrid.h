@@ -1,0 +1,53 @@
+#pragma once
+// The criteria grid dgrSQL: criteria edited in place. A typed cell, or a text the keypad dialog
+// hands back, is brought into condition form (designer/panel/rules/TypedCriterion.h) and the
+// grid re-opened, which rebuilds every statement text; a refused text is reported and the cell
+// keeps what it held. The hide / show-all buttons, the Edit button of the WHERE option, the
+// header click widths and the key flag of the Down keys are wired here too.
+//
+// A cell is always read from the record the grid has just written (the bound recordset's
+// current record), not from the grid's current row: Down or Page Down commits the edit after the
+// grid has already moved on.
+#include "designer/panel/rules/TypedCriterion.h"
+#include "platform/runtime/Error.h"
+
+#include <QVariant>
+
+namespace tvl::panel {
+
+class QueryPanel;
+
+class CriteriaGrid {
+public:
+    explicit CriteriaGrid(QueryPanel& panel) : panel_(panel) {}
+
+    // Connects dgrSQL's events, cmdHideFields(0) and (1) and cmdEditWhere.
+    void connect();
+
+    void dgrSQL_BeforeColUpdate(int ColIndex, const QVariant& OldValue, bool& Cancel);
+    // Normalises the cell just written in column ColIndex, or puts back its text from before the
+    // edit when the text is refused; re-opens the grid after every outcome but a refusal.
+    void dgrSQL_AfterColUpdate(int ColIndex);
+    // The keypad dialog over the current cell. A changed text goes through the same path as a
+    // typed one, on the new-row line too (there it adds a row only when accepted).
+    void dgrSQL_ButtonClick(int ColIndex);
+    // A write the recordset refused (a text longer than the column): the user is told.
+    void dgrSQL_Error(const Status& DataError);
+    // The column as wide as 110 twips per character of its current cell, or half as wide again
+    // when that cell is empty.
+    void dgrSQL_HeadClick(int ColIndex);
+    void dgrSQL_KeyDown(int KeyCode, int Shift);
+
+private:
+    // The refusal's message box; true when the outcome was a refusal.
+    bool reportRefusal(TypedOutcome outcome);
+    // Writes the current record's cell through the grid, so it shows the new text at once.
+    Status writeCurrentRecord(int col, const QVariant& value);
+    void reopen();
+
+    QueryPanel& panel_;
+    // Records of the grid's recordset when the edit began; -1 outside a typed edit.
+    long recordsBeforeEdit_ = -1;
+};
+
+}  // namespace tvl::panel
