@@ -58,6 +58,24 @@ bool counts(const QString& text, qsizetype pos, Rule rule)
     return true;
 }
 
+bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+
+// The position of a leading list test (IN or NOT IN, blanks before it aside) in the masked cell,
+// or -1: a hand-typed list or subquery compares the field as the operators do.
+qsizetype leadingListTest(const QString& masked)
+{
+    qsizetype i = 0;
+    while (i < masked.size() && masked.at(i) == QLatin1Char(' ')) ++i;
+    auto wordAt = [&masked](qsizetype pos, QLatin1String word) {
+        return QStringView(masked).mid(pos).startsWith(word) && !isNameChar(at(masked, pos + word.size()));
+    };
+    if (wordAt(i, QLatin1String("IN"))) return i;
+    if (!wordAt(i, QLatin1String("NOT"))) return -1;
+    qsizetype j = i + 3;
+    while (j < masked.size() && masked.at(j) == QLatin1Char(' ')) ++j;
+    return j > i + 3 && wordAt(j, QLatin1String("IN")) ? i : -1;
+}
+
 }  // namespace
 
 QString MaskLiterals(const QString& text, const QString& dateDelimiter)
@@ -106,6 +124,7 @@ QString InsertFieldBeforeOperators(const QString& cell, const QString& name,
                 claimed.push_back(pos);
         }
     }
+    if (const qsizetype list = leadingListTest(searched); list >= 0) claimed.push_back(list);
     if (claimed.empty()) return cell;
     std::sort(claimed.begin(), claimed.end());
     QString out;

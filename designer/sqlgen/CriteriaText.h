@@ -21,7 +21,8 @@ QString MaskLiterals(const QString& text, const QString& dateDelimiter);
 
 // The cell with "name " inserted before each of its operators; the cell unchanged when it
 // holds "CASE " (outside literals). Operators: = > < >= <= <> LIKE, NOT LIKE, IS NULL,
-// IS NOT NULL, BETWEEN, NOT BETWEEN (NOT BETWEEN is written NOT name BETWEEN ...). Operators
+// IS NOT NULL, BETWEEN, NOT BETWEEN (NOT BETWEEN is written NOT name BETWEEN ...), and a list
+// test that begins the cell, IN or NOT IN (IN (1, 2) is written name IN (1, 2)). Operators
 // after the first "WHERE" of the cell belong to a subquery and are left alone.
 QString InsertFieldBeforeOperators(const QString& cell, const QString& name,
                                    const QString& dateDelimiter);

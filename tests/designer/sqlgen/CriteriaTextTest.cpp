@@ -39,7 +39,13 @@ INSTANTIATE_TEST_SUITE_P(
         InsertCase{"CASE WHEN F > 1 THEN 1 END = 1", "CASE WHEN F > 1 THEN 1 END = 1"},
         InsertCase{"like 'A%'", "F like 'A%'"},
         InsertCase{"between 1 and 2", "F between 1 and 2"},
-        InsertCase{"IN (1, 2)", "IN (1, 2)"},
+        // A list test that begins the cell compares the field too; EXISTS needs none.
+        InsertCase{"IN (1, 2)", "F IN (1, 2)"},
+        InsertCase{"  not in ('a', 'b')", "  F not in ('a', 'b')"},
+        InsertCase{"IN (SELECT x FROM t WHERE y = 1)", "F IN (SELECT x FROM t WHERE y = 1)"},
+        InsertCase{"EXISTS (SELECT 1 FROM t)", "EXISTS (SELECT 1 FROM t)"},
+        InsertCase{"INDIA", "INDIA"},
+        InsertCase{"NOTIN (1)", "NOTIN (1)"},
         // Values are never rewritten: operators inside literals and date values are not operators.
         InsertCase{"= 'a=b'", "F = 'a=b'"},
         InsertCase{"= 'it''s <> that'", "F = 'it''s <> that'"},
