@@ -28,8 +28,11 @@ void CriteriaGrid::connect()
     QObject::connect(grid, &ui::DataGrid::BeforeColUpdate, grid,
                      [this](int c, const QVariant& old, bool& cancel) { dgrSQL_BeforeColUpdate(c, old, cancel); },
                      Qt::DirectConnection);
-    QObject::connect(grid, &ui::DataGrid::AfterColUpdate, grid, [this](int c) { dgrSQL_AfterColUpdate(c); },
-                     Qt::DirectConnection);
+    QObject::connect(grid, &ui::DataGrid::AfterColUpdate, grid, [this](int c) {
+        inGridCommit_ = true;
+        dgrSQL_AfterColUpdate(c);
+        inGridCommit_ = false;
+    }, Qt::DirectConnection);
     QObject::connect(grid, &ui::DataGrid::ButtonClick, grid, [this](int c) { dgrSQL_ButtonClick(c); },
                      Qt::DirectConnection);
     QObject::connect(grid, &ui::DataGrid::Error, grid, [this](const Status& e) { dgrSQL_Error(e); },
@@ -89,10 +92,22 @@ Status CriteriaGrid::writeCurrentRecord(int col, const QVariant& value)
     return s;
 }
 
+void CriteriaGrid::afterCommit(const std::function<void()>& work)
+{
+    // Rows taken away or added under the grid while it is still committing its editor would
+    // pull the editor from under it: the grid finishes first.
+    if (inGridCommit_)
+        QMetaObject::invokeMethod(panel_.ui().dgrSQL, work, Qt::QueuedConnection);
+    else
+        work();
+}
+
 void CriteriaGrid::reopen()
 {
-    panel_.form().mSkipTabSwitch = true;
-    panel_.cmdEditWhere_Click();
+    afterCommit([this] {
+        panel_.form().mSkipTabSwitch = true;
+        panel_.cmdEditWhere_Click();
+    });
 }
 
 void CriteriaGrid::dgrSQL_AfterColUpdate(int ColIndex)
@@ -118,7 +133,7 @@ void CriteriaGrid::dgrSQL_AfterColUpdate(int ColIndex)
         // A text typed on the new-row line added its record: taking the record away keeps the
         // grid as it was. Otherwise the cell gets back its text from before the edit.
         if (recordsBefore >= 0 && rs && rs->RecordCount() > recordsBefore) {
-            if (rs->Delete().isOk()) (void)grid->ReBind();
+            if (rs->Delete().isOk()) afterCommit([grid] { (void)grid->ReBind(); });
         } else {
             (void)writeCurrentRecord(ColIndex, form.mOldCellValue.isEmpty() ? QVariant() : QVariant(form.mOldCellValue));
         }

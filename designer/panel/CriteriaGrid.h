@@ -7,11 +7,13 @@
 //
 // A cell is always read from the record the grid has just written (the bound recordset's
 // current record), not from the grid's current row: Down or Page Down commits the edit after the
-// grid has already moved on.
+// grid has already moved on. The re-opening after a typed cell runs once the grid has finished
+// committing its editor (the next turn of the event loop); after the keypad it runs at once.
 #include "designer/panel/rules/TypedCriterion.h"
 #include "platform/runtime/Error.h"
 
 #include <QVariant>
+#include <functional>
 
 namespace tvl::panel {
 
@@ -44,8 +46,11 @@ private:
     // Writes the current record's cell through the grid, so it shows the new text at once.
     Status writeCurrentRecord(int col, const QVariant& value);
     void reopen();
+    // Runs work at once, or, inside the grid's own commit of an edit, as soon as it has ended.
+    void afterCommit(const std::function<void()>& work);
 
     QueryPanel& panel_;
+    bool inGridCommit_ = false;
     // Records of the grid's recordset when the edit began; -1 outside a typed edit.
     long recordsBeforeEdit_ = -1;
 };

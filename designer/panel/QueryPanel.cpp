@@ -170,7 +170,10 @@ void QueryPanel::BindCriteriaGrid()
     g.gEditMode = g.gHavingMode ? QStringLiteral("Having") : QStringLiteral("Where");
     const bool hasRows = rows::hasRows(rs);
     if (hasRows) (void)rs->MoveFirst();
-    if (!ui_.dgrSQL->setDataSource(rs)) return;
+    // The same recordset with the same columns is shown again with the layout the user has
+    // (hidden columns, widths set by a header click); another one is bound afresh.
+    const bool sameColumns = ui_.dgrSQL->DataSource() == rs && ui_.dgrSQL->ColumnCount() == rs->FieldCount();
+    if (!(sameColumns ? ui_.dgrSQL->ReBind() : ui_.dgrSQL->setDataSource(rs))) return;
     SetCriteriaCellButtons();
     if (g.gHavingMode)
         for (ui::CommandButton* b : ui_.cmdSQLScratchPadOptions)
@@ -180,6 +183,7 @@ void QueryPanel::BindCriteriaGrid()
         form_.mShowAllFields = true;
         ui_.cmdHideFields[0]->show();
         ui_.cmdHideFields[1]->hide();
+        for (int c = 0; c < ui_.dgrSQL->ColumnCount(); ++c) ui_.dgrSQL->setColumnVisible(c, true);
     }
     if (!form_.mShowAllFields) cmdHideFields_Click(0);
 }
@@ -242,7 +246,8 @@ void QueryPanel::cmdEditWhere_Click()
     const bool values = ui_.lstOperands && ui_.lstOperands->ListIndex() >= 0;
     for (ui::ComboBox* c : {ui_.cmbAvailableValues1, ui_.cmbAvailableValues2})
         if (c) c->setEnabled(values);
-    host_.runGenerator([](sqlgen::SqlViewState& v) { sqlgen::RebuildAllSQL(G(), v); });
+    // cmdSQLView_Click has just rebuilt every text from this same model: a second rebuild would
+    // give the same texts again.
     if (ui_.chkDistinct) ui_.chkDistinct->hide();
     BindCriteriaGrid();
     if (!StatusShowsBusyState()) ui::setMousePointer(ui::vbDefault);

@@ -32,6 +32,8 @@ ui::RichTextBox* makeStatementBox(QWidget* page, const char* name)
     auto* box = makeControl<ui::RichTextBox>(page, name);
     box->setLocked(true);
     box->setLineWrapMode(QTextEdit::WidgetWidth);
+    // Every rebuild rewrites all five statements; only the one in front is laid out at once.
+    box->setDeferredWhileHidden(true);
     return box;
 }
 

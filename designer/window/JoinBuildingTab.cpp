@@ -39,8 +39,7 @@ void JoinBuildingTab::ResetJoinLists()
 void JoinBuildingTab::SetJoinGridWidths()
 {
     ui::DataGrid* grid = form_.ui().dgrJoins;
-    const int widths[] = {1500, 1550, 1500, 2000, 1000, 2000};
-    for (int c = 0; c < 6 && c < grid->ColumnCount(); ++c) grid->setColumnWidth(c, widths[c]);
+    // The grid sizes its columns to their captions and cells (set when it is built).
     // Operators change only through the Compare drop-down, which rebuilds the join text; typed
     // cells and new rows would leave the text behind the rows. Restored joins get the drop-down too.
     grid->setAllowUpdate(false);

@@ -166,8 +166,11 @@ void WriteSqlView(QWidget& form, DesignerUi& ui, DesignerFormState& state, const
     setText(ui.txtSQLDelete, v.txtSQLDelete);
     setText(ui.txtSQLAppend, v.txtSQLAppend);
     setText(ui.txtSQLInto, v.txtSQLInto);
+    // A box behind another page is coloured when it comes to the front.
     for (StatementKind k : kStatementKinds)
-        if (v.boxesToColour & kindBit(k)) colour::colourStatementBox(*statementBox(ui, k), k);
+        if (v.boxesToColour & kindBit(k))
+            if (ui::RichTextBox* box = statementBox(ui, k))
+                box->runWhenShown([box, k] { colour::colourStatementBox(*box, k); });
     if (selectAssembled) ui.txtSQL->show();
 
     setList(ui.lstSelectedFields, v.lstSelectedFields);

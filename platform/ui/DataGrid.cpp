@@ -28,17 +28,21 @@ DataGrid::DataGrid(QWidget* parent)
     connect(model_, &RecordsetModel::BeforeColUpdate, this, &DataGrid::BeforeColUpdate, Qt::DirectConnection);
     connect(model_, &RecordsetModel::AfterColUpdate, this, &DataGrid::AfterColUpdate, Qt::DirectConnection);
     connect(model_, &RecordsetModel::DataError, this, &DataGrid::Error, Qt::DirectConnection);
-    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
-        if (int(columns_.size()) != model_->columnCount())
-            resetColumns();
-    });
     connect(selection_, &QItemSelectionModel::currentChanged, this, &DataGrid::onCurrentChanged, Qt::DirectConnection);
     addSplit();
-    // A fitting grid follows every change of what its columns show; connected after the first
-    // pane, so the pane's header has taken a reset in before the widths are set.
+    // Connected after the first pane, so its header has taken a reset in (and forgotten its
+    // sections) before the column settings are applied again and the widths fitted.
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        if (int(columns_.size()) != model_->columnCount())
+            columns_.assign(size_t(model_->columnCount()), Column());
+        for (QTableView* p : panes_)
+            applyColumns(p);
+        fitColumns();
+    });
+    // A fitting grid follows every change of what its columns show.
     auto refit = [this] { fitColumns(); };
-    connect(model_, &QAbstractItemModel::modelReset, this, refit);
-    connect(model_, &QAbstractItemModel::dataChanged, this, refit);
+    connect(model_, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& tl, const QModelIndex& br) { fitColumns(tl.column(), br.column()); });
     connect(model_, &QAbstractItemModel::rowsInserted, this, refit);
     connect(model_, &QAbstractItemModel::rowsRemoved, this, refit);
     connect(model_, &QAbstractItemModel::layoutChanged, this, refit);
@@ -48,16 +52,19 @@ DataGrid::DataGrid(QWidget* parent)
 void DataGrid::setFitColumnsToContents(bool fit)
 {
     fit_ = fit;
-    if (fit_)
+    if (fit_) {
+        for (Column& c : columns_)
+            c.fixed = false;
         fitColumns();
-    else
+    } else {
         for (QTableView* p : panes_)
             applyColumns(p);
+    }
 }
 
-void DataGrid::fitColumns()
+void DataGrid::fitColumns(int first, int last)
 {
-    if (!fit_ || panes_.empty())
+    if (!fit_ || binding_ || panes_.empty())
         return;
     QTableView* pane = panes_.front();
     // Measured with the fonts the pane is shown with, also while it is still hidden.
@@ -65,16 +72,28 @@ void DataGrid::fitColumns()
     pane->horizontalHeader()->ensurePolished();
     const int rows = std::min(model_->rowCount(), kFitRows);
     const int buttonWidth = pane->verticalHeader()->defaultSectionSize();  // the button is square
-    for (int c = 0; c < int(columns_.size()); ++c) {
-        if (!columns_[size_t(c)].visible)
+    if (last < 0 || last >= int(columns_.size()))
+        last = int(columns_.size()) - 1;
+    for (int c = std::max(first, 0); c <= last; ++c) {
+        if (!columns_[size_t(c)].visible || columns_[size_t(c)].fixed)
             continue;
         int width = pane->horizontalHeader()->sectionSizeHint(c);
         // The grid line takes one pixel of each cell.
         const int extra = (columns_[size_t(c)].button ? buttonWidth : 0) + (pane->showGrid() ? 1 : 0);
-        for (int r = 0; r < rows; ++r)
+        // Empty cells are all alike: one of them is measured, the filled ones each.
+        int emptyRow = -1;
+        for (int r = 0; r < rows; ++r) {
+            const QVariant v = model_->value(r, c);
+            if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty())) {
+                if (emptyRow >= 0)
+                    continue;
+                emptyRow = r;
+            }
             width = std::max(width, pane->sizeHintForIndex(model_->index(r, c)).width() + extra);
+        }
         for (QTableView* p : panes_)
-            p->setColumnWidth(c, width);
+            if (p->columnWidth(c) != width)
+                p->setColumnWidth(c, width);
     }
 }
 
@@ -144,7 +163,9 @@ QTableView* DataGrid::split(int i) const
 
 Status DataGrid::setDataSource(const RecordsetPtr& rs)
 {
+    binding_ = true;
     const Status s = model_->setRecordset(rs);
+    binding_ = false;
     resetColumns();
     return s;
 }
@@ -171,7 +192,7 @@ void DataGrid::applyColumns(QTableView* pane) const
     pane->setWordWrap(std::any_of(columns_.begin(), columns_.end(), [](const Column& c) { return c.wrap; }));
     for (int c = 0; c < int(columns_.size()); ++c) {
         pane->setColumnHidden(c, !columns_[size_t(c)].visible);
-        if (columns_[size_t(c)].widthPx >= 0 && !fit_)
+        if (columns_[size_t(c)].widthPx >= 0 && (!fit_ || columns_[size_t(c)].fixed))
             pane->setColumnWidth(c, columns_[size_t(c)].widthPx);
     }
 }
@@ -183,12 +204,12 @@ bool DataGrid::ColumnVisible(int col) const
 
 void DataGrid::setColumnVisible(int col, bool visible)
 {
-    if (col < 0 || col >= int(columns_.size()))
+    if (col < 0 || col >= int(columns_.size()) || columns_[size_t(col)].visible == visible)
         return;
     columns_[size_t(col)].visible = visible;
     for (QTableView* p : panes_)
         p->setColumnHidden(col, !visible);
-    fitColumns();
+    fitColumns(col, col);
 }
 
 int DataGrid::ColumnWidth(int col) const
@@ -204,7 +225,7 @@ void DataGrid::setColumnWidth(int col, int twips)
         return;
     columns_[size_t(col)].widthPx = twipsToPixelsX(twips, this);
     if (fit_)
-        return;
+        columns_[size_t(col)].fixed = true;
     for (QTableView* p : panes_)
         p->setColumnWidth(col, columns_[size_t(col)].widthPx);
 }
@@ -216,10 +237,10 @@ bool DataGrid::ColumnButton(int col) const
 
 void DataGrid::setColumnButton(int col, bool button)
 {
-    if (col < 0 || col >= int(columns_.size()))
+    if (col < 0 || col >= int(columns_.size()) || columns_[size_t(col)].button == button)
         return;
     columns_[size_t(col)].button = button;
-    fitColumns();
+    fitColumns(col, col);
     for (QTableView* p : panes_)
         p->viewport()->update();
 }

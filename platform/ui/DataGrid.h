@@ -17,9 +17,11 @@
 //   cannot be removed. Column settings apply to every pane.
 // - FitColumnsToContents: each visible column is as wide as its caption and its widest cell text
 //   (of the first kFitRows rows; a cell button adds its width), and follows every change of
-//   rows, cells and captions; widths set with setColumnWidth apply only while it is off. The
-//   grid scrolls sideways where the columns pass its width. For grids of a few rows.
-// - After the owner changes the recordset's Filter, Sort or rows, it calls ReBind().
+//   rows, cells and captions. Turning it on overrides the widths set before; a width set with
+//   setColumnWidth while it is on holds for that column (the user's choice) until the columns are
+//   reset by a new binding. The grid scrolls sideways where the columns pass its width.
+// - After the owner changes the recordset's Filter, Sort or rows, it calls ReBind(); the column
+//   settings (visible, width, button) stay when the fields stay the same.
 // - setColumnValue() writes a cell of the current row from code (a handler putting back or
 //   rewriting a typed text): it updates the record and runs no column-update events.
 // - KeyDown(KeyCode, Shift) runs for keys pressed in the grid outside a cell editor, before the
@@ -113,11 +115,13 @@ private:
         bool visible = true;
         bool button = false;
         bool wrap = false;
-        int widthPx = -1;  // -1: default
+        bool fixed = false;  // a width set while fitting: the fit leaves the column alone
+        int widthPx = -1;    // -1: default
     };
     void resetColumns();
     void applyColumns(QTableView* pane) const;
-    void fitColumns();
+    // Fits the columns first..last (all when last is -1).
+    void fitColumns(int first = 0, int last = -1);
     void onCurrentChanged();
 
     RecordsetModel* model_;
@@ -128,6 +132,7 @@ private:
     bool allowDelete_ = false;
     bool fit_ = false;
     bool syncingScroll_ = false;
+    bool binding_ = false;  // setDataSource in progress: it fits once at its end
 };
 
 }  // namespace tvl::ui

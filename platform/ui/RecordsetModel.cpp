@@ -43,6 +43,14 @@ Status RecordsetModel::followOwner()
 
 Status RecordsetModel::refresh()
 {
+    // The same fields and as many records: every cell may show another value, but the rows and
+    // columns stand, so views keep their current cell, open editor and column layout.
+    if (source_ && source_->State() == adStateOpen && source_->FieldCount() == fieldCount_ &&
+        std::max(0L, source_->RecordCount()) == rows_) {
+        if (rows_ > 0 && fieldCount_ > 0)
+            emit dataChanged(index(0, 0), index(int(rows_) - 1, fieldCount_ - 1));
+        return source_->LastError();
+    }
     beginResetModel();
     Status s;
     if (source_ && source_->State() == adStateOpen) {

@@ -9,7 +9,8 @@
 // a recordset of any size and painting the first screen take the same time.
 //
 // The owner calls refresh() after it changes the Filter, the Sort or the rows behind the model's
-// back (the bound grid's Refresh/ReBind).
+// back (the bound grid's Refresh/ReBind). With the same fields and as many records it reports
+// every cell changed; otherwise the model is reset.
 //
 // Null shows as an empty cell; an empty cell typed into a non-text field writes Null.
 //

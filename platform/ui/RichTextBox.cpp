@@ -1,5 +1,6 @@
 #include "platform/ui/RichTextBox.h"
 
+#include <QShowEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -69,8 +70,55 @@ void RichTextBox::onContentsChange(int, int removed, int added)
     emit Change();
 }
 
+void RichTextBox::setDeferredWhileHidden(bool defer)
+{
+    deferWhileHidden_ = defer;
+    if (!defer)
+        flush();
+}
+
+void RichTextBox::showEvent(QShowEvent* event)
+{
+    flush();
+    QTextEdit::showEvent(event);
+}
+
+void RichTextBox::flush() const
+{
+    if (pending_.empty())
+        return;
+    auto* self = const_cast<RichTextBox*>(this);
+    Pending p = std::move(pending_);
+    pending_ = {};
+    if (p.text) {
+        self->colouring_ = true;  // Change went out when the text was given
+        self->setPlainText(toDocumentText(*p.text));
+        self->colouring_ = false;
+    }
+    if (p.work)
+        p.work();
+}
+
+void RichTextBox::runWhenShown(std::function<void()> work)
+{
+    if (deferring()) {
+        pending_.work = std::move(work);
+        return;
+    }
+    flush();
+    work();
+}
+
 void RichTextBox::setText(const QString& crlfText)
 {
+    if (deferring()) {
+        // The new text replaces the old one, and with it any work waiting for the old one.
+        pending_ = {};
+        pending_.text = toCrlf(toDocumentText(crlfText));
+        emit Change();
+        return;
+    }
+    pending_ = {};  // whatever was kept is replaced
     colouring_ = true;  // one Change for the whole replacement
     setPlainText(toDocumentText(crlfText));
     colouring_ = false;
@@ -79,17 +127,22 @@ void RichTextBox::setText(const QString& crlfText)
 
 QString RichTextBox::text() const
 {
+    if (pending_.text)
+        return *pending_.text;
     return toCrlf(toPlainText());
 }
 
 int RichTextBox::textLength() const
 {
+    if (pending_.text)
+        return int(pending_.text->size());
     const QTextDocument* d = document();
     return d->characterCount() - 1 + d->blockCount() - 1;
 }
 
 int RichTextBox::documentPosition(int crlfOffset) const
 {
+    flush();
     const QTextDocument* d = document();
     if (crlfOffset <= 0)
         return 0;
@@ -109,6 +162,7 @@ int RichTextBox::documentPosition(int crlfOffset) const
 
 int RichTextBox::crlfOffset(int documentPosition) const
 {
+    flush();
     const QTextDocument* d = document();
     documentPosition = std::clamp(documentPosition, 0, d->characterCount() - 1);
     return documentPosition + d->findBlock(documentPosition).blockNumber();
@@ -116,6 +170,7 @@ int RichTextBox::crlfOffset(int documentPosition) const
 
 void RichTextBox::colour(int offset, int length, const QColor& c)
 {
+    flush();
     if (length <= 0)
         return;
     const int from = documentPosition(std::max(offset, 0));
@@ -138,6 +193,7 @@ void RichTextBox::colour(int offset, int length, const QColor& c)
 
 void RichTextBox::resetColours(const QColor& c)
 {
+    flush();
     QTextDocument* d = document();
     colouring_ = true;
     for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
@@ -152,6 +208,7 @@ void RichTextBox::resetColours(const QColor& c)
 
 void RichTextBox::setColours(const QColor& base, const QList<ColourRun>& runs)
 {
+    flush();
     QTextDocument* d = document();
     const int count = d->characterCount();
     // Paint an index into `colours` per document position, then hand every block its runs once.
@@ -206,6 +263,7 @@ void RichTextBox::setColours(const QColor& base, const QList<ColourRun>& runs)
 
 QColor RichTextBox::colourAt(int offset) const
 {
+    flush();
     if (offset < 0 || offset >= textLength())
         return {};
     const int pos = documentPosition(offset);
@@ -222,11 +280,13 @@ QColor RichTextBox::colourAt(int offset) const
 
 int RichTextBox::SelStart() const
 {
+    flush();
     return crlfOffset(textCursor().selectionStart());
 }
 
 void RichTextBox::setSelStart(int offset)
 {
+    flush();
     QTextCursor c = textCursor();
     c.setPosition(documentPosition(offset));
     setTextCursor(c);
@@ -234,12 +294,14 @@ void RichTextBox::setSelStart(int offset)
 
 int RichTextBox::SelLength() const
 {
+    flush();
     const QTextCursor c = textCursor();
     return crlfOffset(c.selectionEnd()) - crlfOffset(c.selectionStart());
 }
 
 void RichTextBox::setSelLength(int length)
 {
+    flush();
     const int start = SelStart();
     QTextCursor c = textCursor();
     c.setPosition(documentPosition(start));
@@ -249,11 +311,13 @@ void RichTextBox::setSelLength(int length)
 
 QString RichTextBox::SelText() const
 {
+    flush();
     return toCrlf(textCursor().selectedText());
 }
 
 void RichTextBox::setSelText(const QString& crlfText)
 {
+    flush();
     QTextCursor c = textCursor();
     c.insertText(toDocumentText(crlfText));
     setTextCursor(c);

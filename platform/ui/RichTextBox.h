@@ -17,10 +17,19 @@
 //
 // Change is emitted for every edit of the text, by the user or by setText(); it is the box's change
 // notification (the owner's `_Change` handler). Signals are emitted synchronously.
+//
+// A box set to defer while hidden (setDeferredWhileHidden) does no document work for setText()
+// while it is not visible: it keeps the text and puts it into the document, laid out once, when
+// it is shown or when another call needs the document. text() and textLength() answer from the
+// kept text, and Change is emitted at once as always. Work that only matters on screen (the
+// colouring) goes through runWhenShown(), which waits the same way. For boxes whose long texts are
+// rebuilt while another page is in front.
 #include <QColor>
 #include <QList>
 #include <QString>
 #include <QTextEdit>
+#include <functional>
+#include <optional>
 
 namespace tvl::ui {
 
@@ -73,12 +82,31 @@ public:
     int documentPosition(int crlfOffset) const;
     int crlfOffset(int documentPosition) const;
 
+    bool DeferredWhileHidden() const { return deferWhileHidden_; }
+    void setDeferredWhileHidden(bool defer);
+    // Runs work at once, or, on a hidden box that defers, when it is shown (after its kept text is
+    // in the document). A later call, or a new text, replaces work still waiting.
+    void runWhenShown(std::function<void()> work);
+
 signals:
     void Change();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    struct Pending {
+        std::optional<QString> text;  // as text() gives it back
+        std::function<void()> work;
+        bool empty() const { return !text && !work; }
+    };
+    bool deferring() const { return deferWhileHidden_ && !isVisible(); }
+    // Applies what a hidden box has kept; every call that reads or edits the document runs it first.
+    void flush() const;
     void onContentsChange(int position, int removed, int added);
     bool colouring_ = false;
+    bool deferWhileHidden_ = false;
+    mutable Pending pending_;
 };
 
 }  // namespace tvl::ui
