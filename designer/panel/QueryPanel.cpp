@@ -246,10 +246,9 @@ void QueryPanel::cmdEditWhere_Click()
     const bool values = ui_.lstOperands && ui_.lstOperands->ListIndex() >= 0;
     for (ui::ComboBox* c : {ui_.cmbAvailableValues1, ui_.cmbAvailableValues2})
         if (c) c->setEnabled(values);
-    // cmdSQLView_Click has just rebuilt every text from this same model: a second rebuild would
-    // give the same texts again.
+    // cmdSQLView_Click has just rebuilt every text from this same model and bound the grid to it
+    // (editable, cell buttons, hidden columns re-applied): doing both again would change nothing.
     if (ui_.chkDistinct) ui_.chkDistinct->hide();
-    BindCriteriaGrid();
     if (!StatusShowsBusyState()) ui::setMousePointer(ui::vbDefault);
     ui_.dgrSQL->show();
     host_.LockWindow(false);

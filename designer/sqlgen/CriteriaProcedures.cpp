@@ -4,6 +4,8 @@
 #include "designer/sqlgen/GeneratorState.h"
 #include "designer/sqlgen/SqlGenerator.h"
 
+#include <optional>
+
 namespace tvl::sqlgen {
 
 using namespace detail;
@@ -164,19 +166,37 @@ void syncWhereColumns(DesignerGlobalDeclarations& g, SqlViewState&, Result<Crite
 
 }  // namespace detail
 
+namespace {
+
+// The positions (from 0) of the rows without a filled cell; nothing when a cell cannot be read.
+// A row is left at its first filled cell, so a wide grid is read only as far as it must be.
+std::optional<std::vector<int>> emptyCriteriaRows(const RecordsetPtr& rs)
+{
+    Result<RecordsetPtr> copy = rs->Clone();
+    if (!copy || copy.value()->MoveFirst().failed()) return std::nullopt;
+    Recordset& r = *copy.value();
+    const int columns = r.FieldCount();
+    std::vector<int> empty;
+    for (int row = 0; !r.EOF(); ++row) {
+        bool filled = false;
+        for (int c = 0; c < columns && !filled; ++c) {
+            const Result<QVariant> v = r.TryValue(c);
+            if (!v) return std::nullopt;
+            filled = !v.value().isNull() && IsFilled(v.value().toString());
+        }
+        if (!filled) empty.push_back(row);
+        if (r.MoveNext().failed()) return std::nullopt;
+    }
+    return empty;
+}
+
+}  // namespace
+
 void PurgeEmptyCriteriaRows(DesignerGlobalDeclarations& g)
 {
     for (RecordsetPtr rs : {g.rsWhere(), g.rsHaving()}) {
         if (!rows::hasFields(rs) || !rows::hasRows(rs)) continue;
-        Result<CriteriaGrid> grid = ReadCriteria(rs);
-        if (!grid) continue;
-        std::vector<int> empty;
-        for (int r = 0; r < int(grid.value().rows.size()); ++r) {
-            bool filled = false;
-            for (const QString& c : grid.value().rows[size_t(r)]) filled = filled || IsFilled(c);
-            if (!filled) empty.push_back(r);
-        }
-        deleteRowsAt(rs, empty);
+        if (const std::optional<std::vector<int>> empty = emptyCriteriaRows(rs)) deleteRowsAt(rs, *empty);
     }
 }
 

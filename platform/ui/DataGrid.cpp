@@ -46,7 +46,13 @@ DataGrid::DataGrid(QWidget* parent)
     connect(model_, &QAbstractItemModel::rowsInserted, this, refit);
     connect(model_, &QAbstractItemModel::rowsRemoved, this, refit);
     connect(model_, &QAbstractItemModel::layoutChanged, this, refit);
-    connect(model_, &QAbstractItemModel::headerDataChanged, this, refit);
+    connect(model_, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation o, int first, int last) {
+        if (o != Qt::Horizontal)
+            return;
+        for (int c = std::max(first, 0); c <= last && c < int(columns_.size()); ++c)
+            columns_[size_t(c)].captionPx = -1;
+        fitColumns(first, last);
+    });
 }
 
 void DataGrid::setFitColumnsToContents(bool fit)
@@ -74,20 +80,24 @@ void DataGrid::fitColumns(int first, int last)
     const int buttonWidth = pane->verticalHeader()->defaultSectionSize();  // the button is square
     if (last < 0 || last >= int(columns_.size()))
         last = int(columns_.size()) - 1;
+    int emptyPx = -1;
     for (int c = std::max(first, 0); c <= last; ++c) {
         if (!columns_[size_t(c)].visible || columns_[size_t(c)].fixed)
             continue;
-        int width = pane->horizontalHeader()->sectionSizeHint(c);
+        Column& column = columns_[size_t(c)];
+        if (column.captionPx < 0)
+            column.captionPx = pane->horizontalHeader()->sectionSizeHint(c);
+        int width = column.captionPx;
         // The grid line takes one pixel of each cell.
-        const int extra = (columns_[size_t(c)].button ? buttonWidth : 0) + (pane->showGrid() ? 1 : 0);
-        // Empty cells are all alike: one of them is measured, the filled ones each.
-        int emptyRow = -1;
+        const int extra = (column.button ? buttonWidth : 0) + (pane->showGrid() ? 1 : 0);
         for (int r = 0; r < rows; ++r) {
             const QVariant v = model_->value(r, c);
+            // Empty cells are all alike: the first one met is measured for all of them.
             if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty())) {
-                if (emptyRow >= 0)
-                    continue;
-                emptyRow = r;
+                if (emptyPx < 0)
+                    emptyPx = pane->sizeHintForIndex(model_->index(r, c)).width();
+                width = std::max(width, emptyPx + extra);
+                continue;
             }
             width = std::max(width, pane->sizeHintForIndex(model_->index(r, c)).width() + extra);
         }
@@ -311,6 +321,17 @@ void DataGrid::onCurrentChanged()
     if (row >= 0 && !model_->isNewRow(row))
         (void)model_->moveOwnerTo(row);  // the bound recordset's cursor follows the grid, where it can
     emit RowColChange();
+}
+
+void DataGrid::changeEvent(QEvent* event)
+{
+    // Captions are measured again in the new font or style.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        for (Column& c : columns_)
+            c.captionPx = -1;
+        fitColumns();
+    }
+    QWidget::changeEvent(event);
 }
 
 bool DataGrid::eventFilter(QObject* watched, QEvent* event)

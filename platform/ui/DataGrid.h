@@ -109,6 +109,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct Column {
@@ -117,6 +118,7 @@ private:
         bool wrap = false;
         bool fixed = false;  // a width set while fitting: the fit leaves the column alone
         int widthPx = -1;    // -1: default
+        int captionPx = -1;  // the caption's measured width, -1 until measured
     };
     void resetColumns();
     void applyColumns(QTableView* pane) const;

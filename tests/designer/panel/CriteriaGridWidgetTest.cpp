@@ -248,6 +248,24 @@ TEST_F(CriteriaGridTest, TheRefusalComesFromTheLanguageFile)
     EXPECT_EQ(asked()[0].title, q("Fehler - Berechnetes Feld"));
 }
 
+// A text the column cannot hold, typed or grown by its quotes, is refused with the reason and the
+// cell keeps its text.
+TEST_F(CriteriaGridTest, ATextLongerThanTheColumnIsRefusedWithTheReason)
+{
+    criteria({{{"Orders.Freight", "> 100"}, {"Orders.ShipCountry", "= 'UK'"}}});
+    const QString before = sql();
+    for (const QString& typed : {QString(600, QLatin1Char('x')), QString(549, QLatin1Char('x'))}) {
+        type(0, "Orders.ShipCountry", typed);
+        ASSERT_FALSE(asked().empty()) << typed.size();
+        EXPECT_TRUE(asked().back().prompt.contains(q("550"))) << asked().back().prompt.toStdString();
+        EXPECT_EQ(asked().back().style & ui::vbExclamation, ui::vbExclamation);
+        EXPECT_EQ(cell(0, "Orders.ShipCountry"), q("= 'UK'"));
+        EXPECT_EQ(sql(), before);
+    }
+    EXPECT_EQ(asked().size(), 2u);
+    EXPECT_TRUE(modified.isEmpty());
+}
+
 // Clearing the only filled cell of a row: the row goes when the grid is opened again.
 TEST_F(CriteriaGridTest, AClearedRowIsDropped)
 {
@@ -614,6 +632,9 @@ TEST_F(CriteriaGridTest, ScreenshotOfTheGrid)
     save("criteria-grid-hidden");
     type(3, "Orders.Freight", q("x = 5"));
     save("criteria-grid-refused");
+    grid()->setFocus();
+    grid()->setCurrentCell(2, column("Orders.ShipCountry"));
+    save("criteria-grid-cell-button");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/ui/Twips.h"
 
 #include <QAbstractItemModelTester>
+#include <algorithm>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -354,7 +355,49 @@ TEST(DataGrid, FitColumnsToContents)
     QCoreApplication::processEvents();
     EXPECT_TRUE(s.pane()->horizontalScrollBar()->maximum() > 0);
 
+    // A width set while fitting is the user's: it holds through edits and rebinds of the same
+    // columns, until another binding.
+    g.setColumnWidth(1, 3000);
+    const int chosen = twipsToPixelsX(3000, &g);
+    EXPECT_EQ(s.pane()->columnWidth(1), chosen);
+    g.setCurrentCell(0, 1);
+    ASSERT_TRUE(g.setColumnValue(1, QStringLiteral("Jo")).isOk());
+    ASSERT_TRUE(g.ReBind().isOk());
+    EXPECT_EQ(s.pane()->columnWidth(1), chosen);
+
     // Binding another recordset fits its columns too.
     ASSERT_TRUE(g.setDataSource(people()).isOk());
     EXPECT_TRUE(showsWhole(g));
+    EXPECT_NE(s.pane()->columnWidth(1), chosen);
+}
+
+// A rebind over the same fields keeps what the user sees: hidden columns, buttons, the current
+// cell (when the rows stay as many) and an open editor.
+TEST(DataGrid, ReBindKeepsTheLayoutOfTheSameFields)
+{
+    Shown s;
+    DataGrid& g = s.grid;
+    g.setColumnVisible(0, false);
+    g.setColumnButton(2, true);
+    g.setCurrentCell(2, 1);
+    s.pane()->edit(g.model()->index(2, 1));
+    ASSERT_TRUE(s.rs->MoveFirst().isOk());
+    ASSERT_TRUE(s.rs->SetValue(1, QStringLiteral("Carla")).isOk());
+    ASSERT_TRUE(s.rs->Update().isOk());
+    ASSERT_TRUE(g.ReBind().isOk());
+    EXPECT_EQ(cell(g, 0, 1), QStringLiteral("Carla"));
+    EXPECT_TRUE(s.pane()->isColumnHidden(0));
+    EXPECT_FALSE(g.ColumnVisible(0));
+    EXPECT_TRUE(g.ColumnButton(2));
+    EXPECT_EQ(g.Row(), 2);
+    EXPECT_EQ(g.Col(), 1);
+    const auto editors = s.pane()->viewport()->findChildren<QLineEdit*>();
+    EXPECT_TRUE(std::any_of(editors.begin(), editors.end(), [](QLineEdit* e) { return e->isVisible(); }));
+
+    // Fewer rows: the rows are shown anew, the column settings stay.
+    ASSERT_TRUE(s.rs->Delete().isOk());
+    ASSERT_TRUE(g.ReBind().isOk());
+    EXPECT_EQ(g.model()->recordCount(), 3);
+    EXPECT_TRUE(s.pane()->isColumnHidden(0));
+    EXPECT_TRUE(g.ColumnButton(2));
 }

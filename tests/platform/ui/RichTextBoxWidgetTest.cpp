@@ -125,4 +125,43 @@ TEST(RichTextBox, SetColoursPaintsBaseThenRunsInOrderAcrossLineBreaks)
     EXPECT_FALSE(box.document()->isModified());
 }
 
+// A box that defers while hidden: its text answers at once, the document and the work that
+// needs it wait for the box to be shown; anything that needs the document brings it up to date.
+TEST(RichTextBox, AHiddenBoxThatDefersLaysOutOnlyWhenShown)
+{
+    QWidget page;
+    auto* box = new RichTextBox(&page);
+    box->setDeferredWhileHidden(true);
+    int changes = 0, coloured = 0;
+    QObject::connect(box, &RichTextBox::Change, [&] { ++changes; });
+
+    box->setText(QStringLiteral("old"));
+    box->setText(QStringLiteral("a\rb\nc"));
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(box->text(), QStringLiteral("a\r\nb\r\nc"));
+    EXPECT_EQ(box->textLength(), 7);
+    EXPECT_TRUE(box->document()->isEmpty());  // nothing laid out yet
+    box->runWhenShown([&] { ++coloured; box->colour(0, 1, Qt::red); });
+    EXPECT_EQ(coloured, 0);
+
+    // A new text drops the work waiting for the old one; the work given after it runs on show.
+    box->setText(kText);
+    EXPECT_TRUE(box->document()->isEmpty());
+    box->runWhenShown([&] { ++coloured; box->colour(0, 6, Qt::blue); });
+    page.show();
+    EXPECT_EQ(coloured, 1);
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("SELECT a\nFROM t\n\nWHERE x = 1"));
+    EXPECT_EQ(box->colourAt(0), QColor(Qt::blue));
+    EXPECT_EQ(changes, 3);
+    EXPECT_FALSE(box->document()->isModified());
+
+    // Shown, everything happens at once; hidden again, a call that needs the document updates it.
+    box->runWhenShown([&] { ++coloured; });
+    EXPECT_EQ(coloured, 2);
+    page.hide();
+    box->setText(QStringLiteral("x\r\ny"));
+    EXPECT_EQ(box->documentPosition(3), 2);
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("x\ny"));
+}
+
 }  // namespace
