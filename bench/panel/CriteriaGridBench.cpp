@@ -111,6 +111,7 @@ void BM_TypedCellCommitted(benchmark::State& state)
     }
     state.counters["rows"] = double(grid->model()->recordCount());
     state.counters["select_chars"] = double(q.designer->ui().txtSQL->text().size());
+    state.counters["goal_ms"] = 16;
 }
 BENCHMARK(BM_TypedCellCommitted)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 

@@ -4,6 +4,7 @@
 #include "core/UIMessage.h"
 #include "designer/panel/QueryPanel.h"
 #include "dialogs/DialogLauncher.h"
+#include "platform/data/DataErrors.h"
 #include "platform/data/RecordsetRows.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/DataGrid.h"
@@ -81,7 +82,7 @@ Status CriteriaGrid::writeCurrentRecord(int col, const QVariant& value)
 {
     ui::DataGrid* grid = panel_.ui().dgrSQL;
     const RecordsetPtr rs = grid->DataSource();
-    if (!rs) return Status(3021, QStringLiteral("dgrSQL"), QStringLiteral("No current record"));
+    if (!rs) return errors::noCurrentRecordAt(QStringLiteral("dgrSQL"));
     const Result<Bookmark> here = rs->GetBookmark();
     if (!here) return here.status();
     const int row = grid->model()->rowOfBookmark(here.value());
@@ -120,7 +121,8 @@ void CriteriaGrid::dgrSQL_AfterColUpdate(int ColIndex)
     const RecordsetPtr rs = grid->DataSource();
 
     g.gCriteriaText.clear();
-    const Result<QVariant> cell = rs ? rs->TryValue(ColIndex) : Result<QVariant>(Status(3021, QString(), QString()));
+    const Result<QVariant> cell =
+        rs ? rs->TryValue(ColIndex) : Result<QVariant>(errors::noCurrentRecordAt(QStringLiteral("dgrSQL")));
     if (!cell && form.mGridKeyNav) {
         // The grid has moved on past a record it could not give back: nothing to normalise.
         form.mGridKeyNav = false;
@@ -167,7 +169,7 @@ void CriteriaGrid::dgrSQL_ButtonClick(int ColIndex)
             if (!reportRefusal(typed.outcome) && typed.changesCell()) {
                 const RecordsetPtr rs = grid->DataSource();
                 const Status s = rs ? rows::addRow(*rs, {{ColIndex, typed.text}})
-                                    : Status(3021, QStringLiteral("dgrSQL"), QStringLiteral("No current record"));
+                                    : errors::noCurrentRecordAt(QStringLiteral("dgrSQL"));
                 if (s.failed())
                     dgrSQL_Error(s);
                 else
