@@ -2,8 +2,7 @@
 // and typing: the clause modes, the operators with their value boxes and preview, the AND/OR
 // default, and each form of commit with the rows it leaves in the model, the exact SELECT text
 // and one QueryModified per changed text.
-#include "tests/designer/panel/PanelHelpers.h"
-#include "tests/designer/window/DesignerFixture.h"
+#include "tests/designer/panel/OrdersDesigner.h"
 
 #include "core/widgets/DesignerStatus.h"
 #include "designer/panel/CriterionEntry.h"
@@ -22,7 +21,6 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace tvl;
-using tvltest::DesignerHost;
 
 namespace {
 
@@ -43,35 +41,12 @@ QStringList criteriaRows()
     return out;
 }
 
-// The designer bound to the sample database with Orders chosen and four of its fields output,
-// on the Build Query tab.
-class OrdersPanel : public DesignerHost {
+class OrdersPanel : public tvltest::OrdersDesigner {
 protected:
-    void SetUp() override
-    {
-        DesignerHost::SetUp();
-        ctl->InitProperties();
-        set("TVLDateFormat", q("yyyy-mm-dd hh:nn:ss"));
-        set("TVLRunTimeControlCaption", q("Designer"));
-        connectBound();
-        f = show();
-        ASSERT_NE(f, nullptr);
-        tvltest::chooseTables(*f, {q("Orders")});
-        tvltest::chooseFields(f->ui(), {q("Orders.OrderID"), q("Orders.CustomerID"), q("Orders.Freight"),
-                                        q("Orders.ShipCountry")});
-        ASSERT_TRUE(f->ui().TabDesigner->setTab(3));
-        QObject::connect(ctl.get(), &control::Tarvellv3::QueryModified, ctl.get(),
-                         [this](QString* sql) { modified << *sql; }, Qt::DirectConnection);
-    }
-
-    window::DesignerUi& ui() { return f->ui(); }
     QString statusText() { return StatusText().mid(1); }
-
-    window::frmDesigner* f = nullptr;
-    QStringList modified;
 };
 
-const char* kSelectHead = "SELECT Orders.OrderID, Orders.CustomerID, Orders.Freight, Orders.ShipCountry\r\nFROM Orders\r\n";
+const char* kSelectHead = tvltest::kOrdersSelectHead;
 
 TEST_F(OrdersPanel, ClauseModesFillTheListsAndDropThePendingEntry)
 {

@@ -3,8 +3,7 @@
 // SELECT text and the message of a refusal), the keypad on existing rows and on the new-row line,
 // the hide and show-all buttons, header click widths, the key flag, and the model edit buttons
 // through the real dialogs.
-#include "tests/designer/panel/PanelHelpers.h"
-#include "tests/designer/window/DesignerFixture.h"
+#include "tests/designer/panel/OrdersDesigner.h"
 #include "tests/dialogs/DialogDriving.h"
 #include "tests/support/GridAssertions.h"
 
@@ -36,37 +35,22 @@
 #include <QTemporaryDir>
 
 using namespace tvl;
-using tvltest::DesignerHost;
 
 namespace {
 
 QString q(const char* s) { return QString::fromUtf8(s); }
 
-const char* kSelectHead = "SELECT Orders.OrderID, Orders.CustomerID, Orders.Freight, Orders.ShipCountry\r\nFROM Orders\r\n";
+const char* kSelectHead = tvltest::kOrdersSelectHead;
 
-// The designer bound to the sample database with Orders chosen and four of its fields output,
-// the criteria grid in front.
-class CriteriaGridTest : public DesignerHost {
+// The designer on Orders with the criteria grid in front.
+class CriteriaGridTest : public tvltest::OrdersDesigner {
 protected:
     void SetUp() override
     {
-        DesignerHost::SetUp();
-        ctl->InitProperties();
-        set("TVLDateFormat", q("yyyy-mm-dd hh:nn:ss"));
-        set("TVLRunTimeControlCaption", q("Designer"));
-        connectBound();
-        f = show();
-        ASSERT_NE(f, nullptr);
-        tvltest::chooseTables(*f, {q("Orders")});
-        tvltest::chooseFields(f->ui(), {q("Orders.OrderID"), q("Orders.CustomerID"), q("Orders.Freight"),
-                                        q("Orders.ShipCountry")});
-        ASSERT_TRUE(ui().TabDesigner->setTab(3));
+        OrdersDesigner::SetUp();
         ASSERT_TRUE(ui().TabSQL->setTab(5));
-        QObject::connect(ctl.get(), &control::Tarvellv3::QueryModified, ctl.get(),
-                         [this](QString* sql) { modified << *sql; }, Qt::DirectConnection);
     }
 
-    window::DesignerUi& ui() { return f->ui(); }
     ui::DataGrid* grid() { return ui().dgrSQL; }
     int column(const char* name) { return G().rsWhere()->FieldIndex(q(name)); }
 
@@ -140,8 +124,6 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    window::frmDesigner* f = nullptr;
-    QStringList modified;
     size_t askedMark = 0;
 };
 
