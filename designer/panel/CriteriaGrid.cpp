@@ -18,6 +18,8 @@ namespace {
 const QString kForm = QStringLiteral("frmDesigner");
 
 QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+// An empty cell holds no condition: Null.
+QVariant valueOf(const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }
 
 }  // namespace
 
@@ -137,7 +139,7 @@ void CriteriaGrid::dgrSQL_AfterColUpdate(int ColIndex)
         if (recordsBefore >= 0 && rs && rs->RecordCount() > recordsBefore) {
             if (rs->Delete().isOk()) afterCommit([grid] { (void)grid->ReBind(); });
         } else {
-            (void)writeCurrentRecord(ColIndex, form.mOldCellValue.isEmpty() ? QVariant() : QVariant(form.mOldCellValue));
+            (void)writeCurrentRecord(ColIndex, valueOf(form.mOldCellValue));
         }
         return;
     }
@@ -145,7 +147,7 @@ void CriteriaGrid::dgrSQL_AfterColUpdate(int ColIndex)
         if (const Status s = writeCurrentRecord(ColIndex, typed.text); s.failed()) {
             // The condition form does not fit the column: the cell keeps its earlier text.
             dgrSQL_Error(s);
-            (void)writeCurrentRecord(ColIndex, form.mOldCellValue.isEmpty() ? QVariant() : QVariant(form.mOldCellValue));
+            (void)writeCurrentRecord(ColIndex, valueOf(form.mOldCellValue));
             return;
         }
     }
