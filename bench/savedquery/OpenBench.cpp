@@ -103,7 +103,7 @@ void BM_OpenLargeQuery(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_OpenLargeQuery)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenLargeQuery)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The widget-free share of the open: reading and checking the archive and restoring the model.
 void BM_ReadAndRestoreLargeQuery(benchmark::State& state)
