@@ -112,7 +112,9 @@ void clsQuery::OpenQuery(const QString& QueryName, bool UserDialog, const QStrin
     if (!query.connection && AltConnection.isEmpty()) {
         problems << QStringLiteral("The stored connection could not be read: %1").arg(query.connection.status().description());
     } else if (const std::optional<ConnectRequest> cn = ConnectionToMake(
-                   query.connection.valueOr({MasterText(*query.master, QStringLiteral("ConnectionString"))}), AltConnection)) {
+                   query.connection.valueOr(StoredConnection{MasterText(*query.master, QStringLiteral("ConnectionString")),
+                                                             {}, {}, {}, {}}),
+                   AltConnection)) {
         const ConnectionErrors errors =
             MakeDBConnection(cn->connectionString, cn->connectionTimeout, cn->commandTimeout, cn->userId, cn->password);
         if (errors.Count() > 0)

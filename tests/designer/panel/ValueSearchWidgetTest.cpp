@@ -130,6 +130,16 @@ TEST_F(ValueSearch, TheHostsValuesAreOfferedInsteadOfTheDatabases)
     EXPECT_EQ(G().gConnection()->ProviderCalls(), calls);  // no statement ran
     EXPECT_FALSE(search().fieldValues()->Stopped());
     EXPECT_TRUE(atRest());
+
+    // A host that hands over a collection of its own: that one's values are offered.
+    clsValueCollection own;
+    own.AddValue(u("Blue"));
+    own.AddValue(7);
+    onSearch = [&own](QString*, clsValueCollection** values) { *values = &own; };
+    press();
+    EXPECT_EQ(list(1), QStringList({u("Blue"), u("7")}));
+    EXPECT_EQ(G().gConnection()->ProviderCalls(), calls);
+    EXPECT_TRUE(atRest());
 }
 
 TEST_F(ValueSearch, AHostThatAddsNothingLeadsToTheDatabase)
