@@ -6,6 +6,7 @@
 #include "core/widgets/DesignerStatus.h"
 #include "designer/run/ActiveWork.h"
 #include "platform/ui/OptionButton.h"
+#include "platform/ui/ProgressBar.h"
 #include "platform/ui/TextBox.h"
 
 #include <QGroupBox>
@@ -284,6 +285,37 @@ TEST_F(RunHost, StopDuringASlowStatementLeavesTheGridUnboundAndTellsTheHostNothi
     ASSERT_EQ(executed.size(), 1u);
     EXPECT_EQ(executed[0].records, 3);
 }
+
+class ProgressSetting : public RunHost, public ::testing::WithParamInterface<bool> {};
+
+// The progress bar moves during a run, in its frame when the setting asks for it.
+TEST_P(ProgressSetting, DecidesWhetherTheProgressFrameShows)
+{
+    set("TVLShowQueryProgress", GetParam());
+    window::frmDesigner* f = showShippers();
+    ASSERT_NE(f, nullptr);
+    window::DesignerUi& ui = f->ui();
+    padText(kEndless);
+    std::vector<int> values;
+    bool frameShown = false;
+
+    EXPECT_TRUE(executeAndWhileRunning(
+        f,
+        [&] {
+            if (stopShown(f) && (values.empty() || values.back() != ui.prgbTVL->Value())) values.push_back(ui.prgbTVL->Value());
+            return values.size() >= 3;
+        },
+        [&] {
+            frameShown = !ui.fraProgress->isHidden();
+            f->queryRun().cmdRunQuery_Click(1);
+        }));
+
+    EXPECT_EQ(frameShown, GetParam());
+    EXPECT_TRUE(ui.fraProgress->isHidden());  // hidden again after the run
+    EXPECT_TRUE(ui.prgbTVL->isHidden());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProgressSetting, ::testing::Bool());
 
 TEST_F(RunHost, ClosingTheDesignerDuringTheRunEndsItAndUnloadsAfterTheWait)
 {
