@@ -14,10 +14,12 @@ struct UIMessageKey {
     const char* english;
 };
 
-// Status texts of the designer window; the first four are the busy states that the status
-// panel is tested for.
+// Status texts of the designer window that are busy states, which the status
+// panel is tested for. A running query shows its key's Title, or without a language file
+// "Executing Query" before the open and "Executing SQL .." while it waits: both are busy.
 inline constexpr UIMessageKey kBusyStatusKeys[] = {
     {"frmDesigner", "ExecuteQuery_Status", -1, "Executing Query"},
+    {"frmDesigner", "ExecuteQuery_Status", -1, "Executing SQL .."},
     {"frmDesigner", "StopQuery_Status", -1, "Please Wait - Stopping Query .."},
     {"frmDesigner", "Values_Status", -1, "Retrieving Values"},
     {"frmDesigner", "StopValueRetrieval_Status", -1, "Stopping Value Retrieval .."},

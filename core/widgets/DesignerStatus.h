@@ -16,8 +16,8 @@ QString StatusText();
 
 // Whether panel 1 shows the busy state of a message key: its text contains the state's title
 // from the language file, else the English text, compared without regard to case.
-// The busy keys are "ExecuteQuery_Status", "StopQuery_Status", "Values_Status" and
-// "StopValueRetrieval_Status" (English texts in UIMessageKeys.h).
+// The busy keys are "ExecuteQuery_Status" (two English texts), "StopQuery_Status",
+// "Values_Status" and "StopValueRetrieval_Status" (English texts in UIMessageKeys.h).
 bool StatusShows(const QString& messageKey, const QString& english);
 bool StatusShowsBusyState();
 

@@ -255,8 +255,7 @@ TEST_F(RunHost, StopDuringASlowStatementLeavesTheGridUnboundAndTellsTheHostNothi
                                    !ui.fraQueryResults->isEnabled() && ui.fraQRGrid->isEnabled();
             firstRows = ui.dgrQueryResults->model()->rowCount();
             EXPECT_EQ(ui.TabDesigner->Tab(), 4);
-            EXPECT_EQ(status(f), QStringLiteral(" Executing Query"));
-            EXPECT_TRUE(StatusShowsBusyState());
+            EXPECT_TRUE(StatusShowsBusyState()) << status(f).toStdString();
             ui.TabDesigner->setTab(3);
             QTest::mouseClick(ui.cmdRunQuery[1], Qt::LeftButton);
         }));
@@ -316,6 +315,34 @@ TEST_P(ProgressSetting, DecidesWhetherTheProgressFrameShows)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProgressSetting, ::testing::Bool());
+
+// Without a language file the wait shows "Executing SQL ..": the close box is refused while
+// it shows, as while any run goes on, and the run ends as usual.
+TEST_F(RunHost, TheCloseBoxIsRefusedWhileAStatementRuns)
+{
+    set("TVLLanguageDatFileLocation", QStringLiteral("/nonexistent/TVLv3_UI.dat"));
+    set("TVLPromptUserSave", false);  // the run is the only reason to stay open
+    window::frmDesigner* f = showShippers();
+    ASSERT_NE(f, nullptr);
+    padText(kEndless);
+    QString shown;
+    bool stillLoaded = false;
+
+    EXPECT_TRUE(executeAndWhileRunning(f, [&] { return stopShown(f); },
+                                       [&] {
+                                           shown = status(f);
+                                           f->close();
+                                           stillLoaded = IsDesignerLoaded() && !f->isHidden();
+                                           f->queryRun().cmdRunQuery_Click(1);
+                                       }));
+
+    EXPECT_EQ(shown, QStringLiteral(" Executing SQL .."));
+    EXPECT_TRUE(stillLoaded);
+    EXPECT_TRUE(msg.asked().empty());
+    EXPECT_EQ(events, QStringList({kBefore, kBefore}));  // no TVLQueryUnload: refused before it
+    EXPECT_TRUE(IsDesignerLoaded());
+    EXPECT_EQ(status(f), QStringLiteral(" Ready .."));
+}
 
 TEST_F(RunHost, ClosingTheDesignerDuringTheRunEndsItAndUnloadsAfterTheWait)
 {
