@@ -8,10 +8,13 @@ packages=(
   libsqlite3-dev sqlite3
   unixodbc unixodbc-dev libsqliteodbc odbc-postgresql
   postgresql
-  libzip-dev libsodium-dev
+  libzip-dev libsodium-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   xvfb xauth fonts-dejavu-core
+  # Only the workbook export's tests use it: they open the exported files in a spreadsheet
+  # program run headless.
+  libreoffice-calc-nogui
 )
 
 missing=()

@@ -1,0 +1,152 @@
+// Prints the time of writing query results as a workbook, data report and pivot report, in cells
+// per second, with the peak memory the write added, beside a reference: the same rows written as
+// CSV text through the same recordset reads.
+//
+//   bench_xlsx [rows]        (default 65535, the most rows the data report is offered for)
+//
+// Goal: at least 1,000,000 cells per second for the data report of 65,535 rows x 10 fields.
+#include "platform/xlsx/WorkbookExport.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <string>
+
+using namespace tvl;
+
+namespace {
+
+double seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Resident and peak resident memory of the process, in bytes (/proc/self/status).
+long statusBytes(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + std::strlen(key)) * 1024;
+    return 0;
+}
+
+// Makes the peak start again from the present resident size.
+void resetPeak()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+}
+
+const char* const kCities[] = {"Paris", "London", "Berlin", "Madrid", "Rome", "Vienna", "Prague", "Warsaw",
+                               "Lisbon", "Dublin", "Oslo", "Helsinki", "Athens", "Budapest", "Zagreb", "Sofia"};
+
+RecordsetPtr makeResults(int rows)
+{
+    RecordsetPtr rs = Recordset::create();
+    (void)rs->AppendField("Id", adInteger);
+    (void)rs->AppendField("Name", adVarChar, 50);
+    (void)rs->AppendField("City", adVarChar, 30);
+    (void)rs->AppendField("Qty", adSmallInt);
+    (void)rs->AppendField("Price", adDouble);
+    (void)rs->AppendField("Amount", adDouble);
+    (void)rs->AppendField("Active", adBoolean);
+    (void)rs->AppendField("Created", adDate);
+    (void)rs->AppendField("Code", adVarChar, 10);
+    (void)rs->AppendField("Notes", adVarChar, 0);
+    (void)rs->Open();
+    std::mt19937 rng(42);
+    for (int i = 0; i < rows; ++i) {
+        (void)rs->AddNew();
+        const int qty = int(rng() % 1000);
+        const double price = double(rng() % 100000) / 100.0;
+        (void)rs->SetValue(0, i + 1);
+        (void)rs->SetValue(1, QStringLiteral("Customer %1").arg(rng() % 1000000));
+        (void)rs->SetValue(2, QString::fromLatin1(kCities[rng() % 16]));
+        (void)rs->SetValue(3, qty);
+        (void)rs->SetValue(4, price);
+        (void)rs->SetValue(5, price * qty);
+        (void)rs->SetValue(6, bool(rng() % 2));
+        (void)rs->SetValue(7, QDateTime(QDate(2000, 1, 1).addDays(rng() % 9000), QTime(0, 0).addSecs(int(rng() % 86400))));
+        (void)rs->SetValue(8, QStringLiteral("C%1").arg(rng() % 100000000, 8, 10, QLatin1Char('0')));
+        (void)rs->SetValue(9, rng() % 10 == 0 ? QVariant() : QVariant(QString(int(rng() % 30), QLatin1Char('n'))));
+        (void)rs->Update();
+    }
+    return rs;
+}
+
+// The reference: every value read as the export reads it and written as CSV text.
+void writeCsv(const Recordset& rs, const QString& path)
+{
+    QFile f(path);
+    (void)f.open(QIODevice::WriteOnly);
+    QByteArray line;
+    for (long r = 1; r <= rs.RecordCount(); ++r) {
+        line.clear();
+        for (int c = 0; c < rs.FieldCount(); ++c) {
+            if (c) line += ',';
+            line += rs.ValueAt(r, c).valueOr(QVariant()).toString().toUtf8();
+        }
+        line += '\n';
+        f.write(line);
+    }
+}
+
+struct Run {
+    double seconds;
+    long peakBytes;
+    qint64 fileBytes;
+};
+
+template <class F>
+Run measure(const QString& file, F&& write)
+{
+    const long before = statusBytes("VmRSS:");
+    resetPeak();
+    const auto t0 = std::chrono::steady_clock::now();
+    write();
+    const double s = seconds(t0);
+    return {s, statusBytes("VmHWM:") - before, QFileInfo(file).size()};
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int rows = argc > 1 ? std::atoi(argv[1]) : 65535;
+    const double cells = double(rows) * 10;
+    std::printf("rows: %d, fields: 10 (integer, 3 text, small int, 2 double, boolean, date, memo with Nulls)\n", rows);
+    const RecordsetPtr rs = makeResults(rows);
+    std::printf("results in memory: %.1f MB\n", rs->StorageBytes() / 1e6);
+
+    QTemporaryDir dir;
+    const QString csv = dir.filePath("rows.csv");
+    const Run reference = measure(csv, [&] { writeCsv(*rs, csv); });
+    std::printf("reference, CSV text:  %.3f s, %.0f cells/s, %.1f MB file\n", reference.seconds, cells / reference.seconds,
+                reference.fileBytes / 1e6);
+
+    const struct {
+        const char* name;
+        xlsx::ReportKind kind;
+    } reports[] = {{"data report ", xlsx::ReportKind::Data}, {"pivot report", xlsx::ReportKind::Pivot}};
+    for (const auto& report : reports) {
+        const QString file = dir.filePath(QStringLiteral("report.xlsx"));
+        Status written;
+        const Run run = measure(file, [&] { written = xlsx::WriteWorkbook(report.kind, *rs, file); });
+        if (written.failed()) {
+            std::printf("%s: failed: %s\n", report.name, qPrintable(written.description()));
+            return 1;
+        }
+        std::printf("%s:         %.3f s, %.0f cells/s (goal >= 1000000), %.2fx the CSV time, peak memory +%.1f MB, "
+                    "%.1f MB file\n",
+                    report.name, run.seconds, cells / run.seconds, run.seconds / reference.seconds, run.peakBytes / 1e6,
+                    run.fileBytes / 1e6);
+    }
+    return 0;
+}

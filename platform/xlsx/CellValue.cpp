@@ -1,0 +1,128 @@
+#include "platform/xlsx/CellValue.h"
+
+#include "platform/runtime/Errors.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace tvl::xlsx {
+
+namespace {
+
+constexpr qint64 kMsPerDay = 86400000;
+constexpr qint64 kLargestExactInteger = qint64(1) << 53;  // doubles hold every integer up to here
+
+const QDate kTimeOnlyDay(1899, 12, 30);
+const QDate kFirstDay(1900, 1, 1);
+const QDate kLeapDayGone(1900, 3, 1);
+const QDate kLastDay(9999, 12, 31);
+
+CellValue textCell(QString text)
+{
+    CellValue cell;
+    cell.kind = CellKind::Text;
+    cell.text = std::move(text);
+    return cell;
+}
+
+CellValue numberCell(double v)
+{
+    if (!std::isfinite(v)) return textCell(QString::number(v));
+    CellValue cell;
+    cell.kind = CellKind::Number;
+    cell.number = v;
+    return cell;
+}
+
+CellValue integerCell(qint64 v)
+{
+    if (v > kLargestExactInteger || v < -kLargestExactInteger) return textCell(QString::number(v));
+    return numberCell(double(v));
+}
+
+CellValue dateCell(const QDateTime& dt)
+{
+    const std::optional<double> serial = dateSerial(dt);
+    if (!serial) return textCell(isoDateText(dt));
+    CellValue cell;
+    cell.kind = CellKind::Date;
+    cell.number = *serial;
+    cell.date = dt;
+    if (dt.date() == kTimeOnlyDay) cell.dateStyle = DateStyle::TimeOnly;
+    else if (dt.time().msecsSinceStartOfDay() == 0) cell.dateStyle = DateStyle::DateOnly;
+    else cell.dateStyle = DateStyle::DateTime;
+    return cell;
+}
+
+}  // namespace
+
+QString isoDateText(const QDateTime& dt)
+{
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    char buf[48];
+    int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(),
+                          t.second());
+    if (t.msec() != 0) n += std::snprintf(buf + n, sizeof buf - size_t(n), ".%03d", t.msec());
+    return QString::fromLatin1(buf, n);
+}
+
+std::optional<double> dateSerial(const QDateTime& dt)
+{
+    const QDate day = dt.date();
+    if (!day.isValid() || (day < kFirstDay && day != kTimeOnlyDay) || day > kLastDay) return std::nullopt;
+    qint64 days = kTimeOnlyDay.daysTo(day);
+    if (day >= kFirstDay && day < kLeapDayGone) --days;
+    return double(days) + double(dt.time().msecsSinceStartOfDay()) / double(kMsPerDay);
+}
+
+namespace {
+
+CellValue cellOf(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) return CellValue();
+    switch (value.typeId()) {
+    case QMetaType::Bool: {
+        CellValue cell;
+        cell.kind = CellKind::Boolean;
+        cell.number = value.toBool() ? 1 : 0;
+        return cell;
+    }
+    case QMetaType::Int: case QMetaType::Short: case QMetaType::SChar: case QMetaType::Long:
+    case QMetaType::LongLong:
+        return integerCell(value.toLongLong());
+    case QMetaType::UInt: case QMetaType::UShort: case QMetaType::UChar: case QMetaType::ULong:
+    case QMetaType::ULongLong: {
+        const qulonglong v = value.toULongLong();
+        if (v > qulonglong(kLargestExactInteger)) return textCell(QString::number(v));
+        return numberCell(double(v));
+    }
+    case QMetaType::Double: case QMetaType::Float:
+        return numberCell(value.toDouble());
+    case QMetaType::QDateTime:
+        return dateCell(value.toDateTime());
+    case QMetaType::QDate:
+        return dateCell(QDateTime(value.toDate(), QTime(0, 0)));
+    case QMetaType::QTime:
+        return dateCell(QDateTime(kTimeOnlyDay, value.toTime()));
+    case QMetaType::QByteArray:
+        return textCell(QStringLiteral("0x") + QString::fromLatin1(value.toByteArray().toHex().toUpper()));
+    default:
+        return textCell(value.toString());
+    }
+}
+
+}  // namespace
+
+Result<CellValue> cellValueOf(const QVariant& value)
+{
+    CellValue cell = cellOf(value);
+    if (cell.kind == CellKind::Text && cell.text.size() > kMaxCellTextLength)
+        return errors::invalidCall(QStringLiteral("Export"),
+                                   QStringLiteral("A value of %1 characters is longer than a cell holds (%2 characters)")
+                                       .arg(cell.text.size())
+                                       .arg(kMaxCellTextLength));
+    return cell;
+}
+
+}  // namespace tvl::xlsx

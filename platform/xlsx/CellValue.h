@@ -1,0 +1,48 @@
+#pragma once
+// How one value of a result row becomes a spreadsheet cell: Null an empty cell, numbers numbers,
+// booleans booleans, dates date serials with a date format, everything else text.
+//
+// A spreadsheet cell holds a double and at most 32,767 characters of text, and its dates start on
+// 1900-01-01. So that no value changes on the way, an integer beyond 2^53 (which a double cannot
+// hold exactly), an infinite or NaN number and a date outside 1900-01-01 .. 9999-12-31 are written
+// as their text; binary values as 0x and their bytes in hexadecimal. A text too long for a cell is
+// an error: it would be cut.
+#include "platform/runtime/Error.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QVariant>
+#include <optional>
+
+namespace tvl::xlsx {
+
+// The most characters (UTF-16 units) a cell's text may have.
+inline constexpr int kMaxCellTextLength = 32767;
+
+enum class CellKind { Empty, Number, Boolean, Date, Text };
+
+// How a date cell is shown.
+enum class DateStyle { DateOnly, DateTime, TimeOnly };
+
+struct CellValue {
+    CellKind kind = CellKind::Empty;
+    double number = 0;        // Number; Date: the serial; Boolean: 0 or 1
+    DateStyle dateStyle = DateStyle::DateTime;
+    QDateTime date;           // Date: the wall-clock value
+    QString text;             // Text
+};
+
+// The cell for a value. Fails (kInvalidCall) for a text longer than kMaxCellTextLength.
+Result<CellValue> cellValueOf(const QVariant& value);
+
+// A wall-clock date and time as ISO 8601 text, yyyy-MM-ddTHH:mm:ss, with .zzz when it has
+// milliseconds.
+QString isoDateText(const QDateTime& dt);
+
+// The spreadsheet's serial number of a wall-clock date and time: days since 1899-12-30 with the
+// time as fraction, one less before 1900-03-01 (the spreadsheet's calendar holds a 29 February
+// 1900). 1899-12-30 is the day of a time without a date (serial below 1); other days before
+// 1900-01-01 and days after 9999-12-31 have no serial.
+std::optional<double> dateSerial(const QDateTime& dt);
+
+}  // namespace tvl::xlsx

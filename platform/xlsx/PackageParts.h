@@ -1,0 +1,36 @@
+#pragma once
+// Completes an .xlsx package written by libxlsxwriter with the parts this system streams itself:
+// the first sheet's rows, and a pivot table with its cache on the first sheet (the three parts,
+// their relationships: workbook to cache, cache to records, sheet to table, table to cache,
+// their content types and the workbook's list of pivot caches).
+//
+// Parts are added at the fastest deflate level: they are large and repetitive, and a higher level
+// costs many times the time (thirty times at libzip's default) for a few per cent of size. The
+// package is rewritten through a temporary file (libzip), so a failure leaves it as it was.
+#include "platform/runtime/Error.h"
+
+#include <QString>
+#include <optional>
+#include <string>
+
+namespace tvl::xlsx {
+
+// The relationship id from the cache definition to its records part.
+inline constexpr const char* kRecordsRelId = "rId1";
+
+// The two large parts are streamed into files beforehand.
+struct PivotParts {
+    QString definitionFile;  // the cache definition; names its records by kRecordsRelId
+    QString recordsFile;
+    std::string pivotTable;
+    int cacheId = 1;
+};
+
+struct PackageParts {
+    QString sheetFile;                // replaces the first sheet when not empty
+    std::optional<PivotParts> pivot;  // added to the first sheet
+};
+
+Status CompletePackage(const QString& packagePath, const PackageParts& parts);
+
+}  // namespace tvl::xlsx

@@ -1,0 +1,111 @@
+#include "platform/xlsx/SheetData.h"
+
+#include "platform/xlsx/XmlText.h"
+
+#include <charconv>
+
+namespace tvl::xlsx {
+
+namespace {
+
+std::string columnName(int index)
+{
+    std::string name;
+    for (int n = index + 1; n > 0; n = (n - 1) / 26) name.insert(name.begin(), char('A' + (n - 1) % 26));
+    return name;
+}
+
+void appendInteger(std::string& out, qint64 v)
+{
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+}  // namespace
+
+SheetDataWriter::SheetDataWriter(int fields, const std::array<int, 3>& dateStyles) : dateStyles_(dateStyles)
+{
+    columns_.reserve(size_t(fields));
+    for (int c = 0; c < fields; ++c) columns_.push_back(columnName(c));
+}
+
+std::string SheetDataWriter::head(qint64 rows) const
+{
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><dimension ref=\"A1";
+    if (rows > 1 || columns_.size() > 1) {
+        out += ':' + columns_.back();
+        appendInteger(out, rows);
+    }
+    out += "\"/><sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\"/></sheetViews>"
+           "<sheetFormatPr defaultRowHeight=\"15\"/><sheetData>";
+    return out;
+}
+
+std::string SheetDataWriter::tail()
+{
+    return "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
+           "footer=\"0.3\"/></worksheet>";
+}
+
+void SheetDataWriter::openCell(qint64 row, size_t column, std::string& out) const
+{
+    out += "<c r=\"";
+    out += columns_[column];
+    appendInteger(out, row);
+    out += '"';
+}
+
+void SheetDataWriter::appendText(std::string& out, const QString& text)
+{
+    // Leading and trailing blanks are kept only when the text says so.
+    const bool edgeBlank = !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
+    out += edgeBlank ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">" : " t=\"inlineStr\"><is><t>";
+    appendXmlText(out, text, false);
+    out += "</t></is></c>";
+}
+
+void SheetDataWriter::appendTextRow(qint64 row, const QStringList& texts, std::string& out) const
+{
+    out += "<row r=\"";
+    appendInteger(out, row);
+    out += "\">";
+    for (size_t c = 0; c < columns_.size() && c < size_t(texts.size()); ++c) {
+        openCell(row, c, out);
+        appendText(out, texts[qsizetype(c)]);
+    }
+    out += "</row>";
+}
+
+void SheetDataWriter::appendRow(qint64 row, const std::vector<CellValue>& cells, std::string& out) const
+{
+    out += "<row r=\"";
+    appendInteger(out, row);
+    out += "\">";
+    for (size_t c = 0; c < cells.size() && c < columns_.size(); ++c) {
+        const CellValue& cell = cells[c];
+        switch (cell.kind) {
+        case CellKind::Empty: continue;
+        case CellKind::Text:
+            openCell(row, c, out);
+            appendText(out, cell.text);
+            continue;
+        case CellKind::Number: openCell(row, c, out); out += "><v>"; break;
+        case CellKind::Boolean: openCell(row, c, out); out += " t=\"b\"><v>"; break;
+        case CellKind::Date:
+            openCell(row, c, out);
+            out += " s=\"";
+            appendInteger(out, dateStyles_[size_t(cell.dateStyle)]);
+            out += "\"><v>";
+            break;
+        }
+        appendXmlNumber(out, cell.number);
+        out += "</v></c>";
+    }
+    out += "</row>";
+}
+
+}  // namespace tvl::xlsx

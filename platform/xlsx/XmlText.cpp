@@ -1,0 +1,106 @@
+#include "platform/xlsx/XmlText.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace tvl::xlsx {
+
+namespace {
+
+bool isHex(QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
+
+// "_xHHHH_" starts at position i.
+bool looksEscaped(QStringView text, qsizetype i)
+{
+    if (i + 7 > text.size() || text[i + 1] != u'x' || text[i + 6] != u'_') return false;
+    for (qsizetype k = i + 2; k < i + 6; ++k)
+        if (!isHex(text[k])) return false;
+    return true;
+}
+
+void appendEscape(std::string& out, unsigned code)
+{
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "_x%04X_", code & 0xFFFF);
+    out += buf;
+}
+
+void appendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+}  // namespace
+
+void appendXmlText(std::string& out, QStringView text, bool attribute)
+{
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        switch (c) {
+        case u'&': out += "&amp;"; continue;
+        case u'<': out += "&lt;"; continue;
+        case u'>': out += "&gt;"; continue;
+        case u'"':
+            out += attribute ? "&quot;" : "\"";
+            continue;
+        case u'\r':
+            // A reader turns a carriage return in element content into a line feed.
+            if (!attribute) {
+                appendEscape(out, c);
+                continue;
+            }
+            [[fallthrough]];
+        case u'\t': case u'\n':
+            if (attribute) {
+                out += "&#";
+                out += std::to_string(int(c));
+                out += ';';
+            } else {
+                out += char(c);
+            }
+            continue;
+        case u'_':
+            if (looksEscaped(text, i)) appendEscape(out, u'_');
+            else out += '_';
+            continue;
+        default:
+            break;
+        }
+        if (c < 0x20 || c == 0xFFFE || c == 0xFFFF) {
+            appendEscape(out, c);
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            appendUtf8(out, QChar::surrogateToUcs4(c, text[i + 1].unicode()));
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
+            appendEscape(out, c);
+        } else {
+            appendUtf8(out, c);
+        }
+    }
+}
+
+void appendXmlNumber(std::string& out, double v)
+{
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    for (char* p = buf; p != r.ptr; ++p)
+        if (*p == 'e') *p = 'E';  // 1E+20, as spreadsheets write exponents
+    out.append(buf, r.ptr);
+}
+
+}  // namespace tvl::xlsx

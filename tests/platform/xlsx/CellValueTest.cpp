@@ -1,0 +1,72 @@
+// Each kind of value becomes the cell that keeps it: numbers, booleans and dates as such, values a
+// cell cannot hold exactly as their text, and a text too long for a cell refused.
+#include "platform/xlsx/CellValue.h"
+
+#include <gtest/gtest.h>
+
+using namespace tvl;
+using namespace tvl::xlsx;
+
+namespace {
+
+struct Case {
+    const char* what;
+    QVariant value;
+    CellKind kind;
+    double number;
+    QString text;
+};
+
+QDateTime at(int y, int m, int d, int h = 0, int min = 0, int s = 0) { return QDateTime(QDate(y, m, d), QTime(h, min, s)); }
+
+class CellValueCases : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CellValueCases, KeepsTheValue)
+{
+    const Case& c = GetParam();
+    const Result<CellValue> cell = cellValueOf(c.value);
+    ASSERT_TRUE(cell) << c.what;
+    EXPECT_EQ(cell->kind, c.kind) << c.what;
+    if (c.kind == CellKind::Text) EXPECT_EQ(cell->text, c.text) << c.what;
+    else EXPECT_DOUBLE_EQ(cell->number, c.number) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, CellValueCases,
+    ::testing::Values(
+        Case{"null", QVariant(), CellKind::Empty, 0, {}},
+        Case{"typed null text", QVariant(QMetaType::fromType<QString>()), CellKind::Empty, 0, {}},
+        Case{"empty text stays text", QVariant(QString("")), CellKind::Text, 0, QString("")},
+        Case{"integer", QVariant(qint64(-42)), CellKind::Number, -42, {}},
+        Case{"2^53 is exact", QVariant(qint64(9007199254740992LL)), CellKind::Number, 9007199254740992.0, {}},
+        Case{"beyond 2^53 as text", QVariant(qint64(9007199254740993LL)), CellKind::Text, 0, QString("9007199254740993")},
+        Case{"double", QVariant(1.25), CellKind::Number, 1.25, {}},
+        Case{"infinity as text", QVariant(qInf()), CellKind::Text, 0, QString("inf")},
+        Case{"boolean", QVariant(true), CellKind::Boolean, 1, {}},
+        Case{"date", QVariant(at(2024, 1, 31)), CellKind::Date, 45322, {}},
+        Case{"date and time", QVariant(at(2024, 1, 31, 18)), CellKind::Date, 45322.75, {}},
+        Case{"time of day", QVariant(at(1899, 12, 30, 6)), CellKind::Date, 0.25, {}},
+        Case{"first day", QVariant(at(1900, 1, 1)), CellKind::Date, 1, {}},
+        Case{"before the missing leap day", QVariant(at(1900, 2, 28)), CellKind::Date, 59, {}},
+        Case{"after the missing leap day", QVariant(at(1900, 3, 1)), CellKind::Date, 61, {}},
+        Case{"before the first day as text", QVariant(at(1899, 12, 31, 1, 2, 3)), CellKind::Text, 0,
+             QString("1899-12-31T01:02:03")},
+        Case{"binary as hexadecimal", QVariant(QByteArray("\x0a\xff", 2)), CellKind::Text, 0, QString("0x0AFF")},
+        Case{"formula-like text stays text", QVariant(QString("=1+1")), CellKind::Text, 0, QString("=1+1")}));
+
+TEST(CellValue, DateStyleFollowsTheTimeOfDay)
+{
+    EXPECT_EQ(cellValueOf(at(2024, 1, 31))->dateStyle, DateStyle::DateOnly);
+    EXPECT_EQ(cellValueOf(at(2024, 1, 31, 0, 0, 1))->dateStyle, DateStyle::DateTime);
+    EXPECT_EQ(cellValueOf(at(1899, 12, 30, 13))->dateStyle, DateStyle::TimeOnly);
+}
+
+TEST(CellValue, TextLongerThanACellIsRefused)
+{
+    EXPECT_TRUE(cellValueOf(QString(kMaxCellTextLength, QChar('x'))));
+    const Result<CellValue> tooLong = cellValueOf(QString(kMaxCellTextLength + 1, QChar('x')));
+    ASSERT_FALSE(tooLong);
+    EXPECT_TRUE(tooLong.status().description().contains("32767")) << tooLong.status().description().toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+// Both reports opened by a spreadsheet program run headless (soffice): each opens without error,
+// the data report converts to the rows written, and the pivot report offers the pivot table "PMW"
+// over the result fields with the rows in its cache. Skipped where soffice is not installed
+// (scripts/setup.sh installs it, so it runs in CI).
+#include "platform/data/RecordsetRows.h"
+#include "platform/xlsx/WorkbookExport.h"
+
+#include "WorkbookReadBack.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+using namespace tvl;
+using namespace tvl::xlsx;
+
+namespace {
+
+// Comma-separated values as the program writes them: quoted fields with doubled quotes.
+QList<QStringList> parseCsv(const QByteArray& bytes)
+{
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false, any = false;
+    const QString text = QString::fromUtf8(bytes);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') field += c, ++i;
+            else if (c == u'"') quoted = false;
+            else field += c;
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u',') {
+            row << field;
+            field.clear();
+        } else if (c == u'\n') {
+            row << field;
+            rows << row;
+            row.clear();
+            field.clear();
+        } else if (c != u'\r') {
+            field += c;
+        }
+        any = true;
+    }
+    if (any && (!field.isEmpty() || !row.isEmpty())) rows << (row << field);
+    return rows;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A date as the program shows it in either of its forms (ISO, or month/day/year), read back.
+QString sameDate(const QString& shown)
+{
+    static const QRegularExpression us(QStringLiteral("^(\\d\\d)/(\\d\\d)/(\\d{4})(.*)$"));
+    const QRegularExpressionMatch m = us.match(shown);
+    return m.hasMatch() ? m.captured(3) + u'-' + m.captured(1) + u'-' + m.captured(2) + m.captured(4) : shown;
+}
+
+RecordsetPtr results()
+{
+    RecordsetPtr rs = Recordset::create();
+    EXPECT_TRUE(rs->AppendField("Id", adInteger));
+    EXPECT_TRUE(rs->AppendField("Name", adVarChar, 255));
+    EXPECT_TRUE(rs->AppendField("Ordered", adDate));
+    EXPECT_TRUE(rs->AppendField("Price", adDouble));
+    EXPECT_TRUE(rs->AppendField("Paid", adBoolean));
+    EXPECT_TRUE(rs->Open());
+    EXPECT_TRUE(rows::appendRow(*rs, {1, QStringLiteral("Ann, \"A\""), QDateTime(QDate(2024, 1, 31), QTime(0, 0)), 2.5, true}));
+    EXPECT_TRUE(rows::appendRow(*rs, {2, QStringLiteral("=1+1"), QDateTime(QDate(2024, 2, 1), QTime(18, 30)), QVariant(), false}));
+    EXPECT_TRUE(rows::appendRow(*rs, {3, QStringLiteral("Zoë"), QVariant(), -1.125, QVariant()}));
+    return rs;
+}
+
+// The rows as the program shows them; Null is an empty field.
+const QList<QStringList> kShownRows = {
+    {"Id", "Name", "Ordered", "Price", "Paid"},
+    {"1", "Ann, \"A\"", "2024-01-31", "2.5", "TRUE"},
+    {"2", "=1+1", "2024-02-01 18:30:00", "", "FALSE"},
+    {"3", "Zoë", "", "-1.125", ""},
+};
+
+class WorkbookCalcTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (tvltest::sofficePath().isEmpty()) GTEST_SKIP() << "soffice is not installed";
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(WorkbookCalcTest, DataReportOpensWithTheRowsWritten)
+{
+    const QString book = dir.filePath(QStringLiteral("data.xlsx"));
+    ASSERT_TRUE(WriteWorkbook(ReportKind::Data, *results(), book));
+    QString log;
+    const QString csv = tvltest::convertWithSoffice(book, dir.path(), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"), &log);
+    ASSERT_FALSE(csv.isEmpty()) << log.toStdString();
+    EXPECT_EQ(parseCsv(readFile(csv)), kShownRows);
+}
+
+TEST_F(WorkbookCalcTest, PivotReportOpensWithTheTableAndTheRowsInItsCache)
+{
+    const QString book = dir.filePath(QStringLiteral("pivot.xlsx"));
+    ASSERT_TRUE(WriteWorkbook(ReportKind::Pivot, *results(), book));
+
+    // The pivot table as the program read it: its name and the fields it offers.
+    QString log;
+    const QString ods = tvltest::convertWithSoffice(book, dir.path(), QStringLiteral("ods"), &log);
+    ASSERT_FALSE(ods.isEmpty()) << log.toStdString();
+    int code = 0;
+    zip_t* za = zip_open(QFile::encodeName(ods).constData(), ZIP_RDONLY, &code);
+    ASSERT_NE(za, nullptr);
+    zip_stat_t st;
+    ASSERT_EQ(zip_stat(za, "content.xml", 0, &st), 0);
+    QByteArray content(qsizetype(st.size), '\0');
+    zip_file_t* f = zip_fopen(za, "content.xml", 0);
+    zip_fread(f, content.data(), st.size);
+    zip_fclose(f);
+    zip_close(za);
+    EXPECT_TRUE(content.contains("<table:data-pilot-table table:name=\"PMW\"")) << content.left(2000).toStdString();
+    for (const char* field : {"Id", "Name", "Ordered", "Price", "Paid"})
+        EXPECT_TRUE(content.contains(QByteArray("table:source-field-name=\"") + field + '"')) << field;
+
+    // The program lays the cache out as a sheet of its own, since it names no sheet of the
+    // workbook: the rows are all there. (That sheet leaves boolean items out, so the field
+    // "Paid", offered above, is compared by the read-back tests only.)
+    const QString sheets = tvltest::convertWithSoffice(
+        book, dir.path(), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1"), &log);
+    QList<QStringList> cached;
+    for (const QString& name : QDir(dir.path()).entryList({QStringLiteral("pivot-*.csv")}))
+        if (!name.contains(QString::fromLatin1(kPivotSheetName))) cached = parseCsv(readFile(dir.filePath(name)));
+    ASSERT_EQ(cached.size(), kShownRows.size()) << log.toStdString();
+    for (int r = 0; r < kShownRows.size(); ++r) {
+        QStringList row = cached[r];
+        for (QString& cell : row) cell = sameDate(cell);
+        EXPECT_EQ(row.mid(0, 4), kShownRows[r].mid(0, 4)) << "row " << r;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,249 @@
+// The data and pivot reports read back: the sheet, the header row, every cell with its type, the
+// pivot table with its cache (fields, items, one record per row); failures leave no file.
+#include "platform/data/RecordsetRows.h"
+#include "platform/xlsx/WorkbookExport.h"
+
+#include "WorkbookReadBack.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tvl;
+using namespace tvl::xlsx;
+using tvltest::ReadCell;
+using tvltest::readWorkbook;
+
+namespace {
+
+const QString kTricky = QStringLiteral("line\r\nnext\ttab \x01 _x0041_ <&> \"q\"");
+
+// Results of every kind of column, with Null in each.
+RecordsetPtr sampleResults()
+{
+    RecordsetPtr rs = Recordset::create();
+    EXPECT_TRUE(rs->AppendField("Id", adInteger));
+    EXPECT_TRUE(rs->AppendField("Price", adDouble));
+    EXPECT_TRUE(rs->AppendField("Name", adVarChar, 255));
+    EXPECT_TRUE(rs->AppendField("Ordered", adDate));
+    EXPECT_TRUE(rs->AppendField("Paid", adBoolean));
+    EXPECT_TRUE(rs->AppendField("Mixed", adVariant));
+    EXPECT_TRUE(rs->Open());
+    const QDateTime jan31(QDate(2024, 1, 31), QTime(0, 0));
+    const QDateTime withTime(QDate(2024, 2, 1), QTime(18, 0));
+    EXPECT_TRUE(rows::appendRow(*rs, {1, 2.5, QStringLiteral("Ann"), jan31, true, 7}));
+    EXPECT_TRUE(rows::appendRow(*rs, {2, QVariant(), kTricky, withTime, false, QStringLiteral("seven")}));
+    EXPECT_TRUE(rows::appendRow(*rs, {QVariant(), -0.125, QStringLiteral("ann"), QVariant(), QVariant(), QVariant()}));
+    EXPECT_TRUE(rows::appendRow(*rs, {4, 2.5, QStringLiteral("  lead"), jan31, true, 7}));
+    return rs;
+}
+
+struct ExpectedCell {
+    const char* type;  // "" for an empty cell
+    QString value;
+    QString format;
+};
+
+const QList<QList<ExpectedCell>> kSampleCells = {
+    {{"n", "1"}, {"n", "2.5"}, {"str", "Ann"}, {"n", "45322", "yyyy-mm-dd"}, {"b", "1"}, {"n", "7"}},
+    {{"n", "2"}, {""}, {"str", kTricky}, {"n", "45323.75", "yyyy-mm-dd hh:mm:ss"}, {"b", "0"}, {"str", "seven"}},
+    {{""}, {"n", "-0.125"}, {"str", "ann"}, {""}, {""}, {""}},
+    {{"n", "4"}, {"n", "2.5"}, {"str", "  lead"}, {"n", "45322", "yyyy-mm-dd"}, {"b", "1"}, {"n", "7"}},
+};
+
+class WorkbookExportTest : public ::testing::Test {
+protected:
+    QString target(const QString& name = QStringLiteral("out.xlsx")) const { return dir.filePath(name); }
+    QStringList filesInDir() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+    QTemporaryDir dir;
+};
+
+TEST_F(WorkbookExportTest, DataReportHoldsHeaderAndEveryCellWithItsType)
+{
+    const RecordsetPtr rs = sampleResults();
+    ASSERT_TRUE(WriteWorkbook(ReportKind::Data, *rs, target()));
+    const tvltest::ReadWorkbook book = readWorkbook(target());
+    ASSERT_TRUE(book.error.isEmpty()) << book.error.toStdString();
+    ASSERT_EQ(book.sheets.size(), 1);
+    const tvltest::ReadSheet& sheet = book.sheets.first();
+    EXPECT_EQ(sheet.name, QString::fromLatin1(kDataSheetName));
+    EXPECT_FALSE(book.pivot);
+    EXPECT_EQ(sheet.rowCount, 5);
+    for (int c = 0; c < rs->FieldCount(); ++c) {
+        const ReadCell header = sheet.cells.value({0, c});
+        EXPECT_EQ(header.type, "str");
+        EXPECT_EQ(header.value, rs->FieldAt(c).name);
+    }
+    for (int r = 0; r < kSampleCells.size(); ++r) {
+        for (int c = 0; c < kSampleCells[r].size(); ++c) {
+            const ExpectedCell& want = kSampleCells[r][c];
+            const auto found = sheet.cells.find({r + 1, c});
+            if (QLatin1String(want.type).isEmpty()) {
+                EXPECT_EQ(found, sheet.cells.end()) << "row " << r << " column " << c;
+                continue;
+            }
+            ASSERT_NE(found, sheet.cells.end()) << "row " << r << " column " << c;
+            EXPECT_EQ(found->type, QLatin1String(want.type)) << "row " << r << " column " << c;
+            EXPECT_EQ(found->value, want.value) << "row " << r << " column " << c;
+            EXPECT_EQ(found->format, want.format) << "row " << r << " column " << c;
+        }
+    }
+}
+
+TEST_F(WorkbookExportTest, DataReportFollowsTheViewAndKeepsTheCursor)
+{
+    const RecordsetPtr rs = sampleResults();
+    ASSERT_TRUE(rs->SetSort(QStringLiteral("Id DESC")));
+    ASSERT_TRUE(rs->SetAbsolutePosition(2));
+    ASSERT_TRUE(WriteWorkbook(ReportKind::Data, *rs, target()));
+    EXPECT_EQ(rs->AbsolutePosition(), 2);
+    const tvltest::ReadSheet sheet = readWorkbook(target()).sheets.value(0);
+    EXPECT_EQ(sheet.cells.value({1, 0}).value, "4");
+    EXPECT_EQ(sheet.cells.value({2, 0}).value, "2");
+}
+
+// The value a record gives a field, read through the field's shared items.
+QString recordValue(const tvltest::ReadPivot& pivot, int record, int field)
+{
+    const tvltest::ReadCacheItem item = pivot.fields[field].items.value(pivot.records[record].value(field, -1));
+    return item.kind + QLatin1Char(':') + item.value;
+}
+
+TEST_F(WorkbookExportTest, PivotReportHoldsAnEmptyTableOverACacheOfEveryRow)
+{
+    const RecordsetPtr rs = sampleResults();
+    ASSERT_TRUE(WriteWorkbook(ReportKind::Pivot, *rs, target()));
+    const tvltest::ReadWorkbook book = readWorkbook(target());
+    ASSERT_TRUE(book.error.isEmpty()) << book.error.toStdString();
+    ASSERT_EQ(book.sheets.size(), 1);
+    EXPECT_EQ(book.sheets.first().name, QString::fromLatin1(kPivotSheetName));
+    EXPECT_TRUE(book.sheets.first().cells.isEmpty());
+    ASSERT_TRUE(book.pivot);
+    const tvltest::ReadPivot& pivot = *book.pivot;
+    EXPECT_EQ(pivot.name, QString::fromLatin1(kPivotTableName));
+    EXPECT_TRUE(pivot.location.startsWith("A1:")) << pivot.location.toStdString();
+    EXPECT_EQ(pivot.pivotFieldCount, rs->FieldCount());
+    // The workbook lists the cache under the id the table names.
+    EXPECT_TRUE(book.part("xl/workbook.xml").contains("<pivotCache cacheId=\"" + pivot.cacheId.toUtf8() + "\""));
+    EXPECT_EQ(pivot.cacheAttributes.value("enableRefresh"), "0");
+    EXPECT_EQ(pivot.cacheAttributes.value("recordCount"), "4");
+    EXPECT_EQ(pivot.recordsCount, "4");
+    EXPECT_EQ(pivot.cacheSourceType, "worksheet");
+    for (const char* part : {"/xl/pivotTables/pivotTable1.xml", "/xl/pivotCache/pivotCacheDefinition1.xml",
+                             "/xl/pivotCache/pivotCacheRecords1.xml"})
+        EXPECT_TRUE(book.contentTypes.value(part).startsWith("application/vnd.openxmlformats-officedocument.spreadsheetml.pivot"))
+            << part;
+
+    QStringList names;
+    for (const tvltest::ReadCacheField& f : pivot.fields) names << f.name;
+    EXPECT_EQ(names, (QStringList{"Id", "Price", "Name", "Ordered", "Paid", "Mixed"}));
+
+    const QList<QStringList> expected = {
+        {"n:1", "n:2.5", "s:Ann", "d:2024-01-31T00:00:00", "b:1", "n:7"},
+        {"n:2", "m:", "s:" + kTricky, "d:2024-02-01T18:00:00", "b:0", "s:seven"},
+        {"m:", "n:-0.125", "s:Ann", "m:", "m:", "m:"},  // "ann" is the item "Ann": letter case does not split items
+        {"n:4", "n:2.5", "s:  lead", "d:2024-01-31T00:00:00", "b:1", "n:7"},
+    };
+    ASSERT_EQ(pivot.records.size(), expected.size());
+    for (int r = 0; r < expected.size(); ++r)
+        for (int f = 0; f < expected[r].size(); ++f)
+            EXPECT_EQ(recordValue(pivot, r, f), expected[r][f]) << "record " << r << " field " << f;
+
+    // Items are distinct, and the flags say what each field holds.
+    EXPECT_EQ(pivot.fields[1].items.size(), 3);  // 2.5, blank, -0.125
+    const QMap<QString, QString> id = pivot.fields[0].sharedItemsAttributes;
+    EXPECT_EQ(id.value("containsNumber"), "1");
+    EXPECT_EQ(id.value("containsInteger"), "1");
+    EXPECT_EQ(id.value("containsBlank"), "1");
+    EXPECT_EQ(id.value("minValue"), "1");
+    EXPECT_EQ(id.value("maxValue"), "4");
+    EXPECT_EQ(pivot.fields[3].sharedItemsAttributes.value("containsDate"), "1");
+    EXPECT_EQ(pivot.fields[3].sharedItemsAttributes.value("containsNonDate"), "0");
+    EXPECT_EQ(pivot.fields[5].sharedItemsAttributes.value("containsMixedTypes"), "1");
+}
+
+TEST_F(WorkbookExportTest, PivotCacheFieldNamesAreDistinctAndNotEmpty)
+{
+    RecordsetPtr rs = Recordset::create();
+    // Results name their fields distinctly, but a field may be unnamed, and "Column" and its
+    // number may be taken.
+    for (const char* name : {"Column2", "", "column22"}) ASSERT_TRUE(rs->AppendField(QString::fromLatin1(name), adInteger));
+    ASSERT_TRUE(rs->Open());
+    ASSERT_TRUE(rows::appendRow(*rs, {1, 2, 3}));
+    ASSERT_TRUE(WriteWorkbook(ReportKind::Pivot, *rs, target()));
+    const tvltest::ReadWorkbook book = readWorkbook(target());
+    ASSERT_TRUE(book.pivot);
+    QStringList names;
+    for (const tvltest::ReadCacheField& f : book.pivot->fields) names << f.name;
+    EXPECT_EQ(names, (QStringList{"Column2", "Column22", "column222"}));
+}
+
+TEST_F(WorkbookExportTest, EmptyResultsGiveTheHeaderOrAnEmptyCache)
+{
+    RecordsetPtr rs = Recordset::create();
+    ASSERT_TRUE(rs->AppendField("A", adInteger));
+    ASSERT_TRUE(rs->Open());
+    ASSERT_TRUE(WriteWorkbook(ReportKind::Data, *rs, target("data.xlsx")));
+    EXPECT_EQ(readWorkbook(target("data.xlsx")).sheets.value(0).rowCount, 1);
+    ASSERT_TRUE(WriteWorkbook(ReportKind::Pivot, *rs, target("pivot.xlsx")));
+    const tvltest::ReadWorkbook pivot = readWorkbook(target("pivot.xlsx"));
+    ASSERT_TRUE(pivot.pivot);
+    EXPECT_TRUE(pivot.pivot->records.isEmpty());
+    EXPECT_EQ(pivot.pivot->fields.size(), 1);
+}
+
+TEST_F(WorkbookExportTest, ProgressReachesTheEndAndCanStopTheWrite)
+{
+    RecordsetPtr rs = Recordset::create();
+    ASSERT_TRUE(rs->AppendField("N", adInteger));
+    ASSERT_TRUE(rs->Open());
+    for (int i = 0; i < 1000; ++i) ASSERT_TRUE(rows::appendRow(*rs, {i}));
+
+    for (ReportKind kind : {ReportKind::Data, ReportKind::Pivot}) {
+        qint64 last = -1, calls = 0;
+        ASSERT_TRUE(WriteWorkbook(kind, *rs, target(), [&](qint64 done, qint64 total) {
+            EXPECT_EQ(total, 1000);
+            EXPECT_GT(done, last);
+            last = done;
+            ++calls;
+            return true;
+        }));
+        EXPECT_EQ(last, 1000);
+        EXPECT_GT(calls, 2);
+
+        // Stopped: an error, and the file written before stays as it was, with nothing beside it.
+        const QByteArray before = tvltest::allPartBytes(target());
+        const Status stopped = WriteWorkbook(kind, *rs, target(), [](qint64 done, qint64) { return done < 500; });
+        EXPECT_EQ(stopped.number(), kExportStopped);
+        EXPECT_EQ(tvltest::allPartBytes(target()), before);
+        EXPECT_EQ(filesInDir(), QStringList{"out.xlsx"});
+    }
+}
+
+TEST_F(WorkbookExportTest, AValueACellCannotHoldFailsTheWriteAndLeavesNoFile)
+{
+    RecordsetPtr rs = Recordset::create();
+    ASSERT_TRUE(rs->AppendField("Memo", adLongVarChar));
+    ASSERT_TRUE(rs->Open());
+    ASSERT_TRUE(rows::appendRow(*rs, {QStringLiteral("short")}));
+    ASSERT_TRUE(rows::appendRow(*rs, {QString(40000, QChar('x'))}));
+    for (ReportKind kind : {ReportKind::Data, ReportKind::Pivot}) {
+        const Status failed = WriteWorkbook(kind, *rs, target());
+        ASSERT_TRUE(failed.failed());
+        EXPECT_TRUE(failed.description().contains("Row 2, field \"Memo\"")) << failed.description().toStdString();
+        EXPECT_TRUE(filesInDir().isEmpty()) << filesInDir().join(' ').toStdString();
+    }
+}
+
+TEST_F(WorkbookExportTest, ClosedResultsOrAMissingFolderFail)
+{
+    RecordsetPtr closed = Recordset::create();
+    ASSERT_TRUE(closed->AppendField("A", adInteger));
+    EXPECT_TRUE(WriteWorkbook(ReportKind::Data, *closed, target()).failed());
+    const RecordsetPtr rs = sampleResults();
+    EXPECT_TRUE(WriteWorkbook(ReportKind::Data, *rs, dir.filePath("missing/out.xlsx")).failed());
+    EXPECT_TRUE(filesInDir().isEmpty());
+}
+
+}  // namespace
