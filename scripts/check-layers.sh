@@ -34,6 +34,7 @@ control/bridge          50
 designer/colour         51
 designer/panel          51
 designer/run            51
+designer/run/export     51
 dialogs                 51
 savedquery              51
 designer/window         52

@@ -2,6 +2,7 @@
 
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/DesignerInstance.h"
+#include "designer/run/export/ResultsExport.h"
 #include "designer/window/SqlView.h"
 #include "designer/window/frmDesigner.h"
 #include "platform/ui/CommandButton.h"
@@ -66,6 +67,9 @@ void InstallDesignerWindowHooks()
     };
     hooks.setResultsTabVisible = [](bool visible) {
         if (frmDesigner* f = LoadedDesigner()) f->ui().TabDesigner->setTabVisible(4, visible);
+    };
+    hooks.showResultsExport = [] {
+        if (frmDesigner* f = LoadedDesigner()) f->resultsExport().ShowExportDialog();
     };
     hooks.saveQuery = [](const QString& name, bool userDialog) {
         if (frmDesigner* f = LoadedDesigner()) (void)savedquery::clsQuery().SaveQuery(name, userDialog, ReadSaveFormView(f->ui()));

@@ -5,6 +5,7 @@
 #include "designer/panel/QueryPanel.h"
 #include "designer/run/ActiveWork.h"
 #include "designer/run/QueryRun.h"
+#include "designer/run/export/ResultsExport.h"
 #include "designer/run/ResultsGrid.h"
 #include "designer/sqlgen/CriteriaClone.h"
 #include "designer/window/DesignerBuild.h"
@@ -53,6 +54,7 @@ frmDesigner::frmDesigner(QWidget* parent)
     joinTab_ = std::make_unique<JoinBuildingTab>(*this);
     run_ = std::make_unique<run::QueryRun>(*this, ui_, form_);
     results_ = std::make_unique<run::ResultsGrid>(*this, ui_, form_);
+    export_ = std::make_unique<run::ResultsExport>(*this, ui_);
     connectHandlers();
 
     RegisterDesignerInstance(this);
@@ -74,6 +76,7 @@ void frmDesigner::connectHandlers()
     panel_->connect();
     run_->connect();
     results_->connect();
+    export_->connect();
     QObject::connect(ui_.cmdSQLView, &ui::CommandButton::Click, this, [this] { panel_->cmdSQLView_Click(); });
     // Open Query: a switch to another saved query, asked for at the window's termination.
     QObject::connect(ui_.cmdOpenQuery, &ui::CommandButton::Click, this, [this] {

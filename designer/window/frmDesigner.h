@@ -22,6 +22,7 @@ class QueryPanel;
 }
 namespace tvl::run {
 class QueryRun;
+class ResultsExport;
 class ResultsGrid;
 }
 
@@ -51,6 +52,7 @@ public:
     JoinBuildingTab& joinTab() { return *joinTab_; }
     run::QueryRun& queryRun() { return *run_; }
     run::ResultsGrid& resultsGrid() { return *results_; }
+    run::ResultsExport& resultsExport() { return *export_; }
 
     // The load event: settings, model recordsets, a saved query or a new one, every SQL text once,
     // the language file and the reading direction. May end by unloading the window.
@@ -107,6 +109,7 @@ private:
     std::unique_ptr<JoinBuildingTab> joinTab_;
     std::unique_ptr<run::QueryRun> run_;
     std::unique_ptr<run::ResultsGrid> results_;
+    std::unique_ptr<run::ResultsExport> export_;
     bool unloaded_ = false;
     bool unloadPending_ = false;
     bool shownOnce_ = false;

@@ -1,0 +1,346 @@
+// The export of the results: the dialog's load rule and options, the export button with the
+// host's ExportData and the switch that turns the built-in export off, the control's
+// TVLExportResultsToExcel, OK building a new workbook each time from the rows fetched (read
+// back), the failure box, the box for missing results, no secret in any file, and a screenshot.
+#include "RunFixture.h"
+
+#include "WorkbookReadBack.h"
+#include "core/DesignerGlobalDeclarations.h"
+#include "core/widgets/DesignerStatus.h"
+#include "designer/run/export/ResultsExport.h"
+#include "designer/run/export/frmTVLExcelExport.h"
+#include "platform/data/RecordsetRows.h"
+#include "platform/ui/DesktopOpener.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/OptionButton.h"
+#include "platform/ui/ProgressBar.h"
+#include "platform/xlsx/WorkbookExport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTest>
+
+using namespace tvl;
+using tvl::run::frmTVLExcelExport;
+
+namespace {
+
+const QString kExportData = QStringLiteral("ExportData");
+
+// Results of n rows of one integer field.
+RecordsetPtr numbers(long n)
+{
+    RecordsetPtr rs = Recordset::create();
+    EXPECT_TRUE(rs->AppendField("N", adInteger));
+    EXPECT_TRUE(rs->Open());
+    Recordset::RowWriter writer(*rs);
+    for (long i = 0; i < n; ++i) {
+        writer.setInt(0, i);
+        EXPECT_TRUE(writer.endRow());
+    }
+    return rs;
+}
+
+// Acts on the export dialog once it is shown modally; a dialog left open (or one that should not
+// have opened, with no action given) fails the test and is closed, so no test waits on it.
+class ModalDriver {
+public:
+    explicit ModalDriver(std::function<void(frmTVLExcelExport*)> drive = {}) : drive_(std::move(drive))
+    {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<frmTVLExcelExport*>(QApplication::activeModalWidget());
+            if (!dialog || dialog->isBuilding()) return;
+            ++shown;
+            if (drive_) drive_(dialog);
+            else ADD_FAILURE() << "the export dialog opened";
+            if (dialog->isVisible()) {
+                if (drive_) ADD_FAILURE() << "the export dialog was left open";
+                dialog->done(QDialog::Rejected);
+            }
+        });
+        timer_.start();
+    }
+    int shown = 0;
+
+private:
+    std::function<void(frmTVLExcelExport*)> drive_;
+    QTimer timer_;
+};
+
+class ExportHost : public tvltest::RunHost {
+protected:
+    void SetUp() override
+    {
+        RunHost::SetUp();
+        QObject::connect(ctl.get(), &control::Tarvellv3::ExportData, ctl.get(), [this] {
+            events << kExportData;
+            dialogOpenInHandler = QApplication::activeModalWidget() != nullptr;
+            if (onExportData) onExportData();
+        }, Qt::DirectConnection);
+    }
+
+    // The designer with the three shippers as its results, on the results tab.
+    window::frmDesigner* withResults()
+    {
+        window::frmDesigner* f = showShippers();
+        if (!f) return nullptr;
+        execute(f);
+        events.clear();
+        return f;
+    }
+
+    QStringList openedFiles() const
+    {
+        QStringList out;
+        for (const QUrl& url : opener.opened) out << url.toLocalFile();
+        return out;
+    }
+
+    ui::RecordingDesktopOpener opener;
+    ui::ServiceOverride<ui::DesktopOpenerService> openerGuard{opener};
+    std::function<void()> onExportData;
+    bool dialogOpenInHandler = false;
+};
+
+TEST_F(ExportHost, LoadOffersTheDataReportUpTo65535RowsAndThePivotReportOnlyFrom65536)
+{
+    for (long rows : {65535L, 65536L}) {
+        G().rsQueryResults = numbers(rows);
+        frmTVLExcelExport dialog;
+        ASSERT_TRUE(dialog.Form_Load());
+        const bool pivotOnly = rows == 65536;
+        EXPECT_EQ(dialog.optExcel[1]->isEnabled(), !pivotOnly) << rows;
+        EXPECT_EQ(dialog.optExcel[1]->Value(), !pivotOnly) << rows;
+        EXPECT_EQ(dialog.optExcel[0]->Value(), pivotOnly) << rows;
+        EXPECT_TRUE(dialog.optExcel[0]->isEnabled()) << rows;
+        EXPECT_EQ(dialog.ReportKind(), pivotOnly ? 1 : 0) << rows;
+        EXPECT_EQ(dialog.imgExcel[0]->isVisibleTo(&dialog), !pivotOnly) << rows;
+        EXPECT_EQ(dialog.imgExcel[1]->isVisibleTo(&dialog), pivotOnly) << rows;
+    }
+}
+
+TEST_F(ExportHost, OptionsChooseTheReportAndItsPicture)
+{
+    G().rsQueryResults = numbers(3);
+    frmTVLExcelExport dialog;
+    ASSERT_TRUE(dialog.Form_Load());
+    dialog.show();
+    QTest::mouseClick(dialog.optExcel[0], Qt::LeftButton);
+    EXPECT_EQ(dialog.ReportKind(), 1);
+    EXPECT_FALSE(dialog.imgExcel[0]->isVisible());
+    EXPECT_TRUE(dialog.imgExcel[1]->isVisible());
+    dialog.optExcel_Click(7);  // no such option: nothing changes
+    EXPECT_EQ(dialog.ReportKind(), 1);
+    dialog.optExcel[1]->setValue(true);
+    EXPECT_EQ(dialog.ReportKind(), 0);
+    EXPECT_TRUE(dialog.imgExcel[0]->isVisible());
+    EXPECT_FALSE(dialog.imgExcel[1]->isVisible());
+}
+
+TEST_F(ExportHost, OkBuildsANewWorkbookEachTimeFromTheFetchedRowsAndTheDialogStaysOpen)
+{
+    window::frmDesigner* f = withResults();
+    ASSERT_NE(f, nullptr);
+    window::DesignerUi& ui = f->ui();
+    ASSERT_TRUE(ui.cmdExcel->isEnabled());
+    ModalDriver driver([&](frmTVLExcelExport* dialog) {
+        EXPECT_EQ(events, QStringList{kExportData});  // the host was told before the dialog opened
+        dialog->cmdOK->click();
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->cmdOK->click();
+        QTest::mouseClick(dialog->optExcel[0], Qt::LeftButton);
+        dialog->cmdOK->click();
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(dialog->cmdOK->isEnabled());
+        dialog->cmdCancel->click();
+    });
+    ui.cmdExcel->click();
+    EXPECT_EQ(driver.shown, 1);
+    EXPECT_FALSE(dialogOpenInHandler);
+    EXPECT_EQ(events, QStringList{kExportData});
+    EXPECT_TRUE(msg.asked().empty());
+    EXPECT_EQ(status(f), QStringLiteral(" Ready .."));
+    EXPECT_TRUE(ui.fraProgress->isHidden());
+
+    const QStringList files = openedFiles();
+    ASSERT_EQ(files.size(), 3);
+    EXPECT_EQ(QFileInfo(files[0]).fileName(), "Raw Data.xlsx");
+    EXPECT_EQ(QFileInfo(files[1]).fileName(), "Raw Data 2.xlsx");
+    EXPECT_EQ(QFileInfo(files[2]).fileName(), "Pivot Table.xlsx");
+
+    // The data report holds the rows the grid shows, every value in its cell and type.
+    const RecordsetPtr results = G().rsQueryResults;
+    for (const QString& file : files.mid(0, 2)) {
+        const tvltest::ReadWorkbook book = tvltest::readWorkbook(file);
+        ASSERT_EQ(book.sheets.size(), 1) << book.error.toStdString();
+        const tvltest::ReadSheet& sheet = book.sheets.first();
+        EXPECT_EQ(sheet.name, "Raw Data");
+        ASSERT_EQ(sheet.rowCount, 4);
+        for (int c = 0; c < results->FieldCount(); ++c) {
+            EXPECT_EQ(sheet.cells.value({0, c}).value, results->FieldAt(c).name);
+            for (long r = 1; r <= 3; ++r) {
+                const QVariant v = results->ValueAt(r, c).valueOr(QVariant());
+                const tvltest::ReadCell cell = sheet.cells.value({int(r), c});
+                const QString type = v.isNull() ? QString() : v.typeId() == QMetaType::QString ? "str" : "n";
+                EXPECT_EQ(cell.type, type) << r << "," << c;  // Null: no cell
+                EXPECT_EQ(cell.value, v.toString()) << r << "," << c;
+            }
+        }
+    }
+    const tvltest::ReadWorkbook pivot = tvltest::readWorkbook(files[2]);
+    ASSERT_EQ(pivot.sheets.size(), 1);
+    EXPECT_EQ(pivot.sheets.first().name, "Pivot Table");
+    ASSERT_TRUE(pivot.pivot);
+    EXPECT_EQ(pivot.pivot->name, "PMW");
+    QStringList fields;
+    for (const tvltest::ReadCacheField& field : pivot.pivot->fields) fields << field.name;
+    EXPECT_EQ(fields, (QStringList{"ShipperID", "CompanyName", "Phone"}));
+    EXPECT_EQ(pivot.pivot->records.size(), 3);
+}
+
+TEST_F(ExportHost, HostCanTurnTheBuiltInExportOffInsideItsHandler)
+{
+    window::frmDesigner* f = withResults();
+    ASSERT_NE(f, nullptr);
+    onExportData = [this] { set("TVLDisableDefaultExportToExcel", true); };
+    ModalDriver none;
+    f->ui().cmdExcel->click();
+    EXPECT_EQ(events, QStringList{kExportData});
+    EXPECT_EQ(none.shown, 0);
+
+    // Switched off beforehand: the button still tells the host, once per click.
+    onExportData = nullptr;
+    f->ui().cmdExcel->click();
+    EXPECT_EQ(events, (QStringList{kExportData, kExportData}));
+    EXPECT_EQ(none.shown, 0);
+    EXPECT_TRUE(openedFiles().isEmpty());
+}
+
+TEST_F(ExportHost, ExportResultsToExcelOpensTheDialogWithoutExportDataWhateverTheSwitch)
+{
+    window::frmDesigner* f = withResults();
+    ASSERT_NE(f, nullptr);
+    set("TVLDisableDefaultExportToExcel", true);
+    ModalDriver driver([](frmTVLExcelExport* dialog) { dialog->cmdCancel->click(); });
+    ctl->TVLExportResultsToExcel();
+    EXPECT_EQ(driver.shown, 1);
+    EXPECT_TRUE(events.isEmpty());
+}
+
+TEST_F(ExportHost, ResultsThatCannotBeReadGetABoxInsteadOfTheDialog)
+{
+    window::frmDesigner* f = showShippers();
+    ASSERT_NE(f, nullptr);
+    RecordsetPtr closed = Recordset::create();
+    ASSERT_TRUE(closed->AppendField("N", adInteger));
+    G().rsQueryResults = closed;  // as a run without a connection leaves it
+    ModalDriver none;
+    ctl->TVLExportResultsToExcel();
+    EXPECT_EQ(none.shown, 0);
+    ASSERT_EQ(msg.asked().size(), 1u);
+    EXPECT_EQ(msg.asked()[0].title, "Export Results to Excel Error");
+    EXPECT_EQ(msg.asked()[0].prompt, "Missing Connection and/or SQL Command.\r\nUnable to Export Results to Excel.");
+    EXPECT_EQ(msg.asked()[0].icon(), ui::vbCritical);
+}
+
+TEST_F(ExportHost, AFailedExportShowsTheErrorBoxAndTheDialogStaysOpen)
+{
+    window::frmDesigner* f = showShippers();
+    ASSERT_NE(f, nullptr);
+    RecordsetPtr rs = Recordset::create();
+    ASSERT_TRUE(rs->AppendField("Memo", adLongVarChar));
+    ASSERT_TRUE(rs->Open());
+    ASSERT_TRUE(rows::appendRow(*rs, {QString(40000, QChar('x'))}));  // more than a cell holds
+    G().rsQueryResults = rs;
+    ModalDriver driver([&](frmTVLExcelExport* dialog) {
+        dialog->cmdOK->click();
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(dialog->cmdOK->isEnabled());
+        dialog->cmdCancel->click();
+    });
+    ctl->TVLExportResultsToExcel();
+    ASSERT_EQ(msg.asked().size(), 1u);
+    EXPECT_EQ(msg.asked()[0].title, "Error exporting data to Excel");
+    EXPECT_EQ(msg.asked()[0].icon(), ui::vbCritical);
+    EXPECT_TRUE(msg.asked()[0].prompt.startsWith("Error raised by Excel : Row 1, field \"Memo\": "))
+        << msg.asked()[0].prompt.toStdString();
+    EXPECT_TRUE(msg.asked()[0].prompt.endsWith("have been passed correctly. "));
+    EXPECT_TRUE(openedFiles().isEmpty());
+    EXPECT_EQ(status(f), QStringLiteral(" Ready .."));
+    EXPECT_EQ(ui::mousePointer(), ui::vbDefault);
+}
+
+// A desktop without a program for the workbook.
+struct FailingOpener : ui::DesktopOpenerService {
+    Status openUrl(const QUrl&) override { return errors::fileNotFound(QStringLiteral("Open"), QStringLiteral("no program")); }
+};
+
+TEST_F(ExportHost, AWorkbookThatCannotBeOpenedIsReportedWithItsPlace)
+{
+    window::frmDesigner* f = withResults();
+    ASSERT_NE(f, nullptr);
+    FailingOpener failing;
+    ui::ServiceOverride<ui::DesktopOpenerService> guard(failing);
+    ModalDriver driver([](frmTVLExcelExport* dialog) {
+        dialog->cmdOK->click();
+        dialog->cmdCancel->click();
+    });
+    ctl->TVLExportResultsToExcel();
+    ASSERT_EQ(msg.asked().size(), 1u);
+    EXPECT_TRUE(msg.asked()[0].prompt.contains("Raw Data")) << msg.asked()[0].prompt.toStdString();
+    EXPECT_TRUE(msg.asked()[0].prompt.contains("was written but could not be opened: no program"));
+}
+
+TEST_F(ExportHost, NoWorkbookHoldsTheConnectionStringThePasswordOrTheStatement)
+{
+    const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
+    const QString password = QStringLiteral("Pw-7f3a9-secret");
+    clsMakeConnection::NewQueryArgs args;
+    args.ConnectionString = QStringLiteral("Provider=SQLite;Data Source=") + copy.path + QStringLiteral(";Password=") + password;
+    args.AutoPopulateTableCollection = true;
+    args.TableQualifier = clsMakeConnection::tqNone;
+    ASSERT_TRUE(G().gMakeConnection->tryNewQuery(args));
+    window::frmDesigner* f = show();
+    ASSERT_NE(f, nullptr);
+    G().gScratchSQL = QStringLiteral("SELECT ShipperID, CompanyName, Phone FROM Shippers WHERE ShipperID < 99");
+    execute(f);
+    ASSERT_TRUE(rows::hasRows(G().rsQueryResults));
+    ModalDriver driver([](frmTVLExcelExport* dialog) {
+        dialog->cmdOK->click();
+        dialog->optExcel[0]->setValue(true);
+        dialog->cmdOK->click();
+        dialog->cmdCancel->click();
+    });
+    ctl->TVLExportResultsToExcel();
+    const QStringList files = openedFiles();
+    ASSERT_EQ(files.size(), 2);
+    for (const QString& file : files) {
+        const QByteArray all = tvltest::allPartBytes(file);
+        ASSERT_FALSE(all.isEmpty());
+        EXPECT_TRUE(all.contains("Speedy Express") || all.contains("ShipperID")) << file.toStdString();
+        for (const QString& secret : {password, copy.path, QFileInfo(copy.path).fileName(), QStringLiteral("Data Source"),
+                                      QStringLiteral("Provider="), QStringLiteral("WHERE ShipperID < 99")})
+            EXPECT_FALSE(all.contains(secret.toUtf8())) << file.toStdString() << " holds " << secret.toStdString();
+    }
+}
+
+TEST_F(ExportHost, Screenshot)
+{
+    const QString dir = qEnvironmentVariable("TVL_SCREENSHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "TVL_SCREENSHOT_DIR not set";
+    QDir().mkpath(dir);
+    for (long rows : {3L, 65536L}) {
+        G().rsQueryResults = numbers(rows);
+        frmTVLExcelExport dialog;
+        ASSERT_TRUE(dialog.Form_Load());
+        dialog.show();
+        QCoreApplication::processEvents();
+        const QString name = rows == 3 ? QStringLiteral("frmTVLExcelExport.png") : QStringLiteral("frmTVLExcelExport-pivot-only.png");
+        EXPECT_TRUE(dialog.grab().save(QDir(dir).filePath(name)));
+    }
+}
+
+}  // namespace
