@@ -59,13 +59,17 @@ void ResultsExport::ShowExportDialog()
         if (bar) bar->hide();
     };
 
-    frmTVLExcelExport dialog(progress, &form_);
-    if (Status loaded = dialog.Form_Load(); loaded.failed()) {
+    // On the heap: closing the designer while the dialog is open deletes the dialog with it, and
+    // this object too, so nothing here is touched after exec() but the guarded dialog.
+    QPointer<frmTVLExcelExport> dialog = new frmTVLExcelExport(progress, &form_);
+    if (Status loaded = dialog->Form_Load(); loaded.failed()) {
+        delete dialog.data();
         ui::MsgBox(loaded.description(), ui::vbCritical, loaded.source(), &form_);
         return;
     }
-    openDialog() = &dialog;
-    dialog.exec();
+    openDialog() = dialog;
+    dialog->exec();
+    delete dialog.data();
 }
 
 }  // namespace tvl::run

@@ -230,6 +230,20 @@ TEST_F(ExportHost, ExportResultsToExcelOpensTheDialogWithoutExportDataWhateverTh
     EXPECT_TRUE(events.isEmpty());
 }
 
+TEST_F(ExportHost, TheHostClosingTheDesignerClosesTheDialogWithIt)
+{
+    window::frmDesigner* f = withResults();
+    ASSERT_NE(f, nullptr);
+    ModalDriver driver([this](frmTVLExcelExport*) {
+        ctl->TVLCloseTarvell(false);
+        flushDeletes();
+    });
+    ctl->TVLExportResultsToExcel();
+    EXPECT_EQ(driver.shown, 1);
+    EXPECT_EQ(designer(), nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 TEST_F(ExportHost, ResultsThatCannotBeReadGetABoxInsteadOfTheDialog)
 {
     window::frmDesigner* f = showShippers();
