@@ -4,6 +4,7 @@
 //   bench_recordset [rows]        (default 1000000)
 //
 // Goals: memory at most 2.5x the CSV size; file save and open at least 50 MB/s.
+#include "bench/MixedRows.h"
 #include "platform/data/Recordset.h"
 
 #include <QDateTime>
@@ -18,6 +19,7 @@
 #include <unistd.h>
 
 using namespace tvl;
+using namespace benchrows;
 
 namespace {
 
@@ -32,41 +34,6 @@ long rssBytes()
     long pages = 0, resident = 0;
     statm >> pages >> resident;
     return resident * sysconf(_SC_PAGESIZE);
-}
-
-const char* const kCities[] = {"Paris", "London", "Berlin", "Madrid", "Rome", "Vienna", "Prague", "Warsaw",
-                               "Lisbon", "Dublin", "Oslo", "Helsinki", "Athens", "Budapest", "Zagreb", "Sofia"};
-
-struct Row {
-    int id;
-    QString name;
-    QString city;
-    int qty;
-    double price;
-    double amount;
-    bool active;
-    QDateTime created;
-    QString code;
-    QVariant notes;  // Null for one row in ten
-};
-
-Row makeRow(int i, std::mt19937& rng)
-{
-    Row r;
-    r.id = i + 1;
-    r.name = QStringLiteral("Customer %1").arg(rng() % 1000000);
-    r.city = QString::fromLatin1(kCities[rng() % 16]);
-    r.qty = int(rng() % 1000);
-    r.price = double(rng() % 100000) / 100.0;
-    r.amount = r.price * r.qty;
-    r.active = rng() % 2;
-    r.created = QDateTime(QDate(2000, 1, 1).addDays(rng() % 9000), QTime(0, 0).addSecs(int(rng() % 86400)));
-    QString code(8, QLatin1Char('A'));
-    for (QChar& ch : code) ch = QLatin1Char(char('A' + rng() % 26));
-    r.code = code;
-    if (rng() % 10 == 0) r.notes = QVariant();
-    else r.notes = QString(int(rng() % 30), QLatin1Char('n'));
-    return r;
 }
 
 // Bytes of the row as a CSV line: numbers in shortest form, dates ISO, text unquoted.
@@ -88,17 +55,7 @@ int main(int argc, char** argv)
     std::printf("rows: %d, fields: 10 (integer, 3 text, small int, 2 double, boolean, date, memo with Nulls)\n", rows);
 
     RecordsetPtr rs = Recordset::create();
-    (void)rs->AppendField("Id", adInteger);
-    (void)rs->AppendField("Name", adVarChar, 50);
-    (void)rs->AppendField("City", adVarChar, 30);
-    (void)rs->AppendField("Qty", adSmallInt);
-    (void)rs->AppendField("Price", adDouble);
-    (void)rs->AppendField("Amount", adDouble);
-    (void)rs->AppendField("Active", adBoolean);
-    (void)rs->AppendField("Created", adDate);
-    (void)rs->AppendField("Code", adVarChar, 10);
-    (void)rs->AppendField("Notes", adVarChar, 0);
-    (void)rs->Open();
+    openWithFields(*rs);
 
     // Generate the data first, so the fill time and memory are the recordset's alone.
     std::mt19937 rng(42);
@@ -112,20 +69,7 @@ int main(int argc, char** argv)
 
     const long rssBefore = rssBytes();
     auto t0 = std::chrono::steady_clock::now();
-    for (const Row& r : data) {
-        (void)rs->AddNew();
-        (void)rs->SetValue(0, r.id);
-        (void)rs->SetValue(1, r.name);
-        (void)rs->SetValue(2, r.city);
-        (void)rs->SetValue(3, r.qty);
-        (void)rs->SetValue(4, r.price);
-        (void)rs->SetValue(5, r.amount);
-        (void)rs->SetValue(6, r.active);
-        (void)rs->SetValue(7, r.created);
-        (void)rs->SetValue(8, r.code);
-        (void)rs->SetValue(9, r.notes);
-        (void)rs->Update();
-    }
+    for (const Row& r : data) addRow(*rs, r);
     const double fill = seconds(t0);
     const long rssDelta = rssBytes() - rssBefore;
     const qint64 own = rs->StorageBytes();

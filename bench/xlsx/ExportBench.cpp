@@ -5,6 +5,7 @@
 //   bench_xlsx [rows]        (default 65535, the most rows the data report is offered for)
 //
 // Goal: at least 1,000,000 cells per second for the data report of 65,535 rows x 10 fields.
+#include "bench/MixedRows.h"
 #include "platform/xlsx/WorkbookExport.h"
 
 #include <QDateTime>
@@ -44,40 +45,12 @@ void resetPeak()
     clear << "5";
 }
 
-const char* const kCities[] = {"Paris", "London", "Berlin", "Madrid", "Rome", "Vienna", "Prague", "Warsaw",
-                               "Lisbon", "Dublin", "Oslo", "Helsinki", "Athens", "Budapest", "Zagreb", "Sofia"};
-
 RecordsetPtr makeResults(int rows)
 {
     RecordsetPtr rs = Recordset::create();
-    (void)rs->AppendField("Id", adInteger);
-    (void)rs->AppendField("Name", adVarChar, 50);
-    (void)rs->AppendField("City", adVarChar, 30);
-    (void)rs->AppendField("Qty", adSmallInt);
-    (void)rs->AppendField("Price", adDouble);
-    (void)rs->AppendField("Amount", adDouble);
-    (void)rs->AppendField("Active", adBoolean);
-    (void)rs->AppendField("Created", adDate);
-    (void)rs->AppendField("Code", adVarChar, 10);
-    (void)rs->AppendField("Notes", adVarChar, 0);
-    (void)rs->Open();
+    benchrows::openWithFields(*rs);
     std::mt19937 rng(42);
-    for (int i = 0; i < rows; ++i) {
-        (void)rs->AddNew();
-        const int qty = int(rng() % 1000);
-        const double price = double(rng() % 100000) / 100.0;
-        (void)rs->SetValue(0, i + 1);
-        (void)rs->SetValue(1, QStringLiteral("Customer %1").arg(rng() % 1000000));
-        (void)rs->SetValue(2, QString::fromLatin1(kCities[rng() % 16]));
-        (void)rs->SetValue(3, qty);
-        (void)rs->SetValue(4, price);
-        (void)rs->SetValue(5, price * qty);
-        (void)rs->SetValue(6, bool(rng() % 2));
-        (void)rs->SetValue(7, QDateTime(QDate(2000, 1, 1).addDays(rng() % 9000), QTime(0, 0).addSecs(int(rng() % 86400))));
-        (void)rs->SetValue(8, QStringLiteral("C%1").arg(rng() % 100000000, 8, 10, QLatin1Char('0')));
-        (void)rs->SetValue(9, rng() % 10 == 0 ? QVariant() : QVariant(QString(int(rng() % 30), QLatin1Char('n'))));
-        (void)rs->Update();
-    }
+    for (int i = 0; i < rows; ++i) benchrows::addRow(*rs, benchrows::makeRow(i, rng));
     return rs;
 }
 

@@ -66,7 +66,12 @@ QStringList distinctNames(const QStringList& names)
 size_t PivotCacheBuilder::TextHash::operator()(int item) const
 {
     size_t h = 1469598103934665603ULL;
-    for (QChar c : text(item)) h = (h ^ c.toCaseFolded().unicode()) * 1099511628211ULL;
+    for (QChar c : text(item)) {
+        char16_t u = c.unicode();
+        if (u < 0x80) u = (u >= 'A' && u <= 'Z') ? char16_t(u + 32) : u;  // the common case, folded at once
+        else u = c.toCaseFolded().unicode();
+        h = (h ^ u) * 1099511628211ULL;
+    }
     return h;
 }
 
@@ -76,7 +81,7 @@ bool PivotCacheBuilder::TextEqual::operator()(int a, int b) const
 }
 
 PivotCacheBuilder::Field::Field()
-    : texts(16, TextHash{{&items, &probe}}, TextEqual{{&items, &probe}})
+    : texts(1024, TextHash{{&items, &probe}}, TextEqual{{&items, &probe}})
 {
 }
 
