@@ -9,6 +9,7 @@
 #include "core/widgets/DesignerStatus.h"
 #include "designer/run/export/ResultsExport.h"
 #include "designer/run/export/frmTVLExcelExport.h"
+#include "designer/run/rules/ExportRules.h"
 #include "platform/data/RecordsetRows.h"
 #include "platform/ui/DesktopOpener.h"
 #include "platform/ui/Hourglass.h"
@@ -90,6 +91,14 @@ protected:
         execute(f);
         events.clear();
         return f;
+    }
+
+    void TearDown() override
+    {
+        RunHost::TearDown();
+        // The workbooks' private folder goes with the test (an export makes a new one).
+        if (const Result<QString> next = run::NextWorkbookPath(xlsx::ReportKind::Data))
+            QDir(QFileInfo(*next).absolutePath()).removeRecursively();
     }
 
     QStringList openedFiles() const
