@@ -86,8 +86,8 @@ inline double shellMs(const QString& db, const QString& sql, const QString& outp
 }
 
 // The least any fetch can cost: one pass of sqlite3_step reading every column in its stored
-// type, keeping nothing. Best of three, in milliseconds.
-inline double plainLoopMs(const QString& db, const QString& sql)
+// type, keeping nothing. Best of `repeat` passes, in milliseconds.
+inline double plainLoopMs(const QString& db, const QString& sql, int repeat = 3)
 {
     sqlite3* handle = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(db).constData(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
@@ -96,7 +96,7 @@ inline double plainLoopMs(const QString& db, const QString& sql)
     }
     double best = 1e18;
     long long checksum = 0;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < repeat; ++i) {
         QElapsedTimer t;
         t.start();
         sqlite3_stmt* stmt = nullptr;

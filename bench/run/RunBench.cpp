@@ -175,23 +175,24 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::vector<double> paintAll, paintTenth, rowsAll;
+    // The run, the plain loop and the data layer's fetch alone take turns, so that each ratio
+    // compares figures taken under the same load of the machine.
+    std::vector<double> paintAll, paintTenth, rowsAll, loops, layer, ratios;
+    ConnectionPtr c = openSqlite(db);
+    c->SetCommandTimeout(600);
     for (int i = 0; i < 5; ++i) {
         const RunFigures a = executeOnce(d, all);
         paintAll.push_back(a.firstPaintMs);
         rowsAll.push_back(a.allRowsMs);
-        paintTenth.push_back(executeOnce(d, tenth).firstPaintMs);
-    }
-    const double loop = plainLoopMs(db, all);
-    ConnectionPtr c = openSqlite(db);
-    c->SetCommandTimeout(600);
-    std::vector<double> layer;
-    for (int i = 0; i < 3; ++i) {
+        loops.push_back(plainLoopMs(db, all, 1));
+        ratios.push_back(rowsAll.back() / loops.back());
         QElapsedTimer t;
         t.start();
         (void)c->ExecuteQuery(all);
         layer.push_back(sinceMs(t));
+        paintTenth.push_back(executeOnce(d, tenth).firstPaintMs);
     }
+    const double loop = *std::min_element(loops.begin(), loops.end());
 
     std::vector<double> stopExecuting, stopFetching;
     for (int i = 0; i < 5; ++i) {
@@ -203,9 +204,11 @@ int main(int argc, char** argv)
     const double best = *std::min_element(rowsAll.begin(), rowsAll.end());
     std::printf("Execute to first rows painted: 1,000,000 rows %.0f ms, 100,000 rows %.0f ms (medians of 5; goal under "
                 "100 ms, independent of the row count)\n", median(paintAll), median(paintTenth));
-    std::printf("Execute to all rows shown: best %.0f ms, median %.0f ms; plain sqlite3_step loop (best of 3) %.0f ms; "
-                "ratio %.2f, of the medians %.2f (goal <= 1.3)\n", best, median(rowsAll), loop, best / loop, median(rowsAll) / loop);
-    std::printf("  the data layer's fetch alone: %.0f ms, ratio %.2f\n", median(layer), median(layer) / loop);
+    std::printf("Execute to all rows shown: best %.0f ms, median %.0f ms; plain sqlite3_step loop best %.0f ms, median "
+                "%.0f ms; ratio of the bests %.2f, median of 5 side-by-side ratios %.2f (goal <= 1.3)\n",
+                best, median(rowsAll), loop, median(loops), best / loop, median(ratios));
+    std::printf("  the data layer's fetch alone: best %.0f ms, ratio %.2f\n", *std::min_element(layer.begin(), layer.end()),
+                *std::min_element(layer.begin(), layer.end()) / loop);
     std::printf("Peak memory of a run: %.0f MB above the start (the rows alone %.0f MB), CSV of the rows %.0f MB, ratio "
                 "%.2f (goal <= 1.15)\n", memory.peakMb, storeMb, csvMb, memory.peakMb / csvMb);
     std::printf("Stop to rest: before the first row median %.0f ms, worst %.0f ms; while fetching median %.0f ms, worst "
