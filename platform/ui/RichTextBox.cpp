@@ -20,6 +20,28 @@ QString toDocumentText(const QString& crlfText)
     return t;
 }
 
+// The text as text() gives it back: every line break a CR LF. Most texts already are.
+QString asCrlf(const QString& t)
+{
+    const qsizetype n = t.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = t.at(i);
+        if (c == QLatin1Char('\r') && i + 1 < n && t.at(i + 1) == QLatin1Char('\n')) {
+            ++i;
+        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(QChar::ParagraphSeparator) ||
+                   c == QChar(QChar::LineSeparator)) {
+            QString d = t;
+            d.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            d.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            d.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
+            d.replace(QChar(QChar::LineSeparator), QLatin1Char('\n'));
+            d.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+            return d;
+        }
+    }
+    return t;
+}
+
 QString toCrlf(QString t)
 {
     t.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
@@ -114,7 +136,7 @@ void RichTextBox::setText(const QString& crlfText)
     if (deferring()) {
         // The new text replaces the old one, and with it any work waiting for the old one.
         pending_ = {};
-        pending_.text = toCrlf(toDocumentText(crlfText));
+        pending_.text = asCrlf(crlfText);
         emit Change();
         return;
     }
