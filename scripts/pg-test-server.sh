@@ -2,7 +2,8 @@
 # A throw-away PostgreSQL cluster for the data layer's tests.
 #   pg-test-server.sh start <state-dir>   initdb in a fresh temporary folder, start on a free
 #                                         loopback port, load the test schema, write
-#                                         <state-dir>/pg.env (host, port, user, password, database)
+#                                         <state-dir>/pg.env (host, port, user, password, database,
+#                                         the socket folder and the server's programs, for psql)
 #   pg-test-server.sh stop <state-dir>    stop the server and remove its folder
 # Runs the server as an unprivileged user when started as root. The password is random per run.
 set -euo pipefail
@@ -66,6 +67,8 @@ TVL_PG_PORT=$port
 TVL_PG_USER=tvltest
 TVL_PG_PASSWORD=$password
 TVL_PG_DATABASE=tvltest
+TVL_PG_SOCKET_DIR=$root/run
+TVL_PG_BINDIR=$bindir
 ENV
   chmod 600 "$state/pg.env"
   for i in $(seq 1 50); do

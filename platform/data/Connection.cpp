@@ -78,6 +78,10 @@ int Connection::State() const { return provider_ ? adStateOpen : adStateClosed; 
 
 QString Connection::ProviderName() const { return provider_ ? provider_->name() : QString(); }
 
+QString Connection::DbmsName() const { return provider_ ? provider_->dbmsName() : QString(); }
+
+SqlEngine Connection::Engine() const { return SqlEngineOf(DbmsName()); }
+
 Status Connection::Open(const QString& connectionString, const QString& user, const QString& password)
 {
     if (provider_)

@@ -7,6 +7,7 @@
 // The string reported back never holds a password; credentials live in memory only.
 #include "DataTypes.h"
 #include "Recordset.h"
+#include "SqlEngine.h"
 #include "platform/runtime/Error.h"
 
 #include <QString>
@@ -54,6 +55,10 @@ public:
 
     // Which provider serves this connection: "SQLite" or "ODBC" (empty while closed).
     QString ProviderName() const;
+    // The engine behind the connection as it names itself: "SQLite" natively, the driver's DBMS
+    // name through ODBC (e.g. "PostgreSQL"); empty while closed. Engine() is its family.
+    QString DbmsName() const;
+    SqlEngine Engine() const;
 
     // Used by Recordset::Open(sql, connection, ...). Results are static, read-only and
     // client-side whatever cursor and lock are asked for; target.MaxRecords() applies when

@@ -143,6 +143,11 @@ inline Status nulInStatement(const QString& source)
             QStringLiteral("The statement holds a NUL character (code 0); it is not run, because the text after "
                            "that character would be lost.")};
 }
+// A statement shape the engine has no equivalent for; number as the engine's own errors carry.
+inline Status refusedShape(long number, const QString& engine, const QString& text)
+{
+    return {number, engine, text};
+}
 inline Status timeoutExpired(const QString& source)
 {
     return {provider_errors::kTimeoutExpired, source, QStringLiteral("Query timeout expired.")};

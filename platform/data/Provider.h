@@ -44,6 +44,8 @@ public:
     virtual ~Provider();
 
     virtual QString name() const = 0;
+    // The engine behind the open connection as it names itself ("SQLite", "PostgreSQL", ...).
+    virtual QString dbmsName() const = 0;
     virtual Status open(const ConnectionString& cs, const QString& user, const QString& password,
                         long connectionTimeout) = 0;
     virtual void close() = 0;

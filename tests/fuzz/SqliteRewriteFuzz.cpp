@@ -1,18 +1,42 @@
-// The SQLite provider's rewrite of the designer's statement shapes. Checks beyond crashes: the
-// rewrite copies every literal unchanged and invents no name; after it no bracketed name holds
-// a doubled ], so SQLite's reading and the designer's agree on every token; one statement stays
-// one statement, by the designer's reading and by SQLite's own.
+// The providers' rewrites of the designer's statement shapes, for SQLite and for PostgreSQL.
+// Checks beyond crashes: a rewrite copies every literal unchanged and invents no name; one
+// statement stays one statement. For SQLite besides: after the rewrite no bracketed name holds a
+// doubled ], so SQLite's reading and the designer's agree on every token, and SQLite itself
+// finds no second statement.
 #include "SqlTextSupport.h"
 #include "platform/data/sqlite/SqliteDialect.h"
 
 using namespace tvl;
 using namespace tvlfuzz;
 
+namespace {
+
+void checkPostgres(const QString& sql)
+{
+    const dialect::Rewrite r = dialect::rewriteActions(sql, SqlEngine::PostgreSQL);
+    if (r.refusal.failed()) {
+        TVL_FUZZ_CHECK(!r.refusal.description().isEmpty(), sql);
+        return;
+    }
+    const LexRules reading = dialect::postgresRules();
+    const QString detail = QStringLiteral("PostgreSQL: ") + sql + QStringLiteral("\n=> ") + r.sql;
+    TVL_FUZZ_CHECK(r.rewritten == (r.sql != sql), detail);
+    TVL_FUZZ_CHECK(literals(r.sql, reading) == literals(sql, reading), detail);
+    const QStringList given = quotedNames(sql, reading);
+    for (const QString& name : quotedNames(r.sql, reading))
+        TVL_FUZZ_CHECK(given.contains(name), QStringLiteral("new name ") + name + QStringLiteral(" in ") + detail);
+    if (!secondStatement(sql, reading))
+        TVL_FUZZ_CHECK(!secondStatement(r.sql, reading), detail);
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString sql = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     if (sql.contains(QChar(0)))
         return 0;  // refused before any rewrite
+    checkPostgres(sql);
     const sqlite::Rewrite r = sqlite::rewriteForSqlite(sql);
     if (r.refusal.failed()) {
         TVL_FUZZ_CHECK(!r.refusal.description().isEmpty(), sql);

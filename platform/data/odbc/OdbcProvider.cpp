@@ -4,7 +4,7 @@
 #include "OdbcTypes.h"
 #include "platform/data/DataErrors.h"
 #include "platform/data/DialectLexer.h"
-#include "platform/data/sqlite/SqliteDialect.h"
+#include "platform/data/ActionDialect.h"
 
 #include <QDateTime>
 #include <sql.h>
@@ -228,11 +228,12 @@ Status OdbcProvider::open(const ConnectionString& given, const QString& user, co
     SQLSMALLINT length = 0;
     if (SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_SEARCH_PATTERN_ESCAPE, escape, sizeof escape, &length)))
         escape_ = QString::fromUtf16(reinterpret_cast<const char16_t*>(escape), qMin<int>(length / 2, 7));
-    SQLWCHAR dbms[64] = {};
+    SQLWCHAR dbms[128] = {};
     length = 0;
-    sqliteNames_ = SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_DBMS_NAME, dbms, sizeof dbms, &length)) &&
-                   QString::fromUtf16(reinterpret_cast<const char16_t*>(dbms), qMin<int>(length / 2, 63))
-                       .startsWith(QLatin1String("SQLite"), Qt::CaseInsensitive);
+    dbms_ = SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_DBMS_NAME, dbms, sizeof dbms, &length))
+                ? QString::fromUtf16(reinterpret_cast<const char16_t*>(dbms), qMin<int>(length / 2, 127))
+                : QString();
+    engine_ = SqlEngineOf(dbms_);
     columns_.invalidate();
     return {};
 }
@@ -244,6 +245,8 @@ void OdbcProvider::close()
     SQLDisconnect(static_cast<SQLHDBC>(dbc_));
     SQLFreeHandle(SQL_HANDLE_DBC, static_cast<SQLHDBC>(dbc_));
     dbc_ = nullptr;
+    dbms_.clear();
+    engine_ = SqlEngine::Other;
     columns_.invalidate();
 }
 
@@ -305,23 +308,27 @@ Status releaseAfter(OdbcProvider& provider, SQLHSTMT stmt, bool failed, const QS
 }  // namespace
 
 Result<void*> OdbcProvider::startStatement(const QString& sqlText, const StatementSettings& settings,
-                                          const QString& source, QString& sql)
+                                          const QString& source, QString& sql, QString* createdTable)
 {
     if (Status st = checkStatementText(sqlText, source); st.failed())
         return st;
-    // The SQLite driver hands the text to SQLite, which reads bracketed names its own way.
-    Result<QString> one = oneStatement(sqliteNames_ ? sqlite::namesForSqlite(sqlText) : sqlText, source);
+    const dialect::Rewrite rw = dialect::rewriteActions(sqlText, engine_);
+    if (rw.refusal.failed())
+        return rw.refusal;
+    Result<QString> one = oneStatement(rw.sql, source);
     if (!one)
         return one.status();
     sql = one.value();
+    if (createdTable)
+        *createdTable = rw.createdTable;
     return newStatement(settings, source);
 }
 
 Status OdbcProvider::execute(const QString& sqlText, long* recordsAffected, const StatementSettings& settings)
 {
     const QString source = QStringLiteral("ODBC.Execute");
-    QString sql;
-    Result<void*> made = startStatement(sqlText, settings, source, sql);
+    QString sql, createdTable;
+    Result<void*> made = startStatement(sqlText, settings, source, sql, &createdTable);
     if (!made)
         return made.status();
     SQLHSTMT stmt = H(made.value());
@@ -344,9 +351,28 @@ Status OdbcProvider::execute(const QString& sqlText, long* recordsAffected, cons
         }
     }
     releaseStatement(stmt);
+    if (st.isOk() && !createdTable.isEmpty())
+        affected = rowsOf(createdTable, settings);  // a CREATE TABLE ... AS counts no rows
     if (recordsAffected)
         *recordsAffected = affected;
     return st;
+}
+
+long OdbcProvider::rowsOf(const QString& table, const StatementSettings& settings)
+{
+    Result<void*> made = newStatement(settings, QStringLiteral("ODBC.Execute"));
+    if (!made)
+        return -1;
+    SQLHSTMT stmt = H(made.value());
+    const QString sql = QStringLiteral("SELECT count(*) FROM ") + table;
+    SQLBIGINT count = -1;
+    SQLLEN indicator = 0;
+    countCall();
+    if (!SQL_SUCCEEDED(SQLExecDirectW(stmt, w(sql), SQLINTEGER(sql.size()))) || !SQL_SUCCEEDED(SQLFetch(stmt)) ||
+        !SQL_SUCCEEDED(SQLGetData(stmt, 1, SQL_C_SBIGINT, &count, 0, &indicator)))
+        count = -1;
+    releaseStatement(stmt);
+    return long(count);
 }
 
 Result<std::unique_ptr<PendingQuery>> OdbcProvider::prepareQuery(Recordset& target, const QString& sqlText,
@@ -354,7 +380,7 @@ Result<std::unique_ptr<PendingQuery>> OdbcProvider::prepareQuery(Recordset& targ
 {
     const QString source = QStringLiteral("ODBC.Open");
     QString sql;
-    Result<void*> made = startStatement(sqlText, settings, source, sql);
+    Result<void*> made = startStatement(sqlText, settings, source, sql, nullptr);
     if (!made)
         return made.status();
     SQLHSTMT stmt = H(made.value());

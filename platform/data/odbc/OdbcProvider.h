@@ -3,8 +3,10 @@
 //   [Provider=ODBC;]DSN=<name>;...   or   [Provider=ODBC;]Driver={<registered driver>};...
 // Keys other than Provider go to the driver as given; Open's user and password arguments take
 // the place of UID/PWD. Catalog names are search patterns in ODBC: they are escaped, and rows
-// are matched exactly again on this side.
+// are matched exactly again on this side. The designer's statement shapes are rewritten for the
+// engine the driver reports (SQL_DBMS_NAME), as ActionDialect.h describes.
 #include "platform/data/Provider.h"
+#include "platform/data/SqlEngine.h"
 
 #include <mutex>
 
@@ -16,6 +18,7 @@ public:
     ~OdbcProvider() override;
 
     QString name() const override { return QStringLiteral("ODBC"); }
+    QString dbmsName() const override { return dbms_; }
     Status open(const ConnectionString& cs, const QString& user, const QString& password,
                 long connectionTimeout) override;
     void close() override;
@@ -31,15 +34,20 @@ public:
 
 private:
     Result<void*> newStatement(const StatementSettings& settings, const QString& source);
-    // The one statement of sqlText (into sql) and a statement handle for it, or why not.
+    // The one statement of sqlText, rewritten for the engine (into sql), and a statement handle
+    // for it, or why not; createdTable, when given, receives the table a CREATE TABLE ... AS makes.
     Result<void*> startStatement(const QString& sqlText, const StatementSettings& settings,
-                                 const QString& source, QString& sql);
+                                 const QString& source, QString& sql, QString* createdTable);
+    // The rows of a table just made (-1 when they cannot be counted).
+    long rowsOf(const QString& table, const StatementSettings& settings);
     Status readColumns(const QVariant& catalog);
     QString escapePattern(const QString& name) const;
 
     void* dbc_ = nullptr;
     QString escape_;  // the driver's search pattern escape (empty when it has none)
-    bool sqliteNames_ = false;  // the database is SQLite: bracketed names are written as it reads them
+    QString dbms_;  // the engine as the driver names it (SQL_DBMS_NAME)
+    // The engine whose dialect the designer's statement shapes are rewritten into (ActionDialect.h).
+    SqlEngine engine_ = SqlEngine::Other;
     std::mutex stmtMutex_;
     void* running_ = nullptr;  // the statement interrupt() cancels
     schema::ColumnCache columns_;

@@ -18,6 +18,7 @@ public:
     ~SqliteProvider() override;
 
     QString name() const override { return QStringLiteral("SQLite"); }
+    QString dbmsName() const override { return QStringLiteral("SQLite"); }
     Status open(const ConnectionString& cs, const QString& user, const QString& password,
                 long connectionTimeout) override;
     void close() override;

@@ -1,22 +1,31 @@
-// The generated statement shapes SQLite does not accept run through the SQLite provider's
-// rewrites against a real file; any other text reaches SQLite unchanged.
+// The generated statement shapes SQLite does not accept run through the rewrites against a real
+// file, natively and through SQLite's ODBC driver; any other text reaches SQLite unchanged.
 #include "platform/data/Connection.h"
 #include "platform/data/sqlite/SqliteDialect.h"
+#include "tests/support/TestSupport.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace tvl;
 
 namespace {
 
+enum class Backend { Native, Odbc };
+
+std::string backendName(Backend b) { return b == Backend::Native ? "Native" : "Odbc"; }
+
+// The file is made natively; the test then works on it natively or through the ODBC driver.
 class Dialect : public ::testing::Test {
 protected:
+    virtual Backend backend() const = 0;
+
     void SetUp() override
     {
+        const QString file = dir.filePath(QStringLiteral("d.db"));
         c = Connection::create();
-        ASSERT_TRUE(c->Open(QStringLiteral("Provider=SQLite;Data Source=%1;Mode=ReadWriteCreate")
-                                .arg(dir.filePath(QStringLiteral("d.db")))).isOk());
+        ASSERT_TRUE(c->Open(QStringLiteral("Provider=SQLite;Data Source=%1;Mode=ReadWriteCreate").arg(file)).isOk());
         for (const char* sql : {
                  "CREATE TABLE Orders (ID integer PRIMARY KEY, CustID integer, Status text, Amount real)",
                  "CREATE TABLE Customers (ID integer PRIMARY KEY, Name text, Note text)",
@@ -25,6 +34,17 @@ protected:
                  "INSERT INTO Orders VALUES (1, 1, 'open', 50), (2, 1, 'open', 150), (3, 2, 'open', 200)",
                  "INSERT INTO [Order Details] VALUES (1, 1), (2, 2), (3, 3)"})
             ASSERT_TRUE(c->Execute(QString::fromUtf8(sql)).isOk()) << sql;
+        if (backend() == Backend::Odbc) {
+            static QTemporaryDir odbc;
+            static const bool registered = tvltest::registerOdbcDrivers(
+                odbc.path(), {{QStringLiteral("TVL SQLite3"), QStringLiteral(TVL_SQLITE_ODBC_DRIVER)}});
+            ASSERT_TRUE(registered);
+            ASSERT_TRUE(c->Close().isOk());
+            const Status st = c->Open(QStringLiteral("Driver={TVL SQLite3};Database=%1").arg(file));
+            ASSERT_TRUE(st.isOk()) << st.description().toStdString();
+            ASSERT_EQ(c->ProviderName(), QStringLiteral("ODBC"));
+        }
+        ASSERT_EQ(c->Engine(), SqlEngine::SQLite);
     }
 
     QStringList rows(const QString& sql)
@@ -55,11 +75,14 @@ struct ShapeCase {
     const char* expected;    // its rows joined by ";"
 };
 
-class Shapes : public Dialect, public ::testing::WithParamInterface<ShapeCase> {};
+class Shapes : public Dialect, public ::testing::WithParamInterface<std::tuple<Backend, ShapeCase>> {
+protected:
+    Backend backend() const override { return std::get<0>(GetParam()); }
+};
 
 TEST_P(Shapes, RunsAsSQLitesOwnForm)
 {
-    const ShapeCase& sc = GetParam();
+    const ShapeCase& sc = std::get<1>(GetParam());
     long affected = -2;
     const Status st = c->Execute(QString::fromUtf8(sc.sql), &affected);
     ASSERT_TRUE(st.isOk()) << st.description().toStdString();
@@ -69,7 +92,7 @@ TEST_P(Shapes, RunsAsSQLitesOwnForm)
 
 INSTANTIATE_TEST_SUITE_P(
     Generated, Shapes,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(Backend::Native, Backend::Odbc), ::testing::Values(
         ShapeCase{"MakeTable",
                   "SELECT Orders.ID, Orders.Amount INTO BigOrders\r\nFROM Orders\r\nWHERE Orders.Amount > 100\r\nORDER BY Orders.ID",
                   2, "SELECT ID, Amount FROM BigOrders ORDER BY ID", "2|150;3|200"},
@@ -102,10 +125,18 @@ INSTANTIATE_TEST_SUITE_P(
                   3, "SELECT ID, Status FROM Orders ORDER BY ID", "1|n;2|n;3|m"},
         ShapeCase{"AppendIsSQLites",
                   "INSERT INTO Customers ( ID, Name )\r\nSELECT Orders.ID + 10, Orders.Status\r\nFROM Orders\r\nWHERE Orders.ID = 1\r\n",
-                  1, "SELECT ID, Name FROM Customers WHERE ID > 10", "11|open"}),
-    [](const auto& info) { return std::string(info.param.name); });
+                  1, "SELECT ID, Name FROM Customers WHERE ID > 10", "11|open"})),
+    [](const auto& info) { return backendName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name; });
 
-TEST_F(Dialect, UpdateSettingFieldsOfTwoTablesIsRefusedAndChangesNothing)
+class OnBoth : public Dialect, public ::testing::WithParamInterface<Backend> {
+protected:
+    Backend backend() const override { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, OnBoth, ::testing::Values(Backend::Native, Backend::Odbc),
+                         [](const auto& info) { return backendName(info.param); });
+
+TEST_P(OnBoth, UpdateSettingFieldsOfTwoTablesIsRefusedAndChangesNothing)
 {
     const Status st = c->Execute(QStringLiteral(
         "UPDATE Orders, Customers SET Orders.Status='a', Customers.Note='b'\r\nWHERE Orders.CustID = Customers.ID"));
@@ -117,7 +148,7 @@ TEST_F(Dialect, UpdateSettingFieldsOfTwoTablesIsRefusedAndChangesNothing)
 // Names and values are copied into the rewritten text as they are: "%1" or "%2" inside them is
 // text, not a placeholder (SET x = '50%2' once stored '501', and a column named [a b%2] made
 // the column [a b1] change).
-TEST_F(Dialect, PercentSignsInNamesAndValuesArriveUnchanged)
+TEST_P(OnBoth, PercentSignsInNamesAndValuesArriveUnchanged)
 {
     ASSERT_TRUE(c->Execute(QStringLiteral("CREATE TABLE Items (ID integer, CustID integer, [a b%2] text, [a b1] text, "
                                           "[c%1] text)")).isOk());

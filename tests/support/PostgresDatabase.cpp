@@ -1,0 +1,84 @@
+#include "PostgresDatabase.h"
+
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace tvltest {
+
+PostgresServer::PostgresServer(const QString& stateDir, const QString& driverPath, const QString& sqliteDriverPath)
+    : settings_(postgresSettings(stateDir))
+{
+    if (settings_.isEmpty()) return;
+    static QTemporaryDir folder;  // the process's ODBC configuration, set once
+    static bool configured = false;
+    if (configured) return;
+    configured = true;
+    QList<OdbcEntry> drivers{{QStringLiteral("TVL PostgreSQL"), {{QStringLiteral("Driver"), driverPath}}}};
+    if (!sqliteDriverPath.isEmpty())
+        drivers.push_back({QStringLiteral("TVL SQLite3"), {{QStringLiteral("Driver"), sqliteDriverPath}}});
+    EXPECT_TRUE(usePrivateOdbcConfig(folder.path(), drivers, {}));
+}
+
+QString PostgresServer::connectionString(const QString& database) const
+{
+    return QStringLiteral("Driver={TVL PostgreSQL};Server=%1;Port=%2;Database=%3")
+        .arg(settings_.value(QStringLiteral("TVL_PG_HOST")), settings_.value(QStringLiteral("TVL_PG_PORT")), database);
+}
+
+std::optional<QString> PostgresServer::psql(const QString& database, const QString& sql) const
+{
+    const QString bindir = settings_.value(QStringLiteral("TVL_PG_BINDIR"));
+    const QString program = QFileInfo(bindir + QStringLiteral("/psql")).isExecutable() ? bindir + QStringLiteral("/psql")
+                                                                                        : QStringLiteral("psql");
+    // Through the server's socket where pg.env names it (no password needed there), else over TCP.
+    const QString socket = settings_.value(QStringLiteral("TVL_PG_SOCKET_DIR"));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (socket.isEmpty()) env.insert(QStringLiteral("PGPASSWORD"), password());
+    p.setProcessEnvironment(env);
+    p.start(program, {QStringLiteral("-X"), QStringLiteral("-A"), QStringLiteral("-t"), QStringLiteral("-q"),
+                      QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"),
+                      socket.isEmpty() ? settings_.value(QStringLiteral("TVL_PG_HOST")) : socket, QStringLiteral("-p"),
+                      settings_.value(QStringLiteral("TVL_PG_PORT")), QStringLiteral("-U"), user(), QStringLiteral("-d"),
+                      database, QStringLiteral("-c"), sql});
+    const bool finished = p.waitForFinished(120000);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    if (!finished || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        ADD_FAILURE() << "psql on " << database.toStdString() << ": " << sql.toStdString() << "\n"
+                      << p.readAllStandardError().toStdString();
+        return std::nullopt;
+    }
+    QString rows = out;
+    while (rows.endsWith(u'\n')) rows.chop(1);
+    return rows;
+}
+
+PostgresDatabase::PostgresDatabase(const PostgresServer& server, const QString& stem, const QString& templateName)
+    : server_(server)
+{
+    static int made = 0;
+    name_ = QStringLiteral("%1_%2_%3").arg(stem.toLower()).arg(QCoreApplication::applicationPid()).arg(++made);
+    const QString sql = QStringLiteral("CREATE DATABASE %1%2")
+                            .arg(name_, templateName.isEmpty() ? QString() : QStringLiteral(" TEMPLATE ") + templateName);
+    made_ = server_.psql(QStringLiteral("postgres"), sql).has_value();
+}
+
+PostgresDatabase::~PostgresDatabase()
+{
+    // Connections still open on it (a test that failed half-way) are ended with it.
+    if (made_) (void)server_.psql(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(name_));
+}
+
+QStringList PostgresDatabase::rows(const QString& sql) const
+{
+    const QString out = psql(sql).value_or(QString());
+    return out.isEmpty() ? QStringList() : out.split(u'\n');
+}
+
+}  // namespace tvltest

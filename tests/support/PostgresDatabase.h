@@ -1,0 +1,56 @@
+#pragma once
+// Databases of a test's own on the throw-away PostgreSQL server of the tvl_postgres fixture, and
+// psql to look at them: what a statement changed is read back by another client, not by the code
+// under test. A test program builds one template database from its setup SQL and runs each test on
+// a copy of it (CREATE DATABASE ... TEMPLATE), so tests and programs running side by side never
+// meet; every database is dropped again at the end.
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+namespace tvltest {
+
+class PostgresServer {
+public:
+    // The fixture's server as <stateDir>/pg.env describes it, with the PostgreSQL ODBC driver
+    // (driverPath) registered for the process as "TVL PostgreSQL", and the SQLite ODBC driver as
+    // "TVL SQLite3" when sqliteDriverPath is given.
+    PostgresServer(const QString& stateDir, const QString& driverPath, const QString& sqliteDriverPath = QString());
+    bool running() const { return !settings_.isEmpty(); }
+    QString user() const { return settings_.value(QStringLiteral("TVL_PG_USER")); }
+    QString password() const { return settings_.value(QStringLiteral("TVL_PG_PASSWORD")); }
+    // Driver={TVL PostgreSQL};Server=...;Port=...;Database=<database> (no user or password).
+    QString connectionString(const QString& database) const;
+
+    // psql's answer to sql (one or more statements) on database: the rows of the last result, one
+    // per line, columns joined by '|'. A failure records a test failure and answers nothing.
+    std::optional<QString> psql(const QString& database, const QString& sql) const;
+
+private:
+    QMap<QString, QString> settings_;
+};
+
+class PostgresDatabase {
+public:
+    // A new database named <stem>_<process>_<n>: empty, or a copy of templateName.
+    PostgresDatabase(const PostgresServer& server, const QString& stem, const QString& templateName = QString());
+    ~PostgresDatabase();
+    PostgresDatabase(const PostgresDatabase&) = delete;
+    PostgresDatabase& operator=(const PostgresDatabase&) = delete;
+
+    const QString& name() const { return name_; }
+    bool made() const { return made_; }
+    QString connectionString() const { return server_.connectionString(name_); }
+    std::optional<QString> psql(const QString& sql) const { return server_.psql(name_, sql); }
+    // The rows of a query as psql gives them, one list item per row.
+    QStringList rows(const QString& sql) const;
+
+private:
+    const PostgresServer& server_;
+    QString name_;
+    bool made_ = false;
+};
+
+}  // namespace tvltest
