@@ -1,6 +1,7 @@
 #include "core/SqlNames.h"
 
 #include "core/DesignerGlobalDeclarations.h"
+#include "core/NameFolding.h"
 
 #include <QStringList>
 
@@ -40,7 +41,9 @@ bool holdsForbiddenCharacter(const QString& name, const QuoteChars& q)
 
 QuoteChars QuoteChars::of(const DesignerGlobalDeclarations& g)
 {
-    return {g.gLeftFieldorTableSpaceChr.toString(), g.gRightFieldorTableSpaceChr.toString()};
+    const ConnectionPtr& connection = g.gConnection.peek();
+    const SqlEngine engine = connection && connection->State() == adStateOpen ? connection->Engine() : SqlEngine::Other;
+    return {g.gLeftFieldorTableSpaceChr.toString(), g.gRightFieldorTableSpaceChr.toString(), engine};
 }
 
 QuoteChars QuoteChars::fromGlobals() { return of(G()); }
@@ -74,7 +77,7 @@ QString NameForMessage(const QString& name)
 
 bool NameNeedsQuoting(const QString& name, const QuoteChars& q)
 {
-    return holdsClassicQuotingCharacter(name) || holdsForbiddenCharacter(name, q);
+    return holdsClassicQuotingCharacter(name) || holdsForbiddenCharacter(name, q) || !ReadsBackUnquoted(name, q.engine);
 }
 
 QString QuoteName(const QString& name, const QuoteChars& q)
@@ -190,12 +193,22 @@ QString QualifyTableName(const QString& table, const QString& schema, const QStr
     }
 }
 
+QString QualifyTableName(const QString& table, const QString& schema, const QString& catalog,
+                         int qualifier, const QuoteChars& q)
+{
+    auto part = [&q](const QString& name) {
+        if (ReadsBackUnquoted(name, q.engine) || IsWrappedName(name, q)) return name;
+        return QuoteName(name, q);
+    };
+    return QualifyTableName(table, part(schema), part(catalog), qualifier);
+}
+
 QString QuoteAndQualifyTableName(const QString& table, const QString& schema, const QString& catalog,
                                  const QuoteChars& q, int qualifier)
 {
     if (table.contains(QLatin1Char('.')))
         return QualifyTableName(QuoteName(table, q), QString(), QString(), qualifier);
-    return QualifyTableName(QuoteName(table, q), schema, catalog, qualifier);
+    return QualifyTableName(QuoteName(table, q), schema, catalog, qualifier, q);
 }
 
 }  // namespace tvl

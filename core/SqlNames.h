@@ -12,7 +12,14 @@
 // name is doubled, so the result is always one identifier. A dot never asks for quoting:
 // dotted names are qualified names.
 //
+// The connected engine: a name it would not read back unchanged when written without quoting
+// characters (for PostgreSQL: an upper-case letter, a leading digit, a reserved word; see
+// NameFolding.h) is wrapped as well, so a name taken from its catalog names that table or column.
+// Names that read back unchanged keep exactly the form above.
+//
 // Literals: apostrophes doubled inside apostrophes.
+#include "platform/data/SqlEngine.h"
+
 #include <QString>
 #include <optional>
 
@@ -28,7 +35,9 @@ struct TableQualifier {
 struct QuoteChars {
     QString left;
     QString right;
-    // gLeftFieldorTableSpaceChr / gRightFieldorTableSpaceChr of the given state.
+    SqlEngine engine = SqlEngine::Other;  // the engine names are written for
+    // gLeftFieldorTableSpaceChr / gRightFieldorTableSpaceChr of the given state, and the engine
+    // of its shared connection while that is open.
     static QuoteChars of(const DesignerGlobalDeclarations& g);
     // The same of the calling thread's state.
     static QuoteChars fromGlobals();
@@ -79,6 +88,10 @@ QString QuoteLiteral(const QString& value);
 //   otherwise:   table
 QString QualifyTableName(const QString& table, const QString& schema, const QString& catalog,
                          int qualifier);
+// The same with a schema and a catalog that the engine would not read back unquoted (a
+// PostgreSQL schema named Sales) wrapped in the quoting characters; others are joined as given.
+QString QualifyTableName(const QString& table, const QString& schema, const QString& catalog,
+                         int qualifier, const QuoteChars& q);
 
 // A table name given by a host as the catalogs store it: quoted, then qualified. A dotted name
 // is qualified already, so the schema and catalog are not added to it.

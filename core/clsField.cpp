@@ -46,13 +46,12 @@ QString bareTableName(const QString& name, const QuoteChars& q)
     return bare;
 }
 
-// The restrictions of a column schema read for one table (catalog, schema, table, column).
-QVariantList columnRestrictions(const QString& table, const QString& schema, const QString& catalog,
-                                const QString& tableSchemaSetting)
+// The restrictions of a column schema read for one table (catalog, schema, table, column): always
+// the table's own schema and catalog, so a same-named table of another schema brings none of its
+// columns.
+QVariantList columnRestrictions(const QString& table, const QString& schema, const QString& catalog)
 {
-    if (!schema.isEmpty() && catalog.isEmpty()) return {QVariant(), schema, table, QVariant()};
-    if (!catalog.isEmpty() && !tableSchemaSetting.isEmpty()) return {catalog, restriction(schema), table, QVariant()};
-    return {QVariant(), QVariant(), table, QVariant()};
+    return {restriction(catalog), restriction(schema), table, QVariant()};
 }
 
 }  // namespace
@@ -235,7 +234,7 @@ void clsField::LoadTableColumns(const QString& name, const QString& schema, cons
 {
     DesignerGlobalDeclarations& g = G();
     const QuoteChars q = QuoteChars::fromGlobals();
-    const QVariantList restrictions = columnRestrictions(bareTableName(name, q), schema, catalog, g.gTableSchema);
+    const QVariantList restrictions = columnRestrictions(bareTableName(name, q), schema, catalog);
 
     // While a saved query is being opened, its store inserts the saved fields itself.
     if (g.gOpenQueryMode && !g.gViewCreated) return;
@@ -261,8 +260,8 @@ void clsField::LoadTableColumns(const QString& name, const QString& schema, cons
         tablePart = name.left(name.indexOf(QLatin1Char('.')));
         if (!q.left.isEmpty() && tablePart.startsWith(q.left)) tablePart += q.right;
     }
-    const QString prefix = QualifyTableName(tablePart, schema, catalog, qualifier) + QLatin1Char('.');
-    const QString storedTable = QualifyTableName(name, schema, catalog, qualifier);
+    const QString prefix = QualifyTableName(tablePart, schema, catalog, qualifier, q) + QLatin1Char('.');
+    const QString storedTable = QualifyTableName(name, schema, catalog, qualifier, q);
 
     if (rows::rowCount(cols) > 0) {
         for (Status s = cols.MoveFirst(); s && !cols.EOF(); s = cols.MoveNext()) {

@@ -61,7 +61,7 @@ Status clsMapTableToDBTable::tryAdd(const QString& TableName, const QString& DBT
     const QuoteChars q = QuoteChars::fromGlobals();
     const QString dbName = keepAsSaved ? DBTableName : QuoteName(DBTableName, q);
     const QString alias = QuoteName(TableName, q);
-    const QString dbQualified = QualifyTableName(dbName, mTableSchema, mTableCatalog, g.gTableQualifier);
+    const QString dbQualified = QualifyTableName(dbName, mTableSchema, mTableCatalog, g.gTableQualifier, q);
     return rows::appendRow(*rsAliasTables, {alias, dbQualified});
 }
 

@@ -71,8 +71,9 @@ QString clsTable::StoredNameOf(const QString& TableName, const QString& TableSch
     const QString schema = dotted ? QString() : TableSchema;
     const QString catalog = dotted ? QString() : TableCatalog;
     // A dotted name of a saved query comes back exactly as it was saved.
-    const QString name = (g.gOpenQueryMode && dotted) ? TableName : QuoteName(TableName);
-    return QualifyTableName(name, schema, catalog, g.gTableQualifier);
+    const QuoteChars q = QuoteChars::of(g);
+    const QString name = (g.gOpenQueryMode && dotted) ? TableName : QuoteName(TableName, q);
+    return QualifyTableName(name, schema, catalog, g.gTableQualifier, q);
 }
 
 Status clsTable::tryAdd(const QString& TableName, const QString& TableSchema, const QString& TableCatalog)
@@ -91,7 +92,7 @@ Status clsTable::tryAdd(const QString& TableName, const QString& TableSchema, co
 
 Status clsTable::AddTableChecked(const QString& name)
 {
-    const QString stored = QualifyTableName(name, mTableSchema, mTableCatalog, G().gTableQualifier);
+    const QString stored = QualifyTableName(name, mTableSchema, mTableCatalog, G().gTableQualifier, QuoteChars::fromGlobals());
     if (colTableKeys.Exists(stored)) return {};  // already listed: nothing to do, no error
     Status inserted = InsertTable(name);
     if (inserted && mBound) mFieldCatalog->LoadTableColumns(name, mTableSchema, mTableCatalog);
@@ -100,7 +101,7 @@ Status clsTable::AddTableChecked(const QString& name)
 
 Status clsTable::InsertTable(const QString& name)
 {
-    const QString stored = QualifyTableName(name, mTableSchema, mTableCatalog, G().gTableQualifier);
+    const QString stored = QualifyTableName(name, mTableSchema, mTableCatalog, G().gTableQualifier, QuoteChars::fromGlobals());
     Status s = colTableKeys.Add(stored, stored);
     if (!s) return s;
     s = rows::appendRow(*rsTableList, {stored});

@@ -229,4 +229,41 @@ TEST(SqlNames, WrapWritesEveryPartWrapped)
         ASSERT_TRUE(got.has_value()) << c.name;
         EXPECT_EQ(*got, QString::fromUtf8(c.expected)) << c.name;
     }
+// Names as the connected engine reads them back: for PostgreSQL a name it would fold or read as
+// SQL is wrapped; a name it reads back unchanged, and every name on other engines, keeps the
+// classic form.
+TEST(SqlNames, NamesThePostgreSQLEngineWouldNotReadBackAreWrapped)
+{
+    const QuoteChars pg{QStringLiteral("\""), QStringLiteral("\""), SqlEngine::PostgreSQL};
+    const QuoteChars sqlite{QStringLiteral("\""), QStringLiteral("\""), SqlEngine::SQLite};
+    const std::pair<const char*, const char*> cases[] = {
+        {"productinfo", "productinfo"},
+        {"ProductInfo", "\"ProductInfo\""},
+        {"2024sales", "\"2024sales\""},
+        {"order", "\"order\""},
+        {"user", "\"user\""},
+        {"values", "\"values\""},
+        {"name", "name"},  // a key word PostgreSQL reads as a name
+        {"_x$1", "_x$1"},
+        {"$x", "\"$x\""},
+        {"über", "über"},
+        {"a#b", "\"a#b\""},
+        {"Order Details", "\"Order Details\""},
+        {"\"ProductInfo\"", "\"ProductInfo\""},
+        {"say\"Hi", "\"say\"\"Hi\""},
+        {"public.Orders", "public.Orders"},  // a qualified name stands as given
+        {"", ""},
+    };
+    for (const auto& [name, written] : cases) {
+        const QString n = QString::fromUtf8(name);
+        EXPECT_EQ(QuoteName(n, pg), QString::fromUtf8(written)) << name;
+        EXPECT_EQ(QuoteName(n, sqlite), QuoteName(n, QuoteChars{pg.left, pg.right})) << name;
+    }
+    // A schema or catalog is wrapped only where the engine would not read it back.
+    EXPECT_EQ(QualifyTableName(QStringLiteral("\"ProductInfo\""), QStringLiteral("Sales"), QStringLiteral("shop"),
+                               TableQualifier::tqCatalogAndSchema, pg),
+              QStringLiteral("shop.\"Sales\".\"ProductInfo\""));
+    EXPECT_EQ(QualifyTableName(QStringLiteral("orders"), QStringLiteral("my schema"), QString(),
+                               TableQualifier::tqSchemaOnly, sqlite),
+              QStringLiteral("my schema.orders"));
 }
