@@ -229,6 +229,8 @@ TEST(SqlNames, WrapWritesEveryPartWrapped)
         ASSERT_TRUE(got.has_value()) << c.name;
         EXPECT_EQ(*got, QString::fromUtf8(c.expected)) << c.name;
     }
+}
+
 // Names as the connected engine reads them back: for PostgreSQL a name it would fold or read as
 // SQL is wrapped; a name it reads back unchanged, and every name on other engines, keeps the
 // classic form.
