@@ -486,23 +486,53 @@ qint64 intColumn(SQLHSTMT stmt, SQLUSMALLINT column, bool* isNull = nullptr)
 }
 }  // namespace
 
-Status OdbcProvider::readColumns(const QVariant& catalog)
+Result<const schema::ColumnCache*> OdbcProvider::columnsFor(const schema::Restrictions& r)
+{
+    const bool sameCatalog = schema::isRestricted(r.catalog) == schema::isRestricted(columns_.catalog) &&
+                             r.catalog.toString() == columns_.catalog.toString();
+    if (!sameCatalog) {
+        columns_.invalidate();
+        columns_.catalog = r.catalog;
+    }
+    if (columns_.all.valid())
+        return &columns_.all;
+    const QString schemaName = schema::isRestricted(r.schema) ? r.schema.toString() : QString();
+    if (!schemaName.isEmpty()) {
+        const auto found = columns_.bySchema.find(schemaName);
+        if (found != columns_.bySchema.end() && found->second.valid())
+            return &found->second;
+        if (columns_.bySchema.size() < kSchemasReadApart) {
+            schema::ColumnCache& cache = columns_.bySchema[schemaName];
+            if (Status st = readColumns(r.catalog, schemaName, cache); st.failed()) {
+                columns_.bySchema.erase(schemaName);
+                return st;
+            }
+            return &cache;
+        }
+    }
+    columns_.bySchema.clear();
+    if (Status st = readColumns(r.catalog, QString(), columns_.all); st.failed())
+        return st;
+    return &columns_.all;
+}
+
+Status OdbcProvider::readColumns(const QVariant& catalog, const QString& schemaName, schema::ColumnCache& into)
 {
     const QString source = QStringLiteral("ODBC.OpenSchema");
-    const bool sameCatalog = schema::isRestricted(catalog) == schema::isRestricted(columnsCatalog_) &&
-                             catalog.toString() == columnsCatalog_.toString();
-    if (columns_.valid() && sameCatalog)
-        return {};
     Result<void*> made = newStatement(StatementSettings{}, source);
     if (!made)
         return made.status();
     SQLHSTMT stmt = H(made.value());
-    // All columns at once: one catalog call whatever the number of tables.
+    // All columns at once (of one schema when it is given): one catalog call whatever the number
+    // of tables. The schema is a search pattern; rows are matched exactly afterwards.
     const QString catalogName = schema::isRestricted(catalog) ? catalog.toString() : QString();
+    const QString schemaPattern = schemaName.isEmpty() ? QString() : escapePattern(schemaName);
     countCall();
     const SQLRETURN rc = SQLColumnsW(stmt, catalogName.isEmpty() ? nullptr : w(catalogName),
-                                     catalogName.isEmpty() ? 0 : SQLSMALLINT(catalogName.size()), nullptr, 0,
-                                     nullptr, 0, nullptr, 0);
+                                     catalogName.isEmpty() ? 0 : SQLSMALLINT(catalogName.size()),
+                                     schemaPattern.isEmpty() ? nullptr : w(schemaPattern),
+                                     schemaPattern.isEmpty() ? 0 : SQLSMALLINT(schemaPattern.size()), nullptr, 0,
+                                     nullptr, 0);
     if (!SQL_SUCCEEDED(rc))
         return releaseAfter(*this, stmt, true, source, QStringLiteral("The columns could not be read."));
     std::vector<schema::ColumnRow> rows;
@@ -535,8 +565,7 @@ Status OdbcProvider::readColumns(const QVariant& catalog)
     const Status st = releaseAfter(*this, stmt, frc != SQL_NO_DATA, source, QStringLiteral("The columns could not be read."));
     if (st.failed())
         return st;
-    columns_.fill(std::move(rows), Qt::CaseSensitive);
-    columnsCatalog_ = catalog;
+    into.fill(std::move(rows), Qt::CaseSensitive);
     return {};
 }
 
@@ -544,9 +573,10 @@ Result<RecordsetPtr> OdbcProvider::openSchema(int schemaKind, const schema::Rest
 {
     const QString source = QStringLiteral("ODBC.OpenSchema");
     if (schemaKind == adSchemaColumns) {
-        if (Status st = readColumns(r.catalog); st.failed())
-            return st;
-        return schema::columnsRowset(columns_.select(r));
+        Result<const schema::ColumnCache*> columns = columnsFor(r);
+        if (!columns)
+            return columns.status();
+        return schema::columnsRowset(columns.value()->select(r));
     }
     if (schemaKind != adSchemaTables)
         return errors::schemaNotSupported(source, schemaKind);

@@ -8,6 +8,7 @@
 #include "platform/data/Provider.h"
 #include "platform/data/SqlEngine.h"
 
+#include <map>
 #include <mutex>
 
 namespace tvl::odbc {
@@ -40,7 +41,10 @@ private:
                                  const QString& source, QString& sql, QString* createdTable);
     // The rows of a table just made (-1 when they cannot be counted).
     long rowsOf(const QString& table, const StatementSettings& settings);
-    Status readColumns(const QVariant& catalog);
+    // The bulk read of columns that serves restrictions r (see ColumnReads), read when needed.
+    Result<const schema::ColumnCache*> columnsFor(const schema::Restrictions& r);
+    // Every column of a catalog (or of the database), of one schema when schemaName is given.
+    Status readColumns(const QVariant& catalog, const QString& schemaName, schema::ColumnCache& into);
     QString escapePattern(const QString& name) const;
 
     void* dbc_ = nullptr;
@@ -50,8 +54,21 @@ private:
     SqlEngine engine_ = SqlEngine::Other;
     std::mutex stmtMutex_;
     void* running_ = nullptr;  // the statement interrupt() cancels
-    schema::ColumnCache columns_;
-    QVariant columnsCatalog_;  // the catalog restriction the cache was read for
+    // Columns read in bulk, for one catalog restriction: apart for each of the first schemas asked
+    // for (a server's system schemas hold many columns nobody asked for), then all at once, so a
+    // catalog of many tables costs a few calls, never one per table.
+    struct ColumnReads {
+        QVariant catalog;
+        schema::ColumnCache all;
+        std::map<QString, schema::ColumnCache> bySchema;
+        void invalidate()
+        {
+            all.invalidate();
+            bySchema.clear();
+        }
+    };
+    static constexpr size_t kSchemasReadApart = 4;
+    ColumnReads columns_;
 };
 
 }  // namespace tvl::odbc

@@ -262,6 +262,30 @@ TEST_P(Backends, ColumnsOfEveryTableCostOneBulkRead)
     EXPECT_LE(connection->ProviderCalls() - before, GetParam().backend == Backend::Sqlite ? 5 : 0);
 }
 
+// Restricted to a schema, the columns are read for that schema alone, in bulk; a catalog of many
+// schemas costs a few reads, never one per table or per schema.
+TEST_P(Backends, ColumnsOfASchemaCostOneBulkReadAndManySchemasAFewMore)
+{
+    if (GetParam().backend != Backend::Postgres)
+        GTEST_SKIP() << "SQLite has no schemas";
+    const long start = connection->ProviderCalls();
+    for (const char* table : {"orders", "order_x", "orderAx", "big_orders", "customers"}) {
+        Result<RecordsetPtr> rs =
+            connection->OpenSchema(adSchemaColumns, {QVariant(), QStringLiteral("public"), QString::fromUtf8(table)});
+        ASSERT_TRUE(rs.isOk());
+        EXPECT_GT(rs.value()->RecordCount(), 0) << table;
+    }
+    EXPECT_EQ(connection->ProviderCalls() - start, 1);
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(connection->OpenSchema(adSchemaColumns, {QVariant(), QStringLiteral("s%1").arg(i), QStringLiteral("t")}).isOk());
+    EXPECT_LE(connection->ProviderCalls() - start, 5);
+    Result<RecordsetPtr> system =
+        connection->OpenSchema(adSchemaColumns, {QVariant(), QStringLiteral("pg_catalog"), QStringLiteral("pg_class")});
+    ASSERT_TRUE(system.isOk());
+    EXPECT_GT(system.value()->RecordCount(), 10);
+    EXPECT_LE(connection->ProviderCalls() - start, 5);
+}
+
 TEST_P(Backends, ExecuteReportsAffectedRows)
 {
     const QString t = ownTable();
