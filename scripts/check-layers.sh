@@ -41,12 +41,13 @@ designer/window         52
 control/propertypage    52
 control                 60
 lib                     70
+demo/rules              70
 demo                    70
 langedit                70
 '
 
 # Folders whose code decides texts and models without widgets.
-widget_free='platform/runtime platform/data platform/archive platform/protect platform/xlsx core designer/sqlgen designer/colour/rules designer/join designer/panel/rules savedquery/format dialogs/rules designer/run/rules'
+widget_free='platform/runtime platform/data platform/archive platform/protect platform/xlsx core designer/sqlgen designer/colour/rules designer/join designer/panel/rules savedquery/format dialogs/rules designer/run/rules demo/rules'
 
 cd "$root"
 files=()

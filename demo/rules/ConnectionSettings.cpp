@@ -1,0 +1,100 @@
+#include "demo/rules/ConnectionSettings.h"
+
+#include "demo/rules/DemoSettings.h"
+#include "platform/runtime/Convert.h"
+
+#include <cmath>
+#include <limits>
+
+namespace tvl::demo {
+
+void ResetConnectionSettings(GlobalVar& g) { g = GlobalVar(); }
+
+std::optional<qint32> ToLong(const QString& text)
+{
+    const std::optional<double> number = ToNumber(text);
+    if (!number || !std::isfinite(*number))
+        return std::nullopt;
+    // std::nearbyint rounds in the default mode, to nearest with halves to the even neighbour.
+    const double rounded = std::nearbyint(*number);
+    if (rounded < double(std::numeric_limits<qint32>::min()) || rounded > double(std::numeric_limits<qint32>::max()))
+        return std::nullopt;
+    return qint32(rounded);
+}
+
+QString GuardedTimeoutText(const QString& text) { return ToLong(text) ? text : QStringLiteral("0"); }
+
+QString GuardedMaxRecordsText(const QString& text) { return ToLong(text) ? text : QString(); }
+
+QString RemoveCrLfPairs(const QString& text)
+{
+    QString out = text;
+    out.remove(QStringLiteral("\r\n"));
+    return out;
+}
+
+std::optional<qint32> TableTypesOf(const QString& text)
+{
+    if (text == QLatin1String("Both")) return 2;
+    if (text == QLatin1String("Tables")) return 0;
+    if (text == QLatin1String("Views")) return 1;
+    return std::nullopt;
+}
+
+std::optional<qint32> TableQualifierOf(const QString& text)
+{
+    if (text == QLatin1String("None")) return 2;
+    if (text == QLatin1String("Catalog and Schema")) return 0;
+    if (text == QLatin1String("Schema Only")) return 1;
+    return std::nullopt;
+}
+
+std::optional<qint32> JoinTypesOf(const QString& text)
+{
+    if (text.isEmpty() || text[0] < u'0' || text[0] > u'2')
+        return std::nullopt;
+    return qint32(text[0].unicode() - u'0');
+}
+
+void ConnectStep(const ConnectionInputs& in, GlobalVar& g)
+{
+    g.gConnectionString = RemoveCrLfPairs(in.connectionString);
+    g.gConnectTimeout = ToLong(in.connectTimeout).value_or(0);
+    g.gCommandTimeout = ToLong(in.commandTimeout).value_or(0);
+    if (const auto types = TableTypesOf(in.tableTypes)) g.gTableTypes = *types;
+    if (const auto qualifier = TableQualifierOf(in.qualifier)) g.gTableQualifier = *qualifier;
+    g.gRemoveSystemTables = in.removeSystemTables;
+    if (!in.maxRecords.isEmpty()) {
+        if (const auto max = ToLong(in.maxRecords)) g.gMaxRecords = *max;
+    }
+    g.gTableSchema = in.schema;
+    g.gTableCatalog = in.catalog;
+    g.gUserName = in.userName;
+    g.gPassword = in.password;
+}
+
+namespace {
+
+// A value of a connection string that would end its pair early is wrapped in braces, with a
+// closing brace inside doubled, as the connection string reader expects.
+QString connectionValue(const QString& value)
+{
+    const bool plain = !value.contains(u';') && !value.contains(u'{') && !value.contains(u'}') &&
+                       !value.contains(u'"') && !value.contains(u'\'') && !value.contains(u'=') &&
+                       value.trimmed() == value;
+    if (plain)
+        return value;
+    QString inner = value;
+    inner.replace(u'}', QStringLiteral("}}"));
+    return u'{' + inner + u'}';
+}
+
+}  // namespace
+
+QString SampleConnectionString(const QString& installFolder)
+{
+    return QStringLiteral("Provider=SQLite;Data Source=") + connectionValue(SampleDatabasePath(installFolder)) +
+           QStringLiteral(";Persist Security Info=False\r\n");
+}
+
+}  // namespace tvl::demo
