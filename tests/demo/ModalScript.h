@@ -38,13 +38,8 @@ public:
     // Runs call with the script watching; returns when call has returned.
     void run(const std::function<void()>& call)
     {
-        QTimer timer;
-        timer.setInterval(5);
         clock_.start();
-        QObject::connect(&timer, &QTimer::timeout, [this] { poll(); });
-        timer.start();
-        call();
-        timer.stop();
+        watching(call);
         for (const Step& s : steps_) failures_ << QStringLiteral("never came: ") + s.what;
         steps_.clear();
     }
@@ -59,6 +54,16 @@ private:
         QString what;
     };
 
+    // Runs f with a timer of its own looking at the modal windows every few milliseconds.
+    void watching(const std::function<void()>& f)
+    {
+        QTimer timer;
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [this] { poll(); });
+        timer.start();
+        f();
+    }
+
     void poll()
     {
         QWidget* modal = QApplication::activeModalWidget();
@@ -71,7 +76,9 @@ private:
             handled_ = modal;
             clock_.restart();
             ++acted_;
-            step.act(modal);  // may run nested modal loops: the timer keeps polling inside them
+            // The act may run nested modal loops. A timer does not fire again while its own
+            // handler runs, so a fresh one watches during the act.
+            watching([&] { step.act(modal); });
             handled_ = outer;
             clock_.restart();
             return;

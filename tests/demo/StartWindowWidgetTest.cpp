@@ -1,0 +1,164 @@
+// The start window and the sample-code viewer: what each button and the link open, the viewer's
+// locked list, a missing sample file and a control library that cannot be loaded.
+#include "DemoFixture.h"
+#include "demo/DropDownComboBox.h"
+#include "demo/frmDemoExampleCode.h"
+#include "demo/frmTVLv3Main.h"
+#include "demo/rules/SampleFiles.h"
+#include "platform/ui/CommandButton.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QUrl>
+
+using namespace tvl;
+using namespace tvl::demo;
+using tvltest::DemoHost;
+
+namespace {
+
+QString fileText(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+using StartWindow = DemoHost;
+
+TEST_F(StartWindow, ShowsItsThreeDemonstrationsAndTheLink)
+{
+    frmTVLv3Main start(context);
+    start.show();
+    EXPECT_EQ(start.windowTitle(), QStringLiteral(" Tarvell v3.0 Demo App"));
+    EXPECT_EQ(start.cmdDemo[1]->text(), QStringLiteral("Internet Explorer (VBScript) Demo"));
+    EXPECT_EQ(start.cmdDemo[2]->text(), QStringLiteral("Sample Code (VBScript, VB.NET, C#.NET && ASP.NET)"));
+    EXPECT_EQ(start.lblWeb->text(), QStringLiteral("Web Address :"));
+    EXPECT_TRUE(start.Label1->text().startsWith(QStringLiteral(" Welcome to the TVLv3.0 ActiveX\nControl demo")));
+    EXPECT_EQ(start.lblWebLink->toolTip(), context.settings.WebPageAddress);
+
+    // The sample page and the link open through the desktop.
+    QTest::mouseClick(start.cmdDemo[1], Qt::LeftButton);
+    QTest::mouseClick(start.lblWebLink, Qt::LeftButton);
+    ASSERT_EQ(opener.opened.size(), 2u);
+    EXPECT_EQ(opener.opened[0], QUrl::fromLocalFile(context.settings.InstallFolder + QLatin1String(kSamplePageFile)));
+    EXPECT_EQ(opener.opened[1], QUrl(context.settings.WebPageAddress));
+    EXPECT_TRUE(opener.opened[1].isLocalFile());  // the shipped page: no network needed
+
+    // An address that may not be opened (not a file or web address) is passed over silently.
+    context.settings.WebPageAddress = QStringLiteral("javascript:alert(1)");
+    QTest::mouseClick(start.lblWebLink, Qt::LeftButton);
+    EXPECT_EQ(opener.opened.size(), 2u);
+    EXPECT_TRUE(msg.asked().empty());
+    EXPECT_TRUE(start.isEnabled());
+}
+
+TEST_F(StartWindow, OpensTheHostWindowAndTheViewerModally)
+{
+    frmTVLv3Main start(context);
+    start.show();
+    QString hostTitle, viewerItem;
+    tvltest::ModalScript script;
+    script.on(tvltest::named(QStringLiteral("frmDemo")),
+              [&](QWidget* w) {
+                  hostTitle = w->windowTitle();
+                  w->close();  // its close box
+              },
+              QStringLiteral("the host window"));
+    script.on(tvltest::named(QStringLiteral("frmDemoExampleCode")),
+              [&](QWidget* w) {
+                  viewerItem = qobject_cast<frmDemoExampleCode*>(w)->cmbCode->Text();
+                  w->close();
+              },
+              QStringLiteral("the viewer"));
+    script.run([&] {
+        QTest::mouseClick(start.cmdDemo[0], Qt::LeftButton);
+        QTest::mouseClick(start.cmdDemo[2], Qt::LeftButton);
+    });
+    EXPECT_EQ(script.failures(), QStringList());
+    EXPECT_EQ(hostTitle, QStringLiteral(" Tarvell v3.0  [Demo Application]"));
+    EXPECT_EQ(viewerItem, QStringLiteral("VBScript"));
+}
+
+TEST_F(StartWindow, AControlLibraryThatCannotBeLoadedIsReportedAndNoHostWindowOpens)
+{
+    QTemporaryDir empty;
+    const QByteArray registry = qgetenv("TVL_REGISTRY_FILE");
+    qputenv("TVL_REGISTRY_FILE", empty.filePath(QStringLiteral("registry.ini")).toUtf8());
+    ControlLibrary nowhere(empty.path());
+    context.library = &nowhere;
+    frmTVLv3Main start(context);
+    start.show();
+    tvltest::ModalScript script(2000);
+    script.run([&] { start.cmdDemo_Click(0); });
+    qputenv("TVL_REGISTRY_FILE", registry);
+    EXPECT_EQ(script.acted(), 0);
+    EXPECT_EQ(script.failures(), QStringList());
+    ASSERT_EQ(msg.asked().size(), 1u);
+    EXPECT_EQ(msg.asked()[0].title, QStringLiteral("Control Load Error"));
+    EXPECT_TRUE(msg.asked()[0].prompt.contains(QStringLiteral("Tarvellv3"))) << msg.asked()[0].prompt.toStdString();
+}
+
+TEST_F(StartWindow, TheViewerShowsTheChosenSampleAndOnlyAChosenItem)
+{
+    frmDemoExampleCode viewer(context.settings.InstallFolder);
+    viewer.show();
+    EXPECT_EQ(viewer.windowTitle(), QStringLiteral(" TVL v3.0 Sample Code"));
+    EXPECT_EQ(viewer.lblCodeType->text(), QStringLiteral("Sample Code : "));
+    EXPECT_EQ(viewer.lblCopy->text(), QStringLiteral("(Ctrl + C) to copy highlighted code"));
+    EXPECT_TRUE(viewer.cmbCode->font().bold());
+    EXPECT_TRUE(viewer.cmbCode->Locked());
+    EXPECT_EQ(viewer.cmbCode->Text(), QStringLiteral("VBScript"));
+    EXPECT_EQ(viewer.mCodeType, QStringLiteral("VBScript"));
+    const QString folder = context.settings.InstallFolder;
+    EXPECT_EQ(viewer.rtxtCode->toPlainText(), fileText(folder + QStringLiteral("TVLv3_ASPClassicVBScriptExample.txt")));
+
+    // A choice from the open list loads its sample and locks the box again.
+    viewer.cmbCode->showPopup();
+    EXPECT_FALSE(viewer.cmbCode->Locked());
+    ASSERT_TRUE(tvltest::pickIn(&viewer, "cmbCode", QStringLiteral("C#.Net")));
+    EXPECT_TRUE(viewer.cmbCode->Locked());
+    EXPECT_EQ(viewer.mCodeType, QStringLiteral("C#.Net"));
+    EXPECT_EQ(viewer.rtxtCode->toPlainText(), fileText(folder + QStringLiteral("TVLv3_C#Example.txt")));
+    viewer.cmbCode->hidePopup();
+
+    // Text typed while the list is open is put back at once; the sample stays.
+    viewer.cmbCode->showPopup();
+    QLineEdit* edit = viewer.cmbCode->lineEdit();
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, QStringLiteral("x"));
+    EXPECT_EQ(viewer.cmbCode->Text(), QStringLiteral("C#.Net"));
+    viewer.cmbCode->hidePopup();
+    EXPECT_TRUE(viewer.cmbCode->Locked());
+    EXPECT_EQ(viewer.rtxtCode->toPlainText(), fileText(folder + QStringLiteral("TVLv3_C#Example.txt")));
+
+    // Choosing the item on display loads its file again.
+    viewer.rtxtCode->setPlainText(QString());
+    ASSERT_TRUE(tvltest::pickIn(&viewer, "cmbCode", QStringLiteral("C#.Net")));
+    EXPECT_FALSE(viewer.rtxtCode->toPlainText().isEmpty());
+
+    // A new opening starts on "VBScript" again.
+    frmDemoExampleCode again(folder);
+    EXPECT_EQ(again.cmbCode->Text(), QStringLiteral("VBScript"));
+}
+
+TEST_F(StartWindow, AMissingSampleShowsANoteAndTheViewerStaysUsable)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    ASSERT_TRUE(QFile::copy(context.settings.InstallFolder + QStringLiteral("TVLv3_VBDotNetExample.txt"),
+                            folder + QStringLiteral("TVLv3_VBDotNetExample.txt")));
+    frmDemoExampleCode viewer(folder);
+    viewer.show();
+    const QString note = viewer.rtxtCode->toPlainText();
+    EXPECT_EQ(note, QStringLiteral("The sample file %1TVLv3_ASPClassicVBScriptExample.txt is missing or cannot be read.")
+                        .arg(folder));
+    ASSERT_TRUE(tvltest::pickIn(&viewer, "cmbCode", QStringLiteral("VB.Net")));
+    EXPECT_TRUE(viewer.rtxtCode->toPlainText().contains(QStringLiteral("Tarvellv3")));
+    EXPECT_EQ(viewer.cmbCode->Text(), QStringLiteral("VB.Net"));
+    EXPECT_TRUE(msg.asked().empty());
+}
+
+}  // namespace
