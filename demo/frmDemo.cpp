@@ -8,6 +8,7 @@
 #include "demo/rules/DemoTexts.h"
 #include "platform/component/FilePropertyBag.h"
 #include "platform/ui/StatusBar.h"
+#include "resources/icons/PictureIcons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -125,16 +126,16 @@ void frmDemo::buildToolbar(QWidget* client)
     struct Button {
         const char* key;
         const char* toolTip;
-        QStyle::StandardPixmap picture;
+        const char* picture;
     };
     const Button buttons[] = {
-        {"New", "Create a New Query", QStyle::SP_FileIcon},
-        {"Open", "Open a Saved Query", QStyle::SP_DialogOpenButton},
-        {"Help", "Developer Help", QStyle::SP_DialogHelpButton},
-        {"Exit", "Exit Demo App", QStyle::SP_DialogCloseButton},
+        {"New", "Create a New Query", "pad-open"},
+        {"Open", "Open a Saved Query", "open"},
+        {"Help", "Developer Help", "help"},
+        {"Exit", "Exit Demo App", "exit"},
     };
     for (const Button& b : buttons) {
-        QAction* a = tlbDemo->addAction(standardIcon(b.picture), QString::fromLatin1(b.key));
+        QAction* a = tlbDemo->addAction(icons::PictureIcon(QString::fromLatin1(b.picture)), QString::fromLatin1(b.key));
         a->setObjectName(QStringLiteral("tlbDemo_") + QString::fromLatin1(b.key));
         a->setData(QString::fromLatin1(b.key));
         a->setToolTip(QString::fromLatin1(b.toolTip));

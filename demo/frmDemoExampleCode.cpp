@@ -20,6 +20,7 @@ frmDemoExampleCode::frmDemoExampleCode(const QString& installFolder, QWidget* pa
     setWindowTitle(QString::fromLatin1(kViewerCaption));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedClientTwips(this, 10665, 6945);
+    setPoints(this, 8.25);
 
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;

@@ -10,11 +10,13 @@
 #include "platform/ui/RichTextBox.h"
 #include "platform/ui/TabStrip.h"
 #include "platform/ui/TextBox.h"
+#include "resources/icons/PictureIcons.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 namespace tvl::demo {
@@ -26,6 +28,16 @@ constexpr int kHeight = 5385;
 
 QLabel* caption(const char* text, QWidget* parent) { return new QLabel(QString::fromLatin1(text), parent); }
 
+// A label beside its box, broken over two lines when it is long, so that the boxes keep room.
+QLabel* sideCaption(const char* text, QWidget* parent)
+{
+    QLabel* l = caption(text, parent);
+    l->setWordWrap(true);
+    const int most = ui::twipsToPixelsX(1500, l);
+    l->setFixedWidth(std::min(most, l->fontMetrics().horizontalAdvance(l->text()) + 2));
+    return l;
+}
+
 ui::ComboBox* typedCombo(const char* name, const auto& items, const char* shown, QWidget* parent)
 {
     auto* c = named(new ui::ComboBox(parent), name);
@@ -34,10 +46,10 @@ ui::ComboBox* typedCombo(const char* name, const auto& items, const char* shown,
     return c;
 }
 
-ui::CommandButton* pictureButton(const char* name, QStyle::StandardPixmap picture, QWidget* parent)
+ui::CommandButton* pictureButton(const char* name, const char* picture, QWidget* parent)
 {
     auto* b = named(new ui::CommandButton(QString(), parent), name);
-    b->setIcon(standardIcon(picture));
+    b->setIcon(icons::PictureIcon(QString::fromLatin1(picture)));
     b->setIconSize(QSize(ui::twipsToPixelsX(360, b), ui::twipsToPixelsY(360, b)));
     b->setFixedSize(ui::twipsToPixelsX(600, b), ui::twipsToPixelsY(540, b));
     return b;
@@ -53,6 +65,7 @@ frmNewQuery::frmNewQuery(GlobalVar& settings, QObject* control, const QString& i
     setWindowTitle(QString::fromLatin1(kNewQueryCaption));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedClientTwips(this, kWidth, kHeight);
+    setPoints(this, 8.25);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, 6, 6, 6);
@@ -71,31 +84,37 @@ frmNewQuery::frmNewQuery(GlobalVar& settings, QObject* control, const QString& i
 void frmNewQuery::buildConnectionTab(QWidget* page, const QString& installFolder)
 {
     auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(4, 4, 4, 4);
     auto* fra = named(new QGroupBox(QStringLiteral("Select Required Database Connection Properties"), page),
                       "fraConnection");
     pageLayout->addWidget(fra);
     auto* grid = new QGridLayout(fra);
-    grid->setVerticalSpacing(2);
+    grid->setContentsMargins(6, 6, 6, 6);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(3);
 
-    grid->addWidget(caption("Connection String :", fra), 0, 0);
+    // The connection string over the whole width, the other settings in two columns, each
+    // label to the left of its box.
+    grid->addWidget(caption("Connection String :", fra), 0, 0, 1, 2);
     cmdBuild = named(new ui::CommandButton(QStringLiteral("&Build"), fra), "cmdBuild");
-    grid->addWidget(cmdBuild, 0, 1, Qt::AlignRight);
+    grid->addWidget(cmdBuild, 0, 2, 1, 2, Qt::AlignRight);
     txtConnectionString = named(new ui::RichTextBox(fra), "txtConnectionString");
     txtConnectionString->setAcceptRichText(false);
     txtConnectionString->setTabChangesFocus(true);
     txtConnectionString->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtConnectionString->setLineWrapMode(QTextEdit::WidgetWidth);
+    txtConnectionString->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     txtConnectionString->setFixedHeight(ui::twipsToPixelsY(780, txtConnectionString));
     txtConnectionString->setText(SampleConnectionString(installFolder));
-    grid->addWidget(txtConnectionString, 1, 0, 1, 2);
+    grid->addWidget(txtConnectionString, 1, 0, 1, 4);
 
-    // The other settings stand in two columns, each label above its box.
     int row = 2;
     auto pair = [&](const char* leftLabel, QWidget* left, const char* rightLabel, QWidget* right) {
-        if (leftLabel) grid->addWidget(caption(leftLabel, fra), row, 0);
-        if (rightLabel) grid->addWidget(caption(rightLabel, fra), row, 1);
-        grid->addWidget(left, row + 1, 0);
-        if (right) grid->addWidget(right, row + 1, 1);
-        row += 2;
+        if (leftLabel) grid->addWidget(sideCaption(leftLabel, fra), row, 0);
+        grid->addWidget(left, row, 1);
+        if (rightLabel) grid->addWidget(sideCaption(rightLabel, fra), row, 2);
+        if (right) grid->addWidget(right, row, rightLabel ? 3 : 2, 1, rightLabel ? 1 : 2);
+        ++row;
     };
     txtUserID = named(new ui::TextBox(fra), "txtUserID");
     txtPassword = named(new ui::TextBox(fra), "txtPassword");
@@ -113,7 +132,7 @@ void frmNewQuery::buildConnectionTab(QWidget* page, const QString& installFolder
     chkSysTables->setLayoutDirection(Qt::RightToLeft);  // the box to the right of its caption
     chkSysTables->setValue(ui::vbChecked);
     pair("Table Types :", cmbTableTypes, nullptr, chkSysTables);
-    grid->setAlignment(chkSysTables, Qt::AlignLeft);
+    grid->setAlignment(chkSysTables, Qt::AlignRight);
 
     txtSchema = named(new ui::TextBox(fra), "txtSchema");
     txtCatalog = named(new ui::TextBox(fra), "txtCatalog");
@@ -123,11 +142,13 @@ void frmNewQuery::buildConnectionTab(QWidget* page, const QString& installFolder
     txtMaxRecords = named(new ui::TextBox(fra), "txtMaxRecords");
     pair("Qualify Tables :", cmbTableQual, "Max Records :", txtMaxRecords);
 
-    cmdConnect = pictureButton("cmdConnect", QStyle::SP_ArrowRight, fra);
+    cmdConnect = pictureButton("cmdConnect", "database", fra);
     cmdConnect->setToolTip(QStringLiteral("Connect"));
     cmdConnect->setAccessibleName(QStringLiteral("Connect"));
-    grid->addWidget(cmdConnect, row, 1, Qt::AlignRight);
+    grid->addWidget(cmdConnect, row, 3, Qt::AlignRight);
     grid->setRowStretch(row + 1, 1);
+    grid->setColumnStretch(1, 3);  // the combos want the wider boxes
+    grid->setColumnStretch(3, 2);
 
     setTabOrder(txtConnectionString, cmdBuild);
     QWidget* order[] = {cmdBuild,      txtUserID,   txtPassword, txtConnectionTimeout, txtCommandTimeout,
@@ -139,6 +160,7 @@ void frmNewQuery::buildConnectionTab(QWidget* page, const QString& installFolder
 void frmNewQuery::buildPropertiesTab(QWidget* page)
 {
     auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(4, 4, 4, 4);
     auto* fra = named(new QGroupBox(QStringLiteral("Please Supply Database Specific Properties "), page),
                       "fraDbProperties");
     pageLayout->addWidget(fra);
@@ -163,7 +185,7 @@ void frmNewQuery::buildPropertiesTab(QWidget* page)
     (void)cmbJoinTypes->setListIndex(1);  // "1 - jtInnerAndOuterJoin"; no handler is connected yet
     grid->addWidget(cmbJoinTypes, 4, 1, 1, 2);
 
-    cmdOK = pictureButton("cmdOK", QStyle::SP_DialogOkButton, fra);
+    cmdOK = pictureButton("cmdOK", "run", fra);
     cmdOK->setAccessibleName(QStringLiteral("OK"));
     grid->addWidget(cmdOK, 5, 2, Qt::AlignRight);
     grid->setRowStretch(6, 1);

@@ -46,8 +46,10 @@ frmTVLv3Main::frmTVLv3Main(DemoContext& context, QWidget* parent) : QWidget(pare
     setWindowTitle(QString::fromLatin1(kStartCaption));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedClientTwips(this, 4815, 4695);
+    setPoints(this, 8.25);
 
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
     auto* welcome = new QHBoxLayout;
     layout->addLayout(welcome);
     const int logo = ui::twipsToPixelsX(720, this);
@@ -70,8 +72,10 @@ frmTVLv3Main::frmTVLv3Main(DemoContext& context, QWidget* parent) : QWidget(pare
     imgTVL->setPixmap(EmblemPicture(QSize(emblem, emblem)));
     imgTVL->setGeometry(6, 4, emblem, emblem);
 
+    layout->addStretch(1);
     for (int i = 0; i < 3; ++i) {
         cmdDemo[size_t(i)] = named(new ui::CommandButton(QString::fromLatin1(kDemoCaptions[i]), this), "cmdDemo", i);
+        cmdDemo[size_t(i)]->setMinimumHeight(ui::twipsToPixelsY(495, this));
         layout->addWidget(cmdDemo[size_t(i)]);
         connect(cmdDemo[size_t(i)], &ui::CommandButton::Click, this, [this, i] { cmdDemo_Click(i); });
     }
