@@ -82,6 +82,7 @@ void frmDemo::buildWindow()
 
     if (!createControl(client))
         return;
+    layout->activate();  // the window takes its fixed size now, so that it is centred by that size
     centreOn(this, nullptr);
 }
 

@@ -155,6 +155,7 @@ void frmNewQuery::buildConnectionTab(QWidget* page, const QString& installFolder
                         cmbTableTypes, chkSysTables, txtSchema,  txtCatalog,           cmbTableQual,
                         txtMaxRecords, cmdConnect};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    txtConnectionString->setFocus();  // the dialog opens in its first box
 }
 
 void frmNewQuery::buildPropertiesTab(QWidget* page)

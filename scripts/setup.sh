@@ -11,7 +11,7 @@ packages=(
   libzip-dev libsodium-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth xdotool fonts-dejavu-core
   # Only the workbook export's tests use it: they open the exported files in a spreadsheet
   # program run headless.
   libreoffice-calc-nogui

@@ -1,0 +1,69 @@
+// A query saved from the designer that the host window opened in bound mode reopens in
+// saved-query mode through the window's Open Query menu, with its tables, joins and statement.
+#include "DemoFixture.h"
+#include "demo/frmNewQuery.h"
+#include "platform/ui/RichTextBox.h"
+
+#include <QAction>
+#include <QFileInfo>
+
+using namespace tvl;
+using namespace tvl::demo;
+using tvltest::DemoHost;
+using tvltest::ModalScript;
+
+namespace {
+
+TEST_F(DemoHost, AQuerySavedFromTheDesignerReopensInSavedQueryMode)
+{
+    const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
+    const QString saved = copy.dir.filePath(QStringLiteral("Customer orders.tvl"));
+    auto host = openHost();
+
+    QString statement;
+    ModalScript save;
+    save.on(tvltest::named(QStringLiteral("frmNewQuery")),
+            [&](QWidget* w) {
+                auto* d = qobject_cast<frmNewQuery*>(w);
+                d->txtConnectionString->setText(QStringLiteral("Provider=SQLite;Data Source=") + copy.path);
+                d->cmdConnect_Click();
+                d->cmdOK_Click();
+            },
+            QStringLiteral("the connection dialog"));
+    save.on(tvltest::named(QStringLiteral("frmDesigner")),
+            [&](QWidget* designer) {
+                ASSERT_NO_FATAL_FAILURE(tvltest::buildCustomersOrdersJoin(designer));
+                statement = tvltest::selectText(designer);
+                ASSERT_TRUE(tvltest::clickIn(designer, "cmdSaveQuery"));  // answered by the next step
+                msg.answer(ui::vbNo);  // the host's close question: nothing ran
+                ASSERT_TRUE(tvltest::clickIn(designer, "cmdExit"));
+            },
+            QStringLiteral("the designer"));
+    save.on(tvltest::fileDialog(), tvltest::choose(saved), QStringLiteral("the save dialog"));
+    save.run([&] { host->mnuBound->trigger(); });
+    ASSERT_EQ(save.failures(), QStringList());
+    ASSERT_TRUE(QFileInfo::exists(saved));
+
+    QString caption, reopened;
+    QStringList tables;
+    ModalScript open;
+    open.on(tvltest::fileDialog(), tvltest::choose(saved), QStringLiteral("the open dialog"));
+    open.on(tvltest::named(QStringLiteral("frmDesigner")),
+            [&](QWidget* designer) {
+                caption = designer->windowTitle();
+                tables = tvltest::listEntries(designer, "lstPMWTableTo");
+                reopened = tvltest::selectText(designer);
+                msg.answer(ui::vbNo);
+                ASSERT_TRUE(tvltest::clickIn(designer, "cmdExit"));
+            },
+            QStringLiteral("the designer on the saved query"));
+    open.run([&] { host->mnuOpen->trigger(); });
+
+    EXPECT_EQ(open.failures(), QStringList());
+    EXPECT_EQ(caption, QStringLiteral(" Tarvell v3.0  [Open Query]"));
+    EXPECT_EQ(tables, (QStringList{QStringLiteral("Customers"), QStringLiteral("Orders")}));
+    EXPECT_EQ(reopened, statement);
+    for (const ui::MessageBoxRequest& r : msg.asked()) EXPECT_NE(r.title, QStringLiteral("Open Query Error"));
+}
+
+}  // namespace
