@@ -87,6 +87,40 @@ TEST_F(DemoHost, BoundModeRunsATwoTableJoinAndShowsItsRowsAndTheStatement)
     EXPECT_EQ(context.connection.gConnectTimeout, 60);
 }
 
+TEST_F(DemoHost, WithResultsNotShownInTheDesignerABoundRunOffersToCloseIt)
+{
+    const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
+    auto host = openHost();
+    host->findChild<QAction*>(QStringLiteral("mnuResults"))->trigger();  // "Show Results" unmarked
+    bool openAfterNo = false;
+    ModalScript script;
+    script.on(tvltest::named(kDialog), connectTo(sampleString(copy)), QStringLiteral("the connection dialog"));
+    script.on(tvltest::named(kDesigner),
+              [&](QWidget* designer) {
+                  ASSERT_TRUE(tvltest::pickIn(designer, "lstPMWTableSelection", QStringLiteral("Shippers")));
+                  ASSERT_TRUE(tvltest::clickIn(designer, "cmdPMWTableRight"));
+                  ASSERT_TRUE(tvltest::tabIn(designer, "TabDesigner", 2));
+                  ASSERT_TRUE(tvltest::clickIn(designer, "cmdPMWFieldRightAll"));
+                  ASSERT_TRUE(tvltest::tabIn(designer, "TabDesigner", 3));
+                  msg.answer(ui::vbNo);  // "Do you want to close TVL ?": No, it stays open
+                  ASSERT_TRUE(tvltest::clickIn(designer, "cmdRunQuery", 0));
+                  openAfterNo = designer->isVisible();
+                  msg.answer(ui::vbYes);  // Yes: the control closes it
+                  ASSERT_TRUE(tvltest::clickIn(designer, "cmdRunQuery", 0));
+              },
+              QStringLiteral("the designer"));
+    script.on(tvltest::messageBox(), tvltest::press(QMessageBox::No), QStringLiteral("the designer's save question"));
+    script.run([&] { host->mnuBound->trigger(); });
+
+    EXPECT_EQ(script.failures(), QStringList());
+    EXPECT_TRUE(openAfterNo);
+    ASSERT_EQ(msg.asked().size(), 2u);
+    EXPECT_EQ(msg.asked()[0].title, QStringLiteral("Close TVL"));
+    EXPECT_EQ(msg.asked()[1].title, QStringLiteral("Close TVL"));
+    EXPECT_EQ(host->dgrDemo->model().rowCount(), 3);  // the rows of Shippers
+    EXPECT_FALSE(host->TVLv3Example()->property("TVLIsLoaded").toBool());
+}
+
 TEST_F(DemoHost, UnboundModeShowsTheFixedCatalogAndOffersToCloseAfterAnExecute)
 {
     auto host = openHost();
