@@ -46,6 +46,16 @@ ui::ComboBox* typedCombo(const char* name, const auto& items, const char* shown,
     return c;
 }
 
+// A tab's page filled by one frame, which the tab's controls stand in.
+QGroupBox* framedPage(QWidget* page, const char* caption, const char* name)
+{
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(4, 4, 4, 4);
+    auto* fra = named(new QGroupBox(QString::fromLatin1(caption), page), name);
+    layout->addWidget(fra);
+    return fra;
+}
+
 ui::CommandButton* pictureButton(const char* name, const char* picture, QWidget* parent)
 {
     auto* b = named(new ui::CommandButton(QString(), parent), name);
@@ -83,11 +93,7 @@ frmNewQuery::frmNewQuery(GlobalVar& settings, QObject* control, const QString& i
 
 void frmNewQuery::buildConnectionTab(QWidget* page, const QString& installFolder)
 {
-    auto* pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(4, 4, 4, 4);
-    auto* fra = named(new QGroupBox(QStringLiteral("Select Required Database Connection Properties"), page),
-                      "fraConnection");
-    pageLayout->addWidget(fra);
+    QGroupBox* fra = framedPage(page, "Select Required Database Connection Properties", "fraConnection");
     auto* grid = new QGridLayout(fra);
     grid->setContentsMargins(6, 6, 6, 6);
     grid->setHorizontalSpacing(4);
@@ -160,11 +166,7 @@ void frmNewQuery::buildConnectionTab(QWidget* page, const QString& installFolder
 
 void frmNewQuery::buildPropertiesTab(QWidget* page)
 {
-    auto* pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(4, 4, 4, 4);
-    auto* fra = named(new QGroupBox(QStringLiteral("Please Supply Database Specific Properties "), page),
-                      "fraDbProperties");
-    pageLayout->addWidget(fra);
+    QGroupBox* fra = framedPage(page, "Please Supply Database Specific Properties ", "fraDbProperties");
     auto* grid = new QGridLayout(fra);
     const char* labels[] = {"Date Format :", "Date Delimeter :", "Like Operator :", "Table & Field Space Delimeter :"};
     for (int i = 0; i < 5; ++i) {

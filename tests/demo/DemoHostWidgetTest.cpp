@@ -97,11 +97,7 @@ TEST_F(DemoHost, WithResultsNotShownInTheDesignerABoundRunOffersToCloseIt)
     script.on(tvltest::named(kDialog), connectTo(sampleString(copy)), QStringLiteral("the connection dialog"));
     script.on(tvltest::named(kDesigner),
               [&](QWidget* designer) {
-                  ASSERT_TRUE(tvltest::pickIn(designer, "lstPMWTableSelection", QStringLiteral("Shippers")));
-                  ASSERT_TRUE(tvltest::clickIn(designer, "cmdPMWTableRight"));
-                  ASSERT_TRUE(tvltest::tabIn(designer, "TabDesigner", 2));
-                  ASSERT_TRUE(tvltest::clickIn(designer, "cmdPMWFieldRightAll"));
-                  ASSERT_TRUE(tvltest::tabIn(designer, "TabDesigner", 3));
+                  ASSERT_NO_FATAL_FAILURE(tvltest::chooseWholeTable(designer, QStringLiteral("Shippers")));
                   msg.answer(ui::vbNo);  // "Do you want to close TVL ?": No, it stays open
                   ASSERT_TRUE(tvltest::clickIn(designer, "cmdRunQuery", 0));
                   openAfterNo = designer->isVisible();
@@ -133,12 +129,8 @@ TEST_F(DemoHost, UnboundModeShowsTheFixedCatalogAndOffersToCloseAfterAnExecute)
                   caption = designer->windowTitle();
                   tables = tvltest::listEntries(designer, "lstPMWTableSelection");
                   ASSERT_FALSE(tables.isEmpty());
-                  ASSERT_TRUE(tvltest::pickIn(designer, "lstPMWTableSelection", tables.back()));
-                  ASSERT_TRUE(tvltest::clickIn(designer, "cmdPMWTableRight"));
-                  ASSERT_TRUE(tvltest::tabIn(designer, "TabDesigner", 2));
-                  fields = tvltest::listEntries(designer, "lstPMWFieldFrom");
-                  ASSERT_TRUE(tvltest::clickIn(designer, "cmdPMWFieldRightAll"));
-                  ASSERT_TRUE(tvltest::tabIn(designer, "TabDesigner", 3));
+                  ASSERT_NO_FATAL_FAILURE(tvltest::chooseWholeTable(designer, tables.back()));
+                  fields = tvltest::listEntries(designer, "lstPMWFieldTo");
                   msg.answer(ui::vbYes);  // "Do you want to close TVL ?"
                   msg.answer(ui::vbNo);   // "Do you wish to Cancel closing the Query ?", when asked
                   ASSERT_TRUE(tvltest::clickIn(designer, "cmdRunQuery", 0));
@@ -358,9 +350,7 @@ TEST_F(DemoHost, TheDesignersOpenQueryButtonOpensTheNextDesignerForASavedQuery)
     script.on(tvltest::named(kDialog), connectTo(sampleString(copy)), QStringLiteral("the connection dialog"));
     script.on(tvltest::named(kDesigner),
               [&](QWidget* designer) {
-                  ASSERT_TRUE(tvltest::pickIn(designer, "lstPMWTableSelection", QStringLiteral("Shippers")));
-                  ASSERT_TRUE(tvltest::clickIn(designer, "cmdPMWTableRight"));
-                  ASSERT_TRUE(tvltest::tabIn(designer, "TabDesigner", 3));
+                  ASSERT_NO_FATAL_FAILURE(tvltest::chooseWholeTable(designer, QStringLiteral("Shippers")));
                   msg.answer(ui::vbNo);  // the host's close question: nothing ran
                   ASSERT_TRUE(tvltest::clickIn(designer, "cmdOpenQuery"));
               },

@@ -74,6 +74,16 @@ inline QString selectText(QWidget* designer)
     return box ? box->toPlainText() : QString();
 }
 
+// One table chosen with every field of it, on the Build Query tab.
+inline void chooseWholeTable(QWidget* designer, const QString& table)
+{
+    ASSERT_TRUE(pickIn(designer, "lstPMWTableSelection", table));
+    ASSERT_TRUE(clickIn(designer, "cmdPMWTableRight"));
+    ASSERT_TRUE(tabIn(designer, "TabDesigner", 2));
+    ASSERT_TRUE(clickIn(designer, "cmdPMWFieldRightAll"));
+    ASSERT_TRUE(tabIn(designer, "TabDesigner", 3));
+}
+
 // Customers and Orders chosen, joined on CustomerID and every field of both selected: a two-table
 // join ready to run on the Build Query tab.
 inline void buildCustomersOrdersJoin(QWidget* designer)
