@@ -49,9 +49,9 @@ protected:
     static void SetUpTestSuite()
     {
         server = std::make_unique<tvltest::PostgresServer>(QStringLiteral(TVL_PG_STATE_DIR), QStringLiteral(TVL_PG_ODBC_DRIVER));
-        if (!server->running()) return;
-        db = std::make_unique<tvltest::PostgresDatabase>(*server, QStringLiteral("catalog"));
-        if (db->made()) (void)db->psql(QString::fromUtf8(kSchema));
+        if (server->running())
+            db = std::make_unique<tvltest::PostgresDatabase>(*server, QStringLiteral("catalog"), QString(),
+                                                             QString::fromUtf8(kSchema));
     }
     static void TearDownTestSuite()
     {
@@ -61,10 +61,8 @@ protected:
     }
     void SetUp() override
     {
-        if (!server->running()) {
-            if (qEnvironmentVariableIsSet("TVL_SKIP_POSTGRES")) GTEST_SKIP() << "TVL_SKIP_POSTGRES is set";
-            FAIL() << "The PostgreSQL test server is not running (ctest starts it through the tvl_postgres fixture).";
-        }
+        tvltest::requirePostgres(*server);
+        if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(db->made());
         resetDesignerGlobalDeclarations();
         G().gLeftFieldorTableSpaceChr = QStringLiteral("\"");

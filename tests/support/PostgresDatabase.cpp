@@ -14,7 +14,6 @@ namespace tvltest {
 PostgresServer::PostgresServer(const QString& stateDir, const QString& driverPath, const QString& sqliteDriverPath)
     : settings_(postgresSettings(stateDir))
 {
-    if (settings_.isEmpty()) return;
     static QTemporaryDir folder;  // the process's ODBC configuration, set once
     static bool configured = false;
     if (configured) return;
@@ -59,20 +58,29 @@ std::optional<QString> PostgresServer::psql(const QString& database, const QStri
     return rows;
 }
 
-PostgresDatabase::PostgresDatabase(const PostgresServer& server, const QString& stem, const QString& templateName)
+void requirePostgres(const PostgresServer& server)
+{
+    if (server.running()) return;
+    if (qEnvironmentVariableIsSet("TVL_SKIP_POSTGRES")) GTEST_SKIP() << "TVL_SKIP_POSTGRES is set";
+    FAIL() << "The PostgreSQL test server is not running (ctest starts it through the tvl_postgres fixture).";
+}
+
+PostgresDatabase::PostgresDatabase(const PostgresServer& server, const QString& stem, const QString& templateName,
+                                   const QString& setupSql)
     : server_(server)
 {
     static int made = 0;
     name_ = QStringLiteral("%1_%2_%3").arg(stem.toLower()).arg(QCoreApplication::applicationPid()).arg(++made);
     const QString sql = QStringLiteral("CREATE DATABASE %1%2")
                             .arg(name_, templateName.isEmpty() ? QString() : QStringLiteral(" TEMPLATE ") + templateName);
-    made_ = server_.psql(QStringLiteral("postgres"), sql).has_value();
+    created_ = server_.psql(QStringLiteral("postgres"), sql).has_value();
+    made_ = created_ && (setupSql.isEmpty() || psql(setupSql).has_value());
 }
 
 PostgresDatabase::~PostgresDatabase()
 {
     // Connections still open on it (a test that failed half-way) are ended with it.
-    if (made_) (void)server_.psql(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(name_));
+    if (created_) (void)server_.psql(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(name_));
 }
 
 QStringList PostgresDatabase::rows(const QString& sql) const

@@ -14,9 +14,9 @@ namespace tvltest {
 
 class PostgresServer {
 public:
-    // The fixture's server as <stateDir>/pg.env describes it, with the PostgreSQL ODBC driver
-    // (driverPath) registered for the process as "TVL PostgreSQL", and the SQLite ODBC driver as
-    // "TVL SQLite3" when sqliteDriverPath is given.
+    // The fixture's server as <stateDir>/pg.env describes it. The PostgreSQL ODBC driver
+    // (driverPath) is registered for the process as "TVL PostgreSQL", and the SQLite ODBC driver as
+    // "TVL SQLite3" when sqliteDriverPath is given, whether or not the server runs.
     PostgresServer(const QString& stateDir, const QString& driverPath, const QString& sqliteDriverPath = QString());
     bool running() const { return !settings_.isEmpty(); }
     QString user() const { return settings_.value(QStringLiteral("TVL_PG_USER")); }
@@ -32,10 +32,16 @@ private:
     QMap<QString, QString> settings_;
 };
 
+// For a test's SetUp: skips the test when the server is not running and TVL_SKIP_POSTGRES is set,
+// fails it when the server is not running otherwise.
+void requirePostgres(const PostgresServer& server);
+
 class PostgresDatabase {
 public:
-    // A new database named <stem>_<process>_<n>: empty, or a copy of templateName.
-    PostgresDatabase(const PostgresServer& server, const QString& stem, const QString& templateName = QString());
+    // A new database named <stem>_<process>_<n>: a copy of templateName, or else one made by
+    // setupSql (psql; empty: an empty database).
+    PostgresDatabase(const PostgresServer& server, const QString& stem, const QString& templateName = QString(),
+                     const QString& setupSql = QString());
     ~PostgresDatabase();
     PostgresDatabase(const PostgresDatabase&) = delete;
     PostgresDatabase& operator=(const PostgresDatabase&) = delete;
@@ -50,6 +56,7 @@ public:
 private:
     const PostgresServer& server_;
     QString name_;
+    bool created_ = false;
     bool made_ = false;
 };
 

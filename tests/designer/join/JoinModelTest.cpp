@@ -1,6 +1,7 @@
 // The join model over its four recordsets, without a window: the lists the pair offers, what
 // one Add Join records, removing every join and the lock state of the pair.
 #include "designer/join/JoinModel.h"
+#include "tests/designer/join/JoinRecordsets.h"
 #include "platform/data/DataTypes.h"
 #include "platform/data/RecordsetRows.h"
 
@@ -22,13 +23,7 @@ class JoinModel : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        using C = rows::Column;
-        g.rsJoinTable = rows::makeList({C{"TableName"}, C{"Visable", adBoolean, 0}}).value();
-        g.rsJoinTablesUsed = rows::makeList({C{"TableName"}, C{"Visable", adBoolean, 0}}).value();
-        g.rsJoinFields = rows::makeList({C{"TableName"}, C{"FieldName"}, C{"Visable", adBoolean, 0}}).value();
-        std::vector<C> joins;
-        for (const char* name : {"TableFrom", "Join", "TableTo", "FieldFrom", "Compare", "FieldTo"}) joins.push_back({name});
-        g.rsJoins = rows::makeList(joins).value();
+        tvltest::makeJoinRecordsets(g);
         select({"Customers", "Orders", "Products"});
     }
 

@@ -8,6 +8,7 @@
 #include "core/clsField.h"
 #include "core/clsTable.h"
 #include "designer/join/JoinModel.h"
+#include "tests/designer/join/JoinRecordsets.h"
 #include "designer/sqlgen/SqlGenerator.h"
 #include "platform/data/Connection.h"
 #include "platform/data/RecordsetRows.h"
@@ -49,11 +50,11 @@ protected:
     {
         server = std::make_unique<tvltest::PostgresServer>(QStringLiteral(TVL_PG_STATE_DIR), QStringLiteral(TVL_PG_ODBC_DRIVER),
                                                            QStringLiteral(TVL_SQLITE_ODBC_DRIVER));
-        if (!server->running()) return;
-        base = std::make_unique<tvltest::PostgresDatabase>(*server, QStringLiteral("actions_base"));
         QStringList all;
         for (const char* sql : kSchema) all << QString::fromUtf8(sql);
-        if (base->made()) (void)base->psql(all.join(QStringLiteral(";\n")));
+        if (server->running())
+            base = std::make_unique<tvltest::PostgresDatabase>(*server, QStringLiteral("actions_base"), QString(),
+                                                               all.join(QStringLiteral(";\n")));
     }
     static void TearDownTestSuite()
     {
@@ -65,10 +66,8 @@ protected:
     {
         freshDesigner("\"", "\"");
         if (GetParam() == Backend::Postgres) {
-            if (!server->running()) {
-                if (qEnvironmentVariableIsSet("TVL_SKIP_POSTGRES")) GTEST_SKIP() << "TVL_SKIP_POSTGRES is set";
-                FAIL() << "The PostgreSQL test server is not running (ctest starts it through the tvl_postgres fixture).";
-            }
+            tvltest::requirePostgres(*server);
+            if (IsSkipped() || HasFatalFailure()) return;
             copy = std::make_unique<tvltest::PostgresDatabase>(*server, QStringLiteral("actions"), base->name());
             ASSERT_TRUE(copy->made());
             db = Connection::create();
@@ -89,15 +88,7 @@ protected:
         G().gConnection = db;
         G().gTableQualifier = TableQualifier::tqCatalogAndSchema;
         for (const char* t : {"Customers", "Orders", "Order Archive"}) catalogue(QString::fromUtf8(t));
-
-        using C = rows::Column;
-        DesignerGlobalDeclarations& g = G();
-        g.rsJoinTable = rows::makeList({C{"TableName"}, C{"Visable", adBoolean, 0}}).value();
-        g.rsJoinTablesUsed = rows::makeList({C{"TableName"}, C{"Visable", adBoolean, 0}}).value();
-        g.rsJoinFields = rows::makeList({C{"TableName"}, C{"FieldName"}, C{"Visable", adBoolean, 0}}).value();
-        std::vector<C> joins;
-        for (const char* name : {"TableFrom", "Join", "TableTo", "FieldFrom", "Compare", "FieldTo"}) joins.push_back({name});
-        g.rsJoins = rows::makeList(joins).value();
+        tvltest::makeJoinRecordsets(G());
     }
 
     void TearDown() override

@@ -35,9 +35,9 @@ protected:
     static void SetUpTestSuite()
     {
         server = std::make_unique<tvltest::PostgresServer>(QStringLiteral(TVL_PG_STATE_DIR), QStringLiteral(TVL_PG_ODBC_DRIVER));
-        if (!server->running()) return;
-        base = std::make_unique<tvltest::PostgresDatabase>(*server, QStringLiteral("dialect_base"));
-        if (base->made()) (void)base->psql(QString::fromUtf8(kSchema));
+        if (server->running())
+            base = std::make_unique<tvltest::PostgresDatabase>(*server, QStringLiteral("dialect_base"), QString(),
+                                                               QString::fromUtf8(kSchema));
     }
     static void TearDownTestSuite()
     {
@@ -47,10 +47,8 @@ protected:
 
     void SetUp() override
     {
-        if (!server->running()) {
-            if (qEnvironmentVariableIsSet("TVL_SKIP_POSTGRES")) GTEST_SKIP() << "TVL_SKIP_POSTGRES is set";
-            FAIL() << "The PostgreSQL test server is not running (ctest starts it through the tvl_postgres fixture).";
-        }
+        tvltest::requirePostgres(*server);
+        if (IsSkipped() || HasFatalFailure()) return;
         copy = std::make_unique<tvltest::PostgresDatabase>(*server, QStringLiteral("dialect"), base->name());
         ASSERT_TRUE(copy->made());
         c = Connection::create();
