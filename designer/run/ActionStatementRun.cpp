@@ -3,23 +3,103 @@
 #include "control/bridge/clsBridge.h"
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/TranslateAliasSQL.h"
+#include "core/clsTable.h"
+#include "designer/run/ActiveWork.h"
+#include "designer/run/clsUpdateDelete.h"
+#include "designer/run/rules/ActionTexts.h"
 #include "platform/data/DataErrors.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/RichTextBox.h"
+#include "platform/ui/TextBox.h"
 
 namespace tvl::run {
 
-void ActionStatementRun::runScratchStatement(PadStatement /*statement*/)
+namespace {
+
+template <class List>
+void addOnce(List* list, const QString& text)
 {
-    // Nothing is executed yet: the host receives the pad's text.
-    DesignerGlobalDeclarations& g = G();
-    if (g.gBridge) g.gBridge->PassSQLandResultRecordset(0, QString(), g.gScratchSQL, g.rsQueryResults, g.rsWhere(), g.rsHaving());
+    for (int i = 0; i < list->ListCount(); ++i)
+        if (list->List(i) == text) return;
+    list->AddItem(text);
 }
 
-Status ActionStatementRun::confirmAndExecute(StatementKind /*kind*/)
+void reportToHost(const Status& outcome, const QString& sql)
 {
-    // The preview's row count is what a confirmation would read: a closed or cancelled preview fails.
-    const RecordsetPtr& preview = G().rsQueryResults;
+    DesignerGlobalDeclarations& g = G();
+    if (!g.gBridge) return;
+    if (outcome.failed())
+        g.gBridge->PassSQLandResultRecordset(qint32(outcome.number()), FailureDescription(outcome.number(), outcome.description()),
+                                             sql, g.rsQueryResults, g.rsWhere(), g.rsHaving());
+    else
+        g.gBridge->PassSQLandResultRecordset(0, QString(), sql, g.rsQueryResults, g.rsWhere(), g.rsHaving());
+}
+
+void raiseTableCreated(const QString& stored)
+{
+    if (DesignerGlobalDeclarations& g = G(); g.gBridge) g.gBridge->RaiseTableCreated(stored);
+}
+
+}  // namespace
+
+Result<QString> ActionStatementRun::catalogueTable(const TableName& name)
+{
+    DesignerGlobalDeclarations& g = G();
+    const QString schema = name.schema.isEmpty() ? g.gTableSchema : name.schema;
+    const QString catalog = name.schema.isEmpty() ? g.gTableCatalog : name.catalog;
+    // An opened saved query's mode would read the qualifier from the name: a new table takes
+    // the connection's.
+    const bool openQueryMode = g.gOpenQueryMode;
+    g.gOpenQueryMode = false;
+    clsTable& tables = *g.gTables();
+    const QString stored = tables.StoredNameOf(name.table, schema, catalog);
+    const Status added = tables.tryAdd(name.table, schema, catalog);
+    g.gOpenQueryMode = openQueryMode;
+    if (added.failed()) return added;
+    addOnce(ui_.lstPMWTableSelection, stored);
+    addOnce(ui_.cmbAppendTable, stored);
+    return stored;
+}
+
+void ActionStatementRun::withdrawMakeTableName() { emit ui_.cmdAddMakeTable[1]->Click(); }
+
+Status ActionStatementRun::confirmAndExecute(StatementKind kind)
+{
+    DesignerGlobalDeclarations& g = G();
+    failure_ = {};
+    const std::optional<ActionQueryKind> action = ActionKindOfStatement(kind);
+    if (!action) return {};
+    // The preview's rows are the count: a closed or cancelled preview fails.
+    const RecordsetPtr& preview = g.rsQueryResults;
     if (!preview || preview->State() != adStateOpen) return errors::notAllowedClosed("RecordCount");
+    const long rows = preview->RecordCount();
+    const QString name = ui_.txtMakeTable->Text();
+    if (rows <= 0) {
+        ui::MsgBox(ZeroRowsText(*action, name), ui::vbExclamation, ActionTitle(*action), &form_);
+        return {};
+    }
+    if (ui::MsgBox(ActionQuestionText(*action, rows, name), ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2,
+                   ActionTitle(*action), &form_) != ui::vbYes)
+        return {};
+
+    QString sql = window::statementBox(ui_, kind)->text();
+    if (g.gUseAliasTablesAndFields) sql = TranslateAliasSQL(g, sql, kind);
+    clsUpdateDelete runner(&form_);
+    const Status ran = runner.SQLComand(action, sql, name);
+    if (ran.failed()) {
+        failure_ = ran;
+        ui::MsgBox(ActionErrorText(action, FailureDescription(ran.number(), ran.description())), ui::vbExclamation,
+                   ActionErrorTitle(action), &form_);
+        return {};
+    }
+    if (kind == StatementKind::MakeTable) {
+        const Result<QString> stored = catalogueTable(TableName{name, QString(), QString()});
+        if (!stored) return stored.status();
+        raiseTableCreated(stored.value());
+    }
     return {};
 }
 
@@ -28,8 +108,50 @@ Status ActionStatementRun::reportCompletion(StatementKind kind)
     DesignerGlobalDeclarations& g = G();
     if (g.rsQueryResults && g.rsQueryResults->State() == adStateOpen) (void)g.rsQueryResults->Close();
     const QString sql = TranslateAliasSQL(g, window::statementBox(ui_, kind)->text(), kind);
-    if (g.gBridge) g.gBridge->PassSQLandResultRecordset(0, QString(), sql, g.rsQueryResults, g.rsWhere(), g.rsHaving());
+    reportToHost(failure_, sql);
+    failure_ = {};
+    if (DesignerClosing()) return {};
+    if (kind == StatementKind::MakeTable) withdrawMakeTableName();
     return {};
+}
+
+void ActionStatementRun::runScratchStatement(PadStatement statement)
+{
+    DesignerGlobalDeclarations& g = G();
+    const QString sql = g.gScratchSQL;
+    const ConnectionPtr& connection = g.gConnection.peek();
+    if (!connection || connection->ConnectionString().isEmpty() || !g.gCreateQueryRecordset) {
+        reportToHost({}, sql);  // nothing runs: the host receives the text
+        return;
+    }
+
+    const std::optional<ActionQueryKind> action = ActionKindOf(statement);
+    const std::optional<TableName> made =
+        statement == PadStatement::MakeTable ? MakeTableTarget(sql) : std::optional<TableName>();
+    clsUpdateDelete runner(&form_);
+    const Status ran = runner.SQLComand(action, sql, made ? made->table : QString());
+    if (ran.failed()) {
+        ui::MsgBox(ActionErrorText(action, FailureDescription(ran.number(), ran.description())), ui::vbExclamation,
+                   ActionErrorTitle(action), &form_);
+        reportToHost(ran, sql);
+        return;
+    }
+
+    // The table the statement made enters the catalog and the lists before the host hears of the
+    // run, and the host is told of it after.
+    std::optional<QString> stored;
+    if (made) {
+        const Result<QString> added = catalogueTable(*made);
+        if (added)
+            stored = added.value();
+        else
+            ui::MsgBox(QStringLiteral("SQL Error: ") + added.status().description(), ui::vbCritical,
+                       QStringLiteral("SQL Error"), &form_);
+    }
+    reportToHost({}, sql);
+    if (statement != PadStatement::MakeTable) return;
+    if (!DesignerClosing()) withdrawMakeTableName();
+    if (stored) raiseTableCreated(*stored);
 }
 
 }  // namespace tvl::run

@@ -3,19 +3,27 @@
 // MAKE TABLE. The query run (QueryRun) hands over to it at three points:
 //
 //   runScratchStatement  a statement typed into the scratch pad that is no query (its kind read by
-//                        ScratchStatementKind), at once, without preview; the run then enables
-//                        TabSQL and ends the click;
+//                        ScratchStatementKind), at once, without preview or question; the run then
+//                        enables TabSQL and ends the click;
 //   confirmAndExecute    a built action statement (statement kind 1 to 4) after its preview has
 //                        been opened and fully fetched, asynchronously or synchronously alike:
-//                        rsQueryResults holds the rows the statement would touch. A failure is
-//                        returned to the run, whose error handling shows it (a preview closed or
-//                        cancelled by Stop ends in the run's warning box);
-//   reportCompletion     the report of a built action statement to the host, for every outcome
-//                        of confirmAndExecute; the results grid is not rebound.
+//                        rsQueryResults holds the rows the statement would touch. It asks the
+//                        user (Yes runs the statement, No and a preview without rows run nothing),
+//                        runs the statement through the runner (clsUpdateDelete) and catalogues the
+//                        table a MAKE TABLE made. A failure of its own steps is returned to the
+//                        run, whose error handling shows it (a preview closed or cancelled by Stop
+//                        ends in the run's warning box);
+//   reportCompletion     the report of a built action statement to the host (QueryExecuted), for
+//                        every outcome of confirmAndExecute; the results grid is not rebound.
 //
-// This version counts nothing and executes nothing: the preview must be readable, and the report
-// closes it and hands the statement's text to the host. The confirmation, the runner and the
-// table catalogue after a MAKE TABLE come with the action statement run.
+// A statement that fails is shown in its kind's error box and reported to the host with its
+// error number and text; a declined statement and one without rows are reported with error 0.
+// A new table (MAKE TABLE) enters the table catalog, the available tables and the APPEND targets
+// under the name the catalog stores, and the host receives TableCreated with that name: for a
+// built statement before QueryExecuted, for one typed into the pad after it.
+//
+// Built statements are run in database names (the alias translation, in alias mode); a pad
+// statement runs as typed, as the pad's copy of a statement is already in database names.
 #include "designer/form/DesignerUi.h"
 #include "designer/run/rules/RunStatement.h"
 #include "platform/runtime/Error.h"
@@ -33,8 +41,15 @@ public:
     Status reportCompletion(StatementKind kind);
 
 private:
+    // Puts a new table into the catalog and the two lists; its stored name, or the catalog's error.
+    Result<QString> catalogueTable(const TableName& name);
+    // The MAKE TABLE name committed for the built statement is withdrawn (its "Remove Table From
+    // SQL" button's handler).
+    void withdrawMakeTableName();
+
     QWidget& form_;
     window::DesignerUi& ui_;
+    Status failure_;  // the built statement's failure in the runner, for its report
 };
 
 }  // namespace tvl::run

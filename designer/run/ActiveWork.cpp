@@ -1,5 +1,7 @@
 #include "designer/run/ActiveWork.h"
 
+#include "core/DesignerGlobalDeclarations.h"
+
 #include <vector>
 
 namespace tvl::run {
@@ -63,5 +65,7 @@ void ActiveWork::whenFinished(std::function<void()> fn)
     }
     r.deferred.push_back(std::move(fn));
 }
+
+bool DesignerClosing() { return ActiveWork::cancelRequested() || G().gDesignerUnloaded; }
 
 }  // namespace tvl::run

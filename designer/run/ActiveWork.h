@@ -26,6 +26,10 @@ public:
     static void whenFinished(std::function<void()> fn);
 };
 
+// The designer is being closed (the close waits for the running work) or has been unloaded:
+// nothing of its window may be touched any more.
+bool DesignerClosing();
+
 // Holds a registration for the length of a scope: end() runs on every exit path.
 class ActiveWorkScope {
 public:

@@ -7,6 +7,7 @@
 #include "core/UIMessage.h"
 #include "core/widgets/DesignerStatus.h"
 #include "designer/run/ActiveWork.h"
+#include "designer/run/StatementChoice.h"
 #include "designer/run/StatementWait.h"
 #include "designer/run/rules/RunTexts.h"
 #include "platform/data/DataErrors.h"
@@ -45,10 +46,6 @@ QString statusTitle(const char* key, const char* english)
 void setStatus(const char* key, const char* english) { (void)SetStatusText(statusTitle(key, english)); }
 void setReady() { setStatus("Ready_Status", "Ready .."); }
 
-// The designer is being closed (the close waits for this run) or has been unloaded: nothing of
-// the window may be touched any more.
-bool closing() { return ActiveWork::cancelRequested() || G().gDesignerUnloaded; }
-
 // Colours the first `length` characters of the outcome text and leaves the rest black.
 void writeOutcome(ui::RichTextBox& box, const OutcomeText& outcome, const QColor& colour)
 {
@@ -80,13 +77,6 @@ void QueryRun::connect()
     for (int i = 0; i < 2; ++i)
         QObject::connect(ui_.cmdRunQuery[size_t(i)], &ui::CommandButton::Click, &form_, [this, i] { cmdRunQuery_Click(i); },
                          Qt::DirectConnection);
-}
-
-StatementKind QueryRun::chosenKind() const
-{
-    for (StatementKind kind : kStatementKinds)
-        if (ui_.optSQLCom[size_t(indexOf(kind))]->Value()) return kind;
-    return StatementKind::Select;
 }
 
 void QueryRun::cmdRunQuery_Click(int Index)
@@ -124,13 +114,13 @@ void QueryRun::execute()
     g.gQueryExecuted = true;
 
     Run run;
-    run.kind = chosenKind();
+    run.kind = ChosenStatementKind(ui_);
     QString sql;
     if (!g.gScratchSQL.isEmpty()) {
         const PadStatement pad = ScratchStatementKind(g.gScratchSQL);
         if (pad != PadStatement::Rows) {
             actions_.runScratchStatement(pad);
-            if (!closing()) ui_.TabSQL->setEnabled(true);
+            if (!DesignerClosing()) ui_.TabSQL->setEnabled(true);
             return;
         }
         sql = g.gScratchSQL;  // run as typed
@@ -168,7 +158,8 @@ void QueryRun::runWithConnection(Run& run)
     ui::HourglassGuard hourglass;
     RecordsetPtr rs = run.rs;                  // both stay alive until the run has returned,
     ConnectionPtr connection = run.connection; // whatever the window does meanwhile
-    if (g.gMaxRecords > 0) rs->SetMaxRecords(g.gMaxRecords);
+    // The row limit is for the rows shown; an action statement's preview counts all it touches.
+    if (g.gMaxRecords > 0 && run.kind == StatementKind::Select) rs->SetMaxRecords(g.gMaxRecords);
     rs->SetCursorLocation(adUseClient);
     if (run.kind == StatementKind::Select && g.gShowQueryResults) rs->SetFirstRowsWanted(kFirstRows);
 
@@ -199,7 +190,7 @@ void QueryRun::runWithConnection(Run& run)
         setStatus("ExecuteQuery_Status", "Executing SQL ..");
         const ui::WaitOutcome outcome = wait.run(rs, [this, &run] { showFirstRows(run); });
         // The window is gone, or closing and waiting for this run: leave everything as it is.
-        if (outcome == ui::WaitOutcome::WindowGone || closing()) return;
+        if (outcome == ui::WaitOutcome::WindowGone || DesignerClosing()) return;
     }
     if (!afterWait(run)) return;
     reportAndShow(run);
@@ -234,7 +225,7 @@ bool QueryRun::afterWait(Run& run)
         const Status confirmed = actions_.confirmAndExecute(run.kind);
         if (confirmed.failed() && !fail(run, confirmed, Origin::Step, [this, &run] { return actions_.confirmAndExecute(run.kind); }))
             return false;
-        if (closing()) return false;
+        if (DesignerClosing()) return false;
     }
     ui_.cmdRunQuery[1]->hide();
     ui_.cmdRunQuery[0]->show();
@@ -266,7 +257,7 @@ void QueryRun::reportAndShow(Run& run)
             return;
         }
     }
-    if (closing()) return;  // the host closed the designer from its QueryExecuted handler
+    if (DesignerClosing()) return;  // the host closed the designer from its QueryExecuted handler
 
     if (run.kind == StatementKind::Select) {
         const long count = run.rs->RecordCount();
@@ -288,7 +279,7 @@ void QueryRun::runWithoutConnection(Run& run)
     setReady();
     const QString sql = run.kind == StatementKind::Select ? g.gExecutedSQL : window::statementBox(ui_, run.kind)->text();
     if (g.gBridge) g.gBridge->PassSQLandResultRecordset(0, QString(), sql, run.rs, g.rsWhere(), g.rsHaving());
-    if (closing()) {
+    if (DesignerClosing()) {
         ui::setMousePointer(ui::vbDefault);
         return;
     }
@@ -375,7 +366,7 @@ bool QueryRun::fail(Run& run, const Status& error, Origin origin, const std::fun
                                                  g.rsHaving());
     }
     ui::setMousePointer(ui::vbDefault);
-    if (closing()) return false;
+    if (DesignerClosing()) return false;
     ui_.TabSQL->setEnabled(true);
     ui_.cmdRunQuery[1]->hide();
     ui_.cmdRunQuery[0]->show();

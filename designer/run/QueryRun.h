@@ -85,7 +85,6 @@ private:
     bool fail(Run& run, const Status& error, Origin origin, const std::function<Status()>& retry = {});
     void finish(const Run& run);
     void showProgress(bool visible);
-    StatementKind chosenKind() const;
 
     QWidget& form_;
     window::DesignerUi& ui_;

@@ -4,6 +4,7 @@
 #include "designer/sqlgen/GeneratorState.h"
 #include "designer/sqlgen/SqlGenerator.h"
 #include "designer/sqlgen/StatementTexts.h"
+#include "platform/runtime/Text.h"
 
 #include <algorithm>
 
@@ -16,7 +17,7 @@ namespace {
 void scratchModeOn(DesignerGlobalDeclarations& g, SqlViewState& v, bool focusPad)
 {
     g.gScratchSQL = v.txtSQLScratchPad;
-    v.cmdRunQuery0Enabled = v.txtSQLScratchPad.compare(QLatin1String(" ")) > 0;
+    v.cmdRunQuery0Enabled = HasNonBlank(v.txtSQLScratchPad);
     if (focusPad) v.focusControl = QStringLiteral("txtSQLScratchPad");
 }
 

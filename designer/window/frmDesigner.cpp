@@ -7,6 +7,7 @@
 #include "designer/run/QueryRun.h"
 #include "designer/run/export/ResultsExport.h"
 #include "designer/run/ResultsGrid.h"
+#include "designer/run/ScratchPad.h"
 #include "designer/sqlgen/CriteriaClone.h"
 #include "designer/window/DesignerBuild.h"
 #include "designer/window/DesignerClose.h"
@@ -55,6 +56,7 @@ frmDesigner::frmDesigner(QWidget* parent)
     run_ = std::make_unique<run::QueryRun>(*this, ui_, form_);
     results_ = std::make_unique<run::ResultsGrid>(*this, ui_, form_);
     export_ = std::make_unique<run::ResultsExport>(*this, ui_);
+    scratch_ = std::make_unique<run::ScratchPad>(*this, ui_, form_);
     connectHandlers();
 
     RegisterDesignerInstance(this);
@@ -77,6 +79,7 @@ void frmDesigner::connectHandlers()
     run_->connect();
     results_->connect();
     export_->connect();
+    scratch_->connect();
     QObject::connect(ui_.cmdSQLView, &ui::CommandButton::Click, this, [this] { panel_->cmdSQLView_Click(); });
     // Open Query: a switch to another saved query, asked for at the window's termination.
     QObject::connect(ui_.cmdOpenQuery, &ui::CommandButton::Click, this, [this] {

@@ -24,6 +24,7 @@ namespace tvl::run {
 class QueryRun;
 class ResultsExport;
 class ResultsGrid;
+class ScratchPad;
 }
 
 namespace tvl::window {
@@ -53,6 +54,7 @@ public:
     run::QueryRun& queryRun() { return *run_; }
     run::ResultsGrid& resultsGrid() { return *results_; }
     run::ResultsExport& resultsExport() { return *export_; }
+    run::ScratchPad& scratchPad() { return *scratch_; }
 
     // The load event: settings, model recordsets, a saved query or a new one, every SQL text once,
     // the language file and the reading direction. May end by unloading the window.
@@ -110,6 +112,7 @@ private:
     std::unique_ptr<run::QueryRun> run_;
     std::unique_ptr<run::ResultsGrid> results_;
     std::unique_ptr<run::ResultsExport> export_;
+    std::unique_ptr<run::ScratchPad> scratch_;
     bool unloaded_ = false;
     bool unloadPending_ = false;
     bool shownOnce_ = false;

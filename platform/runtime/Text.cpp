@@ -1,5 +1,7 @@
 #include "Text.h"
 
+#include <algorithm>
+
 namespace tvl {
 
 namespace {
@@ -72,5 +74,10 @@ QString RTrim(const QString& text)
 }
 
 QString Trim(const QString& text) { return LTrim(RTrim(text)); }
+
+bool HasNonBlank(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return !c.isSpace(); });
+}
 
 }  // namespace tvl

@@ -30,4 +30,7 @@ QString LTrim(const QString& text);
 QString RTrim(const QString& text);
 QString Trim(const QString& text);
 
+// Whether the text holds a character other than white space (blanks, tabs, line breaks).
+bool HasNonBlank(const QString& text);
+
 }  // namespace tvl

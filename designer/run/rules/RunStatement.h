@@ -25,4 +25,14 @@ PadStatement ScratchStatementKind(const QString& sql);
 // The runner's kind of a pad statement; nothing for Rows and Other.
 std::optional<ActionQueryKind> ActionKindOf(PadStatement statement);
 
+// The table a SELECT ... INTO statement creates: the name after the INTO at its outer level
+// (after TEMP, TEMPORARY or UNLOGGED and TABLE, where the statement says so), split into its
+// qualifying parts without their quotes. Nothing when the statement names no table there.
+struct TableName {
+    QString table;
+    QString schema;   // empty unless the name is qualified
+    QString catalog;  // empty unless the name has three parts
+};
+std::optional<TableName> MakeTableTarget(const QString& sql);
+
 }  // namespace tvl::run

@@ -68,6 +68,12 @@ const KindCase kKinds[] = {
     // A subquery's INTO is not the outer statement's; a locking clause is no UPDATE.
     {"SELECT * FROM Orders WHERE OrderID IN (SELECT OrderID INTO x FROM [Order Details])", PadStatement::Rows},
     {"SELECT * FROM orders FOR UPDATE", PadStatement::Rows},
+    {"WITH old AS (SELECT * FROM Orders) SELECT * INTO Copy FROM old", PadStatement::Rows},
+    // A bracketed name with a doubled ] is one name, as the designer writes it.
+    {"SELECT [a]] INTO b] FROM Orders", PadStatement::Rows},
+    // Only the first statement decides; the data layer refuses the second when it runs.
+    {"DELETE FROM Orders; SELECT * FROM Orders", PadStatement::Delete},
+    {"SELECT * FROM Orders; DELETE FROM Orders", PadStatement::Rows},
 };
 
 class Kind : public ::testing::TestWithParam<KindCase> {};
@@ -89,5 +95,49 @@ TEST(Kind, ActionKindsAreTheRunnersNumbers)
     EXPECT_EQ(ActionKindOf(PadStatement::Rows), std::nullopt);
     EXPECT_EQ(ActionKindOf(PadStatement::Other), std::nullopt);
 }
+
+struct TargetCase {
+    const char* sql;
+    std::optional<TableName> target;
+};
+
+TableName table(const char* t, const char* s = "", const char* c = "")
+{
+    return {QString::fromUtf8(t), QString::fromUtf8(s), QString::fromUtf8(c)};
+}
+
+const TargetCase kTargets[] = {
+    {"SELECT * INTO NewTable FROM Orders", table("NewTable")},
+    {"select *\r\ninto [Big Orders]\r\nfrom Orders", table("Big Orders")},
+    {"SELECT * INTO [a]]b] FROM Orders", table("a]b")},
+    {"SELECT * INTO \"Mixed Case\" FROM Orders", table("Mixed Case")},
+    {"SELECT * INTO sales.archive FROM Orders", table("archive", "sales")},
+    {"SELECT * INTO db . [my schema] . t FROM Orders", table("t", "my schema", "db")},
+    {"SELECT * INTO TEMP TABLE scratch FROM Orders", table("scratch")},
+    {"SELECT * INTO UNLOGGED kept FROM Orders", table("kept")},
+    {"/* into x */ SELECT 'into y' AS c INTO z FROM Orders", table("z")},
+    // No table named where the INTO stands: nothing is catalogued.
+    {"SELECT * INTO FROM Orders", std::nullopt},
+    {"SELECT * INTO (x) FROM Orders", std::nullopt},
+    {"SELECT * INTO a.b.c.d FROM Orders", std::nullopt},
+    {"SELECT * FROM Orders", std::nullopt},
+    {"INSERT INTO Archive SELECT * FROM Orders", std::nullopt},
+    {"SELECT * FROM Orders WHERE OrderID IN (SELECT OrderID INTO x FROM Orders)", std::nullopt},
+};
+
+class Target : public ::testing::TestWithParam<TargetCase> {};
+
+TEST_P(Target, IsTheNameAfterTheOuterInto)
+{
+    const TargetCase& c = GetParam();
+    const std::optional<TableName> got = MakeTableTarget(QString::fromUtf8(c.sql));
+    ASSERT_EQ(got.has_value(), c.target.has_value()) << c.sql;
+    if (!got) return;
+    EXPECT_EQ(got->table, c.target->table) << c.sql;
+    EXPECT_EQ(got->schema, c.target->schema) << c.sql;
+    EXPECT_EQ(got->catalog, c.target->catalog) << c.sql;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Target, ::testing::ValuesIn(kTargets));
 
 }  // namespace

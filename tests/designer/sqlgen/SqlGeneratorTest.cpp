@@ -246,11 +246,17 @@ TEST_F(Generator, SqlWindowTabs)
     TabSQL_Click(G(), v, tabOf(StatementKind::Delete));
     EXPECT_FALSE(v.cmdRunQuery0Enabled);
     EXPECT_EQ(v.focusControl, s("txtSQLScratchPad"));
-    v.txtSQLScratchPad = s("  ");
+    v.txtSQLScratchPad = s("  \r\n\t");  // blanks only: nothing to run
+    v.TabSQLTab = 6;
+    TabSQL_Click(G(), v, tabOf(StatementKind::Select));
+    EXPECT_FALSE(v.cmdRunQuery0Enabled);
+    v.TabSQLTab = tabOf(StatementKind::Select);
+    TabSQL_Click(G(), v, 6);
+    v.txtSQLScratchPad = s("\r\nSELECT 1");  // a statement after a line break
     v.TabSQLTab = 6;
     TabSQL_Click(G(), v, tabOf(StatementKind::Select));
     EXPECT_TRUE(v.cmdRunQuery0Enabled);
-    EXPECT_EQ(G().gScratchSQL, s("  "));
+    EXPECT_EQ(G().gScratchSQL, s("\r\nSELECT 1"));
     v.TabSQLTab = tabOf(StatementKind::MakeTable);
     TabSQL_Click(G(), v, 6);
     EXPECT_TRUE(G().gScratchSQL.isEmpty());

@@ -1,0 +1,83 @@
+#include "designer/run/rules/ScratchPadText.h"
+
+#include "platform/data/DataErrors.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace tvl::run {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString part(const UIMessage& message, const char* key) { return message.Item(QString::fromLatin1(key)).valueOr(QString()); }
+bool found(const UIMessage& message) { return message.Count() > 0; }
+
+QString titleOr(const UIMessage& message, const char* english)
+{
+    const QString title = part(message, "Title");
+    return title.isEmpty() ? QString::fromLatin1(english) : title;
+}
+
+}  // namespace
+
+QString DefaultQueryName(const UIMessage& message, int counter)
+{
+    return titleOr(message, "Query") + QString::number(counter);
+}
+
+PadQuestion ClosePadQuestion(const UIMessage& message)
+{
+    if (found(message)) return {part(message, "P1") + kCrLf + part(message, "P2"), part(message, "Title")};
+    return {QStringLiteral("Closing the SQL Scratch Pad will discard it's contents.") + kCrLf +
+                QStringLiteral("Are you sure that you want to proceed?"),
+            QStringLiteral("Close SQL Scratch Pad")};
+}
+
+PadQuestion SaveFirstQuestion(PadOptionsMessage which, const UIMessage& message)
+{
+    if (which == kSaveBeforeOpenMessage) {
+        if (found(message)) return {part(message, "P1"), part(message, "Title")};
+        return {QStringLiteral("Do you wish to Save your Scratch SQL before opening another file?"),
+                QStringLiteral("Save SQL Text")};
+    }
+    if (found(message))
+        return {part(message, "P1") + kCrLf + part(message, "P2") + kCrLf + part(message, "P3"), part(message, "Title")};
+    return {QStringLiteral("A new Query will replace the Scratch SQL with a copy of the") + kCrLf +
+                QStringLiteral("current Query SQL.") + kCrLf + kCrLf +
+                QStringLiteral("Do you wish to Save your Scratch SQL before proceeding?"),
+            QStringLiteral("Save SQL Text")};
+}
+
+QString SaveDialogTitle(const UIMessage& message) { return titleOr(message, "Save SQL to Text"); }
+QString OpenDialogTitle(const UIMessage& message) { return titleOr(message, "Open SQL Text File"); }
+
+Result<QString> ReadSqlTextFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return errors::cannotOpenFile(path, file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return errors::cannotOpenFile(path, file.errorString());
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError()) text = QString::fromLatin1(bytes);
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);  // a byte order mark is no text
+    if (text.endsWith(kCrLf))
+        text.chop(2);
+    else if (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
+        text.chop(1);
+    return text;
+}
+
+Status WriteSqlTextFile(const QString& path, const QString& text)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return errors::cannotWriteFile(path, file.errorString());
+    const QByteArray bytes = (text + kCrLf).toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.commit()) return errors::cannotWriteFile(path, file.errorString());
+    return {};
+}
+
+}  // namespace tvl::run

@@ -1,0 +1,121 @@
+#pragma once
+// The designer bound to a copy of the sample database for action statements: Orders chosen with
+// two output fields and the criterion ShipCountry = 'Switzerland' (ten orders), the host's
+// TableCreated logged beside the run's events, the action targets set up through the
+// generator's view state, and the scratch pad opened and typed into.
+#include "RunFixture.h"
+#include "tests/designer/panel/PanelHelpers.h"
+#include "tests/support/DatabaseChecks.h"
+
+#include "core/TranslateAliasSQL.h"
+#include "designer/run/ScratchPad.h"
+#include "designer/sqlgen/SqlGenerator.h"
+#include "platform/ui/OptionButton.h"
+#include "platform/ui/TextBox.h"
+
+namespace tvltest {
+
+inline QString q(const char* s) { return QString::fromUtf8(s); }
+
+class ActionHost : public RunHost {
+protected:
+    void SetUp() override
+    {
+        RunHost::SetUp();
+        QObject::connect(ctl.get(), &tvl::control::Tarvellv3::TableCreated, ctl.get(),
+                         [this](QString* name) { events << q("TableCreated(%1)").arg(*name); }, Qt::DirectConnection);
+        ctl->InitProperties();
+        db = tvl::Connection::create();
+        ASSERT_TRUE(db->Open(q("Provider=SQLite;Data Source=") + copy.path).isOk());
+    }
+
+public:
+    // Bound to the copy (maxRecords as the host's NewQuery gives it), Orders chosen, the
+    // criterion on ShipCountry committed through the panel.
+    void showOrders(const char* country = "Switzerland", long maxRecords = 0)
+    {
+        tvl::clsMakeConnection::NewQueryArgs args;
+        args.ConnectionString = q("Provider=SQLite;Data Source=") + copy.path;
+        args.AutoPopulateTableCollection = true;
+        args.TableQualifier = tvl::clsMakeConnection::tqNone;
+        args.MaxRecords = maxRecords;
+        ASSERT_TRUE(tvl::G().gMakeConnection->tryNewQuery(args).isOk());
+        f = show();
+        ASSERT_NE(f, nullptr);
+        chooseTables(*f, {q("Orders")});
+        chooseFields(f->ui(), {q("Orders.OrderID"), q("Orders.Amount")});
+        ASSERT_TRUE(f->ui().TabDesigner->setTab(3));
+        PanelUser user(f->ui());
+        ASSERT_TRUE(user.criterion(q("ShipCountry"), q("="), q(country)));
+        events.clear();
+    }
+
+    tvl::window::DesignerUi& ui() { return f->ui(); }
+    void choose(tvl::StatementKind kind) { ui().optSQLCom[size_t(tvl::indexOf(kind))]->setValue(true); }
+
+    // The targets of each kind, as the target controls leave them in the generator's view.
+    void setUpdateValue(const char* column, const char* value)
+    {
+        choose(tvl::StatementKind::Update);
+        ASSERT_TRUE(tvl::G().rsUpdate()->SetValue(q(column), q(value)).isOk());
+        ASSERT_TRUE(tvl::G().rsUpdate()->Update().isOk());
+        f->runGenerator([](tvl::sqlgen::SqlViewState& v) { tvl::sqlgen::BuildUpdateHead(tvl::G(), v); });
+    }
+    void chooseDeleteTable(const char* table)
+    {
+        choose(tvl::StatementKind::Delete);
+        f->runGenerator([table](tvl::sqlgen::SqlViewState& v) {
+            // The target is Orders, or Orders.* under the date delimiter "#".
+            v.cmbDelTableListIndex = int(v.cmbDelTableItems.indexOf(q(table)));
+            if (v.cmbDelTableListIndex < 0) v.cmbDelTableListIndex = int(v.cmbDelTableItems.indexOf(q(table) + q(".*")));
+            tvl::sqlgen::cmbDelTable_Click(tvl::G(), v);
+        });
+    }
+    void appendTo(const char* table, const QStringList& targets)
+    {
+        choose(tvl::StatementKind::Append);
+        f->runGenerator([table](tvl::sqlgen::SqlViewState& v) {
+            v.cmbAppendTableListIndex = int(v.cmbAppendTableItems.indexOf(q(table)));
+            tvl::sqlgen::cmbAppendTable_Click(tvl::G(), v);
+            tvl::sqlgen::BuildAppendMap(tvl::G(), v);
+        });
+        const tvl::RecordsetPtr map = tvl::G().rsAppend();
+        for (int c = 0; c < targets.size(); ++c) ASSERT_TRUE(map->SetValue(c, targets[c]).isOk());
+        ASSERT_TRUE(map->Update().isOk());
+        f->runGenerator([](tvl::sqlgen::SqlViewState& v) { tvl::sqlgen::BuildAppendHead(tvl::G(), v); });
+    }
+    void commitMakeTable(const QString& name)
+    {
+        choose(tvl::StatementKind::MakeTable);
+        f->runGenerator([name](tvl::sqlgen::SqlViewState& v) {
+            v.txtMakeTable = name;
+            v.cmdAddMakeTable1Visible = true;
+            tvl::sqlgen::AssembleMakeTableSQL(tvl::G(), v);
+        });
+    }
+
+    // The pad opened and the statement typed into it.
+    void typeIntoPad(const QString& sql)
+    {
+        f->scratchPad().cmdEditSQL_Click(0);
+        ui().txtSQLScratchPad->setText(sql);
+    }
+
+    long count(const char* sql) { return countOf(db, q(sql)); }
+    bool tableExists(const char* name)
+    {
+        return countOf(db, q("SELECT COUNT(*) FROM sqlite_master WHERE name = '%1'").arg(q(name))) == 1;
+    }
+    static QString oneLine(QString text) { return text.replace(q("\r\n"), q(" ")); }
+    // What the host receives for a built statement: its box's text in database names, on one line.
+    QString reported(tvl::StatementKind kind)
+    {
+        return oneLine(tvl::TranslateAliasSQL(tvl::G(), tvl::window::statementBox(ui(), kind)->text(), kind));
+    }
+
+    SampleCopy copy = copySampleDatabase();
+    tvl::ConnectionPtr db;
+    tvl::window::frmDesigner* f = nullptr;
+};
+
+}  // namespace tvltest

@@ -1,0 +1,99 @@
+// The scratch pad's SQL text files and default names, without a window.
+#include "designer/run/rules/ScratchPadText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tvl;
+using namespace tvl::run;
+
+namespace {
+
+QString q(const char* s) { return QString::fromUtf8(s); }
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+class SqlTextFile : public ::testing::Test {
+protected:
+    QString path(const char* name) const { return QDir(dir.path()).filePath(q(name)); }
+    QTemporaryDir dir;
+};
+
+TEST_F(SqlTextFile, ASavedTextComesBackAsItWas)
+{
+    const QString texts[] = {q("SELECT * FROM Orders"), q("SELECT 'Zoë', 'Müller' -- note\r\nFROM [Order Details]\r\n"),
+                             q("\r\n  UPDATE t SET a = 1"), QString()};
+    for (const QString& text : texts) {
+        ASSERT_TRUE(WriteSqlTextFile(path("Query1"), text).isOk());
+        EXPECT_EQ(bytesOf(path("Query1")), (text + q("\r\n")).toUtf8());  // one line break added
+        const Result<QString> back = ReadSqlTextFile(path("Query1"));
+        ASSERT_TRUE(back.isOk());
+        EXPECT_EQ(back.value(), text);  // and taken off again: no growth per round trip
+    }
+}
+
+struct ReadCase {
+    const char* name;
+    QByteArray bytes;
+    const char* text;
+};
+
+TEST_F(SqlTextFile, ReadsTheWholeFileLessOneFinalLineBreak)
+{
+    const ReadCase cases[] = {
+        {"empty", QByteArray(), ""},
+        {"no final break", QByteArray("SELECT 1"), "SELECT 1"},
+        {"line feeds", QByteArray("SELECT 1\nFROM t\n"), "SELECT 1\nFROM t"},
+        {"two final breaks", QByteArray("SELECT 1\r\n\r\n"), "SELECT 1\r\n"},
+        {"latin-1 bytes", QByteArray("SELECT 'M\xfcller'\r\n"), "SELECT 'Müller'"},
+        {"byte order mark", QByteArray("\xef\xbb\xbfSELECT 1"), "SELECT 1"},
+    };
+    for (const ReadCase& c : cases) {
+        writeBytes(path("in.sql"), c.bytes);
+        const Result<QString> text = ReadSqlTextFile(path("in.sql"));
+        ASSERT_TRUE(text.isOk()) << c.name;
+        EXPECT_EQ(text.value(), q(c.text)) << c.name;
+    }
+}
+
+TEST_F(SqlTextFile, AFailedWriteKeepsTheFileAndAMissingFileIsNamed)
+{
+    ASSERT_TRUE(WriteSqlTextFile(path("kept.sql"), q("SELECT 1")).isOk());
+    const Status failed = WriteSqlTextFile(path("no such folder/kept.sql"), q("SELECT 2"));
+    EXPECT_TRUE(failed.failed());
+    EXPECT_TRUE(failed.description().contains(q("no such folder"))) << failed.description().toStdString();
+    EXPECT_EQ(bytesOf(path("kept.sql")), QByteArray("SELECT 1\r\n"));
+
+    const Result<QString> missing = ReadSqlTextFile(path("missing.sql"));
+    ASSERT_FALSE(missing.isOk());
+    EXPECT_TRUE(missing.status().description().contains(q("missing.sql")));
+}
+
+TEST(ScratchPadNames, DefaultNameAndQuestionsFallBackToEnglish)
+{
+    EXPECT_EQ(DefaultQueryName(UIMessage(), 1), q("Query1"));
+    UIMessage local;
+    (void)local.Add(q("Abfrage"), q("Title"));
+    EXPECT_EQ(DefaultQueryName(local, 12), q("Abfrage12"));
+    EXPECT_EQ(QueryNameLabel(q("Query1.sql")), q("[Query1.sql]"));
+    EXPECT_EQ(SaveFirstQuestion(kSaveBeforeCopyMessage, UIMessage()).text,
+              q("A new Query will replace the Scratch SQL with a copy of the\r\ncurrent Query SQL.\r\n\r\n"
+                "Do you wish to Save your Scratch SQL before proceeding?"));
+    EXPECT_EQ(SaveDialogTitle(UIMessage()), q("Save SQL to Text"));
+    EXPECT_EQ(OpenDialogTitle(UIMessage()), q("Open SQL Text File"));
+}
+
+}  // namespace
