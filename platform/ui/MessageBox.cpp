@@ -37,36 +37,51 @@ int MessageBoxRequest::escapeAnswer() const
     }
 }
 
-int RealMessageBox::show(const MessageBoxRequest& r)
+namespace {
+
+struct Kind {
+    int answer;
+    QMessageBox::StandardButton button;
+};
+constexpr Kind kKinds[] = {{vbOK, QMessageBox::Ok},       {vbCancel, QMessageBox::Cancel}, {vbAbort, QMessageBox::Abort},
+                           {vbRetry, QMessageBox::Retry}, {vbIgnore, QMessageBox::Ignore}, {vbYes, QMessageBox::Yes},
+                           {vbNo, QMessageBox::No}};
+
+QMessageBox::StandardButton buttonOf(int answer)
 {
-    QMessageBox box(r.parent);
-    box.setWindowTitle(r.title.isEmpty() ? QCoreApplication::applicationName() : r.title);
-    box.setText(r.prompt);
+    for (const Kind& k : kKinds)
+        if (k.answer == answer) return k.button;
+    return QMessageBox::Ok;
+}
+
+}  // namespace
+
+std::unique_ptr<QMessageBox> MakeMessageBox(const MessageBoxRequest& r)
+{
+    auto box = std::make_unique<QMessageBox>(r.parent);
+    box->setWindowTitle(r.title.isEmpty() ? QCoreApplication::applicationName() : r.title);
+    box->setText(r.prompt);
     switch (r.icon()) {
-    case vbCritical: box.setIcon(QMessageBox::Critical); break;
-    case vbQuestion: box.setIcon(QMessageBox::Question); break;
-    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    case vbCritical: box->setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box->setIcon(QMessageBox::Question); break;
+    case vbExclamation: box->setIcon(QMessageBox::Warning); break;
+    case vbInformation: box->setIcon(QMessageBox::Information); break;
     default: break;
     }
-    struct Kind { int answer; QMessageBox::StandardButton button; };
-    const Kind kinds[] = {{vbOK, QMessageBox::Ok},       {vbCancel, QMessageBox::Cancel}, {vbAbort, QMessageBox::Abort},
-                          {vbRetry, QMessageBox::Retry}, {vbIgnore, QMessageBox::Ignore}, {vbYes, QMessageBox::Yes},
-                          {vbNo, QMessageBox::No}};
-    auto buttonOf = [&](int answer) {
-        for (const Kind& k : kinds)
-            if (k.answer == answer)
-                return k.button;
-        return QMessageBox::Ok;
-    };
     for (int a : r.answers())
-        box.addButton(buttonOf(a));
-    box.setDefaultButton(buttonOf(r.defaultAnswer()));
-    box.setEscapeButton(box.button(buttonOf(r.escapeAnswer())));
-    box.exec();
-    QAbstractButton* clicked = box.clickedButton();
-    for (const Kind& k : kinds)
-        if (clicked && clicked == box.button(k.button))
+        box->addButton(buttonOf(a));
+    box->setDefaultButton(buttonOf(r.defaultAnswer()));
+    box->setEscapeButton(box->button(buttonOf(r.escapeAnswer())));
+    return box;
+}
+
+int RealMessageBox::show(const MessageBoxRequest& r)
+{
+    const std::unique_ptr<QMessageBox> box = MakeMessageBox(r);
+    box->exec();
+    QAbstractButton* clicked = box->clickedButton();
+    for (const Kind& k : kKinds)
+        if (clicked && clicked == box->button(k.button))
             return k.answer;
     return r.escapeAnswer();
 }

@@ -4,8 +4,10 @@
 // window.
 #include <QString>
 #include <deque>
+#include <memory>
 #include <vector>
 
+class QMessageBox;
 class QWidget;
 
 namespace tvl::ui {
@@ -55,6 +57,10 @@ public:
     virtual ~MessageBoxService() = default;
     virtual int show(const MessageBoxRequest& request) = 0;
 };
+
+// The box a request shows (title, text, icon, buttons, default and escape button), not yet shown:
+// the real service runs it, and a test may render it to look at it.
+std::unique_ptr<QMessageBox> MakeMessageBox(const MessageBoxRequest& request);
 
 // Shows a modal QMessageBox.
 class RealMessageBox : public MessageBoxService {
