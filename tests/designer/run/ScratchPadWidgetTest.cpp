@@ -4,6 +4,11 @@
 #include "ActionFixture.h"
 
 #include "core/DesignerGlobalDeclarations.h"
+#include "core/clsTableAndField.h"
+#include "core/clsMapFieldToDBField.h"
+#include "core/clsMapTableToDBTable.h"
+#include "core/clsField.h"
+#include "core/clsTable.h"
 #include "designer/run/rules/ScratchPadText.h"
 
 #include <QDir>
@@ -259,3 +264,30 @@ TEST_F(Pad, ExecuteRunsThePadWhileItsTabIsSelected)
 }
 
 }  // namespace
+
+// Alias mode, unbound: the host's catalogs hold the names its users know, the maps lead to the
+// database's. The pad's copy is in the database's names, ready to run as typed.
+TEST_F(ActionHost, InAliasModeTheCopyIsInTheDatabasesNames)
+{
+    set("TVLUseAliasTablesAndFields", true);
+    const QSharedPointer<clsTableAndField> root = ctl->TVLTablesAndFields();
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(root->Table()->tryAdd(q("Sales")).isOk());
+    ASSERT_TRUE(root->MapTableToDBTable()->tryAdd(q("Sales"), q("Orders")).isOk());
+    for (const auto& [alias, field] : {std::pair{"SaleNo", "OrderID"}, std::pair{"Sold", "OrderDate"}}) {
+        ASSERT_TRUE(root->Field()->tryAdd(q(alias), q("Sales")).isOk());
+        ASSERT_TRUE(root->MapFieldToDBField()->tryAdd(q(alias), q("Sales"), q(field), q("Orders")).isOk());
+    }
+    f = show();
+    ASSERT_NE(f, nullptr);
+    ASSERT_NO_FATAL_FAILURE(tvltest::chooseTables(ui(), {q("Sales")}));
+    ASSERT_NO_FATAL_FAILURE(tvltest::chooseFields(ui(), {q("Sales.SaleNo"), q("Sales.Sold")}));
+    ASSERT_TRUE(ui().TabDesigner->setTab(3));
+    ASSERT_EQ(ui().txtSQL->text(), q("SELECT Sales.SaleNo, Sales.Sold\r\nFROM Sales\r\n"));
+
+    f->scratchPad().cmdEditSQL_Click(0);
+    f->scratchPad().cmdSQLScratchPadOptions_Click(2);
+
+    EXPECT_EQ(ui().txtSQLScratchPad->text(), q("SELECT Orders.OrderID AS SaleNo, Orders.OrderDate AS Sold \r\nFROM Orders\r\n"));
+    EXPECT_EQ(G().gScratchSnapshotSQL, ui().txtSQL->text());
+}
