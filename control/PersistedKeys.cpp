@@ -1,5 +1,7 @@
 #include "control/PersistedKeys.h"
 
+#include "core/HelpFile.h"
+
 #include <array>
 
 namespace tvl::control {
@@ -51,7 +53,7 @@ const std::array<PersistedKey, 56>& table()
         text("TVLLeftFieldorTableSpaceChr", &S::TVLLeftFieldorTableSpaceChr, QStringLiteral("[")),
         text("TVLRightFieldorTableSpaceChr", &S::TVLRightFieldorTableSpaceChr, QStringLiteral("]")),
         text("TVLDataExportBtnCaption", &S::TVLDataExportBtnCaption, QStringLiteral("Export Query Results to Excel")),
-        text("TVLHelpFileLocation", &S::TVLHelpFileLocation, QString()),
+        text("TVLHelpFileLocation", &S::TVLHelpFileLocation, DefaultHelpFileLocation()),
         boolean("TVLEnableUserHelp", &S::TVLEnableUserHelp, true),
         boolean("TVLAllowOpenSavedQuery", &S::TVLAllowOpenSavedQuery, true),
         boolean("TVLAllowManualSQLEdit", &S::TVLAllowManualSQLEdit, true),

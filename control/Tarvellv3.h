@@ -194,7 +194,7 @@ private:
     // The thread's one connection maker (gMakeConnection), made on first read (Tarvellv3Methods.cpp).
     Q_PROPERTY(QSharedPointer<tvl::clsMakeConnection> TVLMakeConnection READ TVLMakeConnection)
     Q_PROPERTY(QSharedPointer<tvl::clsCalcFieldFunctions> TVLCalcFieldFunctions READ TVLCalcFieldFunctions)
-    // Empty: no help file configured.
+    // Default: the start page of the help installed with the library. Empty: no help file.
     Q_PROPERTY(QString TVLHelpFileLocation READ TVLHelpFileLocation WRITE setTVLHelpFileLocation)
     Q_PROPERTY(bool TVLEnableUserHelp READ TVLEnableUserHelp WRITE setTVLEnableUserHelp)
     Q_PROPERTY(bool TVLAllowOpenSavedQuery READ TVLAllowOpenSavedQuery WRITE setTVLAllowOpenSavedQuery)

@@ -3,6 +3,8 @@
 // the four persisted settings without a property, and the remembered join-creation value.
 // Defaults are those of a new instance (InitProperties); fonts start as the host's ambient font,
 // which only the control knows, so they are filled in by it.
+#include "core/HelpFile.h"
+
 #include <QFont>
 #include <QImage>
 #include <QString>
@@ -47,8 +49,9 @@ struct Tarvellv3Settings {
     QString TVLLeftFieldorTableSpaceChr = QStringLiteral("[");
     QString TVLRightFieldorTableSpaceChr = QStringLiteral("]");
     QString TVLDataExportBtnCaption = QStringLiteral("Export Query Results to Excel");
-    // Empty: no help file configured (the help button then has nothing to open).
-    QString TVLHelpFileLocation;
+    // The start page of the help installed with the library; empty: no help file (the help
+    // button then has nothing to open).
+    QString TVLHelpFileLocation = DefaultHelpFileLocation();
     bool TVLEnableUserHelp = true;
     bool TVLAllowOpenSavedQuery = true;
     bool TVLAllowManualSQLEdit = true;

@@ -2,9 +2,10 @@
 // loads; the program ends when the window is closed. It reads no command line.
 //
 // The open dialog starts in the folder the control library is installed in: the setting
-// "InstallFolder" of TVLv3Lang (QSettings, organisation "TVLv3"), else the program's own folder,
-// where the build puts the library and its default language file.
+// "InstallFolder" of TVLv3Lang (QSettings, organisation "TVLv3"), else the library's folder as
+// seen from this program (platform/runtime/InstallLayout.h), which holds the default language file.
 #include "langedit/frmUIlang.h"
+#include "platform/runtime/InstallLayout.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -14,8 +15,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("TVLv3"));
     QCoreApplication::setApplicationName(QStringLiteral("TVLv3Lang"));
-    const QString installFolder =
-        QSettings().value(QStringLiteral("InstallFolder"), QCoreApplication::applicationDirPath()).toString();
+    const QString libraryFolder = tvl::install::folderOf(tvl::install::Part::Library, tvl::install::Part::Programs,
+                                                         QCoreApplication::applicationDirPath());
+    const QString installFolder = QSettings().value(QStringLiteral("InstallFolder"), libraryFolder).toString();
 
     tvl::langedit::frmUIlang window(installFolder);
     window.Form_Load();

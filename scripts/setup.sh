@@ -12,6 +12,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   xvfb xauth xdotool fonts-dejavu-core
+  # The install test checks the installed desktop entries with desktop-file-validate.
+  desktop-file-utils
   # Only the workbook export's tests use it: they open the exported files in a spreadsheet
   # program run headless.
   libreoffice-calc-nogui

@@ -41,7 +41,7 @@ inline const std::vector<std::pair<const char*, QVariant>>& controlDefaults()
         {"TVLLeftFieldorTableSpaceChr", QStringLiteral("[")},
         {"TVLRightFieldorTableSpaceChr", QStringLiteral("]")},
         {"TVLDataExportBtnCaption", QStringLiteral("Export Query Results to Excel")},
-        {"TVLHelpFileLocation", QString()},
+        {"TVLHelpFileLocation", QStringLiteral(TVL_BINARY_DIR "/share/doc/TVLv3/html/index.html")},
         {"TVLEnableUserHelp", true},
         {"TVLAllowOpenSavedQuery", true},
         {"TVLAllowManualSQLEdit", true},
