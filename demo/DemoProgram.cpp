@@ -1,10 +1,14 @@
 #include "demo/DemoProgram.h"
 
 #include "demo/rules/DemoSettings.h"
+#include "platform/runtime/InstallLayout.h"
 
 namespace tvl::demo {
 
-DemoProgram::DemoProgram(const QString& programFolder, const QString& settingsFile) : library_(programFolder)
+// The library to register on the first start is the one installed with the program (beside it
+// in the build).
+DemoProgram::DemoProgram(const QString& programFolder, const QString& settingsFile)
+    : library_(install::folderOf(install::Part::Library, install::Part::Programs, programFolder))
 {
     context_.settings = LoadDemoSettings(settingsFile, programFolder);
     context_.library = &library_;

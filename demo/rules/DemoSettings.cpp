@@ -1,5 +1,7 @@
 #include "demo/rules/DemoSettings.h"
 
+#include "platform/runtime/InstallLayout.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -29,12 +31,12 @@ QString SampleDatabasePath(const QString& installFolder) { return installFolder 
 
 namespace {
 
-DemoSettings defaultsFor(const QString& installFolder)
+DemoSettings defaultsFor(const QString& installFolder, const QString& helpFile)
 {
     DemoSettings s;
     s.InstallFolder = installFolder;
     s.WebPageAddress = QUrl::fromLocalFile(installFolder + QLatin1String(kWebPageFile)).toString();
-    s.HelpFilePath = installFolder + QLatin1String(kHelpFile);
+    s.HelpFilePath = helpFile;
     return s;
 }
 
@@ -42,7 +44,9 @@ DemoSettings defaultsFor(const QString& installFolder)
 
 DemoSettings DefaultDemoSettings(const QString& programFolder)
 {
-    return defaultsFor(FolderWithSeparator(programFolder + QLatin1String("/../share/TVLv3Example")));
+    using install::Part;
+    return defaultsFor(FolderWithSeparator(install::folderOf(Part::DemoFolder, Part::Programs, programFolder)),
+                       install::helpStartPage(Part::Programs, programFolder));
 }
 
 DemoSettings LoadDemoSettings(const QString& settingsFile, const QString& programFolder)
@@ -54,9 +58,10 @@ DemoSettings LoadDemoSettings(const QString& settingsFile, const QString& progra
     if (file.status() != QSettings::NoError)
         return s;
     auto read = [&file](const char* key) { return file.value(QLatin1String(key)).toString().trimmed(); };
-    // A configured install folder moves the defaults of the two others with it.
+    // A configured install folder moves the web page's default with it; the help stays the
+    // library's.
     if (const QString folder = read("InstallFolder"); !folder.isEmpty())
-        s = defaultsFor(FolderWithSeparator(folder));
+        s = defaultsFor(FolderWithSeparator(folder), s.HelpFilePath);
     if (const QString address = read("WebPageAddress"); !address.isEmpty())
         s.WebPageAddress = address;
     if (const QString help = read("HelpFilePath"); !help.isEmpty())

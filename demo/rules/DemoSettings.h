@@ -10,9 +10,10 @@
 // key that is missing or empty takes its default, so the program works without the file; the
 // program reads the file and never writes it.
 //
-// Defaults follow the program's own folder: the install folder is ../share/TVLv3Example/ beside
-// it (the build and an installed tree lay it out alike), the web page is the page shipped in that
-// folder, so the link opens without a network.
+// Defaults follow the program's own folder (platform/runtime/InstallLayout.h): the install
+// folder is the program's data folder (share/TVLv3Example/ beside bin/, in the build and in an
+// installed tree alike), the web page is the page shipped in that folder, so the link opens
+// without a network, and the help is the start page of the help installed with the library.
 #include <QString>
 
 namespace tvl::demo {
@@ -25,7 +26,6 @@ struct DemoSettings {
 
 // The file names the program looks for in its install folder.
 inline constexpr const char* kWebPageFile = "TVLv3_Home.htm";
-inline constexpr const char* kHelpFile = "help/index.html";
 inline constexpr const char* kSampleDatabaseFile = "Database/Sample.db";
 
 QString DemoSettingsFilePath();

@@ -9,13 +9,16 @@
 #     prefix, registers the installed library, creates the control by class name and opens the
 #     designer offscreen on the installed sample database (a picture of it is kept in the work
 #     folder), and under a real X server (Xvfb) the designer's Help button opens the installed
-#     help's start page through the desktop opener (xdg-open, scripted here).
+#     help's start page through the desktop opener (xdg-open, scripted here);
+#   - the installed demonstration program, started with its desktop entry's command under Xvfb,
+#     shows its start window (pictured in the work folder), registers the installed library for a
+#     user who has none registered, and its Help command opens the installed help's start page.
 #
-#   install-test.sh <build folder> <host source folder> <work folder>
+#   install-test.sh <build folder> <host source folder> <work folder> <installed-demo test program>
 # The layout comes from the environment: TVL_INSTALL_{PROGRAMS,LIBRARY,HELP,DEMO,INCLUDE,CMAKE}_DIR
 # and TVL_INSTALL_LIBDIR, TVL_INSTALL_DATADIR, each relative to the prefix.
 set -euo pipefail
-build=$1 host_source=$2 work=$3
+build=$1 host_source=$2 work=$3 demo_test=$4
 rm -rf "$work"
 mkdir -p "$work"
 prefix=$work/prefix
@@ -38,9 +41,15 @@ for path in \
     "$TVL_INSTALL_CMAKE_DIR/TVLv3ConfigVersion.cmake" \
     "$TVL_INSTALL_LIBDIR/pkgconfig/TVLv3.pc" \
     "$TVL_INSTALL_PROGRAMS_DIR/TVLv3Lang" \
+    "$TVL_INSTALL_PROGRAMS_DIR/TVLv3Example" \
     "$TVL_INSTALL_DATADIR/applications/TVLv3Lang.desktop" \
+    "$TVL_INSTALL_DATADIR/applications/TVLv3Example.desktop" \
     "$TVL_INSTALL_DATADIR/icons/hicolor/scalable/apps/TVLv3Lang.svg" \
+    "$TVL_INSTALL_DATADIR/icons/hicolor/scalable/apps/TVLv3Example.svg" \
     "$TVL_INSTALL_HELP_DIR/index.html" \
+    "$TVL_INSTALL_HELP_DIR/reference.html" \
+    "$TVL_INSTALL_DEMO_DIR/TVLv3_Home.htm" \
+    "$TVL_INSTALL_DEMO_DIR/TVLv3_C#Example.txt" \
     "$TVL_INSTALL_DEMO_DIR/Database/Sample.db"; do
   [ -e "$prefix/$path" ] || { echo "missing from the installed tree: $path"; exit 1; }
 done
@@ -51,6 +60,7 @@ headers=$(cd "$prefix/$TVL_INSTALL_INCLUDE_DIR" && find . -type f | sort | tr '\
 
 step "desktop entries"
 entries=("$prefix/$TVL_INSTALL_DATADIR"/applications/*.desktop)
+[ ${#entries[@]} -eq 2 ] || { echo "expected two desktop entries: ${entries[*]}"; exit 1; }
 for entry in "${entries[@]}"; do
   desktop-file-validate "$entry" || { echo "desktop-file-validate fails on $entry"; exit 1; }
   icon=$(sed -n 's/^Icon=//p' "$entry")
@@ -98,4 +108,13 @@ for _ in $(seq 50); do [ -s "$work/opened.txt" ] && break; sleep 0.1; done
 expected="file://$(realpath "$prefix/$TVL_INSTALL_HELP_DIR/index.html")"
 [ "$(cat "$work/opened.txt" 2>/dev/null)" = "$expected" ] \
   || { echo "Help opened '$(cat "$work/opened.txt" 2>/dev/null)', not $expected"; exit 1; }
+
+step "the installed demonstration program from its desktop entry, under Xvfb"
+# A user with nothing registered yet: the program registers the installed library itself.
+export TVL_REGISTRY_FILE=$work/demo-config/TVLv3/registry.ini XDG_CONFIG_HOME=$work/demo-config
+rm -f "$work/opened.txt"
+PATH="$prefix/$TVL_INSTALL_PROGRAMS_DIR:$work/opener:$PATH" xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" \
+  "$demo_test" "$prefix" "$prefix/$TVL_INSTALL_DATADIR/applications/TVLv3Example.desktop" \
+  "$prefix/$TVL_INSTALL_HELP_DIR/index.html" "$library" "$work/opened.txt" "$work" \
+  || { echo "the installed demonstration program failed"; exit 1; }
 echo "installed tree checked"

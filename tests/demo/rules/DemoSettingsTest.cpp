@@ -10,13 +10,14 @@ using namespace tvl::demo;
 
 namespace {
 
+// The folders below are those of the default install layout (bin, share, share/doc/TVLv3).
 TEST(DemoSettings, DefaultsFollowTheProgramsFolder)
 {
     const DemoSettings s = DefaultDemoSettings(QStringLiteral("/opt/tvl/bin"));
     EXPECT_EQ(s.InstallFolder, QStringLiteral("/opt/tvl/share/TVLv3Example/"));
     EXPECT_EQ(s.WebPageAddress, QStringLiteral("file:///opt/tvl/share/TVLv3Example/TVLv3_Home.htm"));
     EXPECT_EQ(QUrl(s.WebPageAddress).scheme(), QStringLiteral("file"));  // opens without a network
-    EXPECT_EQ(s.HelpFilePath, QStringLiteral("/opt/tvl/share/TVLv3Example/help/index.html"));
+    EXPECT_EQ(s.HelpFilePath, QStringLiteral("/opt/tvl/share/doc/TVLv3/html/index.html"));  // the library's help
     EXPECT_EQ(SampleDatabasePath(s.InstallFolder), QStringLiteral("/opt/tvl/share/TVLv3Example/Database/Sample.db"));
 }
 
@@ -35,7 +36,7 @@ TEST(DemoSettings, TheFilesValuesStandOverTheDefaults)
     const DemoSettings s = LoadDemoSettings(path, QStringLiteral("/opt/tvl/bin"));
     EXPECT_EQ(s.InstallFolder, QStringLiteral("/srv/demo/"));  // file names are appended to it
     EXPECT_EQ(s.WebPageAddress, QStringLiteral("https://example.org/tvl"));
-    EXPECT_EQ(s.HelpFilePath, QStringLiteral("/srv/demo/help/index.html"));  // empty: the default, in the folder given
+    EXPECT_EQ(s.HelpFilePath, QStringLiteral("/opt/tvl/share/doc/TVLv3/html/index.html"));  // empty: the default
 }
 
 TEST(DemoSettings, TheFilesPlaceCanBeChosenForTests)

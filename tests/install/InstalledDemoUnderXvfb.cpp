@@ -1,0 +1,141 @@
+// The installed demonstration program on a real X server (run by install-test.sh inside
+// xvfb-run): it is started with the command of its installed desktop entry, its start window
+// comes up and is pictured, its host window registers the installed control library on first use,
+// and its Help command opens the installed help's start page through the desktop opener.
+//
+//   install_InstalledDemoUnderXvfb <prefix> <desktop entry> <help start page> <library>
+//                                  <opened-file record> <picture folder>
+//
+// The desktop opener (xdg-open) is the script's: it records what it was asked to open in the
+// record file. The registry and configuration are the script's private ones.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSet>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QThread>
+#include <QUrl>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+QStringList args;
+
+// Runs xdotool; its output, trimmed, or nothing when it failed or took too long.
+std::optional<QString> xdotool(const QStringList& arguments, int timeoutMs = 30000)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), arguments);
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        return std::nullopt;
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return std::nullopt;
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+QString waitForWindow(const QString& title)
+{
+    const auto found = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                QStringLiteral("--name"), QRegularExpression::escape(title)});
+    return found ? found->split(u'\n').last() : QString();
+}
+
+QString readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
+}
+
+class InstalledDemo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X display (run under xvfb-run)";
+        ASSERT_EQ(args.size(), 7) << "usage: <prefix> <desktop entry> <help start page> <library> <record> <pictures>";
+    }
+    void TearDown() override
+    {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+    }
+    QProcess program;
+};
+
+TEST_F(InstalledDemo, StartsFromItsDesktopEntryAndOpensTheInstalledHelp)
+{
+    // The desktop entry's command: a program name found on the PATH (no field codes).
+    QSettings entry(args[2], QSettings::IniFormat);
+    const QString command = entry.value(QStringLiteral("Desktop Entry/Exec")).toString();
+    ASSERT_FALSE(command.isEmpty()) << "no Exec in " << args[2].toStdString();
+    const QString executable = QStandardPaths::findExecutable(command);
+    ASSERT_EQ(QFileInfo(executable).canonicalFilePath(),
+              QFileInfo(args[1] + QStringLiteral("/bin/") + command).canonicalFilePath())
+        << "the command does not start the installed program";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    program.setProcessEnvironment(env);
+    program.setProgram(executable);
+    program.start();
+    ASSERT_TRUE(program.waitForStarted());
+
+    const QString start = waitForWindow(QStringLiteral("Tarvell v3.0 Demo App"));
+    ASSERT_FALSE(start.isEmpty()) << "the start window never came";
+    QThread::msleep(700);
+    const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(start.toULongLong());
+    ASSERT_FALSE(picture.isNull());
+    QSet<QRgb> colours;
+    const QImage image = picture.toImage();
+    for (int y = 0; y < image.height(); y += 7)
+        for (int x = 0; x < image.width(); x += 7) colours.insert(image.pixel(x, y));
+    EXPECT_GT(colours.size(), 8) << "the start window looks empty";
+    EXPECT_TRUE(picture.save(QDir(args[6]).filePath(QStringLiteral("installed-demo-start.png"))));
+
+    // The host window (the start window's first button), which needs the control.
+    (void)xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), start}, 5000);
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("space")}).has_value());
+    const QString host = waitForWindow(QStringLiteral("[Demo Application]"));
+    ASSERT_FALSE(host.isEmpty()) << "the host window never came";
+    const QString registry = readAll(qEnvironmentVariable("TVL_REGISTRY_FILE"));
+    EXPECT_TRUE(registry.contains(QStringLiteral("Library=") + QFileInfo(args[4]).canonicalFilePath()))
+        << "the installed library was not registered: " << registry.toStdString();
+    QThread::msleep(500);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()
+                    ->grabWindow(host.toULongLong())
+                    .save(QDir(args[6]).filePath(QStringLiteral("installed-demo-host.png"))));
+
+    // Help, from the menu bar.
+    (void)xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), host}, 5000);
+    QThread::msleep(200);
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("alt+h")}).has_value());
+    QString opened;
+    for (int i = 0; i < 100 && opened.isEmpty(); ++i) {  // the opener runs apart from the program
+        QThread::msleep(100);
+        opened = readAll(args[5]);
+    }
+    EXPECT_EQ(opened, QUrl::fromLocalFile(QFileInfo(args[3]).canonicalFilePath()).toString());
+    EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");  // the test skips itself
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    args = app.arguments();
+    return RUN_ALL_TESTS();
+}
