@@ -24,6 +24,9 @@ mkdir -p "$work"
 prefix=$work/prefix
 log=$work/log.txt
 step() { echo "== $*"; }
+# A virtual X server of its own: the search for a free display starts at a random number, so
+# tests that start one at the same time do not pick the same display.
+xvfb() { xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24 -dpi 96" "$@"; }
 run() { "$@" >>"$log" 2>&1 || { echo "failed: $*"; tail -n 40 "$log"; exit 1; }; }
 
 step "cmake --install into $prefix"
@@ -101,7 +104,7 @@ cat >"$work/opener/xdg-open" <<OPENER
 printf '%s\n' "\$1" >>"$work/opened.txt"
 OPENER
 chmod +x "$work/opener/xdg-open"
-PATH="$work/opener:$PATH" xvfb-run -a -s "-screen 0 1280x1024x24" "$host" "$database" help \
+PATH="$work/opener:$PATH" xvfb "$host" "$database" help \
   || { echo "the host failed under Xvfb"; exit 1; }
 # The opener runs apart from the host: give it a moment to write.
 for _ in $(seq 50); do [ -s "$work/opened.txt" ] && break; sleep 0.1; done
@@ -113,7 +116,7 @@ step "the installed demonstration program from its desktop entry, under Xvfb"
 # A user with nothing registered yet: the program registers the installed library itself.
 export TVL_REGISTRY_FILE=$work/demo-config/TVLv3/registry.ini XDG_CONFIG_HOME=$work/demo-config
 rm -f "$work/opened.txt"
-PATH="$prefix/$TVL_INSTALL_PROGRAMS_DIR:$work/opener:$PATH" xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" \
+PATH="$prefix/$TVL_INSTALL_PROGRAMS_DIR:$work/opener:$PATH" xvfb \
   "$demo_test" "$prefix" "$prefix/$TVL_INSTALL_DATADIR/applications/TVLv3Example.desktop" \
   "$prefix/$TVL_INSTALL_HELP_DIR/index.html" "$library" "$work/opened.txt" "$work" \
   || { echo "the installed demonstration program failed"; exit 1; }
