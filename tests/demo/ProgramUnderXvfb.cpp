@@ -6,39 +6,21 @@
 //
 // The pictures go to $TVL_SCREENSHOT_DIR, or to screenshots/xvfb in the build folder. The test
 // checks that each window came and drew something; whether every text fits is for a person to see.
+#include "XServerPrograms.h"
+
 #include <QDir>
-#include <QGuiApplication>
-#include <QImage>
-#include <QPixmap>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QScreen>
-#include <QSet>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
-#include <optional>
 
 namespace {
+
+using tvltest::waitForWindow;
+using tvltest::xdotool;
 
 QString shotsFolder()
 {
     const QString chosen = qEnvironmentVariable("TVL_SCREENSHOT_DIR");
     return chosen.isEmpty() ? QStringLiteral(TVL_BINARY_DIR "/screenshots/xvfb") : chosen;
-}
-
-// Runs xdotool; its standard output, trimmed, or nothing when it failed or took too long.
-std::optional<QString> xdotool(const QStringList& args, int timeoutMs = 20000)
-{
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), args);
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        return std::nullopt;
-    }
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return std::nullopt;
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
 class ProgramUnderXvfb : public ::testing::Test {
@@ -66,13 +48,6 @@ protected:
         }
     }
 
-    // The visible window whose title holds `title`, waited for.
-    QString waitForWindow(const QString& title)
-    {
-        const auto found = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                                    QStringLiteral("--name"), QRegularExpression::escape(title)});
-        return found ? found->split(u'\n').last() : QString();
-    }
     void keys(const QString& window, const QStringList& keys)
     {
         (void)xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}, 5000);
@@ -84,15 +59,9 @@ protected:
     // A picture of a window (0: the whole screen), once it has had time to draw.
     void shoot(const QString& window, const QString& name)
     {
-        QThread::msleep(700);
-        QCoreApplication::processEvents();
-        const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(window.isEmpty() ? 0 : window.toULongLong());
+        const QPixmap picture = tvltest::windowPicture(window);
         ASSERT_FALSE(picture.isNull()) << name.toStdString();
-        const QImage image = picture.toImage();
-        QSet<QRgb> colours;
-        for (int y = 0; y < image.height(); y += 7)
-            for (int x = 0; x < image.width(); x += 7) colours.insert(image.pixel(x, y));
-        EXPECT_GT(colours.size(), 8) << name.toStdString() << " looks empty";
+        EXPECT_TRUE(tvltest::looksDrawn(picture.toImage())) << name.toStdString() << " looks empty";
         EXPECT_TRUE(picture.save(QDir(shotsFolder()).filePath(name + QStringLiteral(".png")))) << name.toStdString();
     }
 
@@ -143,12 +112,3 @@ TEST_F(ProgramUnderXvfb, EveryWindowComesUpAndDraws)
 }
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");  // the test skips itself
-    QGuiApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -8,47 +8,20 @@
 //
 // The desktop opener (xdg-open) is the script's: it records what it was asked to open in the
 // record file. The registry and configuration are the script's private ones.
+#include "XServerPrograms.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QImage>
-#include <QPixmap>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QScreen>
-#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
-#include <optional>
 
 namespace {
 
-QStringList args;
-
-// Runs xdotool; its output, trimmed, or nothing when it failed or took too long.
-std::optional<QString> xdotool(const QStringList& arguments, int timeoutMs = 30000)
-{
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), arguments);
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        return std::nullopt;
-    }
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return std::nullopt;
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
-QString waitForWindow(const QString& title)
-{
-    const auto found = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                                QStringLiteral("--name"), QRegularExpression::escape(title)});
-    return found ? found->split(u'\n').last() : QString();
-}
+using tvltest::waitForWindow;
+using tvltest::xdotool;
 
 QString readAll(const QString& path)
 {
@@ -61,6 +34,7 @@ protected:
     void SetUp() override
     {
         if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X display (run under xvfb-run)";
+        args = QCoreApplication::arguments();
         ASSERT_EQ(args.size(), 7) << "usage: <prefix> <desktop entry> <help start page> <library> <record> <pictures>";
     }
     void TearDown() override
@@ -70,6 +44,7 @@ protected:
             program.waitForFinished();
         }
     }
+    QStringList args;
     QProcess program;
 };
 
@@ -92,14 +67,9 @@ TEST_F(InstalledDemo, StartsFromItsDesktopEntryAndOpensTheInstalledHelp)
 
     const QString start = waitForWindow(QStringLiteral("Tarvell v3.0 Demo App"));
     ASSERT_FALSE(start.isEmpty()) << "the start window never came";
-    QThread::msleep(700);
-    const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(start.toULongLong());
+    const QPixmap picture = tvltest::windowPicture(start);
     ASSERT_FALSE(picture.isNull());
-    QSet<QRgb> colours;
-    const QImage image = picture.toImage();
-    for (int y = 0; y < image.height(); y += 7)
-        for (int x = 0; x < image.width(); x += 7) colours.insert(image.pixel(x, y));
-    EXPECT_GT(colours.size(), 8) << "the start window looks empty";
+    EXPECT_TRUE(tvltest::looksDrawn(picture.toImage())) << "the start window looks empty";
     EXPECT_TRUE(picture.save(QDir(args[6]).filePath(QStringLiteral("installed-demo-start.png"))));
 
     // The host window (the start window's first button), which needs the control.
@@ -110,10 +80,7 @@ TEST_F(InstalledDemo, StartsFromItsDesktopEntryAndOpensTheInstalledHelp)
     const QString registry = readAll(qEnvironmentVariable("TVL_REGISTRY_FILE"));
     EXPECT_TRUE(registry.contains(QStringLiteral("Library=") + QFileInfo(args[4]).canonicalFilePath()))
         << "the installed library was not registered: " << registry.toStdString();
-    QThread::msleep(500);
-    EXPECT_TRUE(QGuiApplication::primaryScreen()
-                    ->grabWindow(host.toULongLong())
-                    .save(QDir(args[6]).filePath(QStringLiteral("installed-demo-host.png"))));
+    EXPECT_TRUE(tvltest::windowPicture(host).save(QDir(args[6]).filePath(QStringLiteral("installed-demo-host.png"))));
 
     // Help, from the menu bar.
     (void)xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), host}, 5000);
@@ -129,13 +96,3 @@ TEST_F(InstalledDemo, StartsFromItsDesktopEntryAndOpensTheInstalledHelp)
 }
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");  // the test skips itself
-    QGuiApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    args = app.arguments();
-    return RUN_ALL_TESTS();
-}
