@@ -4,14 +4,12 @@
 // connects with NewQuery, the user picks tables, fields, the join and the criterion, answers Yes,
 // and another client (psql on PostgreSQL, a native connection on SQLite) reads what changed.
 #include "ActionFixture.h"
-#include "tests/support/PostgresDatabase.h"
+#include "tests/support/BackendDatabase.h"
 
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/SqlNames.h"
 #include "core/clsTable.h"
 #include "platform/ui/ListBox.h"
-
-#include <QTemporaryDir>
 
 using namespace tvl;
 using tvltest::ActionHost;
@@ -19,68 +17,27 @@ using tvltest::q;
 
 namespace {
 
-const char* const kSchema[] = {
-    "CREATE TABLE \"Customers\" (\"CustID\" integer PRIMARY KEY, \"Name\" varchar(40), region varchar(20))",
-    "CREATE TABLE \"Orders\" (\"OrderID\" integer PRIMARY KEY, \"CustID\" integer, status varchar(20), \"Amount\" integer)",
-    "CREATE TABLE \"Order Archive\" (\"ArchID\" integer, \"ArchAmount\" integer)",
-    "INSERT INTO \"Customers\" VALUES (1, 'Ann', 'North'), (2, 'Bob', 'South'), (3, 'Cid', 'North')",
-    "INSERT INTO \"Orders\" VALUES (1, 1, 'open', 50), (2, 1, 'open', 150), (3, 2, 'open', 200), (4, 3, 'open', 300), "
-    "(5, 2, 'open', 20)",
-};
-
-enum class Backend { SqliteNative, SqliteOdbc, Postgres };
-
-std::string nameOf(Backend b)
-{
-    switch (b) {
-    case Backend::SqliteNative: return "SqliteNative";
-    case Backend::SqliteOdbc: return "SqliteOdbc";
-    case Backend::Postgres: return "Postgres";
-    }
-    return {};
-}
+using tvltest::Backend;
 
 class ActionEngines : public ActionHost, public ::testing::WithParamInterface<Backend> {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = std::make_unique<tvltest::PostgresServer>(q(TVL_PG_STATE_DIR), q(TVL_PG_ODBC_DRIVER), q(TVL_SQLITE_ODBC_DRIVER));
-        QStringList all;
-        for (const char* sql : kSchema) all << q(sql);
-        if (server->running())
-            base = std::make_unique<tvltest::PostgresDatabase>(*server, q("engines_base"), QString(), all.join(q(";\n")));
-    }
-    static void TearDownTestSuite()
-    {
-        base.reset();
-        server.reset();
-    }
+    static void SetUpTestSuite() { suite.start(q("engines")); }
+    static void TearDownTestSuite() { suite.stop(); }
 
     void SetUp() override
     {
         ActionHost::SetUp();
+        database = suite.database(GetParam());
+        if (!database) return;
         set("TVLLeftFieldorTableSpaceChr", q("\""));
         set("TVLRightFieldorTableSpaceChr", q("\""));
         clsMakeConnection::NewQueryArgs args;
+        args.ConnectionString = database->connectionString();
+        args.UserName = database->user();
+        args.Password = database->password();
         args.AutoPopulateTableCollection = true;
         args.TableTypes = clsMakeConnection::ttTablesOnly;
         args.TableQualifier = clsMakeConnection::tqSchemaOnly;
-        if (GetParam() == Backend::Postgres) {
-            tvltest::requirePostgres(*server);
-            if (IsSkipped() || HasFatalFailure()) return;
-            pg = std::make_unique<tvltest::PostgresDatabase>(*server, q("engines"), base->name());
-            ASSERT_TRUE(pg->made());
-            args.ConnectionString = pg->connectionString();
-            args.UserName = server->user();
-            args.Password = server->password();
-        } else {
-            const QString file = dir.filePath(q("engines.db"));
-            checker = Connection::create();
-            ASSERT_TRUE(checker->Open(q("Provider=SQLite;Data Source=%1;Mode=ReadWriteCreate").arg(file)).isOk());
-            for (const char* sql : kSchema) ASSERT_TRUE(checker->Execute(q(sql)).isOk()) << sql;
-            args.ConnectionString = GetParam() == Backend::SqliteOdbc ? q("Driver={TVL SQLite3};Database=%1").arg(file)
-                                                                      : q("Provider=SQLite;Data Source=%1").arg(file);
-        }
         const Status st = G().gMakeConnection->tryNewQuery(args);
         ASSERT_TRUE(st.isOk()) << st.description().toStdString();
         f = show();
@@ -90,7 +47,7 @@ protected:
     void TearDown() override
     {
         ActionHost::TearDown();
-        pg.reset();
+        database.reset();
     }
 
     // A table's name as the catalog stores it (and the lists show it): schema-qualified on
@@ -136,27 +93,10 @@ protected:
         return msg.asked().size() == 2 ? msg.asked()[1].prompt : QString();
     }
 
-    // What another client reads: rows by line, columns joined by '|'.
-    QStringList read(const char* sql)
-    {
-        if (GetParam() == Backend::Postgres) return pg->rows(q(sql));
-        QStringList out;
-        Result<RecordsetPtr> rs = checker->ExecuteQuery(q(sql));
-        EXPECT_TRUE(rs.isOk()) << sql << ": " << rs.status().description().toStdString();
-        if (!rs || rs.value()->RecordCount() == 0) return out;
-        for ((void)rs.value()->MoveFirst(); !rs.value()->EOF(); (void)rs.value()->MoveNext()) {
-            QStringList cells;
-            for (int i = 0; i < rs.value()->FieldCount(); ++i) cells << rs.value()->Value(i).toString();
-            out << cells.join(u'|');
-        }
-        return out;
-    }
+    QStringList read(const char* sql) { return database->read(q(sql)); }
 
-    static inline std::unique_ptr<tvltest::PostgresServer> server;
-    static inline std::unique_ptr<tvltest::PostgresDatabase> base;
-    std::unique_ptr<tvltest::PostgresDatabase> pg;
-    QTemporaryDir dir;
-    ConnectionPtr checker;
+    static inline tvltest::OrdersSuite suite;
+    std::unique_ptr<tvltest::BackendDatabase> database;
 };
 
 }  // namespace
@@ -236,4 +176,4 @@ TEST_P(ActionEngines, MakeTableUnderAMixedCaseName)
 
 INSTANTIATE_TEST_SUITE_P(Backends, ActionEngines,
                          ::testing::Values(Backend::SqliteNative, Backend::SqliteOdbc, Backend::Postgres),
-                         [](const auto& info) { return nameOf(info.param); });
+                         [](const auto& info) { return tvltest::backendName(info.param); });

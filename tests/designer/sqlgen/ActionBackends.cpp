@@ -12,9 +12,8 @@
 #include "designer/sqlgen/SqlGenerator.h"
 #include "platform/data/Connection.h"
 #include "platform/data/RecordsetRows.h"
-#include "tests/support/PostgresDatabase.h"
+#include "tests/support/BackendDatabase.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace tvl;
@@ -23,67 +22,21 @@ using namespace sqlgentest;
 
 namespace {
 
-const char* const kSchema[] = {
-    "CREATE TABLE \"Customers\" (\"CustID\" integer PRIMARY KEY, \"Name\" varchar(40), region varchar(20))",
-    "CREATE TABLE \"Orders\" (\"OrderID\" integer PRIMARY KEY, \"CustID\" integer, status varchar(20), \"Amount\" numeric(10,2))",
-    "CREATE TABLE \"Order Archive\" (\"ArchID\" integer, \"ArchAmount\" numeric(10,2))",
-    "INSERT INTO \"Customers\" VALUES (1, 'Ann', 'North'), (2, 'Bob', 'South'), (3, 'Cid', 'North')",
-    "INSERT INTO \"Orders\" VALUES (1, 1, 'open', 50), (2, 1, 'open', 150), (3, 2, 'open', 200), (4, 3, 'open', 300), "
-    "(5, 2, 'open', 20)",
-};
-
-enum class Backend { SqliteNative, SqliteOdbc, Postgres };
-
-std::string nameOf(Backend b)
-{
-    switch (b) {
-    case Backend::SqliteNative: return "SqliteNative";
-    case Backend::SqliteOdbc: return "SqliteOdbc";
-    case Backend::Postgres: return "Postgres";
-    }
-    return {};
-}
+using tvltest::Backend;
 
 class ActionBackends : public ::testing::TestWithParam<Backend> {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = std::make_unique<tvltest::PostgresServer>(QStringLiteral(TVL_PG_STATE_DIR), QStringLiteral(TVL_PG_ODBC_DRIVER),
-                                                           QStringLiteral(TVL_SQLITE_ODBC_DRIVER));
-        QStringList all;
-        for (const char* sql : kSchema) all << QString::fromUtf8(sql);
-        if (server->running())
-            base = std::make_unique<tvltest::PostgresDatabase>(*server, QStringLiteral("actions_base"), QString(),
-                                                               all.join(QStringLiteral(";\n")));
-    }
-    static void TearDownTestSuite()
-    {
-        base.reset();
-        server.reset();
-    }
+    static void SetUpTestSuite() { suite.start(QStringLiteral("actions")); }
+    static void TearDownTestSuite() { suite.stop(); }
 
     void SetUp() override
     {
         freshDesigner("\"", "\"");
-        if (GetParam() == Backend::Postgres) {
-            tvltest::requirePostgres(*server);
-            if (IsSkipped() || HasFatalFailure()) return;
-            copy = std::make_unique<tvltest::PostgresDatabase>(*server, QStringLiteral("actions"), base->name());
-            ASSERT_TRUE(copy->made());
-            db = Connection::create();
-            const Status st = db->Open(copy->connectionString(), server->user(), server->password());
-            ASSERT_TRUE(st.isOk()) << st.description().toStdString();
-        } else {
-            const QString file = dir.filePath(QStringLiteral("actions.db"));
-            checker = Connection::create();
-            ASSERT_TRUE(checker->Open(QStringLiteral("Provider=SQLite;Data Source=%1;Mode=ReadWriteCreate").arg(file)).isOk());
-            for (const char* sql : kSchema) ASSERT_TRUE(checker->Execute(QString::fromUtf8(sql)).isOk()) << sql;
-            db = Connection::create();
-            const Status st = db->Open(GetParam() == Backend::SqliteOdbc
-                                           ? QStringLiteral("Driver={TVL SQLite3};Database=%1").arg(file)
-                                           : QStringLiteral("Provider=SQLite;Data Source=%1").arg(file));
-            ASSERT_TRUE(st.isOk()) << st.description().toStdString();
-        }
+        database = suite.database(GetParam());
+        if (!database) return;
+        db = Connection::create();
+        const Status st = db->Open(database->connectionString(), database->user(), database->password());
+        ASSERT_TRUE(st.isOk()) << st.description().toStdString();
         // The designer's shared connection: the catalogs read it, and names are written for it.
         G().gConnection = db;
         G().gTableQualifier = TableQualifier::tqCatalogAndSchema;
@@ -95,7 +48,7 @@ protected:
     {
         resetDesignerGlobalDeclarations();
         if (db) (void)db->Close();
-        copy.reset();
+        database.reset();
     }
 
     // A table added to the catalog as NewQuery adds it: its name, schema and catalog as the
@@ -170,27 +123,11 @@ protected:
         return affected;
     }
 
-    // What another client reads: rows by line, columns joined by '|'.
-    QStringList read(const QString& sql)
-    {
-        if (GetParam() == Backend::Postgres) return copy->rows(sql);
-        QStringList out;
-        Result<RecordsetPtr> rs = checker->ExecuteQuery(sql);
-        EXPECT_TRUE(rs.isOk()) << sql.toStdString() << ": " << rs.status().description().toStdString();
-        if (!rs || rs.value()->RecordCount() == 0) return out;
-        for ((void)rs.value()->MoveFirst(); !rs.value()->EOF(); (void)rs.value()->MoveNext()) {
-            QStringList cells;
-            for (int i = 0; i < rs.value()->FieldCount(); ++i) cells << rs.value()->Value(i).toString();
-            out << cells.join(u'|');
-        }
-        return out;
-    }
+    QStringList read(const QString& sql) { return database->read(sql); }
 
-    static inline std::unique_ptr<tvltest::PostgresServer> server;
-    static inline std::unique_ptr<tvltest::PostgresDatabase> base;
-    std::unique_ptr<tvltest::PostgresDatabase> copy;
-    QTemporaryDir dir;
-    ConnectionPtr db, checker;
+    static inline tvltest::OrdersSuite suite;
+    std::unique_ptr<tvltest::BackendDatabase> database;
+    ConnectionPtr db;
     QMap<QString, QString> stored;
     SqlViewState v;
 };
@@ -279,7 +216,7 @@ TEST_P(ActionBackends, AppendWithAMapping)
     (void)G().rsAppend()->Update();
     RebuildAllSQL(G(), v);
     EXPECT_EQ(run(v.txtSQLAppend), 3) << v.txtSQLAppend.toStdString();
-    EXPECT_EQ(read(QStringLiteral("SELECT \"ArchID\", CAST(\"ArchAmount\" AS integer) FROM \"Order Archive\" ORDER BY 1")),
+    EXPECT_EQ(read(QStringLiteral("SELECT \"ArchID\", \"ArchAmount\" FROM \"Order Archive\" ORDER BY 1")),
               (QStringList{"2|150", "3|200", "4|300"}));
 }
 
@@ -295,4 +232,4 @@ TEST_P(ActionBackends, MakeTableUnderAMixedCaseName)
 
 INSTANTIATE_TEST_SUITE_P(Backends, ActionBackends,
                          ::testing::Values(Backend::SqliteNative, Backend::SqliteOdbc, Backend::Postgres),
-                         [](const auto& info) { return nameOf(info.param); });
+                         [](const auto& info) { return tvltest::backendName(info.param); });
