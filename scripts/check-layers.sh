@@ -33,6 +33,7 @@ designer/form           50
 control/bridge          50
 designer/colour         51
 designer/panel          51
+designer/targets        51
 designer/run            51
 designer/run/export     51
 dialogs                 51

@@ -135,6 +135,8 @@ struct DesignerUi {
     ui::TabStrip* TabSQLUpdate = nullptr;
     ui::RichTextBox* txtSQLUpdate = nullptr;
     ui::DataGrid* dgrEditSetUpdate = nullptr;
+    QLabel* lblSetField = nullptr;      // "Field :" level with the SET grid's captions
+    QLabel* lblSetValue = nullptr;      // "SET :" level with its values
     std::array<ui::CommandButton*, 2> cmdHideUpdateFields{};
     QLabel* lblDelTable = nullptr;
     ui::ComboBox* cmbDelTable = nullptr;
@@ -145,6 +147,8 @@ struct DesignerUi {
     ui::RichTextBox* txtSQLAppend = nullptr;
     ui::ListBox* lstAppendFields = nullptr;
     ui::DataGrid* dgrAppend = nullptr;
+    QLabel* lblAppendField = nullptr;   // "Field :" level with the mapping grid's captions
+    QLabel* lblAppendTo = nullptr;      // "APPEND To :" level with its targets
     QLabel* lblMakeTable = nullptr;
     ui::TextBox* txtMakeTable = nullptr;
     std::array<ui::CommandButton*, 2> cmdAddMakeTable{};

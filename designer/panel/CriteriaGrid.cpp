@@ -23,6 +23,19 @@ QVariant valueOf(const QString& text) { return text.isEmpty() ? QVariant() : QVa
 
 }  // namespace
 
+void WidenColumnToCell(ui::DataGrid& grid, int ColIndex)
+{
+    if (ColIndex < 0 || ColIndex >= grid.ColumnCount()) return;
+    const qsizetype length = textOf(grid.ColumnValue(ColIndex)).size();
+    const float width = length > 0 ? float(110 * length) : float(grid.ColumnWidth(ColIndex)) * 1.5f;
+    grid.setColumnWidth(ColIndex, int(width));
+}
+
+void ShowGridWriteError(ui::DataGrid& grid, const Status& error)
+{
+    ui::MsgBox(error.description(), ui::vbExclamation, G().gRunTimeControlCaption, grid.window());
+}
+
 void CriteriaGrid::connect()
 {
     window::DesignerUi& ui = panel_.ui();
@@ -188,19 +201,9 @@ void CriteriaGrid::dgrSQL_ButtonClick(int ColIndex)
     panel_.SetCriteriaCellButtons();
 }
 
-void CriteriaGrid::dgrSQL_Error(const Status& DataError)
-{
-    ui::MsgBox(DataError.description(), ui::vbExclamation, G().gRunTimeControlCaption, panel_.ui().dgrSQL->window());
-}
+void CriteriaGrid::dgrSQL_Error(const Status& DataError) { ShowGridWriteError(*panel_.ui().dgrSQL, DataError); }
 
-void CriteriaGrid::dgrSQL_HeadClick(int ColIndex)
-{
-    ui::DataGrid* grid = panel_.ui().dgrSQL;
-    if (ColIndex < 0 || ColIndex >= grid->ColumnCount()) return;
-    const qsizetype length = textOf(grid->ColumnValue(ColIndex)).size();
-    const float width = length > 0 ? float(110 * length) : float(grid->ColumnWidth(ColIndex)) * 1.5f;
-    grid->setColumnWidth(ColIndex, int(width));
-}
+void CriteriaGrid::dgrSQL_HeadClick(int ColIndex) { WidenColumnToCell(*panel_.ui().dgrSQL, ColIndex); }
 
 void CriteriaGrid::dgrSQL_KeyDown(int KeyCode, int)
 {

@@ -15,9 +15,19 @@
 #include <QVariant>
 #include <functional>
 
+namespace tvl::ui {
+class DataGrid;
+}
+
 namespace tvl::panel {
 
 class QueryPanel;
+
+// The header click of the designer's editing grids: the column as wide as 110 twips per character
+// of its cell in the current row, or half as wide again when that cell is empty.
+void WidenColumnToCell(ui::DataGrid& grid, int ColIndex);
+// A write the grid's recordset refused (a text longer than its column), told to the user.
+void ShowGridWriteError(ui::DataGrid& grid, const Status& error);
 
 class CriteriaGrid {
 public:

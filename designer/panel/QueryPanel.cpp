@@ -6,6 +6,7 @@
 #include "designer/panel/ModelEditCommands.h"
 #include "designer/panel/CriterionCommit.h"
 #include "designer/panel/CriterionEntry.h"
+#include "designer/panel/QueryReset.h"
 #include "designer/panel/GroupOrderCommit.h"
 #include "designer/panel/ValueSearch.h"
 #include "designer/panel/rules/PanelOperators.h"
@@ -38,6 +39,7 @@ QueryPanel::QueryPanel(window::DesignerUi& ui, window::DesignerFormState& form, 
     valueSearch_ = std::make_unique<ValueSearch>(*this);
     grid_ = std::make_unique<CriteriaGrid>(*this);
     edits_ = std::make_unique<ModelEditCommands>(*this);
+    reset_ = std::make_unique<QueryReset>(*this);
 }
 
 QueryPanel::~QueryPanel() = default;
@@ -70,6 +72,7 @@ void QueryPanel::connect()
     setValueSearchWired(true);
     grid_->connect();
     edits_->connect();
+    reset_->connect();
 }
 
 int QueryPanel::clauseMode() const
@@ -170,10 +173,9 @@ void QueryPanel::BindCriteriaGrid()
     g.gEditMode = g.gHavingMode ? QStringLiteral("Having") : QStringLiteral("Where");
     const bool hasRows = rows::hasRows(rs);
     if (hasRows) (void)rs->MoveFirst();
-    // The same recordset with the same columns is shown again with the layout the user has
-    // (hidden columns, widths set by a header click); another one is bound afresh.
-    const bool sameColumns = ui_.dgrSQL->DataSource() == rs && ui_.dgrSQL->ColumnCount() == rs->FieldCount();
-    if (!(sameColumns ? ui_.dgrSQL->ReBind() : ui_.dgrSQL->setDataSource(rs))) return;
+    // The same recordset with the same columns keeps the layout the user has (hidden columns,
+    // widths set by a header click).
+    if (!ui_.dgrSQL->showRecordset(rs)) return;
     SetCriteriaCellButtons();
     if (g.gHavingMode)
         for (ui::CommandButton* b : ui_.cmdSQLScratchPadOptions)
@@ -188,10 +190,7 @@ void QueryPanel::BindCriteriaGrid()
     if (!form_.mShowAllFields) cmdHideFields_Click(0);
 }
 
-void QueryPanel::SetCriteriaCellButtons()
-{
-    for (int c = 0; c < ui_.dgrSQL->ColumnCount(); ++c) ui_.dgrSQL->setColumnButton(c, true);
-}
+void QueryPanel::SetCriteriaCellButtons() { ui_.dgrSQL->setColumnButtons(true); }
 
 void QueryPanel::cmdHideFields_Click(int Index)
 {

@@ -9,6 +9,7 @@
 //   ValueSearch       the search button beside the value boxes and its stop button
 //   CriteriaGrid      the criteria grid's events: typed cells, the keypad, hide / show all
 //   ModelEditCommands the calculated-field and Edit buttons that open the model dialogs
+//   QueryReset        the Reset Query button
 // What the panel decides without widgets lives in designer/panel/rules.
 #include "designer/panel/PanelHost.h"
 #include "platform/data/Recordset.h"
@@ -26,6 +27,7 @@ class GroupOrderCommit;
 class ValueSearch;
 class CriteriaGrid;
 class ModelEditCommands;
+class QueryReset;
 
 class QueryPanel {
 public:
@@ -34,7 +36,7 @@ public:
 
     // Connects the panel's controls to their handlers (the clause options, the Query Fields and
     // Query Operators lists, the two value boxes, the commit button, the criteria grid with its
-    // buttons and the model edit buttons).
+    // buttons, the model edit buttons and the reset button).
     void connect();
 
     // "Return to SQL Window": clears the pending criterion, drops empty criteria rows, refills the
@@ -73,6 +75,7 @@ public:
     ValueSearch& valueSearch() { return *valueSearch_; }
     CriteriaGrid& criteriaGrid() { return *grid_; }
     ModelEditCommands& modelEdits() { return *edits_; }
+    QueryReset& reset() { return *reset_; }
 
     window::DesignerUi& ui() { return ui_; }
     window::DesignerFormState& form() { return form_; }
@@ -91,6 +94,7 @@ private:
     std::unique_ptr<ValueSearch> valueSearch_;
     std::unique_ptr<CriteriaGrid> grid_;
     std::unique_ptr<ModelEditCommands> edits_;
+    std::unique_ptr<QueryReset> reset_;
     bool valueSearchWired_ = false;
 };
 

@@ -87,9 +87,17 @@ void TabSQL_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int previousTa
 // restored index is chosen once.
 void FillDeleteTableCombo(DesignerGlobalDeclarations& g, SqlViewState& v);
 void cmbDelTable_Click(DesignerGlobalDeclarations& g, SqlViewState& v);
+// A new APPEND target: the bare head, the target's fields for the mapping list and a blank mapping
+// (kept while a restored target is being applied), the mapping tab enabled as AppendTargetReady says.
 void cmbAppendTable_Click(DesignerGlobalDeclarations& g, SqlViewState& v);
+// The MAKE TABLE name committed (0: the box locked, the Remove button in place of Add) or
+// withdrawn (1: the box emptied and unlocked, Add shown and disabled); Execute follows while the
+// MAKE TABLE page is in front; the MAKE TABLE text is assembled again. A name CheckMakeTableName
+// refuses is not committed: nothing changes and the refusal is returned. Other indexes do nothing.
+Status cmdAddMakeTable_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int index);
 // rsAppend with one column per output field, keeping the targets of the fields that stay.
-// Does nothing while rsAppend has no columns; BuildAppendMap makes the first one.
+// Does nothing while rsAppend has no columns (BuildAppendMap makes the first one), and keeps
+// rsAppend itself while its columns are the output fields already.
 void RebuildAppendMap(DesignerGlobalDeclarations& g, SqlViewState& v);
 void BuildAppendMap(DesignerGlobalDeclarations& g, SqlViewState& v);
 

@@ -4,9 +4,9 @@
 // The window copies its controls into the members below before calling a generator procedure
 // and writes the results back afterwards (texts into the statement boxes, enabled flags into
 // the buttons, list lines into the lists). Members are named by the control or form-level
-// variable they stand for. Procedures that the window's own handlers would run in the middle
-// of a step (a combo's click when the generator selects a restored item) are reached through
-// the optional callbacks at the end.
+// variable they stand for. A combo's click that the generator runs itself (a restored target
+// chosen again) is its text side; the window's part of it (the tool tip of the chosen item)
+// follows from what is written back.
 #include "core/StatementKind.h"
 
 #include <QString>
@@ -43,6 +43,7 @@ struct SqlViewState {
     QStringList cmbAppendTableItems;   // APPEND targets
     int cmbAppendTableListIndex = -1;
     QString txtMakeTable;              // MAKE TABLE name as typed
+    bool txtMakeTableLocked = false;   // the name box takes no typing (the name is committed)
     bool cmdAddMakeTable1Visible = false;  // the MAKE TABLE name is committed
     bool cmdAddMakeTable0Enabled = false;
     bool cmdRunQuery0Enabled = false;  // Execute
@@ -77,9 +78,6 @@ struct SqlViewState {
     // ---- callbacks (each may be empty) ----
     // The host's QueryModified, through the bridge: the statement in database names, one line.
     std::function<void(const QString& sql)> QueryModified;
-    // The generator chose a restored list item; the window updates the combo (lock, tool tip).
-    std::function<void()> cmbDelTableChosen;
-    std::function<void()> cmbAppendTableChosen;
 
     bool criteriaFailed() const { return whereBuildFailed || havingBuildFailed; }
 

@@ -196,7 +196,6 @@ void FillDeleteTableCombo(DesignerGlobalDeclarations& g, SqlViewState& v)
         if (g.gOpenedDeleteTableIndex < v.cmbDelTableItems.size()) {
             v.cmbDelTableListIndex = g.gOpenedDeleteTableIndex;
             cmbDelTable_Click(g, v);
-            if (v.cmbDelTableChosen) v.cmbDelTableChosen();
         }
         g.gOpenedDeleteTableIndex = -1;
     }
@@ -227,6 +226,27 @@ void cmbAppendTable_Click(DesignerGlobalDeclarations& g, SqlViewState& v)
     v.TabAppendTab1Enabled = AppendTargetReady(table, g.gSelectClause);
 }
 
+Status cmdAddMakeTable_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int index)
+{
+    const bool onPage = v.TabSQLTab == tabOf(StatementKind::MakeTable);
+    if (index == 0) {
+        if (Status s = CheckMakeTableName(v.txtMakeTable, QuoteChars::of(g)); s.failed()) return s;
+        v.cmdAddMakeTable1Visible = true;
+        v.txtMakeTableLocked = true;
+        if (onPage) v.cmdRunQuery0Enabled = true;
+    } else if (index == 1) {
+        v.txtMakeTableLocked = false;
+        v.txtMakeTable.clear();
+        v.cmdAddMakeTable0Enabled = false;  // what the box's change handler does for an empty name
+        v.cmdAddMakeTable1Visible = false;
+        if (onPage) v.cmdRunQuery0Enabled = false;
+    } else {
+        return {};
+    }
+    AssembleMakeTableSQL(g, v);
+    return {};
+}
+
 bool AppendTargetReady(const QString& appendTable, const QString& selectClause)
 {
     return !appendTable.isEmpty() && selectClause != QLatin1String("SELECT ");
@@ -236,6 +256,10 @@ void RebuildAppendMap(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
     if (!rows::hasFields(g.rsAppend())) return;
     const NamedCells old = ReadFirstRow(g.rsAppend()).valueOr({});
+    // The same output fields keep the mapping as it is (and a grid bound to it its layout).
+    QStringList fields = v.lstPMWFieldTo;
+    fields.removeDuplicates();
+    if (!old.cells.empty() && old.columns == fields) return;
     RecordsetPtr fresh = appendMap(v.lstPMWFieldTo, old);
     (void)g.rsAppend()->Close();
     g.rsAppend = fresh;

@@ -98,7 +98,6 @@ void AssembleAppendSQL(DesignerGlobalDeclarations& g, SqlViewState& v)
         if (g.gOpenedAppendTableIndex < v.cmbAppendTableItems.size()) {
             v.cmbAppendTableListIndex = g.gOpenedAppendTableIndex;
             cmbAppendTable_Click(g, v);
-            if (v.cmbAppendTableChosen) v.cmbAppendTableChosen();
         }
         g.gOpenedAppendTableIndex = -1;
     }
@@ -117,8 +116,13 @@ void AssembleMakeTableSQL(DesignerGlobalDeclarations& g, SqlViewState& v)
     const Clauses c = currentClauses(g);
     if (!g.gOpenedMakeTableName.isEmpty()) {
         v.txtMakeTable = g.gOpenedMakeTableName;
-        v.cmdAddMakeTable0Enabled = !v.txtMakeTable.isEmpty();
+        v.cmdAddMakeTable0Enabled = true;
         g.gOpenedMakeTableName.clear();
+        // The saved name was the query's new table: it comes back committed when it is one.
+        if (CheckMakeTableName(v.txtMakeTable, QuoteChars::of(g)).isOk()) {
+            v.cmdAddMakeTable1Visible = true;
+            v.txtMakeTableLocked = true;
+        }
     }
     if (g.gIntoHead.isEmpty()) g.gIntoHead = kIntoHead;  // never runs the select list into the name
     // The typed name is one identifier, whatever it holds.

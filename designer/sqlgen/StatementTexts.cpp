@@ -1,6 +1,7 @@
 #include "designer/sqlgen/StatementTexts.h"
 
 #include "core/SqlNames.h"
+#include "platform/runtime/Errors.h"
 
 namespace tvl::sqlgen {
 
@@ -93,6 +94,24 @@ QString MakeTableStatementText(const QString& intoHead, const QString& tableName
     QString s = c.select + intoHead + tableName + kCrLf + c.from;
     appendTail(s, c);
     return s;
+}
+
+Status CheckMakeTableName(const QString& name, const QuoteChars& q)
+{
+    const QString source = QStringLiteral("cmdAddMakeTable_Click");
+    if (name.trimmed().isEmpty()) return errors::refused(source, QStringLiteral("Enter the name of the table to create."));
+    if (!NameIsUsable(name))
+        return errors::refused(source, QStringLiteral("The table name %1 holds a character no name may hold.")
+                                           .arg(NameForMessage(name)));
+    const QString written = QuoteName(name, q);
+    if (IsWrappedName(written, q)) return {};
+    if (written.contains(QLatin1Char('.')))
+        return errors::refused(source, QStringLiteral("The table name %1 holds a point: a new table is named by one "
+                                                      "name, without a schema.").arg(name));
+    if (NameNeedsQuoting(written, q))
+        return errors::refused(source, QStringLiteral("The table name %1 cannot be written without quoting characters: "
+                                                      "use letters, digits and underscores only.").arg(name));
+    return {};
 }
 
 }  // namespace tvl::sqlgen

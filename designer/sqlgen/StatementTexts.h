@@ -3,6 +3,7 @@
 // hosts compare these texts, so every blank and line break is part of the contract.
 #include "core/SqlNames.h"
 #include "designer/sqlgen/SqlModel.h"
+#include "platform/runtime/Error.h"
 
 #include <QString>
 
@@ -34,5 +35,11 @@ QString DeleteStatementText(const QString& deleteHead, const QString& target, co
 QString AppendStatementText(const QString& appendHead, const Clauses& c);
 // tableName is written as given: callers pass it through the identifier-quoting rule.
 QString MakeTableStatementText(const QString& intoHead, const QString& tableName, const Clauses& c);
+
+// The MAKE TABLE name names one new table: it is not empty or blanks only, holds no NUL, and the
+// identifier-quoting rule with q writes it as one identifier (a point outside quoting characters
+// would make it a name in another schema; without quoting characters only a plain word can be
+// written). A refusal's description says why, for the user.
+Status CheckMakeTableName(const QString& name, const QuoteChars& q);
 
 }  // namespace tvl::sqlgen

@@ -201,12 +201,17 @@ void buildSqlWindow(QWidget* page, DesignerUi& ui)
     placeOnSql(ui.TabSQLUpdate, 90, 360, 10155, 1890);
     auto* updText = new QWidget;
     auto* updGrid = new QWidget;
-    ui.TabSQLUpdate->addTab(updText, QStringLiteral("UPDATE SQL"));
-    ui.TabSQLUpdate->addTab(updGrid, QStringLiteral("SET Values"));
+    ui.TabSQLUpdate->addTab(updText, QStringLiteral("SQL"));
+    ui.TabSQLUpdate->addTab(updGrid, QStringLiteral("Add [SET] Criteria"));
     ui.txtSQLUpdate = makeStatementBox(updText, "txtSQLUpdate");
     placeOnSql(ui.txtSQLUpdate, 60, 390, 10035, 1395);
+    // The labels name the grid's two lines; the binding sets them level with the lines.
+    ui.lblSetField = makeControl<QLabel>(updGrid, "lblSetField", -1, QStringLiteral("Field :"));
+    placeOnSql(ui.lblSetField, 60, 420, 900, 255);
+    ui.lblSetValue = makeControl<QLabel>(updGrid, "lblSetValue", -1, QStringLiteral("SET :"));
+    placeOnSql(ui.lblSetValue, 60, 720, 900, 255);
     ui.dgrEditSetUpdate = makeControl<ui::DataGrid>(updGrid, "dgrEditSetUpdate");
-    placeOnSql(ui.dgrEditSetUpdate, 60, 390, 9525, 1395);
+    placeOnSql(ui.dgrEditSetUpdate, 1020, 390, 8565, 1395);
     ui.dgrEditSetUpdate->setFitColumnsToContents(true);  // field names as captions, shown whole
     const char* hideTips[] = {"Hide Fields with no Criteria", "Show all Fields"};
     for (int i = 0; i < 2; ++i) {
@@ -217,10 +222,11 @@ void buildSqlWindow(QWidget* page, DesignerUi& ui)
     }
     ui.cmdHideUpdateFields[1]->hide();
 
-    // 2 DELETE
+    // 2 DELETE; the target lists take picks only
     ui.lblDelTable = makeControl<QLabel>(pages[2], "lblDelTable", -1, QStringLiteral("DELETE From Table:"));
     placeOnSql(ui.lblDelTable, 90, 420, 1800, 255);
     ui.cmbDelTable = makeControl<ui::ComboBox>(pages[2], "cmbDelTable");
+    ui.cmbDelTable->setLocked(true);
     placeOnSql(ui.cmbDelTable, 1950, 360, 3600, 330);
     ui.txtSQLDelete = makeStatementBox(pages[2], "txtSQLDelete");
     placeOnSql(ui.txtSQLDelete, 90, 750, 10155, 1575);
@@ -230,20 +236,27 @@ void buildSqlWindow(QWidget* page, DesignerUi& ui)
     placeOnSql(ui.TabAppend, 90, 360, 10155, 1890);
     auto* appText = new QWidget;
     auto* appMap = new QWidget;
-    ui.TabAppend->addTab(appText, QStringLiteral("APPEND SQL"));
-    ui.TabAppend->addTab(appMap, QStringLiteral("Field Mapping"));
+    ui.TabAppend->addTab(appText, QStringLiteral("SQL"));
+    ui.TabAppend->addTab(appMap, QStringLiteral("&Add [APPEND] Values"));
     ui.lblAppendTable = makeControl<QLabel>(appText, "lblAppendTable", -1, QStringLiteral("APPEND Into Table:"));
     placeOnSql(ui.lblAppendTable, 60, 420, 1800, 255);
     ui.cmbAppendTable = makeControl<ui::ComboBox>(appText, "cmbAppendTable");
+    ui.cmbAppendTable->setLocked(true);
     ui.cmbAppendTable->setSorted(true);
     placeOnSql(ui.cmbAppendTable, 1920, 360, 3600, 330);
     ui.txtSQLAppend = makeStatementBox(appText, "txtSQLAppend");
     placeOnSql(ui.txtSQLAppend, 60, 720, 10035, 1095);
-    ui.lstAppendFields = makeControl<ui::ListBox>(appMap, "lstAppendFields");
-    placeOnSql(ui.lstAppendFields, 60, 390, 2400, 660);
+    ui.lblAppendField = makeControl<QLabel>(appMap, "lblAppendField", -1, QStringLiteral("Field :"));
+    placeOnSql(ui.lblAppendField, 60, 420, 1200, 255);
+    ui.lblAppendTo = makeControl<QLabel>(appMap, "lblAppendTo", -1, QStringLiteral("APPEND To :"));
+    placeOnSql(ui.lblAppendTo, 60, 720, 1200, 255);
     ui.dgrAppend = makeControl<ui::DataGrid>(appMap, "dgrAppend");
-    placeOnSql(ui.dgrAppend, 2520, 390, 7575, 1395);
+    placeOnSql(ui.dgrAppend, 1320, 390, 8775, 1395);
     ui.dgrAppend->setFitColumnsToContents(true);  // field names as captions, shown whole
+    // Dropped under a mapping cell by its button, over the grid.
+    ui.lstAppendFields = makeControl<ui::ListBox>(appMap, "lstAppendFields");
+    placeOnSql(ui.lstAppendFields, 1320, 1020, 2400, 660);
+    ui.lstAppendFields->hide();
 
     // 4 MAKE TABLE
     ui.lblMakeTable = makeControl<QLabel>(pages[4], "lblMakeTable", -1, QStringLiteral("MAKE Table:"));

@@ -5,6 +5,7 @@
 #include "core/widgets/DesignerStatus.h"
 #include "designer/colour/Highlight.h"
 #include "designer/panel/QueryPanel.h"
+#include "designer/targets/StatementTargets.h"
 #include "designer/window/frmDesigner.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
@@ -109,6 +110,7 @@ SqlViewState ReadSqlView(const DesignerUi& ui, const DesignerFormState& form)
     v.cmbAppendTableItems = comboItems(ui.cmbAppendTable);
     v.cmbAppendTableListIndex = ui.cmbAppendTable->ListIndex();
     v.txtMakeTable = ui.txtMakeTable->Text();
+    v.txtMakeTableLocked = ui.txtMakeTable->Locked();
     v.cmdAddMakeTable1Visible = !ui.cmdAddMakeTable[1]->isHidden();
     v.cmdAddMakeTable0Enabled = ownEnabled(ui.cmdAddMakeTable[0]);
     v.cmdRunQuery0Enabled = ownEnabled(ui.cmdRunQuery[0]);
@@ -177,10 +179,14 @@ void WriteSqlView(QWidget& form, DesignerUi& ui, DesignerFormState& state, const
     setList(ui.lstAppendFields, v.lstAppendFields);
     setCombo(ui.cmbDelTable, v.cmbDelTableItems, v.cmbDelTableListIndex);
     setCombo(ui.cmbAppendTable, v.cmbAppendTableItems, v.cmbAppendTableListIndex);
+    // A target list tells its choice in its tool tip.
+    ui.cmbDelTable->setToolTip(v.chosenDeleteTable());
+    ui.cmbAppendTable->setToolTip(v.chosenAppendTable());
     if (ui.txtMakeTable->Text() != v.txtMakeTable) {
         const QSignalBlocker block(ui.txtMakeTable);
         ui.txtMakeTable->setText(v.txtMakeTable);
     }
+    ui.txtMakeTable->setLocked(v.txtMakeTableLocked);
 
     ui.cmdAddMakeTable[1]->setVisible(v.cmdAddMakeTable1Visible);
     ui.cmdAddMakeTable[0]->setVisible(!v.cmdAddMakeTable1Visible);
@@ -209,9 +215,12 @@ void WriteSqlView(QWidget& form, DesignerUi& ui, DesignerFormState& state, const
         chosenKind->setChecked(true);
     }
     if (v.selectWhereMode) ui.optQuery[0]->setValue(true);
-    // A rebuild may replace rsWhere by one with the new columns: the grid follows it.
-    if (auto* designer = qobject_cast<frmDesigner*>(&form))
+    // A rebuild may replace rsWhere by one with the new columns, and rsUpdate or rsAppend: the
+    // grids follow them.
+    if (auto* designer = qobject_cast<frmDesigner*>(&form)) {
         if (ui.dgrSQL->DataSource() != designer->panel().criteriaRecordset()) designer->panel().BindCriteriaGrid();
+        designer->statementTargets().FollowModel();
+    }
     if (!v.statusText.isEmpty()) (void)SetStatusText(v.statusText);
     if (!v.focusControl.isEmpty())
         if (auto* w = form.findChild<QWidget*>(v.focusControl); w && w->isEnabled()) w->setFocus();

@@ -2,6 +2,7 @@
 
 #include "core/DesignerGlobalDeclarations.h"
 #include "designer/sqlgen/SqlGenerator.h"
+#include "designer/targets/StatementTargets.h"
 #include "designer/window/JoinBuildingTab.h"
 #include "designer/window/ListMoveButtons.h"
 #include "designer/window/MainTabs.h"
@@ -88,12 +89,9 @@ void TableSelectionTab::afterBackMove()
 {
     DesignerUi& ui = form_.ui();
     form_.joinTab().ResetJoinsIfAny();
-    (void)ui.cmbAppendTable->setListIndex(0);
-    form_.runGenerator([](sqlgen::SqlViewState& v) {
-        v.cmbAppendTableListIndex = 0;
-        sqlgen::cmbAppendTable_Click(G(), v);
-    });
+    (void)ui.cmbAppendTable->setListIndex(0);  // its handler: no APPEND target
     if (G().rsAppend.isSet()) (void)G().rsAppend()->Close();
+    form_.statementTargets().FollowModel();  // the mapping grid lets the closed mapping go
 }
 
 void TableSelectionTab::cmdPMWTableLeft_Click()

@@ -9,6 +9,7 @@
 #include "designer/run/ResultsGrid.h"
 #include "designer/run/ScratchPad.h"
 #include "designer/sqlgen/CriteriaClone.h"
+#include "designer/targets/StatementTargets.h"
 #include "designer/window/DesignerBuild.h"
 #include "designer/window/DesignerClose.h"
 #include "designer/window/FieldSelectionTab.h"
@@ -50,6 +51,7 @@ frmDesigner::frmDesigner(QWidget* parent)
     close_ = std::make_unique<DesignerClose>(*this);
     sqlWindow_ = std::make_unique<SqlWindowTabs>(*this);
     panel_ = std::make_unique<panel::QueryPanel>(ui_, form_, *this);
+    targets_ = std::make_unique<targets::StatementTargets>(ui_, form_, *this, *panel_);
     tableTab_ = std::make_unique<TableSelectionTab>(*this);
     fieldTab_ = std::make_unique<FieldSelectionTab>(*this);
     joinTab_ = std::make_unique<JoinBuildingTab>(*this);
@@ -76,6 +78,7 @@ void frmDesigner::connectHandlers()
     fieldTab_->connect();
     joinTab_->connect();
     panel_->connect();
+    targets_->connect();
     run_->connect();
     results_->connect();
     export_->connect();

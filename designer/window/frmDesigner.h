@@ -20,6 +20,9 @@
 namespace tvl::panel {
 class QueryPanel;
 }
+namespace tvl::targets {
+class StatementTargets;
+}
 namespace tvl::run {
 class QueryRun;
 class ResultsExport;
@@ -48,6 +51,7 @@ public:
     DesignerClose& closer() { return *close_; }
     SqlWindowTabs& sqlWindow() { return *sqlWindow_; }
     panel::QueryPanel& panel() { return *panel_; }
+    targets::StatementTargets& statementTargets() { return *targets_; }
     TableSelectionTab& tableTab() { return *tableTab_; }
     FieldSelectionTab& fieldTab() { return *fieldTab_; }
     JoinBuildingTab& joinTab() { return *joinTab_; }
@@ -106,6 +110,7 @@ private:
     std::unique_ptr<DesignerClose> close_;
     std::unique_ptr<SqlWindowTabs> sqlWindow_;
     std::unique_ptr<panel::QueryPanel> panel_;
+    std::unique_ptr<targets::StatementTargets> targets_;
     std::unique_ptr<TableSelectionTab> tableTab_;
     std::unique_ptr<FieldSelectionTab> fieldTab_;
     std::unique_ptr<JoinBuildingTab> joinTab_;

@@ -189,6 +189,13 @@ Status DataGrid::ReBind()
     return s;
 }
 
+Status DataGrid::showRecordset(const RecordsetPtr& rs)
+{
+    if (rs && DataSource() == rs && ColumnCount() == rs->FieldCount())
+        return ReBind();
+    return setDataSource(rs);
+}
+
 void DataGrid::resetColumns()
 {
     columns_.assign(size_t(model_->columnCount()), Column());
@@ -253,6 +260,25 @@ void DataGrid::setColumnButton(int col, bool button)
     fitColumns(col, col);
     for (QTableView* p : panes_)
         p->viewport()->update();
+}
+
+void DataGrid::setColumnButtons(bool button)
+{
+    for (int c = 0; c < ColumnCount(); ++c)
+        setColumnButton(c, button);
+}
+
+bool DataGrid::isOnCellButton(int x, int y) const
+{
+    for (QTableView* p : panes_) {
+        const QPoint at = p->viewport()->mapFrom(this, QPoint(x, y));
+        if (!p->viewport()->rect().contains(at))
+            continue;
+        const QModelIndex i = p->indexAt(at);
+        return i.isValid() && i == selection_->currentIndex() && ColumnButton(i.column()) &&
+               CellButtonDelegate::buttonRect(p->visualRect(i)).contains(at);
+    }
+    return false;
 }
 
 QVariant DataGrid::ColumnValue(int col) const

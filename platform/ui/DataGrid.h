@@ -53,6 +53,10 @@ public:
     Status setDataSource(const RecordsetPtr& rs);  // nullptr: bound to nothing
     RecordsetPtr DataSource() const { return model_->recordset(); }
     Status ReBind();
+    // Shows rs: the recordset already bound with as many fields is shown again by ReBind (the
+    // column layout stays and only the cells that changed are fitted again), any other one is
+    // bound afresh.
+    Status showRecordset(const RecordsetPtr& rs);
     RecordsetModel* model() const { return model_; }
 
     bool AllowAddNew() const { return model_->AllowAddNew(); }
@@ -77,6 +81,10 @@ public:
     void setColumnCaption(int col, const QString& caption) { model_->setColumnCaption(col, caption); }
     bool ColumnButton(int col) const;
     void setColumnButton(int col, bool button);
+    void setColumnButtons(bool button);  // every column
+    // Whether the point (pixels from the grid's top left corner, as MouseDown gives it) lies on the
+    // shown cell button of the current cell.
+    bool isOnCellButton(int x, int y) const;
     // Value and shown text of a column in the current row (Null / "" on the new-row line).
     QVariant ColumnValue(int col) const;
     QString ColumnText(int col) const;

@@ -1,0 +1,39 @@
+#pragma once
+// The UPDATE page's inner tab strip TabSQLUpdate (0 the UPDATE text, 1 the SET grid) and the SET
+// grid dgrEditSetUpdate over rsUpdate: one column per query field, one row of values. A value typed
+// into a cell, or built in the value editor a cell's button opens, becomes an assignment of the
+// UPDATE head; a leading "=" typed as an operator is dropped, every other "=" is part of the value.
+// The button pair hides the columns without a value or shows them all; the criteria grid, which
+// shares the mode, follows.
+namespace tvl::targets {
+
+class StatementTargets;
+
+class UpdateSetGrid {
+public:
+    explicit UpdateSetGrid(StatementTargets& hub) : hub_(hub) {}
+
+    void connect();
+
+    // Tab 1 binds the grid (BindUpdateGrid); tab 0 rebuilds the UPDATE head and text.
+    void TabSQLUpdate_Click(int PreviousTab);
+    // The grid shows rsUpdate with a button in every cell; while the columns without a value are
+    // hidden, they are hidden again.
+    void BindUpdateGrid();
+    void SetUpdateCellButtons();
+    // After a cell of column ColIndex was written: its value without a leading "=", the UPDATE
+    // head and text, the grid bound again.
+    void dgrEditSetUpdate_AfterColUpdate(int ColIndex);
+    // The value editor over the cell. OK writes its text (an empty text clears the cell), Cancel
+    // leaves the cell as it was.
+    void dgrEditSetUpdate_ButtonClick(int ColIndex);
+    void dgrEditSetUpdate_HeadClick(int ColIndex);
+    // 0: hide the columns without a value (none is hidden while no value is set at all);
+    // 1: show every column.
+    void cmdHideUpdateFields_Click(int Index);
+
+private:
+    StatementTargets& hub_;
+};
+
+}  // namespace tvl::targets
