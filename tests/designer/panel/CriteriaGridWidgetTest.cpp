@@ -4,6 +4,7 @@
 // the hide and show-all buttons, header click widths, the key flag, and the model edit buttons
 // through the real dialogs.
 #include "tests/designer/panel/OrdersDesigner.h"
+#include "tests/designer/window/GridDriving.h"
 #include "tests/dialogs/DialogDriving.h"
 #include "tests/support/GridAssertions.h"
 
@@ -82,34 +83,10 @@ protected:
     // The user types text into the cell and ends the edit with a key.
     void type(int row, const char* name, const QString& text, Qt::Key end = Qt::Key_Return)
     {
-        QTableView* pane = grid()->split(0);
-        const QModelIndex index = grid()->model()->index(row, column(name));
-        grid()->setCurrentCell(row, column(name));
-        pane->scrollTo(index);
-        pane->edit(index);
-        QLineEdit* editor = nullptr;
-        for (QLineEdit* e : pane->viewport()->findChildren<QLineEdit*>())
-            if (e->isVisible()) editor = e;
-        ASSERT_NE(editor, nullptr) << "no editor on the cell";
-        editor->selectAll();
-        QTest::keyClick(editor, Qt::Key_Delete);
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, end);
-        // The grid commits the editor, and then the grid is opened again, each a turn later.
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(tvltest::typeIntoCell(*grid(), row, column(name), text, end));
     }
 
-    // Presses the cell button of the current cell.
-    void pressCellButton(int row, int col)
-    {
-        grid()->setCurrentCell(row, col);
-        QTableView* pane = grid()->split(0);
-        const QModelIndex index = grid()->model()->index(row, col);
-        pane->scrollTo(index);
-        const QRect button = ui::CellButtonDelegate::buttonRect(pane->visualRect(index));
-        QTest::mouseClick(pane->viewport(), Qt::LeftButton, Qt::NoModifier, button.center());
-    }
+    void pressCellButton(int row, int col) { tvltest::pressCellButton(*grid(), row, col); }
 
     QString sql() { return ui().txtSQL->text(); }
 

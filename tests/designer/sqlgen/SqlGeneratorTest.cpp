@@ -179,7 +179,89 @@ TEST_F(Generator, RestoredTargetsAreAppliedOnce)
     EXPECT_EQ(G().gOpenedAppendTableIndex, -1);
     EXPECT_EQ(v.txtMakeTable, s("Kept"));
     EXPECT_TRUE(v.cmdAddMakeTable0Enabled);
+    // The saved name was the query's table: committed again.
+    EXPECT_TRUE(v.cmdAddMakeTable1Visible);
+    EXPECT_TRUE(v.txtMakeTableLocked);
     EXPECT_EQ(G().gAppendHead, s("INSERT INTO Archive ( ArchAmount )"));  // the restored mapping survived
+}
+
+TEST_F(Generator, ARestoredNameThatIsNoTableNameStaysUncommitted)
+{
+    G().gOpenedMakeTableName = s("other.Kept");
+    RebuildAllSQL(G(), v);
+    EXPECT_EQ(v.txtMakeTable, s("other.Kept"));
+    EXPECT_FALSE(v.cmdAddMakeTable1Visible);
+    EXPECT_FALSE(v.txtMakeTableLocked);
+}
+
+// Commit and withdraw move the name box, the button pair and (on the MAKE TABLE page) Execute
+// together; a refused name and any other index change nothing.
+TEST_F(Generator, MakeTableNameCommittedAndWithdrawn)
+{
+    RebuildAllSQL(G(), v);
+    optSQLCom_Click(G(), v, indexOf(StatementKind::MakeTable));
+    v.txtMakeTable = s("other.Big");
+    v.cmdAddMakeTable0Enabled = true;
+    const Status refused = cmdAddMakeTable_Click(G(), v, 0);
+    EXPECT_TRUE(refused.failed());
+    EXPECT_FALSE(v.cmdAddMakeTable1Visible);
+    EXPECT_FALSE(v.txtMakeTableLocked);
+    EXPECT_FALSE(v.cmdRunQuery0Enabled);
+
+    v.txtMakeTable = s("Big Orders");
+    reports.clear();
+    ASSERT_TRUE(cmdAddMakeTable_Click(G(), v, 0).isOk());
+    EXPECT_TRUE(v.cmdAddMakeTable1Visible);
+    EXPECT_TRUE(v.txtMakeTableLocked);
+    EXPECT_TRUE(v.cmdRunQuery0Enabled);
+    EXPECT_EQ(v.txtSQLInto, s("SELECT Orders.OrderID, Orders.Amount INTO [Big Orders]\r\nFROM Orders\r\n"));
+    EXPECT_EQ(reports, QStringList{s("SELECT Orders.OrderID, Orders.Amount  INTO [Big Orders] FROM Orders ")});
+
+    ASSERT_TRUE(cmdAddMakeTable_Click(G(), v, 2).isOk());
+    EXPECT_TRUE(v.cmdAddMakeTable1Visible);
+
+    ASSERT_TRUE(cmdAddMakeTable_Click(G(), v, 1).isOk());
+    EXPECT_TRUE(v.txtMakeTable.isEmpty());
+    EXPECT_FALSE(v.txtMakeTableLocked);
+    EXPECT_FALSE(v.cmdAddMakeTable1Visible);
+    EXPECT_FALSE(v.cmdAddMakeTable0Enabled);
+    EXPECT_FALSE(v.cmdRunQuery0Enabled);
+    EXPECT_EQ(v.txtSQLInto, s("SELECT Orders.OrderID, Orders.Amount INTO \r\nFROM Orders\r\n"));
+
+    // Away from the MAKE TABLE page, Execute is that page's business.
+    optSQLCom_Click(G(), v, indexOf(StatementKind::Select));
+    v.txtMakeTable = s("Big");
+    ASSERT_TRUE(cmdAddMakeTable_Click(G(), v, 0).isOk());
+    ASSERT_TRUE(v.cmdRunQuery0Enabled);
+    ASSERT_TRUE(cmdAddMakeTable_Click(G(), v, 1).isOk());
+    EXPECT_TRUE(v.cmdRunQuery0Enabled);
+}
+
+// The mapping follows the output fields by name: a field that stays keeps its target, a new one
+// starts empty; the same output fields keep the mapping recordset itself.
+TEST_F(Generator, AppendMapFollowsTheOutputFields)
+{
+    chooseTables(v, {"Orders"}, {"Orders.OrderID", "Orders.Amount", "Orders.Status"},
+                 {"Orders.OrderID", "Orders.Amount", "Orders.Status"});
+    BuildAppendMap(G(), v);
+    const RecordsetPtr first = G().rsAppend();
+    ASSERT_EQ(first->FieldCount(), 3);
+    ASSERT_EQ(first->RecordCount(), 1);
+    (void)first->SetValue(0, s("x"));
+    (void)first->SetValue(2, s("z"));
+    (void)first->Update();
+    BuildAppendMap(G(), v);
+    EXPECT_EQ(G().rsAppend(), first);
+
+    v.lstPMWFieldTo = {s("Orders.OrderID"), s("Orders.Status"), s("Orders.ShipName")};
+    RebuildAppendMap(G(), v);
+    NamedCells cells = ReadFirstRow(G().rsAppend()).valueOr({});
+    EXPECT_EQ(cells.columns, v.lstPMWFieldTo);
+    EXPECT_EQ(cells.cells, (std::vector<QString>{s("x"), s("z"), QString()}));
+    v.lstPMWFieldTo = {s("Orders.OrderID"), s("orders.status")};  // renamed, if only in case: no target
+    RebuildAppendMap(G(), v);
+    cells = ReadFirstRow(G().rsAppend()).valueOr({});
+    EXPECT_EQ(cells.cells, (std::vector<QString>{s("x"), QString()}));
 }
 
 TEST_F(Generator, RemovingATableKeepsRowsOfOtherTables)

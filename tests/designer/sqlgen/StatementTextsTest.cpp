@@ -97,4 +97,38 @@ TEST_F(StatementTexts, ActionStatements)
               s("SELECT Orders.ID, Orders.Amount INTO \r\nFROM Orders\r\nWHERE w\r\nGROUP BY g\r\nHAVING h\r\n"));
 }
 
+struct NameCase {
+    const char* name;
+    bool withBrackets;  // [ ] as quoting characters, or none at all
+    bool accepted;
+};
+
+// The MAKE TABLE name names one new table, whatever it holds, and never a table of another schema.
+TEST(MakeTableName, IsOneTableName)
+{
+    const tvl::QuoteChars none{QString(), QString()};
+    const NameCase cases[] = {
+        {"BigOrders", true, true},
+        {"Big Orders", true, true},
+        {"Big Orders; DROP TABLE Orders", true, true},  // wrapped: one name
+        {"[Big.Orders]", true, true},                    // a point inside the quoting characters
+        {"Big]Orders", true, true},                      // the closing character doubled
+        {" ", true, false},
+        {"", true, false},
+        {"sales.BigOrders", true, false},
+        {"Big<NUL>Orders", true, false},
+        {"Big_Orders1", false, true},
+        {"Big Orders", false, false},
+        {"Orders; DROP TABLE Orders", false, false},
+    };
+    for (const NameCase& c : cases) {
+        QString name = s(c.name);
+        name.replace(s("<NUL>"), QString(QChar(0)));
+        SCOPED_TRACE(c.name);
+        const tvl::Status st = CheckMakeTableName(name, c.withBrackets ? kBrackets : none);
+        EXPECT_EQ(st.isOk(), c.accepted) << st.description().toStdString();
+        EXPECT_EQ(st.description().isEmpty(), c.accepted);
+    }
+}
+
 }  // namespace
