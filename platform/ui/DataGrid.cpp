@@ -125,6 +125,7 @@ QTableView* DataGrid::addSplit()
     rows->setFixedWidth(twipsToPixelsX(255, pane));
     QHeaderView* cols = pane->horizontalHeader();
     cols->setSectionResizeMode(QHeaderView::Interactive);
+    cols->setMinimumSectionSize(1);  // a width given in twips holds, however narrow
     cols->setSectionsClickable(true);
     cols->setHighlightSections(false);
     connect(cols, &QHeaderView::sectionClicked, this, &DataGrid::HeadClick, Qt::DirectConnection);

@@ -1,16 +1,15 @@
 // The action statements built through their target controls in the real designer bound to
-// PostgreSQL through ODBC (the throw-away cluster of the tvl_postgres test fixture): each text
-// runs there as the designer wrote it and changes exactly the rows the criterion names.
+// PostgreSQL through ODBC (the server of the tvl_postgres test fixture), each test on a fresh copy
+// of a small database: each text runs through the designer's connection as the designer wrote it,
+// and psql reads back exactly the rows the criterion names.
 #include "tests/designer/targets/TargetsUser.h"
 #include "tests/designer/window/DesignerFixture.h"
-#include "tests/support/DatabaseChecks.h"
+#include "tests/support/PostgresDatabase.h"
 
 #include "dialogs/DialogLauncher.h"
 #include "platform/data/Connection.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/RichTextBox.h"
-
-#include <QCoreApplication>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -20,40 +19,38 @@ namespace {
 
 QString q(const char* s) { return QString::fromUtf8(s); }
 
+const char* const kSetup =
+    "CREATE TABLE orders (id integer, amount numeric(10,2), status varchar(20));\n"
+    "CREATE TABLE archive (arch_id integer, arch_amount numeric(10,2));\n"
+    "INSERT INTO orders VALUES (1, 50, 'open'), (2, 150, 'open'), (3, 250, 'held'), (4, 99.5, 'open'), "
+    "(5, 1000, 'open')";
+
 class TargetsPostgresRun : public tvltest::DesignerHost {
 protected:
+    static void SetUpTestSuite()
+    {
+        server = std::make_unique<tvltest::PostgresServer>(q(TVL_PG_STATE_DIR), q(TVL_PG_ODBC_DRIVER));
+        if (server->running()) base = std::make_unique<tvltest::PostgresDatabase>(*server, q("targets_base"), QString(), q(kSetup));
+    }
+    static void TearDownTestSuite()
+    {
+        base.reset();
+        server.reset();
+    }
+
     void SetUp() override
     {
         DesignerHost::SetUp();
-        const auto pg = tvltest::postgresSettings(q(TVL_PG_STATE_DIR));
-        if (pg.isEmpty()) {
-            if (qEnvironmentVariableIsSet("TVL_SKIP_POSTGRES")) GTEST_SKIP() << "TVL_SKIP_POSTGRES is set";
-            FAIL() << "The PostgreSQL test server is not running (ctest starts it through the tvl_postgres fixture).";
-        }
-        ASSERT_TRUE(tvltest::registerOdbcDrivers(odbc.path(), {{q("TVL PostgreSQL"), q(TVL_PG_ODBC_DRIVER)}}));
-        const QString connection = q("Driver={TVL PostgreSQL};Server=%1;Port=%2;Database=%3")
-                                       .arg(pg["TVL_PG_HOST"], pg["TVL_PG_PORT"], pg["TVL_PG_DATABASE"]);
-        db = Connection::create();
-        ASSERT_TRUE(db->Open(connection, pg["TVL_PG_USER"], pg["TVL_PG_PASSWORD"]).isOk());
-
-        // Tables of this run's own, so that test programs running side by side do not meet.
-        const QString id = QString::number(QCoreApplication::applicationPid());
-        orders = q("targets_orders_") + id;
-        archive = q("targets_archive_") + id;
-        made = q("targets made ") + id;
-        for (const QString& sql :
-             {q("DROP TABLE IF EXISTS %1, %2, \"%3\"").arg(orders, archive, made),
-              q("CREATE TABLE %1 (id integer, amount numeric(10,2), status varchar(20))").arg(orders),
-              q("CREATE TABLE %1 (arch_id integer, arch_amount numeric(10,2))").arg(archive),
-              q("INSERT INTO %1 VALUES (1, 50, 'open'), (2, 150, 'open'), (3, 250, 'held'), (4, 99.5, 'open'), "
-                "(5, 1000, 'open')").arg(orders)})
-            ASSERT_TRUE(db->Execute(sql).isOk()) << sql.toStdString();
-
-        ASSERT_NO_FATAL_FAILURE(connectPostgres(connection, pg));
+        tvltest::requirePostgres(*server);
+        if (IsSkipped() || HasFatalFailure()) return;
+        copy = std::make_unique<tvltest::PostgresDatabase>(*server, q("targets"), base->name());
+        ASSERT_TRUE(copy->made());
+        const QMap<QString, QString> login = {{q("TVL_PG_USER"), server->user()}, {q("TVL_PG_PASSWORD"), server->password()}};
+        ASSERT_NO_FATAL_FAILURE(connectPostgres(copy->connectionString(), login));
         f = show();
         ASSERT_NE(f, nullptr);
-        tvltest::chooseTables(*f, {orders});
-        tvltest::chooseFields(f->ui(), {orders + q(".id"), orders + q(".amount")});
+        tvltest::chooseTables(*f, {q("orders")});
+        tvltest::chooseFields(f->ui(), {q("orders.id"), q("orders.amount")});
         ASSERT_TRUE(f->ui().TabDesigner->setTab(3));
         tvltest::PanelUser panel(f->ui());
         ASSERT_TRUE(panel.criterion(q("amount"), q(">="), q("100")));
@@ -61,69 +58,78 @@ protected:
 
     void TearDown() override
     {
-        if (db && db->State() == adStateOpen)
-            (void)db->Execute(q("DROP TABLE IF EXISTS %1, %2, \"%3\"").arg(orders, archive, made));
         DesignerHost::TearDown();
+        copy.reset();
     }
 
     window::DesignerUi& ui() { return f->ui(); }
-    QList<int> ids(const QString& sql) { return tvltest::sortedIds(db, sql); }
-    long run(const QString& sql) { return tvltest::affectedBy(db, sql); }
+    // Runs a statement through the designer's own connection and answers the rows it changed.
+    long run(const QString& sql)
+    {
+        long affected = -1;
+        const Status st = G().gConnection()->Execute(sql, &affected);
+        EXPECT_TRUE(st.isOk()) << st.description().toStdString() << "\n" << sql.toStdString();
+        return affected;
+    }
+    // What another client reads.
+    QStringList rows(const QString& sql) { return copy->rows(sql); }
 
-    QTemporaryDir odbc;
-    ConnectionPtr db;
-    QString orders, archive, made;
+    static inline std::unique_ptr<tvltest::PostgresServer> server;
+    static inline std::unique_ptr<tvltest::PostgresDatabase> base;
+    std::unique_ptr<tvltest::PostgresDatabase> copy;
     window::frmDesigner* f = nullptr;
     dialogs::ScriptedDialogLauncher dialogs;
     dialogs::DialogLauncherOverride dialogsGuard{dialogs};
 };
 
-const QList<int> kChosen = {2, 3, 5};
+const QStringList kChosen = {q("2"), q("3"), q("5")};
 
 TEST_F(TargetsPostgresRun, AppendIntoTheMappedFields)
 {
     tvltest::TargetsUser user(ui());
     user.kind(3);
-    ASSERT_TRUE(tvltest::pick(ui().cmbAppendTable, archive));
-    ASSERT_TRUE(user.mapTo(orders + q(".id"), q("arch_id")));
-    ASSERT_TRUE(user.mapTo(orders + q(".amount"), q("arch_amount")));
+    ASSERT_TRUE(tvltest::pick(ui().cmbAppendTable, q("archive")));
+    ASSERT_TRUE(user.mapTo(q("orders.id"), q("arch_id")));
+    ASSERT_TRUE(user.mapTo(q("orders.amount"), q("arch_amount")));
     ASSERT_TRUE(ui().TabAppend->setTab(0));
     const QString sql = ui().txtSQLAppend->text();
-    ASSERT_TRUE(sql.startsWith(q("INSERT INTO %1 ( arch_id, arch_amount )\r\n").arg(archive))) << sql.toStdString();
+    ASSERT_TRUE(sql.startsWith(q("INSERT INTO archive ( arch_id, arch_amount )\r\n"))) << sql.toStdString();
     EXPECT_EQ(run(sql), kChosen.size());
-    EXPECT_EQ(ids(q("SELECT arch_id FROM %1").arg(archive)), kChosen);
+    EXPECT_EQ(rows(q("SELECT arch_id FROM archive ORDER BY 1")), kChosen);
 }
 
 TEST_F(TargetsPostgresRun, MakeTableUnderAQuotedName)
 {
     tvltest::TargetsUser user(ui());
     user.kind(4);
-    ASSERT_TRUE(user.makeTable(made));
+    ASSERT_TRUE(user.makeTable(q("Big Orders")));
     const QString sql = ui().txtSQLInto->text();
-    ASSERT_TRUE(sql.contains(q("INTO \"%1\"\r\n").arg(made))) << sql.toStdString();
+    ASSERT_TRUE(sql.contains(q("INTO \"Big Orders\"\r\n"))) << sql.toStdString();
     (void)run(sql);
-    EXPECT_EQ(ids(q("SELECT id FROM \"%1\"").arg(made)), kChosen);
+    EXPECT_EQ(rows(q("SELECT id FROM \"Big Orders\" ORDER BY 1")), kChosen);
 }
 
 TEST_F(TargetsPostgresRun, UpdateWithATypedValue)
 {
     tvltest::TargetsUser user(ui());
     user.kind(1);
-    ASSERT_TRUE(user.setValue(orders + q(".status"), q("= 'checked'")));
+    ASSERT_TRUE(user.setValue(q("orders.status"), q("= 'checked'")));
     ASSERT_TRUE(ui().TabSQLUpdate->setTab(0));
     const QString sql = ui().txtSQLUpdate->text();
-    EXPECT_EQ(run(sql), kChosen.size()) << sql.toStdString();
-    EXPECT_EQ(ids(q("SELECT id FROM %1 WHERE status = 'checked'").arg(orders)), kChosen);
+    EXPECT_EQ(sql, q("UPDATE orders SET orders.status='checked'\r\nWHERE (orders.amount >= 100)"));
+    EXPECT_EQ(run(sql), kChosen.size());
+    EXPECT_EQ(rows(q("SELECT id FROM orders WHERE status = 'checked' ORDER BY 1")), kChosen);
 }
 
 TEST_F(TargetsPostgresRun, DeleteFromTheChosenTable)
 {
     tvltest::TargetsUser user(ui());
     user.kind(2);
-    ASSERT_TRUE(tvltest::pick(ui().cmbDelTable, orders));
+    ASSERT_TRUE(tvltest::pick(ui().cmbDelTable, q("orders")));
     const QString sql = ui().txtSQLDelete->text();
-    EXPECT_EQ(run(sql), kChosen.size()) << sql.toStdString();
-    EXPECT_EQ(ids(q("SELECT id FROM %1").arg(orders)), (QList<int>{1, 4}));
+    EXPECT_EQ(sql, q("DELETE orders\r\nFROM orders\r\nWHERE (orders.amount >= 100)"));
+    EXPECT_EQ(run(sql), kChosen.size());
+    EXPECT_EQ(rows(q("SELECT id FROM orders ORDER BY 1")), (QStringList{q("1"), q("4")}));
 }
 
 }  // namespace

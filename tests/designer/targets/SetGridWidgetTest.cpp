@@ -1,0 +1,178 @@
+// The UPDATE SET grid in the real designer window on the sample database: values typed into cells
+// and built in the value editor (OK, OK with nothing, Cancel), the "=" rule, header click widths
+// and the hide / show-all buttons with the criteria grid that shares their mode.
+#include "tests/designer/panel/OrdersDesigner.h"
+#include "tests/designer/targets/TargetsUser.h"
+
+#include "designer/sqlgen/SqlModel.h"
+#include "dialogs/DialogLauncher.h"
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/RichTextBox.h"
+
+#include <QHeaderView>
+
+using namespace tvl;
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+QString q(const char* s) { return QString::fromUtf8(s); }
+
+// The designer on Orders (four output fields, every Orders field a query field) with UPDATE chosen
+// and the SET grid in front.
+class SetGrid : public tvltest::OrdersDesigner {
+protected:
+    void SetUp() override
+    {
+        OrdersDesigner::SetUp();
+        tvltest::TargetsUser(ui()).kind(1);
+        ASSERT_TRUE(ui().TabSQLUpdate->setTab(1));
+        ASSERT_GE(grid()->ColumnCount(), 5);
+    }
+
+    ui::DataGrid* grid() { return ui().dgrEditSetUpdate; }
+    int column(const char* field) { return tvltest::TargetsUser::column(grid(), q(field)); }
+    QString cell(const char* field) { return G().rsUpdate()->Value(q(field)).toString(); }
+    ::testing::AssertionResult type(const char* field, const QString& text)
+    {
+        return tvltest::TargetsUser(ui()).setValue(q(field), text);
+    }
+    // The UPDATE head's SET list as the UPDATE text shows it.
+    QString setList()
+    {
+        const QString head = ui().txtSQLUpdate->text().section(q("\r\n"), 0, 0);
+        return head.mid(head.indexOf(q(" SET ")) + 5);
+    }
+
+    dialogs::ScriptedDialogLauncher dialogs;
+    dialogs::DialogLauncherOverride dialogsGuard{dialogs};
+};
+
+struct EqualsCase {
+    const char* typed;
+    const char* stored;
+};
+
+// Only a leading "=" typed as an operator goes; an "=" inside a value is part of it.
+TEST_F(SetGrid, AValueLosesOnlyALeadingEquals)
+{
+    const EqualsCase cases[] = {
+        {"= 'Closed'", "'Closed'"},
+        {"=5", "5"},
+        {"'a=b'", "'a=b'"},
+        {"Freight=Freight*2", "Freight=Freight*2"},
+        {"  = x", "x"},
+        {"   ", "   "},  // blanks are a value
+    };
+    for (const EqualsCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(type("Orders.ShipRegion", q(c.typed)));
+        EXPECT_EQ(cell("Orders.ShipRegion"), q(c.stored));
+        EXPECT_EQ(setList(), q("Orders.ShipRegion=") + q(c.stored));
+    }
+}
+
+TEST_F(SetGrid, TheValueEditorWritesOnOkAndLeavesTheCellOnCancel)
+{
+    ASSERT_TRUE(type("Orders.ShipCity", q("'Bern'")));
+    const int col = column("Orders.ShipCity");
+
+    dialogs.answerCalcUpdate(std::nullopt);  // Cancel
+    tvltest::pressCellButton(*grid(), 0, col);
+    ASSERT_EQ(dialogs.calls().size(), 1u);
+    EXPECT_EQ(dialogs.calls()[0].text, q("'Bern'"));  // the editor starts with the cell's text
+    EXPECT_EQ(cell("Orders.ShipCity"), q("'Bern'"));
+    EXPECT_EQ(setList(), q("Orders.ShipCity='Bern'"));
+
+    dialogs.answerCalcUpdate(q("UPPER(ShipCity)"));
+    tvltest::pressCellButton(*grid(), 0, col);
+    EXPECT_EQ(cell("Orders.ShipCity"), q("UPPER(ShipCity)"));
+    EXPECT_EQ(setList(), q("Orders.ShipCity=UPPER(ShipCity)"));
+
+    dialogs.answerCalcUpdate(QString());  // OK with nothing: the field is not set any more
+    tvltest::pressCellButton(*grid(), 0, col);
+    EXPECT_TRUE(cell("Orders.ShipCity").isEmpty());
+    EXPECT_EQ(setList(), QString());
+    EXPECT_FALSE(ui().cmdRunQuery[0]->isEnabled());
+    EXPECT_TRUE(G().gCalcExpression.isEmpty());
+    for (int c = 0; c < grid()->ColumnCount(); ++c) EXPECT_TRUE(grid()->ColumnButton(c)) << c;
+}
+
+// A value typed longer than its column is refused with a message; the cell keeps what it held.
+TEST_F(SetGrid, AValueTooLongForItsColumnIsRefused)
+{
+    ASSERT_TRUE(type("Orders.ShipCity", q("'Bern'")));
+    const size_t before = msg.asked().size();
+    ASSERT_TRUE(type("Orders.ShipCity", QString(551, QLatin1Char('x'))));
+    ASSERT_EQ(msg.asked().size(), before + 1);
+    EXPECT_EQ(cell("Orders.ShipCity"), q("'Bern'"));
+    EXPECT_EQ(setList(), q("Orders.ShipCity='Bern'"));
+}
+
+TEST_F(SetGrid, HeaderClickWidths)
+{
+    ASSERT_TRUE(type("Orders.ShipCity", q("abc")));
+    const int col = column("Orders.ShipCity");
+    QHeaderView* header = grid()->split(0)->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(header->sectionViewportPosition(col) + header->sectionSize(col) / 2, header->height() / 2));
+    EXPECT_NEAR(grid()->ColumnWidth(col), 330, 15);  // one pixel in twips
+
+    const int empty = column("Orders.ShipName");
+    const int width = grid()->ColumnWidth(empty);
+    emit grid()->HeadClick(empty);
+    EXPECT_NEAR(grid()->ColumnWidth(empty), width * 3 / 2, 15);
+    emit grid()->HeadClick(empty);
+    EXPECT_NEAR(grid()->ColumnWidth(empty), width * 9 / 4, 30);
+}
+
+TEST_F(SetGrid, HideKeepsTheColumnsWithAValueAndShowAllBringsTheRestBack)
+{
+    // No value at all: nothing is hidden and the Hide button stays, but the mode is on, and the
+    // criteria grid, which shares it, hides its empty columns at its next binding.
+    QTest::mouseClick(ui().cmdHideUpdateFields[0], Qt::LeftButton);
+    for (int c = 0; c < grid()->ColumnCount(); ++c) EXPECT_TRUE(grid()->ColumnVisible(c)) << c;
+    EXPECT_FALSE(ui().cmdHideUpdateFields[0]->isHidden());
+    EXPECT_FALSE(f->formState().mShowAllFields);
+
+    ASSERT_TRUE(type("Orders.ShipCity", q("'Bern'")));
+    ASSERT_TRUE(type("Orders.Freight", q("0")));
+    QTest::mouseClick(ui().cmdHideUpdateFields[0], Qt::LeftButton);
+    for (int c = 0; c < grid()->ColumnCount(); ++c)
+        EXPECT_EQ(grid()->ColumnVisible(c), c == column("Orders.ShipCity") || c == column("Orders.Freight")) << c;
+    EXPECT_TRUE(ui().cmdHideUpdateFields[0]->isHidden());
+    EXPECT_FALSE(ui().cmdHideUpdateFields[1]->isHidden());
+
+    // Back on the grid tab the hiding follows the values.
+    ASSERT_TRUE(type("Orders.ShipCity", QString()));
+    ASSERT_TRUE(ui().TabSQLUpdate->setTab(0));
+    ASSERT_TRUE(ui().TabSQLUpdate->setTab(1));
+    for (int c = 0; c < grid()->ColumnCount(); ++c) EXPECT_EQ(grid()->ColumnVisible(c), c == column("Orders.Freight")) << c;
+
+    QTest::mouseClick(ui().cmdHideUpdateFields[1], Qt::LeftButton);
+    for (int c = 0; c < grid()->ColumnCount(); ++c) EXPECT_TRUE(grid()->ColumnVisible(c)) << c;
+    EXPECT_FALSE(ui().cmdHideUpdateFields[0]->isHidden());
+    EXPECT_TRUE(ui().cmdHideUpdateFields[1]->isHidden());
+    EXPECT_TRUE(f->formState().mShowAllFields);
+    EXPECT_FALSE(ui().cmdHideFields[0]->isHidden());  // the criteria grid shows all again too
+}
+
+// The criteria grid follows the shared mode: with a criterion in one column, Hide on the SET grid
+// leaves only that criteria column shown.
+TEST_F(SetGrid, TheCriteriaGridFollowsTheHideMode)
+{
+    tvltest::PanelUser panel(ui());
+    ASSERT_TRUE(panel.criterion(q("Freight"), q(">"), q("500")));
+    ASSERT_TRUE(ui().TabSQLUpdate->setTab(1));
+    ASSERT_TRUE(type("Orders.ShipCity", q("'Bern'")));
+    QTest::mouseClick(ui().cmdHideUpdateFields[0], Qt::LeftButton);
+    ui::DataGrid* criteria = ui().dgrSQL;
+    const int freight = G().rsWhere()->FieldIndex(q("Orders.Freight"));
+    ASSERT_GE(freight, 0);
+    for (int c = 0; c < criteria->ColumnCount(); ++c) EXPECT_EQ(criteria->ColumnVisible(c), c == freight) << c;
+    EXPECT_FALSE(ui().cmdHideFields[1]->isHidden());
+}
+
+}  // namespace
