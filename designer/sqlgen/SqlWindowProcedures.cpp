@@ -228,22 +228,19 @@ void cmbAppendTable_Click(DesignerGlobalDeclarations& g, SqlViewState& v)
 
 Status cmdAddMakeTable_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int index)
 {
-    const bool onPage = v.TabSQLTab == tabOf(StatementKind::MakeTable);
     if (index == 0) {
         if (Status s = CheckMakeTableName(v.txtMakeTable, QuoteChars::of(g)); s.failed()) return s;
         v.cmdAddMakeTable1Visible = true;
         v.txtMakeTableLocked = true;
-        if (onPage) v.cmdRunQuery0Enabled = true;
     } else if (index == 1) {
         v.txtMakeTableLocked = false;
         v.txtMakeTable.clear();
         v.cmdAddMakeTable0Enabled = false;  // what the box's change handler does for an empty name
         v.cmdAddMakeTable1Visible = false;
-        if (onPage) v.cmdRunQuery0Enabled = false;
     } else {
         return {};
     }
-    AssembleMakeTableSQL(g, v);
+    AssembleMakeTableSQL(g, v);  // Execute follows on the MAKE TABLE page
     return {};
 }
 

@@ -128,6 +128,8 @@ void AssembleMakeTableSQL(DesignerGlobalDeclarations& g, SqlViewState& v)
     // The typed name is one identifier, whatever it holds.
     const QString name = v.txtMakeTable.isEmpty() ? QString() : QuoteName(v.txtMakeTable, QuoteChars::of(g));
     v.txtSQLInto = unlessCriteriaFailed(v, MakeTableStatementText(g.gIntoHead, name, c));
+    // On its page, Execute runs a MAKE TABLE only with its name committed, whoever enabled it.
+    if (v.TabSQLTab == tabOf(StatementKind::MakeTable)) v.cmdRunQuery0Enabled = v.cmdAddMakeTable1Visible;
     v.boxesToColour |= kindBit(StatementKind::MakeTable);
     report(g, v, StatementKind::MakeTable, v.txtSQLInto, !OneLine(v.txtSQLInto).isEmpty());
 }

@@ -227,6 +227,9 @@ TEST_F(Generator, MakeTableNameCommittedAndWithdrawn)
     EXPECT_FALSE(v.cmdAddMakeTable0Enabled);
     EXPECT_FALSE(v.cmdRunQuery0Enabled);
     EXPECT_EQ(v.txtSQLInto, s("SELECT Orders.OrderID, Orders.Amount INTO \r\nFROM Orders\r\n"));
+    v.cmdRunQuery0Enabled = true;  // as the return to the SQL window leaves it
+    RebuildAllSQL(G(), v);
+    EXPECT_FALSE(v.cmdRunQuery0Enabled);
 
     // Away from the MAKE TABLE page, Execute is that page's business.
     optSQLCom_Click(G(), v, indexOf(StatementKind::Select));
