@@ -5,6 +5,7 @@
 // not answer are told to the user while the query opens; the Open Query button leads to the host's
 // next open.
 #include "tests/designer/panel/PanelHelpers.h"
+#include "tests/designer/targets/TargetsUser.h"
 #include "tests/designer/window/DesignerFixture.h"
 #include "tests/savedquery/format/LooseQueryWriter.h"
 
@@ -271,6 +272,7 @@ TEST_F(SavedQueryOpen, CriteriaGroupingOrderingAndCalculatedFieldsReopenAlike)
 struct ActionCase {
     int kind;
     const char* what;
+    const char* head;  // the statement's first line
 };
 
 class ActionKinds : public SavedQueryOpen, public ::testing::WithParamInterface<ActionCase> {};
@@ -287,44 +289,68 @@ TEST_P(ActionKinds, ReopenWithTheirTargets)
     ASSERT_TRUE(ui.TabDesigner->setTab(3));
     tvltest::PanelUser user(ui);
     ASSERT_TRUE(user.criterion(q("ShipperID"), q("="), q("2")));
+    tvltest::TargetsUser targets(ui);
+    targets.kind(c.kind);
     switch (c.kind) {
     case 1:
-        ASSERT_TRUE(G().rsUpdate()->SetValue(q("Shippers.CompanyName"), q("'Speedy'")).isOk());
-        ASSERT_TRUE(G().rsUpdate()->Update().isOk());
+        ASSERT_TRUE(targets.setValue(q("Shippers.CompanyName"), q("= 'Speedy'")));
+        ASSERT_TRUE(ui.TabSQLUpdate->setTab(0));
         break;
     case 2:
-        ui.optSQLCom[2]->setValue(true);
         ASSERT_TRUE(tvltest::pick(ui.cmbDelTable, q("Shippers")));
         break;
     case 3:
-        ui.optSQLCom[3]->setValue(true);
-        // The target's choice, its mapping tab and a mapped field, as their handlers will do.
         ASSERT_TRUE(tvltest::pick(ui.cmbAppendTable, q("Archive")));
-        f->runGenerator([](sqlgen::SqlViewState& v) {
-            sqlgen::cmbAppendTable_Click(G(), v);
-            sqlgen::BuildAppendMap(G(), v);
-        });
-        ASSERT_TRUE(rows::hasFields(G().rsAppend()));
-        ASSERT_TRUE(G().rsAppend()->SetValue(0, q("ArchID")).isOk());
-        ASSERT_TRUE(G().rsAppend()->Update().isOk());
-        f->runGenerator([](sqlgen::SqlViewState& v) {
-            sqlgen::BuildAppendHead(G(), v);
-            sqlgen::AssembleAppendSQL(G(), v);
-        });
+        ASSERT_TRUE(targets.mapTo(q("Shippers.ShipperID"), q("ArchID")));
+        ASSERT_TRUE(ui.TabAppend->setTab(0));
         break;
     case 4:
-        ui.txtMakeTable->setText(q("Big Shippers"));
+        ASSERT_TRUE(targets.makeTable(q("Big Shippers")));
         break;
     }
-    ui.optSQLCom[0]->setValue(true);
-    ui.optSQLCom[size_t(c.kind)]->setValue(true);  // the statement texts with their targets
-    ASSERT_FALSE(statementBox(ui, statementKindAt(c.kind).value())->text().isEmpty());
+    ASSERT_TRUE(ui.cmdRunQuery[0]->isEnabled());
+    EXPECT_EQ(statementBox(ui, statementKindAt(c.kind).value())->text().section(q("\r\n"), 0, 0), q(c.head));
     expectSameAfterReopening(f);
+
+    // The opened query's targets come back in their controls, ready to run.
+    window::frmDesigner* reopened = designer();
+    ASSERT_NE(reopened, nullptr);
+    window::DesignerUi& back = reopened->ui();
+    EXPECT_TRUE(back.cmdRunQuery[0]->isEnabled());
+    switch (c.kind) {
+    case 1: {
+        ASSERT_TRUE(back.TabSQLUpdate->setTab(1));
+        ui::DataGrid* grid = back.dgrEditSetUpdate;
+        EXPECT_EQ(grid->DataSource(), G().rsUpdate());
+        const int col = tvltest::TargetsUser::column(grid, q("Shippers.CompanyName"));
+        EXPECT_EQ(grid->model()->data(grid->model()->index(0, col)).toString(), q("'Speedy'"));
+        break;
+    }
+    case 2:
+        EXPECT_EQ(back.cmbDelTable->toolTip(), q("Shippers"));
+        break;
+    case 3:
+        EXPECT_EQ(back.cmbAppendTable->Text(), q("Archive"));
+        EXPECT_EQ(tvltest::entries(back.lstAppendFields), (QStringList{q("ArchID"), q("ArchAmount")}));
+        ASSERT_TRUE(back.TabAppend->TabEnabled(1));
+        ASSERT_TRUE(back.TabAppend->setTab(1));
+        EXPECT_EQ(back.dgrAppend->DataSource(), G().rsAppend());
+        EXPECT_EQ(back.dgrAppend->model()->data(back.dgrAppend->model()->index(0, 0)).toString(), q("ArchID"));
+        break;
+    case 4:
+        // The saved name was committed: it comes back committed.
+        EXPECT_TRUE(back.txtMakeTable->Locked());
+        EXPECT_FALSE(back.cmdAddMakeTable[1]->isHidden());
+        break;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, ActionKinds,
-                         ::testing::Values(ActionCase{1, "update"}, ActionCase{2, "delete"}, ActionCase{3, "append"},
-                                           ActionCase{4, "make table"}),
+                         ::testing::Values(ActionCase{1, "update", "UPDATE Shippers SET Shippers.CompanyName='Speedy'"},
+                                           ActionCase{2, "delete", "DELETE Shippers"},
+                                           ActionCase{3, "append", "INSERT INTO Archive ( ArchID )"},
+                                           ActionCase{4, "make table",
+                                                      "SELECT Shippers.ShipperID, Shippers.CompanyName INTO [Big Shippers]"}),
                          [](const ::testing::TestParamInfo<ActionCase>& info) { return std::string(info.param.what == std::string("make table") ? "MakeTable" : info.param.what); });
 
 TEST_F(SavedQueryOpen, AliasModeReopensWithItsMapsAndMode)
