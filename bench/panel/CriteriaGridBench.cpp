@@ -3,7 +3,8 @@
 // layout and paint work done. The query: one table of 100 fields, all output, and 1,000
 // criteria rows (each a different condition on one of the columns). The median of the
 // repetitions is the figure to read, against the goal of 16 ms (one frame); the full rebuild
-// alone on the same model is printed beside it for reference.
+// alone on the same model is printed beside it for reference. A value typed into the UPDATE SET grid
+// of the same query is measured against the same goal.
 // Run: build/bin/bench_panel_grid
 #include "bench/WidgetBenchMain.h"
 #include "control/Tarvellv3.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/OptionButton.h"
 #include "platform/ui/RichTextBox.h"
 #include "platform/ui/TabStrip.h"
 
@@ -114,6 +116,35 @@ void BM_TypedCellCommitted(benchmark::State& state)
     state.counters["goal_ms"] = 16;
 }
 BENCHMARK(BM_TypedCellCommitted)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// A typed value committed into a cell of the UPDATE SET grid (one column per field, one row) on the
+// same query: the UPDATE head and text rebuilt, the grid shown again, the window's pending work done.
+void BM_SetValueCommitted(benchmark::State& state)
+{
+    WideQuery& q = query();
+    if (!q.designer) {
+        state.SkipWithError("the designer could not be set up");
+        return;
+    }
+    window::DesignerUi& ui = q.designer->ui();
+    ui.optSQLCom[1]->setValue(true);
+    (void)ui.TabSQLUpdate->setTab(1);
+    ui::DataGrid* grid = ui.dgrEditSetUpdate;
+    int n = 0;
+    for (auto _ : state) {
+        const QString typed = QString::number(100000 + (n++ % 2));
+        grid->setCurrentCell(0, q.editColumn);
+        if (!grid->model()->setData(grid->model()->index(0, q.editColumn), typed))
+            state.SkipWithError("the cell was not written");
+        QCoreApplication::processEvents();
+    }
+    (void)ui.TabSQLUpdate->setTab(0);
+    ui.optSQLCom[0]->setValue(true);
+    state.counters["columns"] = double(grid->ColumnCount());
+    state.counters["update_chars"] = double(ui.txtSQLUpdate->text().size());
+    state.counters["goal_ms"] = 16;
+}
+BENCHMARK(BM_SetValueCommitted)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // Reference: the full rebuild of every text alone, on the same model.
 void BM_RebuildAllSQLAlone(benchmark::State& state)
