@@ -1,10 +1,11 @@
 #pragma once
 // The designer bound to a copy of the sample database for action statements: Orders chosen with
 // two output fields and the criterion ShipCountry = 'Switzerland' (ten orders), the host's
-// TableCreated logged beside the run's events, the action targets set up through the
-// generator's view state, and the scratch pad opened and typed into.
+// TableCreated logged beside the run's events, the action targets set through their controls,
+// and the scratch pad opened and typed into.
 #include "RunFixture.h"
 #include "tests/designer/panel/PanelHelpers.h"
+#include "tests/designer/targets/TargetsUser.h"
 #include "tests/support/DatabaseChecks.h"
 
 #include "core/TranslateAliasSQL.h"
@@ -53,45 +54,35 @@ public:
     tvl::window::DesignerUi& ui() { return f->ui(); }
     void choose(tvl::StatementKind kind) { ui().optSQLCom[size_t(tvl::indexOf(kind))]->setValue(true); }
 
-    // The targets of each kind, as the target controls leave them in the generator's view.
+    // The targets of each kind, set through their controls as a user sets them.
     void setUpdateValue(const char* column, const char* value)
     {
         choose(tvl::StatementKind::Update);
-        ASSERT_TRUE(tvl::G().rsUpdate()->SetValue(q(column), q(value)).isOk());
-        ASSERT_TRUE(tvl::G().rsUpdate()->Update().isOk());
-        f->runGenerator([](tvl::sqlgen::SqlViewState& v) { tvl::sqlgen::BuildUpdateHead(tvl::G(), v); });
+        ASSERT_TRUE(TargetsUser(ui()).setValue(q(column), q(value)));
+        ASSERT_TRUE(ui().TabSQLUpdate->setTab(0));
     }
     void chooseDeleteTable(const char* table)
     {
         choose(tvl::StatementKind::Delete);
-        f->runGenerator([table](tvl::sqlgen::SqlViewState& v) {
-            // The target is Orders, or Orders.* under the date delimiter "#".
-            v.cmbDelTableListIndex = int(v.cmbDelTableItems.indexOf(q(table)));
-            if (v.cmbDelTableListIndex < 0) v.cmbDelTableListIndex = int(v.cmbDelTableItems.indexOf(q(table) + q(".*")));
-            tvl::sqlgen::cmbDelTable_Click(tvl::G(), v);
-        });
+        // The target is Orders, or Orders.* under the date delimiter "#".
+        const QString name = ui().cmbDelTable->findText(q(table)) >= 0 ? q(table) : q(table) + q(".*");
+        ASSERT_TRUE(pick(ui().cmbDelTable, name));
     }
     void appendTo(const char* table, const QStringList& targets)
     {
         choose(tvl::StatementKind::Append);
-        f->runGenerator([table](tvl::sqlgen::SqlViewState& v) {
-            v.cmbAppendTableListIndex = int(v.cmbAppendTableItems.indexOf(q(table)));
-            tvl::sqlgen::cmbAppendTable_Click(tvl::G(), v);
-            tvl::sqlgen::BuildAppendMap(tvl::G(), v);
-        });
-        const tvl::RecordsetPtr map = tvl::G().rsAppend();
-        for (int c = 0; c < targets.size(); ++c) ASSERT_TRUE(map->SetValue(c, targets[c]).isOk());
-        ASSERT_TRUE(map->Update().isOk());
-        f->runGenerator([](tvl::sqlgen::SqlViewState& v) { tvl::sqlgen::BuildAppendHead(tvl::G(), v); });
+        ASSERT_TRUE(pick(ui().cmbAppendTable, q(table)));
+        ASSERT_TRUE(ui().TabAppend->setTab(1));
+        for (int c = 0; c < targets.size(); ++c) {
+            pressCellButton(*ui().dgrAppend, 0, c);
+            ASSERT_TRUE(pick(ui().lstAppendFields, targets[c]));
+        }
+        ASSERT_TRUE(ui().TabAppend->setTab(0));
     }
     void commitMakeTable(const QString& name)
     {
         choose(tvl::StatementKind::MakeTable);
-        f->runGenerator([name](tvl::sqlgen::SqlViewState& v) {
-            v.txtMakeTable = name;
-            v.cmdAddMakeTable1Visible = true;
-            tvl::sqlgen::AssembleMakeTableSQL(tvl::G(), v);
-        });
+        ASSERT_TRUE(TargetsUser(ui()).makeTable(name));
     }
 
     // The pad opened and the statement typed into it.

@@ -169,6 +169,7 @@ TEST_F(ActionHost, AStatementThatFailsIsShownAndReportedWithItsError)
     ASSERT_NO_FATAL_FAILURE(showOrders());
     ASSERT_NO_FATAL_FAILURE(commitMakeTable(q("Archive")));  // a table that exists already
     const int tables = G().gTables()->Count();
+    const QString sql = reported(StatementKind::MakeTable);
     msg.answer(ui::vbYes);
 
     execute(f);
@@ -183,7 +184,8 @@ TEST_F(ActionHost, AStatementThatFailsIsShownAndReportedWithItsError)
     ASSERT_EQ(executed.size(), 1u);
     EXPECT_NE(executed[0].number, 0);
     EXPECT_EQ(q("[MAKE TABLE] SQL Error: ") + executed[0].error, error.prompt);
-    EXPECT_EQ(executed[0].sql, reported(StatementKind::MakeTable));
+    EXPECT_EQ(executed[0].sql, sql);
+    EXPECT_TRUE(ui().txtMakeTable->Text().isEmpty());  // withdrawn after the run, as after a success
     EXPECT_EQ(G().gTables()->Count(), tables);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Archive"), 0);
 }
