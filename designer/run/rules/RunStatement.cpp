@@ -101,9 +101,9 @@ std::optional<TableName> MakeTableTarget(const QString& sql)
     for (const char* w : {"TEMPORARY", "TEMP", "UNLOGGED"})
         if (wordAt(i, w) && i + 1 < words.size()) {
             ++i;
-            if (wordAt(i, "TABLE") && i + 1 < words.size()) ++i;
             break;
         }
+    if (wordAt(i, "TABLE") && i + 1 < words.size()) ++i;  // INTO [TEMP] TABLE name
     QStringList parts;
     for (;;) {
         const std::optional<QString> part = namePart(sql, words[i]);

@@ -26,7 +26,7 @@ PadStatement ScratchStatementKind(const QString& sql);
 std::optional<ActionQueryKind> ActionKindOf(PadStatement statement);
 
 // The table a SELECT ... INTO statement creates: the name after the INTO at its outer level
-// (after TEMP, TEMPORARY or UNLOGGED and TABLE, where the statement says so), split into its
+// (after TEMP, TEMPORARY or UNLOGGED and after TABLE, where the statement says so), split into its
 // qualifying parts without their quotes. Nothing when the statement names no table there.
 struct TableName {
     QString table;

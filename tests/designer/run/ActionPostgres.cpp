@@ -1,6 +1,6 @@
 // Action statements run from Execute in the real designer bound to PostgreSQL through ODBC (the
 // throw-away server of the tvl_postgres fixture), each test on a fresh copy of a small database:
-// every built kind confirmed and run, one declined, statements typed into the scratch pad, and a
+// every built kind answered Yes, No and without rows, statements typed into the scratch pad, and a
 // statement the server rejects. psql, another client, reads what changed.
 #include "ActionFixture.h"
 #include "tests/support/PostgresDatabase.h"
@@ -51,9 +51,12 @@ protected:
         tvltest::chooseFields(ui(), {q("orders.id"), q("orders.amount")});
         ASSERT_TRUE(ui().TabDesigner->setTab(3));
         tvltest::PanelUser user(ui());
-        ASSERT_TRUE(user.criterion(q("country"), q("="), q("CH")));  // orders 1, 2 and 4
+        ASSERT_TRUE(user.criterion(q("country"), q("="), q(country())));
         events.clear();
     }
+
+    // The criterion's country: CH selects orders 1, 2 and 4.
+    virtual const char* country() const { return "CH"; }
 
     void TearDown() override
     {
@@ -68,48 +71,84 @@ protected:
     std::unique_ptr<tvltest::PostgresDatabase> pg;
 };
 
+enum class Answer { Yes, No, NoRows };
+
 struct Built {
     const char* name;
     std::function<void(ActionHost&)> target;
     const char* success;
-    const char* check;     // psql's rows afterwards
-    QStringList expected;
+    const char* check;        // psql's rows: what the statement changes
+    QStringList before;       // before the run, and after No or a preview without rows
+    QStringList afterYes;
+    const char* made = "";    // the table the statement makes: "absent" until it exists
 };
 
-class BuiltOnPostgres : public ActionPostgres, public ::testing::WithParamInterface<Built> {};
+const Built kBuilt[] = {
+    {"Update", [](ActionHost& h) { h.setUpdateValue("orders.status", "'checked'"); }, "3 record(s) updated successfully.",
+     "SELECT id FROM orders WHERE status = 'checked' ORDER BY id", {}, {q("1"), q("2"), q("4")}},
+    {"Delete", [](ActionHost& h) { h.chooseDeleteTable("orders"); }, "3 record(s) deleted successfully.",
+     "SELECT id FROM orders ORDER BY id", {q("1"), q("2"), q("3"), q("4"), q("5")}, {q("3"), q("5")}},
+    {"Append", [](ActionHost& h) { h.appendTo("archive", {q("arch_id"), q("arch_amount")}); },
+     "3 record(s) have been appended successfully.", "SELECT arch_id, arch_amount FROM archive ORDER BY arch_id", {},
+     {q("1|50.00"), q("2|150.00"), q("4|300.00")}},
+    {"MakeTable", [](ActionHost& h) { h.commitMakeTable(q("big orders")); },
+     "3 record(s) have been successfully appended to the new table 'big orders'.\r\n\r\n"
+     "'big orders' has been added to the Available Tables list.",
+     "SELECT id FROM \"big orders\" ORDER BY id", {q("absent")}, {q("1"), q("2"), q("4")}, "\"big orders\""},
+};
 
-TEST_P(BuiltOnPostgres, RunsOnYes)
+class BuiltOnPostgres : public ActionPostgres, public ::testing::WithParamInterface<std::tuple<int, Answer>> {
+protected:
+    const Built& built() const { return kBuilt[std::get<0>(GetParam())]; }
+    Answer answer() const { return std::get<1>(GetParam()); }
+    const char* country() const override { return answer() == Answer::NoRows ? "FR" : "CH"; }
+    QStringList measure()
+    {
+        const Built& b = built();
+        if (*b.made && pg->rows(q("SELECT to_regclass('%1') IS NULL").arg(q(b.made))) != QStringList({q("f")}))
+            return {q("absent")};
+        return rows(b.check);
+    }
+};
+
+TEST_P(BuiltOnPostgres, RunsOnlyOnYes)
 {
-    const Built& b = GetParam();
+    const Built& b = built();
     ASSERT_NO_FATAL_FAILURE(b.target(*this));
-    msg.answer(ui::vbYes);
+    EXPECT_EQ(measure(), b.before);
+    msg.answer(answer() == Answer::Yes ? ui::vbYes : ui::vbNo);
 
     execute(f);
 
-    ASSERT_EQ(msg.asked().size(), 2u) << (msg.asked().empty() ? std::string() : msg.asked()[0].prompt.toStdString());
-    EXPECT_TRUE(msg.asked()[0].prompt.contains(q(" 3 row(s)"))) << msg.asked()[0].prompt.toStdString();
-    EXPECT_EQ(msg.asked()[1].prompt, q(b.success)) << window::statementBox(ui(), run::ChosenStatementKind(ui()))->text().toStdString();
-    EXPECT_EQ(rows(b.check), b.expected);
+    const bool ran = answer() == Answer::Yes;
+    ASSERT_EQ(msg.asked().size(), ran ? 2u : 1u);
+    if (answer() == Answer::NoRows) {
+        EXPECT_TRUE(msg.asked()[0].prompt.startsWith(q("There are 0 rows to "))) << msg.asked()[0].prompt.toStdString();
+        EXPECT_EQ(msg.asked()[0].style, ui::vbExclamation);
+    } else {
+        EXPECT_TRUE(msg.asked()[0].prompt.contains(q(" 3 row(s)"))) << msg.asked()[0].prompt.toStdString();
+        EXPECT_EQ(msg.asked()[0].style, 292);
+    }
+    if (ran) {
+        EXPECT_EQ(msg.asked()[1].prompt, q(b.success))
+            << window::statementBox(ui(), run::ChosenStatementKind(ui()))->text().toStdString();
+    }
+    EXPECT_EQ(measure(), ran ? b.afterYes : b.before);
     ASSERT_EQ(executed.size(), 1u);
     EXPECT_EQ(executed[0].number, 0) << executed[0].error.toStdString();
+    EXPECT_EQ(executed[0].error, QString());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BuiltOnPostgres,
-    ::testing::Values(
-        Built{"Update", [](ActionHost& h) { h.setUpdateValue("orders.status", "'checked'"); },
-              "3 record(s) updated successfully.", "SELECT id FROM orders WHERE status = 'checked' ORDER BY id",
-              {q("1"), q("2"), q("4")}},
-        Built{"Delete", [](ActionHost& h) { h.chooseDeleteTable("orders"); }, "3 record(s) deleted successfully.",
-              "SELECT id FROM orders ORDER BY id", {q("3"), q("5")}},
-        Built{"Append", [](ActionHost& h) { h.appendTo("archive", {q("arch_id"), q("arch_amount")}); },
-              "3 record(s) have been appended successfully.", "SELECT arch_id, arch_amount FROM archive ORDER BY arch_id",
-              {q("1|50.00"), q("2|150.00"), q("4|300.00")}},
-        Built{"MakeTable", [](ActionHost& h) { h.commitMakeTable(q("big orders")); },
-              "3 record(s) have been successfully appended to the new table 'big orders'.\r\n\r\n"
-              "'big orders' has been added to the Available Tables list.",
-              "SELECT id FROM \"big orders\" ORDER BY id", {q("1"), q("2"), q("4")}}),
-    [](const ::testing::TestParamInfo<Built>& info) { return std::string(info.param.name); });
+std::string builtName(const ::testing::TestParamInfo<std::tuple<int, Answer>>& info)
+{
+    const char* answers[] = {"Yes", "No", "NoRows"};
+    return std::string(kBuilt[std::get<0>(info.param)].name) + answers[int(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BuiltOnPostgres,
+                         ::testing::Combine(::testing::Range(0, int(std::size(kBuilt))),
+                                            ::testing::Values(Answer::Yes, Answer::No, Answer::NoRows)),
+                         builtName);
 
 TEST_F(ActionPostgres, ANewTableIsCataloguedAndAnnounced)
 {
@@ -121,18 +160,6 @@ TEST_F(ActionPostgres, ANewTableIsCataloguedAndAnnounced)
     EXPECT_EQ(events, QStringList({q("BeforeQueryExecution"), q("TableCreated(\"big orders\")"), q("QueryExecuted")}));
     EXPECT_TRUE(tvltest::entries(ui().lstPMWTableSelection).contains(q("\"big orders\"")));
     EXPECT_TRUE(tvltest::entries(ui().cmbAppendTable).contains(q("\"big orders\"")));
-}
-
-TEST_F(ActionPostgres, NoRunsNothing)
-{
-    ASSERT_NO_FATAL_FAILURE(chooseDeleteTable("orders"));
-    msg.answer(ui::vbNo);
-
-    execute(f);
-
-    EXPECT_EQ(rows("SELECT count(*) FROM orders"), QStringList({q("5")}));
-    ASSERT_EQ(executed.size(), 1u);
-    EXPECT_EQ(executed[0].number, 0);
 }
 
 TEST_F(ActionPostgres, PadStatementsRunInTheServersOwnForms)
@@ -151,6 +178,20 @@ TEST_F(ActionPostgres, PadStatementsRunInTheServersOwnForms)
     EXPECT_EQ(msg.asked()[0].prompt, q("2 record(s) updated successfully."));
     ASSERT_EQ(executed.size(), 2u);
     EXPECT_EQ(executed[1].number, 0) << executed[1].error.toStdString();
+}
+
+TEST_F(ActionPostgres, APadMakeTableWithTheTableWordCataloguesItsTarget)
+{
+    ASSERT_NO_FATAL_FAILURE(typeIntoPad(q("SELECT id INTO TABLE kept_orders FROM orders WHERE country = 'UK'")));
+    const int tables = G().gTables()->Count();
+
+    execute(f);
+
+    EXPECT_EQ(rows("SELECT id FROM kept_orders ORDER BY id"), QStringList({q("3"), q("5")}));
+    EXPECT_EQ(events, QStringList({q("BeforeQueryExecution"), q("QueryExecuted"), q("TableCreated(kept_orders)")}));
+    EXPECT_EQ(G().gTables()->Count(), tables + 1);
+    EXPECT_TRUE(G().gTables()->TableNames()->Exists(q("kept_orders")));
+    EXPECT_TRUE(tvltest::entries(ui().cmbAppendTable).contains(q("kept_orders")));
 }
 
 TEST_F(ActionPostgres, AStatementTheServerRejectsIsReportedWithItsError)

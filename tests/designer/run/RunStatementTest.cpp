@@ -115,6 +115,8 @@ const TargetCase kTargets[] = {
     {"SELECT * INTO db . [my schema] . t FROM Orders", table("t", "my schema", "db")},
     {"SELECT * INTO TEMP TABLE scratch FROM Orders", table("scratch")},
     {"SELECT * INTO UNLOGGED kept FROM Orders", table("kept")},
+    {"SELECT * INTO TABLE copied FROM Orders", table("copied")},
+    {"SELECT * INTO table \"Table\" FROM Orders", table("Table")},
     {"/* into x */ SELECT 'into y' AS c INTO z FROM Orders", table("z")},
     // No table named where the INTO stands: nothing is catalogued.
     {"SELECT * INTO FROM Orders", std::nullopt},
