@@ -123,6 +123,9 @@ void QueryRun::execute()
             if (!DesignerClosing()) ui_.TabSQL->setEnabled(true);
             return;
         }
+        // The pad's query gives rows whatever statement kind is chosen: its rows are no preview
+        // of the built action statement, which would then run in its place.
+        run.kind = StatementKind::Select;
         sql = g.gScratchSQL;  // run as typed
         run.sourceLine = SourceLine(true, g.gQueryFileTitle, runMessage(kScratchSourceMessage));
     } else {

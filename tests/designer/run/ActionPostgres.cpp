@@ -194,6 +194,19 @@ TEST_F(ActionPostgres, APadMakeTableWithTheTableWordCataloguesItsTarget)
     EXPECT_TRUE(tvltest::entries(ui().cmbAppendTable).contains(q("kept_orders")));
 }
 
+TEST_F(ActionPostgres, APadWithASecondStatementRunsNeither)
+{
+    ASSERT_NO_FATAL_FAILURE(typeIntoPad(q("DELETE FROM archive;\r\nDELETE FROM orders")));
+
+    execute(f);
+
+    EXPECT_EQ(rows("SELECT count(*) FROM orders"), QStringList({q("5")}));
+    ASSERT_EQ(msg.asked().size(), 1u);
+    EXPECT_TRUE(msg.asked()[0].prompt.startsWith(q("[DELETE] SQL Error: "))) << msg.asked()[0].prompt.toStdString();
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_NE(executed[0].number, 0);
+}
+
 TEST_F(ActionPostgres, AStatementTheServerRejectsIsReportedWithItsError)
 {
     ASSERT_NO_FATAL_FAILURE(typeIntoPad(q("UPDATE orders SET amount = 'many'")));

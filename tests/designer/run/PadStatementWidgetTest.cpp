@@ -117,6 +117,25 @@ TEST_F(ActionHost, APadMakeTableWithdrawsTheBuiltStatementsName)
     EXPECT_FALSE(G().gTables()->TableNames()->Exists(q("[Other Name]")));
 }
 
+TEST_F(ActionHost, APadQueryGivesItsRowsWhateverKindIsChosen)
+{
+    // An UPDATE is built and chosen; the pad's query runs in its place, as a query: no question,
+    // nothing changed, its rows shown and reported.
+    ASSERT_NO_FATAL_FAILURE(showOrders());
+    ASSERT_NO_FATAL_FAILURE(setUpdateValue("Orders.Status", "'Checked'"));
+    ASSERT_NO_FATAL_FAILURE(typeIntoPad(q("SELECT * FROM Shippers")));
+    msg.answer(ui::vbYes);
+
+    execute(f);
+
+    EXPECT_TRUE(msg.asked().empty()) << msg.asked()[0].prompt.toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Orders WHERE Status = 'Checked'"), 0);
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0].sql, q("SELECT * FROM Shippers"));
+    EXPECT_EQ(executed[0].records, 3);
+    EXPECT_EQ(ui().TabDesigner->Tab(), 4);  // the results tab
+}
+
 TEST_F(ActionHost, WithoutResultRecordsetsAPadStatementOnlyReachesTheHost)
 {
     set("TVLCreateQueryRecordset", false);
