@@ -89,7 +89,9 @@ protected:
         execute(f);
         EXPECT_EQ(msg.asked().size(), 2u);
         EXPECT_EQ(executed.size(), 1u);
-        if (!executed.empty()) EXPECT_EQ(executed[0].number, 0) << executed[0].error.toStdString();
+        if (!executed.empty()) {
+            EXPECT_EQ(executed[0].number, 0) << executed[0].error.toStdString();
+        }
         return msg.asked().size() == 2 ? msg.asked()[1].prompt : QString();
     }
 

@@ -14,9 +14,31 @@
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/TextBox.h"
 
+#include <string>
+#include <tuple>
+
 namespace tvltest {
 
 inline QString q(const char* s) { return QString::fromUtf8(s); }
+
+// The answers a built action statement is run with: Yes and No to its question, and a criterion
+// that leaves its preview without rows (no question then). A case table's tests run each case
+// with each answer and are named by both ("UpdateNoRows").
+enum class Answer { Yes, No, NoRows };
+using AnsweredCase = std::tuple<int, Answer>;
+template <class Case, size_t N>
+auto answeredCases(const Case (&)[N])
+{
+    return ::testing::Combine(::testing::Range(0, int(N)), ::testing::Values(Answer::Yes, Answer::No, Answer::NoRows));
+}
+template <class Case, size_t N>
+auto answeredCaseName(const Case (&cases)[N])
+{
+    return [&cases](const ::testing::TestParamInfo<AnsweredCase>& info) {
+        const char* answers[] = {"Yes", "No", "NoRows"};
+        return std::string(cases[std::get<0>(info.param)].name) + answers[int(std::get<1>(info.param))];
+    };
+}
 
 class ActionHost : public RunHost {
 protected:

@@ -13,6 +13,9 @@
 
 using namespace tvl;
 using tvltest::ActionHost;
+using tvltest::Answer;
+using tvltest::answeredCaseName;
+using tvltest::answeredCases;
 using tvltest::q;
 
 namespace {
@@ -71,8 +74,6 @@ protected:
     std::unique_ptr<tvltest::PostgresDatabase> pg;
 };
 
-enum class Answer { Yes, No, NoRows };
-
 struct Built {
     const char* name;
     std::function<void(ActionHost&)> target;
@@ -97,7 +98,7 @@ const Built kBuilt[] = {
      "SELECT id FROM \"big orders\" ORDER BY id", {q("absent")}, {q("1"), q("2"), q("4")}, "\"big orders\""},
 };
 
-class BuiltOnPostgres : public ActionPostgres, public ::testing::WithParamInterface<std::tuple<int, Answer>> {
+class BuiltOnPostgres : public ActionPostgres, public ::testing::WithParamInterface<tvltest::AnsweredCase> {
 protected:
     const Built& built() const { return kBuilt[std::get<0>(GetParam())]; }
     Answer answer() const { return std::get<1>(GetParam()); }
@@ -139,16 +140,7 @@ TEST_P(BuiltOnPostgres, RunsOnlyOnYes)
     EXPECT_EQ(executed[0].error, QString());
 }
 
-std::string builtName(const ::testing::TestParamInfo<std::tuple<int, Answer>>& info)
-{
-    const char* answers[] = {"Yes", "No", "NoRows"};
-    return std::string(kBuilt[std::get<0>(info.param)].name) + answers[int(std::get<1>(info.param))];
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, BuiltOnPostgres,
-                         ::testing::Combine(::testing::Range(0, int(std::size(kBuilt))),
-                                            ::testing::Values(Answer::Yes, Answer::No, Answer::NoRows)),
-                         builtName);
+INSTANTIATE_TEST_SUITE_P(Cases, BuiltOnPostgres, answeredCases(kBuilt), answeredCaseName(kBuilt));
 
 TEST_F(ActionPostgres, ANewTableIsCataloguedAndAnnounced)
 {

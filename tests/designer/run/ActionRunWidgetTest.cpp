@@ -11,14 +11,15 @@
 
 using namespace tvl;
 using tvltest::ActionHost;
+using tvltest::Answer;
+using tvltest::answeredCaseName;
+using tvltest::answeredCases;
 using tvltest::q;
 
 namespace {
 
 const QString kBefore = q("BeforeQueryExecution");
 const QString kExecuted = q("QueryExecuted");
-
-enum class Answer { Yes, No, NoRows };
 
 struct Built {
     const char* name;
@@ -61,7 +62,7 @@ const Built kBuilt[] = {
      makeTableRows, 10},
 };
 
-class BuiltStatement : public ActionHost, public ::testing::WithParamInterface<std::tuple<int, Answer>> {
+class BuiltStatement : public ActionHost, public ::testing::WithParamInterface<tvltest::AnsweredCase> {
 protected:
     const Built& built() const { return kBuilt[std::get<0>(GetParam())]; }
     Answer answer() const { return std::get<1>(GetParam()); }
@@ -119,16 +120,7 @@ TEST_P(BuiltStatement, RunsOnlyOnYesAndIsReportedWithItsText)
     EXPECT_EQ(status(f), q(" Ready .."));
 }
 
-std::string builtName(const ::testing::TestParamInfo<std::tuple<int, Answer>>& info)
-{
-    const char* answers[] = {"Yes", "No", "NoRows"};
-    return std::string(kBuilt[std::get<0>(info.param)].name) + answers[int(std::get<1>(info.param))];
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, BuiltStatement,
-                         ::testing::Combine(::testing::Range(0, int(std::size(kBuilt))),
-                                            ::testing::Values(Answer::Yes, Answer::No, Answer::NoRows)),
-                         builtName);
+INSTANTIATE_TEST_SUITE_P(Cases, BuiltStatement, answeredCases(kBuilt), answeredCaseName(kBuilt));
 
 TEST_F(ActionHost, TheNewTableIsOfferedForTheNextStatement)
 {
