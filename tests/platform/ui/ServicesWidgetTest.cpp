@@ -5,6 +5,8 @@
 #include "platform/ui/Services.h"
 
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -32,6 +34,18 @@ TEST(MessageBox, StyleNumbersGiveButtonsIconAndDefault)
         EXPECT_EQ(r.defaultAnswer(), c.def) << c.style;
         EXPECT_EQ(r.escapeAnswer(), c.esc) << c.style;
     }
+}
+
+TEST(MessageBox, TheBoxOfARequestIsTheOneShown)
+{
+    const std::unique_ptr<QMessageBox> box = MakeMessageBox({"Delete 10 rows?", 292, "[DELETE] SQL", nullptr});
+    EXPECT_EQ(box->text(), QStringLiteral("Delete 10 rows?"));
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("[DELETE] SQL"));
+    EXPECT_EQ(box->icon(), QMessageBox::Question);
+    EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::No));
+    EXPECT_EQ(box->escapeButton(), box->button(QMessageBox::No));
+    EXPECT_FALSE(box->isVisible());
 }
 
 TEST(MessageBox, ScriptedAnswersAndRecordedPrompts)
