@@ -7,8 +7,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 namespace tvl {
 
@@ -35,7 +37,9 @@ LanguageRow LanguageRow::fromValues(const std::array<QString, 20>& v)
 
 bool SameKey(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-QString LibraryFolder()
+namespace {
+
+QString findLibraryFolder()
 {
     Dl_info info{};
     if (dladdr(reinterpret_cast<const void*>(&LibraryFolder), &info) != 0 && info.dli_fname && *info.dli_fname) {
@@ -43,6 +47,15 @@ QString LibraryFolder()
         if (lib.exists()) return lib.absolutePath();
     }
     return QCoreApplication::applicationDirPath();
+}
+
+}  // namespace
+
+QString LibraryFolder()
+{
+    // The library stays where it was loaded from; its folder is worked out once.
+    static const QString folder = findLibraryFolder();
+    return folder;
 }
 
 QString LanguageFilePath()
@@ -86,7 +99,63 @@ Result<std::vector<LanguageRow>> ReadLanguageFile(const QString& path)
     return rows;
 }
 
-Result<std::vector<LanguageRow>> ReadCurrentLanguageFile() { return ReadLanguageFile(LanguageFilePath()); }
+namespace {
+
+// What tells one state of the file at a path from another: a file saved anew (the editor and
+// WriteLanguageFile replace it whole) gets another inode, and a file written in place another
+// size or time stamp.
+struct FileStamp {
+    QString path;
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{}, changed{};
+
+    static FileStamp of(const QString& path)
+    {
+        FileStamp s;
+        s.path = path;
+        struct stat st {};
+        if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return s;
+        s.exists = true;
+        s.device = st.st_dev;
+        s.inode = st.st_ino;
+        s.size = st.st_size;
+        s.modified = st.st_mtim;
+        s.changed = st.st_ctim;
+        return s;
+    }
+    bool operator==(const FileStamp& o) const
+    {
+        return path == o.path && exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+// The last rows read, per thread (each thread has its own designer state and path).
+struct LanguageCache {
+    FileStamp stamp;
+    LanguageRows rows;
+};
+thread_local LanguageCache tCache;
+
+}  // namespace
+
+Result<LanguageRows> ReadCurrentLanguageFile()
+{
+    FileStamp stamp = FileStamp::of(LanguageFilePath());
+    if (tCache.rows && tCache.stamp == stamp) return tCache.rows;
+    Result<std::vector<LanguageRow>> read =
+        stamp.exists ? ReadLanguageFile(stamp.path) : Result<std::vector<LanguageRow>>(std::vector<LanguageRow>());
+    if (!read) {
+        tCache = {};
+        return read.status();
+    }
+    tCache = {std::move(stamp), std::make_shared<const std::vector<LanguageRow>>(std::move(read.value()))};
+    return tCache.rows;
+}
 
 Status WriteLanguageFile(const QString& path, const std::vector<LanguageRow>& rows)
 {

@@ -17,11 +17,14 @@
 // it is libTVLv3.so's folder, or the program's folder when the code is linked statically; the
 // application's folder when that fails).
 //
-// The file is read anew at every lookup, so a changed file takes effect at the next one.
+// The rows of the file in use are read once and kept (per thread) until the path or the file
+// itself changes (another size, time stamp or inode), so a changed setting or a file saved anew
+// takes effect at the next lookup.
 #include "platform/runtime/Error.h"
 
 #include <QString>
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace tvl {
@@ -66,8 +69,12 @@ QString LanguageFilePath();
 // but cannot be read, or lacks the 20 columns at their positions, is an error.
 Result<std::vector<LanguageRow>> ReadLanguageFile(const QString& path);
 
-// The rows of the file at LanguageFilePath(); no rows when there is no path or no file.
-Result<std::vector<LanguageRow>> ReadCurrentLanguageFile();
+using LanguageRows = std::shared_ptr<const std::vector<LanguageRow>>;
+
+// The rows of the file at LanguageFilePath() (never null); no rows when there is no path or no
+// file. Kept from the last read while the path and the file's size, time stamps and inode stay
+// the same; a file that cannot be read is read again at the next call.
+Result<LanguageRows> ReadCurrentLanguageFile();
 
 // Writes rows in the language file form (replacing the file only when the write succeeded).
 Status WriteLanguageFile(const QString& path, const std::vector<LanguageRow>& rows);

@@ -18,10 +18,10 @@ QString indexText(const QVariant& v)
 Result<UIMessage> GetUIMessage(const QString& MessageKey, const QVariant& MessageIndex, const QString& TargetForm)
 {
     UIMessage message;
-    Result<std::vector<LanguageRow>> rows = ReadCurrentLanguageFile();
+    Result<LanguageRows> rows = ReadCurrentLanguageFile();
     if (!rows) return rows.status();
     const QString index = indexText(MessageIndex);
-    for (const LanguageRow& row : rows.value()) {
+    for (const LanguageRow& row : *rows.value()) {
         if (!SameKey(row.Type, QStringLiteral("Message")) || !SameKey(row.Form, TargetForm) ||
             !SameKey(row.Procedure, MessageKey))
             continue;
@@ -79,10 +79,10 @@ void revertCollidingCaptions(std::array<QString, 6>& names)
 Result<std::array<QString, 6>> JoinGridCaptions()
 {
     std::array<QString, 6> names;
-    Result<std::vector<LanguageRow>> rows = ReadCurrentLanguageFile();
+    Result<LanguageRows> rows = ReadCurrentLanguageFile();
     if (!rows) return rows.status();
     for (size_t i = 0; i < names.size(); ++i)
-        names[i] = joinGridCaption(rows.value(), QString::fromLatin1(kJoinGridColumns[i]));
+        names[i] = joinGridCaption(*rows.value(), QString::fromLatin1(kJoinGridColumns[i]));
     revertCollidingCaptions(names);
     return names;
 }
@@ -94,17 +94,17 @@ Result<QString> GetJoinGridCaption(const QString& EnglishName)
     for (size_t i = 0; i < names->size(); ++i)
         if (SameKey(EnglishName, QString::fromLatin1(kJoinGridColumns[i]))) return names.value()[i];
     // Not one of the six: a plain lookup.
-    Result<std::vector<LanguageRow>> rows = ReadCurrentLanguageFile();
+    Result<LanguageRows> rows = ReadCurrentLanguageFile();
     if (!rows) return rows.status();
-    return joinGridCaption(rows.value(), EnglishName);
+    return joinGridCaption(*rows.value(), EnglishName);
 }
 
 std::optional<QString> ExecuteButtonToolTip(int ToolTipIndex)
 {
-    Result<std::vector<LanguageRow>> rows = ReadCurrentLanguageFile();
+    Result<LanguageRows> rows = ReadCurrentLanguageFile();
     if (!rows) return std::nullopt;
     const QString index = QString::number(ToolTipIndex);
-    for (const LanguageRow& row : rows.value())
+    for (const LanguageRow& row : *rows.value())
         if (SameKey(row.Type, QStringLiteral("Control")) && SameKey(row.UI_Item, QStringLiteral("Execute_Query_Button")) &&
             row.Index.trimmed() == index)
             return row.toolTip();

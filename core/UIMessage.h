@@ -2,7 +2,7 @@
 // Message and caption lookups in the language file (see LanguageFile.h). Widget-free: windows
 // are named by their objectName ("frmDesigner", "frmCalcFields", ...).
 //
-// Every lookup reads the file anew. A missing file, an empty path (no designer loaded yet) or
+// Every lookup sees the file as it is now (see ReadCurrentLanguageFile). A missing file, an empty path (no designer loaded yet) or
 // no matching row gives the empty answer; a file that exists but cannot be read is an error
 // the caller sees (callers skip a failing step, as with any other failure).
 #include "platform/runtime/Collection.h"

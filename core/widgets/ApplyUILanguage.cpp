@@ -163,10 +163,10 @@ bool ApplyUILanguage(QWidget* TargetForm, const QVariant& FormIndex)
 {
     if (!TargetForm) return true;
     const std::optional<int> formIndex = formIndexOf(FormIndex);
-    Result<std::vector<LanguageRow>> rows = ReadCurrentLanguageFile();
+    Result<LanguageRows> rows = ReadCurrentLanguageFile();
     if (rows) {
         const QString formName = TargetForm->objectName();
-        for (const LanguageRow& row : rows.value()) {
+        for (const LanguageRow& row : *rows.value()) {
             if (!SameKey(row.Form, formName)) continue;
             if (!SameKey(row.Type, QStringLiteral("Control")) && !SameKey(row.Type, QStringLiteral("Font"))) continue;
             applyRow(TargetForm, row, formIndex);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace tvl;
@@ -198,6 +199,34 @@ TEST_F(LanguageFileTest, ExecuteButtonToolTipByIndex)
     EXPECT_EQ(ExecuteButtonToolTip(6).value_or("<none>"), QString::fromUtf8("Ausführen"));
     EXPECT_EQ(ExecuteButtonToolTip(9).value_or("<none>"), "");
     EXPECT_FALSE(ExecuteButtonToolTip(1).has_value());
+}
+
+TEST_F(LanguageFileTest, AChangedLanguageShowsAtTheNextLookup)
+{
+    auto title = [] { return UIMessageTitle("Ready_Status", "frmDesigner", "Ready .."); };
+    write({message("frmDesigner", "Ready_Status", "", {"Ready .."}, {"Bereit .."})});
+    EXPECT_EQ(title(), "Bereit ..");
+
+    const QString other = dir.filePath("other.dat");
+    ASSERT_TRUE(WriteLanguageFile(other, {message("frmDesigner", "Ready_Status", "", {"Ready .."}, {"Prêt .."})}).isOk());
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        QString expected;
+    };
+    const Step steps[] = {
+        {"another file set", [&] { G().gLanguageDatFileLocation = other; }, QString::fromUtf8("Prêt ..")},
+        {"the first file set again", [&] { G().gLanguageDatFileLocation = path; }, "Bereit .."},
+        {"the file saved anew, same size",
+         [&] { write({message("frmDesigner", "Ready_Status", "", {"Ready .."}, {"Pronto .."})}); }, "Pronto .."},
+        {"the file removed", [&] { QFile::remove(path); }, "Ready .."},
+        {"the file back", [&] { QFile::copy(other, path); }, QString::fromUtf8("Prêt ..")},
+        {"the language not in use", [&] { G().gUseUILanguage = false; }, "Ready .."},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        EXPECT_EQ(title(), s.expected) << s.what;
+    }
 }
 
 TEST_F(LanguageFileTest, DefaultPathIsBesideTheLibrary)

@@ -42,7 +42,7 @@ TEST(DialogLanguageFile, EveryRowFindsItsControlWithTheSameEnglishCaption)
 {
     Model().install();
     G().gUseUILanguage = true;  // no location: the default file beside the program
-    Result<std::vector<LanguageRow>> rows = ReadCurrentLanguageFile();
+    Result<LanguageRows> rows = ReadCurrentLanguageFile();
     ASSERT_TRUE(rows.isOk());
     std::vector<std::unique_ptr<QWidget>> dialogs;
     dialogs.push_back(std::make_unique<frmCalcFields>(ReadCalcFieldRequest(G())));
@@ -57,7 +57,7 @@ TEST(DialogLanguageFile, EveryRowFindsItsControlWithTheSameEnglishCaption)
     for (size_t d = 0; d < dialogs.size(); ++d) {
         const auto& dialog = dialogs[d];
         int checked = 0;
-        for (const LanguageRow& r : rows.value()) {
+        for (const LanguageRow& r : *rows.value()) {
             if (r.Type != QLatin1String("Control") || !SameKey(r.Form, dialog->objectName())) continue;
             if (r.Control_Name == QLatin1String("Form") && !r.Index.isEmpty() && r.Index.toInt() != modeOf[d]) continue;
             EXPECT_EQ(captionOf(dialog.get(), r), r.Caption_English)

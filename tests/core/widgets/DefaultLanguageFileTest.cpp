@@ -22,10 +22,10 @@ protected:
     {
         resetDesignerGlobalDeclarations();
         G().gUseUILanguage = true;  // and no location: the default file beside the library
-        Result<std::vector<LanguageRow>> read = ReadCurrentLanguageFile();
+        Result<LanguageRows> read = ReadCurrentLanguageFile();
         ASSERT_TRUE(QFileInfo::exists(LanguageFilePath())) << LanguageFilePath().toStdString();
         ASSERT_TRUE(read.isOk()) << read.status().description().toStdString();
-        rows = read.value();
+        rows = *read.value();
     }
     void TearDown() override { resetDesignerGlobalDeclarations(); }
 
