@@ -2,6 +2,8 @@
 
 #include "core/LanguageFile.h"
 
+#include <QHash>
+
 namespace tvl {
 
 namespace {
@@ -13,6 +15,38 @@ QString indexText(const QVariant& v)
     return v.toString().trimmed();
 }
 
+// The Message rows of one set of language rows by window and key (compared without regard to
+// case), each list in file order: status texts are looked up many times a second while a query
+// runs or a window opens. Kept per thread for the rows ReadCurrentLanguageFile last gave.
+class MessageRowIndex {
+public:
+    const std::vector<int>& rowsOf(const LanguageRows& rows, const QString& form, const QString& key)
+    {
+        if (rows != rows_) rebuild(rows);
+        static const std::vector<int> none;
+        const auto it = index_.constFind(keyOf(form, key));
+        return it == index_.cend() ? none : *it;
+    }
+
+private:
+    static QString keyOf(const QString& form, const QString& key)
+    {
+        return form.toCaseFolded() + QChar(0x1F) + key.toCaseFolded();
+    }
+    void rebuild(const LanguageRows& rows)
+    {
+        rows_ = rows;
+        index_.clear();
+        for (int i = 0; i < int(rows->size()); ++i) {
+            const LanguageRow& row = (*rows)[size_t(i)];
+            if (SameKey(row.Type, QStringLiteral("Message"))) index_[keyOf(row.Form, row.Procedure)].push_back(i);
+        }
+    }
+    LanguageRows rows_;
+    QHash<QString, std::vector<int>> index_;
+};
+thread_local MessageRowIndex tMessages;
+
 }  // namespace
 
 Result<UIMessage> GetUIMessage(const QString& MessageKey, const QVariant& MessageIndex, const QString& TargetForm)
@@ -21,10 +55,9 @@ Result<UIMessage> GetUIMessage(const QString& MessageKey, const QVariant& Messag
     Result<LanguageRows> rows = ReadCurrentLanguageFile();
     if (!rows) return rows.status();
     const QString index = indexText(MessageIndex);
-    for (const LanguageRow& row : *rows.value()) {
-        if (!SameKey(row.Type, QStringLiteral("Message")) || !SameKey(row.Form, TargetForm) ||
-            !SameKey(row.Procedure, MessageKey))
-            continue;
+    for (int i : tMessages.rowsOf(rows.value(), TargetForm, MessageKey)) {
+        const LanguageRow& row = (*rows.value())[size_t(i)];
+        if (!SameKey(row.Form, TargetForm) || !SameKey(row.Procedure, MessageKey)) continue;
         if (!index.isEmpty() && row.Index.trimmed() != index) continue;
         (void)message.Add(row.title(), QStringLiteral("Title"));
         (void)message.Add(row.p1(), QStringLiteral("P1"));

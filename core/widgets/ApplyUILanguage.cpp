@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
@@ -22,6 +23,29 @@ namespace tvl {
 namespace {
 
 const QString kForm = QStringLiteral("Form");
+
+// The window's controls by name, collected once for all its rows: a search of the whole window
+// per row costs more than the rows themselves. Rows change texts and fonts only, never which
+// controls there are. find() answers as ui::findControl does.
+class WindowControls {
+public:
+    explicit WindowControls(const QObject* root)
+    {
+        for (QObject* o : root->findChildren<QObject*>()) byName_[o->objectName()].push_back(o);
+    }
+    template <class T = QObject>
+    T* find(const QString& name, int index = -1) const
+    {
+        const auto it = byName_.constFind(name);
+        if (it == byName_.cend()) return nullptr;
+        for (QObject* o : *it)
+            if (T* c = qobject_cast<T*>(o); c && ui::controlIndex(o) == index) return c;
+        return nullptr;
+    }
+
+private:
+    QHash<QString, QList<QObject*>> byName_;
+};
 
 std::optional<int> wholeNumber(const QString& text)
 {
@@ -81,9 +105,10 @@ void applyToControl(QObject* target, const QString& name, const QString& caption
     }
 }
 
-void applyToTab(QWidget* form, const QString& name, int tab, const QString& caption, const QString& tip, bool blank)
+void applyToTab(const WindowControls& controls, const QString& name, int tab, const QString& caption,
+                const QString& tip, bool blank)
 {
-    auto* strip = ui::findControl<ui::TabStrip>(form, name);
+    auto* strip = controls.find<ui::TabStrip>(name);
     if (!strip) return;
     if (!caption.isEmpty() && tab >= 0 && tab < strip->Tabs()) {
         strip->setTabCaption(tab, blank ? QLatin1Char(' ') + caption : caption);
@@ -95,7 +120,7 @@ void applyToTab(QWidget* form, const QString& name, int tab, const QString& capt
     }
 }
 
-// The designer window's own settings, put back for every row whatever window is loading.
+// The designer window's own settings, put back whenever a window (whichever) takes rows of the file.
 void applyDesignerBase()
 {
     QWidget* designer = DesignerWindow();
@@ -118,43 +143,43 @@ void applyFormCaption(QWidget* form, const QString& caption)
 
 // A row that names one member of a control array (its Index), a tab of a tab strip, or the
 // window's caption for one use of the window (formIndex).
-void applyIndexedRow(QWidget* form, const LanguageRow& row, int index, std::optional<int> formIndex)
+void applyIndexedRow(QWidget* form, const WindowControls& controls, const LanguageRow& row, int index,
+                     std::optional<int> formIndex)
 {
     const QString& name = row.Control_Name;
     const QString caption = row.caption();
     const QString tip = row.toolTip();
     if (name == QLatin1String("TabDesigner")) {
-        applyToTab(form, name, index, caption, tip, true);
+        applyToTab(controls, name, index, caption, tip, true);
     } else if (name == QLatin1String("TabSQL")) {
-        applyToTab(form, name, index, caption, tip, false);
+        applyToTab(controls, name, index, caption, tip, false);
     } else if (name == kForm) {
         if (formIndex == index) applyFormCaption(form, caption);
     } else if (name == QLatin1String("cmdRunQuery") && formIndex) {
         if (*formIndex != index || tip.isEmpty()) return;
-        if (QWidget* b = ui::findControl<QWidget>(form, name, 0)) {
+        if (QWidget* b = controls.find<QWidget>(name, 0)) {
             b->setToolTip(tip);
             applyFont(b);
         }
     } else {
-        applyToControl(ui::findControl<QObject>(form, name, index), name, caption, tip);
+        applyToControl(controls.find(name, index), name, caption, tip);
     }
 }
 
-void applyRow(QWidget* form, const LanguageRow& row, std::optional<int> formIndex)
+void applyRow(QWidget* form, const WindowControls& controls, const LanguageRow& row, std::optional<int> formIndex)
 {
     const QString& name = row.Control_Name;
-    applyDesignerBase();
-
     if (!row.Index.trimmed().isEmpty()) {
-        if (const std::optional<int> index = wholeNumber(row.Index)) applyIndexedRow(form, row, *index, formIndex);
+        if (const std::optional<int> index = wholeNumber(row.Index))
+            applyIndexedRow(form, controls, row, *index, formIndex);
         return;
     }
     if (SameKey(row.Type, QStringLiteral("Font")))
-        applyFont(ui::findControl<QObject>(form, name));
+        applyFont(controls.find(name));
     else if (name == kForm)
         applyFormCaption(form, row.caption());
     else
-        applyToControl(ui::findControl<QObject>(form, name), name, row.caption(), row.toolTip());
+        applyToControl(controls.find(name), name, row.caption(), row.toolTip());
 }
 
 }  // namespace
@@ -166,10 +191,16 @@ bool ApplyUILanguage(QWidget* TargetForm, const QVariant& FormIndex)
     Result<LanguageRows> rows = ReadCurrentLanguageFile();
     if (rows) {
         const QString formName = TargetForm->objectName();
+        const WindowControls controls(TargetForm);
+        bool baseApplied = false;
         for (const LanguageRow& row : *rows.value()) {
             if (!SameKey(row.Form, formName)) continue;
             if (!SameKey(row.Type, QStringLiteral("Control")) && !SameKey(row.Type, QStringLiteral("Font"))) continue;
-            applyRow(TargetForm, row, formIndex);
+            // No row changes what the base sets (reading order, the grids' font family): once
+            // for the window's rows is enough.
+            if (!baseApplied) applyDesignerBase();
+            baseApplied = true;
+            applyRow(TargetForm, controls, row, formIndex);
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 
 namespace tvl::icons {
@@ -12,13 +13,21 @@ QString pathOf(const QString& name) { return QStringLiteral(":/icons/") + name +
 
 QPixmap PicturePixmap(const QString& name, int size)
 {
+    // Every designer window shows the same pictures: each rendering is kept in the application's
+    // pixmap cache (the pictures are built in and never change).
+    const QString key = QStringLiteral("tvl-picture:%1:%2").arg(name).arg(size);
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap)) return pixmap;
     QSvgRenderer svg(pathOf(name));
     if (!svg.isValid() || size <= 0) return {};
-    QPixmap pixmap(size, size);
+    pixmap = QPixmap(size, size);
     pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    svg.render(&painter);
+    {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        svg.render(&painter);
+    }
+    QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 
