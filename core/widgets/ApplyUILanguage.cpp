@@ -151,7 +151,9 @@ void applyIndexedRow(QWidget* form, const WindowControls& controls, const Langua
     const QString tip = row.toolTip();
     if (name == QLatin1String("TabDesigner")) {
         applyToTab(controls, name, index, caption, tip, true);
-    } else if (name == QLatin1String("TabSQL")) {
+    } else if (name == QLatin1String("TabSQL") || name == QLatin1String("TabSQLUpdate") ||
+               name == QLatin1String("TabAppend")) {
+        // The SQL window's strip and the UPDATE and APPEND pages' own strips.
         applyToTab(controls, name, index, caption, tip, false);
     } else if (name == kForm) {
         if (formIndex == index) applyFormCaption(form, caption);

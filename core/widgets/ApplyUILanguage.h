@@ -14,7 +14,8 @@ namespace tvl {
 //
 // FormIndex (a whole number, or nothing: a null variant or the empty text) selects the rows
 // of "Form" and "cmdRunQuery" that carry an Index, so one window can have a caption per mode.
-// Tabs of "TabDesigner" get their caption with one blank in front, those of "TabSQL" without.
+// Tabs of "TabDesigner" get their caption with one blank in front, those of "TabSQL" and of the
+// inner strips "TabSQLUpdate" and "TabAppend" without.
 // Menu items (names holding "mnu") get only their caption. A row naming a control the window
 // lacks, or a property the control lacks, is skipped. Returns true.
 bool ApplyUILanguage(QWidget* TargetForm, const QVariant& FormIndex = QVariant());
