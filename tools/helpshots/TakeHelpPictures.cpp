@@ -16,6 +16,7 @@
 #include "langedit/frmUIlang.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MessageBox.h"
@@ -30,7 +31,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <QTableView>
 #include <QTimer>
+#include <QTreeView>
 #include <cstdlib>
 #include <functional>
 
@@ -90,9 +93,11 @@ void type(ui::ComboBox* box, const QString& text)
 }
 
 // Presses a button that opens a modal window, takes a picture of that window once it has had a
-// moment to fill itself, then closes it.
-void pictureOfModal(QAbstractButton* button, const char* name)
+// moment to fill itself, then closes it. `arrange`, when given, runs on the window first (the
+// picture is taken at the next tick, once the window has been laid out again).
+void pictureOfModal(QAbstractButton* button, const char* name, const std::function<void(QWidget*)>& arrange = {})
 {
+    bool arranged = !arrange;
     bool taken = false;
     auto* poll = new QTimer;
     int ticks = 0;
@@ -100,6 +105,11 @@ void pictureOfModal(QAbstractButton* button, const char* name)
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || ++ticks < 8)  // a file dialog lists its folder in the background
             return;
+        if (!arranged) {
+            arrange(modal);
+            arranged = true;
+            return;
+        }
         save(modal, name);
         taken = true;
         poll->stop();
@@ -191,13 +201,16 @@ void takeDesignerPictures(const QString& database, const QString& queries)
 
     pictureOfModal(ui.cmdCalcField, "dialog-calculated-field");
 
-    ui.TabSQL->setTab(1);
+    // The statement kind is chosen as a host chooses it: the option's value set, its Click run.
+    ui.optSQLCom[1]->setValue(true);
     save(f, "designer-update");
-    ui.TabSQL->setTab(0);
+    ui.optSQLCom[0]->setValue(true);
 
     f->queryRun().cmdRunQuery_Click(0);
     if (ui.TabDesigner->Tab() != 4)
         stop(QStringLiteral("the run did not show its results"));
+    // The user has widened the columns to their texts (a double click on each header divider).
+    for (QTableView* pane : ui.dgrQueryResults->findChildren<QTableView*>()) pane->resizeColumnsToContents();
     save(f, "designer-results");
     pictureOfModal(ui.cmdExcel, "dialog-export");
 
@@ -209,7 +222,12 @@ void takeDesignerPictures(const QString& database, const QString& queries)
     press(ui.cmdSaveQuery);
     press(ui.cmdSaveQuery);
     QDir::setCurrent(queries);
-    pictureOfModal(ui.cmdSaveQuery, "dialog-save");
+    // Wide enough for the file list's columns to show their texts whole.
+    pictureOfModal(ui.cmdSaveQuery, "dialog-save", [](QWidget* dialog) {
+        dialog->resize(760, 420);
+        for (QTreeView* files : dialog->findChildren<QTreeView*>())
+            for (int c = 0; c < files->model()->columnCount(files->rootIndex()); ++c) files->resizeColumnToContents(c);
+    });
 
     G().gSilentUnload = true;
     f->Unload();
