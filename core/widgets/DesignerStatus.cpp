@@ -39,16 +39,27 @@ QString StatusText()
     return bar ? bar->PanelText(1) : QString();
 }
 
-bool StatusShows(const QString& messageKey, const QString& english)
+namespace {
+
+bool showsState(const QString& status, const QString& messageKey, const QString& english)
 {
     const QString state = UIMessageTitle(messageKey, QString::fromLatin1(kDesignerObjectName), english);
-    return !state.isEmpty() && StatusText().contains(state, Qt::CaseInsensitive);
+    return !state.isEmpty() && status.contains(state, Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+bool StatusShows(const QString& messageKey, const QString& english)
+{
+    return showsState(StatusText(), messageKey, english);
 }
 
 bool StatusShowsBusyState()
 {
+    // The status bar is looked up once for all the busy states.
+    const QString status = StatusText();
     for (const UIMessageKey& k : kBusyStatusKeys)
-        if (StatusShows(QString::fromLatin1(k.procedure), QString::fromUtf8(k.english))) return true;
+        if (showsState(status, QString::fromLatin1(k.procedure), QString::fromUtf8(k.english))) return true;
     return false;
 }
 

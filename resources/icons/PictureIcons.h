@@ -12,8 +12,8 @@
 
 namespace tvl::icons {
 
-// The icon named name (the file's base name, e.g. "lock"), rendered at the sizes buttons use;
-// a null icon for an unknown name.
+// The icon named name (the file's base name, e.g. "lock"), drawn at the sizes buttons use (16,
+// 20, 24, 32 and 48 pixels), each when first shown; a null icon for an unknown name.
 QIcon PictureIcon(const QString& name);
 // One rendering of it, size x size pixels; a null pixmap for an unknown name.
 QPixmap PicturePixmap(const QString& name, int size);
