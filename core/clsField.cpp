@@ -2,6 +2,8 @@
 
 #include "core/SqlNames.h"
 #include "core/clsCatalogErrors.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataErrors.h"
 #include "platform/data/RecordsetRows.h"
 
 #include <QHash>
@@ -54,12 +56,67 @@ QVariantList columnRestrictions(const QString& table, const QString& schema, con
     return {restriction(catalog), restriction(schema), table, QVariant()};
 }
 
+constexpr long kNameSize = 255;  // defined size of the list's text columns
+
 }  // namespace
+
+// The values of one column of the list grouped by table (upper-cased stored table name), in
+// list order: FieldsOfTables and FieldNamesOfTables answer from it while the rows are unchanged,
+// so the designer's repeated look-ups over many thousands of fields each cost one pass over the
+// tables asked for. Rows the catalog appends itself are added to it as they are written, so a
+// catalog filled from the database is grouped without reading it back. The strings are shared
+// with the list's writer and the collections handed out.
+struct FieldGroups {
+    const Recordset* list = nullptr;
+    quint64 version = 0;
+    int column = -1;
+    QHash<QString, std::vector<QString>> byTable;
+    QString lastTable;  // the table of the last value added, and its values
+    std::vector<QString>* last = nullptr;
+
+    void add(const QString& table, const QString& value)
+    {
+        if (!last || table != lastTable) {
+            lastTable = table;
+            last = &byTable[table.toUpper()];
+        }
+        last->push_back(value);
+    }
+    bool current(const Recordset& rs, int col) const
+    {
+        return list == &rs && version == rs.RowsVersion() && column == col;
+    }
+    void start(const Recordset& rs, int col)
+    {
+        *this = FieldGroups();
+        list = &rs;
+        version = rs.RowsVersion();
+        column = col;
+    }
+};
+
+const FieldGroups& clsField::groupsOf(Recordset& rs, int column)
+{
+    if (!groups_) groups_ = std::make_unique<FieldGroups>();
+    FieldGroups& g = *groups_;
+    if (g.current(rs, column)) return g;
+    g.start(rs, column);
+    if (rows::rowCount(rs) > 0) {
+        for (Status s = rs.MoveFirst(); s && !rs.EOF(); s = rs.MoveNext())
+            g.add(rs.Value(clsField::colTableName).toString(), rs.Value(column).toString());
+        (void)rs.MoveFirst();
+    }
+    g.version = rs.RowsVersion();
+    return g;
+}
+
 
 clsField::clsField()
 {
     ownList_ = newFieldList();
     G().rsFieldList = ownList_;
+    groups_ = std::make_unique<FieldGroups>();
+    groups_->start(*ownList_, colTableandFieldNames);  // empty, and grouped as it fills
 }
 
 clsField::~clsField()
@@ -161,7 +218,32 @@ Status clsField::InsertField(const QString& FieldName, const QString& TableName,
                              const QString& TableandFieldNames, long FieldType)
 {
     RecordsetPtr rs = fieldList();
-    return rows::appendRow(*rs, {FieldName, qint64(FieldType), TableName, TableandFieldNames});
+    Status s = appendRow(*rs, FieldName, TableName, TableandFieldNames, FieldType);
+    if (rows::rowCount(*rs) > 0) (void)rs->MoveFirst();
+    return s;
+}
+
+Status clsField::appendRow(Recordset& rs, const QString& FieldName, const QString& TableName,
+                           const QString& TableandFieldNames, long FieldType)
+{
+    // A name too long for its column refuses the whole row, as an update of the list would.
+    const std::pair<int, const QString*> texts[] = {
+        {colFieldName, &FieldName}, {colTableName, &TableName}, {colTableandFieldNames, &TableandFieldNames}};
+    for (const auto& [column, text] : texts)
+        if (text->size() > kNameSize) return errors::dataTooLong(rs.FieldAt(column).name, kNameSize);
+    if (rs.State() != adStateOpen) return rows::appendRow(rs, {FieldName, qint64(FieldType), TableName, TableandFieldNames});
+    const bool grouped = groups_ && groups_->current(rs, colTableandFieldNames);
+    Recordset::RowWriter w(rs);
+    w.setText(colFieldName, FieldName);
+    w.setInt(colFieldType, FieldType);
+    w.setText(colTableName, TableName);
+    w.setText(colTableandFieldNames, TableandFieldNames);
+    Status s = w.endRow();
+    if (s && grouped) {
+        groups_->add(TableName, TableandFieldNames);
+        groups_->version = rs.RowsVersion();
+    }
+    return s;
 }
 
 Status clsField::RemoveTableFields(const QString& storedTableName)
@@ -213,20 +295,18 @@ TextCollectionPtr clsField::collectOfTables(const TextCollection& tableNames, in
     auto result = std::make_shared<TextCollection>();
     RecordsetPtr rs = fieldList();
     if (rows::rowCount(*rs) == 0 || tableNames.isEmpty()) return result;
-
-    // One pass over the rows, grouped by table, instead of one pass per table: large catalogs
-    // hold many thousands of rows.
-    QHash<QString, QStringList> byTable;
-    for (Status s = rs->MoveFirst(); s && !rs->EOF(); s = rs->MoveNext())
-        byTable[rs->Value(colTableName).toString().toUpper()].append(rs->Value(valueColumn).toString());
-    (void)rs->MoveFirst();
-
+    const FieldGroups& groups = groupsOf(*rs, valueColumn);
+    std::vector<const std::vector<QString>*> found;
+    size_t total = 0;
     for (const QString& table : tableNames) {
-        auto it = byTable.constFind(table.toUpper());
-        if (it == byTable.constEnd()) continue;
-        for (const QString& value : it.value())
-            (void)result->Add(value, value);  // a repeated name keeps its first place
+        auto it = groups.byTable.constFind(table.toUpper());
+        if (it == groups.byTable.constEnd()) continue;
+        found.push_back(&it.value());
+        total += it.value().size();
     }
+    result->reserve(int(total));
+    for (const std::vector<QString>* values : found)
+        for (const QString& value : *values) (void)result->Add(value, value);  // a repeated name keeps its first place
     return result;
 }
 
@@ -243,16 +323,6 @@ void clsField::LoadTableColumns(const QString& name, const QString& schema, cons
     const int qualifier = g.gTableQualifier;
     if (qualifier < TableQualifier::tqCatalogAndSchema || qualifier > TableQualifier::tqNone) return;
 
-    Result<RecordsetPtr> schemaRows = g.gConnection()->OpenSchema(adSchemaColumns, restrictions);
-    if (!schemaRows || !schemaRows.value()) return;
-    Recordset& cols = *schemaRows.value();
-    const int nameColumn = cols.FieldIndex(QStringLiteral("COLUMN_NAME"));
-    const int typeColumn = cols.FieldIndex(QStringLiteral("DATA_TYPE"));
-    if (nameColumn < 0) {
-        (void)cols.Close();
-        return;
-    }
-
     // The table part of qualified field names: a dotted name contributes its first part.
     QString tablePart = name;
     const bool dotted = name.contains(QLatin1Char('.'));
@@ -263,17 +333,20 @@ void clsField::LoadTableColumns(const QString& name, const QString& schema, cons
     const QString prefix = QualifyTableName(tablePart, schema, catalog, qualifier, q) + QLatin1Char('.');
     const QString storedTable = QualifyTableName(name, schema, catalog, qualifier, q);
 
-    if (rows::rowCount(cols) > 0) {
-        for (Status s = cols.MoveFirst(); s && !cols.EOF(); s = cols.MoveNext()) {
-            // A column name gets the same quoting as a field added by a host, so a name like
-            // Unit-Price is one identifier, not an expression.
-            const QString column = QuoteName(cols.Value(nameColumn).toString(), q);
-            g.gQualifiedTableNames = dotted;
-            const long type = typeColumn >= 0 ? static_cast<long>(cols.Value(typeColumn).toLongLong()) : 0;
-            if (!InsertField(column, storedTable, prefix + column, type)) break;
-        }
-    }
-    (void)cols.Close();
+    // The columns go straight from the connection's catalog into the list, row by row.
+    RecordsetPtr list = fieldList();
+    bool stopped = false;
+    bool any = false;
+    (void)g.gConnection()->ForEachSchemaColumn(restrictions, [&](const schema::ColumnRow& row) {
+        if (stopped) return;
+        // A column name gets the same quoting as a field added by a host, so a name like
+        // Unit-Price is one identifier, not an expression.
+        const QString column = QuoteName(row.column, q);
+        g.gQualifiedTableNames = dotted;
+        stopped = appendRow(*list, column, storedTable, prefix + column, row.dataType).failed();
+        any = any || !stopped;
+    });
+    if (any) (void)list->MoveFirst();
 }
 
 Status clsField::RaiseFieldError(const QString& name, int reason)

@@ -14,8 +14,11 @@
 #include "core/clsAutomationBase.h"
 
 #include <QSet>
+#include <memory>
 
 namespace tvl {
+
+struct FieldGroups;
 
 class clsField : public clsAutomationBase {
     Q_OBJECT
@@ -78,7 +81,13 @@ public:
 
 private:
     TextCollectionPtr collectOfTables(const TextCollection& tableNames, int valueColumn);
+    // One row at the end of the list, leaving its position alone; a name too long for the list
+    // refuses the row and changes nothing.
+    Status appendRow(Recordset& list, const QString& FieldName, const QString& TableName,
+                            const QString& TableandFieldNames, long FieldType);
+    const FieldGroups& groupsOf(Recordset& list, int column);
     RecordsetPtr ownList_;
+    std::unique_ptr<FieldGroups> groups_;  // the list's values grouped by table
 };
 
 }  // namespace tvl

@@ -42,10 +42,13 @@ QStringList CriteriaColumnScheme(const QStringList& queryFields, const std::vect
 {
     QStringList columns;
     QSet<QString> seen;
+    const qsizetype most = queryFields.size() + qsizetype(groupBy.size() + calcFields.size());
+    columns.reserve(most);
+    seen.reserve(most);
     auto add = [&](const QString& name) {
-        if (seen.contains(name)) return;
+        const qsizetype before = seen.size();
         seen.insert(name);
-        columns << name;
+        if (seen.size() != before) columns << name;
     };
     for (const QString& f : queryFields) add(f);
     for (const GroupByRow& g : groupBy)

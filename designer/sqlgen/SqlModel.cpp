@@ -153,6 +153,7 @@ Result<NamedCells> ReadFirstRow(const RecordsetPtr& rs)
 RecordsetPtr NewCriteriaRecordset(const QStringList& columns)
 {
     RecordsetPtr rs = Recordset::create();
+    rs->ReserveFields(int(columns.size()));
     for (const QString& name : columns)
         (void)rs->AppendField(name, adVarChar, 550, adFldUpdatable | adFldMayBeNull);
     (void)rs->Open();

@@ -50,7 +50,9 @@ void FieldSelectionTab::LoadFieldCollections()
         for (int t = 2; t <= 4; ++t) ui.TabDesigner->setTabEnabled(t, false);
         return;
     }
-    g.gSelectedFields = g.gFields->FieldsOfTables(*g.gSelectedTables());
+    // The second result is a copy of the first (the same names, keyed by name): it shares their
+    // entries until FillAvailableFields takes the output fields out of it.
+    g.gSelectedFields = std::make_shared<TextCollection>(*g.gQueryFields());
     FillAvailableFields();
     form_.joinTab().ResetJoinLists();
 }

@@ -178,6 +178,16 @@ Result<RecordsetPtr> Connection::OpenSchema(int schemaKind, const QVariantList& 
     return provider_->openSchema(schemaKind, r.value());
 }
 
+Status Connection::ForEachSchemaColumn(const QVariantList& restrictions, const schema::ColumnVisitor& visit)
+{
+    if (Status st = checkUsable("OpenSchema"); st.failed())
+        return st;
+    Result<schema::Restrictions> r = schema::Restrictions::from(restrictions);
+    if (!r)
+        return r.status();
+    return provider_->forEachColumn(r.value(), visit);
+}
+
 Status Connection::OpenRecordset(Recordset& target, const QString& sql, int, int, OpenOptions options)
 {
     if (Status st = checkUsable("Open"); st.failed())

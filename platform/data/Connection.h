@@ -7,6 +7,7 @@
 // The string reported back never holds a password; credentials live in memory only.
 #include "DataTypes.h"
 #include "Recordset.h"
+#include "Schema.h"
 #include "SqlEngine.h"
 #include "platform/runtime/Error.h"
 
@@ -52,6 +53,10 @@ public:
     //  adSchemaColumns: TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, COLUMN_NAME, ORDINAL_POSITION,
     //                   DATA_TYPE (DataTypeEnum), CHARACTER_MAXIMUM_LENGTH, IS_NULLABLE
     Result<RecordsetPtr> OpenSchema(int schema, const QVariantList& restrictions = {});
+    // The rows OpenSchema(adSchemaColumns, restrictions) would hold, handed to visit one by one
+    // in the same order without building a recordset: for the library's own readers of many
+    // tables in turn (the field catalog).
+    Status ForEachSchemaColumn(const QVariantList& restrictions, const schema::ColumnVisitor& visit);
 
     // Which provider serves this connection: "SQLite" or "ODBC" (empty while closed).
     QString ProviderName() const;

@@ -46,6 +46,14 @@ Status checkStatementText(const QString& sql, const QString& source)
     return {};
 }
 
+Status Provider::forEachColumn(const schema::Restrictions& restrictions, const schema::ColumnVisitor& visit)
+{
+    Result<RecordsetPtr> rowset = openSchema(adSchemaColumns, restrictions);
+    if (!rowset)
+        return rowset.status();
+    return schema::visitColumnsRowset(*rowset.value(), visit);
+}
+
 Status Provider::fill(Recordset& target, const QString& sql, const StatementSettings& settings)
 {
     Result<std::unique_ptr<PendingQuery>> pending = prepareQuery(target, sql, settings);

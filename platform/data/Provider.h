@@ -60,6 +60,10 @@ public:
     virtual void interrupt() = 0;
 
     virtual Result<RecordsetPtr> openSchema(int schema, const schema::Restrictions& restrictions) = 0;
+    // The rows the columns rowset would hold, handed one by one in its order without building
+    // it. The default builds the rowset and walks it; providers that read their catalog row by
+    // row pass the rows on directly.
+    virtual Status forEachColumn(const schema::Restrictions& restrictions, const schema::ColumnVisitor& visit);
 
     // Calls made into the engine's API that prepare or run something (statements, catalog
     // functions); benchmarks and tests read it to show how the catalog is read.

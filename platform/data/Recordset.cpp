@@ -58,7 +58,14 @@ Status Recordset::AppendField(const QString& name, int type, long definedSize, i
     return store_->appendField(FieldInfo{name, type, definedSize, attributes});
 }
 
+void Recordset::ReserveFields(int count)
+{
+    if (state_.load() == adStateClosed) store_->reserveFields(count);
+}
+
 int Recordset::FieldCount() const { return answers("Fields.Count") ? store_->fieldCount() : 0; }
+
+quint64 Recordset::RowsVersion() const { return store_->version(); }
 
 const FieldInfo& Recordset::FieldAt(int index) const
 {
@@ -276,8 +283,15 @@ void Recordset::discardEdit()
 {
     View& v = *view_;
     v.editMode = adEditNone;
-    v.buffer.clear();
-    v.touched.clear();
+    // A recordset of many fields does not keep a buffer as wide as itself between edits.
+    constexpr size_t kKeptWidth = 256;
+    if (v.buffer.capacity() > kKeptWidth) {
+        std::vector<QVariant>().swap(v.buffer);
+        std::vector<char>().swap(v.touched);
+    } else {
+        v.buffer.clear();
+        v.touched.clear();
+    }
 }
 
 // ---------------------------------------------------------------- data
@@ -418,6 +432,7 @@ Status Recordset::Update()
     }
     for (int c = 0; c < store_->fieldCount(); ++c)
         if (v.touched[size_t(c)]) store_->setValue(c, r, v.buffer[size_t(c)]);
+    store_->touch();
     if (v.editMode == adEditAdd) {
         store_->commitRow();
         v.rows.push_back(quint32(r));
@@ -836,6 +851,18 @@ void Recordset::RowWriter::setText(int column, const char* utf8, int length)
 
 void Recordset::RowWriter::setText(int column, const QString& v)
 {
+    // Short ASCII texts (names, codes) are copied without a temporary array.
+    constexpr qsizetype kShort = 256;
+    if (v.size() <= kShort) {
+        char ascii[kShort];
+        const QChar* p = v.constData();
+        qsizetype i = 0;
+        for (; i < v.size() && p[i].unicode() < 0x80; ++i) ascii[i] = char(p[i].unicode());
+        if (i == v.size()) {
+            setText(column, ascii, int(i));
+            return;
+        }
+    }
     const QByteArray utf8 = v.toUtf8();
     setText(column, utf8.constData(), int(utf8.size()));
 }

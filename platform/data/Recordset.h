@@ -81,6 +81,8 @@ public:
 
     // ---- fields (appended while closed) ----
     Status AppendField(const QString& name, int type, long definedSize = 0, int attributes = adFldUnspecified);
+    // Room for that many more fields, for a caller about to append very many.
+    void ReserveFields(int count);
     int FieldCount() const;
     const FieldInfo& FieldAt(int index) const;  // index 0..FieldCount()-1
     Field Fields(int index) const { return Field(this, index); }
@@ -186,6 +188,11 @@ public:
     // Setting it to nullptr disconnects the results and keeps the rows.
     void SetActiveConnection(const ConnectionPtr& connection) { connection_ = connection; }
     QString Source() const { return source_; }
+
+    // Changes whenever a row is added, deleted or edited (through this recordset, a clone or a
+    // row writer) and when the rows are dropped: a cache built from the rows is current while
+    // it holds the value it was built at.
+    quint64 RowsVersion() const;
 
     // Bytes the rows take in memory (shared with clones), for memory figures.
     qint64 StorageBytes() const;

@@ -2,6 +2,8 @@
 
 #include "DataErrors.h"
 
+#include <atomic>
+
 #include <QDateTime>
 #include <QLocale>
 #include <algorithm>
@@ -361,29 +363,100 @@ Result<QVariant> toFieldValue(const FieldInfo& field, CellKind kind, const QVari
     return wrongType(field, value);
 }
 
+void SlotArray::take(SlotArray& other)
+{
+    u_ = other.u_;
+    capacity_ = other.capacity_;
+    other.u_.one = 0;
+    other.capacity_ = 0;
+}
+
+void SlotArray::release()
+{
+    if (capacity_ > 1) delete[] u_.chunks;
+    u_.one = 0;
+    capacity_ = 0;
+}
+
 void SlotArray::ensure(qint64 count)
 {
     if (count <= capacity_) return;
+    if (count <= 1) {  // the inline slot
+        capacity_ = 1;
+        return;
+    }
     const size_t width = size_t(startWidth());
     if (capacity_ < kChunkSize) {  // the first chunk: double it, up to the full size
-        qint64 grown = capacity_ ? capacity_ * 2 : kFirstSize;
+        qint64 grown = std::max(capacity_ * 2, kFirstSize);
         while (grown < count) grown *= 2;
         grown = std::min(grown, kChunkSize);
         Chunk first;
-        first.width = chunks_.empty() ? quint8(width) : chunks_[0].width;
+        first.width = capacity_ > 1 ? u_.chunks[0].width : quint8(width);
         first.data = zeroedBlock(size_t(grown) * first.width);
-        if (capacity_) std::memcpy(first.data.get(), chunks_[0].data.get(), size_t(capacity_) * first.width);
-        if (chunks_.empty()) chunks_.push_back(std::move(first));
-        else chunks_[0] = std::move(first);
-        capacity_ = grown;
+        if (capacity_ == 1) {
+            const quint64 one = u_.one;
+            u_.chunks = new Chunk[1];
+            capacity_ = grown;  // chunkCount() is 1 from here on
+            u_.chunks[0] = std::move(first);
+            set(0, one);
+        } else {
+            if (capacity_ > 1) std::memcpy(first.data.get(), u_.chunks[0].data.get(), size_t(capacity_) * first.width);
+            else u_.chunks = new Chunk[1];
+            u_.chunks[0] = std::move(first);
+            capacity_ = grown;
+        }
     }
-    while (capacity_ < count) {
-        Chunk c;
-        c.width = quint8(width);
-        c.data = zeroedBlock(size_t(kChunkSize) * width);
-        chunks_.push_back(std::move(c));
-        capacity_ += kChunkSize;
+    if (capacity_ < count) {  // whole chunks after the first: the chunk table grows with them
+        const size_t have = chunkCount();
+        const size_t need = size_t((count + kChunkSize - 1) / kChunkSize);
+        auto* table = new Chunk[need];
+        for (size_t i = 0; i < have; ++i) table[i] = std::move(u_.chunks[i]);
+        for (size_t i = have; i < need; ++i) {
+            table[i].width = quint8(width);
+            table[i].data = zeroedBlock(size_t(kChunkSize) * width);
+        }
+        delete[] u_.chunks;
+        u_.chunks = table;
+        capacity_ = qint64(need) * kChunkSize;
     }
+}
+
+void BitArray::take(BitArray& other)
+{
+    u_ = other.u_;
+    capacity_ = other.capacity_;
+    other.u_.one = 0;
+    other.capacity_ = 0;
+}
+
+void BitArray::release()
+{
+    if (capacity_ > 1) delete[] u_.words;
+    u_.one = 0;
+    capacity_ = 0;
+}
+
+void BitArray::resize(size_t words, quint64 fill)
+{
+    if (qint64(words) <= capacity_) return;
+    if (words <= 1) {  // the inline word
+        if (capacity_ == 0) u_.one = fill;
+        capacity_ = 1;
+        return;
+    }
+    auto* bigger = new quint64[words];
+    size_t kept = 0;
+    if (capacity_ == 1) {
+        bigger[0] = u_.one;
+        kept = 1;
+    } else if (capacity_ > 1) {
+        std::memcpy(bigger, u_.words, size_t(capacity_) * 8);
+        kept = size_t(capacity_);
+        delete[] u_.words;
+    }
+    std::fill(bigger + kept, bigger + words, fill);
+    u_.words = bigger;
+    capacity_ = qint32(words);
 }
 
 std::unique_ptr<unsigned char[], SlotArray::FreeBlock> SlotArray::zeroedBlock(size_t bytes)
@@ -395,7 +468,7 @@ std::unique_ptr<unsigned char[], SlotArray::FreeBlock> SlotArray::zeroedBlock(si
 
 void SlotArray::widen(Chunk& c)
 {
-    const size_t n = size_t(chunkSlots(size_t(&c - chunks_.data())));
+    const size_t n = size_t(chunkSlots(size_t(&c - u_.chunks)));
     std::unique_ptr<unsigned char[], FreeBlock> wide = zeroedBlock(n * 8);
     for (size_t k = 0; k < n; ++k) {
         quint32 x;
@@ -410,7 +483,7 @@ void SlotArray::widen(Chunk& c)
 qint64 SlotArray::memoryBytes() const
 {
     qint64 total = 0;
-    for (size_t i = 0; i < chunks_.size(); ++i) total += chunkSlots(i) * chunks_[i].width;
+    for (size_t i = 0; i < chunkCount(); ++i) total += chunkSlots(i) * u_.chunks[i].width;
     return total;
 }
 
@@ -468,24 +541,36 @@ using namespace detail;
 
 int RecordsetStore::fieldIndex(const QString& name) const
 {
-    return byName_.value(name.toCaseFolded(), -1);
+    return byName_.find(name, [this](int i) -> const QString& { return fields_[size_t(i)].name; });
 }
 
 Status RecordsetStore::appendField(const FieldInfo& field)
 {
-    const QString key = field.name.toCaseFolded();
-    if (byName_.contains(key))
+    // Half again as much room at a time: a recordset of very many fields (one per field of
+    // thousands of tables) does not hold twice the room it needs while it grows.
+    if (fields_.size() == fields_.capacity()) reserveFields(int(fields_.size() / 2 + 8));
+    // The new field's name is not in the list yet: the index compares it as given.
+    const auto nameAt = [this](int i) -> const QString& { return fields_[size_t(i)].name; };
+    if (byName_.addIfAbsent(int(fields_.size()), field.name, nameAt) >= 0)
         return errors::alreadyInCollection(field.name);
-    byName_.insert(key, int(fields_.size()));
     fields_.push_back(field);
     columns_.emplace_back(cellKindOf(field.type));
+    Column& col = columns_.back();
+    if (col.kind == CellKind::Variant) col.extra = std::make_unique<ColumnExtra>();
     if (capacity_ > 0) {  // a field added to a store that holds rows already: Null in each
-        Column& col = columns_.back();
         col.cells.ensure(capacity_);
-        col.nulls.assign(size_t((capacity_ + 63) >> 6), ~quint64(0));
-        if (col.kind == CellKind::Variant) col.variants.resize(size_t(capacity_));
+        col.nulls.resize(size_t((capacity_ + 63) >> 6), ~quint64(0));
+        if (col.kind == CellKind::Variant) col.extra->variants.resize(size_t(capacity_));
     }
     return {};
+}
+
+void RecordsetStore::reserveFields(int more)
+{
+    const size_t room = fields_.size() + size_t(std::max(more, 0));
+    fields_.reserve(room);
+    columns_.reserve(room);
+    byName_.reserve(int(room), [this](int i) -> const QString& { return fields_[size_t(i)].name; });
 }
 
 RecordsetStore::Column::Column(CellKind k)
@@ -507,7 +592,7 @@ void RecordsetStore::grow(qint64 rows)
     const size_t words = size_t((capacity_ + 63) >> 6);
     for (Column& col : columns_) {
         col.nulls.resize(words, 0);
-        if (col.kind == CellKind::Variant) col.variants.resize(size_t(capacity_));
+        if (col.kind == CellKind::Variant) col.extra->variants.resize(size_t(capacity_));
     }
     deleted_.resize(words, 0);
 }
@@ -519,9 +604,15 @@ void RecordsetStore::prepareRow()
     const size_t word = size_t(r >> 6);
     const quint64 bit = quint64(1) << (r & 63);
     for (Column& col : columns_) {
-        col.nulls[word] |= bit;
-        if (!col.raw.empty()) col.raw.erase(r);  // left by a row that was prepared and not committed
+        col.nulls.set(r);
+        if (col.extra) col.extra->raw.erase(r);  // left by a row that was prepared and not committed
     }
+}
+
+quint64 RecordsetStore::nextVersion()
+{
+    static std::atomic<quint64> counter{0};
+    return ++counter;
 }
 
 void RecordsetStore::markDeleted(qint64 r)
@@ -530,6 +621,7 @@ void RecordsetStore::markDeleted(qint64 r)
     deleted_[size_t(r >> 6)] |= quint64(1) << (r & 63);
     ++deletedCount_;
     ++deleteGeneration_;
+    touch();
 }
 
 double RecordsetStore::doubleAt(int c, qint64 r) const
@@ -543,9 +635,10 @@ double RecordsetStore::doubleAt(int c, qint64 r) const
 void RecordsetStore::setNull(int c, qint64 r)
 {
     Column& col = columns_[size_t(c)];
-    col.nulls[size_t(r >> 6)] |= quint64(1) << (r & 63);
-    if (col.kind == CellKind::Variant) col.variants[size_t(r)] = QVariant();
-    if (!col.raw.empty()) col.raw.erase(r);
+    col.nulls.set(r);
+    if (!col.extra) return;
+    if (col.kind == CellKind::Variant) col.extra->variants[size_t(r)] = QVariant();
+    col.extra->raw.erase(r);
 }
 
 void RecordsetStore::setDouble(int c, qint64 r, double v)
@@ -558,7 +651,7 @@ void RecordsetStore::setDouble(int c, qint64 r, double v)
 void RecordsetStore::setVariant(int c, qint64 r, const QVariant& v)
 {
     Column& col = columns_[size_t(c)];
-    col.variants[size_t(r)] = v;
+    col.extra->variants[size_t(r)] = v;
     if (v.isValid() && !v.isNull()) setSlot(c, r, 0);
     else setNull(c, r);
 }
@@ -576,7 +669,8 @@ void RecordsetStore::setRaw(int c, qint64 r, const QVariant& v)
         return;
     }
     setSlot(c, r, 0);
-    col.raw[r] = v;
+    if (!col.extra) col.extra = std::make_unique<ColumnExtra>();
+    col.extra->raw[r] = v;
 }
 
 QVariant RecordsetStore::value(int c, qint64 r) const
@@ -674,9 +768,10 @@ qint64 RecordsetStore::memoryBytes() const
 {
     qint64 total = arena_.memoryBytes() + qint64(deleted_.capacity() * 8);
     for (const Column& col : columns_)
-        total += col.cells.memoryBytes() + qint64(col.nulls.capacity() * 8)
-                 + qint64(col.variants.capacity() * sizeof(QVariant))
-                 + qint64(col.raw.size() * (sizeof(QVariant) + 32) + col.raw.bucket_count() * 8);
+        total += col.cells.memoryBytes() + col.nulls.memoryBytes()
+                 + (col.extra ? qint64(col.extra->variants.capacity() * sizeof(QVariant))
+                                    + qint64(col.extra->raw.size() * (sizeof(QVariant) + 32) + col.extra->raw.bucket_count() * 8)
+                              : 0);
     return total;
 }
 

@@ -20,6 +20,7 @@
 // Not thread-safe; see Recordset.h for who may touch a recordset when.
 #include "DataTypes.h"
 #include "Recordset.h"
+#include "platform/runtime/FoldedIndex.h"
 
 #include <QHash>
 #include <QString>
@@ -62,7 +63,9 @@ Result<QVariant> toFieldValue(const FieldInfo& field, CellKind kind, const QVari
 // column allows: 1 for Booleans and for Variant columns (whose slot only says "a value"), 8 for
 // doubles and dates, and 4 for integers and arena handles while every value of that chunk fits
 // in 4 bytes (integers of 32 bits, handles of the arena's first 4,096 chunks); a value that does
-// not fit widens its chunk to 8 bytes, once. Slots of new chunks read 0.
+// not fit widens its chunk to 8 bytes, once. Slots of new chunks read 0. An array of one slot keeps
+// it inline, so a recordset of a hundred thousand fields and one row (the designer's criteria of
+// thousands of tables) allocates nothing per field for it.
 class SlotArray {
 public:
     enum class Narrow : quint8 { Wide, Byte, Int32, Handle32 };
@@ -71,9 +74,22 @@ public:
     static constexpr qint64 kFirstSize = 16;
 
     explicit SlotArray(Narrow narrow = Narrow::Wide) : narrow_(narrow) {}
+    SlotArray(SlotArray&& other) noexcept : narrow_(other.narrow_) { take(other); }
+    SlotArray& operator=(SlotArray&& other) noexcept
+    {
+        if (this != &other) {
+            release();
+            narrow_ = other.narrow_;
+            take(other);
+        }
+        return *this;
+    }
+    ~SlotArray() { release(); }
+
     quint64 get(qint64 i) const
     {
-        const Chunk& c = chunks_[size_t(i >> kChunkBits)];
+        if (capacity_ <= 1) return u_.one;
+        const Chunk& c = u_.chunks[size_t(i >> kChunkBits)];
         const size_t k = size_t(i & (kChunkSize - 1));
         switch (c.width) {
         case 8: {
@@ -91,7 +107,11 @@ public:
     }
     void set(qint64 i, quint64 v)
     {
-        Chunk& c = chunks_[size_t(i >> kChunkBits)];
+        if (capacity_ <= 1) {
+            u_.one = v;
+            return;
+        }
+        Chunk& c = u_.chunks[size_t(i >> kChunkBits)];
         const size_t k = size_t(i & (kChunkSize - 1));
         if (c.width == 4) {
             if (fitsNarrow(v)) {
@@ -136,10 +156,49 @@ private:
     }
     void widen(Chunk& c);
     qint64 chunkSlots(size_t chunk) const { return chunk == 0 ? std::min(capacity_, kChunkSize) : kChunkSize; }
+    size_t chunkCount() const { return capacity_ <= 1 ? 0 : capacity_ <= kChunkSize ? 1 : size_t(capacity_ / kChunkSize); }
+    void take(SlotArray& other);
+    void release();
 
-    std::vector<Chunk> chunks_;
+    union {
+        quint64 one;    // capacity_ 0 or 1: the slot itself
+        Chunk* chunks;  // otherwise: chunkCount() chunks
+    } u_{};
     qint64 capacity_ = 0;  // slots addressable
     Narrow narrow_;
+};
+
+// One bit per row, in words that grow as asked; new words are zero. The first word is inline.
+class BitArray {
+public:
+    BitArray() = default;
+    BitArray(BitArray&& other) noexcept { take(other); }
+    BitArray& operator=(BitArray&& other) noexcept
+    {
+        if (this != &other) {
+            release();
+            take(other);
+        }
+        return *this;
+    }
+    ~BitArray() { release(); }
+    bool test(qint64 r) const { return (word(r) >> (r & 63)) & 1; }
+    void set(qint64 r) { word(r) |= quint64(1) << (r & 63); }
+    void reset(qint64 r) { word(r) &= ~(quint64(1) << (r & 63)); }
+    // Makes `words` words addressable; new words hold `fill`.
+    void resize(size_t words, quint64 fill = 0);
+    qint64 memoryBytes() const { return capacity_ > 1 ? qint64(capacity_) * 8 : 0; }
+
+private:
+    quint64& word(qint64 r) { return capacity_ <= 1 ? u_.one : u_.words[size_t(r >> 6)]; }
+    quint64 word(qint64 r) const { return capacity_ <= 1 ? u_.one : u_.words[size_t(r >> 6)]; }
+    void take(BitArray& other);
+    void release();
+    union {
+        quint64 one;     // capacity_ 0 or 1: the word itself
+        quint64* words;  // otherwise
+    } u_{};
+    qint32 capacity_ = 0;  // words
 };
 
 // Byte strings kept behind a varint length in chunks; a handle is chunk << 32 | offset. The first
@@ -201,26 +260,35 @@ public:
     detail::CellKind kind(int c) const { return columns_[size_t(c)].kind; }
     int fieldIndex(const QString& name) const;  // -1 when absent; without regard to case
     Status appendField(const FieldInfo& field);
+    void reserveFields(int more);  // room for that many more fields
 
     // ---- rows ----
     qint64 rowCount() const { return rows_; }
     // Prepares row id rowCount() for writing with every cell Null; commitRow() makes it a row.
     void prepareRow();
-    qint64 commitRow() { return rows_++; }
+    qint64 commitRow()
+    {
+        touch();
+        return rows_++;
+    }
     bool isDeleted(qint64 r) const { return (deleted_[size_t(r >> 6)] >> (r & 63)) & 1; }
     void markDeleted(qint64 r);
     quint64 deleteGeneration() const { return deleteGeneration_; }
     qint64 deletedCount() const { return deletedCount_; }
+    // Changes whenever a row is added, deleted or edited; no two stores share a value, so a
+    // cache keyed by it never takes another store's rows for these.
+    quint64 version() const { return version_; }
+    void touch() { version_ = nextVersion(); }
 
     // ---- cells ----
-    bool isNull(int c, qint64 r) const { return (columns_[size_t(c)].nulls[size_t(r >> 6)] >> (r & 63)) & 1; }
+    bool isNull(int c, qint64 r) const { return columns_[size_t(c)].nulls.test(r); }
     quint64 slot(int c, qint64 r) const { return columns_[size_t(c)].cells.get(r); }
     qint64 intAt(int c, qint64 r) const { return qint64(slot(c, r)); }
     double doubleAt(int c, qint64 r) const;
     qint64 dateAt(int c, qint64 r) const { return qint64(slot(c, r)); }
     bool boolAt(int c, qint64 r) const { return slot(c, r) != 0; }
     std::string_view bytesAt(int c, qint64 r) const { return arena_.get(slot(c, r)); }
-    const QVariant& variantAt(int c, qint64 r) const { return columns_[size_t(c)].variants[size_t(r)]; }
+    const QVariant& variantAt(int c, qint64 r) const { return columns_[size_t(c)].extra->variants[size_t(r)]; }
 
     void setNull(int c, qint64 r);
     void setInt(int c, qint64 r, qint64 v) { setSlot(c, r, quint64(v)); }
@@ -234,13 +302,17 @@ public:
     // not Null and its slot is unused. Text and Variant columns hold any value, so they never
     // have such cells. Writing the cell in any other way drops the kept value.
     void setRaw(int c, qint64 r, const QVariant& v);
-    bool hasRaw(int c) const { return !columns_[size_t(c)].raw.empty(); }
+    bool hasRaw(int c) const
+    {
+        const Column& col = columns_[size_t(c)];
+        return col.extra && !col.extra->raw.empty();
+    }
     const QVariant* rawAt(int c, qint64 r) const
     {
         const Column& col = columns_[size_t(c)];
-        if (col.raw.empty()) return nullptr;
-        const auto it = col.raw.find(r);
-        return it == col.raw.end() ? nullptr : &it->second;
+        if (!col.extra || col.extra->raw.empty()) return nullptr;
+        const auto it = col.extra->raw.find(r);
+        return it == col.extra->raw.end() ? nullptr : &it->second;
     }
 
     // A cell as the value its field holds (see toFieldValue); Null as an invalid QVariant.
@@ -254,25 +326,31 @@ public:
     qint64 memoryBytes() const;
 
 private:
-    struct Column {
-        explicit Column(detail::CellKind k);
-        detail::CellKind kind = detail::CellKind::Text;
-        detail::SlotArray cells;
-        std::vector<quint64> nulls;    // bit set: Null
+    // Kept small: the designer's criteria recordsets have a field for every field of the
+    // selected tables (a hundred thousand of them with thousands of tables).
+    struct ColumnExtra {
         std::vector<QVariant> variants;  // Variant columns only, by row id
         std::unordered_map<qint64, QVariant> raw;  // row id -> value that does not fit the type
+    };
+    struct Column {
+        explicit Column(detail::CellKind k);
+        detail::SlotArray cells;
+        detail::BitArray nulls;  // bit set: Null
+        // Made for a Variant column, and for another by its first value kept as it came.
+        std::unique_ptr<ColumnExtra> extra;
+        detail::CellKind kind = detail::CellKind::Text;
     };
     void setSlot(int c, qint64 r, quint64 v)
     {
         Column& col = columns_[size_t(c)];
         col.cells.set(r, v);
-        col.nulls[size_t(r >> 6)] &= ~(quint64(1) << (r & 63));
-        if (!col.raw.empty()) col.raw.erase(r);
+        col.nulls.reset(r);
+        if (col.extra) col.extra->raw.erase(r);
     }
 
     std::vector<FieldInfo> fields_;
     std::vector<Column> columns_;
-    QHash<QString, int> byName_;  // case-folded name -> index
+    FoldedIndex byName_;  // field name (ignoring case) -> index
     detail::ByteArena arena_;
     qint64 rows_ = 0;
     void grow(qint64 rows);  // makes room for row ids below `rows` in every column
@@ -280,6 +358,8 @@ private:
     qint64 capacity_ = 0;  // row ids every column can hold
     qint64 deletedCount_ = 0;
     quint64 deleteGeneration_ = 0;
+    static quint64 nextVersion();
+    quint64 version_ = nextVersion();
 };
 
 }  // namespace tvl

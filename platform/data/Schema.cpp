@@ -133,6 +133,31 @@ Result<RecordsetPtr> columnsRowset(const std::vector<const ColumnRow*>& rows)
     return rs;
 }
 
+Status visitColumnsRowset(Recordset& rs, const ColumnVisitor& visit)
+{
+    const int n = rs.FieldCount();
+    if (n < 12 || rs.RecordCount() <= 0)
+        return {};
+    auto text = [&rs](int c) { return rs.Value(c).toString(); };
+    auto number = [&rs](int c) { return rs.Value(c).toLongLong(); };
+    for (Status st = rs.MoveFirst(); st.isOk() && !rs.EOF(); st = rs.MoveNext()) {
+        ColumnRow row;
+        row.catalog = rs.Value(0);
+        row.schema = rs.Value(1);
+        row.table = text(2);
+        row.column = text(3);
+        row.ordinal = int(number(4));
+        row.defaultValue = rs.Value(6);
+        row.nullable = rs.Value(7).toBool();
+        row.dataType = int(number(8));
+        row.maxLength = number(9);
+        row.precision = int(number(10));
+        row.scale = int(number(11));
+        visit(row);
+    }
+    return {};
+}
+
 void ColumnCache::invalidate()
 {
     valid_ = false;

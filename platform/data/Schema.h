@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <vector>
 
 namespace tvl::schema {
@@ -44,6 +45,11 @@ struct Restrictions {
 
 bool matches(const QVariant& restriction, const QVariant& value, Qt::CaseSensitivity cs);
 bool isRestricted(const QVariant& restriction);
+
+// Receives the rows of a columns rowset one by one (Connection::ForEachSchemaColumn).
+using ColumnVisitor = std::function<void(const ColumnRow&)>;
+// The columns rowset's rows handed to visit, for providers that build the rowset only.
+Status visitColumnsRowset(Recordset& rowset, const ColumnVisitor& visit);
 
 Result<RecordsetPtr> tablesRowset(const std::vector<TableRow>& rows, const Restrictions& r, Qt::CaseSensitivity cs);
 Result<RecordsetPtr> columnsRowset(const std::vector<const ColumnRow*>& rows);

@@ -72,39 +72,83 @@ void DataGrid::fitColumns(int first, int last)
 {
     if (!fit_ || binding_ || panes_.empty())
         return;
+    if (last < 0 || last >= int(columns_.size()))
+        last = int(columns_.size()) - 1;
+    first = std::max(first, 0);
+    if (large()) {
+        for (int c = first; c <= last; ++c)
+            columns_[size_t(c)].fitted = false;
+        // A change to columns out of view waits until they come into it: a button set on each of
+        // a hundred thousand columns costs no look at the view.
+        if (inViewLast_ >= 0 && (last < inViewFirst_ || first > inViewLast_) && !(first == 0 && last == int(columns_.size()) - 1))
+            return;
+        fitColumnsInView();
+        return;
+    }
+    int emptyPx = -1;
+    for (int c = first; c <= last; ++c)
+        fitColumn(c, emptyPx);
+}
+
+void DataGrid::fitColumnsInView()
+{
+    if (!fit_ || binding_ || panes_.empty() || !large() || fittingInView_)
+        return;
+    fittingInView_ = true;  // a width set below scrolls or resizes, which asks again
+    const QHeaderView* header = panes_.front()->horizontalHeader();
+    int width = 0;
+    for (const QTableView* p : panes_)
+        width = std::max(width, p->viewport()->width());
+    int visual = std::max(header->visualIndexAt(0), 0);
+    int covered = header->sectionViewportPosition(header->logicalIndex(visual));
+    int emptyPx = -1;
+    inViewFirst_ = int(columns_.size());
+    inViewLast_ = -1;
+    for (; visual < header->count() && covered < width; ++visual) {
+        const int c = header->logicalIndex(visual);
+        if (c < 0 || c >= int(columns_.size()) || !columns_[size_t(c)].visible)
+            continue;
+        if (!columns_[size_t(c)].fitted) {
+            fitColumn(c, emptyPx);
+            columns_[size_t(c)].fitted = true;
+        }
+        covered += header->sectionSize(c);
+        inViewFirst_ = std::min(inViewFirst_, c);
+        inViewLast_ = std::max(inViewLast_, c);
+    }
+    fittingInView_ = false;
+}
+
+void DataGrid::fitColumn(int c, int& emptyPx)
+{
+    Column& column = columns_[size_t(c)];
+    if (!column.visible || column.fixed)
+        return;
     QTableView* pane = panes_.front();
     // Measured with the fonts the pane is shown with, also while it is still hidden.
     pane->ensurePolished();
     pane->horizontalHeader()->ensurePolished();
     const int rows = std::min(model_->rowCount(), kFitRows);
     const int buttonWidth = pane->verticalHeader()->defaultSectionSize();  // the button is square
-    if (last < 0 || last >= int(columns_.size()))
-        last = int(columns_.size()) - 1;
-    int emptyPx = -1;
-    for (int c = std::max(first, 0); c <= last; ++c) {
-        if (!columns_[size_t(c)].visible || columns_[size_t(c)].fixed)
+    if (column.captionPx < 0)
+        column.captionPx = pane->horizontalHeader()->sectionSizeHint(c);
+    int width = column.captionPx;
+    // The grid line takes one pixel of each cell.
+    const int extra = (column.button ? buttonWidth : 0) + (pane->showGrid() ? 1 : 0);
+    for (int r = 0; r < rows; ++r) {
+        const QVariant v = model_->value(r, c);
+        // Empty cells are all alike: the first one met is measured for all of them.
+        if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty())) {
+            if (emptyPx < 0)
+                emptyPx = pane->sizeHintForIndex(model_->index(r, c)).width();
+            width = std::max(width, emptyPx + extra);
             continue;
-        Column& column = columns_[size_t(c)];
-        if (column.captionPx < 0)
-            column.captionPx = pane->horizontalHeader()->sectionSizeHint(c);
-        int width = column.captionPx;
-        // The grid line takes one pixel of each cell.
-        const int extra = (column.button ? buttonWidth : 0) + (pane->showGrid() ? 1 : 0);
-        for (int r = 0; r < rows; ++r) {
-            const QVariant v = model_->value(r, c);
-            // Empty cells are all alike: the first one met is measured for all of them.
-            if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty())) {
-                if (emptyPx < 0)
-                    emptyPx = pane->sizeHintForIndex(model_->index(r, c)).width();
-                width = std::max(width, emptyPx + extra);
-                continue;
-            }
-            width = std::max(width, pane->sizeHintForIndex(model_->index(r, c)).width() + extra);
         }
-        for (QTableView* p : panes_)
-            if (p->columnWidth(c) != width)
-                p->setColumnWidth(c, width);
+        width = std::max(width, pane->sizeHintForIndex(model_->index(r, c)).width() + extra);
     }
+    for (QTableView* p : panes_)
+        if (p->columnWidth(c) != width)
+            p->setColumnWidth(c, width);
 }
 
 QTableView* DataGrid::addSplit()
@@ -142,10 +186,11 @@ QTableView* DataGrid::addSplit()
         syncingScroll_ = false;
     });
     pane->installEventFilter(this);
-    pane->viewport()->installEventFilter(this);
+    pane->viewport()->installEventFilter(this);  // mouse presses; a wider view shows columns to fit
     connect(pane, &QAbstractItemView::clicked, this, &DataGrid::Click, Qt::DirectConnection);
     connect(pane->verticalScrollBar(), &QScrollBar::valueChanged, this, &DataGrid::Scroll, Qt::DirectConnection);
     connect(pane->horizontalScrollBar(), &QScrollBar::valueChanged, this, &DataGrid::Scroll, Qt::DirectConnection);
+    connect(pane->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { fitColumnsInView(); });
     if (!panes_.empty())
         pane->verticalScrollBar()->setValue(panes_.front()->verticalScrollBar()->value());
     panes_.push_back(pane);
@@ -199,6 +244,7 @@ Status DataGrid::showRecordset(const RecordsetPtr& rs)
 
 void DataGrid::resetColumns()
 {
+    inViewLast_ = -1;
     columns_.assign(size_t(model_->columnCount()), Column());
     for (QTableView* p : panes_)
         applyColumns(p);
@@ -227,7 +273,12 @@ void DataGrid::setColumnVisible(int col, bool visible)
     columns_[size_t(col)].visible = visible;
     for (QTableView* p : panes_)
         p->setColumnHidden(col, !visible);
-    fitColumns(col, col);
+    if (large()) {  // the columns in view may be others now
+        columns_[size_t(col)].fitted = false;
+        fitColumnsInView();
+    } else {
+        fitColumns(col, col);
+    }
 }
 
 int DataGrid::ColumnWidth(int col) const
@@ -372,6 +423,8 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event)
         const QPoint at = mapFromGlobal(me->globalPosition().toPoint());
         emit MouseDown(button, shiftState(me->modifiers()), at.x(), at.y());
     }
+    if (event->type() == QEvent::Resize && onCells)
+        fitColumnsInView();
     if (event->type() == QEvent::KeyPress) {
         const auto* ke = static_cast<QKeyEvent*>(event);
         if (const int code = keyCode(ke))

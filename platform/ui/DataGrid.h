@@ -19,7 +19,9 @@
 //   (of the first kFitRows rows; a cell button adds its width), and follows every change of
 //   rows, cells and captions. Turning it on overrides the widths set before; a width set with
 //   setColumnWidth while it is on holds for that column (the user's choice) until the columns are
-//   reset by a new binding. The grid scrolls sideways where the columns pass its width.
+//   reset by a new binding. The grid scrolls sideways where the columns pass its width. A grid
+//   of more than kFitAllColumns columns (the criteria of thousands of fields) measures a column
+//   when it comes into view, so binding it costs what a screenful of columns costs.
 // - After the owner changes the recordset's Filter, Sort or rows, it calls ReBind(); the column
 //   settings (visible, width, button) stay when the fields stay the same.
 // - setColumnValue() writes a cell of the current row from code (a handler putting back or
@@ -67,6 +69,7 @@ public:
     void setAllowDelete(bool allow) { allowDelete_ = allow; }
 
     static constexpr int kFitRows = 200;
+    static constexpr int kFitAllColumns = 500;
     bool FitColumnsToContents() const { return fit_; }
     void setFitColumnsToContents(bool fit);
 
@@ -127,11 +130,16 @@ private:
         bool fixed = false;  // a width set while fitting: the fit leaves the column alone
         int widthPx = -1;    // -1: default
         int captionPx = -1;  // the caption's measured width, -1 until measured
+        bool fitted = false;  // a large grid's column measured since its contents last changed
     };
     void resetColumns();
     void applyColumns(QTableView* pane) const;
-    // Fits the columns first..last (all when last is -1).
+    // Fits the columns first..last (all when last is -1); a large grid fits those of them in view
+    // and the others when they come into view.
     void fitColumns(int first = 0, int last = -1);
+    void fitColumnsInView();
+    void fitColumn(int col, int& emptyPx);
+    bool large() const { return int(columns_.size()) > kFitAllColumns; }
     void onCurrentChanged();
 
     RecordsetModel* model_;
@@ -143,6 +151,8 @@ private:
     bool fit_ = false;
     bool syncingScroll_ = false;
     bool binding_ = false;  // setDataSource in progress: it fits once at its end
+    bool fittingInView_ = false;
+    int inViewFirst_ = 0, inViewLast_ = -1;  // columns a large grid last found in view
 };
 
 }  // namespace tvl::ui

@@ -3,7 +3,81 @@
 #include "platform/runtime/Errors.h"
 #include "platform/ui/SortedInsert.h"
 
+#include <QAbstractListModel>
+#include <algorithm>
+#include <vector>
+
 namespace tvl::ui {
+
+// The entries of a list box: a text and a number each, in list order.
+class ListBoxModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(entries_.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= int(entries_.size())) return {};
+        const Entry& e = entries_[size_t(index.row())];
+        if (role == Qt::DisplayRole || role == Qt::EditRole) return e.text;
+        if (role == Qt::UserRole) return qlonglong(e.data);
+        return {};
+    }
+
+    const QString& text(int row) const { return entries_[size_t(row)].text; }
+    long itemData(int row) const { return entries_[size_t(row)].data; }
+    int count() const { return int(entries_.size()); }
+
+    void insert(int row, const QString& text)
+    {
+        beginInsertRows(QModelIndex(), row, row);
+        entries_.insert(entries_.begin() + row, Entry{text, 0});
+        endInsertRows();
+    }
+    void append(const QStringList& texts)
+    {
+        if (texts.isEmpty()) return;
+        const int first = count();
+        beginInsertRows(QModelIndex(), first, first + int(texts.size()) - 1);
+        entries_.reserve(entries_.size() + size_t(texts.size()));
+        for (const QString& t : texts) entries_.push_back(Entry{t, 0});
+        endInsertRows();
+    }
+    void remove(int row)
+    {
+        beginRemoveRows(QModelIndex(), row, row);
+        entries_.erase(entries_.begin() + row);
+        endRemoveRows();
+    }
+    void clear()
+    {
+        beginResetModel();
+        std::vector<Entry>().swap(entries_);
+        endResetModel();
+    }
+    void setText(int row, const QString& text)
+    {
+        entries_[size_t(row)].text = text;
+        const QModelIndex i = index(row);
+        emit dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
+    }
+    void setItemData(int row, long data)
+    {
+        entries_[size_t(row)].data = data;
+        const QModelIndex i = index(row);
+        emit dataChanged(i, i, {Qt::UserRole});
+    }
+
+private:
+    struct Entry {
+        QString text;
+        long data = 0;
+    };
+    std::vector<Entry> entries_;
+};
 
 namespace {
 struct Quiet {
@@ -13,13 +87,19 @@ struct Quiet {
 };
 }  // namespace
 
-ListBox::ListBox(QWidget* parent) : QListWidget(parent)
+ListBox::ListBox(QWidget* parent) : QListView(parent), model_(new ListBoxModel(this))
 {
+    setModel(model_);
+    setUniformItemSizes(true);  // one line of text each: the view never measures entries one by one
     setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(this, &QListWidget::currentRowChanged, this, &ListBox::onUserRowChanged, Qt::DirectConnection);
-    connect(this, &QListWidget::itemSelectionChanged, this, &ListBox::onUserSelectionChanged,
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &ListBox::onUserRowChanged,
             Qt::DirectConnection);
-    connect(this, &QListWidget::itemDoubleClicked, this, &ListBox::DblClick, Qt::DirectConnection);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &ListBox::onUserSelectionChanged,
+            Qt::DirectConnection);
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (i.isValid()) emit DblClick();
+    }, Qt::DirectConnection);
 }
 
 bool ListBox::MultiSelect() const
@@ -32,12 +112,34 @@ void ListBox::setMultiSelect(bool multi)
     setSelectionMode(multi ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
 }
 
+int ListBox::ListCount() const { return model_->count(); }
+
+QModelIndex ListBox::item(int index) const
+{
+    return index >= 0 && index < model_->count() ? model_->index(index) : QModelIndex();
+}
+
+void ListBox::setCurrentRow(int row)
+{
+    switch (selectionMode()) {
+    case QAbstractItemView::SingleSelection: setCurrentRow(row, QItemSelectionModel::ClearAndSelect); break;
+    case QAbstractItemView::NoSelection: setCurrentRow(row, QItemSelectionModel::NoUpdate); break;
+    default: setCurrentRow(row, QItemSelectionModel::SelectCurrent); break;
+    }
+}
+
+void ListBox::setCurrentRow(int row, QItemSelectionModel::SelectionFlags flags)
+{
+    selectionModel()->setCurrentIndex(item(row), flags);
+}
+
 void ListBox::AddItem(const QString& text, int index)
 {
     Quiet q(quiet_);
-    if (index < 0 || index > count())
-        index = sorted_ ? sortedInsertPosition(count(), [this](int i) { return item(i)->text(); }, text) : count();
-    insertItem(index, text);
+    const int n = model_->count();
+    if (index < 0 || index > n)
+        index = sorted_ ? sortedInsertPosition(n, [this](int i) { return model_->text(i); }, text) : n;
+    model_->insert(index, text);
     newIndex_ = index;
 }
 
@@ -52,57 +154,61 @@ void ListBox::AddItems(const QStringList& texts)
         for (const QString& t : texts)
             AddItem(t);
     } else {
-        addItems(texts);
-        newIndex_ = count() - 1;
+        model_->append(texts);
+        newIndex_ = model_->count() - 1;
     }
     if (!wasForcedOff) setUpdatesEnabled(true);
 }
 
 Status ListBox::RemoveItem(int index)
 {
-    if (index < 0 || index >= count())
+    if (index < 0 || index >= model_->count())
         return errors::invalidIndex(QStringLiteral("RemoveItem"), index);
     Quiet q(quiet_);
-    delete takeItem(index);
+    model_->remove(index);
     return {};
 }
 
 void ListBox::Clear()
 {
     Quiet q(quiet_);
-    clear();
+    model_->clear();
     newIndex_ = -1;
 }
 
 QString ListBox::List(int index) const
 {
-    const QListWidgetItem* it = item(index);
-    return it ? it->text() : QString();
+    return index >= 0 && index < model_->count() ? model_->text(index) : QString();
+}
+
+QStringList ListBox::ListItems() const
+{
+    QStringList out;
+    out.reserve(model_->count());
+    for (int i = 0; i < model_->count(); ++i) out << model_->text(i);
+    return out;
 }
 
 void ListBox::setList(int index, const QString& text)
 {
-    if (QListWidgetItem* it = item(index))
-        it->setText(text);
+    if (index >= 0 && index < model_->count()) model_->setText(index, text);
 }
 
 long ListBox::ItemData(int index) const
 {
-    const QListWidgetItem* it = item(index);
-    return it ? long(it->data(Qt::UserRole).toLongLong()) : 0;
+    return index >= 0 && index < model_->count() ? model_->itemData(index) : 0;
 }
 
 void ListBox::setItemData(int index, long data)
 {
-    if (QListWidgetItem* it = item(index))
-        it->setData(Qt::UserRole, qlonglong(data));
+    if (index >= 0 && index < model_->count()) model_->setItemData(index, data);
 }
 
 Status ListBox::setListIndex(int index)
 {
-    if (index < -1 || index >= count())
+    if (index < -1 || index >= model_->count())
         return errors::invalidIndex(QStringLiteral("ListIndex"), index);
-    if (index == currentRow())
+    if (index == ListIndex())
         return {};
     {
         Quiet q(quiet_);
@@ -119,26 +225,26 @@ Status ListBox::setListIndex(int index)
 
 QString ListBox::Text() const
 {
-    return List(currentRow());
+    return List(ListIndex());
 }
 
 bool ListBox::Selected(int index) const
 {
-    const QListWidgetItem* it = item(index);
-    return it && it->isSelected();
+    const QModelIndex i = item(index);
+    return i.isValid() && selectionModel()->isSelected(i);
 }
 
 Status ListBox::setSelected(int index, bool selected)
 {
-    QListWidgetItem* it = item(index);
-    if (!it)
+    const QModelIndex i = item(index);
+    if (!i.isValid())
         return errors::invalidIndex(QStringLiteral("Selected"), index);
-    if (it->isSelected() == selected)
+    if (selectionModel()->isSelected(i) == selected)
         return {};
     {
         Quiet q(quiet_);
         if (MultiSelect())
-            it->setSelected(selected);
+            selectionModel()->select(i, selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
         else if (selected)
             setCurrentRow(index);
         else
@@ -150,17 +256,26 @@ Status ListBox::setSelected(int index, bool selected)
 
 int ListBox::SelCount() const
 {
-    return int(selectedItems().size());
+    return int(selectionModel()->selectedIndexes().size());
+}
+
+QList<ListBox::Entry> ListBox::selectedItems() const
+{
+    QModelIndexList chosen = selectionModel()->selectedIndexes();
+    std::sort(chosen.begin(), chosen.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    QList<Entry> out;
+    for (const QModelIndex& i : chosen) out.append(Entry{i.row(), model_->text(i.row())});
+    return out;
 }
 
 void ListBox::focusInEvent(QFocusEvent* event)
 {
     // The view makes its first entry current (unselected) when it gets the focus without one;
     // that is no choice of the user's, and a later choice of that entry must still run Click.
-    const bool noneChosen = currentRow() < 0;
+    const bool noneChosen = ListIndex() < 0;
     Quiet q(quiet_);
-    QListWidget::focusInEvent(event);
-    if (noneChosen && currentRow() >= 0 && !currentItem()->isSelected()) setCurrentRow(-1);
+    QListView::focusInEvent(event);
+    if (noneChosen && ListIndex() >= 0 && !selectionModel()->isSelected(currentIndex())) setCurrentRow(-1);
 }
 
 void ListBox::onUserRowChanged()

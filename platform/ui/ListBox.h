@@ -10,14 +10,20 @@
 // - A sorted list (Sorted) puts each new entry in order, without regard to case, after its equals.
 // - DblClick runs when the user double-clicks an entry.
 // - Taking the focus chooses no entry: a list without a chosen entry keeps ListIndex -1.
+//
+// The entries live in the list's own model, a text and a number each, and every entry has the
+// same height: a list of the hundred thousand fields of thousands of tables fills, draws and
+// reads back in milliseconds and takes a few megabytes.
 #include "platform/runtime/Error.h"
 
-#include <QListWidget>
+#include <QListView>
 #include <QStringList>
 
 namespace tvl::ui {
 
-class ListBox : public QListWidget {
+class ListBoxModel;
+
+class ListBox : public QListView {
     Q_OBJECT
 public:
     explicit ListBox(QWidget* parent = nullptr);
@@ -33,14 +39,16 @@ public:
     void AddItems(const QStringList& texts);
     Status RemoveItem(int index);
     void Clear();
-    int ListCount() const { return count(); }
+    int ListCount() const;
     int NewIndex() const { return newIndex_; }
     QString List(int index) const;
+    // Every entry's text, in list order.
+    QStringList ListItems() const;
     void setList(int index, const QString& text);
     long ItemData(int index) const;
     void setItemData(int index, long data);
 
-    int ListIndex() const { return currentRow(); }
+    int ListIndex() const { return currentIndex().row(); }
     // -1 clears the choice; out of range fails (error 380) and changes nothing.
     Status setListIndex(int index);
     // The text of the chosen entry, "" when none.
@@ -49,6 +57,18 @@ public:
     bool Selected(int index) const;
     Status setSelected(int index, bool selected);
     int SelCount() const;
+
+    // For code that points at entries: the model index of entry i, where it is drawn, and the
+    // chosen entries in list order (each read as entry->text()).
+    QModelIndex item(int index) const;
+    QRect visualItemRect(const QModelIndex& index) const { return visualRect(index); }
+    struct Entry {
+        int row = -1;
+        QString entryText;
+        QString text() const { return entryText; }
+        const Entry* operator->() const { return this; }
+    };
+    QList<Entry> selectedItems() const;
 
 signals:
     void Click();
@@ -60,7 +80,11 @@ protected:
 private:
     void onUserRowChanged();
     void onUserSelectionChanged();
+    // The current entry, chosen the way the selection mode chooses (or with the flags given).
+    void setCurrentRow(int row);
+    void setCurrentRow(int row, QItemSelectionModel::SelectionFlags flags);
 
+    ListBoxModel* model_;
     bool sorted_ = false;
     int newIndex_ = -1;
     int quiet_ = 0;  // > 0 while code changes the list

@@ -30,7 +30,7 @@ Status RecordsetModel::setRecordset(const RecordsetPtr& rs)
         status = followOwner();
     }
     locked_.assign(size_t(fieldCount_), 0);
-    captions_.assign(size_t(fieldCount_), QString());
+    captions_.clear();
     endResetModel();
     return status;
 }
@@ -108,15 +108,15 @@ QString RecordsetModel::columnCaption(int column) const
 {
     if (column < 0 || column >= fieldCount_)
         return {};
-    const QString& c = captions_[size_t(column)];
-    return c.isNull() ? source_->FieldAt(column).name : c;
+    const auto c = captions_.constFind(column);
+    return c == captions_.constEnd() ? source_->FieldAt(column).name : c.value();
 }
 
 void RecordsetModel::setColumnCaption(int column, const QString& caption)
 {
     if (column < 0 || column >= fieldCount_)
         return;
-    captions_[size_t(column)] = caption.isNull() ? QStringLiteral("") : caption;
+    captions_.insert(column, caption.isNull() ? QStringLiteral("") : caption);
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
 

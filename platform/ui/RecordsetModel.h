@@ -23,6 +23,7 @@
 #include "platform/data/Recordset.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <vector>
 
 namespace tvl::ui {
@@ -82,7 +83,7 @@ private:
     bool allowAddNew_ = false;
     bool allowUpdate_ = true;
     std::vector<char> locked_;
-    std::vector<QString> captions_;
+    QHash<int, QString> captions_;  // the columns given a caption of their own
 };
 
 }  // namespace tvl::ui

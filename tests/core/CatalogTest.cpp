@@ -236,6 +236,31 @@ TEST_F(UnboundCatalog, FieldsOfTablesFollowsTheTablesAndListsEachNameOnce)
     EXPECT_EQ(fields().Count(), 2);
 }
 
+// The field lists of tables are answered from the rows as they are now, after every kind of change.
+TEST_F(UnboundCatalog, FieldsOfTablesFollowsEveryChangeOfTheRows)
+{
+    auto fieldsOf = [this](const QStringList& tableNames) {
+        TextCollection wanted;
+        for (const QString& t : tableNames) wanted.Add(t);
+        const TextCollectionPtr found = fields().FieldsOfTables(wanted);
+        return QStringList(found->begin(), found->end());
+    };
+    fields().Add(QStringLiteral("A"), QStringLiteral("T1"));
+    fields().Add(QStringLiteral("B"), QStringLiteral("T1"));
+    EXPECT_EQ(fieldsOf({"T1"}), (QStringList{"T1.A", "T1.B"}));
+    fields().Add(QStringLiteral("C"), QStringLiteral("T1"));
+    EXPECT_EQ(fieldsOf({"T1"}), (QStringList{"T1.A", "T1.B", "T1.C"}));
+    fields().Remove(QStringLiteral("B"), QStringLiteral("T1"));
+    EXPECT_EQ(fieldsOf({"T1"}), (QStringList{"T1.A", "T1.C"}));
+    EXPECT_EQ(fields().FieldNamesOfTables(*fields().FieldsOfTables(TextCollection()))->Count(), 0);
+    ASSERT_TRUE(fields().InsertField(QStringLiteral("D"), QStringLiteral("T1"), QStringLiteral("T1.D"), 0));
+    EXPECT_EQ(fieldsOf({"t1"}), (QStringList{"T1.A", "T1.C", "T1.D"}));
+    fields().RemoveAll();
+    EXPECT_EQ(fieldsOf({"T1"}), QStringList());
+    fields().Add(QStringLiteral("E"), QStringLiteral("T1"));
+    EXPECT_EQ(fieldsOf({"T1"}), (QStringList{"T1.E"}));
+}
+
 TEST_F(UnboundCatalog, RemovingAMissingFieldReports1006)
 {
     fields().Remove(QStringLiteral("Ship Name"), QStringLiteral("Orders"), QStringLiteral("dbo"));

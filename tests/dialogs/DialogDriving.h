@@ -34,8 +34,8 @@ inline void doubleClick(tvl::ui::ListBox* list, const QString& text)
 {
     const int row = rowOf(list, text);
     if (row < 0) return;
-    QListWidgetItem* item = list->item(row);
-    list->scrollToItem(item);
+    const QModelIndex item = list->item(row);
+    list->scrollTo(item);
     const QPoint at = list->visualItemRect(item).center();
     // A real double-click: the first click chooses the entry, the second press is the double one.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
@@ -45,9 +45,9 @@ inline void doubleClick(tvl::ui::ListBox* list, const QString& text)
 // A user's click on the entry at that row.
 inline void clickRow(tvl::ui::ListBox* list, int row)
 {
-    QListWidgetItem* item = list->item(row);
-    ASSERT_NE(item, nullptr) << "no row " << row;
-    list->scrollToItem(item);
+    const QModelIndex item = list->item(row);
+    ASSERT_TRUE(item.isValid()) << "no row " << row;
+    list->scrollTo(item);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(item).center());
 }
 

@@ -98,7 +98,7 @@ Status SqliteProvider::open(const ConnectionString& cs, const QString&, const QS
     db_ = db;
     path_ = path;
     sqlite3_progress_handler(db_, 1000, &SqliteProvider::progress, this);
-    columns_.invalidate();
+    forgetCatalog();
     return {};
 }
 
@@ -107,9 +107,12 @@ void SqliteProvider::close()
     if (!db_)
         return;
     sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    sqlite3_finalize(tableColumns_);
+    tableColumns_ = nullptr;
     sqlite3_close_v2(db_);
     db_ = nullptr;
-    columns_.invalidate();
+    forgetCatalog();
+    declaredTypes_.clear();
 }
 
 void SqliteProvider::interrupt()
@@ -206,7 +209,7 @@ Status SqliteProvider::execute(const QString& sql, long* recordsAffected, const 
         return errorFrom(sqlite3_extended_errcode(db_), source);
     long affected = sqlite3_column_count(guard.stmt) > 0 ? -1 : long(sqlite3_changes64(db_));
     if (!sqlite3_stmt_readonly(guard.stmt))
-        columns_.invalidate();
+        forgetCatalog();
     if (!createdTable.isEmpty()) {
         // CREATE TABLE ... AS counts no changes; the caller reports the rows the table got.
         sqlite3_stmt* count = nullptr;
@@ -304,7 +307,7 @@ Status SqliteProvider::fetch(sqlite3_stmt* stmt, Recordset& target, long maxReco
         while (rc == SQLITE_ROW)
             rc = sqlite3_step(stmt);
         endStatement();
-        columns_.invalidate();
+        forgetCatalog();
         return rc == SQLITE_DONE ? Status() : errorFrom(sqlite3_extended_errcode(db_), source);
     }
     const int n = sqlite3_column_count(stmt);
@@ -356,6 +359,12 @@ Status SqliteProvider::fetch(sqlite3_stmt* stmt, Recordset& target, long maxReco
     return {};
 }
 
+void SqliteProvider::forgetCatalog()
+{
+    tableNames_.clear();
+    tableNamesRead_ = false;
+}
+
 Result<std::vector<schema::TableRow>> SqliteProvider::readTables()
 {
     Result<sqlite3_stmt*> prepared =
@@ -380,44 +389,82 @@ Result<std::vector<schema::TableRow>> SqliteProvider::readTables()
     }
     if (rc != SQLITE_DONE)
         return errorFrom(sqlite3_extended_errcode(db_), QStringLiteral("SQLite.OpenSchema"));
+    tableNames_.clear();
+    tableNames_.reserve(qsizetype(rows.size()));
+    for (const schema::TableRow& row : rows)
+        tableNames_.insert(row.name.toCaseFolded(), row.name);
+    tableNamesRead_ = true;
     return rows;
 }
 
-Status SqliteProvider::readColumns()
+QString SqliteProvider::storedTableName(const QString& name)
 {
-    const QString source = QStringLiteral("SQLite.OpenSchema");
-    // The schema version tells whether the cached columns still describe the file.
-    int version = -1;
-    {
-        Result<sqlite3_stmt*> p = prepareOne(QStringLiteral("PRAGMA schema_version"), source);
+    const QString folded = name.toCaseFolded();
+    if (tableNamesRead_) {
+        const auto it = tableNames_.constFind(folded);
+        if (it != tableNames_.constEnd())
+            return it.value();
+    }
+    // Not known yet, or made since the names were read (by another connection, too).
+    if (!readTables())
+        return {};
+    return tableNames_.value(folded);
+}
+
+DeclaredType SqliteProvider::declaredType(const char* declared)
+{
+    // A database repeats a few declared types over all its columns: the first texts met are
+    // mapped once and kept (a handful in practice; a file of very many keeps the first 64).
+    const QByteArrayView text(declared ? declared : "");
+    for (const auto& [known, type] : declaredTypes_)
+        if (known == text) return type;
+    const DeclaredType type = mapDeclaredType(QString::fromUtf8(text));
+    if (declaredTypes_.size() < 64) declaredTypes_.emplace_back(text.toByteArray(), type);
+    return type;
+}
+
+schema::ColumnRow SqliteProvider::columnRow(sqlite3_stmt* s, int first, const QString& table)
+{
+    schema::ColumnRow row;
+    row.table = table;
+    row.ordinal = sqlite3_column_int(s, first) + 1;
+    row.column = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, first + 1)));
+    const DeclaredType d = declaredType(reinterpret_cast<const char*>(sqlite3_column_text(s, first + 2)));
+    row.dataType = d.type;
+    row.maxLength = d.size;
+    row.precision = d.precision;
+    row.scale = d.scale;
+    row.nullable = sqlite3_column_int(s, first + 3) == 0;
+    if (sqlite3_column_type(s, first + 4) != SQLITE_NULL)
+        row.defaultValue = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, first + 4)));
+    return row;
+}
+
+Status SqliteProvider::visitTableColumns(const QString& table, const schema::ColumnVisitor& visit)
+{
+    if (!tableColumns_) {
+        Result<sqlite3_stmt*> p = prepareOne(
+            QStringLiteral("SELECT cid, name, type, \"notnull\", dflt_value FROM pragma_table_info(?1)"),
+            QStringLiteral("SQLite.OpenSchema"));
         if (!p)
             return p.status();
-        StmtGuard g{p.value()};
-        if (sqlite3_step(g.stmt) == SQLITE_ROW)
-            version = sqlite3_column_int(g.stmt, 0);
+        tableColumns_ = p.value();
+    } else {
+        countCall();
     }
-    if (columns_.valid() && version == columnsSchemaVersion_)
-        return {};
+    const QByteArray name = table.toUtf8();
+    sqlite3_bind_text(tableColumns_, 1, name.constData(), int(name.size()), SQLITE_STATIC);
+    // A view that no longer compiles describes no columns; the other tables are unaffected.
+    while (sqlite3_step(tableColumns_) == SQLITE_ROW)
+        visit(columnRow(tableColumns_, 0, table));
+    sqlite3_reset(tableColumns_);
+    sqlite3_clear_bindings(tableColumns_);
+    return {};
+}
 
-    auto readRow = [](sqlite3_stmt* s, int first, const QString& table) {
-        schema::ColumnRow row;
-        row.table = table;
-        row.ordinal = sqlite3_column_int(s, first) + 1;
-        row.column = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, first + 1)));
-        const char* decl = reinterpret_cast<const char*>(sqlite3_column_text(s, first + 2));
-        const DeclaredType d = mapDeclaredType(decl ? QString::fromUtf8(decl) : QString());
-        row.dataType = d.type;
-        row.maxLength = d.size;
-        row.precision = d.precision;
-        row.scale = d.scale;
-        row.nullable = sqlite3_column_int(s, first + 3) == 0;
-        if (sqlite3_column_type(s, first + 4) != SQLITE_NULL)
-            row.defaultValue = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, first + 4)));
-        return row;
-    };
-
-    std::vector<schema::ColumnRow> rows;
-    bool bulkOk = false;
+Status SqliteProvider::visitAllColumns(const schema::ColumnVisitor& visit)
+{
+    const QString source = QStringLiteral("SQLite.OpenSchema");
     {
         Result<sqlite3_stmt*> p = prepareOne(
             QStringLiteral("SELECT m.name, p.cid, p.name, p.type, p.\"notnull\", p.dflt_value "
@@ -425,7 +472,9 @@ Status SqliteProvider::readColumns()
                            "WHERE m.type IN ('table','view')"),
             source);
         if (p) {
+            // Rows are gathered first: a failure part way (a broken view) reads table by table.
             StmtGuard g{p.value()};
+            std::vector<schema::ColumnRow> rows;
             int rc;
             QString table;
             QByteArray lastName;
@@ -435,32 +484,44 @@ Status SqliteProvider::readColumns()
                     lastName = name;
                     table = QString::fromUtf8(name);
                 }
-                rows.push_back(readRow(g.stmt, 1, table));
+                rows.push_back(columnRow(g.stmt, 1, table));
             }
-            bulkOk = rc == SQLITE_DONE;
+            if (rc == SQLITE_DONE) {
+                for (const schema::ColumnRow& row : rows)
+                    visit(row);
+                return {};
+            }
         }
     }
-    if (!bulkOk) {
-        // A broken view makes the bulk read fail: read table by table and skip those that fail.
-        rows.clear();
-        Result<std::vector<schema::TableRow>> tables = readTables();
-        if (!tables)
-            return tables.status();
-        for (const schema::TableRow& t : tables.value()) {
-            Result<sqlite3_stmt*> p = prepareOne(
-                QStringLiteral("SELECT cid, name, type, \"notnull\", dflt_value FROM pragma_table_info(?1)"), source);
-            if (!p)
-                continue;
-            StmtGuard g{p.value()};
-            const QByteArray name = t.name.toUtf8();
-            sqlite3_bind_text(g.stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-            while (sqlite3_step(g.stmt) == SQLITE_ROW)
-                rows.push_back(readRow(g.stmt, 0, t.name));
-        }
-    }
-    columns_.fill(std::move(rows), Qt::CaseInsensitive);
-    columnsSchemaVersion_ = version;
+    Result<std::vector<schema::TableRow>> tables = readTables();
+    if (!tables)
+        return tables.status();
+    for (const schema::TableRow& t : tables.value())
+        if (Status st = visitTableColumns(t.name, visit); st.failed())
+            return st;
     return {};
+}
+
+Status SqliteProvider::forEachColumn(const schema::Restrictions& r, const schema::ColumnVisitor& visit)
+{
+    // SQLite has neither catalogs nor schemas: a restriction to a named one matches no column.
+    auto unnamed = [](const QVariant& restriction) {
+        return !schema::isRestricted(restriction) || restriction.toString().isEmpty();
+    };
+    if (!unnamed(r.catalog) || !unnamed(r.schema))
+        return {};
+    const bool oneColumn = schema::isRestricted(r.fourth);
+    const QString column = oneColumn ? r.fourth.toString() : QString();
+    auto filtered = [&](const schema::ColumnRow& row) {
+        if (!oneColumn || row.column.compare(column, Qt::CaseInsensitive) == 0)
+            visit(row);
+    };
+    if (!schema::isRestricted(r.table))
+        return visitAllColumns(filtered);
+    const QString table = storedTableName(r.table.toString());
+    if (table.isNull())
+        return {};
+    return visitTableColumns(table, filtered);
 }
 
 Result<RecordsetPtr> SqliteProvider::openSchema(int schemaKind, const schema::Restrictions& restrictions)
@@ -472,9 +533,15 @@ Result<RecordsetPtr> SqliteProvider::openSchema(int schemaKind, const schema::Re
         return schema::tablesRowset(tables.value(), restrictions, Qt::CaseInsensitive);
     }
     if (schemaKind == adSchemaColumns) {
-        if (Status st = readColumns(); st.failed())
+        std::vector<schema::ColumnRow> rows;
+        if (Status st = forEachColumn(restrictions, [&rows](const schema::ColumnRow& row) { rows.push_back(row); });
+            st.failed())
             return st;
-        return schema::columnsRowset(columns_.select(restrictions));
+        std::vector<const schema::ColumnRow*> pointers;
+        pointers.reserve(rows.size());
+        for (const schema::ColumnRow& row : rows)
+            pointers.push_back(&row);
+        return schema::columnsRowset(pointers);
     }
     return errors::schemaNotSupported(QStringLiteral("SQLite.OpenSchema"), schemaKind);
 }

@@ -2,8 +2,10 @@
 // The embedded provider: one SQLite database file through the SQLite C API.
 //   Provider=SQLite;Data Source=<file>[;Mode=ReadWrite|ReadWriteCreate|ReadOnly]
 // The file is created only with Mode=ReadWriteCreate. URI file names are not interpreted.
+#include "SqliteTypes.h"
 #include "platform/data/Provider.h"
 
+#include <QHash>
 #include <atomic>
 #include <chrono>
 
@@ -27,6 +29,7 @@ public:
                                                        const StatementSettings& settings) override;
     void interrupt() override;
     Result<RecordsetPtr> openSchema(int schema, const schema::Restrictions& restrictions) override;
+    Status forEachColumn(const schema::Restrictions& restrictions, const schema::ColumnVisitor& visit) override;
 
     // Used by prepared statements: writes their rows into target.
     Status fetch(sqlite3_stmt* stmt, Recordset& target, long maxRecords, bool hasRows);
@@ -42,16 +45,30 @@ private:
     void beginStatement(const StatementSettings& settings);
     void endStatement();
     static int progress(void* self);
-    Status readColumns();
     Result<std::vector<schema::TableRow>> readTables();
+    // The stored spelling of a table or view name (names compare without regard to case); a
+    // null string when the database has none of that name.
+    QString storedTableName(const QString& name);
+    // Columns of one table or view, in column order, or of all of them in catalog order.
+    Status visitTableColumns(const QString& table, const schema::ColumnVisitor& visit);
+    Status visitAllColumns(const schema::ColumnVisitor& visit);
+    schema::ColumnRow columnRow(sqlite3_stmt* stmt, int first, const QString& table);
+    DeclaredType declaredType(const char* declared);
+    void forgetCatalog();
 
     sqlite3* db_ = nullptr;
     QString path_;
     // Deadline of the running statement (steady clock, ns since epoch); 0 = none.
     std::atomic<qint64> deadline_{0};
     std::atomic<bool> timedOut_{false};
-    schema::ColumnCache columns_;
-    int columnsSchemaVersion_ = -1;
+    // The catalog is read from the engine at every request (its pragma is as quick per table as
+    // one read of all columns); kept between requests are only the table names by their folded
+    // spelling, read again when a statement may have changed them or a name is not found, the
+    // prepared per-table column statement and the mapping of each declared type text.
+    QHash<QString, QString> tableNames_;
+    bool tableNamesRead_ = false;
+    sqlite3_stmt* tableColumns_ = nullptr;
+    std::vector<std::pair<QByteArray, DeclaredType>> declaredTypes_;
 };
 
 }  // namespace tvl::sqlite

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QThread>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace tvl;
@@ -123,6 +124,40 @@ TEST(SampleCopy, MakeTableFromTheSampleAddsATableWithItsRows)
     Result<RecordsetPtr> cols = c->OpenSchema(adSchemaColumns, {QVariant(), QVariant(), QStringLiteral("Some Customers")});
     ASSERT_TRUE(cols.isOk());
     EXPECT_EQ(cols.value()->RecordCount(), 1);
+}
+
+// Columns are read from the file at each look-up: tables another connection makes, drops or
+// remakes afterwards are described as they are now, under their stored spelling.
+TEST(SqliteColumns, FollowChangesMadeThroughAnotherConnection)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString cs = QStringLiteral("Provider=SQLite;Data Source=%1/t.db;Mode=ReadWriteCreate").arg(dir.path());
+    ConnectionPtr reader = Connection::create();
+    ConnectionPtr writer = Connection::create();
+    ASSERT_TRUE(writer->Open(cs).isOk());
+    ASSERT_TRUE(writer->Execute(QStringLiteral("CREATE TABLE Orders (ID integer, Amount real)")).isOk());
+    ASSERT_TRUE(reader->Open(cs).isOk());
+    auto columns = [&reader](const char* table) {
+        QStringList out;
+        (void)reader->ForEachSchemaColumn({QVariant(), QVariant(), QString::fromUtf8(table)},
+                                          [&out](const schema::ColumnRow& row) { out << row.table + '.' + row.column; });
+        return out;
+    };
+    EXPECT_EQ(columns("orders"), (QStringList{"Orders.ID", "Orders.Amount"}));
+    EXPECT_EQ(columns("Later"), QStringList());
+    ASSERT_TRUE(writer->Execute(QStringLiteral("CREATE TABLE Later (Note text)")).isOk());
+    EXPECT_EQ(columns("LATER"), (QStringList{"Later.Note"}));
+    ASSERT_TRUE(writer->Execute(QStringLiteral("DROP TABLE Orders")).isOk());
+    EXPECT_EQ(columns("Orders"), QStringList());
+    ASSERT_TRUE(writer->Execute(QStringLiteral("CREATE TABLE Orders (Code text)")).isOk());
+    EXPECT_EQ(columns("Orders"), (QStringList{"Orders.Code"}));
+    // The rowset holds the same rows.
+    Result<RecordsetPtr> rowset = reader->OpenSchema(adSchemaColumns, {QVariant(), QVariant(), QStringLiteral("later")});
+    ASSERT_TRUE(rowset.isOk());
+    ASSERT_EQ(rowset.value()->RecordCount(), 1);
+    EXPECT_EQ(rowset.value()->Value(QStringLiteral("TABLE_NAME")).toString(), QStringLiteral("Later"));
+    EXPECT_EQ(rowset.value()->Value(QStringLiteral("DATA_TYPE")).toInt(), int(adVarWChar));
 }
 
 }  // namespace

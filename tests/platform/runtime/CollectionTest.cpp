@@ -1,5 +1,7 @@
 #include "platform/runtime/Collection.h"
 
+#include <QStringList>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using tvl::Collection;
@@ -58,4 +60,86 @@ TEST(Collection, BeforeAfterRemoveKeepOrder)
     // a removed key may be used again
     EXPECT_TRUE(c.Add(5, "two"));
     EXPECT_FALSE(c.Exists("zero"));
+}
+
+// Long runs of every operation against a plain list searched one entry at a time: the keyed
+// index, the gaps left by removals and their closing must never change what the collection
+// answers, and a copy taken on the way keeps its entries whatever happens to the original
+// afterwards. Keys repeat in other letter cases and outside ASCII (the Kelvin sign folds to k).
+TEST(Collection, ManyOperationsAnswerAsAPlainList)
+{
+    struct Entry { int item; QString key; };
+    std::vector<Entry> model;
+    auto modelFind = [&](const QString& key) {
+        for (size_t i = 0; i < model.size(); ++i)
+            if (!key.isEmpty() && model[i].key.toCaseFolded() == key.toCaseFolded()) return int(i);
+        return -1;
+    };
+    const QStringList spellings = {"T%1.Col", "t%1.col", "T%1.COL", QString::fromUtf8("\u212A%1"), "k%1", ""};
+    Collection<int> c;
+    Collection<int> snapshot;
+    std::vector<Entry> snapshotModel;
+    auto sameAs = [](const Collection<int>& col, const std::vector<Entry>& m) {
+        if (col.Count() != int(m.size())) return false;
+        for (int i = 1; i <= col.Count(); ++i)
+            if (col.Item(i).value() != m[size_t(i - 1)].item || col.KeyAt(i) != m[size_t(i - 1)].key) return false;
+        return std::equal(col.begin(), col.end(), m.begin(), m.end(), [](int a, const Entry& e) { return a == e.item; });
+    };
+    quint32 seed = 12345;
+    auto next = [&](quint32 n) { seed = seed * 1664525u + 1013904223u; return (seed >> 8) % n; };
+    for (int step = 0; step < 8000; ++step) {
+        const QString key = spellings[int(next(6))].arg(next(300));
+        const int op = int(next(100));
+        if (op < 45) {
+            const bool dup = modelFind(key) >= 0;
+            ASSERT_EQ(c.Add(step, key).failed(), dup) << step;
+            if (!dup) model.push_back({step, key});
+        } else if (op < 70) {
+            const int at = modelFind(key);
+            ASSERT_EQ(c.Remove(key).failed(), at < 0) << step;
+            if (at >= 0) model.erase(model.begin() + at);
+        } else if (op < 78 && !model.empty()) {
+            const int pos = int(next(quint32(model.size()))) + 1;
+            ASSERT_TRUE(c.Remove(pos).isOk());
+            model.erase(model.begin() + (pos - 1));
+        } else if (op < 86) {
+            const int pos = int(next(quint32(model.size()) + 2));
+            const bool dup = modelFind(key) >= 0;
+            const tvl::Status s = c.AddBefore(step, key, CollectionPos::at(pos));
+            const bool valid = pos >= 1 && pos <= int(model.size());
+            ASSERT_EQ(s.isOk(), valid && !dup) << step;
+            if (s.isOk()) model.insert(model.begin() + (pos - 1), Entry{step, key});
+        } else if (op < 92) {
+            const QString anchor = spellings[int(next(5))].arg(next(300));
+            const int at = modelFind(anchor);
+            const bool dup = modelFind(key) >= 0;
+            const tvl::Status s = c.AddAfter(step, key, CollectionPos::keyed(anchor));
+            ASSERT_EQ(s.isOk(), at >= 0 && !dup) << step;
+            if (s.isOk()) model.insert(model.begin() + at + 1, Entry{step, key});
+        } else if (op < 96) {
+            const int at = modelFind(key);
+            ASSERT_EQ(c.Exists(key), at >= 0) << step;
+            if (at >= 0) {
+                ASSERT_EQ(c.Item(key).value(), model[size_t(at)].item) << step;
+            }
+        } else if (op < 98) {
+            tvl::Collection<int> copy = c;
+            c = std::move(copy);
+        } else {
+            ASSERT_EQ(c.Count(), int(model.size())) << step;
+            for (int i = 1; i <= c.Count(); ++i) {
+                ASSERT_EQ(c.Item(i).value(), model[size_t(i - 1)].item) << step;
+                ASSERT_EQ(c.KeyAt(i), model[size_t(i - 1)].key) << step;
+            }
+        }
+        ASSERT_EQ(c.Count(), int(model.size())) << step;
+        if (step % 500 == 0) {
+            ASSERT_TRUE(sameAs(snapshot, snapshotModel)) << step;
+            snapshot = c;
+            snapshotModel = model;
+        }
+    }
+    std::vector<int> seen(c.begin(), c.end()), expected;
+    for (const Entry& e : model) expected.push_back(e.item);
+    EXPECT_EQ(seen, expected);
 }

@@ -401,3 +401,39 @@ TEST(DataGrid, ReBindKeepsTheLayoutOfTheSameFields)
     EXPECT_TRUE(s.pane()->isColumnHidden(0));
     EXPECT_TRUE(g.ColumnButton(2));
 }
+
+// A grid of more columns than it measures at once (the criteria of thousands of fields) fits
+// the columns in view, and those that come into view as it scrolls.
+TEST(DataGrid, ManyColumnsFitAsTheyComeIntoView)
+{
+    RecordsetPtr rs = Recordset::create();
+    const int n = DataGrid::kFitAllColumns + 100;
+    for (int c = 0; c < n; ++c)
+        (void)rs->AppendField(QStringLiteral("A rather long caption of column %1").arg(c), adVarChar, 50);
+    ASSERT_TRUE(rs->Open().isOk());
+    DataGrid g;
+    g.resize(600, 200);
+    g.setFitColumnsToContents(true);
+    ASSERT_TRUE(g.setDataSource(rs).isOk());
+    g.show();
+    QCoreApplication::processEvents();
+    QTableView* p = g.split(0);
+    auto inViewShownWhole = [&] {
+        const QHeaderView* h = p->horizontalHeader();
+        int checked = 0;
+        for (int c = 0; c < n; ++c) {
+            const int x = h->sectionViewportPosition(c);
+            if (x + h->sectionSize(c) <= 0 || x >= p->viewport()->width()) continue;
+            ++checked;
+            if (h->sectionSize(c) < h->sectionSizeHint(c)) return ::testing::AssertionFailure() << "column " << c << " cut";
+        }
+        return checked > 0 ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "no column in view";
+    };
+    EXPECT_TRUE(inViewShownWhole());
+    p->horizontalScrollBar()->setValue(p->horizontalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(inViewShownWhole());
+    g.resize(1200, 200);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(inViewShownWhole());
+}

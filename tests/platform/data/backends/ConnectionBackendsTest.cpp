@@ -258,7 +258,7 @@ TEST_P(Backends, ColumnsOfEveryTableCostOneBulkRead)
     const long before = connection->ProviderCalls();
     for (const char* table : {"orders", "order_x", "orderAx", "big_orders", "customers"})
         ASSERT_TRUE(connection->OpenSchema(adSchemaColumns, {QVariant(), QVariant(), QString::fromUtf8(table)}).isOk());
-    // Native SQLite checks its schema version once per look-up; ODBC asks nothing more.
+    // Native SQLite reads each table's columns in one call per look-up; ODBC asks nothing more.
     EXPECT_LE(connection->ProviderCalls() - before, GetParam().backend == Backend::Sqlite ? 5 : 0);
 }
 

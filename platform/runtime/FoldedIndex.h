@@ -1,0 +1,163 @@
+#pragma once
+// An index of positions by text key, where keys compare without regard to letter case (code
+// points case-folded one by one, as QString::toCaseFolded and the case-insensitive compare
+// fold them). It keeps no copy of the keys: the owner stores them and hands a function that
+// gives the key of a position. Open addressing with linear probing, at most four fifths full; a
+// bucket keeps part of its key's hash, so a look-up costs one hash and usually one compare of
+// texts, and lists of a hundred thousand names (the fields of thousands of tables) are indexed in
+// about ten bytes a name.
+#include <QString>
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace tvl {
+
+class FoldedIndex {
+public:
+    static quint64 hashOf(const QString& key)
+    {
+        quint64 h = 1469598103934665603ull;
+        const char16_t* p = reinterpret_cast<const char16_t*>(key.constData());
+        const char16_t* const end = p + key.size();
+        while (p < end) {
+            char32_t c = *p++;
+            if (c < 0x80) {
+                if (c >= u'A' && c <= u'Z') c += 32;
+            } else {
+                if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p))
+                    c = QChar::surrogateToUcs4(char16_t(c), *p++);
+                c = QChar::toCaseFolded(c);
+            }
+            h = (h ^ c) * 1099511628211ull;
+        }
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdull;
+        h ^= h >> 33;
+        return h;
+    }
+    static bool sameKey(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+    int size() const { return keys_; }
+    void clear()
+    {
+        std::vector<Bucket>().swap(buckets_);
+        keys_ = 0;
+    }
+
+    // The position whose key equals `key` (ignoring case), -1 when none.
+    template <class KeyAt>
+    int find(const QString& key, const KeyAt& keyAt) const
+    {
+        if (keys_ == 0) return -1;
+        const quint64 h = hashOf(key);
+        const size_t mask = buckets_.size() - 1;
+        for (size_t b = size_t(h) & mask;; b = (b + 1) & mask) {
+            const Bucket& k = buckets_[b];
+            if (k.pos < 0) return -1;
+            if (k.tag == tagOf(h) && sameKey(keyAt(k.pos), key)) return k.pos;
+        }
+    }
+
+    // Adds a position whose key is not in the index yet.
+    template <class KeyAt>
+    void add(int pos, const QString& key, const KeyAt& keyAt)
+    {
+        if (!roomFor(keys_ + 1, buckets_.size())) grow(std::max<size_t>(16, buckets_.size() * 2), keyAt);
+        place(pos, hashOf(key));
+        ++keys_;
+    }
+
+    // Adds a position unless its key is in the index already: -1 when added, else the position
+    // that has the key. One hash either way.
+    template <class KeyAt>
+    int addIfAbsent(int pos, const QString& key, const KeyAt& keyAt)
+    {
+        if (!roomFor(keys_ + 1, buckets_.size())) grow(std::max<size_t>(16, buckets_.size() * 2), keyAt);
+        const quint64 h = hashOf(key);
+        const size_t mask = buckets_.size() - 1;
+        size_t b = size_t(h) & mask;
+        for (; buckets_[b].pos >= 0; b = (b + 1) & mask)
+            if (buckets_[b].tag == tagOf(h) && sameKey(keyAt(buckets_[b].pos), key)) return buckets_[b].pos;
+        buckets_[b] = Bucket{pos, tagOf(h)};
+        ++keys_;
+        return -1;
+    }
+
+    // Takes out a position with its key; the buckets after it in its run move back, so every
+    // key stays reachable from its home bucket.
+    template <class KeyAt>
+    void remove(int pos, const QString& key, const KeyAt& keyAt)
+    {
+        const size_t mask = buckets_.size() - 1;
+        size_t b = size_t(hashOf(key)) & mask;
+        while (buckets_[b].pos != pos) b = (b + 1) & mask;
+        buckets_[b].pos = -1;
+        --keys_;
+        for (size_t next = (b + 1) & mask; buckets_[next].pos >= 0; next = (next + 1) & mask) {
+            const Bucket moving = buckets_[next];
+            buckets_[next].pos = -1;
+            place(moving.pos, hashOf(keyAt(moving.pos)));
+        }
+    }
+
+    // Indexes positions 0..count-1 anew, those for which indexed(pos) answers true, with room
+    // for at least `room` keys.
+    template <class KeyAt, class Indexed>
+    void rebuild(int count, const KeyAt& keyAt, const Indexed& indexed, int room = 0)
+    {
+        int keys = 0;
+        for (int i = 0; i < count; ++i) keys += indexed(i) ? 1 : 0;
+        size_t size = 16;
+        while (!roomFor(std::max(keys, room), size)) size *= 2;
+        buckets_.assign(size, Bucket{});
+        for (int i = 0; i < count; ++i)
+            if (indexed(i)) place(i, hashOf(keyAt(i)));
+        keys_ = keys;
+    }
+
+    // Room for `keys` keys without growing.
+    template <class KeyAt>
+    void reserve(int keys, const KeyAt& keyAt)
+    {
+        if (!roomFor(keys, buckets_.size())) {
+            size_t size = 16;
+            while (!roomFor(keys, size)) size *= 2;
+            grow(size, keyAt);
+        }
+    }
+
+private:
+    // The position (-1: empty) and the upper bits of its key's hash, so most mismatches are told
+    // apart without comparing texts.
+    struct Bucket {
+        qint32 pos = -1;
+        quint32 tag = 0;
+    };
+    static quint32 tagOf(quint64 h) { return quint32(h >> 32); }
+    // Whether `keys` keys fit `buckets` buckets: at most four fifths full, one always empty.
+    static bool roomFor(int keys, size_t buckets) { return size_t(keys) * 5 < buckets * 4; }
+
+    void place(int pos, quint64 h)
+    {
+        const size_t mask = buckets_.size() - 1;
+        size_t b = size_t(h) & mask;
+        while (buckets_[b].pos >= 0) b = (b + 1) & mask;
+        buckets_[b] = Bucket{pos, tagOf(h)};
+    }
+
+    template <class KeyAt>
+    void grow(size_t size, const KeyAt& keyAt)
+    {
+        std::vector<Bucket> old;
+        old.swap(buckets_);
+        buckets_.assign(size, Bucket{});
+        for (const Bucket& b : old)
+            if (b.pos >= 0) place(b.pos, hashOf(keyAt(b.pos)));
+    }
+
+    std::vector<Bucket> buckets_;  // a power of two of them, at most four fifths full
+    int keys_ = 0;
+};
+
+}  // namespace tvl
