@@ -2,6 +2,8 @@
 
 #include "designer/sqlgen/AggregateTest.h"
 
+#include "platform/runtime/FoldedIndex.h"
+
 #include <QHash>
 #include <QSet>
 
@@ -41,14 +43,13 @@ QStringList CriteriaColumnScheme(const QStringList& queryFields, const std::vect
                                  const std::vector<CalcFieldRow>& calcFields)
 {
     QStringList columns;
-    QSet<QString> seen;
-    const qsizetype most = queryFields.size() + qsizetype(groupBy.size() + calcFields.size());
-    columns.reserve(most);
-    seen.reserve(most);
+    columns.reserve(queryFields.size() + qsizetype(groupBy.size() + calcFields.size()));
+    // The names kept so far, indexed by position (a model may have a hundred thousand fields).
+    FoldedIndex seen(Qt::CaseSensitive);
+    const auto at = [&columns](int i) -> const QString& { return columns[i]; };
+    seen.reserve(int(columns.capacity()), at);
     auto add = [&](const QString& name) {
-        const qsizetype before = seen.size();
-        seen.insert(name);
-        if (seen.size() != before) columns << name;
+        if (seen.addIfAbsent(int(columns.size()), name, at) < 0) columns << name;
     };
     for (const QString& f : queryFields) add(f);
     for (const GroupByRow& g : groupBy)
@@ -60,13 +61,12 @@ QStringList CriteriaColumnScheme(const QStringList& queryFields, const std::vect
 QStringList AcceptedColumnNames(const QStringList& names)
 {
     QStringList out;
-    QSet<QString> folded;
-    for (const QString& n : names) {
-        const QString key = n.toCaseFolded();
-        if (folded.contains(key)) continue;
-        folded.insert(key);
-        out << n;
-    }
+    out.reserve(names.size());
+    FoldedIndex seen;  // ignoring case, as the recordset's field names compare
+    const auto at = [&out](int i) -> const QString& { return out[i]; };
+    seen.reserve(int(names.size()), at);
+    for (const QString& n : names)
+        if (seen.addIfAbsent(int(out.size()), n, at) < 0) out << n;
     return out;
 }
 

@@ -554,28 +554,38 @@ Status RecordsetStore::appendField(const FieldInfo& field)
     if (byName_.addIfAbsent(int(fields_.size()), field.name, nameAt) >= 0)
         return errors::alreadyInCollection(field.name);
     fields_.push_back(field);
-    columns_.emplace_back(cellKindOf(field.type));
-    Column& col = columns_.back();
-    if (col.kind == CellKind::Variant) col.extra = std::make_unique<ColumnExtra>();
+    kinds_.push_back(cellKindOf(field.type));
     if (capacity_ > 0) {  // a field added to a store that holds rows already: Null in each
+        makeColumns();
+        Column& col = columns_.back();
         col.cells.ensure(capacity_);
         col.nulls.resize(size_t((capacity_ + 63) >> 6), ~quint64(0));
-        if (col.kind == CellKind::Variant) col.extra->variants.resize(size_t(capacity_));
+        if (kinds_.back() == CellKind::Variant) col.extra->variants.resize(size_t(capacity_));
     }
     return {};
+}
+
+void RecordsetStore::makeColumns()
+{
+    if (columns_.size() == fields_.size()) return;
+    columns_.reserve(fields_.capacity());
+    for (size_t c = columns_.size(); c < fields_.size(); ++c) {
+        columns_.emplace_back(kinds_[c]);
+        if (kinds_[c] == CellKind::Variant) columns_.back().extra = std::make_unique<ColumnExtra>();
+    }
 }
 
 void RecordsetStore::reserveFields(int more)
 {
     const size_t room = fields_.size() + size_t(std::max(more, 0));
     fields_.reserve(room);
-    columns_.reserve(room);
+    kinds_.reserve(room);
+    if (!columns_.empty()) columns_.reserve(room);
     byName_.reserve(int(room), [this](int i) -> const QString& { return fields_[size_t(i)].name; });
 }
 
 RecordsetStore::Column::Column(CellKind k)
-    : kind(k),
-      cells(k == CellKind::Int                                 ? SlotArray::Narrow::Int32
+    : cells(k == CellKind::Int                                 ? SlotArray::Narrow::Int32
             : k == CellKind::Text || k == CellKind::Binary     ? SlotArray::Narrow::Handle32
             : k == CellKind::Bool || k == CellKind::Variant    ? SlotArray::Narrow::Byte
                                                                : SlotArray::Narrow::Wide)
@@ -584,15 +594,16 @@ RecordsetStore::Column::Column(CellKind k)
 
 void RecordsetStore::grow(qint64 rows)
 {
+    makeColumns();
     for (Column& col : columns_) {
         col.cells.ensure(rows);
         capacity_ = col.cells.capacity();  // every column grows in the same steps
     }
     if (columns_.empty()) capacity_ = std::max(rows, capacity_ * 2);
     const size_t words = size_t((capacity_ + 63) >> 6);
-    for (Column& col : columns_) {
-        col.nulls.resize(words, 0);
-        if (col.kind == CellKind::Variant) col.extra->variants.resize(size_t(capacity_));
+    for (size_t c = 0; c < columns_.size(); ++c) {
+        columns_[c].nulls.resize(words, 0);
+        if (kinds_[c] == CellKind::Variant) columns_[c].extra->variants.resize(size_t(capacity_));
     }
     deleted_.resize(words, 0);
 }
@@ -637,7 +648,7 @@ void RecordsetStore::setNull(int c, qint64 r)
     Column& col = columns_[size_t(c)];
     col.nulls.set(r);
     if (!col.extra) return;
-    if (col.kind == CellKind::Variant) col.extra->variants[size_t(r)] = QVariant();
+    if (kind(c) == CellKind::Variant) col.extra->variants[size_t(r)] = QVariant();
     col.extra->raw.erase(r);
 }
 
@@ -663,8 +674,8 @@ void RecordsetStore::setRaw(int c, qint64 r, const QVariant& v)
         return;
     }
     Column& col = columns_[size_t(c)];
-    if (col.kind == CellKind::Text || col.kind == CellKind::Variant) {
-        Result<QVariant> converted = toFieldValue(field(c), col.kind, v);
+    if (kind(c) == CellKind::Text || kind(c) == CellKind::Variant) {
+        Result<QVariant> converted = toFieldValue(field(c), kind(c), v);
         setValue(c, r, converted ? converted.value() : QVariant(v.toString()));
         return;
     }

@@ -257,7 +257,7 @@ public:
     // ---- fields ----
     int fieldCount() const { return int(fields_.size()); }
     const FieldInfo& field(int c) const { return fields_[size_t(c)]; }
-    detail::CellKind kind(int c) const { return columns_[size_t(c)].kind; }
+    detail::CellKind kind(int c) const { return kinds_[size_t(c)]; }
     int fieldIndex(const QString& name) const;  // -1 when absent; without regard to case
     Status appendField(const FieldInfo& field);
     void reserveFields(int more);  // room for that many more fields
@@ -332,14 +332,15 @@ private:
         std::vector<QVariant> variants;  // Variant columns only, by row id
         std::unordered_map<qint64, QVariant> raw;  // row id -> value that does not fit the type
     };
+    // A field's cells; made for every field once the store holds rows.
     struct Column {
         explicit Column(detail::CellKind k);
         detail::SlotArray cells;
         detail::BitArray nulls;  // bit set: Null
         // Made for a Variant column, and for another by its first value kept as it came.
         std::unique_ptr<ColumnExtra> extra;
-        detail::CellKind kind = detail::CellKind::Text;
     };
+    void makeColumns();  // a Column for every field that has none yet
     void setSlot(int c, qint64 r, quint64 v)
     {
         Column& col = columns_[size_t(c)];
@@ -349,7 +350,8 @@ private:
     }
 
     std::vector<FieldInfo> fields_;
-    std::vector<Column> columns_;
+    std::vector<detail::CellKind> kinds_;  // by field
+    std::vector<Column> columns_;          // by field, once there is room for rows
     FoldedIndex byName_;  // field name (ignoring case) -> index
     detail::ByteArena arena_;
     qint64 rows_ = 0;

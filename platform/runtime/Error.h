@@ -55,7 +55,8 @@ public:
 
     const T& value() const { return value_; }
     T& value() { return value_; }
-    T valueOr(T fallback) const { return isOk() ? value_ : std::move(fallback); }
+    T valueOr(T fallback) const& { return isOk() ? value_ : std::move(fallback); }
+    T valueOr(T fallback) && { return isOk() ? std::move(value_) : std::move(fallback); }  // no copy of a temporary
     const T& operator*() const { return value_; }
     const T* operator->() const { return &value_; }
 

@@ -15,6 +15,10 @@ namespace tvl {
 
 class FoldedIndex {
 public:
+    // Keys compare ignoring case by default; an exact index (Qt::CaseSensitive) hashes the same
+    // way and tells apart keys that differ in case.
+    explicit FoldedIndex(Qt::CaseSensitivity cs = Qt::CaseInsensitive) : exact_(cs == Qt::CaseSensitive) {}
+
     static quint64 hashOf(const QString& key)
     {
         quint64 h = 1469598103934665603ull;
@@ -37,6 +41,7 @@ public:
         return h;
     }
     static bool sameKey(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+    bool matches(const QString& a, const QString& b) const { return exact_ ? a == b : sameKey(a, b); }
 
     int size() const { return keys_; }
     void clear()
@@ -55,7 +60,7 @@ public:
         for (size_t b = size_t(h) & mask;; b = (b + 1) & mask) {
             const Bucket& k = buckets_[b];
             if (k.pos < 0) return -1;
-            if (k.tag == tagOf(h) && sameKey(keyAt(k.pos), key)) return k.pos;
+            if (k.tag == tagOf(h) && matches(keyAt(k.pos), key)) return k.pos;
         }
     }
 
@@ -78,7 +83,7 @@ public:
         const size_t mask = buckets_.size() - 1;
         size_t b = size_t(h) & mask;
         for (; buckets_[b].pos >= 0; b = (b + 1) & mask)
-            if (buckets_[b].tag == tagOf(h) && sameKey(keyAt(buckets_[b].pos), key)) return buckets_[b].pos;
+            if (buckets_[b].tag == tagOf(h) && matches(keyAt(buckets_[b].pos), key)) return buckets_[b].pos;
         buckets_[b] = Bucket{pos, tagOf(h)};
         ++keys_;
         return -1;
@@ -158,6 +163,7 @@ private:
 
     std::vector<Bucket> buckets_;  // a power of two of them, at most four fifths full
     int keys_ = 0;
+    bool exact_ = false;
 };
 
 }  // namespace tvl
