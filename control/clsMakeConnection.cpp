@@ -188,6 +188,7 @@ Status clsMakeConnection::FillTablesFromSchema(qint32 TableTypes, bool RemoveSys
     if (rs->EOF())
         return errors::noCurrentRecordAt(QStringLiteral("Recordset.MoveFirst"));
     const std::shared_ptr<clsTable> tables = g.gTables();
+    const Connection::CatalogReads reads(g.gConnection());  // each table added reads its columns
     for (; !rs->EOF(); (void)rs->MoveNext()) {  // a step from a current record cannot fail
         bool byNameOnly = false;
         if (!rowSelected(text(rs, QStringLiteral("Table_Type")), TableTypes, RemoveSystemTables, byNameOnly))
@@ -210,6 +211,7 @@ Status clsMakeConnection::FillTablesFromTableString()
     const QString& all = g.gDesignTableString;
     if (all.isEmpty()) return Status();
 
+    const Connection::CatalogReads reads(g.gConnection());  // each table added reads its columns
     for (const QString& entry : all.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         Status s;
         const qsizetype lastDot = entry.lastIndexOf(QLatin1Char('.'));

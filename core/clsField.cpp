@@ -67,20 +67,29 @@ constexpr long kNameSize = 255;  // defined size of the list's text columns
 // catalog filled from the database is grouped without reading it back. The strings are shared
 // with the list's writer and the collections handed out.
 struct FieldGroups {
+    // Values of one table that follow each other in the list (a table's columns come together).
+    struct Run {
+        qint32 first = 0;
+        qint32 count = 0;
+    };
     const Recordset* list = nullptr;
     quint64 version = 0;
     int column = -1;
-    QHash<QString, std::vector<QString>> byTable;
-    QString lastTable;  // the table of the last value added, and its values
-    std::vector<QString>* last = nullptr;
+    std::vector<QString> values;               // in list order
+    QHash<QString, std::vector<Run>> byTable;  // where each table's values are
+    QString lastTable;                          // the table of the last value added
+    Run* lastRun = nullptr;
 
     void add(const QString& table, const QString& value)
     {
-        if (!last || table != lastTable) {
+        if (!lastRun || table != lastTable) {
             lastTable = table;
-            last = &byTable[table.toUpper()];
+            std::vector<Run>& runs = byTable[table.toUpper()];
+            runs.push_back(Run{qint32(values.size()), 0});
+            lastRun = &runs.back();
         }
-        last->push_back(value);
+        values.push_back(value);
+        ++lastRun->count;
     }
     bool current(const Recordset& rs, int col) const
     {
@@ -296,17 +305,21 @@ TextCollectionPtr clsField::collectOfTables(const TextCollection& tableNames, in
     RecordsetPtr rs = fieldList();
     if (rows::rowCount(*rs) == 0 || tableNames.isEmpty()) return result;
     const FieldGroups& groups = groupsOf(*rs, valueColumn);
-    std::vector<const std::vector<QString>*> found;
-    size_t total = 0;
+    std::vector<const std::vector<FieldGroups::Run>*> found;
+    qint64 total = 0;
     for (const QString& table : tableNames) {
         auto it = groups.byTable.constFind(table.toUpper());
         if (it == groups.byTable.constEnd()) continue;
         found.push_back(&it.value());
-        total += it.value().size();
+        for (const FieldGroups::Run& run : it.value()) total += run.count;
     }
     result->reserve(int(total));
-    for (const std::vector<QString>* values : found)
-        for (const QString& value : *values) (void)result->Add(value, value);  // a repeated name keeps its first place
+    for (const std::vector<FieldGroups::Run>* runs : found)
+        for (const FieldGroups::Run& run : *runs)
+            for (qint32 k = run.first; k < run.first + run.count; ++k) {
+                const QString& value = groups.values[size_t(k)];
+                (void)result->Add(value, value);  // a repeated name keeps its first place
+            }
     return result;
 }
 

@@ -178,6 +178,16 @@ Result<RecordsetPtr> Connection::OpenSchema(int schemaKind, const QVariantList& 
     return provider_->openSchema(schemaKind, r.value());
 }
 
+Connection::CatalogReads::CatalogReads(const ConnectionPtr& connection) : connection_(connection)
+{
+    if (connection_ && connection_->provider_) connection_->provider_->beginCatalogReads();
+}
+
+Connection::CatalogReads::~CatalogReads()
+{
+    if (connection_ && connection_->provider_) connection_->provider_->endCatalogReads();
+}
+
 Status Connection::ForEachSchemaColumn(const QVariantList& restrictions, const schema::ColumnVisitor& visit)
 {
     if (Status st = checkUsable("OpenSchema"); st.failed())

@@ -79,6 +79,21 @@ public:
     // Statements and catalog calls the provider has made since the connection opened.
     long ProviderCalls() const;
 
+    // Many catalog look-ups in a row (a table catalog filled from the database): while a
+    // CatalogReads lives, a provider that would take a read transaction for each look-up
+    // (SQLite) holds one, so the look-ups cost less and all see the same catalog. Nothing else
+    // runs on the connection meanwhile.
+    class CatalogReads {
+    public:
+        explicit CatalogReads(const ConnectionPtr& connection);
+        ~CatalogReads();
+        CatalogReads(const CatalogReads&) = delete;
+        CatalogReads& operator=(const CatalogReads&) = delete;
+
+    private:
+        ConnectionPtr connection_;
+    };
+
 private:
     Connection();
     Status checkUsable(const char* operation) const;

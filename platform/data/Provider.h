@@ -64,6 +64,9 @@ public:
     // it. The default builds the rowset and walks it; providers that read their catalog row by
     // row pass the rows on directly.
     virtual Status forEachColumn(const schema::Restrictions& restrictions, const schema::ColumnVisitor& visit);
+    // Around many catalog look-ups in a row (Connection::CatalogReads); nothing by default.
+    virtual void beginCatalogReads() {}
+    virtual void endCatalogReads() {}
 
     // Calls made into the engine's API that prepare or run something (statements, catalog
     // functions); benchmarks and tests read it to show how the catalog is read.

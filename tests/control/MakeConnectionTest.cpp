@@ -72,6 +72,25 @@ QStringList sorted(QStringList l)
 
 }  // namespace
 
+// The tables' columns are read in one read transaction: it ends with the fill, so another
+// connection writes to the file at once afterwards, and the connection itself runs statements.
+TEST_F(MakeConnection, FillingFromTheSchemaLeavesTheFileFreeForWriters)
+{
+    const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
+    Args a;
+    a.ConnectionString = QStringLiteral("Provider=SQLite;Data Source=") + copy.path;
+    a.AutoPopulateTableCollection = true;
+    ASSERT_TRUE(maker.tryNewQuery(a).isOk());
+    ASSERT_GT(G().gFields()->Count(), 0);
+    ConnectionPtr writer = Connection::create();
+    ASSERT_TRUE(writer->Open(QStringLiteral("Provider=SQLite;Data Source=") + copy.path).isOk());
+    writer->SetCommandTimeout(1);
+    EXPECT_TRUE(writer->Execute(QStringLiteral("CREATE TABLE Later (Note text)")).isOk());
+    EXPECT_TRUE(G().gConnection()->Execute(QStringLiteral("INSERT INTO Later VALUES ('x')")).isOk());
+    G().gTables()->Add(QStringLiteral("Later"));
+    EXPECT_EQ(G().gFields()->FieldsOfTables(*G().gTables()->TableNames())->Exists(QStringLiteral("Later.Note")), true);
+}
+
 TEST_F(MakeConnection, AutoPopulateAddsEveryTableAndViewAndSelectsThem)
 {
     Args a;

@@ -106,6 +106,7 @@ void SqliteProvider::close()
 {
     if (!db_)
         return;
+    endCatalogReads();
     sqlite3_progress_handler(db_, 0, nullptr, nullptr);
     sqlite3_finalize(tableColumns_);
     tableColumns_ = nullptr;
@@ -500,6 +501,26 @@ Status SqliteProvider::visitAllColumns(const schema::ColumnVisitor& visit)
         if (Status st = visitTableColumns(t.name, visit); st.failed())
             return st;
     return {};
+}
+
+void SqliteProvider::beginCatalogReads()
+{
+    // Outside a transaction every step of a catalog read takes and drops the file's read lock;
+    // one read transaction spans the look-ups instead. A transaction already open is left alone.
+    if (!db_ || catalogTransaction_ || !sqlite3_get_autocommit(db_))
+        return;
+    countCall();
+    catalogTransaction_ = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void SqliteProvider::endCatalogReads()
+{
+    if (!catalogTransaction_)
+        return;
+    catalogTransaction_ = false;
+    countCall();
+    if (!sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
 }
 
 Status SqliteProvider::forEachColumn(const schema::Restrictions& r, const schema::ColumnVisitor& visit)

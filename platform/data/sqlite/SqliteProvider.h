@@ -30,6 +30,8 @@ public:
     void interrupt() override;
     Result<RecordsetPtr> openSchema(int schema, const schema::Restrictions& restrictions) override;
     Status forEachColumn(const schema::Restrictions& restrictions, const schema::ColumnVisitor& visit) override;
+    void beginCatalogReads() override;
+    void endCatalogReads() override;
 
     // Used by prepared statements: writes their rows into target.
     Status fetch(sqlite3_stmt* stmt, Recordset& target, long maxRecords, bool hasRows);
@@ -68,6 +70,7 @@ private:
     QHash<QString, QString> tableNames_;
     bool tableNamesRead_ = false;
     sqlite3_stmt* tableColumns_ = nullptr;
+    bool catalogTransaction_ = false;  // a read transaction of CatalogReads is open
     std::vector<std::pair<QByteArray, DeclaredType>> declaredTypes_;
 };
 
