@@ -6,7 +6,8 @@
 //    leaving the table tab with 5,000 tables selected; goal: leaving under 300 ms;
 //  - the peak memory of the whole run; goal: under 120 MB.
 // The database is generated on first use in the work folder (default /tmp/tvl-bench-scale).
-// Run by hand: bench_scale [work folder] [runs, default 5; medians are printed]
+// Run by hand: bench_scale [work folder] [runs, default 7]. Medians of the runs are printed, wall
+// time and, since other work on the machine stretches wall time, the thread's CPU time too.
 #include "control/Tarvellv3.h"
 #include "control/clsMakeConnection.h"
 #include "core/DesignerGlobalDeclarations.h"
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <sqlite3.h>
 #include <vector>
@@ -55,6 +57,14 @@ double median(std::vector<double> v)
 
 double msSince(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
 
+// CPU time of this thread: on a busy machine it tells the work done apart from the waiting.
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
 void makeDatabase(const QString& path)
 {
     if (QFileInfo::exists(path)) return;
@@ -70,8 +80,9 @@ void makeDatabase(const QString& path)
 
 // One query listing every column of every table, every value read, on a fresh connection (so
 // the schema is parsed once, as it is for a new connection of the designer).
-double referenceQueryMs(const QString& path, long& rows)
+double referenceQueryMs(const QString& path, long& rows, double& cpuMs)
 {
+    const double cpu0 = threadCpuMs();
     QElapsedTimer t;
     t.start();
     sqlite3* db = nullptr;
@@ -91,6 +102,7 @@ double referenceQueryMs(const QString& path, long& rows)
     sqlite3_finalize(st);
     sqlite3_close(db);
     const double ms = msSince(t);
+    cpuMs = threadCpuMs() - cpu0;
     if (bytes == 0) std::exit(1);
     return ms;
 }
@@ -128,34 +140,39 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/tvl-bench-scale");
     QDir().mkpath(folder);
-    const int kRuns = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
+    const int kRuns = argc > 2 ? std::max(1, atoi(argv[2])) : 7;
     const QString path = folder + QStringLiteral("/many-tables.db");
     makeDatabase(path);
     window::InstallDesignerWindowHooks();
 
     // NewQuery against the reference query, alternated so both see the same machine load.
-    std::vector<double> reference, fill;
+    std::vector<double> reference, fill, referenceCpu, fillCpu;
     long refRows = 0;
     int tables = 0, fields = 0;
     for (int i = 0; i < kRuns; ++i) {
-        reference.push_back(referenceQueryMs(path, refRows));
+        double cpu = 0;
+        reference.push_back(referenceQueryMs(path, refRows, cpu));
+        referenceCpu.push_back(cpu);
         auto ctl = newControl();
         QElapsedTimer t;
         t.start();
+        const double cpu0 = threadCpuMs();
         newQuery(*ctl, path);
         fill.push_back(msSince(t));
+        fillCpu.push_back(threadCpuMs() - cpu0);
         tables = G().gTables()->Count();
         fields = G().gFields()->Count();
         ctl.reset();
         flushDeletes();
     }
     const double ref = median(reference), nq = median(fill);
+    const double refCpu = median(referenceCpu), nqCpu = median(fillCpu);
     std::printf("NewQuery, %d tables and %d fields in the catalogs: %.0f ms; one sqlite3 query of all %ld columns: "
-                "%.0f ms; ratio %.2f (goal <= 1.5)\n",
-                tables, fields, nq, refRows, ref, nq / ref);
+                "%.0f ms; ratio %.2f (goal <= 1.5); CPU time %.0f ms / %.0f ms, ratio %.2f\n",
+                tables, fields, nq, refRows, ref, nq / ref, nqCpu, refCpu, nqCpu / refCpu);
 
     // The designer window: show, move every table right, leave the table tab.
-    std::vector<double> show, moveAll, leave;
+    std::vector<double> show, moveAll, leave, leaveCpu;
     int fieldEntries = 0;
     for (int i = 0; i < kRuns; ++i) {
         auto ctl = newControl();
@@ -172,8 +189,10 @@ int main(int argc, char** argv)
         moveAll.push_back(msSince(t));
         if (ui.lstPMWTableTo->ListCount() != kTables) return 1;
         t.restart();
+        const double cpu0 = threadCpuMs();
         (void)ui.TabDesigner->setTab(1);
         leave.push_back(msSince(t));
+        leaveCpu.push_back(threadCpuMs() - cpu0);
         fieldEntries = ui.lstPMWFieldFrom->ListCount();
         G().gSilentUnload = true;
         f->Unload();
@@ -182,8 +201,8 @@ int main(int argc, char** argv)
         flushDeletes();
     }
     std::printf("designer: show %.0f ms; move all %d tables right %.0f ms; leave the table tab (%d fields listed) "
-                "%.0f ms (goal < 300 ms)\n",
-                median(show), kTables, median(moveAll), fieldEntries, median(leave));
+                "%.0f ms (goal < 300 ms; CPU time %.0f ms)\n",
+                median(show), kTables, median(moveAll), fieldEntries, median(leave), median(leaveCpu));
     std::printf("peak memory: %.1f MB (goal < 120 MB)\n", statusKb("VmHWM:") / 1024.0);
     return 0;
 }
