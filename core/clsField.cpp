@@ -356,7 +356,12 @@ void clsField::LoadTableColumns(const QString& name, const QString& schema, cons
         // Unit-Price is one identifier, not an expression.
         const QString column = QuoteName(row.column, q);
         g.gQualifiedTableNames = dotted;
-        stopped = appendRow(*list, column, storedTable, prefix + column, row.dataType).failed();
+        // Built at its exact size: the catalog keeps one for every field of the database.
+        QString qualified;
+        qualified.reserve(prefix.size() + column.size());
+        qualified += prefix;
+        qualified += column;
+        stopped = appendRow(*list, column, storedTable, qualified, row.dataType).failed();
         any = any || !stopped;
     });
     if (any) (void)list->MoveFirst();

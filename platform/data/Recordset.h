@@ -51,9 +51,16 @@ using Bookmark = qint64;
 
 struct FieldInfo {
     QString name;
-    int type = adVarChar;          // DataTypeEnum
     long definedSize = 0;          // characters for text types; 0 = unlimited
+    int type = adVarChar;          // DataTypeEnum
     int attributes = adFldUnspecified;
+
+    FieldInfo() = default;
+    // In the order AppendField takes them (the members are ordered to pack: forty bytes a field).
+    FieldInfo(QString fieldName, int fieldType, long size = 0, int fieldAttributes = adFldUnspecified)
+        : name(std::move(fieldName)), definedSize(size), type(fieldType), attributes(fieldAttributes)
+    {
+    }
 };
 
 // A field of the current record; a light handle, valid while its recordset is open.
