@@ -29,7 +29,7 @@ for bench in "${benches[@]}"; do
   echo
   echo "=== $bench"
   case "$bench" in
-    bench_connection | bench_catalog | bench_run | bench_demo) "$build/bin/$bench" "$work/${bench#bench_}" ;;  # their databases
+    bench_connection | bench_catalog | bench_run | bench_demo | bench_scale) "$build/bin/$bench" "$work/${bench#bench_}" ;;  # their databases
     bench_recordset | bench_property_bag | bench_pgcatalog) "$build/bin/$bench" ;;  # pgcatalog starts its own server
     *) "$build/bin/$bench" --benchmark_counters_tabular=true ;;  # Google Benchmark programs
   esac

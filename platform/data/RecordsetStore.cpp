@@ -612,8 +612,6 @@ void RecordsetStore::prepareRow()
 {
     const qint64 r = rows_;
     if (r >= capacity_) grow(r + 1);
-    const size_t word = size_t(r >> 6);
-    const quint64 bit = quint64(1) << (r & 63);
     for (Column& col : columns_) {
         col.nulls.set(r);
         if (col.extra) col.extra->raw.erase(r);  // left by a row that was prepared and not committed

@@ -6,7 +6,8 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QListWidget>
+#include <QAbstractItemModel>
+#include <QListView>
 #include <QStringList>
 #include <QTabBar>
 #include <QTest>
@@ -24,17 +25,18 @@ T* control(QWidget* root, const char* name, int index = -1)
 inline QStringList listEntries(QWidget* root, const char* name, int index = -1)
 {
     QStringList out;
-    if (auto* list = control<QListWidget>(root, name, index))
-        for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+    if (auto* list = control<QListView>(root, name, index))
+        for (int i = 0, n = list->model()->rowCount(); i < n; ++i) out << list->model()->index(i, 0).data().toString();
     return out;
 }
 
 inline ::testing::AssertionResult pickIn(QWidget* root, const char* name, const QString& text, int index = -1)
 {
-    if (auto* list = control<QListWidget>(root, name, index)) {
-        const auto found = list->findItems(text, Qt::MatchExactly);
+    if (auto* list = control<QListView>(root, name, index)) {
+        QAbstractItemModel* model = list->model();
+        const auto found = model->match(model->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly);
         if (found.isEmpty()) return ::testing::AssertionFailure() << text.toStdString() << " not in " << name;
-        list->setCurrentItem(found.front());
+        list->selectionModel()->setCurrentIndex(found.front(), QItemSelectionModel::ClearAndSelect);
         return ::testing::AssertionSuccess();
     }
     if (auto* combo = control<QComboBox>(root, name, index)) {
