@@ -609,7 +609,14 @@ private:
                 return true;
             }
             return store_->setFromText(c, r, text) || badCell(c);
-        case CellKind::Double: store_->setDouble(c, r, v.toDouble()); return true;
+        case CellKind::Double: {
+            // Read as a double, not through the integer a fraction-less text gives: "-0" is -0.0.
+            double d;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
+            if (ec != std::errc() || end != text.data() + text.size()) return badCell(c);
+            store_->setDouble(c, r, d);
+            return true;
+        }
         case CellKind::Bool: store_->setBool(c, r, v.toDouble() != 0); return true;
         case CellKind::Variant: store_->setVariant(c, r, v); return true;
         default: return badCell(c);

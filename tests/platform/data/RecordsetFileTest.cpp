@@ -242,6 +242,28 @@ TEST_F(Files, VariantValuesKeepTheirTypes)
     }
 }
 
+// A double field keeps the sign of zero: -0.0 is written "-0" and was read back as the integer 0.
+TEST_F(Files, DoubleFieldKeepsNegativeZero)
+{
+    RecordsetPtr rs = Recordset::create();
+    ASSERT_TRUE(rs->AppendField("D", adDouble).isOk());
+    ASSERT_TRUE(rs->Open().isOk());
+    for (double d : {-0.0, 0.0, 9007199254740993.0}) {
+        ASSERT_TRUE(rs->AddNew().isOk());
+        ASSERT_TRUE(rs->SetValue(0, d).isOk());
+        ASSERT_TRUE(rs->Update().isOk());
+    }
+    ASSERT_TRUE(rs->Save(path("d.dat")).isOk());
+    RecordsetPtr back = Recordset::create();
+    ASSERT_TRUE(back->OpenFile(path("d.dat")).isOk());
+    (void)back->MoveFirst();
+    EXPECT_TRUE(std::signbit(back->Value(0).toDouble()));
+    (void)back->MoveNext();
+    EXPECT_FALSE(std::signbit(back->Value(0).toDouble()));
+    (void)back->MoveNext();
+    EXPECT_EQ(back->Value(0).toDouble(), 9007199254740993.0);
+}
+
 TEST_F(Files, MissingFileAndFieldOrderInFileAreHandled)
 {
     RecordsetPtr rs = Recordset::create();
