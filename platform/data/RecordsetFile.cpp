@@ -547,7 +547,12 @@ private:
         if (!literal(v ? "true" : "false")) return false;
         switch (store_->kind(c)) {
         case CellKind::Bool: store_->setBool(c, r, v); return true;
-        case CellKind::Int: store_->setInt(c, r, v ? -1 : 0); return true;
+        case CellKind::Int: {
+            // True is -1 where the field's type holds it, 1 in an unsigned field.
+            const bool holdsMinusOne = fitsIntegerType(store_->field(c).type, -1);
+            store_->setInt(c, r, v ? (holdsMinusOne ? -1 : 1) : 0);
+            return true;
+        }
         case CellKind::Variant: store_->setVariant(c, r, QVariant(v)); return true;
         case CellKind::Text: store_->setBytes(c, r, v ? "True" : "False", v ? 4 : 5); return true;
         default: return badCell(c);

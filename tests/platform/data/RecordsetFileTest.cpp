@@ -264,6 +264,25 @@ TEST_F(Files, DoubleFieldKeepsNegativeZero)
     EXPECT_EQ(back->Value(0).toDouble(), 9007199254740993.0);
 }
 
+// true in an integer field is -1, but an unsigned field cannot hold -1: it was stored anyway
+// and the file written from it could not be read again.
+TEST_F(Files, TrueInAnUnsignedFieldReadsAgainAfterSave)
+{
+    write("u.dat", R"({"format":"tvl-recordset","version":1,
+        "fields":[{"name":"U","type":21},{"name":"I","type":3}],"rows":[[true,true],[false,false]]})");
+    RecordsetPtr rs = Recordset::create();
+    ASSERT_TRUE(rs->OpenFile(path("u.dat")).isOk());
+    EXPECT_EQ(rs->Value(0).toLongLong(), 1);
+    EXPECT_EQ(rs->Value(1).toLongLong(), -1);
+    ASSERT_TRUE(rs->Save(path("u2.dat")).isOk());
+    RecordsetPtr back = Recordset::create();
+    const Status s = back->OpenFile(path("u2.dat"));
+    ASSERT_TRUE(s.isOk()) << s.description().toStdString();
+    EXPECT_EQ(back->Value(0).toLongLong(), 1);
+    (void)back->MoveNext();
+    EXPECT_EQ(back->Value(0).toLongLong(), 0);
+}
+
 TEST_F(Files, MissingFileAndFieldOrderInFileAreHandled)
 {
     RecordsetPtr rs = Recordset::create();
