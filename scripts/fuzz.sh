@@ -1,27 +1,31 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of tests/fuzz with clang (libFuzzer, address and undefined-behaviour
 # sanitizers) and runs each for a bounded time, starting from its seed corpus.
-#   bash scripts/fuzz.sh [--seconds N] [--jobs J] [--build DIR] [target ...]
+#   bash scripts/fuzz.sh [--seconds N] [--seed S] [--jobs J] [--build DIR] [target ...]
 #     --seconds  run time of each target (default 600)
+#     --seed     the fuzzer's random seed, so that a short run tries the same inputs each time
+#                (default: a new seed each run)
 #     --jobs     targets run side by side, and build jobs (default: the number of cores)
 #     --build    build folder (default: build-fuzz beside the sources)
 #     target     recordset_file filter connection_string language_file property_bag
-#                sqlite_rewrite statement_lexer (default: all)
+#                sqlite_rewrite statement_lexer saved_query (default: all)
 # Without clang the targets are skipped (status 0). A finding stops its target: the input that
 # caused it is kept in <build>/artifacts/<target>/, the log in <build>/logs/<target>.log, and the
 # script ends with status 1. Inputs found on the way collect in <build>/corpus/<target>.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=600
+seed=0
 jobs=$(nproc)
 build="$here/build-fuzz"
 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --seconds) seconds=$2; shift 2 ;;
+    --seed) seed=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
     --build) build=$2; shift 2 ;;
-    -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,15p' "$0"; exit 0 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
@@ -45,7 +49,7 @@ run() {
   local t=$1 dict="$here/tests/fuzz/dict/$1.dict" args=()
   mkdir -p "$build/corpus/$t" "$build/artifacts/$t"
   [ -f "$dict" ] && args+=("-dict=$dict")
-  if "$build/bin/fuzz_$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
+  if "$build/bin/fuzz_$t" -max_total_time="$seconds" -seed="$seed" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
        -artifact_prefix="$build/artifacts/$t/" "${args[@]}" "$build/corpus/$t" "$here/tests/fuzz/corpus/$t" \
        >"$build/logs/$t.log" 2>&1; then
     echo "fuzz_$t: nothing found in $(grep -o 'number_of_executed_units: [0-9]*' "$build/logs/$t.log" | grep -o '[0-9]*$') runs ($seconds s)"

@@ -10,8 +10,9 @@ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLA
   -DCMAKE_C_FLAGS_RELEASE=-O1 -DTVL_WERROR=ON ${TVL_CMAKE_ARGS:-}
 cmake --build "$build" -j "$(nproc)"
 (cd "$build" && ctest --output-on-failure -j "$(nproc)" ${TVL_CTEST_ARGS:-})
-# Every fuzz target runs briefly from its seed corpus (scripts/fuzz.sh runs them longer).
-bash "$here/scripts/fuzz.sh" --seconds "${TVL_FUZZ_SECONDS:-30}" --build "$build/fuzz"
+# Every fuzz target runs briefly from its seed corpus, with a fixed seed so that a run tries the
+# same inputs each time (scripts/fuzz.sh runs them longer, with new seeds).
+bash "$here/scripts/fuzz.sh" --seconds "${TVL_FUZZ_SECONDS:-30}" --seed "${TVL_FUZZ_SEED:-1}" --build "$build/fuzz"
 # The data layer and its backend tests once more under the thread sanitizer and under the address
 # and undefined-behaviour sanitizers, each in a build of its own that makes only those tests.
 bash "$here/scripts/sanitize.sh" thread "$build/tsan"
