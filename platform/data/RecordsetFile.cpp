@@ -79,11 +79,21 @@ void appendFractional(std::string& out, double v)
     if (out.find_first_of(".eE", start) == std::string::npos) out += ".0";
 }
 
+void appendKeptBytes(std::string& out, const QByteArray& bytes)
+{
+    const QByteArray base64 = bytes.toBase64();
+    out += "{\"keptBytes\":\"";
+    out.append(base64.constData(), size_t(base64.size()));
+    out += "\"}";
+}
+
 // A Variant cell keeps its value's type through the file: integers and finite doubles as JSON
-// numbers (doubles always with a fraction or an exponent), other doubles as {"double":"NaN"}.
+// numbers (doubles always with a fraction or an exponent), other doubles as {"double":"NaN"},
+// bytes as {"keptBytes":base64} (as text they came back as a string, and not byte for byte).
 void appendVariant(std::string& out, const QVariant& v)
 {
     switch (v.metaType().id()) {
+    case QMetaType::QByteArray: appendKeptBytes(out, v.toByteArray()); return;
     case QMetaType::Bool: out += v.toBool() ? "true" : "false"; return;
     case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::Short:
         appendNumber(out, v.toLongLong());
@@ -107,13 +117,7 @@ void appendVariant(std::string& out, const QVariant& v)
 void appendKept(std::string& out, const QVariant& v)
 {
     switch (v.metaType().id()) {
-    case QMetaType::QByteArray: {
-        const QByteArray base64 = v.toByteArray().toBase64();
-        out += "{\"keptBytes\":\"";
-        out.append(base64.constData(), size_t(base64.size()));
-        out += "\"}";
-        return;
-    }
+    case QMetaType::QByteArray: appendKeptBytes(out, v.toByteArray()); return;
     case QMetaType::Double: {
         const double d = v.toDouble();
         out += std::isfinite(d) ? "{\"kept\":" : "{\"double\":";

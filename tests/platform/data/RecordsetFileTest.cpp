@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RecordsetBadFiles, ::testing::Values(
     BadFile{"MalformedVersion", R"({"format":"tvl-recordset","version":1-,"fields":[{"name":"A","type":3}],"rows":[]})", "malformed number"}));
 
 // A Variant field's values keep their type through the file: a double 3.0 came back as the
-// integer 3, and a double without a JSON number (Infinity) as text.
+// integer 3, a double without a JSON number (Infinity) as text, and bytes as a string.
 TEST_F(Files, VariantValuesKeepTheirTypes)
 {
     RecordsetPtr rs = Recordset::create();
@@ -219,7 +219,7 @@ TEST_F(Files, VariantValuesKeepTheirTypes)
     ASSERT_TRUE(rs->Open().isOk());
     const QVariantList values = {3.0, qlonglong(3), -0.0, 1e300, std::numeric_limits<double>::infinity(),
                                  -std::numeric_limits<double>::infinity(), std::nan(""), QStringLiteral("3"),
-                                 QStringLiteral("NaN"), true, kNull};
+                                 QStringLiteral("NaN"), true, QByteArray("\0\x01\xff", 3), kNull};
     for (const QVariant& v : values) {
         ASSERT_TRUE(rs->AddNew().isOk());
         ASSERT_TRUE(rs->SetValue(0, v).isOk());
