@@ -48,10 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString shown = ConnectionString::withoutPasswords(text);
     if (!parsed) {
         TVL_FUZZ_CHECK(parsed.status().number() == data_errors::kArgumentsWrongType, parsed.status().description());
-        // The error names parts and keys, never the text after an '='.
+        // The error names parts and keys (in quotes), never the text after an '='.
         const qsizetype eq = text.indexOf(u'=');
         const QString value = text.mid(eq + 1);
-        if (eq >= 0 && value.size() > 12 && !text.left(eq).contains(value))
+        const QString quotedKey = QLatin1Char('\'') + text.left(eq) + QLatin1Char('\'');
+        if (eq >= 0 && value.size() > 12 && !quotedKey.contains(value))
             TVL_FUZZ_CHECK(!parsed.status().description().contains(value), parsed.status().description());
         TVL_FUZZ_CHECK(shown.isEmpty() || shown == text, shown);
         if (!shown.isEmpty())
