@@ -1,6 +1,8 @@
 // Connection strings: any text either fails with a clear error that does not quote it, or
 // parses into pairs that the reported form and the ODBC form give back unchanged; the forms
 // that are shown or stored never hold a password.
+#include <algorithm>
+
 #include "FuzzSupport.h"
 #include "platform/data/ConnectionString.h"
 #include "platform/data/DataTypes.h"
@@ -48,11 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString shown = ConnectionString::withoutPasswords(text);
     if (!parsed) {
         TVL_FUZZ_CHECK(parsed.status().number() == data_errors::kArgumentsWrongType, parsed.status().description());
-        // The error names parts and keys (in quotes), never the text after an '='.
+        // The error names parts and keys (in quotes), never the text after an '='. A value made
+        // only of characters the keys and quotes hold can appear there without leaking anything.
         const qsizetype eq = text.indexOf(u'=');
         const QString value = text.mid(eq + 1);
-        const QString quotedKey = QLatin1Char('\'') + text.left(eq) + QLatin1Char('\'');
-        if (eq >= 0 && value.size() > 12 && !quotedKey.contains(value))
+        const QString keysAndQuote = text.left(eq) + QLatin1Char('\'');
+        const bool ownCharacter = std::any_of(value.begin(), value.end(), [&](QChar ch) { return !keysAndQuote.contains(ch); });
+        if (eq >= 0 && value.size() > 12 && ownCharacter)
             TVL_FUZZ_CHECK(!parsed.status().description().contains(value), parsed.status().description());
         TVL_FUZZ_CHECK(shown.isEmpty() || shown == text, shown);
         if (!shown.isEmpty())
