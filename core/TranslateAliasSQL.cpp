@@ -72,12 +72,13 @@ bool wholeAt(const QString& text, qsizetype at, const Rule& rule)
     return true;
 }
 
+QChar firstChar(const QString& text) { return text.isEmpty() ? QChar() : text.front(); }
+
 // The rules of one step, tried longest first; rules of equal length keep their order.
 class RuleSet {
 public:
     RuleSet(std::vector<Rule> rules, const AliasTranslationModel& model)
-        : leftQuote_(model.leftQuote.isEmpty() ? QChar() : model.leftQuote.front()),
-          rightQuote_(model.rightQuote.isEmpty() ? QChar() : model.rightQuote.front())
+        : leftQuote_(firstChar(model.leftQuote)), rightQuote_(firstChar(model.rightQuote))
     {
         rules.erase(std::remove_if(rules.begin(), rules.end(), [](const Rule& r) { return r.from.isEmpty(); }),
                     rules.end());
@@ -103,7 +104,12 @@ public:
     QString apply(const QString& text) const
     {
         if (rules_.empty() || text.isEmpty()) return text;
-        const CodeMap code(text, leftQuote_, rightQuote_);
+        return apply(text, CodeMap(text, leftQuote_, rightQuote_));
+    }
+    // With the text's map made by the caller (one map serves several rule sets of one text).
+    QString apply(const QString& text, const CodeMap& code) const
+    {
+        if (rules_.empty() || text.isEmpty()) return text;
         QString out;
         out.reserve(text.size());
         qsizetype i = 0;
@@ -119,16 +125,12 @@ public:
         return out;
     }
 
-    bool containedIn(const QString& text) const
+    bool containedIn(const QString& text, const CodeMap& code) const
     {
-        const CodeMap code(text, leftQuote_, rightQuote_);
         for (qsizetype i = 0; i < text.size(); ++i)
             if (code.isCode(i) && matchAt(text, i)) return true;
         return false;
     }
-
-    QChar leftQuote() const { return leftQuote_; }
-    QChar rightQuote() const { return rightQuote_; }
 
 private:
     std::vector<Rule> rules_;
@@ -141,9 +143,15 @@ QString replaceAll(const QString& text, const QString& from, const QString& to, 
     return RuleSet({{from, to, false}}, m).apply(text);
 }
 
-bool contains(const QString& text, const QString& what, const AliasTranslationModel& m)
+// The map of a text under the model's quoting characters.
+CodeMap codeOf(const QString& text, const AliasTranslationModel& m)
 {
-    return RuleSet({{what, QString(), false}}, m).containedIn(text);
+    return CodeMap(text, firstChar(m.leftQuote), firstChar(m.rightQuote));
+}
+
+bool contains(const QString& text, const CodeMap& code, const QString& what, const AliasTranslationModel& m)
+{
+    return RuleSet({{what, QString(), false}}, m).containedIn(text, code);
 }
 
 // The APPEND shape: each line break of the head and clauses becomes one blank (clauses must
@@ -153,7 +161,7 @@ QString assembleAppend(const QString& s2, const QString& r, const AliasTranslati
     const QString select = replaceAll(s2, kCrLf, QStringLiteral(" "), m);
     const QString rest = replaceAll(r, kCrLf, QStringLiteral(" "), m);
     const RuleSet from({{QStringLiteral("FROM "), QString(), false}}, m);
-    const CodeMap code(rest, from.leftQuote(), from.rightQuote());
+    const CodeMap code = codeOf(rest, m);
     QString out;
     qsizetype i = 0;
     while (i < rest.size()) {
@@ -174,15 +182,16 @@ QString assembleAppend(const QString& s2, const QString& r, const AliasTranslati
 
 QString TranslateAliasSQL(const QString& sql, StatementKind kind, const AliasTranslationModel& m)
 {
-    // 1-2. The select part and the rest.
+    // 1-2. The select part and the rest (one map of the statement serves the three scans).
+    const CodeMap code = codeOf(sql, m);
     QString s;
-    if (contains(sql, QStringLiteral("DROP TABLE "), m))
+    if (contains(sql, code, QStringLiteral("DROP TABLE "), m))
         s = sql;
-    else if (contains(sql, QStringLiteral("SELECT * "), m))
+    else if (contains(sql, code, QStringLiteral("SELECT * "), m))
         s = QStringLiteral("SELECT * ");
     else
         s = m.selectClause;
-    const QString r = replaceAll(sql, s, QString(), m);
+    const QString r = RuleSet({{s, QString(), false}}, m).apply(sql, code);
 
     std::vector<Rule> fieldNames;  // alias table.field -> database table.field
     for (const AliasFieldRow& f : m.fieldMap)

@@ -168,25 +168,22 @@ void syncWhereColumns(DesignerGlobalDeclarations& g, SqlViewState&, Result<Crite
 
 namespace {
 
-// The positions (from 0) of the rows without a filled cell; nothing when a cell cannot be read.
-// A row is left at its first filled cell, so a wide grid is read only as far as it must be.
+// The positions (from 0) of the rows without a filled cell; nothing when a column cannot be read.
 std::optional<std::vector<int>> emptyCriteriaRows(const RecordsetPtr& rs)
 {
     Result<RecordsetPtr> copy = rs->Clone();
-    if (!copy || copy.value()->MoveFirst().failed()) return std::nullopt;
-    Recordset& r = *copy.value();
-    const int columns = r.FieldCount();
-    std::vector<int> empty;
-    for (int row = 0; !r.EOF(); ++row) {
-        bool filled = false;
-        for (int c = 0; c < columns && !filled; ++c) {
-            const Result<QVariant> v = r.TryValue(c);
-            if (!v) return std::nullopt;
-            filled = !v.value().isNull() && IsFilled(v.value().toString());
-        }
-        if (!filled) empty.push_back(row);
-        if (r.MoveNext().failed()) return std::nullopt;
+    if (!copy) return std::nullopt;
+    const Recordset& r = *copy.value();
+    std::vector<bool> filled(size_t(std::max(r.RecordCount(), 0L)), false);
+    for (int c = 0; c < r.FieldCount(); ++c) {
+        const Result<long> read = r.ColumnValues(c, [&filled](long i, const QVariant& v) {
+            if (!filled[size_t(i)] && IsFilled(v.toString())) filled[size_t(i)] = true;
+        });
+        if (!read) return std::nullopt;
     }
+    std::vector<int> empty;
+    for (size_t row = 0; row < filled.size(); ++row)
+        if (!filled[row]) empty.push_back(int(row));
     return empty;
 }
 

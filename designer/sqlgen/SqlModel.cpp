@@ -12,24 +12,34 @@ Status missingColumn(const QString& name)
                                    QStringLiteral("Item cannot be found in the collection: %1").arg(name));
 }
 
-// A clone positioned on the first row, or nullptr when there is nothing to read.
-Result<RecordsetPtr> firstRowClone(const RecordsetPtr& rs)
+// A cell's text: a null QString for Null, "" for an empty value.
+QString cellText(const QVariant& v)
 {
-    if (!rows::hasRows(rs)) return RecordsetPtr();
-    Result<RecordsetPtr> copy = rs->Clone();
-    if (!copy) return copy.status();
-    if (Status s = copy.value()->MoveFirst(); s.failed()) return s;
-    return copy;
-}
-
-Result<QString> cellText(const Recordset& rs, int index)
-{
-    Result<QVariant> v = rs.TryValue(index);
-    if (!v) return v.status();
-    if (v.value().isNull()) return QString();
-    QString text = v.value().toString();
+    if (v.isNull()) return QString();
+    QString text = v.toString();
     if (text.isNull()) text = QLatin1String("");  // a value, even when empty
     return text;
+}
+
+// The texts of the given columns, record by record in the recordset's own order (at most maxRows
+// records when not negative): rows[r][k] is column columns[k]. A column is read at a time
+// through a clone, so the caller's cursor, Filter and Sort play no part.
+Result<std::vector<std::vector<QString>>> readTexts(const RecordsetPtr& rs, const std::vector<int>& columns,
+                                                    long maxRows)
+{
+    std::vector<std::vector<QString>> rows;
+    if (!rows::hasRows(rs)) return rows;
+    Result<RecordsetPtr> copy = rs->Clone();
+    if (!copy) return copy.status();
+    const Recordset& r = *copy.value();
+    const long count = maxRows < 0 ? r.RecordCount() : std::min(r.RecordCount(), maxRows);
+    rows.assign(size_t(std::max(count, 0L)), std::vector<QString>(columns.size()));  // Null until read
+    for (size_t k = 0; k < columns.size(); ++k) {
+        const Result<long> read = r.ColumnValues(
+            columns[k], [&rows, k](long i, const QVariant& v) { rows[size_t(i)][k] = cellText(v); }, count);
+        if (!read) return read.status();
+    }
+    return rows;
 }
 
 // Reads rows of a model recordset by column names into T through a setter per column.
@@ -37,25 +47,20 @@ template <class T, class Setter>
 Result<std::vector<T>> readRows(const RecordsetPtr& rs, const QStringList& names, Setter set)
 {
     std::vector<T> rows;
-    Result<RecordsetPtr> copy = firstRowClone(rs);
-    if (!copy) return copy.status();
-    if (!copy.value()) return rows;
-    Recordset& r = *copy.value();
+    if (!rows::hasRows(rs)) return rows;
     std::vector<int> index;
     for (const QString& n : names) {
-        const int i = r.FieldIndex(n);
+        const int i = rs->FieldIndex(n);
         if (i < 0) return missingColumn(n);
         index.push_back(i);
     }
-    while (!r.EOF()) {
+    Result<std::vector<std::vector<QString>>> texts = readTexts(rs, index, -1);
+    if (!texts) return texts.status();
+    rows.reserve(texts.value().size());
+    for (const std::vector<QString>& cells : texts.value()) {
         T row;
-        for (int k = 0; k < int(index.size()); ++k) {
-            Result<QString> text = cellText(r, index[size_t(k)]);
-            if (!text) return text.status();
-            set(row, k, text.value());
-        }
+        for (int k = 0; k < int(cells.size()); ++k) set(row, k, cells[size_t(k)]);
         rows.push_back(std::move(row));
-        if (Status s = r.MoveNext(); s.failed()) return s;
     }
     return rows;
 }
@@ -118,22 +123,14 @@ Result<CriteriaGrid> readCells(const RecordsetPtr& rs, long maxRows)
     CriteriaGrid grid;
     if (!rs) return grid;
     const int n = rs->FieldCount();
-    for (int c = 0; c < n; ++c) grid.columns << rs->FieldAt(c).name;
-    Result<RecordsetPtr> copy = firstRowClone(rs);
-    if (!copy) return copy.status();
-    if (!copy.value()) return grid;
-    Recordset& r = *copy.value();
-    while (!r.EOF()) {
-        std::vector<QString> row(static_cast<size_t>(n));
-        for (int c = 0; c < n; ++c) {
-            Result<QString> text = cellText(r, c);
-            if (!text) return text.status();
-            row[size_t(c)] = text.value();
-        }
-        grid.rows.push_back(std::move(row));
-        if (maxRows >= 0 && long(grid.rows.size()) >= maxRows) break;
-        if (Status s = r.MoveNext(); s.failed()) return s;
+    std::vector<int> all(size_t(std::max(n, 0)));
+    for (int c = 0; c < n; ++c) {
+        grid.columns << rs->FieldAt(c).name;
+        all[size_t(c)] = c;
     }
+    Result<std::vector<std::vector<QString>>> rows = readTexts(rs, all, maxRows);
+    if (!rows) return rows.status();
+    grid.rows = std::move(rows.value());
     return grid;
 }
 

@@ -329,6 +329,24 @@ Result<QVariant> Recordset::ValueAt(long position, int index) const
     return store_->value(index, r.value());
 }
 
+Result<long> Recordset::ColumnValues(int index, const std::function<void(long, const QVariant&)>& value,
+                                    long maxRecords) const
+{
+    if (Status s = checkUsable("Value"); s.failed()) return s;
+    if (index < 0 || index >= store_->fieldCount()) return itemNotFound("Fields", QString::number(index));
+    sync();
+    const View& v = *view_;
+    const long wanted = maxRecords < 0 ? long(v.live) : std::min(long(v.live), maxRecords);
+    long read = 0;
+    for (size_t i = 0; i < v.rows.size() && read < wanted; ++i) {
+        const qint64 r = v.rows[i];
+        if (store_->isDeleted(r)) continue;  // as rowAt skips them
+        if (!store_->isNull(index, r)) value(read, store_->value(index, r));
+        ++read;
+    }
+    return read;
+}
+
 Result<Bookmark> Recordset::BookmarkAt(long position) const
 {
     const Result<qint64> r = rowAt(position, "Bookmark");

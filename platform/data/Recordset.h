@@ -121,6 +121,13 @@ public:
     // in progress stays pending and is not shown. 3001 for a position outside 1..RecordCount().
     Result<QVariant> ValueAt(long position, int index) const;
     Result<Bookmark> BookmarkAt(long position) const;
+    // One column read at once, for the records the Filter and Sort show in the order ValueAt counts
+    // them (the first maxRecords of them when it is not negative), the cursor and a pending edit
+    // left alone: `value(i, v)` runs for each record i (from 0) whose stored value v is not Null.
+    // Returns how many records were read. What ValueAt(1..RecordCount(), index) reads, without a
+    // check or a Null value per cell: a wide, mostly empty grid is read in one pass.
+    Result<long> ColumnValues(int index, const std::function<void(long, const QVariant&)>& value,
+                              long maxRecords = -1) const;
     Status SetValue(int index, const QVariant& value);  // starts an edit of the current record
     Status SetValue(const QString& name, const QVariant& value);
 

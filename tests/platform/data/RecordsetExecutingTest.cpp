@@ -28,6 +28,7 @@ const AccessorCase kAccessors[] = {
     {"ValueByName", [](Recordset& rs) { return lastErrorAfter(rs, rs.Value("Name").isNull()); }},
     {"TryValue", [](Recordset& rs) { return rs.TryValue(0).status(); }},
     {"ValueAt", [](Recordset& rs) { return rs.ValueAt(1, 0).status(); }},
+    {"ColumnValues", [](Recordset& rs) { return rs.ColumnValues(0, [](long, const QVariant&) {}).status(); }},
     {"BookmarkAt", [](Recordset& rs) { return rs.BookmarkAt(1).status(); }},
     {"BOF", [](Recordset& rs) { return lastErrorAfter(rs, rs.BOF()); }},
     {"EOF", [](Recordset& rs) { return lastErrorAfter(rs, rs.EOF()); }},

@@ -1,3 +1,5 @@
+// Reading by position (ValueAt, BookmarkAt) and a column at once (ColumnValues): the records the
+// Filter and Sort show, in their order, with the cursor and a pending edit left alone.
 #include "platform/data/Recordset.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +39,19 @@ std::vector<int> idsAt(const Recordset& rs)
     return out;
 }
 
+// IDs in view order, read as one column (at most `most` of them when not negative).
+std::vector<int> idsInColumn(const Recordset& rs, long most = -1)
+{
+    std::vector<int> out;
+    const Result<long> read = rs.ColumnValues(0, [&out](long i, const QVariant& v) {
+        EXPECT_EQ(i, long(out.size()));
+        out.push_back(v.toInt());
+    }, most);
+    EXPECT_TRUE(read.isOk());
+    EXPECT_EQ(read ? read.value() : -1, long(out.size()));
+    return out;
+}
+
 // IDs in view order, by walking the cursor.
 std::vector<int> idsWalked(Recordset& rs)
 {
@@ -58,6 +73,9 @@ TEST(RecordsetValueAt, ReadsTheFilteredSortedViewByPositionLikeTheCursor)
         ASSERT_TRUE(rs->SetSort(view.sort).isOk());
         const std::vector<int> byPosition = idsAt(*rs);
         EXPECT_EQ(byPosition, idsWalked(*rs));
+        EXPECT_EQ(idsInColumn(*rs), byPosition);
+        EXPECT_EQ(idsInColumn(*rs, 2),
+                  std::vector<int>(byPosition.begin(), byPosition.begin() + std::min<size_t>(2, byPosition.size())));
         for (long p = 1; p <= rs->RecordCount(); ++p) {
             const Result<Bookmark> b = rs->BookmarkAt(p);
             ASSERT_TRUE(b.isOk());
@@ -81,14 +99,34 @@ TEST(RecordsetValueAt, LeavesTheCursorAndAPendingEditAlone)
     ASSERT_TRUE(rs->Update().isOk());
     EXPECT_EQ(rs->ValueAt(3, 1).value().toString(), "edited");
     EXPECT_EQ(rs->ValueAt(3, 7).status().number(), data_errors::kItemNotFound);
+    EXPECT_EQ(rs->ColumnValues(7, [](long, const QVariant&) {}).status().number(), data_errors::kItemNotFound);
 
     ASSERT_TRUE(rs->AddNew().isOk());
     ASSERT_TRUE(rs->SetValue(0, 9).isOk());
     EXPECT_EQ(rs->RecordCount(), 8);  // not added until Update
+    EXPECT_EQ(idsInColumn(*rs), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(rs->EditMode(), adEditAdd);
     EXPECT_EQ(rs->ValueAt(8, 0).value().toInt(), 8);
     ASSERT_TRUE(rs->Update().isOk());
     EXPECT_EQ(rs->ValueAt(9, 0).value().toInt(), 9);
+}
+
+// A column read visits only the cells with a value and still counts every record.
+TEST(RecordsetValueAt, AColumnReadVisitsTheCellsWithAValue)
+{
+    RecordsetPtr rs = numbered();
+    ASSERT_TRUE(rs->SetAbsolutePosition(3).isOk());
+    ASSERT_TRUE(rs->SetValue(1, QVariant()).isOk());
+    ASSERT_TRUE(rs->Update().isOk());
+    ASSERT_TRUE(rs->SetSort("ID DESC").isOk());
+    std::vector<std::pair<long, QString>> seen;
+    const Result<long> read =
+        rs->ColumnValues(1, [&seen](long i, const QVariant& v) { seen.emplace_back(i, v.toString()); });
+    ASSERT_TRUE(read.isOk());
+    EXPECT_EQ(read.value(), 8);
+    const std::vector<std::pair<long, QString>> expected{{0, "n8"}, {1, "n7"}, {2, "n6"}, {3, "n5"},
+                                                         {4, "n4"}, {6, "n2"}, {7, "n1"}};
+    EXPECT_EQ(seen, expected);
 }
 
 // A deleted record is skipped, also while the cursor still stands on it and when a clone deleted it.
@@ -102,6 +140,7 @@ TEST(RecordsetValueAt, SkipsDeletedRecords)
     ASSERT_TRUE(clone->Find("ID = 2").isOk());
     ASSERT_TRUE(clone->Delete().isOk());
     EXPECT_EQ(idsAt(*rs), (std::vector<int>{8, 7, 5, 4, 3, 1}));
+    EXPECT_EQ(idsInColumn(*rs), idsAt(*rs));
     EXPECT_EQ(rs->ValueAt(7, 0).status().number(), data_errors::kArgumentsWrongType);
     EXPECT_EQ(rs->AbsolutePosition(), adPosUnknown);  // still on the deleted record
     ASSERT_TRUE(rs->MoveNext().isOk());
@@ -112,4 +151,5 @@ TEST(RecordsetValueAt, SkipsDeletedRecords)
 
     ASSERT_TRUE(rs->Close().isOk());
     EXPECT_EQ(rs->ValueAt(1, 0).status().number(), data_errors::kNotAllowedClosed);
+    EXPECT_EQ(rs->ColumnValues(0, [](long, const QVariant&) {}).status().number(), data_errors::kNotAllowedClosed);
 }
