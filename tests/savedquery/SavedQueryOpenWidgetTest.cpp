@@ -432,11 +432,7 @@ TEST_F(SavedQueryOpen, PartsThatCannotBeReadAndAFailedConnectionAreToldAndTheQue
 {
     // A query saved on a database that has gone, with a hostile alias map and a missing part.
     tvltest::SampleCopy copy = tvltest::copySampleDatabase();
-    clsMakeConnection::NewQueryArgs args;
-    args.ConnectionString = q("Provider=SQLite;Data Source=") + copy.path;
-    args.AutoPopulateTableCollection = true;
-    args.TableQualifier = clsMakeConnection::tqNone;
-    ASSERT_TRUE(G().gMakeConnection->tryNewQuery(args).isOk());
+    ASSERT_NO_FATAL_FAILURE(connectBound(copy.path));
     window::frmDesigner* f = show();
     ASSERT_NE(f, nullptr);
     ASSERT_NO_FATAL_FAILURE(tvltest::chooseTables(f->ui(), {"Shippers"}));

@@ -31,11 +31,7 @@ protected:
         DesignerHost::SetUp();
         ctl->InitProperties();
         set("TVLDateFormat", q("yyyy-mm-dd hh:nn:ss"));
-        clsMakeConnection::NewQueryArgs args;
-        args.ConnectionString = q("Provider=SQLite;Data Source=") + copy.path;
-        args.AutoPopulateTableCollection = true;
-        args.TableQualifier = clsMakeConnection::tqNone;
-        ASSERT_TRUE(G().gMakeConnection->tryNewQuery(args).isOk());
+        ASSERT_NO_FATAL_FAILURE(connectBound(copy.path));
         f = show();
         ASSERT_NE(f, nullptr);
         tvltest::chooseTables(*f, {q("Orders")});

@@ -63,17 +63,6 @@ protected:
             Qt::DirectConnection);
     }
 
-    // Bound mode on a database file, every table and view in the catalog.
-    void connectTo(const QString& path)
-    {
-        tvl::clsMakeConnection::NewQueryArgs args;
-        args.ConnectionString = QStringLiteral("Provider=SQLite;Data Source=") + path;
-        args.AutoPopulateTableCollection = true;
-        args.TableQualifier = tvl::clsMakeConnection::tqNone;
-        const tvl::Status s = tvl::G().gMakeConnection->tryNewQuery(args);
-        ASSERT_TRUE(s.isOk()) << s.description().toStdString();
-    }
-
     // The designer with the given tables and output fields, on the Build Query tab, a field of the
     // Query Fields list and an operator chosen.
     void open(const QStringList& tables, const QStringList& fields)

@@ -26,7 +26,7 @@ protected:
         ASSERT_TRUE(QFileInfo::exists(large)) << "the build writes " << large.toStdString();
         ctl->InitProperties();
         set("TVLAllowSaveDeleteQuery", false);  // a close asks nothing
-        ASSERT_NO_FATAL_FAILURE(connectTo(large));
+        ASSERT_NO_FATAL_FAILURE(connectBound(large));
         ASSERT_NO_FATAL_FAILURE(open({u("BigTable")}, {u("BigTable.Name"), u("BigTable.Active")}));
     }
     // Whether the designer but the value frame is disabled.

@@ -226,7 +226,7 @@ TEST_F(ValueSearch, NamesWithBlanksApostrophesAndBracketsAreSearched)
               "('B-2', 'O''Brien', 2.5), (NULL, '[x]; DROP TABLE Orders; --', 1)"})
             ASSERT_TRUE(c->Execute(u(sql)).isOk()) << sql;
     }
-    ASSERT_NO_FATAL_FAILURE(connectTo(copy.path));
+    ASSERT_NO_FATAL_FAILURE(connectBound(copy.path));
     open({u("[Cust's [Shop]]]")}, {u("[Cust's [Shop]]].[Item No.]")});
     struct Case {
         const char* line;
@@ -336,7 +336,7 @@ TEST_F(ValueSearch, AStatementThatFailsWhileItRunsIsReported)
                          "FROM Orders"))
                 .isOk());
     }
-    ASSERT_NO_FATAL_FAILURE(connectTo(copy.path));
+    ASSERT_NO_FATAL_FAILURE(connectBound(copy.path));
     open({u("Overflowing")}, {u("Overflowing.Big")});
     ASSERT_TRUE(choose(u("Big")));
     press();

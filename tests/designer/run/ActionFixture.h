@@ -57,12 +57,7 @@ public:
     // criterion on ShipCountry committed through the panel.
     void showOrders(const char* country = "Switzerland", long maxRecords = 0)
     {
-        tvl::clsMakeConnection::NewQueryArgs args;
-        args.ConnectionString = q("Provider=SQLite;Data Source=") + copy.path;
-        args.AutoPopulateTableCollection = true;
-        args.TableQualifier = tvl::clsMakeConnection::tqNone;
-        args.MaxRecords = maxRecords;
-        ASSERT_TRUE(tvl::G().gMakeConnection->tryNewQuery(args).isOk());
+        ASSERT_NO_FATAL_FAILURE(connectBound(copy.path, maxRecords));
         f = show();
         ASSERT_NE(f, nullptr);
         chooseTables(*f, {q("Orders")});

@@ -169,12 +169,7 @@ class CountedRows : public RunHost, public ::testing::WithParamInterface<Counted
 // The success text counts the rows the run returned: all of them, none, or MaxRecords at most.
 TEST_P(CountedRows, AreTheSuccessTextsCount)
 {
-    tvl::clsMakeConnection::NewQueryArgs args;
-    args.ConnectionString = QStringLiteral("Provider=SQLite;Data Source=") + tvltest::sampleDatabasePath();
-    args.AutoPopulateTableCollection = true;
-    args.TableQualifier = tvl::clsMakeConnection::tqNone;
-    args.MaxRecords = GetParam().maxRecords;
-    ASSERT_TRUE(G().gMakeConnection->tryNewQuery(args).isOk());
+    ASSERT_NO_FATAL_FAILURE(connectBound(tvltest::sampleDatabasePath(), GetParam().maxRecords));
     window::frmDesigner* f = show();
     ASSERT_NE(f, nullptr);
     padText(QString::fromUtf8(GetParam().sql));

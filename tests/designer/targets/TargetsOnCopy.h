@@ -20,11 +20,7 @@ protected:
         DesignerHost::SetUp();
         ctl->InitProperties();
         set("TVLRunTimeControlCaption", QStringLiteral("Designer"));
-        tvl::clsMakeConnection::NewQueryArgs args;
-        args.ConnectionString = QStringLiteral("Provider=SQLite;Data Source=") + copy.path;
-        args.AutoPopulateTableCollection = true;
-        args.TableQualifier = tvl::clsMakeConnection::tqNone;
-        ASSERT_TRUE(tvl::G().gMakeConnection->tryNewQuery(args).isOk());
+        ASSERT_NO_FATAL_FAILURE(connectBound(copy.path));
         f = show();
         ASSERT_NE(f, nullptr);
         chooseTables(*f, {QStringLiteral("Orders")});

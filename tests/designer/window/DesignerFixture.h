@@ -74,13 +74,15 @@ protected:
 
     static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-    // Bound mode on the sample database, every table in the catalog.
-    void connectBound()
+    // Bound mode on a database file (the sample database unless told), every table in the
+    // catalog, at most maxRecords rows per run (0: all).
+    void connectBound(const QString& path = sampleDatabasePath(), long maxRecords = 0)
     {
         tvl::clsMakeConnection::NewQueryArgs args;
-        args.ConnectionString = QStringLiteral("Provider=SQLite;Data Source=") + sampleDatabasePath();
+        args.ConnectionString = QStringLiteral("Provider=SQLite;Data Source=") + path;
         args.AutoPopulateTableCollection = true;
         args.TableQualifier = tvl::clsMakeConnection::tqNone;
+        args.MaxRecords = maxRecords;
         const tvl::Status s = tvl::G().gMakeConnection->tryNewQuery(args);
         ASSERT_TRUE(s.isOk()) << s.description().toStdString();
     }

@@ -47,12 +47,7 @@ protected:
         ASSERT_TRUE(c->Open(QStringLiteral("Provider=SQLite;Data Source=") + copy.path).isOk());
         ASSERT_TRUE(c->Execute(QStringLiteral("ALTER TABLE \"Order Details\" ADD COLUMN ShipDate DATETIME")).isOk());
         (void)c->Close();
-        clsMakeConnection::NewQueryArgs args;
-        args.ConnectionString = QStringLiteral("Provider=SQLite;Data Source=") + copy.path;
-        args.AutoPopulateTableCollection = true;
-        args.TableQualifier = clsMakeConnection::tqNone;
-        const Status s = G().gMakeConnection->tryNewQuery(args);
-        ASSERT_TRUE(s.isOk()) << s.description().toStdString();
+        ASSERT_NO_FATAL_FAILURE(connectBound(copy.path));
         if (settings) settings();
         f = show();
         ASSERT_NE(f, nullptr);
