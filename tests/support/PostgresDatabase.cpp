@@ -61,6 +61,12 @@ std::optional<QString> PostgresServer::psql(const QString& database, const QStri
 void requirePostgres(const PostgresServer& server)
 {
     if (server.running()) return;
+    requirePostgres(QMap<QString, QString>());
+}
+
+void requirePostgres(const QMap<QString, QString>& settings)
+{
+    if (!settings.isEmpty()) return;
     if (qEnvironmentVariableIsSet("TVL_SKIP_POSTGRES")) GTEST_SKIP() << "TVL_SKIP_POSTGRES is set";
     FAIL() << "The PostgreSQL test server is not running (ctest starts it through the tvl_postgres fixture).";
 }

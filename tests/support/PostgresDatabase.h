@@ -33,8 +33,11 @@ private:
 };
 
 // For a test's SetUp: skips the test when the server is not running and TVL_SKIP_POSTGRES is set,
-// fails it when the server is not running otherwise.
+// fails it when the server is not running otherwise. The caller returns when IsSkipped() or
+// HasFatalFailure() tells so. The second form takes the server's settings (postgresSettings or
+// usePostgresOverOdbc of TestSupport.h; empty: not running).
 void requirePostgres(const PostgresServer& server);
+void requirePostgres(const QMap<QString, QString>& settings);
 
 class PostgresDatabase {
 public:

@@ -6,6 +6,7 @@
 #include "tests/designer/panel/PanelHelpers.h"
 #include "tests/designer/window/DesignerFixture.h"
 #include "tests/support/DatabaseChecks.h"
+#include "tests/support/PostgresDatabase.h"
 
 #include "designer/sqlgen/SqlGenerator.h"
 #include "platform/data/Connection.h"
@@ -36,10 +37,8 @@ protected:
     {
         DesignerHost::SetUp();
         const auto pg = tvltest::postgresSettings(q(TVL_PG_STATE_DIR));
-        if (pg.isEmpty()) {
-            if (qEnvironmentVariableIsSet("TVL_SKIP_POSTGRES")) GTEST_SKIP() << "TVL_SKIP_POSTGRES is set";
-            FAIL() << "The PostgreSQL test server is not running (ctest starts it through the tvl_postgres fixture).";
-        }
+        tvltest::requirePostgres(pg);
+        if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(tvltest::registerOdbcDrivers(odbc.path(), {{q("TVL PostgreSQL"), q(TVL_PG_ODBC_DRIVER)}}));
         const QString connection = q("Driver={TVL PostgreSQL};Server=%1;Port=%2;Database=%3")
                                        .arg(pg["TVL_PG_HOST"], pg["TVL_PG_PORT"], pg["TVL_PG_DATABASE"]);

@@ -3,6 +3,7 @@
 // within the limit, names with blanks and apostrophes, values that are not ASCII, and Stop and a
 // close of the designer while a search over 1,000,000 rows runs.
 #include "tests/designer/panel/ValueSearchFixture.h"
+#include "tests/support/PostgresDatabase.h"
 
 #include "core/DesignerGlobalDeclarations.h"
 #include "designer/panel/rules/ValueSearchRules.h"
@@ -28,10 +29,8 @@ protected:
     {
         ValueSearchHost::SetUp();
         pg = tvltest::usePostgresOverOdbc(u(TVL_PG_STATE_DIR), u(TVL_PG_ODBC_DRIVER));
-        if (pg.isEmpty()) {
-            if (qEnvironmentVariableIsSet("TVL_SKIP_POSTGRES")) GTEST_SKIP() << "TVL_SKIP_POSTGRES is set";
-            FAIL() << "The PostgreSQL test server is not running (ctest starts it through the tvl_postgres fixture).";
-        }
+        tvltest::requirePostgres(pg);
+        if (IsSkipped() || HasFatalFailure()) return;
         db = Connection::create();
         ASSERT_TRUE(db->Open(kConnection, pg["TVL_PG_USER"], pg["TVL_PG_PASSWORD"]).isOk());
         db->SetCommandTimeout(600);

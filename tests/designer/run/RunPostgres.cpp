@@ -2,6 +2,7 @@
 // the tvl_postgres test fixture): rows and the success text, statements the server rejects while
 // preparing and while running, Stop during a long statement, and a close during a run.
 #include "RunFixture.h"
+#include "tests/support/PostgresDatabase.h"
 
 #include "core/DesignerGlobalDeclarations.h"
 #include "designer/run/ActiveWork.h"
@@ -20,10 +21,8 @@ protected:
     {
         RunHost::SetUp();
         auto pg = tvltest::usePostgresOverOdbc(q(TVL_PG_STATE_DIR), q(TVL_PG_ODBC_DRIVER));
-        if (pg.isEmpty()) {
-            if (qEnvironmentVariableIsSet("TVL_SKIP_POSTGRES")) GTEST_SKIP() << "TVL_SKIP_POSTGRES is set";
-            FAIL() << "The PostgreSQL test server is not running (ctest starts it through the tvl_postgres fixture).";
-        }
+        tvltest::requirePostgres(pg);
+        if (IsSkipped() || HasFatalFailure()) return;
         const QString connection = q("DSN=TVL PG");
         db = Connection::create();
         ASSERT_TRUE(db->Open(connection, pg["TVL_PG_USER"], pg["TVL_PG_PASSWORD"]).isOk());

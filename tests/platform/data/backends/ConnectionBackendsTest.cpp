@@ -1,15 +1,16 @@
 // The same data-layer behaviours against SQLite (native), SQLite through ODBC and PostgreSQL
 // through ODBC. ODBC drivers are registered in a private odbcinst.ini; the PostgreSQL server
 // is the throw-away cluster of the tvl_postgres fixture.
+#include "PostgresDatabase.h"
+#include "TestSupport.h"
+
 #include "platform/data/Connection.h"
 #include "platform/data/Provider.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -33,29 +34,9 @@ void registerOdbcDrivers()
     if (done)
         return;
     done = true;
-    QFile ini(scratch().filePath(QStringLiteral("odbcinst.ini")));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Text));
-    QTextStream out(&ini);
-    out << "[TVL SQLite3]\nDriver=" << TVL_SQLITE_ODBC_DRIVER << "\n\n"
-        << "[TVL PostgreSQL]\nDriver=" << TVL_PG_ODBC_DRIVER << "\n";
-    ini.close();
-    qputenv("ODBCSYSINI", QFile::encodeName(scratch().path()));
-    qputenv("ODBCINSTINI", "odbcinst.ini");
-}
-
-QMap<QString, QString> postgresSettings()
-{
-    QMap<QString, QString> env;
-    QFile file(QStringLiteral(TVL_PG_STATE_DIR "/pg.env"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return env;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq > 0)
-            env.insert(line.left(eq), line.mid(eq + 1));
-    }
-    return env;
+    ASSERT_TRUE(tvltest::registerOdbcDrivers(scratch().path(),
+                                             {{QStringLiteral("TVL SQLite3"), QStringLiteral(TVL_SQLITE_ODBC_DRIVER)},
+                                              {QStringLiteral("TVL PostgreSQL"), QStringLiteral(TVL_PG_ODBC_DRIVER)}}));
 }
 
 const char* kSchema[] = {
@@ -101,12 +82,10 @@ protected:
         registerOdbcDrivers();
         const Backend b = GetParam().backend;
         if (b == Backend::Postgres) {
-            const auto pg = postgresSettings();
-            if (pg.isEmpty()) {
-                if (qEnvironmentVariableIsSet("TVL_SKIP_POSTGRES"))
-                    GTEST_SKIP() << "TVL_SKIP_POSTGRES is set";
-                FAIL() << "The PostgreSQL test server is not running (ctest starts it through the tvl_postgres fixture).";
-            }
+            const auto pg = tvltest::postgresSettings(QStringLiteral(TVL_PG_STATE_DIR));
+            tvltest::requirePostgres(pg);
+            if (IsSkipped() || HasFatalFailure())
+                return;
             connectionString = QStringLiteral("Driver={TVL PostgreSQL};Server=%1;Port=%2;Database=%3;BoolsAsChar=0")
                                    .arg(pg["TVL_PG_HOST"], pg["TVL_PG_PORT"], pg["TVL_PG_DATABASE"]);
             user = pg["TVL_PG_USER"];
