@@ -569,7 +569,7 @@ TEST_F(SavedQueryOpen, OpenQueryButtonLetsTheHostOpenTheNextQuery)
 // The message of an open with problems, as the real box draws it, into TVL_SCREENSHOT_DIR.
 TEST_F(SavedQueryOpen, ScreenshotOfTheOpenMessage)
 {
-    const QString shots = qEnvironmentVariable("TVL_SCREENSHOT_DIR");
+    const QString shots = tvltest::screenshotFolder();
     if (shots.isEmpty()) GTEST_SKIP() << "TVL_SCREENSHOT_DIR not set";
     QuerySnapshot s = shippersOnly();
     s.connection.connectionString = q("Provider=SQLite;Data Source=/nowhere/Sample.db");
@@ -579,13 +579,13 @@ TEST_F(SavedQueryOpen, ScreenshotOfTheOpenMessage)
     ASSERT_EQ(msg.asked().size(), 1u);
     for (int tab : {0, 2, 3}) {  // the opened query's tables, fields and statement
         ASSERT_TRUE(f->ui().TabDesigner->setTab(tab));
-        f->grab().save(shots + q("/savedquery-opened-tab%1.png").arg(tab));
+        tvltest::saveScreenshot(f, shots, q("savedquery-opened-tab%1").arg(tab));
     }
     ui::RealMessageBox real;
     QTimer::singleShot(0, [&] {
         QWidget* box = QApplication::activeModalWidget();
         ASSERT_NE(box, nullptr);
-        box->grab().save(shots + q("/savedquery-open-message.png"));
+        tvltest::saveScreenshot(box, shots, q("savedquery-open-message"));
         box->close();
     });
     (void)real.show(msg.asked()[0]);

@@ -15,7 +15,6 @@
 #include "platform/ui/TabStrip.h"
 #include "platform/ui/TextBox.h"
 
-#include <QDir>
 #include <QGroupBox>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -404,14 +403,10 @@ namespace {
 // The panel in each mode with a pending entry, into TVL_SCREENSHOT_DIR (skipped without it).
 TEST_F(OrdersPanel, ScreenshotOfEachMode)
 {
-    const QString dir = qEnvironmentVariable("TVL_SCREENSHOT_DIR");
+    const QString dir = tvltest::screenshotFolder();
     if (dir.isEmpty()) GTEST_SKIP() << "TVL_SCREENSHOT_DIR not set";
-    QDir().mkpath(dir);
     f->show();
-    auto save = [&](const char* name) {
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(f->grab().save(QDir(dir).filePath(QString::fromLatin1(name) + q(".png"))));
-    };
+    auto save = [&](const char* name) { tvltest::saveScreenshot(f, dir, q(name)); };
     tvltest::PanelUser user(ui());
     ASSERT_TRUE(user.criterion(q("Freight"), q(">="), q("100")));
     ASSERT_TRUE(user.field(q("ShipCountry")));

@@ -29,7 +29,6 @@
 #include "platform/ui/CellButtonDelegate.h"
 #include "core/widgets/DesignerStatus.h"
 
-#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
@@ -577,13 +576,9 @@ TEST_F(ModelEditTest, TheGroupListKeepsTheBusyPointerWhileAQueryRuns)
 // The grid and its buttons, into TVL_SCREENSHOT_DIR (skipped without it).
 TEST_F(CriteriaGridTest, ScreenshotOfTheGrid)
 {
-    const QString dir = qEnvironmentVariable("TVL_SCREENSHOT_DIR");
+    const QString dir = tvltest::screenshotFolder();
     if (dir.isEmpty()) GTEST_SKIP() << "TVL_SCREENSHOT_DIR not set";
-    QDir().mkpath(dir);
-    auto save = [&](const char* name) {
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(f->grab().save(QDir(dir).filePath(QString::fromLatin1(name) + q(".png"))));
-    };
+    auto save = [&](const char* name) { tvltest::saveScreenshot(f, dir, q(name)); };
     criteria({{{"Orders.Freight", "> 100 AND < 500"}, {"Orders.ShipCountry", "= 'UK'"}},
               {{"Orders.CustomerID", "LIKE 'A%'"}}, {{"Orders.ShipCountry", "IN ('France', 'Spain')"}}});
     save("criteria-grid-all");

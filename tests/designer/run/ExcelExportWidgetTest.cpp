@@ -352,17 +352,15 @@ TEST_F(ExportHost, NoWorkbookHoldsTheConnectionStringThePasswordOrTheStatement)
 
 TEST_F(ExportHost, Screenshot)
 {
-    const QString dir = qEnvironmentVariable("TVL_SCREENSHOT_DIR");
+    const QString dir = tvltest::screenshotFolder();
     if (dir.isEmpty()) GTEST_SKIP() << "TVL_SCREENSHOT_DIR not set";
-    QDir().mkpath(dir);
     for (long rows : {3L, 65536L}) {
         G().rsQueryResults = numbers(rows);
         frmTVLExcelExport dialog;
         ASSERT_TRUE(dialog.Form_Load());
         dialog.show();
-        QCoreApplication::processEvents();
-        const QString name = rows == 3 ? QStringLiteral("frmTVLExcelExport.png") : QStringLiteral("frmTVLExcelExport-pivot-only.png");
-        EXPECT_TRUE(dialog.grab().save(QDir(dir).filePath(name)));
+        tvltest::saveScreenshot(&dialog, dir,
+                                rows == 3 ? QStringLiteral("frmTVLExcelExport") : QStringLiteral("frmTVLExcelExport-pivot-only"));
     }
 }
 
