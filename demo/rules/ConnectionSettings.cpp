@@ -1,6 +1,7 @@
 #include "demo/rules/ConnectionSettings.h"
 
 #include "demo/rules/DemoSettings.h"
+#include "platform/data/ConnectionString.h"
 #include "platform/runtime/Convert.h"
 
 #include <cmath>
@@ -73,27 +74,9 @@ void ConnectStep(const ConnectionInputs& in, GlobalVar& g)
     g.gPassword = in.password;
 }
 
-namespace {
-
-// A value of a connection string that would end its pair early is wrapped in braces, with a
-// closing brace inside doubled, as the connection string reader expects.
-QString connectionValue(const QString& value)
-{
-    const bool plain = !value.contains(u';') && !value.contains(u'{') && !value.contains(u'}') &&
-                       !value.contains(u'"') && !value.contains(u'\'') && !value.contains(u'=') &&
-                       value.trimmed() == value;
-    if (plain)
-        return value;
-    QString inner = value;
-    inner.replace(u'}', QStringLiteral("}}"));
-    return u'{' + inner + u'}';
-}
-
-}  // namespace
-
 QString SampleConnectionString(const QString& installFolder)
 {
-    return QStringLiteral("Provider=SQLite;Data Source=") + connectionValue(SampleDatabasePath(installFolder)) +
+    return QStringLiteral("Provider=SQLite;Data Source=") + ConnectionString::quoteValue(SampleDatabasePath(installFolder)) +
            QStringLiteral(";Persist Security Info=False\r\n");
 }
 
