@@ -13,8 +13,6 @@ void setPoints(QWidget* w, double points, bool bold)
     w->setFont(f);
 }
 
-QIcon standardIcon(QStyle::StandardPixmap which) { return QApplication::style()->standardIcon(which); }
-
 void setFixedClientTwips(QWidget* window, int width, int height)
 {
     window->setFixedSize(ui::twipsToPixelsX(width, window), ui::twipsToPixelsY(height, window));

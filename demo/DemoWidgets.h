@@ -1,11 +1,9 @@
 #pragma once
 // Small helpers the demonstration program's windows share: naming and placing controls, fonts in
-// points, standard pictures, and a window of a fixed client size in twips.
+// points, and a window of a fixed client size in twips.
 #include "platform/ui/PlacedControl.h"
 
-#include <QIcon>
 #include <QString>
-#include <QStyle>
 #include <QWidget>
 
 class QLabel;
@@ -22,7 +20,6 @@ T* named(T* control, const char* name, int index = -1)
 
 // The control's font at the given size in points, in the desktop's default family.
 void setPoints(QWidget* w, double points, bool bold = false);
-QIcon standardIcon(QStyle::StandardPixmap which);
 // A fixed client area of the given twips; the window keeps that size.
 void setFixedClientTwips(QWidget* window, int width, int height);
 // Centres a window on its owner's window, or on the screen when it has none.
