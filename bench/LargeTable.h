@@ -1,7 +1,8 @@
 #pragma once
 // The large table the fetch benchmarks read (1,000,000 rows x 10 columns of mixed types), and the
 // references they are measured against: the sqlite3 shell, and a plain loop over sqlite3_step
-// reading every column in the same process. Also the process's memory figures.
+// reading every column in the same process.
+#include "bench/BenchFigures.h"
 #include "platform/data/Connection.h"
 
 #include <QElapsedTimer>
@@ -17,17 +18,6 @@
 namespace tvlbench {
 
 using namespace tvl;
-
-inline long statusKb(const char* key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(strlen(key))).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
 
 inline ConnectionPtr openSqlite(const QString& path, bool create = false)
 {

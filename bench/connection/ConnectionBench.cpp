@@ -29,13 +29,6 @@ namespace {
 
 using namespace tvlbench;
 
-double threadCpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
 void makeCatalog(const QString& path)
 {
     if (QFileInfo::exists(path))

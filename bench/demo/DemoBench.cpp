@@ -7,6 +7,7 @@
 //    same on the 13 tables of the sample database.
 // The control library is loaded by class name, as the program loads it, through a registry file
 // of the run's own. Run: bench_demo [work folder]   (default /tmp/tvl-bench-demo)
+#include "bench/BenchFigures.h"
 #include "demo/DemoProgram.h"
 #include "demo/rules/DemoSettings.h"
 #include "platform/ui/MessageBox.h"
@@ -28,6 +29,7 @@
 
 using namespace tvl;
 using namespace tvl::demo;
+using namespace tvlbench;
 
 namespace {
 
@@ -44,12 +46,6 @@ double processAgeMs()
     const double started = fields[19].toDouble() / double(sysconf(_SC_CLK_TCK));
     const double now = uptime.readAll().split(' ').value(0).toDouble();
     return (now - started) * 1000.0;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? -1 : v[v.size() / 2];
 }
 
 // Notes the first paint of a window named `name` (any window of that name, also a later one).

@@ -2,6 +2,7 @@
 // press of the value search button to the filled value list, beside the same SELECT DISTINCT run
 // alone through the data layer in this process (goal: at most 1.3x + 50 ms), and the time from a
 // press of Stop during such a search to the window at rest (goal: under 100 ms).
+#include "bench/BenchFigures.h"
 #include "control/Tarvellv3.h"
 #include "control/clsMakeConnection.h"
 #include "core/DesignerGlobalDeclarations.h"
@@ -27,6 +28,7 @@
 #include <vector>
 
 using namespace tvl;
+using namespace tvlbench;
 
 namespace {
 
@@ -44,12 +46,6 @@ bool pick(ui::ListBox* list, const QString& text)
 }
 
 double ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // The statement alone: opened through the data layer on a connection of its own, every row read.
 double alone(const QString& path, const QString& sql, long* rows)

@@ -7,6 +7,7 @@
 // or nothing, and the benchmark starts a server of its own and stops it at the end. The tables are
 // created by the benchmark, on first use, in a database of its own on that server.
 // Run by hand: bench_pgcatalog [server state folder] [runs, default 5; medians are printed]
+#include "bench/BenchFigures.h"
 #include "control/clsMakeConnection.h"
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/clsField.h"
@@ -27,6 +28,7 @@
 #include <vector>
 
 using namespace tvl;
+using namespace tvlbench;
 
 namespace {
 
@@ -133,12 +135,6 @@ void makeDatabase(const Server& s)
 }
 
 double msSince(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // One catalog query for every column of every table, every value read as text.
 double referenceMs(const Server& s, long& rows)

@@ -34,12 +34,6 @@ namespace {
 
 double sinceMs(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // Notes when the results grid first paints rows after a click.
 class FirstPaint : public QObject {
 public:

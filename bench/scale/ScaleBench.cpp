@@ -8,6 +8,7 @@
 // The database is generated on first use in the work folder (default /tmp/tvl-bench-scale).
 // Run by hand: bench_scale [work folder] [runs, default 7]. Medians of the runs are printed, wall
 // time and, since other work on the machine stretches wall time, the thread's CPU time too.
+#include "bench/BenchFigures.h"
 #include "control/Tarvellv3.h"
 #include "control/clsMakeConnection.h"
 #include "core/DesignerGlobalDeclarations.h"
@@ -35,35 +36,13 @@
 #include <vector>
 
 using namespace tvl;
+using namespace tvlbench;
 
 namespace {
 
 constexpr int kTables = 5000;
 
-long statusKb(const char* key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key)) return line.mid(int(strlen(key))).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 double msSince(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
-
-// CPU time of this thread: on a busy machine it tells the work done apart from the waiting.
-double threadCpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
 
 void makeDatabase(const QString& path)
 {

@@ -1,0 +1,40 @@
+#pragma once
+// Figures the benchmark programs share: the process's memory from /proc, the thread's CPU time,
+// and the median of repeated runs.
+#include <QByteArray>
+#include <QFile>
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+namespace tvlbench {
+
+// A field of /proc/self/status in kB, e.g. statusKb("VmHWM:") for the peak memory.
+inline long statusKb(const char* key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(strlen(key))).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// CPU time of this thread: on a busy machine it tells the work done apart from the waiting.
+inline double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// The middle value (the upper one of an even count); -1 when there is none.
+inline double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1 : v[v.size() / 2];
+}
+
+}  // namespace tvlbench
