@@ -222,11 +222,7 @@ ReadPivot readPivot(const QMap<QString, QByteArray>& parts, const QString& table
 
 }  // namespace
 
-QByteArray ReadWorkbook::part(const QString& name) const
-{
-    QString error;
-    return readParts(path, &error).value(name);
-}
+QByteArray ReadWorkbook::part(const QString& name) const { return packagePart(path, name); }
 
 ReadWorkbook readWorkbook(const QString& path)
 {
@@ -278,6 +274,12 @@ QByteArray allPartBytes(const QString& path)
     QByteArray all;
     for (const QByteArray& bytes : readParts(path, &error)) all += bytes;
     return all;
+}
+
+QByteArray packagePart(const QString& path, const QString& name)
+{
+    QString error;
+    return readParts(path, &error).value(name);
 }
 
 QString sofficePath() { return QStandardPaths::findExecutable(QStringLiteral("soffice")); }

@@ -62,6 +62,10 @@ ReadWorkbook readWorkbook(const QString& path);
 // Every part of a package, concatenated (for searches through everything the file holds).
 QByteArray allPartBytes(const QString& path);
 
+// One part of a zip package (a workbook, or a document the spreadsheet program wrote); "" when
+// the package or the part cannot be read.
+QByteArray packagePart(const QString& path, const QString& name);
+
 // The path of soffice, or "" when it is not installed.
 QString sofficePath();
 

@@ -5,14 +5,13 @@
 #include "platform/data/RecordsetRows.h"
 #include "platform/xlsx/WorkbookExport.h"
 
+#include "TestSupport.h"
 #include "WorkbookReadBack.h"
 
 #include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <zip.h>
 
 using namespace tvl;
 using namespace tvl::xlsx;
@@ -50,12 +49,6 @@ QList<QStringList> parseCsv(const QByteArray& bytes)
     }
     if (any && (!field.isEmpty() || !row.isEmpty())) rows << (row << field);
     return rows;
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A date as the program shows it in either of its forms (ISO, or month/day/year), read back.
@@ -105,7 +98,7 @@ TEST_F(WorkbookCalcTest, DataReportOpensWithTheRowsWritten)
     QString log;
     const QString csv = tvltest::convertWithSoffice(book, dir.path(), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"), &log);
     ASSERT_FALSE(csv.isEmpty()) << log.toStdString();
-    EXPECT_EQ(parseCsv(readFile(csv)), kShownRows);
+    EXPECT_EQ(parseCsv(tvltest::readFile(csv)), kShownRows);
 }
 
 TEST_F(WorkbookCalcTest, PivotReportOpensWithTheTableAndTheRowsInItsCache)
@@ -117,16 +110,8 @@ TEST_F(WorkbookCalcTest, PivotReportOpensWithTheTableAndTheRowsInItsCache)
     QString log;
     const QString ods = tvltest::convertWithSoffice(book, dir.path(), QStringLiteral("ods"), &log);
     ASSERT_FALSE(ods.isEmpty()) << log.toStdString();
-    int code = 0;
-    zip_t* za = zip_open(QFile::encodeName(ods).constData(), ZIP_RDONLY, &code);
-    ASSERT_NE(za, nullptr);
-    zip_stat_t st;
-    ASSERT_EQ(zip_stat(za, "content.xml", 0, &st), 0);
-    QByteArray content(qsizetype(st.size), '\0');
-    zip_file_t* f = zip_fopen(za, "content.xml", 0);
-    zip_fread(f, content.data(), st.size);
-    zip_fclose(f);
-    zip_close(za);
+    const QByteArray content = tvltest::packagePart(ods, QStringLiteral("content.xml"));
+    ASSERT_FALSE(content.isEmpty()) << "no content.xml in " << ods.toStdString();
     EXPECT_TRUE(content.contains("<table:data-pilot-table table:name=\"PMW\"")) << content.left(2000).toStdString();
     for (const char* field : {"Id", "Name", "Ordered", "Price", "Paid"})
         EXPECT_TRUE(content.contains(QByteArray("table:source-field-name=\"") + field + '"')) << field;
@@ -138,7 +123,7 @@ TEST_F(WorkbookCalcTest, PivotReportOpensWithTheTableAndTheRowsInItsCache)
         book, dir.path(), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1"), &log);
     QList<QStringList> cached;
     for (const QString& name : QDir(dir.path()).entryList({QStringLiteral("pivot-*.csv")}))
-        if (!name.contains(QString::fromLatin1(kPivotSheetName))) cached = parseCsv(readFile(dir.filePath(name)));
+        if (!name.contains(QString::fromLatin1(kPivotSheetName))) cached = parseCsv(tvltest::readFile(dir.filePath(name)));
     ASSERT_EQ(cached.size(), kShownRows.size()) << log.toStdString();
     for (int r = 0; r < kShownRows.size(); ++r) {
         QStringList row = cached[r];
