@@ -8,10 +8,10 @@
 //
 // The desktop opener (xdg-open) is the script's: it records what it was asked to open in the
 // record file. The registry and configuration are the script's private ones.
+#include "TestSupport.h"
 #include "XServerPrograms.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -23,11 +23,8 @@ namespace {
 using tvltest::waitForWindow;
 using tvltest::xdotool;
 
-QString readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
-}
+// A text file's content, trimmed ("" when it cannot be read).
+QString readAll(const QString& path) { return QString::fromUtf8(tvltest::readFile(path)).trimmed(); }
 
 class InstalledDemo : public ::testing::Test {
 protected:
