@@ -1,5 +1,5 @@
 #pragma once
-// Figures the benchmark programs share: the process's memory from /proc, the thread's CPU time,
+// Figures the benchmark programs share: the process's memory from /proc (and its peak reset), the thread's CPU time,
 // and the median of repeated runs.
 #include <QByteArray>
 #include <QFile>
@@ -20,6 +20,14 @@ inline long statusKb(const char* key)
         if (line.startsWith(key))
             return line.mid(int(strlen(key))).trimmed().split(' ').value(0).toLong();
     return 0;
+}
+
+// Sets the process's peak memory (VmHWM) back to what it holds now, so that the next peak read
+// belongs to what runs after this call.
+inline void resetPeakMemory()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 
 // CPU time of this thread: on a busy machine it tells the work done apart from the waiting.

@@ -110,14 +110,6 @@ inline double plainLoopMs(const QString& db, const QString& sql, int repeat = 3)
     return best;
 }
 
-// Sets the process's peak memory (VmHWM) back to what it holds now, so that the next peak read
-// belongs to what runs after this call.
-inline void resetPeakMemory()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
-
 // Bytes of the CSV text of a query's rows, as the sqlite3 shell writes them.
 inline qint64 csvBytes(const QString& db, const QString& sql, const QString& csvPath)
 {

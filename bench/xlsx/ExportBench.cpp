@@ -5,6 +5,7 @@
 //   bench_xlsx [rows]        (default 65535, the most rows the data report is offered for)
 //
 // Goal: at least 1,000,000 cells per second for the data report of 65,535 rows x 10 fields.
+#include "bench/BenchFigures.h"
 #include "bench/MixedRows.h"
 #include "platform/xlsx/WorkbookExport.h"
 
@@ -15,34 +16,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <random>
-#include <string>
 
 using namespace tvl;
+using namespace tvlbench;
 
 namespace {
 
 double seconds(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-// Resident and peak resident memory of the process, in bytes (/proc/self/status).
-long statusBytes(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + std::strlen(key)) * 1024;
-    return 0;
-}
-
-// Makes the peak start again from the present resident size.
-void resetPeak()
-{
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
 }
 
 RecordsetPtr makeResults(int rows)
@@ -80,12 +63,12 @@ struct Run {
 template <class F>
 Run measure(const QString& file, F&& write)
 {
-    const long before = statusBytes("VmRSS:");
-    resetPeak();
+    const long before = statusKb("VmRSS:") * 1024;
+    resetPeakMemory();
     const auto t0 = std::chrono::steady_clock::now();
     write();
     const double s = seconds(t0);
-    return {s, statusBytes("VmHWM:") - before, QFileInfo(file).size()};
+    return {s, statusKb("VmHWM:") * 1024 - before, QFileInfo(file).size()};
 }
 
 }  // namespace
