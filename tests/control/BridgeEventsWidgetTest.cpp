@@ -11,8 +11,6 @@
 #include <gtest/gtest.h>
 #include <functional>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 using namespace tvl;
 using tvl::control::Tarvellv3;
 
@@ -395,3 +393,4 @@ TEST_F(BridgeEvents, HostsConnectedByNameWriteBackToo)
 }
 
 #include "BridgeEventsWidgetTest.moc"
+#include "tests/support/StringPrinting.h"

@@ -7,12 +7,11 @@
 #include "core/clsField.h"
 #include "core/clsTable.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/StringPrinting.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
 #include <functional>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace tvl;
 using tvl::control::Tarvellv3;

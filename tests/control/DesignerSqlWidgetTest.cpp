@@ -4,8 +4,7 @@
 
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/RichTextBox.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "tests/support/StringPrinting.h"
 
 using tvltest::DesignerHost;
 

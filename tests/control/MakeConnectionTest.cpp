@@ -8,14 +8,12 @@
 #include "core/clsTable.h"
 #include "platform/data/Connection.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/StringPrinting.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <gtest/gtest.h>
-
-// Readable failure output for names.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace tvl;
 using Args = clsMakeConnection::NewQueryArgs;

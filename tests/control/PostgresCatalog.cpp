@@ -9,10 +9,9 @@
 #include "core/clsTable.h"
 #include "platform/data/Connection.h"
 #include "tests/support/PostgresDatabase.h"
+#include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace tvl;
 

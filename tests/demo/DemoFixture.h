@@ -14,6 +14,7 @@
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Services.h"
+#include "tests/support/StringPrinting.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -77,5 +78,4 @@ inline tvl::demo::ControlLibrary* DemoHost::library = nullptr;
 
 }  // namespace tvltest
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']'; }

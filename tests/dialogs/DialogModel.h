@@ -7,6 +7,7 @@
 #include "designer/sqlgen/SqlGenerator.h"
 #include "platform/data/DataTypes.h"
 #include "platform/data/Recordset.h"
+#include "tests/support/StringPrinting.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -14,8 +15,6 @@
 #include <initializer_list>
 #include <ostream>
 #include <vector>
-
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace dialogtest {
 

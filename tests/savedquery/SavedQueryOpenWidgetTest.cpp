@@ -24,6 +24,7 @@
 #include "platform/ui/TextBox.h"
 #include "savedquery/clsQuery.h"
 #include "savedquery/format/QueryArchive.h"
+#include "tests/support/StringPrinting.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,8 +33,6 @@
 
 using namespace tvl;
 using namespace tvl::savedquery;
-
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

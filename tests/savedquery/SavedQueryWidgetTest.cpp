@@ -10,6 +10,7 @@
 #include "platform/ui/RichTextBox.h"
 #include "platform/ui/TabStrip.h"
 #include "savedquery/format/QueryArchive.h"
+#include "tests/support/StringPrinting.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,9 +19,6 @@
 
 using namespace tvl;
 using namespace tvl::savedquery;
-
-// Readable failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

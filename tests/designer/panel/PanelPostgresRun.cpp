@@ -13,10 +13,9 @@
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/RichTextBox.h"
 #include "platform/ui/TabStrip.h"
+#include "tests/support/StringPrinting.h"
 
 #include <QCoreApplication>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace tvl;
 

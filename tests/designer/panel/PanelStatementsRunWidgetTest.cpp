@@ -10,8 +10,7 @@
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/RichTextBox.h"
 #include "platform/ui/TabStrip.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "tests/support/StringPrinting.h"
 
 using namespace tvl;
 

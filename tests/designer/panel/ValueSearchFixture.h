@@ -17,12 +17,12 @@
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/TabStrip.h"
+#include "tests/support/StringPrinting.h"
 
 #include <QGroupBox>
 #include <QPointer>
 #include <functional>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& l, std::ostream* os)
 {
     *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']';

@@ -12,6 +12,7 @@
 #include "platform/ui/RichTextBox.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/TabStrip.h"
+#include "tests/support/StringPrinting.h"
 
 #include <functional>
 
@@ -85,5 +86,4 @@ protected:
 
 }  // namespace tvltest
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']'; }

@@ -6,12 +6,10 @@
 #include "designer/sqlgen/SqlModel.h"
 #include "designer/sqlgen/SqlViewState.h"
 #include "platform/data/DataTypes.h"
+#include "tests/support/StringPrinting.h"
 
 #include <initializer_list>
 #include <ostream>
-
-// Readable failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace sqlgentest {
 

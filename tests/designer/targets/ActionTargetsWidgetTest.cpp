@@ -10,11 +10,10 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/RichTextBox.h"
+#include "tests/support/StringPrinting.h"
 
 using namespace tvl;
 using tvltest::TargetsOnCopy;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -10,12 +10,11 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/RichTextBox.h"
+#include "tests/support/StringPrinting.h"
 
 #include <QTableView>
 
 using namespace tvl;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -9,12 +9,11 @@
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/RichTextBox.h"
+#include "tests/support/StringPrinting.h"
 
 #include <QHeaderView>
 
 using namespace tvl;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -12,10 +12,9 @@
 #include "platform/data/Connection.h"
 #include "platform/ui/RichTextBox.h"
 #include "platform/ui/TabStrip.h"
+#include "tests/support/StringPrinting.h"
 
 #include <QTest>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace tvl;
 using tvltest::DesignerHost;

@@ -1,7 +1,6 @@
 // The file dialogs of saved queries offer "tvl(*.tvl)" as their one file type.
 #include "DesignerFixture.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "tests/support/StringPrinting.h"
 
 using namespace tvl;
 using tvltest::DesignerHost;

@@ -8,10 +8,9 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/RichTextBox.h"
+#include "tests/support/StringPrinting.h"
 
 #include <QDir>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace tvl;
 using tvltest::DesignerHost;

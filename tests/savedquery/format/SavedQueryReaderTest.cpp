@@ -16,6 +16,7 @@
 #include "core/clsMapTableToDBTable.h"
 #include "core/clsTable.h"
 #include "platform/protect/Protect.h"
+#include "tests/support/StringPrinting.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -28,8 +29,6 @@
 using namespace tvl;
 using namespace tvl::savedquery;
 using loosetest::textTable;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -2,10 +2,9 @@
 // Nulls, apostrophes, dates, numbers in other notations, and values that try to add SQL.
 #include "designer/panel/rules/CriterionCondition.h"
 #include "platform/data/DataTypes.h"
+#include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace tvl;
 using namespace tvl::panel;

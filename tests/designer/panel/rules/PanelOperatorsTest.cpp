@@ -1,10 +1,9 @@
 // What each operator asks of the panel: the lists per mode, the AND/OR default, the commit
 // button after a value changes, and the preview text.
 #include "designer/panel/rules/PanelOperators.h"
+#include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace tvl::panel;
 

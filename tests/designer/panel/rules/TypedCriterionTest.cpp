@@ -2,10 +2,9 @@
 // operator in list order deciding, the date pattern, quoted values, lists and subqueries, and
 // the statement separator refused in every engine's reading.
 #include "designer/panel/rules/TypedCriterion.h"
+#include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace tvl;
 using namespace tvl::panel;
