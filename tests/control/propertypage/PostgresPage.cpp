@@ -3,6 +3,7 @@
 // listing follows each qualifier and command type, and the stored string holds no password.
 #include "PageFixture.h"
 
+#include "PostgresDatabase.h"
 #include "TestSupport.h"
 
 using namespace tvl;
@@ -15,8 +16,8 @@ protected:
     void SetUp() override
     {
         pg = tvltest::usePostgresOverOdbc(QStringLiteral(TVL_PG_STATE_DIR), QStringLiteral(TVL_PG_ODBC_DRIVER));
-        if (pg.isEmpty())
-            FAIL() << "The PostgreSQL test server is not running (ctest starts it through the tvl_postgres fixture).";
+        tvltest::requirePostgres(pg);
+        if (IsSkipped() || HasFatalFailure()) return;
         built = QStringLiteral("Driver={TVL PostgreSQL};Server=%1;Port=%2;Database=%3;UID=%4")
                     .arg(pg["TVL_PG_HOST"], pg["TVL_PG_PORT"], pg["TVL_PG_DATABASE"], pg["TVL_PG_USER"]);
         open();

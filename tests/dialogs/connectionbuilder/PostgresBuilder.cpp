@@ -4,6 +4,7 @@
 #include "dialogs/connectionbuilder/frmConnectionBuilder.h"
 
 #include "BuilderFixture.h"
+#include "PostgresDatabase.h"
 #include "TestSupport.h"
 #include "platform/data/Connection.h"
 #include "platform/ui/ComboBox.h"
@@ -27,8 +28,8 @@ protected:
     void SetUp() override
     {
         pg = tvltest::usePostgresOverOdbc(QStringLiteral(TVL_PG_STATE_DIR), QStringLiteral(TVL_PG_ODBC_DRIVER));
-        if (pg.isEmpty())
-            FAIL() << "The PostgreSQL test server is not running (ctest starts it through the tvl_postgres fixture).";
+        tvltest::requirePostgres(pg);
+        if (IsSkipped() || HasFatalFailure()) return;
         dlg = std::make_unique<frmConnectionBuilder>();
     }
 
