@@ -145,8 +145,8 @@ void ActionStatementRun::runScratchStatement(PadStatement statement)
         if (added)
             stored = added.value();
         else
-            ui::MsgBox(QStringLiteral("SQL Error: ") + added.status().description(), ui::vbCritical,
-                       QStringLiteral("SQL Error"), &form_);
+            ui::MsgBox(ActionErrorText(std::nullopt, added.status().description()), ui::vbCritical,
+                       ActionErrorTitle(std::nullopt), &form_);
     }
     reportToHost({}, sql);
     if (statement != PadStatement::MakeTable) return;

@@ -9,6 +9,7 @@
 #include "designer/run/ActiveWork.h"
 #include "designer/run/StatementChoice.h"
 #include "designer/run/StatementWait.h"
+#include "designer/run/rules/ActionTexts.h"
 #include "designer/run/rules/RunTexts.h"
 #include "platform/data/DataErrors.h"
 #include "platform/ui/CommandButton.h"
@@ -363,7 +364,8 @@ bool QueryRun::fail(Run& run, const Status& error, Origin origin, const std::fun
             g.gBridge->PassSQLandResultRecordset(qint32(number), current.description(), g.gExecutedSQL, run.rs, g.rsWhere(),
                                                  g.rsHaving());
     } else {
-        ui::MsgBox(QStringLiteral("SQL Error: ") + current.description(), ui::vbCritical, QStringLiteral("SQL Error"), &form_);
+        ui::MsgBox(ActionErrorText(std::nullopt, current.description()), ui::vbCritical, ActionErrorTitle(std::nullopt),
+                   &form_);
         if (g.gBridge)
             g.gBridge->PassSQLandResultRecordset(qint32(number), current.description(), g.gExecutedSQL, run.rs, g.rsWhere(),
                                                  g.rsHaving());
