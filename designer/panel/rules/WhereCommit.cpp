@@ -3,6 +3,7 @@
 #include "core/DesignerGlobalDeclarations.h"
 #include "designer/sqlgen/SqlGenerator.h"
 #include "platform/data/DataTypes.h"
+#include "platform/data/RecordsetRows.h"
 
 namespace tvl::panel {
 
@@ -88,12 +89,8 @@ Status CommitWhereCriterion(DesignerGlobalDeclarations& g, sqlgen::SqlViewState&
         // Written through a clone: a grid bound to rsWhere keeps its place.
         Result<RecordsetPtr> copy = rs->Clone();
         if (!copy) return copy.status();
-        Recordset& r = *copy.value();
-        for (const auto& [row, text] : plan.cells) {
-            if (Status s = r.SetAbsolutePosition(row + 1); !s) return s;
-            if (Status s = r.SetValue(plan.column, text); !s) return s;
-            if (Status s = r.Update(); !s) return s;
-        }
+        for (const auto& [row, text] : plan.cells)
+            if (Status s = rows::updateRow(*copy.value(), row, {{plan.column, text}}); !s) return s;
     }
     v.mCommitField = request.field;
     v.mCommitCriterion = plan.committed;
