@@ -118,11 +118,8 @@ void nullEmptyCells(const RecordsetPtr& rs, CriteriaGrid& grid)
     if (emptyCells.empty()) return;
     Result<RecordsetPtr> copy = rs->Clone();
     if (!copy) return;
-    for (const auto& [r, c] : emptyCells) {
-        if (copy.value()->SetAbsolutePosition(r + 1).failed()) continue;
-        if (copy.value()->SetValue(c, QVariant()).isOk() && copy.value()->Update().isOk())
-            grid.rows[size_t(r)][size_t(c)] = QString();
-    }
+    for (const auto& [r, c] : emptyCells)
+        if (rows::updateRow(*copy.value(), r, {{c, QVariant()}}).isOk()) grid.rows[size_t(r)][size_t(c)] = QString();
 }
 
 }  // namespace
