@@ -126,8 +126,7 @@ void ValueSearch::showBusy()
 {
     window::DesignerUi& ui = panel_.ui();
     // The field and operator lists get back their state at the end.
-    listsEnabled_ = {!ui.lstSelectedFields->testAttribute(Qt::WA_ForceDisabled),
-                     !ui.lstOperands->testAttribute(Qt::WA_ForceDisabled)};
+    listsEnabled_ = {ownEnabled(ui.lstSelectedFields), ownEnabled(ui.lstOperands)};
     ui.cmdRunQuery[0]->setEnabled(false);
     ui.TabSQL->setEnabled(false);
     mFieldValues = std::make_shared<FieldValues>(ui, opener_);
