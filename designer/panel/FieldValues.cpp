@@ -58,14 +58,9 @@ RecordsetPtr FieldValues::GetFieldValues(const QString& FieldName)
     rs->SetCursorLocation(adUseClient);
     // Without a connection object an unopened one is made, whose open then fails with 3709.
     const ConnectionPtr connection = g.gConnection();
+    // A provider that cannot run it asynchronously opens it while the window waits.
     bool async = true;
-    Status opened = opener_(*rs, statement_, connection, true);
-    if (opened.number() == data_errors::kNotSupported) {
-        // The provider cannot run it asynchronously: the window waits for the open.
-        async = false;
-        opened = opener_(*rs, statement_, connection, false);
-    }
-    if (opened.failed()) {
+    if (const Status opened = run::OpenAsyncOrWaiting(opener_, *rs, statement_, connection, async); opened.failed()) {
         failed(opened, field);
         return nullptr;
     }

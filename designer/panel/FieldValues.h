@@ -14,23 +14,18 @@
 // designer, returns nothing without a message. A statement that fails while it executes is
 // reported like one that fails at once.
 #include "designer/form/DesignerUi.h"
+#include "designer/run/StatementWait.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Recordset.h"
 
 #include <functional>
 
-namespace tvl::run {
-class StatementWait;
-}
-
 namespace tvl::panel {
 
 class FieldValues {
 public:
-    // Opens a statement, asynchronously or not; a test puts one here that answers 3251 to an
-    // asynchronous open, as a provider that cannot run one would.
-    using Opener =
-        std::function<Status(Recordset& rs, const QString& sql, const ConnectionPtr& connection, bool async)>;
+    // Opens a statement, asynchronously or not (StatementWait.h).
+    using Opener = run::StatementOpener;
 
     FieldValues(window::DesignerUi& ui, Opener opener = {});
     ~FieldValues();

@@ -173,14 +173,9 @@ void QueryRun::runWithConnection(Run& run)
         wait.end();
     });
 
-    run.async = true;
-    Status opened = opener_(*rs, g.gExecutedSQL, connection, true);
-    if (opened.number() == data_errors::kNotSupported) {
-        // The provider cannot run it asynchronously: the window waits for the open.
-        run.async = false;
-        opened = opener_(*rs, g.gExecutedSQL, connection, false);
-    }
-    if (opened.failed()) {
+    // A provider that cannot run it asynchronously opens it while the window waits.
+    if (const Status opened = OpenAsyncOrWaiting(opener_, *rs, g.gExecutedSQL, connection, run.async);
+        opened.failed()) {
         (void)fail(run, opened, Origin::Statement);
         return;
     }

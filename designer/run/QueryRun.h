@@ -25,6 +25,7 @@
 #include "designer/form/DesignerFormState.h"
 #include "designer/form/DesignerUi.h"
 #include "designer/run/ActionStatementRun.h"
+#include "designer/run/StatementWait.h"
 #include "platform/data/Connection.h"
 
 #include <functional>
@@ -46,10 +47,8 @@ public:
 
     ActionStatementRun& actions() { return actions_; }
 
-    // Opens a statement on a connection, asynchronously or not. The default opens rs on the
-    // connection; a test puts one here that answers 3251 to an asynchronous open, as a provider
-    // that cannot run one would.
-    using Opener = std::function<Status(Recordset& rs, const QString& sql, const ConnectionPtr& connection, bool async)>;
+    // Opens a statement on a connection (StatementWait.h); the default opens rs on the connection.
+    using Opener = StatementOpener;
     void setOpener(Opener opener) { opener_ = std::move(opener); }
 
     // Rows the results grid shows while the rest of a SELECT's rows are being fetched.

@@ -1,6 +1,7 @@
 #include "designer/run/StatementWait.h"
 
 #include "core/DesignerGlobalDeclarations.h"
+#include "platform/data/DataTypes.h"
 #include "platform/ui/ProgressBar.h"
 
 #include <QGroupBox>
@@ -26,6 +27,16 @@ void ShowProgress(window::DesignerUi& ui, bool visible)
 {
     ui.fraProgress->setVisible(visible);
     ui.prgbTVL->setVisible(visible);
+}
+
+Status OpenAsyncOrWaiting(const StatementOpener& open, Recordset& rs, const QString& sql,
+                          const ConnectionPtr& connection, bool& async)
+{
+    async = true;
+    const Status opened = open(rs, sql, connection, true);
+    if (opened.number() != data_errors::kNotSupported) return opened;
+    async = false;
+    return open(rs, sql, connection, false);
 }
 
 }  // namespace tvl::run

@@ -39,4 +39,14 @@ private:
 // Shows or hides the progress frame and its bar together.
 void ShowProgress(window::DesignerUi& ui, bool visible);
 
+// Opens a statement on a connection, asynchronously or not. A test puts one in place of the
+// default that answers 3251 to an asynchronous open, as a provider that cannot run one would.
+using StatementOpener =
+    std::function<Status(Recordset& rs, const QString& sql, const ConnectionPtr& connection, bool async)>;
+
+// Opens the statement asynchronously, or, when the provider cannot run it so (3251), while the
+// caller waits; async tells afterwards which of the two it was.
+Status OpenAsyncOrWaiting(const StatementOpener& open, Recordset& rs, const QString& sql,
+                          const ConnectionPtr& connection, bool& async);
+
 }  // namespace tvl::run
