@@ -2,6 +2,7 @@
 // (skipped without it): the start window, the host window with results, both tabs of the
 // connection dialog and the sample-code viewer. A look at the layout, not a check of it.
 #include "DemoFixture.h"
+#include "Screenshots.h"
 #include "demo/ResultsGrid.h"
 #include "demo/frmDemoExampleCode.h"
 #include "demo/frmNewQuery.h"
@@ -9,9 +10,7 @@
 #include "platform/ui/RichTextBox.h"
 #include "platform/ui/TabStrip.h"
 
-#include <QDir>
 #include <QMenu>
-#include <QPixmap>
 
 using namespace tvl::demo;
 using tvltest::DemoHost;
@@ -23,15 +22,10 @@ protected:
     void SetUp() override
     {
         DemoHost::SetUp();
-        dir = qEnvironmentVariable("TVL_SCREENSHOT_DIR");
+        dir = tvltest::screenshotFolder();
         if (dir.isEmpty()) GTEST_SKIP() << "TVL_SCREENSHOT_DIR not set";
-        QDir().mkpath(dir);
     }
-    void save(QWidget* w, const QString& name)
-    {
-        QApplication::processEvents();
-        EXPECT_TRUE(w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")))) << name.toStdString();
-    }
+    void save(QWidget* w, const QString& name) { tvltest::saveScreenshot(w, dir, name); }
     QString dir;
 };
 

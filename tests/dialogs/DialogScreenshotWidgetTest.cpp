@@ -1,6 +1,7 @@
 // Renders every dialog, left to right and right to left, into the folder named by
 // TVL_SCREENSHOT_DIR (skipped without it): a look at the layout, not a check of it.
 #include "DialogDriving.h"
+#include "tests/support/Screenshots.h"
 
 #include "dialogs/calcfields/frmCalcFields.h"
 #include "dialogs/calcupdate/frmCalcUpdate.h"
@@ -9,8 +10,6 @@
 #include "dialogs/tablejointypes/frmTableJoinTypes.h"
 #include "platform/ui/TextBox.h"
 
-#include <QDir>
-#include <QPixmap>
 
 using namespace tvl;
 using namespace tvl::dialogs;
@@ -18,9 +17,8 @@ using namespace dialogtest;
 
 TEST(DialogScreenshots, EveryDialogBothReadingDirections)
 {
-    const QString dir = qEnvironmentVariable("TVL_SCREENSHOT_DIR");
+    const QString dir = tvltest::screenshotFolder();
     if (dir.isEmpty()) GTEST_SKIP() << "TVL_SCREENSHOT_DIR not set";
-    QDir().mkpath(dir);
     Model m;
     m.group = {{QStringLiteral("Orders.Amount"), QStringLiteral("SUM(Orders.Amount)"), QStringLiteral("SUMOFAmount"),
                 QStringLiteral("YES")}};
@@ -33,10 +31,10 @@ TEST(DialogScreenshots, EveryDialogBothReadingDirections)
     for (bool rtl : {false, true}) {
         m.install();
         G().gUITextRightToLeft = rtl;
-        const QString suffix = rtl ? QStringLiteral("-rtl.png") : QStringLiteral(".png");
+        const QString suffix = rtl ? QStringLiteral("-rtl") : QString();
         const auto save = [&](QWidget* w, const char* name) {
             showNonModal(w);
-            EXPECT_TRUE(w->grab().save(QDir(dir).filePath(QString::fromLatin1(name) + suffix))) << name;
+            tvltest::saveScreenshot(w, dir, QString::fromLatin1(name) + suffix);
         };
         frmCalcFields calc(ReadCalcFieldRequest(G()));
         calc.txtCriteria->setText(QStringLiteral("ROUND([Order Details].[Unit Price] * SUM(Orders.Amount), 2)"));

@@ -4,12 +4,11 @@
 // the layout, not a check of it.
 #include "PageFixture.h"
 
+#include "Screenshots.h"
 #include "TestSupport.h"
 #include "dialogs/connectionbuilder/frmConnectionBuilder.h"
 #include "platform/ui/OptionButton.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -20,18 +19,16 @@ namespace {
 void save(QWidget* w, const QString& dir, const QString& name)
 {
     w->show();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(w->grab().save(QDir(dir).filePath(name)));
+    tvltest::saveScreenshot(w, dir, name);
 }
 
 class Screenshots : public tvltest::PageFixture {};
 
 TEST_F(Screenshots, PageAndBuilder)
 {
-    const QString dir = qEnvironmentVariable("TVL_SCREENSHOT_DIR");
+    const QString dir = tvltest::screenshotFolder();
     if (dir.isEmpty())
         GTEST_SKIP() << "TVL_SCREENSHOT_DIR not set";
-    QDir().mkpath(dir);
     const tvltest::SampleCopy db = tvltest::copySampleDatabase();
 
     control->setTVLConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + db.path);
@@ -39,13 +36,13 @@ TEST_F(Screenshots, PageAndBuilder)
     control->setTVLTableString(QStringLiteral(";Orders;Order Details"));
     open();
     ASSERT_TRUE(list("lstDesignerSelTables")->setListIndex(2).isOk());
-    save(page.get(), dir, QStringLiteral("property-page.png"));
+    save(page.get(), dir, QStringLiteral("property-page"));
     text("txtDesignerDataConnection")->setText(QString());
-    save(page.get(), dir, QStringLiteral("property-page-empty.png"));
+    save(page.get(), dir, QStringLiteral("property-page-empty"));
 
     dialogs::frmConnectionBuilder sqlite;
     sqlite.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + db.path);
-    save(&sqlite, dir, QStringLiteral("builder-sqlite.png"));
+    save(&sqlite, dir, QStringLiteral("builder-sqlite"));
 
     dialogs::frmConnectionBuilder odbc;
     odbc.setConnectionString(
@@ -56,7 +53,7 @@ TEST_F(Screenshots, PageAndBuilder)
     odbc.findChild<QTableWidget*>(QStringLiteral("dgrSettings"))
         ->setItem(2, 1, new QTableWidgetItem(QStringLiteral("SET search_path=sales;SET datestyle='ISO'")));
     odbc.cmdTest_Click();
-    save(&odbc, dir, QStringLiteral("builder-odbc.png"));
+    save(&odbc, dir, QStringLiteral("builder-odbc"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // A host around the designer: a control instance with its events logged, scripted message boxes,
 // file dialogs and help viewer, and the sample database as the bound connection.
+#include "Screenshots.h"
 #include "TestSupport.h"
 #include "control/Tarvellv3.h"
 #include "control/clsMakeConnection.h"
@@ -21,21 +22,6 @@
 #include <memory>
 
 namespace tvltest {
-
-// The folder named by TVL_SCREENSHOT_DIR, made when missing; "" when no screenshots are wanted.
-inline QString screenshotFolder()
-{
-    const QString dir = qEnvironmentVariable("TVL_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) QDir().mkpath(dir);
-    return dir;
-}
-
-// The widget as it is painted now, into folder/name.png.
-inline void saveScreenshot(QWidget* w, const QString& folder, const QString& name)
-{
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(w->grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
-}
 
 class DesignerHost : public ::testing::Test {
 protected:
