@@ -7,8 +7,8 @@
 #include "dialogs/criteriabuilder/frmCriteriaBuilder.h"
 #include "dialogs/fieldorder/frmFieldOrder.h"
 #include "dialogs/tablejointypes/frmTableJoinTypes.h"
-#include "dialogs/rules/CaretInsert.h"
 #include "dialogs/rules/DialogExchange.h"
+#include "platform/runtime/Text.h"
 #include "platform/ui/MessageBox.h"
 
 namespace tvl::dialogs {
@@ -123,7 +123,7 @@ DialogOutcome ScriptedDialogLauncher::ShowCalcUpdate(QWidget* owner, long maxLen
         calcUpdates_.pop_front();
     }
     // Refused like the real OK; the user would then cancel.
-    if (value && maxLength > 0 && WithoutLeadingBlanks(*value).size() > maxLength) value.reset();
+    if (value && maxLength > 0 && LTrim(*value).size() > maxLength) value.reset();
     CommitCalcUpdate(G(), value);
     return outcomeOf(value.has_value());
 }

@@ -4,8 +4,8 @@
 #include "core/widgets/ApplyUILanguage.h"
 #include "dialogs/common/DialogForm.h"
 #include "dialogs/common/DialogMessages.h"
-#include "dialogs/rules/CaretInsert.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/runtime/Text.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/ListBox.h"
@@ -86,7 +86,7 @@ void frmCalcFields::done(int r)
 
 void frmCalcFields::reject() { cmdCancel_Click(); }
 
-void frmCalcFields::applyOkRule() { cmdOK->setEnabled(!IsBlank(txtCriteria->text()) && !IsBlank(txtAlias->Text())); }
+void frmCalcFields::applyOkRule() { cmdOK->setEnabled(HasNonBlank(txtCriteria->text()) && HasNonBlank(txtAlias->Text())); }
 
 void frmCalcFields::AfterInsertion(bool) { applyOkRule(); }
 

@@ -4,7 +4,7 @@
 #include "core/widgets/ApplyUILanguage.h"
 #include "dialogs/common/DialogForm.h"
 #include "dialogs/common/DialogMessages.h"
-#include "dialogs/rules/CaretInsert.h"
+#include "platform/runtime/Text.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/RichTextBox.h"
@@ -45,7 +45,7 @@ void frmCalcUpdate::Form_Load()
 
 void frmCalcUpdate::AcceptExpression()
 {
-    const QString value = WithoutLeadingBlanks(txtCriteria->text());
+    const QString value = LTrim(txtCriteria->text());
     if (request_.maxLength > 0 && value.size() > request_.maxLength) {
         ShowTooLongMessage(this, QVariant(), request_.maxLength);
         return;

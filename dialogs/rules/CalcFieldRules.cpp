@@ -1,9 +1,9 @@
 #include "dialogs/rules/CalcFieldRules.h"
 
-#include "dialogs/rules/CaretInsert.h"
 #include "platform/data/DataErrors.h"
 #include "platform/data/RecordsetRows.h"
 #include "platform/runtime/Errors.h"
+#include "platform/runtime/Text.h"
 
 namespace tvl::dialogs {
 
@@ -98,12 +98,12 @@ CalcFieldSave PlanCalcFieldSave(const CalcFieldModel& model, const QString& edit
                                 const CalcFieldEntry& entry)
 {
     CalcFieldSave save;
-    save.expression = WithoutLeadingBlanks(entry.expression);
-    save.alias = WithoutLeadingBlanks(entry.alias);
+    save.expression = LTrim(entry.expression);
+    save.alias = LTrim(entry.alias);
     save.output = entry.show ? QStringLiteral("YES") : QStringLiteral("No");
     const bool editing = !editExpression.isEmpty();
 
-    if (IsBlank(entry.expression) || IsBlank(entry.alias)) {
+    if (!HasNonBlank(entry.expression) || !HasNonBlank(entry.alias)) {
         save.refusal = CalcFieldRefusal::Blank;
         return save;
     }

@@ -23,13 +23,4 @@ bool FunctionHoldsParentheses(const QString& function)
 
 int CaretIntoParentheses(const QString& text) { return std::max(0, int(text.size()) - 1); }
 
-QString WithoutLeadingBlanks(const QString& text)
-{
-    int i = 0;
-    while (i < text.size() && text.at(i) == QLatin1Char(' ')) ++i;
-    return text.mid(i);
-}
-
-bool IsBlank(const QString& text) { return text.trimmed().isEmpty(); }
-
 }  // namespace tvl::dialogs

@@ -25,10 +25,4 @@ bool FunctionHoldsParentheses(const QString& function);
 // whole text (between the parentheses of a function added at the end).
 int CaretIntoParentheses(const QString& text);
 
-// Leading blanks removed, trailing ones kept: how entered expressions and aliases are stored.
-QString WithoutLeadingBlanks(const QString& text);
-
-// Whether a text holds anything but white space.
-bool IsBlank(const QString& text);
-
 }  // namespace tvl::dialogs

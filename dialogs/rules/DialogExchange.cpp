@@ -1,6 +1,6 @@
 #include "dialogs/rules/DialogExchange.h"
 
-#include "dialogs/rules/CaretInsert.h"
+#include "platform/runtime/Text.h"
 
 namespace tvl::dialogs {
 
@@ -72,7 +72,7 @@ CalcUpdateRequest ReadCalcUpdateRequest(DesignerGlobalDeclarations& g, long maxL
 
 void CommitCalcUpdate(DesignerGlobalDeclarations& g, const std::optional<QString>& accepted)
 {
-    if (accepted) g.gCalcExpression = WithoutLeadingBlanks(*accepted);
+    if (accepted) g.gCalcExpression = LTrim(*accepted);
 }
 
 void CommitCriteria(DesignerGlobalDeclarations& g, const QString& passedIn, const std::optional<QString>& accepted)
