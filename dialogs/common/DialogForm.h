@@ -2,8 +2,7 @@
 // What every model dialog does to its window and controls: a fixed frame without minimise and
 // maximise boxes, controls named and placed in twips, captions from the string table by tag,
 // and the two controls of the designer window that a dialog shows or enables.
-#include "platform/ui/ControlArray.h"
-#include "platform/ui/Twips.h"
+#include "platform/ui/PlacedControl.h"
 
 #include <QFlags>
 #include <QString>
@@ -19,14 +18,11 @@ namespace tvl::dialogs {
 // size, centred on its owner when it has one.
 void SetFixedDialogFrame(QDialog* dialog, int widthTwips, int heightTwips);
 
-// Creates a control of type T on parent, named (and numbered for an array member) and placed.
+// ui::makePlacedControl for a control that is no array member.
 template <class T, class... Args>
 T* PlaceControl(QWidget* parent, const char* name, int left, int top, int width, int height, Args&&... args)
 {
-    T* c = new T(std::forward<Args>(args)..., parent);
-    ui::setControlName(c, QString::fromLatin1(name));
-    ui::setGeometryTwips(c, left, top, width, height);
-    return c;
+    return ui::makePlacedControl<T>(parent, name, -1, left, top, width, height, std::forward<Args>(args)...);
 }
 
 // A control's Tag: the string-table id of its caption.

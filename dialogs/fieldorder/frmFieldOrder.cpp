@@ -32,8 +32,8 @@ constexpr int kPictureButton = 555;
 
 ui::CommandButton* pictureButton(QWidget* parent, const char* name, int index, int left, int top, const char* picture)
 {
-    auto* b = PlaceControl<ui::CommandButton>(parent, name, left, top, kPictureButton, kPictureButton, QString());
-    if (index >= 0) ui::setControlName(b, QString::fromLatin1(name), index);
+    auto* b = ui::makePlacedControl<ui::CommandButton>(parent, name, index, left, top, kPictureButton, kPictureButton,
+                                                       QString());
     b->setIcon(icons::PictureIcon(QString::fromLatin1(picture)));
     b->setIconSize(QSize(b->width() - 12, b->height() - 12));
     return b;

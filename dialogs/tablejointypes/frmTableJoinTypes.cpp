@@ -32,8 +32,8 @@ frmTableJoinTypes::frmTableJoinTypes(const QString& joinCode, QWidget* parent) :
     QLabel** labels[] = {&Label4, &Label1, &Label2};
     for (int i = 0; i < 3; ++i) {
         const int top = kOptionTop + i * kOptionStep;
-        optJoinType[size_t(i)] = PlaceControl<ui::OptionButton>(Frame1, "optJoinType", 150, top + 105, 300, 300, QString());
-        ui::setControlName(optJoinType[size_t(i)], QStringLiteral("optJoinType"), i);
+        optJoinType[size_t(i)] =
+            ui::makePlacedControl<ui::OptionButton>(Frame1, "optJoinType", i, 150, top + 105, 300, 300, QString());
         QLabel* label = PlaceControl<QLabel>(Frame1, labelNames[i], 480, top, 5430, kLabelHeight, QString::fromLatin1(texts[i]));
         label->setWordWrap(true);
         label->setBuddy(optJoinType[size_t(i)]);
