@@ -76,9 +76,9 @@ Result<WrittenQueryArchive> WriteQueryArchive(const QuerySnapshot& snapshot, con
     return written;
 }
 
-Result<archive::UnpackedFolderPtr> UnpackQueryArchive(const QString& archivePath)
+Result<archive::UnpackedFolderPtr> UnpackQueryArchive(const QString& archivePath, const archive::UnpackLimits& limits)
 {
-    return archive::UnpackFiles(archivePath, IsQueryMemberName);
+    return archive::UnpackFiles(archivePath, IsQueryMemberName, limits);
 }
 
 Result<RecordsetPtr> OpenMemberRecordset(const QString& path, bool editable)

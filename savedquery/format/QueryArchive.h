@@ -45,7 +45,8 @@ Result<WrittenQueryArchive> WriteQueryArchive(const QuerySnapshot& snapshot, con
 
 // Unpacks the ".dat" members of an archive into a private folder (archive::UnpackFiles); the
 // folder goes when the last reference does.
-Result<archive::UnpackedFolderPtr> UnpackQueryArchive(const QString& archivePath);
+Result<archive::UnpackedFolderPtr> UnpackQueryArchive(const QString& archivePath,
+                                                      const archive::UnpackLimits& limits = {});
 
 // Opens a member file (or any recordset file) as a recordset, without a connection; read-only
 // unless editable (a restored model recordset takes edits like one made in memory).

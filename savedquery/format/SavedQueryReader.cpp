@@ -52,7 +52,7 @@ struct Members {
 
 Result<Members> unpackArchive(const QString& path, const archive::UnpackLimits& limits)
 {
-    Result<archive::UnpackedFolderPtr> unpacked = archive::UnpackFiles(path, IsQueryMemberName, limits);
+    Result<archive::UnpackedFolderPtr> unpacked = UnpackQueryArchive(path, limits);
     if (!unpacked) return notAQuery(path, unpacked.status().description());
     Members m;
     m.unpacked = unpacked.value();
