@@ -20,33 +20,26 @@ QString toDocumentText(const QString& crlfText)
     return t;
 }
 
+QString toCrlf(QString t)
+{
+    t.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
+    t.replace(QChar(QChar::LineSeparator), QLatin1Char('\n'));
+    t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return t;
+}
+
 // The text as text() gives it back: every line break a CR LF. Most texts already are.
 QString asCrlf(const QString& t)
 {
     const qsizetype n = t.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = t.at(i);
-        if (c == QLatin1Char('\r') && i + 1 < n && t.at(i + 1) == QLatin1Char('\n')) {
+        if (c == QLatin1Char('\r') && i + 1 < n && t.at(i + 1) == QLatin1Char('\n'))
             ++i;
-        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(QChar::ParagraphSeparator) ||
-                   c == QChar(QChar::LineSeparator)) {
-            QString d = t;
-            d.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-            d.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-            d.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
-            d.replace(QChar(QChar::LineSeparator), QLatin1Char('\n'));
-            d.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-            return d;
-        }
+        else if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(QChar::ParagraphSeparator) ||
+                 c == QChar(QChar::LineSeparator))
+            return toCrlf(toDocumentText(t));
     }
-    return t;
-}
-
-QString toCrlf(QString t)
-{
-    t.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
-    t.replace(QChar(QChar::LineSeparator), QLatin1Char('\n'));
-    t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     return t;
 }
 
