@@ -1,12 +1,11 @@
 #include "platform/ui/ComboBox.h"
 
 #include "platform/runtime/Errors.h"
+#include "platform/ui/EntryListModel.h"
 #include "platform/ui/SortedInsert.h"
 
-#include <QAbstractListModel>
 #include <QLineEdit>
 #include <QListView>
-#include <vector>
 
 namespace tvl::ui {
 
@@ -18,72 +17,7 @@ struct Quiet {
 };
 }  // namespace
 
-// The entries of a combo: a text and a number each. Many entries (the hundreds of thousands of
-// values a value search may find) go in with one insertion and take little more than their texts.
-class ComboBoxModel : public QAbstractListModel {
-public:
-    using QAbstractListModel::QAbstractListModel;
-
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(texts_.size()); }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (!index.isValid() || index.row() >= texts_.size()) return {};
-        switch (role) {
-        case Qt::DisplayRole:
-        case Qt::EditRole: return texts_[index.row()];
-        case Qt::UserRole: return QVariant(qlonglong(numbers_[size_t(index.row())]));
-        default: return {};
-        }
-    }
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override
-    {
-        if (!index.isValid() || index.row() >= texts_.size()) return false;
-        if (role == Qt::DisplayRole || role == Qt::EditRole)
-            texts_[index.row()] = value.toString();
-        else if (role == Qt::UserRole)
-            numbers_[size_t(index.row())] = value.toLongLong();
-        else
-            return false;
-        emit dataChanged(index, index, {role});
-        return true;
-    }
-    Qt::ItemFlags flags(const QModelIndex& index) const override
-    {
-        return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
-    }
-    bool insertRows(int row, int count, const QModelIndex& parent = {}) override
-    {
-        if (parent.isValid() || row < 0 || row > texts_.size() || count <= 0) return false;
-        beginInsertRows(parent, row, row + count - 1);
-        texts_.insert(row, count, QString());
-        numbers_.insert(numbers_.begin() + row, size_t(count), 0);
-        endInsertRows();
-        return true;
-    }
-    bool removeRows(int row, int count, const QModelIndex& parent = {}) override
-    {
-        if (parent.isValid() || row < 0 || count <= 0 || row + count > texts_.size()) return false;
-        beginRemoveRows(parent, row, row + count - 1);
-        texts_.remove(row, count);
-        numbers_.erase(numbers_.begin() + row, numbers_.begin() + row + count);
-        endRemoveRows();
-        return true;
-    }
-    void append(const QStringList& texts)
-    {
-        const int first = int(texts_.size());
-        beginInsertRows({}, first, first + int(texts.size()) - 1);
-        texts_ += texts;
-        numbers_.resize(size_t(texts_.size()), 0);
-        endInsertRows();
-    }
-
-private:
-    QStringList texts_;
-    std::vector<qint64> numbers_;
-};
-
-ComboBox::ComboBox(QWidget* parent) : QComboBox(parent), model_(new ComboBoxModel(this))
+ComboBox::ComboBox(QWidget* parent) : QComboBox(parent), model_(new EntryListModel(this))
 {
     setModel(model_);
     // Every entry is one line high, so a long list opens without measuring each entry.

@@ -20,7 +20,7 @@
 
 namespace tvl::ui {
 
-class ComboBoxModel;
+class EntryListModel;
 
 class ComboBox : public QComboBox {
     Q_OBJECT
@@ -57,7 +57,7 @@ signals:
 
 private:
     void connectEdit();
-    ComboBoxModel* model_;
+    EntryListModel* model_;
     bool sorted_ = false;
     int newIndex_ = -1;
     int quiet_ = 0;

@@ -1,83 +1,12 @@
 #include "platform/ui/ListBox.h"
 
 #include "platform/runtime/Errors.h"
+#include "platform/ui/EntryListModel.h"
 #include "platform/ui/SortedInsert.h"
 
-#include <QAbstractListModel>
 #include <algorithm>
-#include <vector>
 
 namespace tvl::ui {
-
-// The entries of a list box: a text and a number each, in list order.
-class ListBoxModel : public QAbstractListModel {
-public:
-    using QAbstractListModel::QAbstractListModel;
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override
-    {
-        return parent.isValid() ? 0 : int(entries_.size());
-    }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (!index.isValid() || index.row() >= int(entries_.size())) return {};
-        const Entry& e = entries_[size_t(index.row())];
-        if (role == Qt::DisplayRole || role == Qt::EditRole) return e.text;
-        if (role == Qt::UserRole) return qlonglong(e.data);
-        return {};
-    }
-
-    const QString& text(int row) const { return entries_[size_t(row)].text; }
-    long itemData(int row) const { return entries_[size_t(row)].data; }
-    int count() const { return int(entries_.size()); }
-
-    void insert(int row, const QString& text)
-    {
-        beginInsertRows(QModelIndex(), row, row);
-        entries_.insert(entries_.begin() + row, Entry{text, 0});
-        endInsertRows();
-    }
-    void append(const QStringList& texts)
-    {
-        if (texts.isEmpty()) return;
-        const int first = count();
-        beginInsertRows(QModelIndex(), first, first + int(texts.size()) - 1);
-        entries_.reserve(entries_.size() + size_t(texts.size()));
-        for (const QString& t : texts) entries_.push_back(Entry{t, 0});
-        endInsertRows();
-    }
-    void remove(int row)
-    {
-        beginRemoveRows(QModelIndex(), row, row);
-        entries_.erase(entries_.begin() + row);
-        endRemoveRows();
-    }
-    void clear()
-    {
-        beginResetModel();
-        std::vector<Entry>().swap(entries_);
-        endResetModel();
-    }
-    void setText(int row, const QString& text)
-    {
-        entries_[size_t(row)].text = text;
-        const QModelIndex i = index(row);
-        emit dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
-    }
-    void setItemData(int row, long data)
-    {
-        entries_[size_t(row)].data = data;
-        const QModelIndex i = index(row);
-        emit dataChanged(i, i, {Qt::UserRole});
-    }
-
-private:
-    struct Entry {
-        QString text;
-        long data = 0;
-    };
-    std::vector<Entry> entries_;
-};
 
 namespace {
 struct Quiet {
@@ -87,7 +16,7 @@ struct Quiet {
 };
 }  // namespace
 
-ListBox::ListBox(QWidget* parent) : QListView(parent), model_(new ListBoxModel(this))
+ListBox::ListBox(QWidget* parent) : QListView(parent), model_(new EntryListModel(this))
 {
     setModel(model_);
     setUniformItemSizes(true);  // one line of text each: the view never measures entries one by one

@@ -21,7 +21,7 @@
 
 namespace tvl::ui {
 
-class ListBoxModel;
+class EntryListModel;
 
 class ListBox : public QListView {
     Q_OBJECT
@@ -84,7 +84,7 @@ private:
     void setCurrentRow(int row);
     void setCurrentRow(int row, QItemSelectionModel::SelectionFlags flags);
 
-    ListBoxModel* model_;
+    EntryListModel* model_;
     bool sorted_ = false;
     int newIndex_ = -1;
     int quiet_ = 0;  // > 0 while code changes the list
