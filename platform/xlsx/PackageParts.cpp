@@ -1,6 +1,7 @@
 #include "platform/xlsx/PackageParts.h"
 
 #include "platform/runtime/Errors.h"
+#include "platform/xlsx/XmlText.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -38,9 +39,9 @@ std::string relationship(const std::string& id, const char* type, const char* ta
 
 std::string relationships(const std::string& body)
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-           "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
-           body + "</Relationships>";
+    return std::string(kXmlDeclaration) +
+           "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + body +
+           "</Relationships>";
 }
 
 std::string contentTypeOverride(const char* part, const char* type)

@@ -12,9 +12,6 @@ namespace tvl::xlsx {
 
 namespace {
 
-constexpr const char* kXmlHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-constexpr const char* kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-constexpr const char* kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 // The file format version the parts are written for: the pivot table opens for editing in every
 // spreadsheet version that reads .xlsx.
 constexpr const char* kVersions = " createdVersion=\"3\" refreshedVersion=\"3\" minRefreshableVersion=\"3\"";
@@ -92,12 +89,9 @@ PivotCacheBuilder::PivotCacheBuilder(const QStringList& fieldNames) : names_(dis
 
 std::string PivotCacheBuilder::recordsHead(qint64 count)
 {
-    std::string out = kXmlHead;
-    out += "<pivotCacheRecords xmlns=\"";
-    out += kMainNs;
-    out += "\" xmlns:r=\"";
-    out += kRelNs;
-    out += "\" count=\"" + std::to_string(count) + "\">";
+    std::string out;
+    appendSheetPartStart(out, "pivotCacheRecords", true);
+    out += " count=\"" + std::to_string(count) + "\">";
     return out;
 }
 
@@ -222,12 +216,7 @@ Status PivotCacheBuilder::appendDefinition(std::string& out, const std::function
                                            const QString& recordsRelId, const QString& sourceSheet,
                                            const QString& sourceRef) const
 {
-    out += kXmlHead;
-    out += "<pivotCacheDefinition xmlns=\"";
-    out += kMainNs;
-    out += "\" xmlns:r=\"";
-    out += kRelNs;
-    out += '"';
+    appendSheetPartStart(out, "pivotCacheDefinition", true);
     attribute(out, "r:id", recordsRelId);
     // The rows came from no source the spreadsheet can read again: the cache is its own data.
     out += " enableRefresh=\"0\"";
@@ -253,10 +242,8 @@ Status PivotCacheBuilder::appendDefinition(std::string& out, const std::function
 
 std::string PivotCacheBuilder::pivotTable(const QString& name, int cacheId) const
 {
-    std::string out = kXmlHead;
-    out += "<pivotTableDefinition xmlns=\"";
-    out += kMainNs;
-    out += '"';
+    std::string out;
+    appendSheetPartStart(out, "pivotTableDefinition", false);
     attribute(out, "name", name);
     out += " cacheId=\"" + std::to_string(cacheId) + "\"";
     out += " applyNumberFormats=\"0\" applyBorderFormats=\"0\" applyFontFormats=\"0\" applyPatternFormats=\"0\""

@@ -32,10 +32,9 @@ SheetDataWriter::SheetDataWriter(int fields, const std::array<int, 3>& dateStyle
 
 std::string SheetDataWriter::head(qint64 rows) const
 {
-    std::string out =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><dimension ref=\"A1";
+    std::string out;
+    appendSheetPartStart(out, "worksheet", true);
+    out += "><dimension ref=\"A1";
     if (rows > 1 || columns_.size() > 1) {
         out += ':' + columns_.back();
         appendInteger(out, rows);

@@ -94,6 +94,15 @@ void appendXmlText(std::string& out, QStringView text, bool attribute)
     }
 }
 
+void appendSheetPartStart(std::string& out, const char* root, bool relationships)
+{
+    out += kXmlDeclaration;
+    out += '<';
+    out += root;
+    out += " xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    if (relationships) out += " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+}
+
 void appendXmlNumber(std::string& out, double v)
 {
     char buf[32];

@@ -17,4 +17,12 @@ void appendXmlText(std::string& out, QStringView text, bool attribute);
 // Appends the shortest decimal text that reads back as exactly v (a finite number).
 void appendXmlNumber(std::string& out, double v);
 
+// The declaration every part of the package begins with.
+inline constexpr char kXmlDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+
+// Starts a spreadsheet part: the declaration and the root element's opening tag up to its
+// namespaces (the spreadsheet's, and with `relationships` also the relationships' as r:). The
+// caller adds the other attributes and closes the tag.
+void appendSheetPartStart(std::string& out, const char* root, bool relationships);
+
 }  // namespace tvl::xlsx
