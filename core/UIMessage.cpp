@@ -68,6 +68,11 @@ Result<UIMessage> GetUIMessage(const QString& MessageKey, const QVariant& Messag
     return message;
 }
 
+QString UIMessagePart(const UIMessage& message, const char* key)
+{
+    return message.Item(QString::fromLatin1(key)).valueOr(QString());
+}
+
 QString UIMessageTitle(const QString& MessageKey, const QString& TargetForm, const QString& english)
 {
     Result<UIMessage> m = GetUIMessage(MessageKey, QVariant(), TargetForm);

@@ -25,6 +25,9 @@ using UIMessage = Collection<QString>;
 // (a given 0 counts as an index). Each entry is the local text when not empty, else English.
 Result<UIMessage> GetUIMessage(const QString& MessageKey, const QVariant& MessageIndex, const QString& TargetForm);
 
+// One part of a message ("Title", "P1", "P2" or "P3"); empty when the message has no such part.
+QString UIMessagePart(const UIMessage& message, const char* key);
+
 // The message's title, or `english` when the file gives none or cannot be read: what status
 // texts and other one-line messages show.
 QString UIMessageTitle(const QString& MessageKey, const QString& TargetForm, const QString& english);

@@ -38,7 +38,7 @@ QWidget* designerWindow() { return qobject_cast<QWidget*>(DesignerInstance()); }
 QString dialogTitle(const char* key, const char* fallback)
 {
     const UIMessage msg = GetUIMessage(QLatin1String(key), QVariant(), kForm).valueOr({});
-    const QString title = msg.Count() > 0 ? msg.Item(QStringLiteral("Title")).valueOr(QString()) : QString();
+    const QString title = msg.Count() > 0 ? UIMessagePart(msg, "Title") : QString();
     return title.isEmpty() ? QLatin1String(fallback) : title;
 }
 
@@ -47,8 +47,7 @@ void openFailed(const QString& path)
     DesignerGlobalDeclarations& g = G();
     const UIMessage msg = GetUIMessage(QStringLiteral("OpenQuery"), QVariant(), kForm).valueOr({});
     if (msg.Count() > 0)
-        g.gQueryLoadError = path + msg.Item(QStringLiteral("P1")).valueOr({}) + QStringLiteral("\r\n")
-                            + msg.Item(QStringLiteral("P2")).valueOr({});
+        g.gQueryLoadError = path + UIMessagePart(msg, "P1") + QStringLiteral("\r\n") + UIMessagePart(msg, "P2");
     else
         g.gQueryLoadError = path + QStringLiteral(" is not a valid Query.\r\nUnable to Open Query.");
     g.gSilentUnload = true;

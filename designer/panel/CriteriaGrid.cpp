@@ -79,8 +79,8 @@ bool CriteriaGrid::reportRefusal(TypedOutcome outcome)
     if (outcome == TypedOutcome::Refused) {
         const UIMessage m = GetUIMessage(QStringLiteral("dgrSQL_AfterColUpdate"), QVariant(), kForm).valueOr({});
         if (m.Count() > 0) {
-            auto part = [&m](const char* key) { return m.Item(QString::fromLatin1(key)).valueOr(QString()); };
-            ui::MsgBox(part("P1") + QStringLiteral("\r\n") + part("P2"), ui::vbCritical, part("Title"), owner);
+            ui::MsgBox(UIMessagePart(m, "P1") + QStringLiteral("\r\n") + UIMessagePart(m, "P2"), ui::vbCritical,
+                       UIMessagePart(m, "Title"), owner);
         } else {
             ui::MsgBox(CalculatedFieldRefusalPrompt(), ui::vbCritical, CalculatedFieldRefusalTitle(), owner);
         }

@@ -24,8 +24,8 @@ QString outputQuestion(const QString& entry, const QString& lineText)
 {
     const Result<UIMessage> m = GetUIMessage(QStringLiteral("CreateGroup"), QVariant(), QStringLiteral("frmDesigner"));
     if (m && m.value().Count() > 0)
-        return GroupOutputQuestion(entry, lineText, true, m.value().Item(QStringLiteral("P1")).valueOr(QString()),
-                                   m.value().Item(QStringLiteral("P2")).valueOr(QString()));
+        return GroupOutputQuestion(entry, lineText, true, UIMessagePart(m.value(), "P1"),
+                                   UIMessagePart(m.value(), "P2"));
     const int offset = G().gLanguageOffset;
     return GroupOutputQuestion(entry, lineText, false, LoadResString(offset + 159), LoadResString(offset + 160));
 }

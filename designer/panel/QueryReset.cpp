@@ -52,7 +52,7 @@ bool QueryReset::confirmed()
 {
     const DesignerGlobalDeclarations& g = G();
     const UIMessage m = GetUIMessage(QStringLiteral("cmdResetSQL_Click"), QVariant(), QStringLiteral("frmDesigner")).valueOr({});
-    const QString local = m.Count() > 0 ? m.Item(QStringLiteral("P1")).valueOr(QString()) : QString();
+    const QString local = m.Count() > 0 ? UIMessagePart(m, "P1") : QString();
     const QString prompt = local.isEmpty() ? LoadResString(203) : local;
     return ui::MsgBox(prompt, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton1, g.gRunTimeControlCaption,
                       panel_.ui().cmdResetSQL->window()) == ui::vbYes;

@@ -48,8 +48,7 @@ QString notPossibleText()
     const UIMessage msg = GetUIMessage(QStringLiteral("cmdFieldValues_Click"), QVariant(), kForm).valueOr(UIMessage());
     const int offset = G().gLanguageOffset;
     if (msg.Count() == 0) return LoadResString(196 + offset) + QStringLiteral("\r\n") + LoadResString(197 + offset);
-    return msg.Item(QStringLiteral("P1")).valueOr(QString()) + QStringLiteral("\r\n") +
-           msg.Item(QStringLiteral("P2")).valueOr(QString());
+    return UIMessagePart(msg, "P1") + QStringLiteral("\r\n") + UIMessagePart(msg, "P2");
 }
 
 }  // namespace

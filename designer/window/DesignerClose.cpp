@@ -22,8 +22,6 @@ namespace {
 const QString kForm = QString::fromLatin1(kDesignerObjectName);
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString part(const UIMessage& msg, const char* key) { return msg.Item(QString::fromLatin1(key)).valueOr(QString()); }
-
 }  // namespace
 
 void DesignerClose::raiseQueryUnload(qint16& Cancel)
@@ -39,14 +37,16 @@ int DesignerClose::askToSave()
     QString text;
     if (g.gOpenQueryRequested) {
         const UIMessage msg = GetUIMessage(QStringLiteral("QueryUnload"), QVariant(0), kForm).valueOr({});
-        text = msg.Count() > 0 ? part(msg, "P1") + kCrLf + part(msg, "P2")
-                               : QStringLiteral("You have chosen to Open a Saved Query.") + kCrLf +
-                                     QStringLiteral("Do you want to save the current query before Opening the Saved Query ?");
+        text = msg.Count() > 0
+                   ? UIMessagePart(msg, "P1") + kCrLf + UIMessagePart(msg, "P2")
+                   : QStringLiteral("You have chosen to Open a Saved Query.") + kCrLf +
+                         QStringLiteral("Do you want to save the current query before Opening the Saved Query ?");
     } else {
         const UIMessage msg = GetUIMessage(QStringLiteral("QueryUnload"), QVariant(1), kForm).valueOr({});
-        text = msg.Count() > 0 ? part(msg, "P1") + QLatin1Char(' ') + caption + QLatin1Char('.') + kCrLf + part(msg, "P2")
-                               : LoadResString(211) + QLatin1Char(' ') + caption + QLatin1Char('.') + kCrLf +
-                                     LoadResString(212);
+        text = msg.Count() > 0
+                   ? UIMessagePart(msg, "P1") + QLatin1Char(' ') + caption + QLatin1Char('.') + kCrLf +
+                         UIMessagePart(msg, "P2")
+                   : LoadResString(211) + QLatin1Char(' ') + caption + QLatin1Char('.') + kCrLf + LoadResString(212);
     }
     return ui::MsgBox(text, ui::vbQuestion + ui::vbYesNoCancel, caption, &form_);
 }

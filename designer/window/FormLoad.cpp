@@ -92,7 +92,7 @@ Status frmDesigner::loadSteps()
 
     const Result<UIMessage> ready = GetUIMessage(QStringLiteral("Ready_Status"), QVariant(), kForm);  // 11
     if (!ready) return ready.status();
-    const QString readyTitle = ready.value().Item(QStringLiteral("Title")).valueOr(QString());
+    const QString readyTitle = UIMessagePart(ready.value(), "Title");
     (void)SetStatusText(readyTitle.isEmpty() ? QStringLiteral("Ready ..") : readyTitle);
 
     form_.mOperators = MakeOperators();                                 // 12

@@ -23,8 +23,6 @@ namespace {
 
 const QString kForm = QStringLiteral("frmDesigner");
 
-QString part(const UIMessage& msg, const char* key) { return msg.Item(QString::fromLatin1(key)).valueOr(QString()); }
-
 // The pair, the field pair and the join kind as the tab shows them.
 join::JoinPick pickOf(const DesignerUi& ui)
 {
@@ -106,7 +104,8 @@ void JoinBuildingTab::JoinType()
     const QString to = ui.cmbJoinTables[1]->Text();
     const UIMessage msg = GetUIMessage(QStringLiteral("JoinType"), QVariant(0), kForm).valueOr({});
     if (msg.Count() > 0) {
-        ui.cmbJoinType->setToolTip(part(msg, "P1") + from + part(msg, "P2") + to + part(msg, "P3"));
+        ui.cmbJoinType->setToolTip(UIMessagePart(msg, "P1") + from + UIMessagePart(msg, "P2") + to +
+                                   UIMessagePart(msg, "P3"));
         return;
     }
     const QString symbol = ui.cmbJoinType->Text();
@@ -184,8 +183,9 @@ void JoinBuildingTab::cmdResetJoins_Click()
 {
     DesignerUi& ui = form_.ui();
     const UIMessage msg = GetUIMessage(QStringLiteral("cmdResetJoins_Click"), QVariant(), kForm).valueOr({});
-    const QString prompt = msg.Count() > 0 ? part(msg, "P1") : QStringLiteral("Are you sure that you want to remove all Joins ?");
-    const QString title = msg.Count() > 0 ? part(msg, "Title") : QStringLiteral("Remove Table Joins");
+    const QString prompt =
+        msg.Count() > 0 ? UIMessagePart(msg, "P1") : QStringLiteral("Are you sure that you want to remove all Joins ?");
+    const QString title = msg.Count() > 0 ? UIMessagePart(msg, "Title") : QStringLiteral("Remove Table Joins");
     if (ui::MsgBox(prompt, ui::vbQuestion + ui::vbYesNo + ui::vbDefaultButton2, title, &form_) != ui::vbYes) return;
     ClearJoins();
     ui.cmdlockTables->setProperty("Tag", join::TagOf(join::PairLock::Locked));

@@ -14,8 +14,8 @@ bool LookUpDialogMessage(const QString& form, const QString& key, const QVariant
     Result<UIMessage> m = GetUIMessage(key, index, form);
     if (!m || m.value().Count() == 0) return false;
     const UIMessage& items = m.value();
-    out = {items.Item(QStringLiteral("Title")).valueOr({}), items.Item(QStringLiteral("P1")).valueOr({}),
-           items.Item(QStringLiteral("P2")).valueOr({}), items.Item(QStringLiteral("P3")).valueOr({})};
+    out = {UIMessagePart(items, "Title"), UIMessagePart(items, "P1"), UIMessagePart(items, "P2"),
+           UIMessagePart(items, "P3")};
     return true;
 }
 

@@ -10,11 +10,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString part(const UIMessage& message, const char* key)
-{
-    return message.Item(QString::fromLatin1(key)).valueOr(QString());
-}
-
 bool found(const UIMessage& message) { return message.Count() > 0; }
 
 }  // namespace
@@ -22,19 +17,19 @@ bool found(const UIMessage& message) { return message.Count() > 0; }
 QString SourceLine(bool scratchPad, const QString& fileTitle, const UIMessage& message)
 {
     if (!scratchPad) return QStringLiteral("Query Source - Tarvell");
-    if (found(message)) return part(message, "P1") + fileTitle + part(message, "P2");
+    if (found(message)) return UIMessagePart(message, "P1") + fileTitle + UIMessagePart(message, "P2");
     return QStringLiteral("Query Source - SQL Scratch Pad [") + fileTitle + QLatin1Char(']');
 }
 
 QString RefusalText(const UIMessage& message, int languageOffset)
 {
-    if (found(message)) return part(message, "P1") + kCrLf + part(message, "P2");
+    if (found(message)) return UIMessagePart(message, "P1") + kCrLf + UIMessagePart(message, "P2");
     return LoadResString(205 + languageOffset) + kCrLf + LoadResString(206 + languageOffset);
 }
 
 QString WarningText(const UIMessage& message, const QString& sourceLine, int languageOffset)
 {
-    const QString first = found(message) ? part(message, "P1") : LoadResString(208 + languageOffset);
+    const QString first = found(message) ? UIMessagePart(message, "P1") : LoadResString(208 + languageOffset);
     return first + kCrLf + sourceLine;
 }
 
@@ -44,9 +39,9 @@ OutcomeText SuccessText(const UIMessage& message, long recordCount, const QStrin
 {
     const QString count = QString::number(recordCount);
     if (found(message)) {
-        const QString p1 = part(message, "P1");
-        return {p1 + QLatin1Char(' ') + count + QLatin1Char(' ') + part(message, "P2") + kCrLf + sourceLine + kCrLf +
-                    part(message, "P3") + QLatin1Char(' ') + timeStamp,
+        const QString p1 = UIMessagePart(message, "P1");
+        return {p1 + QLatin1Char(' ') + count + QLatin1Char(' ') + UIMessagePart(message, "P2") + kCrLf + sourceLine +
+                    kCrLf + UIMessagePart(message, "P3") + QLatin1Char(' ') + timeStamp,
                 p1.isEmpty() ? 17 : int(p1.size())};
     }
     return {QStringLiteral("QUERY SUCCESSFUL - ") + count + QStringLiteral(" Records Returned") + kCrLf + sourceLine +
@@ -56,7 +51,7 @@ OutcomeText SuccessText(const UIMessage& message, long recordCount, const QStrin
 
 OutcomeText SelectErrorText(const UIMessage& message, const QString& description, const QString& sourceLine)
 {
-    const QString first = found(message) ? part(message, "P1") + description + part(message, "P2")
+    const QString first = found(message) ? UIMessagePart(message, "P1") + description + UIMessagePart(message, "P2")
                                          : QStringLiteral("SQL Syntax Error - [") + description + QLatin1Char(']');
     return {first + kCrLf + sourceLine, 18};
 }

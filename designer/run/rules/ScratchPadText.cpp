@@ -12,12 +12,11 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString part(const UIMessage& message, const char* key) { return message.Item(QString::fromLatin1(key)).valueOr(QString()); }
 bool found(const UIMessage& message) { return message.Count() > 0; }
 
 QString titleOr(const UIMessage& message, const char* english)
 {
-    const QString title = part(message, "Title");
+    const QString title = UIMessagePart(message, "Title");
     return title.isEmpty() ? QString::fromLatin1(english) : title;
 }
 
@@ -30,7 +29,8 @@ QString DefaultQueryName(const UIMessage& message, int counter)
 
 PadQuestion ClosePadQuestion(const UIMessage& message)
 {
-    if (found(message)) return {part(message, "P1") + kCrLf + part(message, "P2"), part(message, "Title")};
+    if (found(message))
+        return {UIMessagePart(message, "P1") + kCrLf + UIMessagePart(message, "P2"), UIMessagePart(message, "Title")};
     return {QStringLiteral("Closing the SQL Scratch Pad will discard it's contents.") + kCrLf +
                 QStringLiteral("Are you sure that you want to proceed?"),
             QStringLiteral("Close SQL Scratch Pad")};
@@ -39,12 +39,14 @@ PadQuestion ClosePadQuestion(const UIMessage& message)
 PadQuestion SaveFirstQuestion(PadOptionsMessage which, const UIMessage& message)
 {
     if (which == kSaveBeforeOpenMessage) {
-        if (found(message)) return {part(message, "P1"), part(message, "Title")};
+        if (found(message)) return {UIMessagePart(message, "P1"), UIMessagePart(message, "Title")};
         return {QStringLiteral("Do you wish to Save your Scratch SQL before opening another file?"),
                 QStringLiteral("Save SQL Text")};
     }
     if (found(message))
-        return {part(message, "P1") + kCrLf + part(message, "P2") + kCrLf + part(message, "P3"), part(message, "Title")};
+        return {UIMessagePart(message, "P1") + kCrLf + UIMessagePart(message, "P2") + kCrLf +
+                    UIMessagePart(message, "P3"),
+                UIMessagePart(message, "Title")};
     return {QStringLiteral("A new Query will replace the Scratch SQL with a copy of the") + kCrLf +
                 QStringLiteral("current Query SQL.") + kCrLf + kCrLf +
                 QStringLiteral("Do you wish to Save your Scratch SQL before proceeding?"),
