@@ -1,5 +1,6 @@
 #include "control/clsMakeConnection.h"
 
+#include "core/DesignConnection.h"
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/DesignerInstance.h"
 #include "core/SharedConnection.h"
@@ -212,7 +213,7 @@ Status clsMakeConnection::FillTablesFromTableString()
     if (all.isEmpty()) return Status();
 
     const Connection::CatalogReads reads(g.gConnection());  // each table added reads its columns
-    for (const QString& entry : all.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    for (const QString& entry : SplitTableString(all)) {
         Status s;
         const qsizetype lastDot = entry.lastIndexOf(QLatin1Char('.'));
         if (lastDot < 0) {

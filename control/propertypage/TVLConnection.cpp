@@ -168,8 +168,8 @@ void TVLConnection::build()
         l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
 
     // Initial settings.
-    for (const char* q : {"Schema and Catalog", "Schema Only", "None"})
-        cmbTableQual->AddItem(QString::fromLatin1(q));
+    for (int q = 0; q <= 2; ++q)
+        cmbTableQual->AddItem(QualifierText(q));
     for (const char* t : {"Tables", "Views", "Both"})
         cmbDesignerCommandType->AddItem(QString::fromLatin1(t));
     // Locked: no typing, only picks from the list (a click on the text opens it); code may still

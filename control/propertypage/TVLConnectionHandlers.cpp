@@ -19,7 +19,6 @@ namespace tvl::propertypage {
 namespace {
 
 const QString kControlTitle = QStringLiteral("TVLConnection Control");
-const QString kSchemaAndCatalog = QStringLiteral("Schema and Catalog");
 
 QString text(const RecordsetPtr& rs, const char* field)
 {
@@ -49,7 +48,7 @@ void TVLConnection::txtDesignerDataConnection_Change()
     chkCatalog->setValue(ui::vbUnchecked);
     chkSchema->setEnabled(!empty);
     chkCatalog->setEnabled(!empty);
-    (void)cmbTableQual->setText(kSchemaAndCatalog);
+    (void)cmbTableQual->setText(QualifierText(0));  // "Schema and Catalog"
     cmbTableQual->setEnabled(!empty);
     cmbDesignerCommandType->setEnabled(!empty);
     txtSchema->setText(QString());
