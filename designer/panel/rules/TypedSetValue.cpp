@@ -14,7 +14,7 @@ TypedSetValue NormaliseTypedSetValue(const QString& typed, const ConditionSettin
         return r;
     }
     r.text = sqlgen::SetValueText(typed);
-    if (r.text.contains(QLatin1Char('\'')) || IsNumeric(r.text)) return r;
+    if (!ReadsIsoDates(settings.engine) || r.text.contains(QLatin1Char('\'')) || IsNumeric(r.text)) return r;
     if (const std::optional<QDateTime> d = ToDate(r.text)) r.text = DateLiteral(*d, fieldType, settings);
     return r;
 }

@@ -121,8 +121,8 @@ const CellCase kCells[] = {
     {kSqlite, kDemo, adInteger, "> 2004", "> 2004", "> 2004"},
     {kSqlite, kDemo, adDBTimeStamp, "BETWEEN 1 AND 5", "BETWEEN 1 AND 5", "BETWEEN 1 AND 5"},
     {kSqlite, kDemo, adDBTimeStamp, "date('now')", "= 'date(''now'')'", "date('now')"},
-    // Other engines: the bare date in the pattern, the rest as typed.
-    {kOther, kDemo, adDBTimeStamp, "2021-07-03", "= '03/07/2021 12:00:00 am'", "'03/07/2021 12:00:00 am'"},
+    // Other engines: a bare date in a criteria cell in the pattern, the rest as typed.
+    {kOther, kDemo, adDBTimeStamp, "2021-07-03", "= '03/07/2021 12:00:00 am'", "2021-07-03"},
     {kOther, kDemo, adDBTimeStamp, "> 2022-01-01", "> 2022-01-01", "> 2022-01-01"},
 };
 
