@@ -190,8 +190,8 @@ void CriteriaGrid::dgrSQL_ButtonClick(int ColIndex)
         if (newRow) {
             // A new row only for a text the grid would take when typed, and the statements follow.
             const RecordsetPtr rs = grid->DataSource();
-            const TypedCriterion typed =
-                NormaliseTypedCriterion(g.gCriteriaText, ConditionSettings::fromGlobals(g), fieldTypeOf(g, rs, ColIndex));
+            const TypedCriterion typed = NormaliseTypedCriterion(g.gCriteriaText, ConditionSettings::fromGlobals(g),
+                                                                 fieldTypeOf(g, rs, ColIndex));
             if (!reportRefusal(typed.outcome) && typed.changesCell()) {
                 const Status s = rs ? rows::addRow(*rs, {{ColIndex, typed.text}})
                                     : errors::noCurrentRecordAt(QStringLiteral("dgrSQL"));

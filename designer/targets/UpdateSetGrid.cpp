@@ -28,8 +28,9 @@ void UpdateSetGrid::connect()
     ui::DataGrid* grid = ui.dgrEditSetUpdate;
     QObject::connect(ui.TabSQLUpdate, &ui::TabStrip::Click, ui.TabSQLUpdate,
                      [this](int previous) { TabSQLUpdate_Click(previous); }, Qt::DirectConnection);
-    QObject::connect(grid, &ui::DataGrid::BeforeColUpdate, grid,
-                     [this](int, const QVariant& old, bool&) { oldCellValue_ = old; }, Qt::DirectConnection);
+    QObject::connect(
+        grid, &ui::DataGrid::BeforeColUpdate, grid, [this](int, const QVariant& old, bool&) { oldCellValue_ = old; },
+        Qt::DirectConnection);
     QObject::connect(grid, &ui::DataGrid::AfterColUpdate, grid, [this](int c) { dgrEditSetUpdate_AfterColUpdate(c); },
                      Qt::DirectConnection);
     QObject::connect(grid, &ui::DataGrid::ButtonClick, grid, [this](int c) { dgrEditSetUpdate_ButtonClick(c); },
@@ -73,10 +74,10 @@ panel::TypedSetValue UpdateSetGrid::normalise(int ColIndex, const QString& typed
 {
     DesignerGlobalDeclarations& g = G();
     const RecordsetPtr rs = hub_.ui().dgrEditSetUpdate->DataSource();
-    const long type = rs && ColIndex >= 0 && ColIndex < rs->FieldCount()
-                          ? g.gFields()->FieldTypeOf(rs->FieldAt(ColIndex).name)
-                          : 0;
-    const panel::TypedSetValue value = panel::NormaliseTypedSetValue(typed, panel::ConditionSettings::fromGlobals(g), type);
+    const long type =
+        rs && ColIndex >= 0 && ColIndex < rs->FieldCount() ? g.gFields()->FieldTypeOf(rs->FieldAt(ColIndex).name) : 0;
+    const panel::TypedSetValue value =
+        panel::NormaliseTypedSetValue(typed, panel::ConditionSettings::fromGlobals(g), type);
     if (value.refused) {
         ui::DataGrid* grid = hub_.ui().dgrEditSetUpdate;
         ui::MsgBox(panel::SeparatorRefusalPrompt(), ui::vbCritical, g.gRunTimeControlCaption, grid->window());
@@ -95,7 +96,8 @@ void UpdateSetGrid::dgrEditSetUpdate_AfterColUpdate(int ColIndex)
             const panel::TypedSetValue value = normalise(ColIndex, typed);
             if (value.refused) {
                 // The cell gets back its text from before the edit; the statement stays as it was.
-                if (const Status s = WriteRowCell(*grid, ColIndex, before); s.failed()) panel::ShowGridWriteError(*grid, s);
+                if (const Status s = WriteRowCell(*grid, ColIndex, before); s.failed())
+                    panel::ShowGridWriteError(*grid, s);
                 return;
             }
             if (value.text != typed)

@@ -78,7 +78,8 @@ QString DateLiteral(const QDateTime& value, long fieldType, const ConditionSetti
         return DelimitedDate(FormatDate(value, settings.dateFormat), settings.dateDelimiter);
     const bool dateField = familyOf(fieldType) == Family::Date;
     if (fieldType == adDBDate && value.time() == QTime(0, 0)) return QuoteLiteral(value.date().toString(Qt::ISODate));
-    if (!dateField && value.date() == ZeroDate()) return QuoteLiteral(value.time().toString(QStringLiteral("HH:mm:ss")));
+    if (!dateField && value.date() == ZeroDate())
+        return QuoteLiteral(value.time().toString(QStringLiteral("HH:mm:ss")));
     return QuoteLiteral(value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
 

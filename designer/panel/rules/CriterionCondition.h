@@ -32,7 +32,7 @@ struct ConditionSettings {
     QString likeOperator = QStringLiteral("%");                        // gLikeOperator
     QString dateDelimiter = QStringLiteral("'");                       // gDateDelimeter
     QString dateFormat = QStringLiteral("yyyy-mm-dd h:mm:ss am/pm");  // gDateFormat
-    SqlEngine engine = SqlEngine::Other;                               // of the shared connection
+    SqlEngine engine = SqlEngine::Other;                              // of the shared connection
     static ConditionSettings fromGlobals(const DesignerGlobalDeclarations& g);
 };
 

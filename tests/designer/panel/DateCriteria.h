@@ -60,8 +60,8 @@ inline void enterDateCriterion(tvl::window::frmDesigner& f, DateEntry entry, con
     const QString typed = QString::fromUtf8(c.typed);
     if (entry == DateEntry::Panel) {
         ASSERT_TRUE(ui.TabDesigner->setTab(3));
-        ASSERT_TRUE(PanelUser(ui).criterion(line, QString::fromUtf8(c.op), QString::fromUtf8(c.v1),
-                                            QString::fromUtf8(c.v2)));
+        ASSERT_TRUE(
+            PanelUser(ui).criterion(line, QString::fromUtf8(c.op), QString::fromUtf8(c.v1), QString::fromUtf8(c.v2)));
         return;
     }
     ASSERT_TRUE(ui.TabSQL->setTab(5));

@@ -48,7 +48,8 @@ protected:
         server = std::make_unique<tvltest::PostgresServer>(q(TVL_PG_STATE_DIR), q(TVL_PG_ODBC_DRIVER),
                                                            q(TVL_SQLITE_ODBC_DRIVER));
         if (server->running())
-            pgTemplate = std::make_unique<tvltest::PostgresDatabase>(*server, q("dates"), QString(), schema.join(q(";\n")));
+            pgTemplate =
+                std::make_unique<tvltest::PostgresDatabase>(*server, q("dates"), QString(), schema.join(q(";\n")));
     }
     static void TearDownTestSuite()
     {
@@ -64,8 +65,8 @@ protected:
             tvltest::requirePostgres(*server);
             if (IsSkipped() || HasFatalFailure()) return;
         }
-        database = std::make_unique<tvltest::BackendDatabase>(backend, *server, pgTemplate ? pgTemplate->name() : QString(),
-                                                              schema);
+        database = std::make_unique<tvltest::BackendDatabase>(backend, *server,
+                                                              pgTemplate ? pgTemplate->name() : QString(), schema);
         ASSERT_TRUE(database->ready());
         ctl->InitProperties();
         set("TVLDateFormat", q("dd/mm/yyyy h:mm:ss am/pm"));
@@ -107,7 +108,8 @@ TEST_P(DateCriteriaBackends, GiveTheRowsOfTheDates)
     const QString column = q(dateOnly ? "d" : "ts");
     for (const tvltest::DateCriterion& c : tvltest::kDateCriteria) {
         SCOPED_TRACE(c.name);
-        ASSERT_NO_FATAL_FAILURE(tvltest::enterDateCriterion(*f, std::get<2>(GetParam()), c, column, q("dated.") + column));
+        ASSERT_NO_FATAL_FAILURE(
+            tvltest::enterDateCriterion(*f, std::get<2>(GetParam()), c, column, q("dated.") + column));
         const QString sql = f->ui().txtSQL->text();
         EXPECT_TRUE(sql.contains(q("WHERE (dated.") + column + u' ' + q(dateOnly ? c.dateOnly : c.dateTime) + u')'))
             << sql.toStdString();
@@ -118,8 +120,8 @@ TEST_P(DateCriteriaBackends, GiveTheRowsOfTheDates)
 
 INSTANTIATE_TEST_SUITE_P(
     Engines, DateCriteriaBackends,
-    ::testing::Combine(::testing::Values(Backend::SqliteNative, Backend::SqliteOdbc, Backend::Postgres), ::testing::Bool(),
-                       ::testing::Values(DateEntry::Panel, DateEntry::TypedCell, DateEntry::Keypad)),
+    ::testing::Combine(::testing::Values(Backend::SqliteNative, Backend::SqliteOdbc, Backend::Postgres),
+                       ::testing::Bool(), ::testing::Values(DateEntry::Panel, DateEntry::TypedCell, DateEntry::Keypad)),
     [](const ::testing::TestParamInfo<Param>& info) {
         return tvltest::backendName(std::get<0>(info.param)) + (std::get<1>(info.param) ? "Date" : "Timestamp") +
                tvltest::dateEntryName(std::get<2>(info.param));

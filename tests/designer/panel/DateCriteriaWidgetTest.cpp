@@ -66,7 +66,8 @@ std::string caseName(const ::testing::TestParamInfo<Param>& info)
 
 INSTANTIATE_TEST_SUITE_P(Patterns, DateCriteria,
                          ::testing::Combine(::testing::Range(0, 3),
-                                            ::testing::Values(DateEntry::Panel, DateEntry::TypedCell, DateEntry::Keypad)),
+                                            ::testing::Values(DateEntry::Panel, DateEntry::TypedCell,
+                                                              DateEntry::Keypad)),
                          caseName);
 
 }  // namespace
