@@ -39,11 +39,15 @@ bool holdsForbiddenCharacter(const QString& name, const QuoteChars& q)
 
 }  // namespace
 
-QuoteChars QuoteChars::of(const DesignerGlobalDeclarations& g)
+SqlEngine ConnectedEngine(const DesignerGlobalDeclarations& g)
 {
     const ConnectionPtr& connection = g.gConnection.peek();
-    const SqlEngine engine = connection && connection->State() == adStateOpen ? connection->Engine() : SqlEngine::Other;
-    return {g.gLeftFieldorTableSpaceChr.toString(), g.gRightFieldorTableSpaceChr.toString(), engine};
+    return connection && connection->State() == adStateOpen ? connection->Engine() : SqlEngine::Other;
+}
+
+QuoteChars QuoteChars::of(const DesignerGlobalDeclarations& g)
+{
+    return {g.gLeftFieldorTableSpaceChr.toString(), g.gRightFieldorTableSpaceChr.toString(), ConnectedEngine(g)};
 }
 
 QuoteChars QuoteChars::fromGlobals() { return of(G()); }

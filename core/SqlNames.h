@@ -43,6 +43,10 @@ struct QuoteChars {
     static QuoteChars fromGlobals();
 };
 
+// The engine of the state's shared connection while that is open; Other otherwise (closed, or
+// the designer given its tables and fields without a connection).
+SqlEngine ConnectedEngine(const DesignerGlobalDeclarations& g);
+
 // False for a name that cannot be written into SQL in any form (it holds a NUL character).
 bool NameIsUsable(const QString& name);
 // The name as an error text shows it (a NUL character as \0).

@@ -1,6 +1,7 @@
 #include "designer/panel/CriteriaGrid.h"
 
 #include "core/DesignerGlobalDeclarations.h"
+#include "core/clsField.h"
 #include "core/UIMessage.h"
 #include "designer/panel/QueryPanel.h"
 #include "dialogs/DialogLauncher.h"
@@ -20,6 +21,13 @@ const QString kForm = QStringLiteral("frmDesigner");
 QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 // An empty cell holds no condition: Null.
 QVariant valueOf(const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }
+
+// The data type of the field a criteria column stands for; 0 for aliases and unknown fields.
+long fieldTypeOf(DesignerGlobalDeclarations& g, const RecordsetPtr& rs, int col)
+{
+    if (!rs || col < 0 || col >= rs->FieldCount()) return 0;
+    return g.gFields()->FieldTypeOf(rs->FieldAt(col).name);
+}
 
 }  // namespace
 
@@ -144,7 +152,8 @@ void CriteriaGrid::dgrSQL_AfterColUpdate(int ColIndex)
         return;
     }
     g.gCriteriaText = cell ? textOf(cell.value()) : QString();
-    const TypedCriterion typed = NormaliseTypedCriterion(g.gCriteriaText, ConditionSettings::fromGlobals(g));
+    const TypedCriterion typed =
+        NormaliseTypedCriterion(g.gCriteriaText, ConditionSettings::fromGlobals(g), fieldTypeOf(g, rs, ColIndex));
 
     if (reportRefusal(typed.outcome)) {
         // A text typed on the new-row line added its record: taking the record away keeps the
@@ -180,9 +189,10 @@ void CriteriaGrid::dgrSQL_ButtonClick(int ColIndex)
     if (g.gCriteriaChanged) {
         if (newRow) {
             // A new row only for a text the grid would take when typed, and the statements follow.
-            const TypedCriterion typed = NormaliseTypedCriterion(g.gCriteriaText, ConditionSettings::fromGlobals(g));
+            const RecordsetPtr rs = grid->DataSource();
+            const TypedCriterion typed = NormaliseTypedCriterion(g.gCriteriaText, ConditionSettings::fromGlobals(g),
+                                                                 fieldTypeOf(g, rs, ColIndex));
             if (!reportRefusal(typed.outcome) && typed.changesCell()) {
-                const RecordsetPtr rs = grid->DataSource();
                 const Status s = rs ? rows::addRow(*rs, {{ColIndex, typed.text}})
                                     : errors::noCurrentRecordAt(QStringLiteral("dgrSQL"));
                 if (s.failed())

@@ -1,9 +1,11 @@
 #include "designer/targets/UpdateSetGrid.h"
 
 #include "core/DesignerGlobalDeclarations.h"
+#include "core/clsField.h"
 #include "core/widgets/DesignerStatus.h"
 #include "designer/panel/CriteriaGrid.h"
 #include "designer/panel/QueryPanel.h"
+#include "designer/panel/rules/TypedCriterion.h"
 #include "designer/sqlgen/SqlGenerator.h"
 #include "designer/sqlgen/StatementTexts.h"
 #include "designer/targets/StatementTargets.h"
@@ -12,9 +14,11 @@
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/TabStrip.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tvl::targets {
 
@@ -24,6 +28,9 @@ void UpdateSetGrid::connect()
     ui::DataGrid* grid = ui.dgrEditSetUpdate;
     QObject::connect(ui.TabSQLUpdate, &ui::TabStrip::Click, ui.TabSQLUpdate,
                      [this](int previous) { TabSQLUpdate_Click(previous); }, Qt::DirectConnection);
+    QObject::connect(
+        grid, &ui::DataGrid::BeforeColUpdate, grid, [this](int, const QVariant& old, bool&) { oldCellValue_ = old; },
+        Qt::DirectConnection);
     QObject::connect(grid, &ui::DataGrid::AfterColUpdate, grid, [this](int c) { dgrEditSetUpdate_AfterColUpdate(c); },
                      Qt::DirectConnection);
     QObject::connect(grid, &ui::DataGrid::ButtonClick, grid, [this](int c) { dgrEditSetUpdate_ButtonClick(c); },
@@ -63,16 +70,39 @@ void UpdateSetGrid::BindUpdateGrid()
 
 void UpdateSetGrid::SetUpdateCellButtons() { hub_.ui().dgrEditSetUpdate->setColumnButtons(true); }
 
+panel::TypedSetValue UpdateSetGrid::normalise(int ColIndex, const QString& typed) const
+{
+    DesignerGlobalDeclarations& g = G();
+    const RecordsetPtr rs = hub_.ui().dgrEditSetUpdate->DataSource();
+    const long type =
+        rs && ColIndex >= 0 && ColIndex < rs->FieldCount() ? g.gFields()->FieldTypeOf(rs->FieldAt(ColIndex).name) : 0;
+    const panel::TypedSetValue value =
+        panel::NormaliseTypedSetValue(typed, panel::ConditionSettings::fromGlobals(g), type);
+    if (value.refused) {
+        ui::DataGrid* grid = hub_.ui().dgrEditSetUpdate;
+        ui::MsgBox(panel::SeparatorRefusalPrompt(), ui::vbCritical, g.gRunTimeControlCaption, grid->window());
+    }
+    return value;
+}
+
 void UpdateSetGrid::dgrEditSetUpdate_AfterColUpdate(int ColIndex)
 {
     window::DesignerUi& ui = hub_.ui();
     ui::DataGrid* grid = ui.dgrEditSetUpdate;
+    const QVariant before = std::exchange(oldCellValue_, QVariant());
     if (const RecordsetPtr rs = grid->DataSource()) {
         if (const Result<QVariant> cell = rs->TryValue(ColIndex); cell) {
             const QString typed = cell.value().isNull() ? QString() : cell.value().toString();
-            const QString value = sqlgen::SetValueText(typed);
-            if (value != typed)
-                if (const Status s = WriteRowCell(*grid, ColIndex, value); s.failed()) panel::ShowGridWriteError(*grid, s);
+            const panel::TypedSetValue value = normalise(ColIndex, typed);
+            if (value.refused) {
+                // The cell gets back its text from before the edit; the statement stays as it was.
+                if (const Status s = WriteRowCell(*grid, ColIndex, before); s.failed())
+                    panel::ShowGridWriteError(*grid, s);
+                return;
+            }
+            if (value.text != typed)
+                if (const Status s = WriteRowCell(*grid, ColIndex, value.text); s.failed())
+                    panel::ShowGridWriteError(*grid, s);
         }
     }
     hub_.host().runGenerator([](sqlgen::SqlViewState& v) { sqlgen::BuildUpdateHead(G(), v); });
@@ -88,7 +118,8 @@ void UpdateSetGrid::dgrEditSetUpdate_ButtonClick(int ColIndex)
     if (grid->Row() < 0) grid->setCurrentCell(0, ColIndex);
     g.gCalcExpression = grid->ColumnText(ColIndex);
     if (dialogs::Dialogs().ShowCalcUpdate(grid->window(), rs->FieldAt(ColIndex).definedSize) ==
-        dialogs::DialogOutcome::Accepted) {
+            dialogs::DialogOutcome::Accepted &&
+        !normalise(ColIndex, g.gCalcExpression).refused) {
         if (const Status s = WriteRowCell(*grid, ColIndex, g.gCalcExpression); s.failed())
             panel::ShowGridWriteError(*grid, s);
         else

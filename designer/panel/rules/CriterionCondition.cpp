@@ -38,20 +38,21 @@ std::optional<QDateTime> dateOf(const QString& value)
     return ToDate(value);
 }
 
-QString valueText(const QString& value, Family family, const ConditionSettings& s)
+QString valueText(const QString& value, long type, const ConditionSettings& s)
 {
+    const Family family = familyOf(type);
     switch (family) {
     case Family::Number:
         return IsPlainSqlNumber(value) ? value : QuoteLiteral(value);
     case Family::Text:
         return QuoteLiteral(value);
     case Family::Date:
-        if (const std::optional<QDateTime> d = dateOf(value))
-            return DelimitedDate(FormatDate(*d, s.dateFormat), s.dateDelimiter);
+        if (const std::optional<QDateTime> d = dateOf(value)) return DateLiteral(*d, type, s);
         return QuoteLiteral(value);
     case Family::Unknown:
         if (IsPlainSqlNumber(value)) return value;
-        if (dateOf(value)) return DelimitedDate(value, s.dateDelimiter);
+        if (const std::optional<QDateTime> d = dateOf(value))
+            return ReadsIsoDates(s.engine) ? DateLiteral(*d, type, s) : DelimitedDate(value, s.dateDelimiter);
         return QuoteLiteral(value);
     }
     return QuoteLiteral(value);
@@ -65,7 +66,21 @@ ConditionSettings ConditionSettings::fromGlobals(const DesignerGlobalDeclaration
     s.likeOperator = g.gLikeOperator;
     s.dateDelimiter = g.gDateDelimeter;
     s.dateFormat = g.gDateFormat;
+    s.engine = ConnectedEngine(g);
     return s;
+}
+
+bool ReadsIsoDates(SqlEngine engine) { return engine == SqlEngine::SQLite || engine == SqlEngine::PostgreSQL; }
+
+QString DateLiteral(const QDateTime& value, long fieldType, const ConditionSettings& settings)
+{
+    if (!ReadsIsoDates(settings.engine))
+        return DelimitedDate(FormatDate(value, settings.dateFormat), settings.dateDelimiter);
+    const bool dateField = familyOf(fieldType) == Family::Date;
+    if (fieldType == adDBDate && value.time() == QTime(0, 0)) return QuoteLiteral(value.date().toString(Qt::ISODate));
+    if (!dateField && value.date() == ZeroDate())
+        return QuoteLiteral(value.time().toString(QStringLiteral("HH:mm:ss")));
+    return QuoteLiteral(value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
 
 QString DelimitedDate(const QString& text, const QString& delimiter)
@@ -121,9 +136,8 @@ std::optional<CriterionCondition> BuildCriterionCondition(const QString& shownOp
         c.text = sql + QLatin1Char(' ') + QuoteLiteral(v1);
         return c;
     }
-    const Family family = familyOf(fieldType);
-    c.text = sql + QLatin1Char(' ') + valueText(v1, family, settings);
-    if (op->values == 2) c.text += QLatin1String(" AND ") + valueText(Trim(value2), family, settings);
+    c.text = sql + QLatin1Char(' ') + valueText(v1, fieldType, settings);
+    if (op->values == 2) c.text += QLatin1String(" AND ") + valueText(Trim(value2), fieldType, settings);
     return c;
 }
 

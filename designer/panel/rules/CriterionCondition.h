@@ -7,14 +7,18 @@
 // - bare only when the value itself is a plain number in SQL's own notation (an optional sign,
 //   ASCII digits with at most one decimal point, an optional exponent), on a field whose type
 //   is numeric, boolean or unknown (calculated fields and group aliases are unknown);
-// - on a date field, a value that reads as a date (and not as a number) is written in the date
-//   pattern between the date delimiters; on a field of unknown type such a value keeps the text
-//   as typed between the date delimiters;
+// - on a date field, a value that reads as a date (and not as a number) is written as a date
+//   literal (DateLiteral); on a field of unknown type such a value keeps the text as typed
+//   between the date delimiters, except on an engine that reads ISO 8601 dates, where it is a
+//   date literal too;
 // - everything else is a string literal with its apostrophes doubled, so a value can never
 //   add SQL of its own ("1 OR 1=1" is a text, never a condition).
 // The LIKE forms always write their pattern as a string literal, with the wildcard text added
 // where the operator asks for it. A date delimiter that is empty or an apostrophe gives a
 // string literal too.
+#include "platform/data/SqlEngine.h"
+
+#include <QDateTime>
 #include <QString>
 #include <optional>
 
@@ -28,6 +32,7 @@ struct ConditionSettings {
     QString likeOperator = QStringLiteral("%");                        // gLikeOperator
     QString dateDelimiter = QStringLiteral("'");                       // gDateDelimeter
     QString dateFormat = QStringLiteral("yyyy-mm-dd h:mm:ss am/pm");  // gDateFormat
+    SqlEngine engine = SqlEngine::Other;                              // of the shared connection
     static ConditionSettings fromGlobals(const DesignerGlobalDeclarations& g);
 };
 
@@ -46,6 +51,20 @@ std::optional<CriterionCondition> BuildCriterionCondition(const QString& shownOp
 // A date value written between the date delimiters; a string literal when the delimiter is empty
 // or an apostrophe.
 QString DelimitedDate(const QString& text, const QString& delimiter);
+
+// Whether the engine reads ISO 8601 date literals and compares stored dates by them: SQLite
+// (natively and through its ODBC driver; it stores dates as that text) and PostgreSQL.
+bool ReadsIsoDates(SqlEngine engine);
+
+// A date or time value as it goes into SQL for a field of the given type (0 when unknown).
+// On an engine that reads ISO 8601 dates: a string literal in 24-hour form, whatever the date
+// pattern says (the pattern is for the eye; '01/01/2022 12:00:00 am' would be compared as text):
+//   a date column (adDBDate) at midnight         '2021-07-03'
+//   a time of day alone, not on a date column    '14:05:00'
+//   anything else                                '2021-07-03 14:05:00' (also at midnight: the
+//                                                form SQLite stores and compares)
+// Elsewhere: the date in the date pattern between the date delimiters.
+QString DateLiteral(const QDateTime& value, long fieldType, const ConditionSettings& settings);
 
 // Whether a text is a plain SQL number (see above); blanks around it are not allowed.
 bool IsPlainSqlNumber(const QString& text);

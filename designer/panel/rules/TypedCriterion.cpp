@@ -4,9 +4,9 @@
 #include "designer/sqlgen/CriteriaText.h"
 #include "platform/data/DialectLexer.h"
 #include "platform/runtime/Convert.h"
-#include "platform/runtime/DateFormat.h"
 #include "platform/runtime/Text.h"
 
+#include <QRegularExpression>
 #include <array>
 
 namespace tvl::panel {
@@ -56,14 +56,46 @@ bool isOneLiteral(const QString& text)
     return only && only->kind == TokenKind::String && only->closed;
 }
 
-QString bareValue(const QString& typed, const QString& trimmed, const ConditionSettings& s)
+QString bareValue(const QString& typed, const QString& trimmed, const ConditionSettings& s, long fieldType)
 {
     if (typed.contains(QLatin1Char('\'')))
         return isOneLiteral(trimmed) ? QStringLiteral("= ") + Trim(trimmed) : QStringLiteral("= ") + QuoteLiteral(trimmed);
     if (IsNumeric(typed)) return QStringLiteral("= ") + trimmed;
-    if (const std::optional<QDateTime> d = ToDate(typed))
-        return QStringLiteral("= ") + DelimitedDate(FormatDate(*d, s.dateFormat), s.dateDelimiter);
+    if (const std::optional<QDateTime> d = ToDate(typed)) return QStringLiteral("= ") + DateLiteral(*d, fieldType, s);
     return QStringLiteral("= ") + QuoteLiteral(trimmed);
+}
+
+// A bare date or time (no apostrophe, not a number) as a date literal for the field.
+std::optional<QString> bareDateLiteral(const QString& value, const ConditionSettings& s, long fieldType)
+{
+    if (value.contains(QLatin1Char('\'')) || IsNumeric(value)) return std::nullopt;
+    const std::optional<QDateTime> d = ToDate(value);
+    if (!d) return std::nullopt;
+    return DateLiteral(*d, fieldType, s);
+}
+
+// On an engine that reads ISO 8601 dates, a comparison typed with a bare date ("> 2022-01-01",
+// "BETWEEN 7/1/2021 AND 7/31/2021") gets date literals in place of the dates: as typed, the engine
+// would read 2022-01-01 as a subtraction and 7/1/2021 as a division. The rest stays as typed.
+QString withDateLiterals(const QString& accepted, const ConditionSettings& s, long fieldType)
+{
+    if (!ReadsIsoDates(s.engine)) return accepted;
+    static const QRegularExpression comparison(QStringLiteral("^(<>|<=|>=|=|<|>)(\\s*)(.*?)(\\s*)$"));
+    static const QRegularExpression between(QStringLiteral("^((?:NOT\\s+)?BETWEEN\\s+)(.*?)(\\s+AND\\s+)(.*?)(\\s*)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch m = comparison.match(accepted); m.hasMatch()) {
+        if (const std::optional<QString> date = bareDateLiteral(m.captured(3), s, fieldType))
+            return m.captured(1) + m.captured(2) + *date + m.captured(4);
+        return accepted;
+    }
+    if (const QRegularExpressionMatch m = between.match(accepted); m.hasMatch()) {
+        const std::optional<QString> low = bareDateLiteral(m.captured(2), s, fieldType);
+        const std::optional<QString> high = bareDateLiteral(m.captured(4), s, fieldType);
+        if (!low && !high) return accepted;
+        return m.captured(1) + low.value_or(m.captured(2)) + m.captured(3) + high.value_or(m.captured(4)) +
+               m.captured(5);
+    }
+    return accepted;
 }
 
 }  // namespace
@@ -86,15 +118,15 @@ bool IsSingleStatementFragment(const QString& text)
     return true;
 }
 
-TypedCriterion NormaliseTypedCriterion(const QString& typed, const ConditionSettings& settings)
+TypedCriterion NormaliseTypedCriterion(const QString& typed, const ConditionSettings& settings, long fieldType)
 {
     TypedCriterion r;
     if (typed.isEmpty()) return r;
     const QString trimmed = LTrim(typed);
-    auto accept = [&r, &trimmed] {
+    auto accept = [&r, &trimmed, &settings, fieldType] {
         if (IsSingleStatementFragment(trimmed)) {
             r.outcome = TypedOutcome::Accepted;
-            r.text = trimmed;
+            r.text = withDateLiterals(trimmed, settings, fieldType);
         } else {
             r.outcome = TypedOutcome::Separator;
         }
@@ -115,7 +147,7 @@ TypedCriterion NormaliseTypedCriterion(const QString& typed, const ConditionSett
         return accept();
     }
     r.outcome = TypedOutcome::BareValue;
-    r.text = bareValue(typed, trimmed, settings);
+    r.text = bareValue(typed, trimmed, settings, fieldType);
     return r;
 }
 

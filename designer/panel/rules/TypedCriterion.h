@@ -12,13 +12,16 @@
 //             - holds an operator of the list = > < >= <= <> LIKE, NOT LIKE, IS NULL,
 //               IS NOT NULL, BETWEEN, NOT BETWEEN (searched in that order, upper-cased,
 //               outside quoted literals) at its start, or begins with "<", ">" or "NOT".
+//             On an engine that reads ISO 8601 dates (ReadsIsoDates), a bare date in a
+//             comparison or a BETWEEN ("> 2022-01-01") becomes a date literal for the cell's
+//             field; as typed, the engine would compute with it.
 //   Refused   an operator stands later in the text ("x = 5", "SUM(x) > 5", "Unlikely"):
 //             an expression over fields belongs in a calculated field.
 //   BareValue no operator at all: "= " and the value written as SQL:
 //             - one closed literal as typed ('abc') stays that literal;
 //             - any other text with an apostrophe becomes a literal (O'Brien: = 'O''Brien');
 //             - a number stays bare (5: = 5; "2004" is a number before it could be a date);
-//             - a date or time goes in the date pattern between the date delimiters;
+//             - a date or time becomes a date literal for the cell's field (DateLiteral);
 //             - anything else becomes a literal (abc: = 'abc'; blanks only: = '').
 //   Separator an accepted text holding a ';' outside a closed literal or quoted name in any
 //             engine's reading, or a literal, quoted name or comment left open (it would run
@@ -39,7 +42,8 @@ struct TypedCriterion {
     bool refused() const { return outcome == TypedOutcome::Refused || outcome == TypedOutcome::Separator; }
 };
 
-TypedCriterion NormaliseTypedCriterion(const QString& typed, const ConditionSettings& settings);
+// fieldType: the data type of the cell's field (0 when the catalog does not know it).
+TypedCriterion NormaliseTypedCriterion(const QString& typed, const ConditionSettings& settings, long fieldType = 0);
 
 // Whether a condition text may stand in a statement: no ';' outside a closed literal or quoted
 // name in any engine's reading, nothing left open in the designer's reading.

@@ -4,6 +4,7 @@
 // the hide and show-all buttons, header click widths, the key flag, and the model edit buttons
 // through the real dialogs.
 #include "tests/designer/panel/OrdersDesigner.h"
+#include "tests/designer/panel/TypedCellCases.h"
 #include "tests/designer/window/GridDriving.h"
 #include "tests/dialogs/DialogDriving.h"
 #include "tests/support/GridAssertions.h"
@@ -105,46 +106,10 @@ protected:
 
 // ---- typed cells ----
 
-struct TypedCase {
-    const char* typed;
-    const char* cell;       // the cell afterwards
-    const char* condition;  // the ShipCountry condition in WHERE ("" when none)
-    const char* refusal;    // the start of the message of a refusal ("" when taken)
-};
-
-const char* kCalcRefusal = "Error - You must use the Calculated Field Function Builder to create\r\nCalculated Fields.";
-const char* kSeparatorRefusal = "The criterion was not changed: a ';'";
-
-const TypedCase kTyped[] = {
-    {"5", "= 5", "Orders.ShipCountry = 5", ""},
-    {"  5", "= 5", "Orders.ShipCountry = 5", ""},
-    {"UK", "= 'UK'", "Orders.ShipCountry = 'UK'", ""},
-    {"O'Brien", "= 'O''Brien'", "Orders.ShipCountry = 'O''Brien'", ""},
-    {"'UK'", "= 'UK'", "Orders.ShipCountry = 'UK'", ""},
-    {"31 December 2004", "= '2004-12-31 00:00:00'", "Orders.ShipCountry = '2004-12-31 00:00:00'", ""},
-    {"2004", "= 2004", "Orders.ShipCountry = 2004", ""},
-    {"= 'UK'", "= 'UK'", "Orders.ShipCountry = 'UK'", ""},
-    {">= 'M'", ">= 'M'", "Orders.ShipCountry >= 'M'", ""},
-    {"<> 'UK'", "<> 'UK'", "Orders.ShipCountry <> 'UK'", ""},
-    {"<'M'", "<'M'", "Orders.ShipCountry <'M'", ""},
-    {"   >= 'M'", ">= 'M'", "Orders.ShipCountry >= 'M'", ""},
-    {"like 'U%'", "like 'U%'", "Orders.ShipCountry like 'U%'", ""},
-    {"NOT LIKE 'U%'", "NOT LIKE 'U%'", "Orders.ShipCountry NOT LIKE 'U%'", ""},
-    {"IS NULL", "IS NULL", "Orders.ShipCountry IS NULL", ""},
-    {"IS NOT NULL", "IS NOT NULL", "Orders.ShipCountry IS NOT NULL", ""},
-    {"BETWEEN 'A' AND 'M'", "BETWEEN 'A' AND 'M'", "Orders.ShipCountry BETWEEN 'A' AND 'M'", ""},
-    {"NOT BETWEEN 'A' AND 'M'", "NOT BETWEEN 'A' AND 'M'", "NOT Orders.ShipCountry BETWEEN 'A' AND 'M'", ""},
-    {"IN ('UK', 'USA')", "IN ('UK', 'USA')", "Orders.ShipCountry IN ('UK', 'USA')", ""},
-    {"NOT IN ('UK')", "NOT IN ('UK')", "Orders.ShipCountry NOT IN ('UK')", ""},
-    {"EXISTS (SELECT 1 FROM Shippers WHERE ShipperID = 1)", "EXISTS (SELECT 1 FROM Shippers WHERE ShipperID = 1)",
-     "EXISTS (SELECT 1 FROM Shippers WHERE ShipperID = 1)", ""},
-    {"x = 5", "= 'Spain'", "Orders.ShipCountry = 'Spain'", kCalcRefusal},
-    {"SUM(Freight) > 5", "= 'Spain'", "Orders.ShipCountry = 'Spain'", kCalcRefusal},
-    {"Unlikely", "= 'Spain'", "Orders.ShipCountry = 'Spain'", kCalcRefusal},
-    {"= 'UK'; DROP TABLE Orders", "= 'Spain'", "Orders.ShipCountry = 'Spain'", kSeparatorRefusal},
-    {"= 'UK", "= 'Spain'", "Orders.ShipCountry = 'Spain'", kSeparatorRefusal},
-    {"", "", "", ""},
-};
+using tvltest::kCalcRefusal;
+using tvltest::kSeparatorRefusal;
+using tvltest::kTyped;
+using tvltest::TypedCase;
 
 TEST_F(CriteriaGridTest, TypedCellsAreNormalisedOrRefusedAndTheStatementFollows)
 {

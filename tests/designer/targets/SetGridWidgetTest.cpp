@@ -1,13 +1,19 @@
 // The UPDATE SET grid in the real designer window on the sample database: values typed into cells
-// and built in the value editor (OK, OK with nothing, Cancel), the "=" rule, header click widths
-// and the hide / show-all buttons with the criteria grid that shares their mode.
+// and built in the value editor (OK, OK with nothing, Cancel), the "=" rule, the criteria grid's
+// case table with its refusal of a second statement, dates, header click widths and the hide /
+// show-all buttons with the criteria grid that shares their mode.
 #include "tests/designer/panel/OrdersDesigner.h"
+#include "tests/designer/panel/TypedCellCases.h"
+#include "tests/dialogs/DialogDriving.h"
 #include "tests/designer/targets/TargetsUser.h"
 
 #include "designer/sqlgen/SqlModel.h"
 #include "dialogs/DialogLauncher.h"
+#include "dialogs/calcupdate/frmCalcUpdate.h"
+#include "platform/runtime/Text.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/RichTextBox.h"
 #include "tests/support/StringPrinting.h"
 
@@ -71,6 +77,78 @@ TEST_F(SetGrid, AValueLosesOnlyALeadingEquals)
         EXPECT_EQ(cell("Orders.ShipRegion"), q(c.stored));
         EXPECT_EQ(setList(), q("Orders.ShipRegion=") + q(c.stored));
     }
+}
+
+// The criteria grid's typed cases in the SET grid, typed into the cell and built in the value
+// editor (which drops leading blanks): a second statement or a text left open is refused with the
+// criteria grid's reason, the cell and the statement stay and the host hears nothing; every other
+// value is stored.
+TEST_F(SetGrid, TheCriteriaGridsCasesTypedOrBuiltInTheEditor)
+{
+    const int col = column("Orders.ShipCountry");
+    for (const tvltest::TypedCase& c : tvltest::kTyped) {
+        for (const bool editor : {false, true}) {
+            SCOPED_TRACE(std::string(c.typed) + (editor ? " (editor)" : " (typed)"));
+            ASSERT_TRUE(type("Orders.ShipCountry", q("'Spain'")));
+            const QString before = ui().txtSQLUpdate->text();
+            const size_t asked = msg.asked().size();
+            modified.clear();
+            if (editor) {
+                dialogs.answerCalcUpdate(q(c.typed));
+                tvltest::pressCellButton(*grid(), 0, col);
+            } else {
+                ASSERT_TRUE(type("Orders.ShipCountry", q(c.typed)));
+            }
+            if (!c.set) {
+                ASSERT_EQ(msg.asked().size(), asked + 1);
+                EXPECT_TRUE(msg.asked().back().prompt.startsWith(q(tvltest::kSeparatorRefusal)))
+                    << msg.asked().back().prompt.toStdString();
+                EXPECT_EQ(msg.asked().back().style & ui::vbCritical, ui::vbCritical);
+                EXPECT_EQ(cell("Orders.ShipCountry"), q("'Spain'"));
+                EXPECT_EQ(grid()->model()->data(grid()->model()->index(0, col)).toString(), q("'Spain'"));
+                EXPECT_EQ(ui().txtSQLUpdate->text(), before);
+                EXPECT_TRUE(modified.isEmpty());
+            } else {
+                const QString stored = editor ? LTrim(q(c.set)) : q(c.set);
+                EXPECT_EQ(msg.asked().size(), asked);
+                EXPECT_EQ(cell("Orders.ShipCountry"), stored);
+                EXPECT_EQ(setList(), stored.isEmpty() ? QString() : q("Orders.ShipCountry=") + stored);
+            }
+        }
+    }
+}
+
+// A date typed as a SET value goes in as a date literal (as typed it would be a subtraction);
+// the sample database's SQLite reads ISO 8601 dates in 24-hour form.
+TEST_F(SetGrid, ADateBecomesADateLiteral)
+{
+    ASSERT_TRUE(type("Orders.ShipDate", q("2021-07-03 2:05 pm")));
+    EXPECT_EQ(cell("Orders.ShipDate"), q("'2021-07-03 14:05:00'"));
+    dialogs.answerCalcUpdate(q("= 3 Jul 2021"));
+    tvltest::pressCellButton(*grid(), 0, column("Orders.RequiredDate"));
+    EXPECT_EQ(cell("Orders.RequiredDate"), q("'2021-07-03 00:00:00'"));
+    EXPECT_EQ(setList(), q("Orders.RequiredDate='2021-07-03 00:00:00', Orders.ShipDate='2021-07-03 14:05:00'"));
+}
+
+// The real value editor: OK on a second statement is refused and the cell keeps its value.
+TEST_F(SetGrid, TheRealValueEditorsSecondStatementIsRefused)
+{
+    ASSERT_TRUE(type("Orders.ShipCity", q("'Bern'")));
+    dialogs::RealDialogLauncher real;
+    dialogs::DialogLauncherOverride realGuard(real);
+    dialogtest::whenShown<dialogs::frmCalcUpdate>([](dialogs::frmCalcUpdate* d) {
+        d->txtCriteria->setText(QString());
+        QTest::keyClicks(d->txtCriteria, q("'x'; DROP TABLE Customers"));
+        QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+    });
+    const size_t asked = msg.asked().size();
+    modified.clear();
+    tvltest::pressCellButton(*grid(), 0, column("Orders.ShipCity"));
+    ASSERT_EQ(msg.asked().size(), asked + 1);
+    EXPECT_TRUE(msg.asked().back().prompt.startsWith(q(tvltest::kSeparatorRefusal)));
+    EXPECT_EQ(cell("Orders.ShipCity"), q("'Bern'"));
+    EXPECT_EQ(setList(), q("Orders.ShipCity='Bern'"));
+    EXPECT_TRUE(modified.isEmpty());
 }
 
 TEST_F(SetGrid, TheValueEditorWritesOnOkAndLeavesTheCellOnCancel)

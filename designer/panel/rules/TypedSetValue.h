@@ -1,0 +1,26 @@
+#pragma once
+// A value typed into a cell of the UPDATE SET grid, or handed back by its value editor, as the
+// SET list writes it:
+// - refused when it would not stay one assignment: a ';' outside a closed literal or quoted
+//   name, or a literal, quoted name or comment left open (the criteria grid's check,
+//   IsSingleStatementFragment); the cell keeps its earlier text;
+// - otherwise without a leading "=" typed as an operator (sqlgen::SetValueText); on an engine
+//   that reads ISO 8601 dates (ReadsIsoDates) a value that reads as a date or time (holding no
+//   apostrophe, not reading as a number) becomes a date literal for the field (DateLiteral), so
+//   2021-07-03 is not written as a subtraction;
+// - anything else is the user's expression as typed.
+#include "designer/panel/rules/CriterionCondition.h"
+
+#include <QString>
+
+namespace tvl::panel {
+
+struct TypedSetValue {
+    bool refused = false;
+    QString text;  // the cell's text afterwards; empty when refused
+};
+
+// fieldType: the data type of the cell's field (0 when the catalog does not know it).
+TypedSetValue NormaliseTypedSetValue(const QString& typed, const ConditionSettings& settings, long fieldType);
+
+}  // namespace tvl::panel
