@@ -50,6 +50,9 @@ TEST_F(DesignerHost, QueryDialogsStartInTheDocumentsFolderThenWhereTheLastQueryW
     window::frmDesigner* f = show();
     ASSERT_NE(f, nullptr);
     tvltest::chooseTables(f->ui(), {QStringLiteral("Shippers")});
+    f->ui().TabDesigner->setTab(2);  // the field tab
+    f->ui().cmdPMWFieldRightAll->click();
+    f->ui().TabDesigner->setTab(3);  // the query tab, with the File buttons
 
     files.answer(QDir(mine).filePath(QStringLiteral("Sales")));
     QTest::mouseClick(f->ui().cmdSaveQuery, Qt::LeftButton);
@@ -71,6 +74,7 @@ TEST_F(DesignerHost, QueryDialogsStartInTheDocumentsFolderThenWhereTheLastQueryW
     ASSERT_TRUE(G().gMakeConnection->tryOpenQuery(opened, QString()).isOk());
     f = show();
     ASSERT_NE(f, nullptr);
+    f->ui().TabDesigner->setTab(3);
     files.cancel();
     QTest::mouseClick(f->ui().cmdSaveQuery, Qt::LeftButton);
     ASSERT_EQ(files.asked().size(), 3u);
