@@ -21,6 +21,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <set>
@@ -391,6 +392,11 @@ TEST_F(DesignerHost, HelpOpensTheFileAsOneArgument)
                                                     "opened in a web browser.")
                                          .arg(page));
     EXPECT_EQ(msg.asked()[1].title, QStringLiteral("Open Help file Error"));
+    if (const QString shots = tvltest::screenshotFolder(); !shots.isEmpty()) {
+        const std::unique_ptr<QMessageBox> box = ui::MakeMessageBox(msg.asked()[1]);
+        box->show();
+        tvltest::saveScreenshot(box.get(), shots, QStringLiteral("designer-help-no-program"));
+    }
 }
 
 TEST_F(DesignerHost, OpenedQueryWalksTheTabsOnceAtTheFirstShow)
