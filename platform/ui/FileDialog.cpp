@@ -34,11 +34,9 @@ QString filterExtension(const QString& nameFilter)
     if (open >= 0 && nameFilter.endsWith(QLatin1Char(')')))
         patterns = nameFilter.mid(open + 1, nameFilter.size() - open - 2);
     const QString first = patterns.simplified().section(QLatin1Char(' '), 0, 0);
-    if (!first.startsWith(QLatin1String("*.")))
-        return {};
+    if (!first.startsWith(QLatin1String("*."))) return {};
     const QString extension = first.mid(2);
-    if (extension.isEmpty() || extension.contains(QLatin1Char('*')) || extension.contains(QLatin1Char('?')))
-        return {};
+    if (extension.isEmpty() || extension.contains(QLatin1Char('*')) || extension.contains(QLatin1Char('?'))) return {};
     return extension;
 }
 
@@ -115,11 +113,11 @@ DialogOutcome CommonDialog::show(FileDialogRequest::Kind kind, QWidget* parent)
     if (!DefaultExt.isEmpty() && QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + DefaultExt;
     // The real dialog has added it already; a dialog that answers a bare name gets it here.
-    if (AddFilterExtension && QFileInfo(path).suffix().isEmpty() && r.filterIndex >= 0 && r.filterIndex < r.nameFilters.size())
+    if (AddFilterExtension && QFileInfo(path).suffix().isEmpty() && r.filterIndex >= 0 &&
+        r.filterIndex < r.nameFilters.size())
         if (const QString extension = filterExtension(r.nameFilters[r.filterIndex]); !extension.isEmpty())
             path += QLatin1Char('.') + extension;
-    if (DocumentDialog)
-        RememberDocumentFolder(path);
+    if (DocumentDialog) RememberDocumentFolder(path);
     FileName = path;
     FileTitle = QFileInfo(path).fileName();
     InitDir = QFileInfo(path).absolutePath();

@@ -51,8 +51,7 @@ QString homeFolder;  // the temporary folder that stands for /home/user
 // A path as the pictures show it: under /home/user instead of the temporary home.
 QString neutral(QString path)
 {
-    if (path.startsWith(homeFolder))
-        path.replace(0, homeFolder.size(), QStringLiteral("/home/user"));
+    if (path.startsWith(homeFolder)) path.replace(0, homeFolder.size(), QStringLiteral("/home/user"));
     return path;
 }
 
@@ -241,8 +240,7 @@ void takeDesignerPictures(const QString& database, const QString& queries)
         for (QTreeView* files : dialog->findChildren<QTreeView*>())
             for (int c = 0; c < files->model()->columnCount(files->rootIndex()); ++c) files->resizeColumnToContents(c);
         auto* lookIn = dialog->findChild<QComboBox*>(QStringLiteral("lookInCombo"));
-        if (!lookIn || lookIn->currentIndex() < 0)
-            stop(QStringLiteral("the save dialog has no folder box"));
+        if (!lookIn || lookIn->currentIndex() < 0) stop(QStringLiteral("the save dialog has no folder box"));
         lookIn->setItemText(lookIn->currentIndex(), neutral(lookIn->currentText()));
     });
 
@@ -288,8 +286,7 @@ int main(int argc, char** argv)
     if (!QDir().mkpath(outFolder))
         stop(QStringLiteral("cannot make ") + outFolder);
     const QString queries = QDir(homeFolder).filePath(QStringLiteral("Documents/Queries"));
-    if (!QDir().mkpath(queries))
-        stop(QStringLiteral("cannot make ") + queries);
+    if (!QDir().mkpath(queries)) stop(QStringLiteral("cannot make ") + queries);
 
     // Message boxes would wait for a user: each is answered with its default button.
     ui::ScriptedMessageBox messages;

@@ -16,7 +16,8 @@ void OfferWorkbookCopy(const QString& workbook, const Status& openFailure, QWidg
     const QPointer<QWidget> window(owner);
     const QString title = UnopenedWorkbookTitle();
     const bool noProgram = openFailure.number() == ui::kNoProgramError;
-    if (ui::MsgBox(UnopenedWorkbookQuestion(workbook, noProgram, openFailure.description()), ui::vbYesNo + ui::vbExclamation, title, owner) != ui::vbYes)
+    if (ui::MsgBox(UnopenedWorkbookQuestion(workbook, noProgram, openFailure.description()),
+                   ui::vbYesNo + ui::vbExclamation, title, owner) != ui::vbYes)
         return;
     if (owner && !window) return;
     ui::CommonDialog dialog;

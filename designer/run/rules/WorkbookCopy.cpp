@@ -12,7 +12,8 @@ QString UnopenedWorkbookTitle() { return QStringLiteral("Export Data Results to 
 
 QString UnopenedWorkbookQuestion(const QString& path, bool noProgram, const QString& failure)
 {
-    const QString why = noProgram ? QStringLiteral("no program to open .xlsx workbooks is set up on this computer") : failure;
+    const QString why =
+        noProgram ? QStringLiteral("no program to open .xlsx workbooks is set up on this computer") : failure;
     return QStringLiteral("The workbook was written, but it could not be opened: %1.\r\n\r\n"
                           "The workbook is:\r\n%2\r\n\r\n"
                           "Do you want to save a copy of it in a folder of your choice?")
@@ -29,8 +30,9 @@ Status CopyWorkbook(const QString& from, const QString& to)
 {
     QFile source(from);
     const auto unreadable = [&] {
-        return errors::fileNotFound(QStringLiteral("Export"),
-                                    QStringLiteral("The workbook \"%1\" could not be read: %2.").arg(from, source.errorString()));
+        return errors::fileNotFound(
+            QStringLiteral("Export"),
+            QStringLiteral("The workbook \"%1\" could not be read: %2.").arg(from, source.errorString()));
     };
     if (!source.open(QIODevice::ReadOnly)) return unreadable();
     QSaveFile target(to);

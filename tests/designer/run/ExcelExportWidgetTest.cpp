@@ -327,21 +327,24 @@ TEST_F(ExportHost, AWorkbookNoProgramOpensIsNamedAndACopyIsSavedWhereTheUserChoo
     ui::ServiceOverride<ui::DesktopOpenerService> guard(none);
     struct Case {
         const char* what;
-        int answer;         // to the question
-        QString chosen;     // in the save dialog (null: cancelled)
-        QString copy;       // the file the copy should be (empty: none)
+        int answer;      // to the question
+        QString chosen;  // in the save dialog (null: cancelled)
+        QString copy;    // the file the copy should be (empty: none)
         bool copyFails = false;
     } cases[] = {
         {"No", ui::vbNo, {}, {}},
-        {"Yes, then a name without extension", ui::vbYes, QDir(documents).filePath("Sales"), QDir(documents).filePath("Sales.xlsx")},
+        {"Yes, then a name without extension", ui::vbYes, QDir(documents).filePath("Sales"),
+         QDir(documents).filePath("Sales.xlsx")},
         {"Yes, then Cancel", ui::vbYes, QString(), {}},
         {"Yes, into a folder that is gone", ui::vbYes, QDir(documents).filePath("gone/Sales.xlsx"), {}, true},
     };
     for (const Case& c : cases) {
         msg.answer(c.answer);
         if (c.answer == ui::vbYes) {
-            if (c.chosen.isNull()) files.cancel();
-            else files.answer(c.chosen);
+            if (c.chosen.isNull())
+                files.cancel();
+            else
+                files.answer(c.chosen);
         }
     }
     ModalDriver driver([&](frmTVLExcelExport* dialog) {
@@ -361,7 +364,8 @@ TEST_F(ExportHost, AWorkbookNoProgramOpensIsNamedAndACopyIsSavedWhereTheUserChoo
         const ui::MessageBoxRequest& question = msg.asked()[box++];
         EXPECT_EQ(question.title, "Export Data Results to Excel") << c.what;
         EXPECT_EQ(question.style, ui::vbYesNo + ui::vbExclamation) << c.what;
-        EXPECT_TRUE(question.prompt.contains("no program to open .xlsx workbooks is set up on this computer")) << c.what;
+        EXPECT_TRUE(question.prompt.contains("no program to open .xlsx workbooks is set up on this computer"))
+            << c.what;
         EXPECT_TRUE(question.prompt.contains("\r\n" + workbook + "\r\n")) << question.prompt.toStdString();
         EXPECT_FALSE(question.prompt.contains("Excel 2000")) << c.what;
         if (c.answer != ui::vbYes) continue;
@@ -427,9 +431,9 @@ TEST_F(ExportHost, Screenshot)
     if (dir.isEmpty()) GTEST_SKIP() << "TVL_SCREENSHOT_DIR not set";
     {
         const QString workbook = QStringLiteral("/tmp/tvl-export-Xq3TzA/Raw Data.xlsx");
-        const std::unique_ptr<QMessageBox> box = ui::MakeMessageBox(
-            {run::UnopenedWorkbookQuestion(workbook, true, QString()),
-             ui::vbYesNo + ui::vbExclamation, run::UnopenedWorkbookTitle(), nullptr});
+        const std::unique_ptr<QMessageBox> box =
+            ui::MakeMessageBox({run::UnopenedWorkbookQuestion(workbook, true, QString()),
+                                ui::vbYesNo + ui::vbExclamation, run::UnopenedWorkbookTitle(), nullptr});
         box->show();
         tvltest::saveScreenshot(box.get(), dir, QStringLiteral("export-workbook-not-opened"));
     }

@@ -174,8 +174,8 @@ TEST_F(Pad, TheRealDialogsStartInTheDocumentsFolderAndSaveWithTheFiltersExtensio
                 edit->clear();
                 QTest::keyClicks(edit, name);
             }
-            QPushButton* accept = buttons->button(dialog->acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save
-                                                                                                   : QDialogButtonBox::Open);
+            QPushButton* accept = buttons->button(
+                dialog->acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save : QDialogButtonBox::Open);
             ASSERT_NE(accept, nullptr);
             QTest::mouseClick(accept, Qt::LeftButton);
         };

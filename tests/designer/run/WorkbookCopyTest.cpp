@@ -32,13 +32,15 @@ TEST(WorkbookCopy, TheQuestionNamesTheWorkbookAndWhyItDidNotOpen)
 {
     const QString book = QStringLiteral("/tmp/tvl-export-abc/Raw Data.xlsx");
     const QString noProgram = UnopenedWorkbookQuestion(book, true, QStringLiteral("No program could open it"));
-    EXPECT_EQ(noProgram,
-              "The workbook was written, but it could not be opened: no program to open .xlsx workbooks is set up on this "
-              "computer.\r\n\r\nThe workbook is:\r\n/tmp/tvl-export-abc/Raw Data.xlsx\r\n\r\nDo you want to save a copy of "
-              "it in a folder of your choice?");
+    EXPECT_EQ(
+        noProgram,
+        "The workbook was written, but it could not be opened: no program to open .xlsx workbooks is set up on this "
+        "computer.\r\n\r\nThe workbook is:\r\n/tmp/tvl-export-abc/Raw Data.xlsx\r\n\r\nDo you want to save a copy of "
+        "it in a folder of your choice?");
     EXPECT_FALSE(noProgram.contains("Excel 2000"));
     const QString other = UnopenedWorkbookQuestion(book, false, QStringLiteral("File not found"));
-    EXPECT_TRUE(other.startsWith("The workbook was written, but it could not be opened: File not found.\r\n")) << other.toStdString();
+    EXPECT_TRUE(other.startsWith("The workbook was written, but it could not be opened: File not found.\r\n"))
+        << other.toStdString();
     EXPECT_EQ(UnopenedWorkbookTitle(), "Export Data Results to Excel");
 }
 
@@ -55,7 +57,8 @@ TEST(WorkbookCopy, TheCopyHoldsTheWorkbooksBytesAndReplacesAnOlderCopy)
     ASSERT_TRUE(CopyWorkbook(book, copy).isOk());
     EXPECT_EQ(bytesOf(copy), bytes);
     EXPECT_EQ(bytesOf(book), bytes);
-    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("kept"))).entryList(QDir::Files | QDir::Hidden), QStringList{"Sales.xlsx"});
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("kept"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"Sales.xlsx"});
 }
 
 TEST(WorkbookCopy, AFailedCopyLeavesTheTargetAsItWasAndSaysWhy)

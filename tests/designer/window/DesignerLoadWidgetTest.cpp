@@ -387,10 +387,11 @@ TEST_F(DesignerHost, HelpOpensTheFileAsOneArgument)
     ui::ServiceOverride<ui::DesktopOpenerService> noneGuard(none);
     f->ui().cmdHelp->click();
     ASSERT_EQ(msg.asked().size(), 2u);
-    EXPECT_EQ(msg.asked()[1].prompt, QStringLiteral("There is no program to show the help: no program is set up to open "
-                                                    "HTML files on this computer.\r\nThe help file is %1; it can be "
-                                                    "opened in a web browser.")
-                                         .arg(page));
+    EXPECT_EQ(msg.asked()[1].prompt,
+              QStringLiteral("There is no program to show the help: no program is set up to open "
+                             "HTML files on this computer.\r\nThe help file is %1; it can be "
+                             "opened in a web browser.")
+                  .arg(page));
     EXPECT_EQ(msg.asked()[1].title, QStringLiteral("Open Help file Error"));
     if (const QString shots = tvltest::screenshotFolder(); !shots.isEmpty()) {
         const std::unique_ptr<QMessageBox> box = ui::MakeMessageBox(msg.asked()[1]);

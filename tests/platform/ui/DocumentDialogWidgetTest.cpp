@@ -41,11 +41,13 @@ protected:
 TEST(FileDialog, TheExtensionOfAFilterIsThatOfItsFirstPattern)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"Sql (*.sql)", "sql"},           {"Text (*.txt *.log)", "txt"}, {"tvl(*.tvl)", "tvl"},
-        {"Excel Workbook (*.xlsx)", "xlsx"}, {"All Files (*.*)", ""},     {"All (*)", ""},
-        {"Backups (*.bak?)", ""},         {"Plain", ""},
+        {"Sql (*.sql)", "sql"},   {"Text (*.txt *.log)", "txt"},
+        {"tvl(*.tvl)", "tvl"},    {"Excel Workbook (*.xlsx)", "xlsx"},
+        {"All Files (*.*)", ""},  {"All (*)", ""},
+        {"Backups (*.bak?)", ""}, {"Plain", ""},
     };
-    for (const auto& [filter, extension] : cases) EXPECT_EQ(filterExtension(QString::fromLatin1(filter)), extension) << filter;
+    for (const auto& [filter, extension] : cases)
+        EXPECT_EQ(filterExtension(QString::fromLatin1(filter)), extension) << filter;
 }
 
 using DocumentDialog = OwnHome;
