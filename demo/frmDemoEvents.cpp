@@ -77,9 +77,9 @@ void frmDemo::tlbDemo_ButtonClick(const QString& Key)
 void frmDemo::ShowHelpFile()
 {
     // The help file opens in the desktop's viewer for it; a missing file is reported too.
-    if (!ui::ShowHelp(context_.settings.HelpFilePath).isOk())
-        ui::MsgBox(text(kHelpErrorPrompt) + context_.settings.HelpFilePath, ui::vbCritical, text(kHelpErrorTitle),
-                   messageOwner());
+    const QString& file = context_.settings.HelpFilePath;
+    if (const Status shown = ui::ShowHelp(file); !shown.isOk())
+        ui::MsgBox(ui::HelpFailureText(shown, file), ui::vbCritical, text(kHelpErrorTitle), messageOwner());
 }
 
 void frmDemo::ExitDemo()

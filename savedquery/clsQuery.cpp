@@ -11,6 +11,7 @@
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
+#include "platform/ui/DocumentFolder.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/ListBox.h"
@@ -78,6 +79,7 @@ QString clsQuery::OpenQuery_Dialog()
     ui::CommonDialog dlg;
     dlg.DialogTitle = dialogTitle("OpenQuery_Dialog", "Open Saved Query");
     dlg.Filter = kFilter;
+    dlg.DocumentDialog = true;
     if (dlg.ShowOpen(designerWindow()) == ui::DialogOutcome::Cancelled || dlg.FileName.isEmpty()) return QString();
     G().gQueryFileTitle = dlg.FileTitle;
     return dlg.FileName;
@@ -101,6 +103,8 @@ void clsQuery::OpenQuery(const QString& QueryName, bool UserDialog, const QStrin
         openFailed(g.gQueryPath);
         return;
     }
+    // A query the host opens by its path shows the user where queries are kept.
+    if (!UserDialog) ui::RememberDocumentFolder(g.gQueryPath);
     const OpenedQuery& query = read.value();
     if (const RecordsetPtr& old = g.rsQueryMaster.peek(); old && old != query.master) (void)old->Close();
     g.rsQueryMaster = query.master;
@@ -160,6 +164,7 @@ QString clsQuery::SaveQuery_Dialog()
     dlg.DialogTitle = dialogTitle("SaveQuery_Dialog", "Save Query");
     dlg.Filter = kFilter;
     dlg.Flags = ui::cdlOFNOverwritePrompt;
+    dlg.DocumentDialog = true;
     if (dlg.ShowSave(designerWindow()) == ui::DialogOutcome::Cancelled) return QString();
     const QString chosen = dlg.FileName;
     const QString stem = QueryStem(chosen);
@@ -192,6 +197,7 @@ SaveOutcome clsQuery::SaveQuery(const QString& QueryName, bool UserDialog, const
                    ui::vbExclamation, g.gRunTimeControlCaption, designerWindow());
         return SaveOutcome::Failed;
     }
+    if (!UserDialog) ui::RememberDocumentFolder(ArchivePathOf(stem));  // where the host keeps its queries
     g.rsQueryValues = written.value().queryValues;
     g.rsQueryMaster = written.value().master;
     (void)g.rsQueryMaster()->Close();
@@ -207,6 +213,7 @@ void clsQuery::DeleteQuery_Dialog()
     dlg.Flags = ui::cdlOFNFileMustExist;
     dlg.DialogTitle = dialogTitle("DeleteQuery_Dialog", "Delete Query");
     dlg.Filter = kFilter;
+    dlg.DocumentDialog = true;
     if (dlg.ShowOpen(designerWindow()) == ui::DialogOutcome::Cancelled || dlg.FileName.isEmpty()) return;
     g.gQueryPath = dlg.FileName;
     const QString path = g.gQueryPath;

@@ -8,7 +8,7 @@ build="${TVL_BUILD_DIR:-$here/build-test}"
 # compile time) and with assertions kept. A warning in the production targets fails the build.
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O1 \
   -DCMAKE_C_FLAGS_RELEASE=-O1 -DTVL_WERROR=ON ${TVL_CMAKE_ARGS:-}
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "${TVL_BUILD_JOBS:-$(nproc)}"
 (cd "$build" && ctest --output-on-failure -j "$(nproc)" ${TVL_CTEST_ARGS:-})
 # Every fuzz target runs briefly from its seed corpus, with a fixed seed so that a run tries the
 # same inputs each time (scripts/fuzz.sh runs them longer, with new seeds).

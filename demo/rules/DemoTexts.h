@@ -71,7 +71,6 @@ inline constexpr const char* kOpenQueryErrorTitle = "Open Query Error";
 inline constexpr const char* kNewQueryErrorTitle = "New Query Error";
 inline constexpr const char* kExitErrorTitle = "Exit App Error";
 inline constexpr const char* kHelpErrorTitle = "Open Help file Error";
-inline constexpr const char* kHelpErrorPrompt = "Unable to locate and open the Help File: ";
 inline constexpr const char* kControlLoadErrorTitle = "Control Load Error";
 
 // ---- connection properties dialog frmNewQuery ----

@@ -152,6 +152,8 @@ ScratchPad::SaveOutcome ScratchPad::SaveSQLScratchQuery_Dialog(const QString& Te
     d.Filter = QString::fromLatin1(kSqlFileFilter);
     d.Flags = ui::cdlOFNOverwritePrompt;
     d.FileName = defaultName();
+    d.DocumentDialog = true;
+    d.AddFilterExtension = true;  // "Query1" is saved as Query1.sql, which the open dialog's filter shows
     if (d.ShowSave(&form_) == ui::DialogOutcome::Cancelled || d.FileName.isEmpty()) return SaveOutcome::Cancelled;
     if (const Status written = WriteSqlTextFile(d.FileName, Text); written.failed()) {
         ui::MsgBox(written.description(), ui::vbExclamation, d.DialogTitle, &form_);
@@ -169,6 +171,7 @@ void ScratchPad::OpenSQLScratchQuery_Dialog()
     d.DialogTitle = OpenDialogTitle(message(kOpenDialogKey));
     d.Filter = QString::fromLatin1(kSqlFileFilter);
     d.FileName.clear();
+    d.DocumentDialog = true;
     if (d.ShowOpen(&form_) == ui::DialogOutcome::Cancelled || d.FileName.isEmpty()) return;
     const Result<QString> text = ReadSqlTextFile(d.FileName);
     if (!text) {

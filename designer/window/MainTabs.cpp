@@ -214,9 +214,8 @@ void MainTabs::cmdHelp_Click()
 {
     // The help file goes to the viewer as one argument; nothing is put on a command line.
     const QString path = G().gHelpFileLocation;
-    if (!ui::ShowHelp(path))
-        ui::MsgBox(QStringLiteral("Unable to locate and open the Help File: ") + path, ui::vbCritical,
-                   QStringLiteral("Open Help file Error"), &form_);
+    if (const Status shown = ui::ShowHelp(path); shown.failed())
+        ui::MsgBox(ui::HelpFailureText(shown, path), ui::vbCritical, QStringLiteral("Open Help file Error"), &form_);
 }
 
 void MainTabs::cmdExpand_Click(int Index)

@@ -36,8 +36,7 @@ Result<QUrl> checkedOpenTarget(const QString& target)
 Status RealDesktopOpener::openUrl(const QUrl& target)
 {
     if (!QDesktopServices::openUrl(target))
-        return errors::invalidCall(QStringLiteral("Open"),
-                                   QStringLiteral("No program could open %1").arg(target.toDisplayString()));
+        return noProgramError(QStringLiteral("No program could open %1").arg(target.toDisplayString()));
     return {};
 }
 

@@ -10,10 +10,16 @@
 
 namespace tvl::ui {
 
+// The error number of a file that exists but that no program on this desktop opens (none is set
+// up for its type), so that callers can say so instead of reporting a missing file.
+inline constexpr long kNoProgramError = 429;
+inline Status noProgramError(const QString& text) { return {kNoProgramError, QStringLiteral("Open"), text}; }
+
 class DesktopOpenerService {
 public:
     virtual ~DesktopOpenerService() = default;
-    // target is already checked: a file: URL of an existing file or an http/https URL.
+    // target is already checked: a file: URL of an existing file or an http/https URL. When no
+    // program takes it, the error is noProgramError.
     virtual Status openUrl(const QUrl& target) = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/ui/FileDialog.h"
 
+#include "platform/ui/DocumentFolder.h"
 #include "platform/ui/Services.h"
 
 #include <QFileDialog>
@@ -26,6 +27,19 @@ QStringList toNameFilters(const QString& filter)
     return out;
 }
 
+QString filterExtension(const QString& nameFilter)
+{
+    QString patterns = nameFilter;
+    const qsizetype open = nameFilter.lastIndexOf(QLatin1Char('('));
+    if (open >= 0 && nameFilter.endsWith(QLatin1Char(')')))
+        patterns = nameFilter.mid(open + 1, nameFilter.size() - open - 2);
+    const QString first = patterns.simplified().section(QLatin1Char(' '), 0, 0);
+    if (!first.startsWith(QLatin1String("*."))) return {};
+    const QString extension = first.mid(2);
+    if (extension.isEmpty() || extension.contains(QLatin1Char('*')) || extension.contains(QLatin1Char('?'))) return {};
+    return extension;
+}
+
 std::optional<QString> RealFileDialog::choose(const FileDialogRequest& r)
 {
     QFileDialog dialog(r.parent, r.title, r.folder);
@@ -38,6 +52,13 @@ std::optional<QString> RealFileDialog::choose(const FileDialogRequest& r)
         dialog.setNameFilters(r.nameFilters);
         if (r.filterIndex >= 0 && r.filterIndex < r.nameFilters.size())
             dialog.selectNameFilter(r.nameFilters[r.filterIndex]);
+    }
+    if (r.addFilterExtension) {
+        // The dialog adds the suffix before it asks about replacing a file, so the question is
+        // about the file that will be written.
+        dialog.setDefaultSuffix(filterExtension(dialog.selectedNameFilter()));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog](const QString& filter) { dialog.setDefaultSuffix(filterExtension(filter)); });
     }
     if (!r.fileName.isEmpty())
         dialog.selectFile(r.fileName);
@@ -74,12 +95,16 @@ DialogOutcome CommonDialog::show(FileDialogRequest::Kind kind, QWidget* parent)
     r.kind = kind;
     r.title = DialogTitle;
     const QFileInfo proposed(FileName);
-    r.folder = !InitDir.isEmpty() ? InitDir : (proposed.isAbsolute() ? proposed.absolutePath() : QString());
+    if (DocumentDialog)
+        r.folder = DocumentStartFolder();
+    else
+        r.folder = !InitDir.isEmpty() ? InitDir : (proposed.isAbsolute() ? proposed.absolutePath() : QString());
     r.fileName = FileName;
     r.nameFilters = toNameFilters(Filter);
     r.filterIndex = FilterIndex - 1;
     r.overwritePrompt = Flags & cdlOFNOverwritePrompt;
     r.fileMustExist = Flags & cdlOFNFileMustExist;
+    r.addFilterExtension = AddFilterExtension;
     r.parent = parent;
     const std::optional<QString> chosen = fileDialogService().choose(r);
     if (!chosen || chosen->isEmpty())
@@ -87,6 +112,12 @@ DialogOutcome CommonDialog::show(FileDialogRequest::Kind kind, QWidget* parent)
     QString path = *chosen;
     if (!DefaultExt.isEmpty() && QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + DefaultExt;
+    // The real dialog has added it already; a dialog that answers a bare name gets it here.
+    if (AddFilterExtension && QFileInfo(path).suffix().isEmpty() && r.filterIndex >= 0 &&
+        r.filterIndex < r.nameFilters.size())
+        if (const QString extension = filterExtension(r.nameFilters[r.filterIndex]); !extension.isEmpty())
+            path += QLatin1Char('.') + extension;
+    if (DocumentDialog) RememberDocumentFolder(path);
     FileName = path;
     FileTitle = QFileInfo(path).fileName();
     InitDir = QFileInfo(path).absolutePath();

@@ -39,6 +39,8 @@ struct FileDialogRequest {
     int filterIndex = 0;     // 0-based
     bool overwritePrompt = false;
     bool fileMustExist = false;
+    // A name typed without an extension gets that of the filter chosen (see filterExtension).
+    bool addFilterExtension = false;
     QWidget* parent = nullptr;
 };
 
@@ -69,6 +71,9 @@ private:
 // "Text (*.txt)|*.txt|All Files|*.*" -> {"Text (*.txt)", "All Files (*.*)"}: the patterns are
 // added in parentheses unless the description already ends with them.
 QStringList toNameFilters(const QString& filter);
+// The extension (without the dot) of a name filter's first pattern: "Sql (*.sql)" -> "sql"; empty
+// when that pattern is no "*.ext" ("All Files (*.*)", "*").
+QString filterExtension(const QString& nameFilter);
 
 class CommonDialog {
 public:
@@ -80,6 +85,11 @@ public:
     QString FileTitle;  // its name without the folder
     QString DefaultExt; // added to a chosen name that has no extension (without the dot)
     int Flags = 0;
+    // A dialog for the user's documents: it starts in DocumentStartFolder() (InitDir is not used)
+    // and remembers the folder of the file chosen there (platform/ui/DocumentFolder.h).
+    bool DocumentDialog = false;
+    // A name chosen without an extension gets the extension of the filter chosen.
+    bool AddFilterExtension = false;
 
     DialogOutcome ShowOpen(QWidget* parent = nullptr);
     DialogOutcome ShowSave(QWidget* parent = nullptr);

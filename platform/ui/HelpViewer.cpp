@@ -24,4 +24,13 @@ Status ShowHelp(const QString& helpFile)
     return helpViewerService().showHelp(helpFile);
 }
 
+QString HelpFailureText(const Status& failure, const QString& helpFile)
+{
+    if (failure.number() == kNoProgramError)
+        return QStringLiteral("There is no program to show the help: no program is set up to open HTML files on "
+                              "this computer.\r\nThe help file is %1; it can be opened in a web browser.")
+            .arg(helpFile);
+    return QStringLiteral("Unable to locate and open the Help File: ") + helpFile;
+}
+
 }  // namespace tvl::ui

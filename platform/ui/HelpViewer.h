@@ -29,4 +29,8 @@ public:
 // Asks the current thread's help viewer.
 Status ShowHelp(const QString& helpFile);
 
+// The text of the box that reports a help file ShowHelp could not show: the file exists but no
+// program is set up to show it (kNoProgramError), or the file could not be found or opened.
+QString HelpFailureText(const Status& failure, const QString& helpFile);
+
 }  // namespace tvl::ui

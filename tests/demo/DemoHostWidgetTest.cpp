@@ -322,6 +322,25 @@ TEST_F(DemoHost, ToolbarKeysAreExactAndHelpAndExitDoTheirWork)
     EXPECT_EQ(msg.asked()[0].title, QStringLiteral("Open Help file Error"));
     EXPECT_EQ(msg.asked()[0].style, ui::vbCritical);
 
+    // A help file that is there, on a desktop with no program set up to show it.
+    {
+        QTemporaryDir dir;
+        context.settings.HelpFilePath = dir.filePath(QStringLiteral("index.html"));
+        ASSERT_TRUE(tvltest::writeFile(context.settings.HelpFilePath, "<p>help</p>"));
+        struct NoProgram : ui::DesktopOpenerService {
+            Status openUrl(const QUrl&) override { return ui::noProgramError(QStringLiteral("No program")); }
+        } none;
+        ui::ServiceOverride<ui::DesktopOpenerService> noneGuard(none);
+        ui::RealHelpViewer real;
+        ui::ServiceOverride<ui::HelpViewerService> guard(real);
+        host->mnuHelp->trigger();
+        ASSERT_EQ(msg.asked().size(), 2u);
+        EXPECT_TRUE(msg.asked()[1].prompt.startsWith(QStringLiteral("There is no program to show the help: ")))
+            << msg.asked()[1].prompt.toStdString();
+        EXPECT_TRUE(msg.asked()[1].prompt.contains(context.settings.HelpFilePath));
+        EXPECT_EQ(msg.asked()[1].title, QStringLiteral("Open Help file Error"));
+    }
+
     host->tlbDemo_ButtonClick(QStringLiteral("Exit"));
     EXPECT_FALSE(host->isVisible());
     EXPECT_EQ(host->result(), QDialog::Accepted);

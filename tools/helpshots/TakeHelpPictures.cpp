@@ -5,8 +5,10 @@
 //
 //   tvl_take_help_pictures <sample database> <language file> <output folder>
 //
-// Saved queries go to a temporary folder; nothing of the user's own configuration is read or
-// written. A step that cannot be taken stops the program with a message.
+// The program runs as a user "user" whose home is a temporary folder; saved queries go to its
+// documents folder, and the pictures show neutral paths (/home/user/..., the installed language
+// file), never the build machine's folders or user name. Nothing of the real user's configuration
+// is read or written. A step that cannot be taken stops the program with a message.
 #include "control/Tarvellv3.h"
 #include "control/clsMakeConnection.h"
 #include "core/DesignerGlobalDeclarations.h"
@@ -25,7 +27,9 @@
 #include "platform/ui/TabStrip.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -42,6 +46,14 @@ using namespace tvl;
 namespace {
 
 QString outFolder;
+QString homeFolder;  // the temporary folder that stands for /home/user
+
+// A path as the pictures show it: under /home/user instead of the temporary home.
+QString neutral(QString path)
+{
+    if (path.startsWith(homeFolder)) path.replace(0, homeFolder.size(), QStringLiteral("/home/user"));
+    return path;
+}
 
 [[noreturn]] void stop(const QString& why)
 {
@@ -221,12 +233,15 @@ void takeDesignerPictures(const QString& database, const QString& queries)
     dialogs.answers = {queries + QStringLiteral("/Customers in Germany.tvl"), queries + QStringLiteral("/Freight over 100.tvl")};
     press(ui.cmdSaveQuery);
     press(ui.cmdSaveQuery);
-    QDir::setCurrent(queries);
-    // Wide enough for the file list's columns to show their texts whole.
+    // The dialog starts in the folder of the last save. Wide enough for the file list's columns
+    // to show their texts whole; its folder shown under /home/user.
     pictureOfModal(ui.cmdSaveQuery, "dialog-save", [](QWidget* dialog) {
         dialog->resize(760, 420);
         for (QTreeView* files : dialog->findChildren<QTreeView*>())
             for (int c = 0; c < files->model()->columnCount(files->rootIndex()); ++c) files->resizeColumnToContents(c);
+        auto* lookIn = dialog->findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+        if (!lookIn || lookIn->currentIndex() < 0) stop(QStringLiteral("the save dialog has no folder box"));
+        lookIn->setItemText(lookIn->currentIndex(), neutral(lookIn->currentText()));
     });
 
     G().gSilentUnload = true;
@@ -242,6 +257,11 @@ void takeLanguageEditorPicture(const QString& languageFile)
     langedit::frmUIlang window(QFileInfo(languageFile).absolutePath());
     window.Form_Load();
     window.show();
+    // The file where an installed control keeps it, not the build folder's.
+    auto* file = window.findChild<QLabel*>(QStringLiteral("lblDatFile"));
+    if (!file || !file->text().contains(languageFile))
+        stop(QStringLiteral("the language editor does not show ") + languageFile);
+    file->setText(file->text().replace(languageFile, QStringLiteral("/usr/local/lib/TVLv3/TVLv3_UI.dat")));
     save(&window, "language-editor");
 }
 
@@ -253,6 +273,8 @@ int main(int argc, char** argv)
     if (!home.isValid())
         stop(QStringLiteral("no temporary folder"));
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    homeFolder = home.filePath(QStringLiteral("user"));
+    qputenv("HOME", QFile::encodeName(homeFolder));
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
     qputenv("TVL_PROTECT_KEY_FILE", home.filePath(QStringLiteral("protect.key")).toUtf8());
     qputenv("TVL_REGISTRY_FILE", home.filePath(QStringLiteral("registry.ini")).toUtf8());
@@ -263,8 +285,8 @@ int main(int argc, char** argv)
     outFolder = args[3];
     if (!QDir().mkpath(outFolder))
         stop(QStringLiteral("cannot make ") + outFolder);
-    const QString queries = home.filePath(QStringLiteral("Queries"));
-    QDir().mkpath(queries);
+    const QString queries = QDir(homeFolder).filePath(QStringLiteral("Documents/Queries"));
+    if (!QDir().mkpath(queries)) stop(QStringLiteral("cannot make ") + queries);
 
     // Message boxes would wait for a user: each is answered with its default button.
     ui::ScriptedMessageBox messages;

@@ -5,6 +5,7 @@
 #include "core/UIMessage.h"
 #include "core/widgets/DesignerStatus.h"
 #include "designer/run/ActiveWork.h"
+#include "designer/run/export/WorkbookCopyOffer.h"
 #include "designer/run/rules/ExportRules.h"
 #include "platform/ui/DesktopOpener.h"
 #include "platform/ui/Hourglass.h"
@@ -40,7 +41,7 @@ Result<RecordsetPtr> rowsToWrite()
     return clone;
 }
 
-enum class Ending { Written, Failed, Stopped, WindowGone };
+enum class Ending { Written, NotOpened, Failed, Stopped, WindowGone };
 
 struct Written {
     Ending ending = Ending::Written;
@@ -84,11 +85,7 @@ Written writeWorkbook(xlsx::ReportKind kind, QWidget* owner, const ReportProgres
     if (waited == ui::WaitOutcome::WindowGone) return {Ending::WindowGone, outcome, file};
     if (outcome.number() == xlsx::kExportStopped) return {Ending::Stopped, outcome, file};
     if (outcome.failed()) return {Ending::Failed, outcome, file};
-    if (Status opened = ui::OpenDocument(file); opened.failed())
-        return {Ending::Failed,
-                Status(opened.number(), opened.source(),
-                       QStringLiteral("The workbook %1 was written but could not be opened: %2").arg(file, opened.description())),
-                file};
+    if (Status opened = ui::OpenDocument(file); opened.failed()) return {Ending::NotOpened, opened, file};
     return {Ending::Written, {}, file};
 }
 
@@ -107,6 +104,11 @@ void BuildExcelReport(long& Kind, QWidget* owner, const ReportProgress& progress
     ui::setMousePointer(ui::vbDefault);
     switch (written.ending) {
     case Ending::Written:
+        (void)SetStatusText(statusTitle(kReadyStatusKey, kDesignerObjectName, kReadyStatusEnglish));
+        break;
+    case Ending::NotOpened:  // the work is kept: the user learns where, and may save a copy
+        OfferWorkbookCopy(written.path, written.status, owner);
+        if (owner && !window) return;
         (void)SetStatusText(statusTitle(kReadyStatusKey, kDesignerObjectName, kReadyStatusEnglish));
         break;
     case Ending::Failed:

@@ -11,7 +11,8 @@
 //
 // Status texts: "Exporting Data to Excel .." (or the language file's title) from the start,
 // "Ready .." at the end. A failure shows the critical box "Error exporting data to Excel" with
-// the error's description; the dialog that asked stays open either way.
+// the error's description. A workbook written that no program opens is not a failure: the user is
+// told where it is and may save a copy (WorkbookCopyOffer.h). The dialog that asked stays open.
 //
 // Thread: the user-interface thread.
 #include <QPointer>

@@ -10,17 +10,24 @@
 #include "designer/run/export/ResultsExport.h"
 #include "designer/run/export/frmTVLExcelExport.h"
 #include "designer/run/rules/ExportRules.h"
+#include "designer/run/rules/WorkbookCopy.h"
 #include "platform/data/RecordsetRows.h"
 #include "platform/ui/DesktopOpener.h"
+#include "platform/ui/DocumentFolder.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/xlsx/WorkbookExport.h"
+#include "tests/support/OwnHome.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTest>
 
 using namespace tvl;
@@ -296,25 +303,93 @@ TEST_F(ExportHost, AFailedExportShowsTheErrorBoxAndTheDialogStaysOpen)
     EXPECT_EQ(ui::mousePointer(), ui::vbDefault);
 }
 
-// A desktop without a program for the workbook.
-struct FailingOpener : ui::DesktopOpenerService {
-    Status openUrl(const QUrl&) override { return errors::fileNotFound(QStringLiteral("Open"), QStringLiteral("no program")); }
+// A desktop without a program for .xlsx: the opener's answer then (RealDesktopOpener's), with
+// each workbook it was asked to open.
+struct NoProgramOpener : ui::DesktopOpenerService {
+    Status openUrl(const QUrl& target) override
+    {
+        asked << target.toLocalFile();
+        return ui::noProgramError(QStringLiteral("No program could open ") + target.toDisplayString());
+    }
+    QStringList asked;
 };
 
-TEST_F(ExportHost, AWorkbookThatCannotBeOpenedIsReportedWithItsPlace)
+// Written but not opened: the user is told plainly, with the workbook's path, and may save a
+// copy; the dialog to save it starts in the documents folder and gives a bare name ".xlsx".
+TEST_F(ExportHost, AWorkbookNoProgramOpensIsNamedAndACopyIsSavedWhereTheUserChooses)
 {
+    const tvltest::OwnHome home;
+    ui::ForgetDocumentFolder();
+    const QString documents = home.documents();
     window::frmDesigner* f = withResults();
     ASSERT_NE(f, nullptr);
-    FailingOpener failing;
-    ui::ServiceOverride<ui::DesktopOpenerService> guard(failing);
-    ModalDriver driver([](frmTVLExcelExport* dialog) {
-        dialog->cmdOK->click();
-        dialog->cmdCancel->click();
+    NoProgramOpener none;
+    ui::ServiceOverride<ui::DesktopOpenerService> guard(none);
+    struct Case {
+        const char* what;
+        int answer;      // to the question
+        QString chosen;  // in the save dialog (null: cancelled)
+        QString copy;    // the file the copy should be (empty: none)
+        bool copyFails = false;
+    } cases[] = {
+        {"No", ui::vbNo, {}, {}},
+        {"Yes, then a name without extension", ui::vbYes, QDir(documents).filePath("Sales"),
+         QDir(documents).filePath("Sales.xlsx")},
+        {"Yes, then Cancel", ui::vbYes, QString(), {}},
+        {"Yes, into a folder that is gone", ui::vbYes, QDir(documents).filePath("gone/Sales.xlsx"), {}, true},
+    };
+    for (const Case& c : cases) {
+        msg.answer(c.answer);
+        if (c.answer == ui::vbYes) {
+            if (c.chosen.isNull())
+                files.cancel();
+            else
+                files.answer(c.chosen);
+        }
+    }
+    ModalDriver driver([&](frmTVLExcelExport* dialog) {
+        for (size_t i = 0; i < std::size(cases); ++i) QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+        EXPECT_TRUE(dialog->isVisible());
+        QTest::mouseClick(dialog->cmdCancel, Qt::LeftButton);
     });
-    ctl->TVLExportResultsToExcel();
-    ASSERT_EQ(msg.asked().size(), 1u);
-    EXPECT_TRUE(msg.asked()[0].prompt.contains("Raw Data")) << msg.asked()[0].prompt.toStdString();
-    EXPECT_TRUE(msg.asked()[0].prompt.contains("was written but could not be opened: no program"));
+    f->ui().cmdExcel->click();
+    ASSERT_EQ(none.asked.size(), std::size(cases));
+
+    size_t box = 0, dialogs = 0;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const QString workbook = none.asked[int(i)];
+        EXPECT_TRUE(QFileInfo(workbook).isFile()) << c.what;  // kept, whatever the answer
+        ASSERT_LT(box, msg.asked().size()) << c.what;
+        const ui::MessageBoxRequest& question = msg.asked()[box++];
+        EXPECT_EQ(question.title, "Export Data Results to Excel") << c.what;
+        EXPECT_EQ(question.style, ui::vbYesNo + ui::vbExclamation) << c.what;
+        EXPECT_TRUE(question.prompt.contains("no program to open .xlsx workbooks is set up on this computer"))
+            << c.what;
+        EXPECT_TRUE(question.prompt.contains("\r\n" + workbook + "\r\n")) << question.prompt.toStdString();
+        EXPECT_FALSE(question.prompt.contains("Excel 2000")) << c.what;
+        if (c.answer != ui::vbYes) continue;
+        ASSERT_LT(dialogs, files.asked().size()) << c.what;
+        const ui::FileDialogRequest& save = files.asked()[dialogs++];
+        EXPECT_EQ(save.kind, ui::FileDialogRequest::Save) << c.what;
+        EXPECT_EQ(save.folder, documents) << c.what;
+        EXPECT_EQ(save.fileName, QFileInfo(workbook).fileName()) << c.what;
+        EXPECT_EQ(save.nameFilters, QStringList{"Excel Workbook (*.xlsx)"}) << c.what;
+        EXPECT_TRUE(save.overwritePrompt) << c.what;
+        if (!c.copy.isEmpty()) EXPECT_EQ(tvltest::readFile(c.copy), tvltest::readFile(workbook)) << c.what;
+        if (c.copyFails) {
+            ASSERT_LT(box, msg.asked().size()) << c.what;
+            const ui::MessageBoxRequest& failed = msg.asked()[box++];
+            EXPECT_TRUE(failed.prompt.startsWith("The copy could not be saved.")) << failed.prompt.toStdString();
+            EXPECT_TRUE(failed.prompt.endsWith(workbook)) << failed.prompt.toStdString();
+        }
+    }
+    EXPECT_EQ(box, msg.asked().size());
+    EXPECT_EQ(dialogs, files.asked().size());
+    EXPECT_EQ(QDir(documents).entryList(QDir::Files | QDir::Hidden), QStringList{"Sales.xlsx"});
+    EXPECT_EQ(status(f), QStringLiteral(" Ready .."));
+    EXPECT_EQ(ui::mousePointer(), ui::vbDefault);
+    ui::ForgetDocumentFolder();
 }
 
 TEST_F(ExportHost, NoWorkbookHoldsTheConnectionStringThePasswordOrTheStatement)
@@ -354,6 +429,14 @@ TEST_F(ExportHost, Screenshot)
 {
     const QString dir = tvltest::screenshotFolder();
     if (dir.isEmpty()) GTEST_SKIP() << "TVL_SCREENSHOT_DIR not set";
+    {
+        const QString workbook = QStringLiteral("/tmp/tvl-export-Xq3TzA/Raw Data.xlsx");
+        const std::unique_ptr<QMessageBox> box =
+            ui::MakeMessageBox({run::UnopenedWorkbookQuestion(workbook, true, QString()),
+                                ui::vbYesNo + ui::vbExclamation, run::UnopenedWorkbookTitle(), nullptr});
+        box->show();
+        tvltest::saveScreenshot(box.get(), dir, QStringLiteral("export-workbook-not-opened"));
+    }
     for (long rows : {3L, 65536L}) {
         G().rsQueryResults = numbers(rows);
         frmTVLExcelExport dialog;

@@ -10,9 +10,19 @@
 #include "core/clsField.h"
 #include "core/clsTable.h"
 #include "designer/run/rules/ScratchPadText.h"
+#include "platform/ui/DocumentFolder.h"
+#include "platform/ui/FileDialog.h"
+#include "tests/demo/ModalScript.h"
+#include "tests/support/OwnHome.h"
 
 #include <QDir>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -108,8 +118,9 @@ TEST_F(Pad, SavedAndOpenedAgainTheTextStaysTheSame)
     EXPECT_EQ(saved.fileName, q("Query1"));
     EXPECT_TRUE(saved.overwritePrompt);
     EXPECT_EQ(saved.nameFilters, QStringList({q("Sql (*.sql)"), q("Text (*.txt)")}));
-    EXPECT_EQ(bytesOf(path("Query1")), (sql + q("\r\n")).toUtf8());  // no extension added
-    EXPECT_EQ(label(), q("[Query1]"));
+    EXPECT_EQ(bytesOf(path("Query1.sql")), (sql + q("\r\n")).toUtf8());  // the filter's extension added
+    EXPECT_FALSE(QFileInfo::exists(path("Query1")));
+    EXPECT_EQ(label(), q("[Query1.sql]"));
     EXPECT_EQ(G().gScratchQueryCounter, 2);
 
     newCopy();  // the saved text counts as unchanged
@@ -117,23 +128,81 @@ TEST_F(Pad, SavedAndOpenedAgainTheTextStaysTheSame)
     EXPECT_EQ(label(), q("[Query2.sql]"));
 
     // The copy is unchanged too: the file opens without a question, as it was saved.
-    files.answer(path("Query1"));
+    files.answer(path("Query1.sql"));
     open();
     ASSERT_EQ(files.asked().size(), 2u);
     EXPECT_EQ(files.asked()[1].kind, ui::FileDialogRequest::Open);
     EXPECT_EQ(files.asked()[1].title, q("Open SQL Text File"));
     EXPECT_TRUE(msg.asked().empty());
     EXPECT_EQ(text(), sql);
-    EXPECT_EQ(label(), q("[Query1]"));
+    EXPECT_EQ(label(), q("[Query1.sql]"));
     EXPECT_EQ(G().gScratchQueryCounter, 2);
 
     // Saved and opened once more: still the same text.
     files.answer(path("Query1"));
     save();
-    files.answer(path("Query1"));
+    files.answer(path("Query1.sql"));
     open();
     EXPECT_EQ(text(), sql);
     EXPECT_TRUE(msg.asked().empty());
+}
+
+// The real dialogs, as the user meets them: the save dialog starts in the documents folder and
+// proposes Query1, which is saved as Query1.sql; the open dialog then starts in that folder, where
+// its "Sql (*.sql)" filter shows the file.
+TEST_F(Pad, TheRealDialogsStartInTheDocumentsFolderAndSaveWithTheFiltersExtension)
+{
+    const tvltest::OwnHome home;
+    ui::ForgetDocumentFolder();
+    const QString documents = home.documents();
+    ui::RealFileDialog real;
+    ui::ServiceOverride<ui::FileDialogService> useReal(real);
+    type(q("SELECT OrderID FROM Orders"));
+
+    struct Seen {
+        QString folder, name, filter;
+    };
+    // Looks at the dialog, then presses its accept button with the name it proposes or `name`.
+    const auto answer = [](Seen& seen, const QString& name) {
+        return [&seen, name](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            auto* edit = dialog->findChild<QLineEdit*>(q("fileNameEdit"));
+            auto* buttons = dialog->findChild<QDialogButtonBox*>(q("buttonBox"));
+            ASSERT_TRUE(edit && buttons);
+            seen = {dialog->directory().absolutePath(), edit->text(), dialog->selectedNameFilter()};
+            if (!name.isEmpty()) {
+                edit->clear();
+                QTest::keyClicks(edit, name);
+            }
+            QPushButton* accept = buttons->button(
+                dialog->acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save : QDialogButtonBox::Open);
+            ASSERT_NE(accept, nullptr);
+            QTest::mouseClick(accept, Qt::LeftButton);
+        };
+    };
+
+    Seen saved;
+    tvltest::ModalScript saving;
+    saving.on(tvltest::fileDialog(), answer(saved, QString()), q("the save dialog"));
+    saving.run([&] { QTest::mouseClick(ui().cmdSQLScratchPadOptions[1], Qt::LeftButton); });
+    EXPECT_TRUE(saving.failures().isEmpty()) << saving.failures().join(q("; ")).toStdString();
+    EXPECT_EQ(saved.folder, documents);
+    EXPECT_EQ(saved.name, q("Query1"));
+    EXPECT_EQ(saved.filter, q("Sql (*.sql)"));
+    EXPECT_EQ(bytesOf(QDir(documents).filePath(q("Query1.sql"))), QByteArray("SELECT OrderID FROM Orders\r\n"));
+    EXPECT_EQ(label(), q("[Query1.sql]"));
+
+    Seen opened;  // the pad holds the saved text: no question before the open
+    tvltest::ModalScript opening;
+    opening.on(tvltest::fileDialog(), answer(opened, q("Query1.sql")), q("the open dialog"));
+    opening.run([&] { QTest::mouseClick(ui().cmdSQLScratchPadOptions[0], Qt::LeftButton); });
+    EXPECT_TRUE(opening.failures().isEmpty()) << opening.failures().join(q("; ")).toStdString();
+    EXPECT_TRUE(msg.asked().empty());
+    EXPECT_EQ(opened.folder, documents);
+    EXPECT_EQ(opened.filter, q("Sql (*.sql)"));
+    EXPECT_TRUE(QDir(documents).entryList({q("*.sql")}).contains(q("Query1.sql")));
+    EXPECT_EQ(text(), q("SELECT OrderID FROM Orders"));
+    ui::ForgetDocumentFolder();
 }
 
 struct Ask {

@@ -12,6 +12,8 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DesktopOpener.h"
+#include "platform/ui/HelpViewer.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/RichTextBox.h"
 #include "platform/ui/TabStrip.h"
@@ -19,6 +21,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <set>
@@ -371,6 +374,30 @@ TEST_F(DesignerHost, HelpOpensTheFileAsOneArgument)
     EXPECT_EQ(msg.asked()[0].prompt, QStringLiteral("Unable to locate and open the Help File: /opt/help files/designer.html"));
     EXPECT_EQ(msg.asked()[0].title, QStringLiteral("Open Help file Error"));
     EXPECT_EQ(msg.asked()[0].icon(), ui::vbCritical);
+
+    // The file is there but no program is set up to show it: the user is told that, not that the
+    // file is missing.
+    QTemporaryDir dir;
+    const QString page = dir.filePath(QStringLiteral("index.html"));
+    ASSERT_TRUE(tvltest::writeFile(page, "<p>help</p>"));
+    G().gHelpFileLocation = page;  // as the designer's next showing takes it from the property
+    struct NoProgram : ui::DesktopOpenerService {
+        Status openUrl(const QUrl&) override { return ui::noProgramError(QStringLiteral("No program")); }
+    } none;
+    ui::ServiceOverride<ui::DesktopOpenerService> noneGuard(none);
+    f->ui().cmdHelp->click();
+    ASSERT_EQ(msg.asked().size(), 2u);
+    EXPECT_EQ(msg.asked()[1].prompt,
+              QStringLiteral("There is no program to show the help: no program is set up to open "
+                             "HTML files on this computer.\r\nThe help file is %1; it can be "
+                             "opened in a web browser.")
+                  .arg(page));
+    EXPECT_EQ(msg.asked()[1].title, QStringLiteral("Open Help file Error"));
+    if (const QString shots = tvltest::screenshotFolder(); !shots.isEmpty()) {
+        const std::unique_ptr<QMessageBox> box = ui::MakeMessageBox(msg.asked()[1]);
+        box->show();
+        tvltest::saveScreenshot(box.get(), shots, QStringLiteral("designer-help-no-program"));
+    }
 }
 
 TEST_F(DesignerHost, OpenedQueryWalksTheTabsOnceAtTheFirstShow)

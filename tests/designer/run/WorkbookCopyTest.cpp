@@ -1,0 +1,90 @@
+// A workbook written that no program opens: the question names it and says why, and the copy the
+// user asks for holds the same bytes, while a copy that fails leaves a file already there as it was.
+#include "designer/run/rules/WorkbookCopy.h"
+
+#include "platform/runtime/Errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tvl;
+using namespace tvl::run;
+
+namespace {
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+TEST(WorkbookCopy, TheQuestionNamesTheWorkbookAndWhyItDidNotOpen)
+{
+    const QString book = QStringLiteral("/tmp/tvl-export-abc/Raw Data.xlsx");
+    const QString noProgram = UnopenedWorkbookQuestion(book, true, QStringLiteral("No program could open it"));
+    EXPECT_EQ(
+        noProgram,
+        "The workbook was written, but it could not be opened: no program to open .xlsx workbooks is set up on this "
+        "computer.\r\n\r\nThe workbook is:\r\n/tmp/tvl-export-abc/Raw Data.xlsx\r\n\r\nDo you want to save a copy of "
+        "it in a folder of your choice?");
+    EXPECT_FALSE(noProgram.contains("Excel 2000"));
+    const QString other = UnopenedWorkbookQuestion(book, false, QStringLiteral("File not found"));
+    EXPECT_TRUE(other.startsWith("The workbook was written, but it could not be opened: File not found.\r\n"))
+        << other.toStdString();
+    EXPECT_EQ(UnopenedWorkbookTitle(), "Export Data Results to Excel");
+}
+
+TEST(WorkbookCopy, TheCopyHoldsTheWorkbooksBytesAndReplacesAnOlderCopy)
+{
+    QTemporaryDir dir;
+    const QString book = dir.filePath(QStringLiteral("Raw Data.xlsx"));
+    QByteArray bytes(3 << 20, '\0');  // more than one chunk of the copy
+    for (int i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 7);
+    write(book, bytes);
+    const QString copy = dir.filePath(QStringLiteral("kept/Sales.xlsx"));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("kept"))));
+    write(copy, "an older copy");
+    ASSERT_TRUE(CopyWorkbook(book, copy).isOk());
+    EXPECT_EQ(bytesOf(copy), bytes);
+    EXPECT_EQ(bytesOf(book), bytes);
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("kept"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"Sales.xlsx"});
+}
+
+TEST(WorkbookCopy, AFailedCopyLeavesTheTargetAsItWasAndSaysWhy)
+{
+    QTemporaryDir dir;
+    const QString book = dir.filePath(QStringLiteral("Raw Data.xlsx"));
+    write(book, "workbook");
+    struct Case {
+        const char* what;
+        QString from;
+        QString to;
+    } cases[] = {
+        {"no such folder", book, dir.filePath(QStringLiteral("missing/Sales.xlsx"))},
+        {"the workbook gone", dir.filePath(QStringLiteral("gone.xlsx")), dir.filePath(QStringLiteral("Sales.xlsx"))},
+    };
+    write(dir.filePath(QStringLiteral("Sales.xlsx")), "the user's file");
+    for (const Case& c : cases) {
+        const Status copied = CopyWorkbook(c.from, c.to);
+        EXPECT_TRUE(copied.failed()) << c.what;
+        EXPECT_FALSE(copied.description().isEmpty()) << c.what;
+        const QString text = WorkbookCopyFailureText(book, copied);
+        EXPECT_TRUE(text.startsWith("The copy could not be saved.\r\n" + copied.description())) << c.what;
+        EXPECT_TRUE(text.endsWith("The workbook is still:\r\n" + book)) << c.what;
+    }
+    EXPECT_EQ(bytesOf(dir.filePath(QStringLiteral("Sales.xlsx"))), "the user's file");
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
+}
+
+}  // namespace
