@@ -21,10 +21,10 @@
 namespace tvl::dialect {
 
 struct FunctionForms {
-    LexRules rules;             // how the engine reads the text
-    bool sqliteText = false;    // LEFT and RIGHT as substr
-    bool sqliteDates = false;   // DAY, MONTH, YEAR through date()
-    bool postgresDates = false; // DAY, MONTH, YEAR through EXTRACT
+    LexRules rules;              // how the engine reads the text
+    bool sqliteText = false;     // LEFT and RIGHT as substr
+    bool sqliteDates = false;    // DAY, MONTH, YEAR through date()
+    bool postgresDates = false;  // DAY, MONTH, YEAR through EXTRACT
 };
 
 // sql with the calls written in the engine's forms; the text itself when none is rewritten
