@@ -1,6 +1,7 @@
 #include "ActionDialect.h"
 
 #include "DataErrors.h"
+#include "FunctionDialect.h"
 #include "sqlite/SqliteDialect.h"
 
 #include <QStringList>
@@ -319,8 +320,17 @@ Rewrite rewriteActions(const QString& sql, SqlEngine engine)
     switch (engine) {
     case SqlEngine::SQLite:
         return sqlite::rewriteForSqlite(sql);
-    case SqlEngine::PostgreSQL:
-        return rewriteActions(sql, actionEngine(engine));
+    case SqlEngine::PostgreSQL: {
+        Rewrite r = rewriteActions(sql, actionEngine(engine));
+        if (r.refusal.failed())
+            return r;
+        FunctionForms forms;
+        forms.rules = postgresRules();
+        forms.postgresDates = true;
+        r.sql = rewriteFunctions(r.sql, forms);
+        r.rewritten = r.sql != sql;
+        return r;
+    }
     case SqlEngine::Other:
         break;
     }

@@ -46,6 +46,7 @@ ActionEngine actionEngine(SqlEngine engine);
 
 // The designer's shapes in sql, rewritten for the engine.
 Rewrite rewriteActions(const QString& sql, const ActionEngine& engine);
+// The same, then the offered functions the engine lacks in its own forms (FunctionDialect.h).
 Rewrite rewriteActions(const QString& sql, SqlEngine engine);
 
 }  // namespace tvl::dialect

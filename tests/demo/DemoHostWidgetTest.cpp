@@ -11,6 +11,8 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QLineEdit>
+#include <QListView>
 #include <QLabel>
 #include <QMenu>
 #include <QToolBar>
@@ -85,6 +87,96 @@ TEST_F(DemoHost, BoundModeRunsATwoTableJoinAndShowsItsRowsAndTheStatement)
     // The control still holds what the dialog set up.
     EXPECT_EQ(context.connection.gConnectionString, sampleString(copy));
     EXPECT_EQ(context.connection.gConnectTimeout, 60);
+}
+
+// A user's double-click on an entry of a list of a library window.
+void doubleClickEntry(QWidget* root, const char* name, const QString& text)
+{
+    auto* list = tvltest::control<QListView>(root, name);
+    ASSERT_NE(list, nullptr) << name;
+    const QModelIndexList found =
+        list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly);
+    ASSERT_FALSE(found.isEmpty()) << text.toStdString() << " not in " << name;
+    list->scrollTo(found.front());
+    const QPoint at = list->visualRect(found.front()).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// Each function the demo offers for calculated fields, put into a field through the designer's
+// calculated-field dialog, runs on the sample database with the demo's default settings.
+TEST_F(DemoHost, EveryOfferedCalculatedFieldFunctionRunsOnTheSampleDatabase)
+{
+    const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
+    auto host = openHost();
+    struct Field {
+        const char* function;   // as offered
+        const char* arguments;  // typed between its parentheses
+        const char* alias;
+        const char* value;      // for order 10003 (2021-07-03 00:00:00, Spain), worked out by hand
+    };
+    const Field fields[] = {
+        {"LEFT()", "Orders.ShipCountry, 2", "Left2", "Sp"},    {"RIGHT()", "Orders.ShipCountry, 3", "Right3", "ain"},
+        {"DAY()", "Orders.OrderDate", "OrderDay", "3"},        {"MONTH()", "Orders.OrderDate", "OrderMonth", "7"},
+        {"YEAR()", "Orders.OrderDate", "OrderYear", "2021"},
+    };
+    QStringList offered;
+    QString statement, outcome;
+    ModalScript script;
+    script.on(tvltest::named(kDialog), connectTo(sampleString(copy)), QStringLiteral("the connection dialog"));
+    script.on(tvltest::named(kDesigner),
+              [&](QWidget* designer) {
+                  ASSERT_NO_FATAL_FAILURE(tvltest::chooseWholeTable(designer, QStringLiteral("Orders")));
+                  for (size_t i = 0; i < std::size(fields); ++i)
+                      ASSERT_TRUE(tvltest::clickIn(designer, "cmdCalcField"));  // the dialog, answered below
+                  statement = tvltest::selectText(designer);
+                  ASSERT_TRUE(tvltest::clickIn(designer, "cmdRunQuery", 0));
+                  if (auto* box = tvltest::control<QTextEdit>(designer, "txtSQLErrors")) outcome = box->toPlainText();
+                  ASSERT_TRUE(tvltest::clickIn(designer, "cmdExit"));
+              },
+              QStringLiteral("the designer"));
+    for (const Field& f : fields) {
+        script.on(tvltest::named(QStringLiteral("frmCalcFields")),
+                  [&](QWidget* d) {
+                      offered = tvltest::listEntries(d, "lstFunctions");
+                      // The function goes in with the caret between its parentheses.
+                      ASSERT_NO_FATAL_FAILURE(doubleClickEntry(d, "lstFunctions", QString::fromLatin1(f.function)));
+                      QTest::keyClicks(tvltest::control<QTextEdit>(d, "txtCriteria"), QString::fromLatin1(f.arguments));
+                      QTest::keyClicks(tvltest::control<QLineEdit>(d, "txtAlias"), QString::fromLatin1(f.alias));
+                      ASSERT_TRUE(tvltest::clickIn(d, "cmdOK"));
+                  },
+                  QStringLiteral("the calculated-field dialog for ") + QString::fromLatin1(f.function));
+    }
+    script.on(tvltest::messageBox(), tvltest::press(QMessageBox::No), QStringLiteral("the designer's save question"));
+    script.run([&] { host->mnuBound->trigger(); });
+
+    EXPECT_EQ(script.failures(), QStringList());
+    QStringList demoList;
+    for (const char* f : kCalcFunctions) demoList << QString::fromLatin1(f);
+    EXPECT_EQ(offered, demoList);
+    EXPECT_TRUE(statement.contains(QStringLiteral("Orders.ShipCountry, Orders.Amount, Orders.Status, "
+                                                  "LEFT(Orders.ShipCountry, 2) AS Left2, RIGHT(Orders.ShipCountry, 3) AS Right3, "
+                                                  "DAY(Orders.OrderDate) AS OrderDay, MONTH(Orders.OrderDate) AS OrderMonth, "
+                                                  "YEAR(Orders.OrderDate) AS OrderYear")))
+        << statement.toStdString();
+    EXPECT_TRUE(outcome.startsWith(QStringLiteral("QUERY SUCCESSFUL - 800 Records Returned"))) << outcome.toStdString();
+    // The row of order 10003 in the host's grid.
+    const ResultsModel& rows = host->dgrDemo->model();
+    ASSERT_EQ(rows.rowCount(), 800);
+    auto columnOf = [&rows](const QString& name) {
+        for (int c = 0; c < rows.columnCount(); ++c)
+            if (rows.headerData(c, Qt::Horizontal).toString() == name) return c;
+        return -1;
+    };
+    int row = -1;
+    for (int r = 0; r < rows.rowCount() && row < 0; ++r)
+        if (rows.index(r, columnOf(QStringLiteral("OrderID"))).data().toString() == QLatin1String("10003")) row = r;
+    ASSERT_GE(row, 0);
+    for (const Field& f : fields) {
+        const int column = columnOf(QString::fromLatin1(f.alias));
+        ASSERT_GE(column, 0) << f.alias;
+        EXPECT_EQ(rows.index(row, column).data().toString(), QString::fromLatin1(f.value)) << f.alias;
+    }
 }
 
 TEST_F(DemoHost, WithResultsNotShownInTheDesignerABoundRunOffersToCloseIt)

@@ -1,6 +1,7 @@
 #include "SqliteDialect.h"
 
 #include "platform/data/DialectLexer.h"
+#include "platform/data/FunctionDialect.h"
 
 namespace tvl::sqlite {
 
@@ -36,11 +37,18 @@ QString namesForSqlite(const QString& sql)
     return out;
 }
 
-Rewrite rewriteForSqlite(const QString& given)
+Rewrite rewriteForSqlite(const QString& given, DateParts dateParts)
 {
     const QString sql = namesForSqlite(given);
     Rewrite r = dialect::rewriteActions(sql, dialect::actionEngine(SqlEngine::SQLite));
-    r.rewritten = r.rewritten || sql != given;
+    if (r.refusal.failed())
+        return r;
+    dialect::FunctionForms forms;
+    forms.rules = dialect::designerRules();  // after namesForSqlite both readings agree
+    forms.sqliteText = true;
+    forms.sqliteDates = dateParts == DateParts::Missing;
+    r.sql = dialect::rewriteFunctions(r.sql, forms);
+    r.rewritten = r.sql != given;
     return r;
 }
 

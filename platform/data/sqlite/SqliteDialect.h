@@ -1,7 +1,8 @@
 #pragma once
-// SQLite's reading of the designer's statements: the action shapes of ActionDialect.h rewritten
-// for SQLite, after bracketed names holding a doubled ] are written as SQLite reads them
-// (namesForSqlite). Both the SQLite provider and the ODBC provider on SQLite's driver use it.
+// SQLite's reading of the designer's statements: the action shapes of ActionDialect.h and the
+// offered functions of FunctionDialect.h rewritten for SQLite, after bracketed names holding a
+// doubled ] are written as SQLite reads them (namesForSqlite). Both the SQLite provider and the
+// ODBC provider on SQLite's driver use it.
 #include "platform/data/ActionDialect.h"
 
 #include <QString>
@@ -15,6 +16,10 @@ QString namesForSqlite(const QString& sql);
 
 using Rewrite = dialect::Rewrite;
 
-Rewrite rewriteForSqlite(const QString& sql);
+// Whether the connection has DAY, MONTH and YEAR of its own: the SQLite provider registers them
+// (SqliteFunctions.h), SQLite's ODBC driver has none, so there they are written through date().
+enum class DateParts { Registered, Missing };
+
+Rewrite rewriteForSqlite(const QString& sql, DateParts dateParts = DateParts::Missing);
 
 }  // namespace tvl::sqlite

@@ -1,6 +1,7 @@
 #include "SqliteProvider.h"
 
 #include "SqliteDialect.h"
+#include "SqliteFunctions.h"
 #include "SqliteTypes.h"
 #include "platform/data/DataErrors.h"
 #include "platform/data/DialectLexer.h"
@@ -90,6 +91,8 @@ Status SqliteProvider::open(const ConnectionString& cs, const QString&, const QS
     if (prc == SQLITE_OK)
         prc = sqlite3_step(probe) == SQLITE_ROW ? SQLITE_OK : sqlite3_errcode(db);
     sqlite3_finalize(probe);
+    if (prc == SQLITE_OK)
+        prc = registerDateParts(db);  // the designer's DAY, MONTH and YEAR run as written
     if (prc != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close_v2(db);
@@ -182,7 +185,7 @@ Result<sqlite3_stmt*> SqliteProvider::startStatement(const QString& sql, const S
 {
     if (Status st = checkStatementText(sql, source); st.failed())
         return st;
-    const Rewrite rw = rewriteForSqlite(sql);
+    const Rewrite rw = rewriteForSqlite(sql, DateParts::Registered);
     if (rw.refusal.failed())
         return rw.refusal;
     if (createdTable)
@@ -311,6 +314,10 @@ Status SqliteProvider::fetch(sqlite3_stmt* stmt, Recordset& target, long maxReco
         forgetCatalog();
         return rc == SQLITE_DONE ? Status() : errorFrom(sqlite3_extended_errcode(db_), source);
     }
+    // The command timeout bounds the wait for the first row; rows once fetched are kept, so the
+    // rest runs until it ends or is cancelled.
+    if (rc == SQLITE_ROW)
+        endStatement();
     const int n = sqlite3_column_count(stmt);
     Recordset::RowWriter w(target);
     w.setLenient(true);  // declared column types are only hints to SQLite: keep what the file holds

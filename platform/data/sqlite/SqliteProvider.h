@@ -60,7 +60,8 @@ private:
 
     sqlite3* db_ = nullptr;
     QString path_;
-    // Deadline of the running statement (steady clock, ns since epoch); 0 = none.
+    // Deadline of the running statement until it gives its first row (steady clock, ns since
+    // epoch); 0 = none.
     std::atomic<qint64> deadline_{0};
     std::atomic<bool> timedOut_{false};
     // The catalog is read from the engine at every request (its pragma is as quick per table as

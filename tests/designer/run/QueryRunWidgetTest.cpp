@@ -9,6 +9,7 @@
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/TextBox.h"
 
+#include <QElapsedTimer>
 #include <QGroupBox>
 
 using namespace tvl;
@@ -278,6 +279,45 @@ TEST_F(RunHost, StopDuringASlowStatementLeavesTheGridUnboundAndTellsTheHostNothi
     execute(f);
     ASSERT_EQ(executed.size(), 1u);
     EXPECT_EQ(executed[0].records, 3);
+}
+
+// Bound to the sample database with a command timeout of one second: it bounds the wait for the
+// first rows; rows once fetched stay, however long the rest takes.
+TEST_F(RunHost, TheCommandTimeoutEndsOnlyAStatementThatGaveNoRowInTime)
+{
+    tvl::clsMakeConnection::NewQueryArgs args;
+    args.ConnectionString = QStringLiteral("Provider=SQLite;Data Source=") + tvltest::sampleDatabasePath();
+    args.AutoPopulateTableCollection = true;
+    args.TableQualifier = tvl::clsMakeConnection::tqNone;
+    args.CommandTimeout = 1;
+    const Status connected = G().gMakeConnection->tryNewQuery(args);
+    ASSERT_TRUE(connected.isOk()) << connected.description().toStdString();
+    window::frmDesigner* f = show();
+    ASSERT_NE(f, nullptr);
+    window::DesignerUi& ui = f->ui();
+
+    // A cross join whose first rows come at once and whose last come seconds later.
+    padText(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 4000000)\r\n"
+                           "SELECT Shippers.CompanyName, c.x FROM c CROSS JOIN Shippers WHERE c.x % 400000 = 1"));
+    QElapsedTimer took;
+    took.start();
+    execute(f);
+    std::printf("the cross join ran for %lld ms with a command timeout of 1 s\n", static_cast<long long>(took.elapsed()));
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0].number, 0) << executed[0].error.toStdString();
+    EXPECT_EQ(executed[0].records, 30);
+    EXPECT_EQ(ui.dgrQueryResults->model()->rowCount(), 30);
+    EXPECT_TRUE(ui.txtSQLErrors->text().startsWith(QStringLiteral("QUERY SUCCESSFUL - 30 Records Returned\r\n")))
+        << ui.txtSQLErrors->text().toStdString();
+
+    // No row before the timeout: the statement ends with the timeout error.
+    padText(QStringLiteral("SELECT count(*) FROM Orders AS a CROSS JOIN Orders AS b CROSS JOIN Orders AS c"));
+    execute(f);
+    ASSERT_EQ(executed.size(), 2u);
+    EXPECT_EQ(executed[1].error, QStringLiteral("Query timeout expired."));
+    EXPECT_TRUE(ui.txtSQLErrors->text().startsWith(QStringLiteral("SQL Syntax Error - [Query timeout expired.]\r\n")))
+        << ui.txtSQLErrors->text().toStdString();
+    EXPECT_FALSE(ui.dgrQueryResults->DataSource());
 }
 
 class ProgressSetting : public RunHost, public ::testing::WithParamInterface<bool> {};

@@ -1,7 +1,11 @@
 // The generated statement shapes SQLite does not accept run through the rewrites against a real
-// file, natively and through SQLite's ODBC driver; any other text reaches SQLite unchanged.
+// file, natively and through SQLite's ODBC driver; any other text reaches SQLite unchanged. The
+// offered functions (LEFT, RIGHT, DAY, MONTH, YEAR) in each engine's forms, and the date forms
+// DAY, MONTH and YEAR read alike on both SQLite paths.
+#include "platform/data/ActionDialect.h"
 #include "platform/data/Connection.h"
 #include "platform/data/sqlite/SqliteDialect.h"
+#include "tests/support/StringPrinting.h"
 #include "tests/support/TestSupport.h"
 
 #include <QTemporaryDir>
@@ -213,6 +217,102 @@ TEST(DialectText, NothingElseIsRewritten)
         const sqlite::Rewrite r = sqlite::rewriteForSqlite(QString::fromUtf8(sql));
         EXPECT_FALSE(r.rewritten) << sql;
         EXPECT_EQ(r.sql, QString::fromUtf8(sql));
+    }
+}
+
+// The offered functions as each engine runs them: SQLite through its ODBC driver (no DAY, MONTH or
+// YEAR of its own), the SQLite provider (which registers them) and PostgreSQL.
+TEST(DialectText, OfferedFunctionsAreWrittenInTheEnginesForms)
+{
+    struct {
+        const char* given;
+        const char* sqliteOdbc;
+        const char* sqliteNative;  // "" when as for ODBC
+        const char* postgres;      // "" when unchanged
+    } cases[] = {
+        {"SELECT LEFT(Orders.ShipCountry, 2) AS c FROM Orders", "SELECT substr(Orders.ShipCountry, 1, 2) AS c FROM Orders", "", ""},
+        {"SELECT Right( [Ship Name] ,3) FROM t", "SELECT substr([Ship Name], -(3), max(3, 0)) FROM t", "", ""},
+        {"SELECT LEFT(RIGHT(a, 3), f(b, 1)) FROM t", "SELECT substr(substr(a, -(3), max(3, 0)), 1, f(b, 1)) FROM t", "", ""},
+        {"SELECT YEAR(Orders.OrderDate) AS OrderYear FROM Orders",
+         "SELECT CAST(substr(date(Orders.OrderDate), 1, 4) AS INTEGER) AS OrderYear FROM Orders",
+         "SELECT YEAR(Orders.OrderDate) AS OrderYear FROM Orders",
+         "SELECT CAST(EXTRACT(YEAR FROM CAST(Orders.OrderDate AS timestamp)) AS integer) AS OrderYear FROM Orders"},
+        {"SELECT a FROM t WHERE month(d) = 2 ORDER BY DAY ( d ) DESC",
+         "SELECT a FROM t WHERE CAST(substr(date(d), 6, 2) AS INTEGER) = 2 ORDER BY CAST(substr(date(d), 9, 2) AS INTEGER) DESC",
+         "SELECT a FROM t WHERE month(d) = 2 ORDER BY DAY ( d ) DESC",
+         "SELECT a FROM t WHERE CAST(EXTRACT(MONTH FROM CAST(d AS timestamp)) AS integer) = 2 ORDER BY "
+         "CAST(EXTRACT(DAY FROM CAST(d AS timestamp)) AS integer) DESC"},
+        {"SELECT LEFT(YEAR(d), 2) FROM t", "SELECT substr(CAST(substr(date(d), 1, 4) AS INTEGER), 1, 2) FROM t",
+         "SELECT substr(YEAR(d), 1, 2) FROM t", "SELECT LEFT(CAST(EXTRACT(YEAR FROM CAST(d AS timestamp)) AS integer), 2) FROM t"},
+        {"SELECT LEFT('a, b', 1) /* x */ FROM t", "SELECT substr('a, b', 1, 1) /* x */ FROM t", "", ""},
+    };
+    for (const auto& c : cases) {
+        const QString given = QString::fromUtf8(c.given);
+        const QString native = QString::fromUtf8(*c.sqliteNative ? c.sqliteNative : c.sqliteOdbc);
+        const QString postgres = QString::fromUtf8(*c.postgres ? c.postgres : c.given);
+        EXPECT_EQ(sqlite::rewriteForSqlite(given).sql, QString::fromUtf8(c.sqliteOdbc)) << c.given;
+        EXPECT_EQ(dialect::rewriteActions(given, SqlEngine::SQLite).sql, QString::fromUtf8(c.sqliteOdbc)) << c.given;
+        const sqlite::Rewrite n = sqlite::rewriteForSqlite(given, sqlite::DateParts::Registered);
+        EXPECT_EQ(n.sql, native) << c.given;
+        EXPECT_EQ(n.rewritten, native != given) << c.given;
+        const dialect::Rewrite p = dialect::rewriteActions(given, SqlEngine::PostgreSQL);
+        EXPECT_EQ(p.sql, postgres) << c.given;
+        EXPECT_EQ(p.rewritten, postgres != given) << c.given;
+    }
+}
+
+// Literals, quoted names, comments, other uses of the words and calls of another shape stay as
+// written on every engine.
+TEST(DialectText, OnlyCallsOfTheOfferedFunctionsAreRewritten)
+{
+    for (const char* sql : {
+             "SELECT 'LEFT(a, 2)', \"YEAR\"(d), [Day](d) FROM t -- RIGHT(a, 1)\n",
+             "SELECT a FROM t LEFT JOIN u ON t.k = u.k LEFT OUTER JOIN (SELECT 1 AS k) AS v ON v.k = t.k",
+             "SELECT s.year(d), LEFT(a), RIGHT(a, 1, 2), YEAR(), DAY(a, b) FROM t",
+             "SELECT EXTRACT(YEAR FROM d), INTERVAL '1' DAY FROM t",
+             "CREATE FUNCTION year(d date) RETURNS int AS $$ SELECT 1 $$ LANGUAGE sql",
+             "SELECT LEFT(a, 2 FROM t",
+             "SELECT YEAR(d) FROM t WHERE a = 'unterminated",
+         }) {
+        const QString given = QString::fromUtf8(sql);
+        EXPECT_EQ(sqlite::rewriteForSqlite(given).sql, given) << sql;
+        EXPECT_EQ(dialect::rewriteActions(given, SqlEngine::PostgreSQL).sql, given) << sql;
+    }
+    // A literal that only PostgreSQL reads as one.
+    const QString dollars = QStringLiteral("SELECT $$ YEAR(d) $$ FROM t");
+    EXPECT_EQ(dialect::rewriteActions(dollars, SqlEngine::PostgreSQL).sql, dollars);
+}
+
+// DAY, MONTH and YEAR read the date forms alike natively (registered functions) and through the
+// ODBC driver (written through date()).
+TEST_P(OnBoth, DatePartsReadTheDateFormsOfAFile)
+{
+    struct {
+        const char* value;
+        const char* parts;  // "year|month|day", "||" for NULL
+    } cases[] = {
+        {"'2021-07-03'", "2021|7|3"},
+        {"'2021-07-03 00:00:00'", "2021|7|3"},
+        {"'2021-12-31 23:59:59.999'", "2021|12|31"},
+        {"'2021-07-03T10:20'", "2021|7|3"},
+        {"'2021-07-03 10:20:30 '", "2021|7|3"},
+        {"'2021-07-03 23:30:00-05:00'", "2021|7|4"},  // the date in UTC
+        {"'2021-07-03 01:00:00+02:00'", "2021|7|2"},
+        {"'2021-07-03 10:00:00Z'", "2021|7|3"},
+        {"2459398.5", "2021|7|3"},    // a Julian day
+        {"'2459398.5'", "2021|7|3"},
+        {"NULL", "||"},
+        {"'n/a'", "||"},
+        {"'03/07/2021'", "||"},
+        {"' 2021-07-03'", "||"},
+        {"'2021-07-03 12:00:00 am'", "||"},
+        {"'2021-13-01'", "||"},
+        {"x'00'", "||"},
+    };
+    for (const auto& v : cases) {
+        const QString value = QString::fromUtf8(v.value);
+        EXPECT_EQ(rows(QStringLiteral("SELECT YEAR(%1), MONTH(%1), DAY(%1)").arg(value)), QStringList{QString::fromUtf8(v.parts)})
+            << v.value;
     }
 }
 

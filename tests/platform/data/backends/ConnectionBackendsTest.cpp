@@ -537,6 +537,93 @@ TEST_P(Backends, CommandTimeoutEndsALongStatement)
     EXPECT_TRUE(connection->Execute(QStringLiteral("SELECT 1")).isOk());
 }
 
+// The command timeout bounds the wait for the first row: a statement that streams rows for longer
+// keeps every row and ends as usual.
+TEST_P(Backends, RowsFetchedBeforeTheCommandTimeoutAreKept)
+{
+    // One row at once, then a row every 400,000 steps: seconds on any machine.
+    QString streaming = QStringLiteral(
+        "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 4000000) "
+        "SELECT x FROM c WHERE x % 400000 = 1");
+    if (GetParam().backend == Backend::Postgres) {
+        // Rows in batches as the server makes them (by default the driver reads the whole result
+        // before it hands over the first row, so nothing is fetched before the timeout).
+        ASSERT_TRUE(connection->Close().isOk());
+        ASSERT_TRUE(connection->Open(connectionString + QStringLiteral(";UseDeclareFetch=1;Fetch=1"), user, password).isOk());
+    }
+    connection->SetCommandTimeout(1);
+    for (const bool async : {false, true}) {
+        SCOPED_TRACE(async ? "asynchronous" : "synchronous");
+        QElapsedTimer took;
+        took.start();
+        RecordsetPtr rs = Recordset::create();
+        const Status opened =
+            rs->Open(streaming, connection, adOpenStatic, adLockReadOnly, async ? adCmdText | adAsyncExecute : OpenOptions(adCmdText));
+        ASSERT_TRUE(opened.isOk()) << opened.description().toStdString();
+        ASSERT_EQ(waitWhileExecuting(rs, 300000), adStateOpen) << connection->LastAsyncError().description().toStdString();
+        EXPECT_EQ(rs->RecordCount(), 10);
+        std::printf("streamed 10 rows in %lld ms with a command timeout of 1 s\n", static_cast<long long>(took.elapsed()));
+    }
+}
+
+// A statement that gives no row before the command timeout ends with the timeout error.
+TEST_P(Backends, AStatementWithoutARowBeforeTheCommandTimeoutEndsWithTheTimeoutError)
+{
+    if (GetParam().backend == Backend::SqliteOdbc)
+        GTEST_SKIP() << "the SQLite ODBC driver has no statement timeout";
+    connection->SetCommandTimeout(1);
+    // The server reports its own statement timeout.
+    auto timedOut = [this](const Status& st) {
+        return GetParam().backend == Backend::Postgres ? st.description().contains(QLatin1String("statement timeout"))
+                                                       : st.number() == provider_errors::kTimeoutExpired;
+    };
+    RecordsetPtr rs = Recordset::create();
+    ASSERT_TRUE(rs->Open(longStatement(), connection, adOpenStatic, adLockReadOnly, adCmdText | adAsyncExecute).isOk());
+    EXPECT_EQ(waitWhileExecuting(rs, 60000), adStateClosed);
+    EXPECT_TRUE(timedOut(connection->LastAsyncError())) << connection->LastAsyncError().description().toStdString();
+    RecordsetPtr sync = Recordset::create();
+    const Status st = sync->Open(longStatement(), connection, adOpenStatic, adLockReadOnly, adCmdText);
+    EXPECT_TRUE(timedOut(st)) << st.description().toStdString();
+}
+
+// The functions the designer offers for calculated fields, in a calculated field, a criterion and
+// an ORDER BY, each with the rows worked out by hand.
+TEST_P(Backends, OfferedFunctionsRunInFieldsCriteriaAndOrdering)
+{
+    struct {
+        const char* sql;
+        const char* rows;  // rows joined by ";", cells by "|"; NULL as nothing
+    } cases[] = {
+        {"SELECT id, YEAR(ordered) AS y, MONTH(ordered) AS m, DAY(ordered) AS d FROM orders ORDER BY id",
+         "1|2024|1|2;2|2024|2|3;3|2024|3|4"},
+        {"SELECT id, YEAR(shipped), MONTH(shipped), DAY(shipped) FROM orders ORDER BY id", "1|2024|1|5;2|||;3|2024|3|9"},
+        {"SELECT id, LEFT(name, 2), RIGHT(name, 2), LEFT(city, 3), RIGHT(city, 10), RIGHT(name, 0), LEFT(name, 0) "
+         "FROM customers ORDER BY id",
+         "1|An|nn|Osl|Oslo||;2|Bo|ob|Rom|Rome||;3|Ci|id||||"},
+        {"SELECT id FROM orders WHERE MONTH(ordered) = 2", "2"},
+        {"SELECT id FROM orders WHERE YEAR(ordered) = 2024 AND DAY(shipped) > 6", "3"},
+        {"SELECT id FROM customers WHERE LEFT(name, 1) = 'B' OR RIGHT(name, 1) = 'd' ORDER BY id", "2;3"},
+        {"SELECT id FROM orders ORDER BY DAY(ordered) DESC", "3;2;1"},
+        {"SELECT id FROM orders ORDER BY MONTH(ordered) DESC, YEAR(ordered)", "3;2;1"},
+        {"SELECT id FROM customers ORDER BY RIGHT(name, 2)", "3;1;2"},
+        {"SELECT id FROM customers ORDER BY LEFT(RIGHT(name, 2), 1) DESC", "2;1;3"},
+    };
+    for (const auto& c : cases) {
+        const QString sql = QString::fromUtf8(c.sql);
+        Result<RecordsetPtr> rs = connection->ExecuteQuery(sql);
+        ASSERT_TRUE(rs.isOk()) << c.sql << ": " << rs.status().description().toStdString();
+        QStringList rows;
+        RecordsetPtr r = rs.value();
+        for ((void)r->MoveFirst(); !r->EOF(); (void)r->MoveNext()) {
+            QStringList cells;
+            for (int i = 0; i < r->FieldCount(); ++i)
+                cells << r->Value(i).toString();
+            rows << cells.join(u'|');
+        }
+        EXPECT_EQ(rows.join(u';'), QString::fromUtf8(c.rows)) << c.sql;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(All, Backends,
                          ::testing::Values(BackendCase{Backend::Sqlite, "SqliteNative"},
                                            BackendCase{Backend::SqliteOdbc, "SqliteOdbc"},
