@@ -70,8 +70,8 @@ QString bareValue(const QString& typed, const QString& trimmed, const ConditionS
 
 bool IsSingleStatementFragment(const QString& text)
 {
-    const dialect::LexRules readings[] = {dialect::designerRules(), dialect::sqliteRules(), dialect::postgresRules(),
-                                          dialect::mysqlRules(), dialect::sqlServerRules()};
+    std::vector<dialect::LexRules> readings = dialect::engineReadings();
+    readings.insert(readings.begin(), dialect::designerRules());
     bool first = true;
     for (const dialect::LexRules& reading : readings) {
         const dialect::Lexed lexed = dialect::lex(text, reading);
