@@ -1,9 +1,10 @@
 #include "platform/archive/Archive.h"
 
+#include "platform/runtime/WorkFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -23,6 +24,9 @@ namespace {
 
 const QString kPackSource = QStringLiteral("PackFiles");
 const QString kUnpackSource = QStringLiteral("UnpackFiles");
+// The marked names of an archive being written beside its target, and of an unpack's folder.
+const QString kPackPrefix = QStringLiteral(".tvl-pack-");
+const QString kUnpackPrefix = QStringLiteral("tvl-unpack-");
 
 Status accessError(const QString& source, const QString& text) { return {kFileAccessError, source, text}; }
 Status formatError(const QString& source, const QString& text) { return {kInvalidFileFormat, source, text}; }
@@ -229,18 +233,11 @@ Status PackFiles(const QStringList& files, const QString& archivePath, const std
     zip_source_free(buffer);
     if (!read) return accessError(kPackSource, QStringLiteral("The archive could not be made in memory."));
 
-    // Write it beside the target and rename it into place.
-    QSaveFile out(archivePath);
-    if (!out.open(QIODevice::WriteOnly))
-        return accessError(kPackSource, QStringLiteral("\"%1\" could not be written: %2.").arg(archivePath, out.errorString()));
-    if (out.write(bytes) != bytes.size()) {
-        const QString why = out.errorString();
-        out.cancelWriting();
+    // Write it beside the target and rename it into place (a link's target is replaced).
+    const QFileInfo given(archivePath);
+    const QString target = given.isSymLink() ? given.symLinkTarget() : archivePath;
+    if (const QString why = workfiles::WriteWhole(target, kPackPrefix, bytes, beforeCommit); !why.isEmpty())
         return accessError(kPackSource, QStringLiteral("\"%1\" could not be written: %2.").arg(archivePath, why));
-    }
-    if (beforeCommit) beforeCommit();
-    if (!out.commit())
-        return accessError(kPackSource, QStringLiteral("\"%1\" could not be written: %2.").arg(archivePath, out.errorString()));
     return {};
 }
 
@@ -256,7 +253,10 @@ Result<QStringList> ListMembers(const QString& archivePath, const UnpackLimits& 
 }
 
 UnpackedFolder::UnpackedFolder()
-    : dir_(std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tvl-unpack-XXXXXX")))
+    : dir_([] {
+          workfiles::RemoveStale(QDir::tempPath(), kUnpackPrefix);
+          return std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/') + workfiles::Template(kUnpackPrefix));
+      }())
 {
     // mkdtemp makes the folder 0700; make sure of it whatever the umask did.
     if (dir_->isValid()) QFile::setPermissions(dir_->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

@@ -43,8 +43,11 @@ bool IsPlainMemberName(const QString& name);
 
 // Packs `files`, each under its own file name, into the archive at archivePath, replacing any
 // file there. Two files with the same file name, a file that cannot be read or a name that is
-// not plain fail and leave the target unchanged. `beforeCommit` (for tests of interrupted
-// saves) runs once the temporary file is fully written, just before the rename.
+// not plain fail and leave the target unchanged. The new archive is written beside the target
+// under a marked name (platform/runtime/WorkFiles.h; one a killed save left there goes at the next
+// pack into that folder) and takes the target's mode, or for a new file the umask's. `beforeCommit`
+// (for tests of interrupted saves) runs once the temporary file is fully written, just before the
+// rename.
 Status PackFiles(const QStringList& files, const QString& archivePath,
                  const std::function<void()>& beforeCommit = {});
 

@@ -143,6 +143,20 @@ inline Status nulInStatement(const QString& source)
             QStringLiteral("The statement holds a NUL character (code 0); it is not run, because the text after "
                            "that character would be lost.")};
 }
+// PostgreSQL sessions keep standard_conforming_strings on (PostgresStrings.h).
+inline Status changesStringReading(const QString& source)
+{
+    return {provider_errors::kErrorsInCommand, source,
+            QStringLiteral("The statement is not run: it may turn PostgreSQL's standard_conforming_strings off, "
+                           "and with it off a backslash in a quoted text could end the text early.")};
+}
+inline Status stringReadingOffAtConnect(const QString& source)
+{
+    return {provider_errors::kConnectionRefused, source,
+            QStringLiteral("The connection settings turn PostgreSQL's standard_conforming_strings off; connections "
+                           "run with it on, so that a backslash in a quoted text cannot end the text early. Remove "
+                           "that setting from the connection string.")};
+}
 // A statement shape the engine has no equivalent for; number as the engine's own errors carry.
 inline Status refusedShape(long number, const QString& engine, const QString& text)
 {

@@ -177,6 +177,7 @@ inline constexpr long kStillExecuting = 3711;        // operation not allowed wh
 inline constexpr long kErrorsInCommand = -2147217900;  // the command text was refused
 inline constexpr long kTimeoutExpired = -2147217871;   // the command timed out
 inline constexpr long kCancelled = -2147217842;        // the operation was cancelled
+inline constexpr long kConnectionRefused = -2147467259;  // unspecified error: the connection was not made
 }  // namespace provider_errors
 
 }  // namespace tvl

@@ -44,6 +44,14 @@ LexRules postgresRules()
     return rules;
 }
 
+LexRules postgresBackslashRules()
+{
+    LexRules rules = postgresRules();
+    for (QuoteRule& q : rules.quotes)
+        if (q.open == QLatin1String("'")) q.backslashEscapes = true;
+    return rules;
+}
+
 LexRules mysqlRules()
 {
     LexRules rules;
@@ -62,6 +70,11 @@ LexRules sqlServerRules()
                     quote("[", "]", TokenKind::QuotedName, true)};
     rules.nestedComments = true;
     return rules;
+}
+
+std::vector<LexRules> engineReadings()
+{
+    return {sqliteRules(), postgresRules(), postgresBackslashRules(), mysqlRules(), sqlServerRules()};
 }
 
 Span inside(const Token& t, const LexRules& rules)
@@ -258,9 +271,8 @@ FirstStatement firstStatement(QStringView sql)
 {
     FirstStatement result;
     result.end = sql.size();
-    const LexRules readings[] = {sqliteRules(), postgresRules(), mysqlRules(), sqlServerRules()};
     bool first = true;
-    for (const LexRules& reading : readings) {
+    for (const LexRules& reading : engineReadings()) {
         bool seenTerminator = false;
         for (const Token& t : lex(sql, reading).tokens) {
             const bool separator = t.kind == TokenKind::Symbol && sql[t.start] == u';';

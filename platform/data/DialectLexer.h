@@ -7,7 +7,7 @@
 //
 // Engines differ in how they quote and comment, so the rules can describe each engine's reading
 // (sqliteRules, postgresRules, mysqlRules, sqlServerRules); the one-statement check reads a text
-// the way every one of them would.
+// the way every one of them would (engineReadings).
 #include <QString>
 #include <QStringView>
 #include <vector>
@@ -60,8 +60,12 @@ LexRules engineRules(bool bracketsQuote = true);
 LexRules sqliteRules();     // engineRules(true)
 LexRules designerRules();   // names as the designer writes them: [..] with ]] for one ]
 LexRules postgresRules();   // no brackets or backticks; E'...' with escapes, $tag$...$tag$, nested comments
+// PostgreSQL while standard_conforming_strings is off: a backslash escapes in '...' too.
+LexRules postgresBackslashRules();
 LexRules mysqlRules();      // backslash escapes, # comments, "-- ", /*! */ statement text, no brackets
 LexRules sqlServerRules();  // [..] with ]] for one ], nested comments, no backticks
+// Every reading above but the designer's, SQLite's first: what the one-statement check applies.
+std::vector<LexRules> engineReadings();
 
 // The text of a literal or quoted name without its quotes, as positions: [begin, end).
 struct Span {
@@ -90,7 +94,7 @@ struct FirstStatement {
     bool trailingText = false;
 };
 // For text run by an engine we cannot ask (ODBC): the text is read by every engine's reading
-// (SQLite, PostgreSQL, MySQL, SQL Server). A ';' counts as a separator wherever any reading puts
+// (engineReadings: SQLite, PostgreSQL under either setting of its string escapes, MySQL, SQL Server). A ';' counts as a separator wherever any reading puts
 // it outside a literal, a quoted name and a comment; text after such a ';' other than blanks,
 // comments and further ';' is a second statement (trailingText). The cut (end, terminated)
 // follows SQLite's reading; in every other reading the text up to it holds no more statements

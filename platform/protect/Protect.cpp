@@ -63,6 +63,7 @@ Status keyError(const QString& path, const QString& why)
 Result<Key> readKey(const QString& path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno == ELOOP) return keyError(path, QStringLiteral("it is a symbolic link"));
     if (fd < 0) return keyError(path, errnoText());
     struct stat st {};
     Key key{};
@@ -116,7 +117,7 @@ Result<Key> userKey(bool create)
     const QString path = s.location.isEmpty() ? defaultLocation() : s.location;
     if (s.key && s.loadedFrom == path) return *s.key;
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
-        if (!create) return Status(kCannotUnseal, kSource, QStringLiteral("There is no key to unseal the value with."));
+        if (!create) return Status(kCannotUnseal, kSource, QStringLiteral("The key file \"%1\" does not exist.").arg(path));
         if (Status made = createKey(path); made.failed()) return made;
     }
     Result<Key> key = readKey(path);
@@ -172,7 +173,9 @@ Result<QString> Unseal(const QString& stored)
     if (!decoded || decoded.decoded.size() < qsizetype(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES))
         return unreadable;
     Result<Key> key = userKey(false);
-    if (!key) return unreadable;
+    if (!key)  // the key file's own problem, as saving names it
+        return Status(kCannotUnseal, kSource,
+                      QStringLiteral("A stored secret cannot be unsealed; it is not used. %1").arg(key.status().description()));
     const QByteArray& sealed = decoded.decoded;
     const auto* in = reinterpret_cast<const unsigned char*>(sealed.constData());
     const qsizetype boxLength = sealed.size() - qsizetype(crypto_secretbox_NONCEBYTES);

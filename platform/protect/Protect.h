@@ -12,8 +12,8 @@
 // empty value is stored as the empty text, unsealed.
 //
 // Reading: text with the prefix is a sealed value and is unsealed with the user's key; when that
-// fails (another user's key, damaged text) the value is unreadable and is never used as clear
-// text. Text without the prefix is a value stored in clear by an older writer and reads as it is.
+// fails (another user's key, damaged text, a key file that is missing or refused, whose problem
+// the error names) the value is unreadable and is never used as clear text. Text without the prefix is a value stored in clear by an older writer and reads as it is.
 //
 // Thread-safe: the key is loaded once per location under a lock.
 #include "platform/runtime/Error.h"

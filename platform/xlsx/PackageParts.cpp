@@ -9,6 +9,9 @@
 #include <functional>
 #include <zip.h>
 
+#include <cstdio>
+#include <unistd.h>
+
 namespace tvl::xlsx {
 
 namespace {
@@ -116,9 +119,18 @@ public:
         zip_source_t* src = zip_source_buffer(za_, kept.data(), kept.size(), 0);
         return add(name, src);
     }
-    Status putFile(const char* name, const QString& file)
+    // The part is read at commit() through a descriptor of its own (libzip closes it), from the
+    // file's start; its name may be gone already.
+    Status putFile(const char* name, const PartFile& part)
     {
-        zip_source_t* src = zip_source_file(za_, QFile::encodeName(file).constData(), 0, -1);
+        const int fd = part.handle() ? ::dup(::fileno(part.handle())) : -1;
+        std::FILE* copy = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
+        if (!copy) {
+            if (fd >= 0) ::close(fd);
+            return packageError(path_, QStringLiteral("its part %1 cannot be read from %2").arg(QLatin1String(name), part.path()));
+        }
+        zip_source_t* src = zip_source_filep(za_, copy, 0, -1);
+        if (!src) std::fclose(copy);
         return add(name, src);
     }
 
@@ -200,12 +212,12 @@ Status addPivot(Package& package, const QString& packagePath, const PivotParts& 
         [&] { return package.put(kWorkbook, std::move(book)); },
         [&] { return package.put(kWorkbookRels, std::move(rels)); },
         [&] { return package.put(kSheetRels, std::move(sheetRels)); },
-        [&] { return package.putFile(kCacheDefinition, parts.definitionFile); },
+        [&] { return package.putFile(kCacheDefinition, *parts.definition); },
         [&] {
             return package.put(kCacheDefinitionRels,
                                relationships(relationship(kRecordsRelId, "pivotCacheRecords", "pivotCacheRecords1.xml")));
         },
-        [&] { return package.putFile(kCacheRecords, parts.recordsFile); },
+        [&] { return package.putFile(kCacheRecords, *parts.records); },
         [&] { return package.put(kPivotTable, parts.pivotTable); },
         [&] {
             return package.put(kPivotTableRels,
@@ -224,8 +236,8 @@ Status CompletePackage(const QString& packagePath, const PackageParts& parts)
     Package package(packagePath);
     if (Status s = package.opened(); s.failed()) return s;
     if (!package.has(kSheet)) return packageError(packagePath, QStringLiteral("it has no first sheet"));
-    if (!parts.sheetFile.isEmpty())
-        if (Status s = package.putFile(kSheet, parts.sheetFile); s.failed()) return s;
+    if (parts.sheet)
+        if (Status s = package.putFile(kSheet, *parts.sheet); s.failed()) return s;
     if (parts.pivot)
         if (Status s = addPivot(package, packagePath, *parts.pivot); s.failed()) return s;
     return package.commit();

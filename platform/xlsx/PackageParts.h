@@ -8,6 +8,7 @@
 // costs many times the time (thirty times at libzip's default) for a few per cent of size. The
 // package is rewritten through a temporary file (libzip), so a failure leaves it as it was.
 #include "platform/runtime/Error.h"
+#include "platform/xlsx/PartFile.h"
 
 #include <QString>
 #include <optional>
@@ -20,14 +21,15 @@ inline constexpr const char* kRecordsRelId = "rId1";
 
 // The two large parts are streamed into files beforehand.
 struct PivotParts {
-    QString definitionFile;  // the cache definition; names its records by kRecordsRelId
-    QString recordsFile;
+    const PartFile* definition = nullptr;  // the cache definition; names its records by kRecordsRelId
+    const PartFile* records = nullptr;
     std::string pivotTable;
     int cacheId = 1;
 };
 
+// The part files are read from where finish() left them; they must stay open during the call.
 struct PackageParts {
-    QString sheetFile;                // replaces the first sheet when not empty
+    const PartFile* sheet = nullptr;  // replaces the first sheet when set
     std::optional<PivotParts> pivot;  // added to the first sheet
 };
 

@@ -4,10 +4,13 @@
 
 #include <QFile>
 
+#include <unistd.h>
+
 namespace tvl::xlsx {
 
-PartFile::PartFile(QString path) : path_(std::move(path)), file_(std::fopen(QFile::encodeName(path_).constData(), "wb"))
+PartFile::PartFile(QString path) : path_(std::move(path)), file_(std::fopen(QFile::encodeName(path_).constData(), "w+b"))
 {
+    if (file_) ::unlink(QFile::encodeName(path_).constData());
     buffer_.reserve(kFlushBytes + 4096);
 }
 
@@ -32,9 +35,7 @@ Status PartFile::flush()
 Status PartFile::finish()
 {
     if (Status s = flush(); s.failed()) return s;
-    const bool closed = std::fclose(file_) == 0;
-    file_ = nullptr;
-    return closed ? Status() : failure();
+    return std::fflush(file_) == 0 && std::fseek(file_, 0, SEEK_SET) == 0 ? Status() : failure();
 }
 
 }  // namespace tvl::xlsx

@@ -2,6 +2,7 @@
 
 #include "platform/data/DataErrors.h"
 #include "platform/runtime/Errors.h"
+#include "platform/runtime/WorkFiles.h"
 #include "platform/xlsx/CellValue.h"
 #include "platform/xlsx/PackageParts.h"
 #include "platform/xlsx/PartFile.h"
@@ -12,10 +13,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <xlsxwriter.h>
 
 namespace tvl::xlsx {
@@ -110,8 +111,8 @@ Status writePivotCache(const Recordset& rows, qint64 total, PartFile& records, P
         QString::fromLatin1(kDataSheetName), QString::fromLatin1(ref));
     if (defined.failed()) return defined;
     if (Status s = definition.finish(); s.failed()) return s;
-    parts.recordsFile = records.path();
-    parts.definitionFile = definition.path();
+    parts.records = &records;
+    parts.definition = &definition;
     parts.pivotTable = cache.pivotTable(QString::fromLatin1(kPivotTableName), parts.cacheId);
     return {};
 }
@@ -152,35 +153,47 @@ Status WriteWorkbook(ReportKind kind, const Recordset& rows, const QString& path
                             .arg(total)
                             .arg(kMaxSheetRows - 1));
 
-    // Written under a temporary name beside the target, renamed over it when complete; the
-    // parts streamed beforehand wait in a private folder (mode 0700) removed afterwards.
+    // Written under a marked name beside the target (platform/runtime/WorkFiles.h), renamed over
+    // it when complete with the target's mode, or for a new file the umask's. The parts streamed
+    // beforehand are files without a name (PartFile.h) in a private folder (mode 0700). What a
+    // killed export left goes at the next export: its file beside the target, its folder.
     const QFileInfo target(path);
-    QTemporaryFile temp(target.absoluteDir().filePath(QStringLiteral(".export-XXXXXX.xlsx")));
-    if (!temp.open()) return writeError(path, temp.errorString());
-    temp.close();
-    QTemporaryDir work;
+    const workfiles::BesideFile temp = workfiles::CreateBeside(target.absoluteFilePath(), QStringLiteral(".export-"),
+                                                               QStringLiteral(".xlsx"));
+    if (temp.path.isEmpty()) return writeError(path, temp.error);
+    struct RemoveUnlessRenamed {
+        QString path;
+        ~RemoveUnlessRenamed()
+        {
+            if (!path.isEmpty()) QFile::remove(path);
+        }
+    } pending{temp.path};
+    const QString workPrefix = QStringLiteral("tvl-rows-");
+    workfiles::RemoveStale(QDir::tempPath(), workPrefix);
+    QTemporaryDir work(QDir::tempPath() + QLatin1Char('/') + workfiles::Template(workPrefix));
     if (!work.isValid()) return writeError(path, work.errorString());
 
     std::array<int, 3> dateStyles{};
-    if (Status s = writePackage(temp.fileName(), kind == ReportKind::Data ? kDataSheetName : kPivotSheetName, dateStyles);
+    if (Status s = writePackage(temp.path, kind == ReportKind::Data ? kDataSheetName : kPivotSheetName, dateStyles);
         s.failed())
         return s;
     PackageParts parts;
+    std::optional<PartFile> sheet, records, definition;
     if (kind == ReportKind::Data) {
-        PartFile sheet(work.filePath(QStringLiteral("sheet.xml")));
-        if (Status s = writeSheetRows(rows, total, dateStyles, sheet, progress); s.failed()) return s;
-        parts.sheetFile = sheet.path();
+        sheet.emplace(work.filePath(QStringLiteral("sheet.xml")));
+        if (Status s = writeSheetRows(rows, total, dateStyles, *sheet, progress); s.failed()) return s;
+        parts.sheet = &*sheet;
     } else {
-        PartFile records(work.filePath(QStringLiteral("records.xml")));
-        PartFile definition(work.filePath(QStringLiteral("definition.xml")));
+        records.emplace(work.filePath(QStringLiteral("records.xml")));
+        definition.emplace(work.filePath(QStringLiteral("definition.xml")));
         parts.pivot.emplace();
-        if (Status s = writePivotCache(rows, total, records, definition, progress, *parts.pivot); s.failed()) return s;
+        if (Status s = writePivotCache(rows, total, *records, *definition, progress, *parts.pivot); s.failed()) return s;
     }
-    if (Status s = CompletePackage(temp.fileName(), parts); s.failed()) return s;
+    if (Status s = CompletePackage(temp.path, parts); s.failed()) return s;
 
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        return writeError(path, QString::fromLocal8Bit(std::strerror(errno)));
-    temp.setAutoRemove(false);
+    if (const QString why = workfiles::ReplaceWith(temp, target.absoluteFilePath()); !why.isEmpty())
+        return writeError(path, why);
+    pending.path.clear();
     return {};
 }
 

@@ -1,5 +1,7 @@
 #include "savedquery/format/QueryArchive.h"
 
+#include "platform/runtime/WorkFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,7 +38,10 @@ Result<WrittenQueryArchive> WriteQueryArchive(const QuerySnapshot& snapshot, con
     if (QFileInfo(archivePath).isDir())
         return Status(archive::kFileAccessError, kSource, QStringLiteral("\"%1\" is a folder.").arg(archivePath));
 
-    QTemporaryDir work(QDir::tempPath() + QStringLiteral("/tvl-save-XXXXXX"));
+    // A marked folder: one a killed save left behind goes at the next save.
+    const QString workPrefix = QStringLiteral("tvl-save-");
+    workfiles::RemoveStale(QDir::tempPath(), workPrefix);
+    QTemporaryDir work(QDir::tempPath() + QLatin1Char('/') + workfiles::Template(workPrefix));
     if (!work.isValid())
         return Status(archive::kFileAccessError, kSource, QStringLiteral("No private folder could be made for the save."));
 

@@ -2,12 +2,14 @@
 
 #include "platform/data/RecordsetRows.h"
 #include "platform/runtime/Errors.h"
+#include "platform/runtime/WorkFiles.h"
 #include "savedquery/format/PartChecks.h"
 #include "savedquery/format/QueryArchive.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -43,6 +45,8 @@ struct Members {
     std::shared_ptr<QTemporaryDir> copies;
     QString folder;
     QSet<QString> names;
+    // Part files of a loose query that were not taken, with the reason (the conversion waits).
+    QMap<QString, QString> leftOut;
 
     QString pathOf(const QString& name) const
     {
@@ -63,7 +67,9 @@ Result<Members> unpackArchive(const QString& path, const archive::UnpackLimits& 
 
 std::shared_ptr<QTemporaryDir> privateFolder()
 {
-    auto dir = std::make_shared<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tvl-open-XXXXXX"));
+    const QString prefix = QStringLiteral("tvl-open-");
+    workfiles::RemoveStale(QDir::tempPath(), prefix);
+    auto dir = std::make_shared<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/') + workfiles::Template(prefix));
     if (dir->isValid()) QFile::setPermissions(dir->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return dir;
 }
@@ -96,21 +102,39 @@ Result<Members> copyLooseQuery(const QString& path, const QString& fileName, con
         const QString own = PartMemberName(fileName, kParts[size_t(p)].partName);
         ownNames.insert(own);
         const QString named = MemberNameOfStoredPath(MasterText(*master.value(), QLatin1String(kParts[size_t(p)].masterColumn)));
-        for (const QString& name : {own, named})
-            if (IsPartMemberNameFor(p, name) && !wanted.contains(name) && isRegularFile(folder + name)) wanted << name;
+        for (const QString& name : {own, named}) {
+            if (!IsPartMemberNameFor(p, name) || wanted.contains(name) || m.leftOut.contains(name)) continue;
+            const QFileInfo part(folder + name);
+            if (isRegularFile(folder + name))
+                wanted << name;
+            else if (name == named && (part.exists() || part.isSymLink()))
+                m.leftOut.insert(name, QStringLiteral("it is not a regular file"));
+        }
     }
     qint64 total = info.size();
     QStringList packed = {masterCopy};
     for (const QString& name : wanted) {
         const qint64 size = QFileInfo(folder + name).size();
-        if (size > limits.maxMemberBytes || total + size > limits.maxTotalBytes) continue;  // left out: reported missing
-        if (!QFile::copy(folder + name, m.folder + QLatin1Char('/') + name)) continue;
+        QFile source(folder + name);
+        QString why;
+        if (size > limits.maxMemberBytes)
+            why = QStringLiteral("it is larger than %1 bytes").arg(limits.maxMemberBytes);
+        else if (total + size > limits.maxTotalBytes)
+            why = QStringLiteral("the query's files together are larger than %1 bytes").arg(limits.maxTotalBytes);
+        else if (!source.copy(m.folder + QLatin1Char('/') + name))
+            why = QStringLiteral("it could not be read (%1)").arg(source.errorString());
+        if (!why.isEmpty()) {
+            m.leftOut.insert(name, why);
+            continue;
+        }
         total += size;
         m.names.insert(name);
         packed << m.folder + QLatin1Char('/') + name;
     }
     m.names.insert(masterName);
 
+    // A part left out would be lost to every later open: the files stay as they are.
+    if (!m.leftOut.isEmpty()) return m;
     // The new archive replaces the master in one rename; the loose parts go only after that.
     std::function<void()> beforeCommit;
     if (step) beforeCommit = [&step] { step(QStringLiteral("packed")); };
@@ -178,6 +202,11 @@ Result<OpenedQuery> ReadSavedQuery(const QString& queryPath, const QuoteChars& q
             continue;
         }
         const QString file = m.pathOf(r.member);
+        if (file.isEmpty() && m.leftOut.contains(r.member)) {
+            fail(PartOutcome::Missing, QStringLiteral("%1 was not read: %2. The query's files were left as they were.")
+                                           .arg(r.member, m.leftOut.value(r.member)));
+            continue;
+        }
         if (file.isEmpty()) {
             fail(PartOutcome::Missing, QStringLiteral("the query has no file %1.").arg(r.member));
             continue;

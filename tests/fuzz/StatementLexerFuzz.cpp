@@ -52,8 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TVL_FUZZ_CHECK(first.end >= 0 && first.end <= sql.size(), sql);
     TVL_FUZZ_CHECK(!first.terminated || sql[first.end - 1] == u';', sql);
     const QString cut = first.terminated ? sql.left(first.end - 1) : sql;
-    for (const LexRules& reading : {dialect::sqliteRules(), dialect::postgresRules(),
-                                   dialect::mysqlRules(), dialect::sqlServerRules()})
+    for (const LexRules& reading : dialect::engineReadings())
         TVL_FUZZ_CHECK(!secondStatement(cut, reading), QStringLiteral("accepted with a second statement: ") + sql);
     QString tail;
     if (prepare(cut, &tail))

@@ -102,8 +102,8 @@ QString withDateLiterals(const QString& accepted, const ConditionSettings& s, lo
 
 bool IsSingleStatementFragment(const QString& text)
 {
-    const dialect::LexRules readings[] = {dialect::designerRules(), dialect::sqliteRules(), dialect::postgresRules(),
-                                          dialect::mysqlRules(), dialect::sqlServerRules()};
+    std::vector<dialect::LexRules> readings = dialect::engineReadings();
+    readings.insert(readings.begin(), dialect::designerRules());
     bool first = true;
     for (const dialect::LexRules& reading : readings) {
         const dialect::Lexed lexed = dialect::lex(text, reading);

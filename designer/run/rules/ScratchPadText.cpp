@@ -6,6 +6,13 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace tvl::run {
 
 namespace {
@@ -58,10 +65,27 @@ QString OpenDialogTitle(const UIMessage& message) { return titleOr(message, "Ope
 
 Result<QString> ReadSqlTextFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return errors::cannotOpenFile(path, file.errorString());
-    const QByteArray bytes = file.readAll();
+    // O_NONBLOCK: opening a FIFO does not wait for a writer; only a regular file is read.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errors::cannotOpenFile(path, QString::fromLocal8Bit(std::strerror(errno)));
+    const QString tooBig = QStringLiteral("it is larger than %1 bytes, the most the scratch pad opens").arg(kMaxSqlFileBytes);
+    QFile file;
+    struct stat st {};
+    QString why;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        why = QStringLiteral("it is not a regular file");
+    else if (st.st_size > kMaxSqlFileBytes)
+        why = tooBig;
+    else if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        why = file.errorString();
+    if (!why.isEmpty()) {
+        if (!file.isOpen()) ::close(fd);
+        return errors::cannotOpenFile(path, why);
+    }
+    const QByteArray bytes = file.read(kMaxSqlFileBytes + 1);  // the file may have grown since
     if (file.error() != QFileDevice::NoError) return errors::cannotOpenFile(path, file.errorString());
+    if (bytes.size() > kMaxSqlFileBytes) return errors::cannotOpenFile(path, tooBig);
+    if (bytes.contains('\0')) return errors::cannotOpenFile(path, QStringLiteral("it holds NUL bytes, so it is not a text file"));
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (utf8.hasError()) text = QString::fromLatin1(bytes);

@@ -5,13 +5,18 @@
 // SQL text files are plain text: a save writes the pad's text and one line break (CR LF), in
 // UTF-8; an open reads the whole file, as UTF-8 when it is valid UTF-8 and as Latin-1 otherwise
 // (files written by single-byte editors), and drops one final line break, so a text saved and
-// opened again comes back as it was.
+// opened again comes back as it was. An open takes only a regular file (a link to one counts) of
+// at most kMaxSqlFileBytes without NUL bytes; anything else (a FIFO, a device, a binary file) is
+// refused with the reason, never waited for or shown.
 #include "core/UIMessage.h"
 #include "platform/runtime/Error.h"
 
 #include <QString>
 
 namespace tvl::run {
+
+// The largest file the pad opens (bigger texts make the pad slow to show and colour).
+inline constexpr qint64 kMaxSqlFileBytes = qint64(4) << 20;
 
 // The filter of the open and save dialogs.
 inline constexpr const char* kSqlFileFilter = "Sql (*.sql)|*.sql|Text (*.txt)|*.txt";

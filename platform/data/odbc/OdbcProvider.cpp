@@ -5,6 +5,7 @@
 #include "platform/data/DataErrors.h"
 #include "platform/data/DialectLexer.h"
 #include "platform/data/ActionDialect.h"
+#include "platform/data/PostgresStrings.h"
 
 #include <QDateTime>
 #include <sql.h>
@@ -235,7 +236,49 @@ Status OdbcProvider::open(const ConnectionString& given, const QString& user, co
                 : QString();
     engine_ = SqlEngineOf(dbms_);
     columns_.invalidate();
+    if (engine_ == SqlEngine::PostgreSQL) {
+        if (Status st = holdStandardStrings(); st.failed()) {
+            close();
+            return st;
+        }
+    }
     return {};
+}
+
+Status OdbcProvider::holdStandardStrings()
+{
+    const QString source = QStringLiteral("ODBC");
+    auto run = [&](const QString& sql, QString* setting, QString* from) {
+        SQLHSTMT stmt = SQL_NULL_HSTMT;
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(dbc_), &stmt)))
+            return diagnose(SQL_HANDLE_DBC, static_cast<SQLHDBC>(dbc_), source, QStringLiteral("Cannot allocate a statement."));
+        countCall();
+        SQLRETURN rc = SQLExecDirectW(stmt, w(sql), SQLINTEGER(sql.size()));
+        if (SQL_SUCCEEDED(rc) && setting) {
+            rc = SQLFetch(stmt);
+            bool isNull = false;
+            if (SQL_SUCCEEDED(rc)) {
+                *setting = wideText(stmt, 1, &isNull);
+                *from = wideText(stmt, 2, &isNull);
+            }
+        }
+        const Status st = SQL_SUCCEEDED(rc) ? Status() : diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The statement failed."));
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        return st;
+    };
+    const QString name = QLatin1String(dialect::kStandardStrings);
+    QString setting, from;
+    if (Status st = run(QStringLiteral("SELECT setting, source FROM pg_catalog.pg_settings WHERE name = '%1'").arg(name),
+                        &setting, &from);
+        st.failed())
+        return st;
+    if (setting == QLatin1String("on"))
+        return {};
+    // Set in this session (ConnSettings) or sent with the connection request (options): the
+    // connection string asks for it off.
+    if (from == QLatin1String("session") || from == QLatin1String("client"))
+        return errors::stringReadingOffAtConnect(source);
+    return run(QStringLiteral("SET %1 = on").arg(name), nullptr, nullptr);
 }
 
 void OdbcProvider::close()
@@ -318,6 +361,8 @@ Result<void*> OdbcProvider::startStatement(const QString& sqlText, const Stateme
     Result<QString> one = oneStatement(rw.sql, source);
     if (!one)
         return one.status();
+    if (engine_ == SqlEngine::PostgreSQL && dialect::mayChangeStringReading(one.value()))
+        return errors::changesStringReading(source);
     sql = one.value();
     if (createdTable)
         *createdTable = rw.createdTable;

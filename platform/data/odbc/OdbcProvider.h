@@ -35,6 +35,9 @@ public:
 
 private:
     Result<void*> newStatement(const StatementSettings& settings, const QString& source);
+    // Keeps standard_conforming_strings on for a PostgreSQL session (PostgresStrings.h): sets it
+    // on, or refuses the connection when its own settings turned it off.
+    Status holdStandardStrings();
     // The one statement of sqlText, rewritten for the engine (into sql), and a statement handle
     // for it, or why not; createdTable, when given, receives the table a CREATE TABLE ... AS makes.
     Result<void*> startStatement(const QString& sqlText, const StatementSettings& settings,

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace tvl;
 using namespace tvl::run;
 
@@ -80,6 +82,37 @@ TEST_F(SqlTextFile, AFailedWriteKeepsTheFileAndAMissingFileIsNamed)
     const Result<QString> missing = ReadSqlTextFile(path("missing.sql"));
     ASSERT_FALSE(missing.isOk());
     EXPECT_TRUE(missing.status().description().contains(q("missing.sql")));
+}
+
+// Only a regular text file of bounded size is read: nothing waits on a FIFO or reads a device
+// without end, and binary files are not shown as text.
+TEST_F(SqlTextFile, AnythingButABoundedRegularTextFileIsRefusedWithTheReason)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo.sql")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(q("/dev/zero"), path("zero.sql")));
+    ASSERT_TRUE(QDir().mkpath(path("folder.sql")));
+    writeBytes(path("big.sql"), QByteArray(int(kMaxSqlFileBytes) + 1, 'x'));
+    writeBytes(path("binary.sql"), QByteArray("SELECT 1\0\x01\x02", 11));
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"fifo.sql", "it is not a regular file"},
+        {"zero.sql", "it is not a regular file"},
+        {"folder.sql", "it is not a regular file"},
+        {"big.sql", "it is larger than"},
+        {"binary.sql", "it holds NUL bytes"},
+    };
+    for (const auto& c : cases) {
+        const Result<QString> read = ReadSqlTextFile(path(c.name));
+        ASSERT_FALSE(read.isOk()) << c.name;
+        EXPECT_TRUE(read.status().description().contains(path(c.name))) << read.status().description().toStdString();
+        EXPECT_TRUE(read.status().description().contains(q(c.reason))) << read.status().description().toStdString();
+    }
+    // The largest file taken, and a link to a regular file.
+    writeBytes(path("big.sql"), QByteArray(int(kMaxSqlFileBytes), 'x'));
+    ASSERT_TRUE(QFile::link(path("big.sql"), path("link.sql")));
+    EXPECT_EQ(ReadSqlTextFile(path("link.sql")).value().size(), kMaxSqlFileBytes);
 }
 
 TEST(ScratchPadNames, DefaultNameAndQuestionsFallBackToEnglish)

@@ -26,6 +26,8 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using namespace tvl;
 using tvltest::ActionHost;
 using tvltest::q;
@@ -288,6 +290,27 @@ TEST_F(Pad, AnEmptyFileOpensAsAnEmptyPadAndAMissingOneChangesNothing)
     ASSERT_EQ(msg.asked().size(), 3u);
     EXPECT_TRUE(msg.asked()[2].prompt.contains(q("missing.sql")));
     EXPECT_EQ(msg.asked()[2].title, q("Open SQL Text File"));
+}
+
+TEST_F(Pad, AFifoOrABinaryFileIsRefusedAndChangesNothing)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo.sql")).constData(), 0600), 0);
+    QFile binary(path("binary.sql"));
+    ASSERT_TRUE(binary.open(QIODevice::WriteOnly));
+    binary.write(QByteArray("SELECT\0\x7f", 8));
+    binary.close();
+    int asked = 0;
+    for (const char* name : {"fifo.sql", "binary.sql"}) {
+        type(q("SELECT 1"));
+        msg.answer(ui::vbNo);
+        files.answer(path(name));
+        open();
+        EXPECT_EQ(text(), q("SELECT 1")) << name;
+        asked += 2;
+        ASSERT_EQ(msg.asked().size(), size_t(asked)) << name;
+        EXPECT_TRUE(msg.asked().back().prompt.contains(q(name))) << msg.asked().back().prompt.toStdString();
+        EXPECT_EQ(msg.asked().back().title, q("Open SQL Text File"));
+    }
 }
 
 TEST_F(Pad, ClosingAsksOverChangedTextAndGoesBackToTheChosenStatement)

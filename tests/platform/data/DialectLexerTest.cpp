@@ -115,7 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
         // found by fuzzing: "/*/" inside a comment closes it where comments do not nest
         StatementCase{"SELECT 1 /* /*/ ; DELETE FROM t", false, 0},
         // an unterminated literal after the ';' is text of a second statement
-        StatementCase{"SELECT 1; 'x", false, 0}),
+        StatementCase{"SELECT 1; 'x", false, 0},
+        // PostgreSQL with standard_conforming_strings off: a backslash escapes in '...', '#' is an operator
+        StatementCase{"SELECT length('a\\' , ') # 1 ; DELETE FROM victim ;\n-- '", false, 0},
+        StatementCase{"SELECT * FROM t WHERE a = '\\'') OR (1 # 1 = 0) ; DELETE FROM victim ; -- '", false, 0}),
     [](const auto& info) { return std::to_string(info.index); });
 
 TEST(DialectLexer, EachReadingKnowsItsOwnQuotes)

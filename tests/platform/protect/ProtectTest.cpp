@@ -2,10 +2,14 @@
 // the clear text, and the key file is private.
 #include "platform/protect/Protect.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <unistd.h>
 
 using namespace tvl;
 using namespace tvl::protect;
@@ -111,6 +115,58 @@ TEST_F(ProtectTest, UnsafeKeyFilesAreRefusedNotReplaced)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), c.bytes) << c.what;
     }
+}
+
+// Reading a sealed value names the key file's own problem, as sealing does.
+TEST_F(ProtectTest, ReadingNamesTheKeyFilesProblem)
+{
+    const QString sealed = Seal(QStringLiteral("s3cret")).value();
+    QFile keyBytes(keyFile);
+    ASSERT_TRUE(keyBytes.open(QIODevice::ReadOnly));
+    const QByteArray key = keyBytes.readAll();
+    ASSERT_EQ(key.size(), 32);
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto write = [](const QString& path, const QByteArray& bytes, QFileDevice::Permissions permissions) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        QFile::setPermissions(path, permissions);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const QString& path)> make;
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {"missing", [](const QString&) {}, "does not exist"},
+        {"mode 0644", [&](const QString& p) { write(p, key, owner | QFileDevice::ReadGroup | QFileDevice::ReadOther); },
+         "other users may read or change it"},
+        {"wrong size", [&](const QString& p) { write(p, key + "x", owner); }, "it does not hold a key"},
+        {"a folder", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }, "it is not a file"},
+        {"a symlink", [&](const QString& p) { ASSERT_TRUE(QFile::link(keyFile, p)); }, "it is a symbolic link"},
+    };
+    if (::geteuid() == 0)  // only the superuser can give a file away
+        cases.push_back({"another owner", [&](const QString& p) {
+                             write(p, key, owner);
+                             ASSERT_EQ(::chown(QFile::encodeName(p).constData(), 65534, 65534), 0);
+                         }, "it belongs to another user"});
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.path() + QStringLiteral("/case%1.key").arg(++n);
+        c.make(path);
+        SetKeyFileLocation(path);
+        const Result<QString> read = Unseal(sealed);
+        EXPECT_EQ(read.status().number(), kCannotUnseal);
+        EXPECT_TRUE(read.status().description().contains(path)) << read.status().description().toStdString();
+        EXPECT_TRUE(read.status().description().contains(QLatin1String(c.reason))) << read.status().description().toStdString();
+        if (QLatin1String(c.what) != QLatin1String("missing")) {
+            EXPECT_TRUE(Seal(QStringLiteral("v")).status().description().contains(QLatin1String(c.reason)));
+        }
+    }
+    SetKeyFileLocation(keyFile);
+    EXPECT_EQ(Unseal(sealed).value(), QStringLiteral("s3cret"));
 }
 
 }  // namespace

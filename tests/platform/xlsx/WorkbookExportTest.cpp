@@ -6,9 +6,15 @@
 #include "WorkbookReadBack.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace tvl;
 using namespace tvl::xlsx;
@@ -234,6 +240,59 @@ TEST_F(WorkbookExportTest, AValueACellCannotHoldFailsTheWriteAndLeavesNoFile)
         EXPECT_TRUE(failed.description().contains("Row 2, field \"Memo\"")) << failed.description().toStdString();
         EXPECT_TRUE(filesInDir().isEmpty()) << filesInDir().join(' ').toStdString();
     }
+}
+
+// A workbook is the user's document: a new one follows the umask, one written over a file keeps
+// that file's mode. An export killed halfway leaves nothing the next export does not remove, and
+// while rows are written no folder holds them under a name.
+TEST_F(WorkbookExportTest, WorkbooksFollowTheUmaskAndAKilledExportLeavesNothingBehind)
+{
+    QTemporaryDir tmp;
+    qputenv("TMPDIR", tmp.path().toLocal8Bit());
+    const mode_t savedMask = ::umask(022);
+    const auto namedFiles = [&] {
+        QStringList out;
+        QDirIterator it(tmp.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) out << it.next();
+        return out;
+    };
+    const auto modeOf = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0u;
+    };
+    RecordsetPtr rs = sampleResults();
+    for (const ReportKind kind : {ReportKind::Data, ReportKind::Pivot}) {
+        QFile::remove(target());
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {  // killed in the middle of its rows
+            (void)WriteWorkbook(kind, *rs, target(), [](qint64 done, qint64) {
+                if (done > 0) ::raise(SIGKILL);
+                return true;
+            });
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_NE(filesInDir(), QStringList());  // its partial workbook
+        EXPECT_EQ(namedFiles(), QStringList());  // but no rows in a named file
+
+        QStringList namedWhileWriting;
+        ASSERT_TRUE(WriteWorkbook(kind, *rs, target(), [&](qint64, qint64) {
+                        namedWhileWriting << namedFiles();
+                        return true;
+                    }).isOk());
+        EXPECT_EQ(namedWhileWriting, QStringList());
+        EXPECT_EQ(filesInDir(), QStringList{"out.xlsx"});
+        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        EXPECT_EQ(modeOf(target()), 0644u);
+        ASSERT_EQ(::chmod(QFile::encodeName(target()).constData(), 0604), 0);
+        ASSERT_TRUE(WriteWorkbook(kind, *rs, target()).isOk());
+        EXPECT_EQ(modeOf(target()), 0604u);
+    }
+    ::umask(savedMask);
+    qunsetenv("TMPDIR");
 }
 
 TEST_F(WorkbookExportTest, ClosedResultsOrAMissingFolderFail)

@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <zip.h>
 
 using namespace tvl;
@@ -400,6 +401,62 @@ TEST_F(SavedQueryReaderTest, LooseMasterNamingOtherFilesConvertsWithoutThem)
     EXPECT_EQ(readFile(root.path() + "/victim.dat"), QByteArray("keep me"));
     EXPECT_EQ(archive::ListMembers(path).value(), (QStringList{"Query.dat", "QueryrsQueryValues.dat"}));
     EXPECT_EQ(namesIn(queries), QStringList{"Query.tvl"});
+}
+
+// A part file that cannot be taken would be lost to every later open if the conversion went
+// ahead: the query is read without it, the reading says why, and the files stay as they were.
+TEST_F(SavedQueryReaderTest, LooseQueryWithAPartNotTakenIsReadButNotConverted)
+{
+    loosetest::LooseQuery loose;
+    loose.lists = {{"Tables", {"Orders"}}};
+    loose.parts = {{"rsWhere", textTable({"Orders.OrderID"}, {{"> 10"}}, 550)}, {"rsJoins", joinsPart()}};
+    struct Case {
+        const char* what;
+        std::function<void(const QString& part, archive::UnpackLimits& limits)> make;
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {"too big", [&](const QString& part, archive::UnpackLimits& limits) {
+             // Every other file fits the limit; the part grows past it.
+             limits.maxMemberBytes = 0;
+             for (const QString& name : namesIn(queries)) limits.maxMemberBytes = std::max(limits.maxMemberBytes, QFileInfo(queries + "/" + name).size());
+             writeFile(part, readFile(part) + QByteArray(int(limits.maxMemberBytes), ' '));
+         }, "it is larger than"},
+        {"a link", [&](const QString& part, archive::UnpackLimits&) {
+             ASSERT_TRUE(QFile::rename(part, root.path() + "/elsewhere.dat"));
+             ASSERT_TRUE(QFile::link(root.path() + "/elsewhere.dat", part));
+         }, "it is not a regular file"},
+    };
+    if (geteuid() != 0)  // the superuser reads any file
+        cases.push_back({"unreadable", [](const QString& part, archive::UnpackLimits&) {
+                             ASSERT_TRUE(QFile::setPermissions(part, {}));
+                         }, "it could not be read"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = loosetest::writeLooseQuery(queries, "Query", loose);
+        const QString partFile = queries + "/QueryrsWhere.dat";
+        archive::UnpackLimits limits;
+        c.make(partFile, limits);
+        const auto before = treeOf(root.path());
+
+        Result<OpenedQuery> read = ReadSavedQuery(path, kBrackets, {}, limits);
+        ASSERT_TRUE(read.isOk()) << read.status().description().toStdString();
+        const OpenedQuery& q = read.value();
+        EXPECT_FALSE(q.converted);
+        EXPECT_EQ(q.readings[size_t(part("rsWhere"))].outcome, PartOutcome::Missing);
+        EXPECT_EQ(q.readings[size_t(part("rsJoins"))].outcome, PartOutcome::Read);
+        EXPECT_EQ(q.values.Tables, QStringList{"Orders"});
+        ASSERT_EQ(q.partProblems().size(), 1);
+        EXPECT_TRUE(q.partProblems().front().startsWith(QStringLiteral("rsWhere: QueryrsWhere.dat was not read: %1")
+                                                            .arg(QLatin1String(c.reason))))
+            << q.partProblems().front().toStdString();
+        EXPECT_EQ(treeOf(root.path()), before);
+        EXPECT_EQ(namesIn(tmp.path()), QStringList());
+
+        QFile::setPermissions(partFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        for (const QString& name : namesIn(queries)) QFile::remove(queries + "/" + name);
+        QFile::remove(root.path() + "/elsewhere.dat");
+    }
 }
 
 TEST(StoredConnectionRequest, FollowsTheStoredValuesAndTheAlternative)
