@@ -10,7 +10,9 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QStyle>
+#include <QSvgRenderer>
 
 namespace tvl::langedit {
 
@@ -43,15 +45,21 @@ void paintBand(QWidget* w)
     w->setPalette(p);
 }
 
-QPixmap standardPicture(QStyle::StandardPixmap which, int px)
+// One of the editor's drawings (:/langedit/<name>.svg) at a size.
+QPixmap drawing(const char* name, int px)
 {
-    return QApplication::style()->standardIcon(which).pixmap(px, px);
+    QPixmap pixmap(px, px);
+    pixmap.fill(Qt::transparent);
+    QSvgRenderer svg(QStringLiteral(":/langedit/%1.svg").arg(QString::fromLatin1(name)));
+    QPainter painter(&pixmap);
+    svg.render(&painter);
+    return pixmap;
 }
 
-QLabel* makePicture(QWidget* parent, const char* name, int left, QStyle::StandardPixmap which)
+QLabel* makePicture(QWidget* parent, const char* name, int left, const char* drawingName)
 {
     auto* picture = make<QLabel>(parent, name, -1, left, 210, 540, 540);
-    picture->setPixmap(standardPicture(which, ui::twipsToPixelsX(540, picture)));
+    picture->setPixmap(drawing(drawingName, ui::twipsToPixelsX(540, picture)));
     picture->setScaledContents(true);  // a stretched picture
     return picture;
 }
@@ -76,14 +84,14 @@ void BuildLangWindow(QWidget& form, LangEditUi& ui)
     ui.shpTables->setFrameShape(QFrame::NoFrame);
     paintBand(ui.shpTables);
 
-    ui.Image1 = makePicture(&form, "Image1", 630, QStyle::SP_FileDialogDetailedView);
+    ui.Image1 = makePicture(&form, "Image1", 630, "logo");
     ui.lblTablesMaster = make<QLabel>(&form, "lblTablesMaster", -1, 2340, 180, 5745, 285,
                                       QStringLiteral(" Tarvell v3 Language Settings"));
     setPoints(ui.lblTablesMaster, 11.25, true);
     ui.lblTablesSlave = make<QLabel>(&form, "lblTablesSlave", -1, 2370, 480, 6615, 225,
                                      QStringLiteral("Change Tarvell UI Text and Message Language Settings"));
     setPoints(ui.lblTablesSlave, 9);
-    ui.Image2 = makePicture(&form, "Image2", 9480, QStyle::SP_FileDialogContentsView);
+    ui.Image2 = makePicture(&form, "Image2", 9480, "globe");
 
     ui.Frame1 = make<QGroupBox>(&form, "Frame1", -1, 10680, 30, 1185, 765);
     for (QWidget* w : std::initializer_list<QWidget*>{ui.lblTablesMaster, ui.lblTablesSlave, ui.Frame1}) paintBand(w);

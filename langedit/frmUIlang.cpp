@@ -3,6 +3,7 @@
 #include "langedit/LanguageViews.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/FixedSizeWindow.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/Twips.h"
@@ -30,7 +31,9 @@ frmUIlang::frmUIlang(const QString& installFolder, QWidget* parent)
 {
     setObjectName(QString::fromLatin1(kFormObjectName));
     setWindowTitle(QStringLiteral(" Tarvell  [Language Settings]"));
-    setFixedSize(ui::twipsToPixelsX(kFormWidthTwips, this), ui::twipsToPixelsY(kFormHeightTwips, this));
+    // The controls stand at fixed places: the window keeps its one size and offers no maximise.
+    ui::MakeFixedSizeWindow(
+        *this, QSize(ui::twipsToPixelsX(kFormWidthTwips, this), ui::twipsToPixelsY(kFormHeightTwips, this)));
     BuildLangWindow(*this, ui_);
     setWindowIcon(ui_.Image1->pixmap());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -83,6 +86,7 @@ void frmUIlang::OpenDatFile()
     setGridRowHeight(kGridRowHeightTwips);
     ui_.cmdSave->setEnabled(true);
     ui_.lblDatFile->setText(kDatFileLabel + doc_.mDatFile);
+    ui_.lblDatFile->setToolTip(doc_.mDatFile);  // a long path is cut at the label's end
     repaint();
     // Every open shows the "UI Text" view first, whichever option button is chosen.
     optUIMsg_Click(kUITextView);

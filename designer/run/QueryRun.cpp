@@ -20,10 +20,13 @@
 #include "platform/ui/RichTextBox.h"
 #include "platform/ui/TabStrip.h"
 #include "platform/ui/TextBox.h"
+#include "platform/ui/Twips.h"
 
 #include <QDateTime>
 #include <QGroupBox>
+#include <QScopeGuard>
 #include <QWidget>
+#include <algorithm>
 
 namespace tvl::run {
 
@@ -182,7 +185,15 @@ void QueryRun::runWithConnection(Run& run)
 
     if (run.async) {
         ui_.cmdRunQuery[0]->hide();
-        ui_.cmdRunQuery[1]->show();
+        showStop(true);
+        // Stop follows the user between the two tabs a run leaves usable.
+        const QMetaObject::Connection followTabs = QObject::connect(
+            ui_.TabDesigner, &ui::TabStrip::Click, &form_,
+            [this] {
+                if (!ui_.cmdRunQuery[1]->isHidden()) placeStop();
+            },
+            Qt::DirectConnection);
+        const auto stopFollowing = qScopeGuard([followTabs] { QObject::disconnect(followTabs); });
         EnableDesignerUI(false);
         ui_.fraProgress->setEnabled(true);  // a display, not a control
         form_.repaint();
@@ -226,13 +237,13 @@ bool QueryRun::afterWait(Run& run)
             return false;
         if (DesignerClosing()) return false;
     }
-    ui_.cmdRunQuery[1]->hide();
+    showStop(false);
     ui_.cmdRunQuery[0]->show();
     showProgress(false);
     run.rs->SetActiveConnection(nullptr);  // the fetched rows stay, disconnected
     EnableDesignerUI(true);
     if (state_.mQueryStopRequested) {
-        stopCleanUp();
+        stopCleanUp(run);
         return false;
     }
     ui_.txtWhereCriteria->setText(QString());
@@ -297,10 +308,53 @@ void QueryRun::finish(const Run& run)
     if (g.gMinWindowOnQueryExecution) form_.setWindowState(form_.windowState() | Qt::WindowMinimized);
 }
 
-void QueryRun::stopCleanUp()
+void QueryRun::stopCleanUp(const Run& run)
 {
     clearAfterStop();
+    // The results box tells why no rows are shown.
+    writeOutcome(*ui_.txtSQLErrors,
+                 StoppedText(run.sourceLine, TimeStamp(QDateTime::currentDateTime(), G().gDateFormat)),
+                 QColor(128, 64, 0));
     ui_.TabSQL->setEnabled(true);
+}
+
+void QueryRun::showStop(bool visible)
+{
+    ui::CommandButton* stop = ui_.cmdRunQuery[1];
+    if (visible) {
+        stop->show();
+        placeStop();
+        return;
+    }
+    stop->hide();
+    // At rest Stop waits in Execute's place on Build Query.
+    if (QWidget* buildPage = ui_.cmdRunQuery[0]->parentWidget(); stop->parentWidget() != buildPage) {
+        stop->setParent(buildPage);
+        stop->hide();
+    }
+    stop->setGeometry(ui_.cmdRunQuery[0]->geometry());
+}
+
+void QueryRun::placeStop()
+{
+    ui::CommandButton* stop = ui_.cmdRunQuery[1];
+    QWidget* buildPage = ui_.cmdRunQuery[0]->parentWidget();
+    QWidget* resultsPage = ui_.fraQRGrid->parentWidget();
+    const bool onResults = ui_.TabDesigner->page(ui_.TabDesigner->Tab()) == resultsPage;
+    QWidget* page = onResults ? resultsPage : buildPage;
+    if (stop->parentWidget() != page) stop->setParent(page);  // hides it until shown below
+    if (onResults) {
+        // Under the row beneath the grid, level with the grid's right edge.
+        int bottom = 0;
+        for (const QWidget* w :
+             {static_cast<QWidget*>(ui_.txtSQLErrors), ui_.picSortSplit, static_cast<QWidget*>(ui_.fraExcel)})
+            bottom = std::max(bottom, w->geometry().bottom());
+        stop->move(ui_.fraQRGrid->geometry().right() + 1 - stop->width(), bottom + 1 + ui::twipsToPixelsY(90, stop));
+    } else {
+        stop->setGeometry(ui_.cmdRunQuery[0]->geometry());
+    }
+    stop->show();
+    stop->raise();
 }
 
 void QueryRun::clearResults()
@@ -368,7 +422,7 @@ bool QueryRun::fail(Run& run, const Status& error, Origin origin, const std::fun
     ui::setMousePointer(ui::vbDefault);
     if (DesignerClosing()) return false;
     ui_.TabSQL->setEnabled(true);
-    ui_.cmdRunQuery[1]->hide();
+    showStop(false);
     ui_.cmdRunQuery[0]->show();
     setReady();
     showProgress(false);

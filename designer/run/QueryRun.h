@@ -6,7 +6,8 @@
 // is opened asynchronously as a static, read-only, client-side recordset (rsQueryResults); the
 // run waits in a timer-driven local event loop, so the window stays usable and Stop answers at
 // once, shows progress, and hands a SELECT's rows to the results grid with a success text. The
-// grid shows the first rows while the rest are still being fetched. A built action statement's
+// grid shows the first rows while the rest are still being fetched, and Stop follows the user
+// to the results tab. A stopped run says so under the grid. A built action statement's
 // preview goes to the action statement run (ActionStatementRun). Without a connection nothing is
 // executed and the host only receives the statement's text.
 //
@@ -77,7 +78,12 @@ private:
     bool afterWait(Run& run);
     void reportAndShow(Run& run);
     void showFirstRows(Run& run);
-    void stopCleanUp();
+    void stopCleanUp(const Run& run);
+    // Stop shown where the user is (placeStop), or hidden in Execute's place on Build Query.
+    void showStop(bool visible);
+    // Stop on the tab in front: on Build Query in Execute's place, on Query Results (where the
+    // first rows show while the rest come) under the controls beneath the grid.
+    void placeStop();
     void clearResults();    // the grid unbound, the sort and export buttons disabled
     void clearAfterStop();  // what a stop leaves: no results, no text, status Ready
     // The error handling of a failed step: true when a retried step went through and the run

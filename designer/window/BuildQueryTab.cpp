@@ -104,6 +104,7 @@ void buildPanel(QWidget* page, DesignerUi& ui)
         (*b.slot)->setEnabled(false);
     }
     ui.cmdCalcField->setEnabled(true);
+    ui.cmdEditWhere->setEnabled(true);  // the criteria grid can always be opened
 
     ui.fraOpenSave = makeControl<QGroupBox>(page, "fraOpenSave", -1, QStringLiteral(" File "));
     placeOnTab(ui.fraOpenSave, 120, 2700, 2475, 840);

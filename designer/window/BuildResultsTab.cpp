@@ -18,6 +18,10 @@ void BuildResultsTab(QWidget& form, QWidget* page, DesignerUi& ui)
     placeOnTab(ui.fraQRGrid, 120, 420, 10335, 5040);
     ui.dgrQueryResults = makeControl<ui::DataGrid>(ui.fraQRGrid, "dgrQueryResults");
     ui::setGeometryTwips(ui.dgrQueryResults, 90, 300, 10155, 4650);
+    // Headers and values shown whole up to a third of the grid; a longer value's cell gives it
+    // as a tool tip.
+    ui.dgrQueryResults->setFitColumnsToContents(true);
+    ui.dgrQueryResults->setMaxFitWidth(3400);
 
     ui.txtSQLErrors = makeControl<ui::RichTextBox>(page, "txtSQLErrors");
     ui.txtSQLErrors->setLocked(true);

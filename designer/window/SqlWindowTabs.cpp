@@ -4,6 +4,7 @@
 #include "core/widgets/ApplyUILanguage.h"
 #include "designer/panel/QueryPanel.h"
 #include "designer/sqlgen/SqlGenerator.h"
+#include "designer/sqlgen/SqlModel.h"
 #include "designer/window/frmDesigner.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/DataGrid.h"
@@ -15,6 +16,26 @@ namespace tvl::window {
 using sqlgen::kCriteriaTab;
 using sqlgen::kScratchTab;
 using sqlgen::tabOf;
+
+namespace {
+
+// The criteria grid opens on its criteria: the first column that holds one is brought into view.
+void showCriteriaColumns(ui::DataGrid& grid)
+{
+    const Result<sqlgen::CriteriaGrid> criteria = sqlgen::ReadCriteria(grid.DataSource());
+    if (!criteria.isOk()) return;
+    for (int c = 0; c < grid.ColumnCount(); ++c) {
+        if (!grid.ColumnVisible(c)) continue;
+        for (const std::vector<QString>& row : criteria.value().rows) {
+            if (size_t(c) < row.size() && sqlgen::IsFilled(row[size_t(c)])) {
+                grid.scrollToColumn(c);
+                return;
+            }
+        }
+    }
+}
+
+}  // namespace
 
 void SqlWindowTabs::connect()
 {
@@ -54,6 +75,7 @@ void SqlWindowTabs::TabSQL_Click(int PreviousTab)
         sqlgen::TabSQL_Click(G(), v, PreviousTab);
     });
     if (tab == tabOf(StatementKind::Append)) (void)ui.TabAppend->setTab(0);
+    if (tab == kCriteriaTab) showCriteriaColumns(*ui.dgrSQL);
     // The run source: the scratch pad while its tab is entered, the built statement after it.
     if (tab == kScratchTab)
         SetExecuteButtonToolTip(kScratchTab);

@@ -20,6 +20,7 @@
 #include "designer/window/TableSelectionTab.h"
 #include "platform/data/RecordsetRows.h"
 #include "platform/ui/CommandButton.h"
+#include "platform/ui/FixedSizeWindow.h"
 #include "savedquery/clsQuery.h"
 #include "platform/ui/TabStrip.h"
 #include "platform/ui/WindowLock.h"
@@ -36,7 +37,9 @@ frmDesigner::frmDesigner(QWidget* parent)
 {
     setObjectName(QString::fromLatin1(kDesignerObjectName));
     setWindowTitle(QStringLiteral("Query Designer"));
-    setFixedSize(ui::twipsToPixelsX(kDesignWidthTwips, this), ui::twipsToPixelsY(kDesignHeightTwips, this));
+    // The controls stand at fixed places: the window keeps its one size and offers no maximise.
+    ui::MakeFixedSizeWindow(
+        *this, QSize(ui::twipsToPixelsX(kDesignWidthTwips, this), ui::twipsToPixelsY(kDesignHeightTwips, this)));
 
     BuildFrame(*this, ui_);
     BuildTableTab(ui_.TabDesigner->page(0), ui_);

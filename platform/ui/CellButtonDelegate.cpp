@@ -2,8 +2,10 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace tvl::ui {
 
@@ -49,6 +51,55 @@ bool CellButtonDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, c
         }
     }
     return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+}  // namespace tvl::ui
+
+namespace tvl::ui {
+
+namespace {
+
+constexpr int kToolTipChars = 2000;
+
+// The cell's text as a tool tip that wraps at the screen's edge and keeps the text's own line
+// breaks; markup in a cell is shown as typed.
+QString toolTipText(const QString& text)
+{
+    QString shown = text.size() > kToolTipChars ? text.left(kToolTipChars) + QChar(0x2026) : text;
+    return QStringLiteral("<p style='white-space:pre-wrap'>") + shown.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
+}  // namespace
+
+bool CellButtonDelegate::textFits(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem shown = option;
+    initStyleOption(&shown, index);
+    if (shown.text.isEmpty())
+        return true;
+    if (showsButton(index))
+        shown.rect.setRight(buttonRect(option.rect).left() - 1);
+    // Measured in the place the cell has: a wrapping cell is as high as its lines need.
+    const QSize needed = QStyledItemDelegate::sizeHint(shown, index);
+    if (shown.features & QStyleOptionViewItem::WrapText)
+        return needed.height() <= shown.rect.height();
+    return needed.width() <= shown.rect.width();
+}
+
+bool CellButtonDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index)
+{
+    if (event && event->type() == QEvent::ToolTip && index.isValid() && !index.data(Qt::ToolTipRole).isValid()) {
+        if (textFits(option, index)) {
+            QToolTip::hideText();
+            return true;
+        }
+        QStyleOptionViewItem shown = option;
+        initStyleOption(&shown, index);
+        QToolTip::showText(event->globalPos(), toolTipText(shown.text), view->viewport(), option.rect);
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 }  // namespace tvl::ui

@@ -68,6 +68,12 @@ void DataGrid::setFitColumnsToContents(bool fit)
     }
 }
 
+void DataGrid::setMaxFitWidth(int twips)
+{
+    maxFitTwips_ = std::max(twips, 0);
+    fitColumns();
+}
+
 void DataGrid::fitColumns(int first, int last)
 {
     if (!fit_ || binding_ || panes_.empty())
@@ -132,7 +138,7 @@ void DataGrid::fitColumn(int c, int& emptyPx)
     const int buttonWidth = pane->verticalHeader()->defaultSectionSize();  // the button is square
     if (column.captionPx < 0)
         column.captionPx = pane->horizontalHeader()->sectionSizeHint(c);
-    int width = column.captionPx;
+    int width = 0;
     // The grid line takes one pixel of each cell.
     const int extra = (column.button ? buttonWidth : 0) + (pane->showGrid() ? 1 : 0);
     for (int r = 0; r < rows; ++r) {
@@ -146,6 +152,9 @@ void DataGrid::fitColumn(int c, int& emptyPx)
         }
         width = std::max(width, pane->sizeHintForIndex(model_->index(r, c)).width() + extra);
     }
+    if (maxFitTwips_ > 0)
+        width = std::min(width, twipsToPixelsX(maxFitTwips_, this));
+    width = std::max(width, column.captionPx);
     for (QTableView* p : panes_)
         if (p->columnWidth(c) != width)
             p->setColumnWidth(c, width);
@@ -369,6 +378,24 @@ void DataGrid::setColumnWrapText(int col, bool wrap)
     const bool any = std::any_of(columns_.begin(), columns_.end(), [](const Column& c) { return c.wrap; });
     for (QTableView* p : panes_)
         p->setWordWrap(any);
+}
+
+void DataGrid::scrollToColumn(int col)
+{
+    if (col < 0 || col >= int(columns_.size()) || !columns_[size_t(col)].visible || model_->rowCount() == 0)
+        return;
+    for (QTableView* p : panes_) {
+        p->doItemsLayout();  // the scroll range of the columns as they are now
+        const QHeaderView* header = p->horizontalHeader();
+        const int left = header->sectionViewportPosition(col);
+        if (left >= 0 && left + header->sectionSize(col) <= p->viewport()->width())
+            continue;
+        // From the far right, showing a column scrolls it to the left edge.
+        const int top = p->verticalScrollBar()->value();
+        p->horizontalScrollBar()->setValue(p->horizontalScrollBar()->maximum());
+        p->scrollTo(model_->index(0, col));
+        p->verticalScrollBar()->setValue(top);
+    }
 }
 
 int DataGrid::Row() const

@@ -19,7 +19,9 @@
 //   (of the first kFitRows rows; a cell button adds its width), and follows every change of
 //   rows, cells and captions. Turning it on overrides the widths set before; a width set with
 //   setColumnWidth while it is on holds for that column (the user's choice) until the columns are
-//   reset by a new binding. The grid scrolls sideways where the columns pass its width. A grid
+//   reset by a new binding. MaxFitWidth (twips, 0 for none) caps what the cells may ask for: a
+//   column is never narrower than its caption, and a cell cut by the cap shows its whole text as
+//   a tool tip. The grid scrolls sideways where the columns pass its width. A grid
 //   of more than kFitAllColumns columns (the criteria of thousands of fields) measures a column
 //   when it comes into view, so binding it costs what a screenful of columns costs.
 // - After the owner changes the recordset's Filter, Sort or rows, it calls ReBind(); the column
@@ -72,6 +74,8 @@ public:
     static constexpr int kFitAllColumns = 500;
     bool FitColumnsToContents() const { return fit_; }
     void setFitColumnsToContents(bool fit);
+    int MaxFitWidth() const { return maxFitTwips_; }
+    void setMaxFitWidth(int twips);
 
     int ColumnCount() const { return model_->columnCount(); }
     bool ColumnVisible(int col) const;
@@ -95,6 +99,10 @@ public:
     int ColumnLeft(int col) const;  // twips from the left of the first pane's cells
     bool ColumnWrapText(int col) const;
     void setColumnWrapText(int col, bool wrap);
+
+    // Brings a column into view in every split, at the left edge when it was not wholly in view
+    // (the current cell stays where it is).
+    void scrollToColumn(int col);
 
     int Row() const;  // current row, -1 when none
     int Col() const;
@@ -149,6 +157,7 @@ private:
     std::vector<Column> columns_;
     bool allowDelete_ = false;
     bool fit_ = false;
+    int maxFitTwips_ = 0;
     bool syncingScroll_ = false;
     bool binding_ = false;  // setDataSource in progress: it fits once at its end
     bool fittingInView_ = false;

@@ -3,8 +3,10 @@
 #include "platform/ui/Services.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 namespace tvl::ui {
 
@@ -54,13 +56,47 @@ QMessageBox::StandardButton buttonOf(int answer)
     return QMessageBox::Ok;
 }
 
+// A question or exclamation mark after a blank stays with the word before it.
+QString keepMarksWithWords(QString text)
+{
+    text.replace(QStringLiteral(" ?"), QStringLiteral("\u00A0?"));
+    text.replace(QStringLiteral(" !"), QStringLiteral("\u00A0!"));
+    return text;
+}
+
+// The box wraps a line wider than half the screen; a line that the box can show whole is given
+// the room for it, so a short question never breaks before its last word or mark. Longer lines
+// still wrap, at word boundaries.
+void roomForWholeLines(QMessageBox& box)
+{
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label)
+        return;
+    label->ensurePolished();
+    const QFontMetrics metrics(label->font());
+    int widest = 0;
+    for (QString line : box.text().split(QLatin1Char('\n'))) {
+        line.remove(QLatin1Char('\r'));
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    }
+    const QScreen* screen = box.screen();
+    const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
+    // The widest box the screen allows (a box wider than that breaks lines anywhere), less the
+    // icon and the margins.
+    const int widestBox = screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
+    const int room = widestBox - 160;
+    if (widest > 0 && widest <= room)
+        label->setMinimumWidth(widest + metrics.averageCharWidth());
+}
+
 }  // namespace
 
 std::unique_ptr<QMessageBox> MakeMessageBox(const MessageBoxRequest& r)
 {
     auto box = std::make_unique<QMessageBox>(r.parent);
     box->setWindowTitle(r.title.isEmpty() ? QCoreApplication::applicationName() : r.title);
-    box->setText(r.prompt);
+    box->setText(keepMarksWithWords(r.prompt));
+    roomForWholeLines(*box);
     switch (r.icon()) {
     case vbCritical: box->setIcon(QMessageBox::Critical); break;
     case vbQuestion: box->setIcon(QMessageBox::Question); break;

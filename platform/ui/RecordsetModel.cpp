@@ -13,6 +13,30 @@ bool isText(int type)
     default: return false;
     }
 }
+
+// Numbers and dates stand at the right of their cells, so digits line up.
+bool alignsRight(int type)
+{
+    switch (type) {
+    case adSmallInt: case adInteger: case adSingle: case adDouble: case adCurrency: case adDate: case adDecimal:
+    case adTinyInt: case adUnsignedTinyInt: case adUnsignedSmallInt: case adUnsignedInt: case adBigInt:
+    case adUnsignedBigInt: case adNumeric: case adDBDate: case adDBTime: case adDBTimeStamp: case adVarNumeric:
+        return true;
+    default: return false;
+    }
+}
+
+// A value of a field without a type of its own (an expression's) aligns by what it holds.
+bool valueAlignsRight(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::QDate: case QMetaType::QTime: case QMetaType::QDateTime:
+        return true;
+    default: return false;
+    }
+}
 }  // namespace
 
 RecordsetModel::RecordsetModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -170,6 +194,11 @@ int RecordsetModel::rowOfBookmark(Bookmark b) const
 
 QVariant RecordsetModel::data(const QModelIndex& index, int role) const
 {
+    if (index.isValid() && role == Qt::TextAlignmentRole) {
+        const int type = source_ && index.column() < fieldCount_ ? source_->FieldAt(index.column()).type : adVarChar;
+        const bool right = type == adVariant ? valueAlignsRight(value(index.row(), index.column())) : alignsRight(type);
+        return QVariant::fromValue(Qt::Alignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+    }
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     const QVariant v = value(index.row(), index.column());

@@ -12,7 +12,8 @@
 // back (the bound grid's Refresh/ReBind). With the same fields and as many records it reports
 // every cell changed; otherwise the model is reset.
 //
-// Null shows as an empty cell; an empty cell typed into a non-text field writes Null.
+// Null shows as an empty cell; an empty cell typed into a non-text field writes Null. Numbers and
+// dates are aligned right (a field of no declared type by the value each cell holds), the rest left.
 //
 // BeforeColUpdate(ColIndex, OldValue, Cancel) runs before a cell's value is written; setting Cancel
 // keeps the old value. AfterColUpdate(ColIndex) runs after the record has been updated. A write the

@@ -1,6 +1,7 @@
 // The editor's window offscreen: opening, the two views of the grid, edits, saving, and the save
 // question on every way of leaving a file with unsaved edits.
 #include "LangEditFixture.h"
+#include "GridAssertions.h"
 
 #include "langedit/LanguageViews.h"
 #include "platform/ui/CommandButton.h"
@@ -380,4 +381,50 @@ TEST_F(LangEdit, TextStillBeingTypedInACellIsAskedAboutAtTheCloseBox)
     EXPECT_EQ(msg.asked()[0].prompt, kQuestion);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(valueInFile(path, QStringLiteral("UI_Item='") + kBuildQueryTab + "'", 7), QStringLiteral("Abfrage"));
+}
+
+// A text longer than its cell shows (cut after the lines the row holds) is readable by its tool
+// tip in the "Messages" view; a short one gives none. The file's path, cut at the label's end,
+// is the label's tool tip.
+TEST_F(LangEdit, CutTextsAreReadableByToolTip)
+{
+    load(path);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QTest::mouseClick(form->ui().optUIMsg[1], Qt::LeftButton);
+    ASSERT_TRUE(form->ui().optUIMsg[1]->Value());
+
+    int cut = -1, whole = -1;
+    for (int r = 0; r < grid().model()->rowCount() && r < 7 && (cut < 0 || whole < 0); ++r) {
+        const QString p1 = grid().model()->value(r, 12).toString();
+        if (p1.size() > 60 && cut < 0) cut = r;
+        if (!p1.isEmpty() && p1.size() < 12 && whole < 0) whole = r;
+    }
+    ASSERT_GE(cut, 0) << "no long text in the first rows";
+    grid().split(0)->scrollTo(grid().model()->index(cut, 12));
+    EXPECT_EQ(tvltest::cellToolTip(grid(), cut, 12), grid().model()->value(cut, 12).toString());
+    if (whole >= 0) {
+        grid().split(0)->scrollTo(grid().model()->index(whole, 12));
+        EXPECT_EQ(tvltest::cellToolTip(grid(), whole, 12), QString());
+    }
+    EXPECT_EQ(form->ui().lblDatFile->toolTip(), path);
+}
+
+// The window's controls stand at fixed places: no maximise button, and a maximise by the window
+// manager all the same ends back at the designed size.
+TEST_F(LangEdit, TheWindowKeepsItsDesignedSize)
+{
+    load(path);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const QSize designed(ui::twipsToPixelsX(kFormWidthTwips, form.get()), ui::twipsToPixelsY(kFormHeightTwips, form.get()));
+    EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(form->minimumSize(), designed);
+    EXPECT_EQ(form->maximumSize(), designed);
+
+    form->setWindowState(form->windowState() | Qt::WindowMaximized);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->isMaximized());
+    EXPECT_EQ(form->size(), designed);
 }

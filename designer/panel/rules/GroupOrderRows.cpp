@@ -96,7 +96,9 @@ QString GroupOutputQuestion(const QString& entry, const QString& lineText, bool 
                             const QString& first, const QString& second)
 {
     const QString call = entry + QLatin1Char('(') + lineText + QLatin1Char(')');
-    if (fromLanguageFile) return first + QLatin1Char(' ') + call + QLatin1Char(' ') + second;
+    // The second piece of the question usually begins with its own blank: one blank, not two.
+    if (fromLanguageFile && !second.startsWith(QLatin1Char(' ')))
+        return first + QLatin1Char(' ') + call + QLatin1Char(' ') + second;
     return first + QLatin1Char(' ') + call + second;
 }
 

@@ -49,6 +49,13 @@ OutcomeText SuccessText(const UIMessage& message, long recordCount, const QStrin
             17};
 }
 
+OutcomeText StoppedText(const QString& sourceLine, const QString& timeStamp)
+{
+    return {QStringLiteral("QUERY STOPPED - No Records Returned") + kCrLf + sourceLine + kCrLf +
+                QStringLiteral("Query Stopped @ ") + timeStamp,
+            13};
+}
+
 OutcomeText SelectErrorText(const UIMessage& message, const QString& description, const QString& sourceLine)
 {
     const QString first = found(message) ? UIMessagePart(message, "P1") + description + UIMessagePart(message, "P2")

@@ -36,6 +36,10 @@ struct OutcomeText {
 // stamp, on three lines.
 OutcomeText SuccessText(const UIMessage& message, long recordCount, const QString& sourceLine, const QString& timeStamp);
 
+// A run the user stopped: "QUERY STOPPED - No Records Returned", the source line and
+// "Query Stopped @ " with the time stamp, on three lines; its first 13 characters coloured.
+OutcomeText StoppedText(const QString& sourceLine, const QString& timeStamp);
+
 // "SQL Syntax Error - [description]" and the source line; its first 18 characters red.
 OutcomeText SelectErrorText(const UIMessage& message, const QString& description, const QString& sourceLine);
 

@@ -348,7 +348,7 @@ TEST_F(OrdersPanel, GroupCommitsAddRowsAliasesAndAskAboutOutput)
     ASSERT_TRUE(user.commit());
 
     ASSERT_EQ(msg.asked().size(), 3u);
-    EXPECT_EQ(msg.asked()[0].prompt, q("Do you want to include GROUP BY(ShipCountry)  as an Output Field ?"));
+    EXPECT_EQ(msg.asked()[0].prompt, q("Do you want to include GROUP BY(ShipCountry) as an Output Field ?"));
     EXPECT_EQ(msg.asked()[0].title, q("Designer"));
     EXPECT_EQ(msg.asked()[0].style, ui::vbQuestion | ui::vbYesNo);
     const auto groups = sqlgen::ReadGroupBy(G().rsGroupBy());

@@ -241,6 +241,7 @@ TEST_F(RunHost, StopDuringASlowStatementLeavesTheGridUnboundAndTellsTheHostNothi
     padText(kEndless);
     events.clear();
     bool disabledWhileRunning = false;
+    bool stopInPlace = false;
     long firstRows = 0;
 
     // Once the first rows are on the results tab, the user goes back to Build Query and stops.
@@ -253,15 +254,22 @@ TEST_F(RunHost, StopDuringASlowStatementLeavesTheGridUnboundAndTellsTheHostNothi
             EXPECT_EQ(ui.TabDesigner->Tab(), 4);
             EXPECT_TRUE(StatusShowsBusyState()) << status(f).toStdString();
             ui.TabDesigner->setTab(3);
+            stopInPlace = ui.cmdRunQuery[1]->isVisible() && ui.cmdRunQuery[1]->geometry() == ui.cmdRunQuery[0]->geometry() &&
+                          ui.cmdRunQuery[1]->parentWidget() == ui.TabDesigner->page(3);
             QTest::mouseClick(ui.cmdRunQuery[1], Qt::LeftButton);
         }));
 
     EXPECT_TRUE(disabledWhileRunning);
+    EXPECT_TRUE(stopInPlace);  // where Execute stood
     EXPECT_EQ(firstRows, run::QueryRun::kFirstRows);
     EXPECT_EQ(events, QStringList({kBefore, kBefore}));  // Stop tells the host too; nothing is reported
     EXPECT_TRUE(executed.empty());
     EXPECT_FALSE(ui.dgrQueryResults->DataSource());
-    EXPECT_EQ(ui.txtSQLErrors->text(), QString());
+    // The results box says the run was stopped.
+    const QString text = ui.txtSQLErrors->text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("QUERY STOPPED - No Records Returned\r\nQuery Source - SQL Scratch Pad [")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nQuery Stopped @ "))) << text.toStdString();
     EXPECT_EQ(status(f), QStringLiteral(" Ready .."));
     EXPECT_FALSE(ui.cmdAsc->isEnabled());
     EXPECT_FALSE(ui.cmdDesc->isEnabled());
@@ -318,6 +326,45 @@ TEST_F(RunHost, TheCommandTimeoutEndsOnlyAStatementThatGaveNoRowInTime)
     EXPECT_TRUE(ui.txtSQLErrors->text().startsWith(QStringLiteral("SQL Syntax Error - [Query timeout expired.]\r\n")))
         << ui.txtSQLErrors->text().toStdString();
     EXPECT_FALSE(ui.dgrQueryResults->DataSource());
+}
+
+// The first rows bring the results tab to the front: Stop is there too, and stops the run.
+TEST_F(RunHost, StopOnTheResultsTabStopsTheRun)
+{
+    window::frmDesigner* f = showShippers();
+    ASSERT_NE(f, nullptr);
+    window::DesignerUi& ui = f->ui();
+    padText(kEndless);
+    events.clear();
+    bool stopVisible = false;
+
+    EXPECT_TRUE(executeAndWhileRunning(
+        f, [&] { return stopShown(f) && ui.dgrQueryResults->model()->rowCount() > 0; },
+        [&] {
+            EXPECT_EQ(ui.TabDesigner->Tab(), 4);
+            stopVisible = ui.cmdRunQuery[1]->isVisible() && ui.cmdRunQuery[1]->isEnabled();
+            // Within the page, clear of the grid and the controls under it.
+            const QRect stop = ui.cmdRunQuery[1]->geometry();
+            EXPECT_TRUE(ui.TabDesigner->page(4)->rect().contains(stop));
+            for (QWidget* w : {static_cast<QWidget*>(ui.fraQRGrid), static_cast<QWidget*>(ui.txtSQLErrors), ui.picSortSplit,
+                               static_cast<QWidget*>(ui.fraExcel)})
+                EXPECT_FALSE(stop.intersects(w->geometry())) << w->objectName().toStdString();
+            QTest::mouseClick(ui.cmdRunQuery[1], Qt::LeftButton);
+        }));
+
+    EXPECT_TRUE(stopVisible);
+    EXPECT_TRUE(executed.empty());
+    EXPECT_EQ(events, QStringList({kBefore, kBefore}));
+    EXPECT_TRUE(ui.txtSQLErrors->text().startsWith(QStringLiteral("QUERY STOPPED - "))) << ui.txtSQLErrors->text().toStdString();
+    EXPECT_EQ(ui.txtSQLErrors->colourAt(0), QColor(128, 64, 0));
+    EXPECT_EQ(ui.txtSQLErrors->colourAt(20), QColor(Qt::black));
+    EXPECT_EQ(status(f), QStringLiteral(" Ready .."));
+    EXPECT_FALSE(run::ActiveWork::isRunning());
+    // At rest Stop waits hidden in Execute's place.
+    EXPECT_TRUE(ui.cmdRunQuery[1]->isHidden());
+    EXPECT_EQ(ui.cmdRunQuery[1]->parentWidget(), ui.TabDesigner->page(3));
+    EXPECT_EQ(ui.cmdRunQuery[1]->geometry(), ui.cmdRunQuery[0]->geometry());
+    EXPECT_TRUE(ui.TabDesigner->TabEnabled(0));
 }
 
 class ProgressSetting : public RunHost, public ::testing::WithParamInterface<bool> {};

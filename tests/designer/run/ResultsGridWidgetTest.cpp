@@ -5,6 +5,7 @@
 
 #include "core/DesignerGlobalDeclarations.h"
 #include "designer/run/ResultsGrid.h"
+#include "GridAssertions.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -213,6 +214,44 @@ TEST_F(ResultsTab, SplitsAreAddedAfterTheLastAndRemovedFromTheEnd)
     clickHeading(ui, 1);
     QTest::mouseClick(second->viewport(), Qt::LeftButton, {}, second->visualRect(second->model()->index(0, 0)).center());
     EXPECT_FALSE(ui.cmdAsc->isEnabled());
+}
+
+// A grouped count as a user runs it: every heading whole, names and numbers whole, numbers at the
+// right of their cells, and a value longer than a column may grow readable by its tool tip.
+TEST_F(ResultsTab, ColumnsFitHeadingsAndValuesAndNumbersStandRight)
+{
+    window::frmDesigner* f = showShippers();
+    ASSERT_NE(f, nullptr);
+    window::DesignerUi& ui = f->ui();
+    padText(QStringLiteral("SELECT p.ProductName, COUNT(p.ProductID) AS COUNTOFProductID, p.UnitPrice,\r\n"
+                           "p.QuantityPerUnit || ' of ' || p.ProductName || ', ' || p.QuantityPerUnit AS Description\r\n"
+                           "FROM Products AS p GROUP BY p.ProductName, p.UnitPrice, p.QuantityPerUnit"));
+    execute(f);
+    ASSERT_EQ(executed.size(), 1u);
+    ASSERT_EQ(executed[0].number, 0) << executed[0].error.toStdString();
+    QTableView* pane = ui.dgrQueryResults->split(0);
+    const QHeaderView* h = pane->horizontalHeader();
+    const QAbstractItemModel* m = pane->model();
+
+    for (int c = 0; c < m->columnCount(); ++c)
+        EXPECT_GE(pane->columnWidth(c), h->sectionSizeHint(c)) << "heading " << c << " cut";
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < m->rowCount(); ++r)
+            ASSERT_GE(pane->columnWidth(c), pane->sizeHintForIndex(m->index(r, c)).width()) << "cell " << r << "," << c;
+    auto alignedRight = [&](int c) { return bool(m->index(0, c).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight); };
+    EXPECT_FALSE(alignedRight(0));
+    EXPECT_TRUE(alignedRight(1));
+    EXPECT_TRUE(alignedRight(2));
+    EXPECT_FALSE(alignedRight(3));
+
+    // The longest description is cut at the column's width and shown whole as a tool tip.
+    int longest = 0;
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (m->index(r, 3).data().toString().size() > m->index(longest, 3).data().toString().size()) longest = r;
+    pane->scrollTo(m->index(longest, 3));
+    EXPECT_LT(pane->columnWidth(3), pane->sizeHintForIndex(m->index(longest, 3)).width());
+    EXPECT_EQ(tvltest::cellToolTip(*ui.dgrQueryResults, longest, 3), m->index(longest, 3).data().toString());
+    EXPECT_EQ(tvltest::cellToolTip(*ui.dgrQueryResults, longest, 1), QString());
 }
 
 }  // namespace

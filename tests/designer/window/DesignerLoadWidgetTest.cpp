@@ -530,3 +530,23 @@ TEST_F(DesignerHost, EveryPictureButtonHasItsOwnPicture)
     EXPECT_TRUE(drawsSomething(locked.convertToFormat(QImage::Format_ARGB32)));
     EXPECT_NE(locked, unlocked);
 }
+
+// The window's controls stand at fixed places: it offers no maximise button, and a window
+// manager that maximises it all the same gets it back at its designed size.
+TEST_F(DesignerHost, TheWindowKeepsItsDesignedSize)
+{
+    connectBound();
+    window::frmDesigner* f = show();
+    ASSERT_NE(f, nullptr);
+    const QSize designed(ui::twipsToPixelsX(window::kDesignWidthTwips, f), ui::twipsToPixelsY(window::kDesignHeightTwips, f));
+    EXPECT_FALSE(f->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(f->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(f->minimumSize(), designed);
+    EXPECT_EQ(f->maximumSize(), designed);
+
+    f->setWindowState(f->windowState() | Qt::WindowMaximized);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f->isMaximized());
+    EXPECT_EQ(f->size(), designed);
+}

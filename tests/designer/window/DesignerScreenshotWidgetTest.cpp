@@ -1,7 +1,7 @@
 // Renders the designer on the sample database into the folder named by TVL_SCREENSHOT_DIR
 // (skipped without it): one picture per main tab with two joins made and a criterion in the
-// criteria grid, the criteria grid itself, the expanded SQL window, and a sheet of every picture
-// button with its tool tip. A look at the layout, not a check of it.
+// criteria grid, the criteria grid itself, the expanded SQL window, the GROUP BY question, and a
+// sheet of every picture button with its tool tip. A look at the layout, not a check of it.
 #include "DesignerFixture.h"
 #include "SqlWindowHelpers.h"
 
@@ -10,10 +10,12 @@
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/RichTextBox.h"
 #include "platform/ui/TabStrip.h"
 
 #include <QDir>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
@@ -96,6 +98,14 @@ TEST_F(DesignerHost, ScreenshotOfEveryMainTab)
     ui.TabDesigner->setTab(3);
     f->mainTabs().cmdExpand_Click(0);
     save(f, QStringLiteral("designer-tab3-expanded"));
+    // The question a GROUP BY commit asks, as its box shows it.
+    const std::unique_ptr<QMessageBox> question = ui::MakeMessageBox(
+        {QStringLiteral("Do you want to include COUNT(ProductID) as an Output Field ?"), ui::vbYesNo | ui::vbQuestion,
+         G().gRunTimeControlCaption, f});
+    question->show();
+    save(question.get(), QStringLiteral("group-output-question"));
+    question->hide();
+
     QList<ui::CommandButton*> buttons;
     for (ui::CommandButton* b : f->findChildren<ui::CommandButton*>())
         if (!b->icon().isNull()) buttons << b;

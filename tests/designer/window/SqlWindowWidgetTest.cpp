@@ -6,11 +6,16 @@
 
 #include "designer/panel/QueryPanel.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/CommandButton.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/RichTextBox.h"
 #include "tests/support/StringPrinting.h"
 
 #include <QDir>
+#include <QHeaderView>
+#include <QTabBar>
+#include <QTableView>
+#include <QTest>
 
 using namespace tvl;
 using tvltest::DesignerHost;
@@ -106,6 +111,55 @@ TEST_F(ShippersOnSqlTab, FieldGridsShowTheirCaptionsAndCellsWhole)
     ASSERT_TRUE(where->Update().isOk());
     f->panel().BindCriteriaGrid();
     EXPECT_TRUE(tvltest::showsWhole(*ui.dgrSQL));
+}
+
+// The Edit button beside the WHERE option opens the criteria grid, as a click on its tab does.
+TEST_F(ShippersOnSqlTab, EditWhereOpensTheCriteriaGrid)
+{
+    window::DesignerUi& ui = f->ui();
+    ASSERT_EQ(ui.TabSQL->Tab(), 0);
+    ASSERT_TRUE(ui.cmdEditWhere->isEnabled());
+    ASSERT_TRUE(ui.cmdEditWhere->isVisible());
+
+    QTest::mouseClick(ui.cmdEditWhere, Qt::LeftButton);
+
+    EXPECT_EQ(ui.TabSQL->Tab(), 5);
+    EXPECT_TRUE(ui.optQuery[0]->Value());
+    EXPECT_EQ(ui.dgrSQL->DataSource(), G().rsWhere());
+    EXPECT_TRUE(ui.dgrSQL->isVisible());
+    EXPECT_TRUE(ui.dgrSQL->ColumnButton(0));
+}
+
+// The criteria grid of a wide query opens on the column that holds the criterion, wherever it is.
+TEST_F(DesignerHost, CriteriaGridOpensOnItsCriteria)
+{
+    connectBound();
+    window::frmDesigner* f = show();
+    ASSERT_NE(f, nullptr);
+    window::DesignerUi& ui = f->ui();
+    ASSERT_NO_FATAL_FAILURE(tvltest::chooseTables(ui, {QStringLiteral("Orders")}));
+    ui.TabDesigner->setTab(2);
+    QTest::mouseClick(ui.cmdPMWFieldRightAll, Qt::LeftButton);
+    ui.TabDesigner->setTab(3);
+    const RecordsetPtr where = G().rsWhere();
+    const int last = where->FieldCount() - 1;
+    ASSERT_GE(last, 10);
+    ASSERT_TRUE(where->AddNew().isOk());
+    ASSERT_TRUE(where->SetValue(last, QStringLiteral("= 'Shipped'")).isOk());
+    ASSERT_TRUE(where->Update().isOk());
+
+    auto clickTab = [&](int tab) {
+        QTabBar* bar = ui.TabSQL->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+    };
+    clickTab(5);
+    ASSERT_EQ(ui.TabSQL->Tab(), 5);
+    QCoreApplication::processEvents();
+    QTableView* pane = ui.dgrSQL->split(0);
+    const int x = pane->horizontalHeader()->sectionViewportPosition(last);
+    EXPECT_GE(x, 0);
+    EXPECT_LE(x + pane->columnWidth(last), pane->viewport()->width());
+    EXPECT_EQ(ui.dgrSQL->model()->data(ui.dgrSQL->model()->index(0, last)).toString(), QStringLiteral("= 'Shipped'"));
 }
 
 }  // namespace

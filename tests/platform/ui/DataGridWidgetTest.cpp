@@ -437,3 +437,137 @@ TEST(DataGrid, ManyColumnsFitAsTheyComeIntoView)
     QCoreApplication::processEvents();
     EXPECT_TRUE(inViewShownWhole());
 }
+
+namespace {
+
+// Numbers and dates stand at the right of their cells, texts at the left; a field without a type
+// of its own (an expression's) by the value in each cell.
+TEST(DataGrid, NumbersAndDatesAlignRight)
+{
+    struct Case {
+        int type;
+        QVariant value;
+        bool right;
+    };
+    const Case cases[] = {
+        {adInteger, 7, true},
+        {adDouble, 7.5, true},
+        {adBigInt, 7, true},
+        {adNumeric, 7, true},
+        {adCurrency, 7.25, true},
+        {adDBTimeStamp, QStringLiteral("2021-07-01 00:00:00"), true},
+        {adDBDate, QStringLiteral("2021-07-01"), true},
+        {adVarChar, QStringLiteral("7"), false},
+        {adVarWChar, QStringLiteral("Oslo"), false},
+        {adVariant, qlonglong(7), true},
+        {adVariant, 2.5, true},
+        {adVariant, QStringLiteral("seven"), false},
+    };
+    RecordsetPtr rs = Recordset::create();
+    for (size_t c = 0; c < std::size(cases); ++c)
+        ASSERT_TRUE(rs->AppendField(QStringLiteral("F%1").arg(c), cases[c].type, 50).isOk());
+    ASSERT_TRUE(rs->Open().isOk());
+    ASSERT_TRUE(rs->AddNew().isOk());
+    for (size_t c = 0; c < std::size(cases); ++c) ASSERT_TRUE(rs->SetValue(int(c), cases[c].value).isOk()) << c;
+    ASSERT_TRUE(rs->Update().isOk());
+    DataGrid g;
+    ASSERT_TRUE(g.setDataSource(rs).isOk());
+    for (size_t c = 0; c < std::size(cases); ++c) {
+        const auto align = Qt::Alignment(g.model()->data(g.model()->index(0, int(c)), Qt::TextAlignmentRole).toInt());
+        EXPECT_EQ(bool(align & Qt::AlignRight), cases[c].right) << "case " << c;
+        EXPECT_TRUE(align & Qt::AlignVCenter) << "case " << c;
+    }
+}
+
+// A cell cut by its column (or, wrapping, by its row) shows its whole text as a tool tip; a cell
+// shown whole shows none.
+TEST(DataGrid, ACutCellGivesItsTextAsToolTip)
+{
+    const QString longName = QStringLiteral("Casdor Oat Flakes, family pack of twelve");
+    RecordsetPtr rs = Recordset::create();
+    (void)rs->AppendField("Name", adVarChar, 100);
+    (void)rs->AppendField("Note", adVarChar, 200);
+    ASSERT_TRUE(rs->Open().isOk());
+    for (const char* name : {"Tea", "Casdor Oat Flakes, family pack of twelve"}) {
+        (void)rs->AddNew();
+        (void)rs->SetValue(0, QString::fromLatin1(name));
+        (void)rs->SetValue(1, QStringLiteral("a note long enough to need several lines when it wraps in its cell"));
+        ASSERT_TRUE(rs->Update().isOk());
+    }
+    DataGrid g;
+    g.resize(600, 300);
+    ASSERT_TRUE(g.setDataSource(rs).isOk());
+    g.setColumnWidth(0, 1500);
+    g.setColumnWidth(1, 3000);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+
+    EXPECT_EQ(tvltest::cellToolTip(g, 0, 0), QString());
+    EXPECT_EQ(tvltest::cellToolTip(g, 1, 0), longName);
+    const QString note = QStringLiteral("a note long enough to need several lines when it wraps in its cell");
+    EXPECT_EQ(tvltest::cellToolTip(g, 0, 1), note);
+    // Wrapped in a row of two lines, the note is still cut; in a row of six it is whole.
+    g.setColumnWrapText(1, true);
+    g.split(0)->verticalHeader()->setDefaultSectionSize(2 * g.fontMetrics().lineSpacing() + 4);
+    EXPECT_EQ(tvltest::cellToolTip(g, 0, 1), note);
+    g.split(0)->verticalHeader()->setDefaultSectionSize(6 * g.fontMetrics().lineSpacing() + 4);
+    EXPECT_EQ(tvltest::cellToolTip(g, 0, 1), QString());
+}
+
+// A fitting grid with a cap: short values and every caption whole, a value longer than the cap
+// cut there and readable by its tool tip.
+TEST(DataGrid, FitWithACapKeepsCaptionsWholeAndLongValuesReadable)
+{
+    const QString longName = QStringLiteral("Casdor Oat Flakes, family pack of twelve with a free bowl");
+    RecordsetPtr rs = Recordset::create();
+    (void)rs->AppendField("COUNTOFProductID", adBigInt);
+    (void)rs->AppendField("ProductName", adVarChar, 100);
+    ASSERT_TRUE(rs->Open().isOk());
+    (void)rs->AddNew();
+    (void)rs->SetValue(0, 3);
+    (void)rs->SetValue(1, longName);
+    ASSERT_TRUE(rs->Update().isOk());
+    DataGrid g;
+    g.resize(700, 300);
+    g.setFitColumnsToContents(true);
+    g.setMaxFitWidth(1500);
+    ASSERT_TRUE(g.setDataSource(rs).isOk());
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+
+    QTableView* p = g.split(0);
+    EXPECT_GE(p->columnWidth(0), p->horizontalHeader()->sectionSizeHint(0));  // the caption is wider than the cap
+    EXPECT_EQ(p->columnWidth(1), twipsToPixelsX(1500, &g));
+    EXPECT_EQ(tvltest::cellToolTip(g, 0, 1), longName);
+    EXPECT_EQ(tvltest::cellToolTip(g, 0, 0), QString());
+    g.setMaxFitWidth(0);
+    EXPECT_TRUE(tvltest::showsWhole(g));
+}
+
+// Scrolling to a column out of view brings it to the left edge; one in view stays where it is.
+TEST(DataGrid, ScrollToColumnBringsItIntoView)
+{
+    RecordsetPtr rs = Recordset::create();
+    for (int c = 0; c < 30; ++c) (void)rs->AppendField(QStringLiteral("Column number %1").arg(c), adVarChar, 20);
+    ASSERT_TRUE(rs->Open().isOk());
+    (void)rs->AddNew();
+    ASSERT_TRUE(rs->Update().isOk());
+    DataGrid g;
+    g.resize(500, 200);
+    ASSERT_TRUE(g.setDataSource(rs).isOk());
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    QTableView* p = g.split(0);
+    const QHeaderView* h = p->horizontalHeader();
+
+    g.scrollToColumn(0);
+    EXPECT_EQ(h->sectionViewportPosition(0), 0);
+    g.scrollToColumn(20);
+    EXPECT_EQ(h->sectionViewportPosition(20), 0);
+    g.scrollToColumn(21);  // already in view
+    EXPECT_EQ(h->sectionViewportPosition(20), 0);
+    g.scrollToColumn(3);
+    EXPECT_EQ(h->sectionViewportPosition(3), 0);
+}
+
+}  // namespace

@@ -4,8 +4,11 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Services.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -46,6 +49,32 @@ TEST(MessageBox, TheBoxOfARequestIsTheOneShown)
     EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::No));
     EXPECT_EQ(box->escapeButton(), box->button(QMessageBox::No));
     EXPECT_FALSE(box->isVisible());
+}
+
+// A question that the screen has room for stays on one line, its mark with its last word; a text
+// too long for one line still breaks between words, inside the screen.
+TEST(MessageBox, AShortQuestionKeepsToOneLine)
+{
+    const QString question = QStringLiteral("Do you want to include GROUP BY(ShipCountry) as an Output Field ?");
+    const std::unique_ptr<QMessageBox> box = MakeMessageBox({question, vbYesNo + vbQuestion, "Designer", nullptr});
+    box->show();
+    QCoreApplication::processEvents();
+    const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_LT(label->height(), 2 * label->fontMetrics().lineSpacing());
+    EXPECT_TRUE(box->text().endsWith(QStringLiteral("Field\u00A0?"))) << box->text().toStdString();
+    box->hide();
+
+    QString text;
+    for (int i = 0; i < 12; ++i) text += QStringLiteral("One of several issues has occurred in this run. ");
+    const std::unique_ptr<QMessageBox> longBox = MakeMessageBox({text, vbInformation, "Designer", nullptr});
+    longBox->show();
+    QCoreApplication::processEvents();
+    const auto* longLabel = longBox->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(longLabel, nullptr);
+    EXPECT_GT(longLabel->height(), 2 * longLabel->fontMetrics().lineSpacing());
+    EXPECT_LE(longBox->width(), longBox->screen()->availableGeometry().width());
+    longBox->hide();
 }
 
 TEST(MessageBox, ScriptedAnswersAndRecordedPrompts)

@@ -102,6 +102,9 @@ TEST(GroupOrderRows, OutputQuestion)
     EXPECT_EQ(GroupOutputQuestion(s("SUM"), s("Freight"), false, s("Do you want to include"), s(" as an Output Field ?")),
               s("Do you want to include SUM(Freight) as an Output Field ?"));
     EXPECT_EQ(GroupOutputQuestion(s("GROUP BY"), s("Freight"), true, s("P1"), s("P2")), s("P1 GROUP BY(Freight) P2"));
+    // The default language file's P2 brings its own blank.
+    EXPECT_EQ(GroupOutputQuestion(s("COUNT"), s("ShipCountry"), true, s("Do you want to include"), s(" as an Output Field ?")),
+              s("Do you want to include COUNT(ShipCountry) as an Output Field ?"));
 }
 
 TEST(GroupOrderRows, OrderRows)
