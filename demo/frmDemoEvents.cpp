@@ -5,8 +5,10 @@
 #include "demo/rules/DemoTexts.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/StatusBar.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QPlainTextEdit>
 
 namespace tvl::demo {
@@ -49,6 +51,13 @@ void frmDemo::TVLv3Example_TVLQueryUnload(qint16* Cancel, bool* QueryExecuted)
     if (ui::MsgBox(text(kCancelClosePrompt), ui::vbYesNo + ui::vbQuestion, text(kCancelCloseTitle), messageOwner()) ==
         ui::vbYes)
         *Cancel = 1;
+}
+
+void frmDemo::TVLv3Example_TVLUnloaded(QString* QueryLoadError)
+{
+    const QString why = QueryLoadError ? QString(*QueryLoadError).replace(QStringLiteral("\r\n"), QStringLiteral(" ")) : QString();
+    stbDemo->setPanelText(1, why.isEmpty() ? text(kStatusText) : why);
+    stbDemo->panelLabel(1)->setToolTip(why);
 }
 
 void frmDemo::mnuOption_Click(int Index)
