@@ -241,6 +241,8 @@ void frmConnectionBuilder::Form_Change()
     if (last < 0 || filled(last, 0) || filled(last, 1))
         dgrSettings_->setRowCount(last + 2);
     build();
+    // A Test's outcome belongs to the inputs it tested.
+    showOutcome(QString(), false);
 }
 
 void frmConnectionBuilder::build()
