@@ -219,6 +219,7 @@ TEST_F(Builder, TestOfAMistypedDatabaseForTheSqliteOdbcDriverNamesItAndMakesNoFi
 {
     QTemporaryDir dir;
     const QString mistyped = dir.filePath(QStringLiteral("Sampel.db"));
+    dlg->show();
     chooseDriver(QStringLiteral("TVL SQLite3"));
     c<ui::TextBox>("txtDatabase")->setText(mistyped);
     QTest::mouseClick(c<ui::CommandButton>("cmdTest"), Qt::LeftButton);
@@ -232,10 +233,15 @@ TEST_F(Builder, TestOfAMistypedDatabaseForTheSqliteOdbcDriverNamesItAndMakesNoFi
 TEST_F(Builder, TheOutcomeOfATestGoesWhenTheInputsChange)
 {
     const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
+    dlg->show();
     const auto testedFine = [&] {
-        c<ui::OptionButton>("optKind", 0)->click();
+        // Clicking the kind already chosen keeps it chosen.
+        QTest::mouseClick(c<ui::OptionButton>("optKind", 0), Qt::LeftButton);
+        EXPECT_TRUE(c<ui::OptionButton>("optKind", 0)->Value());
+        EXPECT_TRUE(c<QGroupBox>("fraSqlite")->isEnabled());
         c<ui::TextBox>("txtFile")->setText(copy.path);
         QTest::mouseClick(c<ui::CommandButton>("cmdTest"), Qt::LeftButton);
+        EXPECT_EQ(outcome(), "The connection succeeded.");
         return outcome() == "The connection succeeded.";
     };
     // Another source with nothing chosen, another file typed, a setting added.
