@@ -55,9 +55,10 @@ void frmDemo::TVLv3Example_TVLQueryUnload(qint16* Cancel, bool* QueryExecuted)
 
 void frmDemo::TVLv3Example_TVLUnloaded(QString* QueryLoadError)
 {
-    const QString why = QueryLoadError ? QString(*QueryLoadError).replace(QStringLiteral("\r\n"), QStringLiteral(" ")) : QString();
-    stbDemo->setPanelText(1, why.isEmpty() ? text(kStatusText) : why);
-    stbDemo->panelLabel(1)->setToolTip(why);
+    // The message's last line is the reason (it names the file); the whole message is the tip.
+    const QString message = QueryLoadError ? *QueryLoadError : QString();
+    stbDemo->setPanelText(1, message.isEmpty() ? text(kStatusText) : message.section(QStringLiteral("\r\n"), -1));
+    stbDemo->panelLabel(1)->setToolTip(message);
 }
 
 void frmDemo::mnuOption_Click(int Index)

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
 
@@ -89,7 +90,9 @@ TEST_F(DemoHost, ASavedQueryThatCannotBeOpenedIsToldWithItsReasonWhichStaysInThe
     // The designer said why before it closed; the window keeps the same words.
     EXPECT_TRUE(told.startsWith(bad + QStringLiteral(" is not a valid Query."))) << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("is not a saved query: "))) << told.toStdString();
-    EXPECT_EQ(host->stbDemo->PanelText(1), QString(told).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+    EXPECT_EQ(host->stbDemo->PanelText(1), told.section(QStringLiteral("\r\n"), -1));
+    EXPECT_TRUE(host->stbDemo->PanelText(1).contains(QStringLiteral("is not a saved query: ")));
+    EXPECT_EQ(host->stbDemo->panelLabel(1)->toolTip(), told);
     EXPECT_TRUE(msg.asked().empty()) << "the window adds no message of its own";
     if (const QString shots = tvltest::screenshotFolder(); !shots.isEmpty())
         tvltest::saveScreenshot(host.get(), shots, QStringLiteral("demo-refused-open-status"));

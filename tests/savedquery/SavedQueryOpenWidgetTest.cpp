@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QMessageBox>
 #include <QTimer>
 #include <functional>
 
@@ -662,13 +663,9 @@ TEST_F(SavedQueryOpen, ScreenshotOfTheOpenMessage)
     ASSERT_TRUE(tvltest::writeFile(dir.path() + q("/Notes.tvl"), "my notes"));
     EXPECT_EQ(openSaved(dir.path() + q("/Notes")), nullptr);
     ASSERT_EQ(msg.asked().size(), 2u);
-    QTimer::singleShot(0, [&] {
-        QWidget* box = QApplication::activeModalWidget();
-        ASSERT_NE(box, nullptr);
-        tvltest::saveScreenshot(box, shots, q("savedquery-refused-open-message"));
-        box->close();
-    });
-    (void)real.show(msg.asked()[1]);
+    const std::unique_ptr<QMessageBox> refused = ui::MakeMessageBox(msg.asked()[1]);
+    refused->show();
+    tvltest::saveScreenshot(refused.get(), shots, q("savedquery-refused-open-message"));
 }
 
 }  // namespace
