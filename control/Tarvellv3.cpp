@@ -215,14 +215,16 @@ QSharedPointer<clsCalcFieldFunctions> Tarvellv3::TVLCalcFieldFunctions()
 
 QSharedPointer<ConnectionObject> Tarvellv3::TVLConnectionObject() const
 {
-    // One object per connection of the thread, as long as anybody holds it.
-    thread_local QWeakPointer<ConnectionObject> lent;
+    // One object per connection of the thread, as long as anybody holds it (the thread keeps
+    // what it hands out while a control lives, core/HostReference.h).
+    thread_local std::weak_ptr<ConnectionObject> lent;
     const ConnectionPtr& connection = G().gConnection();
-    if (QSharedPointer<ConnectionObject> held = lent.toStrongRef(); held && held->connection() == connection)
-        return held;
-    QSharedPointer<ConnectionObject> made = hostReference(new ConnectionObject(connection));
-    lent = made;
-    return made;
+    std::shared_ptr<ConnectionObject> object = lent.lock();
+    if (!object || object->connection() != connection) {
+        object = std::make_shared<ConnectionObject>(connection);
+        lent = object;
+    }
+    return hostReference(std::move(object));
 }
 
 // ---- safety answers ----

@@ -21,7 +21,9 @@
 //
 // Objects handed to a host (the read-only object properties, QueryResults) are shared
 // references (core/HostReference.h): they stay valid while the host keeps them, also after this
-// control has ended.
+// control has ended, and at least as long as this control lives however the host read them (a
+// plain QObject* or a QPointer included). The rows of an earlier run's QueryResults that no host
+// shares close when the next run's arrive.
 //
 // Help texts: each member that has one carries it as class information under the member's own
 // name, read with metaObject()->classInfo(metaObject()->indexOfClassInfo("TVLAllowDistinct")).
@@ -37,12 +39,14 @@
 #include <QVariant>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "control/ConnectionObject.h"
 #include "control/RecordsetObject.h"
 #include "control/Tarvellv3Settings.h"
 #include "control/clsMakeConnection.h"
 #include "control/bridge/clsValueCollection.h"
+#include "core/HostReference.h"
 #include "core/clsCalcFieldFunctions.h"
 #include "core/clsTableAndField.h"
 #include "platform/data/Connection.h"
@@ -407,7 +411,8 @@ signals:
     // QueryResults: a tvl::RecordsetObject over a clone standing before its first record, or
     // over an empty unopened recordset. A shared reference: it stays valid while the host keeps
     // it, also after this control has ended (its rows are closed once the bridge that handed it
-    // out has ended).
+    // out has ended), and while this control lives when the host keeps only its plain pointer
+    // (its rows then close when the next run's results arrive).
     void QueryExecuted(qint32* ErrorNumber, QString* Error, QString* SQL, QSharedPointer<QObject> QueryResults);
     void ConnectionComplete(qint32* ErrorNumber, QString* ErrorDescription, QString* ErrorSource);  // never raised
     void QuerySaved(QString* QueryName, QString* SQL);
@@ -460,6 +465,10 @@ private:
     void oclsBridge2_ValueSearch(const QString& selectedTable, QString* selectedField,
                                  std::shared_ptr<tvl::clsValueCollection>* valueCollection);
 
+    // Keeps what the thread hands out to hosts while this control lives.
+    LentObjectsHold lent_;
+    // The results handed out with QueryExecuted, whose rows close once no host shares them.
+    std::vector<std::weak_ptr<RecordsetObject>> lentResults_;
     std::shared_ptr<tvl::clsBridge> oclsBridge2;
     Tarvellv3Settings s_;
     bool changed_ = false;

@@ -14,6 +14,7 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <algorithm>
 #include <limits>
 
 namespace tvl::control {
@@ -249,9 +250,19 @@ void Tarvellv3::oclsBridge2_QueryComplete(qint32* errorNumber, QString* errorTex
                                           RecordsetPtr* results, RecordsetPtr* /*whereValues*/,
                                           RecordsetPtr* /*havingValues*/)
 {
-    // The host keeps the results object as long as it holds the reference; nobody else does.
-    const QSharedPointer<RecordsetObject> object = hostReference(new RecordsetObject(results ? *results : RecordsetPtr()));
-    emit QueryExecuted(errorNumber, errorText, sql, object.staticCast<QObject>());
+    // The object stays valid while this control lives (a host may keep a plain pointer) and as
+    // long as a host shares it. The rows of an earlier run that nobody shares (neither the object
+    // nor its recordset) close now, so a long session does not keep every run's rows.
+    for (const std::weak_ptr<RecordsetObject>& earlier : lentResults_) {
+        const std::shared_ptr<RecordsetObject> rs = earlier.lock();
+        if (rs && !sharedWithHost(rs) && rs->recordset().use_count() == 1) (void)rs->Close();
+    }
+    lentResults_.erase(std::remove_if(lentResults_.begin(), lentResults_.end(),
+                                      [](const std::weak_ptr<RecordsetObject>& w) { return w.expired(); }),
+                       lentResults_.end());
+    auto object = std::make_shared<RecordsetObject>(results ? *results : RecordsetPtr());
+    lentResults_.push_back(object);
+    emit QueryExecuted(errorNumber, errorText, sql, hostReference(std::move(object)).staticCast<QObject>());
 }
 
 void Tarvellv3::oclsBridge2_SaveQuery(QString* queryName, QString* sql) { emit QuerySaved(queryName, sql); }

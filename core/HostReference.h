@@ -6,9 +6,13 @@
 //
 // A host that knows nothing of the library's classes takes a strong reference from a property
 // value with Qt's qSharedPointerFromVariant<QObject>(value) or value.value<QSharedPointer<QObject>>(),
-// and a plain pointer (valid while the value lives) with value.value<QObject*>() (or the
-// object's own pointer type); these conversions are registered the first time an object of the
-// type is handed out.
+// and a plain pointer with value.value<QObject*>() (or the object's own pointer type); these
+// conversions are registered the first time an object of the type is handed out.
+//
+// A plain pointer holds nothing, so every object handed out while a control lives on the thread
+// is also kept by the thread (LentObjectsHold): it stays valid at least until the last control of
+// the thread ends, however the host read it. Each object is kept once, however often it is
+// handed out.
 //
 // Objects owned by a std::shared_ptr (the shared state's members) are lent by a QSharedPointer
 // whose deleter holds one std::shared_ptr reference: the object ends when the last reference of
@@ -37,6 +41,22 @@ public:
     HostReferenceToken& operator=(const HostReferenceToken&) = delete;
 };
 
+// Held by each control: while one lives on this thread, objects handed out are kept; the end of
+// the last one lets them go (those a host still shares stay with the host).
+class LentObjectsHold {
+public:
+    LentObjectsHold();
+    ~LentObjectsHold();
+    LentObjectsHold(const LentObjectsHold&) = delete;
+    LentObjectsHold& operator=(const LentObjectsHold&) = delete;
+};
+
+// Keeps an object handed out until the thread's last LentObjectsHold ends (nothing while none
+// lives); an object already kept is not added again.
+void keepLentObject(std::shared_ptr<QObject> object);
+// Whether this thread keeps the object as lent.
+bool isLentObjectKept(const QObject* object);
+
 template <class T>
 void registerHostReferenceType()
 {
@@ -60,6 +80,7 @@ QSharedPointer<T> hostReference(std::shared_ptr<T> object)
 {
     registerHostReferenceType<T>();
     if (!object) return {};
+    keepLentObject(object);
     T* raw = object.get();
     // The deleter is copied before it runs, so what it drops lives in a shared box; it drops
     // the object and the count when the last strong reference goes.
@@ -74,6 +95,14 @@ QSharedPointer<T> hostReference(std::shared_ptr<T> object)
         held->object.reset();
         held->counted.reset();
     });
+}
+
+// Whether a host shares an object handed out by hostReference: a reference beyond the thread's
+// keeping and the caller's own `object`.
+template <class T>
+bool sharedWithHost(const std::shared_ptr<T>& object)
+{
+    return object && object.use_count() > (isLentObjectKept(object.get()) ? 2 : 1);
 }
 
 // A host reference to a new object that nothing else owns.

@@ -78,7 +78,7 @@ void frmDemo::buildWindow()
 
     stbDemo = ui::makePlacedControl<ui::StatusBar>(client, "stbDemo", -1, 0, kClientHeight - 375, kClientWidth, 375);
     stbDemo->setSizeGripEnabled(false);
-    stbDemo->addPanel(0, QStringLiteral("TVL v3.0 Demo"));
+    stbDemo->addPanel(0, QString::fromLatin1(kStatusText));
 
     if (!createControl(client))
         return;
@@ -177,6 +177,7 @@ bool frmDemo::createControl(QWidget* client)
          SLOT(TVLv3Example_QueryExecuted(qint32*, QString*, QString*, QSharedPointer<QObject>))},
         {SIGNAL(TVLQueryUnload(qint16*, bool*)), SLOT(TVLv3Example_TVLQueryUnload(qint16*, bool*))},
         {SIGNAL(OpenSavedQuery()), SLOT(TVLv3Example_OpenSavedQuery())},
+        {SIGNAL(TVLUnloaded(QString*)), SLOT(TVLv3Example_TVLUnloaded(QString*))},
     };
     for (const Event& e : events) {
         if (!connect(control, e.signal, this, e.slot, Qt::DirectConnection))

@@ -95,6 +95,10 @@ public slots:
     void TVLv3Example_QueryExecuted(qint32* ErrorNumber, QString* Error, QString* SQL, QSharedPointer<QObject> QueryResults);
     void TVLv3Example_TVLQueryUnload(qint16* Cancel, bool* QueryExecuted);
     void TVLv3Example_OpenSavedQuery() { OpenExistingQuery(); }
+    // Why a saved query could not be opened stays in the status bar once the designer has gone
+    // (the designer told the user too), the whole message as its tip; an ordinary close puts the
+    // status text back.
+    void TVLv3Example_TVLUnloaded(QString* QueryLoadError);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

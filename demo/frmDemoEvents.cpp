@@ -5,8 +5,10 @@
 #include "demo/rules/DemoTexts.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/StatusBar.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QPlainTextEdit>
 
 namespace tvl::demo {
@@ -49,6 +51,14 @@ void frmDemo::TVLv3Example_TVLQueryUnload(qint16* Cancel, bool* QueryExecuted)
     if (ui::MsgBox(text(kCancelClosePrompt), ui::vbYesNo + ui::vbQuestion, text(kCancelCloseTitle), messageOwner()) ==
         ui::vbYes)
         *Cancel = 1;
+}
+
+void frmDemo::TVLv3Example_TVLUnloaded(QString* QueryLoadError)
+{
+    // The message's last line is the reason (it names the file); the whole message is the tip.
+    const QString message = QueryLoadError ? *QueryLoadError : QString();
+    stbDemo->setPanelText(1, message.isEmpty() ? text(kStatusText) : message.section(QStringLiteral("\r\n"), -1));
+    stbDemo->panelLabel(1)->setToolTip(message);
 }
 
 void frmDemo::mnuOption_Click(int Index)

@@ -43,7 +43,9 @@ QString dialogTitle(const char* key, const char* fallback)
     return title.isEmpty() ? QLatin1String(fallback) : title;
 }
 
-void openFailed(const QString& path)
+// The query could not be read: the user is told why before the designer closes, and the host
+// gets the same text with TVLUnloaded (the not-valid message, then the reason on its own line).
+void openFailed(const QString& path, const QString& reason)
 {
     DesignerGlobalDeclarations& g = G();
     const UIMessage msg = GetUIMessage(QStringLiteral("OpenQuery"), QVariant(), kForm).valueOr({});
@@ -51,20 +53,42 @@ void openFailed(const QString& path)
         g.gQueryLoadError = path + UIMessagePart(msg, "P1") + QStringLiteral("\r\n") + UIMessagePart(msg, "P2");
     else
         g.gQueryLoadError = path + QStringLiteral(" is not a valid Query.\r\nUnable to Open Query.");
+    if (!reason.isEmpty()) g.gQueryLoadError += QStringLiteral("\r\n") + reason;
     g.gSilentUnload = true;
     g.gQueryPath.clear();
+    ui::MsgBox(g.gQueryLoadError, ui::vbExclamation, g.gRunTimeControlCaption, designerWindow());
 }
 
-// Removes a saved query's file: only a regular file that is a saved query.
+// Whether the user may delete a file chosen in the delete dialog: a regular file (not a link)
+// whose name ends in the saved-query extension. Its content is not read, so a damaged query can
+// be deleted too.
+Status deletableByUser(const QString& path)
+{
+    const QString source = QStringLiteral("DeleteQuery");
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return {archive::kFileNotFound, source, QStringLiteral("The file does not exist.")};
+    if (info.isSymLink() || !info.isFile() || ArchivePathOf(QueryStem(path)) != path)
+        return {archive::kFileAccessError, source, QStringLiteral("Only a saved query file (.tvl) can be deleted.")};
+    return {};
+}
+
+Status removeFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.remove()) return {archive::kFileAccessError, QStringLiteral("DeleteQuery"), file.errorString()};
+    return {};
+}
+
+// Removes a saved query's file for the host, who is asked nothing: only a regular file that is a
+// saved query.
 Status removeSavedQuery(const QString& path)
 {
     const QString source = QStringLiteral("DeleteQuery");
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
         return {archive::kFileNotFound, source, QStringLiteral("The file does not exist.")};
     if (!IsSavedQueryFile(path)) return {archive::kFileAccessError, source, QStringLiteral("The file is not a saved query.")};
-    QFile file(path);
-    if (!file.remove()) return {archive::kFileAccessError, source, file.errorString()};
-    return {};
+    return removeFile(path);
 }
 
 // The statement text as the host receives it: every CR LF pair a blank.
@@ -100,7 +124,7 @@ void clsQuery::OpenQuery(const QString& QueryName, bool UserDialog, const QStrin
 
     Result<OpenedQuery> read = ReadSavedQuery(g.gQueryPath, QuoteChars::of(g));
     if (!read) {
-        openFailed(g.gQueryPath);
+        openFailed(g.gQueryPath, read.status().description());
         return;
     }
     // A query the host opens by its path shows the user where queries are kept.
@@ -217,14 +241,16 @@ void clsQuery::DeleteQuery_Dialog()
     if (dlg.ShowOpen(designerWindow()) == ui::DialogOutcome::Cancelled || dlg.FileName.isEmpty()) return;
     g.gQueryPath = dlg.FileName;
     const QString path = g.gQueryPath;
+    const auto notDeleted = [&](const Status& why) {
+        ui::MsgBox(QStringLiteral("The Query %1 could not be deleted.\r\n%2").arg(path, why.description()),
+                   ui::vbExclamation, g.gRunTimeControlCaption, designerWindow());
+    };
+    // A file that cannot be deleted is said so before anything is asked.
+    if (Status s = deletableByUser(path); s.failed()) return notDeleted(s);
     const int answer = ui::MsgBox(LoadResString(161) + QLatin1Char(' ') + path, ui::vbYesNo + ui::vbQuestion,
                                   g.gRunTimeControlCaption, designerWindow());
     if (answer != ui::vbYes) return;
-    if (Status removed = removeSavedQuery(path); removed.failed()) {
-        ui::MsgBox(QStringLiteral("The Query %1 could not be deleted.\r\n%2").arg(path, removed.description()),
-                   ui::vbExclamation, g.gRunTimeControlCaption, designerWindow());
-        return;
-    }
+    if (Status removed = removeFile(path); removed.failed()) return notDeleted(removed);
     if (g.gBridge) g.gBridge->PassDeleteQueryName(path);
 }
 

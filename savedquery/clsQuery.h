@@ -7,15 +7,19 @@
 //
 // Saving: the archive is written whole or not at all (a failed save keeps the previous file and
 // tells the user); the host hears QuerySaved, and gSavedSQL changes, only once the archive
-// stands. Deleting removes only a regular file that is a saved query; the host hears
-// QueryDeleted only when the file was removed.
+// stands. The delete dialog removes a regular file (not a link) with the saved-query extension,
+// whether or not it can be read (a damaged query can be deleted), and checks that before it asks
+// for confirmation; the host's delete, which asks nothing, removes only a regular file that is a
+// saved query. The host hears QueryDeleted only when the file was removed.
 //
 // Opening: reads the archive (or converts the older loose-file layout) through
 // format/SavedQueryReader.h, connects to the stored database (or the host's alternative),
 // restores the model through format/QueryRestore.h and shows its lists and settings on the
-// loading window. A file that is no saved query closes the designer silently with the "not a
-// valid Query" text for the host; parts that could not be read and a connection that failed
-// are told to the user in one message, and the query opens without them.
+// loading window. A file that cannot be read as a saved query is told to the user, with the
+// reason, and the designer then closes without further questions; the host gets the same text
+// (the "not a valid Query" message and the reason on its last line) with TVLUnloaded. Parts
+// that could not be read and a connection that failed are told to the user in one message, and
+// the query opens without them.
 //
 // Only a final ".tvl" (exact case) is the extension, for save, open and delete alike.
 #include "savedquery/format/QueryRecords.h"

@@ -60,6 +60,9 @@ inline constexpr std::array<SampleField, 10> kSampleFields{{
     {"Order Details", "UnitPrice"},
 }};
 
+// The status bar's text while no saved query has failed to open.
+inline constexpr const char* kStatusText = "TVL v3.0 Demo";
+
 // Questions and failures.
 inline constexpr const char* kCloseTvlPrompt = "Query Executed !\r\nDo you want to close TVL ?";
 inline constexpr const char* kCloseTvlTitle = "Close TVL";

@@ -11,6 +11,7 @@
 #include "platform/ui/PlacedControl.h"
 #include "platform/ui/TextBox.h"
 
+#include <QButtonGroup>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -114,6 +115,14 @@ frmConnectionBuilder::frmConnectionBuilder(QWidget* parent) : QDialog(parent)
     lblOutcome_->setWordWrap(true);
     lblOutcome_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblOutcome_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    // Each pair chooses one of two. Left to themselves, the option buttons of one window also
+    // count the pair inside the ODBC frame, so a click on the kind already chosen would clear it.
+    for (ui::OptionButton* const* pair : {optKind_, optOdbcSource_}) {
+        auto* group = new QButtonGroup(this);
+        group->addButton(pair[0]);
+        group->addButton(pair[1]);
+    }
 
     // Handlers.
     for (int i = 0; i < 2; ++i) {
@@ -241,6 +250,8 @@ void frmConnectionBuilder::Form_Change()
     if (last < 0 || filled(last, 0) || filled(last, 1))
         dgrSettings_->setRowCount(last + 2);
     build();
+    // A Test's outcome belongs to the inputs it tested.
+    showOutcome(QString(), false);
 }
 
 void frmConnectionBuilder::build()

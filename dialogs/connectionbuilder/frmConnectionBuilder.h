@@ -3,7 +3,8 @@
 // SQLite database file (open an existing one or name a new one) or an ODBC data source: a data
 // source name or a driver registered with the driver manager, with server, database, user and
 // password, and further name/value settings. Test opens the connection through the data layer
-// and shows the outcome in the dialog; OK gives the string (built()), Cancel nothing.
+// and shows the outcome in the dialog until an input changes; OK gives the string (built()),
+// Cancel nothing.
 //
 // The dialog only reads its controls and writes texts; the string is built and read by
 // platform/data/ConnectionParts. A new SQLite file is made only when Test or OK is pressed, so

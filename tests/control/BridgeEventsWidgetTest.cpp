@@ -208,6 +208,25 @@ TEST_F(BridgeEvents, TheLastResultsCloseWhenTheBridgeEndsEarlierOnesStayOpen)
     EXPECT_EQ(run->State(), adStateOpen);
 }
 
+TEST_F(BridgeEvents, ResultsKeptAsAPlainPointerStayValidAndTheirRowsGoWithTheNextRun)
+{
+    std::vector<QPointer<QObject>> seen;
+    QObject::connect(control.get(), &Tarvellv3::QueryExecuted,
+                     [&](qint32*, QString*, QString*, QSharedPointer<QObject> rs) { seen.emplace_back(rs.data()); });
+    RecordsetPtr run = twoRows();
+    bridge->PassSQLandResultRecordset(0, QString(), QStringLiteral("SELECT 1"), run);
+    ASSERT_EQ(seen.size(), 1u);
+    ASSERT_FALSE(seen[0].isNull());
+    EXPECT_EQ(seen[0]->property("RecordCount").toLongLong(), 2);
+    bridge->PassSQLandResultRecordset(0, QString(), QStringLiteral("SELECT 2"), run);
+    ASSERT_EQ(seen.size(), 2u);
+    ASSERT_FALSE(seen[0].isNull());
+    EXPECT_EQ(seen[0]->property("State").toInt(), adStateClosed);  // nobody shares its rows
+    EXPECT_EQ(seen[1]->property("State").toInt(), adStateOpen);
+    control.reset();
+    EXPECT_TRUE(seen[0].isNull() && seen[1].isNull());
+}
+
 TEST_F(BridgeEvents, ResultsAHostKeepsOutliveTheNextRunAndTheControl)
 {
     std::vector<QSharedPointer<QObject>> held;

@@ -8,9 +8,11 @@
 #include "platform/component/FilePropertyBag.h"
 #include "platform/component/ObjectSafety.h"
 #include "platform/component/RegistryFile.h"
+#include "tests/demo/DesignerByName.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFileInfo>
+#include <QApplication>
 #include <QLibrary>
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -63,7 +65,125 @@ protected:
 QTemporaryDir* ControlHost::registryDir = nullptr;
 QLibrary* ControlHost::library = nullptr;
 
+// A host that keeps only a plain pointer to the results of a run, connected by the documented
+// signature of QueryExecuted.
+class PlainPointerHost : public QObject {
+    Q_OBJECT
+public:
+    QObject* results = nullptr;
+    QPointer<QObject> watched;
+    int runs = 0;
+public slots:
+    void onQueryExecuted(qint32*, QString*, QString*, QSharedPointer<QObject> QueryResults)
+    {
+        results = QueryResults.data();
+        watched = results;
+        ++runs;
+    }
+};
+
+QWidget* shownDesigner()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmDesigner") && w->isVisible()) return w;
+    return nullptr;
+}
+
 }  // namespace
+
+TEST_F(ControlHost, ObjectsReadAsPlainPointersStayValidWhileTheControlLives)
+{
+    ASSERT_EQ(entry<EntryPoint>("DllRegisterServer")(), S_OK);
+    std::unique_ptr<QWidget> control = create();
+    ASSERT_TRUE(control);
+    QMetaObject::invokeMethod(control.get(), "InitProperties");
+    const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
+
+    // Each object read the way a host writes it: a plain pointer out of the property's temporary
+    // value (which holds the only reference the read made), a QPointer, and a shared reference.
+    struct Read {
+        const char* property;
+        QObject* plain = nullptr;
+        QPointer<QObject> watched;
+        QSharedPointer<QObject> shared;
+        QPointer<QObject> sharedWatched;
+        bool sameObject = false;  // both reads gave one object
+    };
+    std::vector<Read> reads;
+    const auto read = [&](const char* property) {
+        Read r{property};
+        r.plain = control->property(property).value<QObject*>();
+        r.watched = control->property(property).value<QObject*>();
+        r.shared = qSharedPointerFromVariant<QObject>(control->property(property));
+        r.sharedWatched = r.shared.data();
+        r.sameObject = r.plain == r.shared.data();
+        EXPECT_NE(r.plain, nullptr) << property;
+        reads.push_back(r);
+        return r.plain;
+    };
+    QObject* maker = read("TVLMakeConnection");
+    ASSERT_NE(maker, nullptr);
+    ASSERT_TRUE(QMetaObject::invokeMethod(maker, "NewQuery",
+                                          Q_ARG(QVariantMap, (QVariantMap{{"ConnectionString", "Provider=SQLite;Data Source=" + copy.path},
+                                                                          {"AutoPopulateTableCollection", true}}))));
+    ASSERT_EQ(maker->property("LastErrorNumber").toLongLong(), 0) << maker->property("LastErrorDescription").toString().toStdString();
+    QObject* connection = read("TVLConnectionObject");
+    QObject* root = read("TVLTablesAndFields");
+    QObject* calc = read("TVLCalcFieldFunctions");
+    ASSERT_TRUE(connection && root && calc);
+    QObject* tables = root->property("Table").value<QObject*>();
+    QObject* functions = calc->property("Functions").value<QObject*>();
+    ASSERT_TRUE(tables && functions);
+    EXPECT_EQ(connection->property("State").toInt(), 1);
+    ASSERT_TRUE(QMetaObject::invokeMethod(functions, "Add", Q_ARG(QString, QStringLiteral("LEFT()"))));
+    int tableCount = 0;
+    ASSERT_TRUE(QMetaObject::invokeMethod(tables, "Count", Q_RETURN_ARG(int, tableCount)));
+    EXPECT_GT(tableCount, 0);
+
+    // A run in the designer, its results kept as a plain pointer only.
+    PlainPointerHost host;
+    ASSERT_TRUE(QObject::connect(control.get(), SIGNAL(QueryExecuted(qint32*, QString*, QString*, QSharedPointer<QObject>)),
+                                 &host, SLOT(onQueryExecuted(qint32*, QString*, QString*, QSharedPointer<QObject>)),
+                                 Qt::DirectConnection));
+    ASSERT_TRUE(QMetaObject::invokeMethod(control.get(), "TVLShowTarvell"));
+    QWidget* designer = shownDesigner();
+    ASSERT_NE(designer, nullptr);
+    ASSERT_NO_FATAL_FAILURE(tvltest::chooseWholeTable(designer, QStringLiteral("Shippers")));
+    ASSERT_TRUE(tvltest::clickIn(designer, "cmdRunQuery", 0));  // returns when the run is done
+    ASSERT_EQ(host.runs, 1);
+    ASSERT_NE(host.results, nullptr);
+    ASSERT_TRUE(QMetaObject::invokeMethod(control.get(), "TVLCloseTarvell", Q_ARG(bool, false)));
+    ASSERT_EQ(shownDesigner(), nullptr);
+
+    // Everything still answers after the designer has closed.
+    for (const Read& r : reads) EXPECT_FALSE(r.watched.isNull()) << r.property;
+    EXPECT_EQ(maker->property("LastErrorNumber").toLongLong(), 0);
+    EXPECT_TRUE(connection->property("State").isValid());
+    EXPECT_EQ(functions->property("Count").toInt(), 0);  // the close empties the list
+    ASSERT_TRUE(QMetaObject::invokeMethod(tables, "Count", Q_RETURN_ARG(int, tableCount)));
+    EXPECT_GT(tableCount, 0);
+    EXPECT_NE(root->property("Table").value<QObject*>(), nullptr);
+    EXPECT_NE(calc->property("Functions").value<QObject*>(), nullptr);
+    EXPECT_EQ(host.results->property("State").toInt(), 1);
+    EXPECT_EQ(host.results->property("RecordCount").toLongLong(), 3);
+    bool moved = false;
+    ASSERT_TRUE(QMetaObject::invokeMethod(host.results, "MoveFirst", Q_RETURN_ARG(bool, moved)));
+    EXPECT_TRUE(moved);
+    QVariant company;
+    ASSERT_TRUE(QMetaObject::invokeMethod(host.results, "Value", Q_RETURN_ARG(QVariant, company),
+                                          Q_ARG(QVariant, QStringLiteral("CompanyName"))));
+    EXPECT_FALSE(company.toString().isEmpty());
+
+    // The control's end lets go of what it kept; what the host shares stays with the host.
+    control.reset();
+    for (const Read& r : reads) {
+        EXPECT_FALSE(r.sharedWatched.isNull()) << r.property;
+        EXPECT_EQ(r.watched.isNull(), !r.sameObject) << r.property;
+    }
+    EXPECT_TRUE(host.watched.isNull());
+    for (Read& r : reads) r.shared.reset();
+    for (const Read& r : reads) EXPECT_TRUE(r.watched.isNull() && r.sharedWatched.isNull()) << r.property;
+}
 
 TEST_F(ControlHost, RegistrationIsFoundByTheLoaderAndRemovedAgain)
 {
@@ -388,3 +508,5 @@ TEST_F(ControlHost, TheControlsFactoryOpensItsPropertyPageAndTheBuilderByName)
     EXPECT_EQ(builder->property("ConnectionString").toString(), QStringLiteral("DSN=Sales;UID=ann;PWD=s3cret"));
     EXPECT_TRUE(builder->property("Password").toString().isEmpty()) << "nothing before OK";
 }
+
+#include "ControlHostWidgetTest.moc"

@@ -1,11 +1,17 @@
 // A query saved from the designer that the host window opened in bound mode reopens in
-// saved-query mode through the window's Open Query menu, with its tables, joins and statement.
+// saved-query mode through the window's Open Query menu, with its tables, joins and statement;
+// a file that is no saved query is told with its reason.
 #include "DemoFixture.h"
+#include "Screenshots.h"
 #include "demo/frmNewQuery.h"
 #include "platform/ui/RichTextBox.h"
+#include "platform/ui/StatusBar.h"
 
 #include <QAction>
 #include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTemporaryDir>
 
 using namespace tvl;
 using namespace tvl::demo;
@@ -64,6 +70,32 @@ TEST_F(DemoHost, AQuerySavedFromTheDesignerReopensInSavedQueryMode)
     EXPECT_EQ(tables, (QStringList{QStringLiteral("Customers"), QStringLiteral("Orders")}));
     EXPECT_EQ(reopened, statement);
     for (const ui::MessageBoxRequest& r : msg.asked()) EXPECT_NE(r.title, QStringLiteral("Open Query Error"));
+}
+
+TEST_F(DemoHost, ASavedQueryThatCannotBeOpenedIsToldWithItsReasonWhichStaysInTheStatusBar)
+{
+    QTemporaryDir dir;
+    const QString bad = dir.filePath(QStringLiteral("Damaged.tvl"));
+    ASSERT_TRUE(tvltest::writeFile(bad, "not a query"));
+    auto host = openHost();
+    ASSERT_EQ(host->stbDemo->PanelText(1), QStringLiteral("TVL v3.0 Demo"));
+
+    QString told;
+    ModalScript open;
+    open.on(tvltest::fileDialog(), tvltest::choose(bad), QStringLiteral("the open dialog"));
+    open.on(tvltest::messageBox(), tvltest::press(QMessageBox::Ok, &told), QStringLiteral("the designer's message"));
+    open.run([&] { host->mnuOpen->trigger(); });
+    EXPECT_EQ(open.failures(), QStringList());
+
+    // The designer said why before it closed; the window keeps the same words.
+    EXPECT_TRUE(told.startsWith(bad + QStringLiteral(" is not a valid Query."))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("is not a saved query: "))) << told.toStdString();
+    EXPECT_EQ(host->stbDemo->PanelText(1), told.section(QStringLiteral("\r\n"), -1));
+    EXPECT_TRUE(host->stbDemo->PanelText(1).contains(QStringLiteral("is not a saved query: ")));
+    EXPECT_EQ(host->stbDemo->panelLabel(1)->toolTip(), told);
+    EXPECT_TRUE(msg.asked().empty()) << "the window adds no message of its own";
+    if (const QString shots = tvltest::screenshotFolder(); !shots.isEmpty())
+        tvltest::saveScreenshot(host.get(), shots, QStringLiteral("demo-refused-open-status"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "control/Tarvellv3.h"
 
 #include <QDir>
+#include <QMap>
 #include <QFile>
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -66,7 +67,69 @@ std::vector<ControlMember> controlMembers()
     return out;
 }
 
+// A documented signature as a host passes it to SIGNAL() or invokes it: parameter names and the
+// brackets of optional parameters taken out, then normalised by the meta-object system.
+QByteArray connectable(const QString& name, const QString& parameters)
+{
+    static const QRegularExpression named(QStringLiteral("^(.*[\\w\\*&>])\\s+[A-Za-z_]\\w*$"));
+    QStringList types;
+    for (QString p : parameters.split(u',', Qt::SkipEmptyParts)) {
+        p = p.remove(u'[').remove(u']').trimmed();
+        const QRegularExpressionMatch m = named.match(p);
+        const QString type = m.hasMatch() ? m.captured(1) : p;
+        types << (type == QLatin1String("const") || type == QLatin1String("unsigned") ? p : type);
+    }
+    return QMetaObject::normalizedSignature((name + u'(' + types.join(u',') + u')').toLatin1().constData());
+}
+
+QString unescaped(QString html)
+{
+    return html.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+}
+
 }  // namespace
+
+TEST(Help, EverySignatureOfTheControlOnThePagesIsTheMetaObjectsOwn)
+{
+    // The control's events and methods by name, with every signature the meta-object gives them.
+    const QMetaObject& meta = tvl::control::Tarvellv3::staticMetaObject;
+    QMap<QString, QSet<QByteArray>> real;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        const QMetaMethod m = meta.method(i);
+        if (m.access() == QMetaMethod::Public &&
+            (m.methodType() == QMetaMethod::Signal || m.methodType() == QMetaMethod::Method))
+            real[QString::fromLatin1(m.name())].insert(m.methodSignature());
+    }
+    ASSERT_TRUE(real.contains(QStringLiteral("QueryExecuted")));
+
+    static const QRegularExpression code(QStringLiteral("<code>(.*?)</code>"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression call(QStringLiteral("\\b([A-Za-z_]\\w*)\\(([^()]*)\\)"));
+    QSet<QString> documented;
+    for (const QString& page : pages()) {
+        const QString html = read(kHelp.filePath(page));
+        for (auto c = code.globalMatch(html); c.hasNext();) {
+            const QString text = unescaped(c.next().captured(1));
+            for (auto m = call.globalMatch(text); m.hasNext();) {
+                const QRegularExpressionMatch sig = m.next();
+                const QString name = sig.captured(1);
+                if (!real.contains(name)) continue;
+                const QByteArray given = connectable(name, sig.captured(2));
+                QStringList has;
+                for (const QByteArray& r : real.value(name)) has << QString::fromLatin1(r);
+                EXPECT_TRUE(real.value(name).contains(given)) << page.toStdString() << " documents " << given.constData()
+                                                              << "; the control has " << has.join(u' ').toStdString();
+                if (page == QLatin1String("reference.html")) documented.insert(name);
+            }
+        }
+    }
+    // The reference gives each of them.
+    for (auto it = real.begin(); it != real.end(); ++it)
+        EXPECT_TRUE(documented.contains(it.key())) << it.key().toStdString() << " has no signature in the reference";
+}
 
 TEST(Help, TheReferenceListsEveryMemberOfTheControlWithItsHelpText)
 {

@@ -104,7 +104,8 @@ cat >"$work/opener/xdg-open" <<OPENER
 printf '%s\n' "\$1" >>"$work/opened.txt"
 OPENER
 chmod +x "$work/opener/xdg-open"
-PATH="$work/opener:$PATH" xvfb "$host" "$database" help \
+# The X server's platform, whatever the caller's environment names.
+PATH="$work/opener:$PATH" QT_QPA_PLATFORM=xcb xvfb "$host" "$database" help \
   || { echo "the host failed under Xvfb"; exit 1; }
 # The opener runs apart from the host: give it a moment to write.
 for _ in $(seq 50); do [ -s "$work/opened.txt" ] && break; sleep 0.1; done

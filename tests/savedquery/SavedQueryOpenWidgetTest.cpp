@@ -1,7 +1,7 @@
 // Opening saved queries through the control and the real designer window: each query built on the
 // tabs, saved and opened into a new designer, gives the same statement texts, lists and model; the
-// older loose-file layout opens and is converted once; a file that is no saved query closes the
-// designer silently with the host's message; parts that cannot be read and a database that does
+// older loose-file layout opens and is converted once; a file that is no saved query is refused
+// with its reason, told to the user and to the host; parts that cannot be read and a database that does
 // not answer are told to the user while the query opens; the Open Query button leads to the host's
 // next open.
 #include "tests/designer/panel/PanelHelpers.h"
@@ -29,7 +29,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QMessageBox>
 #include <QTimer>
+#include <functional>
+
+#include <zip.h>
 
 using namespace tvl;
 using namespace tvl::savedquery;
@@ -412,19 +416,52 @@ TEST_F(SavedQueryOpen, LooseLayoutOpensAndIsConvertedOnce)
     EXPECT_EQ(tvltest::readFile(path), converted);
 }
 
-TEST_F(SavedQueryOpen, FileThatIsNoSavedQueryClosesSilentlyWithTheMessage)
+TEST_F(SavedQueryOpen, FileThatIsNoSavedQueryIsRefusedWithItsReasonToTheUserAndTheHost)
 {
     const QString bad = dir.path() + q("/Notes.tvl");
-    ASSERT_TRUE(tvltest::writeFile(bad, "my notes"));
-    // A relative name is taken from the current folder and reported absolute.
-    const QString previous = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir.path()));
-    window::frmDesigner* f = openSaved(q("Notes"));
-    QDir::setCurrent(previous);
-    EXPECT_EQ(f, nullptr);
-    EXPECT_EQ(events, QStringList{q("TVLUnloaded(%1 is not a valid Query.\r\nUnable to Open Query.)").arg(bad)});
-    EXPECT_TRUE(msg.asked().empty());
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Notes.tvl"});
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* reason;  // the reader's own words, on the message's last line
+    };
+    const std::vector<Case> cases = {
+        {"text", [&] { ASSERT_TRUE(tvltest::writeFile(bad, "my notes")); }, "is not a saved query: "},
+        {"entry outside the folder", [&] {
+             int code = 0;
+             zip_t* za = zip_open(QFile::encodeName(bad).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+             ASSERT_NE(za, nullptr);
+             static const char bytes[] = "x";
+             for (const char* name : {"Notes.dat", "../victim.dat"})
+                 ASSERT_GE(zip_file_add(za, name, zip_source_buffer(za, bytes, 1, 0), ZIP_FL_ENC_RAW), 0);
+             ASSERT_EQ(zip_close(za), 0);
+         }, "holds an entry whose name is not a plain file name"},
+    };
+    size_t toldBeforeClose = 0;
+    QObject::connect(ctl.get(), &control::Tarvellv3::TVLUnloaded, ctl.get(), [&](QString*) { toldBeforeClose = msg.asked().size(); },
+                     Qt::DirectConnection);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t asked = msg.asked().size();
+        events.clear();
+        QFile::remove(bad);
+        ASSERT_NO_FATAL_FAILURE(c.make());
+        // A relative name is taken from the current folder and reported absolute.
+        const QString previous = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(dir.path()));
+        window::frmDesigner* f = openSaved(q("Notes"));
+        QDir::setCurrent(previous);
+        EXPECT_EQ(f, nullptr);
+        ASSERT_EQ(events.size(), 1) << events.join('|').toStdString();
+        const QString text = events[0].mid(q("TVLUnloaded(").size()).chopped(1);
+        EXPECT_TRUE(text.startsWith(q("%1 is not a valid Query.\r\nUnable to Open Query.\r\n").arg(bad))) << text.toStdString();
+        EXPECT_TRUE(text.section(q("\r\n"), -1).contains(QLatin1String(c.reason))) << text.toStdString();
+        // The user read the same before the designer went.
+        ASSERT_EQ(msg.asked().size(), asked + 1);
+        EXPECT_EQ(msg.asked().back().prompt, text);
+        EXPECT_EQ(msg.asked().back().style, ui::vbExclamation);
+        EXPECT_EQ(toldBeforeClose, asked + 1);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Notes.tvl"});
+    }
 }
 
 TEST_F(SavedQueryOpen, PartsThatCannotBeReadAndAFailedConnectionAreToldAndTheQueryOpens)
@@ -487,6 +524,36 @@ TEST_F(SavedQueryOpen, DriverPathInTheStoredConnectionIsRefusedByTheDataLayer)
         << msg.asked()[0].prompt.toStdString();
     EXPECT_EQ(tvltest::entries(f->ui().lstPMWTableTo), QStringList{"Shippers"});
 }
+
+#ifdef TVL_SQLITE_ODBC_DRIVER
+TEST_F(SavedQueryOpen, AStoredSqliteOdbcConnectionToAMissingFileMakesNoFileAndSaysSo)
+{
+    static QTemporaryDir odbc;
+    ASSERT_TRUE(tvltest::usePrivateOdbcConfig(
+        odbc.path(), {{q("TVL SQLite3"), {{q("Driver"), q(TVL_SQLITE_ODBC_DRIVER)}}}}, {}));
+    const QString gone = dir.path() + q("/gone.db");
+    // As saved, and as a crafted query might ask the driver to make the file.
+    for (const QString& stored : {q("Driver={TVL SQLite3};Database=%1").arg(gone),
+                                  q("Driver={TVL SQLite3};NoCreat=0;Database=%1").arg(gone)}) {
+        SCOPED_TRACE(stored.toStdString());
+        const size_t asked = msg.asked().size();
+        QuerySnapshot s = shippersOnly();
+        s.connection.connectionString = stored;
+        ASSERT_TRUE(WriteQueryArchive(s, stem).isOk());
+        window::frmDesigner* f = openSaved(stem);
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(msg.asked().size(), asked + 1) << prompts();
+        EXPECT_TRUE(msg.asked().back().prompt.contains(
+            q("The database could not be connected: The database file \"%1\" does not exist.").arg(gone)))
+            << msg.asked().back().prompt.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(gone));
+        EXPECT_NE(G().gConnection()->State(), adStateOpen);
+        G().gSilentUnload = true;
+        f->Unload();
+        flushDeletes();
+    }
+}
+#endif
 
 TEST_F(SavedQueryOpen, AlternativeConnectionReplacesTheStoredOne)
 {
@@ -588,6 +655,17 @@ TEST_F(SavedQueryOpen, ScreenshotOfTheOpenMessage)
         box->close();
     });
     (void)real.show(msg.asked()[0]);
+
+    // The message of a file that is no saved query.
+    G().gSilentUnload = true;
+    f->Unload();
+    flushDeletes();
+    ASSERT_TRUE(tvltest::writeFile(dir.path() + q("/Notes.tvl"), "my notes"));
+    EXPECT_EQ(openSaved(dir.path() + q("/Notes")), nullptr);
+    ASSERT_EQ(msg.asked().size(), 2u);
+    const std::unique_ptr<QMessageBox> refused = ui::MakeMessageBox(msg.asked()[1]);
+    refused->show();
+    tvltest::saveScreenshot(refused.get(), shots, q("savedquery-refused-open-message"));
 }
 
 }  // namespace

@@ -305,18 +305,32 @@ TEST_F(SavedQuery, DeleteButtonConfirmsRemovesThenTellsTheHost)
     EXPECT_EQ(events.size(), 1);
 }
 
-TEST_F(SavedQuery, DeleteButtonRefusesAFileThatIsNoSavedQuery)
+TEST_F(SavedQuery, DeleteButtonDeletesADamagedQueryAfterAskingAndRefusesOtherFilesBeforeAsking)
 {
     window::frmDesigner* f = openWithShippers();
     ASSERT_NE(f, nullptr);
-    const QString other = dir.path() + "/notes.tvl";
-    writeFile(other, "my notes");
-    files.answer(other);
+    // A query file that cannot be read: asked about, then deleted.
+    const QString damaged = dir.path() + "/damaged.tvl";
+    writeFile(damaged, "my notes");
+    files.answer(damaged);
     msg.answer(ui::vbYes);
     f->ui().cmdDeleteQuery->click();
+    ASSERT_EQ(msg.asked().size(), 1u);
+    EXPECT_EQ(msg.asked()[0].prompt, QStringLiteral("Please confirm that you wish to delete Query: %1").arg(damaged));
+    EXPECT_FALSE(QFileInfo::exists(damaged));
+    EXPECT_EQ(events, QStringList{QStringLiteral("QueryDeleted(%1)").arg(damaged)});
+
+    // A file of another kind: refused before anything is asked.
+    events.clear();
+    const QString other = dir.path() + "/notes.txt";
+    writeFile(other, "my notes");
+    files.answer(other);
+    f->ui().cmdDeleteQuery->click();
     ASSERT_EQ(msg.asked().size(), 2u);
-    EXPECT_EQ(msg.asked()[1].prompt,
-              QStringLiteral("The Query %1 could not be deleted.\r\nThe file is not a saved query.").arg(other));
+    EXPECT_EQ(msg.asked()[1].prompt, QStringLiteral("The Query %1 could not be deleted.\r\nOnly a saved query file (.tvl) "
+                                                    "can be deleted.")
+                                         .arg(other));
+    EXPECT_EQ(msg.asked()[1].style, ui::vbExclamation);
     EXPECT_EQ(readFile(other), QByteArray("my notes"));
     EXPECT_TRUE(events.isEmpty());
 }
@@ -375,15 +389,18 @@ TEST_F(SavedQuery, ScreenshotOfTheMessages)
     window::frmDesigner* f = openWithShippers();
     ASSERT_NE(f, nullptr);
     writeFile(stem + ".tvl", "previous");
-    writeFile(dir.path() + "/notes.tvl", "my notes");
+    writeFile(dir.path() + "/notes.txt", "my notes");
     files.answer(stem);                                              // the overwrite question
     files.answer(dir.path() + "/missing folder/Sales.tvl");          // a failed save
-    files.answer(dir.path() + "/notes.tvl");                         // the confirmation, then
+    files.answer(dir.path() + "/notes.txt");                         // a refused deletion
+    files.answer(stem + ".tvl");                                     // the confirmation
     msg.answer(ui::vbNo);
     msg.answer(ui::vbOK);
-    msg.answer(ui::vbYes);                                           // a failed deletion
+    msg.answer(ui::vbOK);
+    msg.answer(ui::vbNo);
     f->ui().cmdSaveQuery->click();
     f->ui().cmdSaveQuery->click();
+    f->ui().cmdDeleteQuery->click();
     f->ui().cmdDeleteQuery->click();
     const std::vector<ui::MessageBoxRequest> asked = msg.asked();
     ASSERT_EQ(asked.size(), 4u);

@@ -111,9 +111,18 @@ int main(int argc, char** argv)
         return fail(QStringLiteral("cannot write the reference"));
     for (const QFileInfo& file : pages.entryInfoList(QDir::Files)) {
         const QString target = out.filePath(file.fileName());
-        const bool ok = file.suffix() == QLatin1String("html")
-                            ? writeText(target, framedPage(frame, file.fileName(), readText(file.filePath())))
-                            : (QFile::remove(target), QFile::copy(file.filePath(), target));
+        bool ok = false;
+        if (file.suffix() == QLatin1String("html")) {
+            // Signatures on the pages come from the control itself, so they cannot fall behind it.
+            QStringList unknown;
+            const QString body = withSignatures(readText(file.filePath()), classes.front(), &unknown);
+            if (!unknown.isEmpty())
+                return fail(QStringLiteral("%1 asks for the signature of members the control lacks: %2")
+                                .arg(file.fileName(), unknown.join(u' ')));
+            ok = writeText(target, framedPage(frame, file.fileName(), body));
+        } else {
+            ok = (QFile::remove(target), QFile::copy(file.filePath(), target));
+        }
         if (!ok)
             return fail(QStringLiteral("cannot write ") + target);
     }

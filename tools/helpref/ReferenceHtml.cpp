@@ -1,6 +1,7 @@
 #include "tools/helpref/ReferenceHtml.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace tvl::helpref {
 
@@ -112,6 +113,32 @@ QString referenceBody(const std::vector<ClassReference>& classes)
         out += propertyTable(c, false, classes) + callTable(c, Member::Method, false) + callTable(c, Member::Event, false);
     }
     return out;
+}
+
+QString withSignatures(const QString& page, const ClassReference& control, QStringList* unknown)
+{
+    static const QRegularExpression placeholder(QStringLiteral("@SIGNATURE:(\\w+)@"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = placeholder.globalMatch(page); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += page.mid(from, m.capturedStart() - from);
+        from = m.capturedEnd();
+        const QString name = m.captured(1);
+        const auto member = std::find_if(control.members.begin(), control.members.end(), [&](const Member& c) {
+            return c.kind != Member::Property && c.name == name;
+        });
+        if (member == control.members.end()) {
+            if (unknown) *unknown << name;
+            out += m.captured(0);
+            continue;
+        }
+        QStringList sigs;
+        for (const QString& s : member->signatures)
+            sigs << QStringLiteral("<code>%1</code>").arg(esc(s));
+        out += sigs.join(QStringLiteral("<br>"));
+    }
+    return out + page.mid(from);
 }
 
 QString framedPage(const QString& frame, const QString& fileName, const QString& body)

@@ -12,6 +12,11 @@ namespace tvl::helpref {
 // ("Class.Member" for the objects), so other pages can link to it.
 QString referenceBody(const std::vector<ClassReference>& classes);
 
+// A hand-written page with each "@SIGNATURE:Member@" replaced by the control's signature of that
+// method or event, as the reference gives it (in <code>). Names that the control lacks are added
+// to `unknown` and left as they are.
+QString withSignatures(const QString& page, const ClassReference& control, QStringList* unknown);
+
 // A page: the frame with its title and body put in, and the navigation entry of fileName marked
 // as the current one. The frame holds @TITLE@ and @BODY@; the title is the body's first <h1>.
 QString framedPage(const QString& frame, const QString& fileName, const QString& body);

@@ -58,14 +58,15 @@ QString valueText(const QMetaProperty& p, const QVariant& v)
     }
 }
 
-// "Name(type A, type B)" with the parameters that clones leave out in brackets.
+// "Name(type A, type B)" with the parameters that clones leave out in brackets. The types are
+// the meta-object's own, namespaces included: a host connects or invokes by exactly these.
 QString signature(const QMetaMethod& m, int required)
 {
     QStringList parts;
     const QList<QByteArray> types = m.parameterTypes();
     const QList<QByteArray> names = m.parameterNames();
     for (int i = 0; i < types.size(); ++i) {
-        QString part = hostType(types[i]) + u' ' + QString::fromLatin1(names.value(i));
+        QString part = QString::fromLatin1(types[i]) + u' ' + QString::fromLatin1(names.value(i));
         if (i >= required)
             part = u'[' + part + u']';
         parts << part;

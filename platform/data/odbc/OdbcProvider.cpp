@@ -2,6 +2,7 @@
 
 #include "OdbcEnvironment.h"
 #include "OdbcTypes.h"
+#include "SqliteOdbc.h"
 #include "platform/data/DataErrors.h"
 #include "platform/data/DialectLexer.h"
 #include "platform/data/ActionDialect.h"
@@ -210,6 +211,11 @@ Status OdbcProvider::open(const ConnectionString& given, const QString& user, co
     auto env = static_cast<SQLHENV>(environment());
     if (!env)
         return Status(-2147467259L, QStringLiteral("ODBC"), QStringLiteral("The ODBC driver manager could not be initialised."));
+    // The SQLite ODBC driver would make a missing database file; it opens existing ones only.
+    Result<ConnectionString> existing = OpeningExistingFilesOnly(cs);
+    if (!existing)
+        return existing.status();
+    cs = existing.value();
     SQLHDBC dbc = SQL_NULL_HDBC;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc)))
         return diagnose(SQL_HANDLE_ENV, env, QStringLiteral("ODBC"), QStringLiteral("Cannot allocate a connection."));

@@ -47,12 +47,16 @@ std::vector<OdbcDataSource> DataSources()
     return out;
 }
 
-QStringList Drivers()
+namespace {
+
+// Calls f(name, attributes) for each registered driver, in the driver manager's order; the
+// attributes are its "key=value" settings (Driver=<library> among them).
+template <class F>
+void forEachDriver(F f)
 {
-    QStringList out;
     auto env = static_cast<SQLHENV>(environment());
     if (!env)
-        return out;
+        return;
     SQLUSMALLINT direction = SQL_FETCH_FIRST;
     for (;;) {
         SQLWCHAR name[512] = {};
@@ -62,11 +66,34 @@ QStringList Drivers()
         if (!SQL_SUCCEEDED(rc))
             break;
         direction = SQL_FETCH_NEXT;
-        const QString driver = fromWide(name, nameLength, 512);
+        f(fromWide(name, nameLength, 512),
+          fromWide(attributes, attributesLength, 2048).split(QChar(u'\0'), Qt::SkipEmptyParts));
+    }
+}
+
+}  // namespace
+
+QStringList Drivers()
+{
+    QStringList out;
+    forEachDriver([&out](const QString& driver, const QStringList&) {
         if (!driver.isEmpty() && !out.contains(driver, Qt::CaseInsensitive))
             out << driver;
-    }
+    });
     return out;
+}
+
+QString DriverLibrary(const QString& driverName)
+{
+    QString library;
+    forEachDriver([&](const QString& driver, const QStringList& attributes) {
+        if (!library.isEmpty() || driver.compare(driverName, Qt::CaseInsensitive) != 0)
+            return;
+        for (const QString& a : attributes)
+            if (a.section(u'=', 0, 0).trimmed().compare(QLatin1String("Driver"), Qt::CaseInsensitive) == 0)
+                library = a.section(u'=', 1).trimmed();
+    });
+    return library;
 }
 
 }  // namespace tvl::odbc

@@ -21,5 +21,8 @@ struct OdbcDataSource {
 std::vector<OdbcDataSource> DataSources();
 // The registered drivers' names, in the driver manager's order.
 QStringList Drivers();
+// The library file a registered driver loads (its Driver= setting); "" when the name is not
+// registered.
+QString DriverLibrary(const QString& driverName);
 
 }  // namespace tvl::odbc

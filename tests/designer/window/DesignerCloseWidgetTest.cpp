@@ -222,14 +222,17 @@ TEST_F(DesignerHost, OpenQueryButtonAsksWithItsWordingAndRequestsTheOpenAtTheEnd
     EXPECT_FALSE(IsDesignerLoaded());
 }
 
-TEST_F(DesignerHost, SavedQueryThatCannotBeOpenedClosesSilentlyWithTheMessage)
+TEST_F(DesignerHost, SavedQueryThatCannotBeOpenedClosesWithoutQuestionsAfterTellingWhy)
 {
     G().gOpenQueryMode = true;
     G().gOpenQueryName = QStringLiteral("/nowhere/Orders.tvl");
     EXPECT_EQ(show(), nullptr);
     EXPECT_FALSE(IsDesignerLoaded());
-    EXPECT_EQ(events, QStringList({QStringLiteral("TVLUnloaded(/nowhere/Orders.tvl is not a valid Query.\r\nUnable to "
-                                                  "Open Query.)")}));
+    const QString message = QStringLiteral("/nowhere/Orders.tvl is not a valid Query.\r\nUnable to Open Query.\r\n"
+                                           "\"/nowhere/Orders.tvl\" does not exist.");
+    EXPECT_EQ(events, QStringList({QStringLiteral("TVLUnloaded(%1)").arg(message)}));
+    ASSERT_EQ(msg.asked().size(), 1u);
+    EXPECT_EQ(msg.asked()[0].prompt, message);
     EXPECT_TRUE(G().gQueryLoadError.isEmpty());
     EXPECT_FALSE(G().gSilentUnload);
 }

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace tvl;
 using dialogs::frmConnectionBuilder;
@@ -212,6 +213,48 @@ TEST_F(Builder, TestShowsWhyAConnectionFails)
     press("cmdTest");
     EXPECT_EQ(outcome().rfind("The connection failed:", 0), 0u) << outcome();
     EXPECT_FALSE(dlg->built().has_value());
+}
+
+TEST_F(Builder, TestOfAMistypedDatabaseForTheSqliteOdbcDriverNamesItAndMakesNoFile)
+{
+    QTemporaryDir dir;
+    const QString mistyped = dir.filePath(QStringLiteral("Sampel.db"));
+    dlg->show();
+    chooseDriver(QStringLiteral("TVL SQLite3"));
+    c<ui::TextBox>("txtDatabase")->setText(mistyped);
+    QTest::mouseClick(c<ui::CommandButton>("cmdTest"), Qt::LeftButton);
+    EXPECT_EQ(outcome().rfind("The connection failed: The database file \"" + mistyped.toStdString() + "\" does not exist.", 0),
+              0u)
+        << outcome();
+    EXPECT_FALSE(QFile::exists(mistyped));
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+TEST_F(Builder, TheOutcomeOfATestGoesWhenTheInputsChange)
+{
+    const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
+    dlg->show();
+    const auto testedFine = [&] {
+        // Clicking the kind already chosen keeps it chosen.
+        QTest::mouseClick(c<ui::OptionButton>("optKind", 0), Qt::LeftButton);
+        EXPECT_TRUE(c<ui::OptionButton>("optKind", 0)->Value());
+        EXPECT_TRUE(c<QGroupBox>("fraSqlite")->isEnabled());
+        c<ui::TextBox>("txtFile")->setText(copy.path);
+        QTest::mouseClick(c<ui::CommandButton>("cmdTest"), Qt::LeftButton);
+        EXPECT_EQ(outcome(), "The connection succeeded.");
+        return outcome() == "The connection succeeded.";
+    };
+    // Another source with nothing chosen, another file typed, a setting added.
+    ASSERT_TRUE(testedFine());
+    QTest::mouseClick(c<ui::OptionButton>("optKind", 1), Qt::LeftButton);
+    ASSERT_TRUE(c<ui::OptionButton>("optKind", 1)->Value());
+    EXPECT_EQ(outcome(), "");
+    ASSERT_TRUE(testedFine());
+    QTest::keyClick(c<ui::TextBox>("txtFile"), Qt::Key_X);
+    EXPECT_EQ(outcome(), "");
+    ASSERT_TRUE(testedFine());
+    setSetting(0, QStringLiteral("Mode"), QStringLiteral("ReadOnly"));
+    EXPECT_EQ(outcome(), "");
 }
 
 TEST_F(Builder, SettingsThatWouldBeUnsafeOrAmbiguousAreRefusedByName)

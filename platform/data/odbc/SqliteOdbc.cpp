@@ -1,0 +1,62 @@
+#include "SqliteOdbc.h"
+
+#include "OdbcSources.h"
+#include "platform/data/DataErrors.h"
+
+#include <QFileInfo>
+
+namespace tvl::odbc {
+
+namespace {
+
+// The registered driver a string names, directly or through its data source.
+QString driverLibraryOf(const ConnectionString& cs)
+{
+    if (cs.has(QStringLiteral("Driver")))
+        return DriverLibrary(cs.value(QStringLiteral("Driver")).trimmed());
+    const QString dsn = cs.value(QStringLiteral("DSN")).trimmed();
+    if (dsn.isEmpty())
+        return {};
+    for (const OdbcDataSource& s : DataSources()) {
+        if (s.name.compare(dsn, Qt::CaseInsensitive) != 0)
+            continue;
+        // The driver manager describes a data source by its driver's name, or by the library
+        // its configuration names directly.
+        const QString library = DriverLibrary(s.driver);
+        return library.isEmpty() ? s.driver : library;
+    }
+    return {};
+}
+
+// Database values the driver opens without a file of that name: an in-memory database and
+// SQLite's URI form, which NoCreat governs all the same.
+bool namesAFile(const QString& database)
+{
+    return !database.isEmpty() && database != QLatin1String(":memory:") &&
+           !database.startsWith(QLatin1String("file:"), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+bool ReachesSqliteOdbcDriver(const ConnectionString& cs)
+{
+    return QFileInfo(driverLibraryOf(cs)).fileName().contains(QLatin1String("sqlite"), Qt::CaseInsensitive);
+}
+
+Result<ConnectionString> OpeningExistingFilesOnly(const ConnectionString& cs)
+{
+    if (!ReachesSqliteOdbcDriver(cs))
+        return cs;
+    const QString database = cs.value(QStringLiteral("Database"));
+    if (namesAFile(database) && !QFileInfo(database).isFile())
+        return errors::argumentsWrongType(
+            QStringLiteral("ODBC"),
+            QStringLiteral("The database file \"%1\" does not exist. A connection through the SQLite ODBC driver "
+                           "opens only an existing database file; it never makes one.")
+                .arg(database));
+    ConnectionString out = cs;
+    out.set(QStringLiteral("NoCreat"), QStringLiteral("1"));
+    return out;
+}
+
+}  // namespace tvl::odbc

@@ -1,0 +1,22 @@
+#pragma once
+// Connections through the SQLite ODBC driver open existing database files only. Left to itself
+// that driver makes an empty database whenever the file it is given is missing, so a stored
+// connection or a mistyped path would quietly create files and connect to nothing.
+//
+// A connection string reaches that driver when its Driver= (or its DSN's driver) is registered
+// with a library whose file name names SQLite. Such a string is refused when its Database names
+// a file that does not exist, with a message that says so; otherwise it goes to the driver with
+// NoCreat=1 (whatever it said), which makes the driver refuse a missing file itself, also one a
+// DSN names. Any other string is left as it is.
+#include "platform/data/ConnectionString.h"
+#include "platform/runtime/Error.h"
+
+namespace tvl::odbc {
+
+// Whether the string reaches the SQLite ODBC driver.
+bool ReachesSqliteOdbcDriver(const ConnectionString& cs);
+
+// The string to connect with (see above), or why it is refused.
+Result<ConnectionString> OpeningExistingFilesOnly(const ConnectionString& cs);
+
+}  // namespace tvl::odbc
