@@ -2,6 +2,7 @@
 
 #include "OdbcEnvironment.h"
 #include "OdbcTypes.h"
+#include "PostgresCursorFetch.h"
 #include "platform/data/DataErrors.h"
 #include "platform/data/DialectLexer.h"
 #include "platform/data/ActionDialect.h"
@@ -234,6 +235,8 @@ Status OdbcProvider::open(const ConnectionString& given, const QString& user, co
                 ? QString::fromUtf16(reinterpret_cast<const char16_t*>(dbms), qMin<int>(length / 2, 127))
                 : QString();
     engine_ = SqlEngineOf(dbms_);
+    if (engine_ == SqlEngine::PostgreSQL)
+        usePostgresCursorFetch(dbc, given);
     columns_.invalidate();
     return {};
 }
