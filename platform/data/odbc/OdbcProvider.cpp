@@ -143,10 +143,10 @@ void fetchCell(SQLHSTMT stmt, Recordset::RowWriter& writer, int c, int type)
     case ValueClass::Date: {
         SQL_TIMESTAMP_STRUCT ts{};
         const SQLRETURN r = SQLGetData(stmt, col, SQL_C_TYPE_TIMESTAMP, &ts, sizeof ts, &indicator);
-        const QDateTime when(QDate(ts.year, ts.month, ts.day),
-                             QTime(ts.hour, ts.minute, ts.second, int(ts.fraction / 1000000)));
-        if (fetched(r) && when.isValid())
-            writer.setValue(c, when);
+        const QDate day(ts.year, ts.month, ts.day);
+        const QTime time(ts.hour, ts.minute, ts.second, int(ts.fraction / 1000000));
+        if (fetched(r) && day.isValid() && time.isValid())
+            writer.setDateTime(c, day, time);
         else
             nullOrText(writer, stmt, c);
         return;

@@ -390,6 +390,25 @@ TEST_P(Backends, PostgresResultsComeThroughACursorUnlessTheConnectionStringSaysO
     }
 }
 
+// Dates and times arrive as the wall-clock values the database holds, to the millisecond, far from
+// the present day too.
+TEST_P(Backends, PostgresDatesAndTimesArriveAsStored)
+{
+    if (GetParam().backend != Backend::Postgres)
+        GTEST_SKIP() << "PostgreSQL's date and time types";
+    Result<RecordsetPtr> rs = connection->ExecuteQuery(QStringLiteral(
+        "SELECT timestamp '1899-12-30 23:59:58.123' AS old, timestamp '2024-02-29 00:00:00.999' AS leap, "
+        "date '0900-03-01' AS early, timestamp '9999-12-31 23:59:59' AS late"));
+    ASSERT_TRUE(rs.isOk()) << rs.status().description().toStdString();
+    (void)rs.value()->MoveFirst();
+    const QDateTime expected[] = {QDateTime(QDate(1899, 12, 30), QTime(23, 59, 58, 123)),
+                                  QDateTime(QDate(2024, 2, 29), QTime(0, 0, 0, 999)),
+                                  QDateTime(QDate(900, 3, 1), QTime(0, 0)),
+                                  QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59))};
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(rs.value()->Value(c).toDateTime(), expected[c]) << c;
+}
+
 TEST_P(Backends, EveryReadAnswersStillExecutingUntilTheAsynchronousOpenHasEnded)
 {
     RecordsetPtr rs = Recordset::create();
