@@ -100,7 +100,8 @@ int main(int argc, char** argv)
     long typeSum = 0;
     for (int i = 0; i < 1000; ++i)
         typeSum += fields.FieldTypeOf(QStringLiteral("[Table %1].[Col-%2]").arg(i * 5).arg(i % kColumns));
-    std::printf("1,000 field type look-ups: %.1f ms (checksum %ld)\n", ms(t), typeSum);
+    std::printf("1,000 field type look-ups among %d fields: %.1f ms (goal: constant time, under 1 ms; checksum %ld)\n",
+                fields.Count(), ms(t), typeSum);
 
     for (int i = 0; i < 100; ++i) tables.Remove(QStringLiteral("Table %1").arg(i * 50));
     std::printf("100 single table removals (with their fields): %.1f ms; %d tables, %d fields left\n", ms(t),

@@ -1,6 +1,8 @@
 // Colouring time for long statements: the runs alone, and the runs applied to a statement box
-// (hidden, as the SELECT box is while it is rebuilt, and shown). Goal: 32 KB within 16 ms.
-// BM_SetText is Qt's own cost of replacing the text, for comparison.
+// (hidden, as the SELECT box is while it is rebuilt, and shown), each beside setting the same text
+// uncoloured in the same box, timed in the same loop. Goal: colouring 32 KB in the statement box
+// takes at most twice the uncoloured set (x_uncoloured <= 2).
+// BM_SetText is Qt's own cost of replacing the text in a new box, for comparison.
 // Run: QT_QPA_PLATFORM=offscreen build/bin/bench_colour
 #include "bench/WidgetBenchMain.h"
 #include "designer/colour/Highlight.h"
@@ -8,7 +10,9 @@
 #include "platform/ui/RichTextBox.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QStringList>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 using namespace tvl::colour;
@@ -43,11 +47,11 @@ void BM_Runs(benchmark::State& state)
     }
     state.counters["chars"] = double(text.size());
     state.counters["runs"] = double(runs);
-    state.counters["goal_ms"] = 16;
 }
 
-// Colouring a box whose text was just replaced, as the statement rebuild does; the replacement
-// itself is not timed (BM_SetText shows what it costs on its own).
+// Colouring a box whose text was just replaced, as the statement rebuild does. The replacement
+// is not part of the benchmark's time; it is timed apart as the reference ("uncoloured_ms"), and
+// "x_uncoloured" is the colouring's time over it.
 void colourFreshText(benchmark::State& state, bool shown)
 {
     const QString text = makeStatement(int(state.range(0)));
@@ -57,14 +61,23 @@ void colourFreshText(benchmark::State& state, bool shown)
         box.show();
         QApplication::processEvents();
     }
+    qint64 setNs = 0, colourNs = 0;
+    QElapsedTimer t;
     for (auto _ : state) {
         state.PauseTiming();
+        t.start();
         box.setText(text);
+        setNs += t.nsecsElapsed();
         state.ResumeTiming();
+        t.start();
         HighlightSelectSQL(box);
+        colourNs += t.nsecsElapsed();
     }
+    const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["chars"] = double(text.size());
-    state.counters["goal_ms"] = 16;
+    state.counters["uncoloured_ms"] = double(setNs) / 1e6 / n;
+    state.counters["x_uncoloured"] = setNs > 0 ? double(colourNs) / double(setNs) : 0;
+    state.SetLabel("goal: x_uncoloured <= 2");
 }
 
 void BM_ColourHiddenBox(benchmark::State& state) { colourFreshText(state, false); }

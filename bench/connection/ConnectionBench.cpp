@@ -1,13 +1,19 @@
-// Prints the connection layer's figures beside the sqlite3 shell:
-//  - full fetch of 1,000,000 rows x 10 mixed columns into a client-side recordset (time ratio to
-//    the shell and to a plain loop over sqlite3_step reading every column in this process, peak
-//    memory against the CSV size of the data);
+// Prints the connection layer's figures, each beside its goal and its reference from the same run:
+//  - full fetch of 1,000,000 rows x 10 mixed columns from SQLite, as a whole process (start to the
+//    last row) beside a plain C loop over sqlite3_step reading every column in a program of its
+//    own, and within this process beside the same loop and the sqlite3 shell; peak memory against
+//    the CSV size of the data;
 //  - Cancel to State 0 on a long-running asynchronous statement, and the CPU the waiting
 //    thread spends;
 //  - table list and all columns of 5,000 tables x 20 columns, natively and through ODBC
-//    (provider calls).
+//    (provider calls);
+//  - full fetch of 1,000,000 rows x 10 columns from PostgreSQL through ODBC beside a plain ODBC
+//    loop with the same driver, and its peak memory against the CSV size (PostgresFetch.h).
 // The databases are generated on first use in the work folder (default /tmp/tvl-bench-connection).
+// Run: bench_connection [work folder] [PostgreSQL server state folder; default: a server of its own]
+#include "PostgresFetch.h"
 #include "bench/LargeTable.h"
+#include "bench/PgServer.h"
 #include "platform/data/Connection.h"
 
 #include <QCoreApplication>
@@ -77,12 +83,58 @@ void fullFetch(const QString& dir)
     const double shell = shellMs(db, sql);
     const double loop = plainLoopMs(db, sql);
     const double memMb = (peakKb - rssBefore) / 1024.0;
-    std::printf("full fetch 1,000,000 rows x 10 columns: recordset %.0f ms, sqlite3 shell %.0f ms, ratio %.2f (goal <= 1.5)\n",
-                best, shell, best / shell);
-    std::printf("  plain sqlite3_step loop reading every column, same process: %.0f ms, ratio %.2f (no goal: the "
-                "floor of any fetch)\n", loop, best / loop);
+    std::printf("full fetch 1,000,000 rows x 10 columns in this process: recordset %.0f ms, plain sqlite3_step loop "
+                "reading every column %.0f ms, ratio %.2f; sqlite3 shell %.0f ms, ratio %.2f (references; the goal "
+                "is on the whole process below)\n", best, loop, best / loop, shell, best / shell);
     std::printf("  peak memory above the start %.0f MB, CSV of the data %.0f MB, ratio %.2f (goal <= 2.5)\n", memMb, csvMb,
                 memMb / csvMb);
+}
+
+// One process from its start to the last row read, in milliseconds.
+double processMs(const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    p.start(program, arguments);
+    p.waitForFinished(-1);
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        std::fprintf(stderr, "%s failed\n", qPrintable(program));
+        std::exit(1);
+    }
+    return ms;
+}
+
+// The fetch as a program that starts, fills the recordset with every row and ends: this program
+// run with --fetch-only, beside the plain C loop's program, taking turns.
+void wholeProcessFetch(const QString& dir)
+{
+    const QString db = dir + QStringLiteral("/large.db");
+    const QString sql = QStringLiteral("SELECT * FROM big");
+    const QString here = QCoreApplication::applicationDirPath();
+    std::vector<double> fetch, loop, ratios;
+    for (int i = 0; i < 5; ++i) {
+        loop.push_back(processMs(here + QStringLiteral("/connection_step_loop"), {db, sql}));
+        fetch.push_back(processMs(QCoreApplication::applicationFilePath(), {QStringLiteral("--fetch-only"), db, sql}));
+        ratios.push_back(fetch.back() / loop.back());
+    }
+    std::printf("SQLite fetch 1,000,000 rows x 10 columns, whole process (start to last row, medians of 5): %.0f ms; "
+                "plain C sqlite3_step loop reading every column, a program of its own: %.0f ms; median of the "
+                "side-by-side ratios %.2f (goal <= 1.3)\n", median(fetch), median(loop), median(ratios));
+}
+
+// The child of wholeProcessFetch: fills a recordset with every row and ends at once.
+int fetchOnly(const QString& db, const QString& sql)
+{
+    ConnectionPtr c = openSqlite(db);
+    c->SetCommandTimeout(600);
+    Result<RecordsetPtr> rs = c->ExecuteQuery(sql);
+    if (!rs || rs.value()->RecordCount() != 1000000)
+        return 1;
+    std::fflush(stdout);
+    std::_Exit(0);  // the last row is read: freeing the rows is no part of the figure
 }
 
 void cancelLatency(const QString& dir)
@@ -160,14 +212,7 @@ void catalog(const QString& dir)
                     c->ProviderCalls() - calls0);
     }
 
-    // Through ODBC: the SQLite ODBC driver registered for this process.
-    QFile ini(dir + QStringLiteral("/odbcinst.ini"));
-    if (ini.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        ini.write("[TVL SQLite3]\nDriver=" TVL_SQLITE_ODBC_DRIVER "\n");
-        ini.close();
-    }
-    qputenv("ODBCSYSINI", QFile::encodeName(dir));
-    qputenv("ODBCINSTINI", "odbcinst.ini");
+    // Through ODBC: the SQLite ODBC driver registered for this process (main).
     for (int tablesWanted : {50, 5000}) {
         ConnectionPtr c = Connection::create();
         const Status st = c->Open(QStringLiteral("Driver={TVL SQLite3};Database=%1").arg(db));
@@ -191,10 +236,16 @@ void catalog(const QString& dir)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc > 3 && qstrcmp(argv[1], "--fetch-only") == 0)
+        return fetchOnly(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/tvl-bench-connection");
     QDir().mkpath(dir);
+    registerOdbcDrivers(dir, {{QStringLiteral("TVL SQLite3"), QStringLiteral(TVL_SQLITE_ODBC_DRIVER)},
+                              {QStringLiteral("TVL PostgreSQL"), QStringLiteral(TVL_PG_ODBC_DRIVER)}});
     fullFetch(dir);
+    wholeProcessFetch(dir);
     cancelLatency(dir);
     catalog(dir);
+    postgresFetch(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString(), 5);
     return 0;
 }

@@ -2,9 +2,9 @@
 // normalised, the grid re-opened with every statement text rebuilt, and the window's pending
 // layout and paint work done. The query: one table of 100 fields, all output, and 1,000
 // criteria rows (each a different condition on one of the columns). The median of the
-// repetitions is the figure to read, against the goal of 16 ms (one frame); the full rebuild
-// alone on the same model is printed beside it for reference. A value typed into the UPDATE SET grid
-// of the same query is measured against the same goal.
+// repetitions is the figure to read, against the goal of 8 ms; the full rebuild alone on the same
+// model is printed beside it for reference. A value typed into the UPDATE SET grid of the same
+// query is measured against the goal of 16 ms (one frame).
 // Run: build/bin/bench_panel_grid
 #include "bench/WidgetBenchMain.h"
 #include "control/Tarvellv3.h"
@@ -113,7 +113,7 @@ void BM_TypedCellCommitted(benchmark::State& state)
     }
     state.counters["rows"] = double(grid->model()->recordCount());
     state.counters["select_chars"] = double(q.designer->ui().txtSQL->text().size());
-    state.counters["goal_ms"] = 16;
+    state.SetLabel("goal <= 8 ms");
 }
 BENCHMARK(BM_TypedCellCommitted)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 

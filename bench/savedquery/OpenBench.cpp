@@ -2,7 +2,7 @@
 // statement; bench/LargeModel.h) from its archive into a shown designer: the host's open request
 // and TVLShowTarvell, which reads and checks the archive, restores the model, builds every text
 // and walks the tabs once at the first show. The reference is a new, empty designer shown by the
-// same host. The median of the repetitions is the figure to read (goal: under 100 ms).
+// same host. The median of the repetitions is the figure to read (goal: at most 60 ms).
 #include "bench/WidgetBenchMain.h"
 #include "bench/savedquery/LargeQuery.h"
 
@@ -98,7 +98,7 @@ void BM_OpenLargeQuery(benchmark::State& state)
         state.counters["tables"] = double(G().gSelectedTables()->Count());
         state.counters["fields"] = double(G().gQueryFields()->Count());
         state.counters["criteria_rows"] = double(G().rsWhere()->RecordCount());
-        state.counters["goal_ms"] = 100;
+        state.SetLabel("goal <= 60 ms");
         Host::closeDesigner();
         state.ResumeTiming();
     }

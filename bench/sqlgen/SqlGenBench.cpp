@@ -1,7 +1,7 @@
 // A full rebuild of every clause and statement text for a large model: 30 joined tables of
 // 10 fields, 300 output fields, 100 criteria rows over 50 columns, grouping-free with
 // calculated fields and ordering, and every action statement with its head and target.
-// The median of the repetitions is the figure to read (goal: under 2 ms).
+// The median of the repetitions is the figure to read (goal: at most 1 ms).
 #include "bench/LargeModel.h"
 
 #include <benchmark/benchmark.h>
@@ -25,7 +25,7 @@ void BM_RebuildAllSQL_Reported(benchmark::State& state)
         benchmark::DoNotOptimize(v.txtSQL.size());
     }
     state.counters["select_chars"] = double(v.txtSQL.size());
-    state.counters["goal_us"] = 2000;
+    state.SetLabel("goal <= 1 ms");
 }
 BENCHMARK(BM_RebuildAllSQL_Reported)->Arg(indexOf(StatementKind::Select))->Arg(indexOf(StatementKind::Update))->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)->ReportAggregatesOnly(true);
@@ -39,7 +39,7 @@ void BM_RebuildAllSQL_Unchanged(benchmark::State& state)
         RebuildAllSQL(G(), v);
         benchmark::DoNotOptimize(v.txtSQL.size());
     }
-    state.counters["goal_us"] = 2000;
+    state.SetLabel("goal <= 1 ms");
 }
 BENCHMARK(BM_RebuildAllSQL_Unchanged)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 

@@ -4,6 +4,7 @@
 #include "DataErrors.h"
 #include "RecordsetStore.h"
 
+#include <QDateTime>
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -892,6 +893,14 @@ void Recordset::RowWriter::setValue(int column, const QVariant& v)
     Result<QVariant> converted = toFieldValue(store_->field(column), store_->kind(column), v);
     if (converted) store_->setValue(column, row_, converted.value());
     else misfit(column, v);
+}
+
+void Recordset::RowWriter::setDateTime(int column, const QDate& date, const QTime& time)
+{
+    if (column < 0 || column >= store_->fieldCount()) return;
+    prepare();
+    if (store_->kind(column) == CellKind::Date) store_->setDate(column, row_, wallMsecs(date, time));
+    else setValue(column, QVariant(QDateTime(date, time)));
 }
 
 Status Recordset::RowWriter::writeRow(const Cell* cells, int count)

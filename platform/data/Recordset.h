@@ -236,6 +236,9 @@ public:
         void setText(int column, const char* utf8, int length);
         void setText(int column, const QString& v);
         void setValue(int column, const QVariant& v);
+        // A date and time as read (both valid), kept as their wall-clock reading: no QDateTime
+        // is made, so no time zone is looked up per value.
+        void setDateTime(int column, const QDate& date, const QTime& time);
         Status endRow();  // appends the row; columns not set are Null
 
         // A whole row as a provider reads it from its engine, in one call: each cell as the

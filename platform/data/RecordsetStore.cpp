@@ -145,9 +145,11 @@ CellKind cellKindOf(int type)
 
 bool isTextType(int type) { return cellKindOf(type) == CellKind::Text; }
 
-qint64 wallMsecs(const QDateTime& dt)
+qint64 wallMsecs(const QDateTime& dt) { return wallMsecs(dt.date(), dt.time()); }
+
+qint64 wallMsecs(const QDate& date, const QTime& time)
 {
-    return (dt.date().toJulianDay() - kJulianDayOfEpoch) * kMsPerDay + dt.time().msecsSinceStartOfDay();
+    return (date.toJulianDay() - kJulianDayOfEpoch) * kMsPerDay + time.msecsSinceStartOfDay();
 }
 
 QDateTime fromWallMsecs(qint64 ms)

@@ -47,6 +47,7 @@ bool fitsIntegerType(int type, qint64 v);
 // Date/time values as milliseconds of their wall-clock reading (the date and time as written,
 // no time zone conversion either way).
 qint64 wallMsecs(const QDateTime& dt);
+qint64 wallMsecs(const QDate& date, const QTime& time);  // needs no time zone look-up
 QDateTime fromWallMsecs(qint64 ms);
 // ISO 8601 text "yyyy-MM-ddTHH:mm:ss[.zzz]" of a wall-clock time, and its parse (also accepts a
 // blank instead of the T and a date alone).

@@ -2,6 +2,7 @@
 
 #include "OdbcEnvironment.h"
 #include "OdbcTypes.h"
+#include "PostgresCursorFetch.h"
 #include "SqliteOdbc.h"
 #include "platform/data/DataErrors.h"
 #include "platform/data/DialectLexer.h"
@@ -144,10 +145,10 @@ void fetchCell(SQLHSTMT stmt, Recordset::RowWriter& writer, int c, int type)
     case ValueClass::Date: {
         SQL_TIMESTAMP_STRUCT ts{};
         const SQLRETURN r = SQLGetData(stmt, col, SQL_C_TYPE_TIMESTAMP, &ts, sizeof ts, &indicator);
-        const QDateTime when(QDate(ts.year, ts.month, ts.day),
-                             QTime(ts.hour, ts.minute, ts.second, int(ts.fraction / 1000000)));
-        if (fetched(r) && when.isValid())
-            writer.setValue(c, when);
+        const QDate day(ts.year, ts.month, ts.day);
+        const QTime time(ts.hour, ts.minute, ts.second, int(ts.fraction / 1000000));
+        if (fetched(r) && day.isValid() && time.isValid())
+            writer.setDateTime(c, day, time);
         else
             nullOrText(writer, stmt, c);
         return;
@@ -241,6 +242,8 @@ Status OdbcProvider::open(const ConnectionString& given, const QString& user, co
                 ? QString::fromUtf16(reinterpret_cast<const char16_t*>(dbms), qMin<int>(length / 2, 127))
                 : QString();
     engine_ = SqlEngineOf(dbms_);
+    if (engine_ == SqlEngine::PostgreSQL)
+        usePostgresCursorFetch(dbc, given);
     columns_.invalidate();
     if (engine_ == SqlEngine::PostgreSQL) {
         if (Status st = holdStandardStrings(); st.failed()) {

@@ -336,6 +336,79 @@ TEST_P(Backends, CancelStopsARunningStatementAndLeavesTheConnectionUsable)
     EXPECT_EQ(again->RecordCount(), 3);
 }
 
+// A Stop while the rows arrive (the first ones handed over already) leaves the connection usable,
+// and a change made next is committed, as another client sees it. (PostgreSQL's driver reads a
+// result in batches inside a transaction of its own, which a Stop must not leave open.)
+TEST_P(Backends, AStopDuringTheFetchLeavesTheConnectionUsableAndTheNextChangeCommitted)
+{
+    const QString t = ownTable();
+    const QString rows = GetParam().backend == Backend::Postgres
+                             ? QStringLiteral("SELECT x, 'row ' || x AS label FROM generate_series(1, 1000000) AS x")
+                             : QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 1000000) "
+                                              "SELECT x, 'row ' || x AS label FROM c");
+    RecordsetPtr rs = Recordset::create();
+    rs->SetFirstRowsWanted(100);
+    ASSERT_TRUE(rs->Open(rows, connection, adOpenStatic, adLockReadOnly, adCmdText | adAsyncExecute).isOk());
+    QElapsedTimer wait;
+    wait.start();
+    while (!rs->FirstRows() && rs->State() == adStateExecuting && wait.elapsed() < 60000)
+        QThread::msleep(1);
+    ASSERT_TRUE(rs->FirstRows());
+    ASSERT_EQ(rs->State(), adStateExecuting) << "the fetch ended before the Stop";
+    ASSERT_TRUE(rs->Cancel().isOk());
+    EXPECT_EQ(waitWhileExecuting(rs), adStateClosed);
+
+    long affected = 0;
+    ASSERT_TRUE(connection->Execute(QStringLiteral("UPDATE %1 SET status = 'z'").arg(t), &affected).isOk());
+    EXPECT_EQ(affected, 3);
+    ConnectionPtr other = Connection::create();
+    ASSERT_TRUE(other->Open(connectionString, user, password).isOk());
+    Result<RecordsetPtr> seen = other->ExecuteQuery(QStringLiteral("SELECT count(*) FROM %1 WHERE status = 'z'").arg(t));
+    ASSERT_TRUE(seen.isOk());
+    (void)seen.value()->MoveFirst();
+    EXPECT_EQ(seen.value()->Value(0).toInt(), 3);
+}
+
+// PostgreSQL's driver hands over a result in batches from a server-side cursor (a statement that
+// lists the session's open cursors finds its own), unless the host's connection string chooses
+// the mode itself.
+TEST_P(Backends, PostgresResultsComeThroughACursorUnlessTheConnectionStringSaysOtherwise)
+{
+    if (GetParam().backend != Backend::Postgres)
+        GTEST_SKIP() << "a mode of PostgreSQL's driver";
+    const struct {
+        const char* settings;
+        int cursors;
+    } cases[] = {{"", 1}, {";Fetch=50", 1}, {";UseDeclareFetch=0", 0}, {";B6=0", 0}};
+    for (const auto& c : cases) {
+        ConnectionPtr own = Connection::create();
+        ASSERT_TRUE(own->Open(connectionString + QLatin1String(c.settings), user, password).isOk()) << c.settings;
+        Result<RecordsetPtr> rs = own->ExecuteQuery(QStringLiteral("SELECT count(*) FROM pg_cursors WHERE name <> ''"));
+        ASSERT_TRUE(rs.isOk()) << c.settings;
+        (void)rs.value()->MoveFirst();
+        EXPECT_EQ(rs.value()->Value(0).toInt(), c.cursors) << c.settings;
+    }
+}
+
+// Dates and times arrive as the wall-clock values the database holds, to the millisecond, far from
+// the present day too.
+TEST_P(Backends, PostgresDatesAndTimesArriveAsStored)
+{
+    if (GetParam().backend != Backend::Postgres)
+        GTEST_SKIP() << "PostgreSQL's date and time types";
+    Result<RecordsetPtr> rs = connection->ExecuteQuery(QStringLiteral(
+        "SELECT timestamp '1899-12-30 23:59:58.123' AS old, timestamp '2024-02-29 00:00:00.999' AS leap, "
+        "date '0900-03-01' AS early, timestamp '9999-12-31 23:59:59' AS late"));
+    ASSERT_TRUE(rs.isOk()) << rs.status().description().toStdString();
+    (void)rs.value()->MoveFirst();
+    const QDateTime expected[] = {QDateTime(QDate(1899, 12, 30), QTime(23, 59, 58, 123)),
+                                  QDateTime(QDate(2024, 2, 29), QTime(0, 0, 0, 999)),
+                                  QDateTime(QDate(900, 3, 1), QTime(0, 0)),
+                                  QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59))};
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(rs.value()->Value(c).toDateTime(), expected[c]) << c;
+}
+
 TEST_P(Backends, EveryReadAnswersStillExecutingUntilTheAsynchronousOpenHasEnded)
 {
     RecordsetPtr rs = Recordset::create();

@@ -1,0 +1,39 @@
+#include "PostgresCursorFetch.h"
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+namespace tvl::odbc {
+namespace {
+
+// The driver's own connection attributes for its cursor mode and batch size: the same settings as
+// the connection string's keys, changeable after the connection is made.
+constexpr SQLINTEGER kAttrUseDeclareFetch = 65539;
+constexpr SQLINTEGER kAttrFetchRows = 65541;
+
+bool isPostgresDriver(SQLHDBC dbc)
+{
+    SQLWCHAR name[128] = {};
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_DRIVER_NAME, name, sizeof name, &length)))
+        return false;
+    const QString file = QString::fromUtf16(reinterpret_cast<const char16_t*>(name), qMin<int>(length / 2, 127));
+    return file.startsWith(QLatin1String("psqlodbc"), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+void usePostgresCursorFetch(void* handle, const ConnectionString& given)
+{
+    auto dbc = static_cast<SQLHDBC>(handle);
+    if (given.has(QStringLiteral("UseDeclareFetch")) || given.has(QStringLiteral("B6")) || !isPostgresDriver(dbc))
+        return;
+    // A driver that does not know the attributes refuses them and keeps its default mode.
+    if (!SQL_SUCCEEDED(SQLSetConnectAttrW(dbc, kAttrUseDeclareFetch, reinterpret_cast<SQLPOINTER>(SQLLEN(1)), 0)))
+        return;
+    if (!given.has(QStringLiteral("Fetch")) && !given.has(QStringLiteral("A7")))
+        SQLSetConnectAttrW(dbc, kAttrFetchRows, reinterpret_cast<SQLPOINTER>(SQLLEN(kPostgresFetchRows)), 0);
+}
+
+}  // namespace tvl::odbc

@@ -1,0 +1,21 @@
+#pragma once
+// Large results from PostgreSQL's ODBC driver. By default that driver receives a whole result
+// before it hands over the first row, and holds it twice (the client library's copy and its own
+// copy of every field), so a million rows cost several times their size. In its cursor mode it
+// reads the rows in batches through a server-side cursor (DECLARE/FETCH) at the same speed, and a
+// result costs the memory of one batch. The mode is the default of this system's connections to
+// that driver; a connection string that sets it (UseDeclareFetch, or its short key B6) or the
+// batch size (Fetch, A7) keeps its own setting.
+#include "platform/data/ConnectionString.h"
+
+namespace tvl::odbc {
+
+// Rows per batch in the cursor mode.
+inline constexpr long kPostgresFetchRows = 10000;
+
+// Puts a connection just opened (an SQLHDBC) to PostgreSQL's own ODBC driver into the cursor mode
+// unless `given`, the host's connection string, sets it. A connection through any other driver is
+// left as it is.
+void usePostgresCursorFetch(void* dbc, const ConnectionString& given);
+
+}  // namespace tvl::odbc
