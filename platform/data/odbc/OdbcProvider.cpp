@@ -242,14 +242,15 @@ Status OdbcProvider::open(const ConnectionString& given, const QString& user, co
                 ? QString::fromUtf16(reinterpret_cast<const char16_t*>(dbms), qMin<int>(length / 2, 127))
                 : QString();
     engine_ = SqlEngineOf(dbms_);
-    if (engine_ == SqlEngine::PostgreSQL)
-        usePostgresCursorFetch(dbc, given);
     columns_.invalidate();
     if (engine_ == SqlEngine::PostgreSQL) {
+        // The setting is read and held before the cursor mode is on: in that mode the driver
+        // opens a transaction for a query's cursor, which would hold the session's later work.
         if (Status st = holdStandardStrings(); st.failed()) {
             close();
             return st;
         }
+        cursorFetch_ = usePostgresCursorFetch(dbc, given);
     }
     return {};
 }
@@ -297,6 +298,7 @@ void OdbcProvider::close()
     SQLDisconnect(static_cast<SQLHDBC>(dbc_));
     SQLFreeHandle(SQL_HANDLE_DBC, static_cast<SQLHDBC>(dbc_));
     dbc_ = nullptr;
+    cursorFetch_ = false;
     dbms_.clear();
     engine_ = SqlEngine::Other;
     columns_.invalidate();
@@ -387,6 +389,7 @@ Status OdbcProvider::execute(const QString& sqlText, long* recordsAffected, cons
         return made.status();
     SQLHSTMT stmt = H(made.value());
     countCall();
+    const CursorFetchPause noCursor(dbc_, cursorFetch_);
     const SQLRETURN rc = SQLExecDirectW(stmt, w(sql), SQLINTEGER(sql.size()));
     Status st;
     long affected = -1;

@@ -55,6 +55,7 @@ private:
     QString dbms_;  // the engine as the driver names it (SQL_DBMS_NAME)
     // The engine whose dialect the designer's statement shapes are rewritten into (ActionDialect.h).
     SqlEngine engine_ = SqlEngine::Other;
+    bool cursorFetch_ = false;  // PostgreSQL's driver reads query results through a cursor
     std::mutex stmtMutex_;
     void* running_ = nullptr;  // the statement interrupt() cancels
     // Columns read in bulk, for one catalog restriction: apart for each of the first schemas asked

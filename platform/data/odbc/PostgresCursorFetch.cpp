@@ -24,16 +24,30 @@ bool isPostgresDriver(SQLHDBC dbc)
 
 }  // namespace
 
-void usePostgresCursorFetch(void* handle, const ConnectionString& given)
+bool usePostgresCursorFetch(void* handle, const ConnectionString& given)
 {
     auto dbc = static_cast<SQLHDBC>(handle);
     if (given.has(QStringLiteral("UseDeclareFetch")) || given.has(QStringLiteral("B6")) || !isPostgresDriver(dbc))
-        return;
+        return false;
     // A driver that does not know the attributes refuses them and keeps its default mode.
     if (!SQL_SUCCEEDED(SQLSetConnectAttrW(dbc, kAttrUseDeclareFetch, reinterpret_cast<SQLPOINTER>(SQLLEN(1)), 0)))
-        return;
+        return false;
     if (!given.has(QStringLiteral("Fetch")) && !given.has(QStringLiteral("A7")))
         SQLSetConnectAttrW(dbc, kAttrFetchRows, reinterpret_cast<SQLPOINTER>(SQLLEN(kPostgresFetchRows)), 0);
+    return true;
+}
+
+CursorFetchPause::CursorFetchPause(void* dbc, bool on) : dbc_(dbc)
+{
+    if (on)
+        paused_ = SQL_SUCCEEDED(
+            SQLSetConnectAttrW(static_cast<SQLHDBC>(dbc_), kAttrUseDeclareFetch, reinterpret_cast<SQLPOINTER>(SQLLEN(0)), 0));
+}
+
+CursorFetchPause::~CursorFetchPause()
+{
+    if (paused_)
+        SQLSetConnectAttrW(static_cast<SQLHDBC>(dbc_), kAttrUseDeclareFetch, reinterpret_cast<SQLPOINTER>(SQLLEN(1)), 0);
 }
 
 }  // namespace tvl::odbc

@@ -15,7 +15,23 @@ inline constexpr long kPostgresFetchRows = 10000;
 
 // Puts a connection just opened (an SQLHDBC) to PostgreSQL's own ODBC driver into the cursor mode
 // unless `given`, the host's connection string, sets it. A connection through any other driver is
-// left as it is.
-void usePostgresCursorFetch(void* dbc, const ConnectionString& given);
+// left as it is. Answers whether the mode was turned on.
+bool usePostgresCursorFetch(void* dbc, const ConnectionString& given);
+
+// Turns the cursor mode off for one statement whose rows nobody reads (an action statement, a
+// SELECT ... INTO): the driver would declare a cursor over it, which PostgreSQL refuses for
+// SELECT ... INTO or runs inside a transaction that the statement's end leaves open. The mode is
+// back on when the object ends. Does nothing when `on` is false.
+class CursorFetchPause {
+public:
+    CursorFetchPause(void* dbc, bool on);
+    ~CursorFetchPause();
+    CursorFetchPause(const CursorFetchPause&) = delete;
+    CursorFetchPause& operator=(const CursorFetchPause&) = delete;
+
+private:
+    void* dbc_;
+    bool paused_ = false;
+};
 
 }  // namespace tvl::odbc
