@@ -24,12 +24,13 @@ export ASAN_OPTIONS="halt_on_error=1 detect_leaks=1 detect_stack_use_after_retur
 export LSAN_OPTIONS="suppressions=$here/tests/sanitizer/lsan.supp"
 export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1"
 
-# Optimised a little and with line tables only: -O0 or full debug information would make the
-# build of the whole tree slower, and the line tables are enough for readable reports.
+# Optimised a little: -O0 compiles the tree under a tenth faster but runs the instrumented tests
+# slower. Line tables only, which are enough for readable reports.
 flags="-O1 -g1"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="$flags" \
   -DCMAKE_C_FLAGS_RELEASE="$flags" -DTVL_BUILD_BENCH=OFF -DTVL_TEST_FOLDERS="$folders" "$option" >/dev/null
 cmake --build "$build" -j "$jobs" --target "$target"
 
+# The layer and convention checks read only the sources and ran in the main build.
 cd "$build"
 ctest --output-on-failure -j "$jobs" -E '^(layers|conventions)_'
