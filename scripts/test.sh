@@ -13,7 +13,8 @@ cmake --build "$build" -j "${TVL_BUILD_JOBS:-$(nproc)}"
 # Every fuzz target runs briefly from its seed corpus, with a fixed seed so that a run tries the
 # same inputs each time (scripts/fuzz.sh runs them longer, with new seeds).
 bash "$here/scripts/fuzz.sh" --seconds "${TVL_FUZZ_SECONDS:-30}" --seed "${TVL_FUZZ_SEED:-1}" --build "$build/fuzz"
-# The data layer and its backend tests once more under the thread sanitizer and under the address
-# and undefined-behaviour sanitizers, each in a build of its own that makes only those tests.
+# The data layer and its backend tests once more under the thread sanitizer, and then the whole
+# tree and every test under the address and undefined-behaviour sanitizers with leak detection,
+# each in a build of its own.
 bash "$here/scripts/sanitize.sh" thread "$build/tsan"
 bash "$here/scripts/sanitize.sh" address "$build/asan"

@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <deque>
@@ -72,7 +73,7 @@ private:
         if (!steps_.empty() && steps_.front().match(modal)) {
             Step step = std::move(steps_.front());
             steps_.pop_front();
-            QWidget* outer = handled_;
+            const QPointer<QWidget> outer = handled_;
             handled_ = modal;
             clock_.restart();
             ++acted_;
@@ -100,7 +101,8 @@ private:
     std::deque<Step> steps_;
     QStringList failures_;
     QElapsedTimer clock_;
-    QWidget* handled_ = nullptr;
+    // Guarded: a window an act deletes must not pass for a new window later made at its address.
+    QPointer<QWidget> handled_;
     int timeoutMs_;
     int acted_ = 0;
 };

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGroupBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -73,12 +74,13 @@ void whenShown(std::function<void(D*)> drive)
     auto* timer = new QTimer;
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, drive] {
-        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        // Guarded: drive may delete the dialog (a launcher that deletes it once it is closed).
+        const QPointer<D> dialog = qobject_cast<D*>(QApplication::activeModalWidget());
         if (!dialog) return;
         timer->stop();
         timer->deleteLater();
         drive(dialog);
-        if (dialog->isVisible()) {
+        if (dialog && dialog->isVisible()) {
             ADD_FAILURE() << "the dialog was left open";
             dialog->done(QDialog::Rejected);
         }

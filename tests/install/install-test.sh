@@ -85,7 +85,15 @@ step "a host built against the prefix with find_package(TVLv3)"
 cp -r "$host_source" "$work/host"
 run cmake -S "$work/host" -B "$work/host/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix"
 run cmake --build "$work/host/build"
-host=$work/host/build/tvl_host
+host=("$work/host/build/tvl_host")
+# A control library built with the address sanitizer (scripts/sanitize.sh) needs the sanitizer's
+# runtime loaded first in any process that loads it; the host is built here without it, so the
+# runtime is preloaded into the host's runs.
+asan_runtime=$(ldd "$prefix/$TVL_INSTALL_LIBRARY_DIR/libTVLv3.so" | awk '/libasan|libclang_rt\.asan/ { print $3; exit }')
+if [ -n "$asan_runtime" ]; then
+  echo "the control library is built with the address sanitizer: the host runs with $asan_runtime preloaded"
+  host=(env "LD_PRELOAD=$asan_runtime" "${host[@]}")
+fi
 
 # The host's user: a registry file and configuration of their own, no desktop session.
 export TVL_REGISTRY_FILE=$work/config/TVLv3/registry.ini XDG_CONFIG_HOME=$work/config
@@ -93,7 +101,7 @@ unset DESKTOP_SESSION XDG_CURRENT_DESKTOP KDE_FULL_SESSION GNOME_DESKTOP_SESSION
 database=$prefix/$TVL_INSTALL_DEMO_DIR/Database/Sample.db
 
 step "the host opens the designer offscreen on the installed sample database"
-QT_QPA_PLATFORM=offscreen "$host" "$database" designer "$work/designer.png" || { echo "the host failed"; exit 1; }
+QT_QPA_PLATFORM=offscreen "${host[@]}" "$database" designer "$work/designer.png" || { echo "the host failed"; exit 1; }
 grep -qxF "Library=$(realpath "$library")" "$TVL_REGISTRY_FILE" \
   || { echo "the host did not register the installed library:"; cat "$TVL_REGISTRY_FILE"; exit 1; }
 
@@ -105,7 +113,7 @@ printf '%s\n' "\$1" >>"$work/opened.txt"
 OPENER
 chmod +x "$work/opener/xdg-open"
 # The X server's platform, whatever the caller's environment names.
-PATH="$work/opener:$PATH" QT_QPA_PLATFORM=xcb xvfb "$host" "$database" help \
+PATH="$work/opener:$PATH" QT_QPA_PLATFORM=xcb xvfb "${host[@]}" "$database" help \
   || { echo "the host failed under Xvfb"; exit 1; }
 # The opener runs apart from the host: give it a moment to write.
 for _ in $(seq 50); do [ -s "$work/opened.txt" ] && break; sleep 0.1; done

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTextStream>
 #include <QtGlobal>
+#include <dlfcn.h>
 
 namespace tvltest {
 
@@ -66,6 +67,11 @@ bool writeIni(const QString& path, const QList<OdbcEntry>& entries)
 
 bool usePrivateOdbcConfig(const QString& folder, const QList<OdbcEntry>& drivers, const QList<OdbcEntry>& dataSources)
 {
+    // The SQLite ODBC driver loads libodbcinst to read a data source's settings and unloads it
+    // again, losing what libodbcinst cached of the ini files: a leak report that can name no
+    // library. Kept loaded for the life of the process, that cache stays reachable.
+    static void* const odbcinst = dlopen("libodbcinst.so.2", RTLD_NOW | RTLD_NODELETE);
+    (void)odbcinst;
     const QDir dir(folder);
     if (!writeIni(dir.filePath(QStringLiteral("odbcinst.ini")), drivers) ||
         !writeIni(dir.filePath(QStringLiteral("odbc.ini")), dataSources) ||

@@ -28,6 +28,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 
 using namespace tvl;
@@ -59,12 +60,14 @@ public:
     {
         timer_.setInterval(5);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
-            auto* dialog = qobject_cast<frmTVLExcelExport*>(QApplication::activeModalWidget());
+            // Guarded: the action may delete the dialog (the host closing the designer takes it along).
+            const QPointer<frmTVLExcelExport> dialog =
+                qobject_cast<frmTVLExcelExport*>(QApplication::activeModalWidget());
             if (!dialog || dialog->isBuilding()) return;
             ++shown;
             if (drive_) drive_(dialog);
             else ADD_FAILURE() << "the export dialog opened";
-            if (dialog->isVisible()) {
+            if (dialog && dialog->isVisible()) {
                 if (drive_) ADD_FAILURE() << "the export dialog was left open";
                 dialog->done(QDialog::Rejected);
             }
