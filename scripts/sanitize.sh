@@ -5,13 +5,14 @@
 #              those test programs and what they link are built (default build dir: build-tsan)
 #     address  AddressSanitizer with UndefinedBehaviorSanitizer and leak detection on everything:
 #              the whole tree is built and every test runs (default build dir: build-asan)
-# TVL_SANITIZE_JOBS sets the build and test jobs (default: the number of cores).
+# TVL_SANITIZE_JOBS sets the build and test jobs (default: the number of cores); TVL_CMAKE_ARGS
+# adds configuration options (the test command adds -DTVL_WERROR=ON).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-}
 case "$kind" in
-  thread) option=-DTVL_TSAN=ON folders=platform/data target=tvl_tests ;;
-  address) option=-DTVL_SANITIZE=ON folders="" target=all ;;
+  thread) option=-DTVL_TSAN=ON folders=platform/data target=tvl_tests bench=OFF ;;
+  address) option=-DTVL_SANITIZE=ON folders="" target=all bench=ON ;;
   *) sed -n '2,8p' "$0"; exit 2 ;;
 esac
 build=${2:-$here/build-${kind:0:1}san}
@@ -28,9 +29,8 @@ export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1"
 # slower. Line tables only, which are enough for readable reports.
 flags="-O1 -g1"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="$flags" \
-  -DCMAKE_C_FLAGS_RELEASE="$flags" -DTVL_BUILD_BENCH=OFF -DTVL_TEST_FOLDERS="$folders" "$option" >/dev/null
+  -DCMAKE_C_FLAGS_RELEASE="$flags" -DTVL_BUILD_BENCH=$bench -DTVL_TEST_FOLDERS="$folders" "$option" ${TVL_CMAKE_ARGS:-} >/dev/null
 cmake --build "$build" -j "$jobs" --target "$target"
 
-# The layer and convention checks read only the sources and ran in the main build.
 cd "$build"
-ctest --output-on-failure -j "$jobs" -E '^(layers|conventions)_'
+ctest --output-on-failure -j "$jobs" ${TVL_CTEST_ARGS:-}
