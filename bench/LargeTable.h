@@ -3,6 +3,7 @@
 // references they are measured against: the sqlite3 shell, and a plain loop over sqlite3_step
 // reading every column in the same process.
 #include "bench/BenchFigures.h"
+#include "bench/SqliteStepLoop.h"
 #include "platform/data/Connection.h"
 
 #include <QElapsedTimer>
@@ -91,17 +92,7 @@ inline double plainLoopMs(const QString& db, const QString& sql, int repeat = 3)
         t.start();
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &stmt, nullptr);
-        const int columns = sqlite3_column_count(stmt);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c) {
-                switch (sqlite3_column_type(stmt, c)) {
-                case SQLITE_INTEGER: checksum += sqlite3_column_int64(stmt, c); break;
-                case SQLITE_FLOAT: checksum += (long long)sqlite3_column_double(stmt, c); break;
-                case SQLITE_NULL: break;
-                default: checksum += sqlite3_column_bytes(stmt, c) + (sqlite3_column_text(stmt, c) ? 1 : 0); break;
-                }
-            }
-        }
+        (void)stepEveryColumn(stmt, checksum);
         sqlite3_finalize(stmt);
         best = std::min(best, t.nsecsElapsed() / 1e6);
     }
