@@ -95,4 +95,30 @@ QStringList PostgresDatabase::rows(const QString& sql) const
     return out.isEmpty() ? QStringList() : out.split(u'\n');
 }
 
+void PostgresTemplateSuite::start(const QString& templateStem, const QString& setupSql)
+{
+    server_ = std::make_unique<PostgresServer>(QStringLiteral(TVL_PG_STATE_DIR), QStringLiteral(TVL_PG_ODBC_DRIVER));
+    if (server_->running())
+        template_ = std::make_unique<PostgresDatabase>(*server_, templateStem, QString(), setupSql);
+}
+
+void PostgresTemplateSuite::stop()
+{
+    template_.reset();
+    server_.reset();
+}
+
+std::unique_ptr<PostgresDatabase> PostgresTemplateSuite::copy(const QString& stem)
+{
+    requirePostgres(*server_);
+    if (!server_->running() || !template_) return nullptr;
+    auto made = std::make_unique<PostgresDatabase>(*server_, stem, template_->name());
+    bool ok = false;
+    [&] {
+        ASSERT_TRUE(made->made()) << "copy of " << template_->name().toStdString();  // a fatal failure: no test body
+        ok = true;
+    }();
+    return ok ? std::move(made) : nullptr;
+}
+
 }  // namespace tvltest

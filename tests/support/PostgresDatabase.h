@@ -63,4 +63,19 @@ private:
     bool made_ = false;
 };
 
+// A test suite's PostgreSQL databases: in SetUpTestSuite start() finds the fixture's server and
+// makes the template database from setupSql; in SetUp copy() gives each test its own copy of it
+// (nullptr, with the test skipped or failed, when the server does not run or the copy fails).
+class PostgresTemplateSuite {
+public:
+    void start(const QString& templateStem, const QString& setupSql);
+    void stop();
+    std::unique_ptr<PostgresDatabase> copy(const QString& stem);
+    const PostgresServer& server() const { return *server_; }
+
+private:
+    std::unique_ptr<PostgresServer> server_;
+    std::unique_ptr<PostgresDatabase> template_;
+};
+
 }  // namespace tvltest

@@ -28,25 +28,16 @@ const char* const kSchema =
 
 class ActionPostgres : public tvltest::ActionHost {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = std::make_unique<tvltest::PostgresServer>(q(TVL_PG_STATE_DIR), q(TVL_PG_ODBC_DRIVER));
-        if (server->running()) base = std::make_unique<tvltest::PostgresDatabase>(*server, q("run_actions_base"), QString(), q(kSchema));
-    }
-    static void TearDownTestSuite()
-    {
-        base.reset();
-        server.reset();
-    }
+    static void SetUpTestSuite() { suite.start(q("run_actions_base"), q(kSchema)); }
+    static void TearDownTestSuite() { suite.stop(); }
 
     void SetUp() override
     {
         ActionHost::SetUp();
-        tvltest::requirePostgres(*server);
         if (IsSkipped() || HasFatalFailure()) return;
-        pg = std::make_unique<tvltest::PostgresDatabase>(*server, q("run_actions"), base->name());
-        ASSERT_TRUE(pg->made());
-        const QMap<QString, QString> login{{q("TVL_PG_USER"), server->user()}, {q("TVL_PG_PASSWORD"), server->password()}};
+        pg = suite.copy(q("run_actions"));
+        if (!pg) return;
+        const QMap<QString, QString> login{{q("TVL_PG_USER"), suite.server().user()}, {q("TVL_PG_PASSWORD"), suite.server().password()}};
         ASSERT_NO_FATAL_FAILURE(connectPostgres(pg->connectionString(), login));
         f = show();
         ASSERT_NE(f, nullptr);
@@ -69,8 +60,7 @@ protected:
 
     QStringList rows(const char* sql) { return pg->rows(q(sql)); }
 
-    static inline std::unique_ptr<tvltest::PostgresServer> server;
-    static inline std::unique_ptr<tvltest::PostgresDatabase> base;
+    static inline tvltest::PostgresTemplateSuite suite;
     std::unique_ptr<tvltest::PostgresDatabase> pg;
 };
 

@@ -32,27 +32,15 @@ INSERT INTO parts VALUES (1, 1, 'a'), (2, 2, 'a');
 
 class PostgresDialect : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = std::make_unique<tvltest::PostgresServer>(QStringLiteral(TVL_PG_STATE_DIR), QStringLiteral(TVL_PG_ODBC_DRIVER));
-        if (server->running())
-            base = std::make_unique<tvltest::PostgresDatabase>(*server, QStringLiteral("dialect_base"), QString(),
-                                                               QString::fromUtf8(kSchema));
-    }
-    static void TearDownTestSuite()
-    {
-        base.reset();
-        server.reset();
-    }
+    static void SetUpTestSuite() { suite.start(QStringLiteral("dialect_base"), QString::fromUtf8(kSchema)); }
+    static void TearDownTestSuite() { suite.stop(); }
 
     void SetUp() override
     {
-        tvltest::requirePostgres(*server);
-        if (IsSkipped() || HasFatalFailure()) return;
-        copy = std::make_unique<tvltest::PostgresDatabase>(*server, QStringLiteral("dialect"), base->name());
-        ASSERT_TRUE(copy->made());
+        copy = suite.copy(QStringLiteral("dialect"));
+        if (!copy) return;
         c = Connection::create();
-        const Status st = c->Open(copy->connectionString(), server->user(), server->password());
+        const Status st = c->Open(copy->connectionString(), suite.server().user(), suite.server().password());
         ASSERT_TRUE(st.isOk()) << st.description().toStdString();
         ASSERT_EQ(c->Engine(), SqlEngine::PostgreSQL) << c->DbmsName().toStdString();
     }
@@ -62,8 +50,7 @@ protected:
         copy.reset();
     }
 
-    static inline std::unique_ptr<tvltest::PostgresServer> server;
-    static inline std::unique_ptr<tvltest::PostgresDatabase> base;
+    static inline tvltest::PostgresTemplateSuite suite;
     std::unique_ptr<tvltest::PostgresDatabase> copy;
     ConnectionPtr c;
 };

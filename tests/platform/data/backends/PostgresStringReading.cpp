@@ -23,24 +23,12 @@ const QString kReproducers[] = {
 
 class PostgresStringReading : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = std::make_unique<tvltest::PostgresServer>(QStringLiteral(TVL_PG_STATE_DIR), QStringLiteral(TVL_PG_ODBC_DRIVER));
-        if (server->running())
-            base = std::make_unique<tvltest::PostgresDatabase>(*server, QStringLiteral("strings_base"), QString(),
-                                                               QString::fromUtf8(kSchema));
-    }
-    static void TearDownTestSuite()
-    {
-        base.reset();
-        server.reset();
-    }
+    static void SetUpTestSuite() { suite.start(QStringLiteral("strings_base"), QString::fromUtf8(kSchema)); }
+    static void TearDownTestSuite() { suite.stop(); }
     void SetUp() override
     {
-        tvltest::requirePostgres(*server);
-        if (IsSkipped() || HasFatalFailure()) return;
-        copy = std::make_unique<tvltest::PostgresDatabase>(*server, QStringLiteral("strings"), base->name());
-        ASSERT_TRUE(copy->made());
+        copy = suite.copy(QStringLiteral("strings"));
+        if (!copy) return;
     }
     void TearDown() override
     {
@@ -51,7 +39,7 @@ protected:
     Status open(const QString& extra = QString())
     {
         c = Connection::create();
-        return c->Open(copy->connectionString() + extra, server->user(), server->password());
+        return c->Open(copy->connectionString() + extra, suite.server().user(), suite.server().password());
     }
     QString show()
     {
@@ -71,8 +59,7 @@ protected:
         }
     }
 
-    static inline std::unique_ptr<tvltest::PostgresServer> server;
-    static inline std::unique_ptr<tvltest::PostgresDatabase> base;
+    static inline tvltest::PostgresTemplateSuite suite;
     std::unique_ptr<tvltest::PostgresDatabase> copy;
     ConnectionPtr c;
 };
