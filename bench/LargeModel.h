@@ -42,10 +42,10 @@ inline void buildLargeModel(SqlViewState& v)
     g.rsJoins = table({"LeftTable", "RightTable"}, {{"Table00", "Table01"}});
     g.rsCalcFields = table({"CalcField", "Alias", "OutputYes/No"},
                            {{"Table00.Field1 * 2", "Twice", "YES"}, {"Table01.Field2 + 1", "Plus", "YES"}});
-    g.rsAlias = table({"FieldName", "Alias", "RecordsetType"},
-                      {{"Table00.Field1 * 2", "Twice", "rsCalcFields"}, {"Table01.Field2 + 1", "Plus", "rsCalcFields"}});
-    g.rsOrderBy = table({"FieldName", "OrderBy", "Field"},
-                        {{"Table00.Field0", "Table00.Field0 ASC", "x"}, {"Table05.Field3", "Table05.Field3 DESC", "x"}});
+    g.rsAlias = table({"FieldName", "Alias", "RecordsetType"}, {{"Table00.Field1 * 2", "Twice", "rsCalcFields"},
+                                                                {"Table01.Field2 + 1", "Plus", "rsCalcFields"}});
+    g.rsOrderBy = table({"FieldName", "OrderBy", "Field"}, {{"Table00.Field0", "Table00.Field0 ASC", "x"},
+                                                            {"Table05.Field3", "Table05.Field3 DESC", "x"}});
     RebuildCriteriaColumns(G(), v);
 
     // 100 criteria rows over 50 columns, none repeated.

@@ -23,7 +23,8 @@ using namespace tvl;
 inline ConnectionPtr openSqlite(const QString& path, bool create = false)
 {
     ConnectionPtr c = Connection::create();
-    const Status st = c->Open(QStringLiteral("Provider=SQLite;Data Source=%1%2").arg(path, create ? QStringLiteral(";Mode=ReadWriteCreate") : QString()));
+    const Status st = c->Open(QStringLiteral("Provider=SQLite;Data Source=%1%2")
+                                  .arg(path, create ? QStringLiteral(";Mode=ReadWriteCreate") : QString()));
     if (st.failed()) {
         std::fprintf(stderr, "open %s: %s\n", qPrintable(path), qPrintable(st.description()));
         std::exit(1);
@@ -42,22 +43,24 @@ inline void run(const ConnectionPtr& c, const QString& sql)
 
 inline void makeLarge(const QString& path)
 {
-    if (QFileInfo::exists(path))
-        return;
+    if (QFileInfo::exists(path)) return;
     std::printf("generating %s ...\n", qPrintable(path));
     ConnectionPtr c = openSqlite(path + QStringLiteral(".tmp"), true);
     c->SetCommandTimeout(600);
-    run(c, QStringLiteral("CREATE TABLE big (id integer PRIMARY KEY, qty integer, price real, ratio double, "
-                          "name varchar(20), note text, made date, amount numeric(12,2), active boolean, code varchar(8))"));
+    run(c, QStringLiteral(
+               "CREATE TABLE big (id integer PRIMARY KEY, qty integer, price real, ratio double, "
+               "name varchar(20), note text, made date, amount numeric(12,2), active boolean, code varchar(8))"));
     run(c, QStringLiteral(
                "INSERT INTO big WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 1000000) "
                "SELECT i, i % 977, (i % 10007) / 7.0, i / 3.0, 'name ' || (i % 5003), 'note text number ' || i, "
-               "date('2000-01-01', '+' || (i % 9000) || ' days'), (i % 100000) / 100.0, i % 2, printf('C%06d', i % 999999) FROM s"));
+               "date('2000-01-01', '+' || (i % 9000) || ' days'), (i % 100000) / 100.0, i % 2, printf('C%06d', i % "
+               "999999) FROM s"));
     (void)c->Close();
     QFile::rename(path + QStringLiteral(".tmp"), path);
 }
 
-inline double shellMs(const QString& db, const QString& sql, const QString& output = QStringLiteral("/dev/null"), int repeat = 3)
+inline double shellMs(const QString& db, const QString& sql, const QString& output = QStringLiteral("/dev/null"),
+                      int repeat = 3)
 {
     double best = 1e18;
     for (int i = 0; i < repeat; ++i) {

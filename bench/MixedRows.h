@@ -10,8 +10,9 @@
 
 namespace benchrows {
 
-inline const char* const kCities[] = {"Paris", "London", "Berlin", "Madrid", "Rome", "Vienna", "Prague", "Warsaw",
-                                      "Lisbon", "Dublin", "Oslo", "Helsinki", "Athens", "Budapest", "Zagreb", "Sofia"};
+inline const char* const kCities[] = {"Paris",  "London",   "Berlin", "Madrid", "Rome", "Vienna",
+                                      "Prague", "Warsaw",   "Lisbon", "Dublin", "Oslo", "Helsinki",
+                                      "Athens", "Budapest", "Zagreb", "Sofia"};
 
 struct Row {
     int id;
@@ -40,8 +41,10 @@ inline Row makeRow(int i, std::mt19937& rng)
     QString code(8, QLatin1Char('A'));
     for (QChar& ch : code) ch = QLatin1Char(char('A' + rng() % 26));
     r.code = code;
-    if (rng() % 10 == 0) r.notes = QVariant();
-    else r.notes = QString(int(rng() % 30), QLatin1Char('n'));
+    if (rng() % 10 == 0)
+        r.notes = QVariant();
+    else
+        r.notes = QString(int(rng() % 30), QLatin1Char('n'));
     return r;
 }
 

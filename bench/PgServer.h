@@ -82,8 +82,8 @@ private:
             const qsizetype eq = line.indexOf(u'=');
             if (eq > 0) env.insert(line.left(eq), line.mid(eq + 1));
         }
-        return {env[QStringLiteral("TVL_PG_HOST")], env[QStringLiteral("TVL_PG_PORT")], env[QStringLiteral("TVL_PG_USER")],
-                env[QStringLiteral("TVL_PG_PASSWORD")]};
+        return {env[QStringLiteral("TVL_PG_HOST")], env[QStringLiteral("TVL_PG_PORT")],
+                env[QStringLiteral("TVL_PG_USER")], env[QStringLiteral("TVL_PG_PASSWORD")]};
     }
     QString script_;
     QString stateDir_;
@@ -103,9 +103,11 @@ struct PlainOdbc {
         SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
         const PgServerSettings& s = server.settings();
         const QByteArray text =
-            (server.connectionString(database) + QStringLiteral(";UID=%1;PWD=%2").arg(s.user, s.password) + extra).toUtf8();
-        const SQLRETURN rc = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.constData())),
-                                              SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+            (server.connectionString(database) + QStringLiteral(";UID=%1;PWD=%2").arg(s.user, s.password) + extra)
+                .toUtf8();
+        const SQLRETURN rc =
+            SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.constData())), SQL_NTS,
+                             nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
         if (!SQL_SUCCEEDED(rc)) failPg(QStringLiteral("cannot connect to database ") + database);
     }
     ~PlainOdbc()

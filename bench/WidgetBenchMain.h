@@ -10,8 +10,7 @@ namespace tvlbench {
 inline int runWidgetBenchmarks(int argc, char** argv)
 {
     // Widgets need a platform; a benchmark run by hand or over ssh has no display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -11,9 +11,18 @@ namespace {
 using component::PropertyKind;
 using S = Tarvellv3Settings;
 
-PersistedKey boolean(const char* name, bool S::*m, bool def) { return {name, PropertyKind::Boolean, m, QVariant(def ? 1 : 0)}; }
-PersistedKey longKey(const char* name, qint32 S::*m, qint32 def) { return {name, PropertyKind::Long, m, QVariant(def)}; }
-PersistedKey text(const char* name, QString S::*m, const QString& def) { return {name, PropertyKind::String, m, QVariant(def)}; }
+PersistedKey boolean(const char* name, bool S::*m, bool def)
+{
+    return {name, PropertyKind::Boolean, m, QVariant(def ? 1 : 0)};
+}
+PersistedKey longKey(const char* name, qint32 S::*m, qint32 def)
+{
+    return {name, PropertyKind::Long, m, QVariant(def)};
+}
+PersistedKey text(const char* name, QString S::*m, const QString& def)
+{
+    return {name, PropertyKind::String, m, QVariant(def)};
+}
 PersistedKey font(const char* name, QFont S::*m) { return {name, PropertyKind::Font, m, QVariant()}; }
 
 const std::array<PersistedKey, 56>& table()

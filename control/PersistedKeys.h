@@ -12,9 +12,8 @@
 
 namespace tvl::control {
 
-using SettingMember = std::variant<bool Tarvellv3Settings::*, qint32 Tarvellv3Settings::*,
-                                   QString Tarvellv3Settings::*, QVariant Tarvellv3Settings::*,
-                                   QFont Tarvellv3Settings::*>;
+using SettingMember = std::variant<bool Tarvellv3Settings::*, qint32 Tarvellv3Settings::*, QString Tarvellv3Settings::*,
+                                   QVariant Tarvellv3Settings::*, QFont Tarvellv3Settings::*>;
 
 struct PersistedKey {
     const char* name;

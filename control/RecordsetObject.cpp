@@ -6,8 +6,7 @@ namespace tvl {
 
 RecordsetObject::RecordsetObject(RecordsetPtr rs, QObject* parent)
     : QObject(parent), rs_(rs ? std::move(rs) : Recordset::create())
-{
-}
+{}
 
 bool RecordsetObject::record(const Status& s) const
 {
@@ -41,7 +40,7 @@ QString RecordsetObject::FieldName(int index) const
 QVariant RecordsetObject::Value(const QVariant& indexOrName) const
 {
     Result<QVariant> v = indexOrName.typeId() == QMetaType::QString ? rs_->TryValue(indexOrName.toString())
-                                                                     : rs_->TryValue(indexOrName.toInt());
+                                                                    : rs_->TryValue(indexOrName.toInt());
     record(v.status());
     return v.isOk() ? v.value() : QVariant();
 }

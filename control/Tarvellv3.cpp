@@ -30,8 +30,7 @@ Tarvellv3::~Tarvellv3() { UserControl_Terminate(); }  // Tarvellv3Methods.cpp
 
 QFont Tarvellv3::ambientFont() const
 {
-    if (parentWidget())
-        return parentWidget()->font();
+    if (parentWidget()) return parentWidget()->font();
     return QApplication::font();
 }
 
@@ -51,7 +50,10 @@ void Tarvellv3::setTVLTableString(const QString& v) { store(s_.TVLTableString, v
 void Tarvellv3::setConnectionTimeout(qint32 v) { store(s_.ConnectionTimeout, v, "ConnectionTimeout"); }
 void Tarvellv3::setTVLAllowFieldSelection(bool v) { store(s_.TVLAllowFieldSelection, v, "TVLAllowFieldSelection"); }
 void Tarvellv3::setTVLAllowValueSearch(bool v) { store(s_.TVLAllowValueSearch, v, "TVLAllowValueSearch"); }
-void Tarvellv3::setTVLRunTimeControlCaption(const QString& v) { store(s_.TVLRunTimeControlCaption, v, "TVLRunTimeControlCaption"); }
+void Tarvellv3::setTVLRunTimeControlCaption(const QString& v)
+{
+    store(s_.TVLRunTimeControlCaption, v, "TVLRunTimeControlCaption");
+}
 void Tarvellv3::setTVLAllowGroupByOption(bool v) { store(s_.TVLAllowGroupByOption, v, "TVLAllowGroupByOption"); }
 void Tarvellv3::setTVLAllowOrderByOption(bool v) { store(s_.TVLAllowOrderByOption, v, "TVLAllowOrderByOption"); }
 void Tarvellv3::setTVLAllowCalcFieldOption(bool v) { store(s_.TVLAllowCalcFieldOption, v, "TVLAllowCalcFieldOption"); }
@@ -61,7 +63,10 @@ void Tarvellv3::setTVLModalForm(bool v) { store(s_.TVLModalForm, v, "TVLModalFor
 void Tarvellv3::setTVLDateFormat(const QString& v) { store(s_.TVLDateFormat, v, "TVLDateFormat"); }
 void Tarvellv3::setTVLDateDelimeter(const QString& v) { store(s_.TVLDateDelimeter, v, "TVLDateDelimeter"); }
 void Tarvellv3::setTVLLikeOperator(const QString& v) { store(s_.TVLLikeOperator, v, "TVLLikeOperator"); }
-void Tarvellv3::setTVLJoinTypesSupported(TVLJoinTypesEnum v) { store(s_.TVLJoinTypesSupported, qint32(v), "TVLJoinTypesSupported"); }
+void Tarvellv3::setTVLJoinTypesSupported(TVLJoinTypesEnum v)
+{
+    store(s_.TVLJoinTypesSupported, qint32(v), "TVLJoinTypesSupported");
+}
 void Tarvellv3::setTVLHelpFileLocation(const QString& v) { store(s_.TVLHelpFileLocation, v, "TVLHelpFileLocation"); }
 void Tarvellv3::setTVLEnableUserHelp(bool v) { store(s_.TVLEnableUserHelp, v, "TVLEnableUserHelp"); }
 void Tarvellv3::setTVLAllowOpenSavedQuery(bool v) { store(s_.TVLAllowOpenSavedQuery, v, "TVLAllowOpenSavedQuery"); }
@@ -73,14 +78,16 @@ void Tarvellv3::setTVLTableQualifier(qint32 v) { store(s_.TVLTableQualifier, v, 
 void Tarvellv3::setTVLChkSchema(qint32 v) { store(s_.TVLChkSchema, v, "TVLChkSchema"); }
 void Tarvellv3::setTVLChkCatalog(qint32 v) { store(s_.TVLChkCatalog, v, "TVLChkCatalog"); }
 void Tarvellv3::setTVLSQLWindowVisible(bool v) { store(s_.TVLSQLWindowVisible, v, "TVLSQLWindowVisible"); }
-void Tarvellv3::setTVLOverrideQuerySaveDelete(bool v) { store(s_.TVLOverrideQuerySaveDelete, v, "TVLOverrideQuerySaveDelete"); }
+void Tarvellv3::setTVLOverrideQuerySaveDelete(bool v)
+{
+    store(s_.TVLOverrideQuerySaveDelete, v, "TVLOverrideQuerySaveDelete");
+}
 
 void Tarvellv3::setTVLRunTimeControlIcon(const QVariant& v)
 {
     // Anything but a picture or no object is refused, as a value of the wrong type would be.
     const std::optional<QVariant> picture = component::toPicture(v);
-    if (!picture)
-        return;
+    if (!picture) return;
     store(s_.TVLRunTimeControlIcon, *picture, "TVLRunTimeControlIcon");
 }
 
@@ -100,8 +107,7 @@ void Tarvellv3::setTVLAllowTableSelection(bool v)
 
 void Tarvellv3::setTVLAllowJoinCreation(bool v)
 {
-    if (!s_.TVLAllowTableSelection)
-        return;
+    if (!s_.TVLAllowTableSelection) return;
     s_.rememberedJoinCreation = v;
     store(s_.TVLAllowJoinCreation, v, "TVLAllowJoinCreation");
 }
@@ -203,10 +209,7 @@ QString Tarvellv3::TVLActiveConnectionString() const
     return cn ? cn->ConnectionString() : QString();
 }
 
-QSharedPointer<clsTableAndField> Tarvellv3::TVLTablesAndFields() const
-{
-    return hostReference(G().gTablesAndFields());
-}
+QSharedPointer<clsTableAndField> Tarvellv3::TVLTablesAndFields() const { return hostReference(G().gTablesAndFields()); }
 
 QSharedPointer<clsCalcFieldFunctions> Tarvellv3::TVLCalcFieldFunctions()
 {
@@ -234,7 +237,8 @@ component::HResult Tarvellv3::GetInterfaceSafetyOptions(const QUuid* riid, quint
     return component::basSafeCtl::GetInterfaceSafetyOptions(riid, supported, enabled);
 }
 
-component::HResult Tarvellv3::SetInterfaceSafetyOptions(const QUuid* riid, quint32 optionSetMask, quint32 enabledOptions)
+component::HResult Tarvellv3::SetInterfaceSafetyOptions(const QUuid* riid, quint32 optionSetMask,
+                                                        quint32 enabledOptions)
 {
     return component::basSafeCtl::SetInterfaceSafetyOptions(riid, optionSetMask, enabledOptions);
 }
@@ -245,8 +249,7 @@ void Tarvellv3::UserControl_Resize()
 {
     // Height first, then width, as the container sees the control settle; a fixed size makes
     // every later resize by the container or a form designer come back to it.
-    if (resizing_)
-        return;
+    if (resizing_) return;
     resizing_ = true;
     const int height = ui::twipsToPixelsY(kControlHeightTwips, this);
     const int width = ui::twipsToPixelsX(kControlWidthTwips, this);

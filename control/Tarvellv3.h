@@ -178,19 +178,23 @@ private:
     Q_PROPERTY(bool TVLAllowGroupByOption READ TVLAllowGroupByOption WRITE setTVLAllowGroupByOption)
     Q_PROPERTY(bool TVLAllowOrderByOption READ TVLAllowOrderByOption WRITE setTVLAllowOrderByOption)
     Q_PROPERTY(bool TVLAllowCalcFieldOption READ TVLAllowCalcFieldOption WRITE setTVLAllowCalcFieldOption)
-    Q_PROPERTY(bool TVLEnableDataExportButton READ TVLEnableDataExportButton WRITE setTVLEnableDataExportButton)  // live
+    Q_PROPERTY(
+        bool TVLEnableDataExportButton READ TVLEnableDataExportButton WRITE setTVLEnableDataExportButton)  // live
     Q_PROPERTY(bool TVLAllowSaveDeleteQuery READ TVLAllowSaveDeleteQuery WRITE setTVLAllowSaveDeleteQuery)
     Q_PROPERTY(bool TVLAllowSQLReset READ TVLAllowSQLReset WRITE setTVLAllowSQLReset)
     Q_PROPERTY(QString TVLActiveConnectionString READ TVLActiveConnectionString)  // read-only
     Q_PROPERTY(bool TVLModalForm READ TVLModalForm WRITE setTVLModalForm)
     Q_PROPERTY(QString TVLDateFormat READ TVLDateFormat WRITE setTVLDateFormat)
-    Q_PROPERTY(bool TVLDisableDefaultExportToExcel READ TVLDisableDefaultExportToExcel WRITE setTVLDisableDefaultExportToExcel)  // live
+    Q_PROPERTY(bool TVLDisableDefaultExportToExcel READ TVLDisableDefaultExportToExcel WRITE
+                   setTVLDisableDefaultExportToExcel)  // live
     Q_PROPERTY(QString TVLDateDelimeter READ TVLDateDelimeter WRITE setTVLDateDelimeter)
     Q_PROPERTY(QString TVLLikeOperator READ TVLLikeOperator WRITE setTVLLikeOperator)
     Q_PROPERTY(TVLJoinTypesEnum TVLJoinTypesSupported READ TVLJoinTypesSupported WRITE setTVLJoinTypesSupported)
     // writes gLeftFieldorTableSpaceChr / gRightFieldorTableSpaceChr
-    Q_PROPERTY(QString TVLLeftFieldorTableSpaceChr READ TVLLeftFieldorTableSpaceChr WRITE setTVLLeftFieldorTableSpaceChr)
-    Q_PROPERTY(QString TVLRightFieldorTableSpaceChr READ TVLRightFieldorTableSpaceChr WRITE setTVLRightFieldorTableSpaceChr)
+    Q_PROPERTY(
+        QString TVLLeftFieldorTableSpaceChr READ TVLLeftFieldorTableSpaceChr WRITE setTVLLeftFieldorTableSpaceChr)
+    Q_PROPERTY(
+        QString TVLRightFieldorTableSpaceChr READ TVLRightFieldorTableSpaceChr WRITE setTVLRightFieldorTableSpaceChr)
     Q_PROPERTY(QString TVLDataExportBtnCaption READ TVLDataExportBtnCaption WRITE setTVLDataExportBtnCaption)  // live
     // read-only objects, handed out as shared references (core/HostReference.h)
     Q_PROPERTY(QSharedPointer<tvl::clsTableAndField> TVLTablesAndFields READ TVLTablesAndFields)
@@ -211,7 +215,8 @@ private:
     Q_PROPERTY(qint32 TVLChkSchema READ TVLChkSchema WRITE setTVLChkSchema DESIGNABLE false)
     Q_PROPERTY(qint32 TVLChkCatalog READ TVLChkCatalog WRITE setTVLChkCatalog DESIGNABLE false)
     // live
-    Q_PROPERTY(bool TVLMinWindowOnQueryExecution READ TVLMinWindowOnQueryExecution WRITE setTVLMinWindowOnQueryExecution)
+    Q_PROPERTY(
+        bool TVLMinWindowOnQueryExecution READ TVLMinWindowOnQueryExecution WRITE setTVLMinWindowOnQueryExecution)
     Q_PROPERTY(qint32 TVLFormTop READ TVLFormTop WRITE setTVLFormTop)
     Q_PROPERTY(qint32 TVLFormLeft READ TVLFormLeft WRITE setTVLFormLeft)
     Q_PROPERTY(bool TVLFormVisible READ TVLFormVisible WRITE setTVLFormVisible)
@@ -382,7 +387,8 @@ public:
 
     // ---- Safety answers (IObjectSafety) ----
     component::HResult GetInterfaceSafetyOptions(const QUuid* riid, quint32* supported, quint32* enabled) override;
-    component::HResult SetInterfaceSafetyOptions(const QUuid* riid, quint32 optionSetMask, quint32 enabledOptions) override;
+    component::HResult SetInterfaceSafetyOptions(const QUuid* riid, quint32 optionSetMask,
+                                                 quint32 enabledOptions) override;
 
     // ---- Methods: opening and closing the designer (Tarvellv3Methods.cpp) ----
     Q_INVOKABLE void TVLDisconnectConnection();

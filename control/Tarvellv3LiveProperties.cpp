@@ -29,21 +29,16 @@ void tell(const Hook& hook, Args&&... args)
 
 }  // namespace
 
-bool Tarvellv3::TVLShowQueryResults() const
-{
-    return designer() ? G().gShowQueryResults : s_.TVLShowQueryResults;
-}
+bool Tarvellv3::TVLShowQueryResults() const { return designer() ? G().gShowQueryResults : s_.TVLShowQueryResults; }
 
 void Tarvellv3::setTVLShowQueryResults(bool v)
 {
     // Results can be shown only when a run makes a results recordset.
     if (designer()) {
-        if (TVLCreateQueryRecordset())
-            G().gShowQueryResults = v;
+        if (TVLCreateQueryRecordset()) G().gShowQueryResults = v;
         return;
     }
-    if (!s_.TVLCreateQueryRecordset)
-        return;
+    if (!s_.TVLCreateQueryRecordset) return;
     s_.TVLShowQueryResults = v;
     G().gShowQueryResults = v;
     notifyChanged("TVLShowQueryResults");
@@ -133,8 +128,7 @@ void Tarvellv3::setTVLMinWindowOnQueryExecution(bool v)
 
 qint32 Tarvellv3::TVLFormTop() const
 {
-    if (QWidget* window = designer())
-        return ui::pixelsToTwipsY(window->pos().y(), window);
+    if (QWidget* window = designer()) return ui::pixelsToTwipsY(window->pos().y(), window);
     return s_.TVLFormTop;
 }
 
@@ -150,8 +144,7 @@ void Tarvellv3::setTVLFormTop(qint32 v)
 
 qint32 Tarvellv3::TVLFormLeft() const
 {
-    if (QWidget* window = designer())
-        return ui::pixelsToTwipsX(window->pos().x(), window);
+    if (QWidget* window = designer()) return ui::pixelsToTwipsX(window->pos().x(), window);
     return s_.TVLFormLeft;
 }
 
@@ -167,8 +160,7 @@ void Tarvellv3::setTVLFormLeft(qint32 v)
 
 bool Tarvellv3::TVLFormVisible() const
 {
-    if (QWidget* window = designer())
-        return window->isVisible();
+    if (QWidget* window = designer()) return window->isVisible();
     return s_.TVLFormVisible;
 }
 

@@ -246,9 +246,8 @@ void Tarvellv3::oclsBridge2_OpenQuery()
     emit OpenSavedQuery();
 }
 
-void Tarvellv3::oclsBridge2_QueryComplete(qint32* errorNumber, QString* errorText, QString* sql,
-                                          RecordsetPtr* results, RecordsetPtr* /*whereValues*/,
-                                          RecordsetPtr* /*havingValues*/)
+void Tarvellv3::oclsBridge2_QueryComplete(qint32* errorNumber, QString* errorText, QString* sql, RecordsetPtr* results,
+                                          RecordsetPtr* /*whereValues*/, RecordsetPtr* /*havingValues*/)
 {
     // The object stays valid while this control lives (a host may keep a plain pointer) and as
     // long as a host shares it. The rows of an earlier run that nobody shares (neither the object

@@ -6,7 +6,6 @@
 #include "platform/component/PropertyValue.h"
 #include "platform/data/ConnectionString.h"
 
-
 #include <QIcon>
 #include <QPixmap>
 #include <limits>
@@ -55,8 +54,8 @@ void copyReadSettings(const Tarvellv3Settings& s, DesignerGlobalDeclarations& g)
     g.gDateDelimeter = s.TVLDateDelimeter;
     g.gLikeOperator = s.TVLLikeOperator;
     // The designer keeps the join types as a 16-bit number; a value outside it is not copied.
-    if (s.TVLJoinTypesSupported >= std::numeric_limits<qint16>::min()
-        && s.TVLJoinTypesSupported <= std::numeric_limits<qint16>::max())
+    if (s.TVLJoinTypesSupported >= std::numeric_limits<qint16>::min() &&
+        s.TVLJoinTypesSupported <= std::numeric_limits<qint16>::max())
         g.gJoinTypesSupported = s.TVLJoinTypesSupported;
     g.gLeftFieldorTableSpaceChr = QVariant(s.TVLLeftFieldorTableSpaceChr);
     g.gRightFieldorTableSpaceChr = QVariant(s.TVLRightFieldorTableSpaceChr);
@@ -110,13 +109,12 @@ void Tarvellv3::ReadProperties(component::PropertyBag& PropBag)
         const QVariant fallback = key.kind == PropertyKind::Font ? QVariant(ambient) : key.bagDefault;
         const Result<QVariant> raw = PropBag.ReadProperty(QLatin1String(key.name), fallback);
         storeBagValue(s_, key, raw);
-        if (qstrcmp(key.name, "TVLAllowJoinCreation") == 0)
-            s_.rememberedJoinCreation = s_.TVLAllowJoinCreation;
+        if (qstrcmp(key.name, "TVLAllowJoinCreation") == 0) s_.rememberedJoinCreation = s_.TVLAllowJoinCreation;
     }
     // The bag holds the connection string without its password: the password this instance was
     // given for the same string stays in memory, for connecting.
-    if (!heldConnectionString.isEmpty()
-        && ConnectionString::withoutPasswords(heldConnectionString) == s_.TVLConnectionString)
+    if (!heldConnectionString.isEmpty() &&
+        ConnectionString::withoutPasswords(heldConnectionString) == s_.TVLConnectionString)
         s_.TVLConnectionString = heldConnectionString;
 
     copyReadSettings(s_, G());
@@ -131,8 +129,7 @@ void Tarvellv3::WriteProperties(component::PropertyBag& PropBag)
         const QVariant fallback = key.kind == PropertyKind::Font ? QVariant(ambient) : key.bagDefault;
         QVariant value = std::visit([&](auto member) { return QVariant::fromValue(s_.*member); }, key.member);
         // A bag never receives a password (the host supplies credentials at run time).
-        if (qstrcmp(key.name, "TVLConnectionString") == 0)
-            value = ConnectionString::withoutPasswords(value.toString());
+        if (qstrcmp(key.name, "TVLConnectionString") == 0) value = ConnectionString::withoutPasswords(value.toString());
         // A failing write is skipped; the others still go into the bag.
         (void)PropBag.WriteProperty(QLatin1String(key.name), value, fallback);
     }
@@ -142,8 +139,7 @@ void Tarvellv3::WriteProperties(component::PropertyBag& PropBag)
 bool Tarvellv3::ReadProperties(QObject* PropBag)
 {
     auto* bag = qobject_cast<component::PropertyBag*>(PropBag);
-    if (!bag)
-        return false;
+    if (!bag) return false;
     ReadProperties(*bag);
     return true;
 }
@@ -151,8 +147,7 @@ bool Tarvellv3::ReadProperties(QObject* PropBag)
 bool Tarvellv3::WriteProperties(QObject* PropBag)
 {
     auto* bag = qobject_cast<component::PropertyBag*>(PropBag);
-    if (!bag)
-        return false;
+    if (!bag) return false;
     WriteProperties(*bag);
     return true;
 }

@@ -114,9 +114,15 @@ clsMakeConnection::NewQueryArgs clsMakeConnection::argsFromMap(const QVariantMap
             if (it.key().compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return it.value();
         return QVariant();
     };
-    auto str = [&](const char* n, QString& out) { if (QVariant v = get(n); v.isValid()) out = v.toString(); };
-    auto num = [&](const char* n, qint32& out) { if (QVariant v = get(n); v.isValid()) out = v.toInt(); };
-    auto flag = [&](const char* n, bool& out) { if (QVariant v = get(n); v.isValid()) out = v.toBool(); };
+    auto str = [&](const char* n, QString& out) {
+        if (QVariant v = get(n); v.isValid()) out = v.toString();
+    };
+    auto num = [&](const char* n, qint32& out) {
+        if (QVariant v = get(n); v.isValid()) out = v.toInt();
+    };
+    auto flag = [&](const char* n, bool& out) {
+        if (QVariant v = get(n); v.isValid()) out = v.toBool();
+    };
     str("ConnectionString", a.ConnectionString);
     str("UserName", a.UserName);
     str("Password", a.Password);
@@ -171,8 +177,8 @@ Status clsMakeConnection::tryNewQuery(const NewQueryArgs& a)
         return asNewQueryError(s);
     }
     if (designConnection) {
-        Status s = connectStatus(MakeDBConnection(g.gDesignConnectionString, g.gConnectionTimeout,
-                                                  g.gCommandTimeout, QString(), QString()));
+        Status s = connectStatus(
+            MakeDBConnection(g.gDesignConnectionString, g.gConnectionTimeout, g.gCommandTimeout, QString(), QString()));
         if (s.isOk()) s = FillTablesFromTableString();
         return asNewQueryError(s);
     }
@@ -186,14 +192,12 @@ Status clsMakeConnection::FillTablesFromSchema(qint32 TableTypes, bool RemoveSys
     DesignerGlobalDeclarations& g = G();
     RecordsetPtr rs = g.rsTablesSchema();
     if (Status s = rs->MoveFirst(); s.failed()) return s;
-    if (rs->EOF())
-        return errors::noCurrentRecordAt(QStringLiteral("Recordset.MoveFirst"));
+    if (rs->EOF()) return errors::noCurrentRecordAt(QStringLiteral("Recordset.MoveFirst"));
     const std::shared_ptr<clsTable> tables = g.gTables();
     const Connection::CatalogReads reads(g.gConnection());  // each table added reads its columns
-    for (; !rs->EOF(); (void)rs->MoveNext()) {  // a step from a current record cannot fail
+    for (; !rs->EOF(); (void)rs->MoveNext()) {              // a step from a current record cannot fail
         bool byNameOnly = false;
-        if (!rowSelected(text(rs, QStringLiteral("Table_Type")), TableTypes, RemoveSystemTables, byNameOnly))
-            continue;
+        if (!rowSelected(text(rs, QStringLiteral("Table_Type")), TableTypes, RemoveSystemTables, byNameOnly)) continue;
         const QString name = text(rs, QStringLiteral("TABLE_NAME"));
         Status s = byNameOnly ? tables->tryAdd(name)
                               : tables->tryAdd(name, text(rs, QStringLiteral("TABLE_SCHEMA")),

@@ -13,16 +13,12 @@ const QString kQualifiers[] = {QStringLiteral("Schema and Catalog"), QStringLite
 
 }  // namespace
 
-QString QualifierText(int value)
-{
-    return value >= 0 && value <= 2 ? kQualifiers[value] : QString();
-}
+QString QualifierText(int value) { return value >= 0 && value <= 2 ? kQualifiers[value] : QString(); }
 
 int QualifierValue(const QString& text)
 {
     for (int i = 0; i <= 2; ++i)
-        if (text == kQualifiers[i])
-            return i;
+        if (text == kQualifiers[i]) return i;
     return -1;
 }
 
@@ -36,12 +32,9 @@ bool ListsTableType(const QString& commandType, const QString& tableType)
     const bool table = tableType == QLatin1String("TABLE") || tableType == QLatin1String("LINK") ||
                        tableType == QLatin1String("PASS-THROUGH");
     const bool view = tableType == QLatin1String("VIEW");
-    if (commandType == QLatin1String("Tables"))
-        return table;
-    if (commandType == QLatin1String("Views"))
-        return view;
-    if (commandType == QLatin1String("Both"))
-        return table || view;
+    if (commandType == QLatin1String("Tables")) return table;
+    if (commandType == QLatin1String("Views")) return view;
+    if (commandType == QLatin1String("Both")) return table || view;
     return false;
 }
 
@@ -50,40 +43,30 @@ std::optional<QString> TableEntry(const QString& qualifierText, const QString& c
 {
     const QChar dot = u'.';
     switch (QualifierValue(qualifierText)) {
-        case 2:
-            return name;
-        case 1:
-            return schema.isEmpty() ? name : schema + dot + name;
-        case 0:
-            if (!catalog.isEmpty() && !schema.isEmpty())
-                return catalog + dot + schema + dot + name;
-            return schema.isEmpty() ? name : schema + dot + name;
-        default:
-            return std::nullopt;
+    case 2: return name;
+    case 1: return schema.isEmpty() ? name : schema + dot + name;
+    case 0:
+        if (!catalog.isEmpty() && !schema.isEmpty()) return catalog + dot + schema + dot + name;
+        return schema.isEmpty() ? name : schema + dot + name;
+    default: return std::nullopt;
     }
 }
 
 QString BuildTableString(const QStringList& entries)
 {
     QString out;
-    for (const QString& e : entries)
-        out += u';' + e;
+    for (const QString& e : entries) out += u';' + e;
     return out;
 }
 
-QStringList SplitTableString(const QString& tableString)
-{
-    return tableString.split(u';', Qt::SkipEmptyParts);
-}
+QStringList SplitTableString(const QString& tableString) { return tableString.split(u';', Qt::SkipEmptyParts); }
 
 std::optional<qint32> TimeoutSeconds(const QString& text)
 {
     const std::optional<double> n = ToNumber(text);
-    if (!n || std::isnan(*n) || *n < 0)
-        return std::nullopt;
+    if (!n || std::isnan(*n) || *n < 0) return std::nullopt;
     const double whole = std::nearbyint(*n);  // the default rounding mode: half to even
-    if (whole > double(std::numeric_limits<qint32>::max()))
-        return std::nullopt;
+    if (whole > double(std::numeric_limits<qint32>::max())) return std::nullopt;
     return qint32(whole);
 }
 

@@ -64,17 +64,14 @@ void DesignerGlobalDeclarations::releaseForDesignerUnload()
     gFields.release();
     gTableMap.release();
     gFieldMap.release();
-    for (auto* rs : {&rsJoinFields, &rsJoinTable, &rsJoinTablesUsed})
-        closeAndRelease(*rs);
+    for (auto* rs : {&rsJoinFields, &rsJoinTable, &rsJoinTablesUsed}) closeAndRelease(*rs);
     gEachControl = nullptr;
-    for (auto* rs : {&rsCalcFields, &rsGroupBy, &rsHaving, &rsOrderBy})
-        closeAndRelease(*rs);
+    for (auto* rs : {&rsCalcFields, &rsGroupBy, &rsHaving, &rsOrderBy}) closeAndRelease(*rs);
     closeAndRelease(rsQueryResults);
-    for (auto* rs : {&rsJoins, &rsWhere, &rsCriteriaCopy, &rsCriteriaClone, &rsQueryMaster,
-                     &rsUpdate, &rsAppend, &rsSpare})
+    for (auto* rs :
+         {&rsJoins, &rsWhere, &rsCriteriaCopy, &rsCriteriaClone, &rsQueryMaster, &rsUpdate, &rsAppend, &rsSpare})
         closeAndRelease(*rs);
-    for (auto* c : {&gRemovedTables, &gQueryFields, &gSelectedFields, &gSelectedTables, &gCreatedViews})
-        c->release();
+    for (auto* c : {&gRemovedTables, &gQueryFields, &gSelectedFields, &gSelectedTables, &gCreatedViews}) c->release();
     if (gFunctionList.isSet()) gFunctionList.peek()->Clear();
     gFromClause.clear();
     gSelectClause.clear();

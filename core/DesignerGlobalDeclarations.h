@@ -59,11 +59,20 @@ using TextCollectionPtr = std::shared_ptr<TextCollection>;
 // How an empty object of each type is made. Types with a public default constructor need
 // nothing; recordsets and connections are made through their factories.
 template <class T>
-std::shared_ptr<T> createOnFirstUse() { return std::make_shared<T>(); }
+std::shared_ptr<T> createOnFirstUse()
+{
+    return std::make_shared<T>();
+}
 template <>
-inline std::shared_ptr<Recordset> createOnFirstUse<Recordset>() { return Recordset::create(); }
+inline std::shared_ptr<Recordset> createOnFirstUse<Recordset>()
+{
+    return Recordset::create();
+}
 template <>
-inline std::shared_ptr<Connection> createOnFirstUse<Connection>() { return Connection::create(); }
+inline std::shared_ptr<Connection> createOnFirstUse<Connection>()
+{
+    return Connection::create();
+}
 
 template <class T>
 class OnFirstUse {
@@ -76,8 +85,16 @@ public:
         return p_;
     }
     T* operator->() { return (*this)().get(); }
-    OnFirstUse& operator=(Ptr p) { p_ = std::move(p); return *this; }
-    OnFirstUse& operator=(std::nullptr_t) { p_.reset(); return *this; }
+    OnFirstUse& operator=(Ptr p)
+    {
+        p_ = std::move(p);
+        return *this;
+    }
+    OnFirstUse& operator=(std::nullptr_t)
+    {
+        p_.reset();
+        return *this;
+    }
 
     bool isSet() const { return static_cast<bool>(p_); }
     const Ptr& peek() const { return p_; }
@@ -228,7 +245,7 @@ public:
     bool gRebuildUpdateGrid = false;
     bool gRebuildAppendGrid = false;
     bool gQueryExecuted = false;
-    int gOpenedSQLCommand = 0;  // 0 on a new thread; -1 once a designer has unloaded
+    int gOpenedSQLCommand = 0;         // 0 on a new thread; -1 once a designer has unloaded
     int gOpenedDeleteTableIndex = -1;  // -1: no restored target pending
     int gOpenedAppendTableIndex = -1;  // -1: no restored target pending
     QString gOpenedMakeTableName;

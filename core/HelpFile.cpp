@@ -5,9 +5,6 @@
 
 namespace tvl {
 
-QString DefaultHelpFileLocation()
-{
-    return install::helpStartPage(install::Part::Library, LibraryFolder());
-}
+QString DefaultHelpFileLocation() { return install::helpStartPage(install::Part::Library, LibraryFolder()); }
 
 }  // namespace tvl

@@ -24,9 +24,10 @@ QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); 
 
 std::array<QString, 20> LanguageRow::values() const
 {
-    return {Index,         Form,       Control_Name, Form_Name,  UI_Item,     Caption_English, ToolTip_English,
-            Caption_Local, ToolTip_Local, Procedure, Message_Item, Title_English, P1_English, P2_English,
-            P3_English,    Title_Local, P1_Local,    P2_Local,   P3_Local,    Type};
+    return {Index,           Form,          Control_Name,  Form_Name,   UI_Item,      Caption_English,
+            ToolTip_English, Caption_Local, ToolTip_Local, Procedure,   Message_Item, Title_English,
+            P1_English,      P2_English,    P3_English,    Title_Local, P1_Local,     P2_Local,
+            P3_Local,        Type};
 }
 
 LanguageRow LanguageRow::fromValues(const std::array<QString, 20>& v)
@@ -75,17 +76,16 @@ Result<std::vector<LanguageRow>> ReadLanguageFile(const QString& path)
     if (Status s = rs->OpenFile(path); s.failed()) return s;
     if (rs->FieldCount() < int(kLanguageFileColumns.size())) {
         (void)rs->Close();
-        return errors::notInCollection(kSource,
-                                       QStringLiteral("%1 is not a language file: it lacks the language columns").arg(path));
+        return errors::notInCollection(
+            kSource, QStringLiteral("%1 is not a language file: it lacks the language columns").arg(path));
     }
     for (int c = 0; c < int(kLanguageFileColumns.size()); ++c) {
         if (!SameKey(rs->FieldAt(c).name, QString::fromLatin1(kLanguageFileColumns[size_t(c)]))) {
             (void)rs->Close();
-            return errors::notInCollection(kSource,
-                                           QStringLiteral("%1 is not a language file: column %2 is not %3")
-                              .arg(path)
-                              .arg(c)
-                              .arg(QString::fromLatin1(kLanguageFileColumns[size_t(c)])));
+            return errors::notInCollection(kSource, QStringLiteral("%1 is not a language file: column %2 is not %3")
+                                                        .arg(path)
+                                                        .arg(c)
+                                                        .arg(QString::fromLatin1(kLanguageFileColumns[size_t(c)])));
         }
     }
     if (rs->RecordCount() != 0) {

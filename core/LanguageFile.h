@@ -33,10 +33,10 @@ inline constexpr const char* kLanguageFileName = "TVLv3_UI.dat";
 
 // Column names at their positions.
 inline constexpr std::array<const char*, 20> kLanguageFileColumns = {
-    "Index",       "Form",         "Control_Name",  "Form_Name",  "UI_Item",
-    "Caption_English", "ToolTip_English", "Caption_Local", "ToolTip_Local", "Procedure",
-    "Message_Item", "Title_English", "P1_English",   "P2_English", "P3_English",
-    "Title_Local", "P1_Local",     "P2_Local",      "P3_Local",   "Type"};
+    "Index",           "Form",          "Control_Name",  "Form_Name",   "UI_Item",      "Caption_English",
+    "ToolTip_English", "Caption_Local", "ToolTip_Local", "Procedure",   "Message_Item", "Title_English",
+    "P1_English",      "P2_English",    "P3_English",    "Title_Local", "P1_Local",     "P2_Local",
+    "P3_Local",        "Type"};
 
 // One row, every value as text (Null reads as the empty text).
 struct LanguageRow {

@@ -13,10 +13,13 @@ bool holdsClassicQuotingCharacter(const QString& name)
 {
     for (QChar c : name) {
         switch (c.unicode()) {
-        case ' ': case '-': case '/': case '*': case '+': case ':':
-            return true;
-        default:
-            break;
+        case ' ':
+        case '-':
+        case '/':
+        case '*':
+        case '+':
+        case ':': return true;
+        default: break;
         }
     }
     return false;
@@ -28,10 +31,16 @@ bool holdsForbiddenCharacter(const QString& name, const QuoteChars& q)
         if (c.unicode() < 0x20 || c.unicode() == 0x7f)
             return true;  // tab, line breaks and the other control characters
         switch (c.unicode()) {
-        case '\'': case '"': case '`': case ';': case '(': case ')': case ',': case '=': case '%':
-            return true;
-        default:
-            break;
+        case '\'':
+        case '"':
+        case '`':
+        case ';':
+        case '(':
+        case ')':
+        case ',':
+        case '=':
+        case '%': return true;
+        default: break;
         }
     }
     return (!q.left.isEmpty() && name.contains(q.left)) || (!q.right.isEmpty() && name.contains(q.right));
@@ -182,23 +191,20 @@ QString QuoteLiteral(const QString& value)
     return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
 
-QString QualifyTableName(const QString& table, const QString& schema, const QString& catalog,
-                         int qualifier)
+QString QualifyTableName(const QString& table, const QString& schema, const QString& catalog, int qualifier)
 {
     const QString dot = QStringLiteral(".");
     switch (qualifier) {
     case TableQualifier::tqCatalogAndSchema:
         if (!catalog.isEmpty()) return catalog + dot + schema + dot + table;
         return schema.isEmpty() ? table : schema + dot + table;
-    case TableQualifier::tqSchemaOnly:
-        return schema.isEmpty() ? table : schema + dot + table;
-    default:
-        return table;
+    case TableQualifier::tqSchemaOnly: return schema.isEmpty() ? table : schema + dot + table;
+    default: return table;
     }
 }
 
-QString QualifyTableName(const QString& table, const QString& schema, const QString& catalog,
-                         int qualifier, const QuoteChars& q)
+QString QualifyTableName(const QString& table, const QString& schema, const QString& catalog, int qualifier,
+                         const QuoteChars& q)
 {
     auto part = [&q](const QString& name) {
         if (ReadsBackUnquoted(name, q.engine) || IsWrappedName(name, q)) return name;
@@ -210,8 +216,7 @@ QString QualifyTableName(const QString& table, const QString& schema, const QStr
 QString QuoteAndQualifyTableName(const QString& table, const QString& schema, const QString& catalog,
                                  const QuoteChars& q, int qualifier)
 {
-    if (table.contains(QLatin1Char('.')))
-        return QualifyTableName(QuoteName(table, q), QString(), QString(), qualifier);
+    if (table.contains(QLatin1Char('.'))) return QualifyTableName(QuoteName(table, q), QString(), QString(), qualifier);
     return QualifyTableName(QuoteName(table, q), schema, catalog, qualifier, q);
 }
 

@@ -90,12 +90,11 @@ QString QuoteLiteral(const QString& value);
 //                schema), else schema.table when a schema is given, else table
 //   qualifier 1: schema.table when a schema is given, else table
 //   otherwise:   table
-QString QualifyTableName(const QString& table, const QString& schema, const QString& catalog,
-                         int qualifier);
+QString QualifyTableName(const QString& table, const QString& schema, const QString& catalog, int qualifier);
 // The same with a schema and a catalog that the engine would not read back unquoted (a
 // PostgreSQL schema named Sales) wrapped in the quoting characters; others are joined as given.
-QString QualifyTableName(const QString& table, const QString& schema, const QString& catalog,
-                         int qualifier, const QuoteChars& q);
+QString QualifyTableName(const QString& table, const QString& schema, const QString& catalog, int qualifier,
+                         const QuoteChars& q);
 
 // A table name given by a host as the catalogs store it: quoted, then qualified. A dotted name
 // is qualified already, so the schema and catalog are not added to it.

@@ -9,9 +9,9 @@ namespace tvl {
 enum class StatementKind : int { Select = 0, Update = 1, Delete = 2, Append = 3, MakeTable = 4 };
 
 inline constexpr int kStatementKindCount = 5;
-inline constexpr StatementKind kStatementKinds[kStatementKindCount] = {
-    StatementKind::Select, StatementKind::Update, StatementKind::Delete, StatementKind::Append,
-    StatementKind::MakeTable};
+inline constexpr StatementKind kStatementKinds[kStatementKindCount] = {StatementKind::Select, StatementKind::Update,
+                                                                       StatementKind::Delete, StatementKind::Append,
+                                                                       StatementKind::MakeTable};
 
 // The kind's number (option index, tab, saved-query value).
 constexpr int indexOf(StatementKind kind) { return static_cast<int>(kind); }

@@ -33,8 +33,8 @@ public:
         rules.words = false;
         rules.quotes.push_back({QStringLiteral("'"), QStringLiteral("'"), dialect::TokenKind::String, true});
         if (!leftQuote.isNull())
-            rules.quotes.push_back({QString(leftQuote), QString(rightQuote), dialect::TokenKind::QuotedName,
-                                    rightQuote != leftQuote});
+            rules.quotes.push_back(
+                {QString(leftQuote), QString(rightQuote), dialect::TokenKind::QuotedName, rightQuote != leftQuote});
         for (const dialect::Token& t : dialect::lex(text, rules).tokens) {
             if (t.quote < 0) continue;
             for (qsizetype i = t.start + 1; i < t.start + t.length; ++i) code_[static_cast<size_t>(i)] = false;
@@ -85,8 +85,7 @@ public:
         std::stable_sort(rules.begin(), rules.end(),
                          [](const Rule& a, const Rule& b) { return a.from.size() > b.from.size(); });
         rules_ = std::move(rules);
-        for (size_t i = 0; i < rules_.size(); ++i)
-            byFirst_[rules_[i].from.front().toCaseFolded()].push_back(i);
+        for (size_t i = 0; i < rules_.size(); ++i) byFirst_[rules_[i].from.front().toCaseFolded()].push_back(i);
     }
 
     // The rule that matches at `at`, or nullptr.
@@ -201,12 +200,12 @@ QString TranslateAliasSQL(const QString& sql, StatementKind kind, const AliasTra
     // 4-6. Inside the select part: calculated-field and grouping expressions get database names
     // only; an output field standing alone gets its database name and its alias as output name.
     std::vector<Rule> selectRules;
-    for (const QString& e : m.calcFields)
-        selectRules.push_back({e, fieldSet.apply(e), false});
+    for (const QString& e : m.calcFields) selectRules.push_back({e, fieldSet.apply(e), false});
     for (const AliasGroupByRow& g : m.groupBy)
         if (!g.FieldAlias.isEmpty()) selectRules.push_back({g.GroupBy, fieldSet.apply(g.GroupBy), false});
     for (const AliasFieldRow& f : m.fieldMap)
-        selectRules.push_back({f.TableandFieldNames, f.DBTableandFieldNames + QStringLiteral(" AS ") + f.FieldName, true});
+        selectRules.push_back(
+            {f.TableandFieldNames, f.DBTableandFieldNames + QStringLiteral(" AS ") + f.FieldName, true});
     const QString s2 = RuleSet(selectRules, m).apply(s);
 
     // 7-9. In the rest: bare field names (APPEND only), table-and-field names, table names.
@@ -220,13 +219,10 @@ QString TranslateAliasSQL(const QString& sql, StatementKind kind, const AliasTra
     // 10. The result by kind.
     switch (kind) {
     case StatementKind::Select:
-    case StatementKind::MakeTable:
-        return s2 + QLatin1Char(' ') + r2;
-    case StatementKind::Append:
-        return assembleAppend(s2, r2, m);
+    case StatementKind::MakeTable: return s2 + QLatin1Char(' ') + r2;
+    case StatementKind::Append: return assembleAppend(s2, r2, m);
     case StatementKind::Update:
-    case StatementKind::Delete:
-        break;
+    case StatementKind::Delete: break;
     }
     return r2;
 }

@@ -53,10 +53,10 @@ struct AliasGroupByRow {
 struct AliasTranslationModel {
     std::vector<AliasFieldRow> fieldMap;
     std::vector<AliasTableRow> tableMap;
-    QString selectClause;             // the SELECT list as the generator last wrote it
-    QStringList calcFields;           // expressions of the calculated fields
+    QString selectClause;    // the SELECT list as the generator last wrote it
+    QStringList calcFields;  // expressions of the calculated fields
     std::vector<AliasGroupByRow> groupBy;
-    QString leftQuote = QStringLiteral("[");   // quoting characters of names
+    QString leftQuote = QStringLiteral("[");  // quoting characters of names
     QString rightQuote = QStringLiteral("]");
 };
 

@@ -44,14 +44,13 @@ AliasTranslationModel AliasTranslationModelFromState(DesignerGlobalDeclarations&
     m.rightQuote = g.gRightFieldorTableSpaceChr.toString();
 
     walkClone(g.gFieldMap->MapRecordset(), [&](const Recordset& rs) {
-        m.fieldMap.push_back({text(rs.Value(QStringLiteral("FieldName"))),
-                              text(rs.Value(QStringLiteral("TableandFieldNames"))),
-                              text(rs.Value(QStringLiteral("DBFieldName"))),
-                              text(rs.Value(QStringLiteral("DBTableandFieldNames")))});
+        m.fieldMap.push_back(
+            {text(rs.Value(QStringLiteral("FieldName"))), text(rs.Value(QStringLiteral("TableandFieldNames"))),
+             text(rs.Value(QStringLiteral("DBFieldName"))), text(rs.Value(QStringLiteral("DBTableandFieldNames")))});
     });
     walkClone(g.gTableMap->MapRecordset(), [&](const Recordset& rs) {
-        m.tableMap.push_back({text(rs.Value(QStringLiteral("TableName"))),
-                              text(rs.Value(QStringLiteral("DBTableName")))});
+        m.tableMap.push_back(
+            {text(rs.Value(QStringLiteral("TableName"))), text(rs.Value(QStringLiteral("DBTableName")))});
     });
 
     // The model recordsets are walked themselves and left on their first row.

@@ -143,8 +143,8 @@ std::optional<QString> ExecuteButtonToolTip(int ToolTipIndex)
     if (!rows) return std::nullopt;
     const QString index = QString::number(ToolTipIndex);
     for (const LanguageRow& row : *rows.value())
-        if (SameKey(row.Type, QStringLiteral("Control")) && SameKey(row.UI_Item, QStringLiteral("Execute_Query_Button")) &&
-            row.Index.trimmed() == index)
+        if (SameKey(row.Type, QStringLiteral("Control")) &&
+            SameKey(row.UI_Item, QStringLiteral("Execute_Query_Button")) && row.Index.trimmed() == index)
             return row.toolTip();
     return std::nullopt;
 }

@@ -34,7 +34,7 @@ QString UIMessageTitle(const QString& MessageKey, const QString& TargetForm, con
 
 // The join grid's six column names, in the order the join recordset takes them.
 inline constexpr std::array<const char*, 6> kJoinGridColumns = {"TableFrom", "Join",    "TableTo",
-                                                               "FieldFrom", "Compare", "FieldTo"};
+                                                                "FieldFrom", "Compare", "FieldTo"};
 
 // The name of one join grid column: the local caption of its "JoinGridField" row, else the
 // English name given. The six names always stay distinct and never empty, because they name

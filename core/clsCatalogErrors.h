@@ -17,20 +17,57 @@ inline Status make(int code, const QString& source, const QString& subject, cons
 }
 
 // Table catalog and table map (codes 1000 to 1003).
-inline Status tableAlreadyExists(const QString& name) { return make(1000, QStringLiteral("Add Table"), name, " already exists in Table collection. Unable to add Table"); }
-inline Status tableNotValid(const QString& name) { return make(1001, QStringLiteral("Add Table"), name, " is not a valid database Table. Unable to add Table"); }
-inline Status tableNotInCollection(const QString& name) { return make(1002, QStringLiteral("Remove Table"), name, " does not exist in Table collection. Unable to remove Table"); }
-inline Status tableItemInvalid(const QString& index) { return make(1003, QStringLiteral("Table Item"), index, " is an invalid Index. Unable to return Table Item"); }
+inline Status tableAlreadyExists(const QString& name)
+{
+    return make(1000, QStringLiteral("Add Table"), name, " already exists in Table collection. Unable to add Table");
+}
+inline Status tableNotValid(const QString& name)
+{
+    return make(1001, QStringLiteral("Add Table"), name, " is not a valid database Table. Unable to add Table");
+}
+inline Status tableNotInCollection(const QString& name)
+{
+    return make(1002, QStringLiteral("Remove Table"), name,
+                " does not exist in Table collection. Unable to remove Table");
+}
+inline Status tableItemInvalid(const QString& index)
+{
+    return make(1003, QStringLiteral("Table Item"), index, " is an invalid Index. Unable to return Table Item");
+}
 
 // Field catalog and field map (codes 1004 to 1007).
-inline Status fieldAlreadyExists(const QString& name) { return make(1004, QStringLiteral("Add Field"), name, " already exists in field collection. Unable to add field"); }
-inline Status fieldNotValid(const QString& name) { return make(1005, QStringLiteral("Add Field"), name, " is not a valid database field. Unable to add field"); }
-inline Status fieldNotInCollection(const QString& name) { return make(1006, QStringLiteral("Remove Field"), name, " does not exist in field collection. Unable to remove field"); }
-inline Status fieldItemInvalid(const QString& index) { return make(1007, QStringLiteral("Field Item"), index, " is an invalid Index. Unable to return Field Item"); }
+inline Status fieldAlreadyExists(const QString& name)
+{
+    return make(1004, QStringLiteral("Add Field"), name, " already exists in field collection. Unable to add field");
+}
+inline Status fieldNotValid(const QString& name)
+{
+    return make(1005, QStringLiteral("Add Field"), name, " is not a valid database field. Unable to add field");
+}
+inline Status fieldNotInCollection(const QString& name)
+{
+    return make(1006, QStringLiteral("Remove Field"), name,
+                " does not exist in field collection. Unable to remove field");
+}
+inline Status fieldItemInvalid(const QString& index)
+{
+    return make(1007, QStringLiteral("Field Item"), index, " is an invalid Index. Unable to return Field Item");
+}
 
 // Calculated-field function list (codes 1007 to 1009).
-inline Status functionRemoveInvalid(const QString& index) { return make(1007, QStringLiteral("Function : Remove"), index, " is an invalid Index. Unable to Remove function Item"); }
-inline Status functionItemInvalid(const QString& index) { return make(1008, QStringLiteral("Function : Item"), index, " is an invalid Index. Unable to return function Item"); }
-inline Status functionKeyExists(const QString& key) { return make(1009, QStringLiteral("Function - Add"), key, " Item Key already exists in Calc Field Function Collection. Unable to add Item"); }
+inline Status functionRemoveInvalid(const QString& index)
+{
+    return make(1007, QStringLiteral("Function : Remove"), index,
+                " is an invalid Index. Unable to Remove function Item");
+}
+inline Status functionItemInvalid(const QString& index)
+{
+    return make(1008, QStringLiteral("Function : Item"), index, " is an invalid Index. Unable to return function Item");
+}
+inline Status functionKeyExists(const QString& key)
+{
+    return make(1009, QStringLiteral("Function - Add"), key,
+                " Item Key already exists in Calc Field Function Collection. Unable to add Item");
+}
 
 }  // namespace tvl::catalog_errors

@@ -14,7 +14,11 @@ namespace {
 
 Status giveFieldListColumns(Recordset& rs)
 {
-    const struct { const char* name; int type; long size; } columns[] = {
+    const struct {
+        const char* name;
+        int type;
+        long size;
+    } columns[] = {
         {"FieldName", adVarChar, 255},
         {"FieldType", adBigInt, 0},
         {"TableName", adVarChar, 255},
@@ -77,7 +81,7 @@ struct FieldGroups {
     int column = -1;
     std::vector<QString> values;               // in list order
     QHash<QString, std::vector<Run>> byTable;  // where each table's values are
-    QString lastTable;                          // the table of the last value added
+    QString lastTable;                         // the table of the last value added
     Run* lastRun = nullptr;
 
     void add(const QString& table, const QString& value)
@@ -119,7 +123,6 @@ const FieldGroups& clsField::groupsOf(Recordset& rs, int column)
     return g;
 }
 
-
 clsField::clsField()
 {
     ownList_ = newFieldList();
@@ -148,8 +151,8 @@ RecordsetPtr clsField::fieldList()
 
 // ---- automation face ----
 
-void clsField::Add(const QString& FieldName, const QString& TableName, int FieldType,
-                   const QString& TableSchema, const QString& TableCatalog)
+void clsField::Add(const QString& FieldName, const QString& TableName, int FieldType, const QString& TableSchema,
+                   const QString& TableCatalog)
 {
     record(tryAdd(FieldName, TableName, FieldType, TableSchema, TableCatalog));
 }
@@ -172,20 +175,21 @@ QString clsField::Item(int Index) { return record(tryItem(Index)); }
 
 // ---- C++ face ----
 
-Status clsField::tryAdd(const QString& FieldName, const QString& TableName, int FieldType,
-                        const QString& TableSchema, const QString& TableCatalog)
+Status clsField::tryAdd(const QString& FieldName, const QString& TableName, int FieldType, const QString& TableSchema,
+                        const QString& TableCatalog)
 {
     for (const QString* name : {&FieldName, &TableName, &TableSchema, &TableCatalog})
         if (!NameIsUsable(*name))
-            return RaiseFieldError(NameForMessage(TableName) + QLatin1Char('.') + NameForMessage(FieldName), frConnection);
+            return RaiseFieldError(NameForMessage(TableName) + QLatin1Char('.') + NameForMessage(FieldName),
+                                   frConnection);
     const QuoteChars q = QuoteChars::fromGlobals();
     const QString field = QuoteName(FieldName, q);
     const QString table = QuoteAndQualifyTableName(TableName, TableSchema, TableCatalog, q, G().gTableQualifier);
     return InsertField(field, table, table + QLatin1Char('.') + field, FieldType);
 }
 
-Status clsField::tryRemove(const QString& FieldName, const QString& TableName,
-                           const QString& TableSchema, const QString& TableCatalog)
+Status clsField::tryRemove(const QString& FieldName, const QString& TableName, const QString& TableSchema,
+                           const QString& TableCatalog)
 {
     // The names are built exactly as tryAdd stores them, so what was added can be removed.
     const QuoteChars q = QuoteChars::fromGlobals();
@@ -194,12 +198,11 @@ Status clsField::tryRemove(const QString& FieldName, const QString& TableName,
 
     RecordsetPtr rs = fieldList();
     Result<int> deleted = rows::deleteRowsWhere(*rs, [&](Recordset& r) {
-        return rows::sameName(r.Value(colFieldName).toString(), field)
-            && rows::sameName(r.Value(colTableName).toString(), table);
+        return rows::sameName(r.Value(colFieldName).toString(), field) &&
+               rows::sameName(r.Value(colTableName).toString(), table);
     });
     if (!deleted) return deleted.status();
-    if (deleted.value() == 0)
-        return RaiseFieldError(table + QLatin1Char('.') + field, frFieldDoesNotExist);
+    if (deleted.value() == 0) return RaiseFieldError(table + QLatin1Char('.') + field, frFieldDoesNotExist);
     return {};
 }
 
@@ -223,8 +226,8 @@ Result<QString> clsField::tryItem(int Index)
 
 // ---- library operations ----
 
-Status clsField::InsertField(const QString& FieldName, const QString& TableName,
-                             const QString& TableandFieldNames, long FieldType)
+Status clsField::InsertField(const QString& FieldName, const QString& TableName, const QString& TableandFieldNames,
+                             long FieldType)
 {
     RecordsetPtr rs = fieldList();
     Status s = appendRow(*rs, FieldName, TableName, TableandFieldNames, FieldType);
@@ -240,7 +243,8 @@ Status clsField::appendRow(Recordset& rs, const QString& FieldName, const QStrin
         {colFieldName, &FieldName}, {colTableName, &TableName}, {colTableandFieldNames, &TableandFieldNames}};
     for (const auto& [column, text] : texts)
         if (text->size() > kNameSize) return errors::dataTooLong(rs.FieldAt(column).name, kNameSize);
-    if (rs.State() != adStateOpen) return rows::appendRow(rs, {FieldName, qint64(FieldType), TableName, TableandFieldNames});
+    if (rs.State() != adStateOpen)
+        return rows::appendRow(rs, {FieldName, qint64(FieldType), TableName, TableandFieldNames});
     const bool grouped = groups_ && groups_->current(rs, colTableandFieldNames);
     Recordset::RowWriter w(rs);
     w.setText(colFieldName, FieldName);
@@ -258,9 +262,8 @@ Status clsField::appendRow(Recordset& rs, const QString& FieldName, const QStrin
 Status clsField::RemoveTableFields(const QString& storedTableName)
 {
     RecordsetPtr rs = fieldList();
-    Result<int> deleted = rows::deleteRowsWhere(*rs, [&](Recordset& r) {
-        return r.Value(colTableName).toString() == storedTableName;
-    });
+    Result<int> deleted =
+        rows::deleteRowsWhere(*rs, [&](Recordset& r) { return r.Value(colTableName).toString() == storedTableName; });
     return deleted.status();
 }
 
@@ -268,9 +271,8 @@ Status clsField::RemoveTableFields(const QSet<QString>& storedTableNames)
 {
     if (storedTableNames.isEmpty()) return {};
     RecordsetPtr rs = fieldList();
-    Result<int> deleted = rows::deleteRowsWhere(*rs, [&](Recordset& r) {
-        return storedTableNames.contains(r.Value(colTableName).toString());
-    });
+    Result<int> deleted = rows::deleteRowsWhere(
+        *rs, [&](Recordset& r) { return storedTableNames.contains(r.Value(colTableName).toString()); });
     return deleted.status();
 }
 

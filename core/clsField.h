@@ -40,8 +40,8 @@ public:
     // ---- automation face ----
     Q_INVOKABLE void Add(const QString& FieldName, const QString& TableName, int FieldType = 0,
                          const QString& TableSchema = QString(), const QString& TableCatalog = QString());
-    Q_INVOKABLE void Remove(const QString& FieldName, const QString& TableName,
-                            const QString& TableSchema = QString(), const QString& TableCatalog = QString());
+    Q_INVOKABLE void Remove(const QString& FieldName, const QString& TableName, const QString& TableSchema = QString(),
+                            const QString& TableCatalog = QString());
     Q_INVOKABLE void RemoveAll();
     Q_INVOKABLE int Count();
     Q_INVOKABLE QString Item(int Index);
@@ -50,8 +50,8 @@ public:
     Status tryAdd(const QString& FieldName, const QString& TableName, int FieldType = 0,
                   const QString& TableSchema = QString(), const QString& TableCatalog = QString());
     // Fails with 1006 when no row matched.
-    Status tryRemove(const QString& FieldName, const QString& TableName,
-                     const QString& TableSchema = QString(), const QString& TableCatalog = QString());
+    Status tryRemove(const QString& FieldName, const QString& TableName, const QString& TableSchema = QString(),
+                     const QString& TableCatalog = QString());
     Status tryRemoveAll();
     // 0-based; 1007 outside the rows (an empty list answers "" for an index of 0 or below).
     Result<QString> tryItem(int Index);
@@ -67,8 +67,8 @@ public:
     TextCollectionPtr FieldsOfTables(const TextCollection& tableNames);
     TextCollectionPtr FieldNamesOfTables(const TextCollection& tableNames);
     // Stores exactly what it is given.
-    Status InsertField(const QString& FieldName, const QString& TableName,
-                       const QString& TableandFieldNames, long FieldType);
+    Status InsertField(const QString& FieldName, const QString& TableName, const QString& TableandFieldNames,
+                       long FieldType);
     // Deletes the fields whose table is exactly this stored name (case significant).
     Status RemoveTableFields(const QString& storedTableName);
     // The same for many tables in one pass over the rows.
@@ -84,7 +84,7 @@ private:
     // One row at the end of the list, leaving its position alone; a name too long for the list
     // refuses the row and changes nothing.
     Status appendRow(Recordset& list, const QString& FieldName, const QString& TableName,
-                            const QString& TableandFieldNames, long FieldType);
+                     const QString& TableandFieldNames, long FieldType);
     const FieldGroups& groupsOf(Recordset& list, int column);
     RecordsetPtr ownList_;
     std::unique_ptr<FieldGroups> groups_;  // the list's values grouped by table

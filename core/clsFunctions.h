@@ -30,8 +30,8 @@ public:
 
     // ---- C++ face ----
     Status tryAdd(const QString& Item, const QString& Key = QString());  // 1009 for a key in use
-    Status tryRemove(const QVariant& Index);                              // 1007 when absent
-    Result<QString> tryItem(const QVariant& Index);                       // 1008 when absent
+    Status tryRemove(const QVariant& Index);                             // 1007 when absent
+    Result<QString> tryItem(const QVariant& Index);                      // 1008 when absent
 };
 
 }  // namespace tvl

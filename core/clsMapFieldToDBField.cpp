@@ -19,7 +19,6 @@ RecordsetPtr newAliasFields()
     return rs ? rs.value() : Recordset::create();
 }
 
-
 }  // namespace
 
 clsMapFieldToDBField::clsMapFieldToDBField() : rsAliasFields(newAliasFields()) {}
@@ -30,8 +29,7 @@ clsMapFieldToDBField::~clsMapFieldToDBField()
 }
 
 void clsMapFieldToDBField::Add(const QString& FieldName, const QString& TableName, const QString& DBFieldName,
-                               const QString& DBTableName, const QString& DBTableSchema,
-                               const QString& DBTableCatalog)
+                               const QString& DBTableName, const QString& DBTableSchema, const QString& DBTableCatalog)
 {
     record(tryAdd(FieldName, TableName, DBFieldName, DBTableName, DBTableSchema, DBTableCatalog));
 }
@@ -51,9 +49,9 @@ int clsMapFieldToDBField::Count()
 
 QString clsMapFieldToDBField::Item(int Index) { return record(tryItem(Index)); }
 
-Status clsMapFieldToDBField::tryAdd(const QString& FieldName, const QString& TableName,
-                                    const QString& DBFieldName, const QString& DBTableName,
-                                    const QString& DBTableSchema, const QString& DBTableCatalog)
+Status clsMapFieldToDBField::tryAdd(const QString& FieldName, const QString& TableName, const QString& DBFieldName,
+                                    const QString& DBTableName, const QString& DBTableSchema,
+                                    const QString& DBTableCatalog)
 {
     for (const QString* name : {&FieldName, &TableName, &DBFieldName, &DBTableName, &DBTableSchema, &DBTableCatalog})
         if (!NameIsUsable(*name)) return catalog_errors::fieldNotValid(NameForMessage(*name));
@@ -75,8 +73,8 @@ Status clsMapFieldToDBField::tryRemove(const QString& FieldName, const QString& 
     const QString field = QuoteName(FieldName, q);
     const QString table = QuoteName(TableName, q);
     Result<int> deleted = rows::deleteRowsWhere(*rsAliasFields, [&](Recordset& r) {
-        return rows::sameName(r.Value(colFieldName).toString(), field)
-            && rows::sameName(r.Value(colTableName).toString(), table);
+        return rows::sameName(r.Value(colFieldName).toString(), field) &&
+               rows::sameName(r.Value(colTableName).toString(), table);
     });
     if (!deleted) return deleted.status();
     if (deleted.value() == 0) return catalog_errors::fieldNotInCollection(table + QLatin1Char('.') + field);

@@ -14,7 +14,6 @@ RecordsetPtr newAliasTables()
     return rs ? rs.value() : Recordset::create();
 }
 
-
 }  // namespace
 
 clsMapTableToDBTable::clsMapTableToDBTable() : rsAliasTables(newAliasTables()) {}
@@ -24,8 +23,8 @@ clsMapTableToDBTable::~clsMapTableToDBTable()
     if (rsAliasTables) (void)rsAliasTables->Close();
 }
 
-void clsMapTableToDBTable::Add(const QString& TableName, const QString& DBTableName,
-                               const QString& DBTableSchema, const QString& DBTableCatalog)
+void clsMapTableToDBTable::Add(const QString& TableName, const QString& DBTableName, const QString& DBTableSchema,
+                               const QString& DBTableCatalog)
 {
     record(tryAdd(TableName, DBTableName, DBTableSchema, DBTableCatalog));
 }
@@ -41,8 +40,8 @@ int clsMapTableToDBTable::Count()
 
 QString clsMapTableToDBTable::Item(int Index) { return record(tryItem(Index)); }
 
-Status clsMapTableToDBTable::tryAdd(const QString& TableName, const QString& DBTableName,
-                                    const QString& DBTableSchema, const QString& DBTableCatalog)
+Status clsMapTableToDBTable::tryAdd(const QString& TableName, const QString& DBTableName, const QString& DBTableSchema,
+                                    const QString& DBTableCatalog)
 {
     for (const QString* name : {&TableName, &DBTableName, &DBTableSchema, &DBTableCatalog})
         if (!NameIsUsable(*name)) return catalog_errors::tableNotValid(NameForMessage(*name));
@@ -51,9 +50,9 @@ Status clsMapTableToDBTable::tryAdd(const QString& TableName, const QString& DBT
     bool keepAsSaved = false;
     if (g.gOpenQueryMode) {
         const int dots = DBTableName.count(QLatin1Char('.'));
-        g.gTableQualifier = dots == 1 ? TableQualifier::tqSchemaOnly
-                          : dots == 2 ? TableQualifier::tqCatalogAndSchema
-                                      : TableQualifier::tqNone;
+        g.gTableQualifier = dots == 1   ? TableQualifier::tqSchemaOnly
+                            : dots == 2 ? TableQualifier::tqCatalogAndSchema
+                                        : TableQualifier::tqNone;
         keepAsSaved = dots > 0;
     }
     mTableSchema = dotted ? QString() : DBTableSchema;
@@ -69,9 +68,8 @@ Status clsMapTableToDBTable::tryRemove(const QString& TableName)
 {
     // The alias is looked for as tryAdd stores it; a name given wrapped is found as well.
     const QString alias = QuoteName(TableName);
-    Result<int> deleted = rows::deleteRowsWhere(*rsAliasTables, [&](Recordset& r) {
-        return rows::sameName(r.Value(colTableName).toString(), alias);
-    });
+    Result<int> deleted = rows::deleteRowsWhere(
+        *rsAliasTables, [&](Recordset& r) { return rows::sameName(r.Value(colTableName).toString(), alias); });
     if (!deleted) return deleted.status();
     if (deleted.value() == 0) return catalog_errors::tableNotInCollection(TableName);
     return {};

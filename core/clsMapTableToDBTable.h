@@ -28,8 +28,8 @@ public:
     ~clsMapTableToDBTable() override;
 
     // ---- automation face ----
-    Q_INVOKABLE void Add(const QString& TableName, const QString& DBTableName,
-                         const QString& DBTableSchema = QString(), const QString& DBTableCatalog = QString());
+    Q_INVOKABLE void Add(const QString& TableName, const QString& DBTableName, const QString& DBTableSchema = QString(),
+                         const QString& DBTableCatalog = QString());
     Q_INVOKABLE void Remove(const QString& TableName);
     Q_INVOKABLE void RemoveAll();
     Q_INVOKABLE int Count();
@@ -37,8 +37,8 @@ public:
 
     // ---- C++ face ----
     // A value longer than 255 characters (after quoting and qualification) fails; the map is unchanged.
-    Status tryAdd(const QString& TableName, const QString& DBTableName,
-                  const QString& DBTableSchema = QString(), const QString& DBTableCatalog = QString());
+    Status tryAdd(const QString& TableName, const QString& DBTableName, const QString& DBTableSchema = QString(),
+                  const QString& DBTableCatalog = QString());
     // Fails with 1002 when no row matched.
     Status tryRemove(const QString& TableName);
     Status tryRemoveAll();

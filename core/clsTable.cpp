@@ -34,10 +34,7 @@ clsTable::~clsTable()
     if (rsTableList) (void)rsTableList->Close();
 }
 
-void clsTable::UpdateBoundFlag()
-{
-    mBound = !G().gConnection()->ConnectionString().isEmpty();
-}
+void clsTable::UpdateBoundFlag() { mBound = !G().gConnection()->ConnectionString().isEmpty(); }
 
 // ---- automation face ----
 
@@ -63,8 +60,7 @@ QString clsTable::Item(int Index) { return record(tryItem(Index)); }
 
 // ---- C++ face ----
 
-QString clsTable::StoredNameOf(const QString& TableName, const QString& TableSchema,
-                               const QString& TableCatalog) const
+QString clsTable::StoredNameOf(const QString& TableName, const QString& TableSchema, const QString& TableCatalog) const
 {
     const DesignerGlobalDeclarations& g = G();
     const bool dotted = TableName.contains(QLatin1Char('.'));
@@ -92,7 +88,8 @@ Status clsTable::tryAdd(const QString& TableName, const QString& TableSchema, co
 
 Status clsTable::AddTableChecked(const QString& name)
 {
-    const QString stored = QualifyTableName(name, mTableSchema, mTableCatalog, G().gTableQualifier, QuoteChars::fromGlobals());
+    const QString stored =
+        QualifyTableName(name, mTableSchema, mTableCatalog, G().gTableQualifier, QuoteChars::fromGlobals());
     if (colTableKeys.Exists(stored)) return {};  // already listed: nothing to do, no error
     Status inserted = InsertTable(name);
     if (inserted && mBound) mFieldCatalog->LoadTableColumns(name, mTableSchema, mTableCatalog);
@@ -101,7 +98,8 @@ Status clsTable::AddTableChecked(const QString& name)
 
 Status clsTable::InsertTable(const QString& name)
 {
-    const QString stored = QualifyTableName(name, mTableSchema, mTableCatalog, G().gTableQualifier, QuoteChars::fromGlobals());
+    const QString stored =
+        QualifyTableName(name, mTableSchema, mTableCatalog, G().gTableQualifier, QuoteChars::fromGlobals());
     Status s = colTableKeys.Add(stored, stored);
     if (!s) return s;
     s = rows::appendRow(*rsTableList, {stored});

@@ -35,8 +35,16 @@ std::shared_ptr<clsField> clsTableAndField::FieldPtr() { return G().gFields(); }
 std::shared_ptr<clsMapTableToDBTable> clsTableAndField::MapTableToDBTablePtr() { return G().gTableMap(); }
 std::shared_ptr<clsMapFieldToDBField> clsTableAndField::MapFieldToDBFieldPtr() { return G().gFieldMap(); }
 
-QSharedPointer<clsTable> clsTableAndField::Table() { clearLastError(); return hostReference(TablePtr()); }
-QSharedPointer<clsField> clsTableAndField::Field() { clearLastError(); return hostReference(FieldPtr()); }
+QSharedPointer<clsTable> clsTableAndField::Table()
+{
+    clearLastError();
+    return hostReference(TablePtr());
+}
+QSharedPointer<clsField> clsTableAndField::Field()
+{
+    clearLastError();
+    return hostReference(FieldPtr());
+}
 
 QSharedPointer<clsMapTableToDBTable> clsTableAndField::MapTableToDBTable()
 {

@@ -25,8 +25,8 @@ Result<QSharedPointer<QObject>> objectByName(QObject* object, const char* name);
 // Calls a method by name with up to five arguments (Q_ARG), then reads the object's record of
 // the call's failure when it keeps one.
 Status callByName(QObject* object, const char* method, QGenericArgument a0 = QGenericArgument(),
-            QGenericArgument a1 = QGenericArgument(), QGenericArgument a2 = QGenericArgument(),
-            QGenericArgument a3 = QGenericArgument(), QGenericArgument a4 = QGenericArgument());
+                  QGenericArgument a1 = QGenericArgument(), QGenericArgument a2 = QGenericArgument(),
+                  QGenericArgument a3 = QGenericArgument(), QGenericArgument a4 = QGenericArgument());
 
 // The object's record of its last call's failure (success when it keeps none).
 Status lastError(const QObject* object);

@@ -33,11 +33,11 @@ component::ControlFactoryInterface* ControlLibrary::factory()
 QWidget* ControlLibrary::createControl(QWidget* parent)
 {
     component::ControlFactoryInterface* f = factory();
-    if (!f)
-        return nullptr;
+    if (!f) return nullptr;
     QWidget* control = f->createControl(QString(component::kControlClassName), parent);
     if (!control)
-        error_ = QStringLiteral("The control library cannot create the control \"%1\".").arg(component::kControlClassName);
+        error_ =
+            QStringLiteral("The control library cannot create the control \"%1\".").arg(component::kControlClassName);
     return control;
 }
 

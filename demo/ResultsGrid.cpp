@@ -30,8 +30,7 @@ ResultsGrid::ResultsGrid(const QString& caption, QWidget* parent) : QFrame(paren
 Status ResultsGrid::bind(const QSharedPointer<QObject>& results)
 {
     const Status s = model_.bind(results);
-    if (s.isOk())
-        view_->resizeColumnsToContents();
+    if (s.isOk()) view_->resizeColumnsToContents();
     return s;
 }
 

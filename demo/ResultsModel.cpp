@@ -38,8 +38,7 @@ struct RecordsetMembers {
 Status ResultsModel::bind(const QSharedPointer<QObject>& results)
 {
     static const QString kSource = QStringLiteral("dgrDemo");
-    if (!results)
-        return errors::objectRequired(kSource, QStringLiteral("There are no query results to show."));
+    if (!results) return errors::objectRequired(kSource, QStringLiteral("There are no query results to show."));
     RecordsetMembers rs;
     if (!rs.find(results->metaObject()))
         return errors::memberNotSupported(QString::fromLatin1(results->metaObject()->className()),
@@ -92,18 +91,15 @@ int ResultsModel::columnCount(const QModelIndex& parent) const { return parent.i
 
 QVariant ResultsModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= int(rows_.size()))
-        return {};
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= int(rows_.size())) return {};
     const QVariantList& row = rows_[size_t(index.row())];
     return index.column() < row.size() ? row[index.column()] : QVariant();
 }
 
 QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole)
-        return {};
-    if (orientation == Qt::Horizontal)
-        return section < fields_.size() ? fields_[section] : QVariant();
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Horizontal) return section < fields_.size() ? fields_[section] : QVariant();
     return section + 1;
 }
 

@@ -80,8 +80,7 @@ void frmDemo::buildWindow()
     stbDemo->setSizeGripEnabled(false);
     stbDemo->addPanel(0, QString::fromLatin1(kStatusText));
 
-    if (!createControl(client))
-        return;
+    if (!createControl(client)) return;
     layout->activate();  // the window takes its fixed size now, so that it is centred by that size
     centreOn(this, nullptr);
 }
@@ -102,7 +101,8 @@ void frmDemo::buildMenus(QWidget* client)
 
     mnuOptions = named(bar->addMenu(QStringLiteral("&Property-Options")), "mnuOptions");
     for (size_t i = 0; i < kOptionItems.size(); ++i) {
-        QAction* item = named(mnuOptions->addAction(QString::fromLatin1(kOptionItems[i].caption)), kOptionItems[i].name);
+        QAction* item =
+            named(mnuOptions->addAction(QString::fromLatin1(kOptionItems[i].caption)), kOptionItems[i].name);
         item->setCheckable(true);
         item->setChecked(true);  // the control's default for each of the fourteen
         connect(item, &QAction::triggered, this, [this, i] { mnuOption_Click(int(i)); });
@@ -141,7 +141,8 @@ void frmDemo::buildToolbar(QWidget* client)
         a->setData(QString::fromLatin1(b.key));
         a->setToolTip(QString::fromLatin1(b.toolTip));
     }
-    connect(tlbDemo, &QToolBar::actionTriggered, this, [this](QAction* a) { tlbDemo_ButtonClick(a->data().toString()); });
+    connect(tlbDemo, &QToolBar::actionTriggered, this,
+            [this](QAction* a) { tlbDemo_ButtonClick(a->data().toString()); });
 }
 
 bool frmDemo::createControl(QWidget* client)
@@ -181,7 +182,8 @@ bool frmDemo::createControl(QWidget* client)
     };
     for (const Event& e : events) {
         if (!connect(control, e.signal, this, e.slot, Qt::DirectConnection))
-            return fail(QStringLiteral("The control does not raise the event %1.").arg(QString::fromLatin1(e.signal + 1)));
+            return fail(
+                QStringLiteral("The control does not raise the event %1.").arg(QString::fromLatin1(e.signal + 1)));
     }
     control_ = control;
     return true;

@@ -92,7 +92,8 @@ public:
 
 public slots:
     // The control's events, connected by name.
-    void TVLv3Example_QueryExecuted(qint32* ErrorNumber, QString* Error, QString* SQL, QSharedPointer<QObject> QueryResults);
+    void TVLv3Example_QueryExecuted(qint32* ErrorNumber, QString* Error, QString* SQL,
+                                    QSharedPointer<QObject> QueryResults);
     void TVLv3Example_TVLQueryUnload(qint16* Cancel, bool* QueryExecuted);
     void TVLv3Example_OpenSavedQuery() { OpenExistingQuery(); }
     // Why a saved query could not be opened stays in the status bar once the designer has gone

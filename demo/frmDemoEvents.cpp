@@ -28,26 +28,22 @@ void frmDemo::TVLv3Example_QueryExecuted(qint32* ErrorNumber, QString* Error, QS
     const QString errorText = Error ? *Error : QString();
     auto fail = [&] { ui::MsgBox(errorText, ui::vbCritical, text(kQueryExecutionErrorTitle), messageOwner()); };
 
-    if (!dgrDemo->bind(QueryResults).isOk())
-        return fail();
+    if (!dgrDemo->bind(QueryResults).isOk()) return fail();
     const Result<QVariant> connection = getByName(control_, "TVLActiveConnectionString");
     const Result<QVariant> showResults = getByName(control_, "TVLShowQueryResults");
-    if (!connection.isOk() || !showResults.isOk())
-        return fail();
+    if (!connection.isOk() || !showResults.isOk()) return fail();
     // With a connection whose designer shows the results itself, nothing more happens.
-    if (!connection.value().toString().isEmpty() && showResults.value().toBool())
-        return;
-    if (ui::MsgBox(text(kCloseTvlPrompt), ui::vbYesNo + ui::vbQuestion, text(kCloseTvlTitle), messageOwner()) == ui::vbYes) {
+    if (!connection.value().toString().isEmpty() && showResults.value().toBool()) return;
+    if (ui::MsgBox(text(kCloseTvlPrompt), ui::vbYesNo + ui::vbQuestion, text(kCloseTvlTitle), messageOwner()) ==
+        ui::vbYes) {
         // The designer may still ask whether to save.
-        if (!callByName(control_, "TVLCloseTarvell", Q_ARG(bool, true)).isOk())
-            fail();
+        if (!callByName(control_, "TVLCloseTarvell", Q_ARG(bool, true)).isOk()) fail();
     }
 }
 
 void frmDemo::TVLv3Example_TVLQueryUnload(qint16* Cancel, bool* QueryExecuted)
 {
-    if (!Cancel || !QueryExecuted || *QueryExecuted)
-        return;
+    if (!Cancel || !QueryExecuted || *QueryExecuted) return;
     if (ui::MsgBox(text(kCancelClosePrompt), ui::vbYesNo + ui::vbQuestion, text(kCancelCloseTitle), messageOwner()) ==
         ui::vbYes)
         *Cancel = 1;
@@ -63,8 +59,7 @@ void frmDemo::TVLv3Example_TVLUnloaded(QString* QueryLoadError)
 
 void frmDemo::mnuOption_Click(int Index)
 {
-    if (Index < 0 || Index >= int(mnuOptionItems.size()))
-        return;
+    if (Index < 0 || Index >= int(mnuOptionItems.size())) return;
     // The control follows the mark; it is never read first. A property the control refuses
     // changes nothing.
     (void)setByName(control_, kOptionItems[size_t(Index)].property, mnuOptionItems[size_t(Index)]->isChecked());

@@ -65,8 +65,7 @@ void frmDemoExampleCode::cmbCode_DropDown() { cmbCode->setLocked(false); }
 void frmDemoExampleCode::cmbCode_Click()
 {
     const QString chosen = cmbCode->Text();
-    if (const std::optional<QString> file = SampleFileOf(chosen))
-        loadSample(*file);
+    if (const std::optional<QString> file = SampleFileOf(chosen)) loadSample(*file);
     mCodeType = chosen;
     cmbCode->setLocked(true);
 }

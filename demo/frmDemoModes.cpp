@@ -29,19 +29,15 @@ void frmDemo::NewBoundQuery()
         dialog.exec();
     }
     const Status s = StartBoundQuery();
-    if (!s.isOk())
-        ui::MsgBox(s.description(), ui::vbCritical, text(kNewQueryErrorTitle), messageOwner());
+    if (!s.isOk()) ui::MsgBox(s.description(), ui::vbCritical, text(kNewQueryErrorTitle), messageOwner());
 }
 
 Status frmDemo::StartBoundQuery()
 {
-    if (Status s = AddCalcFunctions(); !s.isOk())
-        return s;
-    if (Status s = setByName(control_, "TVLRunTimeControlCaption", text(kBoundCaption)); !s.isOk())
-        return s;
+    if (Status s = AddCalcFunctions(); !s.isOk()) return s;
+    if (Status s = setByName(control_, "TVLRunTimeControlCaption", text(kBoundCaption)); !s.isOk()) return s;
     const Result<QSharedPointer<QObject>> maker = objectByName(control_, "TVLMakeConnection");
-    if (!maker.isOk())
-        return maker.status();
+    if (!maker.isOk()) return maker.status();
     const GlobalVar& g = context_.connection;
     // The named form of NewQuery takes all twelve arguments; the table collection is filled
     // from the database (AutoPopulateTableCollection True).
@@ -59,30 +55,24 @@ Status frmDemo::StartBoundQuery()
         {QStringLiteral("TableSchema"), g.gTableSchema},
         {QStringLiteral("TableQualifier"), g.gTableQualifier},
     };
-    if (Status s = callByName(maker.value().data(), "NewQuery", Q_ARG(QVariantMap, arguments)); !s.isOk())
-        return s;
+    if (Status s = callByName(maker.value().data(), "NewQuery", Q_ARG(QVariantMap, arguments)); !s.isOk()) return s;
     return callByName(control_, "TVLShowTarvell");
 }
 
 void frmDemo::mnuUnbound_Click()
 {
     const Status s = showUnboundSample();
-    if (!s.isOk())
-        ui::MsgBox(s.description(), ui::vbCritical, text(kUnboundErrorTitle), messageOwner());
+    if (!s.isOk()) ui::MsgBox(s.description(), ui::vbCritical, text(kUnboundErrorTitle), messageOwner());
 }
 
 Status frmDemo::showUnboundSample()
 {
-    if (Status s = AddCalcFunctions(); !s.isOk())
-        return s;
-    if (Status s = setByName(control_, "TVLRunTimeControlCaption", text(kUnboundCaption)); !s.isOk())
-        return s;
+    if (Status s = AddCalcFunctions(); !s.isOk()) return s;
+    if (Status s = setByName(control_, "TVLRunTimeControlCaption", text(kUnboundCaption)); !s.isOk()) return s;
     const Result<QSharedPointer<QObject>> root = objectByName(control_, "TVLTablesAndFields");
-    if (!root.isOk())
-        return root.status();
+    if (!root.isOk()) return root.status();
     const Result<QSharedPointer<QObject>> tables = objectByName(root.value().data(), "Table");
-    if (!tables.isOk())
-        return tables.status();
+    if (!tables.isOk()) return tables.status();
     const QString schema = text(kSampleSchema);
     const QString catalog = text(kSampleCatalog);
     for (const char* table : kSampleTables) {
@@ -92,11 +82,11 @@ Status frmDemo::showUnboundSample()
             return s;
     }
     const Result<QSharedPointer<QObject>> fields = objectByName(root.value().data(), "Field");
-    if (!fields.isOk())
-        return fields.status();
+    if (!fields.isOk()) return fields.status();
     for (const SampleField& f : kSampleFields) {
-        if (Status s = callByName(fields.value().data(), "Add", Q_ARG(QString, text(f.field)), Q_ARG(QString, text(f.table)),
-                                  Q_ARG(int, 0), Q_ARG(QString, schema), Q_ARG(QString, catalog));
+        if (Status s =
+                callByName(fields.value().data(), "Add", Q_ARG(QString, text(f.field)), Q_ARG(QString, text(f.table)),
+                           Q_ARG(int, 0), Q_ARG(QString, schema), Q_ARG(QString, catalog));
             !s.isOk())
             return s;
     }
@@ -106,34 +96,27 @@ Status frmDemo::showUnboundSample()
 void frmDemo::OpenExistingQuery()
 {
     const Status s = openExistingQuery();
-    if (!s.isOk())
-        ui::MsgBox(s.description(), ui::vbCritical, text(kOpenQueryErrorTitle), messageOwner());
+    if (!s.isOk()) ui::MsgBox(s.description(), ui::vbCritical, text(kOpenQueryErrorTitle), messageOwner());
 }
 
 Status frmDemo::openExistingQuery()
 {
-    if (Status s = AddCalcFunctions(); !s.isOk())
-        return s;
+    if (Status s = AddCalcFunctions(); !s.isOk()) return s;
     const Result<QSharedPointer<QObject>> maker = objectByName(control_, "TVLMakeConnection");
-    if (!maker.isOk())
-        return maker.status();
+    if (!maker.isOk()) return maker.status();
     // No name: the designer lets the user choose the saved query and uses the connection saved
     // with it.
-    if (Status s = callByName(maker.value().data(), "OpenQuery", Q_ARG(QString, QString())); !s.isOk())
-        return s;
-    if (Status s = setByName(control_, "TVLRunTimeControlCaption", text(kOpenCaption)); !s.isOk())
-        return s;
+    if (Status s = callByName(maker.value().data(), "OpenQuery", Q_ARG(QString, QString())); !s.isOk()) return s;
+    if (Status s = setByName(control_, "TVLRunTimeControlCaption", text(kOpenCaption)); !s.isOk()) return s;
     return callByName(control_, "TVLShowTarvell");
 }
 
 Status frmDemo::AddCalcFunctions()
 {
     const Result<QSharedPointer<QObject>> calc = objectByName(control_, "TVLCalcFieldFunctions");
-    if (!calc.isOk())
-        return calc.status();
+    if (!calc.isOk()) return calc.status();
     const Result<QSharedPointer<QObject>> functions = objectByName(calc.value().data(), "Functions");
-    if (!functions.isOk())
-        return functions.status();
+    if (!functions.isOk()) return functions.status();
     for (const char* f : kCalcFunctions) {
         if (Status s = callByName(functions.value().data(), "Add", Q_ARG(QString, text(f)), Q_ARG(QString, QString()));
             !s.isOk())

@@ -157,9 +157,8 @@ void frmNewQuery::buildConnectionTab(QWidget* page, const QString& installFolder
     grid->setColumnStretch(3, 2);
 
     setTabOrder(txtConnectionString, cmdBuild);
-    QWidget* order[] = {cmdBuild,      txtUserID,   txtPassword, txtConnectionTimeout, txtCommandTimeout,
-                        cmbTableTypes, chkSysTables, txtSchema,  txtCatalog,           cmbTableQual,
-                        txtMaxRecords, cmdConnect};
+    QWidget* order[] = {cmdBuild,     txtUserID, txtPassword, txtConnectionTimeout, txtCommandTimeout, cmbTableTypes,
+                        chkSysTables, txtSchema, txtCatalog,  cmbTableQual,         txtMaxRecords,     cmdConnect};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
     txtConnectionString->setFocus();  // the dialog opens in its first box
 }
@@ -213,20 +212,15 @@ void frmNewQuery::connectHandlers()
 
 void frmNewQuery::cmdBuild_Click()
 {
-    if (!factory_)
-        return;
+    if (!factory_) return;
     std::unique_ptr<QWidget> builder(factory_->createControl(QStringLiteral("frmConnectionBuilder"), this));
     auto* dialog = qobject_cast<QDialog*>(builder.get());
-    if (!dialog)
-        return;
+    if (!dialog) return;
     // The builder starts from the box's string and moves a password it holds into its own box.
-    if (!setByName(dialog, "ConnectionString", RemoveCrLfPairs(txtConnectionString->text())).isOk())
-        return;
-    if (dialog->exec() != QDialog::Accepted)
-        return;
+    if (!setByName(dialog, "ConnectionString", RemoveCrLfPairs(txtConnectionString->text())).isOk()) return;
+    if (dialog->exec() != QDialog::Accepted) return;
     const QString built = dialog->property("ConnectionString").toString();
-    if (built.isEmpty())
-        return;
+    if (built.isEmpty()) return;
     txtConnectionString->setText(built);
     // The built string never holds the password: it comes beside it, as does the user name.
     txtUserID->setText(dialog->property("UserName").toString());
@@ -235,8 +229,7 @@ void frmNewQuery::cmdBuild_Click()
 
 void frmNewQuery::stbTVLDemo_Click(int PreviousTab)
 {
-    if (PreviousTab == 0)
-        ConnectStep();
+    if (PreviousTab == 0) ConnectStep();
 }
 
 void frmNewQuery::ConnectStep()
@@ -263,7 +256,10 @@ void frmNewQuery::txtConnectionTimeout_Change()
     txtConnectionTimeout->setText(GuardedTimeoutText(txtConnectionTimeout->Text()));
 }
 
-void frmNewQuery::txtCommandTimeout_Change() { txtCommandTimeout->setText(GuardedTimeoutText(txtCommandTimeout->Text())); }
+void frmNewQuery::txtCommandTimeout_Change()
+{
+    txtCommandTimeout->setText(GuardedTimeoutText(txtCommandTimeout->Text()));
+}
 
 void frmNewQuery::txtMaxRecords_Change() { txtMaxRecords->setText(GuardedMaxRecordsText(txtMaxRecords->Text())); }
 

@@ -22,8 +22,9 @@ namespace tvl::demo {
 namespace {
 
 // The welcome text; its runs of blanks stand where its lines break.
-const char* const kWelcome = " Welcome to the TVLv3.0 ActiveX           Control demo application. Please select  one of "
-                             "the options below.";
+const char* const kWelcome =
+    " Welcome to the TVLv3.0 ActiveX           Control demo application. Please select  one of "
+    "the options below.";
 const char* const kDemoCaptions[] = {
     "Client && Server Demo (Host Window)",
     "Internet Explorer (VBScript) Demo",

@@ -107,8 +107,8 @@ DialogOutcome ScriptedDialogLauncher::ShowCalcFields(QWidget* owner)
     if (!calcFields_.empty()) {
         if (const auto& a = calcFields_.front())
             // An edited field's alias is locked, as in the dialog.
-            entry = CalcFieldEntry{a->expression, g.gCalcEditExpression.isEmpty() ? a->alias : g.gCalcEditAlias,
-                                   a->show};
+            entry =
+                CalcFieldEntry{a->expression, g.gCalcEditExpression.isEmpty() ? a->alias : g.gCalcEditAlias, a->show};
         calcFields_.pop_front();
     }
     return finishCalcFields(entry, owner, false);

@@ -71,6 +71,7 @@ public:
     ~DialogLauncherOverride();
     DialogLauncherOverride(const DialogLauncherOverride&) = delete;
     DialogLauncherOverride& operator=(const DialogLauncherOverride&) = delete;
+
 private:
     DialogLauncher* previous_;
 };
@@ -114,9 +115,9 @@ public:
         QWidget* owner = nullptr;
         // gCalcEditExpression, gCalcExpression, gCriteriaText, gEditMode or the join code
         QString text;
-        QString alias;      // gCalcEditAlias (CalcFields)
-        int output = 0;     // gCalcEditOutput (CalcFields)
-        long maxLength = 0; // CalcUpdate
+        QString alias;       // gCalcEditAlias (CalcFields)
+        int output = 0;      // gCalcEditOutput (CalcFields)
+        long maxLength = 0;  // CalcUpdate
     };
     const std::vector<Call>& calls() const { return calls_; }
 

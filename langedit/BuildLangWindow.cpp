@@ -118,7 +118,8 @@ void BuildLangWindow(QWidget& form, LangEditUi& ui)
     ui.Line1->setFrameShape(QFrame::HLine);
     ui.Line1->setFrameShadow(QFrame::Plain);
 
-    ui.cmdOpenDat = makePictureButton(&form, "cmdOpenDat", 90, QStyle::SP_DialogOpenButton, QStringLiteral("Open Dat File"));
+    ui.cmdOpenDat =
+        makePictureButton(&form, "cmdOpenDat", 90, QStyle::SP_DialogOpenButton, QStringLiteral("Open Dat File"));
     ui.lblDatFile = make<QLabel>(&form, "lblDatFile", -1, 870, 7050, 9435, 255);
     setPoints(ui.lblDatFile, 8.25);
     ui.cmdSave = makePictureButton(&form, "cmdSave", 10590, QStyle::SP_DialogSaveButton,

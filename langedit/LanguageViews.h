@@ -18,9 +18,9 @@ inline constexpr int kMessagesView = 1;  // optUIMsg(1): messages ("Message")
 struct ColumnStep {
     int column = 0;
     bool visible = false;
-    bool lock = false;      // lock the column; false leaves it as it is
-    bool wrap = false;      // wrap the text inside the cell (shown columns)
-    int widthTwips = -1;    // -1 keeps the width the column has
+    bool lock = false;    // lock the column; false leaves it as it is
+    bool wrap = false;    // wrap the text inside the cell (shown columns)
+    int widthTwips = -1;  // -1 keeps the width the column has
 };
 
 struct LanguageView {

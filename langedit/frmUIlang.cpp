@@ -135,8 +135,8 @@ bool frmUIlang::SaveDatFile()
     // The save showed every row; the chosen view selects them again, also after a failure.
     optUIMsg_Click(ui_.optUIMsg[0]->Value() ? kUITextView : kMessagesView);
     if (saved.failed()) {
-        ui::MsgBox(kDatFileLabel + doc_.mDatFile + QStringLiteral(" was not saved; the file on disk is unchanged.\r\n") +
-                       saved.description(),
+        ui::MsgBox(kDatFileLabel + doc_.mDatFile +
+                       QStringLiteral(" was not saved; the file on disk is unchanged.\r\n") + saved.description(),
                    ui::vbCritical, kErrorTitle, this);
         return false;
     }

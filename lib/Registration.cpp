@@ -22,7 +22,6 @@ Q_DECL_EXPORT HResult DllRegisterServer();
 Q_DECL_EXPORT HResult DllUnregisterServer();
 Q_DECL_EXPORT HResult DllGetClassObject(const char* classId, const char* interfaceId, void** object);
 Q_DECL_EXPORT HResult DllCanUnloadNow();
-
 }
 
 namespace {
@@ -31,8 +30,7 @@ namespace {
 QString thisLibraryPath()
 {
     Dl_info info{};
-    if (dladdr(reinterpret_cast<const void*>(&DllRegisterServer), &info) == 0 || !info.dli_fname)
-        return {};
+    if (dladdr(reinterpret_cast<const void*>(&DllRegisterServer), &info) == 0 || !info.dli_fname) return {};
     return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).canonicalFilePath();
 }
 
@@ -42,29 +40,22 @@ QString thisLibraryPath()
 HResult DllRegisterServer()
 {
     const QString path = thisLibraryPath();
-    if (path.isEmpty())
-        return SELFREG_E_CLASS;
+    if (path.isEmpty()) return SELFREG_E_CLASS;
     return registry::write({kControlClassName, kControlClassId, path}) ? S_OK : SELFREG_E_CLASS;
 }
 
-HResult DllUnregisterServer()
-{
-    return registry::remove(kControlClassName) ? S_OK : SELFREG_E_CLASS;
-}
+HResult DllUnregisterServer() { return registry::remove(kControlClassName) ? S_OK : SELFREG_E_CLASS; }
 
 // classId: the control's identifier as text (any case, braces optional).
 // interfaceId: null for the factory's QObject, or TVL_CONTROL_FACTORY_IID for its
 // ControlFactoryInterface. The object stays owned by the library.
 HResult DllGetClassObject(const char* classId, const char* interfaceId, void** object)
 {
-    if (!object)
-        return E_POINTER;
+    if (!object) return E_POINTER;
     *object = nullptr;
-    if (!classId || identifierText(QString::fromLatin1(classId)) != kControlClassId)
-        return CLASS_E_CLASSNOTAVAILABLE;
+    if (!classId || identifierText(QString::fromLatin1(classId)) != kControlClassId) return CLASS_E_CLASSNOTAVAILABLE;
     QObject* root = qt_plugin_instance();
-    if (!root)
-        return E_FAIL;
+    if (!root) return E_FAIL;
     if (!interfaceId) {
         *object = root;
         return S_OK;

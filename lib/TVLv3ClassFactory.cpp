@@ -14,7 +14,8 @@ TVLv3ClassFactory::TVLv3ClassFactory(QObject* parent) : component::ClassFactory(
     registerControl(component::kControlClassName, [](QWidget* parent) { return new control::Tarvellv3(parent); });
     // The control's design-time property page, opened by a host for a control instance, and the
     // connection-string builder it uses, which any host may use on its own.
-    registerControl(QStringLiteral("TVLConnection"), [](QWidget* parent) { return new propertypage::TVLConnection(parent); });
+    registerControl(QStringLiteral("TVLConnection"),
+                    [](QWidget* parent) { return new propertypage::TVLConnection(parent); });
     registerControl(QStringLiteral("frmConnectionBuilder"),
                     [](QWidget* parent) { return new dialogs::frmConnectionBuilder(parent); });
     // The library's public collection classes are reached through the control's properties;

@@ -87,7 +87,8 @@ Status removeSavedQuery(const QString& path)
     const QString source = QStringLiteral("DeleteQuery");
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
         return {archive::kFileNotFound, source, QStringLiteral("The file does not exist.")};
-    if (!IsSavedQueryFile(path)) return {archive::kFileAccessError, source, QStringLiteral("The file is not a saved query.")};
+    if (!IsSavedQueryFile(path))
+        return {archive::kFileAccessError, source, QStringLiteral("The file is not a saved query.")};
     return removeFile(path);
 }
 
@@ -109,7 +110,8 @@ QString clsQuery::OpenQuery_Dialog()
     return dlg.FileName;
 }
 
-void clsQuery::OpenQuery(const QString& QueryName, bool UserDialog, const QString& AltConnection, window::DesignerUi& ui)
+void clsQuery::OpenQuery(const QString& QueryName, bool UserDialog, const QString& AltConnection,
+                         window::DesignerUi& ui)
 {
     ui::HourglassGuard hourglass;
     DesignerGlobalDeclarations& g = G();
@@ -137,15 +139,17 @@ void clsQuery::OpenQuery(const QString& QueryName, bool UserDialog, const QStrin
     // A stored connection sealed for another user is never used; the host's alternative still is.
     QStringList problems;
     if (!query.connection && AltConnection.isEmpty()) {
-        problems << QStringLiteral("The stored connection could not be read: %1").arg(query.connection.status().description());
-    } else if (const std::optional<ConnectRequest> cn = ConnectionToMake(
-                   query.connection.valueOr(StoredConnection{MasterText(*query.master, QStringLiteral("ConnectionString")),
-                                                             {}, {}, {}, {}}),
-                   AltConnection)) {
+        problems << QStringLiteral("The stored connection could not be read: %1")
+                        .arg(query.connection.status().description());
+    } else if (const std::optional<ConnectRequest> cn =
+                   ConnectionToMake(query.connection.valueOr(StoredConnection{
+                                        MasterText(*query.master, QStringLiteral("ConnectionString")), {}, {}, {}, {}}),
+                                    AltConnection)) {
         const ConnectionErrors errors =
             MakeDBConnection(cn->connectionString, cn->connectionTimeout, cn->commandTimeout, cn->userId, cn->password);
         if (errors.Count() > 0)
-            problems << QStringLiteral("The database could not be connected: %1").arg(errors.Item(1).valueOr(QVariant()).toString());
+            problems << QStringLiteral("The database could not be connected: %1")
+                            .arg(errors.Item(1).valueOr(QVariant()).toString());
     }
 
     ShowRestoredForm(ui, RestoreSavedQuery(g, query));
@@ -156,7 +160,8 @@ void clsQuery::OpenQuery(const QString& QueryName, bool UserDialog, const QStrin
 
     for (const QString& part : query.partProblems()) problems << QStringLiteral("Part ") + part;
     if (!problems.isEmpty())
-        ui::MsgBox(QStringLiteral("The Query %1 was opened, but:\r\n%2").arg(g.gQueryPath, problems.join(QStringLiteral("\r\n"))),
+        ui::MsgBox(QStringLiteral("The Query %1 was opened, but:\r\n%2")
+                       .arg(g.gQueryPath, problems.join(QStringLiteral("\r\n"))),
                    ui::vbExclamation, g.gRunTimeControlCaption, designerWindow());
 }
 
@@ -198,8 +203,8 @@ QString clsQuery::SaveQuery_Dialog()
     const QString archive = ArchivePathOf(stem);
     if (archive != chosen && QFileInfo::exists(archive)) {
         const QString question = QStringLiteral("%1 already exists.\r\nDo you want to replace it?").arg(archive);
-        if (ui::MsgBox(question, ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2, dlg.DialogTitle, designerWindow())
-            != ui::vbYes)
+        if (ui::MsgBox(question, ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2, dlg.DialogTitle,
+                       designerWindow()) != ui::vbYes)
             return QString();
     }
     return stem;

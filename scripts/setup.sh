@@ -10,7 +10,7 @@ packages=(
   postgresql
   libzip-dev libsodium-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format clang-tidy
   xvfb xauth xdotool fonts-dejavu-core
   # The install test checks the installed desktop entries with desktop-file-validate.
   desktop-file-utils

@@ -45,7 +45,10 @@ void makeDatabase(const QString& path)
         for (int t = 0; t < kTables; ++t) {
             QString sql = QStringLiteral("CREATE TABLE \"Table %1\" (").arg(t);
             for (int k = 0; k < kColumns; ++k)
-                sql += QStringLiteral("%1\"Col-%2\" %3").arg(k ? QStringLiteral(", ") : QString()).arg(k).arg(k % 2 ? "INTEGER" : "TEXT");
+                sql += QStringLiteral("%1\"Col-%2\" %3")
+                           .arg(k ? QStringLiteral(", ") : QString())
+                           .arg(k)
+                           .arg(k % 2 ? "INTEGER" : "TEXT");
             sql += QLatin1Char(')');
             const Status st = c->Execute(sql);
             if (st.failed()) {

@@ -30,8 +30,7 @@ QString makeStatement(int size)
         "(Sum(Orders.Freight)>Avg(Orders.Freight)) AND Orders.Region IS NOT NULL",
     };
     QString text = QStringLiteral("SELECT Orders.OrderID,\r\n");
-    for (int i = 0; text.size() < size - 64; ++i)
-        text += QLatin1String(body[i % 4]) + QLatin1String("\r\n");
+    for (int i = 0; text.size() < size - 64; ++i) text += QLatin1String(body[i % 4]) + QLatin1String("\r\n");
     text += QStringLiteral("FROM Orders\r\nORDER BY Orders.OrderDate DESC");
     return text;
 }
@@ -90,16 +89,14 @@ void BM_Recolour(benchmark::State& state)
     tvl::ui::RichTextBox box;
     box.setText(text);
     HighlightSelectSQL(box);
-    for (auto _ : state)
-        HighlightSelectSQL(box);
+    for (auto _ : state) HighlightSelectSQL(box);
 }
 
 void BM_SetText(benchmark::State& state)
 {
     const QString text = makeStatement(int(state.range(0)));
     tvl::ui::RichTextBox box;
-    for (auto _ : state)
-        box.setText(text);
+    for (auto _ : state) box.setText(text);
 }
 
 BENCHMARK(BM_Runs)->Arg(4 * 1024)->Arg(32 * 1024)->Unit(benchmark::kMillisecond);

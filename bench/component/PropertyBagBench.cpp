@@ -17,8 +17,8 @@ QString writeBag(const QTemporaryDir& dir, int keys)
 {
     QByteArray json = R"({"format":"tvl-propertybag","version":1,"properties":[)";
     for (int i = 0; i < keys; ++i)
-        json += (i ? ",{\"name\":\"Key" : "{\"name\":\"Key") + QByteArray::number(i) + "\",\"type\":\"Long\",\"value\":" +
-                QByteArray::number(i) + '}';
+        json += (i ? ",{\"name\":\"Key" : "{\"name\":\"Key") + QByteArray::number(i) +
+                "\",\"type\":\"Long\",\"value\":" + QByteArray::number(i) + '}';
     json += "]}";
     const QString path = dir.filePath(QStringLiteral("bag-%1.json").arg(keys));
     QFile f(path);

@@ -37,15 +37,18 @@ using namespace tvlbench;
 
 void makeCatalog(const QString& path)
 {
-    if (QFileInfo::exists(path))
-        return;
+    if (QFileInfo::exists(path)) return;
     std::printf("generating %s ...\n", qPrintable(path));
     ConnectionPtr c = openSqlite(path + QStringLiteral(".tmp"), true);
     run(c, QStringLiteral("BEGIN"));
     for (int t = 0; t < 5000; ++t) {
         QStringList cols;
         for (int k = 0; k < 20; ++k)
-            cols << QStringLiteral("col_%1 %2").arg(k).arg(k % 3 == 0 ? "integer" : k % 3 == 1 ? "varchar(40)" : "real");
+            cols << QStringLiteral("col_%1 %2")
+                        .arg(k)
+                        .arg(k % 3 == 0   ? "integer"
+                             : k % 3 == 1 ? "varchar(40)"
+                                          : "real");
         run(c, QStringLiteral("CREATE TABLE table_%1 (%2)").arg(t).arg(cols.join(QStringLiteral(", "))));
     }
     run(c, QStringLiteral("COMMIT"));
@@ -85,9 +88,10 @@ void fullFetch(const QString& dir)
     const double memMb = (peakKb - rssBefore) / 1024.0;
     std::printf("full fetch 1,000,000 rows x 10 columns in this process: recordset %.0f ms, plain sqlite3_step loop "
                 "reading every column %.0f ms, ratio %.2f; sqlite3 shell %.0f ms, ratio %.2f (references; the goal "
-                "is on the whole process below)\n", best, loop, best / loop, shell, best / shell);
-    std::printf("  peak memory above the start %.0f MB, CSV of the data %.0f MB, ratio %.2f (goal <= 2.5)\n", memMb, csvMb,
-                memMb / csvMb);
+                "is on the whole process below)\n",
+                best, loop, best / loop, shell, best / shell);
+    std::printf("  peak memory above the start %.0f MB, CSV of the data %.0f MB, ratio %.2f (goal <= 2.5)\n", memMb,
+                csvMb, memMb / csvMb);
 }
 
 // One process from its start to the last row read, in milliseconds.
@@ -122,7 +126,8 @@ void wholeProcessFetch(const QString& dir)
     }
     std::printf("SQLite fetch 1,000,000 rows x 10 columns, whole process (start to last row, medians of 5): %.0f ms; "
                 "plain C sqlite3_step loop reading every column, a program of its own: %.0f ms; median of the "
-                "side-by-side ratios %.2f (goal <= 1.3)\n", median(fetch), median(loop), median(ratios));
+                "side-by-side ratios %.2f (goal <= 1.3)\n",
+                median(fetch), median(loop), median(ratios));
 }
 
 // The child of wholeProcessFetch: fills a recordset with every row and ends at once.
@@ -131,8 +136,7 @@ int fetchOnly(const QString& db, const QString& sql)
     ConnectionPtr c = openSqlite(db);
     c->SetCommandTimeout(600);
     Result<RecordsetPtr> rs = c->ExecuteQuery(sql);
-    if (!rs || rs.value()->RecordCount() != 1000000)
-        return 1;
+    if (!rs || rs.value()->RecordCount() != 1000000) return 1;
     std::fflush(stdout);
     std::_Exit(0);  // the last row is read: freeing the rows is no part of the figure
 }
@@ -146,35 +150,33 @@ void cancelLatency(const QString& dir)
     for (int i = 0; i < 5; ++i) {
         RecordsetPtr rs = Recordset::create();
         // A statement that runs for minutes: a sort of a self-join.
-        (void)rs->Open(QStringLiteral("SELECT count(*) FROM big a JOIN big b ON a.qty = b.qty"), c, adOpenStatic, adLockReadOnly,
-                 adCmdText | adAsyncExecute);
+        (void)rs->Open(QStringLiteral("SELECT count(*) FROM big a JOIN big b ON a.qty = b.qty"), c, adOpenStatic,
+                       adLockReadOnly, adCmdText | adAsyncExecute);
         const double cpu0 = threadCpuMs();
         QElapsedTimer wall;
         wall.start();
         // The waiting thread polls State as a UI timer would: every 10 ms.
-        while (wall.elapsed() < 500)
-            QThread::msleep(10), (void)rs->State();
+        while (wall.elapsed() < 500) QThread::msleep(10), (void)rs->State();
         waitCpu += threadCpuMs() - cpu0;
         waitWall += wall.nsecsElapsed() / 1e6;
         QElapsedTimer t;
         t.start();
         (void)rs->Cancel();
-        while (rs->State() == adStateExecuting)
-            QThread::usleep(100);
+        while (rs->State() == adStateExecuting) QThread::usleep(100);
         latencies.push_back(t.nsecsElapsed() / 1e6);
     }
     // The same polling loop with nothing running: what the polling itself costs.
     const double idle0 = threadCpuMs();
     QElapsedTimer idle;
     idle.start();
-    while (idle.elapsed() < qint64(waitWall))
-        QThread::msleep(10);
+    while (idle.elapsed() < qint64(waitWall)) QThread::msleep(10);
     const double idleCpu = threadCpuMs() - idle0;
     std::sort(latencies.begin(), latencies.end());
     std::printf("cancel to State 0: median %.2f ms, worst %.2f ms over %zu runs (goal <= 100 ms)\n",
                 latencies[latencies.size() / 2], latencies.back(), latencies.size());
     std::printf("  waiting thread: %.2f ms CPU over %.0f ms of asynchronous execution; the same 10 ms polling loop "
-                "with nothing running: %.2f ms CPU\n", waitCpu, waitWall, idleCpu);
+                "with nothing running: %.2f ms CPU\n",
+                waitCpu, waitWall, idleCpu);
 }
 
 void catalog(const QString& dir)
@@ -195,10 +197,13 @@ void catalog(const QString& dir)
         calls = c->ProviderCalls() - calls0;
         rows = columns ? columns.value()->RecordCount() : -1;
     }
-    const double shell = shellMs(db, QStringLiteral("SELECT m.name, p.* FROM sqlite_schema AS m JOIN pragma_table_info(m.name) AS p "
-                                                    "WHERE m.type IN ('table','view')"));
-    std::printf("catalog 5,000 tables x 20 columns (%ld column rows): native %.0f ms in %ld provider calls, sqlite3 shell %.0f ms, "
-                "ratio %.2f (goal <= 1.5)\n", rows, best, calls, shell, best / shell);
+    const double shell =
+        shellMs(db, QStringLiteral("SELECT m.name, p.* FROM sqlite_schema AS m JOIN pragma_table_info(m.name) AS p "
+                                   "WHERE m.type IN ('table','view')"));
+    std::printf("catalog 5,000 tables x 20 columns (%ld column rows): native %.0f ms in %ld provider calls, sqlite3 "
+                "shell %.0f ms, "
+                "ratio %.2f (goal <= 1.5)\n",
+                rows, best, calls, shell, best / shell);
 
     // Per-table look-ups as the designer makes them, all served by one bulk read.
     {

@@ -26,12 +26,13 @@ void makeTable(const PgServer& server)
         return;
     std::printf("generating the PostgreSQL table of %ld rows ...\n", kRows);
     if (!db.run("DROP TABLE IF EXISTS tvl_bench_big") ||
-        !db.run("CREATE TABLE tvl_bench_big AS SELECT i AS id, i % 977 AS qty, ((i % 10007) / 7.0)::real AS price, "
-                "(i / 3.0)::double precision AS ratio, ('name ' || (i % 5003))::varchar(20) AS name, "
-                "'note text number ' || i AS note, "
-                "timestamp '2000-01-01' + (i % 9000) * interval '1 day' + (i % 86400) * interval '1 second' AS made, "
-                "((i % 100000) / 100.0)::numeric(12,2) AS amount, (i % 2 = 1) AS active, "
-                "('C' || lpad((i % 999999)::text, 6, '0'))::varchar(8) AS code FROM generate_series(1, 1000000) AS s(i)"))
+        !db.run(
+            "CREATE TABLE tvl_bench_big AS SELECT i AS id, i % 977 AS qty, ((i % 10007) / 7.0)::real AS price, "
+            "(i / 3.0)::double precision AS ratio, ('name ' || (i % 5003))::varchar(20) AS name, "
+            "'note text number ' || i AS note, "
+            "timestamp '2000-01-01' + (i % 9000) * interval '1 day' + (i % 86400) * interval '1 second' AS made, "
+            "((i % 100000) / 100.0)::numeric(12,2) AS amount, (i % 2 = 1) AS active, "
+            "('C' || lpad((i % 999999)::text, 6, '0'))::varchar(8) AS code FROM generate_series(1, 1000000) AS s(i)"))
         failPg(QStringLiteral("cannot make the PostgreSQL table"));
 }
 
@@ -75,10 +76,19 @@ Figures plainLoop(const PgServer& server, const QString& settings, bool typed)
             continue;
         }
         switch (sqlType) {
-        case SQL_SMALLINT: case SQL_INTEGER: case SQL_BIGINT: case SQL_TINYINT: types.push_back(SQL_C_SBIGINT); break;
-        case SQL_REAL: case SQL_FLOAT: case SQL_DOUBLE: case SQL_NUMERIC: case SQL_DECIMAL: types.push_back(SQL_C_DOUBLE); break;
+        case SQL_SMALLINT:
+        case SQL_INTEGER:
+        case SQL_BIGINT:
+        case SQL_TINYINT: types.push_back(SQL_C_SBIGINT); break;
+        case SQL_REAL:
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+        case SQL_NUMERIC:
+        case SQL_DECIMAL: types.push_back(SQL_C_DOUBLE); break;
         case SQL_BIT: types.push_back(SQL_C_BIT); break;
-        case SQL_TYPE_DATE: case SQL_TYPE_TIME: case SQL_TYPE_TIMESTAMP: types.push_back(SQL_C_TYPE_TIMESTAMP); break;
+        case SQL_TYPE_DATE:
+        case SQL_TYPE_TIME:
+        case SQL_TYPE_TIMESTAMP: types.push_back(SQL_C_TYPE_TIMESTAMP); break;
         default: types.push_back(SQL_C_WCHAR); break;
         }
     }
@@ -111,8 +121,9 @@ Figures plainLoop(const PgServer& server, const QString& settings, bool typed)
 qint64 csvBytes(const PgServer& server)
 {
     PlainOdbc c(server, QStringLiteral("tvltest"));
-    return c.count("SELECT sum(octet_length(concat_ws(',', id, qty, price, ratio, name, note, made, amount, active, code)) + 1) "
-                   "FROM tvl_bench_big");
+    return c.count(
+        "SELECT sum(octet_length(concat_ws(',', id, qty, price, ratio, name, note, made, amount, active, code)) + 1) "
+        "FROM tvl_bench_big");
 }
 
 // The recordset as the designer's query run fills it: the host's connection string as given.
@@ -120,8 +131,8 @@ Figures recordsetFetch(const PgServer& server)
 {
     ConnectionPtr c = Connection::create();
     c->SetCommandTimeout(600);
-    const Status st = c->Open(server.connectionString(QStringLiteral("tvltest")), server.settings().user,
-                              server.settings().password);
+    const Status st =
+        c->Open(server.connectionString(QStringLiteral("tvltest")), server.settings().user, server.settings().password);
     if (st.failed()) failPg(QStringLiteral("open: ") + st.description());
     const long before = memoryBeforeKb();
     Figures f;
@@ -132,7 +143,8 @@ Figures recordsetFetch(const PgServer& server)
         f.ms = t.nsecsElapsed() / 1e6;
         f.peakMb = (statusKb("VmHWM:") - before) / 1024.0;
         if (!rs || rs.value()->RecordCount() != kRows)
-            failPg(QStringLiteral("the recordset fetch failed: ") + (rs ? QString::number(rs.value()->RecordCount()) : rs.status().description()));
+            failPg(QStringLiteral("the recordset fetch failed: ") +
+                   (rs ? QString::number(rs.value()->RecordCount()) : rs.status().description()));
     }
     (void)c->Close();
     return f;
@@ -162,12 +174,14 @@ void postgresFetch(const QString& stateDir, int runs)
         defaultLoopPeak.push_back(plain.peakMb);
     }
     const double csvMb = double(csv) / 1048576.0;
-    std::printf("PostgreSQL through ODBC, fetch 1,000,000 rows x 10 columns (medians of %d): recordset %.0f ms; plain ODBC "
-                "loop with the same driver reading every value in its type %.0f ms in the driver's cursor mode, %.0f ms in its "
-                "default mode; median of the side-by-side ratios to the faster of the two %.2f (goal <= 1.2)\n",
-                runs, median(fetchMs), median(loopMs), median(defaultLoopMs), median(ratios));
-    std::printf("  the same loop reading every value as text, cursor mode: %.0f ms; median of the side-by-side ratios %.2f\n",
-                median(textLoopMs), median(textRatios));
+    std::printf(
+        "PostgreSQL through ODBC, fetch 1,000,000 rows x 10 columns (medians of %d): recordset %.0f ms; plain ODBC "
+        "loop with the same driver reading every value in its type %.0f ms in the driver's cursor mode, %.0f ms in its "
+        "default mode; median of the side-by-side ratios to the faster of the two %.2f (goal <= 1.2)\n",
+        runs, median(fetchMs), median(loopMs), median(defaultLoopMs), median(ratios));
+    std::printf(
+        "  the same loop reading every value as text, cursor mode: %.0f ms; median of the side-by-side ratios %.2f\n",
+        median(textLoopMs), median(textRatios));
     std::printf("  peak memory above the start: recordset %.0f MB, CSV of the rows %.0f MB, ratio %.2f (goal <= 1.3); "
                 "the plain loop in the driver's default mode %.0f MB\n",
                 median(fetchPeak), csvMb, median(fetchPeak) / csvMb, median(defaultLoopPeak));

@@ -105,7 +105,8 @@ double openDesigner(frmDemo& host, DemoContext& context, const QString& database
     context.connection.gRemoveSystemTables = true;
     context.connection.gTableQualifier = 1;
     QElapsedTimer clock;
-    paint.arm(&clock, [&host] { QMetaObject::invokeMethod(host.TVLv3Example(), "TVLCloseTarvell", Q_ARG(bool, false)); });
+    paint.arm(&clock,
+              [&host] { QMetaObject::invokeMethod(host.TVLv3Example(), "TVLCloseTarvell", Q_ARG(bool, false)); });
     clock.start();
     const Status s = host.StartBoundQuery();
     if (!s.isOk()) std::printf("  failed: %s\n", qPrintable(s.description()));
@@ -161,7 +162,8 @@ int main(int argc, char** argv)
     host.show();
     FirstPaint designerPaint(QStringLiteral("frmDesigner"));
     const QString sample = SampleDatabasePath(program.context().settings.InstallFolder);
-    for (const auto& [label, database] : {std::pair{"sample database, 13 tables", sample}, std::pair{"5,000 tables", many}}) {
+    for (const auto& [label, database] :
+         {std::pair{"sample database, 13 tables", sample}, std::pair{"5,000 tables", many}}) {
         std::vector<double> runs;
         for (int i = 0; i < 5; ++i) {
             answers.answer(ui::vbNo);

@@ -32,10 +32,11 @@ const QString& languageFile()
     static QString path;
     if (!path.isEmpty()) return path;
     path = dir.filePath(QStringLiteral("TVLv3_UI.dat"));
-    static const char* names[] = {"Index", "Form", "Control_Name", "Form_Name", "UI_Item", "Caption_English",
-                                  "ToolTip_English", "Caption_Local", "ToolTip_Local", "Procedure", "Message_Item",
-                                  "Title_English", "P1_English", "P2_English", "P3_English", "Title_Local",
-                                  "P1_Local", "P2_Local", "P3_Local", "Type"};
+    static const char* names[] = {
+        "Index",           "Form",          "Control_Name",  "Form_Name",   "UI_Item",      "Caption_English",
+        "ToolTip_English", "Caption_Local", "ToolTip_Local", "Procedure",   "Message_Item", "Title_English",
+        "P1_English",      "P2_English",    "P3_English",    "Title_Local", "P1_Local",     "P2_Local",
+        "P3_Local",        "Type"};
     RecordsetPtr rs = Recordset::create();
     for (const char* n : names) (void)rs->AppendField(QString::fromLatin1(n), adVarChar);
     (void)rs->OpenEmpty();
@@ -70,7 +71,10 @@ const QString& languageFile()
 }
 
 using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
 
 // The data layer's own read of the file, the reference of an open.
 double referenceOpenMs()

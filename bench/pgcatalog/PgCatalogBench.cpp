@@ -39,12 +39,15 @@ void makeDatabase(const PgServer& s)
 {
     const QByteArray exists = QByteArray("SELECT count(*) FROM pg_database WHERE datname = '") + kDatabase + "'";
     const bool there = PlainOdbc(s, QStringLiteral("tvltest")).count(exists) == 1;
-    if (there && PlainOdbc(s, QString::fromLatin1(kDatabase)).count("SELECT count(*) FROM pg_tables WHERE schemaname = 'public'") == kTables)
+    if (there && PlainOdbc(s, QString::fromLatin1(kDatabase))
+                         .count("SELECT count(*) FROM pg_tables WHERE schemaname = 'public'") == kTables)
         return;
     {
         PlainOdbc admin(s, QStringLiteral("tvltest"));
-        if (there && !admin.run(QByteArray("DROP DATABASE ") + kDatabase)) failPg(QStringLiteral("cannot drop the old database"));
-        if (!admin.run(QByteArray("CREATE DATABASE ") + kDatabase)) failPg(QStringLiteral("cannot create the database"));
+        if (there && !admin.run(QByteArray("DROP DATABASE ") + kDatabase))
+            failPg(QStringLiteral("cannot drop the old database"));
+        if (!admin.run(QByteArray("CREATE DATABASE ") + kDatabase))
+            failPg(QStringLiteral("cannot create the database"));
     }
     std::printf("creating %d tables of %d columns ...\n", kTables, kColumns);
     PlainOdbc db(s, QString::fromLatin1(kDatabase));
@@ -53,7 +56,8 @@ void makeDatabase(const PgServer& s)
         for (int t = first; t < std::min(kTables, first + kTablesPerStatement); ++t) {
             sql += "CREATE TABLE \"Table " + QByteArray::number(t) + "\" (";
             for (int k = 0; k < kColumns; ++k)
-                sql += (k ? ", " : "") + QByteArray("\"Col-") + QByteArray::number(k) + "\" " + (k % 2 ? "integer" : "text");
+                sql += (k ? ", " : "") + QByteArray("\"Col-") + QByteArray::number(k) + "\" " +
+                       (k % 2 ? "integer" : "text");
             sql += ");";
         }
         if (!db.run(sql)) failPg(QStringLiteral("creating the tables failed"));
@@ -70,7 +74,8 @@ double referenceMs(const PgServer& s, long& rows)
     PlainOdbc c(s, QString::fromLatin1(kDatabase));
     SQLHSTMT st = SQL_NULL_HSTMT;
     SQLAllocHandle(SQL_HANDLE_STMT, c.dbc, &st);
-    if (!SQL_SUCCEEDED(SQLColumnsW(st, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0))) failPg(QStringLiteral("SQLColumns failed"));
+    if (!SQL_SUCCEEDED(SQLColumnsW(st, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0)))
+        failPg(QStringLiteral("SQLColumns failed"));
     SQLSMALLINT columns = 0;
     SQLNumResultCols(st, &columns);
     rows = 0;

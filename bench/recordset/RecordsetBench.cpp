@@ -76,7 +76,8 @@ int main(int argc, char** argv)
     std::printf("AddNew+SetValue x10+Update: %.2f s (%.0f rows/s)\n", fill, rows / fill);
     std::printf("CSV size of the data:       %.1f MB\n", csv / 1e6);
     std::printf("memory, RSS delta:          %.1f MB = %.2fx CSV\n", rssDelta / 1e6, double(rssDelta) / double(csv));
-    std::printf("memory, store accounting:   %.1f MB = %.2fx CSV (goal <= 2.5x)\n", own / 1e6, double(own) / double(csv));
+    std::printf("memory, store accounting:   %.1f MB = %.2fx CSV (goal <= 2.5x)\n", own / 1e6,
+                double(own) / double(csv));
     data.clear();
     data.shrink_to_fit();
 

@@ -75,8 +75,9 @@ void openDesigner(Designer& d, const QString& db)
     window::InstallDesignerWindowHooks();
     d.control = std::make_unique<control::Tarvellv3>();
     QMetaObject::invokeMethod(d.control.get(), "InitProperties");
-    QObject::connect(d.control.get(), &control::Tarvellv3::QueryExecuted, d.control.get(),
-                     [&d](qint32*, QString*, QString*, QSharedPointer<QObject>) { ++d.executed; }, Qt::DirectConnection);
+    QObject::connect(
+        d.control.get(), &control::Tarvellv3::QueryExecuted, d.control.get(),
+        [&d](qint32*, QString*, QString*, QSharedPointer<QObject>) { ++d.executed; }, Qt::DirectConnection);
     clsMakeConnection::NewQueryArgs args;
     args.ConnectionString = QStringLiteral("Provider=SQLite;Data Source=") + db;
     args.AutoPopulateTableCollection = true;
@@ -140,7 +141,8 @@ double stopToRest(Designer& d, const QString& sql, int afterMs)
     });
     d.form->queryRun().cmdRunQuery_Click(0);
     const double ms = sinceMs(stopClock);
-    if (d.form->ui().stbTVL->PanelText(1) != QStringLiteral(" Ready ..")) std::fprintf(stderr, "not at rest after Stop\n");
+    if (d.form->ui().stbTVL->PanelText(1) != QStringLiteral(" Ready .."))
+        std::fprintf(stderr, "not at rest after Stop\n");
     return ms;
 }
 
@@ -190,24 +192,33 @@ int main(int argc, char** argv)
 
     std::vector<double> stopExecuting, stopFetching;
     for (int i = 0; i < 5; ++i) {
-        stopExecuting.push_back(stopToRest(d, QStringLiteral("SELECT count(*) FROM big a JOIN big b ON a.qty = b.qty"), 300));
+        stopExecuting.push_back(
+            stopToRest(d, QStringLiteral("SELECT count(*) FROM big a JOIN big b ON a.qty = b.qty"), 300));
         stopFetching.push_back(stopToRest(
-            d, QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x, 'row ' || x FROM c"), 300));
+            d,
+            QStringLiteral(
+                "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x, 'row ' || x FROM c"),
+            300));
     }
 
     const double best = *std::min_element(rowsAll.begin(), rowsAll.end());
     std::printf("Execute to first rows painted: 1,000,000 rows %.0f ms, 100,000 rows %.0f ms (medians of 5; goal under "
-                "100 ms, independent of the row count)\n", median(paintAll), median(paintTenth));
+                "100 ms, independent of the row count)\n",
+                median(paintAll), median(paintTenth));
     std::printf("Execute to all rows shown: best %.0f ms, median %.0f ms; plain sqlite3_step loop best %.0f ms, median "
                 "%.0f ms; ratio of the bests %.2f, median of 5 side-by-side ratios %.2f (goal <= 1.3)\n",
                 best, median(rowsAll), loop, median(loops), best / loop, median(ratios));
-    std::printf("  the data layer's fetch alone: best %.0f ms, ratio %.2f\n", *std::min_element(layer.begin(), layer.end()),
-                *std::min_element(layer.begin(), layer.end()) / loop);
-    std::printf("Peak memory of a run: %.0f MB above the start (the rows alone %.0f MB), CSV of the rows %.0f MB, ratio "
-                "%.2f (goal <= 1.15)\n", memory.peakMb, storeMb, csvMb, memory.peakMb / csvMb);
-    std::printf("Stop to rest: before the first row median %.0f ms, worst %.0f ms; while fetching median %.0f ms, worst "
-                "%.0f ms (goal under 100 ms)\n", median(stopExecuting), *std::max_element(stopExecuting.begin(), stopExecuting.end()),
-                median(stopFetching), *std::max_element(stopFetching.begin(), stopFetching.end()));
+    std::printf("  the data layer's fetch alone: best %.0f ms, ratio %.2f\n",
+                *std::min_element(layer.begin(), layer.end()), *std::min_element(layer.begin(), layer.end()) / loop);
+    std::printf(
+        "Peak memory of a run: %.0f MB above the start (the rows alone %.0f MB), CSV of the rows %.0f MB, ratio "
+        "%.2f (goal <= 1.15)\n",
+        memory.peakMb, storeMb, csvMb, memory.peakMb / csvMb);
+    std::printf(
+        "Stop to rest: before the first row median %.0f ms, worst %.0f ms; while fetching median %.0f ms, worst "
+        "%.0f ms (goal under 100 ms)\n",
+        median(stopExecuting), *std::max_element(stopExecuting.begin(), stopExecuting.end()), median(stopFetching),
+        *std::max_element(stopFetching.begin(), stopFetching.end()));
 
     G().gSilentUnload = true;
     d.form->Unload();

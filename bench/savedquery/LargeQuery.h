@@ -41,12 +41,17 @@ inline void designerJoins()
     DesignerGlobalDeclarations& g = G();
     const auto make = [](std::initializer_list<std::pair<const char*, int>> fields) {
         RecordsetPtr rs = Recordset::create();
-        for (const auto& [name, type] : fields) (void)rs->AppendField(QLatin1String(name), type, type == adBoolean ? 0 : 8000);
+        for (const auto& [name, type] : fields)
+            (void)rs->AppendField(QLatin1String(name), type, type == adBoolean ? 0 : 8000);
         (void)rs->Open();
         return rs;
     };
-    RecordsetPtr joins = make({{"TableFrom", adVarChar}, {"Join", adVarChar}, {"TableTo", adVarChar},
-                               {"FieldFrom", adVarChar}, {"Compare", adVarChar}, {"FieldTo", adVarChar}});
+    RecordsetPtr joins = make({{"TableFrom", adVarChar},
+                               {"Join", adVarChar},
+                               {"TableTo", adVarChar},
+                               {"FieldFrom", adVarChar},
+                               {"Compare", adVarChar},
+                               {"FieldTo", adVarChar}});
     RecordsetPtr joinTable = make({{"TableName", adVarChar}, {"Visable", adBoolean}});
     RecordsetPtr used = make({{"TableName", adVarChar}, {"Visable", adBoolean}});
     for (int t = 0; t < 30; ++t) {
@@ -54,8 +59,14 @@ inline void designerJoins()
         (void)rows::appendRow(*joinTable, {name, false});
         (void)rows::appendRow(*used, {name, true});
         if (t == 0) continue;
-        tvl::join::NewJoinCondition c{QStringLiteral("Table00"), name, QStringLiteral("Table00.Field0"), name + QStringLiteral(".Field0"),
-                                      QStringLiteral("="), t == 1, false, false};
+        tvl::join::NewJoinCondition c{QStringLiteral("Table00"),
+                                      name,
+                                      QStringLiteral("Table00.Field0"),
+                                      name + QStringLiteral(".Field0"),
+                                      QStringLiteral("="),
+                                      t == 1,
+                                      false,
+                                      false};
         QVariantList row;
         for (const QString& cell : tvl::join::MakeJoinRow(c)) row << cell;
         (void)rows::appendRow(*joins, row);

@@ -50,7 +50,8 @@ void makeDatabase(const QString& path)
     std::printf("generating %s ...\n", qPrintable(path));
     const QString tmp = path + QStringLiteral(".tmp");
     QFile::remove(tmp);
-    if (QProcess::execute(QStringLiteral(TVL_SAMPLEDB_TOOL), {QStringLiteral("--many-tables"), QString::number(kTables), tmp}) != 0) {
+    if (QProcess::execute(QStringLiteral(TVL_SAMPLEDB_TOOL),
+                          {QStringLiteral("--many-tables"), QString::number(kTables), tmp}) != 0) {
         std::fprintf(stderr, "the sample database tool failed\n");
         std::exit(1);
     }

@@ -27,8 +27,12 @@ void BM_RebuildAllSQL_Reported(benchmark::State& state)
     state.counters["select_chars"] = double(v.txtSQL.size());
     state.SetLabel("goal <= 1 ms");
 }
-BENCHMARK(BM_RebuildAllSQL_Reported)->Arg(indexOf(StatementKind::Select))->Arg(indexOf(StatementKind::Update))->Unit(benchmark::kMicrosecond)
-    ->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RebuildAllSQL_Reported)
+    ->Arg(indexOf(StatementKind::Select))
+    ->Arg(indexOf(StatementKind::Update))
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 // A rebuild that changes nothing (no report).
 void BM_RebuildAllSQL_Unchanged(benchmark::State& state)

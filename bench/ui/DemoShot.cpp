@@ -25,8 +25,7 @@ using namespace tvl::ui;
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("ui-demo.png");
 
@@ -62,8 +61,7 @@ int main(int argc, char** argv)
     for (auto [a, b] : {std::pair{"= 'Berlin'", "> 10"}, std::pair{"LIKE 'B%'", ""}, std::pair{"", "< 100"}}) {
         (void)rs->AddNew();
         (void)rs->SetValue(0, QString::fromLatin1(a));
-        if (*b)
-            (void)rs->SetValue(1, QString::fromLatin1(b));
+        if (*b) (void)rs->SetValue(1, QString::fromLatin1(b));
         (void)rs->Update();
     }
     auto* grid = new DataGrid;

@@ -21,8 +21,7 @@ RecordsetPtr makeRows(long n)
 {
     static std::map<long, RecordsetPtr> made;  // shared by the runs of one size
     RecordsetPtr& rs = made[n];
-    if (rs)
-        return rs;
+    if (rs) return rs;
     rs = Recordset::create();
     (void)rs->AppendField("ID", adInteger);
     (void)rs->AppendField("Name", adVarChar, 50);

@@ -84,8 +84,8 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString csv = dir.filePath("rows.csv");
     const Run reference = measure(csv, [&] { writeCsv(*rs, csv); });
-    std::printf("reference, CSV text:  %.3f s, %.0f cells/s, %.1f MB file\n", reference.seconds, cells / reference.seconds,
-                reference.fileBytes / 1e6);
+    std::printf("reference, CSV text:  %.3f s, %.0f cells/s, %.1f MB file\n", reference.seconds,
+                cells / reference.seconds, reference.fileBytes / 1e6);
 
     const struct {
         const char* name;

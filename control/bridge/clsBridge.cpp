@@ -27,7 +27,8 @@ clsBridge::~clsBridge()
     closeQuietly(mHavingValues);
 }
 
-void clsBridge::RaiseValueSearch(const QString& selectedTable, QString& selectedField, ValueCollectionPtr& valueCollection)
+void clsBridge::RaiseValueSearch(const QString& selectedTable, QString& selectedField,
+                                 ValueCollectionPtr& valueCollection)
 {
     emit ValueSearch(selectedTable, &selectedField, &valueCollection);
 }
@@ -96,7 +97,10 @@ void clsBridge::raiseUserViewCreated() { emit UserViewCreated(&mViewName, &mView
 void clsBridge::RaiseExportToExcel() { emit ExportToExcel(); }
 void clsBridge::RaiseOpenQuery() { emit OpenQuery(); }
 void clsBridge::RaiseBeforeQueryExecution() { emit BeforeQueryComplete(); }
-void clsBridge::RaiseQueryUnload(qint16& Cancel, bool& QueryExecuted) { emit TVLQueryUnloaded(&Cancel, &QueryExecuted); }
+void clsBridge::RaiseQueryUnload(qint16& Cancel, bool& QueryExecuted)
+{
+    emit TVLQueryUnloaded(&Cancel, &QueryExecuted);
+}
 void clsBridge::RaiseBeforeQuerySave() { emit BeforeQuerySave(); }
 void clsBridge::RaiseBeforeQueryDelete() { emit BeforeQueryDelete(); }
 void clsBridge::MessageRaise(const QString& Routine) { emit RaiseMessage(Routine); }

@@ -62,14 +62,14 @@ public:
     // Called by the designer's unload: stores the load error, raises TVLClosed.
     void CloseTVL(const QString& sLoadQueryError);
 
-    void RaiseExportToExcel();          // ExportToExcel
-    void RaiseOpenQuery();              // OpenQuery
-    void RaiseBeforeQueryExecution();   // BeforeQueryComplete
+    void RaiseExportToExcel();         // ExportToExcel
+    void RaiseOpenQuery();             // OpenQuery
+    void RaiseBeforeQueryExecution();  // BeforeQueryComplete
     // The designer's close check: the receiver may set Cancel (non-zero keeps the designer
     // open) and QueryExecuted.
     void RaiseQueryUnload(qint16& Cancel, bool& QueryExecuted);
-    void RaiseBeforeQuerySave();        // BeforeQuerySave
-    void RaiseBeforeQueryDelete();      // BeforeQueryDelete
+    void RaiseBeforeQuerySave();                // BeforeQuerySave
+    void RaiseBeforeQueryDelete();              // BeforeQueryDelete
     void MessageRaise(const QString& Routine);  // RaiseMessage (nobody relays it)
     // A statement assembler's new text; the receiver may change it.
     void SQLModified(QString& SQL);

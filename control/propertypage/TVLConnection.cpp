@@ -59,8 +59,7 @@ public:
     explicit OpenListOnClick(QComboBox* combo) : QObject(combo), combo_(combo) {}
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() != QEvent::MouseButtonPress || !combo_->isEnabled())
-            return false;
+        if (event->type() != QEvent::MouseButtonPress || !combo_->isEnabled()) return false;
         combo_->showPopup();
         return true;
     }
@@ -72,8 +71,7 @@ private:
 Result<QVariant> readProperty(QObject* control, const char* name)
 {
     const QVariant v = control->property(name);
-    if (!v.isValid())
-        return errors::memberNotSupported(QStringLiteral("TVLConnection"), QLatin1String(name));
+    if (!v.isValid()) return errors::memberNotSupported(QStringLiteral("TVLConnection"), QLatin1String(name));
     return v;
 }
 
@@ -95,10 +93,7 @@ TVLConnection::TVLConnection(QWidget* parent) : QDialog(parent)
     build();
 }
 
-TVLConnection::~TVLConnection()
-{
-    PropertyPage_Terminate();
-}
+TVLConnection::~TVLConnection() { PropertyPage_Terminate(); }
 
 void TVLConnection::build()
 {
@@ -158,20 +153,15 @@ void TVLConnection::build()
                                          cmbDesignerCommandType, txtConnectionTimeout, txtCommandTimeout,
                                          lstDesignerSelTables, lstDesignerSelectedTables, cmdBuildConnection})
         w->setFont(pageFont(8.25));
-    for (ui::CommandButton* b : cmdTables)
-        b->setFont(pageFont(9.75, true));
+    for (ui::CommandButton* b : cmdTables) b->setFont(pageFont(9.75, true));
     // Wider than their design size where the default font needs it; the timeout labels stand
     // right-aligned before their boxes, the list captions centred over their lists.
-    for (QLabel* l : {lblPMWDataProvider[1], lblPMWDataProvider[2]})
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    for (QLabel* l : {Label1, lblPMWTable})
-        l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    for (QLabel* l : {lblPMWDataProvider[1], lblPMWDataProvider[2]}) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (QLabel* l : {Label1, lblPMWTable}) l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
 
     // Initial settings.
-    for (int q = 0; q <= 2; ++q)
-        cmbTableQual->AddItem(QualifierText(q));
-    for (const char* t : {"Tables", "Views", "Both"})
-        cmbDesignerCommandType->AddItem(QString::fromLatin1(t));
+    for (int q = 0; q <= 2; ++q) cmbTableQual->AddItem(QualifierText(q));
+    for (const char* t : {"Tables", "Views", "Both"}) cmbDesignerCommandType->AddItem(QString::fromLatin1(t));
     // Locked: no typing, only picks from the list (a click on the text opens it); code may still
     // set any text.
     for (ui::ComboBox* c : {cmbTableQual, cmbDesignerCommandType}) {
@@ -181,8 +171,7 @@ void TVLConnection::build()
     for (QWidget* w : std::initializer_list<QWidget*>{chkSchema, txtSchema, chkCatalog, txtCatalog, cmbTableQual,
                                                       lstDesignerSelTables, cmdTables[0], cmdTables[1]})
         w->setEnabled(false);
-    for (ui::TextBox* t : {txtSchema, txtCatalog})
-        setBackground(t, false);
+    for (ui::TextBox* t : {txtSchema, txtCatalog}) setBackground(t, false);
     txtConnectionTimeout->setText(QStringLiteral("0"));
     txtCommandTimeout->setText(QStringLiteral("0"));
 
@@ -234,40 +223,35 @@ void TVLConnection::setBackground(ui::TextBox* box, bool window)
 QList<QObject*> TVLConnection::SelectedControls() const
 {
     QList<QObject*> out;
-    for (const QPointer<QObject>& c : selected_)
-        out << c.data();
+    for (const QPointer<QObject>& c : selected_) out << c.data();
     return out;
 }
 
 void TVLConnection::setSelectedControls(const QList<QObject*>& controls)
 {
     selected_.clear();
-    for (QObject* c : controls)
-        selected_ << QPointer<QObject>(c);
+    for (QObject* c : controls) selected_ << QPointer<QObject>(c);
     PropertyPage_SelectionChanged();
 }
 
 QVariantList TVLConnection::SelectedControlsVariant() const
 {
     QVariantList out;
-    for (QObject* c : SelectedControls())
-        out << QVariant::fromValue(c);
+    for (QObject* c : SelectedControls()) out << QVariant::fromValue(c);
     return out;
 }
 
 void TVLConnection::setSelectedControlsVariant(const QVariantList& controls)
 {
     QList<QObject*> list;
-    for (const QVariant& v : controls)
-        list << v.value<QObject*>();
+    for (const QVariant& v : controls) list << v.value<QObject*>();
     setSelectedControls(list);
 }
 
 void TVLConnection::setChanged(bool changed)
 {
     cmdApply->setEnabled(changed);
-    if (changed == changed_)
-        return;
+    if (changed == changed_) return;
     changed_ = changed;
     emit ChangedChanged(changed);
 }
@@ -301,8 +285,7 @@ Status TVLConnection::loadProperties(QObject* control)
     QVariant read[10];
     for (int i = 0; i < 10; ++i) {
         Result<QVariant> r = readProperty(control, names[i]);
-        if (!r)
-            return r.status();
+        if (!r) return r.status();
         read[i] = r.value();
     }
     chkSchema->setValue(read[0].toInt());
@@ -317,15 +300,13 @@ Status TVLConnection::loadProperties(QObject* control)
     txtDesignerDataConnection->setCursorPosition(0);  // the string shown from its start
     (void)cmbDesignerCommandType->setText(read[8].toString());
     mTableString = read[9].toString();
-    if (txtDesignerDataConnection->Text().isEmpty())
-        cmbDesignerCommandType->setEnabled(false);
+    if (txtDesignerDataConnection->Text().isEmpty()) cmbDesignerCommandType->setEnabled(false);
     if (!mTableString.isEmpty()) {
         const QStringList entries = SplitTableString(mTableString);
         lstDesignerSelectedTables->AddItems(entries);
         for (const QString& e : entries)
             for (int i = lstDesignerSelTables->ListCount() - 1; i >= 0; --i)
-                if (lstDesignerSelTables->List(i) == e)
-                    (void)lstDesignerSelTables->RemoveItem(i);  // i is in range
+                if (lstDesignerSelTables->List(i) == e) (void)lstDesignerSelTables->RemoveItem(i);  // i is in range
     }
     return {};
 }
@@ -333,15 +314,11 @@ Status TVLConnection::loadProperties(QObject* control)
 Status TVLConnection::PropertyPage_ApplyChanges()
 {
     QObject* control = selected_.isEmpty() ? nullptr : selected_.front().data();
-    if (!control)
-        return {};
-    if (Status st = writeProperty(control, "TVLTableSchema", txtSchema->Text()); st.failed())
-        return st;
-    if (Status st = writeProperty(control, "TVLCatalog", txtCatalog->Text()); st.failed())
-        return st;
+    if (!control) return {};
+    if (Status st = writeProperty(control, "TVLTableSchema", txtSchema->Text()); st.failed()) return st;
+    if (Status st = writeProperty(control, "TVLCatalog", txtCatalog->Text()); st.failed()) return st;
     if (const int q = QualifierValue(cmbTableQual->Text()); q >= 0)
-        if (Status st = writeProperty(control, "TVLTableQualifier", q); st.failed())
-            return st;
+        if (Status st = writeProperty(control, "TVLTableQualifier", q); st.failed()) return st;
     // The bag never receives a password: the string is stored without it.
     const QString given = txtDesignerDataConnection->Text();
     const QString stored = ConnectionString::withoutPasswords(given);
@@ -351,8 +328,7 @@ Status TVLConnection::PropertyPage_ApplyChanges()
                                   "Give the user name and password when the control connects at run time."),
                    ui::vbInformation, QStringLiteral("TVLConnection Control"), this);
     }
-    if (Status st = writeProperty(control, "TVLConnectionString", stored); st.failed())
-        return st;
+    if (Status st = writeProperty(control, "TVLConnectionString", stored); st.failed()) return st;
     if (Status st = writeProperty(control, "TVLCommandTimeout", TimeoutSeconds(txtCommandTimeout->Text()).value_or(0));
         st.failed())
         return st;
@@ -360,12 +336,9 @@ Status TVLConnection::PropertyPage_ApplyChanges()
             writeProperty(control, "ConnectionTimeout", TimeoutSeconds(txtConnectionTimeout->Text()).value_or(0));
         st.failed())
         return st;
-    if (Status st = writeProperty(control, "TVLCommandType", cmbDesignerCommandType->Text()); st.failed())
-        return st;
-    if (Status st = writeProperty(control, "TVLTableString", mTableString); st.failed())
-        return st;
-    if (Status st = writeProperty(control, "TVLChkSchema", chkSchema->Value()); st.failed())
-        return st;
+    if (Status st = writeProperty(control, "TVLCommandType", cmbDesignerCommandType->Text()); st.failed()) return st;
+    if (Status st = writeProperty(control, "TVLTableString", mTableString); st.failed()) return st;
+    if (Status st = writeProperty(control, "TVLChkSchema", chkSchema->Value()); st.failed()) return st;
     return writeProperty(control, "TVLChkCatalog", chkCatalog->Value());
 }
 
@@ -389,14 +362,10 @@ void TVLConnection::PropertyPage_Terminate()
 
 void TVLConnection::cmdOK_Click()
 {
-    if (changed_ && !ApplyChanges())
-        return;
+    if (changed_ && !ApplyChanges()) return;
     accept();
 }
 
-void TVLConnection::cmdApply_Click()
-{
-    (void)ApplyChanges();
-}
+void TVLConnection::cmdApply_Click() { (void)ApplyChanges(); }
 
 }  // namespace tvl::propertypage

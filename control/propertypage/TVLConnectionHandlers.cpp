@@ -41,8 +41,7 @@ void TVLConnection::clearLists()
 
 void TVLConnection::txtDesignerDataConnection_Change()
 {
-    if (mLoadingProperties)
-        return;
+    if (mLoadingProperties) return;
     const bool empty = txtDesignerDataConnection->Text().isEmpty();
     chkSchema->setValue(ui::vbUnchecked);
     chkCatalog->setValue(ui::vbUnchecked);
@@ -60,8 +59,7 @@ void TVLConnection::txtDesignerDataConnection_Change()
 
 void TVLConnection::cmdBuildConnection_Click()
 {
-    for (ui::CommandButton* b : cmdTables)
-        b->setEnabled(false);
+    for (ui::CommandButton* b : cmdTables) b->setEnabled(false);
     for (ui::CheckBox* c : {chkSchema, chkCatalog}) {
         c->setValue(ui::vbUnchecked);
         c->setEnabled(false);
@@ -70,8 +68,7 @@ void TVLConnection::cmdBuildConnection_Click()
     (void)cmbDesignerCommandType->setText(QString());
     std::optional<dialogs::BuiltConnection> built =
         dialogs::PromptConnectionString(txtDesignerDataConnection->Text(), this);
-    if (!built)
-        return;  // cancelled: the box keeps its text
+    if (!built) return;  // cancelled: the box keeps its text
     mBuilt = built;
     txtDesignerDataConnection->setText(built->ConnectionString);
     txtDesignerDataConnection->setCursorPosition(0);
@@ -89,8 +86,7 @@ void TVLConnection::cmdReset_Click()
 
 void TVLConnection::checkBoxClick(ui::CheckBox* box, ui::TextBox* text)
 {
-    if (mLoadingProperties)
-        return;
+    if (mLoadingProperties) return;
     const bool ticked = box->Value() != ui::vbUnchecked;
     cmbDesignerCommandType->setEnabled(!ticked);
     (void)cmbDesignerCommandType->setText(QString());
@@ -104,14 +100,8 @@ void TVLConnection::checkBoxClick(ui::CheckBox* box, ui::TextBox* text)
     setChanged(true);
 }
 
-void TVLConnection::chkSchema_Click()
-{
-    checkBoxClick(chkSchema, txtSchema);
-}
-void TVLConnection::chkCatalog_Click()
-{
-    checkBoxClick(chkCatalog, txtCatalog);
-}
+void TVLConnection::chkSchema_Click() { checkBoxClick(chkSchema, txtSchema); }
+void TVLConnection::chkCatalog_Click() { checkBoxClick(chkCatalog, txtCatalog); }
 
 void TVLConnection::textChange(ui::TextBox* text, ui::CheckBox* box)
 {
@@ -122,14 +112,8 @@ void TVLConnection::textChange(ui::TextBox* text, ui::CheckBox* box)
     setChanged(true);
 }
 
-void TVLConnection::txtSchema_Change()
-{
-    textChange(txtSchema, chkSchema);
-}
-void TVLConnection::txtCatalog_Change()
-{
-    textChange(txtCatalog, chkCatalog);
-}
+void TVLConnection::txtSchema_Change() { textChange(txtSchema, chkSchema); }
+void TVLConnection::txtCatalog_Change() { textChange(txtCatalog, chkCatalog); }
 
 // ---- Qualifier and command type ----
 
@@ -140,15 +124,11 @@ void TVLConnection::cmbTableQual_Click()
     setChanged(true);
 }
 
-void TVLConnection::cmbDesignerCommandType_Click()
-{
-    cmbDesignerCommandType_Change();
-}
+void TVLConnection::cmbDesignerCommandType_Click() { cmbDesignerCommandType_Change(); }
 
 void TVLConnection::cmbDesignerCommandType_Change()
 {
-    if (cmbDesignerCommandType->Text().isEmpty())
-        return;
+    if (cmbDesignerCommandType->Text().isEmpty()) return;
     clearLists();
     for (QWidget* w : std::initializer_list<QWidget*>{txtSchema, chkSchema, txtCatalog, chkCatalog, cmbTableQual})
         w->setEnabled(false);
@@ -178,8 +158,7 @@ void TVLConnection::cmbDesignerCommandType_Change()
         t->setEnabled(true);
         setBackground(t, true);
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{cmbTableQual, chkCatalog, chkSchema})
-        w->setEnabled(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{cmbTableQual, chkCatalog, chkSchema}) w->setEnabled(true);
 }
 
 void TVLConnection::FillAvailableTables()
@@ -202,8 +181,7 @@ void TVLConnection::FillAvailableTables()
         failed = Status(data_errors::kNoCurrentRecord, QStringLiteral("TVLConnection"),
                         QStringLiteral("Either Table Schema name, Table Catalog name or both are incorrect"));
     for (; failed.isOk() && !rs->EOF(); failed = rs->MoveNext()) {
-        if (!ListsTableType(commandType, text(rs, "Table_Type")))
-            continue;
+        if (!ListsTableType(commandType, text(rs, "Table_Type"))) continue;
         if (const std::optional<QString> entry =
                 TableEntry(qualifier, text(rs, "TABLE_CATALOG"), text(rs, "TABLE_SCHEMA"), text(rs, "TABLE_NAME")))
             entries << *entry;
@@ -226,24 +204,19 @@ void TVLConnection::setMoveButtons()
 void TVLConnection::moveChosen(ui::ListBox* source, ui::ListBox* target)
 {
     const int chosen = source->ListIndex();
-    if (chosen < 0)
-        return;
+    if (chosen < 0) return;
     target->AddItem(source->List(chosen));
     Status st = source->RemoveItem(chosen);
     // The list may have moved its choice to the next entry by itself: choosing it again from
     // nothing runs the list's Click, as a fresh choice does.
-    if (st.isOk())
-        st = source->setListIndex(-1);
-    if (st.isOk() && chosen < source->ListCount())
-        st = source->setListIndex(chosen);
+    if (st.isOk()) st = source->setListIndex(-1);
+    if (st.isOk() && chosen < source->ListCount()) st = source->setListIndex(chosen);
     QStringList selected;
-    for (int i = 0; i < lstDesignerSelectedTables->ListCount(); ++i)
-        selected << lstDesignerSelectedTables->List(i);
+    for (int i = 0; i < lstDesignerSelectedTables->ListCount(); ++i) selected << lstDesignerSelectedTables->List(i);
     mTableString = BuildTableString(selected);
     setMoveButtons();
     setChanged(true);
-    if (st.failed())
-        ui::MsgBox(st.description(), ui::vbCritical, QStringLiteral("Error adding Tables"), this);
+    if (st.failed()) ui::MsgBox(st.description(), ui::vbCritical, QStringLiteral("Error adding Tables"), this);
 }
 
 void TVLConnection::cmdTables_Click(int Index)
@@ -265,10 +238,7 @@ void TVLConnection::lstDesignerSelectedTables_Click()
     lstDesignerSelectedTables->setToolTip(lstDesignerSelectedTables->Text());
 }
 
-void TVLConnection::lstDesignerSelTables_DblClick()
-{
-    moveChosen(lstDesignerSelTables, lstDesignerSelectedTables);
-}
+void TVLConnection::lstDesignerSelTables_DblClick() { moveChosen(lstDesignerSelTables, lstDesignerSelectedTables); }
 void TVLConnection::lstDesignerSelectedTables_DblClick()
 {
     moveChosen(lstDesignerSelectedTables, lstDesignerSelTables);
@@ -286,13 +256,7 @@ void TVLConnection::timeoutChange(ui::TextBox* box)
     box->setText(QStringLiteral("60"));
 }
 
-void TVLConnection::txtConnectionTimeout_Change()
-{
-    timeoutChange(txtConnectionTimeout);
-}
-void TVLConnection::txtCommandTimeout_Change()
-{
-    timeoutChange(txtCommandTimeout);
-}
+void TVLConnection::txtConnectionTimeout_Change() { timeoutChange(txtConnectionTimeout); }
+void TVLConnection::txtCommandTimeout_Change() { timeoutChange(txtCommandTimeout); }
 
 }  // namespace tvl::propertypage

@@ -73,19 +73,39 @@ void applyFont(QObject* target)
 // Sets a caption on whatever kind of control carries one; false when it has none.
 bool setCaption(QObject* target, const QString& caption)
 {
-    if (auto* m = qobject_cast<QMenu*>(target)) { m->setTitle(caption); return true; }
-    if (auto* a = qobject_cast<QAction*>(target)) { a->setText(caption); return true; }
-    if (auto* g = qobject_cast<QGroupBox*>(target)) { g->setTitle(caption); return true; }
-    if (auto* b = qobject_cast<QAbstractButton*>(target)) { b->setText(caption); return true; }
-    if (auto* l = qobject_cast<QLabel*>(target)) { l->setText(caption); return true; }
-    if (auto* w = qobject_cast<QWidget*>(target); w && w->isWindow()) { w->setWindowTitle(caption); return true; }
+    if (auto* m = qobject_cast<QMenu*>(target)) {
+        m->setTitle(caption);
+        return true;
+    }
+    if (auto* a = qobject_cast<QAction*>(target)) {
+        a->setText(caption);
+        return true;
+    }
+    if (auto* g = qobject_cast<QGroupBox*>(target)) {
+        g->setTitle(caption);
+        return true;
+    }
+    if (auto* b = qobject_cast<QAbstractButton*>(target)) {
+        b->setText(caption);
+        return true;
+    }
+    if (auto* l = qobject_cast<QLabel*>(target)) {
+        l->setText(caption);
+        return true;
+    }
+    if (auto* w = qobject_cast<QWidget*>(target); w && w->isWindow()) {
+        w->setWindowTitle(caption);
+        return true;
+    }
     return false;
 }
 
 void setToolTip(QObject* target, const QString& tip)
 {
-    if (auto* a = qobject_cast<QAction*>(target)) a->setToolTip(tip);
-    else if (auto* w = qobject_cast<QWidget*>(target)) w->setToolTip(tip);
+    if (auto* a = qobject_cast<QAction*>(target))
+        a->setToolTip(tip);
+    else if (auto* w = qobject_cast<QWidget*>(target))
+        w->setToolTip(tip);
 }
 
 bool isMenuName(const QString& name) { return name.contains(QStringLiteral("mnu"), Qt::CaseInsensitive); }

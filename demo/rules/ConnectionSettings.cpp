@@ -14,8 +14,7 @@ void ResetConnectionSettings(GlobalVar& g) { g = GlobalVar(); }
 std::optional<qint32> ToLong(const QString& text)
 {
     const std::optional<double> number = ToNumber(text);
-    if (!number || !std::isfinite(*number))
-        return std::nullopt;
+    if (!number || !std::isfinite(*number)) return std::nullopt;
     // std::nearbyint rounds in the default mode, to nearest with halves to the even neighbour.
     const double rounded = std::nearbyint(*number);
     if (rounded < double(std::numeric_limits<qint32>::min()) || rounded > double(std::numeric_limits<qint32>::max()))
@@ -52,8 +51,7 @@ std::optional<qint32> TableQualifierOf(const QString& text)
 
 std::optional<qint32> JoinTypesOf(const QString& text)
 {
-    if (text.isEmpty() || text[0] < u'0' || text[0] > u'2')
-        return std::nullopt;
+    if (text.isEmpty() || text[0] < u'0' || text[0] > u'2') return std::nullopt;
     return qint32(text[0].unicode() - u'0');
 }
 
@@ -76,7 +74,8 @@ void ConnectStep(const ConnectionInputs& in, GlobalVar& g)
 
 QString SampleConnectionString(const QString& installFolder)
 {
-    return QStringLiteral("Provider=SQLite;Data Source=") + ConnectionString::quoteValue(SampleDatabasePath(installFolder)) +
+    return QStringLiteral("Provider=SQLite;Data Source=") +
+           ConnectionString::quoteValue(SampleDatabasePath(installFolder)) +
            QStringLiteral(";Persist Security Info=False\r\n");
 }
 

@@ -14,16 +14,16 @@ namespace tvl::demo {
 // as the program; at its start the texts are empty and the numbers 0.
 struct GlobalVar {
     QString gConnectionString;
-    qint32 gConnectTimeout = 0;   // seconds
-    qint32 gCommandTimeout = 0;   // seconds
-    qint32 gTableTypes = 0;       // 0 tables only, 1 views only, 2 both
+    qint32 gConnectTimeout = 0;  // seconds
+    qint32 gCommandTimeout = 0;  // seconds
+    qint32 gTableTypes = 0;      // 0 tables only, 1 views only, 2 both
     bool gRemoveSystemTables = false;
-    qint32 gMaxRecords = 0;       // 0: no maximum
+    qint32 gMaxRecords = 0;  // 0: no maximum
     QString gTableSchema;
     QString gTableCatalog;
-    qint32 gTableQualifier = 0;   // 0 catalog and schema, 1 schema only, 2 none
+    qint32 gTableQualifier = 0;  // 0 catalog and schema, 1 schema only, 2 none
     QString gUserName;
-    QString gPassword;            // memory only: never written to a file
+    QString gPassword;  // memory only: never written to a file
 };
 
 // Every setting back to its value at program start.

@@ -13,8 +13,7 @@ namespace tvl::demo {
 QString DemoSettingsFilePath()
 {
     const QString overridden = qEnvironmentVariable("TVL_DEMO_SETTINGS_FILE");
-    if (!overridden.isEmpty())
-        return overridden;
+    if (!overridden.isEmpty()) return overridden;
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QLatin1String("/TVLv3/TVLv3Example.ini");
 }
@@ -22,8 +21,7 @@ QString DemoSettingsFilePath()
 QString FolderWithSeparator(const QString& folder)
 {
     QString path = QDir::cleanPath(QDir(folder).absolutePath());
-    if (!path.endsWith(u'/'))
-        path += u'/';
+    if (!path.endsWith(u'/')) path += u'/';
     return path;
 }
 
@@ -52,20 +50,16 @@ DemoSettings DefaultDemoSettings(const QString& programFolder)
 DemoSettings LoadDemoSettings(const QString& settingsFile, const QString& programFolder)
 {
     DemoSettings s = DefaultDemoSettings(programFolder);
-    if (settingsFile.isEmpty() || !QFileInfo(settingsFile).isFile())
-        return s;
+    if (settingsFile.isEmpty() || !QFileInfo(settingsFile).isFile()) return s;
     QSettings file(settingsFile, QSettings::IniFormat);
-    if (file.status() != QSettings::NoError)
-        return s;
+    if (file.status() != QSettings::NoError) return s;
     auto read = [&file](const char* key) { return file.value(QLatin1String(key)).toString().trimmed(); };
     // A configured install folder moves the web page's default with it; the help stays the
     // library's.
     if (const QString folder = read("InstallFolder"); !folder.isEmpty())
         s = defaultsFor(FolderWithSeparator(folder), s.HelpFilePath);
-    if (const QString address = read("WebPageAddress"); !address.isEmpty())
-        s.WebPageAddress = address;
-    if (const QString help = read("HelpFilePath"); !help.isEmpty())
-        s.HelpFilePath = help;
+    if (const QString address = read("WebPageAddress"); !address.isEmpty()) s.WebPageAddress = address;
+    if (const QString help = read("HelpFilePath"); !help.isEmpty()) s.HelpFilePath = help;
     return s;
 }
 

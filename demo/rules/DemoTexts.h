@@ -15,7 +15,7 @@ inline constexpr const char* kDesignDateFormat = "dd/mm/yyyy h:mm:ss am/pm";
 
 // One menu item per Boolean property of the control, in menu order.
 struct OptionItem {
-    const char* name;      // objectName of the menu item
+    const char* name;  // objectName of the menu item
     const char* caption;
     const char* property;  // the control's property it switches
 };
@@ -66,7 +66,8 @@ inline constexpr const char* kStatusText = "TVL v3.0 Demo";
 // Questions and failures.
 inline constexpr const char* kCloseTvlPrompt = "Query Executed !\r\nDo you want to close TVL ?";
 inline constexpr const char* kCloseTvlTitle = "Close TVL";
-inline constexpr const char* kCancelClosePrompt = "The Query has not been executed.\r\nDo you wish to Cancel closing the Query ?";
+inline constexpr const char* kCancelClosePrompt =
+    "The Query has not been executed.\r\nDo you wish to Cancel closing the Query ?";
 inline constexpr const char* kCancelCloseTitle = "Closing Query";
 inline constexpr const char* kQueryExecutionErrorTitle = "Query Execution Error";
 inline constexpr const char* kUnboundErrorTitle = "Unbound Error";
@@ -85,8 +86,9 @@ inline constexpr std::array<const char*, 3> kJoinTypesItems{
 // The design-time texts of the five database property boxes, in box order, and the properties
 // the OK step writes them to.
 inline constexpr std::array<const char*, 5> kPropertyDefaults{{"mm/dd/yyyy h:mm:ss am/pm", "'", "%", "[", "]"}};
-inline constexpr std::array<const char*, 5> kPropertyNames{
-    {"TVLDateFormat", "TVLDateDelimeter", "TVLLikeOperator", "TVLLeftFieldorTableSpaceChr", "TVLRightFieldorTableSpaceChr"}};
+inline constexpr std::array<const char*, 5> kPropertyNames{{"TVLDateFormat", "TVLDateDelimeter", "TVLLikeOperator",
+                                                            "TVLLeftFieldorTableSpaceChr",
+                                                            "TVLRightFieldorTableSpaceChr"}};
 
 // ---- start window and sample-code viewer ----
 inline constexpr const char* kStartCaption = " Tarvell v3.0 Demo App";

@@ -92,10 +92,10 @@ struct DesignerUi {
     ui::CommandButton* cmdPMWFieldLeftAll = nullptr;
 
     // ---- tab 3: Build Query panel ----
-    QGroupBox* fraCriteria = nullptr;                 // " Query Clause "
-    std::array<ui::OptionButton*, 3> optQuery{};      // 0 WHERE, 1 GROUP, 2 ORDER
+    QGroupBox* fraCriteria = nullptr;             // " Query Clause "
+    std::array<ui::OptionButton*, 3> optQuery{};  // 0 WHERE, 1 GROUP, 2 ORDER
     QGroupBox* fraAndOr = nullptr;
-    std::array<ui::OptionButton*, 2> optAndOr{};      // 0 AND, 1 OR
+    std::array<ui::OptionButton*, 2> optAndOr{};  // 0 AND, 1 OR
     QLabel* lblQueryFields = nullptr;
     ui::ListBox* lstSelectedFields = nullptr;
     QLabel* lblOperands = nullptr;
@@ -105,7 +105,7 @@ struct DesignerUi {
     ui::ComboBox* cmbAvailableValues2 = nullptr;
     ui::CommandButton* cmdFieldValues = nullptr;
     ui::CommandButton* cmdStopValueSearch = nullptr;
-    QGroupBox* fraTxt = nullptr;                      // " Add Query Criteria "
+    QGroupBox* fraTxt = nullptr;  // " Add Query Criteria "
     ui::TextBox* txtClause = nullptr;
     ui::TextBox* txtWhereCriteria = nullptr;
     ui::CommandButton* cmdCommit = nullptr;
@@ -114,19 +114,19 @@ struct DesignerUi {
     ui::CommandButton* cmdEditGroup = nullptr;
     ui::CommandButton* cmdEditOrder = nullptr;
     ui::CommandButton* cmdEditCalcField = nullptr;
-    QGroupBox* fraOpenSave = nullptr;                 // File frame
+    QGroupBox* fraOpenSave = nullptr;  // File frame
     ui::CommandButton* cmdOpenQuery = nullptr;
     ui::CommandButton* cmdSaveQuery = nullptr;
     ui::CommandButton* cmdDeleteQuery = nullptr;
     QGroupBox* fraQueryOptions = nullptr;
-    std::array<ui::CommandButton*, 2> cmdEditSQL{};   // 0 open scratch pad, 1 close it
+    std::array<ui::CommandButton*, 2> cmdEditSQL{};  // 0 open scratch pad, 1 close it
     ui::CommandButton* cmdResetSQL = nullptr;
     ui::CommandButton* cmdCreateView = nullptr;
-    QGroupBox* fraSQLCom = nullptr;                   // hidden by the load
+    QGroupBox* fraSQLCom = nullptr;                                  // hidden by the load
     std::array<ui::OptionButton*, kStatementKindCount> optSQLCom{};  // by StatementKind
-    ui::CommandButton* cmdSQLView = nullptr;          // "Return to SQL Window", never shown
-    std::array<ui::CommandButton*, 2> cmdRunQuery{};  // 0 Execute, 1 Stop
-    std::array<ui::CommandButton*, 2> cmdExpand{};    // 0 Expand Tab, 1 Shrink Tab
+    ui::CommandButton* cmdSQLView = nullptr;                         // "Return to SQL Window", never shown
+    std::array<ui::CommandButton*, 2> cmdRunQuery{};                 // 0 Execute, 1 Stop
+    std::array<ui::CommandButton*, 2> cmdExpand{};                   // 0 Expand Tab, 1 Shrink Tab
 
     // ---- tab 3: SQL window ----
     ui::TabStrip* TabSQL = nullptr;
@@ -135,8 +135,8 @@ struct DesignerUi {
     ui::TabStrip* TabSQLUpdate = nullptr;
     ui::RichTextBox* txtSQLUpdate = nullptr;
     ui::DataGrid* dgrEditSetUpdate = nullptr;
-    QLabel* lblSetField = nullptr;      // "Field :" level with the SET grid's captions
-    QLabel* lblSetValue = nullptr;      // "SET :" level with its values
+    QLabel* lblSetField = nullptr;  // "Field :" level with the SET grid's captions
+    QLabel* lblSetValue = nullptr;  // "SET :" level with its values
     std::array<ui::CommandButton*, 2> cmdHideUpdateFields{};
     QLabel* lblDelTable = nullptr;
     ui::ComboBox* cmbDelTable = nullptr;
@@ -147,8 +147,8 @@ struct DesignerUi {
     ui::RichTextBox* txtSQLAppend = nullptr;
     ui::ListBox* lstAppendFields = nullptr;
     ui::DataGrid* dgrAppend = nullptr;
-    QLabel* lblAppendField = nullptr;   // "Field :" level with the mapping grid's captions
-    QLabel* lblAppendTo = nullptr;      // "APPEND To :" level with its targets
+    QLabel* lblAppendField = nullptr;  // "Field :" level with the mapping grid's captions
+    QLabel* lblAppendTo = nullptr;     // "APPEND To :" level with its targets
     QLabel* lblMakeTable = nullptr;
     ui::TextBox* txtMakeTable = nullptr;
     std::array<ui::CommandButton*, 2> cmdAddMakeTable{};

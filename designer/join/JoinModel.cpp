@@ -128,8 +128,7 @@ void RecordJoinFields(DesignerGlobalDeclarations& g, const JoinPick& pick)
     for (const QString& t : {pick.fromTable, pick.toTable})
         if (!tableNames(used).contains(t)) (void)rows::addRow(*used, {{kTableName, t}});
 
-    setFree(g.rsJoinTable(), false,
-            [&](const QString& t) { return t == pick.fromTable || t == pick.toTable; });
+    setFree(g.rsJoinTable(), false, [&](const QString& t) { return t == pick.fromTable || t == pick.toTable; });
 }
 
 void ForgetPairFields(DesignerGlobalDeclarations& g) { (void)rows::deleteAllRows(g.rsJoinFields()); }

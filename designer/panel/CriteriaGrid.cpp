@@ -49,29 +49,35 @@ void CriteriaGrid::connect()
     window::DesignerUi& ui = panel_.ui();
     ui::DataGrid* grid = ui.dgrSQL;
     if (!grid) return;
-    QObject::connect(grid, &ui::DataGrid::BeforeColUpdate, grid,
-                     [this](int c, const QVariant& old, bool& cancel) { dgrSQL_BeforeColUpdate(c, old, cancel); },
-                     Qt::DirectConnection);
-    QObject::connect(grid, &ui::DataGrid::AfterColUpdate, grid, [this](int c) {
-        inGridCommit_ = true;
-        dgrSQL_AfterColUpdate(c);
-        inGridCommit_ = false;
-    }, Qt::DirectConnection);
-    QObject::connect(grid, &ui::DataGrid::ButtonClick, grid, [this](int c) { dgrSQL_ButtonClick(c); },
-                     Qt::DirectConnection);
-    QObject::connect(grid, &ui::DataGrid::Error, grid, [this](const Status& e) { dgrSQL_Error(e); },
-                     Qt::DirectConnection);
-    QObject::connect(grid, &ui::DataGrid::HeadClick, grid, [this](int c) { dgrSQL_HeadClick(c); },
-                     Qt::DirectConnection);
-    QObject::connect(grid, &ui::DataGrid::KeyDown, grid, [this](int key, int shift) { dgrSQL_KeyDown(key, shift); },
-                     Qt::DirectConnection);
+    QObject::connect(
+        grid, &ui::DataGrid::BeforeColUpdate, grid,
+        [this](int c, const QVariant& old, bool& cancel) { dgrSQL_BeforeColUpdate(c, old, cancel); },
+        Qt::DirectConnection);
+    QObject::connect(
+        grid, &ui::DataGrid::AfterColUpdate, grid,
+        [this](int c) {
+            inGridCommit_ = true;
+            dgrSQL_AfterColUpdate(c);
+            inGridCommit_ = false;
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        grid, &ui::DataGrid::ButtonClick, grid, [this](int c) { dgrSQL_ButtonClick(c); }, Qt::DirectConnection);
+    QObject::connect(
+        grid, &ui::DataGrid::Error, grid, [this](const Status& e) { dgrSQL_Error(e); }, Qt::DirectConnection);
+    QObject::connect(
+        grid, &ui::DataGrid::HeadClick, grid, [this](int c) { dgrSQL_HeadClick(c); }, Qt::DirectConnection);
+    QObject::connect(
+        grid, &ui::DataGrid::KeyDown, grid, [this](int key, int shift) { dgrSQL_KeyDown(key, shift); },
+        Qt::DirectConnection);
     for (int i = 0; i < int(ui.cmdHideFields.size()); ++i)
         if (ui::CommandButton* b = ui.cmdHideFields[size_t(i)])
-            QObject::connect(b, &ui::CommandButton::Click, b, [this, i] { panel_.cmdHideFields_Click(i); },
-                             Qt::DirectConnection);
+            QObject::connect(
+                b, &ui::CommandButton::Click, b, [this, i] { panel_.cmdHideFields_Click(i); }, Qt::DirectConnection);
     if (ui.cmdEditWhere)
-        QObject::connect(ui.cmdEditWhere, &ui::CommandButton::Click, ui.cmdEditWhere,
-                         [this] { panel_.cmdEditWhere_Click(); }, Qt::DirectConnection);
+        QObject::connect(
+            ui.cmdEditWhere, &ui::CommandButton::Click, ui.cmdEditWhere, [this] { panel_.cmdEditWhere_Click(); },
+            Qt::DirectConnection);
 }
 
 void CriteriaGrid::dgrSQL_BeforeColUpdate(int, const QVariant& OldValue, bool&)

@@ -58,8 +58,8 @@ void CriterionEntry::cmbAvailableValues1_Change()
 {
     window::DesignerUi& ui = panel_.ui();
     ui.cmbAvailableValues1->setToolTip(ui.cmbAvailableValues1->Text());
-    ui.cmdCommit->setEnabled(CommitAfterValue1(ui.lstOperands->Text(), ui.cmbAvailableValues1->Text(),
-                                               ui.cmbAvailableValues2->Text()));
+    ui.cmdCommit->setEnabled(
+        CommitAfterValue1(ui.lstOperands->Text(), ui.cmbAvailableValues1->Text(), ui.cmbAvailableValues2->Text()));
     ShowCriterionPreview();
 }
 
@@ -67,8 +67,8 @@ void CriterionEntry::cmbAvailableValues2_Change()
 {
     window::DesignerUi& ui = panel_.ui();
     ui.cmbAvailableValues2->setToolTip(ui.cmbAvailableValues2->Text());
-    ui.cmdCommit->setEnabled(CommitAfterValue2(ui.lstOperands->Text(), ui.cmbAvailableValues1->Text(),
-                                               ui.cmbAvailableValues2->Text()));
+    ui.cmdCommit->setEnabled(
+        CommitAfterValue2(ui.lstOperands->Text(), ui.cmbAvailableValues1->Text(), ui.cmbAvailableValues2->Text()));
     ShowCriterionPreview();
 }
 
@@ -77,9 +77,9 @@ void CriterionEntry::ShowCriterionPreview()
     window::DesignerUi& ui = panel_.ui();
     ui.txtClause->setText(panel_.clauseCaption());
     if (ui.TabDesigner->Tab() == kResultsTab) return;
-    const QString preview = CriterionPreview(panel_.clauseMode(), panel_.form().mCurrentField, ui.lstOperands->Text(),
-                                             ui.lstOperands->toolTip(), ui.cmbAvailableValues1->Text(),
-                                             ui.cmbAvailableValues2->Text());
+    const QString preview =
+        CriterionPreview(panel_.clauseMode(), panel_.form().mCurrentField, ui.lstOperands->Text(),
+                         ui.lstOperands->toolTip(), ui.cmbAvailableValues1->Text(), ui.cmbAvailableValues2->Text());
     ui.txtWhereCriteria->setText(preview);
     // A long preview is read from its start; the whole of it is the box's tool tip.
     ui.txtWhereCriteria->setCursorPosition(0);

@@ -42,7 +42,8 @@ void GroupOrderCommit::CreateGroup()
     const Result<std::vector<sqlgen::CalcFieldRow>> calcs = sqlgen::ReadCalcFields(g.rsCalcFields());
     const Result<std::vector<sqlgen::GroupByRow>> groups = sqlgen::ReadGroupBy(g.rsGroupBy());
     if (!calcs || !groups) return;
-    const ChosenLine line = ResolveGroupLine(position, text, queryFieldList(), calcs.value(), QuoteChars::fromGlobals());
+    const ChosenLine line =
+        ResolveGroupLine(position, text, queryFieldList(), calcs.value(), QuoteChars::fromGlobals());
     const std::optional<GroupRowPlan> plan = PlanGroupRow(line, entry, groups.value());
     if (!plan) return;
     const int answer = ui::MsgBox(outputQuestion(entry, text), ui::vbQuestion | ui::vbYesNo | ui::vbDefaultButton1,
@@ -55,8 +56,9 @@ void GroupOrderCommit::CreateOrder()
     window::DesignerUi& ui = panel_.ui();
     const Result<std::vector<sqlgen::AliasRow>> aliases = sqlgen::ReadAlias(G().rsAlias());
     if (!aliases) return;
-    const std::optional<OrderRowPlan> plan = PlanOrderRow(ui.lstSelectedFields->ListIndex(), ui.lstSelectedFields->Text(),
-                                                          ui.lstOperands->Text(), queryFieldList(), aliases.value());
+    const std::optional<OrderRowPlan> plan =
+        PlanOrderRow(ui.lstSelectedFields->ListIndex(), ui.lstSelectedFields->Text(), ui.lstOperands->Text(),
+                     queryFieldList(), aliases.value());
     if (plan) (void)AddOrderRow(G(), *plan);
 }
 

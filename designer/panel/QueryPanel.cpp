@@ -48,21 +48,27 @@ void QueryPanel::connect()
 {
     // Direct connections: each handler runs inside the setter or the user's action that causes it.
     for (int i = 0; i < int(ui_.optQuery.size()); ++i)
-        QObject::connect(ui_.optQuery[size_t(i)], &ui::OptionButton::Click, ui_.optQuery[size_t(i)],
-                         [this, i] { modes_->optQuery_Click(i); }, Qt::DirectConnection);
-    QObject::connect(ui_.lstSelectedFields, &ui::ListBox::Click, ui_.lstSelectedFields,
-                     [this] { modes_->lstSelectedFields_Click(); }, Qt::DirectConnection);
-    QObject::connect(ui_.lstOperands, &ui::ListBox::Click, ui_.lstOperands,
-                     [this] { entry_->lstOperands_Click(); }, Qt::DirectConnection);
+        QObject::connect(
+            ui_.optQuery[size_t(i)], &ui::OptionButton::Click, ui_.optQuery[size_t(i)],
+            [this, i] { modes_->optQuery_Click(i); }, Qt::DirectConnection);
+    QObject::connect(
+        ui_.lstSelectedFields, &ui::ListBox::Click, ui_.lstSelectedFields,
+        [this] { modes_->lstSelectedFields_Click(); }, Qt::DirectConnection);
+    QObject::connect(
+        ui_.lstOperands, &ui::ListBox::Click, ui_.lstOperands, [this] { entry_->lstOperands_Click(); },
+        Qt::DirectConnection);
     // A pick from a value box's list runs only its change handling.
     for (auto signal : {&ui::ComboBox::Change, &ui::ComboBox::Click}) {
-        QObject::connect(ui_.cmbAvailableValues1, signal, ui_.cmbAvailableValues1,
-                         [this] { entry_->cmbAvailableValues1_Change(); }, Qt::DirectConnection);
-        QObject::connect(ui_.cmbAvailableValues2, signal, ui_.cmbAvailableValues2,
-                         [this] { entry_->cmbAvailableValues2_Change(); }, Qt::DirectConnection);
+        QObject::connect(
+            ui_.cmbAvailableValues1, signal, ui_.cmbAvailableValues1, [this] { entry_->cmbAvailableValues1_Change(); },
+            Qt::DirectConnection);
+        QObject::connect(
+            ui_.cmbAvailableValues2, signal, ui_.cmbAvailableValues2, [this] { entry_->cmbAvailableValues2_Change(); },
+            Qt::DirectConnection);
     }
-    QObject::connect(ui_.cmdCommit, &ui::CommandButton::Click, ui_.cmdCommit, [this] { commit_->cmdCommit_Click(); },
-                     Qt::DirectConnection);
+    QObject::connect(
+        ui_.cmdCommit, &ui::CommandButton::Click, ui_.cmdCommit, [this] { commit_->cmdCommit_Click(); },
+        Qt::DirectConnection);
     QObject::connect(
         ui_.cmdFieldValues, &ui::CommandButton::Click, ui_.cmdFieldValues,
         [this] { valueSearch_->cmdFieldValues_Click(); }, Qt::DirectConnection);

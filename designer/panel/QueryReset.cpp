@@ -34,24 +34,23 @@ Status blankRow(const RecordsetPtr& rs)
     return rows::updateRow(*rs, 0, cells);
 }
 
-Status closeIfOpen(const RecordsetPtr& rs)
-{
-    return rs && rs->State() == adStateOpen ? rs->Close() : Status{};
-}
+Status closeIfOpen(const RecordsetPtr& rs) { return rs && rs->State() == adStateOpen ? rs->Close() : Status{}; }
 
 }  // namespace
 
 void QueryReset::connect()
 {
     window::DesignerUi& ui = panel_.ui();
-    QObject::connect(ui.cmdResetSQL, &ui::CommandButton::Click, ui.cmdResetSQL, [this] { cmdResetSQL_Click(); },
-                     Qt::DirectConnection);
+    QObject::connect(
+        ui.cmdResetSQL, &ui::CommandButton::Click, ui.cmdResetSQL, [this] { cmdResetSQL_Click(); },
+        Qt::DirectConnection);
 }
 
 bool QueryReset::confirmed()
 {
     const DesignerGlobalDeclarations& g = G();
-    const UIMessage m = GetUIMessage(QStringLiteral("cmdResetSQL_Click"), QVariant(), QStringLiteral("frmDesigner")).valueOr({});
+    const UIMessage m =
+        GetUIMessage(QStringLiteral("cmdResetSQL_Click"), QVariant(), QStringLiteral("frmDesigner")).valueOr({});
     const QString local = m.Count() > 0 ? UIMessagePart(m, "P1") : QString();
     const QString prompt = local.isEmpty() ? LoadResString(203) : local;
     return ui::MsgBox(prompt, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton1, g.gRunTimeControlCaption,

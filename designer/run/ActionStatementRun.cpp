@@ -32,8 +32,9 @@ void reportToHost(const Status& outcome, const QString& sql)
     DesignerGlobalDeclarations& g = G();
     if (!g.gBridge) return;
     if (outcome.failed())
-        g.gBridge->PassSQLandResultRecordset(qint32(outcome.number()), FailureDescription(outcome.number(), outcome.description()),
-                                             sql, g.rsQueryResults, g.rsWhere(), g.rsHaving());
+        g.gBridge->PassSQLandResultRecordset(qint32(outcome.number()),
+                                             FailureDescription(outcome.number(), outcome.description()), sql,
+                                             g.rsQueryResults, g.rsWhere(), g.rsHaving());
     else
         g.gBridge->PassSQLandResultRecordset(0, QString(), sql, g.rsQueryResults, g.rsWhere(), g.rsHaving());
 }

@@ -73,14 +73,14 @@ Status openStatement(Recordset& rs, const QString& sql, const ConnectionPtr& con
 
 QueryRun::QueryRun(QWidget& form, window::DesignerUi& ui, window::DesignerFormState& state)
     : form_(form), ui_(ui), state_(state), actions_(form, ui), opener_(openStatement)
-{
-}
+{}
 
 void QueryRun::connect()
 {
     for (int i = 0; i < 2; ++i)
-        QObject::connect(ui_.cmdRunQuery[size_t(i)], &ui::CommandButton::Click, &form_, [this, i] { cmdRunQuery_Click(i); },
-                         Qt::DirectConnection);
+        QObject::connect(
+            ui_.cmdRunQuery[size_t(i)], &ui::CommandButton::Click, &form_, [this, i] { cmdRunQuery_Click(i); },
+            Qt::DirectConnection);
 }
 
 void QueryRun::cmdRunQuery_Click(int Index)
@@ -110,8 +110,8 @@ void QueryRun::execute()
 {
     DesignerGlobalDeclarations& g = G();
     if (RunRefused(g.gSelectClause, g.gScratchSQL)) {
-        ui::MsgBox(RefusalText(runMessage(kRefusalMessage), g.gLanguageOffset), ui::vbCritical, g.gRunTimeControlCaption,
-                   &form_);
+        ui::MsgBox(RefusalText(runMessage(kRefusalMessage), g.gLanguageOffset), ui::vbCritical,
+                   g.gRunTimeControlCaption, &form_);
         ui_.TabSQL->setEnabled(true);
         return;
     }
@@ -163,8 +163,8 @@ void QueryRun::runWithConnection(Run& run)
 {
     DesignerGlobalDeclarations& g = G();
     ui::HourglassGuard hourglass;
-    RecordsetPtr rs = run.rs;                  // both stay alive until the run has returned,
-    ConnectionPtr connection = run.connection; // whatever the window does meanwhile
+    RecordsetPtr rs = run.rs;                   // both stay alive until the run has returned,
+    ConnectionPtr connection = run.connection;  // whatever the window does meanwhile
     // The row limit is for the rows shown; an action statement's preview counts all it touches.
     if (g.gMaxRecords > 0 && run.kind == StatementKind::Select) rs->SetMaxRecords(g.gMaxRecords);
     rs->SetCursorLocation(adUseClient);
@@ -233,7 +233,8 @@ bool QueryRun::afterWait(Run& run)
     }
     if (run.kind != StatementKind::Select) {
         const Status confirmed = actions_.confirmAndExecute(run.kind);
-        if (confirmed.failed() && !fail(run, confirmed, Origin::Step, [this, &run] { return actions_.confirmAndExecute(run.kind); }))
+        if (confirmed.failed() &&
+            !fail(run, confirmed, Origin::Step, [this, &run] { return actions_.confirmAndExecute(run.kind); }))
             return false;
         if (DesignerClosing()) return false;
     }
@@ -260,7 +261,8 @@ void QueryRun::reportAndShow(Run& run)
             (void)fail(run, errors::notAllowedClosed("RecordCount"), Origin::Step);
             return;
         }
-        if (g.gBridge) g.gBridge->PassSQLandResultRecordset(0, QString(), g.gExecutedSQL, run.rs, g.rsWhere(), g.rsHaving());
+        if (g.gBridge)
+            g.gBridge->PassSQLandResultRecordset(0, QString(), g.gExecutedSQL, run.rs, g.rsWhere(), g.rsHaving());
     } else {
         if (Status reported = actions_.reportCompletion(run.kind); reported.failed()) {
             (void)fail(run, reported, Origin::Step);
@@ -287,7 +289,8 @@ void QueryRun::runWithoutConnection(Run& run)
 {
     DesignerGlobalDeclarations& g = G();
     setReady();
-    const QString sql = run.kind == StatementKind::Select ? g.gExecutedSQL : window::statementBox(ui_, run.kind)->text();
+    const QString sql =
+        run.kind == StatementKind::Select ? g.gExecutedSQL : window::statementBox(ui_, run.kind)->text();
     if (g.gBridge) g.gBridge->PassSQLandResultRecordset(0, QString(), sql, run.rs, g.rsWhere(), g.rsHaving());
     if (DesignerClosing()) {
         ui::setMousePointer(ui::vbDefault);
@@ -410,14 +413,14 @@ bool QueryRun::fail(Run& run, const Status& error, Origin origin, const std::fun
         showProgress(false);
         if (g.gShowQueryResults) ui_.TabDesigner->setTab(kQueryResultsTab);
         if (g.gBridge)
-            g.gBridge->PassSQLandResultRecordset(qint32(number), current.description(), g.gExecutedSQL, run.rs, g.rsWhere(),
-                                                 g.rsHaving());
+            g.gBridge->PassSQLandResultRecordset(qint32(number), current.description(), g.gExecutedSQL, run.rs,
+                                                 g.rsWhere(), g.rsHaving());
     } else {
         ui::MsgBox(ActionErrorText(std::nullopt, current.description()), ui::vbCritical, ActionErrorTitle(std::nullopt),
                    &form_);
         if (g.gBridge)
-            g.gBridge->PassSQLandResultRecordset(qint32(number), current.description(), g.gExecutedSQL, run.rs, g.rsWhere(),
-                                                 g.rsHaving());
+            g.gBridge->PassSQLandResultRecordset(qint32(number), current.description(), g.gExecutedSQL, run.rs,
+                                                 g.rsWhere(), g.rsHaving());
     }
     ui::setMousePointer(ui::vbDefault);
     if (DesignerClosing()) return false;

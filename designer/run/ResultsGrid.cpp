@@ -15,11 +15,13 @@ void ResultsGrid::connect()
 {
     ui::DataGrid* grid = ui_.dgrQueryResults;
     grid->setAllowUpdate(false);
-    QObject::connect(grid, &ui::DataGrid::HeadClick, &form_, [this](int c) { dgrQueryResults_HeadClick(c); },
-                     Qt::DirectConnection);
-    QObject::connect(grid, &ui::DataGrid::Click, &form_, [this] { dgrQueryResults_Click(); }, Qt::DirectConnection);
-    QObject::connect(grid, &ui::DataGrid::MouseDown, &form_,
-                     [this](int b, int s, int x, int y) { dgrQueryResults_MouseDown(b, s, x, y); }, Qt::DirectConnection);
+    QObject::connect(
+        grid, &ui::DataGrid::HeadClick, &form_, [this](int c) { dgrQueryResults_HeadClick(c); }, Qt::DirectConnection);
+    QObject::connect(
+        grid, &ui::DataGrid::Click, &form_, [this] { dgrQueryResults_Click(); }, Qt::DirectConnection);
+    QObject::connect(
+        grid, &ui::DataGrid::MouseDown, &form_,
+        [this](int b, int s, int x, int y) { dgrQueryResults_MouseDown(b, s, x, y); }, Qt::DirectConnection);
     QObject::connect(ui_.cmdAsc, &ui::CommandButton::Click, &form_, [this] { cmdAsc_Click(); });
     QObject::connect(ui_.cmdDesc, &ui::CommandButton::Click, &form_, [this] { cmdDesc_Click(); });
     QObject::connect(ui_.cmdResAddSplit, &ui::CommandButton::Click, &form_, [this] { cmdResAddSplit_Click(); });
@@ -55,7 +57,8 @@ void ResultsGrid::dgrQueryResults_MouseDown(int Button, int /*Shift*/, int /*X*/
     if (Button != 2 || !state_.mResultsColumnChosen || !(ui_.cmdAsc->isEnabled() || ui_.cmdDesc->isEnabled())) return;
     for (QAction* a : ui_.mnuSortoptions->actions()) {
         const QString name = a->objectName();
-        if (name == QLatin1String("mnuSortAsc") || name == QLatin1String("mnuSep1") || name == QLatin1String("mnuSortDesc"))
+        if (name == QLatin1String("mnuSortAsc") || name == QLatin1String("mnuSep1") ||
+            name == QLatin1String("mnuSortDesc"))
             a->setVisible(true);
     }
     ui_.mnuDropTable->setVisible(false);

@@ -16,7 +16,8 @@ namespace tvl::run {
 class ResultsGrid {
 public:
     ResultsGrid(QWidget& form, window::DesignerUi& ui, window::DesignerFormState& state)
-        : form_(form), ui_(ui), state_(state) {}
+        : form_(form), ui_(ui), state_(state)
+    {}
 
     // Connects the grid, the four buttons and the popup menu's two sort entries; the grid shows
     // read-only results, so its cells open no editor.

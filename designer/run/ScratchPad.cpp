@@ -31,19 +31,19 @@ UIMessage message(const char* key, const QVariant& index = QVariant())
 void ScratchPad::connect()
 {
     for (int i = 0; i < 2; ++i)
-        QObject::connect(ui_.cmdEditSQL[size_t(i)], &ui::CommandButton::Click, &form_, [this, i] { cmdEditSQL_Click(i); },
-                         Qt::DirectConnection);
+        QObject::connect(
+            ui_.cmdEditSQL[size_t(i)], &ui::CommandButton::Click, &form_, [this, i] { cmdEditSQL_Click(i); },
+            Qt::DirectConnection);
     for (int i = 0; i < 3; ++i)
-        QObject::connect(ui_.cmdSQLScratchPadOptions[size_t(i)], &ui::CommandButton::Click, &form_,
-                         [this, i] { cmdSQLScratchPadOptions_Click(i); }, Qt::DirectConnection);
-    QObject::connect(ui_.txtSQLScratchPad, &ui::RichTextBox::Change, &form_, [this] { txtSQLScratchPad_Change(); },
-                     Qt::DirectConnection);
+        QObject::connect(
+            ui_.cmdSQLScratchPadOptions[size_t(i)], &ui::CommandButton::Click, &form_,
+            [this, i] { cmdSQLScratchPadOptions_Click(i); }, Qt::DirectConnection);
+    QObject::connect(
+        ui_.txtSQLScratchPad, &ui::RichTextBox::Change, &form_, [this] { txtSQLScratchPad_Change(); },
+        Qt::DirectConnection);
 }
 
-QString ScratchPad::defaultName() const
-{
-    return DefaultQueryName(message(kScratchNameKey), G().gScratchQueryCounter);
-}
+QString ScratchPad::defaultName() const { return DefaultQueryName(message(kScratchNameKey), G().gScratchQueryCounter); }
 
 void ScratchPad::showName(const QString& title)
 {

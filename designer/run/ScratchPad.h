@@ -27,8 +27,7 @@ class ScratchPad {
 public:
     ScratchPad(QWidget& form, window::DesignerUi& ui, window::DesignerFormState& state)
         : form_(form), ui_(ui), state_(state)
-    {
-    }
+    {}
 
     // Connects the buttons and the pad's change notification to the handlers below.
     void connect();

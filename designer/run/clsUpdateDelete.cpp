@@ -18,7 +18,8 @@ Status clsUpdateDelete::SQLComand(std::optional<ActionQueryKind> kind, const QSt
     long affected = -1;
     if (Status executed = connection->Execute(sql, &affected); executed.failed()) return executed;
     const QString dropped = FromClauseTables(g.gFromClause).trimmed();
-    ui::MsgBox(ActionSuccessText(kind, affected, tableName, dropped), ui::vbInformation, ActionSuccessTitle(kind), parent_);
+    ui::MsgBox(ActionSuccessText(kind, affected, tableName, dropped), ui::vbInformation, ActionSuccessTitle(kind),
+               parent_);
     return {};
 }
 

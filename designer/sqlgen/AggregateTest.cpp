@@ -7,15 +7,14 @@ namespace tvl::sqlgen {
 namespace {
 
 constexpr std::array<QLatin1String, 9> kCalls = {
-    QLatin1String("SUM("),   QLatin1String("COUNT("), QLatin1String("AVG("),
-    QLatin1String("MIN("),   QLatin1String("MAX("),   QLatin1String("STDEV("),
-    QLatin1String("VAR("),   QLatin1String("FIRST("), QLatin1String("LAST("),
+    QLatin1String("SUM("), QLatin1String("COUNT("), QLatin1String("AVG("),
+    QLatin1String("MIN("), QLatin1String("MAX("),   QLatin1String("STDEV("),
+    QLatin1String("VAR("), QLatin1String("FIRST("), QLatin1String("LAST("),
 };
 
 constexpr std::array<QLatin1String, 5> kDistinctCalls = {
-    QLatin1String("SUM DISTINCT("), QLatin1String("COUNT DISTINCT("),
-    QLatin1String("AVG DISTINCT("), QLatin1String("MIN DISTINCT("),
-    QLatin1String("MAX DISTINCT("),
+    QLatin1String("SUM DISTINCT("), QLatin1String("COUNT DISTINCT("), QLatin1String("AVG DISTINCT("),
+    QLatin1String("MIN DISTINCT("), QLatin1String("MAX DISTINCT("),
 };
 
 }  // namespace

@@ -62,8 +62,8 @@ QString groupedSelectItem(const GroupByRow& g, const std::vector<AliasRow>& alia
     if (g.isAggregateRow()) return g.GroupBy + QLatin1String(" AS ") + g.FieldAlias;
     if (!g.GroupBy.isEmpty()) return g.GroupBy;
     if (g.FieldName.isEmpty()) return QString();
-    const auto named = std::find_if(aliases.begin(), aliases.end(),
-                                    [&](const AliasRow& a) { return a.FieldName == g.FieldName; });
+    const auto named =
+        std::find_if(aliases.begin(), aliases.end(), [&](const AliasRow& a) { return a.FieldName == g.FieldName; });
     const QString alias = named == aliases.end() ? QString() : named->Alias;
     // Without an output name the field stands alone ("x AS " is no SQL).
     return alias.isEmpty() ? g.FieldName : g.FieldName + QLatin1String(" AS ") + alias;

@@ -12,15 +12,15 @@
 namespace tvl::sqlgen {
 
 struct FromInput {
-    QStringList selectedTables;      // gSelectedTables, in selection order
-    int tableListCount = 0;          // items of the selected-tables list
+    QStringList selectedTables;  // gSelectedTables, in selection order
+    int tableListCount = 0;      // items of the selected-tables list
     bool allowTableSelection = true;
     bool qualifiedTableNames = false;
     QString leftQuote = QStringLiteral("[");
     QString rightQuote = QStringLiteral("]");
-    bool hasJoins = false;           // rsJoins has rows
-    QString joinChain;               // mJoinChain
-    QSet<QString> joinTablesUsed;    // TableName of rsJoinTablesUsed
+    bool hasJoins = false;         // rsJoins has rows
+    QString joinChain;             // mJoinChain
+    QSet<QString> joinTablesUsed;  // TableName of rsJoinTablesUsed
 };
 // With no table in the list while the user chooses the tables, the empty text.
 QString FromClauseText(const FromInput& in);
@@ -28,8 +28,8 @@ QString FromClauseText(const FromInput& in);
 struct SelectInput {
     int tableListCount = 0;
     bool allowTableSelection = true;
-    QStringList selectedFields;      // the output fields (already defaulted when needed)
-    bool distinct = false;           // chkDistinct
+    QStringList selectedFields;  // the output fields (already defaulted when needed)
+    bool distinct = false;       // chkDistinct
     std::vector<GroupByRow> groupBy;
     std::vector<CalcFieldRow> calcFields;
     std::vector<AliasRow> aliases;

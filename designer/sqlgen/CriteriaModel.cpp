@@ -97,8 +97,7 @@ bool IsAggregateColumn(const QString& column, const std::vector<AliasRow>& alias
     const QString n = ResolveAlias(column, aliases);
     for (const GroupByRow& g : groupBy) {
         // A grouped field (empty alias, not a missing one) or the expression of an aggregate row.
-        if ((g.FieldName == n && g.FieldAlias.isEmpty() && !g.fieldAliasNull) || g.GroupBy == n)
-            return true;
+        if ((g.FieldName == n && g.FieldAlias.isEmpty() && !g.fieldAliasNull) || g.GroupBy == n) return true;
     }
     for (const CalcFieldRow& c : calcFields)
         if (c.CalcField == n) return IsAggregate(n);
@@ -181,8 +180,7 @@ bool NamesTable(const QString& text, const QString& table)
     }
 }
 
-std::vector<int> RowsOfRemovedTables(const QStringList& firstFields, const QStringList& removedTables,
-                                     bool starRule)
+std::vector<int> RowsOfRemovedTables(const QStringList& firstFields, const QStringList& removedTables, bool starRule)
 {
     std::vector<int> rows;
     if (removedTables.isEmpty()) return rows;
@@ -206,8 +204,7 @@ QString QueryFieldDisplayName(const QString& item, const QString& q)
     };
     if (!q.isEmpty() && item.endsWith(q)) {
         const QString pointQ = QLatin1Char('.') + q;
-        if (item.endsWith(pointQ))
-            return afterLastPoint(QStringView(item).left(item.size() - pointQ.size())) + pointQ;
+        if (item.endsWith(pointQ)) return afterLastPoint(QStringView(item).left(item.size() - pointQ.size())) + pointQ;
         return afterLastPoint(item);
     }
     if (item.endsWith(QLatin1Char('.')))
@@ -228,8 +225,8 @@ QStringList QueryFieldsListEntries(const QStringList& queryFields, const std::ve
     return lines;
 }
 
-QStringList GroupQueryFieldsListEntries(const QStringList& queryFields,
-                                        const std::vector<CalcFieldRow>& calcFields, const QString& q)
+QStringList GroupQueryFieldsListEntries(const QStringList& queryFields, const std::vector<CalcFieldRow>& calcFields,
+                                        const QString& q)
 {
     QStringList lines;
     for (const QString& f : queryFields) lines << QueryFieldDisplayName(f, q);

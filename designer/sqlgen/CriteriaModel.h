@@ -51,8 +51,7 @@ bool NamesTable(const QString& text, const QString& table);
 // Rows of the grouping, ordering and calculated-field lists that survive the removal of the
 // tables: a row goes when its first field names a removed table; while tables are removed a
 // grouping or ordering row whose field is exactly "*" goes too. Returns the positions to delete.
-std::vector<int> RowsOfRemovedTables(const QStringList& firstFields, const QStringList& removedTables,
-                                     bool starRule);
+std::vector<int> RowsOfRemovedTables(const QStringList& firstFields, const QStringList& removedTables, bool starRule);
 
 // The field part of a query field as the Query Fields list shows it; q is the closing
 // quoting character.
@@ -61,7 +60,7 @@ QString QueryFieldDisplayName(const QString& item, const QString& q);
 // The lines of the Query Fields list for WHERE and ORDER mode, and for GROUP mode.
 QStringList QueryFieldsListEntries(const QStringList& queryFields, const std::vector<GroupByRow>& groupBy,
                                    const std::vector<CalcFieldRow>& calcFields, const QString& q);
-QStringList GroupQueryFieldsListEntries(const QStringList& queryFields,
-                                        const std::vector<CalcFieldRow>& calcFields, const QString& q);
+QStringList GroupQueryFieldsListEntries(const QStringList& queryFields, const std::vector<CalcFieldRow>& calcFields,
+                                        const QString& q);
 
 }  // namespace tvl::sqlgen

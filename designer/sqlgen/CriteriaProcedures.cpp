@@ -32,8 +32,8 @@ QStringList firstFields(const RecordsetPtr& rs, const QString& column)
 
 // Deletes the rows of one model list that go with a removed table; false when the list had
 // rows and has none left.
-bool dropRowsOfRemovedTables(const RecordsetPtr& rs, const QString& column, const QStringList& removed,
-                             bool starRule, bool* emptied)
+bool dropRowsOfRemovedTables(const RecordsetPtr& rs, const QString& column, const QStringList& removed, bool starRule,
+                             bool* emptied)
 {
     *emptied = false;
     if (!rows::hasRows(rs)) return false;
@@ -70,14 +70,12 @@ void refreshSide(DesignerGlobalDeclarations& g, SqlViewState& v, bool having, co
 
 }  // namespace detail
 
-QString BuildWhereSQL(DesignerGlobalDeclarations& g, const CriteriaGrid& side,
-                      const std::vector<AliasRow>& aliases)
+QString BuildWhereSQL(DesignerGlobalDeclarations& g, const CriteriaGrid& side, const std::vector<AliasRow>& aliases)
 {
     return CriteriaClauseText(side, aliases, QStringLiteral("WHERE "), dateDelimiter(g));
 }
 
-QString BuildHavingSQL(DesignerGlobalDeclarations& g, const CriteriaGrid& side,
-                       const std::vector<AliasRow>& aliases)
+QString BuildHavingSQL(DesignerGlobalDeclarations& g, const CriteriaGrid& side, const std::vector<AliasRow>& aliases)
 {
     return CriteriaClauseText(side, aliases, QStringLiteral("HAVING "), dateDelimiter(g));
 }
@@ -142,8 +140,8 @@ void syncWhereColumns(DesignerGlobalDeclarations& g, SqlViewState&, Result<Crite
 {
     RecordsetPtr old = g.rsWhere();
     if (old->State() != adStateOpen) return;  // its first columns come from RebuildCriteriaColumns
-    const QStringList columns = AcceptedColumnNames(
-        CriteriaColumnScheme(queryFields(g), groupByRows(g), calcFieldRows(g)));
+    const QStringList columns =
+        AcceptedColumnNames(CriteriaColumnScheme(queryFields(g), groupByRows(g), calcFieldRows(g)));
     if (!grid) return;
     if (grid.value().columns == columns) {
         // Same columns: the rows stay where they are. A new recordset is made only when the

@@ -46,14 +46,10 @@ bool counts(const QString& text, qsizetype pos, Rule rule)
     case Rule::Greater:
         if (pos == 0) return after != QLatin1Char('=');
         return before != QLatin1Char('<') && after != QLatin1Char('=');
-    case Rule::Less:
-        return after != QLatin1Char('>') && after != QLatin1Char('=');
-    case Rule::Equals:
-        return pos == 0 || (before != QLatin1Char('>') && before != QLatin1Char('<'));
-    case Rule::Like:
-        return pos < 2 || at(text, pos - 2).toUpper() != QLatin1Char('T');
-    case Rule::None:
-        break;
+    case Rule::Less: return after != QLatin1Char('>') && after != QLatin1Char('=');
+    case Rule::Equals: return pos == 0 || (before != QLatin1Char('>') && before != QLatin1Char('<'));
+    case Rule::Like: return pos < 2 || at(text, pos - 2).toUpper() != QLatin1Char('T');
+    case Rule::None: break;
     }
     return true;
 }
@@ -95,8 +91,7 @@ QString MaskLiterals(const QString& text, const QString& dateDelimiter)
     return out;
 }
 
-QString InsertFieldBeforeOperators(const QString& cell, const QString& name,
-                                   const QString& dateDelimiter)
+QString InsertFieldBeforeOperators(const QString& cell, const QString& name, const QString& dateDelimiter)
 {
     const QString masked = MaskLiterals(cell, dateDelimiter);
     if (masked.contains(QLatin1String("CASE "))) return cell;
@@ -120,8 +115,7 @@ QString InsertFieldBeforeOperators(const QString& cell, const QString& name,
             // A refused occurrence (part of a longer operator, or already split by a name)
             // does not end the search: a later condition in the same cell still gets its name.
             if (!counts(cell, pos, op.rule) || straddles(pos, op.text.size())) continue;
-            if (std::find(claimed.begin(), claimed.end(), pos) == claimed.end())
-                claimed.push_back(pos);
+            if (std::find(claimed.begin(), claimed.end(), pos) == claimed.end()) claimed.push_back(pos);
         }
     }
     if (const qsizetype list = leadingListTest(searched); list >= 0) claimed.push_back(list);
@@ -140,8 +134,8 @@ QString InsertFieldBeforeOperators(const QString& cell, const QString& name,
     return out;
 }
 
-QString CriteriaClauseText(const CriteriaGrid& side, const std::vector<AliasRow>& aliases,
-                           const QString& keyword, const QString& dateDelimiter)
+QString CriteriaClauseText(const CriteriaGrid& side, const std::vector<AliasRow>& aliases, const QString& keyword,
+                           const QString& dateDelimiter)
 {
     QString clause;
     std::vector<QString> names;

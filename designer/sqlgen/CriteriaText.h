@@ -24,12 +24,11 @@ QString MaskLiterals(const QString& text, const QString& dateDelimiter);
 // IS NOT NULL, BETWEEN, NOT BETWEEN (NOT BETWEEN is written NOT name BETWEEN ...), and a list
 // test that begins the cell, IN or NOT IN (IN (1, 2) is written name IN (1, 2)). Operators
 // after the first "WHERE" of the cell belong to a subquery and are left alone.
-QString InsertFieldBeforeOperators(const QString& cell, const QString& name,
-                                   const QString& dateDelimiter);
+QString InsertFieldBeforeOperators(const QString& cell, const QString& name, const QString& dateDelimiter);
 
 // The clause text of one side: keyword ("WHERE " or "HAVING ") followed by the conditions,
 // or the empty text when no cell is filled. Column names resolve through the aliases.
-QString CriteriaClauseText(const CriteriaGrid& side, const std::vector<AliasRow>& aliases,
-                           const QString& keyword, const QString& dateDelimiter);
+QString CriteriaClauseText(const CriteriaGrid& side, const std::vector<AliasRow>& aliases, const QString& keyword,
+                           const QString& dateDelimiter);
 
 }  // namespace tvl::sqlgen

@@ -9,9 +9,9 @@
 namespace tvl::sqlgen::detail {
 
 QStringList toList(const TextCollection& items);
-QStringList queryFields(DesignerGlobalDeclarations& g);   // gQueryFields
-QString dateDelimiter(DesignerGlobalDeclarations& g);     // gDateDelimeter
-QString rightQuote(DesignerGlobalDeclarations& g);        // gRightFieldorTableSpaceChr
+QStringList queryFields(DesignerGlobalDeclarations& g);  // gQueryFields
+QString dateDelimiter(DesignerGlobalDeclarations& g);    // gDateDelimeter
+QString rightQuote(DesignerGlobalDeclarations& g);       // gRightFieldorTableSpaceChr
 
 // Model rows; a recordset that cannot be read gives no rows (skip-and-continue).
 std::vector<GroupByRow> groupByRows(DesignerGlobalDeclarations& g);

@@ -35,10 +35,8 @@ void RemoveDuplicateCriteria(DesignerGlobalDeclarations& g, SqlViewState& v);
 void RefreshWhereSQL(DesignerGlobalDeclarations& g, SqlViewState& v);
 void RefreshHavingSQL(DesignerGlobalDeclarations& g, SqlViewState& v);
 // The clause texts of one side of the criteria (already split and cleaned).
-QString BuildWhereSQL(DesignerGlobalDeclarations& g, const CriteriaGrid& side,
-                      const std::vector<AliasRow>& aliases);
-QString BuildHavingSQL(DesignerGlobalDeclarations& g, const CriteriaGrid& side,
-                       const std::vector<AliasRow>& aliases);
+QString BuildWhereSQL(DesignerGlobalDeclarations& g, const CriteriaGrid& side, const std::vector<AliasRow>& aliases);
+QString BuildHavingSQL(DesignerGlobalDeclarations& g, const CriteriaGrid& side, const std::vector<AliasRow>& aliases);
 
 // ---- clause texts ----
 void BuildFromSQL(DesignerGlobalDeclarations& g, SqlViewState& v);

@@ -77,25 +77,27 @@ QString ResolveAlias(const QString& name, const std::vector<AliasRow>& aliases)
 
 Result<std::vector<GroupByRow>> ReadGroupBy(const RecordsetPtr& rs)
 {
-    return readRows<GroupByRow>(
-        rs, {QStringLiteral("FieldName"), QStringLiteral("GroupBy"), QStringLiteral("FieldAlias"),
-             QStringLiteral("OutputYes/No")},
-        [](GroupByRow& row, int k, const QString& v) {
-            switch (k) {
-            case 0: row.FieldName = v; break;
-            case 1: row.GroupBy = v; break;
-            case 2: row.FieldAlias = v; row.fieldAliasNull = v.isNull(); break;
-            default: row.OutputYesNo = v; break;
-            }
-        });
+    return readRows<GroupByRow>(rs,
+                                {QStringLiteral("FieldName"), QStringLiteral("GroupBy"), QStringLiteral("FieldAlias"),
+                                 QStringLiteral("OutputYes/No")},
+                                [](GroupByRow& row, int k, const QString& v) {
+                                    switch (k) {
+                                    case 0: row.FieldName = v; break;
+                                    case 1: row.GroupBy = v; break;
+                                    case 2:
+                                        row.FieldAlias = v;
+                                        row.fieldAliasNull = v.isNull();
+                                        break;
+                                    default: row.OutputYesNo = v; break;
+                                    }
+                                });
 }
 
 Result<std::vector<OrderByRow>> ReadOrderBy(const RecordsetPtr& rs)
 {
-    return readRows<OrderByRow>(rs, {QStringLiteral("FieldName"), QStringLiteral("OrderBy")},
-                                [](OrderByRow& row, int k, const QString& v) {
-                                    (k == 0 ? row.FieldName : row.OrderBy) = v;
-                                });
+    return readRows<OrderByRow>(
+        rs, {QStringLiteral("FieldName"), QStringLiteral("OrderBy")},
+        [](OrderByRow& row, int k, const QString& v) { (k == 0 ? row.FieldName : row.OrderBy) = v; });
 }
 
 Result<std::vector<CalcFieldRow>> ReadCalcFields(const RecordsetPtr& rs)
@@ -110,9 +112,7 @@ Result<std::vector<CalcFieldRow>> ReadCalcFields(const RecordsetPtr& rs)
 Result<std::vector<AliasRow>> ReadAlias(const RecordsetPtr& rs)
 {
     return readRows<AliasRow>(rs, {QStringLiteral("FieldName"), QStringLiteral("Alias")},
-                              [](AliasRow& row, int k, const QString& v) {
-                                  (k == 0 ? row.FieldName : row.Alias) = v;
-                              });
+                              [](AliasRow& row, int k, const QString& v) { (k == 0 ? row.FieldName : row.Alias) = v; });
 }
 
 namespace {
@@ -151,8 +151,7 @@ RecordsetPtr NewCriteriaRecordset(const QStringList& columns)
 {
     RecordsetPtr rs = Recordset::create();
     rs->ReserveFields(int(columns.size()));
-    for (const QString& name : columns)
-        (void)rs->AppendField(name, adVarChar, 550, adFldUpdatable | adFldMayBeNull);
+    for (const QString& name : columns) (void)rs->AppendField(name, adVarChar, 550, adFldUpdatable | adFldMayBeNull);
     (void)rs->Open();
     return rs;
 }

@@ -27,29 +27,29 @@ enum ClauseMode : int { cmWhere = 0, cmGroup = 1, cmOrder = 2 };
 struct SqlViewState {
     // ---- read: the window's controls and form-level variables ----
     StatementKind optSQLCom = StatementKind::Select;  // chosen statement kind
-    int optQuery = cmWhere;            // chosen clause mode
-    bool chkDistinct = false;          // "  Distinct :" ticked
-    QStringList lstPMWTableTo;         // the selected tables list, in list order
-    QStringList lstPMWFieldTo;         // the selected output fields, in output order
-    QString mJoinChain;                // the nested join text of the joins
-    QString mCommitField;              // pending criterion commit: its column ("" = none)
-    QString mCommitCriterion;          // ... and the cell's text after the commit
-    QString txtSQLScratchPad;          // the scratch pad's text
+    int optQuery = cmWhere;                           // chosen clause mode
+    bool chkDistinct = false;                         // "  Distinct :" ticked
+    QStringList lstPMWTableTo;                        // the selected tables list, in list order
+    QStringList lstPMWFieldTo;                        // the selected output fields, in output order
+    QString mJoinChain;                               // the nested join text of the joins
+    QString mCommitField;                             // pending criterion commit: its column ("" = none)
+    QString mCommitCriterion;                         // ... and the cell's text after the commit
+    QString txtSQLScratchPad;                         // the scratch pad's text
 
     // ---- read and written: controls the generator may change ----
-    int TabSQLTab = 0;                 // selected tab of the SQL window
-    QStringList cmbDelTableItems;      // DELETE targets: "" first, then the tables
-    int cmbDelTableListIndex = -1;     // chosen item (-1 none)
-    QStringList cmbAppendTableItems;   // APPEND targets
+    int TabSQLTab = 0;                // selected tab of the SQL window
+    QStringList cmbDelTableItems;     // DELETE targets: "" first, then the tables
+    int cmbDelTableListIndex = -1;    // chosen item (-1 none)
+    QStringList cmbAppendTableItems;  // APPEND targets
     int cmbAppendTableListIndex = -1;
-    QString txtMakeTable;              // MAKE TABLE name as typed
-    bool txtMakeTableLocked = false;   // the name box takes no typing (the name is committed)
+    QString txtMakeTable;                  // MAKE TABLE name as typed
+    bool txtMakeTableLocked = false;       // the name box takes no typing (the name is committed)
     bool cmdAddMakeTable1Visible = false;  // the MAKE TABLE name is committed
     bool cmdAddMakeTable0Enabled = false;
-    bool cmdRunQuery0Enabled = false;  // Execute
-    bool TabAppendTab1Enabled = false; // the APPEND mapping tab
-    bool optQuery1Enabled = true;      // GROUP clause mode option
-    bool optQuery2Enabled = true;      // ORDER clause mode option
+    bool cmdRunQuery0Enabled = false;   // Execute
+    bool TabAppendTab1Enabled = false;  // the APPEND mapping tab
+    bool optQuery1Enabled = true;       // GROUP clause mode option
+    bool optQuery2Enabled = true;       // ORDER clause mode option
     bool cmdEditGroupEnabled = false;
     bool cmdEditOrderEnabled = false;
     bool cmdEditCalcFieldEnabled = false;
@@ -61,19 +61,19 @@ struct SqlViewState {
     bool cmdFieldValuesEnabled = false;
 
     // ---- written ----
-    QString txtSQL;                    // the five statement boxes
+    QString txtSQL;  // the five statement boxes
     QString txtSQLUpdate;
     QString txtSQLDelete;
     QString txtSQLAppend;
     QString txtSQLInto;
-    unsigned boxesToColour = 0;        // kindBit(kind) per box assembled since cleared
-    QStringList lstSelectedFields;     // the Query Fields list
-    QStringList lstAppendFields;       // field names of the chosen APPEND table
-    bool selectWhereMode = false;      // the window sets optQuery(0), running its click handler
-    QString focusControl;              // control that takes the focus after a kind switch
-    QString statusText;                // for SetStatusText when not empty
-    bool whereBuildFailed = false;     // the last WHERE text could not be built
-    bool havingBuildFailed = false;    // the last HAVING text could not be built
+    unsigned boxesToColour = 0;      // kindBit(kind) per box assembled since cleared
+    QStringList lstSelectedFields;   // the Query Fields list
+    QStringList lstAppendFields;     // field names of the chosen APPEND table
+    bool selectWhereMode = false;    // the window sets optQuery(0), running its click handler
+    QString focusControl;            // control that takes the focus after a kind switch
+    QString statusText;              // for SetStatusText when not empty
+    bool whereBuildFailed = false;   // the last WHERE text could not be built
+    bool havingBuildFailed = false;  // the last HAVING text could not be built
 
     // ---- callbacks (each may be empty) ----
     // The host's QueryModified, through the bridge: the statement in database names, one line.
@@ -85,12 +85,14 @@ struct SqlViewState {
     QString chosenDeleteTable() const
     {
         return cmbDelTableListIndex >= 0 && cmbDelTableListIndex < cmbDelTableItems.size()
-                   ? cmbDelTableItems[cmbDelTableListIndex] : QString();
+                   ? cmbDelTableItems[cmbDelTableListIndex]
+                   : QString();
     }
     QString chosenAppendTable() const
     {
         return cmbAppendTableListIndex >= 0 && cmbAppendTableListIndex < cmbAppendTableItems.size()
-                   ? cmbAppendTableItems[cmbAppendTableListIndex] : QString();
+                   ? cmbAppendTableItems[cmbAppendTableListIndex]
+                   : QString();
     }
 };
 

@@ -27,8 +27,8 @@ void enableRunWhenAnySet(SqlViewState& v, const RecordsetPtr& rs)
 {
     const NamedCells cells = ReadFirstRow(rs).valueOr({});
     if (cells.columns.isEmpty()) return;
-    v.cmdRunQuery0Enabled = std::any_of(cells.cells.begin(), cells.cells.end(),
-                                        [](const QString& c) { return IsFilled(c); });
+    v.cmdRunQuery0Enabled =
+        std::any_of(cells.cells.begin(), cells.cells.end(), [](const QString& c) { return IsFilled(c); });
 }
 
 // A one-row mapping recordset with a column per output field, cells taken from the old one.
@@ -160,29 +160,17 @@ void TabSQL_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int previousTa
         if (g.gIntoHead.isEmpty()) g.gIntoHead = QStringLiteral(" INTO ");
         AssembleMakeTableSQL(g, v);
         break;
-    default:
-        break;
+    default: break;
     }
 
     // Execute by the page entered.
     switch (tab) {
-    case tabOf(StatementKind::Select):
-        v.cmdRunQuery0Enabled = true;
-        break;
-    case tabOf(StatementKind::Update):
-        enableRunWhenAnySet(v, g.rsUpdate());
-        break;
-    case tabOf(StatementKind::Delete):
-        v.cmdRunQuery0Enabled = !v.chosenDeleteTable().isEmpty();
-        break;
-    case tabOf(StatementKind::Append):
-        enableRunWhenAnySet(v, g.rsAppend());
-        break;
-    case tabOf(StatementKind::MakeTable):
-        v.cmdRunQuery0Enabled = v.cmdAddMakeTable1Visible;
-        break;
-    default:
-        break;
+    case tabOf(StatementKind::Select): v.cmdRunQuery0Enabled = true; break;
+    case tabOf(StatementKind::Update): enableRunWhenAnySet(v, g.rsUpdate()); break;
+    case tabOf(StatementKind::Delete): v.cmdRunQuery0Enabled = !v.chosenDeleteTable().isEmpty(); break;
+    case tabOf(StatementKind::Append): enableRunWhenAnySet(v, g.rsAppend()); break;
+    case tabOf(StatementKind::MakeTable): v.cmdRunQuery0Enabled = v.cmdAddMakeTable1Visible; break;
+    default: break;
     }
 }
 

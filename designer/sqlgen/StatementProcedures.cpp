@@ -64,8 +64,8 @@ void AssembleSelectSQL(DesignerGlobalDeclarations& g, SqlViewState& v)
     v.txtSQL = unlessCriteriaFailed(v, SelectStatementText(c));
     v.boxesToColour |= kindBit(StatementKind::Select);
     const QString line = OneLine(v.txtSQL);
-    const bool worth = line.compare(QLatin1String(" ")) > 0 && !c.select.isEmpty() &&
-                       c.select != QLatin1String("SELECT ");
+    const bool worth =
+        line.compare(QLatin1String(" ")) > 0 && !c.select.isEmpty() && c.select != QLatin1String("SELECT ");
     report(g, v, StatementKind::Select, v.txtSQL, worth);
 }
 

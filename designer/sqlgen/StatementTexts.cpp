@@ -72,10 +72,7 @@ QString SelectStatementText(const Clauses& c)
     return s;
 }
 
-QString UpdateStatementText(const QString& updateHead, const QString& where)
-{
-    return updateHead + kCrLf + where;
-}
+QString UpdateStatementText(const QString& updateHead, const QString& where) { return updateHead + kCrLf + where; }
 
 QString DeleteStatementText(const QString& deleteHead, const QString& target, const Clauses& c)
 {
@@ -99,18 +96,21 @@ QString MakeTableStatementText(const QString& intoHead, const QString& tableName
 Status CheckMakeTableName(const QString& name, const QuoteChars& q)
 {
     const QString source = QStringLiteral("cmdAddMakeTable_Click");
-    if (name.trimmed().isEmpty()) return errors::refused(source, QStringLiteral("Enter the name of the table to create."));
+    if (name.trimmed().isEmpty())
+        return errors::refused(source, QStringLiteral("Enter the name of the table to create."));
     if (!NameIsUsable(name))
-        return errors::refused(source, QStringLiteral("The table name %1 holds a character no name may hold.")
-                                           .arg(NameForMessage(name)));
+        return errors::refused(
+            source, QStringLiteral("The table name %1 holds a character no name may hold.").arg(NameForMessage(name)));
     const QString written = QuoteName(name, q);
     if (IsWrappedName(written, q)) return {};
     if (written.contains(QLatin1Char('.')))
         return errors::refused(source, QStringLiteral("The table name %1 holds a point: a new table is named by one "
-                                                      "name, without a schema.").arg(name));
+                                                      "name, without a schema.")
+                                           .arg(name));
     if (NameNeedsQuoting(written, q))
         return errors::refused(source, QStringLiteral("The table name %1 cannot be written without quoting characters: "
-                                                      "use letters, digits and underscores only.").arg(name));
+                                                      "use letters, digits and underscores only.")
+                                           .arg(name));
     return {};
 }
 

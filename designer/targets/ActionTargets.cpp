@@ -14,15 +14,18 @@ void ActionTargets::connect()
 {
     window::DesignerUi& ui = hub_.ui();
     // Direct connections: each handler runs inside the pick or setter that causes it.
-    QObject::connect(ui.cmbDelTable, &ui::ComboBox::Click, ui.cmbDelTable, [this] { cmbDelTable_Click(); },
-                     Qt::DirectConnection);
-    QObject::connect(ui.cmbAppendTable, &ui::ComboBox::Click, ui.cmbAppendTable, [this] { cmbAppendTable_Click(); },
-                     Qt::DirectConnection);
+    QObject::connect(
+        ui.cmbDelTable, &ui::ComboBox::Click, ui.cmbDelTable, [this] { cmbDelTable_Click(); }, Qt::DirectConnection);
+    QObject::connect(
+        ui.cmbAppendTable, &ui::ComboBox::Click, ui.cmbAppendTable, [this] { cmbAppendTable_Click(); },
+        Qt::DirectConnection);
     for (int i = 0; i < int(ui.cmdAddMakeTable.size()); ++i)
-        QObject::connect(ui.cmdAddMakeTable[size_t(i)], &ui::CommandButton::Click, ui.cmdAddMakeTable[size_t(i)],
-                         [this, i] { cmdAddMakeTable_Click(i); }, Qt::DirectConnection);
-    QObject::connect(ui.txtMakeTable, &ui::TextBox::Change, ui.txtMakeTable, [this] { txtMakeTable_Change(); },
-                     Qt::DirectConnection);
+        QObject::connect(
+            ui.cmdAddMakeTable[size_t(i)], &ui::CommandButton::Click, ui.cmdAddMakeTable[size_t(i)],
+            [this, i] { cmdAddMakeTable_Click(i); }, Qt::DirectConnection);
+    QObject::connect(
+        ui.txtMakeTable, &ui::TextBox::Change, ui.txtMakeTable, [this] { txtMakeTable_Change(); },
+        Qt::DirectConnection);
 }
 
 void ActionTargets::cmbDelTable_Click()
@@ -41,7 +44,8 @@ void ActionTargets::cmdAddMakeTable_Click(int Index)
     hub_.host().runGenerator(
         [&refusal, Index](sqlgen::SqlViewState& v) { refusal = sqlgen::cmdAddMakeTable_Click(G(), v, Index); });
     if (refusal.failed())
-        ui::MsgBox(refusal.description(), ui::vbExclamation, G().gRunTimeControlCaption, hub_.ui().txtMakeTable->window());
+        ui::MsgBox(refusal.description(), ui::vbExclamation, G().gRunTimeControlCaption,
+                   hub_.ui().txtMakeTable->window());
 }
 
 void ActionTargets::txtMakeTable_Change()

@@ -48,23 +48,32 @@ void AppendMapGrid::connect()
 {
     window::DesignerUi& ui = hub_.ui();
     ui::DataGrid* grid = ui.dgrAppend;
-    QObject::connect(ui.TabAppend, &ui::TabStrip::Click, ui.TabAppend, [this](int previous) { TabAppend_Click(previous); },
-                     Qt::DirectConnection);
-    QObject::connect(grid, &ui::DataGrid::ButtonClick, grid, [this](int c) { dgrAppend_ButtonClick(c); },
-                     Qt::DirectConnection);
-    QObject::connect(grid, &ui::DataGrid::AfterColUpdate, grid, [this](int c) { dgrAppend_AfterColUpdate(c); },
-                     Qt::DirectConnection);
-    QObject::connect(grid, &ui::DataGrid::HeadClick, grid, [grid](int c) { panel::WidenColumnToCell(*grid, c); },
-                     Qt::DirectConnection);
-    QObject::connect(grid, &ui::DataGrid::Error, grid, [grid](const Status& e) { panel::ShowGridWriteError(*grid, e); },
-                     Qt::DirectConnection);
-    QObject::connect(grid, &ui::DataGrid::Scroll, grid, [this] { hideFieldList(); }, Qt::DirectConnection);
+    QObject::connect(
+        ui.TabAppend, &ui::TabStrip::Click, ui.TabAppend, [this](int previous) { TabAppend_Click(previous); },
+        Qt::DirectConnection);
+    QObject::connect(
+        grid, &ui::DataGrid::ButtonClick, grid, [this](int c) { dgrAppend_ButtonClick(c); }, Qt::DirectConnection);
+    QObject::connect(
+        grid, &ui::DataGrid::AfterColUpdate, grid, [this](int c) { dgrAppend_AfterColUpdate(c); },
+        Qt::DirectConnection);
+    QObject::connect(
+        grid, &ui::DataGrid::HeadClick, grid, [grid](int c) { panel::WidenColumnToCell(*grid, c); },
+        Qt::DirectConnection);
+    QObject::connect(
+        grid, &ui::DataGrid::Error, grid, [grid](const Status& e) { panel::ShowGridWriteError(*grid, e); },
+        Qt::DirectConnection);
+    QObject::connect(
+        grid, &ui::DataGrid::Scroll, grid, [this] { hideFieldList(); }, Qt::DirectConnection);
     // Back in the grid, the list goes; a press on a cell button leaves it to the button.
-    QObject::connect(grid, &ui::DataGrid::MouseDown, grid, [this, grid](int, int, int x, int y) {
-        if (!grid->isOnCellButton(x, y)) hideFieldList();
-    }, Qt::DirectConnection);
-    QObject::connect(ui.lstAppendFields, &ui::ListBox::Click, ui.lstAppendFields, [this] { lstAppendFields_Click(); },
-                     Qt::DirectConnection);
+    QObject::connect(
+        grid, &ui::DataGrid::MouseDown, grid,
+        [this, grid](int, int, int x, int y) {
+            if (!grid->isOnCellButton(x, y)) hideFieldList();
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        ui.lstAppendFields, &ui::ListBox::Click, ui.lstAppendFields, [this] { lstAppendFields_Click(); },
+        Qt::DirectConnection);
 }
 
 void AppendMapGrid::TabAppend_Click(int)

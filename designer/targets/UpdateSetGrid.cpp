@@ -26,22 +26,27 @@ void UpdateSetGrid::connect()
 {
     window::DesignerUi& ui = hub_.ui();
     ui::DataGrid* grid = ui.dgrEditSetUpdate;
-    QObject::connect(ui.TabSQLUpdate, &ui::TabStrip::Click, ui.TabSQLUpdate,
-                     [this](int previous) { TabSQLUpdate_Click(previous); }, Qt::DirectConnection);
+    QObject::connect(
+        ui.TabSQLUpdate, &ui::TabStrip::Click, ui.TabSQLUpdate, [this](int previous) { TabSQLUpdate_Click(previous); },
+        Qt::DirectConnection);
     QObject::connect(
         grid, &ui::DataGrid::BeforeColUpdate, grid, [this](int, const QVariant& old, bool&) { oldCellValue_ = old; },
         Qt::DirectConnection);
-    QObject::connect(grid, &ui::DataGrid::AfterColUpdate, grid, [this](int c) { dgrEditSetUpdate_AfterColUpdate(c); },
-                     Qt::DirectConnection);
-    QObject::connect(grid, &ui::DataGrid::ButtonClick, grid, [this](int c) { dgrEditSetUpdate_ButtonClick(c); },
-                     Qt::DirectConnection);
-    QObject::connect(grid, &ui::DataGrid::HeadClick, grid, [this](int c) { dgrEditSetUpdate_HeadClick(c); },
-                     Qt::DirectConnection);
-    QObject::connect(grid, &ui::DataGrid::Error, grid, [grid](const Status& e) { panel::ShowGridWriteError(*grid, e); },
-                     Qt::DirectConnection);
+    QObject::connect(
+        grid, &ui::DataGrid::AfterColUpdate, grid, [this](int c) { dgrEditSetUpdate_AfterColUpdate(c); },
+        Qt::DirectConnection);
+    QObject::connect(
+        grid, &ui::DataGrid::ButtonClick, grid, [this](int c) { dgrEditSetUpdate_ButtonClick(c); },
+        Qt::DirectConnection);
+    QObject::connect(
+        grid, &ui::DataGrid::HeadClick, grid, [this](int c) { dgrEditSetUpdate_HeadClick(c); }, Qt::DirectConnection);
+    QObject::connect(
+        grid, &ui::DataGrid::Error, grid, [grid](const Status& e) { panel::ShowGridWriteError(*grid, e); },
+        Qt::DirectConnection);
     for (int i = 0; i < int(ui.cmdHideUpdateFields.size()); ++i)
-        QObject::connect(ui.cmdHideUpdateFields[size_t(i)], &ui::CommandButton::Click, ui.cmdHideUpdateFields[size_t(i)],
-                         [this, i] { cmdHideUpdateFields_Click(i); }, Qt::DirectConnection);
+        QObject::connect(
+            ui.cmdHideUpdateFields[size_t(i)], &ui::CommandButton::Click, ui.cmdHideUpdateFields[size_t(i)],
+            [this, i] { cmdHideUpdateFields_Click(i); }, Qt::DirectConnection);
 }
 
 void UpdateSetGrid::TabSQLUpdate_Click(int)

@@ -13,8 +13,7 @@ namespace tvl::window {
 void BuildFieldTab(QWidget* page, DesignerUi& ui)
 {
     const Banner b = BuildBanner(page, "lblFieldsMaster", QStringLiteral("Select Fields"), "lblFieldsSlave",
-                                 QStringLiteral("Select the Fields that you wish to query."), "Image2",
-                                 "fields");
+                                 QStringLiteral("Select the Fields that you wish to query."), "Image2", "fields");
     ui.lblFieldsMaster = b.master;
     ui.lblFieldsSlave = b.slave;
     ui.Image2 = b.pictures;
@@ -34,7 +33,13 @@ void BuildFieldTab(QWidget* page, DesignerUi& ui)
     ui::setGeometryTwips(ui.cmdUpDown[1], 3930, 2820, 495, 435);
     for (auto* c : ui.cmdUpDown) c->setEnabled(false);
 
-    struct Move { ui::CommandButton** slot; const char* name; const char* picture; const char* tip; int top; };
+    struct Move {
+        ui::CommandButton** slot;
+        const char* name;
+        const char* picture;
+        const char* tip;
+        int top;
+    };
     const Move moves[] = {
         {&ui.cmdPMWFieldRight, "cmdPMWFieldRight", "move-right", "Add the chosen Field", 2880},
         {&ui.cmdPMWFieldRightAll, "cmdPMWFieldRightAll", "move-right-all", "Add all Fields", 3390},

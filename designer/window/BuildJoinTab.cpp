@@ -18,8 +18,7 @@ namespace tvl::window {
 void BuildJoinTab(QWidget* page, DesignerUi& ui)
 {
     const Banner b = BuildBanner(page, "lblJoinsMaster", QStringLiteral("Join Tables"), "lblJoinsSlave",
-                                 QStringLiteral("Build Joins between Selected Tables and Views."), "Image3",
-                                 "joins");
+                                 QStringLiteral("Build Joins between Selected Tables and Views."), "Image3", "joins");
     ui.lblJoinsMaster = b.master;
     ui.lblJoinsSlave = b.slave;
     ui.Image3 = b.pictures;
@@ -36,8 +35,7 @@ void BuildJoinTab(QWidget* page, DesignerUi& ui)
     ui.fraJoinTableTo->setEnabled(false);
     ui.cmbJoinTables[1]->setEnabled(false);
 
-    ui.cmdlockTables = makePictureButton(page, "cmdlockTables", -1, "unlock",
-                                         QStringLiteral("Lock/Unlock Tables"));
+    ui.cmdlockTables = makePictureButton(page, "cmdlockTables", -1, "unlock", QStringLiteral("Lock/Unlock Tables"));
     ui.cmdlockTables->setProperty("Tag", join::TagOf(join::PairLock::Unlocked));
     ui.cmdlockTables->setEnabled(false);
     placeOnTab(ui.cmdlockTables, 3810, 1560, 525, 435);
@@ -80,8 +78,8 @@ void BuildJoinTab(QWidget* page, DesignerUi& ui)
     for (const char* op : {"=", ">", "<", "<>", ">=", "<="}) ui.lstJoinCompare->AddItem(QString::fromLatin1(op));
     ui::setGeometryTwips(ui.lstJoinCompare, 600, 600, 900, 1500);
     ui.lstJoinCompare->hide();
-    ui.cmdResetJoins = makePictureButton(ui.fraJoins, "cmdResetJoins", -1, "join-remove",
-                                         QStringLiteral("Remove Joins"));
+    ui.cmdResetJoins =
+        makePictureButton(ui.fraJoins, "cmdResetJoins", -1, "join-remove", QStringLiteral("Remove Joins"));
     ui.cmdResetJoins->setEnabled(false);
     ui::setGeometryTwips(ui.cmdResetJoins, 9690, 300, 345, 435);
 }

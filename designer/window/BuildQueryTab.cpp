@@ -43,7 +43,8 @@ void buildPanel(QWidget* page, DesignerUi& ui)
     placeOnTab(ui.fraCriteria, 120, 420, 1365, 1230);
     const char* clauses[] = {"WHERE", "GROUP", "ORDER"};
     for (int i = 0; i < 3; ++i) {
-        ui.optQuery[size_t(i)] = makeControl<ui::OptionButton>(ui.fraCriteria, "optQuery", i, QString::fromLatin1(clauses[i]));
+        ui.optQuery[size_t(i)] =
+            makeControl<ui::OptionButton>(ui.fraCriteria, "optQuery", i, QString::fromLatin1(clauses[i]));
         ui::setGeometryTwips(ui.optQuery[size_t(i)], 180, 300 + i * 300, 1110, 270);
     }
     ui.optQuery[0]->setChecked(true);  // the window opens in WHERE mode
@@ -51,7 +52,8 @@ void buildPanel(QWidget* page, DesignerUi& ui)
     placeOnTab(ui.fraAndOr, 120, 1710, 1365, 900);
     const char* andOr[] = {"&AND", "&OR"};
     for (int i = 0; i < 2; ++i) {
-        ui.optAndOr[size_t(i)] = makeControl<ui::OptionButton>(ui.fraAndOr, "optAndOr", i, QString::fromLatin1(andOr[i]));
+        ui.optAndOr[size_t(i)] =
+            makeControl<ui::OptionButton>(ui.fraAndOr, "optAndOr", i, QString::fromLatin1(andOr[i]));
         ui::setGeometryTwips(ui.optAndOr[size_t(i)], 180, 300 + i * 270, 1110, 270);
         ui.optAndOr[size_t(i)]->setEnabled(false);
     }
@@ -73,8 +75,8 @@ void buildPanel(QWidget* page, DesignerUi& ui)
     placeOnTab(ui.fraValues, 6345, 420, 2835, 1935);
     ui.cmbAvailableValues1 = makeControl<ui::ComboBox>(ui.fraValues, "cmbAvailableValues1");
     ui::setGeometryTwips(ui.cmbAvailableValues1, 120, 300, 2595, 330);
-    ui.cmdFieldValues = makePictureButton(ui.fraValues, "cmdFieldValues", -1, "search",
-                                          QStringLiteral("Search for Field Values"));
+    ui.cmdFieldValues =
+        makePictureButton(ui.fraValues, "cmdFieldValues", -1, "search", QStringLiteral("Search for Field Values"));
     ui::setGeometryTwips(ui.cmdFieldValues, 1080, 870, 675, 435);
     ui.cmdStopValueSearch = makePictureButton(ui.fraValues, "cmdStopValueSearch", -1, "search-stop",
                                               QStringLiteral("Stop Criteria Value Search"));
@@ -89,7 +91,14 @@ void buildPanel(QWidget* page, DesignerUi& ui)
     }
     ui.cmdFieldValues->setEnabled(false);
 
-    struct Btn { ui::CommandButton** slot; const char* name; const char* picture; const char* tip; int left; int top; };
+    struct Btn {
+        ui::CommandButton** slot;
+        const char* name;
+        const char* picture;
+        const char* tip;
+        int left;
+        int top;
+    };
     const Btn buttons[] = {
         {&ui.cmdCommit, "cmdCommit", "criteria-add", "Add Criteria", 9300, 480},
         {&ui.cmdCalcField, "cmdCalcField", "calc-add", "Create a Calculated Field", 9900, 480},
@@ -108,7 +117,13 @@ void buildPanel(QWidget* page, DesignerUi& ui)
 
     ui.fraOpenSave = makeControl<QGroupBox>(page, "fraOpenSave", -1, QStringLiteral(" File "));
     placeOnTab(ui.fraOpenSave, 120, 2700, 2475, 840);
-    struct FileBtn { ui::CommandButton** slot; const char* name; const char* picture; const char* tip; int left; };
+    struct FileBtn {
+        ui::CommandButton** slot;
+        const char* name;
+        const char* picture;
+        const char* tip;
+        int left;
+    };
     const FileBtn files[] = {
         {&ui.cmdOpenQuery, "cmdOpenQuery", "open", "Open Query", 150},
         {&ui.cmdSaveQuery, "cmdSaveQuery", "save", "Save Query", 900},
@@ -121,20 +136,19 @@ void buildPanel(QWidget* page, DesignerUi& ui)
 
     ui.fraQueryOptions = makeControl<QGroupBox>(page, "fraQueryOptions", -1, QStringLiteral(" Query Options "));
     placeOnTab(ui.fraQueryOptions, 2715, 2700, 2115, 840);
-    ui.cmdEditSQL[0] = makePictureButton(ui.fraQueryOptions, "cmdEditSQL", 0, "pad-open",
-                                         QStringLiteral("Open SQL Scratch Pad"));
-    ui.cmdEditSQL[1] = makePictureButton(ui.fraQueryOptions, "cmdEditSQL", 1, "pad-close",
-                                         QStringLiteral("Close SQL Scratch Pad"));
+    ui.cmdEditSQL[0] =
+        makePictureButton(ui.fraQueryOptions, "cmdEditSQL", 0, "pad-open", QStringLiteral("Open SQL Scratch Pad"));
+    ui.cmdEditSQL[1] =
+        makePictureButton(ui.fraQueryOptions, "cmdEditSQL", 1, "pad-close", QStringLiteral("Close SQL Scratch Pad"));
     for (auto* b : ui.cmdEditSQL) {
         ui::setGeometryTwips(b, 300, 270, 675, 435);
         b->setEnabled(false);
     }
     ui.cmdEditSQL[1]->hide();
-    ui.cmdResetSQL = makePictureButton(ui.fraQueryOptions, "cmdResetSQL", -1, "reset",
-                                       QStringLiteral("Reset Query"));
+    ui.cmdResetSQL = makePictureButton(ui.fraQueryOptions, "cmdResetSQL", -1, "reset", QStringLiteral("Reset Query"));
     ui::setGeometryTwips(ui.cmdResetSQL, 1230, 270, 675, 435);
-    ui.cmdCreateView = makePictureButton(ui.fraQueryOptions, "cmdCreateView", -1, "view",
-                                         QStringLiteral("Create View"));
+    ui.cmdCreateView =
+        makePictureButton(ui.fraQueryOptions, "cmdCreateView", -1, "view", QStringLiteral("Create View"));
     ui::setGeometryTwips(ui.cmdCreateView, 2160, 270, 675, 435);
     ui.cmdCreateView->setEnabled(false);
     ui.cmdCreateView->hide();  // the designer offers no view creation: nothing shows it
@@ -153,7 +167,8 @@ void buildPanel(QWidget* page, DesignerUi& ui)
     placeOnTab(ui.fraSQLCom, 4200, 3690, 6255, 390);
     const char* kinds[] = {"SELECT", "UPDATE", "DELETE", "APPEND", "MAKE TABLE"};
     for (int i = 0; i < 5; ++i) {
-        ui.optSQLCom[size_t(i)] = makeControl<ui::OptionButton>(ui.fraSQLCom, "optSQLCom", i, QString::fromLatin1(kinds[i]));
+        ui.optSQLCom[size_t(i)] =
+            makeControl<ui::OptionButton>(ui.fraSQLCom, "optSQLCom", i, QString::fromLatin1(kinds[i]));
         ui::setGeometryTwips(ui.optSQLCom[size_t(i)], 60 + i * 1230, 60, 1200, 270);
     }
     ui.cmdSQLView = makePictureButton(page, "cmdSQLView", -1, "sql-window", QStringLiteral("Return to SQL Window"));
@@ -181,8 +196,8 @@ void buildSqlWindow(QWidget* page, DesignerUi& ui)
     // Expanded, the strip lies over the panel: the room beside its tabs must not show through.
     ui.TabSQL->setAutoFillBackground(true);
     QWidget* pages[7];
-    const char* captions[] = {" [SELECT]", " [UPDATE]", " [DELETE]", " [APPEND]", " [MAKE TABLE]",
-                              "Edit WHERE Criteria", "SQL Scratch Pad"};
+    const char* captions[] = {" [SELECT]",     " [UPDATE]",           " [DELETE]",      " [APPEND]",
+                              " [MAKE TABLE]", "Edit WHERE Criteria", "SQL Scratch Pad"};
     for (int i = 0; i < 7; ++i) {
         pages[i] = new QWidget;
         ui.TabSQL->addTab(pages[i], QString::fromLatin1(captions[i]));
@@ -216,9 +231,9 @@ void buildSqlWindow(QWidget* page, DesignerUi& ui)
     ui.dgrEditSetUpdate->setFitColumnsToContents(true);  // field names as captions, shown whole
     const char* hideTips[] = {"Hide Fields with no Criteria", "Show all Fields"};
     for (int i = 0; i < 2; ++i) {
-        ui.cmdHideUpdateFields[size_t(i)] = makePictureButton(updGrid, "cmdHideUpdateFields", i,
-                                                              i == 0 ? "fields-hide" : "fields-show",
-                                                              QString::fromLatin1(hideTips[i]));
+        ui.cmdHideUpdateFields[size_t(i)] =
+            makePictureButton(updGrid, "cmdHideUpdateFields", i, i == 0 ? "fields-hide" : "fields-show",
+                              QString::fromLatin1(hideTips[i]));
         placeOnSql(ui.cmdHideUpdateFields[size_t(i)], 9660, 390, 375, 435);
     }
     ui.cmdHideUpdateFields[1]->hide();
@@ -267,9 +282,8 @@ void buildSqlWindow(QWidget* page, DesignerUi& ui)
     placeOnSql(ui.txtMakeTable, 1350, 360, 3600, 330);
     const char* makeTips[] = {"Add Table to SQL", "Remove Table From SQL"};
     for (int i = 0; i < 2; ++i) {
-        ui.cmdAddMakeTable[size_t(i)] = makePictureButton(pages[4], "cmdAddMakeTable", i,
-                                                          i == 0 ? "table-add" : "table-remove",
-                                                          QString::fromLatin1(makeTips[i]));
+        ui.cmdAddMakeTable[size_t(i)] = makePictureButton(
+            pages[4], "cmdAddMakeTable", i, i == 0 ? "table-add" : "table-remove", QString::fromLatin1(makeTips[i]));
         placeOnSql(ui.cmdAddMakeTable[size_t(i)], 5040, 360, 465, 330);
     }
     ui.cmdAddMakeTable[0]->setEnabled(false);
@@ -284,9 +298,8 @@ void buildSqlWindow(QWidget* page, DesignerUi& ui)
     ui.dgrSQL->setAllowAddNew(true);           // a new OR row typed on the last line
     const char* gridTips[] = {"Hide Fields with no Criteria", "Show all Fields"};
     for (int i = 0; i < 2; ++i) {
-        ui.cmdHideFields[size_t(i)] = makePictureButton(pages[5], "cmdHideFields", i,
-                                                        i == 0 ? "fields-hide" : "fields-show",
-                                                        QString::fromLatin1(gridTips[i]));
+        ui.cmdHideFields[size_t(i)] = makePictureButton(
+            pages[5], "cmdHideFields", i, i == 0 ? "fields-hide" : "fields-show", QString::fromLatin1(gridTips[i]));
         placeOnSql(ui.cmdHideFields[size_t(i)], 9810, 360, 375, 435);
     }
     ui.cmdHideFields[1]->hide();
@@ -295,12 +308,13 @@ void buildSqlWindow(QWidget* page, DesignerUi& ui)
     ui.txtSQLScratchPad = makeControl<ui::RichTextBox>(pages[6], "txtSQLScratchPad");
     ui.txtSQLScratchPad->setAcceptRichText(false);
     placeOnSql(ui.txtSQLScratchPad, 90, 360, 9525, 1665);
-    const char* padTips[] = {"Open SQL Text File", "Save Scratch SQL", "New Query - Take a copy of the current Query SQL"};
+    const char* padTips[] = {"Open SQL Text File", "Save Scratch SQL",
+                             "New Query - Take a copy of the current Query SQL"};
     const int padTops[] = {960, 1500, 420};
     const char* padIcons[] = {"open", "save", "copy-sql"};
     for (int i = 0; i < 3; ++i) {
-        ui.cmdSQLScratchPadOptions[size_t(i)] = makePictureButton(pages[6], "cmdSQLScratchPadOptions", i, padIcons[i],
-                                                                  QString::fromLatin1(padTips[i]));
+        ui.cmdSQLScratchPadOptions[size_t(i)] =
+            makePictureButton(pages[6], "cmdSQLScratchPadOptions", i, padIcons[i], QString::fromLatin1(padTips[i]));
         placeOnSql(ui.cmdSQLScratchPadOptions[size_t(i)], 9690, padTops[i], 465, 435);
     }
     ui.cmdSQLScratchPadOptions[1]->setEnabled(false);

@@ -29,16 +29,18 @@ void BuildResultsTab(QWidget& form, QWidget* page, DesignerUi& ui)
 
     ui.picSortSplit = makeControl<QWidget>(page, "picSortSplit");
     placeOnTab(ui.picSortSplit, 5790, 5550, 2505, 855);
-    ui.fraQueryResults = makeControl<QGroupBox>(ui.picSortSplit, "fraQueryResults", -1, QStringLiteral("Sort && Split Results "));
+    ui.fraQueryResults =
+        makeControl<QGroupBox>(ui.picSortSplit, "fraQueryResults", -1, QStringLiteral("Sort && Split Results "));
     ui::setGeometryTwips(ui.fraQueryResults, 0, 0, 2505, 855);
     ui.cmdAsc = makePictureButton(ui.fraQueryResults, "cmdAsc", -1, "sort-asc", QStringLiteral("Sort Asc"));
     ui::setGeometryTwips(ui.cmdAsc, 120, 270, 435, 375);
     ui.cmdDesc = makePictureButton(ui.fraQueryResults, "cmdDesc", -1, "sort-desc", QStringLiteral("Sort Desc"));
     ui::setGeometryTwips(ui.cmdDesc, 660, 270, 435, 375);
-    ui.cmdResAddSplit = makePictureButton(ui.fraQueryResults, "cmdResAddSplit", -1, "split-add",
-                                          QStringLiteral("Add Split"));
+    ui.cmdResAddSplit =
+        makePictureButton(ui.fraQueryResults, "cmdResAddSplit", -1, "split-add", QStringLiteral("Add Split"));
     ui::setGeometryTwips(ui.cmdResAddSplit, 1260, 270, 465, 375);
-    ui.cmdResDeleteSplit = makePictureButton(ui.fraQueryResults, "cmdResDeleteSplit", -1, "split-remove", QStringLiteral("Remove Split"));
+    ui.cmdResDeleteSplit =
+        makePictureButton(ui.fraQueryResults, "cmdResDeleteSplit", -1, "split-remove", QStringLiteral("Remove Split"));
     ui::setGeometryTwips(ui.cmdResDeleteSplit, 1830, 270, 465, 375);
     ui.cmdAsc->setEnabled(false);
     ui.cmdDesc->setEnabled(false);
@@ -46,7 +48,8 @@ void BuildResultsTab(QWidget& form, QWidget* page, DesignerUi& ui)
 
     ui.fraExcel = makeControl<QGroupBox>(page, "fraExcel");
     placeOnTab(ui.fraExcel, 8340, 5550, 2115, 825);
-    ui.cmdExcel = makeControl<WrappingButton>(ui.fraExcel, "cmdExcel", -1, QStringLiteral("Export Query Results to Excel"));
+    ui.cmdExcel =
+        makeControl<WrappingButton>(ui.fraExcel, "cmdExcel", -1, QStringLiteral("Export Query Results to Excel"));
     ui::setGeometryTwips(ui.cmdExcel, 90, 120, 1935, 615);
     ui.cmdExcel->setEnabled(false);
 

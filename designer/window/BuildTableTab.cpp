@@ -12,9 +12,9 @@ namespace tvl::window {
 
 void BuildTableTab(QWidget* page, DesignerUi& ui)
 {
-    const Banner b = BuildBanner(page, "lblTablesMaster", QStringLiteral("Select Tables and Views"), "lblTablesSlave",
-                                 QStringLiteral("Select the Tables and Views that you wish to query."), "Image1",
-                                 "tables");
+    const Banner b =
+        BuildBanner(page, "lblTablesMaster", QStringLiteral("Select Tables and Views"), "lblTablesSlave",
+                    QStringLiteral("Select the Tables and Views that you wish to query."), "Image1", "tables");
     ui.lblTablesMaster = b.master;
     ui.lblTablesSlave = b.slave;
     ui.Image1 = b.pictures;
@@ -30,7 +30,13 @@ void BuildTableTab(QWidget* page, DesignerUi& ui)
     ui.lstPMWTableTo = makeControl<ui::ListBox>(ui.fraSelTables, "lstPMWTableTo");
     ui::setGeometryTwips(ui.lstPMWTableTo, 120, 300, 4320, 5160);
 
-    struct Move { ui::CommandButton** slot; const char* name; const char* picture; const char* tip; int top; };
+    struct Move {
+        ui::CommandButton** slot;
+        const char* name;
+        const char* picture;
+        const char* tip;
+        int top;
+    };
     const Move moves[] = {
         {&ui.cmdPMWTableRight, "cmdPMWTableRight", "move-right", "Add the chosen Table", 2880},
         {&ui.cmdPMWTableRightAll, "cmdPMWTableRightAll", "move-right-all", "Add all Tables", 3390},

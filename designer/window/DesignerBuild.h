@@ -43,11 +43,11 @@ inline void placeOnTab(QWidget* w, int left, int top, int width, int height, int
 
 class frmDesigner;
 
-void BuildFrame(QWidget& form, DesignerUi& ui);          // status bar, progress, help, exit, TabDesigner
-void BuildTableTab(QWidget* page, DesignerUi& ui);       // TabDesigner tab 0
-void BuildJoinTab(QWidget* page, DesignerUi& ui);        // tab 1
-void BuildFieldTab(QWidget* page, DesignerUi& ui);       // tab 2
-void BuildQueryTab(QWidget* page, DesignerUi& ui);       // tab 3: Build Query panel and TabSQL
+void BuildFrame(QWidget& form, DesignerUi& ui);                      // status bar, progress, help, exit, TabDesigner
+void BuildTableTab(QWidget* page, DesignerUi& ui);                   // TabDesigner tab 0
+void BuildJoinTab(QWidget* page, DesignerUi& ui);                    // tab 1
+void BuildFieldTab(QWidget* page, DesignerUi& ui);                   // tab 2
+void BuildQueryTab(QWidget* page, DesignerUi& ui);                   // tab 3: Build Query panel and TabSQL
 void BuildResultsTab(QWidget& form, QWidget* page, DesignerUi& ui);  // tab 4 and its popup menu
 
 // A picture button (arrow, lock, help...) showing the named picture of resources/icons, with a

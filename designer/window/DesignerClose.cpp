@@ -87,8 +87,7 @@ void DesignerClose::Form_QueryUnload(qint16& Cancel)
             }
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
 

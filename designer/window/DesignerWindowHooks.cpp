@@ -72,7 +72,8 @@ void InstallDesignerWindowHooks()
         if (frmDesigner* f = LoadedDesigner()) f->resultsExport().ShowExportDialog();
     };
     hooks.saveQuery = [](const QString& name, bool userDialog) {
-        if (frmDesigner* f = LoadedDesigner()) (void)savedquery::clsQuery().SaveQuery(name, userDialog, ReadSaveFormView(f->ui()));
+        if (frmDesigner* f = LoadedDesigner())
+            (void)savedquery::clsQuery().SaveQuery(name, userDialog, ReadSaveFormView(f->ui()));
     };
     hooks.deleteQuery = [](const QString& name) { savedquery::clsQuery().DeleteQuery(name, false); };
     SetDesignerHooks(std::move(hooks));

@@ -16,15 +16,16 @@ void FieldSelectionTab::connect()
 {
     DesignerUi& ui = form_.ui();
     QObject::connect(ui.cmdPMWFieldRight, &ui::CommandButton::Click, &form_, [this] { cmdPMWFieldRight_Click(); });
-    QObject::connect(ui.cmdPMWFieldRightAll, &ui::CommandButton::Click, &form_, [this] { cmdPMWFieldRightAll_Click(); });
+    QObject::connect(ui.cmdPMWFieldRightAll, &ui::CommandButton::Click, &form_,
+                     [this] { cmdPMWFieldRightAll_Click(); });
     QObject::connect(ui.cmdPMWFieldLeft, &ui::CommandButton::Click, &form_, [this] { cmdPMWFieldLeft_Click(); });
     QObject::connect(ui.cmdPMWFieldLeftAll, &ui::CommandButton::Click, &form_, [this] { cmdPMWFieldLeftAll_Click(); });
     for (int i = 0; i < 2; ++i)
         QObject::connect(ui.cmdUpDown[size_t(i)], &ui::CommandButton::Click, &form_, [this, i] { cmdUpDown_Click(i); });
-    QObject::connect(ui.lstPMWFieldFrom, &ui::ListBox::Click, &form_, [this] { lstPMWFieldFrom_Click(); },
-                     Qt::DirectConnection);
-    QObject::connect(ui.lstPMWFieldTo, &ui::ListBox::Click, &form_, [this] { lstPMWFieldTo_Click(); },
-                     Qt::DirectConnection);
+    QObject::connect(
+        ui.lstPMWFieldFrom, &ui::ListBox::Click, &form_, [this] { lstPMWFieldFrom_Click(); }, Qt::DirectConnection);
+    QObject::connect(
+        ui.lstPMWFieldTo, &ui::ListBox::Click, &form_, [this] { lstPMWFieldTo_Click(); }, Qt::DirectConnection);
     QObject::connect(ui.lstPMWFieldFrom, &ui::ListBox::DblClick, &form_, [this] {
         if (!form_.formState().mTablesChanged) cmdPMWFieldRight_Click();
     });
@@ -97,7 +98,8 @@ void FieldSelectionTab::FillAvailableFields()
     } else {
         ui.lstPMWFieldFrom->Clear();
         if (ui.lstPMWTableTo->ListCount() == 0) ui.lstPMWFieldTo->Clear();
-        for (ui::CommandButton* b : {ui.cmdPMWFieldRight, ui.cmdPMWFieldRightAll, ui.cmdPMWFieldLeft, ui.cmdPMWFieldLeftAll})
+        for (ui::CommandButton* b :
+             {ui.cmdPMWFieldRight, ui.cmdPMWFieldRightAll, ui.cmdPMWFieldLeft, ui.cmdPMWFieldLeftAll})
             b->setEnabled(false);
     }
 }

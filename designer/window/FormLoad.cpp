@@ -60,24 +60,24 @@ Status frmDesigner::loadSteps()
     DesignerGlobalDeclarations& g = G();
     DesignerUi& ui = ui_;
 
-    g.gUseUILanguage = true;                                            // 1
-    ui.cmdDropTable->hide();                                            // 2
+    g.gUseUILanguage = true;  // 1
+    ui.cmdDropTable->hide();  // 2
     ui.cmdAddTable->hide();
     ui.fraSQLCom->hide();
-    ui.TabSQL->tabBar()->setTabIcon(0, QIcon());                        // 3
-    g.gShowSaveMsg = true;                                              // 4
+    ui.TabSQL->tabBar()->setTabIcon(0, QIcon());  // 3
+    g.gShowSaveMsg = true;                        // 4
     g.gQueryExecuted = false;
-    ui.TabSQL->setTabVisible(6, false);                                 // 5
-    toolTipFromStringTable(ui.cmdEditWhere, 238);                       // 6
+    ui.TabSQL->setTabVisible(6, false);            // 5
+    toolTipFromStringTable(ui.cmdEditWhere, 238);  // 6
     toolTipFromStringTable(ui.cmdEditGroup, 239);
     toolTipFromStringTable(ui.cmdEditOrder, 240);
     toolTipFromStringTable(ui.cmdEditCalcField, 241);
     toolTipFromStringTable(ui.cmdFieldValues, 242);
     toolTipFromStringTable(ui.cmdCommit, 243);
     toolTipFromStringTable(ui.cmdCalcField, 245);
-    ui.TabSQL->setTabVisible(0, g.gSQLWindowVisible);                   // 7
+    ui.TabSQL->setTabVisible(0, g.gSQLWindowVisible);                                   // 7
     move(ui::twipsToPixelsX(g.gFormLeft, this), ui::twipsToPixelsY(g.gFormTop, this));  // 8
-    g.gForcedClose = false;                                             // 9
+    g.gForcedClose = false;                                                             // 9
     g.gScratchQueryCounter = 1;
     form_.mShowAllFields = true;
     g.gDesignerUnloaded = false;
@@ -95,10 +95,10 @@ Status frmDesigner::loadSteps()
     const QString readyTitle = UIMessagePart(ready.value(), "Title");
     (void)SetStatusText(readyTitle.isEmpty() ? QStringLiteral("Ready ..") : readyTitle);
 
-    form_.mOperators = MakeOperators();                                 // 12
-    ui.TabDesigner->setTab(0);                                          // 13: runs the controller for tab 3
+    form_.mOperators = MakeOperators();  // 12
+    ui.TabDesigner->setTab(0);           // 13: runs the controller for tab 3
 
-    ui.TabDesigner->setTabVisible(0, g.gAllowTableSelection);           // 14
+    ui.TabDesigner->setTabVisible(0, g.gAllowTableSelection);  // 14
     ui.TabDesigner->setTabVisible(1, g.gAllowJoinCreation);
     ui.TabDesigner->setTabVisible(2, g.gAllowFieldSelection);
     ui.TabDesigner->setTabVisible(4, g.gShowQueryResults);
@@ -107,7 +107,7 @@ Status frmDesigner::loadSteps()
     if (!g.gRunTimeControlIcon.isNull()) setWindowIcon(g.gRunTimeControlIcon);  // 15
     setWindowTitle(g.gRunTimeControlCaption);
 
-    ui.cmbAppendTable->AddItem(QString());                              // 16
+    ui.cmbAppendTable->AddItem(QString());  // 16
     const TextCollection& tables = *g.gSelectedTables();
     for (const QString& t : tables) {
         ui.lstPMWTableSelection->AddItem(t);
@@ -115,41 +115,41 @@ Status frmDesigner::loadSteps()
     }
     if (tables.Count() > 0) ui.cmdPMWTableRightAll->setEnabled(true);
 
-    ConstructModelRecordsets(g);                                        // 17
+    ConstructModelRecordsets(g);  // 17
 
-    if (g.gOpenQueryMode) {                                             // 18
+    if (g.gOpenQueryMode) {  // 18
         const Result<bool> opened = loadSavedQuery();
         if (!opened) return opened.status();
-        if (!opened.value()) return {};  // the load ended itself: no saved query was opened, nothing failed
-    } else if (Status s = startNewQuery(); !s) {                        // 19
+        if (!opened.value()) return {};           // the load ended itself: no saved query was opened, nothing failed
+    } else if (Status s = startNewQuery(); !s) {  // 19
         return s;
     }
 
-    fillJoinTypes();                                                    // 20
+    fillJoinTypes();  // 20
 
-    ui.cmdExcel->setText(g.gDataExportBtnCaption);                      // 21
+    ui.cmdExcel->setText(g.gDataExportBtnCaption);  // 21
 
-    if (g.gConnection()->ConnectionString().isEmpty()) {                // 22: unbound
+    if (g.gConnection()->ConnectionString().isEmpty()) {  // 22: unbound
         ui.TabDesigner->setTabVisible(4, false);
         ui.cmdCreateView->hide();
         g.gShowQueryResults = false;
     }
 
-    runGenerator([](sqlgen::SqlViewState& v) {                          // 23
+    runGenerator([](sqlgen::SqlViewState& v) {  // 23
         sqlgen::FillQueryFields(G(), v);
         sqlgen::FillGroupQueryFields(G(), v);
     });
     panel_->cmdSQLView_Click();
     runGenerator([](sqlgen::SqlViewState& v) { sqlgen::RebuildAllSQL(G(), v); });
 
-    g.gSavedSQL = ui.txtSQL->text();                                    // 24
+    g.gSavedSQL = ui.txtSQL->text();  // 24
 
-    if (ui.TabSQL->TabVisible(0)) ui.TabSQL->setTab(0);                 // 25
+    if (ui.TabSQL->TabVisible(0)) ui.TabSQL->setTab(0);  // 25
 
-    ApplyUILanguage(this);                                              // 26
-    applyReadingDirection();                                            // 27
+    ApplyUILanguage(this);    // 26
+    applyReadingDirection();  // 27
 
-    for (int t = 1; t <= 4; ++t) ui.TabSQL->setTabVisible(t, false);    // 28
+    for (int t = 1; t <= 4; ++t) ui.TabSQL->setTabVisible(t, false);  // 28
     return {};
 }
 

@@ -36,24 +36,30 @@ void JoinBuildingTab::connectJoinHandlers()
 {
     DesignerUi& ui = form_.ui();
     for (int i = 0; i < 2; ++i) {
-        QObject::connect(ui.cmbJoinTables[size_t(i)], &ui::ComboBox::Change, &form_, [this, i] { cmbJoinTables_Change(i); },
-                         Qt::DirectConnection);
-        QObject::connect(ui.cmbJoinTables[size_t(i)], &ui::ComboBox::Click, &form_, [this, i] { cmbJoinTables_Click(i); },
-                         Qt::DirectConnection);
-        QObject::connect(ui.lstJoinFields[size_t(i)], &ui::ListBox::Click, &form_, [this, i] { lstJoinFields_Click(i); },
-                         Qt::DirectConnection);
+        QObject::connect(
+            ui.cmbJoinTables[size_t(i)], &ui::ComboBox::Change, &form_, [this, i] { cmbJoinTables_Change(i); },
+            Qt::DirectConnection);
+        QObject::connect(
+            ui.cmbJoinTables[size_t(i)], &ui::ComboBox::Click, &form_, [this, i] { cmbJoinTables_Click(i); },
+            Qt::DirectConnection);
+        QObject::connect(
+            ui.lstJoinFields[size_t(i)], &ui::ListBox::Click, &form_, [this, i] { lstJoinFields_Click(i); },
+            Qt::DirectConnection);
     }
-    QObject::connect(ui.cmbJoinType, &ui::ComboBox::Change, &form_, [this] { cmbJoinType_Change(); }, Qt::DirectConnection);
-    QObject::connect(ui.cmbJoinType, &ui::ComboBox::Click, &form_, [this] { cmbJoinType_Click(); }, Qt::DirectConnection);
+    QObject::connect(
+        ui.cmbJoinType, &ui::ComboBox::Change, &form_, [this] { cmbJoinType_Change(); }, Qt::DirectConnection);
+    QObject::connect(
+        ui.cmbJoinType, &ui::ComboBox::Click, &form_, [this] { cmbJoinType_Click(); }, Qt::DirectConnection);
     QObject::connect(ui.cmdAddJoin, &ui::CommandButton::Click, &form_, [this] { cmdAddJoin_Click(); });
     QObject::connect(ui.cmdResetJoins, &ui::CommandButton::Click, &form_, [this] { cmdResetJoins_Click(); });
-    QObject::connect(ui.dgrJoins, &ui::DataGrid::ButtonClick, &form_, [this](int col) { dgrJoins_ButtonClick(col); },
-                     Qt::DirectConnection);
-    QObject::connect(ui.lstJoinCompare, &ui::ListBox::Click, &form_, [this] { lstJoinCompare_Click(); },
-                     Qt::DirectConnection);
+    QObject::connect(
+        ui.dgrJoins, &ui::DataGrid::ButtonClick, &form_, [this](int col) { dgrJoins_ButtonClick(col); },
+        Qt::DirectConnection);
+    QObject::connect(
+        ui.lstJoinCompare, &ui::ListBox::Click, &form_, [this] { lstJoinCompare_Click(); }, Qt::DirectConnection);
     for (int i = 0; i < ui.dgrJoins->Splits(); ++i)
-        QObject::connect(ui.dgrJoins->split(i), &QTableView::clicked, &form_, [this] { dgrJoins_Click(); },
-                         Qt::DirectConnection);
+        QObject::connect(
+            ui.dgrJoins->split(i), &QTableView::clicked, &form_, [this] { dgrJoins_Click(); }, Qt::DirectConnection);
 }
 
 void JoinBuildingTab::cmbJoinTables_Change(int Index)

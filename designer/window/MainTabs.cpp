@@ -45,8 +45,9 @@ void setTopTwips(QWidget* w, int top, int rowTwips)
 void MainTabs::connect()
 {
     DesignerUi& ui = form_.ui();
-    QObject::connect(ui.TabDesigner, &ui::TabStrip::Click, &form_, [this](int previous) { TabDesigner_Click(previous); },
-                     Qt::DirectConnection);
+    QObject::connect(
+        ui.TabDesigner, &ui::TabStrip::Click, &form_, [this](int previous) { TabDesigner_Click(previous); },
+        Qt::DirectConnection);
     QObject::connect(ui.cmdExit, &ui::CommandButton::Click, &form_, [this] { cmdExit_Click(); });
     QObject::connect(ui.cmdHelp, &ui::CommandButton::Click, &form_, [this] { cmdHelp_Click(); });
     for (int i = 0; i < 2; ++i)

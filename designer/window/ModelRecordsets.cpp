@@ -9,7 +9,10 @@ namespace {
 
 constexpr long kText = 8000;
 
-ModelField text(const char* name, long size = kText) { return {QString::fromLatin1(name), adVarChar, size, adFldUnspecified}; }
+ModelField text(const char* name, long size = kText)
+{
+    return {QString::fromLatin1(name), adVarChar, size, adFldUnspecified};
+}
 ModelField flag(const char* name) { return {QString::fromLatin1(name), adBoolean, 0, adFldUnspecified}; }
 
 // A recordset of the shared state, emptied when it still holds an earlier load's fields.
@@ -22,7 +25,10 @@ RecordsetPtr freshModel(OnFirstUse<Recordset>& slot)
 
 }  // namespace
 
-std::vector<ModelField> GroupByLayout() { return {text("FieldName"), text("GroupBy"), text("FieldAlias"), text("OutputYes/No", 3)}; }
+std::vector<ModelField> GroupByLayout()
+{
+    return {text("FieldName"), text("GroupBy"), text("FieldAlias"), text("OutputYes/No", 3)};
+}
 std::vector<ModelField> OrderByLayout() { return {text("FieldName"), text("OrderBy"), text("Field")}; }
 std::vector<ModelField> CalcFieldsLayout() { return {text("CalcField"), text("Alias"), text("OutputYes/No", 3)}; }
 std::vector<ModelField> AliasLayout() { return {text("FieldName"), text("Alias"), text("RecordsetType")}; }

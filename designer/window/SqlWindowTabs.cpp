@@ -40,12 +40,15 @@ void showCriteriaColumns(ui::DataGrid& grid)
 void SqlWindowTabs::connect()
 {
     DesignerUi& ui = form_.ui();
-    QObject::connect(ui.TabSQL, &ui::TabStrip::Click, &form_, [this](int previous) { TabSQL_Click(previous); },
-                     Qt::DirectConnection);
+    QObject::connect(
+        ui.TabSQL, &ui::TabStrip::Click, &form_, [this](int previous) { TabSQL_Click(previous); },
+        Qt::DirectConnection);
     for (int i = 0; i < kStatementKindCount; ++i)
-        QObject::connect(ui.optSQLCom[size_t(i)], &ui::OptionButton::Click, &form_, [this, i] { optSQLCom_Click(i); },
-                         Qt::DirectConnection);
-    QObject::connect(ui.chkDistinct, &ui::CheckBox::Click, &form_, [this] { chkDistinct_Click(); }, Qt::DirectConnection);
+        QObject::connect(
+            ui.optSQLCom[size_t(i)], &ui::OptionButton::Click, &form_, [this, i] { optSQLCom_Click(i); },
+            Qt::DirectConnection);
+    QObject::connect(
+        ui.chkDistinct, &ui::CheckBox::Click, &form_, [this] { chkDistinct_Click(); }, Qt::DirectConnection);
 }
 
 void SqlWindowTabs::chkDistinct_Click()

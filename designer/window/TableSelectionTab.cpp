@@ -19,12 +19,14 @@ namespace tvl::window {
 void TableSelectionTab::connect()
 {
     DesignerUi& ui = form_.ui();
-    QObject::connect(ui.lstPMWTableSelection, &ui::ListBox::Click, &form_, [this] { lstPMWTableSelection_Click(); },
-                     Qt::DirectConnection);
-    QObject::connect(ui.lstPMWTableTo, &ui::ListBox::Click, &form_, [this] { lstPMWTableTo_Click(); },
-                     Qt::DirectConnection);
+    QObject::connect(
+        ui.lstPMWTableSelection, &ui::ListBox::Click, &form_, [this] { lstPMWTableSelection_Click(); },
+        Qt::DirectConnection);
+    QObject::connect(
+        ui.lstPMWTableTo, &ui::ListBox::Click, &form_, [this] { lstPMWTableTo_Click(); }, Qt::DirectConnection);
     QObject::connect(ui.cmdPMWTableRight, &ui::CommandButton::Click, &form_, [this] { cmdPMWTableRight_Click(); });
-    QObject::connect(ui.cmdPMWTableRightAll, &ui::CommandButton::Click, &form_, [this] { cmdPMWTableRightAll_Click(); });
+    QObject::connect(ui.cmdPMWTableRightAll, &ui::CommandButton::Click, &form_,
+                     [this] { cmdPMWTableRightAll_Click(); });
     QObject::connect(ui.cmdPMWTableLeft, &ui::CommandButton::Click, &form_, [this] { cmdPMWTableLeft_Click(); });
     QObject::connect(ui.cmdPMWTableLeftAll, &ui::CommandButton::Click, &form_, [this] { cmdPMWTableLeftAll_Click(); });
     QObject::connect(ui.lstPMWTableSelection, &ui::ListBox::DblClick, &form_, [this] { cmdPMWTableRight_Click(); });
@@ -62,7 +64,8 @@ void TableSelectionTab::cmdPMWTableRight_Click()
             DropRemovedTable(n);
             (void)ui.lstPMWTableSelection->RemoveItem(n);
         }
-        FollowSingleMove(ui.lstPMWTableSelection, n, ui.cmdPMWTableRight, ui.cmdPMWTableRightAll, ui.cmdPMWTableLeftAll);
+        FollowSingleMove(ui.lstPMWTableSelection, n, ui.cmdPMWTableRight, ui.cmdPMWTableRightAll,
+                         ui.cmdPMWTableLeftAll);
         form_.mainTabs().AdvanceMainTab();
         form_.mainTabs().EnableTableButtons();
     }

@@ -8,7 +8,8 @@ namespace tvl::window {
 class WrappingButton : public ui::CommandButton {
     Q_OBJECT
 public:
-    explicit WrappingButton(const QString& caption = {}, QWidget* parent = nullptr) : ui::CommandButton(caption, parent) {}
+    explicit WrappingButton(const QString& caption = {}, QWidget* parent = nullptr) : ui::CommandButton(caption, parent)
+    {}
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -28,7 +28,7 @@ class QueryRun;
 class ResultsExport;
 class ResultsGrid;
 class ScratchPad;
-}
+}  // namespace tvl::run
 
 namespace tvl::window {
 

@@ -34,7 +34,8 @@ frmCalcFields::frmCalcFields(CalcFieldRequest request, QWidget* parent)
     chkShowField = PlaceControl<ui::CheckBox>(fraCriteria, "chkShowField", 120, 1500, 3600, 300,
                                               QStringLiteral("Show in Query Results"));
     SetTag(chkShowField, 144);
-    Label1 = PlaceControl<QLabel>(fraCriteria, "Label1", 120, 1935, 2400, 255, QStringLiteral("Calculated Field Alias:"));
+    Label1 =
+        PlaceControl<QLabel>(fraCriteria, "Label1", 120, 1935, 2400, 255, QStringLiteral("Calculated Field Alias:"));
     SetTag(Label1, 145);
     Label1->setStyleSheet(QStringLiteral("color: rgb(0, 128, 0);"));
     txtAlias = PlaceControl<ui::TextBox>(fraCriteria, "txtAlias", 2580, 1890, 5010, 330);
@@ -86,7 +87,10 @@ void frmCalcFields::done(int r)
 
 void frmCalcFields::reject() { cmdCancel_Click(); }
 
-void frmCalcFields::applyOkRule() { cmdOK->setEnabled(HasNonBlank(txtCriteria->text()) && HasNonBlank(txtAlias->Text())); }
+void frmCalcFields::applyOkRule()
+{
+    cmdOK->setEnabled(HasNonBlank(txtCriteria->text()) && HasNonBlank(txtAlias->Text()));
+}
 
 void frmCalcFields::AfterInsertion(bool) { applyOkRule(); }
 
@@ -109,20 +113,14 @@ void frmCalcFields::cmdOK_Click()
         result_ = entry;
         done(Accepted);
         return;
-    case CalcFieldRefusal::Blank:
-        applyOkRule();
-        return;
-    case CalcFieldRefusal::UnknownAggregate:
-        showAggregateError();
-        return;
+    case CalcFieldRefusal::Blank: applyOkRule(); return;
+    case CalcFieldRefusal::UnknownAggregate: showAggregateError(); return;
     case CalcFieldRefusal::DuplicateAlias:
         showDuplicateAlias();
         txtAlias->setFocus();
         txtAlias->selectAll();
         return;
-    case CalcFieldRefusal::TooLong:
-        ShowTooLongMessage(this, 2, save.limit);
-        return;
+    case CalcFieldRefusal::TooLong: ShowTooLongMessage(this, 2, save.limit); return;
     }
 }
 
@@ -135,15 +133,15 @@ void frmCalcFields::showAggregateError()
              QStringLiteral("Field is using an unknown Aggregate."),
              QStringLiteral("You must first create the Aggregate using the Group function") +
                  QStringLiteral(" before using the Aggregate in a Calculated field.")};
-    (void)ui::MsgBox(m.p1 + expression + QLatin1Char('.') + kCrLf + m.p2 + kCrLf + m.p3, ui::vbCritical, m.title,
-                     this);
+    (void)ui::MsgBox(m.p1 + expression + QLatin1Char('.') + kCrLf + m.p2 + kCrLf + m.p3, ui::vbCritical, m.title, this);
 }
 
 void frmCalcFields::showDuplicateAlias()
 {
     DialogMessage m;
     const int offset = G().gLanguageOffset;
-    if (!LookUpDialogMessage(objectName(), kOkKey, 0, m)) m = {{}, LoadResString(175 + offset), LoadResString(176 + offset), {}};
+    if (!LookUpDialogMessage(objectName(), kOkKey, 0, m))
+        m = {{}, LoadResString(175 + offset), LoadResString(176 + offset), {}};
     (void)ui::MsgBox(m.p1 + kCrLf + m.p2, ui::vbExclamation, G().gRunTimeControlCaption, this);
 }
 

@@ -33,9 +33,12 @@ bool coveredKind(QObject* c, TagKinds kinds)
 
 void setCaption(QObject* c, const QString& text)
 {
-    if (auto* l = qobject_cast<QLabel*>(c)) l->setText(text);
-    else if (auto* g = qobject_cast<QGroupBox*>(c)) g->setTitle(text);
-    else if (auto* b = qobject_cast<QAbstractButton*>(c)) b->setText(text);
+    if (auto* l = qobject_cast<QLabel*>(c))
+        l->setText(text);
+    else if (auto* g = qobject_cast<QGroupBox*>(c))
+        g->setTitle(text);
+    else if (auto* b = qobject_cast<QAbstractButton*>(c))
+        b->setText(text);
 }
 
 }  // namespace
@@ -67,7 +70,10 @@ void SetDesignerCriteriaGridVisible(bool visible)
         if (auto* grid = ui::findControl<QWidget>(designer, QStringLiteral("dgrSQL"))) grid->setVisible(visible);
 }
 
-void EnableDesignerCalcFieldEditing() { SetDesignerControlEnabled(QStringLiteral("cmdEditCalcField"), G().gAllowCalcFieldOption); }
+void EnableDesignerCalcFieldEditing()
+{
+    SetDesignerControlEnabled(QStringLiteral("cmdEditCalcField"), G().gAllowCalcFieldOption);
+}
 
 void SetDesignerControlEnabled(const QString& name, bool enabled)
 {

@@ -34,7 +34,8 @@ ExpressionDialog::ExpressionDialog(const char* name, const QString& caption, Exp
     setObjectName(QString::fromLatin1(name));
     setWindowTitle(caption);
 
-    Label2 = PlaceControl<QLabel>(this, "Label2", 120, 150, 6900, 285, QStringLiteral("'Double-Click' list item to select it"));
+    Label2 = PlaceControl<QLabel>(this, "Label2", 120, 150, 6900, 285,
+                                  QStringLiteral("'Double-Click' list item to select it"));
     SetTag(Label2, 134);
     Image1 = PlaceControl<QLabel>(this, "Image1", 7350, 60, 480, 480);
     Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(64));
@@ -44,11 +45,12 @@ ExpressionDialog::ExpressionDialog(const char* name, const QString& caption, Exp
                                               QStringLiteral("Function Types"));
     SetTag(fraFunctionType, 135);
     lstFunctions = listIn(fraFunctionType, "lstFunctions", 2535);
-    fraFields = PlaceControl<QGroupBox>(this, "fraFields", 2775, kListsTop, 3135, kListsHeight, QStringLiteral("Fields"));
+    fraFields =
+        PlaceControl<QGroupBox>(this, "fraFields", 2775, kListsTop, 3135, kListsHeight, QStringLiteral("Fields"));
     SetTag(fraFields, 136);
     lstCalcFields = listIn(fraFields, "lstCalcFields", 3135);
-    fraOperands = PlaceControl<QGroupBox>(this, "fraOperands", 6030, kListsTop, 1800, kListsHeight,
-                                          QStringLiteral("Operators"));
+    fraOperands =
+        PlaceControl<QGroupBox>(this, "fraOperands", 6030, kListsTop, 1800, kListsHeight, QStringLiteral("Operators"));
     SetTag(fraOperands, 137);
     lstOperators = listIn(fraOperands, "lstOperators", 1800);
     for (const QString& op : kExpressionOperators) lstOperators->AddItem(op);
@@ -60,7 +62,8 @@ ExpressionDialog::ExpressionDialog(const char* name, const QString& caption, Exp
     txtCriteria->setLineWrapMode(QTextEdit::WidgetWidth);
     txtCriteria->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     picClear = PlaceControl<QFrame>(fraCriteria, "picClear", 6300, 300, 1290, kButtonHeight);
-    cmdClear = PlaceControl<ui::CommandButton>(picClear, "cmdClear", 0, 0, 1290, kButtonHeight, QStringLiteral("Clear"));
+    cmdClear =
+        PlaceControl<ui::CommandButton>(picClear, "cmdClear", 0, 0, 1290, kButtonHeight, QStringLiteral("Clear"));
     SetTag(cmdClear, 143);
 
     const int buttonsTop = kCriteriaTopTwips + criteriaHeight + 120;

@@ -22,27 +22,21 @@ std::optional<BuiltConnection> RealConnectionBuilder::build(const ConnectionBuil
 {
     frmConnectionBuilder dialog(request.parent);
     dialog.setConnectionString(request.initial);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.built();
 }
 
 std::optional<BuiltConnection> ScriptedConnectionBuilder::build(const ConnectionBuilderRequest& request)
 {
     asked_.push_back(request);
-    if (answers_.empty())
-        return std::nullopt;
+    if (answers_.empty()) return std::nullopt;
     const Answer a = answers_.front();
     answers_.pop_front();
-    if (a.cancel)
-        return std::nullopt;
+    if (a.cancel) return std::nullopt;
     return a.built;
 }
 
-ConnectionBuilderService& connectionBuilderService()
-{
-    return *local().current;
-}
+ConnectionBuilderService& connectionBuilderService() { return *local().current; }
 
 void setConnectionBuilderService(ConnectionBuilderService* service)
 {

@@ -90,8 +90,7 @@ frmConnectionBuilder::frmConnectionBuilder(QWidget* parent) : QDialog(parent)
     txtPassword_ = makePlacedControl<ui::TextBox>(fraOdbc_, "txtPassword", -1, 4980, 1620, 2100, 315);
     txtPassword_->setEchoMode(QLineEdit::Password);
     txtPassword_->setToolTip(QStringLiteral("Used to test the connection; never written into the connection string"));
-    for (ui::ComboBox* c : {cmbDsn_, cmbDriver_})
-        c->setLocked(true);
+    for (ui::ComboBox* c : {cmbDsn_, cmbDriver_}) c->setLocked(true);
 
     label(this, "lblSettings", QStringLiteral("Other settings:"), 120, 3660, 3000);
     dgrSettings_ = makePlacedControl<QTableWidget>(this, "dgrSettings", -1, 120, 3930, 7200, 1290, 1, 2);
@@ -145,8 +144,7 @@ frmConnectionBuilder::frmConnectionBuilder(QWidget* parent) : QDialog(parent)
         cmbDsn_->AddItem(s.name);
         cmbDsn_->QComboBox::setItemData(cmbDsn_->NewIndex(), s.driver, Qt::ToolTipRole);
     }
-    for (const QString& d : odbc::Drivers())
-        cmbDriver_->AddItem(d);
+    for (const QString& d : odbc::Drivers()) cmbDriver_->AddItem(d);
 
     setConnectionString(QString());
 }
@@ -166,20 +164,11 @@ void frmConnectionBuilder::setConnectionString(const QString& initial)
         showOutcome(QString(), false);
 }
 
-QString frmConnectionBuilder::ConnectionString() const
-{
-    return built_ ? built_->ConnectionString : initial_;
-}
+QString frmConnectionBuilder::ConnectionString() const { return built_ ? built_->ConnectionString : initial_; }
 
-QString frmConnectionBuilder::UserName() const
-{
-    return built_ ? built_->UserName : QString();
-}
+QString frmConnectionBuilder::UserName() const { return built_ ? built_->UserName : QString(); }
 
-QString frmConnectionBuilder::Password() const
-{
-    return built_ ? built_->Password : QString();
-}
+QString frmConnectionBuilder::Password() const { return built_ ? built_->Password : QString(); }
 
 void frmConnectionBuilder::showParts(const ConnectionParts& p)
 {
@@ -240,15 +229,13 @@ void frmConnectionBuilder::optOdbcSource_Click(int Index)
 
 void frmConnectionBuilder::Form_Change()
 {
-    if (loading_)
-        return;
+    if (loading_) return;
     // The settings grid keeps one empty row at its end to type a new setting into.
     const int last = dgrSettings_->rowCount() - 1;
     auto filled = [this](int r, int c) {
         return dgrSettings_->item(r, c) && !dgrSettings_->item(r, c)->text().isEmpty();
     };
-    if (last < 0 || filled(last, 0) || filled(last, 1))
-        dgrSettings_->setRowCount(last + 2);
+    if (last < 0 || filled(last, 0) || filled(last, 1)) dgrSettings_->setRowCount(last + 2);
     build();
     // A Test's outcome belongs to the inputs it tested.
     showOutcome(QString(), false);
@@ -269,8 +256,7 @@ void frmConnectionBuilder::cmdOpenFile_Click()
     dialog.Filter = QStringLiteral("SQLite databases|*.db;*.sqlite;*.sqlite3;*.db3|All files|*");
     dialog.Flags = ui::cdlOFNFileMustExist | ui::cdlOFNHideReadOnly;
     dialog.FileName = txtFile_->Text();
-    if (dialog.ShowOpen(this) != ui::DialogOutcome::Chosen)
-        return;
+    if (dialog.ShowOpen(this) != ui::DialogOutcome::Chosen) return;
     newFile_.clear();
     txtFile_->setText(dialog.FileName);
     showOutcome(QString(), false);
@@ -284,8 +270,7 @@ void frmConnectionBuilder::cmdNewFile_Click()
     dialog.DefaultExt = QStringLiteral("db");
     dialog.Flags = ui::cdlOFNHideReadOnly;  // no overwrite question: an existing file is never replaced
     dialog.FileName = txtFile_->Text();
-    if (dialog.ShowSave(this) != ui::DialogOutcome::Chosen)
-        return;
+    if (dialog.ShowSave(this) != ui::DialogOutcome::Chosen) return;
     const bool exists = QFileInfo::exists(dialog.FileName);
     newFile_ = exists ? QString() : dialog.FileName;
     txtFile_->setText(dialog.FileName);
@@ -298,8 +283,7 @@ Result<QString> frmConnectionBuilder::prepare()
 {
     const ConnectionParts p = parts();
     Result<QString> text = BuildConnectionString(p);
-    if (!text || p.kind != ConnectionKind::Sqlite)
-        return text;
+    if (!text || p.kind != ConnectionKind::Sqlite) return text;
     if (!newFile_.isEmpty() && p.file == newFile_) {
         if (Status st = CreateSqliteFile(p.file); st.failed())
             return Status(st.number(), st.source(),

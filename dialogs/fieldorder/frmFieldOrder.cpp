@@ -117,8 +117,9 @@ frmFieldOrder::frmFieldOrder(FieldListMode mode, QWidget* parent) : QDialog(pare
     cmdOK = PlaceControl<ui::CommandButton>(picGroupFields, "cmdOK", 0, 3690, 1635, 465, QStringLiteral("&OK"));
     SetTag(cmdOK, 231);
     cmdOK->setDefault(true);
-    for (QWidget* w : {static_cast<QWidget*>(cmdUpDown[0]), static_cast<QWidget*>(cmdUpDown[1]),
-                       static_cast<QWidget*>(cmdDelete), static_cast<QWidget*>(chkOutput), static_cast<QWidget*>(cmdEdit)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(cmdUpDown[0]), static_cast<QWidget*>(cmdUpDown[1]), static_cast<QWidget*>(cmdDelete),
+          static_cast<QWidget*>(chkOutput), static_cast<QWidget*>(cmdEdit)})
         w->setEnabled(false);
 
     lstAlias = PlaceControl<ui::ListBox>(this, "lstAlias", 0, 0, 15, 15);
@@ -184,9 +185,7 @@ void frmFieldOrder::FillFieldList()
     cmdEdit->setEnabled(calc);
     mnuEdit->setEnabled(calc);
     switch (mode()) {
-    case FieldListMode::Group:
-        chkOutput->setEnabled(true);
-        break;
+    case FieldListMode::Group: chkOutput->setEnabled(true); break;
     case FieldListMode::Order:
         chkOutput->setValue(ui::vbUnchecked);
         chkOutput->setEnabled(false);
@@ -211,8 +210,10 @@ void frmFieldOrder::FillFieldList()
 
 void frmFieldOrder::selectLine(int line)
 {
-    if (lstFields->ListIndex() == line) lstFields_Click();
-    else (void)lstFields->setListIndex(line);
+    if (lstFields->ListIndex() == line)
+        lstFields_Click();
+    else
+        (void)lstFields->setListIndex(line);
 }
 
 void frmFieldOrder::lstFields_Click()
@@ -288,13 +289,16 @@ void frmFieldOrder::cmdDelete_Click()
     DialogMessage m;
     if (!LookUpDialogMessage(objectName(), QStringLiteral("cmdDelete_Click"), QVariant(), m))
         m.p1 = LoadResString(177 + G().gLanguageOffset);
-    const int answer = ui::MsgBox(m.p1, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, G().gRunTimeControlCaption, this);
+    const int answer =
+        ui::MsgBox(m.p1, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, G().gRunTimeControlCaption, this);
     if (answer == ui::vbYes) {
         cmdUpDown[0]->setEnabled(false);
         cmdUpDown[1]->setEnabled(false);
         Result<std::vector<FieldListMode>> emptied = editor_.Delete(index);
-        if (emptied) disableEditButtons(emptied.value());
-        else reportFailure(emptied.status());
+        if (emptied)
+            disableEditButtons(emptied.value());
+        else
+            reportFailure(emptied.status());
         FillFieldList();
         cmdDelete->setEnabled(false);
         cmdEdit->setEnabled(false);

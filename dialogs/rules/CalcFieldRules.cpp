@@ -35,8 +35,9 @@ QString carriedAggregate(const QString& fieldName, const QString& oldExpression,
 
 Status refused(const CalcFieldSave& save)
 {
-    return errors::invalidCall(QStringLiteral("SaveCalcField"),
-                               QStringLiteral("The calculated field cannot be saved (refusal %1).").arg(int(save.refusal)));
+    return errors::invalidCall(
+        QStringLiteral("SaveCalcField"),
+        QStringLiteral("The calculated field cannot be saved (refusal %1).").arg(int(save.refusal)));
 }
 
 // A new row (row < 0) or the row at that 0-based position, with the given texts.
@@ -60,8 +61,7 @@ bool UsesGroupAggregate(const QString& expression, const std::vector<sqlgen::Gro
     const QString upper = expression.toUpper();
     for (const auto& row : groupBy) {
         // An empty grouping text would be found in every expression; it names no aggregate.
-        if (!row.FieldAlias.isEmpty() && !row.GroupBy.isEmpty() && upper.contains(row.GroupBy.toUpper()))
-            return true;
+        if (!row.FieldAlias.isEmpty() && !row.GroupBy.isEmpty() && upper.contains(row.GroupBy.toUpper())) return true;
     }
     return false;
 }
@@ -94,8 +94,7 @@ Result<CalcFieldModel> ReadCalcFieldModel(const RecordsetPtr& rsGroupBy, const R
     return m;
 }
 
-CalcFieldSave PlanCalcFieldSave(const CalcFieldModel& model, const QString& editExpression,
-                                const CalcFieldEntry& entry)
+CalcFieldSave PlanCalcFieldSave(const CalcFieldModel& model, const QString& editExpression, const CalcFieldEntry& entry)
 {
     CalcFieldSave save;
     save.expression = LTrim(entry.expression);
@@ -175,8 +174,8 @@ Status ApplyCalcFieldSave(const CalcFieldSave& save, const RecordsetPtr& rsCalcF
         if (save.aliasRow >= 0)
             result = writeRow(alias, save.aliasRow, {{*aliasField, save.expression}});
         else
-            result = writeRow(alias, -1,
-                              {{*aliasField, save.expression}, {*aliasAlias, save.alias}, {*aliasType, kCalcFieldsType}});
+            result = writeRow(
+                alias, -1, {{*aliasField, save.expression}, {*aliasAlias, save.alias}, {*aliasType, kCalcFieldsType}});
     }
     for (const auto& [row, fieldName] : save.aggregateRewrites)
         if (result.isOk()) result = writeRow(alias, row, {{*aliasField, fieldName}});

@@ -16,12 +16,20 @@
 namespace tvl::dialogs {
 
 // The aggregate openers of calculated fields, tested on the upper-cased expression.
-inline const QStringList kCalcAggregateOpeners = {
-    QStringLiteral("SUM("),          QStringLiteral("COUNT("),          QStringLiteral("AVG("),
-    QStringLiteral("MAX("),          QStringLiteral("MIN("),            QStringLiteral("STDEV("),
-    QStringLiteral("VAR("),          QStringLiteral("FIRST("),          QStringLiteral("LAST("),
-    QStringLiteral("SUM DISTINCT("), QStringLiteral("COUNT DISTINCT("), QStringLiteral("AVG DISTINCT("),
-    QStringLiteral("MIN DISTINCT("), QStringLiteral("MAX DISTINCT(")};
+inline const QStringList kCalcAggregateOpeners = {QStringLiteral("SUM("),
+                                                  QStringLiteral("COUNT("),
+                                                  QStringLiteral("AVG("),
+                                                  QStringLiteral("MAX("),
+                                                  QStringLiteral("MIN("),
+                                                  QStringLiteral("STDEV("),
+                                                  QStringLiteral("VAR("),
+                                                  QStringLiteral("FIRST("),
+                                                  QStringLiteral("LAST("),
+                                                  QStringLiteral("SUM DISTINCT("),
+                                                  QStringLiteral("COUNT DISTINCT("),
+                                                  QStringLiteral("AVG DISTINCT("),
+                                                  QStringLiteral("MIN DISTINCT("),
+                                                  QStringLiteral("MAX DISTINCT(")};
 
 // The aggregates a grouping row can put over a calculated field, as its rsAlias row names it.
 inline const QStringList kGroupAggregateOpeners = {QStringLiteral("COUNT("), QStringLiteral("SUM("),
@@ -66,12 +74,12 @@ enum class CalcFieldRefusal {
 // One save, decided: the texts stored and the rows written.
 struct CalcFieldSave {
     CalcFieldRefusal refusal = CalcFieldRefusal::None;
-    long limit = 0;          // TooLong: the size of the column that is too small
-    QString expression;      // leading blanks removed, trailing ones kept
-    QString alias;           // the same
-    QString output;          // "YES" shown, "No" not
-    int calcRow = -1;        // edit: the rsCalcFields row rewritten in place; -1 appends a row
-    int aliasRow = -1;       // the rsAlias row (exactly this alias) that gets the expression; -1 appends
+    long limit = 0;      // TooLong: the size of the column that is too small
+    QString expression;  // leading blanks removed, trailing ones kept
+    QString alias;       // the same
+    QString output;      // "YES" shown, "No" not
+    int calcRow = -1;    // edit: the rsCalcFields row rewritten in place; -1 appends a row
+    int aliasRow = -1;   // the rsAlias row (exactly this alias) that gets the expression; -1 appends
     std::vector<std::pair<int, QString>> aggregateRewrites;  // rsAlias rows and their new FieldName
     bool saved() const { return refusal == CalcFieldRefusal::None; }
 };

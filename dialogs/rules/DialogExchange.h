@@ -23,7 +23,7 @@ struct CalcFieldRequest {
     QString editAlias;       // gCalcEditAlias
     int editOutput = 0;      // gCalcEditOutput: 1 shown in the results, 0 not
     ExpressionSources sources;
-    CalcFieldModel model;    // what OK checks the entry against
+    CalcFieldModel model;  // what OK checks the entry against
     bool isEdit() const { return !editExpression.isEmpty(); }
 };
 CalcFieldRequest ReadCalcFieldRequest(DesignerGlobalDeclarations& g);
@@ -39,7 +39,7 @@ void CancelCalcField(DesignerGlobalDeclarations& g);
 
 // ---- UPDATE SET value editor ----
 struct CalcUpdateRequest {
-    QString value;  // gCalcExpression: the cell's text
+    QString value;       // gCalcExpression: the cell's text
     long maxLength = 0;  // the size of the cell's column (0: no limit)
     ExpressionSources sources;
 };

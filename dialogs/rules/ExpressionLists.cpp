@@ -8,8 +8,7 @@ QString ShownQueryField(const QString& qualified)
     return (dot < 0 ? qualified : qualified.mid(dot + 1)).trimmed();
 }
 
-QList<FieldListEntry> FieldListEntries(const QStringList& queryFields,
-                                       const std::vector<sqlgen::GroupByRow>& groupBy,
+QList<FieldListEntry> FieldListEntries(const QStringList& queryFields, const std::vector<sqlgen::GroupByRow>& groupBy,
                                        const std::vector<sqlgen::CalcFieldRow>& calcFields)
 {
     QList<FieldListEntry> out;

@@ -13,10 +13,10 @@
 namespace tvl::dialogs {
 
 // The operators, in list order.
-inline const QStringList kExpressionOperators = {
-    QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("/"), QStringLiteral("*"),
-    QStringLiteral("&"), QStringLiteral("="), QStringLiteral(">"), QStringLiteral("<"),
-    QStringLiteral("("), QStringLiteral(")"), QStringLiteral("'")};
+inline const QStringList kExpressionOperators = {QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("/"),
+                                                 QStringLiteral("*"), QStringLiteral("&"), QStringLiteral("="),
+                                                 QStringLiteral(">"), QStringLiteral("<"), QStringLiteral("("),
+                                                 QStringLiteral(")"), QStringLiteral("'")};
 
 struct FieldListEntry {
     QString shown;  // the list's line
@@ -29,14 +29,13 @@ QString ShownQueryField(const QString& qualified);
 
 // The fields list: one entry per query field, then the GroupBy text of each aggregate row
 // (GroupBy not empty and different from FieldName), then the CalcField of each calculated field.
-QList<FieldListEntry> FieldListEntries(const QStringList& queryFields,
-                                       const std::vector<sqlgen::GroupByRow>& groupBy,
+QList<FieldListEntry> FieldListEntries(const QStringList& queryFields, const std::vector<sqlgen::GroupByRow>& groupBy,
                                        const std::vector<sqlgen::CalcFieldRow>& calcFields);
 
 // What both expression editors list, read from the model when they open.
 struct ExpressionSources {
-    QStringList functions;          // gFunctionList, in the order added
-    QList<FieldListEntry> fields;   // FieldListEntries
+    QStringList functions;         // gFunctionList, in the order added
+    QList<FieldListEntry> fields;  // FieldListEntries
 };
 
 }  // namespace tvl::dialogs

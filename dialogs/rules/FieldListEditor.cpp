@@ -111,8 +111,10 @@ Status FieldListEditor::SetOutput(int line, bool shown)
     const int row = lines_[size_t(line)].row;
     const QString flag = shown ? QStringLiteral("YES") : QStringLiteral("NO");
     if (Status s = writeRow(peekOf(g_, mode_), row, {{"OutputYes/No", flag}}); s.failed()) return s;
-    if (mode_ == FieldListMode::Group) model_.groupBy[size_t(row)].OutputYesNo = flag;
-    else model_.calcFields[size_t(row)].OutputYesNo = flag;
+    if (mode_ == FieldListMode::Group)
+        model_.groupBy[size_t(row)].OutputYesNo = flag;
+    else
+        model_.calcFields[size_t(row)].OutputYesNo = flag;
     return {};
 }
 
@@ -169,8 +171,9 @@ Result<std::vector<FieldListMode>> FieldListEditor::Delete(int line)
 
     // Each list on its own: a list that fails to delete leaves the others' deletions standing.
     Status result;
-    for (const auto& [rs, positions] : {std::pair{lists[0].second, &plan.groupRows}, std::pair{lists[1].second, &plan.orderRows},
-                                        std::pair{lists[2].second, &plan.calcRows}, std::pair{g_.rsAlias.peek(), &plan.aliasRows}}) {
+    for (const auto& [rs, positions] :
+         {std::pair{lists[0].second, &plan.groupRows}, std::pair{lists[1].second, &plan.orderRows},
+          std::pair{lists[2].second, &plan.calcRows}, std::pair{g_.rsAlias.peek(), &plan.aliasRows}}) {
         if (Status s = deleteRows(rs, *positions); s.failed() && result.isOk()) result = s;
     }
     (void)Fill();

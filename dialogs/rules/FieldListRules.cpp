@@ -72,7 +72,8 @@ QString carriedGroupBy(const QString& groupBy, const QString& oldText, const QSt
     const qsizetype open = groupBy.size() - argument.size();
     if (open > 0 && groupBy.endsWith(argument)) {
         const QString function = groupBy.left(open);
-        if (std::all_of(function.begin(), function.end(), [](QChar c) { return c.isLetter() || c == QLatin1Char(' '); }))
+        if (std::all_of(function.begin(), function.end(),
+                        [](QChar c) { return c.isLetter() || c == QLatin1Char(' '); }))
             return function + QLatin1Char('(') + newText + QLatin1Char(')');
     }
     return replaceAsName(groupBy, oldText, newText);
@@ -119,8 +120,7 @@ std::vector<FieldListLine> FieldListLines(const FieldListModel& m, FieldListMode
         for (int i = 0; i < int(m.calcFields.size()); ++i)
             lines.push_back({m.calcFields[size_t(i)].CalcField, m.calcFields[size_t(i)].Alias, i});
         break;
-    case FieldListMode::None:
-        break;
+    case FieldListMode::None: break;
     }
     return lines;
 }
@@ -210,8 +210,7 @@ FieldListDeletePlan PlanFieldListDelete(const FieldListModel& m, FieldListMode m
     case FieldListMode::Order:
         if (inRange(m.orderBy, row)) order.insert(row);
         break;
-    case FieldListMode::None:
-        break;
+    case FieldListMode::None: break;
     }
     orderedBy.remove(QString());
     addOrderRows(m, orderedBy, order);
@@ -242,7 +241,7 @@ EditCarryPlan PlanEditCarry(const FieldListModel& m, const QString& oldText, con
         if (follow == orderFollows.end()) continue;
         const auto& [from, to] = *follow;
         r.OrderBy = r.OrderBy.startsWith(from + QLatin1Char(' ')) ? to + r.OrderBy.mid(from.size())
-                                                                 : replaceAsName(r.OrderBy, from, to);
+                                                                  : replaceAsName(r.OrderBy, from, to);
         r.FieldName = to;
         plan.orderRows.emplace_back(i, r);
     }

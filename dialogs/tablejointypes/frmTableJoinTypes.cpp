@@ -34,7 +34,8 @@ frmTableJoinTypes::frmTableJoinTypes(const QString& joinCode, QWidget* parent) :
         const int top = kOptionTop + i * kOptionStep;
         optJoinType[size_t(i)] =
             ui::makePlacedControl<ui::OptionButton>(Frame1, "optJoinType", i, 150, top + 105, 300, 300, QString());
-        QLabel* label = PlaceControl<QLabel>(Frame1, labelNames[i], 480, top, 5430, kLabelHeight, QString::fromLatin1(texts[i]));
+        QLabel* label =
+            PlaceControl<QLabel>(Frame1, labelNames[i], 480, top, 5430, kLabelHeight, QString::fromLatin1(texts[i]));
         label->setWordWrap(true);
         label->setBuddy(optJoinType[size_t(i)]);
         SetTag(label, 152 + i);

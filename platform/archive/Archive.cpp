@@ -50,7 +50,8 @@ struct ReadArchive {
 Status openForReading(const QString& archivePath, ReadArchive& archive)
 {
     const QFileInfo info(archivePath);
-    if (!info.exists()) return {kFileNotFound, kUnpackSource, QStringLiteral("File \"%1\" not found.").arg(archivePath)};
+    if (!info.exists())
+        return {kFileNotFound, kUnpackSource, QStringLiteral("File \"%1\" not found.").arg(archivePath)};
     if (!info.isFile()) return accessError(kUnpackSource, QStringLiteral("\"%1\" is not a file.").arg(archivePath));
     int code = 0;
     archive.za = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &code);
@@ -70,7 +71,8 @@ struct Entry {
 Result<std::vector<Entry>> checkedEntries(zip_t* za, const QString& archivePath, const UnpackLimits& limits)
 {
     const zip_int64_t count = zip_get_num_entries(za, 0);
-    if (count < 0) return formatError(kUnpackSource, QStringLiteral("\"%1\" cannot be read as an archive.").arg(archivePath));
+    if (count < 0)
+        return formatError(kUnpackSource, QStringLiteral("\"%1\" cannot be read as an archive.").arg(archivePath));
     if (count > limits.maxEntries)
         return formatError(kUnpackSource, QStringLiteral("\"%1\" holds %2 entries, more than the %3 allowed.")
                                               .arg(archivePath)
@@ -84,28 +86,36 @@ Result<std::vector<Entry>> checkedEntries(zip_t* za, const QString& archivePath,
         const char* rawName = zip_get_name(za, index, ZIP_FL_ENC_GUESS);
         const QString name = rawName ? QString::fromUtf8(rawName) : QString();
         if (!IsPlainMemberName(name))
-            return formatError(kUnpackSource, QStringLiteral("\"%1\" holds an entry whose name is not a plain file name.")
-                                                  .arg(archivePath));
+            return formatError(
+                kUnpackSource,
+                QStringLiteral("\"%1\" holds an entry whose name is not a plain file name.").arg(archivePath));
         if (seen.contains(name))
-            return formatError(kUnpackSource, QStringLiteral("\"%1\" holds the entry \"%2\" twice.").arg(archivePath, name));
+            return formatError(kUnpackSource,
+                               QStringLiteral("\"%1\" holds the entry \"%2\" twice.").arg(archivePath, name));
         seen.insert(name);
         zip_uint8_t opsys = 0;
         zip_uint32_t attributes = 0;
         if (zip_file_get_external_attributes(za, index, 0, &opsys, &attributes) == 0 && opsys == ZIP_OPSYS_UNIX) {
             const mode_t mode = mode_t(attributes >> 16);
             if ((mode & S_IFMT) != 0 && !S_ISREG(mode))
-                return formatError(kUnpackSource, QStringLiteral("\"%1\": the entry \"%2\" is not a plain file.").arg(archivePath, name));
+                return formatError(
+                    kUnpackSource,
+                    QStringLiteral("\"%1\": the entry \"%2\" is not a plain file.").arg(archivePath, name));
         }
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(za, index, 0, &st) != 0)
-            return formatError(kUnpackSource, QStringLiteral("\"%1\": the entry \"%2\" cannot be read.").arg(archivePath, name));
+            return formatError(kUnpackSource,
+                               QStringLiteral("\"%1\": the entry \"%2\" cannot be read.").arg(archivePath, name));
         if (st.valid & ZIP_STAT_SIZE) {
             if (st.size > zip_uint64_t(limits.maxMemberBytes))
-                return formatError(kUnpackSource, QStringLiteral("\"%1\": the entry \"%2\" is larger than allowed.").arg(archivePath, name));
+                return formatError(
+                    kUnpackSource,
+                    QStringLiteral("\"%1\": the entry \"%2\" is larger than allowed.").arg(archivePath, name));
             total += qint64(st.size);
             if (total > limits.maxTotalBytes)
-                return formatError(kUnpackSource, QStringLiteral("\"%1\" is larger than allowed when unpacked.").arg(archivePath));
+                return formatError(kUnpackSource,
+                                   QStringLiteral("\"%1\" is larger than allowed when unpacked.").arg(archivePath));
         }
         entries.push_back({index, name});
     }
@@ -120,7 +130,8 @@ Status writeMember(zip_t* za, const Entry& entry, const QString& path, qint64 me
     if (!in)
         return formatError(kUnpackSource, QStringLiteral("\"%1\": the entry \"%2\" cannot be read (%3).")
                                               .arg(archivePath, entry.name, QString::fromUtf8(zip_strerror(za))));
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         const QString why = QString::fromLocal8Bit(std::strerror(errno));
         zip_fclose(in);
@@ -132,15 +143,18 @@ Status writeMember(zip_t* za, const Entry& entry, const QString& path, qint64 me
     for (;;) {
         const zip_int64_t n = zip_fread(in, buffer.data(), buffer.size());
         if (n < 0) {
-            result = formatError(kUnpackSource, QStringLiteral("\"%1\": the entry \"%2\" is damaged (%3).")
-                                                    .arg(archivePath, entry.name, QString::fromUtf8(zip_file_strerror(in))));
+            result =
+                formatError(kUnpackSource, QStringLiteral("\"%1\": the entry \"%2\" is damaged (%3).")
+                                               .arg(archivePath, entry.name, QString::fromUtf8(zip_file_strerror(in))));
             break;
         }
         if (n == 0) break;
         written += n;
         totalLeft -= n;
         if (written > memberCap || totalLeft < 0) {
-            result = formatError(kUnpackSource, QStringLiteral("\"%1\": the entry \"%2\" is larger than allowed.").arg(archivePath, entry.name));
+            result = formatError(
+                kUnpackSource,
+                QStringLiteral("\"%1\": the entry \"%2\" is larger than allowed.").arg(archivePath, entry.name));
             break;
         }
         for (zip_int64_t done = 0; done < n;) {
@@ -167,7 +181,8 @@ bool IsPlainMemberName(const QString& name)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
     for (const QChar ch : name)
-        if (ch == QLatin1Char('/') || ch == QLatin1Char('\\') || ch.unicode() < 0x20 || ch.unicode() == 0x7F) return false;
+        if (ch == QLatin1Char('/') || ch == QLatin1Char('\\') || ch.unicode() < 0x20 || ch.unicode() == 0x7F)
+            return false;
     return true;
 }
 
@@ -185,18 +200,22 @@ Status PackFiles(const QStringList& files, const QString& archivePath, const std
         names.insert(name);
         QFile in(file);
         if (!QFileInfo(file).isFile() || !in.open(QIODevice::ReadOnly))
-            return accessError(kPackSource, QStringLiteral("\"%1\" could not be read: %2.")
-                                                .arg(file, QFileInfo::exists(file) ? in.errorString() : QStringLiteral("it does not exist")));
+            return accessError(
+                kPackSource,
+                QStringLiteral("\"%1\" could not be read: %2.")
+                    .arg(file, QFileInfo::exists(file) ? in.errorString() : QStringLiteral("it does not exist")));
         members.emplace_back(name, in.readAll());
         if (in.error() != QFileDevice::NoError)
-            return accessError(kPackSource, QStringLiteral("\"%1\" could not be read: %2.").arg(file, in.errorString()));
+            return accessError(kPackSource,
+                               QStringLiteral("\"%1\" could not be read: %2.").arg(file, in.errorString()));
     }
 
     // Build the archive in memory.
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-    if (!buffer) return accessError(kPackSource, QStringLiteral("The archive could not be made: %1.").arg(zipErrorText(&error)));
+    if (!buffer)
+        return accessError(kPackSource, QStringLiteral("The archive could not be made: %1.").arg(zipErrorText(&error)));
     zip_t* za = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
     if (!za) {
         zip_source_free(buffer);
@@ -204,7 +223,8 @@ Status PackFiles(const QStringList& files, const QString& archivePath, const std
     }
     zip_source_keep(buffer);  // stays readable after zip_close
     auto fail = [&](const QString& what) {
-        const QString text = QStringLiteral("The archive could not be made: %1 (%2).").arg(what, QString::fromUtf8(zip_strerror(za)));
+        const QString text =
+            QStringLiteral("The archive could not be made: %1 (%2).").arg(what, QString::fromUtf8(zip_strerror(za)));
         zip_discard(za);
         zip_source_free(buffer);
         return accessError(kPackSource, text);
@@ -217,7 +237,8 @@ Status PackFiles(const QStringList& files, const QString& archivePath, const std
             zip_source_free(data);
             return fail(name);
         }
-        (void)zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, zip_uint32_t(S_IFREG | 0644) << 16);
+        (void)zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
+                                               zip_uint32_t(S_IFREG | 0644) << 16);
     }
     if (zip_close(za) != 0) return fail(QStringLiteral("closing"));
 
@@ -255,11 +276,13 @@ Result<QStringList> ListMembers(const QString& archivePath, const UnpackLimits& 
 UnpackedFolder::UnpackedFolder()
     : dir_([] {
           workfiles::RemoveStale(QDir::tempPath(), kUnpackPrefix);
-          return std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/') + workfiles::Template(kUnpackPrefix));
+          return std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/') +
+                                                 workfiles::Template(kUnpackPrefix));
       }())
 {
     // mkdtemp makes the folder 0700; make sure of it whatever the umask did.
-    if (dir_->isValid()) QFile::setPermissions(dir_->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (dir_->isValid())
+        QFile::setPermissions(dir_->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 UnpackedFolder::~UnpackedFolder() = default;
@@ -283,7 +306,8 @@ Result<UnpackedFolderPtr> UnpackFiles(const QString& archivePath, const std::fun
 
     auto folder = std::make_shared<UnpackedFolder>();
     if (!folder->isValid())
-        return accessError(kUnpackSource, QStringLiteral("No private folder could be made to unpack \"%1\".").arg(archivePath));
+        return accessError(kUnpackSource,
+                           QStringLiteral("No private folder could be made to unpack \"%1\".").arg(archivePath));
     qint64 totalLeft = limits.maxTotalBytes;
     for (const Entry& entry : entries.value()) {
         if (wanted && !wanted(entry.name)) continue;

@@ -34,8 +34,8 @@ inline constexpr long kInvalidFileFormat = 321;
 
 struct UnpackLimits {
     int maxEntries = 64;
-    qint64 maxMemberBytes = qint64(64) << 20;   // one member, unpacked
-    qint64 maxTotalBytes = qint64(256) << 20;   // all unpacked members together
+    qint64 maxMemberBytes = qint64(64) << 20;  // one member, unpacked
+    qint64 maxTotalBytes = qint64(256) << 20;  // all unpacked members together
 };
 
 // A plain member name: not empty, not "." or "..", no '/' or '\\', no control character.
@@ -48,8 +48,7 @@ bool IsPlainMemberName(const QString& name);
 // pack into that folder) and takes the target's mode, or for a new file the umask's. `beforeCommit`
 // (for tests of interrupted saves) runs once the temporary file is fully written, just before the
 // rename.
-Status PackFiles(const QStringList& files, const QString& archivePath,
-                 const std::function<void()>& beforeCommit = {});
+Status PackFiles(const QStringList& files, const QString& archivePath, const std::function<void()>& beforeCommit = {});
 
 // The member names of an archive, in archive order, checked as unpacking checks them (the
 // limits on entries and declared sizes; nothing is unpacked).
@@ -72,8 +71,8 @@ public:
     QString memberPath(const QString& name) const;
 
 private:
-    friend Result<std::shared_ptr<UnpackedFolder>> UnpackFiles(const QString&, const std::function<bool(const QString&)>&,
-                                                                const UnpackLimits&);
+    friend Result<std::shared_ptr<UnpackedFolder>>
+    UnpackFiles(const QString&, const std::function<bool(const QString&)>&, const UnpackLimits&);
     std::unique_ptr<QTemporaryDir> dir_;
     QStringList members_;
 };
@@ -81,7 +80,8 @@ using UnpackedFolderPtr = std::shared_ptr<UnpackedFolder>;
 
 // Unpacks the members that `wanted` accepts (all when it is empty) into a new private folder;
 // members not wanted are skipped. On failure nothing is left on disk.
-Result<UnpackedFolderPtr> UnpackFiles(const QString& archivePath, const std::function<bool(const QString&)>& wanted = {},
+Result<UnpackedFolderPtr> UnpackFiles(const QString& archivePath,
+                                      const std::function<bool(const QString&)>& wanted = {},
                                       const UnpackLimits& limits = {});
 
 }  // namespace tvl::archive

@@ -21,8 +21,7 @@ void ClassFactory::registerObject(const QString& className, ObjectCreator creato
 QWidget* ClassFactory::createControl(const QString& className, QWidget* parent)
 {
     const auto it = controls_.constFind(className.toLower());
-    if (it == controls_.constEnd() || !it->control)
-        return nullptr;
+    if (it == controls_.constEnd() || !it->control) return nullptr;
     basSafeCtl::ensureStarted();
     return it->control(parent);
 }
@@ -30,8 +29,7 @@ QWidget* ClassFactory::createControl(const QString& className, QWidget* parent)
 QObject* ClassFactory::createObject(const QString& className)
 {
     const auto it = objects_.constFind(className.toLower());
-    if (it == objects_.constEnd() || !it->object)
-        return nullptr;
+    if (it == objects_.constEnd() || !it->object) return nullptr;
     basSafeCtl::ensureStarted();
     return it->object();
 }
@@ -39,8 +37,7 @@ QObject* ClassFactory::createObject(const QString& className)
 QStringList ClassFactory::controlClassNames() const
 {
     QStringList names;
-    for (const Named& n : controls_)
-        names << n.name;
+    for (const Named& n : controls_) names << n.name;
     names.sort();
     return names;
 }
@@ -48,8 +45,7 @@ QStringList ClassFactory::controlClassNames() const
 QStringList ClassFactory::objectClassNames() const
 {
     QStringList names;
-    for (const Named& n : objects_)
-        names << n.name;
+    for (const Named& n : objects_) names << n.name;
     names.sort();
     return names;
 }

@@ -15,17 +15,13 @@ inline constexpr QLatin1StringView kLibraryName{"TVLv3"};
 inline constexpr QLatin1StringView kControlClassId{"{17D06519-A579-4C41-9DEC-F2A38A1EAAC6}"};
 
 // The text form used for every identifier comparison: braces, upper case.
-inline QString identifierText(const QUuid& id)
-{
-    return id.toString(QUuid::WithBraces).toUpper();
-}
+inline QString identifierText(const QUuid& id) { return id.toString(QUuid::WithBraces).toUpper(); }
 
 // Normalises an identifier given as text (any case, braces optional); empty when it is no identifier.
 inline QString identifierText(const QString& text)
 {
     const QUuid id = QUuid::fromString(text.trimmed());
-    if (id.isNull() && text.trimmed() != QLatin1String("{00000000-0000-0000-0000-000000000000}"))
-        return {};
+    if (id.isNull() && text.trimmed() != QLatin1String("{00000000-0000-0000-0000-000000000000}")) return {};
     return identifierText(id);
 }
 

@@ -51,8 +51,7 @@ public:
             return nullptr;
         }
         auto* factory = qobject_cast<ControlFactoryInterface*>(root);
-        if (!factory)
-            error_ = QStringLiteral("Library \"%1\" holds no control factory").arg(libraryPath);
+        if (!factory) error_ = QStringLiteral("Library \"%1\" holds no control factory").arg(libraryPath);
         return factory;
     }
 
@@ -60,11 +59,9 @@ public:
     QWidget* createControl(const QString& className, QWidget* parent = nullptr)
     {
         ControlFactoryInterface* factory = factoryFor(className);
-        if (!factory)
-            return nullptr;
+        if (!factory) return nullptr;
         QWidget* control = factory->createControl(className, parent);
-        if (!control)
-            error_ = QStringLiteral("The factory cannot create \"%1\"").arg(className);
+        if (!control) error_ = QStringLiteral("The factory cannot create \"%1\"").arg(className);
         return control;
     }
 
@@ -74,7 +71,10 @@ public:
     // (DllUnregisterServer), as a set-up step does. False when the library cannot be loaded,
     // lacks the entry point or reports a failure.
     static bool registerLibrary(const QString& libraryPath) { return runEntryPoint(libraryPath, "DllRegisterServer"); }
-    static bool unregisterLibrary(const QString& libraryPath) { return runEntryPoint(libraryPath, "DllUnregisterServer"); }
+    static bool unregisterLibrary(const QString& libraryPath)
+    {
+        return runEntryPoint(libraryPath, "DllUnregisterServer");
+    }
 
 private:
     static bool runEntryPoint(const QString& libraryPath, const char* name)

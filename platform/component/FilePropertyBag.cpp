@@ -33,20 +33,21 @@ QJsonObject encode(const QString& name, const QVariant& value)
         o[QLatin1String("value")] = v;
     };
     switch (value.typeId()) {
-    case QMetaType::UnknownType:
-        put("Empty", QJsonValue::Null);
-        break;
-    case QMetaType::Bool:
-        put("Boolean", value.toBool());
-        break;
-    case QMetaType::Int: case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long:
-    case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong: case QMetaType::ULong:
-        put("Long", value.toLongLong());
-        break;
-    case QMetaType::Double: case QMetaType::Float:
-        put("Number", value.toDouble());
-        break;
-    case QMetaType::QImage: case QMetaType::QPixmap: case QMetaType::QIcon: {
+    case QMetaType::UnknownType: put("Empty", QJsonValue::Null); break;
+    case QMetaType::Bool: put("Boolean", value.toBool()); break;
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::ULong: put("Long", value.toLongLong()); break;
+    case QMetaType::Double:
+    case QMetaType::Float: put("Number", value.toDouble()); break;
+    case QMetaType::QImage:
+    case QMetaType::QPixmap:
+    case QMetaType::QIcon: {
         const QImage image = toPicture(value).value_or(QVariant()).value<QImage>();
         QByteArray png;
         if (!image.isNull()) {
@@ -57,12 +58,8 @@ QJsonObject encode(const QString& name, const QVariant& value)
         put("Picture", QString::fromLatin1(png.toBase64()));
         break;
     }
-    case QMetaType::QFont:
-        put("Font", value.value<QFont>().toString());
-        break;
-    default:
-        put("String", value.toString());
-        break;
+    case QMetaType::QFont: put("Font", value.value<QFont>().toString()); break;
+    default: put("String", value.toString()); break;
     }
     return o;
 }
@@ -73,37 +70,30 @@ QVariant decode(const QJsonObject& o)
 {
     const QString type = o.value(QLatin1String("type")).toString();
     const QJsonValue v = o.value(QLatin1String("value"));
-    if (type == QLatin1String("Empty") || v.isNull() || v.isUndefined())
-        return QVariant();
-    if (type == QLatin1String("Boolean") && v.isBool())
-        return v.toBool();
+    if (type == QLatin1String("Empty") || v.isNull() || v.isUndefined()) return QVariant();
+    if (type == QLatin1String("Boolean") && v.isBool()) return v.toBool();
     if (type == QLatin1String("Long") && v.isDouble()) {
         // Only a whole number within 32 bits is a Long; any other number stays a double, which
         // the settings' conversion then refuses or rounds.
         const double d = v.toDouble();
-        if (d >= -2147483648.0 && d <= 2147483647.0 && d == std::trunc(d))
-            return qint32(d);
+        if (d >= -2147483648.0 && d <= 2147483647.0 && d == std::trunc(d)) return qint32(d);
         return d;
     }
     if (type == QLatin1String("Picture") && v.isString()) {
         const QByteArray png = QByteArray::fromBase64(v.toString().toLatin1());
-        if (png.isEmpty() && v.toString().isEmpty())
-            return QImage();
+        if (png.isEmpty() && v.toString().isEmpty()) return QImage();
         QImage image;
-        if (image.loadFromData(png, "PNG"))
-            return image;
+        if (image.loadFromData(png, "PNG")) return image;
         return v.toString();
     }
     if (type == QLatin1String("Font") && v.isString()) {
         QFont f;
-        if (f.fromString(v.toString()))
-            return f;
+        if (f.fromString(v.toString())) return f;
         return v.toString();
     }
     // Any other number is a Number (a double), whatever its type says, so that it is saved
     // back as the same kind.
-    if (v.isDouble())
-        return v.toDouble();
+    if (v.isDouble()) return v.toDouble();
     return v.toVariant();
 }
 
@@ -115,8 +105,7 @@ void FilePropertyBag::reindex()
 {
     index_.clear();
     index_.reserve(entries_.size());
-    for (int i = 0; i < entries_.size(); ++i)
-        index_.insert(entries_[i].name.toCaseFolded(), i);
+    for (int i = 0; i < entries_.size(); ++i) index_.insert(entries_[i].name.toCaseFolded(), i);
 }
 
 Result<QVariant> FilePropertyBag::ReadProperty(const QString& name, const QVariant& defaultValue)
@@ -128,8 +117,7 @@ Result<QVariant> FilePropertyBag::ReadProperty(const QString& name, const QVaria
 Status FilePropertyBag::WriteProperty(const QString& name, const QVariant& value, const QVariant& /*defaultValue*/)
 {
     // Every value is kept, defaults included, so a saved file shows the whole configuration.
-    if (name.isEmpty())
-        return errors::invalidCall(kSource, QStringLiteral("A property needs a name."));
+    if (name.isEmpty()) return errors::invalidCall(kSource, QStringLiteral("A property needs a name."));
     const int i = indexOf(name);
     if (i < 0) {
         index_.insert(name.toCaseFolded(), int(entries_.size()));
@@ -143,8 +131,7 @@ Status FilePropertyBag::WriteProperty(const QString& name, const QVariant& value
 QStringList FilePropertyBag::keys() const
 {
     QStringList names;
-    for (const Entry& e : entries_)
-        names << e.name;
+    for (const Entry& e : entries_) names << e.name;
     return names;
 }
 
@@ -162,8 +149,7 @@ void FilePropertyBag::remove(const QString& name)
 Status FilePropertyBag::Save(const QString& path) const
 {
     QJsonArray properties;
-    for (const Entry& e : entries_)
-        properties.append(encode(e.name, e.value));
+    for (const Entry& e : entries_) properties.append(encode(e.name, e.value));
     QJsonObject root;
     root[QLatin1String("format")] = kFormat;
     root[QLatin1String("version")] = kVersion;
@@ -188,8 +174,8 @@ Status FilePropertyBag::Load(const QString& path)
     QJsonParseError parseError{};
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
     const QJsonObject root = doc.object();
-    if (parseError.error != QJsonParseError::NoError || !doc.isObject()
-        || root.value(QLatin1String("format")).toString() != kFormat)
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject() ||
+        root.value(QLatin1String("format")).toString() != kFormat)
         return errors::loadingFromFile(kSource, QStringLiteral("%1: not a property bag file").arg(path));
     if (root.value(QLatin1String("version")).toInt() != kVersion)
         return errors::loadingFromFile(kSource, QStringLiteral("%1: unsupported property bag version").arg(path));
@@ -202,14 +188,13 @@ Status FilePropertyBag::Load(const QString& path)
     for (const QJsonValue& item : properties) {
         const QJsonObject o = item.toObject();
         const QString name = o.value(QLatin1String("name")).toString();
-        if (name.isEmpty())
-            continue;  // an entry without a name cannot be asked for
+        if (name.isEmpty()) continue;  // an entry without a name cannot be asked for
         const QJsonValue value = o.value(QLatin1String("value"));
         // A setting is one value: an object or a list would be saved back as an empty text.
         if (value.isObject() || value.isArray())
             return errors::loadingFromFile(
-                kSource,
-                QStringLiteral("%1: the value of property \"%2\" is a list or an object, not a setting").arg(path, name));
+                kSource, QStringLiteral("%1: the value of property \"%2\" is a list or an object, not a setting")
+                             .arg(path, name));
         const QString key = name.toCaseFolded();
         const auto found = index.constFind(key);
         if (found != index.cend()) {

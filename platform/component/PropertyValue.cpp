@@ -12,25 +12,30 @@ namespace {
 bool isNumber(const QVariant& v)
 {
     switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Char: case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar: return true;
+    default: return false;
     }
 }
 
 std::optional<double> numberOf(const QVariant& v)
 {
-    if (isNumber(v))
-        return v.toDouble();
+    if (isNumber(v)) return v.toDouble();
     if (v.typeId() == QMetaType::QString) {
         bool ok = false;
         const double d = v.toString().trimmed().toDouble(&ok);
-        if (ok && std::isfinite(d))
-            return d;
+        if (ok && std::isfinite(d)) return d;
     }
     return std::nullopt;
 }
@@ -39,27 +44,21 @@ std::optional<double> numberOf(const QVariant& v)
 
 std::optional<bool> toBoolean(const QVariant& v)
 {
-    if (v.typeId() == QMetaType::Bool)
-        return v.toBool();
+    if (v.typeId() == QMetaType::Bool) return v.toBool();
     if (v.typeId() == QMetaType::QString) {
         const QString t = v.toString().trimmed();
-        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-            return true;
-        if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-            return false;
+        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
+        if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
     }
-    if (const auto d = numberOf(v))
-        return *d != 0.0;
+    if (const auto d = numberOf(v)) return *d != 0.0;
     return std::nullopt;
 }
 
 std::optional<qint32> toLong(const QVariant& v)
 {
-    if (v.typeId() == QMetaType::Bool)
-        return v.toBool() ? -1 : 0;
+    if (v.typeId() == QMetaType::Bool) return v.toBool() ? -1 : 0;
     const auto d = numberOf(v);
-    if (!d)
-        return std::nullopt;
+    if (!d) return std::nullopt;
     const double rounded = std::nearbyint(*d);  // the default rounding mode is half to even
     if (rounded < double(std::numeric_limits<qint32>::min()) || rounded > double(std::numeric_limits<qint32>::max()))
         return std::nullopt;
@@ -68,48 +67,37 @@ std::optional<qint32> toLong(const QVariant& v)
 
 std::optional<QString> toText(const QVariant& v)
 {
-    if (!v.isValid())
-        return QString();
-    if (v.typeId() == QMetaType::QString)
-        return v.toString();
-    if (v.typeId() == QMetaType::Bool)
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    if (!v.isValid()) return QString();
+    if (v.typeId() == QMetaType::QString) return v.toString();
+    if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
         return QString::number(v.toDouble(), 'g', 15);
-    if (isNumber(v))
-        return v.toString();
+    if (isNumber(v)) return v.toString();
     return std::nullopt;
 }
 
 std::optional<QVariant> toPicture(const QVariant& v)
 {
-    if (!v.isValid())
-        return QVariant();
+    if (!v.isValid()) return QVariant();
     switch (v.typeId()) {
-    case QMetaType::QImage:
-        return v;
-    case QMetaType::QPixmap:
-        return QVariant(v.value<QPixmap>().toImage());
+    case QMetaType::QImage: return v;
+    case QMetaType::QPixmap: return QVariant(v.value<QPixmap>().toImage());
     case QMetaType::QIcon: {
         const QIcon icon = v.value<QIcon>();
         const QList<QSize> sizes = icon.availableSizes();
-        if (icon.isNull() || sizes.isEmpty())
-            return QVariant(QImage());
+        if (icon.isNull() || sizes.isEmpty()) return QVariant(QImage());
         return QVariant(icon.pixmap(sizes.last()).toImage());
     }
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 }
 
 std::optional<QFont> toFont(const QVariant& v)
 {
-    if (v.typeId() == QMetaType::QFont)
-        return v.value<QFont>();
+    if (v.typeId() == QMetaType::QFont) return v.value<QFont>();
     if (v.typeId() == QMetaType::QString) {
         QFont f;
-        if (f.fromString(v.toString()))
-            return f;
+        if (f.fromString(v.toString())) return f;
     }
     return std::nullopt;
 }

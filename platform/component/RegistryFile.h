@@ -27,20 +27,17 @@ struct Entry {
 inline QString filePath()
 {
     const QString overridden = qEnvironmentVariable("TVL_REGISTRY_FILE");
-    if (!overridden.isEmpty())
-        return overridden;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QLatin1String("/TVLv3/registry.ini");
+    if (!overridden.isEmpty()) return overridden;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QLatin1String("/TVLv3/registry.ini");
 }
 
 // Class names are the group names; a name that QSettings would read as a path is refused.
 inline bool validClassName(const QString& className)
 {
-    if (className.isEmpty())
-        return false;
+    if (className.isEmpty()) return false;
     for (QChar c : className) {
-        if (!(c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('.')))
-            return false;
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('.'))) return false;
     }
     return true;
 }
@@ -48,11 +45,9 @@ inline bool validClassName(const QString& className)
 // Empty className in the result when the class is not registered.
 inline Entry find(const QString& className)
 {
-    if (!validClassName(className) || !QFileInfo::exists(filePath()))
-        return {};
+    if (!validClassName(className) || !QFileInfo::exists(filePath())) return {};
     QSettings settings(filePath(), QSettings::IniFormat);
-    if (!settings.childGroups().contains(className))
-        return {};
+    if (!settings.childGroups().contains(className)) return {};
     settings.beginGroup(className);
     Entry e;
     e.className = className;
@@ -64,11 +59,9 @@ inline Entry find(const QString& className)
 // False when the entry is invalid or the file cannot be written.
 inline bool write(const Entry& e)
 {
-    if (!validClassName(e.className) || e.libraryPath.isEmpty())
-        return false;
+    if (!validClassName(e.className) || e.libraryPath.isEmpty()) return false;
     const QString path = filePath();
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
     QSettings settings(path, QSettings::IniFormat);
     settings.beginGroup(e.className);
     settings.setValue(QStringLiteral("CLSID"), e.classId);
@@ -81,11 +74,9 @@ inline bool write(const Entry& e)
 // Removes the class's entry; true also when there was none.
 inline bool remove(const QString& className)
 {
-    if (!validClassName(className))
-        return false;
+    if (!validClassName(className)) return false;
     const QString path = filePath();
-    if (!QFileInfo::exists(path))
-        return true;
+    if (!QFileInfo::exists(path)) return true;
     QSettings settings(path, QSettings::IniFormat);
     settings.remove(className);
     settings.sync();

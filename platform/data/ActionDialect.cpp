@@ -13,9 +13,9 @@ namespace {
 
 struct Scan {
     QStringView sql;
-    std::vector<Token> sig;  // significant tokens of the first statement
-    qsizetype end = 0;       // end of the first statement (before its ';')
-    bool more = false;       // another statement follows: never rewritten, the provider refuses it
+    std::vector<Token> sig;     // significant tokens of the first statement
+    qsizetype end = 0;          // end of the first statement (before its ';')
+    bool more = false;          // another statement follows: never rewritten, the provider refuses it
     bool unterminated = false;  // a literal, name or comment runs to the end: never rewritten
 };
 
@@ -26,11 +26,9 @@ Scan scan(QStringView sql, const LexRules& rules)
     s.unterminated = lexed.unterminated;
     bool ended = false;
     for (const Token& t : lexed.tokens) {
-        if (t.kind == TokenKind::Space || t.kind == TokenKind::Comment)
-            continue;
+        if (t.kind == TokenKind::Space || t.kind == TokenKind::Comment) continue;
         if (isSymbol(sql, t, ';')) {
-            if (!ended)
-                s.end = t.start;
+            if (!ended) s.end = t.start;
             ended = true;
             continue;
         }
@@ -47,25 +45,19 @@ Scan scan(QStringView sql, const LexRules& rules)
 int findWord(const Scan& s, int from, const char* word)
 {
     for (int i = from; i < int(s.sig.size()); ++i)
-        if (s.sig[i].depth == 0 && isWord(s.sql, s.sig[i], word))
-            return i;
+        if (s.sig[i].depth == 0 && isWord(s.sql, s.sig[i], word)) return i;
     return -1;
 }
 
-bool isNamePart(const Token& t)
-{
-    return t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName;
-}
+bool isNamePart(const Token& t) { return t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName; }
 
 // Tokens [from, to) form a dotted name: part(.part)*.
 bool isNamePath(const Scan& s, int from, int to)
 {
-    if (to <= from || (to - from) % 2 == 0)
-        return false;
+    if (to <= from || (to - from) % 2 == 0) return false;
     for (int i = from; i < to; ++i) {
         const bool even = (i - from) % 2 == 0;
-        if (even ? !isNamePart(s.sig[i]) : !isSymbol(s.sql, s.sig[i], '.'))
-            return false;
+        if (even ? !isNamePart(s.sig[i]) : !isSymbol(s.sql, s.sig[i], '.')) return false;
     }
     return true;
 }
@@ -81,8 +73,7 @@ QString normalName(QString name)
 {
     QString out;
     for (QChar c : name)
-        if (c != u'[' && c != u']' && c != u'"' && c != u'`')
-            out += c;
+        if (c != u'[' && c != u']' && c != u'"' && c != u'`') out += c;
     return out.toLower();
 }
 
@@ -90,16 +81,14 @@ Rewrite unchanged(const QString& sql) { return Rewrite{sql, {}, {}, false}; }
 
 Rewrite makeTable(const QString& sql, const Scan& s, const ActionEngine& engine)
 {
-    if (!engine.createTableAs)
-        return unchanged(sql);  // the engine has SELECT ... INTO of its own
+    if (!engine.createTableAs) return unchanged(sql);  // the engine has SELECT ... INTO of its own
     const int into = findWord(s, 1, "INTO");
     const int from = findWord(s, 1, "FROM");
-    if (into < 0 || from < 0 || into > from || !isNamePath(s, into + 1, from))
-        return unchanged(sql);
+    if (into < 0 || from < 0 || into > from || !isNamePath(s, into + 1, from)) return unchanged(sql);
     Rewrite r;
     r.createdTable = tokensText(s, into + 1, from);
-    r.sql = QStringLiteral("CREATE TABLE ") + r.createdTable + QStringLiteral(" AS ") +
-            span(s, 0, s.sig[into].start) + u' ' + span(s, s.sig[from].start, s.end);
+    r.sql = QStringLiteral("CREATE TABLE ") + r.createdTable + QStringLiteral(" AS ") + span(s, 0, s.sig[into].start) +
+            u' ' + span(s, s.sig[from].start, s.end);
     r.rewritten = true;
     return r;
 }
@@ -108,26 +97,22 @@ Rewrite makeTable(const QString& sql, const Scan& s, const ActionEngine& engine)
 QString rowColumns(const ActionEngine& engine, const QString& qualifier)
 {
     QStringList out;
-    for (const QString& c : engine.rowColumns)
-        out << (qualifier.isEmpty() ? c : qualifier + u'.' + c);
+    for (const QString& c : engine.rowColumns) out << (qualifier.isEmpty() ? c : qualifier + u'.' + c);
     return out.join(QStringLiteral(", "));
 }
 
 Rewrite deleteWithTarget(const QString& sql, const Scan& s, const ActionEngine& engine)
 {
     const int from = findWord(s, 1, "FROM");
-    if (from <= 1)
-        return unchanged(sql);  // DELETE FROM ... is the engines' own form
+    if (from <= 1) return unchanged(sql);  // DELETE FROM ... is the engines' own form
     int targetEnd = from;
     if (from - 1 >= 3 && isSymbol(s.sql, s.sig[from - 1], '*') && isSymbol(s.sql, s.sig[from - 2], '.'))
         targetEnd = from - 2;
-    if (!isNamePath(s, 1, targetEnd))
-        return unchanged(sql);
+    if (!isNamePath(s, 1, targetEnd)) return unchanged(sql);
     const QString target = tokensText(s, 1, targetEnd);
     const int where = findWord(s, from + 1, "WHERE");
     const int fromEnd = where < 0 ? int(s.sig.size()) : where;
-    if (fromEnd <= from + 1)
-        return unchanged(sql);
+    if (fromEnd <= from + 1) return unchanged(sql);
     Rewrite r;
     r.rewritten = true;
     if (isNamePath(s, from + 1, fromEnd) && normalName(tokensText(s, from + 1, fromEnd)) == normalName(target)) {
@@ -138,8 +123,8 @@ Rewrite deleteWithTarget(const QString& sql, const Scan& s, const ActionEngine& 
     const QString whereText = where < 0 ? QString() : span(s, s.sig[where].start, s.end);
     const QString row = rowColumns(engine, QString());
     const QString rowsOf = engine.rowColumns.size() == 1 ? row : u'(' + row + u')';
-    r.sql = QStringLiteral("DELETE FROM ") + target + QStringLiteral(" WHERE ") + rowsOf + QStringLiteral(" IN (SELECT ") +
-            rowColumns(engine, target) + QStringLiteral(" FROM ") + fromText +
+    r.sql = QStringLiteral("DELETE FROM ") + target + QStringLiteral(" WHERE ") + rowsOf +
+            QStringLiteral(" IN (SELECT ") + rowColumns(engine, target) + QStringLiteral(" FROM ") + fromText +
             (whereText.isEmpty() ? QString() : u' ' + whereText) + u')';
     return r;
 }
@@ -154,8 +139,7 @@ struct Assignment {
 int topLevelEquals(const Scan& s, int from, int to)
 {
     for (int k = from; k < to; ++k)
-        if (s.sig[k].depth == 0 && isSymbol(s.sql, s.sig[k], '='))
-            return k;
+        if (s.sig[k].depth == 0 && isSymbol(s.sql, s.sig[k], '=')) return k;
     return -1;
 }
 
@@ -165,15 +149,12 @@ std::optional<std::vector<Assignment>> assignmentsOf(const Scan& s, int set, int
     std::vector<Assignment> assignments;
     int pieceStart = set + 1;
     for (int i = set + 1; i <= setEnd; ++i) {
-        if (i < setEnd && !(s.sig[i].depth == 0 && isSymbol(s.sql, s.sig[i], ',')))
-            continue;
+        if (i < setEnd && !(s.sig[i].depth == 0 && isSymbol(s.sql, s.sig[i], ','))) continue;
         const int eq = topLevelEquals(s, pieceStart, i);
-        if (eq < 0 || eq + 1 >= i || !isNamePath(s, pieceStart, eq))
-            return std::nullopt;
+        if (eq < 0 || eq + 1 >= i || !isNamePath(s, pieceStart, eq)) return std::nullopt;
         Assignment a;
         a.column = text(s.sql, s.sig[eq - 1]).toString();
-        if (eq - pieceStart > 1)
-            a.qualifier = tokensText(s, pieceStart, eq - 2);
+        if (eq - pieceStart > 1) a.qualifier = tokensText(s, pieceStart, eq - 2);
         a.value = tokensText(s, eq + 1, i);
         assignments.push_back(a);
         pieceStart = i + 1;
@@ -190,8 +171,7 @@ QString withWhere(const QString& text, const QString& whereText)
 Rewrite oneTableUpdate(const QString& tables, const std::vector<Assignment>& assignments, const QString& whereText)
 {
     QStringList sets;
-    for (const Assignment& a : assignments)
-        sets << a.column + u'=' + a.value;
+    for (const Assignment& a : assignments) sets << a.column + u'=' + a.value;
     Rewrite r;
     r.rewritten = true;
     r.sql = withWhere(QStringLiteral("UPDATE ") + tables + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")),
@@ -203,12 +183,12 @@ Rewrite refusedTwoTables(const QString& sql, const std::vector<Assignment>& assi
 {
     QStringList names;
     for (const Assignment& a : assignments)
-        if (!names.contains(a.qualifier))
-            names << a.qualifier;
+        if (!names.contains(a.qualifier)) names << a.qualifier;
     Rewrite r = unchanged(sql);
     r.refusal = errors::refusedShape(engine.refusalNumber, engine.name,
-                                     engine.name + QStringLiteral(" changes one table per UPDATE statement; this "
-                                                                  "statement sets fields of ") +
+                                     engine.name +
+                                         QStringLiteral(" changes one table per UPDATE statement; this "
+                                                        "statement sets fields of ") +
                                          names.join(QStringLiteral(", ")) + u'.');
     return r;
 }
@@ -220,16 +200,13 @@ Rewrite joinedUpdate(const QString& sql, const QString& tables, const std::vecto
     QString target;
     QStringList targets;
     for (const Assignment& a : assignments) {
-        if (a.qualifier.isEmpty())
-            return unchanged(sql);  // no way to tell which table the column belongs to
+        if (a.qualifier.isEmpty()) return unchanged(sql);  // no way to tell which table the column belongs to
         if (!targets.contains(normalName(a.qualifier))) {
             targets << normalName(a.qualifier);
-            if (target.isEmpty())
-                target = a.qualifier;
+            if (target.isEmpty()) target = a.qualifier;
         }
     }
-    if (targets.size() > 1)
-        return refusedTwoTables(sql, assignments, engine);
+    if (targets.size() > 1) return refusedTwoTables(sql, assignments, engine);
     // Names and values are user text: the statement is joined from its pieces, never through
     // placeholder substitution, which would also replace a "%1" inside a name or a literal.
     QStringList sets, values;
@@ -245,8 +222,9 @@ Rewrite joinedUpdate(const QString& sql, const QString& tables, const std::vecto
     }
     Rewrite r;
     r.rewritten = true;
-    r.sql = QStringLiteral("UPDATE ") + target + QStringLiteral(" AS tvl_target SET ") + sets.join(QStringLiteral(", ")) +
-            QStringLiteral(" FROM (SELECT ") + rowValues.join(QStringLiteral(", ")) + QStringLiteral(", ") +
+    r.sql = QStringLiteral("UPDATE ") + target + QStringLiteral(" AS tvl_target SET ") +
+            sets.join(QStringLiteral(", ")) + QStringLiteral(" FROM (SELECT ") + rowValues.join(QStringLiteral(", ")) +
+            QStringLiteral(", ") +
             withWhere(values.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tables, whereText) +
             QStringLiteral(") AS tvl_source WHERE ") + sameRow.join(QStringLiteral(" AND "));
     return r;
@@ -255,20 +233,17 @@ Rewrite joinedUpdate(const QString& sql, const QString& tables, const std::vecto
 Rewrite updateOverTables(const QString& sql, const Scan& s, const ActionEngine& engine)
 {
     const int set = findWord(s, 1, "SET");
-    if (set <= 1)
-        return unchanged(sql);
+    if (set <= 1) return unchanged(sql);
     const int where = findWord(s, set + 1, "WHERE");
     const int setEnd = where < 0 ? int(s.sig.size()) : where;
-    if (setEnd <= set + 1)
-        return unchanged(sql);
+    if (setEnd <= set + 1) return unchanged(sql);
     const std::optional<std::vector<Assignment>> assignments = assignmentsOf(s, set, setEnd);
     if (!assignments || std::none_of(assignments->begin(), assignments->end(),
                                      [](const Assignment& a) { return !a.qualifier.isEmpty(); }))
         return unchanged(sql);
     const QString tables = tokensText(s, 1, set);
     const QString whereText = where < 0 ? QString() : span(s, s.sig[where].start, s.end);
-    if (isNamePath(s, 1, set))
-        return oneTableUpdate(tables, *assignments, whereText);
+    if (isNamePath(s, 1, set)) return oneTableUpdate(tables, *assignments, whereText);
     return joinedUpdate(sql, tables, *assignments, whereText, engine);
 }
 
@@ -293,8 +268,7 @@ ActionEngine actionEngine(SqlEngine engine)
         e.rules = postgresRules();
         e.rowColumns = {QStringLiteral("tableoid"), QStringLiteral("ctid")};
         break;
-    case SqlEngine::Other:
-        break;
+    case SqlEngine::Other: break;
     }
     return e;
 }
@@ -303,27 +277,21 @@ Rewrite rewriteActions(const QString& sql, const ActionEngine& engine)
 {
     const Scan s = scan(sql, engine.rules);
     Rewrite r = unchanged(sql);
-    if (s.sig.empty() || s.more || s.unterminated)
-        return r;
+    if (s.sig.empty() || s.more || s.unterminated) return r;
     const Token& first = s.sig.front();
-    if (isWord(s.sql, first, "SELECT"))
-        return makeTable(sql, s, engine);
-    if (isWord(s.sql, first, "DELETE"))
-        return deleteWithTarget(sql, s, engine);
-    if (isWord(s.sql, first, "UPDATE"))
-        return updateOverTables(sql, s, engine);
+    if (isWord(s.sql, first, "SELECT")) return makeTable(sql, s, engine);
+    if (isWord(s.sql, first, "DELETE")) return deleteWithTarget(sql, s, engine);
+    if (isWord(s.sql, first, "UPDATE")) return updateOverTables(sql, s, engine);
     return r;
 }
 
 Rewrite rewriteActions(const QString& sql, SqlEngine engine)
 {
     switch (engine) {
-    case SqlEngine::SQLite:
-        return sqlite::rewriteForSqlite(sql);
+    case SqlEngine::SQLite: return sqlite::rewriteForSqlite(sql);
     case SqlEngine::PostgreSQL: {
         Rewrite r = rewriteActions(sql, actionEngine(engine));
-        if (r.refusal.failed())
-            return r;
+        if (r.refusal.failed()) return r;
         FunctionForms forms;
         forms.rules = postgresRules();
         forms.postgresDates = true;
@@ -331,8 +299,7 @@ Rewrite rewriteActions(const QString& sql, SqlEngine engine)
         r.rewritten = r.sql != sql;
         return r;
     }
-    case SqlEngine::Other:
-        break;
+    case SqlEngine::Other: break;
     }
     return unchanged(sql);
 }

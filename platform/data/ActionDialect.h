@@ -25,18 +25,18 @@
 namespace tvl::dialect {
 
 struct Rewrite {
-    QString sql;           // the text to run: the input itself when no shape matched
-    QString createdTable;  // for a MAKE TABLE run as CREATE TABLE ... AS: the new table's name as written
-    Status refusal;        // a generated shape that the engine cannot run as one statement
+    QString sql;             // the text to run: the input itself when no shape matched
+    QString createdTable;    // for a MAKE TABLE run as CREATE TABLE ... AS: the new table's name as written
+    Status refusal;          // a generated shape that the engine cannot run as one statement
     bool rewritten = false;  // sql differs from the input
 };
 
 // What the rewrites need to know of an engine.
 struct ActionEngine {
-    QString name;            // in refusals
-    long refusalNumber = 0;  // the number a refusal carries
-    LexRules rules;          // how the engine reads the text
-    QStringList rowColumns;  // the columns that name one row of a table
+    QString name;                // in refusals
+    long refusalNumber = 0;      // the number a refusal carries
+    LexRules rules;              // how the engine reads the text
+    QStringList rowColumns;      // the columns that name one row of a table
     bool createTableAs = false;  // MAKE TABLE runs as CREATE TABLE ... AS SELECT
 };
 

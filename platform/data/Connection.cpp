@@ -13,19 +13,16 @@ namespace {
 
 using namespace provider_errors;
 
-Status connectionError(long number, const QString& text)
-{
-    return Status(number, QStringLiteral("Connection"), text);
-}
+Status connectionError(long number, const QString& text) { return Status(number, QStringLiteral("Connection"), text); }
 
 // Drivers and engines may echo what they were given; no password leaves in an error, however
 // short it is. Longer passwords go first, so one that holds another is cleared whole.
 Status withoutPasswords(Status st, QStringList passwords)
 {
     passwords.removeAll(QString());
-    if (st.isOk() || passwords.isEmpty())
-        return st;
-    std::sort(passwords.begin(), passwords.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    if (st.isOk() || passwords.isEmpty()) return st;
+    std::sort(passwords.begin(), passwords.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
     QString text = st.description();
     QString source = st.source();
     for (const QString& password : passwords) {
@@ -89,14 +86,13 @@ Status Connection::Open(const QString& connectionString, const QString& user, co
                                QStringLiteral("Operation is not allowed when the object is open."));
     const QString text = connectionString.isEmpty() ? givenText_ : connectionString;
     if (text.trimmed().isEmpty())
-        return connectionError(kProviderNotFound,
-                               QStringLiteral("The connection string is empty: give Provider=SQLite;Data Source=<file>, "
-                                              "DSN=<name> or Driver={<driver>}."));
+        return connectionError(
+            kProviderNotFound,
+            QStringLiteral("The connection string is empty: give Provider=SQLite;Data Source=<file>, "
+                           "DSN=<name> or Driver={<driver>}."));
     Result<tvl::ConnectionString> parsed = tvl::ConnectionString::parse(text);
-    if (!parsed)
-        return parsed.status();
-    if (Status st = validate(parsed.value()); st.failed())
-        return st;
+    if (!parsed) return parsed.status();
+    if (Status st = validate(parsed.value()); st.failed()) return st;
 
     const tvl::ConnectionString& cs = parsed.value();
     const QString providerName = cs.value(QStringLiteral("Provider")).trimmed();
@@ -107,20 +103,20 @@ Status Connection::Open(const QString& connectionString, const QString& user, co
                (providerName.isEmpty() && (cs.has(QStringLiteral("DSN")) || cs.has(QStringLiteral("Driver"))))) {
         provider = std::make_unique<odbc::OdbcProvider>();
     } else if (providerName.isEmpty()) {
-        return connectionError(kProviderNotFound,
-                               QStringLiteral("The connection string names no provider: give Provider=SQLite, DSN= or Driver=."));
+        return connectionError(
+            kProviderNotFound,
+            QStringLiteral("The connection string names no provider: give Provider=SQLite, DSN= or Driver=."));
     } else {
         return connectionError(kProviderNotFound,
                                QStringLiteral("Provider \"%1\" is not supported; use Provider=SQLite or an ODBC "
-                                              "DSN=/Driver= string.").arg(providerName));
+                                              "DSN=/Driver= string.")
+                                   .arg(providerName));
     }
     QStringList passwords{password};
     for (const tvl::ConnectionString::Pair& p : cs.pairs())
-        if (tvl::ConnectionString::isPasswordKey(p.key))
-            passwords << p.value;
+        if (tvl::ConnectionString::isPasswordKey(p.key)) passwords << p.value;
     const long timeout = connectionTimeout_ > 0 ? connectionTimeout_ : kDefaultConnectionTimeout;
-    if (Status st = provider->open(cs, user, password, timeout); st.failed())
-        return withoutPasswords(st, passwords);
+    if (Status st = provider->open(cs, user, password, timeout); st.failed()) return withoutPasswords(st, passwords);
     provider_ = std::move(provider);
     givenText_ = text;
     connectionString_ = cs.toString(false);
@@ -140,8 +136,7 @@ Status Connection::Close()
 
 Status Connection::checkUsable(const char* operation) const
 {
-    if (!provider_)
-        return errors::connectionInvalid(QStringLiteral("Connection.%1").arg(QLatin1String(operation)));
+    if (!provider_) return errors::connectionInvalid(QStringLiteral("Connection.%1").arg(QLatin1String(operation)));
     if (provider_->busy())
         return errors::stillExecutingAt(QStringLiteral("Connection.%1").arg(QLatin1String(operation)));
     return {};
@@ -149,32 +144,26 @@ Status Connection::checkUsable(const char* operation) const
 
 Status Connection::Execute(const QString& sql, long* recordsAffected)
 {
-    if (recordsAffected)
-        *recordsAffected = -1;
-    if (Status st = checkUsable("Execute"); st.failed())
-        return st;
+    if (recordsAffected) *recordsAffected = -1;
+    if (Status st = checkUsable("Execute"); st.failed()) return st;
     return provider_->execute(sql, recordsAffected, StatementSettings{commandTimeout_, 0});
 }
 
 Result<RecordsetPtr> Connection::ExecuteQuery(const QString& sql, long maxRecords)
 {
-    if (Status st = checkUsable("Execute"); st.failed())
-        return st;
+    if (Status st = checkUsable("Execute"); st.failed()) return st;
     RecordsetPtr rs = Recordset::create();
     rs->SetMaxRecords(maxRecords);
-    if (Status st = provider_->fill(*rs, sql, StatementSettings{commandTimeout_, maxRecords}); st.failed())
-        return st;
+    if (Status st = provider_->fill(*rs, sql, StatementSettings{commandTimeout_, maxRecords}); st.failed()) return st;
     rs->SetActiveConnection(shared_from_this());
     return rs;
 }
 
 Result<RecordsetPtr> Connection::OpenSchema(int schemaKind, const QVariantList& restrictions)
 {
-    if (Status st = checkUsable("OpenSchema"); st.failed())
-        return st;
+    if (Status st = checkUsable("OpenSchema"); st.failed()) return st;
     Result<schema::Restrictions> r = schema::Restrictions::from(restrictions);
-    if (!r)
-        return r.status();
+    if (!r) return r.status();
     return provider_->openSchema(schemaKind, r.value());
 }
 
@@ -190,20 +179,16 @@ Connection::CatalogReads::~CatalogReads()
 
 Status Connection::ForEachSchemaColumn(const QVariantList& restrictions, const schema::ColumnVisitor& visit)
 {
-    if (Status st = checkUsable("OpenSchema"); st.failed())
-        return st;
+    if (Status st = checkUsable("OpenSchema"); st.failed()) return st;
     Result<schema::Restrictions> r = schema::Restrictions::from(restrictions);
-    if (!r)
-        return r.status();
+    if (!r) return r.status();
     return provider_->forEachColumn(r.value(), visit);
 }
 
 Status Connection::OpenRecordset(Recordset& target, const QString& sql, int, int, OpenOptions options)
 {
-    if (Status st = checkUsable("Open"); st.failed())
-        return st;
-    if (target.State() != adStateClosed)
-        return errors::notAllowedOpen("Open");
+    if (Status st = checkUsable("Open"); st.failed()) return st;
+    if (target.State() != adStateClosed) return errors::notAllowedOpen("Open");
     const StatementSettings settings{commandTimeout_, target.MaxRecords() > 0 ? target.MaxRecords() : 0};
     target.SetActiveConnection(shared_from_this());
     if (options.has(adAsyncExecute)) {

@@ -12,10 +12,7 @@ namespace {
 
 const QString kSource = QStringLiteral("Connection String");
 
-Status partError(const QString& text)
-{
-    return errors::argumentsWrongType(kSource, text);
-}
+Status partError(const QString& text) { return errors::argumentsWrongType(kSource, text); }
 
 bool is(const QString& key, const char* name)
 {
@@ -25,17 +22,14 @@ bool is(const QString& key, const char* name)
 // Keys the builder writes from its own boxes, for the given kind.
 bool hasOwnBox(const QString& key, ConnectionKind kind)
 {
-    if (is(key, "Provider") || is(key, "DSN") || is(key, "Driver"))
-        return true;
-    if (kind == ConnectionKind::Sqlite)
-        return is(key, "Data Source");
+    if (is(key, "Provider") || is(key, "DSN") || is(key, "Driver")) return true;
+    if (kind == ConnectionKind::Sqlite) return is(key, "Data Source");
     return is(key, "Server") || is(key, "Database") || ConnectionString::isUserKey(key);
 }
 
 void append(QString& out, const QString& key, const QString& value, bool braced = false)
 {
-    if (!out.isEmpty())
-        out += u';';
+    if (!out.isEmpty()) out += u';';
     out += key + u'=' + ConnectionString::quoteValue(value, braced);
 }
 
@@ -45,8 +39,7 @@ Result<ConnectionParts> ReadConnectionParts(const QString& text)
 {
     ConnectionParts parts;
     Result<ConnectionString> parsed = ConnectionString::parse(text);
-    if (!parsed)
-        return parsed.status();
+    if (!parsed) return parsed.status();
     const ConnectionString& cs = parsed.value();
     const QString provider = cs.value(QStringLiteral("Provider")).trimmed();
     if (provider.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0) {
@@ -65,8 +58,7 @@ Result<ConnectionParts> ReadConnectionParts(const QString& text)
     }
 
     for (const ConnectionString::Pair& p : cs.pairs()) {
-        if (is(p.key, "Provider"))
-            continue;
+        if (is(p.key, "Provider")) continue;
         if (ConnectionString::isPasswordKey(p.key))
             parts.password = p.value;
         else if (parts.kind == ConnectionKind::Sqlite && is(p.key, "Data Source"))
@@ -91,41 +83,33 @@ Result<QString> BuildConnectionString(const ConnectionParts& parts)
 {
     QString out;
     switch (parts.kind) {
-        case ConnectionKind::Sqlite:
-            if (parts.file.isEmpty())
-                return partError(QStringLiteral("Choose the database file."));
-            append(out, QStringLiteral("Provider"), QStringLiteral("SQLite"));
-            append(out, QStringLiteral("Data Source"), parts.file);
-            break;
-        case ConnectionKind::OdbcDsn:
-            if (parts.dsn.trimmed().isEmpty())
-                return partError(QStringLiteral("Choose a data source name."));
-            append(out, QStringLiteral("DSN"), parts.dsn);
-            break;
-        case ConnectionKind::OdbcDriver:
-            if (parts.driver.trimmed().isEmpty())
-                return partError(QStringLiteral("Choose a driver."));
-            if (parts.driver.contains(u'/') || parts.driver.contains(u'\\'))
-                return partError(
-                    QStringLiteral("The driver must be the name of a registered driver, not a file path."));
-            append(out, QStringLiteral("Driver"), parts.driver, true);
-            break;
+    case ConnectionKind::Sqlite:
+        if (parts.file.isEmpty()) return partError(QStringLiteral("Choose the database file."));
+        append(out, QStringLiteral("Provider"), QStringLiteral("SQLite"));
+        append(out, QStringLiteral("Data Source"), parts.file);
+        break;
+    case ConnectionKind::OdbcDsn:
+        if (parts.dsn.trimmed().isEmpty()) return partError(QStringLiteral("Choose a data source name."));
+        append(out, QStringLiteral("DSN"), parts.dsn);
+        break;
+    case ConnectionKind::OdbcDriver:
+        if (parts.driver.trimmed().isEmpty()) return partError(QStringLiteral("Choose a driver."));
+        if (parts.driver.contains(u'/') || parts.driver.contains(u'\\'))
+            return partError(QStringLiteral("The driver must be the name of a registered driver, not a file path."));
+        append(out, QStringLiteral("Driver"), parts.driver, true);
+        break;
     }
     if (parts.kind != ConnectionKind::Sqlite) {
-        if (!parts.server.isEmpty())
-            append(out, QStringLiteral("Server"), parts.server);
-        if (!parts.database.isEmpty())
-            append(out, QStringLiteral("Database"), parts.database);
-        if (!parts.user.isEmpty())
-            append(out, QStringLiteral("UID"), parts.user);
+        if (!parts.server.isEmpty()) append(out, QStringLiteral("Server"), parts.server);
+        if (!parts.database.isEmpty()) append(out, QStringLiteral("Database"), parts.database);
+        if (!parts.user.isEmpty()) append(out, QStringLiteral("UID"), parts.user);
     }
 
     QStringList seen;
     for (const ConnectionString::Pair& p : parts.extra) {
         const QString key = p.key.trimmed();
         if (key.isEmpty()) {
-            if (p.value.isEmpty())
-                continue;  // an empty row
+            if (p.value.isEmpty()) continue;  // an empty row
             return partError(QStringLiteral("A value among the other settings has no name."));
         }
         if (key.contains(u'=') || key.contains(u';') || key.contains(u'{') || key.contains(u'}'))
@@ -134,9 +118,8 @@ Result<QString> BuildConnectionString(const ConnectionParts& parts)
             return partError(QStringLiteral("%1 is not accepted: it reads or writes a connection settings file.")
                                  .arg(key.toUpper()));
         if (ConnectionString::isPasswordKey(key))
-            return partError(
-                QStringLiteral("A password is not kept in the connection string: give it in the "
-                               "Password box."));
+            return partError(QStringLiteral("A password is not kept in the connection string: give it in the "
+                                            "Password box."));
         if (hasOwnBox(key, parts.kind))
             return partError(QStringLiteral("\"%1\" is set by its own box, not among the other settings.").arg(key));
         if (seen.contains(key.simplified(), Qt::CaseInsensitive))
@@ -149,15 +132,13 @@ Result<QString> BuildConnectionString(const ConnectionParts& parts)
 
 Status CreateSqliteFile(const QString& file)
 {
-    if (QFileInfo::exists(file))
-        return {};
+    if (QFileInfo::exists(file)) return {};
     ConnectionPtr c = Connection::create();
     QString text;
     append(text, QStringLiteral("Provider"), QStringLiteral("SQLite"));
     append(text, QStringLiteral("Data Source"), file);
     append(text, QStringLiteral("Mode"), QStringLiteral("ReadWriteCreate"));
-    if (Status st = c->Open(text); st.failed())
-        return st;
+    if (Status st = c->Open(text); st.failed()) return st;
     return c->Close();
 }
 

@@ -13,13 +13,10 @@ Status malformed(const QString& why)
 
 bool needsBraces(const QString& v)
 {
-    if (v.isEmpty())
-        return false;
-    if (v.front().isSpace() || v.back().isSpace())
-        return true;
+    if (v.isEmpty()) return false;
+    if (v.front().isSpace() || v.back().isSpace()) return true;
     for (QChar c : v)
-        if (c == u';' || c == u'{' || c == u'}' || c == u'"' || c == u'\'' || c == u'=')
-            return true;
+        if (c == u';' || c == u'{' || c == u'}' || c == u'"' || c == u'\'' || c == u'=') return true;
     return false;
 }
 
@@ -38,34 +35,27 @@ public:
     // Skips blanks and empty parts; true when nothing follows.
     bool atEnd()
     {
-        while (i_ < n_ && (t_[i_].isSpace() || t_[i_] == u';'))
-            ++i_;
+        while (i_ < n_ && (t_[i_].isSpace() || t_[i_] == u';')) ++i_;
         return i_ >= n_;
     }
 
     Result<QString> key(int part)
     {
         const qsizetype start = i_;
-        while (i_ < n_ && t_[i_] != u'=' && t_[i_] != u';')
-            ++i_;
-        if (i_ >= n_ || t_[i_] == u';')
-            return malformed(QStringLiteral("part %1 has no '='").arg(part));
+        while (i_ < n_ && t_[i_] != u'=' && t_[i_] != u';') ++i_;
+        if (i_ >= n_ || t_[i_] == u';') return malformed(QStringLiteral("part %1 has no '='").arg(part));
         const QString name = t_.mid(start, i_ - start).trimmed();
-        if (name.isEmpty())
-            return malformed(QStringLiteral("part %1 has no key").arg(part));
+        if (name.isEmpty()) return malformed(QStringLiteral("part %1 has no key").arg(part));
         ++i_;  // '='
         return name;
     }
 
     Result<QString> value(const QString& key)
     {
-        while (i_ < n_ && t_[i_].isSpace() && t_[i_] != u'\n')
-            ++i_;
-        if (i_ < n_ && (t_[i_] == u'{' || t_[i_] == u'"' || t_[i_] == u'\''))
-            return quotedValue(key);
+        while (i_ < n_ && t_[i_].isSpace() && t_[i_] != u'\n') ++i_;
+        if (i_ < n_ && (t_[i_] == u'{' || t_[i_] == u'"' || t_[i_] == u'\'')) return quotedValue(key);
         const qsizetype start = i_;
-        while (i_ < n_ && t_[i_] != u';')
-            ++i_;
+        while (i_ < n_ && t_[i_] != u';') ++i_;
         return t_.mid(start, i_ - start).trimmed();
     }
 
@@ -88,10 +78,8 @@ private:
                 closed = true;
             }
         }
-        if (!closed)
-            return malformed(QStringLiteral("the value of '%1' is not closed").arg(key));
-        while (i_ < n_ && t_[i_].isSpace())
-            ++i_;
+        if (!closed) return malformed(QStringLiteral("the value of '%1' is not closed").arg(key));
+        while (i_ < n_ && t_[i_].isSpace()) ++i_;
         if (i_ < n_ && t_[i_] != u';')
             return malformed(QStringLiteral("text follows the quoted value of '%1'").arg(key));
         return value;
@@ -110,11 +98,9 @@ Result<ConnectionString> ConnectionString::parse(const QString& text)
     PartScanner scan(text);
     for (int part = 1; !scan.atEnd(); ++part) {
         const Result<QString> key = scan.key(part);
-        if (!key)
-            return key.status();
+        if (!key) return key.status();
         const Result<QString> value = scan.value(key.value());
-        if (!value)
-            return value.status();
+        if (!value) return value.status();
         cs.set(key.value(), value.value());
     }
     return cs;
@@ -123,16 +109,14 @@ Result<ConnectionString> ConnectionString::parse(const QString& text)
 bool ConnectionString::has(const QString& key) const
 {
     for (const Pair& p : pairs_)
-        if (p.key.compare(key, Qt::CaseInsensitive) == 0)
-            return true;
+        if (p.key.compare(key, Qt::CaseInsensitive) == 0) return true;
     return false;
 }
 
 QString ConnectionString::value(const QString& key) const
 {
     for (const Pair& p : pairs_)
-        if (p.key.compare(key, Qt::CaseInsensitive) == 0)
-            return p.value;
+        if (p.key.compare(key, Qt::CaseInsensitive) == 0) return p.value;
     return {};
 }
 
@@ -156,10 +140,8 @@ QString ConnectionString::toString(bool withPasswords) const
 {
     QString out;
     for (const Pair& p : pairs_) {
-        if (!withPasswords && isPasswordKey(p.key))
-            continue;
-        if (!out.isEmpty())
-            out += u';';
+        if (!withPasswords && isPasswordKey(p.key)) continue;
+        if (!out.isEmpty()) out += u';';
         out += p.key + u'=' + quoteValue(p.value);
     }
     return out;
@@ -183,8 +165,7 @@ QString ConnectionString::withoutPasswords(const QString& text)
         return mayHoldPassword ? QString() : text;
     }
     for (const Pair& p : parsed.value().pairs())
-        if (isPasswordKey(p.key))
-            return parsed.value().toString(false);
+        if (isPasswordKey(p.key)) return parsed.value().toString(false);
     return text;
 }
 

@@ -52,7 +52,10 @@ inline Status noCurrentRecordAt(const QString& source)
 }
 
 // 3251: not supported by this recordset or provider.
-inline Status notSupported(const QString& source, const QString& text) { return {data_errors::kNotSupported, source, text}; }
+inline Status notSupported(const QString& source, const QString& text)
+{
+    return {data_errors::kNotSupported, source, text};
+}
 inline Status notUpdatable(const char* op)
 {
     return notSupported(recordsetSource(op),
@@ -73,7 +76,8 @@ inline Status itemNotFound(const char* op, const QString& name)
 {
     return notInCollection(QLatin1String(op),
                            QStringLiteral("Item cannot be found in the collection corresponding to the requested "
-                                          "name or ordinal: \"%1\".").arg(name));
+                                          "name or ordinal: \"%1\".")
+                               .arg(name));
 }
 
 // 3367: a field name given twice.
@@ -124,7 +128,9 @@ inline Status dataTooLong(const QString& field, long definedSize)
 {
     return {data_errors::kDataTooLong, QStringLiteral("Recordset.Update"),
             QStringLiteral("The value of field \"%1\" is longer than its defined size of %2 characters; "
-                           "nothing was changed.").arg(field).arg(definedSize)};
+                           "nothing was changed.")
+                .arg(field)
+                .arg(definedSize)};
 }
 
 // Statements a provider refuses or stops.
@@ -158,10 +164,7 @@ inline Status stringReadingOffAtConnect(const QString& source)
                            "that setting from the connection string.")};
 }
 // A statement shape the engine has no equivalent for; number as the engine's own errors carry.
-inline Status refusedShape(long number, const QString& engine, const QString& text)
-{
-    return {number, engine, text};
-}
+inline Status refusedShape(long number, const QString& engine, const QString& text) { return {number, engine, text}; }
 inline Status timeoutExpired(const QString& source)
 {
     return {provider_errors::kTimeoutExpired, source, QStringLiteral("Query timeout expired.")};

@@ -153,30 +153,30 @@ enum PositionEnum : long {
 
 // Error numbers the designer tests.
 namespace data_errors {
-inline constexpr long kArgumentsWrongType = 3001;     // arguments of the wrong type or out of range
-inline constexpr long kNoCurrentRecord = 3021;        // BOF or EOF is True, or the current record was deleted
-inline constexpr long kOperationNotAllowed = 3219;    // operation is not allowed in this context
-inline constexpr long kNotSupported = 3251;           // the provider does not support the operation
-inline constexpr long kItemNotFound = 3265;           // item cannot be found in the collection
-inline constexpr long kAlreadyInCollection = 3367;    // object is already in the collection
-inline constexpr long kWrongType = 3421;              // value of the wrong type for the operation
-inline constexpr long kNotAllowedClosed = 3704;       // not allowed when the object is closed
-inline constexpr long kNotAllowedOpen = 3705;         // not allowed when the object is open
-inline constexpr long kConnectionInvalid = 3709;      // the connection cannot be used (closed or invalid)
-inline constexpr long kStillExecuting = 3711;        // operation not allowed while executing asynchronously
-inline constexpr long kCannotOpenFile = 3002;        // the file could not be opened
-inline constexpr long kNotRecordsetFile = 3003;      // the file is not a recordset file (or not this version)
-inline constexpr long kCannotWriteFile = 3004;       // writing the file failed; the previous file is kept
-inline constexpr long kDataTooLong = -2147217887;     // multiple-step operation generated errors (value too long)
+inline constexpr long kArgumentsWrongType = 3001;   // arguments of the wrong type or out of range
+inline constexpr long kNoCurrentRecord = 3021;      // BOF or EOF is True, or the current record was deleted
+inline constexpr long kOperationNotAllowed = 3219;  // operation is not allowed in this context
+inline constexpr long kNotSupported = 3251;         // the provider does not support the operation
+inline constexpr long kItemNotFound = 3265;         // item cannot be found in the collection
+inline constexpr long kAlreadyInCollection = 3367;  // object is already in the collection
+inline constexpr long kWrongType = 3421;            // value of the wrong type for the operation
+inline constexpr long kNotAllowedClosed = 3704;     // not allowed when the object is closed
+inline constexpr long kNotAllowedOpen = 3705;       // not allowed when the object is open
+inline constexpr long kConnectionInvalid = 3709;    // the connection cannot be used (closed or invalid)
+inline constexpr long kStillExecuting = 3711;       // operation not allowed while executing asynchronously
+inline constexpr long kCannotOpenFile = 3002;       // the file could not be opened
+inline constexpr long kNotRecordsetFile = 3003;     // the file is not a recordset file (or not this version)
+inline constexpr long kCannotWriteFile = 3004;      // writing the file failed; the previous file is kept
+inline constexpr long kDataTooLong = -2147217887;   // multiple-step operation generated errors (value too long)
 }  // namespace data_errors
 
 // Error numbers of connections and providers.
 namespace provider_errors {
-inline constexpr long kProviderNotFound = 3706;      // provider cannot be found or is not supported
-inline constexpr long kStillExecuting = 3711;        // operation not allowed while executing asynchronously
-inline constexpr long kErrorsInCommand = -2147217900;  // the command text was refused
-inline constexpr long kTimeoutExpired = -2147217871;   // the command timed out
-inline constexpr long kCancelled = -2147217842;        // the operation was cancelled
+inline constexpr long kProviderNotFound = 3706;          // provider cannot be found or is not supported
+inline constexpr long kStillExecuting = 3711;            // operation not allowed while executing asynchronously
+inline constexpr long kErrorsInCommand = -2147217900;    // the command text was refused
+inline constexpr long kTimeoutExpired = -2147217871;     // the command timed out
+inline constexpr long kCancelled = -2147217842;          // the operation was cancelled
 inline constexpr long kConnectionRefused = -2147467259;  // unspecified error: the connection was not made
 }  // namespace provider_errors
 

@@ -218,7 +218,9 @@ Lexed lex(QStringView sql, const LexRules& rules)
     qsizetype i = 0;
     int depth = 0;
     qsizetype textStart = -1;  // an open Text run (quoted sections only)
-    auto push = [&](TokenKind kind, qsizetype start, qsizetype end) { out.tokens.push_back({kind, start, end - start, depth}); };
+    auto push = [&](TokenKind kind, qsizetype start, qsizetype end) {
+        out.tokens.push_back({kind, start, end - start, depth});
+    };
     auto endText = [&] {
         if (textStart >= 0) push(TokenKind::Text, textStart, i);
         textStart = -1;

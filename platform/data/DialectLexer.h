@@ -57,9 +57,9 @@ struct LexRules {
 LexRules engineRules(bool bracketsQuote = true);
 
 // The readings of the engines the data layer reaches.
-LexRules sqliteRules();     // engineRules(true)
-LexRules designerRules();   // names as the designer writes them: [..] with ]] for one ]
-LexRules postgresRules();   // no brackets or backticks; E'...' with escapes, $tag$...$tag$, nested comments
+LexRules sqliteRules();    // engineRules(true)
+LexRules designerRules();  // names as the designer writes them: [..] with ]] for one ]
+LexRules postgresRules();  // no brackets or backticks; E'...' with escapes, $tag$...$tag$, nested comments
 // PostgreSQL while standard_conforming_strings is off: a backslash escapes in '...' too.
 LexRules postgresBackslashRules();
 LexRules mysqlRules();      // backslash escapes, # comments, "-- ", /*! */ statement text, no brackets

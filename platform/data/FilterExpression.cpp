@@ -31,9 +31,12 @@ bool isNumber(const QVariant& v)
 void rawText(const QVariant& raw, std::string& out)
 {
     const int id = raw.metaType().id();
-    if (id == QMetaType::QByteArray) out = raw.toByteArray().toStdString();
-    else if (id == QMetaType::Double) out = doubleText(raw.toDouble()).toStdString();
-    else out = raw.toString().toStdString();
+    if (id == QMetaType::QByteArray)
+        out = raw.toByteArray().toStdString();
+    else if (id == QMetaType::Double)
+        out = doubleText(raw.toDouble()).toStdString();
+    else
+        out = raw.toString().toStdString();
 }
 
 // Where a cell ranks before its value is compared, as SQLite orders mixed values: numbers (and
@@ -114,7 +117,10 @@ bool opHolds(Op op, int cmp)
 }
 
 template <class T>
-int threeWay(T a, T b) { return a < b ? -1 : (b < a ? 1 : 0); }
+int threeWay(T a, T b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
 
 }  // namespace
 
@@ -143,11 +149,11 @@ struct FilterNode {
     // Compare
     int column = -1;
     Op op = Op::Eq;
-    bool asText = true;     // compare folded text (text, binary and variant columns; LIKE)
-    std::string text;       // folded literal or pattern; also the literal kept values compare with
+    bool asText = true;       // compare folded text (text, binary and variant columns; LIKE)
+    std::string text;         // folded literal or pattern; also the literal kept values compare with
     bool literalFits = true;  // false: the literal suits only the column's kept values
-    qint64 intValue = 0;    // Int, Bool, Date columns
-    double doubleValue = 0; // Double columns; Int columns with a fractional literal
+    qint64 intValue = 0;      // Int, Bool, Date columns
+    double doubleValue = 0;   // Double columns; Int columns with a fractional literal
     bool useDouble = false;
 
     bool matches(const RecordsetStore& store, qint64 r) const
@@ -317,8 +323,10 @@ private:
             const QChar ch = s_[at_];
             if (!closer.isNull()) {
                 if (ch == closer) {
-                    if (at_ + 1 < s_.size() && s_[at_ + 1] == closer) ++at_;  // doubled: part of the name
-                    else closer = QChar();
+                    if (at_ + 1 < s_.size() && s_[at_ + 1] == closer)
+                        ++at_;  // doubled: part of the name
+                    else
+                        closer = QChar();
                 }
             } else if (ch == QLatin1Char('[')) {
                 closer = QLatin1Char(']');
@@ -329,8 +337,8 @@ private:
             } else if (ch.isSpace()) {
                 qsizetype next = at_;
                 while (next < s_.size() && s_[next].isSpace()) ++next;
-                if (keywordAt(next, QLatin1String("LIKE")) || keywordAt(next, QLatin1String("IS"))
-                    || keywordAt(next, QLatin1String("NOT")))
+                if (keywordAt(next, QLatin1String("LIKE")) || keywordAt(next, QLatin1String("IS")) ||
+                    keywordAt(next, QLatin1String("NOT")))
                     break;
             }
             ++at_;
@@ -467,7 +475,8 @@ private:
         QString text = literal.toString();
         const bool dateLiteral = literal.metaType().id() == QMetaType::QString && text.startsWith(QLatin1Char('#'));
         if (dateLiteral) text = text.mid(1);
-        if (literal.metaType().id() == QMetaType::Bool) text = literal.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        if (literal.metaType().id() == QMetaType::Bool)
+            text = literal.toBool() ? QStringLiteral("True") : QStringLiteral("False");
         const QByteArray utf8 = text.toUtf8();
         foldUtf8(std::string_view(utf8.constData(), size_t(utf8.size())), node.text);
         if (like || kind == CellKind::Text || kind == CellKind::Binary || kind == CellKind::Variant) {
@@ -521,15 +530,17 @@ public:
         int index = store.fieldIndex(written);
         if (index >= 0 || written.size() < 2) return index;
         const QChar open = written.front(), close = written.back();
-        if (!((open == QLatin1Char('[') && close == QLatin1Char(']'))
-              || (open == QLatin1Char('"') && close == QLatin1Char('"'))))
+        if (!((open == QLatin1Char('[') && close == QLatin1Char(']')) ||
+              (open == QLatin1Char('"') && close == QLatin1Char('"'))))
             return -1;
         QString name;
         const QString inner = written.mid(1, written.size() - 2);
         for (qsizetype i = 0; i < inner.size(); ++i) {
             if (inner[i] == close) {
-                if (i + 1 < inner.size() && inner[i + 1] == close) ++i;
-                else return -1;  // not a single quoted name
+                if (i + 1 < inner.size() && inner[i + 1] == close)
+                    ++i;
+                else
+                    return -1;  // not a single quoted name
             }
             name += inner[i];
         }
@@ -578,8 +589,10 @@ std::optional<QStringList> sortItems(const QString& text)
         const QChar ch = text[i];
         if (!closer.isNull()) {
             if (ch == closer) {
-                if (i + 1 < text.size() && text[i + 1] == closer) current += ch, ++i;
-                else closer = QChar();
+                if (i + 1 < text.size() && text[i + 1] == closer)
+                    current += ch, ++i;
+                else
+                    closer = QChar();
             }
         } else if (ch == QLatin1Char('[')) {
             closer = QLatin1Char(']');
@@ -677,18 +690,18 @@ private:
     bool text_ = false;
     bool isDouble_ = false;
     bool descending_ = false;
-    bool mixed_ = false;             // a typed key whose column keeps values outside its type
-    std::vector<char> kept_;         // mixed: 0 typed, 1 kept number, 2 kept text or bytes
+    bool mixed_ = false;      // a typed key whose column keeps values outside its type
+    std::vector<char> kept_;  // mixed: 0 typed, 1 kept number, 2 kept text or bytes
     std::vector<double> keptNumbers_;
     std::vector<char> nulls_;
-    std::vector<qint64> ints_;       // Int, Bool, Date
-    std::vector<double> doubles_;    // Double
-    std::vector<quint64> prefix_;    // text: first 8 folded bytes after the common part, big-endian
-    std::vector<quint64> offset_;    // text: into bytes
+    std::vector<qint64> ints_;     // Int, Bool, Date
+    std::vector<double> doubles_;  // Double
+    std::vector<quint64> prefix_;  // text: first 8 folded bytes after the common part, big-endian
+    std::vector<quint64> offset_;  // text: into bytes
     std::vector<quint32> length_;
     std::string bytes_;
-    size_t common_ = 0;              // text: leading bytes every value shares
-    std::string plain_, folded_;     // scratch
+    size_t common_ = 0;           // text: leading bytes every value shares
+    std::string plain_, folded_;  // scratch
 };
 
 SortColumn::SortColumn(const RecordsetStore& store, const SortKey& key, const std::vector<quint32>& rows)
@@ -709,8 +722,10 @@ SortColumn::SortColumn(const RecordsetStore& store, const SortKey& key, const st
         offset_.resize(n);
         length_.resize(n);
     }
-    if (isDouble_) doubles_.resize(n);
-    else if (!text_) ints_.resize(n);
+    if (isDouble_)
+        doubles_.resize(n);
+    else if (!text_)
+        ints_.resize(n);
     for (size_t i = 0; i < n; ++i) load(store, c, i, rows[i]);
     if (text_) computePrefixes();
 }

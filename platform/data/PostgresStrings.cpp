@@ -29,7 +29,8 @@ bool plainNameArgument(QStringView sql, const std::vector<const Token*>& tokens,
 {
     if (call + 3 >= tokens.size() || !isSymbol(sql, *tokens[call + 1], '(')) return false;
     const Token& name = *tokens[call + 2];
-    return name.kind == TokenKind::String && name.closed && sql[name.start] == u'\'' && isSymbol(sql, *tokens[call + 3], ',');
+    return name.kind == TokenKind::String && name.closed && sql[name.start] == u'\'' &&
+           isSymbol(sql, *tokens[call + 3], ',');
 }
 
 }  // namespace

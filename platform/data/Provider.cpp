@@ -17,11 +17,9 @@ struct Provider::Job : std::enable_shared_from_this<Job> {
     void cancel()
     {
         std::lock_guard lock(mutex);
-        if (!provider)
-            return;
+        if (!provider) return;
         provider->interrupt();
-        if (cancelled)
-            return;
+        if (cancelled) return;
         cancelled = true;
         // A server may get the cancel before the statement it should stop (a network
         // round trip): repeat it until the statement has ended.
@@ -29,8 +27,7 @@ struct Provider::Job : std::enable_shared_from_this<Job> {
             for (int i = 0; i < 600; ++i) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 std::lock_guard again(job->mutex);
-                if (!job->provider)
-                    return;
+                if (!job->provider) return;
                 job->provider->interrupt();
             }
         }).detach();
@@ -41,27 +38,23 @@ Provider::~Provider() { stopWorker(); }
 
 Status checkStatementText(const QString& sql, const QString& source)
 {
-    if (sql.contains(QChar(0)))
-        return errors::nulInStatement(source);
+    if (sql.contains(QChar(0))) return errors::nulInStatement(source);
     return {};
 }
 
 Status Provider::forEachColumn(const schema::Restrictions& restrictions, const schema::ColumnVisitor& visit)
 {
     Result<RecordsetPtr> rowset = openSchema(adSchemaColumns, restrictions);
-    if (!rowset)
-        return rowset.status();
+    if (!rowset) return rowset.status();
     return schema::visitColumnsRowset(*rowset.value(), visit);
 }
 
 Status Provider::fill(Recordset& target, const QString& sql, const StatementSettings& settings)
 {
     Result<std::unique_ptr<PendingQuery>> pending = prepareQuery(target, sql, settings);
-    if (!pending)
-        return pending.status();
+    if (!pending) return pending.status();
     Status st = pending.value()->run(target);
-    if (!pending.value()->hasRows())
-        return st;
+    if (!pending.value()->hasRows()) return st;
     if (st.failed()) {
         (void)target.Close();  // the statement's error is the one reported
         return st;
@@ -73,12 +66,10 @@ Status Provider::fill(Recordset& target, const QString& sql, const StatementSett
 
 Status Provider::startAsync(const RecordsetPtr& target, const QString& sql, const StatementSettings& settings)
 {
-    if (busy_.load())
-        return errors::connectionBusy(name());
+    if (busy_.load()) return errors::connectionBusy(name());
     cancelRequested_.store(false);
     Result<std::unique_ptr<PendingQuery>> prepared = prepareQuery(*target, sql, settings);
-    if (!prepared)
-        return prepared.status();
+    if (!prepared) return prepared.status();
     auto job = std::make_shared<Job>();
     job->provider = this;
     {
@@ -118,8 +109,7 @@ Status Provider::startAsync(const RecordsetPtr& target, const QString& sql, cons
     {
         std::lock_guard lock(worker_->mutex);
         worker_->task = std::move(task);
-        if (!thread_.joinable())
-            thread_ = std::thread(&Provider::workerLoop, worker_);
+        if (!thread_.joinable()) thread_ = std::thread(&Provider::workerLoop, worker_);
     }
     worker_->wake.notify_all();
     return {};
@@ -138,8 +128,7 @@ void Provider::cancelAndWait()
         std::lock_guard lock(stateMutex_);
         job = job_;
     }
-    if (job)
-        job->cancel();
+    if (job) job->cancel();
     if (thread_.joinable() && std::this_thread::get_id() == thread_.get_id())
         return;  // called from the task itself: it has finished its statement
     std::unique_lock lock(worker_->mutex);
@@ -151,8 +140,7 @@ void Provider::workerLoop(std::shared_ptr<Worker> worker)
     std::unique_lock lock(worker->mutex);
     for (;;) {
         worker->wake.wait(lock, [&] { return worker->stopping || worker->task; });
-        if (!worker->task)
-            return;  // stopping
+        if (!worker->task) return;  // stopping
         std::function<void()> task = std::move(worker->task);
         worker->task = nullptr;
         worker->running = true;
@@ -167,8 +155,7 @@ void Provider::workerLoop(std::shared_ptr<Worker> worker)
 
 void Provider::stopWorker()
 {
-    if (!thread_.joinable())
-        return;
+    if (!thread_.joinable()) return;
     if (std::this_thread::get_id() == thread_.get_id()) {
         // The last reference went away inside the worker's own task: let the thread end alone.
         {

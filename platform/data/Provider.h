@@ -116,7 +116,7 @@ private:
 // engines read C strings and would run the statement without everything after the NUL.
 Status checkStatementText(const QString& sql, const QString& source);
 
-namespace provider_errors {  // the error numbers are in DataTypes.h
+namespace provider_errors {                            // the error numbers are in DataTypes.h
 inline constexpr long kDefaultCommandTimeout = 30;     // seconds, for CommandTimeout 0
 inline constexpr long kDefaultConnectionTimeout = 15;  // seconds, for ConnectionTimeout 0
 }  // namespace provider_errors

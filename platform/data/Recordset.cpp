@@ -18,11 +18,11 @@ using namespace errors;
 // A recordset's own window on the shared rows: which rows it shows in which order, where its
 // cursor is, and the edit it has not committed yet.
 struct Recordset::View {
-    std::vector<quint32> rows;    // row ids shown, in order; may hold rows deleted since
-    qint64 live = 0;              // rows of `rows` not deleted
-    qint64 seenRows = 0;          // store rows already taken into `rows`
+    std::vector<quint32> rows;  // row ids shown, in order; may hold rows deleted since
+    qint64 live = 0;            // rows of `rows` not deleted
+    qint64 seenRows = 0;        // store rows already taken into `rows`
     quint64 seenDeleteGeneration = 0;
-    qint64 pos = -1;              // index into rows; -1 BOF, rows.size() EOF
+    qint64 pos = -1;  // index into rows; -1 BOF, rows.size() EOF
 
     QString filterText;
     FilterExpression filter;
@@ -331,7 +331,7 @@ Result<QVariant> Recordset::ValueAt(long position, int index) const
 }
 
 Result<long> Recordset::ColumnValues(int index, const std::function<void(long, const QVariant&)>& value,
-                                    long maxRecords) const
+                                     long maxRecords) const
 {
     if (Status s = checkUsable("Value"); s.failed()) return s;
     if (index < 0 || index >= store_->fieldCount()) return itemNotFound("Fields", QString::number(index));
@@ -722,8 +722,7 @@ Status Recordset::Find(const QString& criteria, long skipRows, int direction)
 
 Recordset::RowWriter::RowWriter(Recordset& rs) : rs_(rs), store_(rs.store_.get())
 {
-    if (rs.firstRowsWanted_ > 0)
-        firstRowsStartNs_ = std::chrono::steady_clock::now().time_since_epoch().count();
+    if (rs.firstRowsWanted_ > 0) firstRowsStartNs_ = std::chrono::steady_clock::now().time_since_epoch().count();
 }
 
 RecordsetPtr Recordset::FirstRows() const
@@ -747,15 +746,13 @@ void Recordset::RowWriter::noteFirstRows()
     }
     // The copy: the same fields, the rows as stored (kept misfits included), read-only.
     RecordsetPtr copy = Recordset::create();
-    for (int c = 0; c < store_->fieldCount(); ++c)
-        (void)copy->store_->appendField(store_->field(c));
+    for (int c = 0; c < store_->fieldCount(); ++c) (void)copy->store_->appendField(store_->field(c));
     if (copy->OpenEmpty(adOpenStatic, adLockReadOnly).failed()) return;
     RowWriter w(*copy);
     w.setLenient(true);
     const qint64 n = std::min<qint64>(rows, wanted);
     for (qint64 r = 0; r < n; ++r) {
-        for (int c = 0; c < store_->fieldCount(); ++c)
-            w.setValue(c, store_->value(c, r));
+        for (int c = 0; c < store_->fieldCount(); ++c) w.setValue(c, store_->value(c, r));
         (void)w.endRow();
     }
     copy->MarkOpen(false);
@@ -781,8 +778,10 @@ void Recordset::RowWriter::prepare()
 
 void Recordset::RowWriter::misfit(int column, const QVariant& value)
 {
-    if (lenient_) store_->setRaw(column, row_, value);
-    else if (failedColumn_ < 0) failedColumn_ = column;
+    if (lenient_)
+        store_->setRaw(column, row_, value);
+    else if (failedColumn_ < 0)
+        failedColumn_ = column;
 }
 
 void Recordset::RowWriter::setNull(int column)
@@ -801,13 +800,17 @@ void Recordset::RowWriter::setInt(int column, qint64 v)
     prepare();
     switch (store_->kind(column)) {
     case CellKind::Int:
-        if (fitsIntegerType(store_->field(column).type, v)) store_->setInt(column, row_, v);
-        else misfit(column, QVariant(qlonglong(v)));
+        if (fitsIntegerType(store_->field(column).type, v))
+            store_->setInt(column, row_, v);
+        else
+            misfit(column, QVariant(qlonglong(v)));
         return;
     case CellKind::Double: store_->setDouble(column, row_, double(v)); return;
     case CellKind::Bool:
-        if (!lenient_ || isBoolNumber(double(v))) store_->setBool(column, row_, v != 0);
-        else misfit(column, QVariant(qlonglong(v)));
+        if (!lenient_ || isBoolNumber(double(v)))
+            store_->setBool(column, row_, v != 0);
+        else
+            misfit(column, QVariant(qlonglong(v)));
         return;
     case CellKind::Text:
     case CellKind::Binary: {
@@ -827,14 +830,16 @@ void Recordset::RowWriter::setDouble(int column, double v)
     switch (store_->kind(column)) {
     case CellKind::Double: store_->setDouble(column, row_, v); return;
     case CellKind::Bool:
-        if (!lenient_ || isBoolNumber(v)) store_->setBool(column, row_, v != 0);
-        else misfit(column, QVariant(v));
+        if (!lenient_ || isBoolNumber(v))
+            store_->setBool(column, row_, v != 0);
+        else
+            misfit(column, QVariant(v));
         return;
     case CellKind::Int:
         if (!lenient_) break;
         // 3.7 in an INTEGER column stays 3.7 rather than becoming 4.
-        if (std::isfinite(v) && std::fabs(v) < 9.2e18 && v == std::nearbyint(v)
-            && fitsIntegerType(store_->field(column).type, qint64(v)))
+        if (std::isfinite(v) && std::fabs(v) < 9.2e18 && v == std::nearbyint(v) &&
+            fitsIntegerType(store_->field(column).type, qint64(v)))
             store_->setInt(column, row_, qint64(v));
         else
             misfit(column, QVariant(v));
@@ -855,8 +860,10 @@ void Recordset::RowWriter::setBool(int column, bool v)
 {
     if (column < 0 || column >= store_->fieldCount()) return;
     prepare();
-    if (store_->kind(column) == CellKind::Bool) store_->setBool(column, row_, v);
-    else setValue(column, QVariant(v));
+    if (store_->kind(column) == CellKind::Bool)
+        store_->setBool(column, row_, v);
+    else
+        setValue(column, QVariant(v));
 }
 
 void Recordset::RowWriter::setText(int column, const char* utf8, int length)
@@ -891,16 +898,20 @@ void Recordset::RowWriter::setValue(int column, const QVariant& v)
     if (column < 0 || column >= store_->fieldCount()) return;
     prepare();
     Result<QVariant> converted = toFieldValue(store_->field(column), store_->kind(column), v);
-    if (converted) store_->setValue(column, row_, converted.value());
-    else misfit(column, v);
+    if (converted)
+        store_->setValue(column, row_, converted.value());
+    else
+        misfit(column, v);
 }
 
 void Recordset::RowWriter::setDateTime(int column, const QDate& date, const QTime& time)
 {
     if (column < 0 || column >= store_->fieldCount()) return;
     prepare();
-    if (store_->kind(column) == CellKind::Date) store_->setDate(column, row_, wallMsecs(date, time));
-    else setValue(column, QVariant(QDateTime(date, time)));
+    if (store_->kind(column) == CellKind::Date)
+        store_->setDate(column, row_, wallMsecs(date, time));
+    else
+        setValue(column, QVariant(QDateTime(date, time)));
 }
 
 Status Recordset::RowWriter::writeRow(const Cell* cells, int count)
@@ -915,19 +926,24 @@ Status Recordset::RowWriter::writeRow(const Cell* cells, int count)
         switch (cell.type) {
         case Cell::Null: break;
         case Cell::Int:
-            if (kind == CellKind::Int && (store_->field(c).type == adBigInt || fitsIntegerType(store_->field(c).type, cell.i)))
+            if (kind == CellKind::Int &&
+                (store_->field(c).type == adBigInt || fitsIntegerType(store_->field(c).type, cell.i)))
                 store_->setInt(c, row_, cell.i);
             else
                 setInt(c, cell.i);
             break;
         case Cell::Double:
-            if (kind == CellKind::Double) store_->setDouble(c, row_, cell.d);
-            else setDouble(c, cell.d);
+            if (kind == CellKind::Double)
+                store_->setDouble(c, row_, cell.d);
+            else
+                setDouble(c, cell.d);
             break;
         case Cell::Text: {
             const std::string_view text(cell.bytes, size_t(std::max(cell.length, 0)));
-            if (kind == CellKind::Text) store_->setBytes(c, row_, text.data(), text.size());
-            else if (!store_->setFromText(c, row_, text)) misfit(c, QVariant(QString::fromUtf8(text.data(), qsizetype(text.size()))));
+            if (kind == CellKind::Text)
+                store_->setBytes(c, row_, text.data(), text.size());
+            else if (!store_->setFromText(c, row_, text))
+                misfit(c, QVariant(QString::fromUtf8(text.data(), qsizetype(text.size()))));
             break;
         }
         case Cell::Blob: setValue(c, QByteArray(cell.bytes, cell.length)); break;
@@ -945,7 +961,8 @@ Status Recordset::RowWriter::endRow()
         failedColumn_ = -1;
         return wrongType(QStringLiteral("Recordset"),
                          QStringLiteral("A value of field \"%1\" cannot be converted to the field's type; the row was "
-                                        "not added.").arg(store_->field(column).name));
+                                        "not added.")
+                             .arg(store_->field(column).name));
     }
     store_->commitRow();
     if (rs_.firstRowsWanted_ > 0 && !firstRowsDone_) noteFirstRows();

@@ -51,16 +51,15 @@ using Bookmark = qint64;
 
 struct FieldInfo {
     QString name;
-    long definedSize = 0;          // characters for text types; 0 = unlimited
-    int type = adVarChar;          // DataTypeEnum
+    long definedSize = 0;  // characters for text types; 0 = unlimited
+    int type = adVarChar;  // DataTypeEnum
     int attributes = adFldUnspecified;
 
     FieldInfo() = default;
     // In the order AppendField takes them (the members are ordered to pack: forty bytes a field).
     FieldInfo(QString fieldName, int fieldType, long size = 0, int fieldAttributes = adFldUnspecified)
         : name(std::move(fieldName)), definedSize(size), type(fieldType), attributes(fieldAttributes)
-    {
-    }
+    {}
 };
 
 // A field of the current record; a light handle, valid while its recordset is open.
@@ -100,9 +99,8 @@ public:
     // Open without a source: an empty, updatable, disconnected recordset over the appended fields.
     Status Open();
     // Open on SQL through a connection (static client-side results; see Connection).
-    Status Open(const QString& sql, const ConnectionPtr& connection,
-                int cursorType = adOpenUnspecified, int lockType = adLockUnspecified,
-                OpenOptions options = {});
+    Status Open(const QString& sql, const ConnectionPtr& connection, int cursorType = adOpenUnspecified,
+                int lockType = adLockUnspecified, OpenOptions options = {});
     // Open a recordset file written by Save. Unspecified cursor/lock: read-only; a lock that
     // allows changes (optimistic, pessimistic, batch) makes it editable. A file that cannot be
     // read leaves the recordset closed, as it was (3002 cannot open, 3003 not a recordset file).
@@ -112,7 +110,7 @@ public:
     Status Cancel();  // stops an asynchronous Open that is still executing
 
     // ---- data ----
-    QVariant Value(int index) const;           // Null without a current record (see LastError)
+    QVariant Value(int index) const;  // Null without a current record (see LastError)
     QVariant Value(const QString& name) const;
     Result<QVariant> TryValue(int index) const;
     Result<QVariant> TryValue(const QString& name) const;
@@ -136,8 +134,8 @@ public:
     // recordset is exactly as before AddNew / the first SetValue. Moving commits a pending edit.
     Status Update();
     Status CancelUpdate();
-    Status Delete();        // the current record
-    int EditMode() const;   // EditModeEnum
+    Status Delete();       // the current record
+    int EditMode() const;  // EditModeEnum
 
     // ---- navigation ----
     Status MoveFirst();
@@ -253,6 +251,7 @@ public:
             const char* bytes = nullptr;  // Text and Blob
         };
         Status writeRow(const Cell* cells, int count);
+
     private:
         void prepare();
         void misfit(int column, const QVariant& value);  // a value that does not fit its field
@@ -262,7 +261,7 @@ public:
         qint64 row_ = 0;
         bool prepared_ = false;
         bool lenient_ = false;
-        int failedColumn_ = -1;  // first value of the row that did not convert
+        int failedColumn_ = -1;        // first value of the row that did not convert
         qint64 firstRowsStartNs_ = 0;  // when the fill began, for the early copy
         bool firstRowsEarly_ = false;  // the early copy (fewer rows than wanted) was handed over
         bool firstRowsDone_ = false;   // the copy of all wanted rows was handed over
@@ -283,17 +282,17 @@ private:
 
     Status checkUsable(const char* operation) const;  // 3704 closed, 3711 executing
     Status checkClosed(const char* operation) const;  // 3705 open, 3711 executing
-    bool answers(const char* operation) const;         // false with 3711 in LastError while executing
+    bool answers(const char* operation) const;        // false with 3711 in LastError while executing
     Status checkUpdatable(const char* operation) const;
     Status commitPending();
     void discardEdit();
-    void sync() const;          // takes in rows that clones added or deleted
-    void resetView();           // no filter, sort or edit
-    void rebuildView();         // filter and sort all rows, cursor on the first
-    qint64 currentRow() const;  // -1 without a current row
+    void sync() const;                                                 // takes in rows that clones added or deleted
+    void resetView();                                                  // no filter, sort or edit
+    void rebuildView();                                                // filter and sort all rows, cursor on the first
+    qint64 currentRow() const;                                         // -1 without a current row
     Result<qint64> rowAt(long position, const char* operation) const;  // see ValueAt
     void step(int direction);
-    void compact() const;       // drops deleted rows from the view but the current one
+    void compact() const;  // drops deleted rows from the view but the current one
 
     std::shared_ptr<RecordsetStore> store_;
     bool updatable_ = false;

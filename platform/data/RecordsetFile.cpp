@@ -66,9 +66,12 @@ void appendNumber(std::string& out, T v)
 
 void appendDouble(std::string& out, double v)
 {
-    if (std::isnan(v)) out += "\"NaN\"";
-    else if (std::isinf(v)) out += v > 0 ? "\"Infinity\"" : "\"-Infinity\"";
-    else appendNumber(out, v);
+    if (std::isnan(v))
+        out += "\"NaN\"";
+    else if (std::isinf(v))
+        out += v > 0 ? "\"Infinity\"" : "\"-Infinity\"";
+    else
+        appendNumber(out, v);
 }
 
 // A finite double written so that it reads back as a double, never as an integer: 3.0, not 3.
@@ -95,10 +98,12 @@ void appendVariant(std::string& out, const QVariant& v)
     switch (v.metaType().id()) {
     case QMetaType::QByteArray: appendKeptBytes(out, v.toByteArray()); return;
     case QMetaType::Bool: out += v.toBool() ? "true" : "false"; return;
-    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::Short:
-        appendNumber(out, v.toLongLong());
-        return;
-    case QMetaType::Double: case QMetaType::Float: {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Short: appendNumber(out, v.toLongLong()); return;
+    case QMetaType::Double:
+    case QMetaType::Float: {
         const double d = v.toDouble();
         if (std::isfinite(d)) {
             appendFractional(out, d);
@@ -121,8 +126,10 @@ void appendKept(std::string& out, const QVariant& v)
     case QMetaType::Double: {
         const double d = v.toDouble();
         out += std::isfinite(d) ? "{\"kept\":" : "{\"double\":";
-        if (std::isfinite(d)) appendFractional(out, d);  // reads back as a double
-        else appendDouble(out, d);
+        if (std::isfinite(d))
+            appendFractional(out, d);  // reads back as a double
+        else
+            appendDouble(out, d);
         out += "}";
         return;
     }
@@ -172,8 +179,7 @@ class Reader {
 public:
     Reader(const char* data, size_t size, QString origin)
         : p_(data), begin_(data), end_(data + size), origin_(std::move(origin))
-    {
-    }
+    {}
 
     Result<std::shared_ptr<RecordsetStore>> read()
     {
@@ -185,8 +191,7 @@ public:
 private:
     bool fail(const QString& what)
     {
-        if (!error_.failed())
-            error_ = errors::notRecordsetFile(origin_, what);
+        if (!error_.failed()) error_ = errors::notRecordsetFile(origin_, what);
         return false;
     }
     bool failAt(const QString& what) { return fail(QStringLiteral("%1 at byte %2").arg(what).arg(p_ - begin_)); }
@@ -220,7 +225,8 @@ private:
 
     static void appendUtf8(std::string& out, unsigned cp)
     {
-        if (cp < 0x80) out.push_back(char(cp));
+        if (cp < 0x80)
+            out.push_back(char(cp));
         else if (cp < 0x800) {
             out.push_back(char(0xC0 | (cp >> 6)));
             out.push_back(char(0x80 | (cp & 0x3F)));
@@ -243,10 +249,14 @@ private:
         for (int i = 0; i < 4; ++i) {
             const char ch = *p_++;
             r <<= 4;
-            if (ch >= '0' && ch <= '9') r |= unsigned(ch - '0');
-            else if (ch >= 'a' && ch <= 'f') r |= unsigned(ch - 'a' + 10);
-            else if (ch >= 'A' && ch <= 'F') r |= unsigned(ch - 'A' + 10);
-            else return failAt(QStringLiteral("bad \\u escape"));
+            if (ch >= '0' && ch <= '9')
+                r |= unsigned(ch - '0');
+            else if (ch >= 'a' && ch <= 'f')
+                r |= unsigned(ch - 'a' + 10);
+            else if (ch >= 'A' && ch <= 'F')
+                r |= unsigned(ch - 'A' + 10);
+            else
+                return failAt(QStringLiteral("bad \\u escape"));
         }
         *v = r;
         return true;
@@ -279,8 +289,10 @@ private:
             p_ += 2;
             unsigned low = 0;
             if (!hex4(&low)) return false;
-            if (low >= 0xDC00 && low < 0xE000) cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-            else p_ = save;
+            if (low >= 0xDC00 && low < 0xE000)
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+            else
+                p_ = save;
         }
         if (cp >= 0xD800 && cp < 0xE000) cp = 0xFFFD;  // a lone surrogate
         appendUtf8(scratch_, cp);
@@ -327,10 +339,12 @@ private:
             return p_ > from;
         };
         if (p_ < end_ && *p_ == '-') ++p_;
-        if (p_ < end_ && *p_ == '0') ++p_;
+        if (p_ < end_ && *p_ == '0')
+            ++p_;
         else if (!digits())
-            return failAt(p_ > start || (p_ < end_ && *p_ && std::strchr("+.eE", *p_)) ? QStringLiteral("a malformed number")
-                                                                                        : QStringLiteral("a value expected"));
+            return failAt(p_ > start || (p_ < end_ && *p_ && std::strchr("+.eE", *p_))
+                              ? QStringLiteral("a malformed number")
+                              : QStringLiteral("a value expected"));
         if (p_ < end_ && *p_ == '.') {
             ++p_;
             if (!digits()) return failAt(QStringLiteral("a malformed number"));
@@ -340,7 +354,8 @@ private:
             if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
             if (!digits()) return failAt(QStringLiteral("a malformed number"));
         }
-        if (p_ < end_ && std::strchr("0123456789+-.eE", *p_) && *p_) return failAt(QStringLiteral("a malformed number"));
+        if (p_ < end_ && std::strchr("0123456789+-.eE", *p_) && *p_)
+            return failAt(QStringLiteral("a malformed number"));
         *out = std::string_view(start, size_t(p_ - start));
         return true;
     }
@@ -462,7 +477,8 @@ private:
         if (!peek('"')) return fail(QStringLiteral("the format is not a string"));
         if (!string(&format)) return false;
         if (format != kFormat)
-            return fail(QStringLiteral("format \"%1\"").arg(QString::fromUtf8(format.data(), qsizetype(format.size()))));
+            return fail(
+                QStringLiteral("format \"%1\"").arg(QString::fromUtf8(format.data(), qsizetype(format.size()))));
         return true;
     }
 
@@ -497,7 +513,8 @@ private:
         });
         if (!read) return false;
         if (!haveName || !haveType) return fail(QStringLiteral("a field without name or type"));
-        if (store_->appendField(f).failed()) return fail(QStringLiteral("the field name \"%1\" is repeated").arg(f.name));
+        if (store_->appendField(f).failed())
+            return fail(QStringLiteral("the field name \"%1\" is repeated").arg(f.name));
         return true;
     }
 
@@ -600,8 +617,7 @@ private:
         case CellKind::Variant:
             store_->setVariant(c, r, QVariant(QString::fromUtf8(text.data(), qsizetype(text.size()))));
             return true;
-        default:
-            return store_->setFromText(c, r, text) || badCell(c);
+        default: return store_->setFromText(c, r, text) || badCell(c);
         }
     }
 
@@ -675,9 +691,12 @@ private:
         });
         if (!read) return false;
         if (!have) return badCell(c);
-        if (isDouble && store_->kind(c) == CellKind::Variant) store_->setVariant(c, r, kept);
-        else if (isDouble && store_->kind(c) == CellKind::Double) store_->setDouble(c, r, kept.toDouble());
-        else store_->setRaw(c, r, kept);
+        if (isDouble && store_->kind(c) == CellKind::Variant)
+            store_->setVariant(c, r, kept);
+        else if (isDouble && store_->kind(c) == CellKind::Double)
+            store_->setDouble(c, r, kept.toDouble());
+        else
+            store_->setRaw(c, r, kept);
         return true;
     }
 
@@ -719,7 +738,8 @@ private:
             store_->prepareRow();
             const qint64 r = store_->rowCount();
             for (int c = 0; c < columns; ++c) {
-                if (c > 0 && !peek(',')) return fail(QStringLiteral("row %1 has %2 values for %3 fields").arg(r + 1).arg(c).arg(columns));
+                if (c > 0 && !peek(','))
+                    return fail(QStringLiteral("row %1 has %2 values for %3 fields").arg(r + 1).arg(c).arg(columns));
                 if (c > 0) ++p_;
                 if (!readCell(c, r)) return false;
             }

@@ -10,8 +10,7 @@ Status Recordset::Open(const QString& sql, const ConnectionPtr& connection, int 
                        OpenOptions options)
 {
     if (Status s = checkClosed("Open"); s.failed()) return s;
-    if (!connection)
-        return errors::connectionInvalid(QStringLiteral("Recordset.Open"));
+    if (!connection) return errors::connectionInvalid(QStringLiteral("Recordset.Open"));
     source_ = sql;
     connection_ = connection;
     return connection->OpenRecordset(*this, sql, cursorType, lockType, options);

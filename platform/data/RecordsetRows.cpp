@@ -71,16 +71,14 @@ QList<QVariant> column(Recordset& rs, int index)
     QList<QVariant> values;
     if (rowCount(rs) == 0) return values;
     values.reserve(rowCount(rs));
-    for (Status s = rs.MoveFirst(); s && !rs.EOF(); s = rs.MoveNext())
-        values.append(rs.Value(index));
+    for (Status s = rs.MoveFirst(); s && !rs.EOF(); s = rs.MoveNext()) values.append(rs.Value(index));
     (void)rs.MoveFirst();
     return values;
 }
 
 Result<QVariant> valueAt(Recordset& rs, long row, int index)
 {
-    if (row < 0 || row >= rowCount(rs))
-        return errors::noCurrentRecordAt(QStringLiteral("Recordset"));
+    if (row < 0 || row >= rowCount(rs)) return errors::noCurrentRecordAt(QStringLiteral("Recordset"));
     Status s = rs.SetAbsolutePosition(row + 1);
     if (!s) return s;
     Result<QVariant> v = rs.TryValue(index);

@@ -20,7 +20,7 @@ namespace detail {
 namespace {
 constexpr qint64 kMsPerDay = 86400000;
 constexpr qint64 kJulianDayOfEpoch = 2440588;  // 1970-01-01
-constexpr double kDayNumberOfEpoch = 25569.0;     // 1970-01-01 counted from 1899-12-30
+constexpr double kDayNumberOfEpoch = 25569.0;  // 1970-01-01 counted from 1899-12-30
 
 Status wrongType(const FieldInfo& field, const QVariant& value)
 {
@@ -32,12 +32,18 @@ Status wrongType(const FieldInfo& field, const QVariant& value)
 bool isIntegerMeta(int id)
 {
     switch (id) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Long: case QMetaType::ULong: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
-        return true;
-    default:
-        return false;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar: return true;
+    default: return false;
     }
 }
 
@@ -124,22 +130,37 @@ QString doubleText(double d) { return QString::number(d, 'g', QLocale::FloatingP
 CellKind cellKindOf(int type)
 {
     switch (type) {
-    case adSmallInt: case adInteger: case adTinyInt: case adUnsignedTinyInt: case adUnsignedSmallInt:
-    case adUnsignedInt: case adBigInt: case adUnsignedBigInt:
-        return CellKind::Int;
-    case adSingle: case adDouble: case adCurrency: case adDecimal: case adNumeric: case adVarNumeric:
-        return CellKind::Double;
-    case adBoolean:
-        return CellKind::Bool;
-    case adDate: case adDBDate: case adDBTime: case adDBTimeStamp:
-        return CellKind::Date;
-    case adBSTR: case adGUID: case adChar: case adWChar: case adVarChar: case adLongVarChar:
-    case adVarWChar: case adLongVarWChar:
-        return CellKind::Text;
-    case adBinary: case adVarBinary: case adLongVarBinary:
-        return CellKind::Binary;
-    default:
-        return CellKind::Variant;
+    case adSmallInt:
+    case adInteger:
+    case adTinyInt:
+    case adUnsignedTinyInt:
+    case adUnsignedSmallInt:
+    case adUnsignedInt:
+    case adBigInt:
+    case adUnsignedBigInt: return CellKind::Int;
+    case adSingle:
+    case adDouble:
+    case adCurrency:
+    case adDecimal:
+    case adNumeric:
+    case adVarNumeric: return CellKind::Double;
+    case adBoolean: return CellKind::Bool;
+    case adDate:
+    case adDBDate:
+    case adDBTime:
+    case adDBTimeStamp: return CellKind::Date;
+    case adBSTR:
+    case adGUID:
+    case adChar:
+    case adWChar:
+    case adVarChar:
+    case adLongVarChar:
+    case adVarWChar:
+    case adLongVarWChar: return CellKind::Text;
+    case adBinary:
+    case adVarBinary:
+    case adLongVarBinary: return CellKind::Binary;
+    default: return CellKind::Variant;
     }
 }
 
@@ -204,8 +225,8 @@ namespace {
 bool parseIsoTime(std::string_view s, size_t at, unsigned* h, unsigned* mi, unsigned* sec, unsigned* msec)
 {
     if (at >= s.size()) return true;
-    if ((s[at] != 'T' && s[at] != ' ') || !digits(s, at + 1, 2, h) || at + 3 >= s.size() || s[at + 3] != ':'
-        || !digits(s, at + 4, 2, mi))
+    if ((s[at] != 'T' && s[at] != ' ') || !digits(s, at + 1, 2, h) || at + 3 >= s.size() || s[at + 3] != ':' ||
+        !digits(s, at + 4, 2, mi))
         return false;
     at += 6;
     if (at >= s.size()) return true;
@@ -234,8 +255,8 @@ bool validCivil(unsigned y, unsigned mo, unsigned d, unsigned h, unsigned mi, un
 bool parseIsoDate(std::string_view s, qint64* ms)
 {
     unsigned y, mo, d, h = 0, mi = 0, sec = 0, msec = 0;
-    if (!digits(s, 0, 4, &y) || s.size() < 10 || s[4] != '-' || !digits(s, 5, 2, &mo) || s[7] != '-'
-        || !digits(s, 8, 2, &d))
+    if (!digits(s, 0, 4, &y) || s.size() < 10 || s[4] != '-' || !digits(s, 5, 2, &mo) || s[7] != '-' ||
+        !digits(s, 8, 2, &d))
         return false;
     if (!parseIsoTime(s, 10, &h, &mi, &sec, &msec) || !validCivil(y, mo, d, h, mi, sec)) return false;
     *ms = daysFromCivil(y, mo, d) * kMsPerDay + qint64(((h * 60 + mi) * 60 + sec) * 1000 + msec);
@@ -402,8 +423,10 @@ void SlotArray::ensure(qint64 count)
             u_.chunks[0] = std::move(first);
             set(0, one);
         } else {
-            if (capacity_ > 1) std::memcpy(first.data.get(), u_.chunks[0].data.get(), size_t(capacity_) * first.width);
-            else u_.chunks = new Chunk[1];
+            if (capacity_ > 1)
+                std::memcpy(first.data.get(), u_.chunks[0].data.get(), size_t(capacity_) * first.width);
+            else
+                u_.chunks = new Chunk[1];
             u_.chunks[0] = std::move(first);
             capacity_ = grown;
         }
@@ -498,8 +521,8 @@ quint64 ByteArena::addSlow(const char* bytes, size_t length)
         if (v < 0x80) break;
     }
     const size_t need = p + length;
-    if (chunks_.size() == 1 && chunks_[0].capacity < kChunkSize && chunks_[0].used + need <= kChunkSize
-        && chunks_[0].capacity - chunks_[0].used < need) {
+    if (chunks_.size() == 1 && chunks_[0].capacity < kChunkSize && chunks_[0].used + need <= kChunkSize &&
+        chunks_[0].capacity - chunks_[0].used < need) {
         Chunk& first = chunks_[0];  // still small: double it, up to the full size
         size_t grown = first.capacity * 2;
         while (grown < first.used + need) grown *= 2;
@@ -587,12 +610,11 @@ void RecordsetStore::reserveFields(int more)
 }
 
 RecordsetStore::Column::Column(CellKind k)
-    : cells(k == CellKind::Int                                 ? SlotArray::Narrow::Int32
-            : k == CellKind::Text || k == CellKind::Binary     ? SlotArray::Narrow::Handle32
-            : k == CellKind::Bool || k == CellKind::Variant    ? SlotArray::Narrow::Byte
-                                                               : SlotArray::Narrow::Wide)
-{
-}
+    : cells(k == CellKind::Int                              ? SlotArray::Narrow::Int32
+            : k == CellKind::Text || k == CellKind::Binary  ? SlotArray::Narrow::Handle32
+            : k == CellKind::Bool || k == CellKind::Variant ? SlotArray::Narrow::Byte
+                                                            : SlotArray::Narrow::Wide)
+{}
 
 void RecordsetStore::grow(qint64 rows)
 {
@@ -663,8 +685,10 @@ void RecordsetStore::setVariant(int c, qint64 r, const QVariant& v)
 {
     Column& col = columns_[size_t(c)];
     col.extra->variants[size_t(r)] = v;
-    if (v.isValid() && !v.isNull()) setSlot(c, r, 0);
-    else setNull(c, r);
+    if (v.isValid() && !v.isNull())
+        setSlot(c, r, 0);
+    else
+        setNull(c, r);
 }
 
 void RecordsetStore::setRaw(int c, qint64 r, const QVariant& v)
@@ -735,9 +759,7 @@ bool RecordsetStore::setFromText(int c, qint64 r, std::string_view s)
 {
     switch (kind(c)) {
     case CellKind::Text:
-    case CellKind::Binary:
-        setBytes(c, r, s.data(), s.size());
-        return true;
+    case CellKind::Binary: setBytes(c, r, s.data(), s.size()); return true;
     case CellKind::Int: {
         qint64 v;
         auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -765,8 +787,7 @@ bool RecordsetStore::setFromText(int c, qint64 r, std::string_view s)
         break;
     }
     case CellKind::Bool:
-    case CellKind::Variant:
-        break;
+    case CellKind::Variant: break;
     }
     // The slower general conversion (blanks, other spellings).
     Result<QVariant> v = toFieldValue(field(c), kind(c), QVariant(QString::fromUtf8(s.data(), qsizetype(s.size()))));
@@ -779,10 +800,11 @@ qint64 RecordsetStore::memoryBytes() const
 {
     qint64 total = arena_.memoryBytes() + qint64(deleted_.capacity() * 8);
     for (const Column& col : columns_)
-        total += col.cells.memoryBytes() + col.nulls.memoryBytes()
-                 + (col.extra ? qint64(col.extra->variants.capacity() * sizeof(QVariant))
-                                    + qint64(col.extra->raw.size() * (sizeof(QVariant) + 32) + col.extra->raw.bucket_count() * 8)
-                              : 0);
+        total +=
+            col.cells.memoryBytes() + col.nulls.memoryBytes() +
+            (col.extra ? qint64(col.extra->variants.capacity() * sizeof(QVariant)) +
+                             qint64(col.extra->raw.size() * (sizeof(QVariant) + 32) + col.extra->raw.bucket_count() * 8)
+                       : 0);
     return total;
 }
 

@@ -122,8 +122,10 @@ public:
             }
             widen(c);
         }
-        if (c.width == 8) std::memcpy(c.data.get() + k * 8, &v, 8);
-        else c.data[k] = static_cast<unsigned char>(v);
+        if (c.width == 8)
+            std::memcpy(c.data.get() + k * 8, &v, 8);
+        else
+            c.data[k] = static_cast<unsigned char>(v);
     }
     void ensure(qint64 count);  // makes indexes 0..count-1 addressable
     qint64 capacity() const { return capacity_; }
@@ -157,7 +159,10 @@ private:
     }
     void widen(Chunk& c);
     qint64 chunkSlots(size_t chunk) const { return chunk == 0 ? std::min(capacity_, kChunkSize) : kChunkSize; }
-    size_t chunkCount() const { return capacity_ <= 1 ? 0 : capacity_ <= kChunkSize ? 1 : size_t(capacity_ / kChunkSize); }
+    size_t chunkCount() const
+    {
+        return capacity_ <= 1 ? 0 : capacity_ <= kChunkSize ? 1 : size_t(capacity_ / kChunkSize);
+    }
     void take(SlotArray& other);
     void release();
 
@@ -330,7 +335,7 @@ private:
     // Kept small: the designer's criteria recordsets have a field for every field of the
     // selected tables (a hundred thousand of them with thousands of tables).
     struct ColumnExtra {
-        std::vector<QVariant> variants;  // Variant columns only, by row id
+        std::vector<QVariant> variants;            // Variant columns only, by row id
         std::unordered_map<qint64, QVariant> raw;  // row id -> value that does not fit the type
     };
     // A field's cells; made for every field once the store holds rows.
@@ -353,7 +358,7 @@ private:
     std::vector<FieldInfo> fields_;
     std::vector<detail::CellKind> kinds_;  // by field
     std::vector<Column> columns_;          // by field, once there is room for rows
-    FoldedIndex byName_;  // field name (ignoring case) -> index
+    FoldedIndex byName_;                   // field name (ignoring case) -> index
     detail::ByteArena arena_;
     qint64 rows_ = 0;
     void grow(qint64 rows);  // makes room for row ids below `rows` in every column

@@ -7,33 +7,28 @@ namespace tvl::schema {
 Result<Restrictions> Restrictions::from(const QVariantList& list)
 {
     if (list.size() > 4)
-        return errors::argumentsWrongType(QStringLiteral("Connection.OpenSchema"),
-                                          QStringLiteral("A schema rowset takes at most 4 restrictions; %1 were given.")
-                                              .arg(list.size()));
+        return errors::argumentsWrongType(
+            QStringLiteral("Connection.OpenSchema"),
+            QStringLiteral("A schema rowset takes at most 4 restrictions; %1 were given.").arg(list.size()));
     Restrictions r;
     QVariant* targets[] = {&r.catalog, &r.schema, &r.table, &r.fourth};
-    for (qsizetype i = 0; i < list.size(); ++i)
-        *targets[i] = list[i];
+    for (qsizetype i = 0; i < list.size(); ++i) *targets[i] = list[i];
     return r;
 }
 
 bool isRestricted(const QVariant& restriction)
 {
-    if (!restriction.isValid() || restriction.isNull())
-        return false;
-    if (restriction.typeId() == QMetaType::QString && restriction.toString().isNull())
-        return false;
+    if (!restriction.isValid() || restriction.isNull()) return false;
+    if (restriction.typeId() == QMetaType::QString && restriction.toString().isNull()) return false;
     return true;
 }
 
 bool matches(const QVariant& restriction, const QVariant& value, Qt::CaseSensitivity cs)
 {
-    if (!isRestricted(restriction))
-        return true;
+    if (!isRestricted(restriction)) return true;
     const QString wanted = restriction.toString();
     const QString have = value.isNull() ? QString() : value.toString();
-    if (wanted.isEmpty())
-        return have.isEmpty();
+    if (wanted.isEmpty()) return have.isEmpty();
     return have.compare(wanted, cs) == 0;
 }
 
@@ -54,8 +49,7 @@ Result<RecordsetPtr> emptyRowset(std::initializer_list<RowsetField> fields)
         if (Status st = rs->AppendField(QLatin1String(f.name), f.type, f.definedSize, f.attributes); st.failed())
             return st;
     }
-    if (Status st = rs->OpenEmpty(); st.failed())
-        return st;
+    if (Status st = rs->OpenEmpty(); st.failed()) return st;
     return rs;
 }
 
@@ -69,8 +63,7 @@ Result<RecordsetPtr> tablesRowset(const std::vector<TableRow>& rows, const Restr
                                                {"TABLE_NAME", adVarWChar, 0, adFldUnspecified},
                                                {"TABLE_TYPE", adVarWChar, 32, adFldUnspecified},
                                                {"DESCRIPTION", adVarWChar, 0, nullable}});
-    if (!opened)
-        return opened;
+    if (!opened) return opened;
     RecordsetPtr rs = opened.value();
     Recordset::RowWriter w(*rs);
     for (const TableRow& row : rows) {
@@ -81,10 +74,8 @@ Result<RecordsetPtr> tablesRowset(const std::vector<TableRow>& rows, const Restr
         w.setValue(1, row.schema);
         w.setText(2, row.name);
         w.setText(3, row.type);
-        if (!row.description.isEmpty())
-            w.setText(4, row.description);
-        if (Status st = w.endRow(); st.failed())
-            return st;
+        if (!row.description.isEmpty()) w.setText(4, row.description);
+        if (Status st = w.endRow(); st.failed()) return st;
     }
     rs->MarkOpen(false);
     return rs;
@@ -105,8 +96,7 @@ Result<RecordsetPtr> columnsRowset(const std::vector<const ColumnRow*>& rows)
                                                {"CHARACTER_MAXIMUM_LENGTH", adInteger, 0, nullable},
                                                {"NUMERIC_PRECISION", adInteger, 0, nullable},
                                                {"NUMERIC_SCALE", adInteger, 0, nullable}});
-    if (!opened)
-        return opened;
+    if (!opened) return opened;
     RecordsetPtr rs = opened.value();
     Recordset::RowWriter w(*rs);
     for (const ColumnRow* row : rows) {
@@ -116,18 +106,13 @@ Result<RecordsetPtr> columnsRowset(const std::vector<const ColumnRow*>& rows)
         w.setText(3, row->column);
         w.setInt(4, row->ordinal);
         w.setBool(5, !row->defaultValue.isNull());
-        if (!row->defaultValue.isNull())
-            w.setText(6, row->defaultValue.toString());
+        if (!row->defaultValue.isNull()) w.setText(6, row->defaultValue.toString());
         w.setBool(7, row->nullable);
         w.setInt(8, row->dataType);
-        if (row->maxLength > 0)
-            w.setInt(9, qMin<qint64>(row->maxLength, 2147483647));
-        if (row->precision > 0)
-            w.setInt(10, row->precision);
-        if (row->precision > 0 || row->scale > 0)
-            w.setInt(11, row->scale);
-        if (Status st = w.endRow(); st.failed())
-            return st;
+        if (row->maxLength > 0) w.setInt(9, qMin<qint64>(row->maxLength, 2147483647));
+        if (row->precision > 0) w.setInt(10, row->precision);
+        if (row->precision > 0 || row->scale > 0) w.setInt(11, row->scale);
+        if (Status st = w.endRow(); st.failed()) return st;
     }
     rs->MarkOpen(false);
     return rs;
@@ -136,8 +121,7 @@ Result<RecordsetPtr> columnsRowset(const std::vector<const ColumnRow*>& rows)
 Status visitColumnsRowset(Recordset& rs, const ColumnVisitor& visit)
 {
     const int n = rs.FieldCount();
-    if (n < 12 || rs.RecordCount() <= 0)
-        return {};
+    if (n < 12 || rs.RecordCount() <= 0) return {};
     auto text = [&rs](int c) { return rs.Value(c).toString(); };
     auto number = [&rs](int c) { return rs.Value(c).toLongLong(); };
     for (Status st = rs.MoveFirst(); st.isOk() && !rs.EOF(); st = rs.MoveNext()) {
@@ -188,13 +172,11 @@ std::vector<const ColumnRow*> ColumnCache::select(const Restrictions& r) const
         const QString name = r.table.toString();
         const auto it = byTable_.constFind(cs_ == Qt::CaseSensitive ? name : name.toCaseFolded());
         if (it != byTable_.constEnd())
-            for (int i : *it)
-                consider(rows_[i]);
+            for (int i : *it) consider(rows_[i]);
         return out;
     }
     out.reserve(rows_.size());
-    for (const ColumnRow& row : rows_)
-        consider(row);
+    for (const ColumnRow& row : rows_) consider(row);
     return out;
 }
 

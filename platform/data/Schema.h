@@ -18,7 +18,7 @@ struct TableRow {
     QVariant catalog;  // Null when the database has no catalogs
     QVariant schema;   // Null when the database has no schemas
     QString name;
-    QString type;      // "TABLE", "VIEW", "SYSTEM TABLE", ...
+    QString type;  // "TABLE", "VIEW", "SYSTEM TABLE", ...
     QString description;
 };
 

@@ -8,8 +8,8 @@
 namespace tvl {
 
 enum class SqlEngine {
-    Other,       // an engine without rules of its own: statements run as written
-    SQLite,      // natively or through its ODBC driver
+    Other,   // an engine without rules of its own: statements run as written
+    SQLite,  // natively or through its ODBC driver
     PostgreSQL,
 };
 

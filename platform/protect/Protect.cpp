@@ -28,8 +28,8 @@ const QString kSource = QStringLiteral("Protect");
 
 struct KeyState {
     std::mutex lock;
-    QString location;          // set by SetKeyFileLocation ("" = default)
-    QString loadedFrom;        // the file `key` was read from
+    QString location;    // set by SetKeyFileLocation ("" = default)
+    QString loadedFrom;  // the file `key` was read from
     std::optional<Key> key;
 };
 
@@ -49,7 +49,8 @@ QString defaultLocation()
 {
     const QByteArray fromEnv = qgetenv("TVL_PROTECT_KEY_FILE");
     if (!fromEnv.isEmpty()) return QString::fromLocal8Bit(fromEnv);
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/TVLv3/protect.key");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/TVLv3/protect.key");
 }
 
 QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
@@ -68,12 +69,18 @@ Result<Key> readKey(const QString& path)
     struct stat st {};
     Key key{};
     Status result;
-    if (::fstat(fd, &st) != 0) result = keyError(path, errnoText());
-    else if (!S_ISREG(st.st_mode)) result = keyError(path, QStringLiteral("it is not a file"));
-    else if (st.st_uid != ::geteuid()) result = keyError(path, QStringLiteral("it belongs to another user"));
-    else if ((st.st_mode & 077) != 0) result = keyError(path, QStringLiteral("other users may read or change it"));
-    else if (st.st_size != off_t(key.size())) result = keyError(path, QStringLiteral("it does not hold a key"));
-    else if (::read(fd, key.data(), key.size()) != ssize_t(key.size())) result = keyError(path, QStringLiteral("it cannot be read"));
+    if (::fstat(fd, &st) != 0)
+        result = keyError(path, errnoText());
+    else if (!S_ISREG(st.st_mode))
+        result = keyError(path, QStringLiteral("it is not a file"));
+    else if (st.st_uid != ::geteuid())
+        result = keyError(path, QStringLiteral("it belongs to another user"));
+    else if ((st.st_mode & 077) != 0)
+        result = keyError(path, QStringLiteral("other users may read or change it"));
+    else if (st.st_size != off_t(key.size()))
+        result = keyError(path, QStringLiteral("it does not hold a key"));
+    else if (::read(fd, key.data(), key.size()) != ssize_t(key.size()))
+        result = keyError(path, QStringLiteral("it cannot be read"));
     ::close(fd);
     if (result.failed()) {
         sodium_memzero(key.data(), key.size());
@@ -88,8 +95,10 @@ Status createKey(const QString& path)
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
     if (!QFileInfo::exists(folder)) {
-        if (!QDir().mkpath(QFileInfo(folder).absolutePath())) return keyError(path, QStringLiteral("its folder cannot be made"));
-        if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) return keyError(path, errnoText());
+        if (!QDir().mkpath(QFileInfo(folder).absolutePath()))
+            return keyError(path, QStringLiteral("its folder cannot be made"));
+        if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
+            return keyError(path, errnoText());
     }
     QByteArray tmpl = QFile::encodeName(path) + ".XXXXXX";
     const int fd = ::mkstemp(tmpl.data());  // mode 0600
@@ -100,7 +109,8 @@ Status createKey(const QString& path)
     sodium_memzero(key.data(), key.size());
     ::close(fd);
     // link() never replaces: of two processes making a key at once, the first one's stays.
-    const bool linked = written && (::link(tmpl.constData(), QFile::encodeName(path).constData()) == 0 || errno == EEXIST);
+    const bool linked =
+        written && (::link(tmpl.constData(), QFile::encodeName(path).constData()) == 0 || errno == EEXIST);
     const QString why = errnoText();
     ::unlink(tmpl.constData());
     if (!written) return keyError(path, QStringLiteral("it cannot be written"));
@@ -111,13 +121,15 @@ Status createKey(const QString& path)
 // The user's key, loaded once per location; made when `create` and there is none yet.
 Result<Key> userKey(bool create)
 {
-    if (!sodiumReady()) return Status(kProtectFailed, kSource, QStringLiteral("The protection library could not start."));
+    if (!sodiumReady())
+        return Status(kProtectFailed, kSource, QStringLiteral("The protection library could not start."));
     KeyState& s = keyState();
     std::lock_guard<std::mutex> guard(s.lock);
     const QString path = s.location.isEmpty() ? defaultLocation() : s.location;
     if (s.key && s.loadedFrom == path) return *s.key;
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
-        if (!create) return Status(kCannotUnseal, kSource, QStringLiteral("The key file \"%1\" does not exist.").arg(path));
+        if (!create)
+            return Status(kCannotUnseal, kSource, QStringLiteral("The key file \"%1\" does not exist.").arg(path));
         if (Status made = createKey(path); made.failed()) return made;
     }
     Result<Key> key = readKey(path);
@@ -157,8 +169,9 @@ Result<QString> Seal(const QString& value)
     QByteArray sealed(qsizetype(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) + clear.size(), '\0');
     auto* out = reinterpret_cast<unsigned char*>(sealed.data());
     randombytes_buf(out, crypto_secretbox_NONCEBYTES);
-    if (crypto_secretbox_easy(out + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(clear.constData()),
-                              quint64(clear.size()), out, key.value().data()) != 0)
+    if (crypto_secretbox_easy(out + crypto_secretbox_NONCEBYTES,
+                              reinterpret_cast<const unsigned char*>(clear.constData()), quint64(clear.size()), out,
+                              key.value().data()) != 0)
         return Status(kProtectFailed, kSource, QStringLiteral("The value could not be sealed."));
     return QLatin1String(kSealedPrefix) + QString::fromLatin1(sealed.toBase64());
 }
@@ -174,8 +187,9 @@ Result<QString> Unseal(const QString& stored)
         return unreadable;
     Result<Key> key = userKey(false);
     if (!key)  // the key file's own problem, as saving names it
-        return Status(kCannotUnseal, kSource,
-                      QStringLiteral("A stored secret cannot be unsealed; it is not used. %1").arg(key.status().description()));
+        return Status(
+            kCannotUnseal, kSource,
+            QStringLiteral("A stored secret cannot be unsealed; it is not used. %1").arg(key.status().description()));
     const QByteArray& sealed = decoded.decoded;
     const auto* in = reinterpret_cast<const unsigned char*>(sealed.constData());
     const qsizetype boxLength = sealed.size() - qsizetype(crypto_secretbox_NONCEBYTES);

@@ -103,8 +103,10 @@ public:
         --d.live;
         // Gaps are closed once they outnumber the entries, which keeps removal O(1) on average.
         const int gaps = int(d.entries.size()) - d.live;
-        if (d.live == 0) Clear();
-        else if (gaps > 64 && gaps > d.live) compact(d);
+        if (d.live == 0)
+            Clear();
+        else if (gaps > 64 && gaps > d.live)
+            compact(d);
         return {};
     }
 
@@ -215,8 +217,10 @@ private:
     // The entries for a change: made when there are none, copied when shared.
     Data& own()
     {
-        if (!d_) d_ = std::make_shared<Data>();
-        else if (d_.use_count() > 1) d_ = std::make_shared<Data>(*d_);
+        if (!d_)
+            d_ = std::make_shared<Data>();
+        else if (d_.use_count() > 1)
+            d_ = std::make_shared<Data>(*d_);
         return *d_;
     }
     // The entries with positions direct (gaps closed; shared entries never have any).

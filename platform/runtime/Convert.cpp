@@ -119,10 +119,17 @@ bool IsNumeric(const QVariant& value)
 {
     if (value.isNull()) return false;
     switch (value.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::Long: case QMetaType::ULong: case QMetaType::Bool:
-        return true;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Bool: return true;
     case QMetaType::QString: return IsNumeric(value.toString());
     default: return false;
     }
@@ -266,7 +273,9 @@ bool IsDate(const QVariant& value)
 {
     if (value.isNull()) return false;
     switch (value.typeId()) {
-    case QMetaType::QDate: case QMetaType::QDateTime: case QMetaType::QTime: return true;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+    case QMetaType::QTime: return true;
     case QMetaType::QString: return IsDate(value.toString());
     default: return false;
     }

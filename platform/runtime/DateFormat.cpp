@@ -11,9 +11,32 @@ const std::array<const char*, 12> kMonths = {"January", "February", "March",    
 const std::array<const char*, 7> kDays = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
 enum class Tok {
-    Literal, Day, Day2, DayAbbr, DayName, ShortDate, LongDate, Weekday, Week,
-    Month, Month2, MonthAbbr, MonthName, Quarter, DayOfYear, Year2, Year4,
-    Hour, Hour2, Minute, Minute2, Second, Second2, Time, General, HalfDay,
+    Literal,
+    Day,
+    Day2,
+    DayAbbr,
+    DayName,
+    ShortDate,
+    LongDate,
+    Weekday,
+    Week,
+    Month,
+    Month2,
+    MonthAbbr,
+    MonthName,
+    Quarter,
+    DayOfYear,
+    Year2,
+    Year4,
+    Hour,
+    Hour2,
+    Minute,
+    Minute2,
+    Second,
+    Second2,
+    Time,
+    General,
+    HalfDay,
 };
 
 struct Token {
@@ -46,8 +69,10 @@ std::vector<Token> tokenize(const QString& pattern)
 {
     std::vector<Token> out;
     auto literal = [&out](const QString& text) {
-        if (!out.empty() && out.back().kind == Tok::Literal) out.back().text += text;
-        else out.push_back({Tok::Literal, text});
+        if (!out.empty() && out.back().kind == Tok::Literal)
+            out.back().text += text;
+        else
+            out.push_back({Tok::Literal, text});
     };
     bool afterHour = false;  // an hour token, possibly followed by literals, came last
     for (int i = 0; i < pattern.size();) {
@@ -102,7 +127,10 @@ int hourOf(const QTime& t, bool twelveHour)
 
 QString render(const std::vector<Token>& tokens, const QDateTime& value);
 
-QString renderPattern(const char* pattern, const QDateTime& value) { return render(tokenize(QString::fromLatin1(pattern)), value); }
+QString renderPattern(const char* pattern, const QDateTime& value)
+{
+    return render(tokenize(QString::fromLatin1(pattern)), value);
+}
 
 QString render(const std::vector<Token>& tokens, const QDateTime& value)
 {

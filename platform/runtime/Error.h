@@ -10,9 +10,9 @@
 namespace tvl {
 
 struct Error {
-    long number = 0;        // the system's error number (e.g. 3021) or a provider's own number
-    QString source;         // the operation or component that failed
-    QString description;    // never empty for a real error
+    long number = 0;      // the system's error number (e.g. 3021) or a provider's own number
+    QString source;       // the operation or component that failed
+    QString description;  // never empty for a real error
 };
 
 class [[nodiscard]] Status {
@@ -21,8 +21,7 @@ public:
     Status(long number, QString source, QString description)
         : err_{number, std::move(source), std::move(description)}, failed_(true)
     {
-        if (err_.description.isEmpty())
-            err_.description = QStringLiteral("Error %1").arg(number);
+        if (err_.description.isEmpty()) err_.description = QStringLiteral("Error %1").arg(number);
     }
     explicit Status(Error e) : Status(e.number, std::move(e.source), std::move(e.description)) {}
 

@@ -6,7 +6,7 @@
 
 namespace tvl::errors {
 
-inline constexpr long kRefused = 0;                // a refusal of this program's own, with no number
+inline constexpr long kRefused = 0;                 // a refusal of this program's own, with no number
 inline constexpr long kInvalidCall = 5;             // invalid procedure call or argument
 inline constexpr long kSubscriptOutOfRange = 9;     // no element at that position
 inline constexpr long kFileNotFound = 53;           // a file that should exist does not (or cannot be read)
@@ -47,7 +47,8 @@ inline Status propertyReadOnly(const QString& property)
 inline Status objectRequired(const QString& source, const QString& text) { return {kObjectRequired, source, text}; }
 inline Status memberNotSupported(const QString& source, const QString& member)
 {
-    return {kMemberNotSupported, source, QStringLiteral("Object doesn't support this property or method: %1").arg(member)};
+    return {kMemberNotSupported, source,
+            QStringLiteral("Object doesn't support this property or method: %1").arg(member)};
 }
 inline Status duplicateKey(const QString& source)
 {

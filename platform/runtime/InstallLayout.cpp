@@ -16,9 +16,8 @@ struct Relations {
 constexpr Relations kInstalled{
     {TVL_INSTALLED_UP_PROGRAMS, TVL_INSTALLED_UP_LIBRARY, TVL_INSTALLED_UP_HELP, TVL_INSTALLED_UP_DEMO},
     {TVL_INSTALLED_DOWN_PROGRAMS, TVL_INSTALLED_DOWN_LIBRARY, TVL_INSTALLED_DOWN_HELP, TVL_INSTALLED_DOWN_DEMO}};
-constexpr Relations kBuilt{
-    {TVL_BUILT_UP_PROGRAMS, TVL_BUILT_UP_LIBRARY, TVL_BUILT_UP_HELP, TVL_BUILT_UP_DEMO},
-    {TVL_BUILT_DOWN_PROGRAMS, TVL_BUILT_DOWN_LIBRARY, TVL_BUILT_DOWN_HELP, TVL_BUILT_DOWN_DEMO}};
+constexpr Relations kBuilt{{TVL_BUILT_UP_PROGRAMS, TVL_BUILT_UP_LIBRARY, TVL_BUILT_UP_HELP, TVL_BUILT_UP_DEMO},
+                           {TVL_BUILT_DOWN_PROGRAMS, TVL_BUILT_DOWN_LIBRARY, TVL_BUILT_DOWN_HELP, TVL_BUILT_DOWN_DEMO}};
 
 QString placeIn(const Relations& tree, Part part, Part from, const QString& fromFolder)
 {
@@ -31,8 +30,7 @@ QString placeIn(const Relations& tree, Part part, Part from, const QString& from
 QString folderOf(Part part, Part from, const QString& fromFolder)
 {
     const QString installed = placeIn(kInstalled, part, from, fromFolder);
-    if (QFileInfo(installed).isDir())
-        return installed;
+    if (QFileInfo(installed).isDir()) return installed;
     const QString built = placeIn(kBuilt, part, from, fromFolder);
     return QFileInfo(built).isDir() ? built : installed;
 }

@@ -22,10 +22,14 @@ QString unescape(QStringView text)
             continue;
         }
         const QChar next = text[++i];
-        if (next == u't') out += u'\t';
-        else if (next == u'n') out += u'\n';
-        else if (next == u'r') out += u'\r';
-        else out += next;  // "\\" and any other escaped character stand for themselves
+        if (next == u't')
+            out += u'\t';
+        else if (next == u'n')
+            out += u'\n';
+        else if (next == u'r')
+            out += u'\r';
+        else
+            out += next;  // "\\" and any other escaped character stand for themselves
     }
     return out;
 }

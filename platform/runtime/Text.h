@@ -10,7 +10,10 @@ enum class Compare { Binary, Text };
 // Position of `find` in `text` at or after `start` (1-based); 0 when absent or start is past the end.
 // An empty `find` is found at `start` (when start <= length + 1).
 int InStr(int start, const QString& text, const QString& find, Compare compare = Compare::Binary);
-inline int InStr(const QString& text, const QString& find, Compare compare = Compare::Binary) { return InStr(1, text, find, compare); }
+inline int InStr(const QString& text, const QString& find, Compare compare = Compare::Binary)
+{
+    return InStr(1, text, find, compare);
+}
 
 // Last position of `find` in `text` that begins at or before `start` (-1: from the end); 0 when absent.
 int InStrRev(const QString& text, const QString& find, int start = -1, Compare compare = Compare::Binary);

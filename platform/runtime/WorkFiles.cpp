@@ -52,12 +52,16 @@ QString randomPart()
 
 }  // namespace
 
-QString Template(const QString& prefix, const QString& suffix) { return prefix + mark() + QStringLiteral("XXXXXX") + suffix; }
+QString Template(const QString& prefix, const QString& suffix)
+{
+    return prefix + mark() + QStringLiteral("XXXXXX") + suffix;
+}
 
 int RemoveStale(const QString& folder, const QString& prefix, const QString& suffix)
 {
-    const QRegularExpression marked(QStringLiteral("^%1([A-Za-z0-9]+)-([0-9]{1,10})-[A-Za-z0-9]{6}%2(\\.[A-Za-z0-9]{6})?$")
-                                        .arg(QRegularExpression::escape(prefix), QRegularExpression::escape(suffix)));
+    const QRegularExpression marked(
+        QStringLiteral("^%1([A-Za-z0-9]+)-([0-9]{1,10})-[A-Za-z0-9]{6}%2(\\.[A-Za-z0-9]{6})?$")
+            .arg(QRegularExpression::escape(prefix), QRegularExpression::escape(suffix)));
     int removed = 0;
     const QDir dir(folder);
     const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
@@ -112,7 +116,8 @@ BesideFile CreateBeside(const QString& target, const QString& prefix, const QStr
 QString ReplaceWith(const BesideFile& file, const QString& target)
 {
     const QByteArray from = QFile::encodeName(file.path);
-    if (::chmod(from.constData(), mode_t(file.mode)) != 0 || ::rename(from.constData(), QFile::encodeName(target).constData()) != 0)
+    if (::chmod(from.constData(), mode_t(file.mode)) != 0 ||
+        ::rename(from.constData(), QFile::encodeName(target).constData()) != 0)
         return errnoText();
     return {};
 }
@@ -133,7 +138,8 @@ bool writeAll(int fd, const QByteArray& bytes)
 
 }  // namespace
 
-QString WriteWhole(const QString& target, const QString& prefix, const QByteArray& bytes, const std::function<void()>& beforeCommit)
+QString WriteWhole(const QString& target, const QString& prefix, const QByteArray& bytes,
+                   const std::function<void()>& beforeCommit)
 {
     const QString folder = QFileInfo(target).absolutePath();
     const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
@@ -162,7 +168,8 @@ QString WriteWhole(const QString& target, const QString& prefix, const QByteArra
         } else {
             const QByteArray name = QFile::encodeName(file.path);
             const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-            if (::unlink(name.constData()) != 0 || ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) != 0) {
+            if (::unlink(name.constData()) != 0 ||
+                ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) != 0) {
                 why = errnoText();
             } else {
                 why = ReplaceWith(file, target);

@@ -11,8 +11,7 @@ namespace tvl::ui {
 
 CellButtonDelegate::CellButtonDelegate(QAbstractItemView* view, std::function<bool(int)> hasButton)
     : QStyledItemDelegate(view), view_(view), hasButton_(std::move(hasButton))
-{
-}
+{}
 
 QRect CellButtonDelegate::buttonRect(const QRect& cell)
 {
@@ -28,8 +27,7 @@ bool CellButtonDelegate::showsButton(const QModelIndex& index) const
 void CellButtonDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyledItemDelegate::paint(painter, option, index);
-    if (!showsButton(index))
-        return;
+    if (!showsButton(index)) return;
     QStyleOptionButton button;
     button.rect = buttonRect(option.rect);
     button.text = QStringLiteral("...");
@@ -41,8 +39,8 @@ void CellButtonDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 bool CellButtonDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                                      const QModelIndex& index)
 {
-    if (index.isValid() && hasButton_(index.column())
-        && (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick)) {
+    if (index.isValid() && hasButton_(index.column()) &&
+        (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick)) {
         auto* me = static_cast<QMouseEvent*>(event);
         if (me->button() == Qt::LeftButton && buttonRect(option.rect).contains(me->position().toPoint())) {
             if (event->type() == QEvent::MouseButtonRelease && view_->currentIndex() == index)
@@ -75,14 +73,11 @@ bool CellButtonDelegate::textFits(const QStyleOptionViewItem& option, const QMod
 {
     QStyleOptionViewItem shown = option;
     initStyleOption(&shown, index);
-    if (shown.text.isEmpty())
-        return true;
-    if (showsButton(index))
-        shown.rect.setRight(buttonRect(option.rect).left() - 1);
+    if (shown.text.isEmpty()) return true;
+    if (showsButton(index)) shown.rect.setRight(buttonRect(option.rect).left() - 1);
     // Measured in the place the cell has: a wrapping cell is as high as its lines need.
     const QSize needed = QStyledItemDelegate::sizeHint(shown, index);
-    if (shown.features & QStyleOptionViewItem::WrapText)
-        return needed.height() <= shown.rect.height();
+    if (shown.features & QStyleOptionViewItem::WrapText) return needed.height() <= shown.rect.height();
     return needed.width() <= shown.rect.width();
 }
 

@@ -23,6 +23,7 @@ public:
     static QRect buttonRect(const QRect& cell);
 signals:
     void buttonClicked(int column);
+
 private:
     bool showsButton(const QModelIndex& index) const;
     QAbstractItemView* view_;

@@ -19,15 +19,11 @@ int CheckBox::Value() const
 
 void CheckBox::setValue(int value)
 {
-    if (value < vbUnchecked || value > vbGrayed || value == Value())
-        return;
+    if (value < vbUnchecked || value > vbGrayed || value == Value()) return;
     setCheckState(value == vbChecked ? Qt::Checked : value == vbGrayed ? Qt::PartiallyChecked : Qt::Unchecked);
     emit Click();
 }
 
-void CheckBox::nextCheckState()
-{
-    setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-}
+void CheckBox::nextCheckState() { setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
 
 }  // namespace tvl::ui

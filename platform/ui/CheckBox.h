@@ -22,6 +22,7 @@ public:
     void setValue(int value);  // other values than 0, 1, 2 are ignored
 signals:
     void Click();
+
 protected:
     void nextCheckState() override;
 };

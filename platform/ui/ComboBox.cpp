@@ -25,10 +25,12 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent), model_(new EntryListMod
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    connect(this, &QComboBox::activated, this, [this] {
-        if (quiet_ == 0)
-            emit Click();
-    }, Qt::DirectConnection);
+    connect(
+        this, &QComboBox::activated, this,
+        [this] {
+            if (quiet_ == 0) emit Click();
+        },
+        Qt::DirectConnection);
     connectEdit();
 }
 
@@ -36,17 +38,18 @@ void ComboBox::connectEdit()
 {
     if (QLineEdit* e = lineEdit()) {
         e->setCompleter(nullptr);  // a combo completes nothing by itself: typed text stays as typed
-        connect(e, &QLineEdit::textEdited, this, [this] {
-            if (quiet_ == 0)
-                emit Change();
-        }, Qt::DirectConnection);
+        connect(
+            e, &QLineEdit::textEdited, this,
+            [this] {
+                if (quiet_ == 0) emit Change();
+            },
+            Qt::DirectConnection);
     }
 }
 
 void ComboBox::setLocked(bool locked)
 {
-    if (locked == Locked())
-        return;
+    if (locked == Locked()) return;
     Quiet q(quiet_);
     setEditable(!locked);
     if (!locked) {
@@ -60,14 +63,14 @@ void ComboBox::AddItem(const QString& text, int index)
     Quiet q(quiet_);
     const QString shown = currentText();
     if (index < 0 || index > count())
-        index = sorted_ ? sortedInsertPosition(count(), [this](int i) { return itemText(i); }, text) : count();
+        index = sorted_ ? sortedInsertPosition(
+                              count(), [this](int i) { return itemText(i); }, text)
+                        : count();
     insertItem(index, text);
     newIndex_ = index;
     // Qt chooses the first entry of a non-editable combo by itself; a combo here starts with none.
-    if (count() == 1 && shown.isEmpty())
-        setCurrentIndex(-1);
-    if (isEditable() && currentText() != shown)
-        setEditText(shown);
+    if (count() == 1 && shown.isEmpty()) setCurrentIndex(-1);
+    if (isEditable() && currentText() != shown) setEditText(shown);
 }
 
 void ComboBox::AddItems(const QStringList& texts)
@@ -94,8 +97,7 @@ void ComboBox::AddItems(const QStringList& texts)
 
 Status ComboBox::RemoveItem(int index)
 {
-    if (index < 0 || index >= count())
-        return errors::invalidIndex(QStringLiteral("RemoveItem"), index);
+    if (index < 0 || index >= count()) return errors::invalidIndex(QStringLiteral("RemoveItem"), index);
     Quiet q(quiet_);
     removeItem(index);
     return {};
@@ -105,27 +107,18 @@ void ComboBox::Clear()
 {
     Quiet q(quiet_);
     clear();
-    if (isEditable())
-        setEditText(QString());
+    if (isEditable()) setEditText(QString());
     newIndex_ = -1;
 }
 
-long ComboBox::ItemData(int index) const
-{
-    return long(itemData(index).toLongLong());
-}
+long ComboBox::ItemData(int index) const { return long(itemData(index).toLongLong()); }
 
-void ComboBox::setItemData(int index, long data)
-{
-    QComboBox::setItemData(index, qlonglong(data));
-}
+void ComboBox::setItemData(int index, long data) { QComboBox::setItemData(index, qlonglong(data)); }
 
 Status ComboBox::setListIndex(int index)
 {
-    if (index < -1 || index >= count())
-        return errors::invalidIndex(QStringLiteral("ListIndex"), index);
-    if (index == currentIndex())
-        return {};
+    if (index < -1 || index >= count()) return errors::invalidIndex(QStringLiteral("ListIndex"), index);
+    if (index == currentIndex()) return {};
     {
         Quiet q(quiet_);
         setCurrentIndex(index);
@@ -138,12 +131,10 @@ Status ComboBox::setText(const QString& text)
 {
     if (Locked()) {
         const int i = findText(text, Qt::MatchFixedString);  // without regard to case
-        if (i < 0 && !text.isEmpty())
-            return errors::propertyReadOnly(QStringLiteral("Text"));
+        if (i < 0 && !text.isEmpty()) return errors::propertyReadOnly(QStringLiteral("Text"));
         return setListIndex(i);
     }
-    if (text == currentText())
-        return {};
+    if (text == currentText()) return {};
     {
         Quiet q(quiet_);
         setEditText(text);

@@ -18,8 +18,7 @@ public:
     }
     void setValue(bool value)
     {
-        if (value && isEnabled())
-            emit Click();
+        if (value && isEnabled()) emit Click();
     }
 signals:
     void Click();

@@ -34,8 +34,7 @@ T* findControl(const QObject* root, const QString& name, int index = -1)
 {
     const auto found = root->findChildren<T*>(name);
     for (T* c : found)
-        if (controlIndex(c) == index)
-            return c;
+        if (controlIndex(c) == index) return c;
     return nullptr;
 }
 
@@ -45,8 +44,7 @@ QList<T*> controlArray(const QObject* root, const QString& name)
 {
     QList<T*> out;
     for (T* c : root->findChildren<T*>(name))
-        if (controlIndex(c) >= 0)
-            out.push_back(c);
+        if (controlIndex(c) >= 0) out.push_back(c);
     std::sort(out.begin(), out.end(), [](T* a, T* b) { return controlIndex(a) < controlIndex(b); });
     return out;
 }

@@ -33,10 +33,8 @@ DataGrid::DataGrid(QWidget* parent)
     // Connected after the first pane, so its header has taken a reset in (and forgotten its
     // sections) before the column settings are applied again and the widths fitted.
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
-        if (int(columns_.size()) != model_->columnCount())
-            columns_.assign(size_t(model_->columnCount()), Column());
-        for (QTableView* p : panes_)
-            applyColumns(p);
+        if (int(columns_.size()) != model_->columnCount()) columns_.assign(size_t(model_->columnCount()), Column());
+        for (QTableView* p : panes_) applyColumns(p);
         fitColumns();
     });
     // A fitting grid follows every change of what its columns show.
@@ -47,10 +45,8 @@ DataGrid::DataGrid(QWidget* parent)
     connect(model_, &QAbstractItemModel::rowsRemoved, this, refit);
     connect(model_, &QAbstractItemModel::layoutChanged, this, refit);
     connect(model_, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation o, int first, int last) {
-        if (o != Qt::Horizontal)
-            return;
-        for (int c = std::max(first, 0); c <= last && c < int(columns_.size()); ++c)
-            columns_[size_t(c)].captionPx = -1;
+        if (o != Qt::Horizontal) return;
+        for (int c = std::max(first, 0); c <= last && c < int(columns_.size()); ++c) columns_[size_t(c)].captionPx = -1;
         fitColumns(first, last);
     });
 }
@@ -59,12 +55,10 @@ void DataGrid::setFitColumnsToContents(bool fit)
 {
     fit_ = fit;
     if (fit_) {
-        for (Column& c : columns_)
-            c.fixed = false;
+        for (Column& c : columns_) c.fixed = false;
         fitColumns();
     } else {
-        for (QTableView* p : panes_)
-            applyColumns(p);
+        for (QTableView* p : panes_) applyColumns(p);
     }
 }
 
@@ -76,35 +70,30 @@ void DataGrid::setMaxFitWidth(int twips)
 
 void DataGrid::fitColumns(int first, int last)
 {
-    if (!fit_ || binding_ || panes_.empty())
-        return;
-    if (last < 0 || last >= int(columns_.size()))
-        last = int(columns_.size()) - 1;
+    if (!fit_ || binding_ || panes_.empty()) return;
+    if (last < 0 || last >= int(columns_.size())) last = int(columns_.size()) - 1;
     first = std::max(first, 0);
     if (large()) {
-        for (int c = first; c <= last; ++c)
-            columns_[size_t(c)].fitted = false;
+        for (int c = first; c <= last; ++c) columns_[size_t(c)].fitted = false;
         // A change to columns out of view waits until they come into it: a button set on each of
         // a hundred thousand columns costs no look at the view.
-        if (inViewLast_ >= 0 && (last < inViewFirst_ || first > inViewLast_) && !(first == 0 && last == int(columns_.size()) - 1))
+        if (inViewLast_ >= 0 && (last < inViewFirst_ || first > inViewLast_) &&
+            !(first == 0 && last == int(columns_.size()) - 1))
             return;
         fitColumnsInView();
         return;
     }
     int emptyPx = -1;
-    for (int c = first; c <= last; ++c)
-        fitColumn(c, emptyPx);
+    for (int c = first; c <= last; ++c) fitColumn(c, emptyPx);
 }
 
 void DataGrid::fitColumnsInView()
 {
-    if (!fit_ || binding_ || panes_.empty() || !large() || fittingInView_)
-        return;
+    if (!fit_ || binding_ || panes_.empty() || !large() || fittingInView_) return;
     fittingInView_ = true;  // a width set below scrolls or resizes, which asks again
     const QHeaderView* header = panes_.front()->horizontalHeader();
     int width = 0;
-    for (const QTableView* p : panes_)
-        width = std::max(width, p->viewport()->width());
+    for (const QTableView* p : panes_) width = std::max(width, p->viewport()->width());
     int visual = std::max(header->visualIndexAt(0), 0);
     int covered = header->sectionViewportPosition(header->logicalIndex(visual));
     int emptyPx = -1;
@@ -112,8 +101,7 @@ void DataGrid::fitColumnsInView()
     inViewLast_ = -1;
     for (; visual < header->count() && covered < width; ++visual) {
         const int c = header->logicalIndex(visual);
-        if (c < 0 || c >= int(columns_.size()) || !columns_[size_t(c)].visible)
-            continue;
+        if (c < 0 || c >= int(columns_.size()) || !columns_[size_t(c)].visible) continue;
         if (!columns_[size_t(c)].fitted) {
             fitColumn(c, emptyPx);
             columns_[size_t(c)].fitted = true;
@@ -128,16 +116,14 @@ void DataGrid::fitColumnsInView()
 void DataGrid::fitColumn(int c, int& emptyPx)
 {
     Column& column = columns_[size_t(c)];
-    if (!column.visible || column.fixed)
-        return;
+    if (!column.visible || column.fixed) return;
     QTableView* pane = panes_.front();
     // Measured with the fonts the pane is shown with, also while it is still hidden.
     pane->ensurePolished();
     pane->horizontalHeader()->ensurePolished();
     const int rows = std::min(model_->rowCount(), kFitRows);
     const int buttonWidth = pane->verticalHeader()->defaultSectionSize();  // the button is square
-    if (column.captionPx < 0)
-        column.captionPx = pane->horizontalHeader()->sectionSizeHint(c);
+    if (column.captionPx < 0) column.captionPx = pane->horizontalHeader()->sectionSizeHint(c);
     int width = 0;
     // The grid line takes one pixel of each cell.
     const int extra = (column.button ? buttonWidth : 0) + (pane->showGrid() ? 1 : 0);
@@ -145,19 +131,16 @@ void DataGrid::fitColumn(int c, int& emptyPx)
         const QVariant v = model_->value(r, c);
         // Empty cells are all alike: the first one met is measured for all of them.
         if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty())) {
-            if (emptyPx < 0)
-                emptyPx = pane->sizeHintForIndex(model_->index(r, c)).width();
+            if (emptyPx < 0) emptyPx = pane->sizeHintForIndex(model_->index(r, c)).width();
             width = std::max(width, emptyPx + extra);
             continue;
         }
         width = std::max(width, pane->sizeHintForIndex(model_->index(r, c)).width() + extra);
     }
-    if (maxFitTwips_ > 0)
-        width = std::min(width, twipsToPixelsX(maxFitTwips_, this));
+    if (maxFitTwips_ > 0) width = std::min(width, twipsToPixelsX(maxFitTwips_, this));
     width = std::max(width, column.captionPx);
     for (QTableView* p : panes_)
-        if (p->columnWidth(c) != width)
-            p->setColumnWidth(c, width);
+        if (p->columnWidth(c) != width) p->setColumnWidth(c, width);
 }
 
 QTableView* DataGrid::addSplit()
@@ -167,8 +150,8 @@ QTableView* DataGrid::addSplit()
     pane->setSelectionModel(selection_);
     pane->setSelectionBehavior(QAbstractItemView::SelectItems);
     pane->setSelectionMode(QAbstractItemView::SingleSelection);
-    pane->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
-                          | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    pane->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                          QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     pane->setWordWrap(false);
     // Fixed row heights: the views never measure rows, so a million rows cost what ten do.
     QHeaderView* rows = pane->verticalHeader();
@@ -186,12 +169,10 @@ QTableView* DataGrid::addSplit()
     pane->setItemDelegate(delegate);
     connect(delegate, &CellButtonDelegate::buttonClicked, this, &DataGrid::ButtonClick, Qt::DirectConnection);
     connect(pane->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, pane](int v) {
-        if (syncingScroll_)
-            return;
+        if (syncingScroll_) return;
         syncingScroll_ = true;
         for (QTableView* other : panes_)
-            if (other != pane)
-                other->verticalScrollBar()->setValue(v);
+            if (other != pane) other->verticalScrollBar()->setValue(v);
         syncingScroll_ = false;
     });
     pane->installEventFilter(this);
@@ -200,8 +181,7 @@ QTableView* DataGrid::addSplit()
     connect(pane->verticalScrollBar(), &QScrollBar::valueChanged, this, &DataGrid::Scroll, Qt::DirectConnection);
     connect(pane->horizontalScrollBar(), &QScrollBar::valueChanged, this, &DataGrid::Scroll, Qt::DirectConnection);
     connect(pane->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { fitColumnsInView(); });
-    if (!panes_.empty())
-        pane->verticalScrollBar()->setValue(panes_.front()->verticalScrollBar()->value());
+    if (!panes_.empty()) pane->verticalScrollBar()->setValue(panes_.front()->verticalScrollBar()->value());
     panes_.push_back(pane);
     applyColumns(pane);
     fitColumns();
@@ -211,7 +191,8 @@ QTableView* DataGrid::addSplit()
 Status DataGrid::removeSplit(int i)
 {
     if (i < 0 || i >= Splits())
-        return errors::invalidPropertyValue(QStringLiteral("Splits.Remove"), QStringLiteral("Invalid split index %1").arg(i));
+        return errors::invalidPropertyValue(QStringLiteral("Splits.Remove"),
+                                            QStringLiteral("Invalid split index %1").arg(i));
     if (Splits() == 1)
         return errors::invalidPropertyValue(QStringLiteral("Splits.Remove"),
                                             QStringLiteral("A grid keeps at least one split"));
@@ -221,10 +202,7 @@ Status DataGrid::removeSplit(int i)
     return {};
 }
 
-QTableView* DataGrid::split(int i) const
-{
-    return i >= 0 && i < Splits() ? panes_[size_t(i)] : nullptr;
-}
+QTableView* DataGrid::split(int i) const { return i >= 0 && i < Splits() ? panes_[size_t(i)] : nullptr; }
 
 Status DataGrid::setDataSource(const RecordsetPtr& rs)
 {
@@ -239,15 +217,13 @@ Status DataGrid::ReBind()
 {
     const int row = Row(), col = Col();
     const Status s = model_->refresh();
-    if (row >= 0 && row < model_->rowCount())
-        setCurrentCell(row, std::max(col, 0));
+    if (row >= 0 && row < model_->rowCount()) setCurrentCell(row, std::max(col, 0));
     return s;
 }
 
 Status DataGrid::showRecordset(const RecordsetPtr& rs)
 {
-    if (rs && DataSource() == rs && ColumnCount() == rs->FieldCount())
-        return ReBind();
+    if (rs && DataSource() == rs && ColumnCount() == rs->FieldCount()) return ReBind();
     return setDataSource(rs);
 }
 
@@ -255,8 +231,7 @@ void DataGrid::resetColumns()
 {
     inViewLast_ = -1;
     columns_.assign(size_t(model_->columnCount()), Column());
-    for (QTableView* p : panes_)
-        applyColumns(p);
+    for (QTableView* p : panes_) applyColumns(p);
     fitColumns();
 }
 
@@ -277,11 +252,9 @@ bool DataGrid::ColumnVisible(int col) const
 
 void DataGrid::setColumnVisible(int col, bool visible)
 {
-    if (col < 0 || col >= int(columns_.size()) || columns_[size_t(col)].visible == visible)
-        return;
+    if (col < 0 || col >= int(columns_.size()) || columns_[size_t(col)].visible == visible) return;
     columns_[size_t(col)].visible = visible;
-    for (QTableView* p : panes_)
-        p->setColumnHidden(col, !visible);
+    for (QTableView* p : panes_) p->setColumnHidden(col, !visible);
     if (large()) {  // the columns in view may be others now
         columns_[size_t(col)].fitted = false;
         fitColumnsInView();
@@ -292,20 +265,16 @@ void DataGrid::setColumnVisible(int col, bool visible)
 
 int DataGrid::ColumnWidth(int col) const
 {
-    if (col < 0 || col >= int(columns_.size()))
-        return 0;
+    if (col < 0 || col >= int(columns_.size())) return 0;
     return pixelsToTwipsX(panes_.front()->horizontalHeader()->sectionSize(col), this);
 }
 
 void DataGrid::setColumnWidth(int col, int twips)
 {
-    if (col < 0 || col >= int(columns_.size()) || twips < 0)
-        return;
+    if (col < 0 || col >= int(columns_.size()) || twips < 0) return;
     columns_[size_t(col)].widthPx = twipsToPixelsX(twips, this);
-    if (fit_)
-        columns_[size_t(col)].fixed = true;
-    for (QTableView* p : panes_)
-        p->setColumnWidth(col, columns_[size_t(col)].widthPx);
+    if (fit_) columns_[size_t(col)].fixed = true;
+    for (QTableView* p : panes_) p->setColumnWidth(col, columns_[size_t(col)].widthPx);
 }
 
 bool DataGrid::ColumnButton(int col) const
@@ -315,26 +284,22 @@ bool DataGrid::ColumnButton(int col) const
 
 void DataGrid::setColumnButton(int col, bool button)
 {
-    if (col < 0 || col >= int(columns_.size()) || columns_[size_t(col)].button == button)
-        return;
+    if (col < 0 || col >= int(columns_.size()) || columns_[size_t(col)].button == button) return;
     columns_[size_t(col)].button = button;
     fitColumns(col, col);
-    for (QTableView* p : panes_)
-        p->viewport()->update();
+    for (QTableView* p : panes_) p->viewport()->update();
 }
 
 void DataGrid::setColumnButtons(bool button)
 {
-    for (int c = 0; c < ColumnCount(); ++c)
-        setColumnButton(c, button);
+    for (int c = 0; c < ColumnCount(); ++c) setColumnButton(c, button);
 }
 
 bool DataGrid::isOnCellButton(int x, int y) const
 {
     for (QTableView* p : panes_) {
         const QPoint at = p->viewport()->mapFrom(this, QPoint(x, y));
-        if (!p->viewport()->rect().contains(at))
-            continue;
+        if (!p->viewport()->rect().contains(at)) continue;
         const QModelIndex i = p->indexAt(at);
         return i.isValid() && i == selection_->currentIndex() && ColumnButton(i.column()) &&
                CellButtonDelegate::buttonRect(p->visualRect(i)).contains(at);
@@ -342,25 +307,18 @@ bool DataGrid::isOnCellButton(int x, int y) const
     return false;
 }
 
-QVariant DataGrid::ColumnValue(int col) const
-{
-    return model_->value(Row(), col);
-}
+QVariant DataGrid::ColumnValue(int col) const { return model_->value(Row(), col); }
 
 QString DataGrid::ColumnText(int col) const
 {
     return model_->data(model_->index(Row(), col), Qt::DisplayRole).toString();
 }
 
-Status DataGrid::setColumnValue(int col, const QVariant& value)
-{
-    return model_->writeValue(Row(), col, value);
-}
+Status DataGrid::setColumnValue(int col, const QVariant& value) { return model_->writeValue(Row(), col, value); }
 
 int DataGrid::ColumnLeft(int col) const
 {
-    if (col < 0 || col >= int(columns_.size()))
-        return 0;
+    if (col < 0 || col >= int(columns_.size())) return 0;
     return pixelsToTwipsX(panes_.front()->horizontalHeader()->sectionViewportPosition(col), this);
 }
 
@@ -371,25 +329,21 @@ bool DataGrid::ColumnWrapText(int col) const
 
 void DataGrid::setColumnWrapText(int col, bool wrap)
 {
-    if (col < 0 || col >= int(columns_.size()))
-        return;
+    if (col < 0 || col >= int(columns_.size())) return;
     columns_[size_t(col)].wrap = wrap;
     // Qt wraps per view, not per column: a pane wraps when any of its columns does.
     const bool any = std::any_of(columns_.begin(), columns_.end(), [](const Column& c) { return c.wrap; });
-    for (QTableView* p : panes_)
-        p->setWordWrap(any);
+    for (QTableView* p : panes_) p->setWordWrap(any);
 }
 
 void DataGrid::scrollToColumn(int col)
 {
-    if (col < 0 || col >= int(columns_.size()) || !columns_[size_t(col)].visible || model_->rowCount() == 0)
-        return;
+    if (col < 0 || col >= int(columns_.size()) || !columns_[size_t(col)].visible || model_->rowCount() == 0) return;
     for (QTableView* p : panes_) {
         p->doItemsLayout();  // the scroll range of the columns as they are now
         const QHeaderView* header = p->horizontalHeader();
         const int left = header->sectionViewportPosition(col);
-        if (left >= 0 && left + header->sectionSize(col) <= p->viewport()->width())
-            continue;
+        if (left >= 0 && left + header->sectionSize(col) <= p->viewport()->width()) continue;
         // From the far right, showing a column scrolls it to the left edge.
         const int top = p->verticalScrollBar()->value();
         p->horizontalScrollBar()->setValue(p->horizontalScrollBar()->maximum());
@@ -415,10 +369,7 @@ void DataGrid::setCurrentCell(int row, int col)
     selection_->setCurrentIndex(model_->index(row, col), QItemSelectionModel::ClearAndSelect);
 }
 
-bool DataGrid::isAddNewRow() const
-{
-    return model_->isNewRow(Row());
-}
+bool DataGrid::isAddNewRow() const { return model_->isNewRow(Row()); }
 
 void DataGrid::onCurrentChanged()
 {
@@ -432,8 +383,7 @@ void DataGrid::changeEvent(QEvent* event)
 {
     // Captions are measured again in the new font or style.
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-        for (Column& c : columns_)
-            c.captionPx = -1;
+        for (Column& c : columns_) c.captionPx = -1;
         fitColumns();
     }
     QWidget::changeEvent(event);
@@ -441,21 +391,20 @@ void DataGrid::changeEvent(QEvent* event)
 
 bool DataGrid::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool onCells = std::any_of(panes_.begin(), panes_.end(), [&](QTableView* p) { return p->viewport() == watched; });
+    const bool onCells =
+        std::any_of(panes_.begin(), panes_.end(), [&](QTableView* p) { return p->viewport() == watched; });
     if (event->type() == QEvent::MouseButtonPress && onCells) {
         const auto* me = static_cast<QMouseEvent*>(event);
         const Qt::MouseButtons held = me->buttons();
-        const int button = (held & Qt::LeftButton ? 1 : 0) | (held & Qt::RightButton ? 2 : 0) |
-                           (held & Qt::MiddleButton ? 4 : 0);
+        const int button =
+            (held & Qt::LeftButton ? 1 : 0) | (held & Qt::RightButton ? 2 : 0) | (held & Qt::MiddleButton ? 4 : 0);
         const QPoint at = mapFromGlobal(me->globalPosition().toPoint());
         emit MouseDown(button, shiftState(me->modifiers()), at.x(), at.y());
     }
-    if (event->type() == QEvent::Resize && onCells)
-        fitColumnsInView();
+    if (event->type() == QEvent::Resize && onCells) fitColumnsInView();
     if (event->type() == QEvent::KeyPress) {
         const auto* ke = static_cast<QKeyEvent*>(event);
-        if (const int code = keyCode(ke))
-            emit KeyDown(code, shiftState(ke));
+        if (const int code = keyCode(ke)) emit KeyDown(code, shiftState(ke));
     }
     if (event->type() == QEvent::KeyPress && allowDelete_ && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         auto* pane = qobject_cast<QTableView*>(watched);

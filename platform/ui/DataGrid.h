@@ -135,9 +135,9 @@ private:
         bool visible = true;
         bool button = false;
         bool wrap = false;
-        bool fixed = false;  // a width set while fitting: the fit leaves the column alone
-        int widthPx = -1;    // -1: default
-        int captionPx = -1;  // the caption's measured width, -1 until measured
+        bool fixed = false;   // a width set while fitting: the fit leaves the column alone
+        int widthPx = -1;     // -1: default
+        int captionPx = -1;   // the caption's measured width, -1 until measured
         bool fitted = false;  // a large grid's column measured since its contents last changed
     };
     void resetColumns();

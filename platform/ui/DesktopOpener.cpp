@@ -11,17 +11,14 @@ namespace tvl::ui {
 Result<QUrl> checkedOpenTarget(const QString& target)
 {
     const QString t = target.trimmed();
-    if (t.isEmpty())
-        return errors::invalidCall(QStringLiteral("Open"), QStringLiteral("Nothing to open"));
+    if (t.isEmpty()) return errors::invalidCall(QStringLiteral("Open"), QStringLiteral("Nothing to open"));
     const QUrl url(t, QUrl::TolerantMode);
     const QString scheme = url.scheme().toLower();
     // A one-letter scheme is a drive letter, not a scheme; a path has none.
     if (url.isValid() && scheme.size() > 1) {
-        if ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty())
-            return url;
+        if ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty()) return url;
         if (scheme == QLatin1String("file")) {
-            if (QFileInfo(url.toLocalFile()).isFile())
-                return url;
+            if (QFileInfo(url.toLocalFile()).isFile()) return url;
             return errors::fileNotFound(QStringLiteral("Open"), QStringLiteral("File not found: %1").arg(t));
         }
         return errors::invalidCall(QStringLiteral("Open"),
@@ -43,8 +40,7 @@ Status RealDesktopOpener::openUrl(const QUrl& target)
 Status OpenDocument(const QString& target)
 {
     const Result<QUrl> url = checkedOpenTarget(target);
-    if (!url)
-        return url.status();
+    if (!url) return url.status();
     return desktopOpenerService().openUrl(url.value());
 }
 

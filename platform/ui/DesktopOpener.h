@@ -31,7 +31,11 @@ public:
 // Records what would be opened; opens nothing.
 class RecordingDesktopOpener : public DesktopOpenerService {
 public:
-    Status openUrl(const QUrl& target) override { opened.push_back(target); return {}; }
+    Status openUrl(const QUrl& target) override
+    {
+        opened.push_back(target);
+        return {};
+    }
     std::vector<QUrl> opened;
 };
 

@@ -46,8 +46,7 @@ std::optional<QString> RealFileDialog::choose(const FileDialogRequest& r)
     dialog.setAcceptMode(r.kind == FileDialogRequest::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(r.kind == FileDialogRequest::Open && r.fileMustExist ? QFileDialog::ExistingFile
                                                                             : QFileDialog::AnyFile);
-    if (!r.overwritePrompt)
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!r.overwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!r.nameFilters.isEmpty()) {
         dialog.setNameFilters(r.nameFilters);
         if (r.filterIndex >= 0 && r.filterIndex < r.nameFilters.size())
@@ -60,34 +59,24 @@ std::optional<QString> RealFileDialog::choose(const FileDialogRequest& r)
         QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                          [&dialog](const QString& filter) { dialog.setDefaultSuffix(filterExtension(filter)); });
     }
-    if (!r.fileName.isEmpty())
-        dialog.selectFile(r.fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
+    if (!r.fileName.isEmpty()) dialog.selectFile(r.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().front();
 }
 
 std::optional<QString> ScriptedFileDialog::choose(const FileDialogRequest& request)
 {
     asked_.push_back(request);
-    if (answers_.empty())
-        return std::nullopt;
+    if (answers_.empty()) return std::nullopt;
     const QString a = answers_.front();
     answers_.pop_front();
-    if (a.isNull())
-        return std::nullopt;
+    if (a.isNull()) return std::nullopt;
     return a;
 }
 
-DialogOutcome CommonDialog::ShowOpen(QWidget* parent)
-{
-    return show(FileDialogRequest::Open, parent);
-}
+DialogOutcome CommonDialog::ShowOpen(QWidget* parent) { return show(FileDialogRequest::Open, parent); }
 
-DialogOutcome CommonDialog::ShowSave(QWidget* parent)
-{
-    return show(FileDialogRequest::Save, parent);
-}
+DialogOutcome CommonDialog::ShowSave(QWidget* parent) { return show(FileDialogRequest::Save, parent); }
 
 DialogOutcome CommonDialog::show(FileDialogRequest::Kind kind, QWidget* parent)
 {
@@ -107,11 +96,9 @@ DialogOutcome CommonDialog::show(FileDialogRequest::Kind kind, QWidget* parent)
     r.addFilterExtension = AddFilterExtension;
     r.parent = parent;
     const std::optional<QString> chosen = fileDialogService().choose(r);
-    if (!chosen || chosen->isEmpty())
-        return DialogOutcome::Cancelled;
+    if (!chosen || chosen->isEmpty()) return DialogOutcome::Cancelled;
     QString path = *chosen;
-    if (!DefaultExt.isEmpty() && QFileInfo(path).suffix().isEmpty())
-        path += QLatin1Char('.') + DefaultExt;
+    if (!DefaultExt.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += QLatin1Char('.') + DefaultExt;
     // The real dialog has added it already; a dialog that answers a bare name gets it here.
     if (AddFilterExtension && QFileInfo(path).suffix().isEmpty() && r.filterIndex >= 0 &&
         r.filterIndex < r.nameFilters.size())

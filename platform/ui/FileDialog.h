@@ -33,10 +33,10 @@ enum class DialogOutcome { Chosen, Cancelled };
 struct FileDialogRequest {
     enum Kind { Open, Save } kind = Open;
     QString title;
-    QString folder;          // initial folder
-    QString fileName;        // proposed name
-    QStringList nameFilters; // in Qt's "Description (*.a *.b)" form
-    int filterIndex = 0;     // 0-based
+    QString folder;           // initial folder
+    QString fileName;         // proposed name
+    QStringList nameFilters;  // in Qt's "Description (*.a *.b)" form
+    int filterIndex = 0;      // 0-based
     bool overwritePrompt = false;
     bool fileMustExist = false;
     // A name typed without an extension gets that of the filter chosen (see filterExtension).
@@ -63,6 +63,7 @@ public:
     void cancel() { answers_.push_back(QString()); }  // a null string stands for Cancel
     std::optional<QString> choose(const FileDialogRequest& request) override;
     const std::vector<FileDialogRequest>& asked() const { return asked_; }
+
 private:
     std::deque<QString> answers_;
     std::vector<FileDialogRequest> asked_;
@@ -81,9 +82,9 @@ public:
     QString Filter;
     int FilterIndex = 1;
     QString InitDir;
-    QString FileName;   // full path of the last choice (or the proposed name)
-    QString FileTitle;  // its name without the folder
-    QString DefaultExt; // added to a chosen name that has no extension (without the dot)
+    QString FileName;    // full path of the last choice (or the proposed name)
+    QString FileTitle;   // its name without the folder
+    QString DefaultExt;  // added to a chosen name that has no extension (without the dot)
     int Flags = 0;
     // A dialog for the user's documents: it starts in DocumentStartFolder() (InitDir is not used)
     // and remembers the folder of the file chosen there (platform/ui/DocumentFolder.h).

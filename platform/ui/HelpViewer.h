@@ -22,7 +22,11 @@ public:
 
 class RecordingHelpViewer : public HelpViewerService {
 public:
-    Status showHelp(const QString& helpFile) override { shown.push_back(helpFile); return {}; }
+    Status showHelp(const QString& helpFile) override
+    {
+        shown.push_back(helpFile);
+        return {};
+    }
     std::vector<QString> shown;
 };
 

@@ -12,8 +12,7 @@ int current = vbDefault;
 void setMousePointer(int pointer)
 {
     const int wanted = pointer == vbHourglass ? vbHourglass : vbDefault;
-    if (wanted == current)
-        return;
+    if (wanted == current) return;
     current = wanted;
     // At most one override of ours is ever on Qt's stack.
     if (wanted == vbHourglass)
@@ -22,9 +21,6 @@ void setMousePointer(int pointer)
         QGuiApplication::restoreOverrideCursor();
 }
 
-int mousePointer()
-{
-    return current;
-}
+int mousePointer() { return current; }
 
 }  // namespace tvl::ui

@@ -18,12 +18,12 @@ public:
     HourglassGuard() { setMousePointer(vbHourglass); }
     ~HourglassGuard()
     {
-        if (!kept_)
-            setMousePointer(vbDefault);
+        if (!kept_) setMousePointer(vbDefault);
     }
     void keep() { kept_ = true; }
     HourglassGuard(const HourglassGuard&) = delete;
     HourglassGuard& operator=(const HourglassGuard&) = delete;
+
 private:
     bool kept_ = false;
 };

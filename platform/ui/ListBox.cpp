@@ -26,15 +26,15 @@ ListBox::ListBox(QWidget* parent) : QListView(parent), model_(new EntryListModel
             Qt::DirectConnection);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &ListBox::onUserSelectionChanged,
             Qt::DirectConnection);
-    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
-        if (i.isValid()) emit DblClick();
-    }, Qt::DirectConnection);
+    connect(
+        this, &QAbstractItemView::doubleClicked, this,
+        [this](const QModelIndex& i) {
+            if (i.isValid()) emit DblClick();
+        },
+        Qt::DirectConnection);
 }
 
-bool ListBox::MultiSelect() const
-{
-    return selectionMode() == QAbstractItemView::MultiSelection;
-}
+bool ListBox::MultiSelect() const { return selectionMode() == QAbstractItemView::MultiSelection; }
 
 void ListBox::setMultiSelect(bool multi)
 {
@@ -67,7 +67,9 @@ void ListBox::AddItem(const QString& text, int index)
     Quiet q(quiet_);
     const int n = model_->count();
     if (index < 0 || index > n)
-        index = sorted_ ? sortedInsertPosition(n, [this](int i) { return model_->text(i); }, text) : n;
+        index = sorted_ ? sortedInsertPosition(
+                              n, [this](int i) { return model_->text(i); }, text)
+                        : n;
     model_->insert(index, text);
     newIndex_ = index;
 }
@@ -80,8 +82,7 @@ void ListBox::AddItems(const QStringList& texts)
     const bool wasForcedOff = testAttribute(Qt::WA_ForceUpdatesDisabled);
     setUpdatesEnabled(false);
     if (sorted_) {
-        for (const QString& t : texts)
-            AddItem(t);
+        for (const QString& t : texts) AddItem(t);
     } else {
         model_->append(texts);
         newIndex_ = model_->count() - 1;
@@ -91,8 +92,7 @@ void ListBox::AddItems(const QStringList& texts)
 
 Status ListBox::RemoveItem(int index)
 {
-    if (index < 0 || index >= model_->count())
-        return errors::invalidIndex(QStringLiteral("RemoveItem"), index);
+    if (index < 0 || index >= model_->count()) return errors::invalidIndex(QStringLiteral("RemoveItem"), index);
     Quiet q(quiet_);
     model_->remove(index);
     return {};
@@ -123,10 +123,7 @@ void ListBox::setList(int index, const QString& text)
     if (index >= 0 && index < model_->count()) model_->setText(index, text);
 }
 
-long ListBox::ItemData(int index) const
-{
-    return index >= 0 && index < model_->count() ? model_->itemData(index) : 0;
-}
+long ListBox::ItemData(int index) const { return index >= 0 && index < model_->count() ? model_->itemData(index) : 0; }
 
 void ListBox::setItemData(int index, long data)
 {
@@ -135,10 +132,8 @@ void ListBox::setItemData(int index, long data)
 
 Status ListBox::setListIndex(int index)
 {
-    if (index < -1 || index >= model_->count())
-        return errors::invalidIndex(QStringLiteral("ListIndex"), index);
-    if (index == ListIndex())
-        return {};
+    if (index < -1 || index >= model_->count()) return errors::invalidIndex(QStringLiteral("ListIndex"), index);
+    if (index == ListIndex()) return {};
     {
         Quiet q(quiet_);
         if (index < 0) {
@@ -152,10 +147,7 @@ Status ListBox::setListIndex(int index)
     return {};
 }
 
-QString ListBox::Text() const
-{
-    return List(ListIndex());
-}
+QString ListBox::Text() const { return List(ListIndex()); }
 
 bool ListBox::Selected(int index) const
 {
@@ -166,10 +158,8 @@ bool ListBox::Selected(int index) const
 Status ListBox::setSelected(int index, bool selected)
 {
     const QModelIndex i = item(index);
-    if (!i.isValid())
-        return errors::invalidIndex(QStringLiteral("Selected"), index);
-    if (selectionModel()->isSelected(i) == selected)
-        return {};
+    if (!i.isValid()) return errors::invalidIndex(QStringLiteral("Selected"), index);
+    if (selectionModel()->isSelected(i) == selected) return {};
     {
         Quiet q(quiet_);
         if (MultiSelect())
@@ -183,15 +173,13 @@ Status ListBox::setSelected(int index, bool selected)
     return {};
 }
 
-int ListBox::SelCount() const
-{
-    return int(selectionModel()->selectedIndexes().size());
-}
+int ListBox::SelCount() const { return int(selectionModel()->selectedIndexes().size()); }
 
 QList<ListBox::Entry> ListBox::selectedItems() const
 {
     QModelIndexList chosen = selectionModel()->selectedIndexes();
-    std::sort(chosen.begin(), chosen.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::sort(chosen.begin(), chosen.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     QList<Entry> out;
     for (const QModelIndex& i : chosen) out.append(Entry{i.row(), model_->text(i.row())});
     return out;
@@ -209,14 +197,12 @@ void ListBox::focusInEvent(QFocusEvent* event)
 
 void ListBox::onUserRowChanged()
 {
-    if (quiet_ == 0 && !MultiSelect())
-        emit Click();
+    if (quiet_ == 0 && !MultiSelect()) emit Click();
 }
 
 void ListBox::onUserSelectionChanged()
 {
-    if (quiet_ == 0 && MultiSelect())
-        emit Click();
+    if (quiet_ == 0 && MultiSelect()) emit Click();
 }
 
 }  // namespace tvl::ui

@@ -45,8 +45,9 @@ struct Kind {
     int answer;
     QMessageBox::StandardButton button;
 };
-constexpr Kind kKinds[] = {{vbOK, QMessageBox::Ok},       {vbCancel, QMessageBox::Cancel}, {vbAbort, QMessageBox::Abort},
-                           {vbRetry, QMessageBox::Retry}, {vbIgnore, QMessageBox::Ignore}, {vbYes, QMessageBox::Yes},
+constexpr Kind kKinds[] = {{vbOK, QMessageBox::Ok},         {vbCancel, QMessageBox::Cancel},
+                           {vbAbort, QMessageBox::Abort},   {vbRetry, QMessageBox::Retry},
+                           {vbIgnore, QMessageBox::Ignore}, {vbYes, QMessageBox::Yes},
                            {vbNo, QMessageBox::No}};
 
 QMessageBox::StandardButton buttonOf(int answer)
@@ -70,8 +71,7 @@ QString keepMarksWithWords(QString text)
 void roomForWholeLines(QMessageBox& box)
 {
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    if (!label)
-        return;
+    if (!label) return;
     label->ensurePolished();
     const QFontMetrics metrics(label->font());
     int widest = 0;
@@ -85,8 +85,7 @@ void roomForWholeLines(QMessageBox& box)
     // icon and the margins.
     const int widestBox = screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
     const int room = widestBox - 160;
-    if (widest > 0 && widest <= room)
-        label->setMinimumWidth(widest + metrics.averageCharWidth());
+    if (widest > 0 && widest <= room) label->setMinimumWidth(widest + metrics.averageCharWidth());
 }
 
 }  // namespace
@@ -104,8 +103,7 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const MessageBoxRequest& r)
     case vbInformation: box->setIcon(QMessageBox::Information); break;
     default: break;
     }
-    for (int a : r.answers())
-        box->addButton(buttonOf(a));
+    for (int a : r.answers()) box->addButton(buttonOf(a));
     box->setDefaultButton(buttonOf(r.defaultAnswer()));
     box->setEscapeButton(box->button(buttonOf(r.escapeAnswer())));
     return box;
@@ -117,16 +115,14 @@ int RealMessageBox::show(const MessageBoxRequest& r)
     box->exec();
     QAbstractButton* clicked = box->clickedButton();
     for (const Kind& k : kKinds)
-        if (clicked && clicked == box->button(k.button))
-            return k.answer;
+        if (clicked && clicked == box->button(k.button)) return k.answer;
     return r.escapeAnswer();
 }
 
 int ScriptedMessageBox::show(const MessageBoxRequest& request)
 {
     asked_.push_back(request);
-    if (answers_.empty())
-        return request.defaultAnswer();
+    if (answers_.empty()) return request.defaultAnswer();
     const int a = answers_.front();
     answers_.pop_front();
     return a;

@@ -76,6 +76,7 @@ public:
     int show(const MessageBoxRequest& request) override;
     const std::vector<MessageBoxRequest>& asked() const { return asked_; }
     int pending() const { return int(answers_.size()); }
+
 private:
     std::deque<int> answers_;
     std::vector<MessageBoxRequest> asked_;

@@ -4,10 +4,12 @@ namespace tvl::ui {
 
 OptionButton::OptionButton(const QString& caption, QWidget* parent) : QRadioButton(caption, parent)
 {
-    connect(this, &QAbstractButton::toggled, this, [this](bool on) {
-        if (on && !quiet_)
-            emit Click();
-    }, Qt::DirectConnection);
+    connect(
+        this, &QAbstractButton::toggled, this,
+        [this](bool on) {
+            if (on && !quiet_) emit Click();
+        },
+        Qt::DirectConnection);
 }
 
 void OptionButton::setValue(bool value)
@@ -22,8 +24,7 @@ void OptionButton::setValue(bool value)
         setAutoExclusive(true);
     }
     quiet_ = false;
-    if (value)
-        emit Click();
+    if (value) emit Click();
 }
 
 }  // namespace tvl::ui

@@ -21,6 +21,7 @@ public:
     void setValue(bool value);
 signals:
     void Click();
+
 private:
     bool quiet_ = false;
 };

@@ -14,10 +14,10 @@ ProgressBar::ProgressBar(QWidget* parent) : QProgressBar(parent)
 Status ProgressBar::setValue(int v)
 {
     if (v < minimum() || v > maximum())
-        return errors::invalidPropertyValue(QStringLiteral("Value"), QStringLiteral("Invalid property value: %1").arg(v));
+        return errors::invalidPropertyValue(QStringLiteral("Value"),
+                                            QStringLiteral("Invalid property value: %1").arg(v));
     QProgressBar::setValue(v);
-    if (isVisible())
-        repaint();
+    if (isVisible()) repaint();
     return {};
 }
 

@@ -8,7 +8,12 @@ namespace {
 bool isText(int type)
 {
     switch (type) {
-    case adBSTR: case adChar: case adWChar: case adVarChar: case adLongVarChar: case adVarWChar:
+    case adBSTR:
+    case adChar:
+    case adWChar:
+    case adVarChar:
+    case adLongVarChar:
+    case adVarWChar:
     case adLongVarWChar: return true;
     default: return false;
     }
@@ -18,10 +23,24 @@ bool isText(int type)
 bool alignsRight(int type)
 {
     switch (type) {
-    case adSmallInt: case adInteger: case adSingle: case adDouble: case adCurrency: case adDate: case adDecimal:
-    case adTinyInt: case adUnsignedTinyInt: case adUnsignedSmallInt: case adUnsignedInt: case adBigInt:
-    case adUnsignedBigInt: case adNumeric: case adDBDate: case adDBTime: case adDBTimeStamp: case adVarNumeric:
-        return true;
+    case adSmallInt:
+    case adInteger:
+    case adSingle:
+    case adDouble:
+    case adCurrency:
+    case adDate:
+    case adDecimal:
+    case adTinyInt:
+    case adUnsignedTinyInt:
+    case adUnsignedSmallInt:
+    case adUnsignedInt:
+    case adBigInt:
+    case adUnsignedBigInt:
+    case adNumeric:
+    case adDBDate:
+    case adDBTime:
+    case adDBTimeStamp:
+    case adVarNumeric: return true;
     default: return false;
     }
 }
@@ -30,10 +49,17 @@ bool alignsRight(int type)
 bool valueAlignsRight(const QVariant& v)
 {
     switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::QDate: case QMetaType::QTime: case QMetaType::QDateTime:
-        return true;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime: return true;
     default: return false;
     }
 }
@@ -71,8 +97,7 @@ Status RecordsetModel::refresh()
     // columns stand, so views keep their current cell, open editor and column layout.
     if (source_ && source_->State() == adStateOpen && source_->FieldCount() == fieldCount_ &&
         std::max(0L, source_->RecordCount()) == rows_) {
-        if (rows_ > 0 && fieldCount_ > 0)
-            emit dataChanged(index(0, 0), index(int(rows_) - 1, fieldCount_ - 1));
+        if (rows_ > 0 && fieldCount_ > 0) emit dataChanged(index(0, 0), index(int(rows_) - 1, fieldCount_ - 1));
         return source_->LastError();
     }
     beginResetModel();
@@ -94,8 +119,7 @@ Status RecordsetModel::refresh()
 
 void RecordsetModel::setAllowAddNew(bool allow)
 {
-    if (allow == allowAddNew_)
-        return;
+    if (allow == allowAddNew_) return;
     const int line = int(rows_);
     if (!source_) {
         allowAddNew_ = allow;
@@ -112,10 +136,7 @@ void RecordsetModel::setAllowAddNew(bool allow)
     }
 }
 
-void RecordsetModel::setAllowUpdate(bool allow)
-{
-    allowUpdate_ = allow;
-}
+void RecordsetModel::setAllowUpdate(bool allow) { allowUpdate_ = allow; }
 
 bool RecordsetModel::columnLocked(int column) const
 {
@@ -124,70 +145,55 @@ bool RecordsetModel::columnLocked(int column) const
 
 void RecordsetModel::setColumnLocked(int column, bool locked)
 {
-    if (column >= 0 && column < fieldCount_)
-        locked_[size_t(column)] = locked;
+    if (column >= 0 && column < fieldCount_) locked_[size_t(column)] = locked;
 }
 
 QString RecordsetModel::columnCaption(int column) const
 {
-    if (column < 0 || column >= fieldCount_)
-        return {};
+    if (column < 0 || column >= fieldCount_) return {};
     const auto c = captions_.constFind(column);
     return c == captions_.constEnd() ? source_->FieldAt(column).name : c.value();
 }
 
 void RecordsetModel::setColumnCaption(int column, const QString& caption)
 {
-    if (column < 0 || column >= fieldCount_)
-        return;
+    if (column < 0 || column >= fieldCount_) return;
     captions_.insert(column, caption.isNull() ? QStringLiteral("") : caption);
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
-int RecordsetModel::recordCount() const
-{
-    return int(rows_);
-}
+int RecordsetModel::recordCount() const { return int(rows_); }
 
 int RecordsetModel::rowCount(const QModelIndex& parent) const
 {
-    if (parent.isValid() || !source_)
-        return 0;
+    if (parent.isValid() || !source_) return 0;
     return int(rows_) + (allowAddNew_ ? 1 : 0);
 }
 
-int RecordsetModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : fieldCount_;
-}
+int RecordsetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : fieldCount_; }
 
 QVariant RecordsetModel::value(int row, int column) const
 {
-    if (!source_ || column < 0 || column >= fieldCount_ || row < 0 || row >= rows_)
-        return {};
+    if (!source_ || column < 0 || column >= fieldCount_ || row < 0 || row >= rows_) return {};
     const Result<QVariant> v = source_->ValueAt(row + 1, column);
     return v ? v.value() : QVariant();
 }
 
 Result<Bookmark> RecordsetModel::bookmark(int row) const
 {
-    if (!source_ || row < 0 || row >= rows_)
-        return errors::noCurrentRecordAt(QStringLiteral("Bookmark"));
+    if (!source_ || row < 0 || row >= rows_) return errors::noCurrentRecordAt(QStringLiteral("Bookmark"));
     return source_->BookmarkAt(row + 1);
 }
 
 int RecordsetModel::rowOfBookmark(Bookmark b) const
 {
-    if (!source_)
-        return -1;
+    if (!source_) return -1;
     // In the natural order with nothing deleted a record's position is its bookmark.
     if (b >= 1 && b <= rows_) {
-        if (const Result<Bookmark> at = source_->BookmarkAt(long(b)); at && at.value() == b)
-            return int(b - 1);
+        if (const Result<Bookmark> at = source_->BookmarkAt(long(b)); at && at.value() == b) return int(b - 1);
     }
     for (long p = 1; p <= rows_; ++p) {
-        if (const Result<Bookmark> at = source_->BookmarkAt(p); at && at.value() == b)
-            return int(p - 1);
+        if (const Result<Bookmark> at = source_->BookmarkAt(p); at && at.value() == b) return int(p - 1);
     }
     return -1;
 }
@@ -199,41 +205,32 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const
         const bool right = type == adVariant ? valueAlignsRight(value(index.row(), index.column())) : alignsRight(type);
         return QVariant::fromValue(Qt::Alignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
     }
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
-        return {};
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
     const QVariant v = value(index.row(), index.column());
-    if (v.isNull())
-        return role == Qt::EditRole ? QVariant(QString()) : QVariant();
-    if (v.typeId() == QMetaType::Bool)
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    if (v.isNull()) return role == Qt::EditRole ? QVariant(QString()) : QVariant();
+    if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     return v;
 }
 
 Qt::ItemFlags RecordsetModel::flags(const QModelIndex& index) const
 {
-    if (!index.isValid())
-        return Qt::NoItemFlags;
+    if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
-    if (columnLocked(index.column()))
-        return f;
-    if (isNewRow(index.row()) ? allowAddNew_ : allowUpdate_)
-        f |= Qt::ItemIsEditable;
+    if (columnLocked(index.column())) return f;
+    if (isNewRow(index.row()) ? allowAddNew_ : allowUpdate_) f |= Qt::ItemIsEditable;
     return f;
 }
 
 QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole)
-        return {};
-    if (orientation == Qt::Horizontal)
-        return columnCaption(section);
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Horizontal) return columnCaption(section);
     return isNewRow(section) ? QStringLiteral("*") : QString();
 }
 
 bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
-        return false;
+    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
     const int row = index.row(), column = index.column();
     const QVariant old = this->value(row, column);
     QVariant v = value;
@@ -241,12 +238,10 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
         v = QVariant();  // an emptied number or date cell is Null
     // An editor closed without a change is no update (the editor hands back text, so compare as text).
     const bool same = old.isNull() ? v.isNull() : (!v.isNull() && old.toString() == v.toString());
-    if (!isNewRow(row) && same)
-        return true;
+    if (!isNewRow(row) && same) return true;
     bool cancel = false;
     emit BeforeColUpdate(column, old, cancel);
-    if (cancel)
-        return false;
+    if (cancel) return false;
     const Status s = writeCell(row, column, v);
     if (s.failed()) {
         emit DataError(s);
@@ -268,20 +263,16 @@ Status RecordsetModel::writeValue(int row, int column, const QVariant& value)
 Status RecordsetModel::storeValue(int column, const QVariant& v)
 {
     Status s = source_->SetValue(column, v);
-    if (s)
-        s = source_->Update();
-    if (s.failed())
-        (void)source_->CancelUpdate();  // the first failure is the one reported
+    if (s) s = source_->Update();
+    if (s.failed()) (void)source_->CancelUpdate();  // the first failure is the one reported
     return s;
 }
 
 Status RecordsetModel::writeCell(int row, int column, const QVariant& v)
 {
     if (isNewRow(row)) {
-        if (Status s = source_->AddNew(); s.failed())
-            return s;
-        if (Status s = storeValue(column, v); s.failed())
-            return s;
+        if (Status s = source_->AddNew(); s.failed()) return s;
+        if (Status s = storeValue(column, v); s.failed()) return s;
         // The new record joins the end of the owner's rows; the new-row line moves down.
         beginInsertRows({}, row, row);
         rows_ = std::max(0L, source_->RecordCount());
@@ -289,10 +280,8 @@ Status RecordsetModel::writeCell(int row, int column, const QVariant& v)
         emit dataChanged(index(row, 0), index(row, fieldCount_ - 1));
         return {};
     }
-    if (Status s = moveOwnerTo(row); s.failed())
-        return s;
-    if (Status s = storeValue(column, v); s.failed())
-        return s;
+    if (Status s = moveOwnerTo(row); s.failed()) return s;
+    if (Status s = storeValue(column, v); s.failed()) return s;
     emit dataChanged(index(row, column), index(row, column));
     return {};
 }
@@ -300,21 +289,16 @@ Status RecordsetModel::writeCell(int row, int column, const QVariant& v)
 Status RecordsetModel::moveOwnerTo(int row)
 {
     const Result<Bookmark> b = bookmark(row);
-    if (!b)
-        return b.status();
-    if (const Result<Bookmark> current = source_->GetBookmark(); current && current.value() == b.value())
-        return {};
+    if (!b) return b.status();
+    if (const Result<Bookmark> current = source_->GetBookmark(); current && current.value() == b.value()) return {};
     return source_->SetAbsolutePosition(row + 1);  // by position: no search through a sorted view
 }
 
 Status RecordsetModel::deleteRow(int row)
 {
-    if (!source_ || isNewRow(row))
-        return {};
-    if (Status s = moveOwnerTo(row); s.failed())
-        return s;
-    if (Status s = source_->Delete(); s.failed())
-        return s;
+    if (!source_ || isNewRow(row)) return {};
+    if (Status s = moveOwnerTo(row); s.failed()) return s;
+    if (Status s = source_->Delete(); s.failed()) return s;
     // The owner's records already miss it, so the rows before the removal cannot be shown to
     // views any more: a reset, not a row removal.
     beginResetModel();

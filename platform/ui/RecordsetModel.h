@@ -49,7 +49,7 @@ public:
     QString columnCaption(int column) const;  // the field's name unless set
     void setColumnCaption(int column, const QString& caption);
 
-    int recordCount() const;          // rows that are records (no new-row line)
+    int recordCount() const;  // rows that are records (no new-row line)
     bool isNewRow(int row) const { return allowAddNew_ && row == recordCount(); }
     QVariant value(int row, int column) const;  // Null for the new-row line or out of range
     Result<Bookmark> bookmark(int row) const;

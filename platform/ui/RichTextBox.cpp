@@ -44,8 +44,7 @@ QString asCrlf(const QString& t)
 }
 
 // Replaces the colour of [from, to) (block-relative) in a block's list of colour runs.
-QList<QTextLayout::FormatRange> withRun(const QList<QTextLayout::FormatRange>& runs, int from, int to,
-                                        const QColor& c)
+QList<QTextLayout::FormatRange> withRun(const QList<QTextLayout::FormatRange>& runs, int from, int to, const QColor& c)
 {
     QList<QTextLayout::FormatRange> out;
     for (const auto& r : runs) {
@@ -54,10 +53,8 @@ QList<QTextLayout::FormatRange> withRun(const QList<QTextLayout::FormatRange>& r
             out.push_back(r);
             continue;
         }
-        if (rs < from)
-            out.push_back({rs, from - rs, r.format});
-        if (re > to)
-            out.push_back({to, re - to, r.format});
+        if (rs < from) out.push_back({rs, from - rs, r.format});
+        if (re > to) out.push_back({to, re - to, r.format});
     }
     QTextCharFormat f;
     f.setForeground(c);
@@ -72,24 +69,21 @@ RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent)
 {
     setAcceptRichText(false);
     setLineWrapMode(QTextEdit::NoWrap);
-    connect(document(), &QTextDocument::contentsChange, this, &RichTextBox::onContentsChange,
-            Qt::DirectConnection);
+    connect(document(), &QTextDocument::contentsChange, this, &RichTextBox::onContentsChange, Qt::DirectConnection);
 }
 
 void RichTextBox::onContentsChange(int, int removed, int added)
 {
     // Colours live in the block layouts (not in the document's character formats), so they
     // are neither edits nor undo steps and never reach here.
-    if (colouring_ || (removed == 0 && added == 0))
-        return;
+    if (colouring_ || (removed == 0 && added == 0)) return;
     emit Change();
 }
 
 void RichTextBox::setDeferredWhileHidden(bool defer)
 {
     deferWhileHidden_ = defer;
-    if (!defer)
-        flush();
+    if (!defer) flush();
 }
 
 void RichTextBox::showEvent(QShowEvent* event)
@@ -100,8 +94,7 @@ void RichTextBox::showEvent(QShowEvent* event)
 
 void RichTextBox::flush() const
 {
-    if (pending_.empty())
-        return;
+    if (pending_.empty()) return;
     auto* self = const_cast<RichTextBox*>(this);
     Pending p = std::move(pending_);
     pending_ = {};
@@ -110,8 +103,7 @@ void RichTextBox::flush() const
         self->setPlainText(toDocumentText(*p.text));
         self->colouring_ = false;
     }
-    if (p.work)
-        p.work();
+    if (p.work) p.work();
 }
 
 void RichTextBox::runWhenShown(std::function<void()> work)
@@ -133,7 +125,7 @@ void RichTextBox::setText(const QString& crlfText)
         emit Change();
         return;
     }
-    pending_ = {};  // whatever was kept is replaced
+    pending_ = {};      // whatever was kept is replaced
     colouring_ = true;  // one Change for the whole replacement
     setPlainText(toDocumentText(crlfText));
     colouring_ = false;
@@ -142,15 +134,13 @@ void RichTextBox::setText(const QString& crlfText)
 
 QString RichTextBox::text() const
 {
-    if (pending_.text)
-        return *pending_.text;
+    if (pending_.text) return *pending_.text;
     return toCrlf(toPlainText());
 }
 
 int RichTextBox::textLength() const
 {
-    if (pending_.text)
-        return int(pending_.text->size());
+    if (pending_.text) return int(pending_.text->size());
     const QTextDocument* d = document();
     return d->characterCount() - 1 + d->blockCount() - 1;
 }
@@ -159,8 +149,7 @@ int RichTextBox::documentPosition(int crlfOffset) const
 {
     flush();
     const QTextDocument* d = document();
-    if (crlfOffset <= 0)
-        return 0;
+    if (crlfOffset <= 0) return 0;
     // The last block whose CR LF start is at or before the offset.
     int lo = 0, hi = d->blockCount() - 1;
     while (lo < hi) {
@@ -186,19 +175,16 @@ int RichTextBox::crlfOffset(int documentPosition) const
 void RichTextBox::colour(int offset, int length, const QColor& c)
 {
     flush();
-    if (length <= 0)
-        return;
+    if (length <= 0) return;
     const int from = documentPosition(std::max(offset, 0));
     const int to = documentPosition(offset + length);
-    if (to <= from)
-        return;
+    if (to <= from) return;
     QTextDocument* d = document();
     colouring_ = true;
     for (QTextBlock b = d->findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
         const int bFrom = std::max(from, b.position()) - b.position();
         const int bTo = std::min(to, b.position() + b.length() - 1) - b.position();
-        if (bTo <= bFrom)
-            continue;
+        if (bTo <= bFrom) continue;
         QTextLayout* layout = b.layout();
         layout->setFormats(withRun(layout->formats(), bFrom, bTo, c));
         d->markContentsDirty(b.position(), b.length());
@@ -213,8 +199,7 @@ void RichTextBox::resetColours(const QColor& c)
     colouring_ = true;
     for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
         QList<QTextLayout::FormatRange> runs;
-        if (b.length() > 1)
-            runs = withRun({}, 0, b.length() - 1, c);
+        if (b.length() > 1) runs = withRun({}, 0, b.length() - 1, c);
         b.layout()->setFormats(runs);
         d->markContentsDirty(b.position(), b.length());
     }
@@ -230,12 +215,10 @@ void RichTextBox::setColours(const QColor& base, const QList<ColourRun>& runs)
     QList<QColor> colours{base};
     std::vector<int> paint(std::size_t(count), 0);
     for (const ColourRun& r : runs) {
-        if (r.length <= 0)
-            continue;
+        if (r.length <= 0) continue;
         const int from = documentPosition(std::max(r.offset, 0));
         const int to = documentPosition(r.offset + r.length);
-        if (to <= from)
-            continue;
+        if (to <= from) continue;
         int index = int(colours.indexOf(r.colour));
         if (index < 0) {
             index = int(colours.size());
@@ -252,44 +235,37 @@ void RichTextBox::setColours(const QColor& base, const QList<ColourRun>& runs)
         const int end = start + b.length() - 1;  // the block break has no colour
         for (int i = start; i < end;) {
             int j = i + 1;
-            while (j < end && paint[std::size_t(j)] == paint[std::size_t(i)])
-                ++j;
+            while (j < end && paint[std::size_t(j)] == paint[std::size_t(i)]) ++j;
             QTextCharFormat f;
             f.setForeground(colours[paint[std::size_t(i)]]);
             formats.push_back({i - start, j - i, f});
             i = j;
         }
         QTextLayout* layout = b.layout();
-        if (layout->formats() == formats)
-            continue;
+        if (layout->formats() == formats) continue;
         // Only blocks already laid out need laying out again; the others (the document lays a
         // long text out lazily) take their formats when their turn comes.
         if (layout->lineCount() > 0) {
-            if (dirtyFrom < 0)
-                dirtyFrom = start;
+            if (dirtyFrom < 0) dirtyFrom = start;
             dirtyTo = start + b.length();
         }
         layout->setFormats(formats);
     }
-    if (dirtyFrom >= 0)
-        d->markContentsDirty(dirtyFrom, dirtyTo - dirtyFrom);
+    if (dirtyFrom >= 0) d->markContentsDirty(dirtyFrom, dirtyTo - dirtyFrom);
     colouring_ = false;
 }
 
 QColor RichTextBox::colourAt(int offset) const
 {
     flush();
-    if (offset < 0 || offset >= textLength())
-        return {};
+    if (offset < 0 || offset >= textLength()) return {};
     const int pos = documentPosition(offset);
     const QTextBlock b = document()->findBlock(pos);
     const int col = pos - b.position();
-    if (col >= b.length() - 1)
-        return {};  // a line break has no colour
+    if (col >= b.length() - 1) return {};  // a line break has no colour
     const auto runs = b.layout()->formats();
     for (const auto& r : runs)
-        if (col >= r.start && col < r.start + r.length)
-            return r.format.foreground().color();
+        if (col >= r.start && col < r.start + r.length) return r.format.foreground().color();
     return palette().color(QPalette::Text);
 }
 
@@ -338,16 +314,12 @@ void RichTextBox::setSelText(const QString& crlfText)
     setTextCursor(c);
 }
 
-bool RichTextBox::Locked() const
-{
-    return isReadOnly();
-}
+bool RichTextBox::Locked() const { return isReadOnly(); }
 
 void RichTextBox::setLocked(bool locked)
 {
     setReadOnly(locked);
-    if (locked)
-        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    if (locked) setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
 }  // namespace tvl::ui

@@ -23,9 +23,6 @@ void setRightToLeft(QWidget* c, bool rtl)
         e->setAlignment(flip(e->alignment()));
 }
 
-bool rightToLeft(const QWidget* c)
-{
-    return c->layoutDirection() == Qt::RightToLeft;
-}
+bool rightToLeft(const QWidget* c) { return c->layoutDirection() == Qt::RightToLeft; }
 
 }  // namespace tvl::ui

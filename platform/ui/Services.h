@@ -28,19 +28,52 @@ public:
     ~ServiceOverride() { set(previous_); }
     ServiceOverride(const ServiceOverride&) = delete;
     ServiceOverride& operator=(const ServiceOverride&) = delete;
+
 private:
     static S& current();
     static void set(S* s);
     S* previous_;
 };
 
-template <> inline MessageBoxService& ServiceOverride<MessageBoxService>::current() { return messageBoxService(); }
-template <> inline void ServiceOverride<MessageBoxService>::set(MessageBoxService* s) { setMessageBoxService(s); }
-template <> inline FileDialogService& ServiceOverride<FileDialogService>::current() { return fileDialogService(); }
-template <> inline void ServiceOverride<FileDialogService>::set(FileDialogService* s) { setFileDialogService(s); }
-template <> inline DesktopOpenerService& ServiceOverride<DesktopOpenerService>::current() { return desktopOpenerService(); }
-template <> inline void ServiceOverride<DesktopOpenerService>::set(DesktopOpenerService* s) { setDesktopOpenerService(s); }
-template <> inline HelpViewerService& ServiceOverride<HelpViewerService>::current() { return helpViewerService(); }
-template <> inline void ServiceOverride<HelpViewerService>::set(HelpViewerService* s) { setHelpViewerService(s); }
+template <>
+inline MessageBoxService& ServiceOverride<MessageBoxService>::current()
+{
+    return messageBoxService();
+}
+template <>
+inline void ServiceOverride<MessageBoxService>::set(MessageBoxService* s)
+{
+    setMessageBoxService(s);
+}
+template <>
+inline FileDialogService& ServiceOverride<FileDialogService>::current()
+{
+    return fileDialogService();
+}
+template <>
+inline void ServiceOverride<FileDialogService>::set(FileDialogService* s)
+{
+    setFileDialogService(s);
+}
+template <>
+inline DesktopOpenerService& ServiceOverride<DesktopOpenerService>::current()
+{
+    return desktopOpenerService();
+}
+template <>
+inline void ServiceOverride<DesktopOpenerService>::set(DesktopOpenerService* s)
+{
+    setDesktopOpenerService(s);
+}
+template <>
+inline HelpViewerService& ServiceOverride<HelpViewerService>::current()
+{
+    return helpViewerService();
+}
+template <>
+inline void ServiceOverride<HelpViewerService>::set(HelpViewerService* s)
+{
+    setHelpViewerService(s);
+}
 
 }  // namespace tvl::ui

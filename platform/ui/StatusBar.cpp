@@ -6,10 +6,7 @@
 
 namespace tvl::ui {
 
-StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent)
-{
-    setSizeGripEnabled(false);
-}
+StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent) { setSizeGripEnabled(false); }
 
 int StatusBar::addPanel(int widthTwips, const QString& text)
 {
@@ -41,8 +38,7 @@ void StatusBar::setPanelText(int panel, const QString& text)
 {
     if (QLabel* l = panelLabel(panel)) {
         l->setText(text);
-        if (l->isVisible())
-            l->repaint();
+        if (l->isVisible()) l->repaint();
     }
 }
 

@@ -18,6 +18,7 @@ public:
     QString PanelText(int panel) const;  // "" for a panel that does not exist
     void setPanelText(int panel, const QString& text);
     QLabel* panelLabel(int panel) const;
+
 private:
     std::vector<QLabel*> panels_;
 };

@@ -12,8 +12,7 @@ constexpr double kTwipsPerInch = 1440.0;
 
 double dpi(const QWidget* w, bool x)
 {
-    if (w)
-        return x ? w->logicalDpiX() : w->logicalDpiY();
+    if (w) return x ? w->logicalDpiX() : w->logicalDpiY();
     if (const QScreen* s = QGuiApplication::primaryScreen())
         return x ? s->logicalDotsPerInchX() : s->logicalDotsPerInchY();
     return 96.0;

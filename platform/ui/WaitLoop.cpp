@@ -6,23 +6,18 @@
 namespace tvl::ui {
 
 WaitLoop::WaitLoop(QObject* guard, int intervalMs) : guard_(guard), hadGuard_(guard != nullptr), intervalMs_(intervalMs)
-{
-}
+{}
 
 WaitOutcome WaitLoop::run(const std::function<bool()>& done, const std::function<void()>& onTick)
 {
     cancelled_ = false;
     auto verdict = [&]() -> std::optional<WaitOutcome> {
-        if (!guardAlive())
-            return WaitOutcome::WindowGone;
-        if (cancelled_)
-            return WaitOutcome::Cancelled;
-        if (done())
-            return WaitOutcome::Done;
+        if (!guardAlive()) return WaitOutcome::WindowGone;
+        if (cancelled_) return WaitOutcome::Cancelled;
+        if (done()) return WaitOutcome::Done;
         return std::nullopt;
     };
-    if (auto v = verdict())
-        return *v;
+    if (auto v = verdict()) return *v;
 
     QEventLoop loop;
     QTimer timer;
@@ -34,8 +29,7 @@ WaitOutcome WaitLoop::run(const std::function<bool()>& done, const std::function
             loop.quit();
             return;
         }
-        if (onTick)
-            onTick();
+        if (onTick) onTick();
     });
     QMetaObject::Connection gone;
     if (guard_)
@@ -50,16 +44,14 @@ WaitOutcome WaitLoop::run(const std::function<bool()>& done, const std::function
     running_ = false;
     loop_ = nullptr;
     QObject::disconnect(gone);
-    if (cancelled_ && outcome == WaitOutcome::Done)
-        outcome = WaitOutcome::Cancelled;
+    if (cancelled_ && outcome == WaitOutcome::Done) outcome = WaitOutcome::Cancelled;
     return outcome;
 }
 
 void WaitLoop::cancel()
 {
     cancelled_ = true;
-    if (loop_)
-        loop_->quit();
+    if (loop_) loop_->quit();
 }
 
 }  // namespace tvl::ui

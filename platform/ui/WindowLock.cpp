@@ -17,10 +17,8 @@ bool LockWindow(QWidget* window, bool lock)
 {
     QPointer<QWidget>& current = locked();
     if (lock) {
-        if (!window)
-            return false;
-        if (current && current != window)
-            return false;
+        if (!window) return false;
+        if (current && current != window) return false;
         current = window;
         window->setUpdatesEnabled(false);
         return true;
@@ -33,9 +31,6 @@ bool LockWindow(QWidget* window, bool lock)
     return true;
 }
 
-QWidget* lockedWindow()
-{
-    return locked().data();
-}
+QWidget* lockedWindow() { return locked().data(); }
 
 }  // namespace tvl::ui

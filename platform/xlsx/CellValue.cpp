@@ -48,9 +48,12 @@ CellValue dateCell(const QDateTime& dt)
     cell.kind = CellKind::Date;
     cell.number = *serial;
     cell.date = dt;
-    if (dt.date() == kTimeOnlyDay) cell.dateStyle = DateStyle::TimeOnly;
-    else if (dt.time().msecsSinceStartOfDay() == 0) cell.dateStyle = DateStyle::DateOnly;
-    else cell.dateStyle = DateStyle::DateTime;
+    if (dt.date() == kTimeOnlyDay)
+        cell.dateStyle = DateStyle::TimeOnly;
+    else if (dt.time().msecsSinceStartOfDay() == 0)
+        cell.dateStyle = DateStyle::DateOnly;
+    else
+        cell.dateStyle = DateStyle::DateTime;
     return cell;
 }
 
@@ -61,8 +64,8 @@ QString isoDateText(const QDateTime& dt)
     const QDate d = dt.date();
     const QTime t = dt.time();
     char buf[48];
-    int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(),
-                          t.second());
+    int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(),
+                          t.minute(), t.second());
     if (t.msec() != 0) n += std::snprintf(buf + n, sizeof buf - size_t(n), ".%03d", t.msec());
     return QString::fromLatin1(buf, n);
 }
@@ -88,27 +91,28 @@ CellValue cellOf(const QVariant& value)
         cell.number = value.toBool() ? 1 : 0;
         return cell;
     }
-    case QMetaType::Int: case QMetaType::Short: case QMetaType::SChar: case QMetaType::Long:
-    case QMetaType::LongLong:
-        return integerCell(value.toLongLong());
-    case QMetaType::UInt: case QMetaType::UShort: case QMetaType::UChar: case QMetaType::ULong:
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::SChar:
+    case QMetaType::Long:
+    case QMetaType::LongLong: return integerCell(value.toLongLong());
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::ULong:
     case QMetaType::ULongLong: {
         const qulonglong v = value.toULongLong();
         if (v > qulonglong(kLargestExactInteger)) return textCell(QString::number(v));
         return numberCell(double(v));
     }
-    case QMetaType::Double: case QMetaType::Float:
-        return numberCell(value.toDouble());
-    case QMetaType::QDateTime:
-        return dateCell(value.toDateTime());
-    case QMetaType::QDate:
-        return dateCell(QDateTime(value.toDate(), QTime(0, 0)));
-    case QMetaType::QTime:
-        return dateCell(QDateTime(kTimeOnlyDay, value.toTime()));
+    case QMetaType::Double:
+    case QMetaType::Float: return numberCell(value.toDouble());
+    case QMetaType::QDateTime: return dateCell(value.toDateTime());
+    case QMetaType::QDate: return dateCell(QDateTime(value.toDate(), QTime(0, 0)));
+    case QMetaType::QTime: return dateCell(QDateTime(kTimeOnlyDay, value.toTime()));
     case QMetaType::QByteArray:
         return textCell(QStringLiteral("0x") + QString::fromLatin1(value.toByteArray().toHex().toUpper()));
-    default:
-        return textCell(value.toString());
+    default: return textCell(value.toString());
     }
 }
 
@@ -118,10 +122,11 @@ Result<CellValue> cellValueOf(const QVariant& value)
 {
     CellValue cell = cellOf(value);
     if (cell.kind == CellKind::Text && cell.text.size() > kMaxCellTextLength)
-        return errors::invalidCall(QStringLiteral("Export"),
-                                   QStringLiteral("A value of %1 characters is longer than a cell holds (%2 characters)")
-                                       .arg(cell.text.size())
-                                       .arg(kMaxCellTextLength));
+        return errors::invalidCall(
+            QStringLiteral("Export"),
+            QStringLiteral("A value of %1 characters is longer than a cell holds (%2 characters)")
+                .arg(cell.text.size())
+                .arg(kMaxCellTextLength));
     return cell;
 }
 

@@ -26,10 +26,10 @@ enum class DateStyle { DateOnly, DateTime, TimeOnly };
 
 struct CellValue {
     CellKind kind = CellKind::Empty;
-    double number = 0;        // Number; Date: the serial; Boolean: 0 or 1
+    double number = 0;  // Number; Date: the serial; Boolean: 0 or 1
     DateStyle dateStyle = DateStyle::DateTime;
-    QDateTime date;           // Date: the wall-clock value
-    QString text;             // Text
+    QDateTime date;  // Date: the wall-clock value
+    QString text;    // Text
 };
 
 // The cell for a value. Fails (kInvalidCall) for a text longer than kMaxCellTextLength.

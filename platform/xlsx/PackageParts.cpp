@@ -32,7 +32,8 @@ constexpr const char* kContentTypeBase = "application/vnd.openxmlformats-officed
 
 Status packageError(const QString& path, const QString& why)
 {
-    return errors::pathFileAccess(QStringLiteral("Export"), QStringLiteral("The workbook %1 could not be completed: %2").arg(path, why));
+    return errors::pathFileAccess(QStringLiteral("Export"),
+                                  QStringLiteral("The workbook %1 could not be completed: %2").arg(path, why));
 }
 
 std::string relationship(const std::string& id, const char* type, const char* target)
@@ -108,7 +109,8 @@ public:
         zip_file_t* f = zip_fopen_index(za_, zip_uint64_t(index), 0);
         const zip_int64_t got = f ? zip_fread(f, bytes.data(), st.size) : -1;
         if (f) zip_fclose(f);
-        if (got != zip_int64_t(st.size)) return packageError(path_, QStringLiteral("its part %1 cannot be read").arg(QLatin1String(name)));
+        if (got != zip_int64_t(st.size))
+            return packageError(path_, QStringLiteral("its part %1 cannot be read").arg(QLatin1String(name)));
         return bytes;
     }
 
@@ -127,7 +129,8 @@ public:
         std::FILE* copy = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
         if (!copy) {
             if (fd >= 0) ::close(fd);
-            return packageError(path_, QStringLiteral("its part %1 cannot be read from %2").arg(QLatin1String(name), part.path()));
+            return packageError(
+                path_, QStringLiteral("its part %1 cannot be read from %2").arg(QLatin1String(name), part.path()));
         }
         zip_source_t* src = zip_source_filep(za_, copy, 0, -1);
         if (!src) std::fclose(copy);
@@ -149,7 +152,8 @@ private:
     {
         // A part is replaced by deleting it and adding it anew: libzip keeps the old entry's
         // compression for a part replaced in place, whatever level is set for it.
-        if (const zip_int64_t old = zip_name_locate(za_, name, 0); src && old >= 0 && zip_delete(za_, zip_uint64_t(old)) != 0) {
+        if (const zip_int64_t old = zip_name_locate(za_, name, 0);
+            src && old >= 0 && zip_delete(za_, zip_uint64_t(old)) != 0) {
             zip_source_free(src);
             return packageError(path_, QString::fromUtf8(zip_strerror(za_)));
         }
@@ -184,10 +188,14 @@ Status addPivot(Package& package, const QString& packagePath, const PivotParts& 
     std::string book = workbook.value();
     std::string contentTypes = types.value();
     const bool placed =
-        insertBefore(rels, {"</Relationships>"}, relationship(cacheRelId, "pivotCacheDefinition", "pivotCache/pivotCacheDefinition1.xml")) &&
+        insertBefore(rels, {"</Relationships>"},
+                     relationship(cacheRelId, "pivotCacheDefinition", "pivotCache/pivotCacheDefinition1.xml")) &&
         // pivotCaches follows calcPr and precedes the workbook's closing elements.
-        insertBefore(book, {"<smartTagPr", "<smartTagTypes", "<webPublishing", "<fileRecoveryPr", "<webPublishObjects", "<extLst", "</workbook>"},
-                     "<pivotCaches><pivotCache cacheId=\"" + std::to_string(parts.cacheId) + "\" r:id=\"" + cacheRelId + "\"/></pivotCaches>") &&
+        insertBefore(book,
+                     {"<smartTagPr", "<smartTagTypes", "<webPublishing", "<fileRecoveryPr", "<webPublishObjects",
+                      "<extLst", "</workbook>"},
+                     "<pivotCaches><pivotCache cacheId=\"" + std::to_string(parts.cacheId) + "\" r:id=\"" + cacheRelId +
+                         "\"/></pivotCaches>") &&
         insertBefore(contentTypes, {"</Types>"},
                      contentTypeOverride(kCacheDefinition, "pivotCacheDefinition") +
                          contentTypeOverride(kCacheRecords, "pivotCacheRecords") +
@@ -214,14 +222,14 @@ Status addPivot(Package& package, const QString& packagePath, const PivotParts& 
         [&] { return package.put(kSheetRels, std::move(sheetRels)); },
         [&] { return package.putFile(kCacheDefinition, *parts.definition); },
         [&] {
-            return package.put(kCacheDefinitionRels,
-                               relationships(relationship(kRecordsRelId, "pivotCacheRecords", "pivotCacheRecords1.xml")));
+            return package.put(kCacheDefinitionRels, relationships(relationship(kRecordsRelId, "pivotCacheRecords",
+                                                                                "pivotCacheRecords1.xml")));
         },
         [&] { return package.putFile(kCacheRecords, *parts.records); },
         [&] { return package.put(kPivotTable, parts.pivotTable); },
         [&] {
-            return package.put(kPivotTableRels,
-                               relationships(relationship("rId1", "pivotCacheDefinition", "../pivotCache/pivotCacheDefinition1.xml")));
+            return package.put(kPivotTableRels, relationships(relationship("rId1", "pivotCacheDefinition",
+                                                                           "../pivotCache/pivotCacheDefinition1.xml")));
         },
     };
     for (const auto& step : steps)

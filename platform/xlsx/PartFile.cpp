@@ -8,7 +8,8 @@
 
 namespace tvl::xlsx {
 
-PartFile::PartFile(QString path) : path_(std::move(path)), file_(std::fopen(QFile::encodeName(path_).constData(), "w+b"))
+PartFile::PartFile(QString path)
+    : path_(std::move(path)), file_(std::fopen(QFile::encodeName(path_).constData(), "w+b"))
 {
     if (file_) ::unlink(QFile::encodeName(path_).constData());
     buffer_.reserve(kFlushBytes + 4096);
@@ -21,7 +22,8 @@ PartFile::~PartFile()
 
 Status PartFile::failure() const
 {
-    return errors::pathFileAccess(QStringLiteral("Export"), QStringLiteral("The working file %1 could not be written.").arg(path_));
+    return errors::pathFileAccess(QStringLiteral("Export"),
+                                  QStringLiteral("The working file %1 could not be written.").arg(path_));
 }
 
 Status PartFile::flush()

@@ -65,8 +65,10 @@ size_t PivotCacheBuilder::TextHash::operator()(int item) const
     size_t h = 1469598103934665603ULL;
     for (QChar c : text(item)) {
         char16_t u = c.unicode();
-        if (u < 0x80) u = (u >= 'A' && u <= 'Z') ? char16_t(u + 32) : u;  // the common case, folded at once
-        else u = c.toCaseFolded().unicode();
+        if (u < 0x80)
+            u = (u >= 'A' && u <= 'Z') ? char16_t(u + 32) : u;  // the common case, folded at once
+        else
+            u = c.toCaseFolded().unicode();
         h = (h ^ u) * 1099511628211ULL;
     }
     return h;
@@ -77,10 +79,7 @@ bool PivotCacheBuilder::TextEqual::operator()(int a, int b) const
     return text(a).compare(text(b), Qt::CaseInsensitive) == 0;
 }
 
-PivotCacheBuilder::Field::Field()
-    : texts(1024, TextHash{{&items, &probe}}, TextEqual{{&items, &probe}})
-{
-}
+PivotCacheBuilder::Field::Field() : texts(1024, TextHash{{&items, &probe}}, TextEqual{{&items, &probe}}) {}
 
 PivotCacheBuilder::PivotCacheBuilder(const QStringList& fieldNames) : names_(distinctNames(fieldNames))
 {

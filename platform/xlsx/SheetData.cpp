@@ -92,8 +92,14 @@ void SheetDataWriter::appendRow(qint64 row, const std::vector<CellValue>& cells,
             openCell(row, c, out);
             appendText(out, cell.text);
             continue;
-        case CellKind::Number: openCell(row, c, out); out += "><v>"; break;
-        case CellKind::Boolean: openCell(row, c, out); out += " t=\"b\"><v>"; break;
+        case CellKind::Number:
+            openCell(row, c, out);
+            out += "><v>";
+            break;
+        case CellKind::Boolean:
+            openCell(row, c, out);
+            out += " t=\"b\"><v>";
+            break;
         case CellKind::Date:
             openCell(row, c, out);
             out += " s=\"";

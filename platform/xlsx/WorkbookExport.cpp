@@ -41,7 +41,8 @@ Status tooLarge(const QString& what) { return errors::invalidCall(kSource, what)
 // A value that cannot become a cell, named by its row and field.
 Status cellError(const Status& error, qint64 row, const QString& field)
 {
-    return errors::invalidCall(kSource, QStringLiteral("Row %1, field \"%2\": %3").arg(row).arg(field, error.description()));
+    return errors::invalidCall(kSource,
+                               QStringLiteral("Row %1, field \"%2\": %3").arg(row).arg(field, error.description()));
 }
 
 QStringList fieldNames(const Recordset& rows)
@@ -147,7 +148,9 @@ Status WriteWorkbook(ReportKind kind, const Recordset& rows, const QString& path
     const int fields = rows.FieldCount();
     if (fields == 0) return tooLarge(QStringLiteral("The results have no fields."));
     if (fields > kMaxSheetColumns)
-        return tooLarge(QStringLiteral("The results have %1 fields, more than a sheet holds (%2).").arg(fields).arg(kMaxSheetColumns));
+        return tooLarge(QStringLiteral("The results have %1 fields, more than a sheet holds (%2).")
+                            .arg(fields)
+                            .arg(kMaxSheetColumns));
     if (kind == ReportKind::Data && total + 1 > kMaxSheetRows)
         return tooLarge(QStringLiteral("The results have %1 rows, more than a sheet holds (%2 below its header row).")
                             .arg(total)
@@ -158,8 +161,8 @@ Status WriteWorkbook(ReportKind kind, const Recordset& rows, const QString& path
     // beforehand are files without a name (PartFile.h) in a private folder (mode 0700). What a
     // killed export left goes at the next export: its file beside the target, its folder.
     const QFileInfo target(path);
-    const workfiles::BesideFile temp = workfiles::CreateBeside(target.absoluteFilePath(), QStringLiteral(".export-"),
-                                                               QStringLiteral(".xlsx"));
+    const workfiles::BesideFile temp =
+        workfiles::CreateBeside(target.absoluteFilePath(), QStringLiteral(".export-"), QStringLiteral(".xlsx"));
     if (temp.path.isEmpty()) return writeError(path, temp.error);
     struct RemoveUnlessRenamed {
         QString path;
@@ -187,7 +190,8 @@ Status WriteWorkbook(ReportKind kind, const Recordset& rows, const QString& path
         records.emplace(work.filePath(QStringLiteral("records.xml")));
         definition.emplace(work.filePath(QStringLiteral("definition.xml")));
         parts.pivot.emplace();
-        if (Status s = writePivotCache(rows, total, *records, *definition, progress, *parts.pivot); s.failed()) return s;
+        if (Status s = writePivotCache(rows, total, *records, *definition, progress, *parts.pivot); s.failed())
+            return s;
     }
     if (Status s = CompletePackage(temp.path, parts); s.failed()) return s;
 

@@ -55,9 +55,7 @@ void appendXmlText(std::string& out, QStringView text, bool attribute)
         case u'&': out += "&amp;"; continue;
         case u'<': out += "&lt;"; continue;
         case u'>': out += "&gt;"; continue;
-        case u'"':
-            out += attribute ? "&quot;" : "\"";
-            continue;
+        case u'"': out += attribute ? "&quot;" : "\""; continue;
         case u'\r':
             // A reader turns a carriage return in element content into a line feed.
             if (!attribute) {
@@ -65,7 +63,8 @@ void appendXmlText(std::string& out, QStringView text, bool attribute)
                 continue;
             }
             [[fallthrough]];
-        case u'\t': case u'\n':
+        case u'\t':
+        case u'\n':
             if (attribute) {
                 out += "&#";
                 out += std::to_string(int(c));
@@ -75,11 +74,12 @@ void appendXmlText(std::string& out, QStringView text, bool attribute)
             }
             continue;
         case u'_':
-            if (looksEscaped(text, i)) appendEscape(out, u'_');
-            else out += '_';
+            if (looksEscaped(text, i))
+                appendEscape(out, u'_');
+            else
+                out += '_';
             continue;
-        default:
-            break;
+        default: break;
         }
         if (c < 0x20 || c == 0xFFFE || c == 0xFFFF) {
             appendEscape(out, c);

@@ -25,9 +25,12 @@ QString unescape(const QString& s)
     for (qsizetype i = 0; i < s.size(); ++i) {
         if (s[i] == QLatin1Char('\\') && i + 1 < s.size()) {
             const QChar n = s[++i];
-            if (n == QLatin1Char('n')) out += QStringLiteral("\r\n");
-            else if (n == QLatin1Char('t')) out += QLatin1Char('\t');
-            else out += n;
+            if (n == QLatin1Char('n'))
+                out += QStringLiteral("\r\n");
+            else if (n == QLatin1Char('t'))
+                out += QLatin1Char('\t');
+            else
+                out += n;
         } else {
             out += s[i];
         }
@@ -53,7 +56,10 @@ bool readTable(const QString& path, int columns, std::vector<QStringList>& rows,
             error = QStringLiteral("%1:%2: %3 columns, expected %4").arg(path).arg(line).arg(cells.size()).arg(columns);
             return false;
         }
-        if (header) { header = false; continue; }
+        if (header) {
+            header = false;
+            continue;
+        }
         for (QString& c : cells) c = unescape(c);
         rows.push_back(cells);
     }

@@ -98,7 +98,8 @@ Status CheckPartRecordset(int part, const Recordset& rs, const QuoteChars& q)
     if (part < 0 || part >= kPartCount) return refused(QStringLiteral("it is no part of a saved query."));
     const std::string_view name = kParts[size_t(part)].partName;
     if (name == "rsJoins") {
-        if (rs.FieldCount() != 6) return refused(QStringLiteral("it has %1 columns instead of the six of a join.").arg(rs.FieldCount()));
+        if (rs.FieldCount() != 6)
+            return refused(QStringLiteral("it has %1 columns instead of the six of a join.").arg(rs.FieldCount()));
         return {};
     }
     const std::vector<const char*> columns = requiredColumns(name);

@@ -29,11 +29,13 @@ QString storedPath(const QString& stem, const QString& member)
 
 }  // namespace
 
-Result<WrittenQueryArchive> WriteQueryArchive(const QuerySnapshot& snapshot, const QString& stem, const SaveStepHook& step)
+Result<WrittenQueryArchive> WriteQueryArchive(const QuerySnapshot& snapshot, const QString& stem,
+                                              const SaveStepHook& step)
 {
     const QString fileName = QueryFileNameOf(stem);
     if (fileName.isEmpty() || !archive::IsPlainMemberName(MasterMemberName(fileName)))
-        return Status(archive::kFileAccessError, kSource, QStringLiteral("\"%1\" is not a name a query can be saved under.").arg(stem));
+        return Status(archive::kFileAccessError, kSource,
+                      QStringLiteral("\"%1\" is not a name a query can be saved under.").arg(stem));
     const QString archivePath = ArchivePathOf(stem);
     if (QFileInfo(archivePath).isDir())
         return Status(archive::kFileAccessError, kSource, QStringLiteral("\"%1\" is a folder.").arg(archivePath));
@@ -43,7 +45,8 @@ Result<WrittenQueryArchive> WriteQueryArchive(const QuerySnapshot& snapshot, con
     workfiles::RemoveStale(QDir::tempPath(), workPrefix);
     QTemporaryDir work(QDir::tempPath() + QLatin1Char('/') + workfiles::Template(workPrefix));
     if (!work.isValid())
-        return Status(archive::kFileAccessError, kSource, QStringLiteral("No private folder could be made for the save."));
+        return Status(archive::kFileAccessError, kSource,
+                      QStringLiteral("No private folder could be made for the save."));
 
     WrittenQueryArchive written;
     QStringList files;
@@ -89,7 +92,8 @@ Result<archive::UnpackedFolderPtr> UnpackQueryArchive(const QString& archivePath
 Result<RecordsetPtr> OpenMemberRecordset(const QString& path, bool editable)
 {
     RecordsetPtr rs = Recordset::create();
-    if (Status s = rs->OpenFile(path, adOpenUnspecified, editable ? adLockBatchOptimistic : adLockUnspecified); s.failed())
+    if (Status s = rs->OpenFile(path, adOpenUnspecified, editable ? adLockBatchOptimistic : adLockUnspecified);
+        s.failed())
         return s;
     return rs;
 }

@@ -77,8 +77,8 @@ Result<RecordsetPtr> BuildQueryValuesRecord(const QueryValues& v)
     if (Status s = rows::appendRow(rs, first); s.failed()) return s;
 
     const std::pair<const char*, const QStringList*> lists[] = {
-        {"Tables", &v.Tables},       {"UnselTables", &v.UnselTables}, {"RemoveTables", &v.RemoveTables},
-        {"Fields", &v.Fields},       {"SelFields", &v.SelFields},     {"UnselFields", &v.UnselFields},
+        {"Tables", &v.Tables}, {"UnselTables", &v.UnselTables}, {"RemoveTables", &v.RemoveTables},
+        {"Fields", &v.Fields}, {"SelFields", &v.SelFields},     {"UnselFields", &v.UnselFields},
     };
     for (const auto& [column, items] : lists) {
         const int index = valuesColumn(column);
@@ -104,8 +104,8 @@ Result<StoredQueryValues> ReadQueryValuesRecord(const Recordset& rs)
     if (!makeTable.isNull()) out.MakeTable = makeTable.toString();
 
     const std::pair<const char*, QStringList*> lists[] = {
-        {"Tables", &out.Tables},       {"UnselTables", &out.UnselTables}, {"RemoveTables", &out.RemoveTables},
-        {"Fields", &out.Fields},       {"SelFields", &out.SelFields},     {"UnselFields", &out.UnselFields},
+        {"Tables", &out.Tables}, {"UnselTables", &out.UnselTables}, {"RemoveTables", &out.RemoveTables},
+        {"Fields", &out.Fields}, {"SelFields", &out.SelFields},     {"UnselFields", &out.UnselFields},
     };
     for (const auto& [column, items] : lists) {
         const int index = rs.FieldIndex(QLatin1String(column));
@@ -129,7 +129,8 @@ Result<RecordsetPtr> BuildQueryMasterRecord(const std::array<QString, kPartCount
     Result<RecordsetPtr> made = makeRecord(kMasterColumns);
     if (!made) return made.status();
     QVariantList row(kMasterColumnCount);
-    for (int p = 0; p < kPartCount; ++p) row[columnIndex(kMasterColumns, kParts[size_t(p)].masterColumn)] = partPaths[size_t(p)];
+    for (int p = 0; p < kPartCount; ++p)
+        row[columnIndex(kMasterColumns, kParts[size_t(p)].masterColumn)] = partPaths[size_t(p)];
     row[columnIndex(kMasterColumns, "ConnectionString")] = sealedConnection.value();
     row[columnIndex(kMasterColumns, "ConnectionTimeout")] = TimeoutCellText(connection.connectionTimeout);
     row[columnIndex(kMasterColumns, "CommandTimeout")] = TimeoutCellText(connection.commandTimeout);

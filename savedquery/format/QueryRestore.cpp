@@ -28,8 +28,8 @@ RestoredForm RestoreSavedQuery(DesignerGlobalDeclarations& g, const OpenedQuery&
 
     // Model recordsets, in the order of the parts table of an open.
     const std::pair<const char*, OnFirstUse<Recordset>*> model[] = {
-        {"rsAlias", &g.rsAlias},     {"rsUpdate", &g.rsUpdate},       {"rsAppend", &g.rsAppend},
-        {"rsWhere", &g.rsWhere},     {"rsGroupBy", &g.rsGroupBy},     {"rsOrderBy", &g.rsOrderBy},
+        {"rsAlias", &g.rsAlias},           {"rsUpdate", &g.rsUpdate},   {"rsAppend", &g.rsAppend},
+        {"rsWhere", &g.rsWhere},           {"rsGroupBy", &g.rsGroupBy}, {"rsOrderBy", &g.rsOrderBy},
         {"rsCalcFields", &g.rsCalcFields},
     };
     for (const auto& [part, slot] : model) {

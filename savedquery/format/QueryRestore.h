@@ -31,10 +31,10 @@ namespace tvl::savedquery {
 
 // What the designer window shows of a restored query, applied without running any handler.
 struct RestoredForm {
-    std::optional<int> Distinct;    // chkDistinct's value
-    QStringList lstPMWTableTo;      // the selected tables
+    std::optional<int> Distinct;  // chkDistinct's value
+    QStringList lstPMWTableTo;    // the selected tables
     QStringList lstPMWTableSelection;
-    QStringList lstPMWFieldTo;      // the output fields
+    QStringList lstPMWFieldTo;  // the output fields
     QStringList lstPMWFieldFrom;
     QStringList cmbAppendTableAdded;  // added behind what cmbAppendTable holds
     // Set when the part was restored: the Edit buttons by the control's settings, Reset Joins

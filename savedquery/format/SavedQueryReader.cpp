@@ -70,7 +70,8 @@ std::shared_ptr<QTemporaryDir> privateFolder()
     const QString prefix = QStringLiteral("tvl-open-");
     workfiles::RemoveStale(QDir::tempPath(), prefix);
     auto dir = std::make_shared<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/') + workfiles::Template(prefix));
-    if (dir->isValid()) QFile::setPermissions(dir->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (dir->isValid())
+        QFile::setPermissions(dir->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return dir;
 }
 
@@ -101,7 +102,8 @@ Result<Members> copyLooseQuery(const QString& path, const QString& fileName, con
     for (int p = 0; p < kPartCount; ++p) {
         const QString own = PartMemberName(fileName, kParts[size_t(p)].partName);
         ownNames.insert(own);
-        const QString named = MemberNameOfStoredPath(MasterText(*master.value(), QLatin1String(kParts[size_t(p)].masterColumn)));
+        const QString named =
+            MemberNameOfStoredPath(MasterText(*master.value(), QLatin1String(kParts[size_t(p)].masterColumn)));
         for (const QString& name : {own, named}) {
             if (!IsPartMemberNameFor(p, name) || wanted.contains(name) || m.leftOut.contains(name)) continue;
             const QFileInfo part(folder + name);
@@ -175,7 +177,8 @@ Result<OpenedQuery> ReadSavedQuery(const QString& queryPath, const QuoteChars& q
     const Members& m = members.value();
 
     const QString masterPath = m.pathOf(MasterMemberName(fileName));
-    if (masterPath.isEmpty()) return notAQuery(path, QStringLiteral("it holds no member %1.").arg(MasterMemberName(fileName)));
+    if (masterPath.isEmpty())
+        return notAQuery(path, QStringLiteral("it holds no member %1.").arg(MasterMemberName(fileName)));
     Result<RecordsetPtr> master = OpenMemberRecordset(masterPath);
     if (!master) return notAQuery(path, master.status().description());
     out.master = master.value();
@@ -213,7 +216,8 @@ Result<OpenedQuery> ReadSavedQuery(const QString& queryPath, const QuoteChars& q
         }
         Result<RecordsetPtr> rs = OpenMemberRecordset(file, true);
         if (!rs) {
-            fail(PartOutcome::Refused, QStringLiteral("%1 could not be read: %2").arg(r.member, rs.status().description()));
+            fail(PartOutcome::Refused,
+                 QStringLiteral("%1 could not be read: %2").arg(r.member, rs.status().description()));
             continue;
         }
         if (Status checked = CheckPartRecordset(p, *rs.value(), q); checked.failed()) {
@@ -224,7 +228,8 @@ Result<OpenedQuery> ReadSavedQuery(const QString& queryPath, const QuoteChars& q
         out.parts[size_t(p)] = rs.value();
         r.outcome = PartOutcome::Read;
     }
-    if (const RecordsetPtr& values = out.parts[size_t(kQueryValuesPart)]) out.values = ReadQueryValuesRecord(*values).valueOr({});
+    if (const RecordsetPtr& values = out.parts[size_t(kQueryValuesPart)])
+        out.values = ReadQueryValuesRecord(*values).valueOr({});
     out.connection = ReadMasterConnection(*out.master);
     (void)out.master->MoveFirst();
     return out;

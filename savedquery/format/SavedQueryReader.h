@@ -47,12 +47,12 @@ struct PartReading {
 };
 
 struct OpenedQuery {
-    QString archivePath;     // absolute
-    bool converted = false;  // this read converted the loose layout into an archive
-    RecordsetPtr master;     // open, on its first record
-    std::array<RecordsetPtr, kPartCount> parts;      // by kParts; set for the parts read
-    std::array<PartReading, kPartCount> readings;    // by kParts
-    StoredQueryValues values;                        // empty when the query values part was not read
+    QString archivePath;                           // absolute
+    bool converted = false;                        // this read converted the loose layout into an archive
+    RecordsetPtr master;                           // open, on its first record
+    std::array<RecordsetPtr, kPartCount> parts;    // by kParts; set for the parts read
+    std::array<PartReading, kPartCount> readings;  // by kParts
+    StoredQueryValues values;                      // empty when the query values part was not read
     // The stored connection; failed when a sealed value does not unseal for this user.
     Result<StoredConnection> connection = StoredConnection{};
 

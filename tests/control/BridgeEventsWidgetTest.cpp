@@ -89,8 +89,17 @@ TEST_F(BridgeEvents, EachNoticeRaisesItsEvent)
         {[](clsBridge& b) { b.CloseTVL("e"); }, {"TVLUnloaded"}},
         {[](clsBridge& b) { b.RaiseTableCreated("t"); }, {"TableCreated"}},
         {[](clsBridge& b) { b.RaiseTableDropped("t"); }, {"TableDropped"}},
-        {[](clsBridge& b) { QString s; b.SQLModified(s); }, {"QueryModified"}},
-        {[](clsBridge& b) { qint16 c = 0; bool e = false; b.RaiseQueryUnload(c, e); }, {"TVLQueryUnload"}},
+        {[](clsBridge& b) {
+             QString s;
+             b.SQLModified(s);
+         },
+         {"QueryModified"}},
+        {[](clsBridge& b) {
+             qint16 c = 0;
+             bool e = false;
+             b.RaiseQueryUnload(c, e);
+         },
+         {"TVLQueryUnload"}},
         {[](clsBridge& b) { b.PassSQLandResultRecordset(0, "", "", nullptr); }, {"QueryExecuted"}},
         {[](clsBridge& b) {
              QString f = "t.f";
@@ -113,7 +122,10 @@ TEST_F(BridgeEvents, EachNoticeRaisesItsEvent)
 TEST_F(BridgeEvents, ParametersArriveAndSavedNamesAreTheStoredCopies)
 {
     QString savedName, savedSQL, deleted, unloadError, created;
-    QObject::connect(control.get(), &Tarvellv3::QuerySaved, [&](QString* n, QString* s) { savedName = *n; savedSQL = *s; });
+    QObject::connect(control.get(), &Tarvellv3::QuerySaved, [&](QString* n, QString* s) {
+        savedName = *n;
+        savedSQL = *s;
+    });
     QObject::connect(control.get(), &Tarvellv3::QueryDeleted, [&](QString* n) { deleted = *n; });
     QObject::connect(control.get(), &Tarvellv3::TVLUnloaded, [&](QString* e) { unloadError = *e; });
     QObject::connect(control.get(), &Tarvellv3::TableCreated, [&](QString* t) {
@@ -142,17 +154,18 @@ TEST_F(BridgeEvents, QueryResultsStandBeforeTheirFirstRecordAndTheSQLIsOneLine)
     QString error, sql, firstValue;
     bool bofOnArrival = false;
     int state = -1;
-    QObject::connect(control.get(), &Tarvellv3::QueryExecuted, [&](qint32* n, QString* e, QString* s, QSharedPointer<QObject> held) {
-        const auto rs = held.objectCast<RecordsetObject>();
-        ASSERT_TRUE(rs);
-        number = *n;
-        error = *e;
-        sql = *s;
-        state = rs->State();
-        bofOnArrival = rs->BOF();
-        rs->MoveNext();
-        firstValue = rs->Value(QStringLiteral("Name")).toString();
-    });
+    QObject::connect(control.get(), &Tarvellv3::QueryExecuted,
+                     [&](qint32* n, QString* e, QString* s, QSharedPointer<QObject> held) {
+                         const auto rs = held.objectCast<RecordsetObject>();
+                         ASSERT_TRUE(rs);
+                         number = *n;
+                         error = *e;
+                         sql = *s;
+                         state = rs->State();
+                         bofOnArrival = rs->BOF();
+                         rs->MoveNext();
+                         firstValue = rs->Value(QStringLiteral("Name")).toString();
+                     });
     bridge->PassSQLandResultRecordset(0, QString(), QStringLiteral("SELECT Name\r\nFROM t\r\nWHERE x = 1"), run);
     EXPECT_EQ(number, 0);
     EXPECT_TRUE(error.isEmpty());
@@ -171,11 +184,11 @@ TEST_F(BridgeEvents, ARunWithoutOpenResultsHandsAnEmptyUnopenedRecordset)
         qint32 number = 0;
         QString error;
         auto c = QObject::connect(control.get(), &Tarvellv3::QueryExecuted,
-                         [&](qint32* n, QString* e, QString*, QSharedPointer<QObject> rs) {
-                             received = rs.objectCast<RecordsetObject>();
-                             number = *n;
-                             error = *e;
-                         });
+                                  [&](qint32* n, QString* e, QString*, QSharedPointer<QObject> rs) {
+                                      received = rs.objectCast<RecordsetObject>();
+                                      number = *n;
+                                      error = *e;
+                                  });
         bridge->PassSQLandResultRecordset(3704, QStringLiteral("refused"), QStringLiteral("DELETE FROM t"), given);
         QObject::disconnect(c);
         ASSERT_NE(received, nullptr);
@@ -190,15 +203,15 @@ TEST_F(BridgeEvents, TheLastResultsCloseWhenTheBridgeEndsEarlierOnesStayOpen)
 {
     std::vector<RecordsetPtr> held;
     QObject::connect(control.get(), &Tarvellv3::QueryExecuted,
-            [&](qint32*, QString*, QString*, QSharedPointer<QObject> rs) {
-                held.push_back(rs.objectCast<RecordsetObject>()->recordset());
-            });
+                     [&](qint32*, QString*, QString*, QSharedPointer<QObject> rs) {
+                         held.push_back(rs.objectCast<RecordsetObject>()->recordset());
+                     });
     RecordsetPtr run = twoRows();
     bridge->PassSQLandResultRecordset(0, QString(), QStringLiteral("SELECT 1"), run);
     bridge->PassSQLandResultRecordset(0, QString(), QStringLiteral("SELECT 2"), run);
     ASSERT_EQ(held.size(), 2u);
 
-    hooks->unload();                  // the user closes the designer: the bridge stays
+    hooks->unload();  // the user closes the designer: the bridge stays
     EXPECT_EQ(held[1]->State(), adStateOpen);
     bridge.reset();
     control->TVLCloseTarvell(false);  // no designer: the bridge is released and ends
@@ -289,7 +302,8 @@ TEST_F(BridgeEvents, CancelInQueryUnloadKeepsTheDesignerOpenAndQueryExecutedWrit
 
 TEST_F(BridgeEvents, QueryModifiedWritesBackIntoTheCallersText)
 {
-    QObject::connect(control.get(), &Tarvellv3::QueryModified, [](QString* sql) { sql->append(QStringLiteral(" -- seen")); });
+    QObject::connect(control.get(), &Tarvellv3::QueryModified,
+                     [](QString* sql) { sql->append(QStringLiteral(" -- seen")); });
     QString text = QStringLiteral("SELECT 1");
     bridge->SQLModified(text);
     EXPECT_EQ(text, QStringLiteral("SELECT 1 -- seen"));
@@ -314,7 +328,8 @@ TEST_F(BridgeEvents, ValueSearchAnswers)
              (*v)->AddValue(QStringLiteral("a"));
              (*v)->AddValue(QStringLiteral("a"));
          },
-         {"b", "a", "a"}, true},
+         {"b", "a", "a"},
+         true},
         {"ReplacesTheCollection", [&](QString*, clsValueCollection** v) { *v = &other; }, {"x", 7}, false},
         {"ClearsTheCollection", [](QString*, clsValueCollection** v) { *v = nullptr; }, {}, false},
     };
@@ -322,10 +337,10 @@ TEST_F(BridgeEvents, ValueSearchAnswers)
         SCOPED_TRACE(c.name);
         QString table;
         auto conn = QObject::connect(control.get(), &Tarvellv3::SearchFieldValueCriteria,
-                            [&](const QString& t, QString* f, clsValueCollection** v) {
-                                table = t;
-                                c.host(f, v);
-                            });
+                                     [&](const QString& t, QString* f, clsValueCollection** v) {
+                                         table = t;
+                                         c.host(f, v);
+                                     });
         QString field = QStringLiteral("Orders.ShipCity");
         ValueCollectionPtr values = std::make_shared<clsValueCollection>();
         clsValueCollection* offered = values.get();
@@ -333,7 +348,8 @@ TEST_F(BridgeEvents, ValueSearchAnswers)
         QObject::disconnect(conn);
         EXPECT_EQ(table, QStringLiteral("Orders"));
         QVariantList seen;
-        if (values) for (const QVariant& v : values->ValueList()) seen << v;
+        if (values)
+            for (const QVariant& v : values->ValueList()) seen << v;
         EXPECT_EQ(seen, c.expected);
         EXPECT_EQ(values.get() == offered, c.collectionKept);
     }
@@ -342,8 +358,9 @@ TEST_F(BridgeEvents, ValueSearchAnswers)
 
 TEST_F(BridgeEvents, AHostThatChangesTheSelectedFieldChangesTheDesignersVariable)
 {
-    QObject::connect(control.get(), &Tarvellv3::SearchFieldValueCriteria,
-            [](const QString&, QString* field, clsValueCollection**) { *field = QStringLiteral("Orders.ShipName"); });
+    QObject::connect(
+        control.get(), &Tarvellv3::SearchFieldValueCriteria,
+        [](const QString&, QString* field, clsValueCollection**) { *field = QStringLiteral("Orders.ShipName"); });
     QString mCurrentField = QStringLiteral("Orders.ShipCity");
     ValueCollectionPtr values = std::make_shared<clsValueCollection>();
     bridge->RaiseValueSearch(QStringLiteral("Orders"), mCurrentField, values);
@@ -398,8 +415,8 @@ public slots:
 TEST_F(BridgeEvents, HostsConnectedByNameWriteBackToo)
 {
     NamedHost host;
-    ASSERT_TRUE(QObject::connect(control.get(), SIGNAL(TVLQueryUnload(qint16*, bool*)), &host,
-                                 SLOT(onUnload(qint16*, bool*))));
+    ASSERT_TRUE(
+        QObject::connect(control.get(), SIGNAL(TVLQueryUnload(qint16*, bool*)), &host, SLOT(onUnload(qint16*, bool*))));
     ASSERT_TRUE(QObject::connect(control.get(), SIGNAL(QueryModified(QString*)), &host, SLOT(onModified(QString*))));
     qint16 cancel = 0;
     bool executed = false;

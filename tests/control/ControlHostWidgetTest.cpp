@@ -123,10 +123,12 @@ TEST_F(ControlHost, ObjectsReadAsPlainPointersStayValidWhileTheControlLives)
     };
     QObject* maker = read("TVLMakeConnection");
     ASSERT_NE(maker, nullptr);
-    ASSERT_TRUE(QMetaObject::invokeMethod(maker, "NewQuery",
-                                          Q_ARG(QVariantMap, (QVariantMap{{"ConnectionString", "Provider=SQLite;Data Source=" + copy.path},
-                                                                          {"AutoPopulateTableCollection", true}}))));
-    ASSERT_EQ(maker->property("LastErrorNumber").toLongLong(), 0) << maker->property("LastErrorDescription").toString().toStdString();
+    ASSERT_TRUE(QMetaObject::invokeMethod(
+        maker, "NewQuery",
+        Q_ARG(QVariantMap, (QVariantMap{{"ConnectionString", "Provider=SQLite;Data Source=" + copy.path},
+                                        {"AutoPopulateTableCollection", true}}))));
+    ASSERT_EQ(maker->property("LastErrorNumber").toLongLong(), 0)
+        << maker->property("LastErrorDescription").toString().toStdString();
     QObject* connection = read("TVLConnectionObject");
     QObject* root = read("TVLTablesAndFields");
     QObject* calc = read("TVLCalcFieldFunctions");
@@ -142,9 +144,9 @@ TEST_F(ControlHost, ObjectsReadAsPlainPointersStayValidWhileTheControlLives)
 
     // A run in the designer, its results kept as a plain pointer only.
     PlainPointerHost host;
-    ASSERT_TRUE(QObject::connect(control.get(), SIGNAL(QueryExecuted(qint32*, QString*, QString*, QSharedPointer<QObject>)),
-                                 &host, SLOT(onQueryExecuted(qint32*, QString*, QString*, QSharedPointer<QObject>)),
-                                 Qt::DirectConnection));
+    ASSERT_TRUE(QObject::connect(
+        control.get(), SIGNAL(QueryExecuted(qint32*, QString*, QString*, QSharedPointer<QObject>)), &host,
+        SLOT(onQueryExecuted(qint32*, QString*, QString*, QSharedPointer<QObject>)), Qt::DirectConnection));
     ASSERT_TRUE(QMetaObject::invokeMethod(control.get(), "TVLShowTarvell"));
     QWidget* designer = shownDesigner();
     ASSERT_NE(designer, nullptr);
@@ -232,8 +234,7 @@ TEST_F(ControlHost, ReadsEveryDefaultAndSetsEveryPropertyByName)
     int set = 0;
     for (const auto& [name, value] : tvltest::controlDefaults()) {
         const QMetaProperty p = mo->property(mo->indexOfProperty(name));
-        if (!p.isWritable() || coupled.contains(QLatin1String(name)))
-            continue;
+        if (!p.isWritable() || coupled.contains(QLatin1String(name))) continue;
         SCOPED_TRACE(name);
         QVariant changed;
         if (value.typeId() == QMetaType::Bool)
@@ -264,7 +265,8 @@ TEST_F(ControlHost, ABagRoundTripsThroughAFile)
 
     FilePropertyBag bag;
     bool ok = false;
-    ASSERT_TRUE(QMetaObject::invokeMethod(first.get(), "WriteProperties", Q_RETURN_ARG(bool, ok), Q_ARG(QObject*, &bag)));
+    ASSERT_TRUE(
+        QMetaObject::invokeMethod(first.get(), "WriteProperties", Q_RETURN_ARG(bool, ok), Q_ARG(QObject*, &bag)));
     ASSERT_TRUE(ok);
     const QString path = registryDir->filePath(QStringLiteral("host-bag.json"));
     ASSERT_TRUE(bag.Save(path).isOk());
@@ -273,7 +275,8 @@ TEST_F(ControlHost, ABagRoundTripsThroughAFile)
     ASSERT_TRUE(loaded.Load(path).isOk());
     loaded.remove(QStringLiteral("TVLDateFormat"));  // a key missing from the bag reads its default
     std::unique_ptr<QWidget> second = create();
-    ASSERT_TRUE(QMetaObject::invokeMethod(second.get(), "ReadProperties", Q_RETURN_ARG(bool, ok), Q_ARG(QObject*, &loaded)));
+    ASSERT_TRUE(
+        QMetaObject::invokeMethod(second.get(), "ReadProperties", Q_RETURN_ARG(bool, ok), Q_ARG(QObject*, &loaded)));
     ASSERT_TRUE(ok);
     for (const auto& [name, value] : tvltest::controlDefaults()) {
         SCOPED_TRACE(name);
@@ -386,12 +389,13 @@ TEST_F(ControlHost, TheSharedConnectionIsReadByNameAndIsTheConnectionItself)
     const QSharedPointer<QObject> maker = qSharedPointerFromVariant<QObject>(control->property("TVLMakeConnection"));
     ASSERT_TRUE(maker);
     const QString connectionString = QStringLiteral("Provider=SQLite;Data Source=") + copy.path;
-    ASSERT_TRUE(QMetaObject::invokeMethod(maker.data(), "NewQuery",
-                                          Q_ARG(QVariantMap, (QVariantMap{{"ConnectionString", connectionString},
-                                                                          {"Password", "secret"}}))));
+    ASSERT_TRUE(QMetaObject::invokeMethod(
+        maker.data(), "NewQuery",
+        Q_ARG(QVariantMap, (QVariantMap{{"ConnectionString", connectionString}, {"Password", "secret"}}))));
     ASSERT_EQ(maker->property("LastErrorNumber").toLongLong(), 0);
 
-    const QSharedPointer<QObject> connection = control->property("TVLConnectionObject").value<QSharedPointer<QObject>>();
+    const QSharedPointer<QObject> connection =
+        control->property("TVLConnectionObject").value<QSharedPointer<QObject>>();
     ASSERT_TRUE(connection);
     EXPECT_EQ(connection->property("State").toInt(), 1);
     EXPECT_EQ(connection->property("Provider").toString(), QStringLiteral("SQLite"));
@@ -423,8 +427,8 @@ TEST_F(ControlHost, ObjectsAHostKeepsStayValidAfterTheControlEnds)
     const QSharedPointer<QObject> functions = take(calc->property("Functions"));
     const QSharedPointer<QObject> maker = take(control->property("TVLMakeConnection"));
     const QSharedPointer<QObject> connection = take(control->property("TVLConnectionObject"));
-    const QList<QPointer<QObject>> watched = {root.data(),  tables.data(),    aliasTables.data(), calc.data(),
-                                              functions.data(), maker.data(), connection.data()};
+    const QList<QPointer<QObject>> watched = {root.data(),      tables.data(), aliasTables.data(), calc.data(),
+                                              functions.data(), maker.data(),  connection.data()};
     for (const auto& w : watched) ASSERT_FALSE(w.isNull());
     ASSERT_TRUE(QMetaObject::invokeMethod(tables.data(), "Add", Q_ARG(QString, QStringLiteral("Orders"))));
 
@@ -466,8 +470,7 @@ TEST_F(ControlHost, TheLibraryStaysLoadedWhileAHostHoldsOneOfItsObjects)
     ASSERT_NE(canUnload, nullptr);
     std::unique_ptr<QWidget> control = create();
     ASSERT_TRUE(control);
-    QSharedPointer<QObject> functions =
-        qSharedPointerFromVariant<QObject>(control->property("TVLCalcFieldFunctions"));
+    QSharedPointer<QObject> functions = qSharedPointerFromVariant<QObject>(control->property("TVLCalcFieldFunctions"));
     QSharedPointer<QObject> connection = qSharedPointerFromVariant<QObject>(control->property("TVLConnectionObject"));
     ASSERT_TRUE(functions);
     ASSERT_TRUE(connection);
@@ -494,7 +497,8 @@ TEST_F(ControlHost, TheControlsFactoryOpensItsPropertyPageAndTheBuilderByName)
     ASSERT_TRUE(page);
     EXPECT_EQ(page->windowTitle(), QStringLiteral("Database Connection Details"));
     ASSERT_TRUE(page->setProperty("SelectedControls", QVariantList{QVariant::fromValue<QObject*>(control.get())}));
-    EXPECT_EQ(page->findChild<QObject*>(QStringLiteral("txtSchema"))->property("text").toString(), QStringLiteral("sales"));
+    EXPECT_EQ(page->findChild<QObject*>(QStringLiteral("txtSchema"))->property("text").toString(),
+              QStringLiteral("sales"));
     page->findChild<QObject*>(QStringLiteral("txtSchema"))->setProperty("text", QStringLiteral("hr"));
     EXPECT_TRUE(page->property("Changed").toBool());
     bool applied = false;

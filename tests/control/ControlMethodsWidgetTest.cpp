@@ -34,7 +34,8 @@ struct ControlMethods : ::testing::Test {
     QStringList texts(const TextCollectionPtr& c)
     {
         QStringList out;
-        if (c) for (const QString& s : *c) out << s;
+        if (c)
+            for (const QString& s : *c) out << s;
         return out;
     }
     std::unique_ptr<tvltest::FakeDesignerHooks> hooks;
@@ -266,7 +267,7 @@ TEST_F(ControlMethods, TheSqlTextsComeFromTheOpenDesignerOnOneLine)
 
     hooks->window->hide();  // a hidden designer is still open
     EXPECT_FALSE(control->TVLGetAliasQuerySQL().isEmpty());
-    hooks->unload();        // closed by the user: the bridge stays, the texts are gone
+    hooks->unload();  // closed by the user: the bridge stays, the texts are gone
     EXPECT_TRUE(control->bridge());
     EXPECT_EQ(control->TVLGetQuerySQL(), QString());
     EXPECT_EQ(control->TVLGetAliasQuerySQL(), QString());
@@ -304,7 +305,8 @@ TEST_F(ControlMethods, DisconnectClosesTheSharedConnectionAndIgnoresAClosedOne)
     control->TVLDisconnectConnection();  // nothing open: no failure, an empty connection is made
     ASSERT_TRUE(G().gConnection.isSet());
     ConnectionPtr cn = G().gConnection();
-    ASSERT_TRUE(cn->SetConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + tvltest::sampleDatabasePath()));
+    ASSERT_TRUE(
+        cn->SetConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + tvltest::sampleDatabasePath()));
     ASSERT_TRUE(cn->Open());
     control->TVLDisconnectConnection();
     EXPECT_EQ(cn->State(), adStateClosed);

@@ -73,15 +73,13 @@ inline const std::vector<std::pair<const char*, QVariant>>& controlDefaults()
 inline bool sameValue(const QVariant& actual, const QVariant& expected)
 {
     switch (expected.typeId()) {
-    case QMetaType::Bool:
-        return actual.typeId() == QMetaType::Bool && actual.toBool() == expected.toBool();
+    case QMetaType::Bool: return actual.typeId() == QMetaType::Bool && actual.toBool() == expected.toBool();
     case QMetaType::Int: {
         bool ok = false;
         const int n = actual.toInt(&ok);
         return (ok || actual.canConvert<int>()) && n == expected.toInt();
     }
-    default:
-        return actual.toString() == expected.toString() && actual.typeId() == QMetaType::QString;
+    default: return actual.toString() == expected.toString() && actual.typeId() == QMetaType::QString;
     }
 }
 

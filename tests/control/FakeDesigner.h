@@ -28,8 +28,8 @@ public:
 
 struct FakeDesignerHooks {
     FakeDesigner* window = nullptr;
-    std::vector<bool> shows;          // modal flag of every show
-    std::vector<int> chosenKinds;     // every chooseStatementKind call, by kind number
+    std::vector<bool> shows;       // modal flag of every show
+    std::vector<int> chosenKinds;  // every chooseStatementKind call, by kind number
     int unloads = 0;
     int exports = 0;
     std::vector<std::pair<QString, bool>> saves;

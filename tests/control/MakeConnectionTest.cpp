@@ -57,8 +57,8 @@ struct MakeConnection : ::testing::Test {
     clsMakeConnection maker;
 };
 
-const QStringList kSampleTables = {"Archive", "Categories", "Customers", "Employees", "[Order Details]", "Orders",
-                                   "Products", "Shippers", "Suppliers"};
+const QStringList kSampleTables = {"Archive", "Categories", "Customers", "Employees", "[Order Details]",
+                                   "Orders",  "Products",   "Shippers",  "Suppliers"};
 const QStringList kSampleViews = {"[Current Products]", "[Order Lines]", "[Order Subtotals]",
                                   "[Products Above Average Price]"};
 
@@ -140,8 +140,12 @@ TEST_P(SchemaFilter, SelectsTheRowsOfItsTypes)
     ASSERT_TRUE(rs->Open());
     const QVariant null;
     const std::vector<std::vector<QVariant>> rows = {
-        {"Sales", "dbo", "T", "TABLE"},      {null, "dbo", "V", "VIEW"},  {null, null, "L", "LINK"},
-        {null, null, "P", "PASS-THROUGH"}, {"Sales", "sys", "S", "SYSTEM TABLE"}, {null, null, "A", "ALIAS"},
+        {"Sales", "dbo", "T", "TABLE"},
+        {null, "dbo", "V", "VIEW"},
+        {null, null, "L", "LINK"},
+        {null, null, "P", "PASS-THROUGH"},
+        {"Sales", "sys", "S", "SYSTEM TABLE"},
+        {null, null, "A", "ALIAS"},
         {null, null, "U", "table"},  // types compare exactly
     };
     for (const auto& row : rows) {
@@ -221,17 +225,18 @@ TEST_P(DesignTableString, FillsTheCatalog)
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, DesignTableString,
-    ::testing::Values(
-        TableStringCase{"ThreeForms", ";Orders;dbo.Customers;Sales.dbo.Invoices",
-                        {"Orders", "dbo.Customers", "Sales.dbo.Invoices"}},
-        TableStringCase{"CatalogDoesNotCarryOver", ";Sales.dbo.Invoices;dbo.Customers",
-                        {"Sales.dbo.Invoices", "dbo.Customers"}},
-        TableStringCase{"EmptyEntriesSkipped", ";;Orders;;Shippers", {"Orders", "Shippers"}},
-        TableStringCase{"NoLeadingSeparator", "Orders;Shippers", {"Orders", "Shippers"}},
-        TableStringCase{"QualifiedNameTrimmed", ";dbo. Customers ", {"dbo.Customers"}},
-        TableStringCase{"PlainNameKeepsBlanks", "; Orders", {"[ Orders]"}},
-        TableStringCase{"QualifierRemovedWithoutRegardToCase", ";DBO.dbo.T", {"DBO.dbo.T"}},
-        TableStringCase{"EmptyStringLeavesTheCatalogEmpty", "", {}}),
+    ::testing::Values(TableStringCase{"ThreeForms",
+                                      ";Orders;dbo.Customers;Sales.dbo.Invoices",
+                                      {"Orders", "dbo.Customers", "Sales.dbo.Invoices"}},
+                      TableStringCase{"CatalogDoesNotCarryOver",
+                                      ";Sales.dbo.Invoices;dbo.Customers",
+                                      {"Sales.dbo.Invoices", "dbo.Customers"}},
+                      TableStringCase{"EmptyEntriesSkipped", ";;Orders;;Shippers", {"Orders", "Shippers"}},
+                      TableStringCase{"NoLeadingSeparator", "Orders;Shippers", {"Orders", "Shippers"}},
+                      TableStringCase{"QualifiedNameTrimmed", ";dbo. Customers ", {"dbo.Customers"}},
+                      TableStringCase{"PlainNameKeepsBlanks", "; Orders", {"[ Orders]"}},
+                      TableStringCase{"QualifierRemovedWithoutRegardToCase", ";DBO.dbo.T", {"DBO.dbo.T"}},
+                      TableStringCase{"EmptyStringLeavesTheCatalogEmpty", "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MakeConnection, EmptyTableStringKeepsTheSelection)
@@ -303,8 +308,8 @@ TEST_F(MakeConnection, QualifyingStoresTheTableSettings)
 
 TEST_F(MakeConnection, NamedArgumentsReachEveryParameter)
 {
-    const Args a = clsMakeConnection::argsFromMap({{"connectionstring", "x"}, {"TableQualifier", 2},
-                                                   {"RemoveSystemTables", false}, {"TableSchema", "s"}});
+    const Args a = clsMakeConnection::argsFromMap(
+        {{"connectionstring", "x"}, {"TableQualifier", 2}, {"RemoveSystemTables", false}, {"TableSchema", "s"}});
     EXPECT_EQ(a.ConnectionString, QStringLiteral("x"));
     EXPECT_EQ(a.TableQualifier, 2);
     EXPECT_FALSE(a.RemoveSystemTables);
@@ -369,7 +374,7 @@ struct FailureCase {
     QString connectionString;
     bool autoPopulate;
     QString tableSchema;
-    long number;  // 0: any non-zero number of the data layer
+    long number;              // 0: any non-zero number of the data layer
     const char* description;  // nullptr: the failure's own (non-empty)
 };
 
@@ -381,10 +386,14 @@ TEST_P(NewQueryFailure, ReachesTheHostWithTheMakersSource)
     maker.NewQuery(c.connectionString, QString(), QString(), 60, 60, 2, c.autoPopulate, true, 0, QString(),
                    c.tableSchema);
     EXPECT_EQ(maker.LastErrorSource(), QStringLiteral("TVLMakeConnection"));
-    if (c.number) EXPECT_EQ(maker.LastErrorNumber(), c.number);
-    else EXPECT_NE(maker.LastErrorNumber(), 0);
-    if (c.description) EXPECT_EQ(maker.LastErrorDescription(), QString::fromUtf8(c.description));
-    else EXPECT_FALSE(maker.LastErrorDescription().isEmpty());
+    if (c.number)
+        EXPECT_EQ(maker.LastErrorNumber(), c.number);
+    else
+        EXPECT_NE(maker.LastErrorNumber(), 0);
+    if (c.description)
+        EXPECT_EQ(maker.LastErrorDescription(), QString::fromUtf8(c.description));
+    else
+        EXPECT_FALSE(maker.LastErrorDescription().isEmpty());
 
     maker.NewQuery();  // the next call starts clean
     EXPECT_EQ(maker.LastErrorNumber(), 0);
@@ -394,10 +403,18 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, NewQueryFailure,
     ::testing::Values(
         FailureCase{"BadString", QStringLiteral("Provider=SQLite;Data Source={unclosed"), true, {}, 3001, nullptr},
-        FailureCase{"BadStringWithoutAutoPopulate", QStringLiteral("Provider=NoSuchProvider;Data Source=x"), false,
-                    {}, 3706, nullptr},
-        FailureCase{"UnreachableDatabase", QStringLiteral("Provider=SQLite;Data Source=/nonexistent/folder/none.db"),
-                    true, {}, 14, nullptr},  // the provider's own number
+        FailureCase{"BadStringWithoutAutoPopulate",
+                    QStringLiteral("Provider=NoSuchProvider;Data Source=x"),
+                    false,
+                    {},
+                    3706,
+                    nullptr},
+        FailureCase{"UnreachableDatabase",
+                    QStringLiteral("Provider=SQLite;Data Source=/nonexistent/folder/none.db"),
+                    true,
+                    {},
+                    14,
+                    nullptr},  // the provider's own number
         FailureCase{"EmptyTableList", QStringLiteral("Provider=SQLite;Data Source=") + tvltest::sampleDatabasePath(),
                     true, QStringLiteral("NoSuchSchema"), 3021,
                     "Unable to establish Database Tables.\r\nPlease check your Connection Properties and try "

@@ -47,7 +47,8 @@ class PostgresCatalog : public ::testing::TestWithParam<QualifierCase> {
 protected:
     static void SetUpTestSuite()
     {
-        server = std::make_unique<tvltest::PostgresServer>(QStringLiteral(TVL_PG_STATE_DIR), QStringLiteral(TVL_PG_ODBC_DRIVER));
+        server = std::make_unique<tvltest::PostgresServer>(QStringLiteral(TVL_PG_STATE_DIR),
+                                                           QStringLiteral(TVL_PG_ODBC_DRIVER));
         if (server->running())
             db = std::make_unique<tvltest::PostgresDatabase>(*server, QStringLiteral("catalog"), QString(),
                                                              QString::fromUtf8(kSchema));
@@ -108,15 +109,15 @@ TEST_P(PostgresCatalog, EachTableBringsItsOwnColumnsUnderNamesThatRun)
         const QString stored = QString::fromUtf8(table).replace(QLatin1String("<db>"), db->name());
         expectedTables << stored;
         QStringList expectedFields;
-        for (const QString& f : QString::fromUtf8(fields).split(u','))
-            expectedFields << stored + u'.' + f;
+        for (const QString& f : QString::fromUtf8(fields).split(u',')) expectedFields << stored + u'.' + f;
         EXPECT_EQ(fieldsOf(stored), expectedFields) << table;
 
         // The stored names are what SQL is written with: they run, and read every row.
         Result<RecordsetPtr> rows = G().gConnection()->ExecuteQuery(
             QStringLiteral("SELECT ") + expectedFields.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + stored);
         ASSERT_TRUE(rows.isOk()) << stored.toStdString() << ": " << rows.status().description().toStdString();
-        EXPECT_EQ(QString::number(rows.value()->RecordCount()), db->psql(QStringLiteral("SELECT count(*) FROM ") + stored))
+        EXPECT_EQ(QString::number(rows.value()->RecordCount()),
+                  db->psql(QStringLiteral("SELECT count(*) FROM ") + stored))
             << stored.toStdString();
     }
     QStringList stored;
@@ -127,32 +128,34 @@ TEST_P(PostgresCatalog, EachTableBringsItsOwnColumnsUnderNamesThatRun)
 
 INSTANTIATE_TEST_SUITE_P(
     Qualifiers, PostgresCatalog,
-    ::testing::Values(
-        QualifierCase{"CatalogAndSchema", clsMakeConnection::tqCatalogAndSchema,
-                      {{"<db>.public.\"2024sales\"", "id,\"Total\""},
-                       {"<db>.public.\"Order Details\"", "\"Order ID\",\"Unit Price\",qty"},
-                       {"<db>.public.\"ProductInfo\"", "\"ProductID\",\"Name\",price"},
-                       {"<db>.public.big_customers", "id,name"},
-                       {"<db>.public.customers", "id,name,city"},
-                       {"<db>.public.\"order\"", "id,\"user\""},
-                       {"<db>.sales.customers", "id,region_id"}}},
-        QualifierCase{"SchemaOnly", clsMakeConnection::tqSchemaOnly,
-                      {{"public.\"2024sales\"", "id,\"Total\""},
-                       {"public.\"Order Details\"", "\"Order ID\",\"Unit Price\",qty"},
-                       {"public.\"ProductInfo\"", "\"ProductID\",\"Name\",price"},
-                       {"public.big_customers", "id,name"},
-                       {"public.customers", "id,name,city"},
-                       {"public.\"order\"", "id,\"user\""},
-                       {"sales.customers", "id,region_id"}}},
-        // Without qualification the second customers table is the first one's name: it is
-        // listed once, with the columns of the schema listed first.
-        QualifierCase{"None", clsMakeConnection::tqNone,
-                      {{"\"2024sales\"", "id,\"Total\""},
-                       {"\"Order Details\"", "\"Order ID\",\"Unit Price\",qty"},
-                       {"\"ProductInfo\"", "\"ProductID\",\"Name\",price"},
-                       {"big_customers", "id,name"},
-                       {"customers", "id,name,city"},
-                       {"\"order\"", "id,\"user\""}}}),
+    ::testing::Values(QualifierCase{"CatalogAndSchema",
+                                    clsMakeConnection::tqCatalogAndSchema,
+                                    {{"<db>.public.\"2024sales\"", "id,\"Total\""},
+                                     {"<db>.public.\"Order Details\"", "\"Order ID\",\"Unit Price\",qty"},
+                                     {"<db>.public.\"ProductInfo\"", "\"ProductID\",\"Name\",price"},
+                                     {"<db>.public.big_customers", "id,name"},
+                                     {"<db>.public.customers", "id,name,city"},
+                                     {"<db>.public.\"order\"", "id,\"user\""},
+                                     {"<db>.sales.customers", "id,region_id"}}},
+                      QualifierCase{"SchemaOnly",
+                                    clsMakeConnection::tqSchemaOnly,
+                                    {{"public.\"2024sales\"", "id,\"Total\""},
+                                     {"public.\"Order Details\"", "\"Order ID\",\"Unit Price\",qty"},
+                                     {"public.\"ProductInfo\"", "\"ProductID\",\"Name\",price"},
+                                     {"public.big_customers", "id,name"},
+                                     {"public.customers", "id,name,city"},
+                                     {"public.\"order\"", "id,\"user\""},
+                                     {"sales.customers", "id,region_id"}}},
+                      // Without qualification the second customers table is the first one's name: it is
+                      // listed once, with the columns of the schema listed first.
+                      QualifierCase{"None",
+                                    clsMakeConnection::tqNone,
+                                    {{"\"2024sales\"", "id,\"Total\""},
+                                     {"\"Order Details\"", "\"Order ID\",\"Unit Price\",qty"},
+                                     {"\"ProductInfo\"", "\"ProductID\",\"Name\",price"},
+                                     {"big_customers", "id,name"},
+                                     {"customers", "id,name,city"},
+                                     {"\"order\"", "id,\"user\""}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The reserved words the server itself reports are wrapped, its other key words are not.

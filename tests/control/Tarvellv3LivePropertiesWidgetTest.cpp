@@ -29,8 +29,7 @@ struct FakeDesigner {
         button->setObjectName(QStringLiteral("cmdExcel"));
         tabs = new tvl::ui::TabStrip(window.get());
         tabs->setObjectName(QStringLiteral("TabDesigner"));
-        for (int i = 0; i < 6; ++i)
-            tabs->addTab(new QWidget, QString::number(i));
+        for (int i = 0; i < 6; ++i) tabs->addTab(new QWidget, QString::number(i));
         window->move(100, 80);
         window->show();
         tvl::RegisterDesignerInstance(window.get());
@@ -92,7 +91,8 @@ TEST_F(LiveProperties, ADesignerTakesTheValuesInsteadOfTheStoredOnes)
 
         control.setProperty("TVLFormTop", 3000);
         EXPECT_EQ(designer.window->pos().y(), tvl::ui::twipsToPixelsY(3000, designer.window.get()));
-        EXPECT_EQ(control.property("TVLFormTop").toInt(), tvl::ui::pixelsToTwipsY(designer.window->pos().y(), designer.window.get()));
+        EXPECT_EQ(control.property("TVLFormTop").toInt(),
+                  tvl::ui::pixelsToTwipsY(designer.window->pos().y(), designer.window.get()));
         control.setProperty("TVLFormLeft", 1200);
         EXPECT_EQ(designer.window->pos().x(), tvl::ui::twipsToPixelsX(1200, designer.window.get()));
 

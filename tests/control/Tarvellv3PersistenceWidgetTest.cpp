@@ -25,27 +25,68 @@ protected:
     static QVariantMap plainSettings(Tarvellv3& c)
     {
         QVariantMap m;
-        for (const auto& [name, value] : tvltest::controlDefaults())
-            m.insert(QLatin1String(name), c.property(name));
+        for (const auto& [name, value] : tvltest::controlDefaults()) m.insert(QLatin1String(name), c.property(name));
         return m;
     }
     QTemporaryDir dir;
 };
 
-const QStringList kBagOrder = {
-    "TVLFormVisible", "TVLFormLeft", "TVLFormTop", "TVLConnectionString", "TVLCommandType", "TVLCommandTimeout",
-    "TVLTableString", "ConnectionTimeout", "TVLAllowTableSelection", "TVLAllowJoinCreation",
-    "TVLAllowFieldSelection", "TVLShowQueryResults", "TVLAllowValueSearch", "TVLCreateQueryRecordset",
-    "TVLRunTimeControlIcon", "TVLRunTimeControlCaption", "TVLLabelFont", "TVLAllowGroupByOption",
-    "TVLAllowOrderByOption", "TVLAllowCalcFieldOption", "TVLAllowAndOrOverride", "TVLEnableDataExportButton",
-    "TVLAllowSaveDeleteQuery", "TVLAllowSQLReset", "TVLAllowCreateView", "TVLModalForm", "TVLDateFormat",
-    "TVLDisableDefaultExportToExcel", "TVLDateDelimeter", "TVLLikeOperator", "TVLJoinTypesSupported",
-    "TVLLeftFieldorTableSpaceChr", "TVLRightFieldorTableSpaceChr", "TVLDataExportBtnCaption",
-    "TVLHelpFileLocation", "TVLEnableUserHelp", "TVLAllowOpenSavedQuery", "TVLAllowManualSQLEdit",
-    "TVLAllowDistinct", "TVLTableSchema", "TVLCatalog", "TVLTableQualifier", "TVLChkSchema", "TVLChkCatalog",
-    "TVLMinWindowOnQueryExecution", "TVLSQLWindowVisible", "TVLOverrideQuerySaveDelete", "TVLPromptUserSave",
-    "TVLShowQueryProgress", "TVLHideMessages", "TVLUIFont", "TVLUITextRightToLeft", "TVLLanguageDatFileLocation",
-    "TVLUseAliasTablesAndFields", "TVLCriteriaValueMaxRecords", "TVLCriteriaValueSortAsc"};
+const QStringList kBagOrder = {"TVLFormVisible",
+                               "TVLFormLeft",
+                               "TVLFormTop",
+                               "TVLConnectionString",
+                               "TVLCommandType",
+                               "TVLCommandTimeout",
+                               "TVLTableString",
+                               "ConnectionTimeout",
+                               "TVLAllowTableSelection",
+                               "TVLAllowJoinCreation",
+                               "TVLAllowFieldSelection",
+                               "TVLShowQueryResults",
+                               "TVLAllowValueSearch",
+                               "TVLCreateQueryRecordset",
+                               "TVLRunTimeControlIcon",
+                               "TVLRunTimeControlCaption",
+                               "TVLLabelFont",
+                               "TVLAllowGroupByOption",
+                               "TVLAllowOrderByOption",
+                               "TVLAllowCalcFieldOption",
+                               "TVLAllowAndOrOverride",
+                               "TVLEnableDataExportButton",
+                               "TVLAllowSaveDeleteQuery",
+                               "TVLAllowSQLReset",
+                               "TVLAllowCreateView",
+                               "TVLModalForm",
+                               "TVLDateFormat",
+                               "TVLDisableDefaultExportToExcel",
+                               "TVLDateDelimeter",
+                               "TVLLikeOperator",
+                               "TVLJoinTypesSupported",
+                               "TVLLeftFieldorTableSpaceChr",
+                               "TVLRightFieldorTableSpaceChr",
+                               "TVLDataExportBtnCaption",
+                               "TVLHelpFileLocation",
+                               "TVLEnableUserHelp",
+                               "TVLAllowOpenSavedQuery",
+                               "TVLAllowManualSQLEdit",
+                               "TVLAllowDistinct",
+                               "TVLTableSchema",
+                               "TVLCatalog",
+                               "TVLTableQualifier",
+                               "TVLChkSchema",
+                               "TVLChkCatalog",
+                               "TVLMinWindowOnQueryExecution",
+                               "TVLSQLWindowVisible",
+                               "TVLOverrideQuerySaveDelete",
+                               "TVLPromptUserSave",
+                               "TVLShowQueryProgress",
+                               "TVLHideMessages",
+                               "TVLUIFont",
+                               "TVLUITextRightToLeft",
+                               "TVLLanguageDatFileLocation",
+                               "TVLUseAliasTablesAndFields",
+                               "TVLCriteriaValueMaxRecords",
+                               "TVLCriteriaValueSortAsc"};
 
 }  // namespace
 
@@ -134,9 +175,9 @@ TEST_F(ControlPersistence, ValuesThatCannotBeReadLeaveTheEmptyValue)
     };
     const Case cases[] = {
         {"TVLFormLeft", QStringLiteral("left"), 0},
-        {"TVLFormTop", 1e12, 0},                       // does not fit 32 bits
+        {"TVLFormTop", 1e12, 0},  // does not fit 32 bits
         {"TVLAllowDistinct", QStringLiteral("maybe"), false},
-        {"TVLAllowValueSearch", QVariant(), false},     // an empty value is no Boolean
+        {"TVLAllowValueSearch", QVariant(), false},  // an empty value is no Boolean
         {"TVLAllowFieldSelection", 1, true},
         {"TVLAllowGroupByOption", -1, true},
         {"TVLAllowOrderByOption", 0, false},
@@ -144,12 +185,11 @@ TEST_F(ControlPersistence, ValuesThatCannotBeReadLeaveTheEmptyValue)
         {"TVLCommandTimeout", QStringLiteral("30"), 30},
         {"TVLDateDelimeter", 5, QStringLiteral("5")},
         {"TVLLikeOperator", QVariant::fromValue(QImage()), QString()},
-        {"TVLJoinTypesSupported", 2.5, 2},            // rounded half to even
+        {"TVLJoinTypesSupported", 2.5, 2},  // rounded half to even
         {"TVLCatalog", QVariant(), QString()},
     };
     FilePropertyBag bag;
-    for (const Case& c : cases)
-        (void)bag.WriteProperty(QLatin1String(c.key), c.stored, QVariant());
+    for (const Case& c : cases) (void)bag.WriteProperty(QLatin1String(c.key), c.stored, QVariant());
     (void)bag.WriteProperty(QStringLiteral("TVLRunTimeControlIcon"), QStringLiteral("not a picture"), QVariant());
     (void)bag.WriteProperty(QStringLiteral("TVLUIFont"), 12, QVariant());
     const QString path = dir.filePath(QStringLiteral("odd.json"));
@@ -161,7 +201,8 @@ TEST_F(ControlPersistence, ValuesThatCannotBeReadLeaveTheEmptyValue)
     control.ReadProperties(loaded);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        EXPECT_TRUE(tvltest::sameValue(control.property(c.key), c.expected)) << control.property(c.key).toString().toStdString();
+        EXPECT_TRUE(tvltest::sameValue(control.property(c.key), c.expected))
+            << control.property(c.key).toString().toStdString();
     }
     EXPECT_FALSE(control.property("TVLRunTimeControlIcon").isValid());
     EXPECT_EQ(control.property("TVLUIFont").value<QFont>(), QFont());
@@ -204,7 +245,10 @@ TEST_F(ControlPersistence, TheConnectionStringGoesIntoTheBagWithoutItsPassword)
 
     c.setProperty("TVLConnectionString", QStringLiteral("Password={a;b};Data Source=x"));
     c.WriteProperties(bag);
-    EXPECT_FALSE(bag.ReadProperty(QStringLiteral("TVLConnectionString"), QString()).value().toString().contains(QStringLiteral("a;b")));
+    EXPECT_FALSE(bag.ReadProperty(QStringLiteral("TVLConnectionString"), QString())
+                     .value()
+                     .toString()
+                     .contains(QStringLiteral("a;b")));
 
     // Text that does not parse is not written at all.
     c.setProperty("TVLConnectionString", QStringLiteral("DSN=x;PWD={unterminated"));

@@ -30,8 +30,7 @@ protected:
     QStringList notifications()
     {
         QStringList names;
-        for (const QList<QVariant>& args : *spy)
-            names << args.at(0).toString();
+        for (const QList<QVariant>& args : *spy) names << args.at(0).toString();
         spy->clear();
         return names;
     }
@@ -45,13 +44,13 @@ TEST_F(ControlProperties, EveryPropertyReadsItsDefault)
 {
     const QMetaObject* mo = control->metaObject();
     QStringList declared;
-    for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i)
-        declared << QLatin1String(mo->property(i).name());
+    for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i) declared << QLatin1String(mo->property(i).name());
     QStringList expected;
     for (const auto& [name, value] : tvltest::controlDefaults()) {
         SCOPED_TRACE(name);
         expected << QLatin1String(name);
-        EXPECT_TRUE(tvltest::sameValue(control->property(name), value)) << control->property(name).toString().toStdString();
+        EXPECT_TRUE(tvltest::sameValue(control->property(name), value))
+            << control->property(name).toString().toStdString();
     }
     expected << QStringLiteral("TVLRunTimeControlIcon") << QStringLiteral("TVLUIFont")
              << QStringLiteral("TVLTablesAndFields") << QStringLiteral("TVLCalcFieldFunctions")
@@ -71,8 +70,8 @@ TEST_F(ControlProperties, EveryPropertyReadsItsDefault)
 TEST_F(ControlProperties, HiddenDesignTimePropertiesAreNotDesignable)
 {
     const QStringList hidden = {"TVLConnectionString", "TVLCommandType", "TVLCommandTimeout", "TVLTableString",
-                                "ConnectionTimeout", "TVLTableSchema", "TVLCatalog", "TVLTableQualifier",
-                                "TVLChkSchema", "TVLChkCatalog"};
+                                "ConnectionTimeout",   "TVLTableSchema", "TVLCatalog",        "TVLTableQualifier",
+                                "TVLChkSchema",        "TVLChkCatalog"};
     const QMetaObject* mo = control->metaObject();
     for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i) {
         const QMetaProperty p = mo->property(i);
@@ -162,7 +161,8 @@ TEST_F(ControlProperties, SettingEachKindStoresNotifiesAndWritesItsGlobal)
         {"TVLShowQueryProgress", false, [] { return QVariant(G().gShowQueryProgress); }},
         {"TVLUITextRightToLeft", true, [] { return QVariant(G().gUITextRightToLeft); }},
         // stored, writes a global, read copies
-        {"TVLLanguageDatFileLocation", QStringLiteral("/tmp/x.dat"), [] { return QVariant(G().gLanguageDatFileLocation); }},
+        {"TVLLanguageDatFileLocation", QStringLiteral("/tmp/x.dat"),
+         [] { return QVariant(G().gLanguageDatFileLocation); }},
         {"TVLUseAliasTablesAndFields", true, [] { return QVariant(G().gUseAliasTablesAndFields); }},
         {"TVLCriteriaValueMaxRecords", 25, [] { return QVariant(G().gCriteriaValueMaxRecords); }},
         {"TVLCriteriaValueSortAsc", false, [] { return QVariant(G().gCriteriaValueSortAsc); }},
@@ -172,10 +172,10 @@ TEST_F(ControlProperties, SettingEachKindStoresNotifiesAndWritesItsGlobal)
         control->setProperty("TVLCreateQueryRecordset", true);
         notifications();
         ASSERT_TRUE(control->setProperty(c.name, c.value));
-        EXPECT_TRUE(tvltest::sameValue(control->property(c.name), c.value)) << control->property(c.name).toString().toStdString();
+        EXPECT_TRUE(tvltest::sameValue(control->property(c.name), c.value))
+            << control->property(c.name).toString().toStdString();
         EXPECT_EQ(notifications(), QStringList{QLatin1String(c.name)});
-        if (c.global)
-            EXPECT_TRUE(tvltest::sameValue(c.global(), c.value));
+        if (c.global) EXPECT_TRUE(tvltest::sameValue(c.global(), c.value));
     }
     EXPECT_TRUE(control->PropertiesChanged());
 
@@ -224,7 +224,7 @@ TEST_F(ControlProperties, TableSelectionAndJoinCreationAreCoupled)
     struct Step {
         const char* name;
         bool value;
-        bool tables, joins;       // values read afterwards
+        bool tables, joins;  // values read afterwards
         QStringList notified;
     };
     const Step steps[] = {

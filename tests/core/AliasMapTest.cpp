@@ -56,17 +56,17 @@ TEST_P(TableMapCases, StoresQuotedAliasAndQualifiedDatabaseName)
 
 INSTANTIATE_TEST_SUITE_P(
     Rule, TableMapCases,
-    ::testing::Values(
-        TableMapCase{0, false, "Order Items", "Order Details", "", "", "[Order Items]", "[Order Details]", 0},
-        TableMapCase{0, false, "Sales", "Orders", "", "Sales", "Sales", "Sales..Orders", 0},
-        TableMapCase{0, false, "Sales", "Orders", "dbo", "Sales", "Sales", "Sales.dbo.Orders", 0},
-        TableMapCase{1, false, "Sales", "Orders", "dbo", "Sales", "Sales", "dbo.Orders", 1},
-        TableMapCase{2, false, "Sales", "Orders", "dbo", "Sales", "Sales", "Orders", 2},
-        TableMapCase{0, false, "Items", "dbo.Order Items", "x", "y", "Items", "[dbo.Order Items]", 0},
-        TableMapCase{0, false, "Items", "[Order Items]", "", "", "Items", "[Order Items]", 0},
-        TableMapCase{0, true, "Items", "dbo.Order Items", "", "", "Items", "dbo.Order Items", 1},
-        TableMapCase{1, true, "Items", "Sales.dbo.Orders", "", "", "Items", "Sales.dbo.Orders", 0},
-        TableMapCase{0, true, "Items", "Orders", "", "", "Items", "Orders", 2}));
+    ::testing::Values(TableMapCase{0, false, "Order Items", "Order Details", "", "", "[Order Items]", "[Order Details]",
+                                   0},
+                      TableMapCase{0, false, "Sales", "Orders", "", "Sales", "Sales", "Sales..Orders", 0},
+                      TableMapCase{0, false, "Sales", "Orders", "dbo", "Sales", "Sales", "Sales.dbo.Orders", 0},
+                      TableMapCase{1, false, "Sales", "Orders", "dbo", "Sales", "Sales", "dbo.Orders", 1},
+                      TableMapCase{2, false, "Sales", "Orders", "dbo", "Sales", "Sales", "Orders", 2},
+                      TableMapCase{0, false, "Items", "dbo.Order Items", "x", "y", "Items", "[dbo.Order Items]", 0},
+                      TableMapCase{0, false, "Items", "[Order Items]", "", "", "Items", "[Order Items]", 0},
+                      TableMapCase{0, true, "Items", "dbo.Order Items", "", "", "Items", "dbo.Order Items", 1},
+                      TableMapCase{1, true, "Items", "Sales.dbo.Orders", "", "", "Items", "Sales.dbo.Orders", 0},
+                      TableMapCase{0, true, "Items", "Orders", "", "", "Items", "Orders", 2}));
 
 TEST_F(AliasMaps, FieldMapRowsHoldAliasAndDatabaseNames)
 {
@@ -78,8 +78,10 @@ TEST_F(AliasMaps, FieldMapRowsHoldAliasAndDatabaseNames)
               (QStringList{"[Unit-Price]", "Sales", "Sales.[Unit-Price]", "UnitPrice", "dbo.[Order Details]",
                            "dbo.[Order Details].UnitPrice"}));
     EXPECT_EQ(fieldMap().Item(0), QStringLiteral("Sales.[Unit-Price]"));
-    EXPECT_EQ(fieldMap().DBFieldOf(QStringLiteral("sales.[unit-price]")), QStringLiteral("dbo.[Order Details].UnitPrice"));
-    EXPECT_EQ(fieldMap().AliasFieldOf(QStringLiteral("dbo.[Order Details].UnitPrice")), QStringLiteral("Sales.[Unit-Price]"));
+    EXPECT_EQ(fieldMap().DBFieldOf(QStringLiteral("sales.[unit-price]")),
+              QStringLiteral("dbo.[Order Details].UnitPrice"));
+    EXPECT_EQ(fieldMap().AliasFieldOf(QStringLiteral("dbo.[Order Details].UnitPrice")),
+              QStringLiteral("Sales.[Unit-Price]"));
     EXPECT_EQ(fieldMap().DBFieldOf(QStringLiteral("Sales.Nothing")), QString());
 }
 
@@ -126,7 +128,8 @@ TEST_F(AliasMaps, ErrorsOfTheMaps)
 
     for (int i = 0; i < 3; ++i) {
         tableMap().Add(QStringLiteral("T%1").arg(i), QStringLiteral("D%1").arg(i));
-        fieldMap().Add(QStringLiteral("F"), QStringLiteral("T%1").arg(i), QStringLiteral("G"), QStringLiteral("D%1").arg(i));
+        fieldMap().Add(QStringLiteral("F"), QStringLiteral("T%1").arg(i), QStringLiteral("G"),
+                       QStringLiteral("D%1").arg(i));
     }
     EXPECT_EQ(tableMap().Item(2), QStringLiteral("T2"));
     EXPECT_EQ(fieldMap().Item(2), QStringLiteral("T2.F"));

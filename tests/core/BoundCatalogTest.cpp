@@ -43,8 +43,7 @@ struct BoundCatalog : tvltest::BracketQuotedGlobals {
 TEST_F(BoundCatalog, AddingTablesBringsTheirColumns)
 {
     connect(tvltest::sampleDatabasePath());
-    for (const char* t : {"Customers", "Orders", "Order Details", "Order Lines"})
-        tables().Add(QString::fromUtf8(t));
+    for (const char* t : {"Customers", "Orders", "Order Details", "Order Lines"}) tables().Add(QString::fromUtf8(t));
     EXPECT_TRUE(tables().bound());
     EXPECT_EQ(tables().Count(), 4);
 
@@ -117,7 +116,8 @@ TEST_F(BoundCatalog, UnboundUntilTheConnectionHasAString)
     EXPECT_FALSE(tables().bound());
     EXPECT_EQ(fields().Count(), 0);
     ConnectionPtr cn = Connection::create();
-    ASSERT_TRUE(cn->SetConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + tvltest::sampleDatabasePath()));
+    ASSERT_TRUE(
+        cn->SetConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + tvltest::sampleDatabasePath()));
     ASSERT_TRUE(cn->Open());
     G().gConnection = cn;
     tables().Add(QStringLiteral("Shippers"));  // the next Add sees the connection
@@ -159,14 +159,13 @@ TEST_P(BoundCases, StoredNameAndColumnsFollowQualifierAndRestrictions)
 
 INSTANTIATE_TEST_SUITE_P(
     Sample, BoundCases,
-    ::testing::Values(
-        BoundCase{2, "Shippers", "", "", "Shippers", "Shippers.ShipperID", 3},
-        BoundCase{0, "Order Details", "", "", "[Order Details]", "[Order Details].OrderID", 5},
-        BoundCase{0, "[Order Details]", "", "", "[Order Details]", "[Order Details].OrderID", 5},
-        BoundCase{1, "order details", "", "", "[order details]", "[order details].OrderID", 5},
-        // a schema restricts the look-up: the sample database has none named dbo
-        BoundCase{0, "Shippers", "dbo", "", "dbo.Shippers", "", 0},
-        BoundCase{2, "Shippers", "dbo", "", "Shippers", "", 0},
-        // so does a catalog, whatever the connection's schema setting: the columns are always
-        // those of the table's own schema and catalog
-        BoundCase{0, "Shippers", "", "Sales", "Sales..Shippers", "", 0}));
+    ::testing::Values(BoundCase{2, "Shippers", "", "", "Shippers", "Shippers.ShipperID", 3},
+                      BoundCase{0, "Order Details", "", "", "[Order Details]", "[Order Details].OrderID", 5},
+                      BoundCase{0, "[Order Details]", "", "", "[Order Details]", "[Order Details].OrderID", 5},
+                      BoundCase{1, "order details", "", "", "[order details]", "[order details].OrderID", 5},
+                      // a schema restricts the look-up: the sample database has none named dbo
+                      BoundCase{0, "Shippers", "dbo", "", "dbo.Shippers", "", 0},
+                      BoundCase{2, "Shippers", "dbo", "", "Shippers", "", 0},
+                      // so does a catalog, whatever the connection's schema setting: the columns are always
+                      // those of the table's own schema and catalog
+                      BoundCase{0, "Shippers", "", "Sales", "Sales..Shippers", "", 0}));

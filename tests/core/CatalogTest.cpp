@@ -66,24 +66,23 @@ TEST_P(TableStoreCases, StoresTheQualifiedQuotedName)
 
 INSTANTIATE_TEST_SUITE_P(
     Qualifiers, TableStoreCases,
-    ::testing::Values(
-        StoreCase{0, false, "Order Details", "dbo", "Sales", "Sales.dbo.[Order Details]", 0},
-        StoreCase{1, false, "Order Details", "dbo", "Sales", "dbo.[Order Details]", 1},
-        StoreCase{2, false, "Order Details", "dbo", "Sales", "[Order Details]", 2},
-        StoreCase{0, false, "Orders", "", "Sales", "Sales..Orders", 0},
-        StoreCase{0, false, "Orders", "dbo", "", "dbo.Orders", 0},
-        StoreCase{1, false, "Orders", "", "Sales", "Orders", 1},
-        StoreCase{0, false, "Unit-Prices", "", "", "[Unit-Prices]", 0},
-        StoreCase{0, false, "[Order Details]", "dbo", "", "dbo.[Order Details]", 0},
-        StoreCase{0, false, "[Order Details", "", "", "[[Order Details]", 0},
-        // a dotted name is qualified already: schema and catalog are ignored
-        StoreCase{0, false, "dbo.Orders", "x", "y", "dbo.Orders", 0},
-        StoreCase{0, false, "dbo.Order Details", "x", "y", "[dbo.Order Details]", 0},
-        // while a saved query is opened, its dots set the qualifier and the name stays as saved
-        StoreCase{2, true, "Sales.dbo.Order Details", "", "", "Sales.dbo.Order Details", 0},
-        StoreCase{2, true, "dbo.Orders", "", "", "dbo.Orders", 1},
-        StoreCase{0, true, "Order Details", "", "", "[Order Details]", 2},
-        StoreCase{0, true, "a.b.c.d", "", "", "a.b.c.d", 2}));
+    ::testing::Values(StoreCase{0, false, "Order Details", "dbo", "Sales", "Sales.dbo.[Order Details]", 0},
+                      StoreCase{1, false, "Order Details", "dbo", "Sales", "dbo.[Order Details]", 1},
+                      StoreCase{2, false, "Order Details", "dbo", "Sales", "[Order Details]", 2},
+                      StoreCase{0, false, "Orders", "", "Sales", "Sales..Orders", 0},
+                      StoreCase{0, false, "Orders", "dbo", "", "dbo.Orders", 0},
+                      StoreCase{1, false, "Orders", "", "Sales", "Orders", 1},
+                      StoreCase{0, false, "Unit-Prices", "", "", "[Unit-Prices]", 0},
+                      StoreCase{0, false, "[Order Details]", "dbo", "", "dbo.[Order Details]", 0},
+                      StoreCase{0, false, "[Order Details", "", "", "[[Order Details]", 0},
+                      // a dotted name is qualified already: schema and catalog are ignored
+                      StoreCase{0, false, "dbo.Orders", "x", "y", "dbo.Orders", 0},
+                      StoreCase{0, false, "dbo.Order Details", "x", "y", "[dbo.Order Details]", 0},
+                      // while a saved query is opened, its dots set the qualifier and the name stays as saved
+                      StoreCase{2, true, "Sales.dbo.Order Details", "", "", "Sales.dbo.Order Details", 0},
+                      StoreCase{2, true, "dbo.Orders", "", "", "dbo.Orders", 1},
+                      StoreCase{0, true, "Order Details", "", "", "[Order Details]", 2},
+                      StoreCase{0, true, "a.b.c.d", "", "", "a.b.c.d", 2}));
 
 TEST_F(UnboundCatalog, RootHandsOutTheCurrentObjects)
 {
@@ -177,10 +176,12 @@ TEST_P(ItemCases, TableAndFieldItemsAnswerTheirIndex)
     const QString start = QString::fromUtf8(c.descriptionStart);
     EXPECT_EQ(tables().LastErrorNumber(), 0x800403EB);
     EXPECT_EQ(tables().LastErrorSource(), QStringLiteral("Table Item"));
-    EXPECT_EQ(tables().LastErrorDescription(), start + QStringLiteral(" is an invalid Index. Unable to return Table Item"));
+    EXPECT_EQ(tables().LastErrorDescription(),
+              start + QStringLiteral(" is an invalid Index. Unable to return Table Item"));
     EXPECT_EQ(fields().LastErrorNumber(), 0x800403EF);
     EXPECT_EQ(fields().LastErrorSource(), QStringLiteral("Field Item"));
-    EXPECT_EQ(fields().LastErrorDescription(), start + QStringLiteral(" is an invalid Index. Unable to return Field Item"));
+    EXPECT_EQ(fields().LastErrorDescription(),
+              start + QStringLiteral(" is an invalid Index. Unable to return Field Item"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Indexes, ItemCases,
@@ -292,7 +293,8 @@ TEST_F(UnboundCatalog, NamesHoldingNulAreRefusedAndChangeNothing)
     const QString nul = QStringLiteral("Ord") + QChar(0) + QStringLiteral("ers");
     tables().Add(nul);
     EXPECT_EQ(tables().LastErrorNumber(), 0x800403E9);
-    EXPECT_EQ(tables().LastErrorDescription(), QStringLiteral("Ord\\0ers is not a valid database Table. Unable to add Table"));
+    EXPECT_EQ(tables().LastErrorDescription(),
+              QStringLiteral("Ord\\0ers is not a valid database Table. Unable to add Table"));
     tables().Add(QStringLiteral("Orders"), nul);
     EXPECT_EQ(tables().LastErrorNumber(), 0x800403E9);
     EXPECT_EQ(tables().Count(), 0);

@@ -67,8 +67,7 @@ TEST(Qualifiers, MapTextsToValuesBothWays)
     EXPECT_EQ(QualifierText(2), QStringLiteral("None"));
     EXPECT_TRUE(QualifierText(3).isEmpty());
     EXPECT_TRUE(QualifierText(-1).isEmpty());
-    for (int v = 0; v <= 2; ++v)
-        EXPECT_EQ(QualifierValue(QualifierText(v)), v);
+    for (int v = 0; v <= 2; ++v) EXPECT_EQ(QualifierValue(QualifierText(v)), v);
     EXPECT_EQ(QualifierValue(QStringLiteral("none")), -1);
 }
 

@@ -85,7 +85,8 @@ TEST_F(FunctionList, ErrorsNameTheKeyOrIndex)
 TEST_F(FunctionList, ReachableByNameThroughTheMetaObject)
 {
     clsFunctions& f = functions();
-    ASSERT_TRUE(QMetaObject::invokeMethod(&f, "Add", Q_ARG(QString, QStringLiteral("Count")), Q_ARG(QString, QString())));
+    ASSERT_TRUE(
+        QMetaObject::invokeMethod(&f, "Add", Q_ARG(QString, QStringLiteral("Count")), Q_ARG(QString, QString())));
     QString name;
     ASSERT_TRUE(QMetaObject::invokeMethod(&f, "Item", Q_RETURN_ARG(QString, name), Q_ARG(QVariant, QVariant(1))));
     EXPECT_EQ(name, QStringLiteral("Count"));

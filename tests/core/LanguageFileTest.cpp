@@ -170,15 +170,20 @@ TEST_F(LanguageFileTest, JoinGridCaptionsStayDistinctAndNeverEmpty)
         std::array<QString, 6> expected;
     };
     const Case cases[] = {
-        {"translated", {join("TableFrom", "Von Tabelle"), join("Compare", "Vergleich")},
+        {"translated",
+         {join("TableFrom", "Von Tabelle"), join("Compare", "Vergleich")},
          {"Von Tabelle", "Join", "TableTo", "FieldFrom", "Vergleich", "FieldTo"}},
-        {"empty local caption", {join("Join", ""), join("TableTo", "  ")},
+        {"empty local caption",
+         {join("Join", ""), join("TableTo", "  ")},
          {"TableFrom", "Join", "TableTo", "FieldFrom", "Compare", "FieldTo"}},
-        {"two columns with one local name", {join("TableFrom", "Tabelle"), join("TableTo", "tabelle")},
+        {"two columns with one local name",
+         {join("TableFrom", "Tabelle"), join("TableTo", "tabelle")},
          {"TableFrom", "Join", "TableTo", "FieldFrom", "Compare", "FieldTo"}},
-        {"a local name that is another column's English name", {join("Join", "TableFrom")},
+        {"a local name that is another column's English name",
+         {join("Join", "TableFrom")},
          {"TableFrom", "Join", "TableTo", "FieldFrom", "Compare", "FieldTo"}},
-        {"a chain of collisions", {join("Join", "FieldTo"), join("FieldTo", "X"), join("Compare", "X")},
+        {"a chain of collisions",
+         {join("Join", "FieldTo"), join("FieldTo", "X"), join("Compare", "X")},
          {"TableFrom", "Join", "TableTo", "FieldFrom", "Compare", "FieldTo"}},
     };
     for (const Case& c : cases) {
@@ -208,7 +213,8 @@ TEST_F(LanguageFileTest, AChangedLanguageShowsAtTheNextLookup)
     EXPECT_EQ(title(), "Bereit ..");
 
     const QString other = dir.filePath("other.dat");
-    ASSERT_TRUE(WriteLanguageFile(other, {message("frmDesigner", "Ready_Status", "", {"Ready .."}, {"Prêt .."})}).isOk());
+    ASSERT_TRUE(
+        WriteLanguageFile(other, {message("frmDesigner", "Ready_Status", "", {"Ready .."}, {"Prêt .."})}).isOk());
     struct Step {
         const char* what;
         std::function<void()> change;

@@ -31,42 +31,35 @@ INSTANTIATE_TEST_SUITE_P(
     Rule, QuoteNameCases,
     ::testing::Values(
         // the six characters of the classic rule
-        QuoteCase{"Order Details", "[", "]", "[Order Details]"},
-        QuoteCase{"Unit-Price", "[", "]", "[Unit-Price]"},
-        QuoteCase{"a/b", "[", "]", "[a/b]"},
-        QuoteCase{"a*b", "[", "]", "[a*b]"},
-        QuoteCase{"a+b", "[", "]", "[a+b]"},
-        QuoteCase{"a:b", "[", "]", "[a:b]"},
-        QuoteCase{"Order Details", "\"", "\"", "\"Order Details\""},
+        QuoteCase{"Order Details", "[", "]", "[Order Details]"}, QuoteCase{"Unit-Price", "[", "]", "[Unit-Price]"},
+        QuoteCase{"a/b", "[", "]", "[a/b]"}, QuoteCase{"a*b", "[", "]", "[a*b]"}, QuoteCase{"a+b", "[", "]", "[a+b]"},
+        QuoteCase{"a:b", "[", "]", "[a:b]"}, QuoteCase{"Order Details", "\"", "\"", "\"Order Details\""},
         // names without such characters keep their form
-        QuoteCase{"Orders", "[", "]", "Orders"},
-        QuoteCase{"dbo.Orders", "[", "]", "dbo.Orders"},
+        QuoteCase{"Orders", "[", "]", "Orders"}, QuoteCase{"dbo.Orders", "[", "]", "dbo.Orders"},
         QuoteCase{"", "[", "]", ""},
         // already wrapped on both sides
-        QuoteCase{"[Order Details]", "[", "]", "[Order Details]"},
-        QuoteCase{"[Orders]", "[", "]", "[Orders]"},
+        QuoteCase{"[Order Details]", "[", "]", "[Order Details]"}, QuoteCase{"[Orders]", "[", "]", "[Orders]"},
         QuoteCase{"\"Order Details\"", "\"", "\"", "\"Order Details\""},
         // wrapped on one side only: wrapped again, a closing character inside doubled
         QuoteCase{"[Order Details", "[", "]", "[[Order Details]"},
         QuoteCase{"Order Details]", "[", "]", "[Order Details]]]"},
         // characters no identifier holds unwrapped
-        QuoteCase{"O'Brien", "[", "]", "[O'Brien]"},
-        QuoteCase{"a;b", "[", "]", "[a;b]"},
-        QuoteCase{"f(x)", "[", "]", "[f(x)]"},
-        QuoteCase{"a,b", "[", "]", "[a,b]"},
+        QuoteCase{"O'Brien", "[", "]", "[O'Brien]"}, QuoteCase{"a;b", "[", "]", "[a;b]"},
+        QuoteCase{"f(x)", "[", "]", "[f(x)]"}, QuoteCase{"a,b", "[", "]", "[a,b]"},
         QuoteCase{"say\"hi\"", "\"", "\"", "\"say\"\"hi\"\"\""},
         QuoteCase{"x]; DROP TABLE t; --", "[", "]", "[x]]; DROP TABLE t; --]"},
         // begins and ends like a wrapped name but is not one
         QuoteCase{"[x]; DROP TABLE t; --]", "[", "]", "[[x]]; DROP TABLE t; --]]]"},
         QuoteCase{"[a]]b]", "[", "]", "[a]]b]"},
         // characters that break a statement on SQLite when left unwrapped
-        QuoteCase{"a`b", "[", "]", "[a`b]"},
-        QuoteCase{"a\tb", "[", "]", "[a\tb]"},
-        QuoteCase{"a\nb", "[", "]", "[a\nb]"},
-        QuoteCase{"a\r\nb", "[", "]", "[a\r\nb]"},
-        QuoteCase{"a=b", "[", "]", "[a=b]"},
-        QuoteCase{"50%", "[", "]", "[50%]"},
-        QuoteCase{"a\x01" "b", "[", "]", "[a\x01" "b]"},
+        QuoteCase{"a`b", "[", "]", "[a`b]"}, QuoteCase{"a\tb", "[", "]", "[a\tb]"},
+        QuoteCase{"a\nb", "[", "]", "[a\nb]"}, QuoteCase{"a\r\nb", "[", "]", "[a\r\nb]"},
+        QuoteCase{"a=b", "[", "]", "[a=b]"}, QuoteCase{"50%", "[", "]", "[50%]"},
+        QuoteCase{"a\x01"
+                  "b",
+                  "[", "]",
+                  "[a\x01"
+                  "b]"},
         QuoteCase{"a b%2", "[", "]", "[a b%2]"}));
 
 TEST(SqlNames, UnquoteUndoesQuote)
@@ -93,11 +86,30 @@ TEST(SqlNames, HostileNamesRunOnSqlite)
     QTemporaryDir dir;
     ConnectionPtr c = Connection::create();
     ASSERT_TRUE(c->Open(QStringLiteral("Provider=SQLite;Data Source=%1;Mode=ReadWriteCreate")
-                            .arg(dir.filePath(QStringLiteral("names.db")))).isOk());
+                            .arg(dir.filePath(QStringLiteral("names.db"))))
+                    .isOk());
     const QuoteChars q{QStringLiteral("["), QStringLiteral("]")};
-    const char* names[] = {"Order Details", "a`b", "a\tb", "a\nb", "a\r\nb", "a=b", "50%", "a b%2", "brack]et",
-                           "]]", "x]; DROP TABLE t; --", "O'Brien", "say\"hi\"", "a\x01" "b", "[half", "f(x)",
-                           "a,b", "a;b", "-- c", "/* c */"};
+    const char* names[] = {"Order Details",
+                           "a`b",
+                           "a\tb",
+                           "a\nb",
+                           "a\r\nb",
+                           "a=b",
+                           "50%",
+                           "a b%2",
+                           "brack]et",
+                           "]]",
+                           "x]; DROP TABLE t; --",
+                           "O'Brien",
+                           "say\"hi\"",
+                           "a\x01"
+                           "b",
+                           "[half",
+                           "f(x)",
+                           "a,b",
+                           "a;b",
+                           "-- c",
+                           "/* c */"};
     int n = 0;
     for (const char* raw : names) {
         const QString name = QString::fromUtf8(raw);
@@ -105,11 +117,13 @@ TEST(SqlNames, HostileNamesRunOnSqlite)
         const QString table = QuoteName(name, q);
         const QString column = QuoteName(name + QStringLiteral(" col"), q);
         ASSERT_TRUE(c->Execute(QStringLiteral("CREATE TABLE ") + table + QStringLiteral(" (") + column +
-                               QStringLiteral(" integer)")).isOk());
+                               QStringLiteral(" integer)"))
+                        .isOk());
         ASSERT_TRUE(c->Execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + column +
-                               QStringLiteral(") VALUES (") + QString::number(++n) + QStringLiteral(")")).isOk());
-        Result<RecordsetPtr> rs = c->ExecuteQuery(QStringLiteral("SELECT ") + table + u'.' + column +
-                                                  QStringLiteral(" FROM ") + table);
+                               QStringLiteral(") VALUES (") + QString::number(++n) + QStringLiteral(")"))
+                        .isOk());
+        Result<RecordsetPtr> rs =
+            c->ExecuteQuery(QStringLiteral("SELECT ") + table + u'.' + column + QStringLiteral(" FROM ") + table);
         ASSERT_TRUE(rs.isOk()) << rs.status().description().toStdString();
         ASSERT_EQ(rs.value()->RecordCount(), 1);
         (void)rs.value()->MoveFirst();
@@ -167,18 +181,13 @@ TEST_P(QualifyCases, FollowsTheQualifier)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, QualifyCases,
-    ::testing::Values(
-        QualifyCase{0, "dbo", "Sales", "Sales.dbo.[Order Details]"},
-        QualifyCase{0, "", "Sales", "Sales..[Order Details]"},
-        QualifyCase{0, "dbo", "", "dbo.[Order Details]"},
-        QualifyCase{0, "", "", "[Order Details]"},
-        QualifyCase{1, "dbo", "Sales", "dbo.[Order Details]"},
-        QualifyCase{1, "", "Sales", "[Order Details]"},
-        QualifyCase{1, "dbo", "", "dbo.[Order Details]"},
-        QualifyCase{1, "", "", "[Order Details]"},
-        QualifyCase{2, "dbo", "Sales", "[Order Details]"},
-        QualifyCase{2, "dbo", "", "[Order Details]"},
-        QualifyCase{7, "dbo", "Sales", "[Order Details]"}));
+    ::testing::Values(QualifyCase{0, "dbo", "Sales", "Sales.dbo.[Order Details]"},
+                      QualifyCase{0, "", "Sales", "Sales..[Order Details]"},
+                      QualifyCase{0, "dbo", "", "dbo.[Order Details]"}, QualifyCase{0, "", "", "[Order Details]"},
+                      QualifyCase{1, "dbo", "Sales", "dbo.[Order Details]"},
+                      QualifyCase{1, "", "Sales", "[Order Details]"}, QualifyCase{1, "dbo", "", "dbo.[Order Details]"},
+                      QualifyCase{1, "", "", "[Order Details]"}, QualifyCase{2, "dbo", "Sales", "[Order Details]"},
+                      QualifyCase{2, "dbo", "", "[Order Details]"}, QualifyCase{7, "dbo", "Sales", "[Order Details]"}));
 
 // Names written as one identifier whatever they hold, every part of a qualified name on its own.
 TEST(SqlNames, WrapWritesEveryPartWrapped)

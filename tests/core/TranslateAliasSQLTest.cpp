@@ -98,23 +98,22 @@ const Case kCases[] = {
     {"UPDATE: the whole text is the rest", customerModel(), K::Update,
      "UPDATE Customer\r\nSET Customer.Name = 'Bob'\r\nWHERE (Customer.Name = 'Al')",
      "UPDATE dbo.tblCust\r\nSET dbo.tblCust.CustName = 'Bob'\r\nWHERE (dbo.tblCust.CustName = 'Al')"},
-    {"DELETE: table before a point and at the end", customerModel(), K::Delete,
-     "DELETE Customer.*\r\nFROM Customer",
+    {"DELETE: table before a point and at the end", customerModel(), K::Delete, "DELETE Customer.*\r\nFROM Customer",
      "DELETE dbo.tblCust.*\r\nFROM dbo.tblCust"},
     {"APPEND: head, select line, FROM line; clauses keep a blank between them", customerModel(), K::Append,
      "INSERT INTO Archive (Name)\r\nSELECT Customer.Name\r\nFROM Customer\r\nWHERE Customer.Name <> ''",
-     "INSERT INTO Archive (CustName)\r\nSELECT dbo.tblCust.CustName AS Name\r\nFROM dbo.tblCust WHERE dbo.tblCust.CustName <> ''"},
+     "INSERT INTO Archive (CustName)\r\nSELECT dbo.tblCust.CustName AS Name\r\nFROM dbo.tblCust WHERE "
+     "dbo.tblCust.CustName <> ''"},
     {"APPEND without FROM: the rest on one line, no select part", customerModel(), K::Append,
-     "INSERT INTO Archive (Name)\r\nVALUES (1)\r\nWHERE 1=1",
-     "INSERT INTO Archive (CustName) VALUES (1) WHERE 1=1"},
+     "INSERT INTO Archive (Name)\r\nVALUES (1)\r\nWHERE 1=1", "INSERT INTO Archive (CustName) VALUES (1) WHERE 1=1"},
     {"APPEND: bare field vs table-and-field, the longer name wins", fieldNamedLikeTable(), K::Append,
      "INSERT INTO Orders (Customer)\r\nSELECT Customer.Name\r\nFROM Clients\r\nWHERE Customer.Name <> ''",
-     "INSERT INTO Orders (CustID)\r\nSELECT dbo.tblCust.CustName AS Name\r\nFROM Clients WHERE dbo.tblCust.CustName <> ''"},
+     "INSERT INTO Orders (CustID)\r\nSELECT dbo.tblCust.CustName AS Name\r\nFROM Clients WHERE dbo.tblCust.CustName <> "
+     "''"},
     {"row count text: two blanks after the star", customerModel(), K::Select,
-     "SELECT * FROM Customer WHERE Customer.Name = 'x'",
-     "SELECT *  FROM dbo.tblCust WHERE dbo.tblCust.CustName = 'x'"},
-    {"star form in lower case comes back in upper case", customerModel(), K::Select,
-     "select * from Customer", "SELECT *  from dbo.tblCust"},
+     "SELECT * FROM Customer WHERE Customer.Name = 'x'", "SELECT *  FROM dbo.tblCust WHERE dbo.tblCust.CustName = 'x'"},
+    {"star form in lower case comes back in upper case", customerModel(), K::Select, "select * from Customer",
+     "SELECT *  from dbo.tblCust"},
     {"DROP TABLE with SELECT: the text, list rewriting only, one blank", customerModel(), K::Select,
      "DROP TABLE Customer", "DROP TABLE Customer "},
     {"DROP TABLE with APPEND: empty", customerModel(), K::Append, "DROP TABLE Customer", ""},
@@ -135,23 +134,27 @@ const Case kCases[] = {
      "SELECT Customer.Name \r\nFROM Customer\r\nORDER BY Customer.Name"},
     {"no rows, MAKETABLE: one blank before INTO", noRows("SELECT Customer.Name"), K::MakeTable,
      "SELECT Customer.Name INTO NewT\r\nFROM Customer", "SELECT Customer.Name  INTO NewT\r\nFROM Customer"},
-    {"no rows, UPDATE unchanged", noRows(""), K::Update,
-     "UPDATE Customer\r\nSET Customer.Name = 'x'", "UPDATE Customer\r\nSET Customer.Name = 'x'"},
-    {"no rows, DELETE unchanged", noRows(""), K::Delete,
-     "DELETE Customer.*\r\nFROM Customer", "DELETE Customer.*\r\nFROM Customer"},
+    {"no rows, UPDATE unchanged", noRows(""), K::Update, "UPDATE Customer\r\nSET Customer.Name = 'x'",
+     "UPDATE Customer\r\nSET Customer.Name = 'x'"},
+    {"no rows, DELETE unchanged", noRows(""), K::Delete, "DELETE Customer.*\r\nFROM Customer",
+     "DELETE Customer.*\r\nFROM Customer"},
     {"no rows, APPEND rearranged", noRows("SELECT Customer.Name"), K::Append,
-     "INSERT INTO Archive (Name)\r\nSELECT Customer.Name\r\nFROM Customer\r\nWHERE Customer.Name > 'a'\r\nORDER BY Customer.Name",
-     "INSERT INTO Archive (Name)\r\nSELECT Customer.Name\r\nFROM Customer WHERE Customer.Name > 'a' ORDER BY Customer.Name"},
+     "INSERT INTO Archive (Name)\r\nSELECT Customer.Name\r\nFROM Customer\r\nWHERE Customer.Name > 'a'\r\nORDER BY "
+     "Customer.Name",
+     "INSERT INTO Archive (Name)\r\nSELECT Customer.Name\r\nFROM Customer WHERE Customer.Name > 'a' ORDER BY "
+     "Customer.Name"},
     {"no select clause at all: a blank in front", noRows(""), K::Select, "SELECT a\r\nFROM t", " SELECT a\r\nFROM t"},
 
     // ---- whole names only ----
     {"a longer field is not rewritten by a shorter one", twoFields(), K::Select,
      "SELECT Customer.NameSuffix, Customer.Name\r\nFROM Customer\r\nWHERE Customer.NameSuffix = Customer.Name",
-     "SELECT dbo.tblCust.Suffix AS NameSuffix, dbo.tblCust.CustName AS Name \r\nFROM dbo.tblCust\r\nWHERE dbo.tblCust.Suffix = dbo.tblCust.CustName"},
+     "SELECT dbo.tblCust.Suffix AS NameSuffix, dbo.tblCust.CustName AS Name \r\nFROM dbo.tblCust\r\nWHERE "
+     "dbo.tblCust.Suffix = dbo.tblCust.CustName"},
     {"an unmapped field that begins with a mapped one stays", customerModel("SELECT Customer.Names"), K::Select,
      "SELECT Customer.Names\r\nFROM Customer", "SELECT Customer.Names \r\nFROM dbo.tblCust"},
     {"a table name inside a longer name stays", customerModel(), K::Update,
-     "UPDATE CustomerArchive SET CustomerArchive.X = MyCustomer.Y", "UPDATE CustomerArchive SET CustomerArchive.X = MyCustomer.Y"},
+     "UPDATE CustomerArchive SET CustomerArchive.X = MyCustomer.Y",
+     "UPDATE CustomerArchive SET CustomerArchive.X = MyCustomer.Y"},
     {"table name at every boundary", customerModel(""), K::Update,
      "Customer,Customer)Customer.Id (Customer\r\nx Customer",
      "dbo.tblCust,dbo.tblCust)dbo.tblCust.Id (dbo.tblCust\r\nx dbo.tblCust"},
@@ -163,8 +166,10 @@ const Case kCases[] = {
 
     // ---- literals and quoted names ----
     {"names inside string literals stay", customerModel(), K::Select,
-     "SELECT Customer.Name\r\nFROM Customer\r\nWHERE Customer.Name = 'Customer.Name of Customer' OR Customer.Name = 'it''s Customer'",
-     "SELECT dbo.tblCust.CustName AS Name \r\nFROM dbo.tblCust\r\nWHERE dbo.tblCust.CustName = 'Customer.Name of Customer' OR dbo.tblCust.CustName = 'it''s Customer'"},
+     "SELECT Customer.Name\r\nFROM Customer\r\nWHERE Customer.Name = 'Customer.Name of Customer' OR Customer.Name = "
+     "'it''s Customer'",
+     "SELECT dbo.tblCust.CustName AS Name \r\nFROM dbo.tblCust\r\nWHERE dbo.tblCust.CustName = 'Customer.Name of "
+     "Customer' OR dbo.tblCust.CustName = 'it''s Customer'"},
     {"a star text inside a literal is not the select part", customerModel(), K::Select,
      "SELECT Customer.Name\r\nFROM Customer\r\nWHERE Customer.Name = 'SELECT * '",
      "SELECT dbo.tblCust.CustName AS Name \r\nFROM dbo.tblCust\r\nWHERE dbo.tblCust.CustName = 'SELECT * '"},
@@ -176,7 +181,8 @@ const Case kCases[] = {
      "FROM [Customer Items], [O'Brien] INNER JOIN dbo.tblItems ON Orders.Id = dbo.tblItems.Id"},
     {"APPEND: a line break inside a literal is kept, FROM in a literal is not a clause", customerModel(), K::Append,
      "INSERT INTO Archive (Name)\r\nSELECT Customer.Name\r\nFROM Customer\r\nWHERE Customer.Name = 'a\r\nFROM b'",
-     "INSERT INTO Archive (CustName)\r\nSELECT dbo.tblCust.CustName AS Name\r\nFROM dbo.tblCust WHERE dbo.tblCust.CustName = 'a\r\nFROM b'"},
+     "INSERT INTO Archive (CustName)\r\nSELECT dbo.tblCust.CustName AS Name\r\nFROM dbo.tblCust WHERE "
+     "dbo.tblCust.CustName = 'a\r\nFROM b'"},
 };
 
 INSTANTIATE_TEST_SUITE_P(All, TranslateAliasSQLShapes, ::testing::ValuesIn(kCases));
@@ -250,7 +256,7 @@ TEST(TranslateAliasSQLState, ReadsMapsAndModelFromTheSharedState)
     EXPECT_EQ(TranslateAliasSQL(g, "SELECT Customer.Name & 'x' AS Tag, Customer.Name\r\nFROM Customer", K::Select),
               "SELECT dbo.tblCust.CustName & 'x' AS Tag, dbo.tblCust.CustName AS Name \r\nFROM dbo.tblCust");
     EXPECT_EQ(g.rsCalcFields()->AbsolutePosition(), 1);  // left on its first row
-    EXPECT_EQ(g.gFieldMap->Count(), 1);                   // the maps are read, not changed
+    EXPECT_EQ(g.gFieldMap->Count(), 1);                  // the maps are read, not changed
     tvl::resetDesignerGlobalDeclarations();
 }
 

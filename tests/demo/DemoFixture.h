@@ -78,4 +78,7 @@ inline tvl::demo::ControlLibrary* DemoHost::library = nullptr;
 
 }  // namespace tvltest
 
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']'; }
+inline void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']';
+}

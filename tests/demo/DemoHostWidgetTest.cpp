@@ -29,7 +29,10 @@ namespace {
 const QString kDesigner = QStringLiteral("frmDesigner");
 const QString kDialog = QStringLiteral("frmNewQuery");
 
-QString sampleString(const tvltest::SampleCopy& copy) { return QStringLiteral("Provider=SQLite;Data Source=") + copy.path; }
+QString sampleString(const tvltest::SampleCopy& copy)
+{
+    return QStringLiteral("Provider=SQLite;Data Source=") + copy.path;
+}
 
 // Fills the dialog's connection string, presses Connect, then OK.
 ModalScript::Act connectTo(const QString& connectionString)
@@ -47,7 +50,8 @@ ModalScript::Act connectTo(const QString& connectionString)
 int rowsIn(QWidget* root, const char* grid)
 {
     QWidget* g = tvltest::control(root, grid);
-    auto* table = g ? (qobject_cast<QTableView*>(g) ? qobject_cast<QTableView*>(g) : g->findChild<QTableView*>()) : nullptr;
+    auto* table =
+        g ? (qobject_cast<QTableView*>(g) ? qobject_cast<QTableView*>(g) : g->findChild<QTableView*>()) : nullptr;
     return table && table->model() ? table->model()->rowCount() : -1;
 }
 
@@ -59,22 +63,24 @@ TEST_F(DemoHost, BoundModeRunsATwoTableJoinAndShowsItsRowsAndTheStatement)
     int designerRows = -1;
     ModalScript script;
     script.on(tvltest::named(kDialog), connectTo(sampleString(copy)), QStringLiteral("the connection dialog"));
-    script.on(tvltest::named(kDesigner),
-              [&](QWidget* designer) {
-                  caption = designer->windowTitle();
-                  ASSERT_NO_FATAL_FAILURE(tvltest::buildCustomersOrdersJoin(designer));
-                  statement = tvltest::selectText(designer);
-                  ASSERT_TRUE(tvltest::clickIn(designer, "cmdRunQuery", 0));  // returns when the run is done
-                  designerRows = rowsIn(designer, "dgrQueryResults");
-                  ASSERT_TRUE(tvltest::clickIn(designer, "cmdExit"));
-              },
-              QStringLiteral("the designer"));
+    script.on(
+        tvltest::named(kDesigner),
+        [&](QWidget* designer) {
+            caption = designer->windowTitle();
+            ASSERT_NO_FATAL_FAILURE(tvltest::buildCustomersOrdersJoin(designer));
+            statement = tvltest::selectText(designer);
+            ASSERT_TRUE(tvltest::clickIn(designer, "cmdRunQuery", 0));  // returns when the run is done
+            designerRows = rowsIn(designer, "dgrQueryResults");
+            ASSERT_TRUE(tvltest::clickIn(designer, "cmdExit"));
+        },
+        QStringLiteral("the designer"));
     script.on(tvltest::messageBox(), tvltest::press(QMessageBox::No), QStringLiteral("the designer's save question"));
     script.run([&] { host->mnuBound->trigger(); });
 
     EXPECT_EQ(script.failures(), QStringList());
     EXPECT_EQ(caption, QStringLiteral(" Tarvell v3.0  [New Query - Bound]"));
-    EXPECT_TRUE(statement.contains(QStringLiteral("Customers INNER JOIN Orders ON Customers.CustomerID = Orders.CustomerID")))
+    EXPECT_TRUE(
+        statement.contains(QStringLiteral("Customers INNER JOIN Orders ON Customers.CustomerID = Orders.CustomerID")))
         << statement.toStdString();
     // The rows of the run in the window's own grid, and the statement on one line.
     const ResultsModel& rows = host->dgrDemo->model();
@@ -113,39 +119,41 @@ TEST_F(DemoHost, EveryOfferedCalculatedFieldFunctionRunsOnTheSampleDatabase)
         const char* function;   // as offered
         const char* arguments;  // typed between its parentheses
         const char* alias;
-        const char* value;      // for order 10003 (2021-07-03 00:00:00, Spain), worked out by hand
+        const char* value;  // for order 10003 (2021-07-03 00:00:00, Spain), worked out by hand
     };
     const Field fields[] = {
-        {"LEFT()", "Orders.ShipCountry, 2", "Left2", "Sp"},    {"RIGHT()", "Orders.ShipCountry, 3", "Right3", "ain"},
-        {"DAY()", "Orders.OrderDate", "OrderDay", "3"},        {"MONTH()", "Orders.OrderDate", "OrderMonth", "7"},
+        {"LEFT()", "Orders.ShipCountry, 2", "Left2", "Sp"},  {"RIGHT()", "Orders.ShipCountry, 3", "Right3", "ain"},
+        {"DAY()", "Orders.OrderDate", "OrderDay", "3"},      {"MONTH()", "Orders.OrderDate", "OrderMonth", "7"},
         {"YEAR()", "Orders.OrderDate", "OrderYear", "2021"},
     };
     QStringList offered;
     QString statement, outcome;
     ModalScript script;
     script.on(tvltest::named(kDialog), connectTo(sampleString(copy)), QStringLiteral("the connection dialog"));
-    script.on(tvltest::named(kDesigner),
-              [&](QWidget* designer) {
-                  ASSERT_NO_FATAL_FAILURE(tvltest::chooseWholeTable(designer, QStringLiteral("Orders")));
-                  for (size_t i = 0; i < std::size(fields); ++i)
-                      ASSERT_TRUE(tvltest::clickIn(designer, "cmdCalcField"));  // the dialog, answered below
-                  statement = tvltest::selectText(designer);
-                  ASSERT_TRUE(tvltest::clickIn(designer, "cmdRunQuery", 0));
-                  if (auto* box = tvltest::control<QTextEdit>(designer, "txtSQLErrors")) outcome = box->toPlainText();
-                  ASSERT_TRUE(tvltest::clickIn(designer, "cmdExit"));
-              },
-              QStringLiteral("the designer"));
+    script.on(
+        tvltest::named(kDesigner),
+        [&](QWidget* designer) {
+            ASSERT_NO_FATAL_FAILURE(tvltest::chooseWholeTable(designer, QStringLiteral("Orders")));
+            for (size_t i = 0; i < std::size(fields); ++i)
+                ASSERT_TRUE(tvltest::clickIn(designer, "cmdCalcField"));  // the dialog, answered below
+            statement = tvltest::selectText(designer);
+            ASSERT_TRUE(tvltest::clickIn(designer, "cmdRunQuery", 0));
+            if (auto* box = tvltest::control<QTextEdit>(designer, "txtSQLErrors")) outcome = box->toPlainText();
+            ASSERT_TRUE(tvltest::clickIn(designer, "cmdExit"));
+        },
+        QStringLiteral("the designer"));
     for (const Field& f : fields) {
-        script.on(tvltest::named(QStringLiteral("frmCalcFields")),
-                  [&](QWidget* d) {
-                      offered = tvltest::listEntries(d, "lstFunctions");
-                      // The function goes in with the caret between its parentheses.
-                      ASSERT_NO_FATAL_FAILURE(doubleClickEntry(d, "lstFunctions", QString::fromLatin1(f.function)));
-                      QTest::keyClicks(tvltest::control<QTextEdit>(d, "txtCriteria"), QString::fromLatin1(f.arguments));
-                      QTest::keyClicks(tvltest::control<QLineEdit>(d, "txtAlias"), QString::fromLatin1(f.alias));
-                      ASSERT_TRUE(tvltest::clickIn(d, "cmdOK"));
-                  },
-                  QStringLiteral("the calculated-field dialog for ") + QString::fromLatin1(f.function));
+        script.on(
+            tvltest::named(QStringLiteral("frmCalcFields")),
+            [&](QWidget* d) {
+                offered = tvltest::listEntries(d, "lstFunctions");
+                // The function goes in with the caret between its parentheses.
+                ASSERT_NO_FATAL_FAILURE(doubleClickEntry(d, "lstFunctions", QString::fromLatin1(f.function)));
+                QTest::keyClicks(tvltest::control<QTextEdit>(d, "txtCriteria"), QString::fromLatin1(f.arguments));
+                QTest::keyClicks(tvltest::control<QLineEdit>(d, "txtAlias"), QString::fromLatin1(f.alias));
+                ASSERT_TRUE(tvltest::clickIn(d, "cmdOK"));
+            },
+            QStringLiteral("the calculated-field dialog for ") + QString::fromLatin1(f.function));
     }
     script.on(tvltest::messageBox(), tvltest::press(QMessageBox::No), QStringLiteral("the designer's save question"));
     script.run([&] { host->mnuBound->trigger(); });
@@ -154,10 +162,11 @@ TEST_F(DemoHost, EveryOfferedCalculatedFieldFunctionRunsOnTheSampleDatabase)
     QStringList demoList;
     for (const char* f : kCalcFunctions) demoList << QString::fromLatin1(f);
     EXPECT_EQ(offered, demoList);
-    EXPECT_TRUE(statement.contains(QStringLiteral("Orders.ShipCountry, Orders.Amount, Orders.Status, "
-                                                  "LEFT(Orders.ShipCountry, 2) AS Left2, RIGHT(Orders.ShipCountry, 3) AS Right3, "
-                                                  "DAY(Orders.OrderDate) AS OrderDay, MONTH(Orders.OrderDate) AS OrderMonth, "
-                                                  "YEAR(Orders.OrderDate) AS OrderYear")))
+    EXPECT_TRUE(statement.contains(
+        QStringLiteral("Orders.ShipCountry, Orders.Amount, Orders.Status, "
+                       "LEFT(Orders.ShipCountry, 2) AS Left2, RIGHT(Orders.ShipCountry, 3) AS Right3, "
+                       "DAY(Orders.OrderDate) AS OrderDay, MONTH(Orders.OrderDate) AS OrderMonth, "
+                       "YEAR(Orders.OrderDate) AS OrderYear")))
         << statement.toStdString();
     EXPECT_TRUE(outcome.startsWith(QStringLiteral("QUERY SUCCESSFUL - 800 Records Returned"))) << outcome.toStdString();
     // The row of order 10003 in the host's grid.
@@ -187,16 +196,17 @@ TEST_F(DemoHost, WithResultsNotShownInTheDesignerABoundRunOffersToCloseIt)
     bool openAfterNo = false;
     ModalScript script;
     script.on(tvltest::named(kDialog), connectTo(sampleString(copy)), QStringLiteral("the connection dialog"));
-    script.on(tvltest::named(kDesigner),
-              [&](QWidget* designer) {
-                  ASSERT_NO_FATAL_FAILURE(tvltest::chooseWholeTable(designer, QStringLiteral("Shippers")));
-                  msg.answer(ui::vbNo);  // "Do you want to close TVL ?": No, it stays open
-                  ASSERT_TRUE(tvltest::clickIn(designer, "cmdRunQuery", 0));
-                  openAfterNo = designer->isVisible();
-                  msg.answer(ui::vbYes);  // Yes: the control closes it
-                  ASSERT_TRUE(tvltest::clickIn(designer, "cmdRunQuery", 0));
-              },
-              QStringLiteral("the designer"));
+    script.on(
+        tvltest::named(kDesigner),
+        [&](QWidget* designer) {
+            ASSERT_NO_FATAL_FAILURE(tvltest::chooseWholeTable(designer, QStringLiteral("Shippers")));
+            msg.answer(ui::vbNo);  // "Do you want to close TVL ?": No, it stays open
+            ASSERT_TRUE(tvltest::clickIn(designer, "cmdRunQuery", 0));
+            openAfterNo = designer->isVisible();
+            msg.answer(ui::vbYes);  // Yes: the control closes it
+            ASSERT_TRUE(tvltest::clickIn(designer, "cmdRunQuery", 0));
+        },
+        QStringLiteral("the designer"));
     script.on(tvltest::messageBox(), tvltest::press(QMessageBox::No), QStringLiteral("the designer's save question"));
     script.run([&] { host->mnuBound->trigger(); });
 
@@ -216,24 +226,26 @@ TEST_F(DemoHost, UnboundModeShowsTheFixedCatalogAndOffersToCloseAfterAnExecute)
     QString caption;
     QStringList tables, fields;
     ModalScript script;
-    script.on(tvltest::named(kDesigner),
-              [&](QWidget* designer) {
-                  caption = designer->windowTitle();
-                  tables = tvltest::listEntries(designer, "lstPMWTableSelection");
-                  ASSERT_FALSE(tables.isEmpty());
-                  ASSERT_NO_FATAL_FAILURE(tvltest::chooseWholeTable(designer, tables.back()));
-                  fields = tvltest::listEntries(designer, "lstPMWFieldTo");
-                  msg.answer(ui::vbYes);  // "Do you want to close TVL ?"
-                  msg.answer(ui::vbNo);   // "Do you wish to Cancel closing the Query ?", when asked
-                  ASSERT_TRUE(tvltest::clickIn(designer, "cmdRunQuery", 0));
-              },
-              QStringLiteral("the designer"));
+    script.on(
+        tvltest::named(kDesigner),
+        [&](QWidget* designer) {
+            caption = designer->windowTitle();
+            tables = tvltest::listEntries(designer, "lstPMWTableSelection");
+            ASSERT_FALSE(tables.isEmpty());
+            ASSERT_NO_FATAL_FAILURE(tvltest::chooseWholeTable(designer, tables.back()));
+            fields = tvltest::listEntries(designer, "lstPMWFieldTo");
+            msg.answer(ui::vbYes);  // "Do you want to close TVL ?"
+            msg.answer(ui::vbNo);   // "Do you wish to Cancel closing the Query ?", when asked
+            ASSERT_TRUE(tvltest::clickIn(designer, "cmdRunQuery", 0));
+        },
+        QStringLiteral("the designer"));
     script.on(tvltest::messageBox(), tvltest::press(QMessageBox::No), QStringLiteral("the designer's save question"));
     script.run([&] { host->mnuUnbound->trigger(); });
 
     EXPECT_EQ(script.failures(), QStringList());
     EXPECT_EQ(caption, QStringLiteral(" Tarvell v3.0  [New Query - Unbound]"));
-    EXPECT_EQ(tables, (QStringList{QStringLiteral("Northwind.dbo.[Order Details]"), QStringLiteral("Northwind.dbo.Orders")}));
+    EXPECT_EQ(tables,
+              (QStringList{QStringLiteral("Northwind.dbo.[Order Details]"), QStringLiteral("Northwind.dbo.Orders")}));
     EXPECT_EQ(fields.size(), 5) << fields.join(u',').toStdString();
     ASSERT_FALSE(msg.asked().empty());
     const ui::MessageBoxRequest& asked = msg.asked()[0];
@@ -243,7 +255,8 @@ TEST_F(DemoHost, UnboundModeShowsTheFixedCatalogAndOffersToCloseAfterAnExecute)
     // Nothing ran: the grid is bound to an empty recordset and the window shows the statement.
     EXPECT_TRUE(host->dgrDemo->model().isBound());
     EXPECT_EQ(host->dgrDemo->model().rowCount(), 0);
-    EXPECT_TRUE(host->txtSQL->toPlainText().startsWith(QStringLiteral("SELECT "))) << host->txtSQL->toPlainText().toStdString();
+    EXPECT_TRUE(host->txtSQL->toPlainText().startsWith(QStringLiteral("SELECT ")))
+        << host->txtSQL->toPlainText().toStdString();
     EXPECT_FALSE(host->TVLv3Example()->property("TVLIsLoaded").toBool());
 }
 
@@ -254,22 +267,24 @@ TEST_F(DemoHost, TheCloseQuestionKeepsTheDesignerOpenUntilItIsAnsweredNo)
     bool stayedOpen = false;
     ModalScript script;
     script.on(tvltest::named(kDialog), connectTo(sampleString(copy)), QStringLiteral("the connection dialog"));
-    script.on(tvltest::named(kDesigner),
-              [&](QWidget* designer) {
-                  msg.answer(ui::vbYes);
-                  ASSERT_TRUE(tvltest::clickIn(designer, "cmdExit"));  // nothing ran: the host asks
-                  stayedOpen = designer->isVisible();
-                  msg.answer(ui::vbNo);
-                  ASSERT_TRUE(tvltest::clickIn(designer, "cmdExit"));
-              },
-              QStringLiteral("the designer"));
+    script.on(
+        tvltest::named(kDesigner),
+        [&](QWidget* designer) {
+            msg.answer(ui::vbYes);
+            ASSERT_TRUE(tvltest::clickIn(designer, "cmdExit"));  // nothing ran: the host asks
+            stayedOpen = designer->isVisible();
+            msg.answer(ui::vbNo);
+            ASSERT_TRUE(tvltest::clickIn(designer, "cmdExit"));
+        },
+        QStringLiteral("the designer"));
     script.run([&] { host->mnuBound->trigger(); });
 
     EXPECT_EQ(script.failures(), QStringList());
     EXPECT_TRUE(stayedOpen);
     ASSERT_EQ(msg.asked().size(), 2u);
     for (const ui::MessageBoxRequest& r : msg.asked()) {
-        EXPECT_EQ(r.prompt, QStringLiteral("The Query has not been executed.\r\nDo you wish to Cancel closing the Query ?"));
+        EXPECT_EQ(r.prompt,
+                  QStringLiteral("The Query has not been executed.\r\nDo you wish to Cancel closing the Query ?"));
         EXPECT_EQ(r.title, QStringLiteral("Closing Query"));
         EXPECT_EQ(r.style, ui::vbYesNo + ui::vbQuestion);
     }
@@ -285,12 +300,13 @@ TEST_F(DemoHost, ToolbarNewClearsTheSettingsFirstAndAFailedConnectionOpensNoDesi
     GlobalVar seen;
     const QString missing = QStringLiteral("Provider=SQLite;Data Source=/nonexistent/folder/none.db");
     ModalScript script;
-    script.on(tvltest::named(kDialog),
-              [&](QWidget* w) {
-                  seen = context.connection;
-                  connectTo(missing)(w);
-              },
-              QStringLiteral("the connection dialog"));
+    script.on(
+        tvltest::named(kDialog),
+        [&](QWidget* w) {
+            seen = context.connection;
+            connectTo(missing)(w);
+        },
+        QStringLiteral("the connection dialog"));
     script.run([&] { host->tlbDemo_ButtonClick(QStringLiteral("New")); });
 
     EXPECT_EQ(script.failures(), QStringList());
@@ -300,7 +316,8 @@ TEST_F(DemoHost, ToolbarNewClearsTheSettingsFirstAndAFailedConnectionOpensNoDesi
     ASSERT_EQ(msg.asked().size(), 1u);
     EXPECT_EQ(msg.asked()[0].title, QStringLiteral("New Query Error"));
     EXPECT_EQ(msg.asked()[0].style, ui::vbCritical);
-    EXPECT_TRUE(msg.asked()[0].prompt.contains(QStringLiteral("does not exist"))) << msg.asked()[0].prompt.toStdString();
+    EXPECT_TRUE(msg.asked()[0].prompt.contains(QStringLiteral("does not exist")))
+        << msg.asked()[0].prompt.toStdString();
     EXPECT_FALSE(host->TVLv3Example()->property("TVLIsLoaded").toBool());
 }
 
@@ -312,14 +329,16 @@ TEST_F(DemoHost, TheMenusBoundKeepsTheSettingsOfTheLastConnectWhenTheDialogIsClo
     context.connection.gTableQualifier = 2;
     QStringList tables;
     ModalScript script;
-    script.on(tvltest::named(kDialog), [](QWidget* w) { w->close(); }, QStringLiteral("the connection dialog"));
-    script.on(tvltest::named(kDesigner),
-              [&](QWidget* designer) {
-                  tables = tvltest::listEntries(designer, "lstPMWTableSelection");
-                  msg.answer(ui::vbNo);
-                  ASSERT_TRUE(tvltest::clickIn(designer, "cmdExit"));
-              },
-              QStringLiteral("the designer"));
+    script.on(
+        tvltest::named(kDialog), [](QWidget* w) { w->close(); }, QStringLiteral("the connection dialog"));
+    script.on(
+        tvltest::named(kDesigner),
+        [&](QWidget* designer) {
+            tables = tvltest::listEntries(designer, "lstPMWTableSelection");
+            msg.answer(ui::vbNo);
+            ASSERT_TRUE(tvltest::clickIn(designer, "cmdExit"));
+        },
+        QStringLiteral("the designer"));
     script.run([&] { host->mnuBound->trigger(); });
 
     EXPECT_EQ(script.failures(), QStringList());
@@ -459,21 +478,23 @@ TEST_F(DemoHost, TheDesignersOpenQueryButtonOpensTheNextDesignerForASavedQuery)
     QString secondCaption;
     ModalScript script;
     script.on(tvltest::named(kDialog), connectTo(sampleString(copy)), QStringLiteral("the connection dialog"));
-    script.on(tvltest::named(kDesigner),
-              [&](QWidget* designer) {
-                  ASSERT_NO_FATAL_FAILURE(tvltest::chooseWholeTable(designer, QStringLiteral("Shippers")));
-                  msg.answer(ui::vbNo);  // the host's close question: nothing ran
-                  ASSERT_TRUE(tvltest::clickIn(designer, "cmdOpenQuery"));
-              },
-              QStringLiteral("the first designer"));
+    script.on(
+        tvltest::named(kDesigner),
+        [&](QWidget* designer) {
+            ASSERT_NO_FATAL_FAILURE(tvltest::chooseWholeTable(designer, QStringLiteral("Shippers")));
+            msg.answer(ui::vbNo);  // the host's close question: nothing ran
+            ASSERT_TRUE(tvltest::clickIn(designer, "cmdOpenQuery"));
+        },
+        QStringLiteral("the first designer"));
     script.on(tvltest::messageBox(), tvltest::press(QMessageBox::No), QStringLiteral("the designer's save question"));
     // The next designer asks for the saved query to open; cancelled, it closes without a word.
-    script.on(tvltest::fileDialog(),
-              [&](QWidget* w) {
-                  secondCaption = host->TVLv3Example()->property("TVLRunTimeControlCaption").toString();
-                  tvltest::choose(QString())(w);
-              },
-              QStringLiteral("the saved query's open dialog"));
+    script.on(
+        tvltest::fileDialog(),
+        [&](QWidget* w) {
+            secondCaption = host->TVLv3Example()->property("TVLRunTimeControlCaption").toString();
+            tvltest::choose(QString())(w);
+        },
+        QStringLiteral("the saved query's open dialog"));
     script.run([&] { host->mnuBound->trigger(); });
 
     EXPECT_EQ(script.failures(), QStringList());

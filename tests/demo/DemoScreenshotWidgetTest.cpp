@@ -42,22 +42,20 @@ TEST_F(Screenshots, EveryWindow)
     auto host = openHost();
     const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
     tvltest::ModalScript script;
-    script.on(tvltest::named(QStringLiteral("frmNewQuery")),
-              [&](QWidget* w) {
-                  auto* d = qobject_cast<frmNewQuery*>(w);
-                  save(d, QStringLiteral("demo-connection-tab0"));
-                  d->txtConnectionString->setText(QStringLiteral("Provider=SQLite;Data Source=") + copy.path);
-                  d->cmdConnect_Click();
-                  save(d, QStringLiteral("demo-connection-tab1"));
-                  d->cmdOK_Click();
-              });
-    script.on(tvltest::named(QStringLiteral("frmDesigner")),
-              [&](QWidget* designer) {
-                  ASSERT_NO_FATAL_FAILURE(tvltest::buildCustomersOrdersJoin(designer));
-                  ASSERT_TRUE(tvltest::clickIn(designer, "cmdRunQuery", 0));
-                  save(designer, QStringLiteral("demo-designer"));
-                  QMetaObject::invokeMethod(host->TVLv3Example(), "TVLCloseTarvell", Q_ARG(bool, false));
-              });
+    script.on(tvltest::named(QStringLiteral("frmNewQuery")), [&](QWidget* w) {
+        auto* d = qobject_cast<frmNewQuery*>(w);
+        save(d, QStringLiteral("demo-connection-tab0"));
+        d->txtConnectionString->setText(QStringLiteral("Provider=SQLite;Data Source=") + copy.path);
+        d->cmdConnect_Click();
+        save(d, QStringLiteral("demo-connection-tab1"));
+        d->cmdOK_Click();
+    });
+    script.on(tvltest::named(QStringLiteral("frmDesigner")), [&](QWidget* designer) {
+        ASSERT_NO_FATAL_FAILURE(tvltest::buildCustomersOrdersJoin(designer));
+        ASSERT_TRUE(tvltest::clickIn(designer, "cmdRunQuery", 0));
+        save(designer, QStringLiteral("demo-designer"));
+        QMetaObject::invokeMethod(host->TVLv3Example(), "TVLCloseTarvell", Q_ARG(bool, false));
+    });
     script.run([&] { host->mnuBound->trigger(); });
     EXPECT_EQ(script.failures(), QStringList());
     save(host.get(), QStringLiteral("demo-host"));

@@ -68,8 +68,7 @@ private:
     void poll()
     {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == handled_)
-            return;
+        if (!modal || modal == handled_) return;
         if (!steps_.empty() && steps_.front().match(modal)) {
             Step step = std::move(steps_.front());
             steps_.pop_front();

@@ -168,8 +168,9 @@ TEST_F(NewQueryDialog, BuildTakesTheStringAndCredentialsOfTheLibrarysBuilder)
     // Cancelled: the box keeps its text.
     const QString before = d.txtConnectionString->text();
     tvltest::ModalScript cancel;
-    cancel.on(tvltest::named(QStringLiteral("frmConnectionBuilder")), [](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); },
-              QStringLiteral("the builder"));
+    cancel.on(
+        tvltest::named(QStringLiteral("frmConnectionBuilder")), [](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); },
+        QStringLiteral("the builder"));
     cancel.run([&] { QTest::mouseClick(d.cmdBuild, Qt::LeftButton); });
     EXPECT_EQ(cancel.failures(), QStringList());
     EXPECT_EQ(d.txtConnectionString->text(), before);
@@ -177,17 +178,19 @@ TEST_F(NewQueryDialog, BuildTakesTheStringAndCredentialsOfTheLibrarysBuilder)
     // Completed: the built string, and the user and password beside it.
     QString started;
     tvltest::ModalScript build;
-    build.on(tvltest::named(QStringLiteral("frmConnectionBuilder")),
-             [&](QWidget* w) {
-                 started = w->property("ConnectionString").toString();
-                 w->setProperty("ConnectionString", QStringLiteral("DSN=Sales;UID=ann;PWD=s3cret"));
-                 ASSERT_TRUE(tvltest::clickIn(w, "cmdOK"));
-             },
-             QStringLiteral("the builder"));
+    build.on(
+        tvltest::named(QStringLiteral("frmConnectionBuilder")),
+        [&](QWidget* w) {
+            started = w->property("ConnectionString").toString();
+            w->setProperty("ConnectionString", QStringLiteral("DSN=Sales;UID=ann;PWD=s3cret"));
+            ASSERT_TRUE(tvltest::clickIn(w, "cmdOK"));
+        },
+        QStringLiteral("the builder"));
     build.run([&] { QTest::mouseClick(d.cmdBuild, Qt::LeftButton); });
     EXPECT_EQ(build.failures(), QStringList());
     EXPECT_EQ(started, RemoveCrLfPairs(before));  // the builder starts from the box's string
-    EXPECT_TRUE(d.txtConnectionString->text().startsWith(QStringLiteral("DSN=Sales"))) << d.txtConnectionString->text().toStdString();
+    EXPECT_TRUE(d.txtConnectionString->text().startsWith(QStringLiteral("DSN=Sales")))
+        << d.txtConnectionString->text().toStdString();
     EXPECT_FALSE(d.txtConnectionString->text().contains(QStringLiteral("s3cret")));
     EXPECT_EQ(d.txtUserID->Text(), QStringLiteral("ann"));
     EXPECT_EQ(d.txtPassword->Text(), QStringLiteral("s3cret"));

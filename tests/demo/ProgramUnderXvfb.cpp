@@ -83,7 +83,8 @@ TEST_F(ProgramUnderXvfb, EveryWindowComesUpAndDraws)
     ASSERT_NO_FATAL_FAILURE(keys(viewer, {QStringLiteral("Escape")}));
 
     // The host window: the first button.
-    ASSERT_NO_FATAL_FAILURE(keys(start, {QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab"), QStringLiteral("space")}));
+    ASSERT_NO_FATAL_FAILURE(
+        keys(start, {QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab"), QStringLiteral("space")}));
     const QString host = waitForWindow(QStringLiteral("[Demo Application]"));
     ASSERT_FALSE(host.isEmpty()) << "the host window never came";
     shoot(host, QStringLiteral("3-host"));

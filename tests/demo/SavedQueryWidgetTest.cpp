@@ -28,23 +28,25 @@ TEST_F(DemoHost, AQuerySavedFromTheDesignerReopensInSavedQueryMode)
 
     QString statement;
     ModalScript save;
-    save.on(tvltest::named(QStringLiteral("frmNewQuery")),
-            [&](QWidget* w) {
-                auto* d = qobject_cast<frmNewQuery*>(w);
-                d->txtConnectionString->setText(QStringLiteral("Provider=SQLite;Data Source=") + copy.path);
-                d->cmdConnect_Click();
-                d->cmdOK_Click();
-            },
-            QStringLiteral("the connection dialog"));
-    save.on(tvltest::named(QStringLiteral("frmDesigner")),
-            [&](QWidget* designer) {
-                ASSERT_NO_FATAL_FAILURE(tvltest::buildCustomersOrdersJoin(designer));
-                statement = tvltest::selectText(designer);
-                ASSERT_TRUE(tvltest::clickIn(designer, "cmdSaveQuery"));  // answered by the next step
-                msg.answer(ui::vbNo);  // the host's close question: nothing ran
-                ASSERT_TRUE(tvltest::clickIn(designer, "cmdExit"));
-            },
-            QStringLiteral("the designer"));
+    save.on(
+        tvltest::named(QStringLiteral("frmNewQuery")),
+        [&](QWidget* w) {
+            auto* d = qobject_cast<frmNewQuery*>(w);
+            d->txtConnectionString->setText(QStringLiteral("Provider=SQLite;Data Source=") + copy.path);
+            d->cmdConnect_Click();
+            d->cmdOK_Click();
+        },
+        QStringLiteral("the connection dialog"));
+    save.on(
+        tvltest::named(QStringLiteral("frmDesigner")),
+        [&](QWidget* designer) {
+            ASSERT_NO_FATAL_FAILURE(tvltest::buildCustomersOrdersJoin(designer));
+            statement = tvltest::selectText(designer);
+            ASSERT_TRUE(tvltest::clickIn(designer, "cmdSaveQuery"));  // answered by the next step
+            msg.answer(ui::vbNo);                                     // the host's close question: nothing ran
+            ASSERT_TRUE(tvltest::clickIn(designer, "cmdExit"));
+        },
+        QStringLiteral("the designer"));
     save.on(tvltest::fileDialog(), tvltest::choose(saved), QStringLiteral("the save dialog"));
     save.run([&] { host->mnuBound->trigger(); });
     ASSERT_EQ(save.failures(), QStringList());
@@ -54,15 +56,16 @@ TEST_F(DemoHost, AQuerySavedFromTheDesignerReopensInSavedQueryMode)
     QStringList tables;
     ModalScript open;
     open.on(tvltest::fileDialog(), tvltest::choose(saved), QStringLiteral("the open dialog"));
-    open.on(tvltest::named(QStringLiteral("frmDesigner")),
-            [&](QWidget* designer) {
-                caption = designer->windowTitle();
-                tables = tvltest::listEntries(designer, "lstPMWTableTo");
-                reopened = tvltest::selectText(designer);
-                msg.answer(ui::vbNo);
-                ASSERT_TRUE(tvltest::clickIn(designer, "cmdExit"));
-            },
-            QStringLiteral("the designer on the saved query"));
+    open.on(
+        tvltest::named(QStringLiteral("frmDesigner")),
+        [&](QWidget* designer) {
+            caption = designer->windowTitle();
+            tables = tvltest::listEntries(designer, "lstPMWTableTo");
+            reopened = tvltest::selectText(designer);
+            msg.answer(ui::vbNo);
+            ASSERT_TRUE(tvltest::clickIn(designer, "cmdExit"));
+        },
+        QStringLiteral("the designer on the saved query"));
     open.run([&] { host->mnuOpen->trigger(); });
 
     EXPECT_EQ(open.failures(), QStringList());

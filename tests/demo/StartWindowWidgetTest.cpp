@@ -61,18 +61,20 @@ TEST_F(StartWindow, OpensTheHostWindowAndTheViewerModally)
     start.show();
     QString hostTitle, viewerItem;
     tvltest::ModalScript script;
-    script.on(tvltest::named(QStringLiteral("frmDemo")),
-              [&](QWidget* w) {
-                  hostTitle = w->windowTitle();
-                  w->close();  // its close box
-              },
-              QStringLiteral("the host window"));
-    script.on(tvltest::named(QStringLiteral("frmDemoExampleCode")),
-              [&](QWidget* w) {
-                  viewerItem = qobject_cast<frmDemoExampleCode*>(w)->cmbCode->Text();
-                  w->close();
-              },
-              QStringLiteral("the viewer"));
+    script.on(
+        tvltest::named(QStringLiteral("frmDemo")),
+        [&](QWidget* w) {
+            hostTitle = w->windowTitle();
+            w->close();  // its close box
+        },
+        QStringLiteral("the host window"));
+    script.on(
+        tvltest::named(QStringLiteral("frmDemoExampleCode")),
+        [&](QWidget* w) {
+            viewerItem = qobject_cast<frmDemoExampleCode*>(w)->cmbCode->Text();
+            w->close();
+        },
+        QStringLiteral("the viewer"));
     script.run([&] {
         QTest::mouseClick(start.cmdDemo[0], Qt::LeftButton);
         QTest::mouseClick(start.cmdDemo[2], Qt::LeftButton);
@@ -153,8 +155,9 @@ TEST_F(StartWindow, AMissingSampleShowsANoteAndTheViewerStaysUsable)
     frmDemoExampleCode viewer(folder);
     viewer.show();
     const QString note = viewer.rtxtCode->toPlainText();
-    EXPECT_EQ(note, QStringLiteral("The sample file %1TVLv3_ASPClassicVBScriptExample.txt is missing or cannot be read.")
-                        .arg(folder));
+    EXPECT_EQ(note,
+              QStringLiteral("The sample file %1TVLv3_ASPClassicVBScriptExample.txt is missing or cannot be read.")
+                  .arg(folder));
     ASSERT_TRUE(tvltest::pickIn(&viewer, "cmbCode", QStringLiteral("VB.Net")));
     EXPECT_TRUE(viewer.rtxtCode->toPlainText().contains(QStringLiteral("Tarvellv3")));
     EXPECT_EQ(viewer.cmbCode->Text(), QStringLiteral("VB.Net"));

@@ -39,11 +39,30 @@ protected:
 TEST_F(CriteriaBuilderTest, EveryKeyInsertsItsCaption)
 {
     const std::pair<const char*, const char*> keys[] = {
-        {"cmd0", "0"}, {"cmd1", "1"}, {"cmd2", "2"}, {"cmd3", "3"}, {"cmd4", "4"}, {"cmd5", "5"},
-        {"cmd6", "6"}, {"cmd7", "7"}, {"cmd8", "8"}, {"cmd9", "9"}, {"cmdPoint", "."}, {"cmdEquals", "="},
-        {"cmdGreaterThan", ">"}, {"cmdLessThan", "<"}, {"cmdGreaterThanorEqual", ">="},
-        {"cmdLessThanorEqual", "<="}, {"cmdNotEqual", "<>"}, {"cmdBetween", "BETWEEN"}, {"cmdAnd", "AND"},
-        {"cmdLike", "LIKE"}, {"cmdWildCard1", "%"}, {"cmdWildCard2", "*"}, {"cmdWildCard3", "?"}, {"cmdApos", "'"},
+        {"cmd0", "0"},
+        {"cmd1", "1"},
+        {"cmd2", "2"},
+        {"cmd3", "3"},
+        {"cmd4", "4"},
+        {"cmd5", "5"},
+        {"cmd6", "6"},
+        {"cmd7", "7"},
+        {"cmd8", "8"},
+        {"cmd9", "9"},
+        {"cmdPoint", "."},
+        {"cmdEquals", "="},
+        {"cmdGreaterThan", ">"},
+        {"cmdLessThan", "<"},
+        {"cmdGreaterThanorEqual", ">="},
+        {"cmdLessThanorEqual", "<="},
+        {"cmdNotEqual", "<>"},
+        {"cmdBetween", "BETWEEN"},
+        {"cmdAnd", "AND"},
+        {"cmdLike", "LIKE"},
+        {"cmdWildCard1", "%"},
+        {"cmdWildCard2", "*"},
+        {"cmdWildCard3", "?"},
+        {"cmdApos", "'"},
     };
     frmCriteriaBuilder* d = open(QString());
     EXPECT_EQ(d->windowTitle(), q("Where Criteria Builder"));

@@ -68,8 +68,9 @@ TEST_F(LauncherTest, ANewFieldIsWrittenAndShowsInTheSelectList)
     EXPECT_TRUE(designer.cmdEditCalcField->isEnabled());
     EXPECT_TRUE(G().gCalcEditOK);
     EXPECT_EQ(G().gCalcExpression, q("Orders.Amount/3"));
-    EXPECT_EQ(selectList(),
-              q("SELECT Orders.OrderID, Orders.Amount*2 AS Double, Orders.Freight+1 AS Freight1, Orders.Amount/3 AS Third"));
+    EXPECT_EQ(
+        selectList(),
+        q("SELECT Orders.OrderID, Orders.Amount*2 AS Double, Orders.Freight+1 AS Freight1, Orders.Amount/3 AS Third"));
     EXPECT_EQ(rowsOf(G().rsAlias()).back(), QStringList({q("Orders.Amount/3"), q("Third"), q("rsCalcFields")}));
 }
 
@@ -164,7 +165,11 @@ TEST_F(LauncherTest, TheKeypadReportsAChangeOnlyForAChangedOk)
         bool changed;
         const char* text;
     } cases[] = {
-        {"changed OK", [](frmCriteriaBuilder* d) { d->insertKeys.at(5)->click(); d->cmdCriteriaOK->click(); },
+        {"changed OK",
+         [](frmCriteriaBuilder* d) {
+             d->insertKeys.at(5)->click();
+             d->cmdCriteriaOK->click();
+         },
          DialogOutcome::Accepted, true, "> 55"},
         {"changed and changed back",
          [](frmCriteriaBuilder* d) {
@@ -173,7 +178,11 @@ TEST_F(LauncherTest, TheKeypadReportsAChangeOnlyForAChangedOk)
              d->cmdCriteriaOK->click();
          },
          DialogOutcome::Accepted, false, "> 5"},
-        {"Cancel after a change", [](frmCriteriaBuilder* d) { d->insertKeys.at(5)->click(); d->cmdCriteriaCancel->click(); },
+        {"Cancel after a change",
+         [](frmCriteriaBuilder* d) {
+             d->insertKeys.at(5)->click();
+             d->cmdCriteriaCancel->click();
+         },
          DialogOutcome::Cancelled, false, "> 5"},
         {"close box", [](frmCriteriaBuilder* d) { d->close(); }, DialogOutcome::Cancelled, false, "> 5"},
     };
@@ -192,7 +201,8 @@ TEST_F(LauncherTest, AScriptedLauncherAnswersThroughTheSameExchange)
     ScriptedDialogLauncher scripted;
     DialogLauncherOverride guard(scripted);
     ASSERT_EQ(&Dialogs(), &scripted);
-    scripted.answerCalcFields(ScriptedDialogLauncher::CalcField{q("Orders.Freight*2"), q("Freight1"), true});  // refused
+    scripted.answerCalcFields(
+        ScriptedDialogLauncher::CalcField{q("Orders.Freight*2"), q("Freight1"), true});  // refused
     scripted.answerCalcFields(ScriptedDialogLauncher::CalcField{q("Orders.Freight*2"), q("Freight2"), false});
     scripted.answerCalcUpdate(q(" 7"));
     scripted.answerCriteriaBuilder(q("< 3"));

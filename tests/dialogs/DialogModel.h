@@ -38,7 +38,8 @@ inline tvl::RecordsetPtr table(std::initializer_list<Column> columns, const Rows
     tvl::RecordsetPtr rs = tvl::Recordset::create();
     for (const Column& c : columns)
         EXPECT_TRUE(rs->AppendField(QString::fromLatin1(c.name), tvl::adVarChar, c.size,
-                                    tvl::adFldUpdatable | tvl::adFldMayBeNull).isOk());
+                                    tvl::adFldUpdatable | tvl::adFldMayBeNull)
+                        .isOk());
     EXPECT_TRUE(rs->Open().isOk());
     for (const QStringList& row : rows) {
         EXPECT_TRUE(rs->AddNew().isOk());

@@ -10,7 +10,6 @@
 #include "dialogs/tablejointypes/frmTableJoinTypes.h"
 #include "platform/ui/TextBox.h"
 
-
 using namespace tvl;
 using namespace tvl::dialogs;
 using namespace dialogtest;
@@ -22,10 +21,13 @@ TEST(DialogScreenshots, EveryDialogBothReadingDirections)
     Model m;
     m.group = {{QStringLiteral("Orders.Amount"), QStringLiteral("SUM(Orders.Amount)"), QStringLiteral("SUMOFAmount"),
                 QStringLiteral("YES")}};
-    m.group.push_back({QStringLiteral("Orders.CustomerID"), QStringLiteral("Orders.CustomerID"), QString(), QStringLiteral("YES")});
-    m.calc = {{QStringLiteral("Orders.Amount*2"), QStringLiteral("Double"), QStringLiteral("YES")},
-              {QStringLiteral("ROUND([Order Details].[Unit Price] * [Order Details].Quantity * (1 - [Order Details].Discount), 2)"),
-               QStringLiteral("LineTotal"), QStringLiteral("NO")}};
+    m.group.push_back(
+        {QStringLiteral("Orders.CustomerID"), QStringLiteral("Orders.CustomerID"), QString(), QStringLiteral("YES")});
+    m.calc = {
+        {QStringLiteral("Orders.Amount*2"), QStringLiteral("Double"), QStringLiteral("YES")},
+        {QStringLiteral(
+             "ROUND([Order Details].[Unit Price] * [Order Details].Quantity * (1 - [Order Details].Discount), 2)"),
+         QStringLiteral("LineTotal"), QStringLiteral("NO")}};
     m.alias = {{QStringLiteral("SUM(Orders.Amount)"), QStringLiteral("SUMOFAmount"), QStringLiteral("rsGroupBy")},
                {QStringLiteral("Orders.Amount*2"), QStringLiteral("Double"), QStringLiteral("rsCalcFields")}};
     for (bool rtl : {false, true}) {

@@ -25,7 +25,6 @@ namespace {
 
 QString q(const char* t) { return QString::fromUtf8(t); }
 
-
 QStringList linesOf(ui::ListBox* list)
 {
     QStringList out;
@@ -45,7 +44,8 @@ Model groupedModel()
                row({"SUM(Orders.Amount)", "SUM(Orders.Amount) DESC", nullptr}),
                row({"SUM(Orders.Amount)*2", "SUM(Orders.Amount)*2 ASC", nullptr})};
     m.calc = {row({"SUM(Orders.Amount)*2", "Twice", "YES"})};
-    m.alias = {row({"SUM(Orders.Amount)", "SUMOFAmount", "rsGroupBy"}), row({"MAX(Orders.Freight)", "MAXOFFreight", "rsGroupBy"}),
+    m.alias = {row({"SUM(Orders.Amount)", "SUMOFAmount", "rsGroupBy"}),
+               row({"MAX(Orders.Freight)", "MAXOFFreight", "rsGroupBy"}),
                row({"SUM(Orders.Amount)*2", "Twice", "rsCalcFields"})};
     return m;
 }
@@ -80,10 +80,21 @@ TEST_F(FieldOrderTest, EachModeLoadsItsListCaptionAndControls)
         bool outputEnabled, outputChecked, editEnabled, menuOutputEnabled;
         const char* alias;
     } cases[] = {
-        {FieldListMode::Group, "Edit GROUP Fields", {q("Orders.CustomerID"), q("SUM(Orders.Amount)"), q("MAX(Orders.Freight)")},
-         true, true, false, true, ""},
-        {FieldListMode::Order, "Edit ORDER Fields",
-         {q("Orders.CustomerID ASC"), q("SUM(Orders.Amount) DESC"), q("SUM(Orders.Amount)*2 ASC")}, false, false, false, false,
+        {FieldListMode::Group,
+         "Edit GROUP Fields",
+         {q("Orders.CustomerID"), q("SUM(Orders.Amount)"), q("MAX(Orders.Freight)")},
+         true,
+         true,
+         false,
+         true,
+         ""},
+        {FieldListMode::Order,
+         "Edit ORDER Fields",
+         {q("Orders.CustomerID ASC"), q("SUM(Orders.Amount) DESC"), q("SUM(Orders.Amount)*2 ASC")},
+         false,
+         false,
+         false,
+         false,
          ""},
         {FieldListMode::Calc, "Edit Calculated Fields", {q("SUM(Orders.Amount)*2")}, true, true, true, true, "Twice"},
     };
@@ -171,9 +182,10 @@ TEST_F(FieldOrderTest, TheOutputFlagIsWrittenAtOnceByTheBoxAndTheMenu)
     // Choosing lines writes nothing.
     clickRow(d->lstFields, 0);
     EXPECT_EQ(rowsOf(G().rsGroupBy()), Rows({row({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"}),
-                                              row({"Orders.Amount", "SUM(Orders.Amount)", "SUMOFAmount", "YES"}),
-                                              row({"Orders.Freight", "MAX(Orders.Freight)", "MAXOFFreight", "NO"})}));
-    EXPECT_EQ(clauseTexts().select, q("SELECT Orders.CustomerID, SUM(Orders.Amount) AS SUMOFAmount, SUM(Orders.Amount)*2 AS Twice"));
+                                             row({"Orders.Amount", "SUM(Orders.Amount)", "SUMOFAmount", "YES"}),
+                                             row({"Orders.Freight", "MAX(Orders.Freight)", "MAXOFFreight", "NO"})}));
+    EXPECT_EQ(clauseTexts().select,
+              q("SELECT Orders.CustomerID, SUM(Orders.Amount) AS SUMOFAmount, SUM(Orders.Amount)*2 AS Twice"));
 }
 
 // ---- moves, OK and the close box ----
@@ -186,15 +198,18 @@ TEST_F(FieldOrderTest, MovesReachTheModelOnlyThroughOk)
         clickRow(d->lstFields, 0);
         d->cmdUpDown[1]->click();
         d->cmdUpDown[1]->click();
-        EXPECT_EQ(linesOf(d->lstFields), QStringList({q("SUM(Orders.Amount)"), q("MAX(Orders.Freight)"), q("Orders.CustomerID")}));
+        EXPECT_EQ(linesOf(d->lstFields),
+                  QStringList({q("SUM(Orders.Amount)"), q("MAX(Orders.Freight)"), q("Orders.CustomerID")}));
         EXPECT_EQ(d->lstFields->ListIndex(), 2);
         EXPECT_TRUE(d->cmdUpDown[0]->isEnabled());
         EXPECT_FALSE(d->cmdUpDown[1]->isEnabled());
         d->cmdUpDown[0]->click();
         clickRow(d->lstFields, 2);
         QTest::mouseClick(d->chkOutput, Qt::LeftButton);  // MAX(Orders.Freight) off: stands either way
-        if (ok) d->cmdOK->click();
-        else d->close();
+        if (ok)
+            d->cmdOK->click();
+        else
+            d->close();
         EXPECT_FALSE(d->isVisible());
         EXPECT_EQ(d->accepted(), ok);
         const QStringList sum = row({"Orders.Amount", "SUM(Orders.Amount)", "SUMOFAmount", "NO"});
@@ -210,7 +225,8 @@ TEST_F(FieldOrderTest, MovesReachTheModelOnlyThroughOk)
 TEST_F(FieldOrderTest, CalculatedFieldsWithOneExpressionStayApart)
 {
     Model m;
-    m.calc = {row({"Orders.Amount*2", "A1", "YES"}), row({"Orders.Amount*2", "A2", "NO"}), row({"Orders.Freight", "A3", "YES"})};
+    m.calc = {row({"Orders.Amount*2", "A1", "YES"}), row({"Orders.Amount*2", "A2", "NO"}),
+              row({"Orders.Freight", "A3", "YES"})};
     m.install();
     auto d = open(FieldListMode::Calc);
     EXPECT_EQ(linesOf(d->lstAlias), QStringList({q("A1"), q("A2"), q("A3")}));
@@ -222,7 +238,8 @@ TEST_F(FieldOrderTest, CalculatedFieldsWithOneExpressionStayApart)
     EXPECT_EQ(d->lstAlias->ListIndex(), 0);
     d->cmdOK->click();
     EXPECT_EQ(rowsOf(G().rsCalcFields()),
-              Rows({row({"Orders.Amount*2", "A2", "NO"}), row({"Orders.Amount*2", "A1", "YES"}), row({"Orders.Freight", "A3", "YES"})}));
+              Rows({row({"Orders.Amount*2", "A2", "NO"}), row({"Orders.Amount*2", "A1", "YES"}),
+                    row({"Orders.Freight", "A3", "YES"})}));
     EXPECT_EQ(clauseTexts().select, q("SELECT Orders.OrderID, Orders.Amount*2 AS A1, Orders.Freight AS A3"));
 }
 
@@ -283,7 +300,8 @@ TEST_F(FieldOrderTest, YesDeletesWithWhatDependsOnTheEntry)
         EXPECT_EQ(d->chkOutput->Value(), ui::vbChecked) << way.name;
         EXPECT_TRUE(d->cmdDelete->isEnabled()) << way.name;
         EXPECT_FALSE(designer.cmdEditCalcField->isEnabled()) << way.name;
-        EXPECT_EQ(rowsOf(G().rsOrderBy()), Rows({row({"Orders.CustomerID", "Orders.CustomerID ASC", nullptr})})) << way.name;
+        EXPECT_EQ(rowsOf(G().rsOrderBy()), Rows({row({"Orders.CustomerID", "Orders.CustomerID ASC", nullptr})}))
+            << way.name;
         EXPECT_EQ(rowsOf(G().rsCalcFields()), Rows()) << way.name;
         EXPECT_EQ(rowsOf(G().rsAlias()), Rows({row({"MAX(Orders.Freight)", "MAXOFFreight", "rsGroupBy"})})) << way.name;
         const ClauseTexts t = clauseTexts();
@@ -362,7 +380,8 @@ TEST_F(FieldOrderTest, EditCarriesTheNewExpressionAndKeepsThePlace)
     clickRow(d->lstFields, 1);
     G().gCalcEditOK = true;  // an earlier new field's OK does not count
     d->cmdEdit->click();
-    EXPECT_EQ(rowsOf(G().rsGroupBy()).back(), row({"Orders.Freight*2", "SUM(Orders.Freight*2)", "SUMOFFreightTwice", "YES"}));
+    EXPECT_EQ(rowsOf(G().rsGroupBy()).back(),
+              row({"Orders.Freight*2", "SUM(Orders.Freight*2)", "SUMOFFreightTwice", "YES"}));
     EXPECT_EQ(d->lstFields->ListIndex(), 1);
 
     QTest::mouseClick(d->lstFields->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
@@ -380,14 +399,15 @@ TEST_F(FieldOrderTest, EditCarriesTheNewExpressionAndKeepsThePlace)
     EXPECT_EQ(d->txtAlias->Text(), q("FreightTwice"));
     EXPECT_FALSE(G().gCalcEditOK);
     EXPECT_TRUE(G().gCalcExpression.isEmpty());
-    EXPECT_EQ(rowsOf(G().rsGroupBy()).back(), row({"Orders.Freight*3", "SUM(Orders.Freight*3)", "SUMOFFreightTwice", "YES"}));
+    EXPECT_EQ(rowsOf(G().rsGroupBy()).back(),
+              row({"Orders.Freight*3", "SUM(Orders.Freight*3)", "SUMOFFreightTwice", "YES"}));
     EXPECT_EQ(rowsOf(G().rsOrderBy()).back(), row({"SUM(Orders.Freight*3)", "SUM(Orders.Freight*3) DESC", nullptr}));
     const ClauseTexts t = clauseTexts();
     EXPECT_EQ(t.select, q("SELECT Orders.CustomerID, MAX(Orders.Freight) AS MAXOFFreight, SUM(Orders.Freight*3) AS "
                           "SUMOFFreightTwice, SUM(Orders.Amount)*2 AS Twice"));
     EXPECT_EQ(t.groupBy, q("GROUP BY Orders.CustomerID"));
-    EXPECT_EQ(t.orderBy,
-              q("ORDER BY Orders.CustomerID ASC, SUM(Orders.Amount) DESC, SUM(Orders.Amount)*2 ASC, SUM(Orders.Freight*3) DESC"));
+    EXPECT_EQ(t.orderBy, q("ORDER BY Orders.CustomerID ASC, SUM(Orders.Amount) DESC, SUM(Orders.Amount)*2 ASC, "
+                           "SUM(Orders.Freight*3) DESC"));
 }
 
 // ---- through the launchers ----

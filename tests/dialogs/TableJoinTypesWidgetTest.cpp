@@ -32,8 +32,10 @@ TEST_F(TableJoinTypesTest, LabelsAndButtonsTakeTheirCaptionsTheWindowKeepsItsOwn
     showNonModal(&d);
     EXPECT_EQ(d.windowTitle(), q(" Join Properties"));
     EXPECT_EQ(d.Label4->text(), q("1: All records from right and left Tables that match."));
-    EXPECT_EQ(d.Label1->text(), q("2: All records from left table and only those records from the right Table that match"));
-    EXPECT_EQ(d.Label2->text(), q("3: All records from right table and only those records from the left Table that match."));
+    EXPECT_EQ(d.Label1->text(),
+              q("2: All records from left table and only those records from the right Table that match"));
+    EXPECT_EQ(d.Label2->text(),
+              q("3: All records from right table and only those records from the left Table that match."));
     EXPECT_EQ(d.cmdOK->text(), q("&OK"));
     EXPECT_EQ(d.cmdCancel->text(), q("&Cancel"));
     EXPECT_EQ(d.Frame1->title(), QString());
@@ -63,7 +65,8 @@ TEST_F(TableJoinTypesTest, TheLastOptionClickedGivesTheCode)
     for (const auto& c : cases) {
         frmTableJoinTypes d(q(c.codeIn));
         showNonModal(&d);
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(d.optJoinType[size_t(i)]->Value(), i == JoinTypeOption(q(c.codeIn))) << c.name;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(d.optJoinType[size_t(i)]->Value(), i == JoinTypeOption(q(c.codeIn))) << c.name;
         for (int i : c.clicks) QTest::mouseClick(d.optJoinType[size_t(i)], Qt::LeftButton);
         EXPECT_EQ(d.JoinType(), q(c.joinType)) << c.name;
         (c.ok ? d.cmdOK : d.cmdCancel)->click();

@@ -14,8 +14,7 @@ namespace {
 QString pairsText(const ConnectionString& cs)
 {
     QString out;
-    for (const ConnectionString::Pair& p : cs.pairs())
-        out += QStringLiteral("[%1]=[%2] ").arg(p.key, p.value);
+    for (const ConnectionString::Pair& p : cs.pairs()) out += QStringLiteral("[%1]=[%2] ").arg(p.key, p.value);
     return out;
 }
 
@@ -55,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const qsizetype eq = text.indexOf(u'=');
         const QString value = text.mid(eq + 1);
         const QString keysAndQuote = text.left(eq) + QLatin1Char('\'');
-        const bool ownCharacter = std::any_of(value.begin(), value.end(), [&](QChar ch) { return !keysAndQuote.contains(ch); });
+        const bool ownCharacter =
+            std::any_of(value.begin(), value.end(), [&](QChar ch) { return !keysAndQuote.contains(ch); });
         if (eq >= 0 && value.size() > 12 && ownCharacter)
             TVL_FUZZ_CHECK(!parsed.status().description().contains(value), parsed.status().description());
         TVL_FUZZ_CHECK(shown.isEmpty() || shown == text, shown);

@@ -42,8 +42,7 @@ RecordsetPtr makeRecordset()
         {7, "a*b", 2.5, std::nan(""), false, null, 2.5, "[x]", 0, null},
     };
     for (const QVariantList& row : rows) {
-        for (int c = 0; c < row.size(); ++c)
-            w.setValue(c, row[c]);
+        for (int c = 0; c < row.size(); ++c) w.setValue(c, row[c]);
         w.endRow();
     }
     rs->MarkOpen(false);
@@ -59,16 +58,14 @@ Recordset& recordset()
 std::vector<int> visibleIds(Recordset& rs)
 {
     std::vector<int> ids;
-    for (Status s = rs.MoveFirst(); s.isOk() && !rs.EOF(); s = rs.MoveNext())
-        ids.push_back(rs.Value(0).toInt());
+    for (Status s = rs.MoveFirst(); s.isOk() && !rs.EOF(); s = rs.MoveNext()) ids.push_back(rs.Value(0).toInt());
     return ids;
 }
 
 QString idsText(const std::vector<int>& ids)
 {
     QStringList parts;
-    for (int id : ids)
-        parts << QString::number(id);
+    for (int id : ids) parts << QString::number(id);
     return parts.join(u',');
 }
 
@@ -76,8 +73,7 @@ QString idsText(const std::vector<int>& ids)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1)
-        return 0;
+    if (size < 1) return 0;
     const int operation = data[0] % 3;
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     Recordset& rs = recordset();
@@ -93,11 +89,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return 0;
         }
         const std::vector<int> shown = visibleIds(rs);
-        TVL_FUZZ_CHECK(std::is_sorted(shown.begin(), shown.end()) && std::includes(all.begin(), all.end(), shown.begin(), shown.end()),
+        TVL_FUZZ_CHECK(std::is_sorted(shown.begin(), shown.end()) &&
+                           std::includes(all.begin(), all.end(), shown.begin(), shown.end()),
                        text + QStringLiteral(" -> ") + idsText(shown));
         TVL_FUZZ_CHECK(long(shown.size()) == rs.RecordCount(), text);
         if (rs.SetFilter(u'(' + text + u')').isOk())
-            TVL_FUZZ_CHECK(visibleIds(rs) == shown, text + QStringLiteral(" in parentheses -> ") + idsText(visibleIds(rs)));
+            TVL_FUZZ_CHECK(visibleIds(rs) == shown,
+                           text + QStringLiteral(" in parentheses -> ") + idsText(visibleIds(rs)));
     } else if (operation == 1) {
         const Status st = rs.SetSort(text);
         if (st.failed()) {
@@ -118,8 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             TVL_FUZZ_CHECK(!st.description().isEmpty(), text);
             return 0;
         }
-        if (rs.EOF())
-            return 0;
+        if (rs.EOF()) return 0;
         const int found = rs.Value(0).toInt();
         const Status filtered = rs.SetFilter(text);
         TVL_FUZZ_CHECK(filtered.isOk(), QStringLiteral("found with a text the filter refuses: ") + text);

@@ -20,9 +20,9 @@ namespace tvlfuzz {
     std::abort();
 }
 
-#define TVL_FUZZ_CHECK(cond, detail) \
-    do { \
-        if (!(cond)) ::tvlfuzz::fail(#cond, (detail)); \
+#define TVL_FUZZ_CHECK(cond, detail)                                                                                   \
+    do {                                                                                                               \
+        if (!(cond)) ::tvlfuzz::fail(#cond, (detail));                                                                 \
     } while (0)
 
 // Equal values of the same type; doubles compare bit for bit, any NaN equals any NaN.

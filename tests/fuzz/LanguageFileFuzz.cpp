@@ -20,11 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString input = tvlfuzz::scratchPath("language.dat");
     const QString output = tvlfuzz::scratchPath("language-written.dat");
-    if (!tvlfuzz::writeFile(input, data, size))
-        return 0;
+    if (!tvlfuzz::writeFile(input, data, size)) return 0;
     Result<std::vector<LanguageRow>> rows = ReadLanguageFile(input);
     if (!rows) {
-        TVL_FUZZ_CHECK(!rows.status().description().isEmpty() && rows.status().number() != 0, rows.status().description());
+        TVL_FUZZ_CHECK(!rows.status().description().isEmpty() && rows.status().number() != 0,
+                       rows.status().description());
         return 0;
     }
     const Status written = WriteLanguageFile(output, rows.value());

@@ -35,15 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString input = tvlfuzz::scratchPath("bag.json");
     const QString output = tvlfuzz::scratchPath("bag-saved.json");
-    if (!tvlfuzz::writeFile(input, data, size))
-        return 0;
+    if (!tvlfuzz::writeFile(input, data, size)) return 0;
     FilePropertyBag bag;
     bag.WriteProperty(QStringLiteral("Held"), QStringLiteral("before"), QVariant());
     const tvl::Status loaded = bag.Load(input);
     if (loaded.failed()) {
         TVL_FUZZ_CHECK(!loaded.description().isEmpty(), loaded.description());
         TVL_FUZZ_CHECK(bag.keys() == QStringList{QStringLiteral("Held")} &&
-                           bag.ReadProperty(QStringLiteral("Held"), QVariant()).value() == QVariant(QStringLiteral("before")),
+                           bag.ReadProperty(QStringLiteral("Held"), QVariant()).value() ==
+                               QVariant(QStringLiteral("before")),
                        QStringLiteral("a failed load changed the bag"));
         return 0;
     }
@@ -52,11 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FilePropertyBag again;
     const tvl::Status reloaded = again.Load(output);
     TVL_FUZZ_CHECK(reloaded.isOk(), reloaded.description());
-    TVL_FUZZ_CHECK(again.keys() == bag.keys(), bag.keys().join(u',') + QStringLiteral(" -> ") + again.keys().join(u','));
+    TVL_FUZZ_CHECK(again.keys() == bag.keys(),
+                   bag.keys().join(u',') + QStringLiteral(" -> ") + again.keys().join(u','));
     for (const QString& key : bag.keys()) {
         const QVariant a = bag.ReadProperty(key, QVariant()).value();
         const QVariant b = again.ReadProperty(key, QVariant()).value();
-        TVL_FUZZ_CHECK(sameSetting(a, b), key + QStringLiteral(": ") + tvlfuzz::describe(a) + QStringLiteral(" -> ") + tvlfuzz::describe(b));
+        TVL_FUZZ_CHECK(sameSetting(a, b), key + QStringLiteral(": ") + tvlfuzz::describe(a) + QStringLiteral(" -> ") +
+                                              tvlfuzz::describe(b));
     }
     return 0;
 }

@@ -41,8 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TVL_FUZZ_CHECK(entriesOf(folder) == QStringList{QStringLiteral("Q.tvl")}, entriesOf(folder).join(u','));
     TVL_FUZZ_CHECK(entriesOf(QDir::tempPath()) == tempBefore, entriesOf(QDir::tempPath()).join(u','));
     if (!read) {
-        TVL_FUZZ_CHECK(read.status().description().startsWith(QStringLiteral("\"%1\" is not a saved query: ").arg(path)),
-                       read.status().description());
+        TVL_FUZZ_CHECK(
+            read.status().description().startsWith(QStringLiteral("\"%1\" is not a saved query: ").arg(path)),
+            read.status().description());
         return 0;
     }
     const OpenedQuery& q = read.value();

@@ -67,10 +67,11 @@ inline sqlite3* database()
     static sqlite3* db = [] {
         sqlite3* d = nullptr;
         sqlite3_open(":memory:", &d);
-        sqlite3_exec(d,
-                     "CREATE TABLE t (a, b, c); CREATE TABLE u (a, b, c); CREATE TABLE [Order Details] (ID, [Unit Price]);"
-                     "CREATE TABLE \"x]y\" (a)",
-                     nullptr, nullptr, nullptr);
+        sqlite3_exec(
+            d,
+            "CREATE TABLE t (a, b, c); CREATE TABLE u (a, b, c); CREATE TABLE [Order Details] (ID, [Unit Price]);"
+            "CREATE TABLE \"x]y\" (a)",
+            nullptr, nullptr, nullptr);
         return d;
     }();
     return db;

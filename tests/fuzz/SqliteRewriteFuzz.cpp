@@ -36,8 +36,7 @@ void checkPostgres(const QString& sql)
     const QStringList given = quotedNames(sql, reading);
     for (const QString& name : quotedNames(r.sql, reading))
         TVL_FUZZ_CHECK(given.contains(name), QStringLiteral("new name ") + name + QStringLiteral(" in ") + detail);
-    if (!secondStatement(sql, reading))
-        TVL_FUZZ_CHECK(!secondStatement(r.sql, reading), detail);
+    if (!secondStatement(sql, reading)) TVL_FUZZ_CHECK(!secondStatement(r.sql, reading), detail);
 }
 
 void checkSqlite(const QString& sql, sqlite::DateParts dateParts)
@@ -81,8 +80,7 @@ void checkSqlite(const QString& sql, sqlite::DateParts dateParts)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString sql = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
-    if (sql.contains(QChar(0)))
-        return 0;  // refused before any rewrite
+    if (sql.contains(QChar(0))) return 0;  // refused before any rewrite
     checkPostgres(sql);
     checkSqlite(sql, sqlite::DateParts::Registered);
     checkSqlite(sql, sqlite::DateParts::Missing);

@@ -47,8 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         expectAgreement(sql.left(i + 1));
 
     const dialect::FirstStatement first = dialect::firstStatement(sql);
-    if (first.trailingText)
-        return 0;
+    if (first.trailingText) return 0;
     TVL_FUZZ_CHECK(first.end >= 0 && first.end <= sql.size(), sql);
     TVL_FUZZ_CHECK(!first.terminated || sql[first.end - 1] == u';', sql);
     const QString cut = first.terminated ? sql.left(first.end - 1) : sql;

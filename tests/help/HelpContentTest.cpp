@@ -120,8 +120,9 @@ TEST(Help, EverySignatureOfTheControlOnThePagesIsTheMetaObjectsOwn)
                 const QByteArray given = connectable(name, sig.captured(2));
                 QStringList has;
                 for (const QByteArray& r : real.value(name)) has << QString::fromLatin1(r);
-                EXPECT_TRUE(real.value(name).contains(given)) << page.toStdString() << " documents " << given.constData()
-                                                              << "; the control has " << has.join(u' ').toStdString();
+                EXPECT_TRUE(real.value(name).contains(given))
+                    << page.toStdString() << " documents " << given.constData() << "; the control has "
+                    << has.join(u' ').toStdString();
                 if (page == QLatin1String("reference.html")) documented.insert(name);
             }
         }

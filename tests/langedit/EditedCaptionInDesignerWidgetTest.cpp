@@ -36,24 +36,25 @@ struct Case {
 TEST_F(EditedCaption, TheDesignerShowsTheCaptionsSavedByTheEditor)
 {
     const Case cases[] = {
-        {"Main Tab 3 - Build Query", "Abfrage", [](const auto& ui) { return ui.TabDesigner->TabCaption(3); }, " Abfrage",
-         [](const auto& ui) { return ui.TabDesigner->TabCaption(2); }, " Select Fields"},
-        {"UPDATE Tab 1 - Add SET Criteria", "[SET] Werte", [](const auto& ui) { return ui.TabSQLUpdate->TabCaption(1); },
-         "[SET] Werte", [](const auto& ui) { return ui.TabSQLUpdate->TabCaption(0); }, "SQL"},
+        {"Main Tab 3 - Build Query", "Abfrage", [](const auto& ui) { return ui.TabDesigner->TabCaption(3); },
+         " Abfrage", [](const auto& ui) { return ui.TabDesigner->TabCaption(2); }, " Select Fields"},
+        {"UPDATE Tab 1 - Add SET Criteria", "[SET] Werte",
+         [](const auto& ui) { return ui.TabSQLUpdate->TabCaption(1); }, "[SET] Werte",
+         [](const auto& ui) { return ui.TabSQLUpdate->TabCaption(0); }, "SQL"},
         {"UPDATE Tab 0 - SQL", "Text", [](const auto& ui) { return ui.TabSQLUpdate->TabCaption(0); }, "Text",
          [](const auto& ui) { return ui.lblSetValue->text(); }, "SET :"},
-        {"UPDATE SET Field Label", "Feld :", [](const auto& ui) { return ui.lblSetField->text(); }, "Feld :",
-         [](const auto& ui) { return ui.lblSetValue->text(); }, "SET :"},
-        {"UPDATE SET Value Label", "Wert :", [](const auto& ui) { return ui.lblSetValue->text(); }, "Wert :",
-         [](const auto& ui) { return ui.lblSetField->text(); }, "Field :"},
+        {"UPDATE SET Field Label", "Feld :", [](const auto& ui) { return ui.lblSetField->text(); },
+         "Feld :", [](const auto& ui) { return ui.lblSetValue->text(); }, "SET :"},
+        {"UPDATE SET Value Label", "Wert :", [](const auto& ui) { return ui.lblSetValue->text(); },
+         "Wert :", [](const auto& ui) { return ui.lblSetField->text(); }, "Field :"},
         {"APPEND Tab 1 - Add APPEND Values", "&Zuordnung", [](const auto& ui) { return ui.TabAppend->TabCaption(1); },
          "&Zuordnung", [](const auto& ui) { return ui.TabAppend->TabCaption(0); }, "SQL"},
         {"APPEND Tab 0 - SQL", "Text", [](const auto& ui) { return ui.TabAppend->TabCaption(0); }, "Text",
          [](const auto& ui) { return ui.TabAppend->TabCaption(1); }, "&Add [APPEND] Values"},
-        {"APPEND Mapping Field Label", "Feld :", [](const auto& ui) { return ui.lblAppendField->text(); }, "Feld :",
-         [](const auto& ui) { return ui.lblAppendTo->text(); }, "APPEND To :"},
-        {"APPEND Mapping Target Label", "Nach :", [](const auto& ui) { return ui.lblAppendTo->text(); }, "Nach :",
-         [](const auto& ui) { return ui.lblAppendField->text(); }, "Field :"},
+        {"APPEND Mapping Field Label", "Feld :", [](const auto& ui) { return ui.lblAppendField->text(); },
+         "Feld :", [](const auto& ui) { return ui.lblAppendTo->text(); }, "APPEND To :"},
+        {"APPEND Mapping Target Label", "Nach :", [](const auto& ui) { return ui.lblAppendTo->text(); },
+         "Nach :", [](const auto& ui) { return ui.lblAppendField->text(); }, "Field :"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);

@@ -51,8 +51,10 @@ protected:
     }
     void answerOpen(const QString& chosen)
     {
-        if (chosen.isNull()) files.cancel();
-        else files.answer(chosen);
+        if (chosen.isNull())
+            files.cancel();
+        else
+            files.answer(chosen);
     }
 
     tvl::ui::DataGrid& grid() const { return *form->ui().dgrLang; }

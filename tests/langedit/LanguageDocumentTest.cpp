@@ -43,7 +43,8 @@ TEST_F(LanguageDocumentTest, EachViewShowsItsRowKindsSortedByWindowAndItem)
     ASSERT_TRUE(doc.Open(path).isOk());
     const long all = doc.rsUILanguage->RecordCount();
     long seen = 0;
-    for (const ViewCase& c : {ViewCase{kUITextView, {"Control", "Join"}, 4}, ViewCase{kMessagesView, {"Message"}, 10}}) {
+    for (const ViewCase& c :
+         {ViewCase{kUITextView, {"Control", "Join"}, 4}, ViewCase{kMessagesView, {"Message"}, 10}}) {
         SCOPED_TRACE(c.view);
         ASSERT_TRUE(ApplyRowSelection(*doc.rsUILanguage, *LanguageViewFor(c.view)).isOk());
         const QStringList rows = shownRows(doc.rsUILanguage, c.secondKey);

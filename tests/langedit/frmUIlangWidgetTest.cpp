@@ -417,7 +417,8 @@ TEST_F(LangEdit, TheWindowKeepsItsDesignedSize)
     load(path);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    const QSize designed(ui::twipsToPixelsX(kFormWidthTwips, form.get()), ui::twipsToPixelsY(kFormHeightTwips, form.get()));
+    const QSize designed(ui::twipsToPixelsX(kFormWidthTwips, form.get()),
+                         ui::twipsToPixelsY(kFormHeightTwips, form.get()));
     EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(form->minimumSize(), designed);
     EXPECT_EQ(form->maximumSize(), designed);

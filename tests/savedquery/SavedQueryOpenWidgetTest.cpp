@@ -46,7 +46,8 @@ QStringList itemsOf(const OnFirstUse<TextCollection>& list)
 {
     QStringList out;
     if (const TextCollectionPtr c = list.peek())
-        for (int i = 1; i <= c->Count(); ++i) out << (c->KeyAt(i).isEmpty() ? c->at(i) : c->at(i) + q(" [key ") + c->KeyAt(i) + q("]"));
+        for (int i = 1; i <= c->Count(); ++i)
+            out << (c->KeyAt(i).isEmpty() ? c->at(i) : c->at(i) + q(" [key ") + c->KeyAt(i) + q("]"));
     return out;
 }
 
@@ -76,7 +77,10 @@ struct QueryView {
 };
 
 // A list's entries; a combo's also with the entry chosen.
-QString line(const char* name, const ui::ListBox* list) { return q(name) + q(": ") + tvltest::entries(list).join(q(" | ")); }
+QString line(const char* name, const ui::ListBox* list)
+{
+    return q(name) + q(": ") + tvltest::entries(list).join(q(" | "));
+}
 QString line(const char* name, const ui::ComboBox* combo)
 {
     return q(name) + q(": ") + tvltest::entries(combo).join(q(" | ")) + q(" @") + QString::number(combo->ListIndex());
@@ -87,12 +91,14 @@ QueryView viewOf(window::frmDesigner& f)
     window::DesignerUi& ui = f.ui();
     DesignerGlobalDeclarations& g = G();
     QueryView v;
-    for (ui::RichTextBox* box : {ui.txtSQL, ui.txtSQLUpdate, ui.txtSQLDelete, ui.txtSQLAppend, ui.txtSQLInto}) v.texts << box->text();
+    for (ui::RichTextBox* box : {ui.txtSQL, ui.txtSQLUpdate, ui.txtSQLDelete, ui.txtSQLAppend, ui.txtSQLInto})
+        v.texts << box->text();
     v.lists << line("lstPMWTableTo", ui.lstPMWTableTo) << line("lstPMWTableSelection", ui.lstPMWTableSelection)
             << line("lstPMWFieldTo", ui.lstPMWFieldTo) << line("lstPMWFieldFrom", ui.lstPMWFieldFrom)
             << line("lstSelectedFields", ui.lstSelectedFields) << line("cmbDelTable", ui.cmbDelTable)
             << line("cmbAppendTable", ui.cmbAppendTable);
-    v.lists << q("txtMakeTable: ") + ui.txtMakeTable->Text() << q("chkDistinct: ") + QString::number(ui.chkDistinct->Value());
+    v.lists << q("txtMakeTable: ") + ui.txtMakeTable->Text()
+            << q("chkDistinct: ") + QString::number(ui.chkDistinct->Value());
     for (int k = 0; k < kStatementKindCount; ++k)
         if (ui.optSQLCom[size_t(k)]->Value()) v.lists << q("optSQLCom: ") + QString::number(k);
     v.lists << q("gSelectedTables: ") + itemsOf(g.gSelectedTables).join(q(" | "))
@@ -102,12 +108,14 @@ QueryView viewOf(window::frmDesigner& f)
             << q("alias mode: ") + (g.gUseAliasTablesAndFields ? q("on") : q("off"))
             << q("cmdResetJoins: ") + (ui.cmdResetJoins->isEnabled() ? q("on") : q("off"))
             << q("mJoinChain: ") + f.formState().mJoinChain
-            << q("dgrJoins rows: ") + QString::number(ui.dgrJoins->DataSource() ? ui.dgrJoins->DataSource()->RecordCount() : -1);
+            << q("dgrJoins rows: ") +
+                   QString::number(ui.dgrJoins->DataSource() ? ui.dgrJoins->DataSource()->RecordCount() : -1);
     v.model << dump("rsWhere", g.rsWhere()) << dump("rsGroupBy", g.rsGroupBy()) << dump("rsOrderBy", g.rsOrderBy())
             << dump("rsCalcFields", g.rsCalcFields()) << dump("rsAlias", g.rsAlias()) << dump("rsJoins", g.rsJoins())
             << dump("rsJoinTable", g.rsJoinTable()) << dump("rsJoinTablesUsed", g.rsJoinTablesUsed())
             << dump("rsUpdate", g.rsUpdate()) << dump("rsAppend", g.rsAppend())
-            << dump("rsAliasTables", g.gTableMap()->MapRecordset()) << dump("rsAliasFields", g.gFieldMap()->MapRecordset());
+            << dump("rsAliasTables", g.gTableMap()->MapRecordset())
+            << dump("rsAliasFields", g.gFieldMap()->MapRecordset());
     return v;
 }
 
@@ -127,8 +135,9 @@ protected:
         ctl->InitProperties();  // the quoting characters of a control a host placed
         protect::SetKeyFileLocation(keys.path() + q("/protect.key"));
         stem = dir.path() + q("/Sales");
-        QObject::connect(ctl.get(), &control::Tarvellv3::QueryModified, ctl.get(),
-                         [this](QString* sql) { modified << *sql; }, Qt::DirectConnection);
+        QObject::connect(
+            ctl.get(), &control::Tarvellv3::QueryModified, ctl.get(), [this](QString* sql) { modified << *sql; },
+            Qt::DirectConnection);
     }
     void TearDown() override
     {
@@ -163,7 +172,7 @@ protected:
         if (afterSave) afterSave();
         QueryView before = viewOf(*f);
         before.texts << ctl->TVLGetQuerySQL();  // what the host reads: database names, one line
-        set("TVLPromptUserSave", false);  // a step after the save may have changed the text
+        set("TVLPromptUserSave", false);        // a step after the save may have changed the text
         f->ui().cmdExit->click();
         ASSERT_FALSE(IsDesignerLoaded()) << prompts() << " / " << events.join('|').toStdString();
         flushDeletes();
@@ -188,7 +197,8 @@ protected:
     {
         Result<archive::UnpackedFolderPtr> unpacked = UnpackQueryArchive(stem + q(".tvl"));
         if (!unpacked) return {};
-        RecordsetPtr values = OpenMemberRecordset(unpacked.value()->memberPath(q("SalesrsQueryValues.dat"))).valueOr(nullptr);
+        RecordsetPtr values =
+            OpenMemberRecordset(unpacked.value()->memberPath(q("SalesrsQueryValues.dat"))).valueOr(nullptr);
         return values ? ReadQueryValuesRecord(*values).valueOr({}) : StoredQueryValues{};
     }
 
@@ -214,14 +224,16 @@ TEST_F(SavedQueryOpen, SelectWithJoinsReopensAlike)
     ASSERT_NO_FATAL_FAILURE(tvltest::chooseTables(ui, {"Customers", "Orders", "[Order Details]", "Shippers"}));
     ASSERT_NO_FATAL_FAILURE(tvltest::join(ui, "Customers", "Orders", "="));
     ASSERT_NO_FATAL_FAILURE(tvltest::join(ui, "Orders", "[Order Details]", ">="));
-    ASSERT_NO_FATAL_FAILURE(tvltest::join(ui, "Orders", "Shippers", "=", {{q("Orders.ShipVia"), q("Shippers.ShipperID")}}));
-    ASSERT_NO_FATAL_FAILURE(tvltest::chooseFields(ui, {"Customers.CompanyName", "Orders.OrderDate", "[Order Details].Quantity",
-                                                       "Shippers.CompanyName"}));
+    ASSERT_NO_FATAL_FAILURE(
+        tvltest::join(ui, "Orders", "Shippers", "=", {{q("Orders.ShipVia"), q("Shippers.ShipperID")}}));
+    ASSERT_NO_FATAL_FAILURE(tvltest::chooseFields(
+        ui, {"Customers.CompanyName", "Orders.OrderDate", "[Order Details].Quantity", "Shippers.CompanyName"}));
     ASSERT_TRUE(ui.TabDesigner->setTab(3));
     ui.chkDistinct->setValue(ui::vbChecked);  // rebuilds the SELECT text; the fields tab left rebuilds the rest
     ASSERT_TRUE(ui.TabDesigner->setTab(2));
     ASSERT_TRUE(ui.TabDesigner->setTab(3));
-    ASSERT_TRUE(ui.txtSQL->text().startsWith(q("SELECT DISTINCT Customers.CompanyName"))) << ui.txtSQL->text().toStdString();
+    ASSERT_TRUE(ui.txtSQL->text().startsWith(q("SELECT DISTINCT Customers.CompanyName")))
+        << ui.txtSQL->text().toStdString();
     ASSERT_TRUE(ui.txtSQL->text().contains(q("INNER JOIN Shippers ON Orders.ShipVia = Shippers.ShipperID")))
         << ui.txtSQL->text().toStdString();
     expectSameAfterReopening(f);
@@ -239,7 +251,8 @@ TEST_F(SavedQueryOpen, CriteriaGroupingOrderingAndCalculatedFieldsReopenAlike)
     ASSERT_NE(f, nullptr);
     window::DesignerUi& ui = f->ui();
     ASSERT_NO_FATAL_FAILURE(tvltest::chooseTables(ui, {"Orders"}));
-    ASSERT_NO_FATAL_FAILURE(tvltest::chooseFields(ui, {"Orders.OrderID", "Orders.CustomerID", "Orders.Freight", "Orders.ShipCountry"}));
+    ASSERT_NO_FATAL_FAILURE(
+        tvltest::chooseFields(ui, {"Orders.OrderID", "Orders.CustomerID", "Orders.Freight", "Orders.ShipCountry"}));
     // A calculated field, as its editor leaves it in the model.
     ASSERT_TRUE(rows::appendRow(*G().rsCalcFields(), {q("Orders.Freight * 2"), q("Twice"), q("YES")}).isOk());
     ASSERT_TRUE(rows::appendRow(*G().rsAlias(), {q("Orders.Freight * 2"), q("Twice"), q("rsCalcFields")}).isOk());
@@ -299,17 +312,13 @@ TEST_P(ActionKinds, ReopenWithTheirTargets)
         ASSERT_TRUE(targets.setValue(q("Shippers.CompanyName"), q("= 'Speedy'")));
         ASSERT_TRUE(ui.TabSQLUpdate->setTab(0));
         break;
-    case 2:
-        ASSERT_TRUE(tvltest::pick(ui.cmbDelTable, q("Shippers")));
-        break;
+    case 2: ASSERT_TRUE(tvltest::pick(ui.cmbDelTable, q("Shippers"))); break;
     case 3:
         ASSERT_TRUE(tvltest::pick(ui.cmbAppendTable, q("Archive")));
         ASSERT_TRUE(targets.mapTo(q("Shippers.ShipperID"), q("ArchID")));
         ASSERT_TRUE(ui.TabAppend->setTab(0));
         break;
-    case 4:
-        ASSERT_TRUE(targets.makeTable(q("Big Shippers")));
-        break;
+    case 4: ASSERT_TRUE(targets.makeTable(q("Big Shippers"))); break;
     }
     ASSERT_TRUE(ui.cmdRunQuery[0]->isEnabled());
     EXPECT_EQ(statementBox(ui, statementKindAt(c.kind).value())->text().section(q("\r\n"), 0, 0), q(c.head));
@@ -329,9 +338,7 @@ TEST_P(ActionKinds, ReopenWithTheirTargets)
         EXPECT_EQ(grid->model()->data(grid->model()->index(0, col)).toString(), q("'Speedy'"));
         break;
     }
-    case 2:
-        EXPECT_EQ(back.cmbDelTable->toolTip(), q("Shippers"));
-        break;
+    case 2: EXPECT_EQ(back.cmbDelTable->toolTip(), q("Shippers")); break;
     case 3:
         EXPECT_EQ(back.cmbAppendTable->Text(), q("Archive"));
         EXPECT_EQ(tvltest::entries(back.lstAppendFields), (QStringList{q("ArchID"), q("ArchAmount")}));
@@ -348,13 +355,16 @@ TEST_P(ActionKinds, ReopenWithTheirTargets)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, ActionKinds,
-                         ::testing::Values(ActionCase{1, "update", "UPDATE Shippers SET Shippers.CompanyName='Speedy'"},
-                                           ActionCase{2, "delete", "DELETE Shippers"},
-                                           ActionCase{3, "append", "INSERT INTO Archive ( ArchID )"},
-                                           ActionCase{4, "make table",
-                                                      "SELECT Shippers.ShipperID, Shippers.CompanyName INTO [Big Shippers]"}),
-                         [](const ::testing::TestParamInfo<ActionCase>& info) { return std::string(info.param.what == std::string("make table") ? "MakeTable" : info.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    , ActionKinds,
+    ::testing::Values(ActionCase{1, "update", "UPDATE Shippers SET Shippers.CompanyName='Speedy'"},
+                      ActionCase{2, "delete", "DELETE Shippers"},
+                      ActionCase{3, "append", "INSERT INTO Archive ( ArchID )"},
+                      ActionCase{4, "make table",
+                                 "SELECT Shippers.ShipperID, Shippers.CompanyName INTO [Big Shippers]"}),
+    [](const ::testing::TestParamInfo<ActionCase>& info) {
+        return std::string(info.param.what == std::string("make table") ? "MakeTable" : info.param.what);
+    });
 
 TEST_F(SavedQueryOpen, AliasModeReopensWithItsMapsAndMode)
 {
@@ -391,17 +401,21 @@ TEST_F(SavedQueryOpen, LooseLayoutOpensAndIsConvertedOnce)
     loosetest::LooseQuery loose;
     loose.connectionString = q("Provider=SQLite;Data Source=") + tvltest::sampleDatabasePath();
     loose.distinct = 1;
-    loose.lists = {{"Tables", {"Shippers"}}, {"Fields", {"Shippers.ShipperID", "Shippers.CompanyName", "Shippers.Phone"}},
-                   {"SelFields", {"Shippers.ShipperID", "Shippers.CompanyName"}}, {"UnSelFields", {"Shippers.Phone"}},
+    loose.lists = {{"Tables", {"Shippers"}},
+                   {"Fields", {"Shippers.ShipperID", "Shippers.CompanyName", "Shippers.Phone"}},
+                   {"SelFields", {"Shippers.ShipperID", "Shippers.CompanyName"}},
+                   {"UnSelFields", {"Shippers.Phone"}},
                    {"UnSelTables", {"Orders", "Customers"}}};
-    loose.parts = {{"rsWhere", loosetest::textTable({"Shippers.ShipperID", "Shippers.CompanyName", "Shippers.Phone"}, {{"> 1", QVariant(), QVariant()}}, 550)}};
+    loose.parts = {{"rsWhere", loosetest::textTable({"Shippers.ShipperID", "Shippers.CompanyName", "Shippers.Phone"},
+                                                    {{"> 1", QVariant(), QVariant()}}, 550)}};
     const QString path = loosetest::writeLooseQuery(dir.path(), "Shippers", loose);
 
     window::frmDesigner* f = openSaved(dir.path() + q("/Shippers"));
     ASSERT_NE(f, nullptr) << events.join('|').toStdString();
     window::DesignerUi& ui = f->ui();
     EXPECT_TRUE(msg.asked().empty());
-    EXPECT_EQ(ui.txtSQL->text(), q("SELECT DISTINCT Shippers.ShipperID, Shippers.CompanyName\r\nFROM Shippers\r\nWHERE (Shippers.ShipperID > 1)\r\n"));
+    EXPECT_EQ(ui.txtSQL->text(), q("SELECT DISTINCT Shippers.ShipperID, Shippers.CompanyName\r\nFROM Shippers\r\nWHERE "
+                                   "(Shippers.ShipperID > 1)\r\n"));
     EXPECT_EQ(ui.chkDistinct->Value(), ui::vbChecked);
     EXPECT_EQ(tvltest::entries(ui.lstPMWTableSelection), (QStringList{"Customers", "Orders"}));
     EXPECT_EQ(ui.TabSQL->Tab(), 0);  // no statement kind recorded: SELECT
@@ -426,7 +440,8 @@ TEST_F(SavedQueryOpen, FileThatIsNoSavedQueryIsRefusedWithItsReasonToTheUserAndT
     };
     const std::vector<Case> cases = {
         {"text", [&] { ASSERT_TRUE(tvltest::writeFile(bad, "my notes")); }, "is not a saved query: "},
-        {"entry outside the folder", [&] {
+        {"entry outside the folder",
+         [&] {
              int code = 0;
              zip_t* za = zip_open(QFile::encodeName(bad).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
              ASSERT_NE(za, nullptr);
@@ -434,11 +449,13 @@ TEST_F(SavedQueryOpen, FileThatIsNoSavedQueryIsRefusedWithItsReasonToTheUserAndT
              for (const char* name : {"Notes.dat", "../victim.dat"})
                  ASSERT_GE(zip_file_add(za, name, zip_source_buffer(za, bytes, 1, 0), ZIP_FL_ENC_RAW), 0);
              ASSERT_EQ(zip_close(za), 0);
-         }, "holds an entry whose name is not a plain file name"},
+         },
+         "holds an entry whose name is not a plain file name"},
     };
     size_t toldBeforeClose = 0;
-    QObject::connect(ctl.get(), &control::Tarvellv3::TVLUnloaded, ctl.get(), [&](QString*) { toldBeforeClose = msg.asked().size(); },
-                     Qt::DirectConnection);
+    QObject::connect(
+        ctl.get(), &control::Tarvellv3::TVLUnloaded, ctl.get(), [&](QString*) { toldBeforeClose = msg.asked().size(); },
+        Qt::DirectConnection);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const size_t asked = msg.asked().size();
@@ -453,7 +470,8 @@ TEST_F(SavedQueryOpen, FileThatIsNoSavedQueryIsRefusedWithItsReasonToTheUserAndT
         EXPECT_EQ(f, nullptr);
         ASSERT_EQ(events.size(), 1) << events.join('|').toStdString();
         const QString text = events[0].mid(q("TVLUnloaded(").size()).chopped(1);
-        EXPECT_TRUE(text.startsWith(q("%1 is not a valid Query.\r\nUnable to Open Query.\r\n").arg(bad))) << text.toStdString();
+        EXPECT_TRUE(text.startsWith(q("%1 is not a valid Query.\r\nUnable to Open Query.\r\n").arg(bad)))
+            << text.toStdString();
         EXPECT_TRUE(text.section(q("\r\n"), -1).contains(QLatin1String(c.reason))) << text.toStdString();
         // The user read the same before the designer went.
         ASSERT_EQ(msg.asked().size(), asked + 1);
@@ -499,14 +517,17 @@ TEST_F(SavedQueryOpen, PartsThatCannotBeReadAndAFailedConnectionAreToldAndTheQue
     ASSERT_NE(reopened, nullptr);
     ASSERT_EQ(msg.asked().size(), 1u);
     const QString prompt = msg.asked()[0].prompt;
-    EXPECT_TRUE(prompt.startsWith(q("The Query %1.tvl was opened, but:\r\nThe database could not be connected: ").arg(stem)))
+    EXPECT_TRUE(
+        prompt.startsWith(q("The Query %1.tvl was opened, but:\r\nThe database could not be connected: ").arg(stem)))
         << prompt.toStdString();
-    EXPECT_TRUE(prompt.contains(q("\r\nPart rsWhere: the query has no file SalesrsWhere.dat.\r\n"))) << prompt.toStdString();
-    EXPECT_TRUE(prompt.contains(q("Part rsAliasTables: SalesrsAliasTables.dat was refused: the DBTableName \"Shippers; DROP TABLE "
-                                  "Orders\" of row 1 is not a database name.")))
+    EXPECT_TRUE(prompt.contains(q("\r\nPart rsWhere: the query has no file SalesrsWhere.dat.\r\n")))
+        << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains(
+        q("Part rsAliasTables: SalesrsAliasTables.dat was refused: the DBTableName \"Shippers; DROP TABLE "
+          "Orders\" of row 1 is not a database name.")))
         << prompt.toStdString();
     EXPECT_EQ(msg.asked()[0].style, ui::vbExclamation);
-    EXPECT_FALSE(QFileInfo::exists(copy.path));  // the missing database was not made anew
+    EXPECT_FALSE(QFileInfo::exists(copy.path));                    // the missing database was not made anew
     EXPECT_EQ(G().gTableMap()->MapRecordset()->RecordCount(), 0);  // the map the load made
     EXPECT_EQ(reopened->ui().txtSQL->text(), q("SELECT Shippers.CompanyName\r\nFROM Shippers\r\n"));
     EXPECT_EQ(G().rsWhere()->State(), adStateOpen);
@@ -529,12 +550,12 @@ TEST_F(SavedQueryOpen, DriverPathInTheStoredConnectionIsRefusedByTheDataLayer)
 TEST_F(SavedQueryOpen, AStoredSqliteOdbcConnectionToAMissingFileMakesNoFileAndSaysSo)
 {
     static QTemporaryDir odbc;
-    ASSERT_TRUE(tvltest::usePrivateOdbcConfig(
-        odbc.path(), {{q("TVL SQLite3"), {{q("Driver"), q(TVL_SQLITE_ODBC_DRIVER)}}}}, {}));
+    ASSERT_TRUE(tvltest::usePrivateOdbcConfig(odbc.path(),
+                                              {{q("TVL SQLite3"), {{q("Driver"), q(TVL_SQLITE_ODBC_DRIVER)}}}}, {}));
     const QString gone = dir.path() + q("/gone.db");
     // As saved, and as a crafted query might ask the driver to make the file.
-    for (const QString& stored : {q("Driver={TVL SQLite3};Database=%1").arg(gone),
-                                  q("Driver={TVL SQLite3};NoCreat=0;Database=%1").arg(gone)}) {
+    for (const QString& stored :
+         {q("Driver={TVL SQLite3};Database=%1").arg(gone), q("Driver={TVL SQLite3};NoCreat=0;Database=%1").arg(gone)}) {
         SCOPED_TRACE(stored.toStdString());
         const size_t asked = msg.asked().size();
         QuerySnapshot s = shippersOnly();
@@ -615,11 +636,14 @@ TEST_F(SavedQueryOpen, OpenQueryButtonLetsTheHostOpenTheNextQuery)
     ctl->TVLSaveQuery(false, stem);
     const QString saved = f->ui().txtSQL->text();
     // The host answers OpenSavedQuery as the demonstration program does: open mode, then show.
-    QObject::connect(ctl.get(), &control::Tarvellv3::OpenSavedQuery, ctl.get(), [this] {
-        ASSERT_TRUE(G().gMakeConnection->tryOpenQuery(QString(), QString()).isOk());
-        files.answer(stem + q(".tvl"));
-        ctl->TVLShowTarvell();
-    }, Qt::DirectConnection);
+    QObject::connect(
+        ctl.get(), &control::Tarvellv3::OpenSavedQuery, ctl.get(),
+        [this] {
+            ASSERT_TRUE(G().gMakeConnection->tryOpenQuery(QString(), QString()).isOk());
+            files.answer(stem + q(".tvl"));
+            ctl->TVLShowTarvell();
+        },
+        Qt::DirectConnection);
     events.clear();
     f->ui().cmdOpenQuery->click();
     EXPECT_EQ(events, (QStringList{q("TVLQueryUnload(False)"), q("TVLUnloaded()"), q("OpenSavedQuery")}));

@@ -24,7 +24,10 @@ namespace {
 
 using tvltest::readFile;
 
-void writeFile(const QString& path, const QByteArray& bytes) { ASSERT_TRUE(tvltest::writeFile(path, bytes)) << path.toStdString(); }
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    ASSERT_TRUE(tvltest::writeFile(path, bytes)) << path.toStdString();
+}
 
 class SavedQuery : public tvltest::DesignerHost {
 protected:
@@ -33,16 +36,23 @@ protected:
         DesignerHost::SetUp();
         protect::SetKeyFileLocation(keys.path() + QStringLiteral("/protect.key"));
         using C = control::Tarvellv3;
-        QObject::connect(ctl.get(), &C::QuerySaved, ctl.get(), [this](QString* name, QString* sql) {
-            events << QStringLiteral("QuerySaved(%1|%2)").arg(*name, *sql);
-            *name = QStringLiteral("changed by the host");
-        }, Qt::DirectConnection);
-        QObject::connect(ctl.get(), &C::QueryDeleted, ctl.get(), [this](QString* name) {
-            events << QStringLiteral("QueryDeleted(%1)").arg(*name);
-            deletedFileExisted = QFileInfo::exists(*name) || QFileInfo::exists(*name + ".tvl");
-        }, Qt::DirectConnection);
-        QObject::connect(ctl.get(), &C::BeforeQueryDelete, ctl.get(), [this] { events << QStringLiteral("BeforeQueryDelete"); },
-                         Qt::DirectConnection);
+        QObject::connect(
+            ctl.get(), &C::QuerySaved, ctl.get(),
+            [this](QString* name, QString* sql) {
+                events << QStringLiteral("QuerySaved(%1|%2)").arg(*name, *sql);
+                *name = QStringLiteral("changed by the host");
+            },
+            Qt::DirectConnection);
+        QObject::connect(
+            ctl.get(), &C::QueryDeleted, ctl.get(),
+            [this](QString* name) {
+                events << QStringLiteral("QueryDeleted(%1)").arg(*name);
+                deletedFileExisted = QFileInfo::exists(*name) || QFileInfo::exists(*name + ".tvl");
+            },
+            Qt::DirectConnection);
+        QObject::connect(
+            ctl.get(), &C::BeforeQueryDelete, ctl.get(), [this] { events << QStringLiteral("BeforeQueryDelete"); },
+            Qt::DirectConnection);
         stem = dir.path() + QStringLiteral("/Sales");
     }
     void TearDown() override
@@ -74,7 +84,8 @@ protected:
         EXPECT_TRUE(unpacked.isOk()) << unpacked.status().description().toStdString();
         if (!unpacked) return {};
         const QString name = QFileInfo(QueryStem(archivePath)).fileName();
-        RecordsetPtr values = OpenMemberRecordset(unpacked.value()->memberPath(name + "rsQueryValues.dat")).valueOr(nullptr);
+        RecordsetPtr values =
+            OpenMemberRecordset(unpacked.value()->memberPath(name + "rsQueryValues.dat")).valueOr(nullptr);
         EXPECT_TRUE(values);
         return values ? ReadQueryValuesRecord(*values).valueOr({}) : StoredQueryValues{};
     }
@@ -166,7 +177,8 @@ TEST_F(SavedQuery, FailedSaveShowsAMessageAndKeepsEverything)
     files.answer(dir.path() + "/missing folder/Sales.tvl");
     f->ui().cmdSaveQuery->click();
     ASSERT_EQ(msg.asked().size(), 1u);
-    EXPECT_TRUE(msg.asked()[0].prompt.startsWith(QStringLiteral("The Query could not be saved as %1/missing folder/Sales.tvl.").arg(dir.path())))
+    EXPECT_TRUE(msg.asked()[0].prompt.startsWith(
+        QStringLiteral("The Query could not be saved as %1/missing folder/Sales.tvl.").arg(dir.path())))
         << msg.asked()[0].prompt.toStdString();
     EXPECT_EQ(msg.asked()[0].style, ui::vbExclamation);
     EXPECT_TRUE(events.isEmpty());
@@ -327,9 +339,10 @@ TEST_F(SavedQuery, DeleteButtonDeletesADamagedQueryAfterAskingAndRefusesOtherFil
     files.answer(other);
     f->ui().cmdDeleteQuery->click();
     ASSERT_EQ(msg.asked().size(), 2u);
-    EXPECT_EQ(msg.asked()[1].prompt, QStringLiteral("The Query %1 could not be deleted.\r\nOnly a saved query file (.tvl) "
-                                                    "can be deleted.")
-                                         .arg(other));
+    EXPECT_EQ(msg.asked()[1].prompt,
+              QStringLiteral("The Query %1 could not be deleted.\r\nOnly a saved query file (.tvl) "
+                             "can be deleted.")
+                  .arg(other));
     EXPECT_EQ(msg.asked()[1].style, ui::vbExclamation);
     EXPECT_EQ(readFile(other), QByteArray("my notes"));
     EXPECT_TRUE(events.isEmpty());
@@ -350,7 +363,8 @@ TEST_F(SavedQuery, HostDeleteRemovesOnlySavedQueries)
     EXPECT_FALSE(QFileInfo::exists(stem + ".tvl"));
     ctl->TVLDeleteQuery(stem + "2");
     EXPECT_FALSE(QFileInfo::exists(stem + "2.tvl"));
-    EXPECT_EQ(events, (QStringList{QStringLiteral("QueryDeleted(%1)").arg(stem), QStringLiteral("QueryDeleted(%1)").arg(stem + "2")}));
+    EXPECT_EQ(events, (QStringList{QStringLiteral("QueryDeleted(%1)").arg(stem),
+                                   QStringLiteral("QueryDeleted(%1)").arg(stem + "2")}));
 
     // Nothing removed, nothing told: a missing file, a folder, another file, a link, no name.
     events.clear();
@@ -390,10 +404,10 @@ TEST_F(SavedQuery, ScreenshotOfTheMessages)
     ASSERT_NE(f, nullptr);
     writeFile(stem + ".tvl", "previous");
     writeFile(dir.path() + "/notes.txt", "my notes");
-    files.answer(stem);                                              // the overwrite question
-    files.answer(dir.path() + "/missing folder/Sales.tvl");          // a failed save
-    files.answer(dir.path() + "/notes.txt");                         // a refused deletion
-    files.answer(stem + ".tvl");                                     // the confirmation
+    files.answer(stem);                                      // the overwrite question
+    files.answer(dir.path() + "/missing folder/Sales.tvl");  // a failed save
+    files.answer(dir.path() + "/notes.txt");                 // a refused deletion
+    files.answer(stem + ".tvl");                             // the confirmation
     msg.answer(ui::vbNo);
     msg.answer(ui::vbOK);
     msg.answer(ui::vbOK);

@@ -17,11 +17,14 @@ std::string backendName(Backend backend)
 const QStringList& ordersSchema()
 {
     static const QStringList statements{
-        QStringLiteral("CREATE TABLE \"Customers\" (\"CustID\" integer PRIMARY KEY, \"Name\" varchar(40), region varchar(20))"),
-        QStringLiteral("CREATE TABLE \"Orders\" (\"OrderID\" integer PRIMARY KEY, \"CustID\" integer, status varchar(20), "
-                       "\"Amount\" integer)"),
+        QStringLiteral(
+            "CREATE TABLE \"Customers\" (\"CustID\" integer PRIMARY KEY, \"Name\" varchar(40), region varchar(20))"),
+        QStringLiteral(
+            "CREATE TABLE \"Orders\" (\"OrderID\" integer PRIMARY KEY, \"CustID\" integer, status varchar(20), "
+            "\"Amount\" integer)"),
         QStringLiteral("CREATE TABLE \"Order Archive\" (\"ArchID\" integer, \"ArchAmount\" integer)"),
-        QStringLiteral("INSERT INTO \"Customers\" VALUES (1, 'Ann', 'North'), (2, 'Bob', 'South'), (3, 'Cid', 'North')"),
+        QStringLiteral(
+            "INSERT INTO \"Customers\" VALUES (1, 'Ann', 'North'), (2, 'Bob', 'South'), (3, 'Cid', 'North')"),
         QStringLiteral("INSERT INTO \"Orders\" VALUES (1, 1, 'open', 50), (2, 1, 'open', 150), (3, 2, 'open', 200), "
                        "(4, 3, 'open', 300), (5, 2, 'open', 20)"),
     };
@@ -98,8 +101,8 @@ std::unique_ptr<BackendDatabase> OrdersSuite::database(Backend backend)
         requirePostgres(*server_);
         if (!server_->running()) return nullptr;
     }
-    auto made = std::make_unique<BackendDatabase>(backend, *server_, template_ ? template_->name() : QString(),
-                                                  ordersSchema());
+    auto made =
+        std::make_unique<BackendDatabase>(backend, *server_, template_ ? template_->name() : QString(), ordersSchema());
     EXPECT_TRUE(made->ready());
     return made->ready() ? std::move(made) : nullptr;
 }

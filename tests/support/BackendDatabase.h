@@ -27,7 +27,8 @@ class BackendDatabase {
 public:
     // On PostgreSQL a copy of pgTemplate (made from the same statements); on SQLite a new file
     // made from statements. ready() tells whether it could be made.
-    BackendDatabase(Backend backend, const PostgresServer& server, const QString& pgTemplate, const QStringList& statements);
+    BackendDatabase(Backend backend, const PostgresServer& server, const QString& pgTemplate,
+                    const QStringList& statements);
 
     bool ready() const { return ready_; }
     // What the code under test connects with (user and password: the server's, on PostgreSQL).

@@ -26,8 +26,8 @@ inline ::testing::AssertionResult showsWhole(const tvl::ui::DataGrid& g)
         for (int r = 0; r < g.model()->rowCount(); ++r) {
             const QModelIndex i = g.model()->index(r, c);
             if (width < p->sizeHintForIndex(i).width() + (p->showGrid() ? 1 : 0))  // the grid line
-                return ::testing::AssertionFailure() << "cell " << i.data().toString().toStdString() << " cut at "
-                                                     << width << " px";
+                return ::testing::AssertionFailure()
+                       << "cell " << i.data().toString().toStdString() << " cut at " << width << " px";
         }
     }
     return ::testing::AssertionSuccess();

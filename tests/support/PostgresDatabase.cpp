@@ -33,8 +33,9 @@ QString PostgresServer::connectionString(const QString& database) const
 std::optional<QString> PostgresServer::psql(const QString& database, const QString& sql) const
 {
     const QString bindir = settings_.value(QStringLiteral("TVL_PG_BINDIR"));
-    const QString program = QFileInfo(bindir + QStringLiteral("/psql")).isExecutable() ? bindir + QStringLiteral("/psql")
-                                                                                        : QStringLiteral("psql");
+    const QString program = QFileInfo(bindir + QStringLiteral("/psql")).isExecutable()
+                                ? bindir + QStringLiteral("/psql")
+                                : QStringLiteral("psql");
     // Through the server's socket where pg.env names it (no password needed there), else over TCP.
     const QString socket = settings_.value(QStringLiteral("TVL_PG_SOCKET_DIR"));
     QProcess p;
@@ -44,8 +45,8 @@ std::optional<QString> PostgresServer::psql(const QString& database, const QStri
     p.start(program, {QStringLiteral("-X"), QStringLiteral("-A"), QStringLiteral("-t"), QStringLiteral("-q"),
                       QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"),
                       socket.isEmpty() ? settings_.value(QStringLiteral("TVL_PG_HOST")) : socket, QStringLiteral("-p"),
-                      settings_.value(QStringLiteral("TVL_PG_PORT")), QStringLiteral("-U"), user(), QStringLiteral("-d"),
-                      database, QStringLiteral("-c"), sql});
+                      settings_.value(QStringLiteral("TVL_PG_PORT")), QStringLiteral("-U"), user(),
+                      QStringLiteral("-d"), database, QStringLiteral("-c"), sql});
     const bool finished = p.waitForFinished(120000);
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     if (!finished || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
@@ -77,8 +78,9 @@ PostgresDatabase::PostgresDatabase(const PostgresServer& server, const QString& 
 {
     static int made = 0;
     name_ = QStringLiteral("%1_%2_%3").arg(stem.toLower()).arg(QCoreApplication::applicationPid()).arg(++made);
-    const QString sql = QStringLiteral("CREATE DATABASE %1%2")
-                            .arg(name_, templateName.isEmpty() ? QString() : QStringLiteral(" TEMPLATE ") + templateName);
+    const QString sql =
+        QStringLiteral("CREATE DATABASE %1%2")
+            .arg(name_, templateName.isEmpty() ? QString() : QStringLiteral(" TEMPLATE ") + templateName);
     created_ = server_.psql(QStringLiteral("postgres"), sql).has_value();
     made_ = created_ && (setupSql.isEmpty() || psql(setupSql).has_value());
 }
@@ -86,7 +88,8 @@ PostgresDatabase::PostgresDatabase(const PostgresServer& server, const QString& 
 PostgresDatabase::~PostgresDatabase()
 {
     // Connections still open on it (a test that failed half-way) are ended with it.
-    if (created_) (void)server_.psql(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(name_));
+    if (created_)
+        (void)server_.psql(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(name_));
 }
 
 QStringList PostgresDatabase::rows(const QString& sql) const
@@ -98,8 +101,7 @@ QStringList PostgresDatabase::rows(const QString& sql) const
 void PostgresTemplateSuite::start(const QString& templateStem, const QString& setupSql)
 {
     server_ = std::make_unique<PostgresServer>(QStringLiteral(TVL_PG_STATE_DIR), QStringLiteral(TVL_PG_ODBC_DRIVER));
-    if (server_->running())
-        template_ = std::make_unique<PostgresDatabase>(*server_, templateStem, QString(), setupSql);
+    if (server_->running()) template_ = std::make_unique<PostgresDatabase>(*server_, templateStem, QString(), setupSql);
 }
 
 void PostgresTemplateSuite::stop()

@@ -85,7 +85,8 @@ QMap<QString, QString> relationshipsOf(const QMap<QString, QByteArray>& parts, c
 QMap<QString, QString> attributesOf(const QXmlStreamReader& xml)
 {
     QMap<QString, QString> out;
-    for (const QXmlStreamAttribute& a : xml.attributes()) out.insert(a.qualifiedName().toString(), a.value().toString());
+    for (const QXmlStreamAttribute& a : xml.attributes())
+        out.insert(a.qualifiedName().toString(), a.value().toString());
     return out;
 }
 
@@ -157,9 +158,9 @@ ReadSheet readSheet(const QByteArray& bytes, const QList<QString>& formats, cons
                 const QString type = xml.attributes().value(QLatin1String("t")).toString();
                 cell = ReadCell();
                 cell.type = type.isEmpty() || type == QLatin1String("n") ? QStringLiteral("n")
-                            : type == QLatin1String("b")                  ? QStringLiteral("b")
-                            : type == QLatin1String("e")                  ? QStringLiteral("e")
-                                                                          : QStringLiteral("str");
+                            : type == QLatin1String("b")                 ? QStringLiteral("b")
+                            : type == QLatin1String("e")                 ? QStringLiteral("e")
+                                                                         : QStringLiteral("str");
                 const int style = xml.attributes().value(QLatin1String("s")).toInt();
                 cell.format = style < formats.size() ? formats[style] : QString();
                 if (type == QLatin1String("s")) cell.type = QStringLiteral("s");
@@ -204,18 +205,23 @@ ReadPivot readPivot(const QMap<QString, QByteArray>& parts, const QString& table
         } else if (xml.name() == QLatin1String("cacheSource")) {
             pivot.cacheSourceType = xml.attributes().value(QLatin1String("type")).toString();
         } else if (xml.name() == QLatin1String("cacheField")) {
-            pivot.fields.append(ReadCacheField{decode(xml.attributes().value(QLatin1String("name")).toString()), {}, {}});
+            pivot.fields.append(
+                ReadCacheField{decode(xml.attributes().value(QLatin1String("name")).toString()), {}, {}});
         } else if (xml.name() == QLatin1String("sharedItems")) {
             pivot.fields.last().sharedItemsAttributes = attributesOf(xml);
         } else if (!pivot.fields.isEmpty() && QStringList{"s", "n", "b", "d", "m"}.contains(xml.name().toString())) {
-            pivot.fields.last().items.append(ReadCacheItem{xml.name().toString(), decode(xml.attributes().value(QLatin1String("v")).toString())});
+            pivot.fields.last().items.append(
+                ReadCacheItem{xml.name().toString(), decode(xml.attributes().value(QLatin1String("v")).toString())});
         }
     });
     const QString recordsPart = relationshipsOf(parts, definitionPart).value(recordsId);
     eachElement(parts.value(recordsPart), [&](QXmlStreamReader& xml) {
-        if (xml.name() == QLatin1String("pivotCacheRecords")) pivot.recordsCount = xml.attributes().value(QLatin1String("count")).toString();
-        else if (xml.name() == QLatin1String("r")) pivot.records.append(QList<int>());
-        else if (xml.name() == QLatin1String("x")) pivot.records.last().append(xml.attributes().value(QLatin1String("v")).toInt());
+        if (xml.name() == QLatin1String("pivotCacheRecords"))
+            pivot.recordsCount = xml.attributes().value(QLatin1String("count")).toString();
+        else if (xml.name() == QLatin1String("r"))
+            pivot.records.append(QList<int>());
+        else if (xml.name() == QLatin1String("x"))
+            pivot.records.last().append(xml.attributes().value(QLatin1String("v")).toInt());
     });
     return pivot;
 }

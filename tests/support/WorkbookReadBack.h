@@ -18,9 +18,9 @@ struct ReadCell {
 
 struct ReadSheet {
     QString name;
-    QString part;                            // e.g. "xl/worksheets/sheet1.xml"
-    QMap<QPair<int, int>, ReadCell> cells;   // (row, column), 0-based
-    int rowCount = 0;                        // highest row + 1
+    QString part;                           // e.g. "xl/worksheets/sheet1.xml"
+    QMap<QPair<int, int>, ReadCell> cells;  // (row, column), 0-based
+    int rowCount = 0;                       // highest row + 1
 };
 
 struct ReadCacheItem {

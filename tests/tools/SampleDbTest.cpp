@@ -19,7 +19,8 @@ protected:
     void SetUp() override
     {
         const QByteArray path = tvltest::sampleDatabasePath().toUtf8();
-        ASSERT_EQ(sqlite3_open_v2(path.constData(), &db_, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK) << path.constData();
+        ASSERT_EQ(sqlite3_open_v2(path.constData(), &db_, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK)
+            << path.constData();
     }
     void TearDown() override { sqlite3_close(db_); }
 
@@ -48,7 +49,8 @@ protected:
 TEST_F(SampleDb, HoldsTheTablesAndViews)
 {
     const std::vector<std::string> tables = column("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name");
-    for (const char* t : {"Categories", "Customers", "Employees", "Order Details", "Orders", "Products", "Shippers", "Suppliers"})
+    for (const char* t :
+         {"Categories", "Customers", "Employees", "Order Details", "Orders", "Products", "Shippers", "Suppliers"})
         EXPECT_NE(std::find(tables.begin(), tables.end(), t), tables.end()) << t;
     const std::vector<std::string> views = column("SELECT name FROM sqlite_master WHERE type='view'");
     EXPECT_GE(views.size(), 2u);
@@ -57,18 +59,23 @@ TEST_F(SampleDb, HoldsTheTablesAndViews)
 
 TEST_F(SampleDb, ColumnsAndDeclaredTypes)
 {
-    struct Case { const char* table; const char* column; const char* type; };
+    struct Case {
+        const char* table;
+        const char* column;
+        const char* type;
+    };
     const Case cases[] = {
-        {"Orders", "OrderID", "INTEGER"},       {"Orders", "OrderDate", "DATETIME"},
-        {"Orders", "ShipDate", "DATETIME"},     {"Orders", "Freight", "CURRENCY"},
-        {"Orders", "ShipCountry", "VARCHAR(15)"}, {"Order Details", "Discount", "REAL"},
+        {"Orders", "OrderID", "INTEGER"},           {"Orders", "OrderDate", "DATETIME"},
+        {"Orders", "ShipDate", "DATETIME"},         {"Orders", "Freight", "CURRENCY"},
+        {"Orders", "ShipCountry", "VARCHAR(15)"},   {"Order Details", "Discount", "REAL"},
         {"Order Details", "UnitPrice", "CURRENCY"}, {"Customers", "Fax", "VARCHAR(24)"},
-        {"Customers", "CustomerID", "VARCHAR(5)"}, {"Products", "Discontinued", "BOOLEAN"},
-        {"Categories", "Description", "TEXT"},  {"Employees", "ReportsTo", "INTEGER"},
+        {"Customers", "CustomerID", "VARCHAR(5)"},  {"Products", "Discontinued", "BOOLEAN"},
+        {"Categories", "Description", "TEXT"},      {"Employees", "ReportsTo", "INTEGER"},
         {"Shippers", "CompanyName", "VARCHAR(40)"}, {"Suppliers", "Phone", "VARCHAR(24)"},
     };
     for (const Case& c : cases) {
-        const std::string sql = std::string("SELECT type FROM pragma_table_info('") + c.table + "') WHERE name='" + c.column + "'";
+        const std::string sql =
+            std::string("SELECT type FROM pragma_table_info('") + c.table + "') WHERE name='" + c.column + "'";
         EXPECT_EQ(column(sql.c_str()), std::vector<std::string>{c.type}) << c.table << "." << c.column;
     }
 }
@@ -79,16 +86,24 @@ TEST_F(SampleDb, CountsAndConsistency)
     const long long lines = number("SELECT COUNT(*) FROM [Order Details]");
     EXPECT_GE(lines, 2000);
     EXPECT_LE(lines, 3000);
-    EXPECT_EQ(number("SELECT COUNT(*) FROM Orders o LEFT JOIN Customers c ON c.CustomerID=o.CustomerID WHERE c.CustomerID IS NULL"), 0);
-    EXPECT_EQ(number("SELECT COUNT(*) FROM [Order Details] d LEFT JOIN Products p ON p.ProductID=d.ProductID WHERE p.ProductID IS NULL"), 0);
-    EXPECT_EQ(number("SELECT COUNT(*) FROM Orders o JOIN [Order Subtotals] s ON s.OrderID=o.OrderID WHERE ABS(s.Subtotal-o.Amount) > 0.026"), 0);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM Orders o LEFT JOIN Customers c ON c.CustomerID=o.CustomerID WHERE "
+                     "c.CustomerID IS NULL"),
+              0);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM [Order Details] d LEFT JOIN Products p ON p.ProductID=d.ProductID WHERE "
+                     "p.ProductID IS NULL"),
+              0);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM Orders o JOIN [Order Subtotals] s ON s.OrderID=o.OrderID WHERE "
+                     "ABS(s.Subtotal-o.Amount) > 0.026"),
+              0);
     EXPECT_GT(number("SELECT COUNT(*) FROM [Products Above Average Price]"), 0);
 }
 
 TEST_F(SampleDb, NullsAreNullsNotEmptyTexts)
 {
-    for (const char* sql : {"SELECT COUNT(*) FROM Customers WHERE Region IS NULL", "SELECT COUNT(*) FROM Customers WHERE Fax IS NULL",
-                            "SELECT COUNT(*) FROM Orders WHERE ShipDate IS NULL", "SELECT COUNT(*) FROM Customers WHERE Region IS NOT NULL"})
+    for (const char* sql :
+         {"SELECT COUNT(*) FROM Customers WHERE Region IS NULL", "SELECT COUNT(*) FROM Customers WHERE Fax IS NULL",
+          "SELECT COUNT(*) FROM Orders WHERE ShipDate IS NULL",
+          "SELECT COUNT(*) FROM Customers WHERE Region IS NOT NULL"})
         EXPECT_GT(number(sql), 0) << sql;
     EXPECT_EQ(number("SELECT COUNT(*) FROM Customers WHERE Region='' OR Fax=''"), 0);
 }
@@ -98,8 +113,9 @@ TEST_F(SampleDb, AwkwardTexts)
     EXPECT_GT(number("SELECT COUNT(*) FROM Customers WHERE CompanyName LIKE '%''%'"), 0);
     EXPECT_EQ(number("SELECT COUNT(*) FROM Employees WHERE LastName = 'O''Brien'"), 1);
     for (const char* text : {"Müller", "Åsa", "Zoë"}) {
-        const std::string sql = std::string("SELECT (SELECT COUNT(*) FROM Customers WHERE CompanyName || ContactName LIKE '%") + text +
-                                "%') + (SELECT COUNT(*) FROM Employees WHERE FirstName || LastName LIKE '%" + text + "%')";
+        const std::string sql =
+            std::string("SELECT (SELECT COUNT(*) FROM Customers WHERE CompanyName || ContactName LIKE '%") + text +
+            "%') + (SELECT COUNT(*) FROM Employees WHERE FirstName || LastName LIKE '%" + text + "%')";
         EXPECT_GT(number(sql.c_str()), 0) << text;
     }
 }
@@ -161,21 +177,24 @@ TEST(SampleDbGenerator, BenchmarkVariantsAndBadArguments)
     const QString big = dir.filePath("big.db"), many = dir.filePath("many.db");
     ASSERT_EQ(generate({"--large-rows", "500", big}), 0);
     ASSERT_EQ(generate({"--many-tables", "30", many}), 0);
-    const std::vector<int> bigCounts = firstRow(big, "SELECT COUNT(*), (SELECT COUNT(*) FROM pragma_table_info('BigTable')), "
-                                                      "(SELECT COUNT(*) FROM BigTable WHERE Note IS NULL) FROM BigTable");
+    const std::vector<int> bigCounts =
+        firstRow(big, "SELECT COUNT(*), (SELECT COUNT(*) FROM pragma_table_info('BigTable')), "
+                      "(SELECT COUNT(*) FROM BigTable WHERE Note IS NULL) FROM BigTable");
     ASSERT_EQ(bigCounts.size(), 3u);
     EXPECT_EQ(bigCounts[0], 500);
     EXPECT_EQ(bigCounts[1], 10);
     EXPECT_GT(bigCounts[2], 0);
 
-    const std::vector<int> manyCounts = firstRow(many, "SELECT COUNT(*), (SELECT COUNT(*) FROM pragma_table_info('T00030')) "
-                                                       "FROM sqlite_master WHERE type='table'");
+    const std::vector<int> manyCounts =
+        firstRow(many, "SELECT COUNT(*), (SELECT COUNT(*) FROM pragma_table_info('T00030')) "
+                       "FROM sqlite_master WHERE type='table'");
     ASSERT_EQ(manyCounts.size(), 2u);
     EXPECT_EQ(manyCounts[0], 30);
     EXPECT_EQ(manyCounts[1], 20);
 
     const QString untouched = dir.filePath("nothing.db");
-    for (const QStringList& args : {QStringList{}, QStringList{"--large-rows", "x", untouched}, QStringList{"--bogus", "1", untouched}})
+    for (const QStringList& args :
+         {QStringList{}, QStringList{"--large-rows", "x", untouched}, QStringList{"--bogus", "1", untouched}})
         EXPECT_NE(generate(args), 0) << args.join(' ').toStdString();
     EXPECT_FALSE(QFile::exists(untouched));
 }

@@ -59,8 +59,7 @@ QMap<QString, QVariant> controlDefaults()
     const QMetaObject* meta = control.metaObject();
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
         const QMetaProperty p = meta->property(i);
-        if (p.isWritable())
-            values.insert(QString::fromLatin1(p.name()), p.read(&control));
+        if (p.isWritable()) values.insert(QString::fromLatin1(p.name()), p.read(&control));
     }
     return values;
 }
@@ -73,16 +72,15 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 5)
-        return fail(QStringLiteral("usage: tvl_make_help <pages folder> <frame.html> <reference notes> <output folder>"));
+        return fail(
+            QStringLiteral("usage: tvl_make_help <pages folder> <frame.html> <reference notes> <output folder>"));
     const QDir pages(args[1]);
     const QString frame = readText(args[2]);
     const QDir out(args[4]);
-    if (frame.isEmpty())
-        return fail(QStringLiteral("cannot read the frame ") + args[2]);
+    if (frame.isEmpty()) return fail(QStringLiteral("cannot read the frame ") + args[2]);
     QString error;
     const Notes notes = readNotes(args[3], &error);
-    if (!error.isEmpty())
-        return fail(error);
+    if (!error.isEmpty()) return fail(error);
 
     std::vector<ClassReference> classes;
     classes.push_back(describe(tvl::control::Tarvellv3::staticMetaObject, controlDefaults(), notes));
@@ -104,8 +102,7 @@ int main(int argc, char** argv)
     if (const QStringList stray = strayNotes(classes, notes); !stray.isEmpty())
         return fail(QStringLiteral("notes in %1 for members that do not exist: %2").arg(args[3], stray.join(u' ')));
 
-    if (!out.mkpath(QStringLiteral(".")))
-        return fail(QStringLiteral("cannot make ") + out.path());
+    if (!out.mkpath(QStringLiteral("."))) return fail(QStringLiteral("cannot make ") + out.path());
     if (!writeText(out.filePath(QStringLiteral("reference.html")),
                    framedPage(frame, QStringLiteral("reference.html"), referenceBody(classes))))
         return fail(QStringLiteral("cannot write the reference"));
@@ -123,8 +120,7 @@ int main(int argc, char** argv)
         } else {
             ok = (QFile::remove(target), QFile::copy(file.filePath(), target));
         }
-        if (!ok)
-            return fail(QStringLiteral("cannot write ") + target);
+        if (!ok) return fail(QStringLiteral("cannot write ") + target);
     }
     return 0;
 }

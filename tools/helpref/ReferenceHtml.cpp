@@ -18,10 +18,8 @@ QString anchor(const ClassReference& c, const Member& m, bool control)
 QString description(const Member& m)
 {
     QString out;
-    if (!m.helpText.isEmpty())
-        out += QStringLiteral("<p class=\"helptext\">%1</p>").arg(esc(m.helpText));
-    if (!m.note.isEmpty())
-        out += QStringLiteral("<p>%1</p>").arg(m.note);
+    if (!m.helpText.isEmpty()) out += QStringLiteral("<p class=\"helptext\">%1</p>").arg(esc(m.helpText));
+    if (!m.note.isEmpty()) out += QStringLiteral("<p>%1</p>").arg(m.note);
     return out;
 }
 
@@ -29,8 +27,7 @@ QString description(const Member& m)
 QString typeCell(const QString& type, const std::vector<ClassReference>& classes)
 {
     for (const ClassReference& c : classes)
-        if (c.name == type)
-            return QStringLiteral("<a href=\"#%1\"><code>%1</code></a>").arg(esc(type));
+        if (c.name == type) return QStringLiteral("<a href=\"#%1\"><code>%1</code></a>").arg(esc(type));
     return QStringLiteral("<code>%1</code>").arg(esc(type));
 }
 
@@ -38,15 +35,13 @@ QString propertyTable(const ClassReference& c, bool control, const std::vector<C
 {
     QString rows;
     for (const Member& m : c.members) {
-        if (m.kind != Member::Property)
-            continue;
+        if (m.kind != Member::Property) continue;
         rows += QStringLiteral("<tr id=\"%1\"><td><code>%2</code></td><td>%3<br><span class=\"access\">%4</span></td>%5"
                                "<td>%6</td></tr>\n")
                     .arg(esc(anchor(c, m, control)), esc(m.name), typeCell(m.type, classes), esc(m.access),
                          control ? QStringLiteral("<td>%1</td>").arg(esc(m.defaultValue)) : QString(), description(m));
     }
-    if (rows.isEmpty())
-        return {};
+    if (rows.isEmpty()) return {};
     return QStringLiteral("<table class=\"members\"><thead><tr><th>Property</th><th>Type</th>%1"
                           "<th>Description</th></tr></thead><tbody>\n%2</tbody></table>\n")
         .arg(control ? QStringLiteral("<th>Default</th>") : QString(), rows);
@@ -56,16 +51,13 @@ QString callTable(const ClassReference& c, Member::Kind kind, bool control)
 {
     QString rows;
     for (const Member& m : c.members) {
-        if (m.kind != kind)
-            continue;
+        if (m.kind != kind) continue;
         QStringList sigs;
-        for (const QString& s : m.signatures)
-            sigs << QStringLiteral("<code>%1</code>").arg(esc(s));
+        for (const QString& s : m.signatures) sigs << QStringLiteral("<code>%1</code>").arg(esc(s));
         rows += QStringLiteral("<tr id=\"%1\"><td>%2</td><td>%3</td></tr>\n")
                     .arg(esc(anchor(c, m, control)), sigs.join(QStringLiteral("<br>")), description(m));
     }
-    if (rows.isEmpty())
-        return {};
+    if (rows.isEmpty()) return {};
     const QString head = kind == Member::Event ? QStringLiteral("Event") : QStringLiteral("Method");
     return QStringLiteral("<table class=\"members\"><thead><tr><th>%1</th><th>Description</th></tr></thead><tbody>\n"
                           "%2</tbody></table>\n")
@@ -77,8 +69,7 @@ QString enumTables(const ClassReference& c)
     QString out;
     for (auto it = c.enums.begin(); it != c.enums.end(); ++it) {
         out += QStringLiteral("<h4 id=\"%1\"><code>%1</code></h4><ul class=\"enum\">").arg(esc(it.key()));
-        for (const QString& v : it.value())
-            out += QStringLiteral("<li><code>%1</code></li>").arg(esc(v));
+        for (const QString& v : it.value()) out += QStringLiteral("<li><code>%1</code></li>").arg(esc(v));
         out += QStringLiteral("</ul>\n");
     }
     return out;
@@ -89,8 +80,7 @@ QString enumTables(const ClassReference& c)
 QString referenceBody(const std::vector<ClassReference>& classes)
 {
     QString out = QStringLiteral("<h1>Control reference</h1>\n");
-    if (classes.empty())
-        return out;
+    if (classes.empty()) return out;
     const ClassReference& control = classes.front();
     out += QStringLiteral("<p>%1</p>\n").arg(control.summary);
     out += QStringLiteral("<p class=\"contents\">On this page: <a href=\"#properties\">Properties</a> · "
@@ -110,7 +100,8 @@ QString referenceBody(const std::vector<ClassReference>& classes)
     for (size_t i = 1; i < classes.size(); ++i) {
         const ClassReference& c = classes[i];
         out += QStringLiteral("<h3 id=\"%1\"><code>%1</code></h3>\n<p>%2</p>\n").arg(esc(c.name), c.summary);
-        out += propertyTable(c, false, classes) + callTable(c, Member::Method, false) + callTable(c, Member::Event, false);
+        out +=
+            propertyTable(c, false, classes) + callTable(c, Member::Method, false) + callTable(c, Member::Event, false);
     }
     return out;
 }
@@ -125,17 +116,15 @@ QString withSignatures(const QString& page, const ClassReference& control, QStri
         out += page.mid(from, m.capturedStart() - from);
         from = m.capturedEnd();
         const QString name = m.captured(1);
-        const auto member = std::find_if(control.members.begin(), control.members.end(), [&](const Member& c) {
-            return c.kind != Member::Property && c.name == name;
-        });
+        const auto member = std::find_if(control.members.begin(), control.members.end(),
+                                         [&](const Member& c) { return c.kind != Member::Property && c.name == name; });
         if (member == control.members.end()) {
             if (unknown) *unknown << name;
             out += m.captured(0);
             continue;
         }
         QStringList sigs;
-        for (const QString& s : member->signatures)
-            sigs << QStringLiteral("<code>%1</code>").arg(esc(s));
+        for (const QString& s : member->signatures) sigs << QStringLiteral("<code>%1</code>").arg(esc(s));
         out += sigs.join(QStringLiteral("<br>"));
     }
     return out + page.mid(from);
@@ -147,7 +136,8 @@ QString framedPage(const QString& frame, const QString& fileName, const QString&
     QString title = h1.match(body).captured(1);
     title.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
     QString page = frame;
-    page.replace(QStringLiteral("href=\"%1\"").arg(fileName), QStringLiteral("href=\"%1\" class=\"current\"").arg(fileName));
+    page.replace(QStringLiteral("href=\"%1\"").arg(fileName),
+                 QStringLiteral("href=\"%1\" class=\"current\"").arg(fileName));
     page.replace(QStringLiteral("@TITLE@"), title);
     page.replace(QStringLiteral("@BODY@"), body);
     return page;

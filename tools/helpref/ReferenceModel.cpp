@@ -27,8 +27,7 @@ QString hostType(const QByteArray& typeName, bool objectClass = false)
 {
     QString t = QString::fromLatin1(typeName);
     static const QRegularExpression shared(QStringLiteral("^QSharedPointer<(.*)>$"));
-    if (const auto m = shared.match(t); objectClass && m.hasMatch())
-        t = m.captured(1);
+    if (const auto m = shared.match(t); objectClass && m.hasMatch()) t = m.captured(1);
     t.remove(QStringLiteral("tvl::control::Tarvellv3::"));
     t.remove(QStringLiteral("tvl::"));
     return t;
@@ -42,19 +41,13 @@ QString valueText(const QMetaProperty& p, const QVariant& v)
         return key ? QStringLiteral("%1 (%2)").arg(n).arg(QLatin1String(key)) : QString::number(n);
     }
     switch (v.typeId()) {
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Int:
-    case QMetaType::LongLong:
-        return v.toString();
-    case QMetaType::QString:
-        return QLatin1Char('"') + v.toString() + QLatin1Char('"');
-    case QMetaType::QFont:
-        return QStringLiteral("the host's font");
-    case QMetaType::QImage:
-        return QStringLiteral("an empty picture");
-    default:
-        return QString();
+    case QMetaType::LongLong: return v.toString();
+    case QMetaType::QString: return QLatin1Char('"') + v.toString() + QLatin1Char('"');
+    case QMetaType::QFont: return QStringLiteral("the host's font");
+    case QMetaType::QImage: return QStringLiteral("an empty picture");
+    default: return QString();
     }
 }
 
@@ -67,8 +60,7 @@ QString signature(const QMetaMethod& m, int required)
     const QList<QByteArray> names = m.parameterNames();
     for (int i = 0; i < types.size(); ++i) {
         QString part = QString::fromLatin1(types[i]) + u' ' + QString::fromLatin1(names.value(i));
-        if (i >= required)
-            part = u'[' + part + u']';
+        if (i >= required) part = u'[' + part + u']';
         parts << part;
     }
     return QString::fromLatin1(m.name()) + u'(' + parts.join(QStringLiteral(", ")) + u')';
@@ -90,8 +82,7 @@ Notes readNotes(const QString& path, QString* error)
     while (!in.atEnd()) {
         const QString text = in.readLine();
         ++line;
-        if (text.trimmed().isEmpty() || text.startsWith(u'#'))
-            continue;
+        if (text.trimmed().isEmpty() || text.startsWith(u'#')) continue;
         const QStringList cells = text.split(u'\t');
         if (cells.size() != 3) {
             if (error) *error = QStringLiteral("%1:%2: expected class, member and text").arg(path).arg(line);
@@ -127,11 +118,10 @@ ClassReference describe(const QMetaObject& meta, const QMap<QString, QVariant>& 
         m.kind = Member::Property;
         m.name = QString::fromLatin1(p.name());
         m.type = hostType(p.typeName(), true);
-        m.access = !p.isWritable() ? QStringLiteral("read-only")
+        m.access = !p.isWritable()     ? QStringLiteral("read-only")
                    : !p.isDesignable() ? QStringLiteral("design-time")
                                        : QStringLiteral("read-write");
-        if (defaults.contains(m.name))
-            m.defaultValue = valueText(p, defaults.value(m.name));
+        if (defaults.contains(m.name)) m.defaultValue = valueText(p, defaults.value(m.name));
         m.helpText = helpText(m.name);
         m.note = note(m.name);
         c.members.push_back(m);
@@ -143,10 +133,8 @@ ClassReference describe(const QMetaObject& meta, const QMap<QString, QVariant>& 
     for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
         const QMetaMethod m = meta.method(i);
         const bool event = m.methodType() == QMetaMethod::Signal;
-        if (!event && m.methodType() != QMetaMethod::Method)
-            continue;
-        if (m.access() != QMetaMethod::Public || (m.attributes() & QMetaMethod::Cloned))
-            continue;
+        if (!event && m.methodType() != QMetaMethod::Method) continue;
+        if (m.access() != QMetaMethod::Public || (m.attributes() & QMetaMethod::Cloned)) continue;
         // The shortest clone that follows this method tells how many parameters are required.
         int required = m.parameterCount();
         for (int j = i + 1; j < meta.methodCount() && (meta.method(j).attributes() & QMetaMethod::Cloned); ++j)
@@ -171,8 +159,7 @@ QStringList undocumented(const std::vector<ClassReference>& classes)
     QStringList out;
     for (const ClassReference& c : classes)
         for (const Member& m : c.members)
-            if (m.helpText.isEmpty() && m.note.isEmpty())
-                out << c.name + u'.' + m.name;
+            if (m.helpText.isEmpty() && m.note.isEmpty()) out << c.name + u'.' + m.name;
     return out;
 }
 
@@ -183,14 +170,11 @@ QStringList strayNotes(const std::vector<ClassReference>& classes, const Notes& 
         const auto& [cls, member] = it.key();
         bool found = false;
         for (const ClassReference& c : classes) {
-            if (c.name != cls)
-                continue;
+            if (c.name != cls) continue;
             found = member == QLatin1String("*");
-            for (const Member& m : c.members)
-                found = found || m.name == member;
+            for (const Member& m : c.members) found = found || m.name == member;
         }
-        if (!found)
-            out << cls + u'.' + member;
+        if (!found) out << cls + u'.' + member;
     }
     return out;
 }

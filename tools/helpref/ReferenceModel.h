@@ -24,8 +24,8 @@ struct Member {
 };
 
 struct ClassReference {
-    QString name;       // the class name hosts see (without namespace)
-    QString summary;    // from the notes file, member "*"
+    QString name;     // the class name hosts see (without namespace)
+    QString summary;  // from the notes file, member "*"
     std::vector<Member> members;
     // Enumerations the class declares: name -> "key = value" entries.
     QMap<QString, QStringList> enums;

@@ -65,8 +65,7 @@ void save(QWidget* w, const char* name)
 {
     QCoreApplication::processEvents();
     const QString path = QDir(outFolder).filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
-    if (!w->grab().save(path))
-        stop(QStringLiteral("cannot write ") + path);
+    if (!w->grab().save(path)) stop(QStringLiteral("cannot write ") + path);
 }
 
 // A user's pick in a list or a combo: the entry becomes current and its Click runs.
@@ -74,8 +73,7 @@ void pick(ui::ListBox* list, const QString& text)
 {
     for (int i = 0; i < list->ListCount(); ++i) {
         if (list->List(i) == text) {
-            if (!list->setListIndex(i).isOk())
-                stop(QStringLiteral("cannot pick ") + text);
+            if (!list->setListIndex(i).isOk()) stop(QStringLiteral("cannot pick ") + text);
             return;
         }
     }
@@ -85,16 +83,14 @@ void pick(ui::ListBox* list, const QString& text)
 void pick(ui::ComboBox* combo, const QString& text)
 {
     const int i = combo->findText(text, Qt::MatchExactly);
-    if (i < 0)
-        stop(QStringLiteral("%1 is not in %2").arg(text, combo->objectName()));
+    if (i < 0) stop(QStringLiteral("%1 is not in %2").arg(text, combo->objectName()));
     combo->setCurrentIndex(i);
     emit combo->activated(i);
 }
 
 void press(QAbstractButton* button)
 {
-    if (!button->isEnabled())
-        stop(button->objectName() + QStringLiteral(" is disabled"));
+    if (!button->isEnabled()) stop(button->objectName() + QStringLiteral(" is disabled"));
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
@@ -130,8 +126,7 @@ void pictureOfModal(QAbstractButton* button, const char* name, const std::functi
     poll->start(100);
     press(button);
     delete poll;
-    if (!taken)
-        stop(QStringLiteral("no window opened for ") + QString::fromLatin1(name));
+    if (!taken) stop(QStringLiteral("no window opened for ") + QString::fromLatin1(name));
 }
 
 // The file dialog of a save: the real dialog while a picture is wanted, then scripted answers.
@@ -139,8 +134,7 @@ class SaveDialogs : public ui::FileDialogService {
 public:
     std::optional<QString> choose(const ui::FileDialogRequest& r) override
     {
-        if (!answers.isEmpty())
-            return answers.takeFirst();
+        if (!answers.isEmpty()) return answers.takeFirst();
         return real.choose(r);
     }
     QStringList answers;
@@ -157,15 +151,13 @@ void takeDesignerPictures(const QString& database, const QString& queries)
     args.ConnectionString = QStringLiteral("Provider=SQLite;Data Source=") + database;
     args.AutoPopulateTableCollection = true;
     args.TableQualifier = clsMakeConnection::tqNone;
-    if (const Status s = G().gMakeConnection->tryNewQuery(args); !s.isOk())
-        stop(s.description());
+    if (const Status s = G().gMakeConnection->tryNewQuery(args); !s.isOk()) stop(s.description());
     // The functions a host offers its users in the calculated-field dialog.
     for (const char* function : {"LEFT()", "RIGHT()", "UPPER()", "YEAR()", "MONTH()"})
         (void)G().gFunctions()->tryAdd(QString::fromLatin1(function));
     control.TVLShowTarvell();
     window::frmDesigner* f = window::LoadedDesigner();
-    if (!f)
-        stop(QStringLiteral("the designer did not open"));
+    if (!f) stop(QStringLiteral("the designer did not open"));
     window::DesignerUi& ui = f->ui();
 
     for (const char* table : {"Customers", "Orders", "Employees"}) {
@@ -189,8 +181,8 @@ void takeDesignerPictures(const QString& database, const QString& queries)
     save(f, "designer-joins");
 
     ui.TabDesigner->setTab(2);
-    for (const char* field : {"Customers.CompanyName", "Customers.Country", "Orders.OrderDate", "Orders.Freight",
-                              "Employees.LastName"}) {
+    for (const char* field :
+         {"Customers.CompanyName", "Customers.Country", "Orders.OrderDate", "Orders.Freight", "Employees.LastName"}) {
         pick(ui.lstPMWFieldFrom, QString::fromLatin1(field));
         press(ui.cmdPMWFieldRight);
     }
@@ -219,8 +211,7 @@ void takeDesignerPictures(const QString& database, const QString& queries)
     ui.optSQLCom[0]->setValue(true);
 
     f->queryRun().cmdRunQuery_Click(0);
-    if (ui.TabDesigner->Tab() != 4)
-        stop(QStringLiteral("the run did not show its results"));
+    if (ui.TabDesigner->Tab() != 4) stop(QStringLiteral("the run did not show its results"));
     // The user has widened the columns to their texts (a double click on each header divider).
     for (QTableView* pane : ui.dgrQueryResults->findChildren<QTableView*>()) pane->resizeColumnsToContents();
     save(f, "designer-results");
@@ -230,7 +221,8 @@ void takeDesignerPictures(const QString& database, const QString& queries)
     ui.TabDesigner->setTab(3);
     SaveDialogs dialogs;
     ui::ServiceOverride<ui::FileDialogService> guard(dialogs);
-    dialogs.answers = {queries + QStringLiteral("/Customers in Germany.tvl"), queries + QStringLiteral("/Freight over 100.tvl")};
+    dialogs.answers = {queries + QStringLiteral("/Customers in Germany.tvl"),
+                       queries + QStringLiteral("/Freight over 100.tvl")};
     press(ui.cmdSaveQuery);
     press(ui.cmdSaveQuery);
     // The dialog starts in the folder of the last save. Wide enough for the file list's columns
@@ -270,8 +262,7 @@ void takeLanguageEditorPicture(const QString& languageFile)
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
-    if (!home.isValid())
-        stop(QStringLiteral("no temporary folder"));
+    if (!home.isValid()) stop(QStringLiteral("no temporary folder"));
     qputenv("QT_QPA_PLATFORM", "offscreen");
     homeFolder = home.filePath(QStringLiteral("user"));
     qputenv("HOME", QFile::encodeName(homeFolder));
@@ -283,8 +274,7 @@ int main(int argc, char** argv)
     if (args.size() != 4)
         stop(QStringLiteral("usage: tvl_take_help_pictures <sample database> <language file> <output folder>"));
     outFolder = args[3];
-    if (!QDir().mkpath(outFolder))
-        stop(QStringLiteral("cannot make ") + outFolder);
+    if (!QDir().mkpath(outFolder)) stop(QStringLiteral("cannot make ") + outFolder);
     const QString queries = QDir(homeFolder).filePath(QStringLiteral("Documents/Queries"));
     if (!QDir().mkpath(queries)) stop(QStringLiteral("cannot make ") + queries);
 

@@ -32,8 +32,9 @@ void writeLargeRows(Db& db, long rows)
         if (rng.chance(70)) note = "Note " + std::to_string(id);
         char code[9];
         std::snprintf(code, sizeof code, "C%07lld", rng.between(0, 9999999));
-        ins.run({static_cast<long long>(id), rng.between(-1000, 100000), static_cast<double>(rng.between(0, 1000000)) / 997.0,
-                 name, isoDateTime(base + rng.between(0, 9000), static_cast<int>(rng.between(0, 86399))), note,
+        ins.run({static_cast<long long>(id), rng.between(-1000, 100000),
+                 static_cast<double>(rng.between(0, 1000000)) / 997.0, name,
+                 isoDateTime(base + rng.between(0, 9000), static_cast<int>(rng.between(0, 86399))), note,
                  static_cast<double>(rng.between(0, 999999)) / 100.0, rng.chance(50) ? 1 : 0, std::string(code),
                  static_cast<double>(rng.between(0, 9999999)) / 100.0});
     }

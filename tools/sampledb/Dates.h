@@ -36,8 +36,8 @@ inline std::string isoDateTime(long day, int secondsOfDay = 0)
     unsigned m, d;
     civilFromDays(day, y, m, d);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d-%02u-%02u %02d:%02d:%02d", y, m, d,
-                  secondsOfDay / 3600, secondsOfDay / 60 % 60, secondsOfDay % 60);
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02u %02d:%02d:%02d", y, m, d, secondsOfDay / 3600,
+                  secondsOfDay / 60 % 60, secondsOfDay % 60);
     return buf;
 }
 

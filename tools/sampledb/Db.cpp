@@ -21,8 +21,7 @@ Db::~Db() { close(); }
 
 void Db::close()
 {
-    if (db_ && sqlite3_close(db_) != SQLITE_OK)
-        fail(std::string("cannot close the database: ") + sqlite3_errmsg(db_));
+    if (db_ && sqlite3_close(db_) != SQLITE_OK) fail(std::string("cannot close the database: ") + sqlite3_errmsg(db_));
     db_ = nullptr;
 }
 
@@ -54,12 +53,13 @@ void Statement::run(std::initializer_list<Value> values)
         case Value::Kind::Null: sqlite3_bind_null(stmt_, n); break;
         case Value::Kind::Int: sqlite3_bind_int64(stmt_, n, v.i); break;
         case Value::Kind::Real: sqlite3_bind_double(stmt_, n, v.r); break;
-        case Value::Kind::Text: sqlite3_bind_text(stmt_, n, v.t.data(), static_cast<int>(v.t.size()), SQLITE_TRANSIENT); break;
+        case Value::Kind::Text:
+            sqlite3_bind_text(stmt_, n, v.t.data(), static_cast<int>(v.t.size()), SQLITE_TRANSIENT);
+            break;
         }
         ++n;
     }
-    if (sqlite3_step(stmt_) != SQLITE_DONE)
-        fail(std::string("insert failed: ") + sqlite3_errmsg(db_));
+    if (sqlite3_step(stmt_) != SQLITE_DONE) fail(std::string("insert failed: ") + sqlite3_errmsg(db_));
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
 }

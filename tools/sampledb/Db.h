@@ -42,7 +42,8 @@ struct Value {
     Value(const char* v) : kind(Kind::Text), t(v) {}
     Value(std::string v) : kind(Kind::Text), t(std::move(v)) {}
     template <class T>
-    Value(const std::optional<T>& v) : Value(v ? Value(*v) : Value()) {}
+    Value(const std::optional<T>& v) : Value(v ? Value(*v) : Value())
+    {}
 };
 
 class Statement {

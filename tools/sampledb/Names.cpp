@@ -8,42 +8,35 @@ namespace {
 
 const std::vector<std::string> kOnsets = {"Bra", "Kel", "Mor", "Tan", "Vel", "Lin", "Sor", "Gar", "Hol", "Fen",
                                           "Dal", "Rin", "Quo", "Zel", "Pra", "Nor", "Cas", "Wen", "Tor", "Mal"};
-const std::vector<std::string> kCodas = {"dor", "ven", "ria", "mont", "wick", "stad", "berg", "holm", "ton", "ley",
-                                         "ano", "ette", "ski", "mar", "bel"};
+const std::vector<std::string> kCodas = {"dor", "ven", "ria", "mont", "wick", "stad", "berg", "holm",
+                                         "ton", "ley", "ano", "ette", "ski",  "mar",  "bel"};
 // A few hand-picked names make sure the awkward characters (apostrophes, letters beyond ASCII)
 // turn up in every table that holds names.
-const std::vector<std::string> kFirst = {"Åsa", "Zoë", "Liam", "Nora", "Tomás", "Ines", "Piet", "Hanne",
+const std::vector<std::string> kFirst = {"Åsa",  "Zoë",    "Liam", "Nora",  "Tomás", "Ines", "Piet",  "Hanne",
                                          "Ravi", "Mirela", "Owen", "Chloé", "Jonas", "Sade", "Kenji", "Ilse"};
-const std::vector<std::string> kLast = {"O'Brien", "Müller", "Varga", "Lindqvist", "Okafor", "Dubois", "Nakamura",
-                                        "D'Angelo", "Kowalczyk", "Haugen", "Ferreira", "Brennan", "Søndergaard", "Ruiz"};
-const std::vector<std::string> kKinds = {"Trading", "Foods", "Imports", "Market", "Provisions", "& Co.",
-                                         "Delicatessen", "GmbH", "Ltda.", "Grocers", "Wholesale", "Larder"};
-const std::vector<std::string> kStreets = {"Mill Lane", "Harbour Road", "Rue des Tilleuls", "Kirchweg", "Calle Mayor",
-                                           "Storgatan", "Station Street", "Via Roma", "Rua do Sol", "Baker's Row"};
-const std::vector<std::string> kTitles = {"Owner", "Sales Manager", "Buyer", "Accounting Manager",
-                                          "Marketing Assistant", "Order Administrator", "Sales Agent"};
+const std::vector<std::string> kLast = {"O'Brien",  "Müller",   "Varga",       "Lindqvist", "Okafor",
+                                        "Dubois",   "Nakamura", "D'Angelo",    "Kowalczyk", "Haugen",
+                                        "Ferreira", "Brennan",  "Søndergaard", "Ruiz"};
+const std::vector<std::string> kKinds = {"Trading",      "Foods", "Imports", "Market",  "Provisions", "& Co.",
+                                         "Delicatessen", "GmbH",  "Ltda.",   "Grocers", "Wholesale",  "Larder"};
+const std::vector<std::string> kStreets = {"Mill Lane",   "Harbour Road", "Rue des Tilleuls", "Kirchweg",
+                                           "Calle Mayor", "Storgatan",    "Station Street",   "Via Roma",
+                                           "Rua do Sol",  "Baker's Row"};
+const std::vector<std::string> kTitles = {
+    "Owner",      "Sales Manager", "Buyer", "Accounting Manager", "Marketing Assistant", "Order Administrator",
+    "Sales Agent"};
 
 const std::vector<Place> kPlaces = {
-    {"London", nullptr, "UK", "EC", "(0)20"},
-    {"Leeds", nullptr, "UK", "LS", "(0)113"},
-    {"Cork", "Co. Cork", "Ireland", "T12", "021"},
-    {"Berlin", nullptr, "Germany", "10", "030"},
-    {"München", nullptr, "Germany", "80", "089"},
-    {"Paris", nullptr, "France", "75", "01"},
-    {"Lyon", nullptr, "France", "69", "04"},
-    {"Madrid", nullptr, "Spain", "28", "91"},
-    {"Lisboa", nullptr, "Portugal", "1", "21"},
-    {"São Paulo", "SP", "Brazil", "0", "(11)"},
-    {"Göteborg", nullptr, "Sweden", "4", "031"},
-    {"Oslo", nullptr, "Norway", "0", "22"},
-    {"Zürich", nullptr, "Switzerland", "80", "044"},
-    {"Kraków", nullptr, "Poland", "30", "12"},
-    {"Seattle", "WA", "USA", "98", "(206)"},
-    {"Portland", "OR", "USA", "97", "(503)"},
-    {"Boise", "ID", "USA", "83", "(208)"},
-    {"Montréal", "Québec", "Canada", "H2", "(514)"},
-    {"Vancouver", "BC", "Canada", "V6", "(604)"},
-    {"México D.F.", nullptr, "Mexico", "05", "(5)"},
+    {"London", nullptr, "UK", "EC", "(0)20"},        {"Leeds", nullptr, "UK", "LS", "(0)113"},
+    {"Cork", "Co. Cork", "Ireland", "T12", "021"},   {"Berlin", nullptr, "Germany", "10", "030"},
+    {"München", nullptr, "Germany", "80", "089"},    {"Paris", nullptr, "France", "75", "01"},
+    {"Lyon", nullptr, "France", "69", "04"},         {"Madrid", nullptr, "Spain", "28", "91"},
+    {"Lisboa", nullptr, "Portugal", "1", "21"},      {"São Paulo", "SP", "Brazil", "0", "(11)"},
+    {"Göteborg", nullptr, "Sweden", "4", "031"},     {"Oslo", nullptr, "Norway", "0", "22"},
+    {"Zürich", nullptr, "Switzerland", "80", "044"}, {"Kraków", nullptr, "Poland", "30", "12"},
+    {"Seattle", "WA", "USA", "98", "(206)"},         {"Portland", "OR", "USA", "97", "(503)"},
+    {"Boise", "ID", "USA", "83", "(208)"},           {"Montréal", "Québec", "Canada", "H2", "(514)"},
+    {"Vancouver", "BC", "Canada", "V6", "(604)"},    {"México D.F.", nullptr, "Mexico", "05", "(5)"},
 };
 
 }  // namespace
@@ -82,7 +75,8 @@ std::string Names::postalCode(const Place& p) { return p.postalPrefix + std::to_
 
 std::string Names::phone(const Place& p)
 {
-    return p.phonePrefix + " " + std::to_string(rng_.between(200, 999)) + "-" + std::to_string(rng_.between(1000, 9999));
+    return p.phonePrefix + " " + std::to_string(rng_.between(200, 999)) + "-" +
+           std::to_string(rng_.between(1000, 9999));
 }
 
 std::string asciiLetters(const std::string& utf8)

@@ -30,7 +30,10 @@ public:
     bool chance(int percent) { return between(0, 99) < percent; }
 
     template <class T>
-    const T& pick(const std::vector<T>& from) { return from[static_cast<size_t>(between(0, static_cast<long long>(from.size()) - 1))]; }
+    const T& pick(const std::vector<T>& from)
+    {
+        return from[static_cast<size_t>(between(0, static_cast<long long>(from.size()) - 1))];
+    }
 
 private:
     std::uint64_t state_;

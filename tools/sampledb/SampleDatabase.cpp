@@ -169,9 +169,13 @@ void writeSample(Db& db)
             const Place& p = names.place();
             std::optional<int> reportsTo;
             const char* title = "Sales Representative";
-            if (id == 1) title = "Managing Director";
-            else if (id <= 4) { title = "Sales Manager"; reportsTo = 1; }
-            else reportsTo = static_cast<int>(2 + (id % 3));
+            if (id == 1)
+                title = "Managing Director";
+            else if (id <= 4) {
+                title = "Sales Manager";
+                reportsTo = 1;
+            } else
+                reportsTo = static_cast<int>(2 + (id % 3));
             std::string last = id == 2 ? "O'Brien" : names.lastName();
             std::string first = id == 3 ? "Zoë" : names.firstName();
             ins.run({id, last, first, title, isoDateTime(born + rng.between(0, 30 * 365)),
@@ -204,8 +208,8 @@ void writeSample(Db& db)
             std::string contact = n == 2 ? "Åsa Lindqvist" : names.personName();
             std::optional<std::string> fax;
             if (rng.chance(60)) fax = names.phone(p);
-            ins.run({c.id, c.company, contact, names.contactTitle(), c.address, c.city, c.region, c.postal,
-                     c.country, names.phone(p), fax});
+            ins.run({c.id, c.company, contact, names.contactTitle(), c.address, c.city, c.region, c.postal, c.country,
+                     names.phone(p), fax});
             customers.push_back(std::move(c));
         }
     }
@@ -228,8 +232,9 @@ void writeSample(Db& db)
                     const long long cents = rng.between(250, 9000) / 5 * 5;
                     const std::string per = std::to_string(rng.between(6, 48)) + " " + kCategories[cat].unit;
                     ins.run({id, name, static_cast<int>(rng.between(1, supplierCount)), static_cast<int>(cat + 1), per,
-                             money(cents), static_cast<int>(rng.between(0, 120)), static_cast<int>(rng.between(0, 4) * 10),
-                             static_cast<int>(rng.between(0, 6) * 5), rng.chance(12) ? 1 : 0});
+                             money(cents), static_cast<int>(rng.between(0, 120)),
+                             static_cast<int>(rng.between(0, 4) * 10), static_cast<int>(rng.between(0, 6) * 5),
+                             rng.chance(12) ? 1 : 0});
                     products.push_back({id, cents});
                 }
             }
@@ -258,7 +263,12 @@ void writeSample(Db& db)
             const int lines = static_cast<int>(rng.between(1, 5));
             std::set<int> chosen;
             long long amountCents = 0;
-            struct Line { int product; long long cents; int qty; int discount; };
+            struct Line {
+                int product;
+                long long cents;
+                int qty;
+                int discount;
+            };
             std::vector<Line> rows;
             while (static_cast<int>(chosen.size()) < lines) {
                 const Product& p = rng.pick(products);
@@ -269,10 +279,9 @@ void writeSample(Db& db)
             }
             order.run({orderId, c.id, static_cast<int>(rng.between(1, employeeCount)), isoDateTime(day),
                        isoDateTime(day + 28), shipped, static_cast<int>(rng.between(1, 3)),
-                       money(rng.between(20, 90000)), c.company, c.address, c.city, c.region, c.postal,
-                       c.country, money(amountCents), status});
-            for (const Line& l : rows)
-                line.run({orderId, l.product, money(l.cents), l.qty, l.discount / 100.0});
+                       money(rng.between(20, 90000)), c.company, c.address, c.city, c.region, c.postal, c.country,
+                       money(amountCents), status});
+            for (const Line& l : rows) line.run({orderId, l.product, money(l.cents), l.qty, l.discount / 100.0});
         }
     }
     db.exec("COMMIT");

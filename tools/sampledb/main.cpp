@@ -19,10 +19,9 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr,
-                 "usage: tvl_sampledb OUT.db\n"
-                 "       tvl_sampledb --large-rows N OUT.db\n"
-                 "       tvl_sampledb --many-tables N OUT.db\n");
+    std::fprintf(stderr, "usage: tvl_sampledb OUT.db\n"
+                         "       tvl_sampledb --large-rows N OUT.db\n"
+                         "       tvl_sampledb --many-tables N OUT.db\n");
     return 2;
 }
 

@@ -14,8 +14,7 @@ QString foldedByCharacter(const QString& text)
     QString folded(text.size(), Qt::Uninitialized);
     const QChar* from = text.constData();
     QChar* to = folded.data();
-    for (qsizetype i = 0; i < text.size(); ++i)
-        to[i] = from[i].toCaseFolded();
+    for (qsizetype i = 0; i < text.size(); ++i) to[i] = from[i].toCaseFolded();
     return folded;
 }
 
@@ -29,8 +28,7 @@ std::vector<std::vector<int>> matchPositions(const QString& folded, const std::v
     std::vector<std::size_t> byFirst[128];
     for (std::size_t i = 0; i < literals.size(); ++i) {
         const QString& literal = literals[i];
-        if (literal.isEmpty())
-            continue;
+        if (literal.isEmpty()) continue;
         const char16_t first = literal.front().unicode();
         if (first < 128) {
             byFirst[first].push_back(i);
@@ -45,11 +43,9 @@ std::vector<std::vector<int>> matchPositions(const QString& folded, const std::v
     const qsizetype last = std::min<qsizetype>(text.size(), kLastMatchPosition);
     for (qsizetype at = 0; at < last; ++at) {
         const char16_t c = text[at].unicode();
-        if (c >= 128)
-            continue;
+        if (c >= 128) continue;
         for (const std::size_t i : byFirst[c])
-            if (text.sliced(at).startsWith(literals[i]))
-                positions[i].push_back(int(at + 1));
+            if (text.sliced(at).startsWith(literals[i])) positions[i].push_back(int(at + 1));
     }
     return positions;
 }
@@ -62,8 +58,7 @@ Colouring runPasses(const QString& text, const std::vector<KeywordPass>& passes)
     const qsizetype length = text.size();
     std::vector<QString> literals;
     literals.reserve(passes.size());
-    for (const KeywordPass& pass : passes)
-        literals.push_back(pass.literal.toCaseFolded());
+    for (const KeywordPass& pass : passes) literals.push_back(pass.literal.toCaseFolded());
     const std::vector<std::vector<int>> found = matchPositions(foldedByCharacter(text), literals);
 
     auto colourMatch = [&out](const KeywordPass& pass, int position) {
@@ -76,8 +71,7 @@ Colouring runPasses(const QString& text, const std::vector<KeywordPass>& passes)
         const KeywordPass& pass = passes[i];
         const std::vector<int>& matches = found[i];
         if (pass.kind == PassKind::FirstOccurrence) {
-            if (!matches.empty())
-                colourMatch(pass, matches.front());
+            if (!matches.empty()) colourMatch(pass, matches.front());
             continue;
         }
         // Every occurrence: the next search begins one character after the start of the last
@@ -86,8 +80,7 @@ Colouring runPasses(const QString& text, const std::vector<KeywordPass>& passes)
         // the pass, as it does for a first-occurrence pass.
         qsizetype start = 1;
         for (const int p : matches) {
-            if (start >= length)
-                break;
+            if (start >= length) break;
             colourMatch(pass, p);
             start = qsizetype(p) + 1;
         }
@@ -103,22 +96,19 @@ Colouring colourStatement(const QString& text, StatementKind kind)
 
 std::vector<ColourRun> flattenRuns(int textLength, const std::vector<ColourRun>& runs)
 {
-    if (textLength <= 0)
-        return {};
+    if (textLength <= 0) return {};
     // Per character the index of its colour in `colours`; -1 while black.
     std::vector<QColor> colours;
     std::vector<int> at(std::size_t(textLength), -1);
     for (const ColourRun& r : runs) {
         const int begin = std::max(r.offset, 0);
         const int end = std::min(r.offset + std::max(r.length, 0), textLength);
-        if (begin >= end)
-            continue;
+        if (begin >= end) continue;
         int index = -1;
         if (r.colour != palette::black) {
             const auto it = std::find(colours.begin(), colours.end(), r.colour);
             index = int(it - colours.begin());
-            if (it == colours.end())
-                colours.push_back(r.colour);
+            if (it == colours.end()) colours.push_back(r.colour);
         }
         std::fill(at.begin() + begin, at.begin() + end, index);
     }
@@ -126,10 +116,8 @@ std::vector<ColourRun> flattenRuns(int textLength, const std::vector<ColourRun>&
     std::vector<ColourRun> flat;
     for (int i = 0; i < textLength;) {
         int j = i + 1;
-        while (j < textLength && at[std::size_t(j)] == at[std::size_t(i)])
-            ++j;
-        if (at[std::size_t(i)] >= 0)
-            flat.push_back({i, j - i, colours[std::size_t(at[std::size_t(i)])]});
+        while (j < textLength && at[std::size_t(j)] == at[std::size_t(i)]) ++j;
+        if (at[std::size_t(i)] >= 0) flat.push_back({i, j - i, colours[std::size_t(at[std::size_t(i)])]});
         i = j;
     }
     return flat;

@@ -16,7 +16,7 @@ namespace tvl::colour {
 inline constexpr int kLastMatchPosition = 32767;
 
 struct ColourRun {
-    int offset = 0;   // 0-based, CR LF counts two
+    int offset = 0;  // 0-based, CR LF counts two
     int length = 0;
     QColor colour;
 

@@ -13,15 +13,24 @@ constexpr Members ALL = kAllMembers;
 
 KeywordPass first(const char* id, const char* literal, int length, Members members)
 {
-    return {QString::fromLatin1(id), QString::fromLatin1(literal), PassKind::FirstOccurrence,
-            palette::blue, 0, length, members};
+    return {QString::fromLatin1(id),
+            QString::fromLatin1(literal),
+            PassKind::FirstOccurrence,
+            palette::blue,
+            0,
+            length,
+            members};
 }
 
-KeywordPass every(const char* id, const char* literal, QColor colour, int begins, int length,
-                  Members members)
+KeywordPass every(const char* id, const char* literal, QColor colour, int begins, int length, Members members)
 {
-    return {QString::fromLatin1(id), QString::fromLatin1(literal), PassKind::EveryOccurrence,
-            colour, begins, length, members};
+    return {QString::fromLatin1(id),
+            QString::fromLatin1(literal),
+            PassKind::EveryOccurrence,
+            colour,
+            begins,
+            length,
+            members};
 }
 
 std::vector<KeywordPass> makeTable()
@@ -94,8 +103,8 @@ std::vector<KeywordPass> buildOperatorPasses()
         for (QLatin1String name : kAggregateNames) {
             // The name without its bracket: SUM, COUNT ...
             const int nameLength = int(name.size()) - 1;
-            passes.push_back({QStringLiteral("O%1").arg(++n), QString(op) + QString(name),
-                              PassKind::Operator, palette::brown, 1, nameLength, kAllMembers});
+            passes.push_back({QStringLiteral("O%1").arg(++n), QString(op) + QString(name), PassKind::Operator,
+                              palette::brown, 1, nameLength, kAllMembers});
         }
     }
     return passes;
@@ -106,10 +115,8 @@ std::vector<KeywordPass> passesFor(StatementKind kind)
     std::vector<KeywordPass> passes;
     // The table lists every first-occurrence pass before the every-occurrence passes.
     for (const KeywordPass& p : SQLKeywordColours())
-        if (p.runsFor(kind))
-            passes.push_back(p);
-    for (KeywordPass& p : buildOperatorPasses())
-        passes.push_back(std::move(p));
+        if (p.runsFor(kind)) passes.push_back(p);
+    for (KeywordPass& p : buildOperatorPasses()) passes.push_back(std::move(p));
     return passes;
 }
 

@@ -39,11 +39,11 @@ enum class PassKind {
 };
 
 struct KeywordPass {
-    QString id;              // F3, E17, O1 ...: how the table names the pass
+    QString id;  // F3, E17, O1 ...: how the table names the pass
     QString literal;
     PassKind kind;
     QColor colour;
-    int runBegins;           // 0, 1 or 2: the run begins at the match's first, second or third character
+    int runBegins;  // 0, 1 or 2: the run begins at the match's first, second or third character
     int runLength;
     Members members;
 
@@ -54,11 +54,11 @@ struct KeywordPass {
 const std::vector<KeywordPass>& SQLKeywordColours();
 
 // The operator characters and the aggregate names the operator passes combine, in order.
-inline constexpr QLatin1String kOperators[] = {
-    QLatin1String("+"), QLatin1String("-"), QLatin1String("/"), QLatin1String("*"),
-    QLatin1String("&"), QLatin1String(">"), QLatin1String("<")};
+inline constexpr QLatin1String kOperators[] = {QLatin1String("+"), QLatin1String("-"), QLatin1String("/"),
+                                               QLatin1String("*"), QLatin1String("&"), QLatin1String(">"),
+                                               QLatin1String("<")};
 inline constexpr QLatin1String kAggregateNames[] = {
-    QLatin1String("SUM("), QLatin1String("AVG("), QLatin1String("MIN("), QLatin1String("MAX("),
+    QLatin1String("SUM("),   QLatin1String("AVG("),   QLatin1String("MIN("), QLatin1String("MAX("),
     QLatin1String("COUNT("), QLatin1String("STDEV("), QLatin1String("VAR(")};
 
 // The 49 operator passes: every operator with every aggregate name, operators outermost. Each run

@@ -17,15 +17,26 @@ enum class Family { Number, Text, Date, Unknown };
 Family familyOf(long type)
 {
     switch (type) {
-    case adSmallInt: case adInteger: case adSingle: case adDouble: case adCurrency: case adDecimal:
-    case adTinyInt: case adUnsignedTinyInt: case adBigInt: case adBoolean:
-        return Family::Number;
-    case adChar: case adWChar: case adVarChar: case adLongVarChar: case adVarWChar: case adLongVarWChar:
-        return Family::Text;
-    case adDate: case adDBDate: case adDBTimeStamp:
-        return Family::Date;
-    default:
-        return Family::Unknown;
+    case adSmallInt:
+    case adInteger:
+    case adSingle:
+    case adDouble:
+    case adCurrency:
+    case adDecimal:
+    case adTinyInt:
+    case adUnsignedTinyInt:
+    case adBigInt:
+    case adBoolean: return Family::Number;
+    case adChar:
+    case adWChar:
+    case adVarChar:
+    case adLongVarChar:
+    case adVarWChar:
+    case adLongVarWChar: return Family::Text;
+    case adDate:
+    case adDBDate:
+    case adDBTimeStamp: return Family::Date;
+    default: return Family::Unknown;
     }
 }
 
@@ -42,10 +53,8 @@ QString valueText(const QString& value, long type, const ConditionSettings& s)
 {
     const Family family = familyOf(type);
     switch (family) {
-    case Family::Number:
-        return IsPlainSqlNumber(value) ? value : QuoteLiteral(value);
-    case Family::Text:
-        return QuoteLiteral(value);
+    case Family::Number: return IsPlainSqlNumber(value) ? value : QuoteLiteral(value);
+    case Family::Text: return QuoteLiteral(value);
     case Family::Date:
         if (const std::optional<QDateTime> d = dateOf(value)) return DateLiteral(*d, type, s);
         return QuoteLiteral(value);

@@ -29,8 +29,8 @@ class DesignerGlobalDeclarations;
 namespace tvl::panel {
 
 struct ConditionSettings {
-    QString likeOperator = QStringLiteral("%");                        // gLikeOperator
-    QString dateDelimiter = QStringLiteral("'");                       // gDateDelimeter
+    QString likeOperator = QStringLiteral("%");                       // gLikeOperator
+    QString dateDelimiter = QStringLiteral("'");                      // gDateDelimeter
     QString dateFormat = QStringLiteral("yyyy-mm-dd h:mm:ss am/pm");  // gDateFormat
     SqlEngine engine = SqlEngine::Other;                              // of the shared connection
     static ConditionSettings fromGlobals(const DesignerGlobalDeclarations& g);

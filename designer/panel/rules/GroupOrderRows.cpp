@@ -13,7 +13,8 @@ Status addNamedRow(const RecordsetPtr& rs, const std::vector<std::pair<QString, 
     std::vector<std::pair<int, QVariant>> values;
     for (const auto& [name, text] : cells) {
         const int index = rs->FieldIndex(name);
-        if (index < 0) return Status(data_errors::kItemNotFound, QStringLiteral("AddRow"), QStringLiteral("No field ") + name);
+        if (index < 0)
+            return Status(data_errors::kItemNotFound, QStringLiteral("AddRow"), QStringLiteral("No field ") + name);
         if (!text.isNull()) values.emplace_back(index, text);  // a null text stays Null
     }
     return rows::addRow(*rs, values);
@@ -76,8 +77,7 @@ std::optional<GroupRowPlan> PlanGroupRow(const ChosenLine& line, const QString& 
         case LineKind::CalcField:
             if (groupBy ? row.FieldName == line.source : row.GroupBy == expression) return std::nullopt;
             break;
-        case LineKind::None:
-            break;
+        case LineKind::None: break;
         }
     }
     GroupRowPlan plan;
@@ -92,8 +92,8 @@ std::optional<GroupRowPlan> PlanGroupRow(const ChosenLine& line, const QString& 
     return plan;
 }
 
-QString GroupOutputQuestion(const QString& entry, const QString& lineText, bool fromLanguageFile,
-                            const QString& first, const QString& second)
+QString GroupOutputQuestion(const QString& entry, const QString& lineText, bool fromLanguageFile, const QString& first,
+                            const QString& second)
 {
     const QString call = entry + QLatin1Char('(') + lineText + QLatin1Char(')');
     // The second piece of the question usually begins with its own blank: one blank, not two.
@@ -104,11 +104,11 @@ QString GroupOutputQuestion(const QString& entry, const QString& lineText, bool 
 
 Status AddGroupRow(DesignerGlobalDeclarations& g, const GroupRowPlan& plan, bool output)
 {
-    if (Status s = addNamedRow(g.rsGroupBy(), {{QStringLiteral("FieldName"), plan.FieldName},
-                                               {QStringLiteral("GroupBy"), plan.GroupBy},
-                                               {QStringLiteral("FieldAlias"), plan.FieldAlias},
-                                               {QStringLiteral("OutputYes/No"),
-                                                output ? QStringLiteral("YES") : QStringLiteral("NO")}});
+    if (Status s = addNamedRow(
+            g.rsGroupBy(), {{QStringLiteral("FieldName"), plan.FieldName},
+                            {QStringLiteral("GroupBy"), plan.GroupBy},
+                            {QStringLiteral("FieldAlias"), plan.FieldAlias},
+                            {QStringLiteral("OutputYes/No"), output ? QStringLiteral("YES") : QStringLiteral("NO")}});
         !s)
         return s;
     if (!plan.aliasRow) return {};
@@ -137,8 +137,8 @@ std::optional<OrderRowPlan> PlanOrderRow(int position, const QString& text, cons
 
 Status AddOrderRow(DesignerGlobalDeclarations& g, const OrderRowPlan& plan)
 {
-    return addNamedRow(g.rsOrderBy(), {{QStringLiteral("FieldName"), plan.FieldName},
-                                         {QStringLiteral("OrderBy"), plan.OrderBy}});
+    return addNamedRow(g.rsOrderBy(),
+                       {{QStringLiteral("FieldName"), plan.FieldName}, {QStringLiteral("OrderBy"), plan.OrderBy}});
 }
 
 }  // namespace tvl::panel

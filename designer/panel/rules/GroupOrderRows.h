@@ -57,8 +57,8 @@ std::optional<GroupRowPlan> PlanGroupRow(const ChosenLine& line, const QString& 
 // The output question. With a language-file message (P1, P2):
 //   P1 & " " & entry & "(" & line & ")" & " " & P2, otherwise first & " " & entry & "(" & line & ")" & second.
 // A P2 that begins with a blank (as the default language file's does) gets no second one.
-QString GroupOutputQuestion(const QString& entry, const QString& lineText, bool fromLanguageFile,
-                            const QString& first, const QString& second);
+QString GroupOutputQuestion(const QString& entry, const QString& lineText, bool fromLanguageFile, const QString& first,
+                            const QString& second);
 
 // Adds the grouping row (OutputYes/No "YES" or "NO") and its rsAlias row to g's model.
 Status AddGroupRow(DesignerGlobalDeclarations& g, const GroupRowPlan& plan, bool output);

@@ -55,8 +55,7 @@ QStringList OperatorEntries(int mode, bool starLine)
     case sqlgen::cmOrder:
         for (L e : kOrder) out << e;
         break;
-    default:
-        break;
+    default: break;
     }
     return out;
 }
@@ -107,8 +106,7 @@ QString CriterionPreview(int mode, const QString& field, const QString& entry, c
     case sqlgen::cmGroup:
         if (entry.isEmpty() || entry == QLatin1String("GROUP BY")) return field;
         return entry + blank + field;
-    default:
-        return field + blank + entry;
+    default: return field + blank + entry;
     }
 }
 

@@ -21,7 +21,7 @@ struct WhereOperator {
     // Stacks onto an earlier condition of its field (AND-ed into every OR row); the same
     // operators propose AND as the join of the next criterion.
     bool stackable;
-    QLatin1String word;   // what the preview says in place of the operator ("" = the entry)
+    QLatin1String word;  // what the preview says in place of the operator ("" = the entry)
     bool isLike() const { return sql == QLatin1String("LIKE") || sql == QLatin1String("NOT LIKE"); }
 };
 

@@ -59,7 +59,8 @@ bool isOneLiteral(const QString& text)
 QString bareValue(const QString& typed, const QString& trimmed, const ConditionSettings& s, long fieldType)
 {
     if (typed.contains(QLatin1Char('\'')))
-        return isOneLiteral(trimmed) ? QStringLiteral("= ") + Trim(trimmed) : QStringLiteral("= ") + QuoteLiteral(trimmed);
+        return isOneLiteral(trimmed) ? QStringLiteral("= ") + Trim(trimmed)
+                                     : QStringLiteral("= ") + QuoteLiteral(trimmed);
     if (IsNumeric(typed)) return QStringLiteral("= ") + trimmed;
     if (const std::optional<QDateTime> d = ToDate(typed)) return QStringLiteral("= ") + DateLiteral(*d, fieldType, s);
     return QStringLiteral("= ") + QuoteLiteral(trimmed);

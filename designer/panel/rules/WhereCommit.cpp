@@ -21,7 +21,9 @@ Status tooLong(const QString& field, long max)
 {
     return Status(data_errors::kDataTooLong, kSource,
                   QStringLiteral("The criterion was not added: the conditions on %1 would be longer than %2 "
-                                 "characters.").arg(field).arg(max));
+                                 "characters.")
+                      .arg(field)
+                      .arg(max));
 }
 
 QString anded(const QString& cell, const QString& condition)

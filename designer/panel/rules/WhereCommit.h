@@ -25,18 +25,18 @@
 namespace tvl::panel {
 
 struct WhereCommitRequest {
-    QString field;                  // the column (mCurrentField), matched exactly
+    QString field;  // the column (mCurrentField), matched exactly
     CriterionCondition condition;
-    bool joinWithAnd = false;       // AND chosen (otherwise OR)
-    bool fieldHeldCriteria = false; // mFieldCriteriaCount > 0
+    bool joinWithAnd = false;        // AND chosen (otherwise OR)
+    bool fieldHeldCriteria = false;  // mFieldCriteriaCount > 0
 };
 
 struct WhereCommitPlan {
     int column = -1;
-    bool appendRow = false;   // a new last row holding the condition alone
-    bool copyRows = false;    // every row copied with the condition in the column
+    bool appendRow = false;                      // a new last row holding the condition alone
+    bool copyRows = false;                       // every row copied with the condition in the column
     std::vector<std::pair<int, QString>> cells;  // existing rows (0-based) whose cell becomes the text
-    QString committed;        // the cell text of the row that took the criterion (mCommitCriterion)
+    QString committed;                           // the cell text of the row that took the criterion (mCommitCriterion)
 };
 
 // The plan over the rows as they are; maxCellLength is the column's size (0: no limit).

@@ -91,13 +91,17 @@ Written writeWorkbook(xlsx::ReportKind kind, QWidget* owner, const ReportProgres
 
 }  // namespace
 
-void StartExcelReport(long& Kind, QWidget* owner, const ReportProgress& progress) { BuildExcelReport(Kind, owner, progress); }
+void StartExcelReport(long& Kind, QWidget* owner, const ReportProgress& progress)
+{
+    BuildExcelReport(Kind, owner, progress);
+}
 
 void BuildExcelReport(long& Kind, QWidget* owner, const ReportProgress& progress)
 {
     QPointer<QWidget> window(owner);
     ui::HourglassGuard hourglass;
-    (void)SetStatusText(statusTitle(kExportStatusKey, kExportFormName, kExportStatusEnglish));  // no designer: no status
+    (void)SetStatusText(
+        statusTitle(kExportStatusKey, kExportFormName, kExportStatusEnglish));  // no designer: no status
     const Written written = writeWorkbook(ReportOfKind(Kind), owner, progress);
     if (written.ending == Ending::WindowGone || (owner && !window)) return;
     if (progress.hide) progress.hide();
@@ -116,8 +120,7 @@ void BuildExcelReport(long& Kind, QWidget* owner, const ReportProgress& progress
         (void)SetStatusText(statusTitle(kReadyStatusKey, kExportFormName, kReadyStatusEnglish));
         break;
     case Ending::Stopped:  // the designer is closing: nothing to tell
-    case Ending::WindowGone:
-        break;
+    case Ending::WindowGone: break;
     }
 }
 

@@ -25,7 +25,8 @@ QPointer<frmTVLExcelExport>& openDialog()
 
 void ResultsExport::connect()
 {
-    QObject::connect(ui_.cmdExcel, &ui::CommandButton::Click, &form_, [this] { cmdExcel_Click(); }, Qt::DirectConnection);
+    QObject::connect(
+        ui_.cmdExcel, &ui::CommandButton::Click, &form_, [this] { cmdExcel_Click(); }, Qt::DirectConnection);
 }
 
 void ResultsExport::cmdExcel_Click()

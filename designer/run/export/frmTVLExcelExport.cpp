@@ -26,13 +26,15 @@ const char* const kPictures[] = {"report-data", "report-pivot"};  // by imgExcel
 
 }  // namespace
 
-frmTVLExcelExport::frmTVLExcelExport(ReportProgress progress, QWidget* parent) : QDialog(parent), progress_(std::move(progress))
+frmTVLExcelExport::frmTVLExcelExport(ReportProgress progress, QWidget* parent)
+    : QDialog(parent), progress_(std::move(progress))
 {
     setObjectName(QString::fromLatin1(kExportFormName));
     setWindowTitle(QStringLiteral(" Export Data Results to Excel"));
     setWindowIcon(icons::PictureIcon(QString::fromLatin1(kPictures[0])));
 
-    fraExcelExport = dialogs::PlaceControl<QGroupBox>(this, "fraExcelExport", 60, 90, 4185, 1185, QStringLiteral("Excel Report Options"));
+    fraExcelExport = dialogs::PlaceControl<QGroupBox>(this, "fraExcelExport", 60, 90, 4185, 1185,
+                                                      QStringLiteral("Excel Report Options"));
     QFont font = fraExcelExport->font();
     font.setFamily(QStringLiteral("Arial"));  // Qt shows its default font where Arial is missing
     font.setPointSizeF(8.25);
@@ -42,20 +44,23 @@ frmTVLExcelExport::frmTVLExcelExport(ReportProgress progress, QWidget* parent) :
     const char* captions[] = {"Create a Pivot Table Report", "Create a Data Report"};
     const int tops[] = {420, 60};
     for (int i = 0; i < 2; ++i) {
-        optExcel[size_t(i)] = ui::makePlacedControl<ui::OptionButton>(picExcel, "optExcel", i, 0, tops[i], kOptionWidth, 315,
-                                                                      QString::fromLatin1(captions[i]));
+        optExcel[size_t(i)] = ui::makePlacedControl<ui::OptionButton>(picExcel, "optExcel", i, 0, tops[i], kOptionWidth,
+                                                                      315, QString::fromLatin1(captions[i]));
         connect(optExcel[size_t(i)], &ui::OptionButton::Click, this, [this, i] { optExcel_Click(i); });
     }
-    cmdOK = dialogs::PlaceControl<ui::CommandButton>(picExcel, "cmdOK", kOptionWidth + kButtonGap, 0, 855, 375, QStringLiteral("&OK"));
+    cmdOK = dialogs::PlaceControl<ui::CommandButton>(picExcel, "cmdOK", kOptionWidth + kButtonGap, 0, 855, 375,
+                                                     QStringLiteral("&OK"));
     cmdOK->setDefault(true);
-    cmdCancel = dialogs::PlaceControl<ui::CommandButton>(picExcel, "cmdCancel", kOptionWidth + kButtonGap, 435, 855, 375,
-                                                         QStringLiteral("&Cancel"));
+    cmdCancel = dialogs::PlaceControl<ui::CommandButton>(picExcel, "cmdCancel", kOptionWidth + kButtonGap, 435, 855,
+                                                         375, QStringLiteral("&Cancel"));
     connect(cmdOK, &ui::CommandButton::Click, this, &frmTVLExcelExport::cmdOK_Click);
     connect(cmdCancel, &ui::CommandButton::Click, this, &frmTVLExcelExport::cmdCancel_Click);
 
     for (int i = 0; i < 2; ++i) {
-        imgExcel[size_t(i)] = ui::makePlacedControl<QLabel>(fraExcelExport, "imgExcel", i, 210, 480, kPictureTwips, kPictureTwips);
-        imgExcel[size_t(i)]->setPixmap(icons::PicturePixmap(QString::fromLatin1(kPictures[i]), imgExcel[size_t(i)]->width()));
+        imgExcel[size_t(i)] =
+            ui::makePlacedControl<QLabel>(fraExcelExport, "imgExcel", i, 210, 480, kPictureTwips, kPictureTwips);
+        imgExcel[size_t(i)]->setPixmap(
+            icons::PicturePixmap(QString::fromLatin1(kPictures[i]), imgExcel[size_t(i)]->width()));
     }
     imgExcel[1]->hide();
     // The data report is chosen at the start.
@@ -90,7 +95,8 @@ void frmTVLExcelExport::fitCaptions()
     for (ui::OptionButton* option : optExcel) option->resize(needed, option->height());
     for (QWidget* button : {static_cast<QWidget*>(cmdOK), static_cast<QWidget*>(cmdCancel)})
         button->move(needed + ui::twipsToPixelsX(kButtonGap, this), button->y());
-    for (QWidget* box : {picExcel, static_cast<QWidget*>(fraExcelExport)}) box->resize(box->width() + grow, box->height());
+    for (QWidget* box : {picExcel, static_cast<QWidget*>(fraExcelExport)})
+        box->resize(box->width() + grow, box->height());
     setFixedSize(width() + grow, height());
 }
 
@@ -128,8 +134,10 @@ void frmTVLExcelExport::reject()
 
 void frmTVLExcelExport::closeEvent(QCloseEvent* event)
 {
-    if (building_) event->ignore();
-    else QDialog::closeEvent(event);
+    if (building_)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
 }
 
 }  // namespace tvl::run

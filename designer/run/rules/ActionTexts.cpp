@@ -60,7 +60,8 @@ QString ActionQuestionText(ActionQueryKind kind, long rows, const QString& name)
                             QStringLiteral(" row(s) from the specified table."),
                         QStringLiteral("Are you sure you want to DELETE these records?"));
     case ActionQueryKind::akAppend:
-        return twoParts(QStringLiteral("If successful, this APPEND query will affect ") + n + QStringLiteral(" row(s)."),
+        return twoParts(QStringLiteral("If successful, this APPEND query will affect ") + n +
+                            QStringLiteral(" row(s)."),
                         QStringLiteral("Are you sure you want to APPEND these records?"));
     case ActionQueryKind::akMakeTable:
     case ActionQueryKind::akDropTable: break;
@@ -105,7 +106,8 @@ QString ActionSuccessText(std::optional<ActionQueryKind> kind, long affected, co
     case ActionQueryKind::akDelete: return n + QStringLiteral(" record(s) deleted successfully.");
     case ActionQueryKind::akAppend: return n + QStringLiteral(" record(s) have been appended successfully.");
     case ActionQueryKind::akMakeTable:
-        if (tableName.isEmpty()) return n + QStringLiteral(" record(s) have been successfully appended to the new table.");
+        if (tableName.isEmpty())
+            return n + QStringLiteral(" record(s) have been successfully appended to the new table.");
         return n + QStringLiteral(" record(s) have been successfully appended to the new table '") + tableName +
                QStringLiteral("'.") + kCrLf + kCrLf + QLatin1Char('\'') + tableName +
                QStringLiteral("' has been added to the Available Tables list.");

@@ -38,7 +38,8 @@ QString ExportFailureText(const QString& description)
 {
     return QStringLiteral("Error raised by Excel : ") + description + QStringLiteral(".\r\n") +
            QStringLiteral("Please ensure that you are using Excel 2000 or above ") +
-           QStringLiteral("and that both a valid Connection and SQL Command have been ") + QStringLiteral("passed correctly. ");
+           QStringLiteral("and that both a valid Connection and SQL Command have been ") +
+           QStringLiteral("passed correctly. ");
 }
 
 Result<QString> NextWorkbookPath(xlsx::ReportKind kind)
@@ -47,12 +48,14 @@ Result<QString> NextWorkbookPath(xlsx::ReportKind kind)
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         QTemporaryDir made(QDir::temp().filePath(QStringLiteral("tvl-export-XXXXXX")));
         if (!made.isValid())
-            return errors::pathFileAccess(QStringLiteral("Export"),
-                                          QStringLiteral("No folder for the workbook could be made: %1").arg(made.errorString()));
+            return errors::pathFileAccess(
+                QStringLiteral("Export"),
+                QStringLiteral("No folder for the workbook could be made: %1").arg(made.errorString()));
         made.setAutoRemove(false);
         folder = made.path();
     }
-    const QString stem = QString::fromLatin1(kind == xlsx::ReportKind::Data ? xlsx::kDataSheetName : xlsx::kPivotSheetName);
+    const QString stem =
+        QString::fromLatin1(kind == xlsx::ReportKind::Data ? xlsx::kDataSheetName : xlsx::kPivotSheetName);
     const QDir dir(folder);
     QString name = stem + QStringLiteral(".xlsx");
     for (int n = 2; QFileInfo::exists(dir.filePath(name)); ++n) name = stem + QStringLiteral(" %1.xlsx").arg(n);

@@ -12,8 +12,13 @@ namespace tvl::run {
 
 // The message key of every text below, looked up for the designer window with these indexes.
 inline constexpr const char* kRunMessageKey = "cmdRunQuery_Click";
-enum RunMessage : int { kRefusalMessage = 0, kWarningMessage = 1, kSuccessMessage = 2, kSelectErrorMessage = 3,
-                        kScratchSourceMessage = 5 };
+enum RunMessage : int {
+    kRefusalMessage = 0,
+    kWarningMessage = 1,
+    kSuccessMessage = 2,
+    kSelectErrorMessage = 3,
+    kScratchSourceMessage = 5
+};
 
 // The line naming where the SQL came from: the scratch pad with its file title, or the designer.
 QString SourceLine(bool scratchPad, const QString& fileTitle, const UIMessage& message);
@@ -34,7 +39,8 @@ struct OutcomeText {
 
 // "QUERY SUCCESSFUL - n Records Returned", the source line and "Query Executed @ " with the time
 // stamp, on three lines.
-OutcomeText SuccessText(const UIMessage& message, long recordCount, const QString& sourceLine, const QString& timeStamp);
+OutcomeText SuccessText(const UIMessage& message, long recordCount, const QString& sourceLine,
+                        const QString& timeStamp);
 
 // A run the user stopped: "QUERY STOPPED - No Records Returned", the source line and
 // "Query Stopped @ " with the time stamp, on three lines; its first 13 characters coloured.

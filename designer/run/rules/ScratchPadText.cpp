@@ -68,7 +68,8 @@ Result<QString> ReadSqlTextFile(const QString& path)
     // O_NONBLOCK: opening a FIFO does not wait for a writer; only a regular file is read.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return errors::cannotOpenFile(path, QString::fromLocal8Bit(std::strerror(errno)));
-    const QString tooBig = QStringLiteral("it is larger than %1 bytes, the most the scratch pad opens").arg(kMaxSqlFileBytes);
+    const QString tooBig =
+        QStringLiteral("it is larger than %1 bytes, the most the scratch pad opens").arg(kMaxSqlFileBytes);
     QFile file;
     struct stat st {};
     QString why;
@@ -85,7 +86,8 @@ Result<QString> ReadSqlTextFile(const QString& path)
     const QByteArray bytes = file.read(kMaxSqlFileBytes + 1);  // the file may have grown since
     if (file.error() != QFileDevice::NoError) return errors::cannotOpenFile(path, file.errorString());
     if (bytes.size() > kMaxSqlFileBytes) return errors::cannotOpenFile(path, tooBig);
-    if (bytes.contains('\0')) return errors::cannotOpenFile(path, QStringLiteral("it holds NUL bytes, so it is not a text file"));
+    if (bytes.contains('\0'))
+        return errors::cannotOpenFile(path, QStringLiteral("it holds NUL bytes, so it is not a text file"));
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (utf8.hasError()) text = QString::fromLatin1(bytes);

@@ -20,7 +20,10 @@ namespace {
 using namespace provider_errors;
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "unixODBC with 16-bit SQLWCHAR expected");
 
-SQLWCHAR* w(const QString& s) { return reinterpret_cast<SQLWCHAR*>(const_cast<char16_t*>(reinterpret_cast<const char16_t*>(s.utf16()))); }
+SQLWCHAR* w(const QString& s)
+{
+    return reinterpret_cast<SQLWCHAR*>(const_cast<char16_t*>(reinterpret_cast<const char16_t*>(s.utf16())));
+}
 
 // The first diagnostic record of a handle as a Status: the driver's native error as number
 // (or "unspecified error" when it gives none) and "[SQLSTATE] message" as description.
@@ -36,10 +39,8 @@ Status diagnose(SQLSMALLINT type, SQLHANDLE handle, const QString& source, const
         sqlState = QString::fromUtf16(reinterpret_cast<const char16_t*>(state), 5);
         text = QString::fromUtf16(reinterpret_cast<const char16_t*>(message), qMin<int>(length, 2047)).trimmed();
     }
-    if (sqlState == QLatin1String("HY008"))
-        return errors::cancelled(source);
-    if (sqlState == QLatin1String("HYT00"))
-        return errors::timeoutExpired(source);
+    if (sqlState == QLatin1String("HY008")) return errors::cancelled(source);
+    if (sqlState == QLatin1String("HYT00")) return errors::timeoutExpired(source);
     if (text.isEmpty())
         text = fallback;
     else if (!sqlState.isEmpty())
@@ -58,12 +59,9 @@ QString wideText(SQLHSTMT stmt, SQLUSMALLINT column, bool* isNull, bool* unread 
     for (bool first = true;; first = false) {
         SQLLEN indicator = 0;
         const SQLRETURN rc = SQLGetData(stmt, column, SQL_C_WCHAR, buffer, sizeof buffer, &indicator);
-        if (unread && first)
-            *unread = rc == SQL_NO_DATA || !SQL_SUCCEEDED(rc);
-        if (rc == SQL_NO_DATA)
-            break;
-        if (!SQL_SUCCEEDED(rc))
-            break;
+        if (unread && first) *unread = rc == SQL_NO_DATA || !SQL_SUCCEEDED(rc);
+        if (rc == SQL_NO_DATA) break;
+        if (!SQL_SUCCEEDED(rc)) break;
         if (indicator == SQL_NULL_DATA) {
             *isNull = true;
             return {};
@@ -71,8 +69,7 @@ QString wideText(SQLHSTMT stmt, SQLUSMALLINT column, bool* isNull, bool* unread 
         const qsizetype maxChars = qsizetype(sizeof buffer / sizeof(char16_t)) - 1;
         qsizetype chars = (indicator == SQL_NO_TOTAL || indicator / 2 > maxChars) ? maxChars : qsizetype(indicator / 2);
         out.append(QStringView(buffer, chars));
-        if (rc == SQL_SUCCESS)
-            break;
+        if (rc == SQL_SUCCESS) break;
     }
     return out;
 }
@@ -97,15 +94,13 @@ QByteArray binaryColumn(SQLHSTMT stmt, SQLUSMALLINT col, bool* isNull)
     for (;;) {
         SQLLEN got = 0;
         const SQLRETURN r = SQLGetData(stmt, col, SQL_C_BINARY, buffer, sizeof buffer, &got);
-        if (r == SQL_NO_DATA || !SQL_SUCCEEDED(r))
-            break;
+        if (r == SQL_NO_DATA || !SQL_SUCCEEDED(r)) break;
         if (got == SQL_NULL_DATA) {
             *isNull = true;
             break;
         }
         bytes.append(buffer, (got == SQL_NO_TOTAL || got > SQLLEN(sizeof buffer)) ? SQLLEN(sizeof buffer) : got);
-        if (r == SQL_SUCCESS)
-            break;
+        if (r == SQL_SUCCESS) break;
     }
     return bytes;
 }
@@ -202,20 +197,18 @@ Status OdbcProvider::open(const ConnectionString& given, const QString& user, co
     if (!user.isEmpty() || !password.isEmpty()) {
         std::vector<QString> drop;
         for (const ConnectionString::Pair& p : cs.pairs())
-            if (ConnectionString::isUserKey(p.key) || ConnectionString::isPasswordKey(p.key))
-                drop.push_back(p.key);
-        for (const QString& k : drop)
-            cs.remove(k);
+            if (ConnectionString::isUserKey(p.key) || ConnectionString::isPasswordKey(p.key)) drop.push_back(p.key);
+        for (const QString& k : drop) cs.remove(k);
         cs.set(QStringLiteral("UID"), user);
         cs.set(QStringLiteral("PWD"), password);
     }
     auto env = static_cast<SQLHENV>(environment());
     if (!env)
-        return Status(-2147467259L, QStringLiteral("ODBC"), QStringLiteral("The ODBC driver manager could not be initialised."));
+        return Status(-2147467259L, QStringLiteral("ODBC"),
+                      QStringLiteral("The ODBC driver manager could not be initialised."));
     // The SQLite ODBC driver would make a missing database file; it opens existing ones only.
     Result<ConnectionString> existing = OpeningExistingFilesOnly(cs);
-    if (!existing)
-        return existing.status();
+    if (!existing) return existing.status();
     cs = existing.value();
     SQLHDBC dbc = SQL_NULL_HDBC;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc)))
@@ -224,8 +217,8 @@ Status OdbcProvider::open(const ConnectionString& given, const QString& user, co
     SQLSetConnectAttr(dbc, SQL_ATTR_CONNECTION_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(connectionTimeout)), 0);
     const QString text = cs.toOdbcString();
     countCall();
-    const SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, w(text), SQLSMALLINT(text.size()), nullptr, 0, nullptr,
-                                           SQL_DRIVER_NOPROMPT);
+    const SQLRETURN rc =
+        SQLDriverConnectW(dbc, nullptr, w(text), SQLSMALLINT(text.size()), nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(rc)) {
         Status st = diagnose(SQL_HANDLE_DBC, dbc, QStringLiteral("ODBC"), QStringLiteral("The connection failed."));
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
@@ -261,7 +254,8 @@ Status OdbcProvider::holdStandardStrings()
     auto run = [&](const QString& sql, QString* setting, QString* from) {
         SQLHSTMT stmt = SQL_NULL_HSTMT;
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(dbc_), &stmt)))
-            return diagnose(SQL_HANDLE_DBC, static_cast<SQLHDBC>(dbc_), source, QStringLiteral("Cannot allocate a statement."));
+            return diagnose(SQL_HANDLE_DBC, static_cast<SQLHDBC>(dbc_), source,
+                            QStringLiteral("Cannot allocate a statement."));
         countCall();
         SQLRETURN rc = SQLExecDirectW(stmt, w(sql), SQLINTEGER(sql.size()));
         if (SQL_SUCCEEDED(rc) && setting) {
@@ -272,18 +266,20 @@ Status OdbcProvider::holdStandardStrings()
                 *from = wideText(stmt, 2, &isNull);
             }
         }
-        const Status st = SQL_SUCCEEDED(rc) ? Status() : diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The statement failed."));
+        const Status st = SQL_SUCCEEDED(rc)
+                              ? Status()
+                              : diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The statement failed."));
         SQLFreeHandle(SQL_HANDLE_STMT, stmt);
         return st;
     };
     const QString name = QLatin1String(dialect::kStandardStrings);
     QString setting, from;
-    if (Status st = run(QStringLiteral("SELECT setting, source FROM pg_catalog.pg_settings WHERE name = '%1'").arg(name),
-                        &setting, &from);
+    if (Status st =
+            run(QStringLiteral("SELECT setting, source FROM pg_catalog.pg_settings WHERE name = '%1'").arg(name),
+                &setting, &from);
         st.failed())
         return st;
-    if (setting == QLatin1String("on"))
-        return {};
+    if (setting == QLatin1String("on")) return {};
     // Set in this session (ConnSettings) or sent with the connection request (options): the
     // connection string asks for it off.
     if (from == QLatin1String("session") || from == QLatin1String("client"))
@@ -293,8 +289,7 @@ Status OdbcProvider::holdStandardStrings()
 
 void OdbcProvider::close()
 {
-    if (!dbc_)
-        return;
+    if (!dbc_) return;
     SQLDisconnect(static_cast<SQLHDBC>(dbc_));
     SQLFreeHandle(SQL_HANDLE_DBC, static_cast<SQLHDBC>(dbc_));
     dbc_ = nullptr;
@@ -308,15 +303,15 @@ void OdbcProvider::interrupt()
 {
     cancelRequested_.store(true);
     std::lock_guard lock(stmtMutex_);
-    if (running_)
-        SQLCancel(H(running_));
+    if (running_) SQLCancel(H(running_));
 }
 
 Result<void*> OdbcProvider::newStatement(const StatementSettings& settings, const QString& source)
 {
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(dbc_), &stmt)))
-        return diagnose(SQL_HANDLE_DBC, static_cast<SQLHDBC>(dbc_), source, QStringLiteral("Cannot allocate a statement."));
+        return diagnose(SQL_HANDLE_DBC, static_cast<SQLHDBC>(dbc_), source,
+                        QStringLiteral("Cannot allocate a statement."));
     const long seconds = settings.commandTimeout > 0 ? settings.commandTimeout : kDefaultCommandTimeout;
     SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(seconds)), 0);
     std::lock_guard lock(stmtMutex_);
@@ -328,8 +323,7 @@ void OdbcProvider::releaseStatement(void* stmt)
 {
     {
         std::lock_guard lock(stmtMutex_);
-        if (running_ == stmt)
-            running_ = nullptr;
+        if (running_ == stmt) running_ = nullptr;
     }
     SQLFreeHandle(SQL_HANDLE_STMT, H(stmt));
 }
@@ -339,44 +333,35 @@ namespace {
 // some drivers refuse them), or why it is refused.
 Result<QString> oneStatement(const QString& sql, const QString& source)
 {
-    if (sql.trimmed().isEmpty())
-        return errors::emptyStatement(source);
+    if (sql.trimmed().isEmpty()) return errors::emptyStatement(source);
     const dialect::FirstStatement first = dialect::firstStatement(sql);
-    if (first.trailingText)
-        return errors::secondStatement(source);
-    if (first.terminated)
-        return sql.left(first.end - 1);
+    if (first.trailingText) return errors::secondStatement(source);
+    if (first.terminated) return sql.left(first.end - 1);
     return sql;
 }
 
 // Frees a statement; when its last call failed, first reads why from the driver.
-Status releaseAfter(OdbcProvider& provider, SQLHSTMT stmt, bool failed, const QString& source,
-                    const QString& fallback)
+Status releaseAfter(OdbcProvider& provider, SQLHSTMT stmt, bool failed, const QString& source, const QString& fallback)
 {
     Status st;
-    if (failed)
-        st = diagnose(SQL_HANDLE_STMT, stmt, source, fallback);
+    if (failed) st = diagnose(SQL_HANDLE_STMT, stmt, source, fallback);
     provider.releaseStatement(stmt);
     return st;
 }
 }  // namespace
 
 Result<void*> OdbcProvider::startStatement(const QString& sqlText, const StatementSettings& settings,
-                                          const QString& source, QString& sql, QString* createdTable)
+                                           const QString& source, QString& sql, QString* createdTable)
 {
-    if (Status st = checkStatementText(sqlText, source); st.failed())
-        return st;
+    if (Status st = checkStatementText(sqlText, source); st.failed()) return st;
     const dialect::Rewrite rw = dialect::rewriteActions(sqlText, engine_);
-    if (rw.refusal.failed())
-        return rw.refusal;
+    if (rw.refusal.failed()) return rw.refusal;
     Result<QString> one = oneStatement(rw.sql, source);
-    if (!one)
-        return one.status();
+    if (!one) return one.status();
     if (engine_ == SqlEngine::PostgreSQL && dialect::mayChangeStringReading(one.value()))
         return errors::changesStringReading(source);
     sql = one.value();
-    if (createdTable)
-        *createdTable = rw.createdTable;
+    if (createdTable) *createdTable = rw.createdTable;
     return newStatement(settings, source);
 }
 
@@ -385,8 +370,7 @@ Status OdbcProvider::execute(const QString& sqlText, long* recordsAffected, cons
     const QString source = QStringLiteral("ODBC.Execute");
     QString sql, createdTable;
     Result<void*> made = startStatement(sqlText, settings, source, sql, &createdTable);
-    if (!made)
-        return made.status();
+    if (!made) return made.status();
     SQLHSTMT stmt = H(made.value());
     countCall();
     const CursorFetchPause noCursor(dbc_, cursorFetch_);
@@ -410,16 +394,14 @@ Status OdbcProvider::execute(const QString& sqlText, long* recordsAffected, cons
     releaseStatement(stmt);
     if (st.isOk() && !createdTable.isEmpty())
         affected = rowsOf(createdTable, settings);  // a CREATE TABLE ... AS counts no rows
-    if (recordsAffected)
-        *recordsAffected = affected;
+    if (recordsAffected) *recordsAffected = affected;
     return st;
 }
 
 long OdbcProvider::rowsOf(const QString& table, const StatementSettings& settings)
 {
     Result<void*> made = newStatement(settings, QStringLiteral("ODBC.Execute"));
-    if (!made)
-        return -1;
+    if (!made) return -1;
     SQLHSTMT stmt = H(made.value());
     const QString sql = QStringLiteral("SELECT count(*) FROM ") + table;
     SQLBIGINT count = -1;
@@ -438,8 +420,7 @@ Result<std::unique_ptr<PendingQuery>> OdbcProvider::prepareQuery(Recordset& targ
     const QString source = QStringLiteral("ODBC.Open");
     QString sql;
     Result<void*> made = startStatement(sqlText, settings, source, sql, nullptr);
-    if (!made)
-        return made.status();
+    if (!made) return made.status();
     SQLHSTMT stmt = H(made.value());
     auto fail = [&](const QString& fallback) { return releaseAfter(*this, stmt, true, source, fallback); };
     countCall();
@@ -449,8 +430,7 @@ Result<std::unique_ptr<PendingQuery>> OdbcProvider::prepareQuery(Recordset& targ
     if (!SQL_SUCCEEDED(SQLNumResultCols(stmt, &columns)))
         return fail(QStringLiteral("The statement could not be described."));
     auto pending = std::make_unique<OdbcPending>(this, stmt, settings.maxRecords, columns > 0);
-    if (columns == 0)
-        return std::unique_ptr<PendingQuery>(std::move(pending));
+    if (columns == 0) return std::unique_ptr<PendingQuery>(std::move(pending));
     if (target.State() == adStateClosed && target.FieldCount() > 0) {
         target.SetState(adStateOpen);
         (void)target.Close();  // an open recordset always closes
@@ -460,7 +440,8 @@ Result<std::unique_ptr<PendingQuery>> OdbcProvider::prepareQuery(Recordset& targ
         SQLSMALLINT nameLength = 0, sqlType = 0, digits = 0, nullable = 0;
         SQLULEN size = 0;
         if (!SQL_SUCCEEDED(SQLDescribeColW(stmt, c, name, 511, &nameLength, &sqlType, &size, &digits, &nullable)))
-            return Status(diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The statement could not be described.")));
+            return Status(
+                diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The statement could not be described.")));
         QString fieldName = QString::fromUtf16(reinterpret_cast<const char16_t*>(name), qMin<int>(nameLength, 511));
         for (int suffix = 1; target.FieldIndex(fieldName) >= 0; ++suffix)
             fieldName = QString::fromUtf16(reinterpret_cast<const char16_t*>(name), qMin<int>(nameLength, 511)) +
@@ -469,8 +450,7 @@ Result<std::unique_ptr<PendingQuery>> OdbcProvider::prepareQuery(Recordset& targ
         if (Status st = target.AppendField(fieldName, type, 0, adFldIsNullable | adFldMayBeNull); st.failed())
             return st;
     }
-    if (Status st = target.OpenEmpty(adOpenStatic, adLockReadOnly); st.failed())
-        return st;
+    if (Status st = target.OpenEmpty(adOpenStatic, adLockReadOnly); st.failed()) return st;
     return std::unique_ptr<PendingQuery>(std::move(pending));
 }
 
@@ -478,8 +458,7 @@ Status OdbcProvider::fetch(void* handle, Recordset& target, long maxRecords, boo
 {
     const QString source = QStringLiteral("ODBC.Open");
     SQLHSTMT stmt = H(handle);
-    if (cancelRequested_.load())
-        return errors::cancelled(source);
+    if (cancelRequested_.load()) return errors::cancelled(source);
     countCall();
     SQLRETURN rc = SQLExecute(stmt);
     if (rc != SQL_NO_DATA && !SQL_SUCCEEDED(rc))
@@ -492,21 +471,16 @@ Status OdbcProvider::fetch(void* handle, Recordset& target, long maxRecords, boo
     writer.setLenient(true);  // a value outside its column's declared type arrives as it is
     const int n = writer.fieldCount();
     std::vector<int> kinds(static_cast<size_t>(n), 0);
-    for (int c = 0; c < n; ++c)
-        kinds[size_t(c)] = writer.field(c).type;
+    for (int c = 0; c < n; ++c) kinds[size_t(c)] = writer.field(c).type;
     long rows = 0;
     while ((rc = SQLFetch(stmt)) != SQL_NO_DATA) {
         if (!SQL_SUCCEEDED(rc))
             return diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("Fetching the rows failed."));
-        for (int c = 0; c < n; ++c)
-            fetchCell(stmt, writer, c, kinds[size_t(c)]);
-        if (Status st = writer.endRow(); st.failed())
-            return st;
+        for (int c = 0; c < n; ++c) fetchCell(stmt, writer, c, kinds[size_t(c)]);
+        if (Status st = writer.endRow(); st.failed()) return st;
         ++rows;
-        if (maxRecords > 0 && rows >= maxRecords)
-            break;
-        if (cancelRequested_.load(std::memory_order_relaxed))
-            return errors::cancelled(source);
+        if (maxRecords > 0 && rows >= maxRecords) break;
+        if (cancelRequested_.load(std::memory_order_relaxed)) return errors::cancelled(source);
     }
     SQLCloseCursor(stmt);
     return {};
@@ -514,12 +488,10 @@ Status OdbcProvider::fetch(void* handle, Recordset& target, long maxRecords, boo
 
 QString OdbcProvider::escapePattern(const QString& name) const
 {
-    if (escape_.isEmpty())
-        return name;  // rows are matched exactly afterwards in any case
+    if (escape_.isEmpty()) return name;  // rows are matched exactly afterwards in any case
     QString out;
     for (QChar c : name) {
-        if (c == u'%' || c == u'_' || QStringView(&c, 1) == escape_)
-            out += escape_;
+        if (c == u'%' || c == u'_' || QStringView(&c, 1) == escape_) out += escape_;
         out += c;
     }
     return out;
@@ -537,8 +509,7 @@ qint64 intColumn(SQLHSTMT stmt, SQLUSMALLINT column, bool* isNull = nullptr)
     SQLBIGINT v = 0;
     SQLLEN indicator = 0;
     SQLGetData(stmt, column, SQL_C_SBIGINT, &v, 0, &indicator);
-    if (isNull)
-        *isNull = indicator == SQL_NULL_DATA;
+    if (isNull) *isNull = indicator == SQL_NULL_DATA;
     return indicator == SQL_NULL_DATA ? 0 : qint64(v);
 }
 }  // namespace
@@ -551,13 +522,11 @@ Result<const schema::ColumnCache*> OdbcProvider::columnsFor(const schema::Restri
         columns_.invalidate();
         columns_.catalog = r.catalog;
     }
-    if (columns_.all.valid())
-        return &columns_.all;
+    if (columns_.all.valid()) return &columns_.all;
     const QString schemaName = schema::isRestricted(r.schema) ? r.schema.toString() : QString();
     if (!schemaName.isEmpty()) {
         const auto found = columns_.bySchema.find(schemaName);
-        if (found != columns_.bySchema.end() && found->second.valid())
-            return &found->second;
+        if (found != columns_.bySchema.end() && found->second.valid()) return &found->second;
         if (columns_.bySchema.size() < kSchemasReadApart) {
             schema::ColumnCache& cache = columns_.bySchema[schemaName];
             if (Status st = readColumns(r.catalog, schemaName, cache); st.failed()) {
@@ -568,8 +537,7 @@ Result<const schema::ColumnCache*> OdbcProvider::columnsFor(const schema::Restri
         }
     }
     columns_.bySchema.clear();
-    if (Status st = readColumns(r.catalog, QString(), columns_.all); st.failed())
-        return st;
+    if (Status st = readColumns(r.catalog, QString(), columns_.all); st.failed()) return st;
     return &columns_.all;
 }
 
@@ -577,19 +545,18 @@ Status OdbcProvider::readColumns(const QVariant& catalog, const QString& schemaN
 {
     const QString source = QStringLiteral("ODBC.OpenSchema");
     Result<void*> made = newStatement(StatementSettings{}, source);
-    if (!made)
-        return made.status();
+    if (!made) return made.status();
     SQLHSTMT stmt = H(made.value());
     // All columns at once (of one schema when it is given): one catalog call whatever the number
     // of tables. The schema is a search pattern; rows are matched exactly afterwards.
     const QString catalogName = schema::isRestricted(catalog) ? catalog.toString() : QString();
     const QString schemaPattern = schemaName.isEmpty() ? QString() : escapePattern(schemaName);
     countCall();
-    const SQLRETURN rc = SQLColumnsW(stmt, catalogName.isEmpty() ? nullptr : w(catalogName),
-                                     catalogName.isEmpty() ? 0 : SQLSMALLINT(catalogName.size()),
-                                     schemaPattern.isEmpty() ? nullptr : w(schemaPattern),
-                                     schemaPattern.isEmpty() ? 0 : SQLSMALLINT(schemaPattern.size()), nullptr, 0,
-                                     nullptr, 0);
+    const SQLRETURN rc =
+        SQLColumnsW(stmt, catalogName.isEmpty() ? nullptr : w(catalogName),
+                    catalogName.isEmpty() ? 0 : SQLSMALLINT(catalogName.size()),
+                    schemaPattern.isEmpty() ? nullptr : w(schemaPattern),
+                    schemaPattern.isEmpty() ? 0 : SQLSMALLINT(schemaPattern.size()), nullptr, 0, nullptr, 0);
     if (!SQL_SUCCEEDED(rc))
         return releaseAfter(*this, stmt, true, source, QStringLiteral("The columns could not be read."));
     std::vector<schema::ColumnRow> rows;
@@ -619,9 +586,9 @@ Status OdbcProvider::readColumns(const QVariant& catalog, const QString& schemaN
         row.ordinal = ++ordinals[key];
         rows.push_back(std::move(row));
     }
-    const Status st = releaseAfter(*this, stmt, frc != SQL_NO_DATA, source, QStringLiteral("The columns could not be read."));
-    if (st.failed())
-        return st;
+    const Status st =
+        releaseAfter(*this, stmt, frc != SQL_NO_DATA, source, QStringLiteral("The columns could not be read."));
+    if (st.failed()) return st;
     into.fill(std::move(rows), Qt::CaseSensitive);
     return {};
 }
@@ -631,19 +598,15 @@ Result<RecordsetPtr> OdbcProvider::openSchema(int schemaKind, const schema::Rest
     const QString source = QStringLiteral("ODBC.OpenSchema");
     if (schemaKind == adSchemaColumns) {
         Result<const schema::ColumnCache*> columns = columnsFor(r);
-        if (!columns)
-            return columns.status();
+        if (!columns) return columns.status();
         return schema::columnsRowset(columns.value()->select(r));
     }
-    if (schemaKind != adSchemaTables)
-        return errors::schemaNotSupported(source, schemaKind);
+    if (schemaKind != adSchemaTables) return errors::schemaNotSupported(source, schemaKind);
     Result<void*> made = newStatement(StatementSettings{}, source);
-    if (!made)
-        return made.status();
+    if (!made) return made.status();
     SQLHSTMT stmt = H(made.value());
     auto arg = [](const QVariant& v, bool pattern, const OdbcProvider* self) {
-        if (!schema::isRestricted(v) || v.toString().isEmpty())
-            return QString();
+        if (!schema::isRestricted(v) || v.toString().isEmpty()) return QString();
         return pattern ? self->escapePattern(v.toString()) : v.toString();
     };
     const QString catalog = arg(r.catalog, false, this);
@@ -666,9 +629,9 @@ Result<RecordsetPtr> OdbcProvider::openSchema(int schemaKind, const schema::Rest
         row.description = textColumn(stmt, 5).toString();
         rows.push_back(std::move(row));
     }
-    const Status st = releaseAfter(*this, stmt, frc != SQL_NO_DATA, source, QStringLiteral("The tables could not be read."));
-    if (st.failed())
-        return st;
+    const Status st =
+        releaseAfter(*this, stmt, frc != SQL_NO_DATA, source, QStringLiteral("The tables could not be read."));
+    if (st.failed()) return st;
     return schema::tablesRowset(rows, r, Qt::CaseSensitive);
 }
 

@@ -40,8 +40,8 @@ private:
     Status holdStandardStrings();
     // The one statement of sqlText, rewritten for the engine (into sql), and a statement handle
     // for it, or why not; createdTable, when given, receives the table a CREATE TABLE ... AS makes.
-    Result<void*> startStatement(const QString& sqlText, const StatementSettings& settings,
-                                 const QString& source, QString& sql, QString* createdTable);
+    Result<void*> startStatement(const QString& sqlText, const StatementSettings& settings, const QString& source,
+                                 QString& sql, QString* createdTable);
     // The rows of a table just made (-1 when they cannot be counted).
     long rowsOf(const QString& table, const StatementSettings& settings);
     // The bulk read of columns that serves restrictions r (see ColumnReads), read when needed.
@@ -52,7 +52,7 @@ private:
 
     void* dbc_ = nullptr;
     QString escape_;  // the driver's search pattern escape (empty when it has none)
-    QString dbms_;  // the engine as the driver names it (SQL_DBMS_NAME)
+    QString dbms_;    // the engine as the driver names it (SQL_DBMS_NAME)
     // The engine whose dialect the designer's statement shapes are rewritten into (ActionDialect.h).
     SqlEngine engine_ = SqlEngine::Other;
     bool cursorFetch_ = false;  // PostgreSQL's driver reads query results through a cursor

@@ -22,8 +22,7 @@ std::vector<OdbcDataSource> DataSources()
 {
     std::vector<OdbcDataSource> out;
     auto env = static_cast<SQLHENV>(environment());
-    if (!env)
-        return out;
+    if (!env) return out;
     for (SQLUSMALLINT first : {SQLUSMALLINT(SQL_FETCH_FIRST_USER), SQLUSMALLINT(SQL_FETCH_FIRST_SYSTEM)}) {
         SQLUSMALLINT direction = first;
         for (;;) {
@@ -32,16 +31,14 @@ std::vector<OdbcDataSource> DataSources()
             SQLSMALLINT nameLength = 0, descriptionLength = 0;
             const SQLRETURN rc = SQLDataSourcesW(env, direction, name, SQL_MAX_DSN_LENGTH + 1, &nameLength, description,
                                                  512, &descriptionLength);
-            if (!SQL_SUCCEEDED(rc))
-                break;
+            if (!SQL_SUCCEEDED(rc)) break;
             direction = SQL_FETCH_NEXT;
             OdbcDataSource source{fromWide(name, nameLength, SQL_MAX_DSN_LENGTH + 1),
                                   fromWide(description, descriptionLength, 512)};
             const bool known = std::any_of(out.begin(), out.end(), [&](const OdbcDataSource& s) {
                 return s.name.compare(source.name, Qt::CaseInsensitive) == 0;
             });
-            if (!source.name.isEmpty() && !known)
-                out.push_back(std::move(source));
+            if (!source.name.isEmpty() && !known) out.push_back(std::move(source));
         }
     }
     return out;
@@ -55,16 +52,14 @@ template <class F>
 void forEachDriver(F f)
 {
     auto env = static_cast<SQLHENV>(environment());
-    if (!env)
-        return;
+    if (!env) return;
     SQLUSMALLINT direction = SQL_FETCH_FIRST;
     for (;;) {
         SQLWCHAR name[512] = {};
         SQLWCHAR attributes[2048] = {};
         SQLSMALLINT nameLength = 0, attributesLength = 0;
         const SQLRETURN rc = SQLDriversW(env, direction, name, 512, &nameLength, attributes, 2048, &attributesLength);
-        if (!SQL_SUCCEEDED(rc))
-            break;
+        if (!SQL_SUCCEEDED(rc)) break;
         direction = SQL_FETCH_NEXT;
         f(fromWide(name, nameLength, 512),
           fromWide(attributes, attributesLength, 2048).split(QChar(u'\0'), Qt::SkipEmptyParts));
@@ -77,8 +72,7 @@ QStringList Drivers()
 {
     QStringList out;
     forEachDriver([&out](const QString& driver, const QStringList&) {
-        if (!driver.isEmpty() && !out.contains(driver, Qt::CaseInsensitive))
-            out << driver;
+        if (!driver.isEmpty() && !out.contains(driver, Qt::CaseInsensitive)) out << driver;
     });
     return out;
 }
@@ -87,8 +81,7 @@ QString DriverLibrary(const QString& driverName)
 {
     QString library;
     forEachDriver([&](const QString& driver, const QStringList& attributes) {
-        if (!library.isEmpty() || driver.compare(driverName, Qt::CaseInsensitive) != 0)
-            return;
+        if (!library.isEmpty() || driver.compare(driverName, Qt::CaseInsensitive) != 0) return;
         for (const QString& a : attributes)
             if (a.section(u'=', 0, 0).trimmed().compare(QLatin1String("Driver"), Qt::CaseInsensitive) == 0)
                 library = a.section(u'=', 1).trimmed();

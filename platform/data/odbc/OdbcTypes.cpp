@@ -44,25 +44,44 @@ int typeFromSql(int sqlType)
 bool isTextOrBinarySql(int sqlType)
 {
     switch (sqlType) {
-    case SQL_CHAR: case SQL_VARCHAR: case SQL_LONGVARCHAR: case SQL_WCHAR: case SQL_WVARCHAR:
-    case SQL_WLONGVARCHAR: case SQL_BINARY: case SQL_VARBINARY: case SQL_LONGVARBINARY:
-        return true;
-    default:
-        return false;
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+    case SQL_LONGVARCHAR:
+    case SQL_WCHAR:
+    case SQL_WVARCHAR:
+    case SQL_WLONGVARCHAR:
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY: return true;
+    default: return false;
     }
 }
 
 ValueClass valueClassOf(int dataType)
 {
     switch (dataType) {
-    case adSmallInt: case adInteger: case adTinyInt: case adUnsignedTinyInt: case adUnsignedSmallInt:
-    case adUnsignedInt: case adBigInt: case adUnsignedBigInt:
-        return ValueClass::Int;
-    case adSingle: case adDouble: case adCurrency: case adDecimal: case adNumeric: case adVarNumeric:
-        return ValueClass::Double;
+    case adSmallInt:
+    case adInteger:
+    case adTinyInt:
+    case adUnsignedTinyInt:
+    case adUnsignedSmallInt:
+    case adUnsignedInt:
+    case adBigInt:
+    case adUnsignedBigInt: return ValueClass::Int;
+    case adSingle:
+    case adDouble:
+    case adCurrency:
+    case adDecimal:
+    case adNumeric:
+    case adVarNumeric: return ValueClass::Double;
     case adBoolean: return ValueClass::Bool;
-    case adDate: case adDBDate: case adDBTime: case adDBTimeStamp: return ValueClass::Date;
-    case adBinary: case adVarBinary: case adLongVarBinary: return ValueClass::Binary;
+    case adDate:
+    case adDBDate:
+    case adDBTime:
+    case adDBTimeStamp: return ValueClass::Date;
+    case adBinary:
+    case adVarBinary:
+    case adLongVarBinary: return ValueClass::Binary;
     default: return ValueClass::Text;
     }
 }

@@ -16,8 +16,7 @@ bool isPostgresDriver(SQLHDBC dbc)
 {
     SQLWCHAR name[128] = {};
     SQLSMALLINT length = 0;
-    if (!SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_DRIVER_NAME, name, sizeof name, &length)))
-        return false;
+    if (!SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_DRIVER_NAME, name, sizeof name, &length))) return false;
     const QString file = QString::fromUtf16(reinterpret_cast<const char16_t*>(name), qMin<int>(length / 2, 127));
     return file.startsWith(QLatin1String("psqlodbc"), Qt::CaseInsensitive);
 }
@@ -40,14 +39,15 @@ bool usePostgresCursorFetch(void* handle, const ConnectionString& given)
 CursorFetchPause::CursorFetchPause(void* dbc, bool on) : dbc_(dbc)
 {
     if (on)
-        paused_ = SQL_SUCCEEDED(
-            SQLSetConnectAttrW(static_cast<SQLHDBC>(dbc_), kAttrUseDeclareFetch, reinterpret_cast<SQLPOINTER>(SQLLEN(0)), 0));
+        paused_ = SQL_SUCCEEDED(SQLSetConnectAttrW(static_cast<SQLHDBC>(dbc_), kAttrUseDeclareFetch,
+                                                   reinterpret_cast<SQLPOINTER>(SQLLEN(0)), 0));
 }
 
 CursorFetchPause::~CursorFetchPause()
 {
     if (paused_)
-        SQLSetConnectAttrW(static_cast<SQLHDBC>(dbc_), kAttrUseDeclareFetch, reinterpret_cast<SQLPOINTER>(SQLLEN(1)), 0);
+        SQLSetConnectAttrW(static_cast<SQLHDBC>(dbc_), kAttrUseDeclareFetch, reinterpret_cast<SQLPOINTER>(SQLLEN(1)),
+                           0);
 }
 
 }  // namespace tvl::odbc

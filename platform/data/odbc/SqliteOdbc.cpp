@@ -12,14 +12,11 @@ namespace {
 // The registered driver a string names, directly or through its data source.
 QString driverLibraryOf(const ConnectionString& cs)
 {
-    if (cs.has(QStringLiteral("Driver")))
-        return DriverLibrary(cs.value(QStringLiteral("Driver")).trimmed());
+    if (cs.has(QStringLiteral("Driver"))) return DriverLibrary(cs.value(QStringLiteral("Driver")).trimmed());
     const QString dsn = cs.value(QStringLiteral("DSN")).trimmed();
-    if (dsn.isEmpty())
-        return {};
+    if (dsn.isEmpty()) return {};
     for (const OdbcDataSource& s : DataSources()) {
-        if (s.name.compare(dsn, Qt::CaseInsensitive) != 0)
-            continue;
+        if (s.name.compare(dsn, Qt::CaseInsensitive) != 0) continue;
         // The driver manager describes a data source by its driver's name, or by the library
         // its configuration names directly.
         const QString library = DriverLibrary(s.driver);
@@ -45,8 +42,7 @@ bool ReachesSqliteOdbcDriver(const ConnectionString& cs)
 
 Result<ConnectionString> OpeningExistingFilesOnly(const ConnectionString& cs)
 {
-    if (!ReachesSqliteOdbcDriver(cs))
-        return cs;
+    if (!ReachesSqliteOdbcDriver(cs)) return cs;
     const QString database = cs.value(QStringLiteral("Database"));
     if (namesAFile(database) && !QFileInfo(database).isFile())
         return errors::argumentsWrongType(

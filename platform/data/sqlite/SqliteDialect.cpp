@@ -10,8 +10,7 @@ using dialect::TokenKind;
 
 QString namesForSqlite(const QString& sql)
 {
-    if (!sql.contains(QLatin1String("]]")))
-        return sql;
+    if (!sql.contains(QLatin1String("]]"))) return sql;
     QString out;
     out.reserve(sql.size() + 8);
     const dialect::Lexed lexed = dialect::lex(sql, dialect::designerRules());
@@ -19,11 +18,10 @@ QString namesForSqlite(const QString& sql)
     for (const Token& t : lexed.tokens) {
         const QStringView text = dialect::text(sql, t);
         const bool closed = !(lexed.unterminated && &t == &lexed.tokens.back());
-        const bool convert = t.kind == TokenKind::QuotedName && closed && text.startsWith(u'[') &&
-                             text.contains(QLatin1String("]]"));
+        const bool convert =
+            t.kind == TokenKind::QuotedName && closed && text.startsWith(u'[') && text.contains(QLatin1String("]]"));
         // Two double-quoted names side by side would read as one name holding a doubled quote.
-        if ((convert && out.endsWith(u'"')) || (quotedLast && text.startsWith(u'"')))
-            out += u' ';
+        if ((convert && out.endsWith(u'"')) || (quotedLast && text.startsWith(u'"'))) out += u' ';
         quotedLast = convert;
         if (!convert) {
             out += text;
@@ -41,8 +39,7 @@ Rewrite rewriteForSqlite(const QString& given, DateParts dateParts)
 {
     const QString sql = namesForSqlite(given);
     Rewrite r = dialect::rewriteActions(sql, dialect::actionEngine(SqlEngine::SQLite));
-    if (r.refusal.failed())
-        return r;
+    if (r.refusal.failed()) return r;
     dialect::FunctionForms forms;
     forms.rules = dialect::designerRules();  // after namesForSqlite both readings agree
     forms.sqliteText = true;

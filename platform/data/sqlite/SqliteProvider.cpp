@@ -24,10 +24,8 @@ bool onlyBlanksAndComments(const char* tail)
 {
     const QString rest = QString::fromUtf8(tail);
     for (const dialect::Token& t : dialect::lex(rest, dialect::sqliteRules()).tokens) {
-        if (t.kind == dialect::TokenKind::Space || t.kind == dialect::TokenKind::Comment)
-            continue;
-        if (dialect::isSymbol(rest, t, ';'))
-            continue;
+        if (t.kind == dialect::TokenKind::Space || t.kind == dialect::TokenKind::Comment) continue;
+        if (dialect::isSymbol(rest, t, ';')) continue;
         return false;
     }
     return true;
@@ -73,8 +71,9 @@ Status SqliteProvider::open(const ConnectionString& cs, const QString&, const QS
             src(), QStringLiteral("Mode=%1 is not supported; use ReadWrite, ReadWriteCreate or ReadOnly.").arg(mode));
     }
     if (!create && !QFileInfo::exists(path))
-        return Status(SQLITE_CANTOPEN, src(),
-                      QStringLiteral("The database file \"%1\" does not exist (Mode=ReadWriteCreate creates it).").arg(path));
+        return Status(
+            SQLITE_CANTOPEN, src(),
+            QStringLiteral("The database file \"%1\" does not exist (Mode=ReadWriteCreate creates it).").arg(path));
 
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
@@ -88,11 +87,9 @@ Status SqliteProvider::open(const ConnectionString& cs, const QString&, const QS
     // Reading the schema proves the file is a database now rather than at the first query.
     sqlite3_stmt* probe = nullptr;
     int prc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema", -1, &probe, nullptr);
-    if (prc == SQLITE_OK)
-        prc = sqlite3_step(probe) == SQLITE_ROW ? SQLITE_OK : sqlite3_errcode(db);
+    if (prc == SQLITE_OK) prc = sqlite3_step(probe) == SQLITE_ROW ? SQLITE_OK : sqlite3_errcode(db);
     sqlite3_finalize(probe);
-    if (prc == SQLITE_OK)
-        prc = registerDateParts(db);  // the designer's DAY, MONTH and YEAR run as written
+    if (prc == SQLITE_OK) prc = registerDateParts(db);  // the designer's DAY, MONTH and YEAR run as written
     if (prc != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close_v2(db);
@@ -107,8 +104,7 @@ Status SqliteProvider::open(const ConnectionString& cs, const QString&, const QS
 
 void SqliteProvider::close()
 {
-    if (!db_)
-        return;
+    if (!db_) return;
     endCatalogReads();
     sqlite3_progress_handler(db_, 0, nullptr, nullptr);
     sqlite3_finalize(tableColumns_);
@@ -122,15 +118,13 @@ void SqliteProvider::close()
 void SqliteProvider::interrupt()
 {
     cancelRequested_.store(true);
-    if (db_)
-        sqlite3_interrupt(db_);
+    if (db_) sqlite3_interrupt(db_);
 }
 
 int SqliteProvider::progress(void* self)
 {
     auto* p = static_cast<SqliteProvider*>(self);
-    if (p->cancelRequested_.load(std::memory_order_relaxed))
-        return 1;
+    if (p->cancelRequested_.load(std::memory_order_relaxed)) return 1;
     const qint64 deadline = p->deadline_.load(std::memory_order_relaxed);
     if (deadline != 0 && nowNs() > deadline) {
         p->timedOut_.store(true);
@@ -152,13 +146,11 @@ void SqliteProvider::endStatement() { deadline_.store(0); }
 Status SqliteProvider::errorFrom(int code, const QString& source) const
 {
     if ((code & 0xff) == SQLITE_INTERRUPT) {
-        if (timedOut_.load())
-            return errors::timeoutExpired(source);
+        if (timedOut_.load()) return errors::timeoutExpired(source);
         return errors::cancelled(source);
     }
     QString message = QString::fromUtf8(sqlite3_errmsg(db_));
-    if (message.isEmpty())
-        message = QString::fromUtf8(sqlite3_errstr(code));
+    if (message.isEmpty()) message = QString::fromUtf8(sqlite3_errstr(code));
     return Status(code, source, message);
 }
 
@@ -169,10 +161,8 @@ Result<sqlite3_stmt*> SqliteProvider::prepareOne(const QString& sql, const QStri
     const char* tail = nullptr;
     countCall();
     const int rc = sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt, &tail);
-    if (rc != SQLITE_OK)
-        return errorFrom(sqlite3_extended_errcode(db_), source);
-    if (!stmt)
-        return errors::emptyStatement(source);
+    if (rc != SQLITE_OK) return errorFrom(sqlite3_extended_errcode(db_), source);
+    if (!stmt) return errors::emptyStatement(source);
     if (tail && !onlyBlanksAndComments(tail)) {
         sqlite3_finalize(stmt);
         return errors::secondStatement(source);
@@ -181,19 +171,15 @@ Result<sqlite3_stmt*> SqliteProvider::prepareOne(const QString& sql, const QStri
 }
 
 Result<sqlite3_stmt*> SqliteProvider::startStatement(const QString& sql, const StatementSettings& settings,
-                                                    const QString& source, QString* createdTable)
+                                                     const QString& source, QString* createdTable)
 {
-    if (Status st = checkStatementText(sql, source); st.failed())
-        return st;
+    if (Status st = checkStatementText(sql, source); st.failed()) return st;
     const Rewrite rw = rewriteForSqlite(sql, DateParts::Registered);
-    if (rw.refusal.failed())
-        return rw.refusal;
-    if (createdTable)
-        *createdTable = rw.createdTable;
+    if (rw.refusal.failed()) return rw.refusal;
+    if (createdTable) *createdTable = rw.createdTable;
     beginStatement(settings);
     Result<sqlite3_stmt*> prepared = prepareOne(rw.sql, source);
-    if (!prepared)
-        endStatement();
+    if (!prepared) endStatement();
     return prepared;
 }
 
@@ -202,18 +188,14 @@ Status SqliteProvider::execute(const QString& sql, long* recordsAffected, const 
     const QString source = QStringLiteral("SQLite.Execute");
     QString createdTable;
     Result<sqlite3_stmt*> prepared = startStatement(sql, settings, source, &createdTable);
-    if (!prepared)
-        return prepared.status();
+    if (!prepared) return prepared.status();
     StmtGuard guard{prepared.value()};
     int rc;
-    while ((rc = sqlite3_step(guard.stmt)) == SQLITE_ROW) {
-    }
+    while ((rc = sqlite3_step(guard.stmt)) == SQLITE_ROW) {}
     endStatement();
-    if (rc != SQLITE_DONE)
-        return errorFrom(sqlite3_extended_errcode(db_), source);
+    if (rc != SQLITE_DONE) return errorFrom(sqlite3_extended_errcode(db_), source);
     long affected = sqlite3_column_count(guard.stmt) > 0 ? -1 : long(sqlite3_changes64(db_));
-    if (!sqlite3_stmt_readonly(guard.stmt))
-        forgetCatalog();
+    if (!sqlite3_stmt_readonly(guard.stmt)) forgetCatalog();
     if (!createdTable.isEmpty()) {
         // CREATE TABLE ... AS counts no changes; the caller reports the rows the table got.
         sqlite3_stmt* count = nullptr;
@@ -224,8 +206,7 @@ Status SqliteProvider::execute(const QString& sql, long* recordsAffected, const 
             affected = long(sqlite3_column_int64(count, 0));
         sqlite3_finalize(count);
     }
-    if (recordsAffected)
-        *recordsAffected = affected;
+    if (recordsAffected) *recordsAffected = affected;
     return {};
 }
 
@@ -251,12 +232,10 @@ Result<std::unique_ptr<PendingQuery>> SqliteProvider::prepareQuery(Recordset& ta
 {
     const QString source = QStringLiteral("SQLite.Open");
     Result<sqlite3_stmt*> prepared = startStatement(sql, settings, source, nullptr);
-    if (!prepared)
-        return prepared.status();
+    if (!prepared) return prepared.status();
     sqlite3_stmt* stmt = prepared.value();
     auto pending = std::make_unique<SqlitePending>(this, stmt, settings.maxRecords, sqlite3_column_count(stmt) > 0);
-    if (!pending->hasRows())
-        return std::unique_ptr<PendingQuery>(std::move(pending));
+    if (!pending->hasRows()) return std::unique_ptr<PendingQuery>(std::move(pending));
     if (Status st = describe(stmt, target); st.failed()) {
         endStatement();
         return st;
@@ -274,15 +253,12 @@ Status SqliteProvider::describe(sqlite3_stmt* stmt, Recordset& target)
     const int n = sqlite3_column_count(stmt);
     // Field names: duplicates (Orders.ID, Customers.ID) are qualified by their tables.
     QStringList names;
-    for (int c = 0; c < n; ++c)
-        names << QString::fromUtf8(sqlite3_column_name(stmt, c));
+    for (int c = 0; c < n; ++c) names << QString::fromUtf8(sqlite3_column_name(stmt, c));
     for (int c = 0; c < n; ++c) {
         const QString base = names[c];
-        if (names.count(base) < 2)
-            continue;
+        if (names.count(base) < 2) continue;
         for (int k = c; k < n; ++k) {
-            if (names[k] != base)
-                continue;
+            if (names[k] != base) continue;
             if (const char* table = sqlite3_column_table_name(stmt, k))
                 names[k] = QString::fromUtf8(table) + u'.' + base;
         }
@@ -290,8 +266,7 @@ Status SqliteProvider::describe(sqlite3_stmt* stmt, Recordset& target)
     QSet<QString> used;
     for (int c = 0; c < n; ++c) {
         QString name = names[c];
-        for (int suffix = 1; used.contains(name.toCaseFolded()); ++suffix)
-            name = names[c] + QString::number(suffix);
+        for (int suffix = 1; used.contains(name.toCaseFolded()); ++suffix) name = names[c] + QString::number(suffix);
         used.insert(name.toCaseFolded());
         // Expressions have no declared type: their values keep the type SQLite gives them.
         const char* decl = sqlite3_column_decltype(stmt, c);
@@ -308,16 +283,14 @@ Status SqliteProvider::fetch(sqlite3_stmt* stmt, Recordset& target, long maxReco
     const QString source = QStringLiteral("SQLite.Open");
     int rc = sqlite3_step(stmt);
     if (!hasRows) {
-        while (rc == SQLITE_ROW)
-            rc = sqlite3_step(stmt);
+        while (rc == SQLITE_ROW) rc = sqlite3_step(stmt);
         endStatement();
         forgetCatalog();
         return rc == SQLITE_DONE ? Status() : errorFrom(sqlite3_extended_errcode(db_), source);
     }
     // The command timeout bounds the wait for the first row; rows once fetched are kept, so the
     // rest runs until it ends or is cancelled.
-    if (rc == SQLITE_ROW)
-        endStatement();
+    if (rc == SQLITE_ROW) endStatement();
     const int n = sqlite3_column_count(stmt);
     Recordset::RowWriter w(target);
     w.setLenient(true);  // declared column types are only hints to SQLite: keep what the file holds
@@ -353,8 +326,7 @@ Status SqliteProvider::fetch(sqlite3_stmt* stmt, Recordset& target, long maxReco
             return st;
         }
         ++rows;
-        if (maxRecords > 0 && rows >= maxRecords)
-            break;
+        if (maxRecords > 0 && rows >= maxRecords) break;
         if ((rows & 1023) == 0 && cancelRequested_.load(std::memory_order_relaxed)) {
             endStatement();
             return errors::cancelled(source);
@@ -362,8 +334,7 @@ Status SqliteProvider::fetch(sqlite3_stmt* stmt, Recordset& target, long maxReco
         rc = sqlite3_step(stmt);
     }
     endStatement();
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        return errorFrom(sqlite3_extended_errcode(db_), source);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return errorFrom(sqlite3_extended_errcode(db_), source);
     return {};
 }
 
@@ -378,8 +349,7 @@ Result<std::vector<schema::TableRow>> SqliteProvider::readTables()
     Result<sqlite3_stmt*> prepared =
         prepareOne(QStringLiteral("SELECT type, name FROM sqlite_schema WHERE type IN ('table','view') ORDER BY name"),
                    QStringLiteral("SQLite.OpenSchema"));
-    if (!prepared)
-        return prepared.status();
+    if (!prepared) return prepared.status();
     StmtGuard guard{prepared.value()};
     std::vector<schema::TableRow> rows;
     int rc;
@@ -395,12 +365,10 @@ Result<std::vector<schema::TableRow>> SqliteProvider::readTables()
             row.type = QStringLiteral("TABLE");
         rows.push_back(std::move(row));
     }
-    if (rc != SQLITE_DONE)
-        return errorFrom(sqlite3_extended_errcode(db_), QStringLiteral("SQLite.OpenSchema"));
+    if (rc != SQLITE_DONE) return errorFrom(sqlite3_extended_errcode(db_), QStringLiteral("SQLite.OpenSchema"));
     tableNames_.clear();
     tableNames_.reserve(qsizetype(rows.size()));
-    for (const schema::TableRow& row : rows)
-        tableNames_.insert(row.name.toCaseFolded(), row.name);
+    for (const schema::TableRow& row : rows) tableNames_.insert(row.name.toCaseFolded(), row.name);
     tableNamesRead_ = true;
     return rows;
 }
@@ -410,12 +378,10 @@ QString SqliteProvider::storedTableName(const QString& name)
     const QString folded = name.toCaseFolded();
     if (tableNamesRead_) {
         const auto it = tableNames_.constFind(folded);
-        if (it != tableNames_.constEnd())
-            return it.value();
+        if (it != tableNames_.constEnd()) return it.value();
     }
     // Not known yet, or made since the names were read (by another connection, too).
-    if (!readTables())
-        return {};
+    if (!readTables()) return {};
     return tableNames_.value(folded);
 }
 
@@ -451,11 +417,10 @@ schema::ColumnRow SqliteProvider::columnRow(sqlite3_stmt* s, int first, const QS
 Status SqliteProvider::visitTableColumns(const QString& table, const schema::ColumnVisitor& visit)
 {
     if (!tableColumns_) {
-        Result<sqlite3_stmt*> p = prepareOne(
-            QStringLiteral("SELECT cid, name, type, \"notnull\", dflt_value FROM pragma_table_info(?1)"),
-            QStringLiteral("SQLite.OpenSchema"));
-        if (!p)
-            return p.status();
+        Result<sqlite3_stmt*> p =
+            prepareOne(QStringLiteral("SELECT cid, name, type, \"notnull\", dflt_value FROM pragma_table_info(?1)"),
+                       QStringLiteral("SQLite.OpenSchema"));
+        if (!p) return p.status();
         tableColumns_ = p.value();
     } else {
         countCall();
@@ -463,8 +428,7 @@ Status SqliteProvider::visitTableColumns(const QString& table, const schema::Col
     const QByteArray name = table.toUtf8();
     sqlite3_bind_text(tableColumns_, 1, name.constData(), int(name.size()), SQLITE_STATIC);
     // A view that no longer compiles describes no columns; the other tables are unaffected.
-    while (sqlite3_step(tableColumns_) == SQLITE_ROW)
-        visit(columnRow(tableColumns_, 0, table));
+    while (sqlite3_step(tableColumns_) == SQLITE_ROW) visit(columnRow(tableColumns_, 0, table));
     sqlite3_reset(tableColumns_);
     sqlite3_clear_bindings(tableColumns_);
     return {};
@@ -474,11 +438,11 @@ Status SqliteProvider::visitAllColumns(const schema::ColumnVisitor& visit)
 {
     const QString source = QStringLiteral("SQLite.OpenSchema");
     {
-        Result<sqlite3_stmt*> p = prepareOne(
-            QStringLiteral("SELECT m.name, p.cid, p.name, p.type, p.\"notnull\", p.dflt_value "
-                           "FROM sqlite_schema AS m JOIN pragma_table_info(m.name) AS p "
-                           "WHERE m.type IN ('table','view')"),
-            source);
+        Result<sqlite3_stmt*> p =
+            prepareOne(QStringLiteral("SELECT m.name, p.cid, p.name, p.type, p.\"notnull\", p.dflt_value "
+                                      "FROM sqlite_schema AS m JOIN pragma_table_info(m.name) AS p "
+                                      "WHERE m.type IN ('table','view')"),
+                       source);
         if (p) {
             // Rows are gathered first: a failure part way (a broken view) reads table by table.
             StmtGuard g{p.value()};
@@ -495,18 +459,15 @@ Status SqliteProvider::visitAllColumns(const schema::ColumnVisitor& visit)
                 rows.push_back(columnRow(g.stmt, 1, table));
             }
             if (rc == SQLITE_DONE) {
-                for (const schema::ColumnRow& row : rows)
-                    visit(row);
+                for (const schema::ColumnRow& row : rows) visit(row);
                 return {};
             }
         }
     }
     Result<std::vector<schema::TableRow>> tables = readTables();
-    if (!tables)
-        return tables.status();
+    if (!tables) return tables.status();
     for (const schema::TableRow& t : tables.value())
-        if (Status st = visitTableColumns(t.name, visit); st.failed())
-            return st;
+        if (Status st = visitTableColumns(t.name, visit); st.failed()) return st;
     return {};
 }
 
@@ -514,20 +475,17 @@ void SqliteProvider::beginCatalogReads()
 {
     // Outside a transaction every step of a catalog read takes and drops the file's read lock;
     // one read transaction spans the look-ups instead. A transaction already open is left alone.
-    if (!db_ || catalogTransaction_ || !sqlite3_get_autocommit(db_))
-        return;
+    if (!db_ || catalogTransaction_ || !sqlite3_get_autocommit(db_)) return;
     countCall();
     catalogTransaction_ = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 void SqliteProvider::endCatalogReads()
 {
-    if (!catalogTransaction_)
-        return;
+    if (!catalogTransaction_) return;
     catalogTransaction_ = false;
     countCall();
-    if (!sqlite3_get_autocommit(db_))
-        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
 }
 
 Status SqliteProvider::forEachColumn(const schema::Restrictions& r, const schema::ColumnVisitor& visit)
@@ -536,19 +494,15 @@ Status SqliteProvider::forEachColumn(const schema::Restrictions& r, const schema
     auto unnamed = [](const QVariant& restriction) {
         return !schema::isRestricted(restriction) || restriction.toString().isEmpty();
     };
-    if (!unnamed(r.catalog) || !unnamed(r.schema))
-        return {};
+    if (!unnamed(r.catalog) || !unnamed(r.schema)) return {};
     const bool oneColumn = schema::isRestricted(r.fourth);
     const QString column = oneColumn ? r.fourth.toString() : QString();
     auto filtered = [&](const schema::ColumnRow& row) {
-        if (!oneColumn || row.column.compare(column, Qt::CaseInsensitive) == 0)
-            visit(row);
+        if (!oneColumn || row.column.compare(column, Qt::CaseInsensitive) == 0) visit(row);
     };
-    if (!schema::isRestricted(r.table))
-        return visitAllColumns(filtered);
+    if (!schema::isRestricted(r.table)) return visitAllColumns(filtered);
     const QString table = storedTableName(r.table.toString());
-    if (table.isNull())
-        return {};
+    if (table.isNull()) return {};
     return visitTableColumns(table, filtered);
 }
 
@@ -556,8 +510,7 @@ Result<RecordsetPtr> SqliteProvider::openSchema(int schemaKind, const schema::Re
 {
     if (schemaKind == adSchemaTables) {
         Result<std::vector<schema::TableRow>> tables = readTables();
-        if (!tables)
-            return tables.status();
+        if (!tables) return tables.status();
         return schema::tablesRowset(tables.value(), restrictions, Qt::CaseInsensitive);
     }
     if (schemaKind == adSchemaColumns) {
@@ -567,8 +520,7 @@ Result<RecordsetPtr> SqliteProvider::openSchema(int schemaKind, const schema::Re
             return st;
         std::vector<const schema::ColumnRow*> pointers;
         pointers.reserve(rows.size());
-        for (const schema::ColumnRow& row : rows)
-            pointers.push_back(&row);
+        for (const schema::ColumnRow& row : rows) pointers.push_back(&row);
         return schema::columnsRowset(pointers);
     }
     return errors::schemaNotSupported(QStringLiteral("SQLite.OpenSchema"), schemaKind);

@@ -41,8 +41,8 @@ private:
     Result<sqlite3_stmt*> prepareOne(const QString& sql, const QString& source);
     // sql rewritten for SQLite and prepared, with its deadline running (stopped again when that
     // fails); createdTable, when given, receives the table a CREATE TABLE ... AS makes.
-    Result<sqlite3_stmt*> startStatement(const QString& sql, const StatementSettings& settings,
-                                         const QString& source, QString* createdTable);
+    Result<sqlite3_stmt*> startStatement(const QString& sql, const StatementSettings& settings, const QString& source,
+                                         QString* createdTable);
     Status errorFrom(int code, const QString& source) const;
     void beginStatement(const StatementSettings& settings);
     void endStatement();

@@ -11,8 +11,7 @@ DeclaredType mapDeclaredType(QStringView declared)
 {
     DeclaredType d;
     const QString t = declared.toString().toUpper().simplified();
-    if (t.isEmpty())
-        return d;
+    if (t.isEmpty()) return d;
     // Numbers in parentheses: VARCHAR(50), DECIMAL(10,2).
     long first = 0, second = 0;
     const qsizetype open = t.indexOf(u'(');

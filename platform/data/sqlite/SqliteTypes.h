@@ -6,8 +6,8 @@
 namespace tvl::sqlite {
 
 struct DeclaredType {
-    int type = 0;     // DataTypeEnum; 0 when nothing was declared
-    long size = 0;    // the first number in parentheses for text and binary types
+    int type = 0;   // DataTypeEnum; 0 when nothing was declared
+    long size = 0;  // the first number in parentheses for text and binary types
     int precision = 0;
     int scale = 0;
 };

@@ -55,8 +55,7 @@ protected:
     static QStringList items(tvl::ui::ListBox* l)
     {
         QStringList out;
-        for (int i = 0; i < l->ListCount(); ++i)
-            out << l->List(i);
+        for (int i = 0; i < l->ListCount(); ++i) out << l->List(i);
         return out;
     }
     // Chooses an entry of a list by its text and moves it with the button of that list.

@@ -51,8 +51,7 @@ TEST_F(PostgresPage, EntriesFollowTheQualifierAndTheCommandType)
                                 QStringLiteral("orders")};
     auto prefixed = [](const QString& prefix, const QStringList& names) {
         QStringList out;
-        for (const QString& n : names)
-            out << prefix + n;
+        for (const QString& n : names) out << prefix + n;
         out.sort();
         return out;
     };

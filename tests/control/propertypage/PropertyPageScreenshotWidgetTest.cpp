@@ -27,8 +27,7 @@ class Screenshots : public tvltest::PageFixture {};
 TEST_F(Screenshots, PageAndBuilder)
 {
     const QString dir = tvltest::screenshotFolder();
-    if (dir.isEmpty())
-        GTEST_SKIP() << "TVL_SCREENSHOT_DIR not set";
+    if (dir.isEmpty()) GTEST_SKIP() << "TVL_SCREENSHOT_DIR not set";
     const tvltest::SampleCopy db = tvltest::copySampleDatabase();
 
     control->setTVLConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + db.path);
@@ -45,9 +44,8 @@ TEST_F(Screenshots, PageAndBuilder)
     save(&sqlite, dir, QStringLiteral("builder-sqlite"));
 
     dialogs::frmConnectionBuilder odbc;
-    odbc.setConnectionString(
-        QStringLiteral("Driver={PostgreSQL Unicode};Server=db.example.org;Database=sales;"
-                       "UID=report;PWD=s3cret;Port=5432;SSLmode=require"));
+    odbc.setConnectionString(QStringLiteral("Driver={PostgreSQL Unicode};Server=db.example.org;Database=sales;"
+                                            "UID=report;PWD=s3cret;Port=5432;SSLmode=require"));
     odbc.findChild<QTableWidget*>(QStringLiteral("dgrSettings"))
         ->setItem(2, 0, new QTableWidgetItem(QStringLiteral("ConnSettings")));
     odbc.findChild<QTableWidget*>(QStringLiteral("dgrSettings"))

@@ -128,8 +128,7 @@ TEST_F(Page, DeselectingTheMiddleOfThreeKeepsTheOtherTwoInOrder)
 {
     store(QStringLiteral("Tables"), QString());
     open();
-    for (const char* t : {"Orders", "Customers", "Products"})
-        move("lstDesignerSelTables", QString::fromLatin1(t));
+    for (const char* t : {"Orders", "Customers", "Products"}) move("lstDesignerSelTables", QString::fromLatin1(t));
     EXPECT_EQ(page->tableString(), QStringLiteral(";Orders;Customers;Products"));
     move("lstDesignerSelectedTables", QStringLiteral("Customers"));
     EXPECT_EQ(page->tableString(), QStringLiteral(";Orders;Products"));

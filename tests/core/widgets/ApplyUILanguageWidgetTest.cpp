@@ -128,23 +128,23 @@ TEST_F(ApplyUILanguageTest, CaptionsToolTipsFontsAndReadingOrder)
     Designer d;
     EXPECT_TRUE(ApplyUILanguage(d.w.get(), QString()));
 
-    EXPECT_EQ(d.tabs->TabCaption(1), " Build Joins");          // English, with the blank in front
-    EXPECT_EQ(d.tabs->TabCaption(2), " Select Fields");        // a tool tip row changes no caption
+    EXPECT_EQ(d.tabs->TabCaption(1), " Build Joins");    // English, with the blank in front
+    EXPECT_EQ(d.tabs->TabCaption(2), " Select Fields");  // a tool tip row changes no caption
     EXPECT_EQ(d.tabs->toolTip(), QString::fromUtf8("Felder wählen"));
     EXPECT_EQ(d.tabs->font().family(), kFont);
-    EXPECT_EQ(d.sqlTabs->TabCaption(1), "AKTUALISIEREN");      // no blank on TabSQL
+    EXPECT_EQ(d.sqlTabs->TabCaption(1), "AKTUALISIEREN");  // no blank on TabSQL
     EXPECT_EQ(d.options[1]->text(), "GRUPPE");
     EXPECT_EQ(d.options[1]->font().family(), kFont);
     EXPECT_EQ(d.options[0]->text(), "opt0");
     EXPECT_EQ(d.menuItem->text(), "Aufsteigend");
-    EXPECT_NE(d.menuItem->toolTip(), "Tipp");                  // menus take captions only
+    EXPECT_NE(d.menuItem->toolTip(), "Tipp");  // menus take captions only
     EXPECT_NE(d.menuItem->toolTip(), "tip");
-    EXPECT_EQ(d.exit->text(), "");                             // a Font row sets nothing but the font
+    EXPECT_EQ(d.exit->text(), "");  // a Font row sets nothing but the font
     EXPECT_EQ(d.exit->toolTip(), "Beenden");
     EXPECT_EQ(d.exit->font().family(), kFont);
     EXPECT_EQ(d.frame->title(), "Frame");
     EXPECT_EQ(d.w->windowTitle(), "Entwurf");
-    EXPECT_EQ(d.label->text(), "Label");                       // rows of other windows and kinds ignored
+    EXPECT_EQ(d.label->text(), "Label");  // rows of other windows and kinds ignored
 
     EXPECT_TRUE(ui::rightToLeft(d.label));
     EXPECT_TRUE(ui::rightToLeft(d.frame));

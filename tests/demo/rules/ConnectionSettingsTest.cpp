@@ -80,17 +80,20 @@ TEST(ConnectionSettings, ComboTextsNameTheirItemsExactly)
     EXPECT_EQ(TableTypesOf(QStringLiteral("Both")), 2);
     EXPECT_EQ(TableTypesOf(QStringLiteral("Tables")), 0);
     EXPECT_EQ(TableTypesOf(QStringLiteral("Views")), 1);
-    for (const char* other : {"both", "Both ", "", "Table"}) EXPECT_EQ(TableTypesOf(QString::fromLatin1(other)), std::nullopt) << other;
+    for (const char* other : {"both", "Both ", "", "Table"})
+        EXPECT_EQ(TableTypesOf(QString::fromLatin1(other)), std::nullopt) << other;
 
     EXPECT_EQ(TableQualifierOf(QStringLiteral("None")), 2);
     EXPECT_EQ(TableQualifierOf(QStringLiteral("Catalog and Schema")), 0);
     EXPECT_EQ(TableQualifierOf(QStringLiteral("Schema Only")), 1);
-    for (const char* other : {"none", "Schema only", ""}) EXPECT_EQ(TableQualifierOf(QString::fromLatin1(other)), std::nullopt) << other;
+    for (const char* other : {"none", "Schema only", ""})
+        EXPECT_EQ(TableQualifierOf(QString::fromLatin1(other)), std::nullopt) << other;
 
     EXPECT_EQ(JoinTypesOf(QStringLiteral("0 - jtInnerOuterAndFullOuterJoin")), 0);
     EXPECT_EQ(JoinTypesOf(QStringLiteral("1 - jtInnerAndOuterJoin")), 1);
     EXPECT_EQ(JoinTypesOf(QStringLiteral("2 - jtInnerJoinOnly")), 2);
-    for (const char* other : {"3 - x", "", "jt"}) EXPECT_EQ(JoinTypesOf(QString::fromLatin1(other)), std::nullopt) << other;
+    for (const char* other : {"3 - x", "", "jt"})
+        EXPECT_EQ(JoinTypesOf(QString::fromLatin1(other)), std::nullopt) << other;
 }
 
 TEST(ConnectionSettings, TheConnectStepStoresWhatTheBoxesSay)
@@ -146,8 +149,9 @@ TEST(ConnectionSettings, TheSampleStringNamesTheInstalledSampleDatabase)
               QStringLiteral("Provider=SQLite;Data Source=/opt/tvl/share/TVLv3Example/Database/Sample.db;"
                              "Persist Security Info=False\r\n"));
     // A folder that would end the pair early is braced.
-    EXPECT_EQ(SampleConnectionString(QStringLiteral("/srv/a;b}/")),
-              QStringLiteral("Provider=SQLite;Data Source={/srv/a;b}}/Database/Sample.db};Persist Security Info=False\r\n"));
+    EXPECT_EQ(
+        SampleConnectionString(QStringLiteral("/srv/a;b}/")),
+        QStringLiteral("Provider=SQLite;Data Source={/srv/a;b}}/Database/Sample.db};Persist Security Info=False\r\n"));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ TEST(DemoSettings, DefaultsFollowTheProgramsFolder)
     const DemoSettings s = DefaultDemoSettings(QStringLiteral("/opt/tvl/bin"));
     EXPECT_EQ(s.InstallFolder, QStringLiteral("/opt/tvl/share/TVLv3Example/"));
     EXPECT_EQ(s.WebPageAddress, QStringLiteral("file:///opt/tvl/share/TVLv3Example/TVLv3_Home.htm"));
-    EXPECT_EQ(QUrl(s.WebPageAddress).scheme(), QStringLiteral("file"));  // opens without a network
+    EXPECT_EQ(QUrl(s.WebPageAddress).scheme(), QStringLiteral("file"));                     // opens without a network
     EXPECT_EQ(s.HelpFilePath, QStringLiteral("/opt/tvl/share/doc/TVLv3/html/index.html"));  // the library's help
     EXPECT_EQ(SampleDatabasePath(s.InstallFolder), QStringLiteral("/opt/tvl/share/TVLv3Example/Database/Sample.db"));
 }
@@ -27,7 +27,8 @@ TEST(DemoSettings, TheFilesValuesStandOverTheDefaults)
     const QString path = dir.filePath(QStringLiteral("TVLv3Example.ini"));
 
     // No file: the defaults.
-    EXPECT_EQ(LoadDemoSettings(path, QStringLiteral("/opt/tvl/bin")).InstallFolder, QStringLiteral("/opt/tvl/share/TVLv3Example/"));
+    EXPECT_EQ(LoadDemoSettings(path, QStringLiteral("/opt/tvl/bin")).InstallFolder,
+              QStringLiteral("/opt/tvl/share/TVLv3Example/"));
 
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));

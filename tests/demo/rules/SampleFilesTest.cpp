@@ -15,7 +15,8 @@ TEST(SampleFiles, EachItemNamesItsFileExactly)
 {
     EXPECT_EQ(SampleFileOf(QStringLiteral("VBScript")), QStringLiteral("TVLv3_ASPClassicVBScriptExample.txt"));
     EXPECT_EQ(SampleFileOf(QStringLiteral("VB.Net")), QStringLiteral("TVLv3_VBDotNetExample.txt"));
-    EXPECT_EQ(SampleFileOf(QStringLiteral("ASP.Net (JavaScript)")), QStringLiteral("TVLv3_ASPDotNetJavaScriptExample.txt"));
+    EXPECT_EQ(SampleFileOf(QStringLiteral("ASP.Net (JavaScript)")),
+              QStringLiteral("TVLv3_ASPDotNetJavaScriptExample.txt"));
     EXPECT_EQ(SampleFileOf(QStringLiteral("C#.Net")), QStringLiteral("TVLv3_C#Example.txt"));
     for (const char* other : {"vbscript", "VB.NET", "C#", ""})
         EXPECT_EQ(SampleFileOf(QString::fromLatin1(other)), std::nullopt) << other;
@@ -45,7 +46,8 @@ TEST(SampleFiles, AMissingFileGivesAOneLineNote)
     const QString folder = dir.path() + u'/';
     const SampleText s = ReadSampleFile(folder, QStringLiteral("TVLv3_C#Example.txt"));
     EXPECT_TRUE(s.missing);
-    EXPECT_EQ(s.text, QStringLiteral("The sample file %1TVLv3_C#Example.txt is missing or cannot be read.").arg(folder));
+    EXPECT_EQ(s.text,
+              QStringLiteral("The sample file %1TVLv3_C#Example.txt is missing or cannot be read.").arg(folder));
     EXPECT_FALSE(s.text.contains(u'\n'));
     // A folder is no file either.
     EXPECT_TRUE(ReadSampleFile(folder, QString()).missing);

@@ -42,13 +42,11 @@ QColor shownColour(const QTextDocument& doc, int position)
     for (const QTextLayout::FormatRange& r : block.layout()->formats())
         if (column >= r.start && column < r.start + r.length && r.format.hasProperty(QTextFormat::ForegroundBrush))
             shown = r.format.foreground().color();
-    if (shown.isValid())
-        return shown;
+    if (shown.isValid()) return shown;
     QTextCursor c(const_cast<QTextDocument*>(&doc));
     c.setPosition(position);
     c.setPosition(position + 1, QTextCursor::KeepAnchor);
-    if (c.charFormat().hasProperty(QTextFormat::ForegroundBrush))
-        return c.charFormat().foreground().color();
+    if (c.charFormat().hasProperty(QTextFormat::ForegroundBrush)) return c.charFormat().foreground().color();
     return {};
 }
 
@@ -56,8 +54,7 @@ QColor shownColour(const QTextDocument& doc, int position)
 std::vector<QColor> expectedColours(int length, const std::vector<ColourRun>& runs)
 {
     std::vector<QColor> colours(std::size_t(length), palette::black);
-    for (const ColourRun& r : runs)
-        std::fill_n(colours.begin() + r.offset, r.length, r.colour);
+    for (const ColourRun& r : runs) std::fill_n(colours.begin() + r.offset, r.length, r.colour);
     return colours;
 }
 
@@ -69,9 +66,10 @@ void expectColours(const RichTextBox& box, const QString& text, const std::vecto
     const std::vector<QColor> want = expectedColours(int(text.size()), runs);
     int position = 0;
     for (int offset = 0; offset < text.size(); ++offset) {
-        if (text.at(offset) == QLatin1Char('\r') && offset + 1 < text.size() && text.at(offset + 1) == QLatin1Char('\n')) {
-            ++offset;       // the LF
-            ++position;     // the block break
+        if (text.at(offset) == QLatin1Char('\r') && offset + 1 < text.size() &&
+            text.at(offset + 1) == QLatin1Char('\n')) {
+            ++offset;    // the LF
+            ++position;  // the block break
             continue;
         }
         const QColor got = shownColour(*box.document(), position);

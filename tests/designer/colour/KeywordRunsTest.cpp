@@ -16,11 +16,16 @@ std::string maskOf(const QString& text, StatementKind kind)
     const Colouring c = colourStatement(text, kind);
     for (const ColourRun& r : flattenRuns(int(text.size()), c.runs)) {
         char sym = '?';
-        if (r.colour == palette::blue) sym = 'B';
-        else if (r.colour == palette::grey) sym = 'g';
-        else if (r.colour == palette::purple) sym = 'p';
-        else if (r.colour == palette::brown) sym = 'b';
-        else if (r.colour == palette::darkRed) sym = 'r';
+        if (r.colour == palette::blue)
+            sym = 'B';
+        else if (r.colour == palette::grey)
+            sym = 'g';
+        else if (r.colour == palette::purple)
+            sym = 'p';
+        else if (r.colour == palette::brown)
+            sym = 'b';
+        else if (r.colour == palette::darkRed)
+            sym = 'r';
         std::fill_n(mask.begin() + r.offset, r.length, sym);
     }
     return mask;
@@ -30,8 +35,8 @@ std::string describe(const std::vector<ColourRun>& runs)
 {
     std::string s;
     for (const ColourRun& r : runs)
-        s += "{" + std::to_string(r.offset) + "," + std::to_string(r.length) + "," +
-             r.colour.name().toStdString() + "} ";
+        s += "{" + std::to_string(r.offset) + "," + std::to_string(r.length) + "," + r.colour.name().toStdString() +
+             "} ";
     return s;
 }
 
@@ -56,62 +61,42 @@ struct MaskCase {
 TEST(KeywordRuns, MatchingRules)
 {
     const MaskCase cases[] = {
-        {"case is ignored", StatementKind::Select,
-         "select a from t where b like 'x'",
+        {"case is ignored", StatementKind::Select, "select a from t where b like 'x'",
          "BBBBBB...BBBB...BBBBB...gggg...."},
         {"heads are coloured at their first match only", StatementKind::Select,
          "SELECT a FROM t WHERE b IN (SELECT c FROM u WHERE d = 1)",
          "BBBBBB...BBBB...BBBBB..................................."},
-        {"LIKE inside a name", StatementKind::Select,
-         "SELECT Likes FROM t",
-         "BBBBBB.gggg..BBBB.."},
-        {"DESC and ASC at the start of words", StatementKind::Select,
-         "SELECT Description, ASCII FROM t",
+        {"LIKE inside a name", StatementKind::Select, "SELECT Likes FROM t", "BBBBBB.gggg..BBBB.."},
+        {"DESC and ASC at the start of words", StatementKind::Select, "SELECT Description, ASCII FROM t",
          "BBBBBBrrrrr........rrrr...BBBB.."},
-        {"NOT at the end of a word", StatementKind::Select,
-         "SELECT a FROM t WHERE CANNOT = 1",
+        {"NOT at the end of a word", StatementKind::Select, "SELECT a FROM t WHERE CANNOT = 1",
          "BBBBBB...BBBB...BBBBB....ggg...."},
-        {"quoted values are searched too", StatementKind::Select,
-         "WHERE a = 'Tom or Jerry'",
+        {"quoted values are searched too", StatementKind::Select, "WHERE a = 'Tom or Jerry'",
          "BBBBB.........BBBB......"},
-        {"a later pass paints over an earlier one", StatementKind::Select,
-         "SELECT a AS Ascent",
-         "BBBBBB..BBBrrrr..."},
+        {"a later pass paints over an earlier one", StatementKind::Select, "SELECT a AS Ascent", "BBBBBB..BBBrrrr..."},
         {"aggregates after a blank, a bracket or an operator", StatementKind::Select,
          "SELECT Sum(a), (Avg(b)), c*Count(d), e&StDev(f), g<Var(h)",
          "BBBBBBbbbb......bbb........bbbbb.......bbbbb.......bbb..."},
-        {"aggregates after equals or at a line start stay black", StatementKind::Select,
-         "WHERE a =Sum(b)\r\nMax(c)",
+        {"aggregates after equals or at a line start stay black", StatementKind::Select, "WHERE a =Sum(b)\r\nMax(c)",
          "BBBBB.................."},
-        {"FIRST and LAST only after a blank", StatementKind::Select,
-         "SELECT First(a), Last(b), (First(c)), d+Last(e)",
+        {"FIRST and LAST only after a blank", StatementKind::Select, "SELECT First(a), Last(b), (First(c)), d+Last(e)",
          "BBBBBBbbbbbb....bbbbb.........................."},
-        {"SELECT box has no SET pass", StatementKind::Select,
-         "SELECT a SET b",
-         "BBBBBB........"},
-        {"SET without its trailing blank", StatementKind::Update,
-         "UPDATE t SET a = 1",
-         "BBBBBB..gggg......"},
-        {"INSERT only in the APPEND box", StatementKind::Select,
-         "INSERT INTO t SELECT a FROM u",
+        {"SELECT box has no SET pass", StatementKind::Select, "SELECT a SET b", "BBBBBB........"},
+        {"SET without its trailing blank", StatementKind::Update, "UPDATE t SET a = 1", "BBBBBB..gggg......"},
+        {"INSERT only in the APPEND box", StatementKind::Select, "INSERT INTO t SELECT a FROM u",
          "..............BBBBBB...BBBB.."},
-        {"APPEND colours INTO between blanks", StatementKind::Append,
-         "INSERT INTO t SELECT POINTOFSALE FROM u",
+        {"APPEND colours INTO between blanks", StatementKind::Append, "INSERT INTO t SELECT POINTOFSALE FROM u",
          "BBBBBBggggg...BBBBBB.............BBBB.."},
-        {"MAKE TABLE colours INTO anywhere", StatementKind::MakeTable,
-         "SELECT POINTOFSALE INTO t FROM u",
+        {"MAKE TABLE colours INTO anywhere", StatementKind::MakeTable, "SELECT POINTOFSALE INTO t FROM u",
          "BBBBBB...gggg......gggg...BBBB.."},
-        {"DROP TABLE in the MAKE TABLE box", StatementKind::MakeTable,
-         "DROP TABLE t\r\nSELECT a INTO t FROM u",
+        {"DROP TABLE in the MAKE TABLE box", StatementKind::MakeTable, "DROP TABLE t\r\nSELECT a INTO t FROM u",
          "BBBBBBBBBB....BBBBBB...gggg...BBBB.."},
-        {"join forms", StatementKind::Select,
-         "FROM a RIGHT OUTER JOIN b ON a.x = b.x",
+        {"join forms", StatementKind::Select, "FROM a RIGHT OUTER JOIN b ON a.x = b.x",
          "BBBB...pppppppppppppppp..BBBB........."},
         {"one character", StatementKind::Select, "x", "."},
         {"a keyword that is the whole text", StatementKind::Select, " DESC", "rrrrr"},
         {"empty text", StatementKind::Delete, "", ""},
-        {"letters beyond ASCII keep the offsets", StatementKind::Select,
-         "SELECT Straße, Ärger FROM t",
+        {"letters beyond ASCII keep the offsets", StatementKind::Select, "SELECT Straße, Ärger FROM t",
          "BBBBBB...............BBBB.."},
     };
     for (const MaskCase& c : cases) {
@@ -137,8 +122,7 @@ TEST(KeywordRuns, MatchesBeyondPosition32767AreNotColoured)
     };
     const auto hasRunAt = [](const Colouring& c, int offset) {
         for (const ColourRun& r : c.runs)
-            if (r.offset == offset)
-                return true;
+            if (r.offset == offset) return true;
         return false;
     };
 

@@ -20,8 +20,7 @@ QStringList ids(StatementKind kind, PassKind which)
 {
     QStringList out;
     for (const KeywordPass& p : passesFor(kind))
-        if (p.kind == which)
-            out << p.id + QLatin1Char(':') + p.literal;
+        if (p.kind == which) out << p.id + QLatin1Char(':') + p.literal;
     return out;
 }
 
@@ -36,16 +35,16 @@ TEST(SQLKeywordColours, EachBoxRunsItsOwnHeadsAndPasses)
 
     const auto has = [](StatementKind k, const char* id) {
         for (const KeywordPass& p : passesFor(k))
-            if (p.id == QLatin1String(id))
-                return true;
+            if (p.id == QLatin1String(id)) return true;
         return false;
     };
     // E5 " INTO " (APPEND), E7 "INTO" (MAKE TABLE), E9 " SET " (all but SELECT).
-    const struct { StatementKind k; bool e5, e7, e9; } rows[] = {
-        {StatementKind::Select, false, false, false},
-        {StatementKind::Update, false, false, true},
-        {StatementKind::Delete, false, false, true},
-        {StatementKind::Append, true, false, true},
+    const struct {
+        StatementKind k;
+        bool e5, e7, e9;
+    } rows[] = {
+        {StatementKind::Select, false, false, false},  {StatementKind::Update, false, false, true},
+        {StatementKind::Delete, false, false, true},   {StatementKind::Append, true, false, true},
         {StatementKind::MakeTable, false, true, true},
     };
     for (const auto& r : rows) {
@@ -59,9 +58,13 @@ TEST(SQLKeywordColours, OperatorPassesColourTheNameAlone)
 {
     const std::vector<KeywordPass> ops = buildOperatorPasses();
     ASSERT_EQ(ops.size(), 49u);
-    const struct { std::size_t index; const char* literal; int length; } rows[] = {
-        {0, "+SUM(", 3}, {4, "+COUNT(", 5}, {5, "+STDEV(", 5}, {7, "-SUM(", 3},
-        {27, "*VAR(", 3}, {28, "&SUM(", 3}, {48, "<VAR(", 3},
+    const struct {
+        std::size_t index;
+        const char* literal;
+        int length;
+    } rows[] = {
+        {0, "+SUM(", 3},  {4, "+COUNT(", 5}, {5, "+STDEV(", 5}, {7, "-SUM(", 3},
+        {27, "*VAR(", 3}, {28, "&SUM(", 3},  {48, "<VAR(", 3},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(ops[r.index].literal, QLatin1String(r.literal));

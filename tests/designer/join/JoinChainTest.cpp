@@ -10,13 +10,14 @@ using tvl::join::JoinRow;
 
 namespace {
 
-const JoinRow kCustomersOrders{"Customers", "INNER JOIN", "Orders ON", "Customers.CustomerID", "=", "Orders.CustomerID"};
-const JoinRow kCustomersOrdersLeft{"Customers", "LEFT OUTER JOIN", "Orders ON", "Customers.CustomerID", "=",
-                                   "Orders.CustomerID"};
+const JoinRow kCustomersOrders{"Customers", "INNER JOIN",       "Orders ON", "Customers.CustomerID",
+                               "=",         "Orders.CustomerID"};
+const JoinRow kCustomersOrdersLeft{"Customers", "LEFT OUTER JOIN",  "Orders ON", "Customers.CustomerID",
+                                   "=",         "Orders.CustomerID"};
 const JoinRow kOrdersDetails{"", "INNER JOIN", "[Order Details] ON", "Orders.OrderID", "=", "[Order Details].OrderID"};
 const JoinRow kOrdersDetailsAnd{"", "", "AND", "Orders.OrderDate", "<=", "[Order Details].ShipDate"};
-const JoinRow kDetailsProducts{"", "FULL OUTER JOIN", "Products ON", "[Order Details].ProductID", ">",
-                               "Products.ProductID"};
+const JoinRow kDetailsProducts{"",  "FULL OUTER JOIN",   "Products ON", "[Order Details].ProductID",
+                               ">", "Products.ProductID"};
 
 struct Case {
     const char* name;
@@ -32,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
     Examples, JoinChain,
     ::testing::Values(
         Case{"NoJoins", {}, ""},
-        Case{"OneJoin", {kCustomersOrders}, "(Customers INNER JOIN Orders ON Customers.CustomerID = Orders.CustomerID)"},
+        Case{
+            "OneJoin", {kCustomersOrders}, "(Customers INNER JOIN Orders ON Customers.CustomerID = Orders.CustomerID)"},
         Case{"ThreeTablesWithAnd",
              {kCustomersOrdersLeft, kOrdersDetails, kOrdersDetailsAnd},
              "((Customers LEFT OUTER JOIN Orders ON Customers.CustomerID = Orders.CustomerID)  INNER JOIN [Order "
@@ -65,16 +67,21 @@ TEST_P(NewJoinRow, HoldsWhatTheConditionWrites) { EXPECT_EQ(MakeJoinRow(GetParam
 INSTANTIATE_TEST_SUITE_P(
     Conditions, NewJoinRow,
     ::testing::Values(
-        RowCase{"FirstJoin", {"Customers", "Orders", "Customers.CustomerID", "Orders.CustomerID", "=", true, false, false},
+        RowCase{"FirstJoin",
+                {"Customers", "Orders", "Customers.CustomerID", "Orders.CustomerID", "=", true, false, false},
                 kCustomersOrders},
         RowCase{"LaterJoinHasNoFromTable",
-                {"[Order Details]", "Products", "[Order Details].ProductID", "Products.ProductID", "<>", false, false, false},
+                {"[Order Details]", "Products", "[Order Details].ProductID", "Products.ProductID", "<>", false, false,
+                 false},
                 {"", "FULL OUTER JOIN", "Products ON", "[Order Details].ProductID", "=", "Products.ProductID"}},
-        RowCase{"AndRow", {"Orders", "[Order Details]", "Orders.OrderDate", "[Order Details].ShipDate", "=", false, true, false},
+        RowCase{"AndRow",
+                {"Orders", "[Order Details]", "Orders.OrderDate", "[Order Details].ShipDate", "=", false, true, false},
                 {"", "", "AND", "Orders.OrderDate", "=", "[Order Details].ShipDate"}},
-        RowCase{"UnknownSymbolGivesNoWord", {"A", "B", "A.x", "B.x", "?", true, false, false},
+        RowCase{"UnknownSymbolGivesNoWord",
+                {"A", "B", "A.x", "B.x", "?", true, false, false},
                 {"A", "", "B ON", "A.x", "=", "B.x"}},
-        RowCase{"QualifiedTables", {"a.b", "c.d", "a.x", "c.y", ">=", true, false, true},
+        RowCase{"QualifiedTables",
+                {"a.b", "c.d", "a.x", "c.y", ">=", true, false, true},
                 {"a.b a", "LEFT OUTER JOIN", "c.d c ON", "a.x", "=", "c.y"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -98,8 +105,11 @@ INSTANTIATE_TEST_SUITE_P(
     Lists, FieldPair,
     ::testing::Values(MatchCase{"FromListFirst", {"A.ID", "A.Name"}, "B", {"B.Name", "B.ID"}, {0, 1}},
                       MatchCase{"CaseCounts", {"A.ID"}, "B", {"B.Id"}, {-1, -1}},
-                      MatchCase{"QuotedNames", {"[Order Lines].[Unit Price]"}, "[Price List]",
-                                {"[Price List].Code", "[Price List].[Unit Price]"}, {0, 1}},
+                      MatchCase{"QuotedNames",
+                                {"[Order Lines].[Unit Price]"},
+                                "[Price List]",
+                                {"[Price List].Code", "[Price List].[Unit Price]"},
+                                {0, 1}},
                       MatchCase{"AliasedFieldsNeverMatch", {"x.ID"}, "s.t", {"y.ID"}, {-1, -1}},
                       MatchCase{"NoFields", {}, "B", {"B.ID"}, {-1, -1}}),
     [](const auto& info) { return std::string(info.param.name); });

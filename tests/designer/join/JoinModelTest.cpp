@@ -64,8 +64,9 @@ TEST_F(JoinModel, AddJoinRecordsTheRowsAndTakesBothTablesOutOfTheFreeOnes)
     EXPECT_EQ(column(g.rsJoins(), 0), QStringList({"Customers", "<null>"}));
     EXPECT_EQ(column(g.rsJoins(), 1), QStringList({"INNER JOIN", "<null>"}));
     EXPECT_EQ(column(g.rsJoins(), 2), QStringList({"Orders ON", "AND"}));
-    EXPECT_EQ(join::JoinChainOf(g),
-              "(Customers INNER JOIN Orders ON Customers.ID = Orders.CustomerID AND Customers.Region = Orders.ShipRegion)");
+    EXPECT_EQ(
+        join::JoinChainOf(g),
+        "(Customers INNER JOIN Orders ON Customers.ID = Orders.CustomerID AND Customers.Region = Orders.ShipRegion)");
     EXPECT_EQ(column(g.rsJoinFields(), 1),
               QStringList({"Customers.ID", "Orders.CustomerID", "Customers.Region", "Orders.ShipRegion"}));
     EXPECT_EQ(column(g.rsJoinTablesUsed(), 0), QStringList({"Customers", "Orders"}));
@@ -113,9 +114,11 @@ TEST_F(JoinModel, ClearJoinsFreesEveryTable)
 
 TEST(PairLock, TheTagHoldsAWholeNumber)
 {
-    const std::pair<const char*, join::PairLock> cases[] = {
-        {"1", join::PairLock::Locked}, {" 2 ", join::PairLock::Locked}, {"0", join::PairLock::Unlocked},
-        {"", join::PairLock::Unlocked}, {"x", join::PairLock::Unlocked}};
+    const std::pair<const char*, join::PairLock> cases[] = {{"1", join::PairLock::Locked},
+                                                            {" 2 ", join::PairLock::Locked},
+                                                            {"0", join::PairLock::Unlocked},
+                                                            {"", join::PairLock::Unlocked},
+                                                            {"x", join::PairLock::Unlocked}};
     for (const auto& [tag, lock] : cases) EXPECT_EQ(join::PairLockFromTag(QString::fromLatin1(tag)), lock) << tag;
     EXPECT_EQ(join::PairLockFromTag(join::TagOf(join::PairLock::Locked)), join::PairLock::Locked);
     EXPECT_EQ(join::PairLockFromTag(join::TagOf(join::PairLock::Unlocked)), join::PairLock::Unlocked);

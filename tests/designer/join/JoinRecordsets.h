@@ -13,7 +13,8 @@ inline void makeJoinRecordsets(tvl::DesignerGlobalDeclarations& g)
     g.rsJoinTablesUsed = tvl::rows::makeList({C{"TableName"}, C{"Visable", tvl::adBoolean, 0}}).value();
     g.rsJoinFields = tvl::rows::makeList({C{"TableName"}, C{"FieldName"}, C{"Visable", tvl::adBoolean, 0}}).value();
     std::vector<C> joins;
-    for (const char* name : {"TableFrom", "Join", "TableTo", "FieldFrom", "Compare", "FieldTo"}) joins.push_back({name});
+    for (const char* name : {"TableFrom", "Join", "TableTo", "FieldFrom", "Compare", "FieldTo"})
+        joins.push_back({name});
     g.rsJoins = tvl::rows::makeList(joins).value();
 }
 

@@ -102,7 +102,7 @@ struct OperatorCase {
     const char* entry;
     bool box1;
     bool box2;
-    bool commitAtOnce;   // before any value is typed
+    bool commitAtOnce;  // before any value is typed
     const char* word;
     const char* v1;
     const char* v2;
@@ -202,7 +202,7 @@ TEST_F(OrdersPanel, AndOrFollowsTheOperatorOnlyWhileTheFieldHoldsACriterion)
     // The field that holds a criterion: the operator's default.
     ASSERT_TRUE(user.field(q("Freight")));
     EXPECT_EQ(f->formState().mFieldCriteriaCount, 1);
-    const std::pair<const char*, int> defaults[] = {{"<>", 0}, {"=", 1}, {"NOT LIKE", 0}, {"CONTAINS", 1},
+    const std::pair<const char*, int> defaults[] = {{"<>", 0},      {"=", 1},  {"NOT LIKE", 0}, {"CONTAINS", 1},
                                                     {"BETWEEN", 1}, {"<=", 0}, {"IS NULL", 1}};
     for (const auto& [entry, option] : defaults) {
         ASSERT_TRUE(user.op(q(entry)));
@@ -220,8 +220,9 @@ TEST_F(OrdersPanel, WhereCommitsGiveTheRowsTheSelectTextAndOneReportEach)
     EXPECT_EQ(criteriaRows(), QStringList{q("Orders.Freight: > 100")});
     EXPECT_EQ(ui().txtSQL->text(), head + q("WHERE (Orders.Freight > 100)\r\n"));
     ASSERT_EQ(modified.size(), 1);
-    EXPECT_EQ(modified.last(), q("SELECT Orders.OrderID, Orders.CustomerID, Orders.Freight, Orders.ShipCountry  FROM Orders "
-                                 "WHERE (Orders.Freight > 100) "));
+    EXPECT_EQ(modified.last(),
+              q("SELECT Orders.OrderID, Orders.CustomerID, Orders.Freight, Orders.ShipCountry  FROM Orders "
+                "WHERE (Orders.Freight > 100) "));
     EXPECT_EQ(statusText(), q("Ready .."));
     EXPECT_TRUE(ui().cmbAvailableValues1->Text().isEmpty());
     EXPECT_EQ(ui().lstOperands->Text(), q(">"));
@@ -241,8 +242,7 @@ TEST_F(OrdersPanel, WhereCommitsGiveTheRowsTheSelectTextAndOneReportEach)
 
     // OR on a field without criteria: a new row.
     ASSERT_TRUE(user.criterion(q("ShipCountry"), q("="), q("UK"), {}, 1));
-    EXPECT_EQ(criteriaRows(),
-              (QStringList{q("Orders.Freight: > 100 AND < 500"), q("Orders.ShipCountry: = 'UK'")}));
+    EXPECT_EQ(criteriaRows(), (QStringList{q("Orders.Freight: > 100 AND < 500"), q("Orders.ShipCountry: = 'UK'")}));
     EXPECT_EQ(ui().txtSQL->text(),
               head + q("WHERE (Orders.Freight > 100 AND Orders.Freight < 500) OR (Orders.ShipCountry = 'UK')\r\n"));
     EXPECT_EQ(modified.size(), 3);
@@ -258,11 +258,12 @@ TEST_F(OrdersPanel, WhereCommitsGiveTheRowsTheSelectTextAndOneReportEach)
 
     // AND on another field spreads over every row.
     ASSERT_TRUE(user.criterion(q("CustomerID"), q("BEGINS WITH"), q("A"), {}, 0));
-    EXPECT_EQ(criteriaRows(),
-              (QStringList{q("Orders.CustomerID: LIKE 'A%'; Orders.Freight: > 100 AND < 500"),
-                           q("Orders.CustomerID: LIKE 'A%'; Orders.ShipCountry: = 'UK'"),
-                           q("Orders.CustomerID: LIKE 'A%'; Orders.Freight: > 100 AND < 500; Orders.ShipCountry: = 'Spain'"),
-                           q("Orders.CustomerID: LIKE 'A%'; Orders.ShipCountry: = 'Spain'")}));
+    EXPECT_EQ(
+        criteriaRows(),
+        (QStringList{q("Orders.CustomerID: LIKE 'A%'; Orders.Freight: > 100 AND < 500"),
+                     q("Orders.CustomerID: LIKE 'A%'; Orders.ShipCountry: = 'UK'"),
+                     q("Orders.CustomerID: LIKE 'A%'; Orders.Freight: > 100 AND < 500; Orders.ShipCountry: = 'Spain'"),
+                     q("Orders.CustomerID: LIKE 'A%'; Orders.ShipCountry: = 'Spain'")}));
     EXPECT_EQ(modified.size(), 5);
     EXPECT_EQ(ui().dgrSQL->model()->recordCount(), 4);
 
@@ -307,7 +308,8 @@ TEST_F(OrdersPanel, DatesAreWrittenInTheDatePattern)
 {
     tvltest::PanelUser user(ui());
     ASSERT_TRUE(user.criterion(q("OrderDate"), q("BETWEEN"), q("7/1/2021"), q("2021-07-03")));
-    EXPECT_EQ(criteriaRows(), QStringList{q("Orders.OrderDate: BETWEEN '2021-07-01 00:00:00' AND '2021-07-03 00:00:00'")});
+    EXPECT_EQ(criteriaRows(),
+              QStringList{q("Orders.OrderDate: BETWEEN '2021-07-01 00:00:00' AND '2021-07-03 00:00:00'")});
 }
 
 TEST_F(OrdersPanel, ACommitThatCannotBeStoredIsRefusedAndKeepsTheValues)

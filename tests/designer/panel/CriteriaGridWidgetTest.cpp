@@ -227,9 +227,11 @@ TEST_F(CriteriaGridTest, DownCommitsTheRowItLeavesAndSetsTheKeyFlag)
     EXPECT_EQ(sql(), q(kSelectHead) + q("WHERE (Orders.Freight > 100) AND (Orders.ShipCountry = 'UK') OR "
                                         "(Orders.Freight < 5)\r\n"));
     QTableView* pane = grid()->split(0);
-    for (const auto& [key, sets] : std::vector<std::pair<Qt::Key, bool>>{
-             {Qt::Key_Up, false}, {Qt::Key_Tab, false}, {Qt::Key_A, false}, {Qt::Key_Down, true},
-             {Qt::Key_PageDown, true}}) {
+    for (const auto& [key, sets] : std::vector<std::pair<Qt::Key, bool>>{{Qt::Key_Up, false},
+                                                                         {Qt::Key_Tab, false},
+                                                                         {Qt::Key_A, false},
+                                                                         {Qt::Key_Down, true},
+                                                                         {Qt::Key_PageDown, true}}) {
         f->formState().mGridKeyNav = false;
         grid()->setCurrentCell(0, column("Orders.Freight"));
         QTest::keyClick(pane, key);
@@ -545,7 +547,8 @@ TEST_F(CriteriaGridTest, ScreenshotOfTheGrid)
     if (dir.isEmpty()) GTEST_SKIP() << "TVL_SCREENSHOT_DIR not set";
     auto save = [&](const char* name) { tvltest::saveScreenshot(f, dir, q(name)); };
     criteria({{{"Orders.Freight", "> 100 AND < 500"}, {"Orders.ShipCountry", "= 'UK'"}},
-              {{"Orders.CustomerID", "LIKE 'A%'"}}, {{"Orders.ShipCountry", "IN ('France', 'Spain')"}}});
+              {{"Orders.CustomerID", "LIKE 'A%'"}},
+              {{"Orders.ShipCountry", "IN ('France', 'Spain')"}}});
     save("criteria-grid-all");
     QTest::mouseClick(ui().cmdHideFields[0], Qt::LeftButton);
     save("criteria-grid-hidden");

@@ -27,8 +27,9 @@ protected:
         chooseFields(f->ui(), {QStringLiteral("Orders.OrderID"), QStringLiteral("Orders.CustomerID"),
                                QStringLiteral("Orders.Freight"), QStringLiteral("Orders.ShipCountry")});
         ASSERT_TRUE(f->ui().TabDesigner->setTab(3));
-        QObject::connect(ctl.get(), &tvl::control::Tarvellv3::QueryModified, ctl.get(),
-                         [this](QString* sql) { modified << *sql; }, Qt::DirectConnection);
+        QObject::connect(
+            ctl.get(), &tvl::control::Tarvellv3::QueryModified, ctl.get(), [this](QString* sql) { modified << *sql; },
+            Qt::DirectConnection);
     }
 
     tvl::window::DesignerUi& ui() { return f->ui(); }

@@ -49,11 +49,14 @@ protected:
         for (const QString& sql :
              {q("DROP TABLE IF EXISTS %1").arg(table),
               q("CREATE TABLE %1 (id integer, amount numeric(10,2), status varchar(20), shipped timestamp, "
-                "note varchar(40))").arg(table),
+                "note varchar(40))")
+                  .arg(table),
               q("INSERT INTO %1 VALUES (1, 50, 'open', '2021-07-01 00:00:00', 'it''s late'), "
                 "(2, 150, 'open', '2021-07-02 00:00:00', NULL), (3, 250, 'closed', '2021-07-03 00:00:00', 'o''clock'), "
-                "(4, 99.5, 'open', '2021-07-04 00:00:00', 'it''s late'), (5, 1000, 'open', '2021-07-05 12:00:00', 'x'), "
-                "(6, 10, 'held', NULL, 'tea o''clock'), (7, 300, 'closed', '2021-08-01 00:00:00', 'y')").arg(table)})
+                "(4, 99.5, 'open', '2021-07-04 00:00:00', 'it''s late'), (5, 1000, 'open', '2021-07-05 12:00:00', "
+                "'x'), "
+                "(6, 10, 'held', NULL, 'tea o''clock'), (7, 300, 'closed', '2021-08-01 00:00:00', 'y')")
+                  .arg(table)})
             ASSERT_TRUE(db->Execute(sql).isOk()) << sql.toStdString();
 
         ASSERT_NO_FATAL_FAILURE(connectPostgres(connection, pg));

@@ -70,7 +70,8 @@ protected:
         if (withCustomers) tables << table("Customers");
         tvltest::chooseTables(*f, tables);
         if (withCustomers)
-            tvltest::join(ui(), table("Orders"), table("Customers"), q("="), {{field("Orders", "CustID"), field("Customers", "CustID")}});
+            tvltest::join(ui(), table("Orders"), table("Customers"), q("="),
+                          {{field("Orders", "CustID"), field("Customers", "CustID")}});
         tvltest::chooseFields(ui(), output);
         ASSERT_TRUE(ui().TabDesigner->setTab(3));
     }
@@ -156,7 +157,8 @@ TEST_P(ActionEngines, AppendWithAMapping)
 {
     ASSERT_NO_FATAL_FAILURE(chooseOrders(false, {field("Orders", "OrderID"), field("Orders", "Amount")}));
     ASSERT_NO_FATAL_FAILURE(criterion("Amount", ">=", "100"));
-    ASSERT_NO_FATAL_FAILURE(appendTo(table("Order Archive").toUtf8().constData(), {QuoteName(q("ArchID")), QuoteName(q("ArchAmount"))}));
+    ASSERT_NO_FATAL_FAILURE(
+        appendTo(table("Order Archive").toUtf8().constData(), {QuoteName(q("ArchID")), QuoteName(q("ArchAmount"))}));
     EXPECT_EQ(executeWithYes(), q("3 record(s) have been appended successfully."));
     EXPECT_EQ(read("SELECT \"ArchID\", \"ArchAmount\" FROM \"Order Archive\" ORDER BY 1"),
               (QStringList{"2|150", "3|200", "4|300"}));
@@ -167,13 +169,16 @@ TEST_P(ActionEngines, MakeTableUnderAMixedCaseName)
     ASSERT_NO_FATAL_FAILURE(chooseOrders(false, {field("Orders", "OrderID"), field("Orders", "Amount")}));
     ASSERT_NO_FATAL_FAILURE(criterion("Amount", ">=", "100"));
     ASSERT_NO_FATAL_FAILURE(commitMakeTable(q("BigOrders")));
-    EXPECT_TRUE(executeWithYes().startsWith(q("3 record(s) have been successfully appended to the new table 'BigOrders'.")));
+    EXPECT_TRUE(
+        executeWithYes().startsWith(q("3 record(s) have been successfully appended to the new table 'BigOrders'.")));
     EXPECT_EQ(read("SELECT \"OrderID\" FROM \"BigOrders\" ORDER BY 1"), (QStringList{"2", "3", "4"}));
     // The new table is catalogued under the name that reads it back, with its columns.
     const QString made = QuoteName(q("BigOrders"));
     EXPECT_TRUE(tvltest::entries(ui().lstPMWTableSelection).contains(made))
         << tvltest::entries(ui().lstPMWTableSelection).join(u',').toStdString();
-    EXPECT_EQ(G().gFields()->FieldsOfTables(*G().gTables()->TableNames())->Exists(made + q(".") + QuoteName(q("OrderID"))), true);
+    EXPECT_EQ(
+        G().gFields()->FieldsOfTables(*G().gTables()->TableNames())->Exists(made + q(".") + QuoteName(q("OrderID"))),
+        true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ActionEngines,

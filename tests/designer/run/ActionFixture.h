@@ -45,8 +45,9 @@ protected:
     void SetUp() override
     {
         RunHost::SetUp();
-        QObject::connect(ctl.get(), &tvl::control::Tarvellv3::TableCreated, ctl.get(),
-                         [this](QString* name) { events << q("TableCreated(%1)").arg(*name); }, Qt::DirectConnection);
+        QObject::connect(
+            ctl.get(), &tvl::control::Tarvellv3::TableCreated, ctl.get(),
+            [this](QString* name) { events << q("TableCreated(%1)").arg(*name); }, Qt::DirectConnection);
         ctl->InitProperties();
         db = tvl::Connection::create();
         ASSERT_TRUE(db->Open(q("Provider=SQLite;Data Source=") + copy.path).isOk());

@@ -37,7 +37,8 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         pg = suite.copy(q("run_actions"));
         if (!pg) return;
-        const QMap<QString, QString> login{{q("TVL_PG_USER"), suite.server().user()}, {q("TVL_PG_PASSWORD"), suite.server().password()}};
+        const QMap<QString, QString> login{{q("TVL_PG_USER"), suite.server().user()},
+                                           {q("TVL_PG_PASSWORD"), suite.server().password()}};
         ASSERT_NO_FATAL_FAILURE(connectPostgres(pg->connectionString(), login));
         f = show();
         ASSERT_NE(f, nullptr);
@@ -68,24 +69,41 @@ struct Built {
     const char* name;
     std::function<void(ActionHost&)> target;
     const char* success;
-    const char* check;        // psql's rows: what the statement changes
-    QStringList before;       // before the run, and after No or a preview without rows
+    const char* check;   // psql's rows: what the statement changes
+    QStringList before;  // before the run, and after No or a preview without rows
     QStringList afterYes;
-    const char* made = "";    // the table the statement makes: "absent" until it exists
+    const char* made = "";  // the table the statement makes: "absent" until it exists
 };
 
 const Built kBuilt[] = {
-    {"Update", [](ActionHost& h) { h.setUpdateValue("orders.status", "'checked'"); }, "3 record(s) updated successfully.",
-     "SELECT id FROM orders WHERE status = 'checked' ORDER BY id", {}, {q("1"), q("2"), q("4")}},
-    {"Delete", [](ActionHost& h) { h.chooseDeleteTable("orders"); }, "3 record(s) deleted successfully.",
-     "SELECT id FROM orders ORDER BY id", {q("1"), q("2"), q("3"), q("4"), q("5")}, {q("3"), q("5")}},
-    {"Append", [](ActionHost& h) { h.appendTo("archive", {q("arch_id"), q("arch_amount")}); },
-     "3 record(s) have been appended successfully.", "SELECT arch_id, arch_amount FROM archive ORDER BY arch_id", {},
+    {"Update",
+     [](ActionHost& h) { h.setUpdateValue("orders.status", "'checked'"); },
+     "3 record(s) updated successfully.",
+     "SELECT id FROM orders WHERE status = 'checked' ORDER BY id",
+     {},
+     {q("1"), q("2"), q("4")}},
+    {"Delete",
+     [](ActionHost& h) { h.chooseDeleteTable("orders"); },
+     "3 record(s) deleted successfully.",
+     "SELECT id FROM orders ORDER BY id",
+     {q("1"), q("2"), q("3"), q("4"), q("5")},
+     {q("3"), q("5")}},
+    {"Append",
+     [](ActionHost& h) {
+         h.appendTo("archive", {q("arch_id"), q("arch_amount")});
+     },
+     "3 record(s) have been appended successfully.",
+     "SELECT arch_id, arch_amount FROM archive ORDER BY arch_id",
+     {},
      {q("1|50.00"), q("2|150.00"), q("4|300.00")}},
-    {"MakeTable", [](ActionHost& h) { h.commitMakeTable(q("big orders")); },
+    {"MakeTable",
+     [](ActionHost& h) { h.commitMakeTable(q("big orders")); },
      "3 record(s) have been successfully appended to the new table 'big orders'.\r\n\r\n"
      "'big orders' has been added to the Available Tables list.",
-     "SELECT id FROM \"big orders\" ORDER BY id", {q("absent")}, {q("1"), q("2"), q("4")}, "\"big orders\""},
+     "SELECT id FROM \"big orders\" ORDER BY id",
+     {q("absent")},
+     {q("1"), q("2"), q("4")},
+     "\"big orders\""},
 };
 
 class BuiltOnPostgres : public ActionPostgres, public ::testing::WithParamInterface<tvltest::AnsweredCase> {

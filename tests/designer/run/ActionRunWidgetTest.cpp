@@ -28,12 +28,15 @@ struct Built {
     const char* question;  // %1: the rows counted
     const char* zeroRows;
     const char* title;
-    const char* success;   // %1: the rows touched
+    const char* success;                       // %1: the rows touched
     std::function<long(ActionHost&)> measure;  // what the statement changes in the database
     long afterYes;
 };
 
-long makeTableRows(ActionHost& h) { return h.tableExists("Big Orders") ? h.count("SELECT COUNT(*) FROM [Big Orders]") : -1; }
+long makeTableRows(ActionHost& h)
+{
+    return h.tableExists("Big Orders") ? h.count("SELECT COUNT(*) FROM [Big Orders]") : -1;
+}
 
 const Built kBuilt[] = {
     {"Update", StatementKind::Update, [](ActionHost& h) { h.setUpdateValue("Orders.Status", "'Checked'"); },
@@ -47,7 +50,10 @@ const Built kBuilt[] = {
      "Are you sure you want to DELETE these records?",
      "There are 0 rows to DELETE based on the criteria entered.\r\n\r\nDELETE command cancelled.", "[DELETE] SQL",
      "%1 record(s) deleted successfully.", [](ActionHost& h) { return h.count("SELECT COUNT(*) FROM Orders"); }, 790},
-    {"Append", StatementKind::Append, [](ActionHost& h) { h.appendTo("Archive", {q("ArchID"), q("ArchAmount")}); },
+    {"Append", StatementKind::Append,
+     [](ActionHost& h) {
+         h.appendTo("Archive", {q("ArchID"), q("ArchAmount")});
+     },
      "If successful, this APPEND query will affect %1 row(s).\r\n\r\nAre you sure you want to APPEND these records?",
      "There are 0 rows to APPEND based on the criteria entered.\r\n\r\nAPPEND command cancelled.", "[APPEND] SQL",
      "%1 record(s) have been appended successfully.",

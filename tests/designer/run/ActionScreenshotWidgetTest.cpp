@@ -35,7 +35,8 @@ TEST_F(ActionHost, ScreenshotsOfThePadAndTheBoxes)
     saveBox(0, q("action-question"));
     saveBox(1, q("action-success"));
 
-    ASSERT_NO_FATAL_FAILURE(typeIntoPad(q("SELECT * INTO [UK Orders of the Year] FROM Orders WHERE ShipCountry = 'UK'")));
+    ASSERT_NO_FATAL_FAILURE(
+        typeIntoPad(q("SELECT * INTO [UK Orders of the Year] FROM Orders WHERE ShipCountry = 'UK'")));
     execute(f);
     saveBox(2, q("action-make-table"));
 

@@ -65,8 +65,10 @@ public:
                 qobject_cast<frmTVLExcelExport*>(QApplication::activeModalWidget());
             if (!dialog || dialog->isBuilding()) return;
             ++shown;
-            if (drive_) drive_(dialog);
-            else ADD_FAILURE() << "the export dialog opened";
+            if (drive_)
+                drive_(dialog);
+            else
+                ADD_FAILURE() << "the export dialog opened";
             if (dialog && dialog->isVisible()) {
                 if (drive_) ADD_FAILURE() << "the export dialog was left open";
                 dialog->done(QDialog::Rejected);
@@ -86,11 +88,14 @@ protected:
     void SetUp() override
     {
         RunHost::SetUp();
-        QObject::connect(ctl.get(), &control::Tarvellv3::ExportData, ctl.get(), [this] {
-            events << kExportData;
-            dialogOpenInHandler = QApplication::activeModalWidget() != nullptr;
-            if (onExportData) onExportData();
-        }, Qt::DirectConnection);
+        QObject::connect(
+            ctl.get(), &control::Tarvellv3::ExportData, ctl.get(),
+            [this] {
+                events << kExportData;
+                dialogOpenInHandler = QApplication::activeModalWidget() != nullptr;
+                if (onExportData) onExportData();
+            },
+            Qt::DirectConnection);
     }
 
     // The designer with the three shippers as its results, on the results tab.
@@ -400,7 +405,8 @@ TEST_F(ExportHost, NoWorkbookHoldsTheConnectionStringThePasswordOrTheStatement)
     const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
     const QString password = QStringLiteral("Pw-7f3a9-secret");
     clsMakeConnection::NewQueryArgs args;
-    args.ConnectionString = QStringLiteral("Provider=SQLite;Data Source=") + copy.path + QStringLiteral(";Password=") + password;
+    args.ConnectionString =
+        QStringLiteral("Provider=SQLite;Data Source=") + copy.path + QStringLiteral(";Password=") + password;
     args.AutoPopulateTableCollection = true;
     args.TableQualifier = clsMakeConnection::tqNone;
     ASSERT_TRUE(G().gMakeConnection->tryNewQuery(args));
@@ -422,8 +428,9 @@ TEST_F(ExportHost, NoWorkbookHoldsTheConnectionStringThePasswordOrTheStatement)
         const QByteArray all = tvltest::allPartBytes(file);
         ASSERT_FALSE(all.isEmpty());
         EXPECT_TRUE(all.contains("Speedy Express") || all.contains("ShipperID")) << file.toStdString();
-        for (const QString& secret : {password, copy.path, QFileInfo(copy.path).fileName(), QStringLiteral("Data Source"),
-                                      QStringLiteral("Provider="), QStringLiteral("WHERE ShipperID < 99")})
+        for (const QString& secret :
+             {password, copy.path, QFileInfo(copy.path).fileName(), QStringLiteral("Data Source"),
+              QStringLiteral("Provider="), QStringLiteral("WHERE ShipperID < 99")})
             EXPECT_FALSE(all.contains(secret.toUtf8())) << file.toStdString() << " holds " << secret.toStdString();
     }
 }
@@ -446,7 +453,8 @@ TEST_F(ExportHost, Screenshot)
         ASSERT_TRUE(dialog.Form_Load());
         dialog.show();
         tvltest::saveScreenshot(&dialog, dir,
-                                rows == 3 ? QStringLiteral("frmTVLExcelExport") : QStringLiteral("frmTVLExcelExport-pivot-only"));
+                                rows == 3 ? QStringLiteral("frmTVLExcelExport")
+                                          : QStringLiteral("frmTVLExcelExport-pivot-only"));
     }
 }
 

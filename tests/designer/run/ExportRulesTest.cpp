@@ -37,9 +37,10 @@ TEST(ExportRules, BoxTexts)
     EXPECT_EQ(none.source(), "Export Results to Excel Error");
     EXPECT_EQ(none.description(), "Missing Connection and/or SQL Command.\r\nUnable to Export Results to Excel.");
     EXPECT_EQ(ExportFailureTitle(), "Error exporting data to Excel");
-    EXPECT_EQ(ExportFailureText("Disk full"),
-              "Error raised by Excel : Disk full.\r\nPlease ensure that you are using Excel 2000 or above and that both a "
-              "valid Connection and SQL Command have been passed correctly. ");
+    EXPECT_EQ(
+        ExportFailureText("Disk full"),
+        "Error raised by Excel : Disk full.\r\nPlease ensure that you are using Excel 2000 or above and that both a "
+        "valid Connection and SQL Command have been passed correctly. ");
 }
 
 TEST(ExportRules, EachWorkbookGetsANewNameInAPrivateFolder)

@@ -21,12 +21,12 @@ const QString kExecuted = q("QueryExecuted");
 struct Pad {
     const char* name;
     const char* sql;
-    const char* box;    // the one box shown ("": none)
+    const char* box;  // the one box shown ("": none)
     int style;
     const char* title;
     const char* check;  // a COUNT(*) read after the run
     long expected;
-    bool failed;        // reported with the error's number and text
+    bool failed;               // reported with the error's number and text
     const char* created = "";  // TableCreated's name, after QueryExecuted
 };
 
@@ -35,10 +35,12 @@ const Pad kPads[] = {
      "10 record(s) updated successfully.", ui::vbInformation, "[UPDATE] SQL",
      "SELECT COUNT(*) FROM Orders WHERE Status = 'Pad'", 10, false},
     {"DeleteAfterAComment", "-- the Swiss orders go\r\nDELETE FROM Orders WHERE ShipCountry = 'Switzerland'",
-     "10 record(s) deleted successfully.", ui::vbInformation, "[DELETE] SQL", "SELECT COUNT(*) FROM Orders", 790, false},
-    {"Append", "INSERT INTO Archive (ArchID, ArchAmount)\r\nSELECT OrderID, Amount FROM Orders WHERE ShipCountry = 'Switzerland'",
-     "10 record(s) have been appended successfully.", ui::vbInformation, "[APPEND] SQL",
-     "SELECT COUNT(*) FROM Archive", 10, false},
+     "10 record(s) deleted successfully.", ui::vbInformation, "[DELETE] SQL", "SELECT COUNT(*) FROM Orders", 790,
+     false},
+    {"Append",
+     "INSERT INTO Archive (ArchID, ArchAmount)\r\nSELECT OrderID, Amount FROM Orders WHERE ShipCountry = 'Switzerland'",
+     "10 record(s) have been appended successfully.", ui::vbInformation, "[APPEND] SQL", "SELECT COUNT(*) FROM Archive",
+     10, false},
     {"MakeTable", "SELECT * INTO [Pad Orders] FROM Orders WHERE ShipCountry = 'Switzerland'",
      "10 record(s) have been successfully appended to the new table 'Pad Orders'.\r\n\r\n"
      "'Pad Orders' has been added to the Available Tables list.",

@@ -20,7 +20,8 @@ namespace {
 const QString kBefore = QStringLiteral("BeforeQueryExecution");
 const QString kExecuted = QStringLiteral("QueryExecuted");
 
-const QString kShippersLine = QStringLiteral("SELECT Shippers.ShipperID, Shippers.CompanyName, Shippers.Phone FROM Shippers ");
+const QString kShippersLine =
+    QStringLiteral("SELECT Shippers.ShipperID, Shippers.CompanyName, Shippers.Phone FROM Shippers ");
 
 // One report of the Shippers SELECT as a success, with results in the given state.
 void expectShippersReported(const std::vector<tvltest::Executed>& executed, int state)
@@ -33,7 +34,8 @@ void expectShippersReported(const std::vector<tvltest::Executed>& executed, int 
 }
 
 // Rows without end: a run of it ends only by Stop or a close.
-const QString kEndless = QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c");
+const QString kEndless =
+    QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c");
 
 TEST_F(RunHost, ExecuteShowsTheRowsWithTheSuccessTextAndTellsTheHost)
 {
@@ -155,7 +157,8 @@ TEST_F(RunHost, AStatementWithLineCommentsRunsWithItsLineBreaks)
     ASSERT_EQ(executed.size(), 1u);
     EXPECT_EQ(executed[0].number, 0) << executed[0].error.toStdString();
     EXPECT_EQ(executed[0].records, 3);
-    EXPECT_EQ(executed[0].sql, QStringLiteral("SELECT ShipperID -- the number , CompanyName -- and the name FROM Shippers"));
+    EXPECT_EQ(executed[0].sql,
+              QStringLiteral("SELECT ShipperID -- the number , CompanyName -- and the name FROM Shippers"));
     EXPECT_TRUE(f->ui().txtSQLErrors->text().contains(QStringLiteral("\r\nQuery Source - SQL Scratch Pad [")));
 }
 
@@ -185,7 +188,8 @@ TEST_P(CountedRows, AreTheSuccessTextsCount)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CountedRows,
-                         ::testing::Values(Counted{"SELECT * FROM Products", 0, 66}, Counted{"SELECT * FROM Products", 5, 5},
+                         ::testing::Values(Counted{"SELECT * FROM Products", 0, 66},
+                                           Counted{"SELECT * FROM Products", 5, 5},
                                            Counted{"SELECT * FROM Shippers WHERE ShipperID < 0", 0, 0}));
 
 struct Rejected {
@@ -210,11 +214,13 @@ TEST_P(RejectedStatement, IsShownAndReportedWithItsError)
     EXPECT_EQ(events, QStringList({kBefore, kExecuted}));
     ASSERT_EQ(executed.size(), 1u);
     EXPECT_NE(executed[0].number, 0);
-    EXPECT_TRUE(executed[0].error.contains(QString::fromUtf8(GetParam().description))) << executed[0].error.toStdString();
+    EXPECT_TRUE(executed[0].error.contains(QString::fromUtf8(GetParam().description)))
+        << executed[0].error.toStdString();
     EXPECT_EQ(executed[0].sql, QString::fromUtf8(GetParam().sql));
     const QString text = ui.txtSQLErrors->text();
     EXPECT_EQ(text, QStringLiteral("SQL Syntax Error - [") + executed[0].error +
-                        QStringLiteral("]\r\nQuery Source - SQL Scratch Pad [") + G().gQueryFileTitle + QStringLiteral("]"));
+                        QStringLiteral("]\r\nQuery Source - SQL Scratch Pad [") + G().gQueryFileTitle +
+                        QStringLiteral("]"));
     EXPECT_EQ(ui.txtSQLErrors->colourAt(0), QColor(255, 0, 0));
     EXPECT_EQ(ui.txtSQLErrors->colourAt(17), QColor(255, 0, 0));
     EXPECT_EQ(ui.txtSQLErrors->colourAt(18), QColor(Qt::black));
@@ -231,7 +237,8 @@ TEST_P(RejectedStatement, IsShownAndReportedWithItsError)
 
 INSTANTIATE_TEST_SUITE_P(Cases, RejectedStatement,
                          ::testing::Values(Rejected{"SELECT * FROM NoSuchTable", "no such table"},
-                                           Rejected{"SELECT abs(-9223372036854775807 - (OrderID * 0 + 1)) FROM Orders", "overflow"}));
+                                           Rejected{"SELECT abs(-9223372036854775807 - (OrderID * 0 + 1)) FROM Orders",
+                                                    "overflow"}));
 
 TEST_F(RunHost, StopDuringASlowStatementLeavesTheGridUnboundAndTellsTheHostNothing)
 {
@@ -254,7 +261,8 @@ TEST_F(RunHost, StopDuringASlowStatementLeavesTheGridUnboundAndTellsTheHostNothi
             EXPECT_EQ(ui.TabDesigner->Tab(), 4);
             EXPECT_TRUE(StatusShowsBusyState()) << status(f).toStdString();
             ui.TabDesigner->setTab(3);
-            stopInPlace = ui.cmdRunQuery[1]->isVisible() && ui.cmdRunQuery[1]->geometry() == ui.cmdRunQuery[0]->geometry() &&
+            stopInPlace = ui.cmdRunQuery[1]->isVisible() &&
+                          ui.cmdRunQuery[1]->geometry() == ui.cmdRunQuery[0]->geometry() &&
                           ui.cmdRunQuery[1]->parentWidget() == ui.TabDesigner->page(3);
             QTest::mouseClick(ui.cmdRunQuery[1], Qt::LeftButton);
         }));
@@ -267,7 +275,8 @@ TEST_F(RunHost, StopDuringASlowStatementLeavesTheGridUnboundAndTellsTheHostNothi
     EXPECT_FALSE(ui.dgrQueryResults->DataSource());
     // The results box says the run was stopped.
     const QString text = ui.txtSQLErrors->text();
-    EXPECT_TRUE(text.startsWith(QStringLiteral("QUERY STOPPED - No Records Returned\r\nQuery Source - SQL Scratch Pad [")))
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("QUERY STOPPED - No Records Returned\r\nQuery Source - SQL Scratch Pad [")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\r\nQuery Stopped @ "))) << text.toStdString();
     EXPECT_EQ(status(f), QStringLiteral(" Ready .."));
@@ -310,7 +319,8 @@ TEST_F(RunHost, TheCommandTimeoutEndsOnlyAStatementThatGaveNoRowInTime)
     QElapsedTimer took;
     took.start();
     execute(f);
-    std::printf("the cross join ran for %lld ms with a command timeout of 1 s\n", static_cast<long long>(took.elapsed()));
+    std::printf("the cross join ran for %lld ms with a command timeout of 1 s\n",
+                static_cast<long long>(took.elapsed()));
     ASSERT_EQ(executed.size(), 1u);
     EXPECT_EQ(executed[0].number, 0) << executed[0].error.toStdString();
     EXPECT_EQ(executed[0].records, 30);
@@ -346,8 +356,8 @@ TEST_F(RunHost, StopOnTheResultsTabStopsTheRun)
             // Within the page, clear of the grid and the controls under it.
             const QRect stop = ui.cmdRunQuery[1]->geometry();
             EXPECT_TRUE(ui.TabDesigner->page(4)->rect().contains(stop));
-            for (QWidget* w : {static_cast<QWidget*>(ui.fraQRGrid), static_cast<QWidget*>(ui.txtSQLErrors), ui.picSortSplit,
-                               static_cast<QWidget*>(ui.fraExcel)})
+            for (QWidget* w : {static_cast<QWidget*>(ui.fraQRGrid), static_cast<QWidget*>(ui.txtSQLErrors),
+                               ui.picSortSplit, static_cast<QWidget*>(ui.fraExcel)})
                 EXPECT_FALSE(stop.intersects(w->geometry())) << w->objectName().toStdString();
             QTest::mouseClick(ui.cmdRunQuery[1], Qt::LeftButton);
         }));
@@ -355,7 +365,8 @@ TEST_F(RunHost, StopOnTheResultsTabStopsTheRun)
     EXPECT_TRUE(stopVisible);
     EXPECT_TRUE(executed.empty());
     EXPECT_EQ(events, QStringList({kBefore, kBefore}));
-    EXPECT_TRUE(ui.txtSQLErrors->text().startsWith(QStringLiteral("QUERY STOPPED - "))) << ui.txtSQLErrors->text().toStdString();
+    EXPECT_TRUE(ui.txtSQLErrors->text().startsWith(QStringLiteral("QUERY STOPPED - ")))
+        << ui.txtSQLErrors->text().toStdString();
     EXPECT_EQ(ui.txtSQLErrors->colourAt(0), QColor(128, 64, 0));
     EXPECT_EQ(ui.txtSQLErrors->colourAt(20), QColor(Qt::black));
     EXPECT_EQ(status(f), QStringLiteral(" Ready .."));
@@ -383,7 +394,8 @@ TEST_P(ProgressSetting, DecidesWhetherTheProgressFrameShows)
     EXPECT_TRUE(executeAndWhileRunning(
         f,
         [&] {
-            if (stopShown(f) && (values.empty() || values.back() != ui.prgbTVL->Value())) values.push_back(ui.prgbTVL->Value());
+            if (stopShown(f) && (values.empty() || values.back() != ui.prgbTVL->Value()))
+                values.push_back(ui.prgbTVL->Value());
             return values.size() >= 3;
         },
         [&] {
@@ -410,13 +422,14 @@ TEST_F(RunHost, TheCloseBoxIsRefusedWhileAStatementRuns)
     QString shown;
     bool stillLoaded = false;
 
-    EXPECT_TRUE(executeAndWhileRunning(f, [&] { return stopShown(f); },
-                                       [&] {
-                                           shown = status(f);
-                                           f->close();
-                                           stillLoaded = IsDesignerLoaded() && !f->isHidden();
-                                           f->queryRun().cmdRunQuery_Click(1);
-                                       }));
+    EXPECT_TRUE(executeAndWhileRunning(
+        f, [&] { return stopShown(f); },
+        [&] {
+            shown = status(f);
+            f->close();
+            stillLoaded = IsDesignerLoaded() && !f->isHidden();
+            f->queryRun().cmdRunQuery_Click(1);
+        }));
 
     EXPECT_EQ(shown, QStringLiteral(" Executing SQL .."));
     EXPECT_TRUE(stillLoaded);
@@ -435,7 +448,8 @@ TEST_F(RunHost, ClosingTheDesignerDuringTheRunEndsItAndUnloadsAfterTheWait)
     QPointer<window::frmDesigner> form(f);
     events.clear();
 
-    EXPECT_TRUE(executeAndWhileRunning(f, [&] { return stopShown(f); }, [&] { ctl->TVLCloseTarvell(false); }));
+    EXPECT_TRUE(executeAndWhileRunning(
+        f, [&] { return stopShown(f); }, [&] { ctl->TVLCloseTarvell(false); }));
 
     EXPECT_TRUE(executed.empty());
     EXPECT_EQ(events, QStringList({kBefore, QStringLiteral("TVLQueryUnload(True)"), QStringLiteral("TVLUnloaded()")}));
@@ -457,7 +471,8 @@ TEST_F(RunHost, ClosingTheDesignerFromTheHostsQueryExecutedEndsTheRun)
 
     ASSERT_EQ(executed.size(), 1u);
     EXPECT_EQ(executed[0].records, 3);
-    EXPECT_EQ(events, QStringList({kBefore, kExecuted, QStringLiteral("TVLQueryUnload(True)"), QStringLiteral("TVLUnloaded()")}));
+    EXPECT_EQ(events, QStringList({kBefore, kExecuted, QStringLiteral("TVLQueryUnload(True)"),
+                                   QStringLiteral("TVLUnloaded()")}));
     EXPECT_FALSE(IsDesignerLoaded());
     EXPECT_FALSE(run::ActiveWork::isRunning());
 }
@@ -468,7 +483,8 @@ TEST_F(RunHost, AProviderWithoutAsynchronousOpensRunsTheStatementInOneGo)
     ASSERT_NE(f, nullptr);
     bool stopSeen = false;
     f->queryRun().setOpener([&](Recordset& rs, const QString& sql, const ConnectionPtr& c, bool async) {
-        if (async) return Status(data_errors::kNotSupported, QStringLiteral("test"), QStringLiteral("no asynchronous opens"));
+        if (async)
+            return Status(data_errors::kNotSupported, QStringLiteral("test"), QStringLiteral("no asynchronous opens"));
         stopSeen = stopShown(f);
         return rs.Open(sql, c, adOpenStatic, adLockReadOnly, adCmdText);
     });
@@ -490,7 +506,8 @@ TEST_F(RunHost, ASynchronousPreviewOfAnActionStatementGoesThroughItsConfirmation
     ASSERT_NE(f, nullptr);
     f->ui().optSQLCom[indexOf(StatementKind::Delete)]->setValue(true);
     f->queryRun().setOpener([](Recordset&, const QString&, const ConnectionPtr&, bool async) {
-        if (async) return Status(data_errors::kNotSupported, QStringLiteral("test"), QStringLiteral("no asynchronous opens"));
+        if (async)
+            return Status(data_errors::kNotSupported, QStringLiteral("test"), QStringLiteral("no asynchronous opens"));
         return Status();
     });
     events.clear();

@@ -22,7 +22,8 @@ namespace {
 // column named with a blank, and text with Nulls.
 const QString kMixed = QStringLiteral(
     "SELECT o.OrderID, o.CustomerID, o.OrderDate, o.Freight, p.Discontinued, l.\"Unit Price\", o.ShipRegion\r\n"
-    "FROM \"Order Lines\" AS l JOIN Orders AS o ON o.OrderID = l.OrderID JOIN Products AS p ON p.ProductName = l.ProductName");
+    "FROM \"Order Lines\" AS l JOIN Orders AS o ON o.OrderID = l.OrderID JOIN Products AS p ON p.ProductName = "
+    "l.ProductName");
 
 // Whether a comes before b in the results' ascending order: Nulls first, numbers and dates by
 // value, text without regard to case.
@@ -212,7 +213,8 @@ TEST_F(ResultsTab, SplitsAreAddedAfterTheLastAndRemovedFromTheEnd)
     QTableView* second = ui.dgrQueryResults->split(1);
     EXPECT_EQ(second->model()->rowCount(), ui.dgrQueryResults->split(0)->model()->rowCount());
     clickHeading(ui, 1);
-    QTest::mouseClick(second->viewport(), Qt::LeftButton, {}, second->visualRect(second->model()->index(0, 0)).center());
+    QTest::mouseClick(second->viewport(), Qt::LeftButton, {},
+                      second->visualRect(second->model()->index(0, 0)).center());
     EXPECT_FALSE(ui.cmdAsc->isEnabled());
 }
 
@@ -223,9 +225,10 @@ TEST_F(ResultsTab, ColumnsFitHeadingsAndValuesAndNumbersStandRight)
     window::frmDesigner* f = showShippers();
     ASSERT_NE(f, nullptr);
     window::DesignerUi& ui = f->ui();
-    padText(QStringLiteral("SELECT p.ProductName, COUNT(p.ProductID) AS COUNTOFProductID, p.UnitPrice,\r\n"
-                           "p.QuantityPerUnit || ' of ' || p.ProductName || ', ' || p.QuantityPerUnit AS Description\r\n"
-                           "FROM Products AS p GROUP BY p.ProductName, p.UnitPrice, p.QuantityPerUnit"));
+    padText(
+        QStringLiteral("SELECT p.ProductName, COUNT(p.ProductID) AS COUNTOFProductID, p.UnitPrice,\r\n"
+                       "p.QuantityPerUnit || ' of ' || p.ProductName || ', ' || p.QuantityPerUnit AS Description\r\n"
+                       "FROM Products AS p GROUP BY p.ProductName, p.UnitPrice, p.QuantityPerUnit"));
     execute(f);
     ASSERT_EQ(executed.size(), 1u);
     ASSERT_EQ(executed[0].number, 0) << executed[0].error.toStdString();
@@ -238,7 +241,9 @@ TEST_F(ResultsTab, ColumnsFitHeadingsAndValuesAndNumbersStandRight)
     for (int c = 0; c < 3; ++c)
         for (int r = 0; r < m->rowCount(); ++r)
             ASSERT_GE(pane->columnWidth(c), pane->sizeHintForIndex(m->index(r, c)).width()) << "cell " << r << "," << c;
-    auto alignedRight = [&](int c) { return bool(m->index(0, c).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight); };
+    auto alignedRight = [&](int c) {
+        return bool(m->index(0, c).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+    };
     EXPECT_FALSE(alignedRight(0));
     EXPECT_TRUE(alignedRight(1));
     EXPECT_TRUE(alignedRight(2));

@@ -22,8 +22,8 @@ struct Executed {
     qint32 number = 0;
     QString error;
     QString sql;
-    int state = -1;         // of the results the host received
-    qint64 records = -1;    // their RecordCount (-1 when not open)
+    int state = -1;       // of the results the host received
+    qint64 records = -1;  // their RecordCount (-1 when not open)
 };
 
 class RunHost : public DesignerHost {
@@ -32,20 +32,22 @@ protected:
     {
         DesignerHost::SetUp();
         using C = tvl::control::Tarvellv3;
-        QObject::connect(ctl.get(), &C::BeforeQueryExecution, ctl.get(), [this] { events << QStringLiteral("BeforeQueryExecution"); },
-                         Qt::DirectConnection);
-        QObject::connect(ctl.get(), &C::QueryExecuted, ctl.get(),
-                         [this](qint32* number, QString* error, QString* sql, QSharedPointer<QObject> results) {
-                             Executed e{*number, *error, *sql};
-                             if (auto* rs = qobject_cast<tvl::RecordsetObject*>(results.data())) {
-                                 e.state = rs->State();
-                                 e.records = e.state == tvl::adStateOpen ? rs->RecordCount() : -1;
-                             }
-                             executed.push_back(e);
-                             events << QStringLiteral("QueryExecuted");
-                             if (onExecuted) onExecuted();
-                         },
-                         Qt::DirectConnection);
+        QObject::connect(
+            ctl.get(), &C::BeforeQueryExecution, ctl.get(),
+            [this] { events << QStringLiteral("BeforeQueryExecution"); }, Qt::DirectConnection);
+        QObject::connect(
+            ctl.get(), &C::QueryExecuted, ctl.get(),
+            [this](qint32* number, QString* error, QString* sql, QSharedPointer<QObject> results) {
+                Executed e{*number, *error, *sql};
+                if (auto* rs = qobject_cast<tvl::RecordsetObject*>(results.data())) {
+                    e.state = rs->State();
+                    e.records = e.state == tvl::adStateOpen ? rs->RecordCount() : -1;
+                }
+                executed.push_back(e);
+                events << QStringLiteral("QueryExecuted");
+                if (onExecuted) onExecuted();
+            },
+            Qt::DirectConnection);
     }
 
     // The designer on the sample database with the Shippers table and all its fields chosen, on
@@ -86,4 +88,7 @@ protected:
 
 }  // namespace tvltest
 
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']'; }
+inline void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']';
+}

@@ -30,9 +30,11 @@ protected:
         table = q("run_items_") + QString::number(QCoreApplication::applicationPid());
         for (const QString& sql :
              {q("DROP TABLE IF EXISTS %1").arg(table),
-              q("CREATE TABLE %1 (id integer, name varchar(20), \"unit price\" numeric(10,2), made timestamp)").arg(table),
+              q("CREATE TABLE %1 (id integer, name varchar(20), \"unit price\" numeric(10,2), made timestamp)")
+                  .arg(table),
               q("INSERT INTO %1 VALUES (1, 'Ann', 2.5, '2024-01-02 10:00:00'), (2, 'Bob', NULL, NULL), "
-                "(3, 'Cid', 10, '2024-03-04 12:30:00')").arg(table)})
+                "(3, 'Cid', 10, '2024-03-04 12:30:00')")
+                  .arg(table)})
             ASSERT_TRUE(db->Execute(sql).isOk()) << sql.toStdString();
 
         ASSERT_NO_FATAL_FAILURE(connectPostgres(connection, pg));
@@ -68,7 +70,8 @@ TEST_F(RunPostgres, ExecuteShowsTheRowsAndTheSuccessText)
     window::DesignerUi& ui = f->ui();
     EXPECT_EQ(ui.dgrQueryResults->model()->rowCount(), 3);
     EXPECT_EQ(G().rsQueryResults->FieldAt(2).name, q("unit price"));
-    EXPECT_TRUE(ui.txtSQLErrors->text().startsWith(q("QUERY SUCCESSFUL - 3 Records Returned\r\nQuery Source - Tarvell\r\n")));
+    EXPECT_TRUE(
+        ui.txtSQLErrors->text().startsWith(q("QUERY SUCCESSFUL - 3 Records Returned\r\nQuery Source - Tarvell\r\n")));
     EXPECT_EQ(ui.TabDesigner->Tab(), 4);
     EXPECT_EQ(status(f), q(" Ready .."));
 }
@@ -104,8 +107,8 @@ TEST_F(RunPostgres, StopDuringALongStatementEndsItWithoutAReport)
 {
     padText(q("SELECT count(*) FROM generate_series(1, 2000000000)"));
 
-    EXPECT_TRUE(executeAndWhileRunning(f, [&] { return stopShown(f); },
-                                       [&] { QTest::mouseClick(f->ui().cmdRunQuery[1], Qt::LeftButton); }));
+    EXPECT_TRUE(executeAndWhileRunning(
+        f, [&] { return stopShown(f); }, [&] { QTest::mouseClick(f->ui().cmdRunQuery[1], Qt::LeftButton); }));
 
     EXPECT_TRUE(executed.empty());
     EXPECT_EQ(events, QStringList({q("BeforeQueryExecution"), q("BeforeQueryExecution")}));
@@ -124,7 +127,8 @@ TEST_F(RunPostgres, ClosingTheDesignerDuringALongStatementUnloadsItAfterTheRun)
 {
     padText(q("SELECT count(*) FROM generate_series(1, 2000000000)"));
 
-    EXPECT_TRUE(executeAndWhileRunning(f, [&] { return stopShown(f); }, [&] { ctl->TVLCloseTarvell(false); }));
+    EXPECT_TRUE(executeAndWhileRunning(
+        f, [&] { return stopShown(f); }, [&] { ctl->TVLCloseTarvell(false); }));
 
     EXPECT_TRUE(executed.empty());
     EXPECT_FALSE(IsDesignerLoaded());

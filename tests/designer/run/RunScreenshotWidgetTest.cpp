@@ -7,7 +7,6 @@
 #include "core/DesignerGlobalDeclarations.h"
 #include "platform/ui/ProgressBar.h"
 
-
 using namespace tvl;
 using tvltest::RunHost;
 
@@ -24,24 +23,28 @@ TEST_F(RunHost, ScreenshotsOfARun)
 
     // Before the first row: the Build Query tab with Stop and the progress bar.
     padText(QStringLiteral("SELECT count(*) FROM [Order Details] AS a, [Order Details] AS b, Orders AS c"));
-    executeAndWhileRunning(f, [&] { return stopShown(f) && ui.prgbTVL->Value() >= 40; },
-                           [&] {
-                               save(f, QStringLiteral("run-progress"));
-                               f->queryRun().cmdRunQuery_Click(1);
-                           });
+    executeAndWhileRunning(
+        f, [&] { return stopShown(f) && ui.prgbTVL->Value() >= 40; },
+        [&] {
+            save(f, QStringLiteral("run-progress"));
+            f->queryRun().cmdRunQuery_Click(1);
+        });
 
     // Rows still coming: the results tab shows the first ones.
-    padText(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x AS \"Row Number\", "
-                           "'row ' || x AS Label FROM c"));
-    executeAndWhileRunning(f, [&] { return stopShown(f) && ui.dgrQueryResults->model()->rowCount() > 0 && ui.prgbTVL->Value() >= 30; },
-                           [&] {
-                               save(f, QStringLiteral("run-first-rows"));
-                               f->queryRun().cmdRunQuery_Click(1);
-                           });
+    padText(
+        QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x AS \"Row Number\", "
+                       "'row ' || x AS Label FROM c"));
+    executeAndWhileRunning(
+        f, [&] { return stopShown(f) && ui.dgrQueryResults->model()->rowCount() > 0 && ui.prgbTVL->Value() >= 30; },
+        [&] {
+            save(f, QStringLiteral("run-first-rows"));
+            f->queryRun().cmdRunQuery_Click(1);
+        });
 
     // A finished run: rows and the success text.
-    padText(QStringLiteral("SELECT o.OrderID, o.CustomerID, o.OrderDate, o.ShipName, o.ShipCity, o.Freight, l.\"Unit Price\"\r\n"
-                           "FROM Orders AS o JOIN \"Order Lines\" AS l ON l.OrderID = o.OrderID"));
+    padText(QStringLiteral(
+        "SELECT o.OrderID, o.CustomerID, o.OrderDate, o.ShipName, o.ShipCity, o.Freight, l.\"Unit Price\"\r\n"
+        "FROM Orders AS o JOIN \"Order Lines\" AS l ON l.OrderID = o.OrderID"));
     execute(f);
     save(f, QStringLiteral("run-results"));
     save(ui.txtSQLErrors, QStringLiteral("run-success-text"));

@@ -14,13 +14,13 @@ struct RefusalCase {
 };
 
 const RefusalCase kRefusals[] = {
-    {"SELECT ", "", true},                                    // nothing selected, no pad
-    {"SELECT DISTINCT ", "", false},                          // DISTINCT without fields runs
+    {"SELECT ", "", true},            // nothing selected, no pad
+    {"SELECT DISTINCT ", "", false},  // DISTINCT without fields runs
     {"SELECT Orders.OrderID", "", false},
-    {"SELECT ", "SELECT * FROM Orders", false},               // the pad gives the statement
-    {"SELECT ", "SELECT \r\nFROM Orders", true},              // the pad holds an empty select list
-    {"SELECT ", "select \r\nfrom Orders", true},              // in any case
-    {"SELECT ", "SELECT FROM Orders", false},                 // the same words on one line
+    {"SELECT ", "SELECT * FROM Orders", false},   // the pad gives the statement
+    {"SELECT ", "SELECT \r\nFROM Orders", true},  // the pad holds an empty select list
+    {"SELECT ", "select \r\nfrom Orders", true},  // in any case
+    {"SELECT ", "SELECT FROM Orders", false},     // the same words on one line
     {"SELECT Orders.OrderID", "SELECT \r\nFROM Orders", false},
 };
 

@@ -32,17 +32,19 @@ TEST(RunTexts, RefusalAndWarningBoxes)
 {
     EXPECT_EQ(RefusalText(kNone, 0), QStringLiteral("No SELECT fields specified.\r\nUnable to execute the SQL."));
     EXPECT_EQ(RefusalText(message("A", "B"), 0), QStringLiteral("A\r\nB"));
-    EXPECT_EQ(WarningText(kNone, QStringLiteral("Query Source - Tarvell"), 0),
-              QStringLiteral("One of 3 issues has occurred. (1) The Query has been cancelled by the user. (2) An invalid "
-                             "Connection has been passed. (3) an unsupported SQL command has been executed.\r\n"
-                             "Query Source - Tarvell"));
+    EXPECT_EQ(
+        WarningText(kNone, QStringLiteral("Query Source - Tarvell"), 0),
+        QStringLiteral("One of 3 issues has occurred. (1) The Query has been cancelled by the user. (2) An invalid "
+                       "Connection has been passed. (3) an unsupported SQL command has been executed.\r\n"
+                       "Query Source - Tarvell"));
     EXPECT_EQ(WarningText(message("W"), QStringLiteral("S"), 0), QStringLiteral("W\r\nS"));
     EXPECT_EQ(WarningTitle(QStringLiteral("Designer")), QStringLiteral("Designer - [Warning]"));
 }
 
 TEST(RunTexts, SuccessTextWithCountSourceAndStamp)
 {
-    const OutcomeText builtIn = SuccessText(kNone, 12, QStringLiteral("Query Source - Tarvell"), QStringLiteral("1/2/2024"));
+    const OutcomeText builtIn =
+        SuccessText(kNone, 12, QStringLiteral("Query Source - Tarvell"), QStringLiteral("1/2/2024"));
     EXPECT_EQ(builtIn.text, QStringLiteral("QUERY SUCCESSFUL - 12 Records Returned\r\nQuery Source - Tarvell\r\n"
                                            "Query Executed @ 1/2/2024"));
     EXPECT_EQ(builtIn.highlightLength, 17);
@@ -57,7 +59,8 @@ TEST(RunTexts, SelectErrorTextHighlightsEighteenCharacters)
     const OutcomeText t = SelectErrorText(kNone, QStringLiteral("no such table: Ordrs"), QStringLiteral("S"));
     EXPECT_EQ(t.text, QStringLiteral("SQL Syntax Error - [no such table: Ordrs]\r\nS"));
     EXPECT_EQ(t.highlightLength, 18);
-    EXPECT_EQ(SelectErrorText(message("E[", "]"), QStringLiteral("x"), QStringLiteral("S")).text, QStringLiteral("E[x]\r\nS"));
+    EXPECT_EQ(SelectErrorText(message("E[", "]"), QStringLiteral("x"), QStringLiteral("S")).text,
+              QStringLiteral("E[x]\r\nS"));
 }
 
 struct StampCase {
@@ -71,8 +74,8 @@ const StampCase kStamps[] = {
     {"dd mmm yyyy hh:nn", "3/5/2024 2:07:00 PM"},
     {"yyyy-mm-dd", "3/5/2024"},                 // read back without a time: the date alone
     {"", "3/5/2024 2:07:09 PM"},                // nothing to read back: now itself
-    {"ww \"of\" yyyy", "3/5/2024 2:07:09 PM"},   // a text that is no date: now itself, never a failure
-    {"hh:nn", "2:07:00 PM"},                     // a time alone is a time on day zero
+    {"ww \"of\" yyyy", "3/5/2024 2:07:09 PM"},  // a text that is no date: now itself, never a failure
+    {"hh:nn", "2:07:00 PM"},                    // a time alone is a time on day zero
 };
 
 class Stamp : public ::testing::TestWithParam<StampCase> {};

@@ -97,10 +97,8 @@ TEST_F(SqlTextFile, AnythingButABoundedRegularTextFileIsRefusedWithTheReason)
         const char* name;
         const char* reason;
     } cases[] = {
-        {"fifo.sql", "it is not a regular file"},
-        {"zero.sql", "it is not a regular file"},
-        {"folder.sql", "it is not a regular file"},
-        {"big.sql", "it is larger than"},
+        {"fifo.sql", "it is not a regular file"},   {"zero.sql", "it is not a regular file"},
+        {"folder.sql", "it is not a regular file"}, {"big.sql", "it is larger than"},
         {"binary.sql", "it holds NUL bytes"},
     };
     for (const auto& c : cases) {

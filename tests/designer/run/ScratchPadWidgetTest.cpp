@@ -209,10 +209,10 @@ TEST_F(Pad, TheRealDialogsStartInTheDocumentsFolderAndSaveWithTheFiltersExtensio
 
 struct Ask {
     const char* name;
-    int answer;             // to the save question
+    int answer;  // to the save question
     bool saveDialogCancels;
     bool saveFails;
-    bool opened;            // the other file is in the pad afterwards
+    bool opened;  // the other file is in the pad afterwards
 };
 
 class AskBeforeOpen : public Pad, public ::testing::WithParamInterface<Ask> {};
@@ -261,8 +261,9 @@ TEST_F(Pad, ANewCopyOverChangedTextAsksOnThreeLines)
     msg.answer(ui::vbCancel);
     newCopy();
     ASSERT_EQ(msg.asked().size(), 1u);
-    EXPECT_EQ(msg.asked()[0].prompt, q("A new Query will replace the Scratch SQL with a copy of the\r\ncurrent Query SQL.\r\n"
-                                       "Do you wish to Save your Scratch SQL before proceeding?"));
+    EXPECT_EQ(msg.asked()[0].prompt,
+              q("A new Query will replace the Scratch SQL with a copy of the\r\ncurrent Query SQL.\r\n"
+                "Do you wish to Save your Scratch SQL before proceeding?"));
     EXPECT_EQ(text(), q("SELECT 1"));
 
     msg.answer(ui::vbNo);
@@ -380,6 +381,7 @@ TEST_F(ActionHost, InAliasModeTheCopyIsInTheDatabasesNames)
     f->scratchPad().cmdEditSQL_Click(0);
     f->scratchPad().cmdSQLScratchPadOptions_Click(2);
 
-    EXPECT_EQ(ui().txtSQLScratchPad->text(), q("SELECT Orders.OrderID AS SaleNo, Orders.OrderDate AS Sold \r\nFROM Orders\r\n"));
+    EXPECT_EQ(ui().txtSQLScratchPad->text(),
+              q("SELECT Orders.OrderID AS SaleNo, Orders.OrderDate AS Sold \r\nFROM Orders\r\n"));
     EXPECT_EQ(G().gScratchSnapshotSQL, ui().txtSQL->text());
 }

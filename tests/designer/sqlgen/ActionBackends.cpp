@@ -59,8 +59,10 @@ protected:
         ASSERT_TRUE(rows.isOk() && rows.value()->RecordCount() == 1) << bare.toStdString();
         Recordset& r = *rows.value();
         ASSERT_TRUE(r.MoveFirst().isOk());
-        ASSERT_TRUE(G().gTables()->tryAdd(bare, r.Value(QStringLiteral("TABLE_SCHEMA")).toString(),
-                                          r.Value(QStringLiteral("TABLE_CATALOG")).toString()).isOk());
+        ASSERT_TRUE(G().gTables()
+                        ->tryAdd(bare, r.Value(QStringLiteral("TABLE_SCHEMA")).toString(),
+                                 r.Value(QStringLiteral("TABLE_CATALOG")).toString())
+                        .isOk());
         stored[bare] = G().gTables()->Item(G().gTables()->Count() - 1);
         ASSERT_FALSE(G().gFields()->FieldsOfTables(*names({stored[bare]}))->isEmpty()) << bare.toStdString();
     }

@@ -55,9 +55,9 @@ TEST_F(CriteriaClone, WhereRowsAreAppendedByExactColumnNameAndTheCopyStandsOnIts
     ASSERT_TRUE(sqlgen::SQLWhereCloneRS(G()).isOk());
 
     const std::vector<Row> expected = {
-        {"kept", Null, Null},                 // a row already there stays
-        {Null, "= 'UK'", "> 100"},           // "orders.shipvia" differs in case: not copied
-        {Null, Null, Null},                  // a row with nothing in the copy's columns is still a row
+        {"kept", Null, Null},       // a row already there stays
+        {Null, "= 'UK'", "> 100"},  // "orders.shipvia" differs in case: not copied
+        {Null, Null, Null},         // a row with nothing in the copy's columns is still a row
         {Null, Null, "BETWEEN 10 AND 20"},
     };
     EXPECT_EQ(rowsOf(G().rsCriteriaClone()), expected);

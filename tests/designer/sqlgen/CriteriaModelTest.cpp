@@ -22,7 +22,8 @@ TEST(CriteriaColumns, FieldsThenGroupAliasesThenCalculatedFields)
         {group("Orders.Freight", "SUM(Orders.Freight)", "SUMOFFreight"), group("Orders.ShipVia", "Orders.ShipVia", ""),
          group("Orders.Qty", "SUM(Orders.Qty)", "Same")},
         {calc("Orders.Freight*2", "Double"), calc("Orders.Qty+1", "Same")});
-    EXPECT_EQ(columns, (QStringList{s("Orders.OrderID"), s("Orders.Freight"), s("SUMOFFreight"), s("Same"), s("Double")}));
+    EXPECT_EQ(columns,
+              (QStringList{s("Orders.OrderID"), s("Orders.Freight"), s("SUMOFFreight"), s("Same"), s("Double")}));
 }
 
 TEST(CriteriaColumns, RemapKeepsRowsAndDropsGoneColumns)
@@ -106,9 +107,13 @@ TEST(RemovedTables, OnlyWholeNamePartsAndExactStarRows)
 {
     const QStringList removed = {s("Orders")};
     const std::vector<RemovedCase> groupCases = {
-        {"Orders.Freight", true},   {"SUM(Orders.Freight)", true}, {"*", true},
+        {"Orders.Freight", true},
+        {"SUM(Orders.Freight)", true},
+        {"*", true},
         {"Customers.Qty*Customers.Price", false},  // holds "*" but is not the all-rows row
-        {"OrdersArchive.ID", false}, {"Customers.Name", false},     {"dbo.Orders.Freight", true},
+        {"OrdersArchive.ID", false},
+        {"Customers.Name", false},
+        {"dbo.Orders.Freight", true},
     };
     QStringList fields;
     std::vector<int> expected;
@@ -118,7 +123,7 @@ TEST(RemovedTables, OnlyWholeNamePartsAndExactStarRows)
     }
     EXPECT_EQ(RowsOfRemovedTables(fields, removed, true), expected);
     EXPECT_EQ(RowsOfRemovedTables({s("Orders.Freight")}, {s("Order")}, true), std::vector<int>{});
-    EXPECT_EQ(RowsOfRemovedTables({s("*")}, {}, true), std::vector<int>{});           // nothing removed
+    EXPECT_EQ(RowsOfRemovedTables({s("*")}, {}, true), std::vector<int>{});  // nothing removed
     EXPECT_EQ(RowsOfRemovedTables({s("*"), s("Orders.Qty*2")}, removed, false), std::vector<int>{1});
     EXPECT_TRUE(NamesTable(s("[Order Details].Quantity"), s("[Order Details]")));
 }
@@ -126,9 +131,12 @@ TEST(RemovedTables, OnlyWholeNamePartsAndExactStarRows)
 TEST(QueryFields, DisplayRule)
 {
     const std::vector<std::pair<const char*, const char*>> cases = {
-        {"Customers.CompanyName", "CompanyName"}, {"dbo.Customers.City", "City"},
-        {"Region", "Region"},                     {"[Order Details].[Unit Price]", "[Unit Price]"},
-        {"[Orders].[Item No.]", "[Item No.]"},    {"Orders.No.", "No."},
+        {"Customers.CompanyName", "CompanyName"},
+        {"dbo.Customers.City", "City"},
+        {"Region", "Region"},
+        {"[Order Details].[Unit Price]", "[Unit Price]"},
+        {"[Orders].[Item No.]", "[Item No.]"},
+        {"Orders.No.", "No."},
         {"[Sales].[Q1.Total]", "Total]"},
     };
     for (const auto& [item, shown] : cases) EXPECT_EQ(QueryFieldDisplayName(s(item), s("]")), s(shown)) << item;

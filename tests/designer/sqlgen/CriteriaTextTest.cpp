@@ -23,38 +23,30 @@ TEST_P(InsertField, WritesTheFieldBeforeEachOperator)
 
 INSTANTIATE_TEST_SUITE_P(
     Cells, InsertField,
-    ::testing::Values(
-        InsertCase{"> 100", "F > 100"},
-        InsertCase{">= 5 AND <= 10", "F >= 5 AND F <= 10"},
-        InsertCase{"<> 3", "F <> 3"},
-        InsertCase{"NOT LIKE 'A%'", "F NOT LIKE 'A%'"},
-        InsertCase{"IS NOT NULL", "F IS NOT NULL"},
-        InsertCase{"IS NULL", "F IS NULL"},
-        InsertCase{"NOT BETWEEN 1 AND 2", "NOT F BETWEEN 1 AND 2"},
-        InsertCase{"BETWEEN 10 AND 20", "F BETWEEN 10 AND 20"},
-        InsertCase{"= (SELECT MAX(Freight) FROM Orders WHERE ShipVia = 1)",
-                   "F = (SELECT MAX(Freight) FROM Orders WHERE ShipVia = 1)"},
-        InsertCase{"   = 5", "   F = 5"},
-        InsertCase{" LIKE 'x%'", " F LIKE 'x%'"},
-        InsertCase{"CASE WHEN F > 1 THEN 1 END = 1", "CASE WHEN F > 1 THEN 1 END = 1"},
-        InsertCase{"like 'A%'", "F like 'A%'"},
-        InsertCase{"between 1 and 2", "F between 1 and 2"},
-        // A list test that begins the cell compares the field too; EXISTS needs none.
-        InsertCase{"IN (1, 2)", "F IN (1, 2)"},
-        InsertCase{"  not in ('a', 'b')", "  F not in ('a', 'b')"},
-        InsertCase{"IN (SELECT x FROM t WHERE y = 1)", "F IN (SELECT x FROM t WHERE y = 1)"},
-        InsertCase{"EXISTS (SELECT 1 FROM t)", "EXISTS (SELECT 1 FROM t)"},
-        InsertCase{"INDIA", "INDIA"},
-        InsertCase{"NOTIN (1)", "NOTIN (1)"},
-        // Values are never rewritten: operators inside literals and date values are not operators.
-        InsertCase{"= 'a=b'", "F = 'a=b'"},
-        InsertCase{"= 'it''s <> that'", "F = 'it''s <> that'"},
-        InsertCase{"= 'CASE 1'", "F = 'CASE 1'"},
-        InsertCase{"LIKE 'somewhere > here'", "F LIKE 'somewhere > here'"},
-        InsertCase{"> #2024-01-01# AND < #2024-12-31#", "F > #2024-01-01# AND F < #2024-12-31#"},
-        // A refused occurrence does not hide a later condition of the same cell.
-        InsertCase{">= 5 AND > 3", "F >= 5 AND F > 3"},
-        InsertCase{"NOT LIKE 'a%' AND LIKE 'b%'", "F NOT LIKE 'a%' AND F LIKE 'b%'"}));
+    ::testing::Values(InsertCase{"> 100", "F > 100"}, InsertCase{">= 5 AND <= 10", "F >= 5 AND F <= 10"},
+                      InsertCase{"<> 3", "F <> 3"}, InsertCase{"NOT LIKE 'A%'", "F NOT LIKE 'A%'"},
+                      InsertCase{"IS NOT NULL", "F IS NOT NULL"}, InsertCase{"IS NULL", "F IS NULL"},
+                      InsertCase{"NOT BETWEEN 1 AND 2", "NOT F BETWEEN 1 AND 2"},
+                      InsertCase{"BETWEEN 10 AND 20", "F BETWEEN 10 AND 20"},
+                      InsertCase{"= (SELECT MAX(Freight) FROM Orders WHERE ShipVia = 1)",
+                                 "F = (SELECT MAX(Freight) FROM Orders WHERE ShipVia = 1)"},
+                      InsertCase{"   = 5", "   F = 5"}, InsertCase{" LIKE 'x%'", " F LIKE 'x%'"},
+                      InsertCase{"CASE WHEN F > 1 THEN 1 END = 1", "CASE WHEN F > 1 THEN 1 END = 1"},
+                      InsertCase{"like 'A%'", "F like 'A%'"}, InsertCase{"between 1 and 2", "F between 1 and 2"},
+                      // A list test that begins the cell compares the field too; EXISTS needs none.
+                      InsertCase{"IN (1, 2)", "F IN (1, 2)"},
+                      InsertCase{"  not in ('a', 'b')", "  F not in ('a', 'b')"},
+                      InsertCase{"IN (SELECT x FROM t WHERE y = 1)", "F IN (SELECT x FROM t WHERE y = 1)"},
+                      InsertCase{"EXISTS (SELECT 1 FROM t)", "EXISTS (SELECT 1 FROM t)"}, InsertCase{"INDIA", "INDIA"},
+                      InsertCase{"NOTIN (1)", "NOTIN (1)"},
+                      // Values are never rewritten: operators inside literals and date values are not operators.
+                      InsertCase{"= 'a=b'", "F = 'a=b'"}, InsertCase{"= 'it''s <> that'", "F = 'it''s <> that'"},
+                      InsertCase{"= 'CASE 1'", "F = 'CASE 1'"},
+                      InsertCase{"LIKE 'somewhere > here'", "F LIKE 'somewhere > here'"},
+                      InsertCase{"> #2024-01-01# AND < #2024-12-31#", "F > #2024-01-01# AND F < #2024-12-31#"},
+                      // A refused occurrence does not hide a later condition of the same cell.
+                      InsertCase{">= 5 AND > 3", "F >= 5 AND F > 3"},
+                      InsertCase{"NOT LIKE 'a%' AND LIKE 'b%'", "F NOT LIKE 'a%' AND F LIKE 'b%'"}));
 
 AliasRow alias(const char* field, const char* name) { return {QString::fromUtf8(field), QString::fromUtf8(name)}; }
 

@@ -19,7 +19,8 @@ inline tvl::RecordsetPtr table(std::initializer_list<const char*> columns,
                                std::initializer_list<std::initializer_list<const char*>> rows = {})
 {
     tvl::RecordsetPtr rs = tvl::Recordset::create();
-    for (const char* c : columns) (void)rs->AppendField(s(c), tvl::adVarChar, 8000, tvl::adFldUpdatable | tvl::adFldMayBeNull);
+    for (const char* c : columns)
+        (void)rs->AppendField(s(c), tvl::adVarChar, 8000, tvl::adFldUpdatable | tvl::adFldMayBeNull);
     (void)rs->Open();
     for (const auto& row : rows) {
         std::vector<QString> cells;
@@ -75,9 +76,9 @@ inline void chooseTables(tvl::sqlgen::SqlViewState& v, std::initializer_list<con
 inline void groupStatusWithAmountSum()
 {
     tvl::DesignerGlobalDeclarations& g = tvl::G();
-    g.rsGroupBy = table({"FieldName", "GroupBy", "FieldAlias", "OutputYes/No"},
-                        {{"Orders.Status", "Orders.Status", "", "YES"},
-                         {"Orders.Amount", "SUM(Orders.Amount)", "SUMOFAmount", "YES"}});
+    g.rsGroupBy = table(
+        {"FieldName", "GroupBy", "FieldAlias", "OutputYes/No"},
+        {{"Orders.Status", "Orders.Status", "", "YES"}, {"Orders.Amount", "SUM(Orders.Amount)", "SUMOFAmount", "YES"}});
     g.rsAlias = table({"FieldName", "Alias", "RecordsetType"}, {{"SUM(Orders.Amount)", "SUMOFAmount", "rsGroupBy"}});
     g.rsOrderBy = table({"FieldName", "OrderBy", "Field"}, {{"SUM(Orders.Amount)", "SUM(Orders.Amount) DESC", "x"}});
 }

@@ -40,7 +40,7 @@ TEST_F(Generator, SelectStatementIsReportedOncePerChange)
     setCriterion(0, "Orders.Amount", "> 100");
     RebuildAllSQL(G(), v);
     EXPECT_EQ(v.txtSQL, s("SELECT Orders.OrderID, Orders.Amount\r\nFROM Orders\r\nWHERE (Orders.Amount > 100)\r\n"));
-    EXPECT_EQ(reports, // The translation writes the select list, a blank, then the rest (its line break a blank too).
+    EXPECT_EQ(reports,  // The translation writes the select list, a blank, then the rest (its line break a blank too).
               QStringList{s("SELECT Orders.OrderID, Orders.Amount  FROM Orders WHERE (Orders.Amount > 100) ")});
     RebuildAllSQL(G(), v);
     EXPECT_EQ(reports.size(), 1);  // nothing changed

@@ -22,19 +22,26 @@ protected:
     }
     Clauses model() const
     {
-        return {s("SELECT Orders.ID, Orders.Amount"), s("FROM Orders"), s("WHERE Orders.Amount > 100"),
-                QString(), QString(), s("ORDER BY Orders.ID")};
+        return {s("SELECT Orders.ID, Orders.Amount"),
+                s("FROM Orders"),
+                s("WHERE Orders.Amount > 100"),
+                QString(),
+                QString(),
+                s("ORDER BY Orders.ID")};
     }
 };
 
 TEST_F(StatementTexts, UpdateHead)
 {
-    NamedCells cells{{s("Orders.Status"), s("Orders.Amount"), s("Customers.Note")}, {s("'Closed'"), QString(), s("'a=b'")}};
+    NamedCells cells{{s("Orders.Status"), s("Orders.Amount"), s("Customers.Note")},
+                     {s("'Closed'"), QString(), s("'a=b'")}};
     EXPECT_EQ(UpdateHeadText(s("FROM Orders, Customers"), cells),
               s("UPDATE Orders, Customers SET Orders.Status='Closed', Customers.Note='a=b'"));
-    EXPECT_EQ(UpdateHeadText(s("FROM Orders, Customers"), NamedCells{cells.columns, {}}), s("UPDATE Orders, Customers SET "));
+    EXPECT_EQ(UpdateHeadText(s("FROM Orders, Customers"), NamedCells{cells.columns, {}}),
+              s("UPDATE Orders, Customers SET "));
     EXPECT_EQ(UpdateHeadText(QString(), NamedCells{}), s("UPDATE  SET "));
-    EXPECT_EQ(UpdateHeadText(s("from Orders"), NamedCells{{s("Orders.Qty")}, {s("  ")}}), s("UPDATE Orders SET Orders.Qty=  "));
+    EXPECT_EQ(UpdateHeadText(s("from Orders"), NamedCells{{s("Orders.Qty")}, {s("  ")}}),
+              s("UPDATE Orders SET Orders.Qty=  "));
     // Only the FROM word of the clause goes: a table whose name holds "From " keeps it.
     EXPECT_EQ(UpdateHeadText(s("FROM [Imports From Vendors]"), NamedCells{}), s("UPDATE [Imports From Vendors] SET "));
 }
@@ -55,7 +62,8 @@ TEST_F(StatementTexts, AppendHead)
               s("INSERT INTO Archive ( ArchAmount )"));
     EXPECT_EQ(AppendHeadText(s("Archive"), NamedCells{map.columns, {}}, kBrackets), s("INSERT INTO Archive"));
     EXPECT_EQ(AppendHeadText(s("Archive"), NamedCells{}, kBrackets), s("INSERT INTO Archive "));
-    EXPECT_EQ(AppendHeadText(s("Archive"), NamedCells{{s("a")}, {s("Arch Amount")}}, kBrackets), s("INSERT INTO Archive ( [Arch Amount] )"));
+    EXPECT_EQ(AppendHeadText(s("Archive"), NamedCells{{s("a")}, {s("Arch Amount")}}, kBrackets),
+              s("INSERT INTO Archive ( [Arch Amount] )"));
 }
 
 TEST_F(StatementTexts, SelectLines)
@@ -77,8 +85,10 @@ TEST_F(StatementTexts, ActionStatements)
               s("UPDATE Orders SET Orders.Status='Closed'\r\nWHERE Orders.Amount > 100"));
     EXPECT_EQ(OneLine(UpdateStatementText(s("UPDATE Orders SET Orders.Status='Closed'"), c.where)),
               s("UPDATE Orders SET Orders.Status='Closed' WHERE Orders.Amount > 100"));
-    EXPECT_EQ(DeleteStatementText(s("DELETE "), s("Orders.*"), c), s("DELETE Orders.*\r\nFROM Orders\r\nWHERE Orders.Amount > 100"));
-    EXPECT_EQ(DeleteStatementText(s("DELETE "), QString(), c), s("DELETE \r\nFROM Orders\r\nWHERE Orders.Amount > 100"));
+    EXPECT_EQ(DeleteStatementText(s("DELETE "), s("Orders.*"), c),
+              s("DELETE Orders.*\r\nFROM Orders\r\nWHERE Orders.Amount > 100"));
+    EXPECT_EQ(DeleteStatementText(s("DELETE "), QString(), c),
+              s("DELETE \r\nFROM Orders\r\nWHERE Orders.Amount > 100"));
     EXPECT_EQ(AppendStatementText(s("INSERT INTO Archive ( ArchID, ArchAmount )"), c),
               s("INSERT INTO Archive ( ArchID, ArchAmount )\r\nSELECT Orders.ID, Orders.Amount\r\nFROM Orders\r\n"
                 "WHERE Orders.Amount > 100\r\nORDER BY Orders.ID"));
@@ -111,8 +121,8 @@ TEST(MakeTableName, IsOneTableName)
         {"BigOrders", true, true},
         {"Big Orders", true, true},
         {"Big Orders; DROP TABLE Orders", true, true},  // wrapped: one name
-        {"[Big.Orders]", true, true},                    // a point inside the quoting characters
-        {"Big]Orders", true, true},                      // the closing character doubled
+        {"[Big.Orders]", true, true},                   // a point inside the quoting characters
+        {"Big]Orders", true, true},                     // the closing character doubled
         {" ", true, false},
         {"", true, false},
         {"sales.BigOrders", true, false},

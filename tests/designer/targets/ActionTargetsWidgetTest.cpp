@@ -71,7 +71,8 @@ TEST_F(TargetsOnCopy, UpdateWithValuesTypedAndBuilt)
     EXPECT_TRUE(ui().cmdRunQuery[0]->isEnabled());
 
     ASSERT_TRUE(ui().TabSQLUpdate->setTab(0));
-    const QString sql = q("UPDATE Orders SET Orders.Freight=Orders.Freight*2, Orders.ShipRegion='Checked'\r\n") + where();
+    const QString sql =
+        q("UPDATE Orders SET Orders.Freight=Orders.Freight*2, Orders.ShipRegion='Checked'\r\n") + where();
     EXPECT_EQ(ui().txtSQLUpdate->text(), sql);
     ASSERT_FALSE(modified.isEmpty());
     EXPECT_EQ(modified.last(), oneLine(sql));
@@ -102,7 +103,8 @@ TEST_F(TargetsOnCopy, AppendIntoTheChosenTableWithTheMapping)
 
     ASSERT_TRUE(ui().TabAppend->setTab(0));
     const QString sql = q("INSERT INTO Archive ( ArchID, ArchAmount )\r\nSELECT Orders.OrderID, Orders.Freight\r\n"
-                          "FROM Orders\r\n") + where() + q("\r\n");
+                          "FROM Orders\r\n") +
+                        where() + q("\r\n");
     EXPECT_EQ(ui().txtSQLAppend->text(), sql);
     ASSERT_FALSE(modified.isEmpty());
     EXPECT_EQ(modified.last(), oneLine(sql));
@@ -110,7 +112,8 @@ TEST_F(TargetsOnCopy, AppendIntoTheChosenTableWithTheMapping)
     EXPECT_EQ(run(ui().txtSQLAppend->text()), expected);
     EXPECT_EQ(count(q("SELECT COUNT(*) FROM Archive")), expected);
     EXPECT_EQ(count(q("SELECT COUNT(*) FROM Archive JOIN Orders ON ArchID = OrderID AND ArchAmount = Freight "
-                      "WHERE Freight > 500")), expected);
+                      "WHERE Freight > 500")),
+              expected);
 }
 
 TEST_F(TargetsOnCopy, MakeTableCommittedRunAndWithdrawn)
@@ -125,7 +128,8 @@ TEST_F(TargetsOnCopy, MakeTableCommittedRunAndWithdrawn)
     EXPECT_FALSE(ui().cmdAddMakeTable[1]->isHidden());
     EXPECT_TRUE(ui().txtMakeTable->Locked());
     EXPECT_TRUE(ui().cmdRunQuery[0]->isEnabled());
-    const QString sql = q("SELECT Orders.OrderID, Orders.Freight INTO [Big Orders]\r\nFROM Orders\r\n") + where() + q("\r\n");
+    const QString sql =
+        q("SELECT Orders.OrderID, Orders.Freight INTO [Big Orders]\r\nFROM Orders\r\n") + where() + q("\r\n");
     EXPECT_EQ(ui().txtSQLInto->text(), sql);
     ASSERT_FALSE(modified.isEmpty());
 
@@ -139,7 +143,8 @@ TEST_F(TargetsOnCopy, MakeTableCommittedRunAndWithdrawn)
     EXPECT_FALSE(ui().cmdAddMakeTable[0]->isEnabled());
     EXPECT_TRUE(ui().cmdAddMakeTable[1]->isHidden());
     EXPECT_FALSE(ui().cmdRunQuery[0]->isEnabled());
-    EXPECT_EQ(ui().txtSQLInto->text(), q("SELECT Orders.OrderID, Orders.Freight INTO \r\nFROM Orders\r\n") + where() + q("\r\n"));
+    EXPECT_EQ(ui().txtSQLInto->text(),
+              q("SELECT Orders.OrderID, Orders.Freight INTO \r\nFROM Orders\r\n") + where() + q("\r\n"));
 }
 
 // A name of another schema is refused at its commit, with a message; nothing is committed.

@@ -42,8 +42,8 @@ TEST_F(MappingGrid, FirstShowingGivesAnEmptyCellPerOutputField)
 {
     ASSERT_TRUE(ui().TabAppend->setTab(1));
     const sqlgen::NamedCells cells = mapping();
-    EXPECT_EQ(cells.columns, (QStringList{q("Orders.OrderID"), q("Orders.CustomerID"), q("Orders.Freight"),
-                                          q("Orders.ShipCountry")}));
+    EXPECT_EQ(cells.columns,
+              (QStringList{q("Orders.OrderID"), q("Orders.CustomerID"), q("Orders.Freight"), q("Orders.ShipCountry")}));
     EXPECT_EQ(cells.cells, std::vector<QString>(4));
     EXPECT_EQ(grid()->DataSource(), G().rsAppend());
     EXPECT_EQ(grid()->model()->rowCount(), 1);
@@ -64,8 +64,8 @@ TEST_F(MappingGrid, TargetsStayWithTheirOutputFields)
     ASSERT_TRUE(ui().TabDesigner->setTab(3));
     ASSERT_TRUE(ui().TabAppend->setTab(1));
     const sqlgen::NamedCells cells = mapping();
-    EXPECT_EQ(cells.columns, (QStringList{q("Orders.OrderID"), q("Orders.Freight"), q("Orders.ShipCountry"),
-                                          q("Orders.ShipName")}));
+    EXPECT_EQ(cells.columns,
+              (QStringList{q("Orders.OrderID"), q("Orders.Freight"), q("Orders.ShipCountry"), q("Orders.ShipName")}));
     EXPECT_EQ(cells.cells, (std::vector<QString>{q("ArchID"), q("ArchAmount"), QString(), QString()}));
     EXPECT_EQ(grid()->DataSource(), G().rsAppend());
     EXPECT_EQ(grid()->ColumnCount(), 4);
@@ -101,7 +101,8 @@ TEST_F(MappingGrid, TheButtonDropsTheListUnderItsCellAndASecondPressPutsItAway)
     // Back in the grid, away from a button, the list goes.
     tvltest::pressCellButton(*grid(), 0, 3);
     ASSERT_FALSE(list->isHidden());
-    QTest::mouseClick(pane->viewport(), Qt::LeftButton, Qt::NoModifier, pane->visualRect(grid()->model()->index(0, 0)).center());
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      pane->visualRect(grid()->model()->index(0, 0)).center());
     EXPECT_TRUE(list->isHidden());
     EXPECT_EQ(mapping().cells, std::vector<QString>(4));
 }
@@ -111,8 +112,7 @@ TEST_F(MappingGrid, AnotherTargetTableBlanksTheMapping)
     ASSERT_TRUE(user().mapTo(q("Orders.OrderID"), q("ArchID")));
     ASSERT_TRUE(ui().TabAppend->setTab(0));
     ASSERT_TRUE(tvltest::pick(ui().cmbAppendTable, q("Shippers")));
-    EXPECT_EQ(tvltest::entries(ui().lstAppendFields),
-              (QStringList{q("ShipperID"), q("CompanyName"), q("Phone")}));
+    EXPECT_EQ(tvltest::entries(ui().lstAppendFields), (QStringList{q("ShipperID"), q("CompanyName"), q("Phone")}));
     EXPECT_EQ(mapping().cells, std::vector<QString>(4));
     EXPECT_EQ(head(), q("INSERT INTO Shippers "));
     ASSERT_TRUE(ui().TabAppend->setTab(1));

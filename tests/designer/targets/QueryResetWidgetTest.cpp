@@ -38,7 +38,8 @@ QStringList stateOf(window::frmDesigner& f)
     window::DesignerUi& ui = f.ui();
     DesignerGlobalDeclarations& g = G();
     QStringList s;
-    for (ui::RichTextBox* box : {ui.txtSQL, ui.txtSQLUpdate, ui.txtSQLDelete, ui.txtSQLAppend, ui.txtSQLInto}) s << box->text();
+    for (ui::RichTextBox* box : {ui.txtSQL, ui.txtSQLUpdate, ui.txtSQLDelete, ui.txtSQLAppend, ui.txtSQLInto})
+        s << box->text();
     s << dump("rsWhere", g.rsWhere()) << dump("rsOrderBy", g.rsOrderBy()) << dump("rsCalcFields", g.rsCalcFields())
       << dump("rsAlias", g.rsAlias()) << dump("rsUpdate", g.rsUpdate()) << dump("rsAppend", g.rsAppend());
     s << QString::number(ui.cmbDelTable->ListIndex()) << QString::number(ui.cmbAppendTable->ListIndex())
@@ -112,7 +113,8 @@ TEST_P(QueryReset, YesEmptiesTheQueryAndKeepsTablesFieldsAndKind)
     DesignerGlobalDeclarations& g = G();
     for (const RecordsetPtr& rs : {g.rsWhere(), g.rsGroupBy(), g.rsOrderBy(), g.rsCalcFields(), g.rsAlias()})
         EXPECT_EQ(rs->RecordCount(), 0);
-    EXPECT_EQ(sqlgen::ReadFirstRow(g.rsUpdate()).valueOr({}).cells, std::vector<QString>(size_t(g.rsUpdate()->FieldCount()), q("")));
+    EXPECT_EQ(sqlgen::ReadFirstRow(g.rsUpdate()).valueOr({}).cells,
+              std::vector<QString>(size_t(g.rsUpdate()->FieldCount()), q("")));
     EXPECT_NE(g.rsAppend()->State(), adStateOpen);
     EXPECT_EQ(ui().dgrAppend->DataSource(), nullptr);
 
@@ -134,7 +136,8 @@ TEST_P(QueryReset, YesEmptiesTheQueryAndKeepsTablesFieldsAndKind)
     EXPECT_FALSE(ui().cmdAddMakeTable[0]->isHidden());
     EXPECT_FALSE(ui().cmdAddMakeTable[0]->isEnabled());
     EXPECT_EQ(ui().chkDistinct->Value(), ui::vbUnchecked);
-    for (ui::CommandButton* b : {ui().cmdEditGroup, ui().cmdEditOrder, ui().cmdEditCalcField}) EXPECT_FALSE(b->isEnabled());
+    for (ui::CommandButton* b : {ui().cmdEditGroup, ui().cmdEditOrder, ui().cmdEditCalcField})
+        EXPECT_FALSE(b->isEnabled());
 
     // The kind stays, and Execute follows its page: only SELECT may run without a target.
     EXPECT_TRUE(ui().optSQLCom[size_t(kind)]->Value());

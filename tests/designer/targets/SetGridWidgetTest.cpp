@@ -193,8 +193,9 @@ TEST_F(SetGrid, HeaderClickWidths)
     ASSERT_TRUE(type("Orders.ShipCity", q("abc")));
     const int col = column("Orders.ShipCity");
     QHeaderView* header = grid()->split(0)->horizontalHeader();
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      QPoint(header->sectionViewportPosition(col) + header->sectionSize(col) / 2, header->height() / 2));
+    QTest::mouseClick(
+        header->viewport(), Qt::LeftButton, Qt::NoModifier,
+        QPoint(header->sectionViewportPosition(col) + header->sectionSize(col) / 2, header->height() / 2));
     EXPECT_NEAR(grid()->ColumnWidth(col), 330, 15);  // one pixel in twips
 
     const int empty = column("Orders.ShipName");
@@ -226,7 +227,8 @@ TEST_F(SetGrid, HideKeepsTheColumnsWithAValueAndShowAllBringsTheRestBack)
     ASSERT_TRUE(type("Orders.ShipCity", QString()));
     ASSERT_TRUE(ui().TabSQLUpdate->setTab(0));
     ASSERT_TRUE(ui().TabSQLUpdate->setTab(1));
-    for (int c = 0; c < grid()->ColumnCount(); ++c) EXPECT_EQ(grid()->ColumnVisible(c), c == column("Orders.Freight")) << c;
+    for (int c = 0; c < grid()->ColumnCount(); ++c)
+        EXPECT_EQ(grid()->ColumnVisible(c), c == column("Orders.Freight")) << c;
 
     QTest::mouseClick(ui().cmdHideUpdateFields[1], Qt::LeftButton);
     for (int c = 0; c < grid()->ColumnCount(); ++c) EXPECT_TRUE(grid()->ColumnVisible(c)) << c;

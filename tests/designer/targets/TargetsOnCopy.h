@@ -28,8 +28,9 @@ protected:
         ASSERT_TRUE(f->ui().TabDesigner->setTab(3));
         PanelUser panel(f->ui());
         ASSERT_TRUE(panel.criterion(QStringLiteral("Freight"), QStringLiteral(">"), QStringLiteral("500")));
-        QObject::connect(ctl.get(), &tvl::control::Tarvellv3::QueryModified, ctl.get(),
-                         [this](QString* sql) { modified << *sql; }, Qt::DirectConnection);
+        QObject::connect(
+            ctl.get(), &tvl::control::Tarvellv3::QueryModified, ctl.get(), [this](QString* sql) { modified << *sql; },
+            Qt::DirectConnection);
 
         db = tvl::Connection::create();
         ASSERT_TRUE(db->Open(QStringLiteral("Provider=SQLite;Data Source=") + copy.path).isOk());

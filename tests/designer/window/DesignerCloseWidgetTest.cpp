@@ -19,7 +19,10 @@ const QString kUnloaded = QStringLiteral("TVLUnloaded()");
 const QString kQueryUnload = QStringLiteral("TVLQueryUnload(False)");
 
 // The user changed the query since the load (the SELECT text no longer matches the saved one).
-void changeQuery(window::frmDesigner* f) { f->ui().txtSQL->setText(QStringLiteral("SELECT Shippers.*\r\nFROM Shippers")); }
+void changeQuery(window::frmDesigner* f)
+{
+    f->ui().txtSQL->setText(QStringLiteral("SELECT Shippers.*\r\nFROM Shippers"));
+}
 
 }  // namespace
 
@@ -61,12 +64,15 @@ TEST_F(DesignerHost, ADesignerOpenedFromTheUnloadEventStaysLoaded)
     ASSERT_NE(show(), nullptr);
     bool reopened = false;
     QObject scope;  // the handler reads this test's locals: it goes before the fixture's unload
-    QObject::connect(ctl.get(), &tvl::control::Tarvellv3::TVLUnloaded, &scope, [&](QString*) {
-        if (reopened) return;
-        reopened = true;
-        connectBound();
-        ctl->TVLShowTarvell();
-    }, Qt::DirectConnection);
+    QObject::connect(
+        ctl.get(), &tvl::control::Tarvellv3::TVLUnloaded, &scope,
+        [&](QString*) {
+            if (reopened) return;
+            reopened = true;
+            connectBound();
+            ctl->TVLShowTarvell();
+        },
+        Qt::DirectConnection);
     designer()->ui().cmdExit->click();
     ASSERT_TRUE(reopened);
     ASSERT_NE(designer(), nullptr);
@@ -151,8 +157,8 @@ TEST_F(DesignerHost, HostCancelKeepsTheWindowAndTheNextCloseAsksAgain)
 
 TEST_F(DesignerHost, BusyStatusRefusesTheCloseSilently)
 {
-    for (const char* busy : {"Executing Query", "Please Wait - Stopping Query ..", "Retrieving Values",
-                             "Stopping Value Retrieval .."}) {
+    for (const char* busy :
+         {"Executing Query", "Please Wait - Stopping Query ..", "Retrieving Values", "Stopping Value Retrieval .."}) {
         SCOPED_TRACE(busy);
         window::frmDesigner* f = designer() ? designer() : show();
         ASSERT_NE(f, nullptr);

@@ -31,20 +31,25 @@ protected:
         tvl::window::InstallDesignerWindowHooks();
         ctl = std::make_unique<tvl::control::Tarvellv3>();
         using C = tvl::control::Tarvellv3;
-        QObject::connect(ctl.get(), &C::TVLQueryUnload, ctl.get(), [this](qint16* cancel, bool* executed) {
-            events << QStringLiteral("TVLQueryUnload(%1)").arg(*executed ? "True" : "False");
-            if (hostCancels > 0) {
-                --hostCancels;
-                *cancel = 1;
-            }
-        }, Qt::DirectConnection);
-        QObject::connect(ctl.get(), &C::TVLUnloaded, ctl.get(), [this](QString* error) {
-            events << QStringLiteral("TVLUnloaded(%1)").arg(*error);
-        }, Qt::DirectConnection);
-        QObject::connect(ctl.get(), &C::OpenSavedQuery, ctl.get(), [this] { events << QStringLiteral("OpenSavedQuery"); },
-                         Qt::DirectConnection);
-        QObject::connect(ctl.get(), &C::BeforeQuerySave, ctl.get(), [this] { events << QStringLiteral("BeforeQuerySave"); },
-                         Qt::DirectConnection);
+        QObject::connect(
+            ctl.get(), &C::TVLQueryUnload, ctl.get(),
+            [this](qint16* cancel, bool* executed) {
+                events << QStringLiteral("TVLQueryUnload(%1)").arg(*executed ? "True" : "False");
+                if (hostCancels > 0) {
+                    --hostCancels;
+                    *cancel = 1;
+                }
+            },
+            Qt::DirectConnection);
+        QObject::connect(
+            ctl.get(), &C::TVLUnloaded, ctl.get(),
+            [this](QString* error) { events << QStringLiteral("TVLUnloaded(%1)").arg(*error); }, Qt::DirectConnection);
+        QObject::connect(
+            ctl.get(), &C::OpenSavedQuery, ctl.get(), [this] { events << QStringLiteral("OpenSavedQuery"); },
+            Qt::DirectConnection);
+        QObject::connect(
+            ctl.get(), &C::BeforeQuerySave, ctl.get(), [this] { events << QStringLiteral("BeforeQuerySave"); },
+            Qt::DirectConnection);
     }
 
     void TearDown() override
@@ -99,7 +104,10 @@ protected:
     }
     static tvl::window::frmDesigner* designer() { return tvl::window::LoadedDesigner(); }
 
-    void set(const char* property, const QVariant& value) { ASSERT_TRUE(ctl->setProperty(property, value)) << property; }
+    void set(const char* property, const QVariant& value)
+    {
+        ASSERT_TRUE(ctl->setProperty(property, value)) << property;
+    }
 
     std::unique_ptr<tvl::control::Tarvellv3> ctl;
     QStringList events;

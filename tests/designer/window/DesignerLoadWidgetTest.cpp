@@ -57,15 +57,28 @@ const std::vector<Layout>& expectedLayouts()
 {
     const int u = adFldUnspecified;
     static const std::vector<Layout> layouts = {
-        {"rsGroupBy", {{"FieldName", adVarChar, 8000, u}, {"GroupBy", adVarChar, 8000, u}, {"FieldAlias", adVarChar, 8000, u}, {"OutputYes/No", adVarChar, 3, u}}},
-        {"rsOrderBy", {{"FieldName", adVarChar, 8000, u}, {"OrderBy", adVarChar, 8000, u}, {"Field", adVarChar, 8000, u}}},
-        {"rsCalcFields", {{"CalcField", adVarChar, 8000, u}, {"Alias", adVarChar, 8000, u}, {"OutputYes/No", adVarChar, 3, u}}},
-        {"rsAlias", {{"FieldName", adVarChar, 8000, u}, {"Alias", adVarChar, 8000, u}, {"RecordsetType", adVarChar, 8000, u}}},
+        {"rsGroupBy",
+         {{"FieldName", adVarChar, 8000, u},
+          {"GroupBy", adVarChar, 8000, u},
+          {"FieldAlias", adVarChar, 8000, u},
+          {"OutputYes/No", adVarChar, 3, u}}},
+        {"rsOrderBy",
+         {{"FieldName", adVarChar, 8000, u}, {"OrderBy", adVarChar, 8000, u}, {"Field", adVarChar, 8000, u}}},
+        {"rsCalcFields",
+         {{"CalcField", adVarChar, 8000, u}, {"Alias", adVarChar, 8000, u}, {"OutputYes/No", adVarChar, 3, u}}},
+        {"rsAlias",
+         {{"FieldName", adVarChar, 8000, u}, {"Alias", adVarChar, 8000, u}, {"RecordsetType", adVarChar, 8000, u}}},
         {"rsJoinTable", {{"TableName", adVarChar, 8000, u}, {"Visable", adBoolean, 0, u}}},
-        {"rsJoinFields", {{"TableName", adVarChar, 8000, u}, {"FieldName", adVarChar, 8000, u}, {"Visable", adBoolean, 0, u}}},
+        {"rsJoinFields",
+         {{"TableName", adVarChar, 8000, u}, {"FieldName", adVarChar, 8000, u}, {"Visable", adBoolean, 0, u}}},
         {"rsJoinTablesUsed", {{"TableName", adVarChar, 8000, u}, {"Visable", adBoolean, 0, u}}},
-        {"rsJoins", {{"TableFrom", adVarChar, 8000, 32}, {"Join", adVarChar, 8000, 32}, {"TableTo", adVarChar, 8000, 32},
-                     {"FieldFrom", adVarChar, 8000, 32}, {"Compare", adVarChar, 2, 32}, {"FieldTo", adVarChar, 8000, 32}}},
+        {"rsJoins",
+         {{"TableFrom", adVarChar, 8000, 32},
+          {"Join", adVarChar, 8000, 32},
+          {"TableTo", adVarChar, 8000, 32},
+          {"FieldFrom", adVarChar, 8000, 32},
+          {"Compare", adVarChar, 2, 32},
+          {"FieldTo", adVarChar, 8000, 32}}},
     };
     return layouts;
 }
@@ -75,20 +88,33 @@ QString writeLanguageFile(const QTemporaryDir& dir)
 {
     std::vector<LanguageRow> rows;
     LanguageRow tab;
-    tab.Type = "Control"; tab.Form = "frmDesigner"; tab.Control_Name = "TabDesigner"; tab.Index = "3";
-    tab.Caption_English = "Build Query"; tab.Caption_Local = "Abfrage";
+    tab.Type = "Control";
+    tab.Form = "frmDesigner";
+    tab.Control_Name = "TabDesigner";
+    tab.Index = "3";
+    tab.Caption_English = "Build Query";
+    tab.Caption_Local = "Abfrage";
     rows.push_back(tab);
     LanguageRow frame;
-    frame.Type = "Control"; frame.Form = "frmDesigner"; frame.Control_Name = "fraAvTables";
-    frame.Caption_English = " Available Tables "; frame.Caption_Local = " Tabellen ";
+    frame.Type = "Control";
+    frame.Form = "frmDesigner";
+    frame.Control_Name = "fraAvTables";
+    frame.Caption_English = " Available Tables ";
+    frame.Caption_Local = " Tabellen ";
     rows.push_back(frame);
     LanguageRow join;
-    join.Type = "Join"; join.Form = "frmDesigner"; join.Control_Name = "JoinGridField";
-    join.Caption_English = "Compare"; join.Caption_Local = "Vergleich";
+    join.Type = "Join";
+    join.Form = "frmDesigner";
+    join.Control_Name = "JoinGridField";
+    join.Caption_English = "Compare";
+    join.Caption_Local = "Vergleich";
     rows.push_back(join);
     LanguageRow ready;
-    ready.Type = "Message"; ready.Form = "frmDesigner"; ready.Procedure = "Ready_Status";
-    ready.Title_English = "Ready .."; ready.Title_Local = "Bereit ..";
+    ready.Type = "Message";
+    ready.Form = "frmDesigner";
+    ready.Procedure = "Ready_Status";
+    ready.Title_English = "Ready ..";
+    ready.Title_Local = "Bereit ..";
     rows.push_back(ready);
     const QString path = dir.filePath(QStringLiteral("TVLv3_UI.dat"));
     EXPECT_TRUE(WriteLanguageFile(path, rows).isOk());
@@ -371,7 +397,8 @@ TEST_F(DesignerHost, HelpOpensTheFileAsOneArgument)
     ui::ServiceOverride<ui::HelpViewerService> realGuard(real);
     f->ui().cmdHelp->click();
     ASSERT_EQ(msg.asked().size(), 1u);
-    EXPECT_EQ(msg.asked()[0].prompt, QStringLiteral("Unable to locate and open the Help File: /opt/help files/designer.html"));
+    EXPECT_EQ(msg.asked()[0].prompt,
+              QStringLiteral("Unable to locate and open the Help File: /opt/help files/designer.html"));
     EXPECT_EQ(msg.asked()[0].title, QStringLiteral("Open Help file Error"));
     EXPECT_EQ(msg.asked()[0].icon(), ui::vbCritical);
 
@@ -425,7 +452,8 @@ TEST_F(DesignerHost, TableMovesKeepTheListsTheFlagAndTheRemovedTables)
     window::DesignerUi& ui = f->ui();
     auto select = [&](const char* table) {
         for (int i = 0; i < ui.lstPMWTableSelection->ListCount(); ++i)
-            if (ui.lstPMWTableSelection->List(i) == QLatin1String(table)) (void)ui.lstPMWTableSelection->setListIndex(i);
+            if (ui.lstPMWTableSelection->List(i) == QLatin1String(table))
+                (void)ui.lstPMWTableSelection->setListIndex(i);
     };
     select("Orders");
     ui.cmdPMWTableRight->click();
@@ -434,7 +462,7 @@ TEST_F(DesignerHost, TableMovesKeepTheListsTheFlagAndTheRemovedTables)
     EXPECT_EQ(ui.lstPMWTableTo->ListCount(), 2);
     EXPECT_EQ(ui.lstPMWTableTo->List(0), QStringLiteral("Orders"));
     EXPECT_TRUE(f->formState().mTablesChanged);
-    EXPECT_TRUE(ui.TabDesigner->TabEnabled(1));   // two tables: the joins come next
+    EXPECT_TRUE(ui.TabDesigner->TabEnabled(1));  // two tables: the joins come next
     EXPECT_FALSE(ui.TabDesigner->TabEnabled(2));
 
     // Moved back, the table is a removed table; chosen again, it no longer is.
@@ -496,11 +524,14 @@ TEST_F(DesignerHost, EveryPictureButtonHasItsOwnPicture)
 {
     window::frmDesigner* f = show();
     ASSERT_NE(f, nullptr);
-    const std::vector<std::set<QString>> mayShare = {
-        {"Add the chosen Table", "Add the chosen Field"}, {"Add all Tables", "Add all Fields"},
-        {"Remove the chosen Table", "Remove the chosen Field"}, {"Remove all Tables", "Remove all Fields"},
-        {"Open Query", "Open SQL Text File"}, {"Save Query", "Save Scratch SQL"},
-        {"Add Table", "Add Table to SQL"}, {"Drop Table", "Remove Table From SQL"}};
+    const std::vector<std::set<QString>> mayShare = {{"Add the chosen Table", "Add the chosen Field"},
+                                                     {"Add all Tables", "Add all Fields"},
+                                                     {"Remove the chosen Table", "Remove the chosen Field"},
+                                                     {"Remove all Tables", "Remove all Fields"},
+                                                     {"Open Query", "Open SQL Text File"},
+                                                     {"Save Query", "Save Scratch SQL"},
+                                                     {"Add Table", "Add Table to SQL"},
+                                                     {"Drop Table", "Remove Table From SQL"}};
     std::vector<std::pair<QImage, std::set<QString>>> pictures;
     int buttons = 0;
     for (ui::CommandButton* b : f->findChildren<ui::CommandButton*>()) {
@@ -538,7 +569,8 @@ TEST_F(DesignerHost, TheWindowKeepsItsDesignedSize)
     connectBound();
     window::frmDesigner* f = show();
     ASSERT_NE(f, nullptr);
-    const QSize designed(ui::twipsToPixelsX(window::kDesignWidthTwips, f), ui::twipsToPixelsY(window::kDesignHeightTwips, f));
+    const QSize designed(ui::twipsToPixelsX(window::kDesignWidthTwips, f),
+                         ui::twipsToPixelsY(window::kDesignHeightTwips, f));
     EXPECT_FALSE(f->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(f->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_EQ(f->minimumSize(), designed);

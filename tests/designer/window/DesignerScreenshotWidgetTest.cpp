@@ -44,8 +44,10 @@ QImage pictureButtonSheet(const QList<ui::CommandButton*>& buttons)
         p.drawPixmap(150, y + 4, b->icon().pixmap(48));
         p.drawPixmap(210, y + 16, b->icon().pixmap(24, QIcon::Disabled));
         const QVariant index = b->property("Index");
-        const QString name = b->objectName() + (index.isValid() ? QStringLiteral("(%1)").arg(index.toInt()) : QString());
-        p.drawText(QRect(250, y, kWidth - 250, kRow), Qt::AlignVCenter, name + QStringLiteral("  \"") + b->toolTip() + '"');
+        const QString name =
+            b->objectName() + (index.isValid() ? QStringLiteral("(%1)").arg(index.toInt()) : QString());
+        p.drawText(QRect(250, y, kWidth - 250, kRow), Qt::AlignVCenter,
+                   name + QStringLiteral("  \"") + b->toolTip() + '"');
         y += kRow;
     }
     return sheet;
@@ -99,9 +101,9 @@ TEST_F(DesignerHost, ScreenshotOfEveryMainTab)
     f->mainTabs().cmdExpand_Click(0);
     save(f, QStringLiteral("designer-tab3-expanded"));
     // The question a GROUP BY commit asks, as its box shows it.
-    const std::unique_ptr<QMessageBox> question = ui::MakeMessageBox(
-        {QStringLiteral("Do you want to include COUNT(ProductID) as an Output Field ?"), ui::vbYesNo | ui::vbQuestion,
-         G().gRunTimeControlCaption, f});
+    const std::unique_ptr<QMessageBox> question =
+        ui::MakeMessageBox({QStringLiteral("Do you want to include COUNT(ProductID) as an Output Field ?"),
+                            ui::vbYesNo | ui::vbQuestion, G().gRunTimeControlCaption, f});
     question->show();
     save(question.get(), QStringLiteral("group-output-question"));
     question->hide();

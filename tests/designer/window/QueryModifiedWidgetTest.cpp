@@ -28,8 +28,9 @@ protected:
     void SetUp() override
     {
         DesignerHost::SetUp();
-        QObject::connect(ctl.get(), &control::Tarvellv3::QueryModified, ctl.get(),
-                         [this](QString* sql) { modified << *sql; }, Qt::DirectConnection);
+        QObject::connect(
+            ctl.get(), &control::Tarvellv3::QueryModified, ctl.get(), [this](QString* sql) { modified << *sql; },
+            Qt::DirectConnection);
     }
     QStringList modified;
 };
@@ -58,7 +59,8 @@ TEST_F(QueryModifiedHost, SelectionTabsGiveTheSelectTextAndOneReportPerChange)
 
     ui.TabDesigner->setTab(3);
     const QString sql = ui.txtSQL->text();
-    EXPECT_EQ(sql, QStringLiteral("SELECT Shippers.ShipperID, Shippers.CompanyName, Shippers.Phone\r\nFROM Shippers\r\n"));
+    EXPECT_EQ(sql,
+              QStringLiteral("SELECT Shippers.ShipperID, Shippers.CompanyName, Shippers.Phone\r\nFROM Shippers\r\n"));
     EXPECT_FALSE(ui.txtSQL->isHidden());
     ASSERT_EQ(modified.size(), 1) << modified.join('|').toStdString();
     EXPECT_EQ(modified[0], oneLine(TranslateAliasSQL(G(), sql, tvl::StatementKind::Select)));
@@ -135,11 +137,13 @@ TEST_F(QueryModifiedHost, JoinedTablesGiveTheJoinTextAndOneReportPerChange)
     const QString from = QStringLiteral(
         "FROM ((Customers INNER JOIN Orders ON Customers.CustomerID = Orders.CustomerID)  INNER JOIN [Order Details] "
         "ON Orders.OrderID = [Order Details].OrderID)");
-    EXPECT_EQ(ui.txtSQL->text(), QStringLiteral("SELECT Customers.CompanyName, Orders.OrderDate, [Order Details].Quantity\r\n") +
-                                     from + QStringLiteral("\r\n"));
+    EXPECT_EQ(ui.txtSQL->text(),
+              QStringLiteral("SELECT Customers.CompanyName, Orders.OrderDate, [Order Details].Quantity\r\n") + from +
+                  QStringLiteral("\r\n"));
     ASSERT_EQ(modified.size(), 1) << modified.join('|').toStdString();
-    EXPECT_EQ(modified[0], QStringLiteral("SELECT Customers.CompanyName, Orders.OrderDate, [Order Details].Quantity  ") +
-                               from + QStringLiteral(" "));
+    EXPECT_EQ(modified[0],
+              QStringLiteral("SELECT Customers.CompanyName, Orders.OrderDate, [Order Details].Quantity  ") + from +
+                  QStringLiteral(" "));
     expectRunsOnTheSample(modified[0]);
 
     // Away to the joins and back with nothing changed: nothing to tell.
@@ -154,7 +158,8 @@ TEST_F(QueryModifiedHost, JoinedTablesGiveTheJoinTextAndOneReportPerChange)
     EXPECT_TRUE(ui.txtSQL->text().contains(QStringLiteral("ON Orders.OrderID >= [Order Details].OrderID)\r\n")))
         << ui.txtSQL->text().toStdString();
     ASSERT_EQ(modified.size(), 2) << modified.join('|').toStdString();
-    EXPECT_EQ(modified[1], QString(modified[0]).replace(QStringLiteral("OrderID = [Order"), QStringLiteral("OrderID >= [Order")));
+    EXPECT_EQ(modified[1],
+              QString(modified[0]).replace(QStringLiteral("OrderID = [Order"), QStringLiteral("OrderID >= [Order")));
 }
 
 // Alias mode, unbound: the host's catalogs hold the names its users know and the maps lead to the
@@ -182,8 +187,8 @@ TEST_F(QueryModifiedHost, AliasTablesAreShownByAliasAndReportedByDatabaseName)
     for (const FieldAlias& a : fields) {
         ASSERT_TRUE(root->Field()->tryAdd(QString::fromLatin1(a.field), QString::fromLatin1(a.table)).isOk());
         ASSERT_TRUE(root->MapFieldToDBField()
-                        ->tryAdd(QString::fromLatin1(a.field), QString::fromLatin1(a.table), QString::fromLatin1(a.dbField),
-                                 QString::fromLatin1(a.dbTable))
+                        ->tryAdd(QString::fromLatin1(a.field), QString::fromLatin1(a.table),
+                                 QString::fromLatin1(a.dbField), QString::fromLatin1(a.dbTable))
                         .isOk());
     }
     window::frmDesigner* f = show();
@@ -196,12 +201,14 @@ TEST_F(QueryModifiedHost, AliasTablesAreShownByAliasAndReportedByDatabaseName)
     ASSERT_NO_FATAL_FAILURE(tvltest::chooseFields(ui, {"Clients.Firm", "Sales.Sold"}));
     ASSERT_TRUE(ui.TabDesigner->setTab(3));
 
-    EXPECT_EQ(ui.txtSQL->text(), QStringLiteral("SELECT Clients.Firm, Sales.Sold\r\n"
-                                                "FROM (Clients INNER JOIN Sales ON Clients.ClientNo = Sales.ClientNo)\r\n"));
+    EXPECT_EQ(ui.txtSQL->text(),
+              QStringLiteral("SELECT Clients.Firm, Sales.Sold\r\n"
+                             "FROM (Clients INNER JOIN Sales ON Clients.ClientNo = Sales.ClientNo)\r\n"));
     ASSERT_EQ(modified.size(), 1) << modified.join('|').toStdString();
     // The output fields keep the names the user saw.
-    EXPECT_EQ(modified[0], QStringLiteral("SELECT Customers.CompanyName AS Firm, Orders.OrderDate AS Sold  FROM (Customers "
-                                          "INNER JOIN Orders ON Customers.CustomerID = Orders.CustomerID) "));
+    EXPECT_EQ(modified[0],
+              QStringLiteral("SELECT Customers.CompanyName AS Firm, Orders.OrderDate AS Sold  FROM (Customers "
+                             "INNER JOIN Orders ON Customers.CustomerID = Orders.CustomerID) "));
     expectRunsOnTheSample(modified[0]);
 }
 

@@ -103,7 +103,8 @@ TEST_F(SelectionTabs, WorkedJoinsGiveTheJoinTextAndTheFromText)
     EXPECT_EQ(entries(ui->cmbJoinTables[1]), (QStringList{"Orders", "[Order Details]", "Products", "Shippers"}));
 
     join("Customers", "Orders", ">=", {{"", ""}});  // the shared CustomerID is preselected
-    EXPECT_EQ(chain(), QStringLiteral("(Customers LEFT OUTER JOIN Orders ON Customers.CustomerID = Orders.CustomerID)"));
+    EXPECT_EQ(chain(),
+              QStringLiteral("(Customers LEFT OUTER JOIN Orders ON Customers.CustomerID = Orders.CustomerID)"));
     EXPECT_TRUE(ui->cmdResetJoins->isEnabled());
 
     // After the first join the From list offers the joined tables only, the To list the others.
@@ -118,7 +119,8 @@ TEST_F(SelectionTabs, WorkedJoinsGiveTheJoinTextAndTheFromText)
 
     join("[Order Details]", "Products", "<>", {{"", ""}});
     changeOperator(3, ">");
-    EXPECT_EQ(joinRow(3), QStringLiteral("|FULL OUTER JOIN|Products ON|[Order Details].ProductID|>|Products.ProductID"));
+    EXPECT_EQ(joinRow(3),
+              QStringLiteral("|FULL OUTER JOIN|Products ON|[Order Details].ProductID|>|Products.ProductID"));
     EXPECT_EQ(chain(), kChain3);
 
     // Shippers is in no join: named after the join text, and the later tabs stay locked.
@@ -171,8 +173,9 @@ TEST_F(SelectionTabs, JoinKindsFollowTheSupportedTypes)
         control::Tarvellv3::TVLJoinTypesEnum types;
         QStringList symbols;
     };
-    for (const Case& c : {Case{control::Tarvellv3::jtInnerJoinOnly, {"="}}, Case{control::Tarvellv3::jtInnerAndOuterJoin, {"=", ">="}},
-                          Case{control::Tarvellv3::jtInnerOuterAndFullOuterJoin, {"=", ">=", "<>"}}}) {
+    for (const Case& c :
+         {Case{control::Tarvellv3::jtInnerJoinOnly, {"="}}, Case{control::Tarvellv3::jtInnerAndOuterJoin, {"=", ">="}},
+          Case{control::Tarvellv3::jtInnerOuterAndFullOuterJoin, {"=", ">=", "<>"}}}) {
         ctl->setTVLJoinTypesSupported(c.types);
         EXPECT_EQ(ctl->TVLJoinTypesSupported(), c.types);
         connectBound();
@@ -204,7 +207,8 @@ TEST_F(SelectionTabs, TypingIsUndoneAndThePairNeedsBothTables)
     EXPECT_EQ(ui->cmbJoinType->Text(), QStringLiteral("="));
     QTest::keyClicks(ui->cmbJoinType->lineEdit(), QStringLiteral("<"));
     EXPECT_EQ(ui->cmbJoinType->Text(), QStringLiteral("="));
-    EXPECT_TRUE(ui->cmbJoinType->toolTip().startsWith(QStringLiteral("[ONLY INCLUDE ROWS] where the Joined Fields from 'Orders'")));
+    EXPECT_TRUE(ui->cmbJoinType->toolTip().startsWith(
+        QStringLiteral("[ONLY INCLUDE ROWS] where the Joined Fields from 'Orders'")));
     // Orders lists OrderID first, but Customers has no OrderID: the shared CustomerID is the pair.
     EXPECT_EQ(ui->lstJoinFields[0]->Text(), QStringLiteral("Orders.CustomerID"));
     EXPECT_EQ(ui->lstJoinFields[1]->Text(), QStringLiteral("Customers.CustomerID"));
@@ -213,11 +217,13 @@ TEST_F(SelectionTabs, TypingIsUndoneAndThePairNeedsBothTables)
     // Leaving the tab unlocks the pair; with both tables joined no To table is left.
     QTest::mouseClick(ui->cmdAddJoin, Qt::LeftButton);
     EXPECT_FALSE(ui->cmbJoinType->isEnabled());
-    EXPECT_EQ(ui->lstJoinFields[0]->ListCount() + 1, int(G().gFields->FieldsOfTables([] {
-                  TextCollection t;
-                  (void)t.Add(QStringLiteral("Orders"));
-                  return t;
-              }())->Count()));
+    EXPECT_EQ(ui->lstJoinFields[0]->ListCount() + 1, int(G().gFields
+                                                             ->FieldsOfTables([] {
+                                                                 TextCollection t;
+                                                                 (void)t.Add(QStringLiteral("Orders"));
+                                                                 return t;
+                                                             }())
+                                                             ->Count()));
     ASSERT_TRUE(ui->TabDesigner->setTab(2));
     ASSERT_TRUE(ui->TabDesigner->setTab(1));
     EXPECT_EQ(ui->cmdlockTables->property("Tag").toString(), QStringLiteral("0"));
@@ -279,8 +285,9 @@ TEST_F(SelectionTabs, NamesWithBlanksFlowQuotedThroughOneTableMode)
     selectTables({"[Order Lines]"});
     ASSERT_EQ(ui->TabDesigner->Tab(), 2);
     const QStringList available = entries(ui->lstPMWFieldFrom);
-    EXPECT_EQ(available, (QStringList{"[Order Lines].OrderID", "[Order Lines].ProductName", "[Order Lines].[Unit Price]",
-                                      "[Order Lines].Quantity", "[Order Lines].[Line Total]"}));
+    EXPECT_EQ(available,
+              (QStringList{"[Order Lines].OrderID", "[Order Lines].ProductName", "[Order Lines].[Unit Price]",
+                           "[Order Lines].Quantity", "[Order Lines].[Line Total]"}));
     for (const char* field : {"[Order Lines].[Unit Price]", "[Order Lines].[Line Total]", "[Order Lines].OrderID"}) {
         pick(ui->lstPMWFieldFrom, QString::fromUtf8(field));
         QTest::mouseClick(ui->cmdPMWFieldRight, Qt::LeftButton);
@@ -320,7 +327,8 @@ TEST_F(SelectionTabs, QuotedJoinRunsWithTheOutputFields)
     selectTables({"[Order Details]", "Products"});
     ASSERT_TRUE(ui->TabDesigner->setTab(1));
     join("[Order Details]", "Products", "=", {{"", ""}});
-    EXPECT_EQ(chain(), QStringLiteral("([Order Details] INNER JOIN Products ON [Order Details].ProductID = Products.ProductID)"));
+    EXPECT_EQ(chain(), QStringLiteral(
+                           "([Order Details] INNER JOIN Products ON [Order Details].ProductID = Products.ProductID)"));
     ASSERT_TRUE(ui->TabDesigner->setTab(2));
     for (const char* field : {"Products.ProductName", "[Order Details].Quantity"}) {
         pick(ui->lstPMWFieldFrom, QString::fromUtf8(field));
@@ -364,8 +372,8 @@ TEST_F(SelectionTabs, OutputFieldsFollowTheTableSelection)
     EXPECT_FALSE(f->formState().mTablesChanged);
     EXPECT_EQ(entries(ui->lstPMWFieldTo), (QStringList{"Customers.CompanyName", "Customers.City"}));
     QStringList rest;
-    for (const char* n : {"CustomerID", "ContactName", "ContactTitle", "Address", "Region", "PostalCode", "Country",
-                          "Phone", "Fax"})
+    for (const char* n :
+         {"CustomerID", "ContactName", "ContactTitle", "Address", "Region", "PostalCode", "Country", "Phone", "Fax"})
         rest << QStringLiteral("Customers.") + QLatin1String(n);
     EXPECT_EQ(entries(ui->lstPMWFieldFrom), rest);
     EXPECT_EQ(G().rsJoins()->RecordCount(), 0);

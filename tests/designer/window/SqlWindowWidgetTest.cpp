@@ -41,9 +41,9 @@ protected:
 
 struct KindCase {
     int kind;
-    const char* head;       // how the box's text starts
-    const char* keyword;    // a keyword of the text that is coloured
-    bool executeEnabled;    // with no SET value, no target table, no committed table name
+    const char* head;     // how the box's text starts
+    const char* keyword;  // a keyword of the text that is coloured
+    bool executeEnabled;  // with no SET value, no target table, no committed table name
 };
 
 TEST_F(ShippersOnSqlTab, EachStatementKindShowsItsColouredTextAndSetsExecute)
@@ -52,10 +52,8 @@ TEST_F(ShippersOnSqlTab, EachStatementKindShowsItsColouredTextAndSetsExecute)
 
     ui::RichTextBox* boxes[] = {ui.txtSQL, ui.txtSQLUpdate, ui.txtSQLDelete, ui.txtSQLAppend, ui.txtSQLInto};
     const KindCase cases[] = {
-        {1, "UPDATE Shippers SET ", "UPDATE", false},
-        {2, "DELETE ", "DELETE", false},
-        {3, "INSERT INTO ", "INSERT", false},
-        {4, "SELECT Shippers.ShipperID", "INTO", false},
+        {1, "UPDATE Shippers SET ", "UPDATE", false},   {2, "DELETE ", "DELETE", false},
+        {3, "INSERT INTO ", "INSERT", false},           {4, "SELECT Shippers.ShipperID", "INTO", false},
         {0, "SELECT Shippers.ShipperID", "FROM", true},
     };
     const QString shots = qEnvironmentVariable("TVL_SQL_WINDOW_SHOTS");
@@ -70,7 +68,8 @@ TEST_F(ShippersOnSqlTab, EachStatementKindShowsItsColouredTextAndSetsExecute)
         ASSERT_GE(at, 0) << text.toStdString();
         EXPECT_NE(boxes[c.kind]->colourAt(int(at)), QColor(Qt::black)) << text.toStdString();
         EXPECT_EQ(ui.cmdRunQuery[0]->isEnabled(), c.executeEnabled);
-        if (!shots.isEmpty()) ui.TabDesigner->page(3)->grab().save(QDir(shots).filePath(QStringLiteral("kind-%1.png").arg(c.kind)));
+        if (!shots.isEmpty())
+            ui.TabDesigner->page(3)->grab().save(QDir(shots).filePath(QStringLiteral("kind-%1.png").arg(c.kind)));
     }
 
     // DELETE with a target table chosen may run.

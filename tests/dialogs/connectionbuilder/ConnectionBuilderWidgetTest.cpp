@@ -39,8 +39,7 @@ QTemporaryDir& odbcFolder()
 long countOrders(const QString& connectionString, const QString& user = {}, const QString& password = {})
 {
     ConnectionPtr c = Connection::create();
-    if (c->Open(connectionString, user, password).failed())
-        return -1;
+    if (c->Open(connectionString, user, password).failed()) return -1;
     Result<RecordsetPtr> rs = c->ExecuteQuery(QStringLiteral("SELECT COUNT(*) FROM Orders"));
     return rs ? rs.value()->Value(0).toLongLong() : -1;
 }
@@ -223,7 +222,8 @@ TEST_F(Builder, TestOfAMistypedDatabaseForTheSqliteOdbcDriverNamesItAndMakesNoFi
     chooseDriver(QStringLiteral("TVL SQLite3"));
     c<ui::TextBox>("txtDatabase")->setText(mistyped);
     QTest::mouseClick(c<ui::CommandButton>("cmdTest"), Qt::LeftButton);
-    EXPECT_EQ(outcome().rfind("The connection failed: The database file \"" + mistyped.toStdString() + "\" does not exist.", 0),
+    EXPECT_EQ(outcome().rfind(
+                  "The connection failed: The database file \"" + mistyped.toStdString() + "\" does not exist.", 0),
               0u)
         << outcome();
     EXPECT_FALSE(QFile::exists(mistyped));

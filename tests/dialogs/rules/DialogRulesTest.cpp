@@ -37,7 +37,7 @@ TEST(SpliceAtCaret, ReplacesTheSelectionOrInsertsAtTheCaret)
         {"abc", 1, 1, "LIKE", "aLIKEc", 5},
         {"abc", 0, 3, "AND", "AND", 3},
         {"x", 1, 0, " ROUND()", "x ROUND()", 9},
-        {"abc", 9, 4, "!", "abc!", 4},   // a stale caret is clipped, nothing is lost
+        {"abc", 9, 4, "!", "abc!", 4},  // a stale caret is clipped, nothing is lost
         {"abc", -2, 1, "!", "!bc", 1},
     };
     for (const SpliceCase& c : cases) {
@@ -70,14 +70,13 @@ TEST(FunctionInsertion, BlankBeforeAFunctionOnlyWithoutSelection)
 TEST(FieldListEntries, QueryFieldsThenAggregatesThenCalculatedFields)
 {
     const std::vector<sqlgen::GroupByRow> group = {
-        {q("Orders.Status"), q("Orders.Status"), QString(), q("YES")},          // plain: not listed
+        {q("Orders.Status"), q("Orders.Status"), QString(), q("YES")},  // plain: not listed
         {q("Orders.Amount"), q("SUM(Orders.Amount)"), q("SUMOFAmount"), q("YES")},
-        {q("Orders.Freight"), QString(), QString(), q("NO")},                   // no grouping text
+        {q("Orders.Freight"), QString(), QString(), q("NO")},  // no grouping text
     };
     const std::vector<sqlgen::CalcFieldRow> calc = {{q("Orders.Amount*2"), q("Double"), q("YES")}};
-    const QList<FieldListEntry> entries =
-        FieldListEntries({q("Orders.Amount"), q("[Order Details].[Unit Price]"), q("Total"), q(" Orders. Freight ")},
-                         group, calc);
+    const QList<FieldListEntry> entries = FieldListEntries(
+        {q("Orders.Amount"), q("[Order Details].[Unit Price]"), q("Total"), q(" Orders. Freight ")}, group, calc);
     const QStringList shown = [&] {
         QStringList s;
         for (const auto& e : entries) s << e.shown + q("|") + e.full;
@@ -104,17 +103,16 @@ TEST(ValidateAggregates, AnAggregateNeedsAGroupingAggregateInTheExpression)
         bool valid;
     } cases[] = {
         {"Orders.Amount * 2", &none, true},
-        {"sum(Orders.Amount)", &none, false},          // lower case counts
-        {"SUM (Orders.Amount)", &none, true},          // a blank before the parenthesis does not
+        {"sum(Orders.Amount)", &none, false},  // lower case counts
+        {"SUM (Orders.Amount)", &none, true},  // a blank before the parenthesis does not
         {"COUNT DISTINCT(x)", &none, false},
-        {"sum(orders.amount) / 2", &summed, true},     // the grouping text, in any case
+        {"sum(orders.amount) / 2", &summed, true},                    // the grouping text, in any case
         {"SUM(Orders.Amount) / AVG(Orders.Freight)", &summed, true},  // then any aggregate passes
         {"AVG(Orders.Freight)", &summed, false},
-        {"Orders.Freight + MAX(Orders.Freight)", &summed, false},     // a plain row gives nothing
-        {"MAX(x)", &aliasWithoutText, false},          // an aliased row without text names nothing
+        {"Orders.Freight + MAX(Orders.Freight)", &summed, false},  // a plain row gives nothing
+        {"MAX(x)", &aliasWithoutText, false},                      // an aliased row without text names nothing
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ValidateAggregates(q(c.expression), *c.group), c.valid) << c.expression;
+    for (const Case& c : cases) EXPECT_EQ(ValidateAggregates(q(c.expression), *c.group), c.valid) << c.expression;
 }
 
 // ---- what a save writes ----
@@ -162,41 +160,92 @@ const QString E3 = q("Orders.Amount/2");
 INSTANTIATE_TEST_SUITE_P(
     Cases, CalcFieldSaveTest,
     ::testing::Values(
-        SaveCase{"first field, shown", {}, {}, {}, "", {E1, q("Double"), true}, CalcFieldRefusal::None,
-                 {{E1, q("Double"), q("YES")}}, {{E1, q("Double"), q("rsCalcFields")}}},
-        SaveCase{"not shown, leading blanks dropped, trailing kept", {}, {}, {}, "",
-                 {q("  ") + E1 + q(" "), q(" Double "), false}, CalcFieldRefusal::None,
-                 {{E1 + q(" "), q("Double "), q("No")}}, {{E1 + q(" "), q("Double "), q("rsCalcFields")}}},
-        SaveCase{"duplicate alias refused", {{E1, q("Double"), q("YES")}}, {{E1, q("Double"), q("rsCalcFields")}}, {},
-                 "", {E2, q("  Double"), true}, CalcFieldRefusal::DuplicateAlias,
-                 {{E1, q("Double"), q("YES")}}, {{E1, q("Double"), q("rsCalcFields")}}},
-        SaveCase{"alias differing in case accepted", {{E1, q("Double"), q("YES")}},
-                 {{E1, q("Double"), q("rsCalcFields")}}, {}, "", {E2, q("double"), true}, CalcFieldRefusal::None,
+        SaveCase{"first field, shown",
+                 {},
+                 {},
+                 {},
+                 "",
+                 {E1, q("Double"), true},
+                 CalcFieldRefusal::None,
+                 {{E1, q("Double"), q("YES")}},
+                 {{E1, q("Double"), q("rsCalcFields")}}},
+        SaveCase{"not shown, leading blanks dropped, trailing kept",
+                 {},
+                 {},
+                 {},
+                 "",
+                 {q("  ") + E1 + q(" "), q(" Double "), false},
+                 CalcFieldRefusal::None,
+                 {{E1 + q(" "), q("Double "), q("No")}},
+                 {{E1 + q(" "), q("Double "), q("rsCalcFields")}}},
+        SaveCase{"duplicate alias refused",
+                 {{E1, q("Double"), q("YES")}},
+                 {{E1, q("Double"), q("rsCalcFields")}},
+                 {},
+                 "",
+                 {E2, q("  Double"), true},
+                 CalcFieldRefusal::DuplicateAlias,
+                 {{E1, q("Double"), q("YES")}},
+                 {{E1, q("Double"), q("rsCalcFields")}}},
+        SaveCase{"alias differing in case accepted",
+                 {{E1, q("Double"), q("YES")}},
+                 {{E1, q("Double"), q("rsCalcFields")}},
+                 {},
+                 "",
+                 {E2, q("double"), true},
+                 CalcFieldRefusal::None,
                  {{E1, q("Double"), q("YES")}, {E2, q("double"), q("YES")}},
                  {{E1, q("Double"), q("rsCalcFields")}, {E2, q("double"), q("rsCalcFields")}}},
-        SaveCase{"alias of an aggregate refused", {}, {{q("SUM(Orders.Amount)"), q("SUMOFAmount"), q("rsGroupBy")}},
-                 {{q("Orders.Amount"), q("SUM(Orders.Amount)"), q("SUMOFAmount"), q("YES")}}, "",
-                 {E1, q("SUMOFAmount"), true}, CalcFieldRefusal::DuplicateAlias, {},
+        SaveCase{"alias of an aggregate refused",
+                 {},
+                 {{q("SUM(Orders.Amount)"), q("SUMOFAmount"), q("rsGroupBy")}},
+                 {{q("Orders.Amount"), q("SUM(Orders.Amount)"), q("SUMOFAmount"), q("YES")}},
+                 "",
+                 {E1, q("SUMOFAmount"), true},
+                 CalcFieldRefusal::DuplicateAlias,
+                 {},
                  {{q("SUM(Orders.Amount)"), q("SUMOFAmount"), q("rsGroupBy")}}},
-        SaveCase{"unknown aggregate refused", {}, {}, {}, "", {q("MAX(Orders.Amount)"), q("Top"), true},
-                 CalcFieldRefusal::UnknownAggregate, {}, {}},
-        SaveCase{"blank alias refused", {}, {}, {}, "", {E1, q("   "), true}, CalcFieldRefusal::Blank, {}, {}},
-        SaveCase{"blank expression refused", {}, {}, {}, "", {q(" \r\n "), q("A"), true}, CalcFieldRefusal::Blank, {},
+        SaveCase{"unknown aggregate refused",
+                 {},
+                 {},
+                 {},
+                 "",
+                 {q("MAX(Orders.Amount)"), q("Top"), true},
+                 CalcFieldRefusal::UnknownAggregate,
+                 {},
                  {}},
-        SaveCase{"too long for its column", {}, {}, {}, "", {QString(8001, QLatin1Char('x')), q("Long"), true},
-                 CalcFieldRefusal::TooLong, {}, {}},
+        SaveCase{"blank alias refused", {}, {}, {}, "", {E1, q("   "), true}, CalcFieldRefusal::Blank, {}, {}},
+        SaveCase{
+            "blank expression refused", {}, {}, {}, "", {q(" \r\n "), q("A"), true}, CalcFieldRefusal::Blank, {}, {}},
+        SaveCase{"too long for its column",
+                 {},
+                 {},
+                 {},
+                 "",
+                 {QString(8001, QLatin1Char('x')), q("Long"), true},
+                 CalcFieldRefusal::TooLong,
+                 {},
+                 {}},
         // The alias rows by exact alias: a new field whose alias is contained in another alias
         // appends its own row and leaves the other row alone.
-        SaveCase{"new field beside an aggregate whose alias contains it", {},
-                 {{q("SUM(Orders.Amount)"), q("SUMOFAmountX"), q("rsGroupBy")}}, {}, "", {E1, q("Amount"), true},
-                 CalcFieldRefusal::None, {{E1, q("Amount"), q("YES")}},
+        SaveCase{"new field beside an aggregate whose alias contains it",
+                 {},
+                 {{q("SUM(Orders.Amount)"), q("SUMOFAmountX"), q("rsGroupBy")}},
+                 {},
+                 "",
+                 {E1, q("Amount"), true},
+                 CalcFieldRefusal::None,
+                 {{E1, q("Amount"), q("YES")}},
                  {{q("SUM(Orders.Amount)"), q("SUMOFAmountX"), q("rsGroupBy")}, {E1, q("Amount"), q("rsCalcFields")}}},
         // Editing keeps the field's row in place and rewrites its one alias row, wherever it
         // stands; no second alias row appears.
         SaveCase{"edit keeps its place",
                  {{E1, q("Double"), q("YES")}, {E2, q("Freight1"), q("YES")}},
-                 {{E1, q("Double"), q("rsCalcFields")}, {E2, q("Freight1"), q("rsCalcFields")}}, {},
-                 "Orders.Amount*2", {E3, q("Double"), false}, CalcFieldRefusal::None,
+                 {{E1, q("Double"), q("rsCalcFields")}, {E2, q("Freight1"), q("rsCalcFields")}},
+                 {},
+                 "Orders.Amount*2",
+                 {E3, q("Double"), false},
+                 CalcFieldRefusal::None,
                  {{E3, q("Double"), q("No")}, {E2, q("Freight1"), q("YES")}},
                  {{E3, q("Double"), q("rsCalcFields")}, {E2, q("Freight1"), q("rsCalcFields")}}},
         // An aggregate over the edited field follows it only when it is exactly that aggregate
@@ -208,14 +257,22 @@ INSTANTIATE_TEST_SUITE_P(
                   {q("SUM(") + E1 + q(")+1"), q("SUMOFTotalPlus"), q("rsGroupBy")},
                   {q("AVG(Orders.Freight)"), q("AVGOFTotals"), q("rsGroupBy")}},
                  {{E1, q("SUM(") + E1 + q(")"), q("SUMOFTotal"), q("YES")}},
-                 "Orders.Amount*2", {E3, q("Total"), true}, CalcFieldRefusal::None,
+                 "Orders.Amount*2",
+                 {E3, q("Total"), true},
+                 CalcFieldRefusal::None,
                  {{E3, q("Total"), q("YES")}},
                  {{E3, q("Total"), q("rsCalcFields")},
                   {q("SUM(") + E3 + q(")"), q("SUMOFTotal"), q("rsGroupBy")},
                   {q("SUM(") + E1 + q(")+1"), q("SUMOFTotalPlus"), q("rsGroupBy")},
                   {q("AVG(Orders.Freight)"), q("AVGOFTotals"), q("rsGroupBy")}}},
-        SaveCase{"a new field rewrites no aggregate", {}, {{q("SUM(") + E1 + q(")"), q("SUMOFTotal"), q("rsGroupBy")}},
-                 {}, "", {E3, q("Total"), true}, CalcFieldRefusal::None, {{E3, q("Total"), q("YES")}},
+        SaveCase{"a new field rewrites no aggregate",
+                 {},
+                 {{q("SUM(") + E1 + q(")"), q("SUMOFTotal"), q("rsGroupBy")}},
+                 {},
+                 "",
+                 {E3, q("Total"), true},
+                 CalcFieldRefusal::None,
+                 {{E3, q("Total"), q("YES")}},
                  {{q("SUM(") + E1 + q(")"), q("SUMOFTotal"), q("rsGroupBy")}, {E3, q("Total"), q("rsCalcFields")}}}));
 
 TEST(CalcFieldSave, TooLongNamesTheSmallestColumnThatOverflows)
@@ -230,8 +287,9 @@ TEST(CalcFieldSave, TooLongNamesTheSmallestColumnThatOverflows)
 TEST(CalcFieldSave, EditCarryingAnAggregatePastItsColumnIsRefused)
 {
     const QString old = QString(7990, QLatin1Char('a'));
-    const CalcFieldModel m = model({{old, q("T"), q("YES")}},
-                                   {{old, q("T"), q("rsCalcFields")}, {q("SUM(") + old + q(")"), q("SUMOFT"), q("rsGroupBy")}});
+    const CalcFieldModel m =
+        model({{old, q("T"), q("YES")}},
+              {{old, q("T"), q("rsCalcFields")}, {q("SUM(") + old + q(")"), q("SUMOFT"), q("rsGroupBy")}});
     // The new expression fits its own columns, but SUM( ... ) around it does not.
     const CalcFieldSave save = PlanCalcFieldSave(m, old, {QString(7997, QLatin1Char('b')), q("T"), true});
     EXPECT_EQ(save.refusal, CalcFieldRefusal::TooLong);

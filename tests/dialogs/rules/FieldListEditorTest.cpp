@@ -11,13 +11,12 @@
 using namespace tvl;
 using namespace tvl::dialogs;
 using dialogtest::Model;
-using dialogtest::Rows;
 using dialogtest::row;
+using dialogtest::Rows;
 
 namespace {
 
 QString q(const char* t) { return t ? QString::fromUtf8(t) : QString(); }
-
 
 struct ModelRows {
     Rows group, order, calc, alias;
@@ -58,11 +57,12 @@ protected:
 
 TEST_F(FieldListEditorTest, EachModeListsItsRecordsetWithOwnRows)
 {
-    install({{row({"Orders.Amount", "SUM(Orders.Amount)", "SUMOFAmount", "YES"}), row({"Orders.Amount*2", nullptr, nullptr, "NO"})},
+    install({{row({"Orders.Amount", "SUM(Orders.Amount)", "SUMOFAmount", "YES"}),
+              row({"Orders.Amount*2", nullptr, nullptr, "NO"})},
              {row({"Orders.ID", "Orders.ID DESC", nullptr})},
              {row({"Orders.Amount*2", "Twice", "No"}), row({"Orders.Amount*2", "Again", "YES"})},
-             {row({"SUM(Orders.Amount)", "SUMOFAmount", "rsGroupBy"}), row({"Orders.Amount*2", "Twice", "rsCalcFields"}),
-              row({"Orders.Amount*2", "Again", "rsCalcFields"})}});
+             {row({"SUM(Orders.Amount)", "SUMOFAmount", "rsGroupBy"}),
+              row({"Orders.Amount*2", "Twice", "rsCalcFields"}), row({"Orders.Amount*2", "Again", "rsCalcFields"})}});
     const struct {
         const char* editMode;
         std::vector<const char*> texts, aliases;
@@ -90,9 +90,12 @@ TEST_F(FieldListEditorTest, EachModeListsItsRecordsetWithOwnRows)
 // An ordering line looks up its row's field: a direction word inside a name is no direction.
 TEST_F(FieldListEditorTest, AnOrderingLineShowsTheAliasOfItsField)
 {
-    install({{}, {row({"Orders.[Ship Ascent]", "Orders.[Ship Ascent] ASC", nullptr}), row({"SUM(Orders.Amount)", "SUM(Orders.Amount) DESC", nullptr})},
+    install({{},
+             {row({"Orders.[Ship Ascent]", "Orders.[Ship Ascent] ASC", nullptr}),
+              row({"SUM(Orders.Amount)", "SUM(Orders.Amount) DESC", nullptr})},
              {},
-             {row({"Orders.[Ship Ascent]", "Ascent", "rsCalcFields"}), row({"SUM(Orders.Amount)", "SUMOFAmount", "rsGroupBy"})}});
+             {row({"Orders.[Ship Ascent]", "Ascent", "rsCalcFields"}),
+              row({"SUM(Orders.Amount)", "SUMOFAmount", "rsGroupBy"})}});
     FieldListEditor e(G(), FieldListMode::Order);
     ASSERT_TRUE(e.Fill().isOk());
     EXPECT_EQ(e.Alias(0), q("Ascent"));
@@ -101,7 +104,10 @@ TEST_F(FieldListEditorTest, AnOrderingLineShowsTheAliasOfItsField)
 
 TEST_F(FieldListEditorTest, TheOutputFlagIsWrittenAtOnce)
 {
-    install({{row({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"})}, {}, {row({"Orders.Amount*2", "Twice", "No"})}, {}});
+    install({{row({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"})},
+             {},
+             {row({"Orders.Amount*2", "Twice", "No"})},
+             {}});
     FieldListEditor group(G(), FieldListMode::Group);
     ASSERT_TRUE(group.Fill().isOk());
     ASSERT_TRUE(group.SetOutput(0, false).isOk());
@@ -132,35 +138,63 @@ TEST_F(FieldListEditorTest, OkWritesEveryLineWithItsOwnRowInListOrder)
         // Two lines with one text keep their own alias and output flag.
         {"group lines with one text",
          FieldListMode::Group,
-         {{row({"Orders.Amount*2", "SUM(Orders.Amount*2)", "SUMOFTwice", "YES"}), row({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"}),
+         {{row({"Orders.Amount*2", "SUM(Orders.Amount*2)", "SUMOFTwice", "YES"}),
+           row({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"}),
            row({"Orders.Amount*2", "SUM(Orders.Amount*2)", "SUMOFDouble", "NO"})},
-          {}, {}, {}},
+          {},
+          {},
+          {}},
          {{2, 0}},
          {{row({"Orders.Amount*2", "SUM(Orders.Amount*2)", "SUMOFDouble", "NO"}),
-           row({"Orders.Amount*2", "SUM(Orders.Amount*2)", "SUMOFTwice", "YES"}), row({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"})},
-          {}, {}, {}},
-         "SELECT SUM(Orders.Amount*2) AS SUMOFTwice, Orders.CustomerID", "GROUP BY Orders.CustomerID", ""},
+           row({"Orders.Amount*2", "SUM(Orders.Amount*2)", "SUMOFTwice", "YES"}),
+           row({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"})},
+          {},
+          {},
+          {}},
+         "SELECT SUM(Orders.Amount*2) AS SUMOFTwice, Orders.CustomerID",
+         "GROUP BY Orders.CustomerID",
+         ""},
         // A row shown by its field keeps its empty grouping text.
         {"group row shown by its field",
          FieldListMode::Group,
-         {{row({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"}), row({"Orders.Amount*2", nullptr, nullptr, "YES"})},
-          {}, {}, {row({"Orders.Amount*2", "Twice", "rsCalcFields"})}},
+         {{row({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"}),
+           row({"Orders.Amount*2", nullptr, nullptr, "YES"})},
+          {},
+          {},
+          {row({"Orders.Amount*2", "Twice", "rsCalcFields"})}},
          {{1, 0}},
-         {{row({"Orders.Amount*2", nullptr, nullptr, "YES"}), row({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"})},
-          {}, {}, {row({"Orders.Amount*2", "Twice", "rsCalcFields"})}},
-         "SELECT Orders.Amount*2 AS Twice, Orders.CustomerID", "GROUP BY Orders.Amount*2, Orders.CustomerID", ""},
+         {{row({"Orders.Amount*2", nullptr, nullptr, "YES"}),
+           row({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"})},
+          {},
+          {},
+          {row({"Orders.Amount*2", "Twice", "rsCalcFields"})}},
+         "SELECT Orders.Amount*2 AS Twice, Orders.CustomerID",
+         "GROUP BY Orders.Amount*2, Orders.CustomerID",
+         ""},
         {"calculated fields",
          FieldListMode::Calc,
          {{}, {}, {row({"Orders.Amount*2", "A1", "YES"}), row({"Orders.Freight+1", "A2", "NO"})}, {}},
          {{0, 1}},
          {{}, {}, {row({"Orders.Freight+1", "A2", "NO"}), row({"Orders.Amount*2", "A1", "YES"})}, {}},
-         "SELECT Orders.OrderID, Orders.Amount*2 AS A1", "", ""},
+         "SELECT Orders.OrderID, Orders.Amount*2 AS A1",
+         "",
+         ""},
         {"ordering rows keep every column",
          FieldListMode::Order,
-         {{}, {row({"Orders.ID", "Orders.ID ASC", "first"}), row({"Orders.Amount", "Orders.Amount DESC", nullptr}), row({"Orders.ID", "Orders.ID ASC", "third"})}, {}, {}},
+         {{},
+          {row({"Orders.ID", "Orders.ID ASC", "first"}), row({"Orders.Amount", "Orders.Amount DESC", nullptr}),
+           row({"Orders.ID", "Orders.ID ASC", "third"})},
+          {},
+          {}},
          {{2, 1}, {0, 2}},
-         {{}, {row({"Orders.ID", "Orders.ID ASC", "third"}), row({"Orders.Amount", "Orders.Amount DESC", nullptr}), row({"Orders.ID", "Orders.ID ASC", "first"})}, {}, {}},
-         "SELECT Orders.OrderID", "", "ORDER BY Orders.ID ASC, Orders.Amount DESC"},
+         {{},
+          {row({"Orders.ID", "Orders.ID ASC", "third"}), row({"Orders.Amount", "Orders.Amount DESC", nullptr}),
+           row({"Orders.ID", "Orders.ID ASC", "first"})},
+          {},
+          {}},
+         "SELECT Orders.OrderID",
+         "",
+         "ORDER BY Orders.ID ASC, Orders.Amount DESC"},
     };
     for (const OrderCase& c : cases) {
         install(c.before);
@@ -200,72 +234,114 @@ TEST_F(FieldListEditorTest, ADeleteTakesExactlyWhatDependsOnTheEntry)
 {
     const DeleteCase cases[] = {
         {"a plain grouping entry takes nothing else",
-         FieldListMode::Group, 0,
-         {{row({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"}), row({"Orders.Amount", "SUM(Orders.Amount)", "SUMOFAmount", "YES"})},
-          {row({"Orders.CustomerID", "Orders.CustomerID ASC", nullptr}), row({"SUM(Orders.Amount)", "SUM(Orders.Amount) DESC", nullptr})},
+         FieldListMode::Group,
+         0,
+         {{row({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"}),
+           row({"Orders.Amount", "SUM(Orders.Amount)", "SUMOFAmount", "YES"})},
+          {row({"Orders.CustomerID", "Orders.CustomerID ASC", nullptr}),
+           row({"SUM(Orders.Amount)", "SUM(Orders.Amount) DESC", nullptr})},
           {},
           {row({"SUM(Orders.Amount)", "SUMOFAmount", "rsGroupBy"})}},
          {{row({"Orders.Amount", "SUM(Orders.Amount)", "SUMOFAmount", "YES"})},
-          {row({"Orders.CustomerID", "Orders.CustomerID ASC", nullptr}), row({"SUM(Orders.Amount)", "SUM(Orders.Amount) DESC", nullptr})},
+          {row({"Orders.CustomerID", "Orders.CustomerID ASC", nullptr}),
+           row({"SUM(Orders.Amount)", "SUM(Orders.Amount) DESC", nullptr})},
           {},
           {row({"SUM(Orders.Amount)", "SUMOFAmount", "rsGroupBy"})}},
          {},
-         "SELECT SUM(Orders.Amount) AS SUMOFAmount", "", "ORDER BY SUM(Orders.Amount) DESC"},
+         "SELECT SUM(Orders.Amount) AS SUMOFAmount",
+         "",
+         "ORDER BY SUM(Orders.Amount) DESC"},
         // COUNT(Orders.ID) is no part of COUNT(Orders.IDX) nor of DCOUNT(Orders.ID); other
         // capitals are another text.
         {"an aggregate takes its alias, its ordering and the calculated fields built on it",
-         FieldListMode::Group, 0,
-         {{row({"Orders.ID", "COUNT(Orders.ID)", "COUNTOFID", "YES"}), row({"Orders.IDX", "COUNT(Orders.IDX)", "COUNTOFIDX", "YES"}),
+         FieldListMode::Group,
+         0,
+         {{row({"Orders.ID", "COUNT(Orders.ID)", "COUNTOFID", "YES"}),
+           row({"Orders.IDX", "COUNT(Orders.IDX)", "COUNTOFIDX", "YES"}),
            row({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"})},
-          {row({"COUNT(Orders.ID)", "COUNT(Orders.ID) DESC", nullptr}), row({"COUNT(Orders.IDX)", "COUNT(Orders.IDX) ASC", nullptr}),
-           row({"COUNT(Orders.ID)*2", "COUNT(Orders.ID)*2 ASC", nullptr}), row({"count(Orders.ID)", "count(Orders.ID) ASC", nullptr})},
+          {row({"COUNT(Orders.ID)", "COUNT(Orders.ID) DESC", nullptr}),
+           row({"COUNT(Orders.IDX)", "COUNT(Orders.IDX) ASC", nullptr}),
+           row({"COUNT(Orders.ID)*2", "COUNT(Orders.ID)*2 ASC", nullptr}),
+           row({"count(Orders.ID)", "count(Orders.ID) ASC", nullptr})},
           {row({"COUNT(Orders.ID)*2", "TwiceID", "YES"}), row({"DCOUNT(Orders.ID)", "DCount", "YES"})},
           {row({"COUNT(Orders.ID)", "COUNTOFID", "rsGroupBy"}), row({"COUNT(Orders.IDX)", "COUNTOFIDX", "rsGroupBy"}),
-           row({"COUNT(Orders.ID)*2", "TwiceID", "rsCalcFields"}), row({"DCOUNT(Orders.ID)", "DCount", "rsCalcFields"})}},
-         {{row({"Orders.IDX", "COUNT(Orders.IDX)", "COUNTOFIDX", "YES"}), row({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"})},
-          {row({"COUNT(Orders.IDX)", "COUNT(Orders.IDX) ASC", nullptr}), row({"count(Orders.ID)", "count(Orders.ID) ASC", nullptr})},
+           row({"COUNT(Orders.ID)*2", "TwiceID", "rsCalcFields"}),
+           row({"DCOUNT(Orders.ID)", "DCount", "rsCalcFields"})}},
+         {{row({"Orders.IDX", "COUNT(Orders.IDX)", "COUNTOFIDX", "YES"}),
+           row({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"})},
+          {row({"COUNT(Orders.IDX)", "COUNT(Orders.IDX) ASC", nullptr}),
+           row({"count(Orders.ID)", "count(Orders.ID) ASC", nullptr})},
           {row({"DCOUNT(Orders.ID)", "DCount", "YES"})},
-          {row({"COUNT(Orders.IDX)", "COUNTOFIDX", "rsGroupBy"}), row({"DCOUNT(Orders.ID)", "DCount", "rsCalcFields"})}},
+          {row({"COUNT(Orders.IDX)", "COUNTOFIDX", "rsGroupBy"}),
+           row({"DCOUNT(Orders.ID)", "DCount", "rsCalcFields"})}},
          {},
-         "SELECT COUNT(Orders.IDX) AS COUNTOFIDX, Orders.CustomerID, DCOUNT(Orders.ID) AS DCount", "GROUP BY Orders.CustomerID",
+         "SELECT COUNT(Orders.IDX) AS COUNTOFIDX, Orders.CustomerID, DCOUNT(Orders.ID) AS DCount",
+         "GROUP BY Orders.CustomerID",
          "ORDER BY COUNT(Orders.IDX) ASC"},
         // The field's own alias row (not the first row of its expression), the aggregate over
         // it with the aggregate's alias row, and no ordering on the longer Orders.ID*20.
         {"a calculated field takes its alias, the grouping over it and its ordering",
-         FieldListMode::Calc, 0,
-         {{row({"Orders.ID*2", "SUM(Orders.ID*2)", "SUMOFTwoID", "YES"}), row({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"})},
-          {row({"Orders.ID*20", "Orders.ID*20 DESC", nullptr}), row({"SUM(Orders.ID*2)", "SUM(Orders.ID*2) ASC", nullptr}),
-           row({"Orders.ID*2", "Orders.ID*2 ASC", nullptr}), row({"Orders.CustomerID", "Orders.CustomerID ASC", nullptr})},
-          {row({"Orders.ID*2", "TwoID", "YES"}), row({"Orders.ID*2", "AlsoTwoID", "NO"}), row({"Orders.ID*20", "TwentyID", "YES"})},
+         FieldListMode::Calc,
+         0,
+         {{row({"Orders.ID*2", "SUM(Orders.ID*2)", "SUMOFTwoID", "YES"}),
+           row({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"})},
+          {row({"Orders.ID*20", "Orders.ID*20 DESC", nullptr}),
+           row({"SUM(Orders.ID*2)", "SUM(Orders.ID*2) ASC", nullptr}), row({"Orders.ID*2", "Orders.ID*2 ASC", nullptr}),
+           row({"Orders.CustomerID", "Orders.CustomerID ASC", nullptr})},
+          {row({"Orders.ID*2", "TwoID", "YES"}), row({"Orders.ID*2", "AlsoTwoID", "NO"}),
+           row({"Orders.ID*20", "TwentyID", "YES"})},
           {row({"Orders.ID*2", "AlsoTwoID", "rsCalcFields"}), row({"Orders.ID*2", "TwoID", "rsCalcFields"}),
            row({"Orders.ID*20", "TwentyID", "rsCalcFields"}), row({"SUM(Orders.ID*2)", "SUMOFTwoID", "rsGroupBy"})}},
          {{row({"Orders.CustomerID", "Orders.CustomerID", nullptr, "YES"})},
-          {row({"Orders.ID*20", "Orders.ID*20 DESC", nullptr}), row({"Orders.CustomerID", "Orders.CustomerID ASC", nullptr})},
+          {row({"Orders.ID*20", "Orders.ID*20 DESC", nullptr}),
+           row({"Orders.CustomerID", "Orders.CustomerID ASC", nullptr})},
           {row({"Orders.ID*2", "AlsoTwoID", "NO"}), row({"Orders.ID*20", "TwentyID", "YES"})},
           {row({"Orders.ID*2", "AlsoTwoID", "rsCalcFields"}), row({"Orders.ID*20", "TwentyID", "rsCalcFields"})}},
          {},
-         "SELECT Orders.CustomerID", "GROUP BY Orders.CustomerID", "ORDER BY Orders.CustomerID ASC"},
+         "SELECT Orders.CustomerID",
+         "GROUP BY Orders.CustomerID",
+         "ORDER BY Orders.CustomerID ASC"},
         // A calculated field's grouping row carries no grouping text at all.
         {"a grouping row without a grouping text",
-         FieldListMode::Group, 0,
-         {{row({"Orders.Amount*2", nullptr, nullptr, "YES"})}, {}, {row({"Orders.Amount*2", "Twice", "YES"})},
+         FieldListMode::Group,
+         0,
+         {{row({"Orders.Amount*2", nullptr, nullptr, "YES"})},
+          {},
+          {row({"Orders.Amount*2", "Twice", "YES"})},
           {row({"Orders.Amount*2", "Twice", "rsCalcFields"})}},
          {{}, {}, {row({"Orders.Amount*2", "Twice", "YES"})}, {row({"Orders.Amount*2", "Twice", "rsCalcFields"})}},
          {FieldListMode::Group},
-         "SELECT Orders.OrderID, Orders.Amount*2 AS Twice", "", ""},
+         "SELECT Orders.OrderID, Orders.Amount*2 AS Twice",
+         "",
+         ""},
         {"the chosen one of two equal ordering rows",
-         FieldListMode::Order, 1,
-         {{}, {row({"Orders.ID", "Orders.ID ASC", "first"}), row({"Orders.ID", "Orders.ID ASC", "second"}), row({"Orders.Amount", "Orders.Amount DESC", nullptr})}, {}, {}},
-         {{}, {row({"Orders.ID", "Orders.ID ASC", "first"}), row({"Orders.Amount", "Orders.Amount DESC", nullptr})}, {}, {}},
+         FieldListMode::Order,
+         1,
+         {{},
+          {row({"Orders.ID", "Orders.ID ASC", "first"}), row({"Orders.ID", "Orders.ID ASC", "second"}),
+           row({"Orders.Amount", "Orders.Amount DESC", nullptr})},
+          {},
+          {}},
+         {{},
+          {row({"Orders.ID", "Orders.ID ASC", "first"}), row({"Orders.Amount", "Orders.Amount DESC", nullptr})},
+          {},
+          {}},
          {},
-         "SELECT Orders.OrderID", "", "ORDER BY Orders.ID ASC, Orders.Amount DESC"},
+         "SELECT Orders.OrderID",
+         "",
+         "ORDER BY Orders.ID ASC, Orders.Amount DESC"},
         {"the last calculated field empties the lists that depended on it",
-         FieldListMode::Calc, 0,
-         {{row({"Orders.Amount*2", nullptr, nullptr, "YES"})}, {row({"Orders.Amount*2", "Orders.Amount*2 DESC", nullptr})},
-          {row({"Orders.Amount*2", "Twice", "YES"})}, {row({"Orders.Amount*2", "Twice", "rsCalcFields"})}},
+         FieldListMode::Calc,
+         0,
+         {{row({"Orders.Amount*2", nullptr, nullptr, "YES"})},
+          {row({"Orders.Amount*2", "Orders.Amount*2 DESC", nullptr})},
+          {row({"Orders.Amount*2", "Twice", "YES"})},
+          {row({"Orders.Amount*2", "Twice", "rsCalcFields"})}},
          {{}, {}, {}, {}},
          {FieldListMode::Group, FieldListMode::Order, FieldListMode::Calc},
-         "SELECT Orders.OrderID", "", ""},
+         "SELECT Orders.OrderID",
+         "",
+         ""},
     };
     for (const DeleteCase& c : cases) {
         install(c.before);
@@ -300,8 +376,8 @@ TEST_F(FieldListEditorTest, AnEditedExpressionReachesTheRowsThatUseIt)
     const ModelRows twoId = {
         {row({"Orders.ID*2", nullptr, nullptr, "YES"}), row({"Orders.ID*2", "SUM(Orders.ID*2)", "SUMOFTwoID", "YES"}),
          row({"orders.id*2", "orders.id*2", nullptr, "YES"})},
-        {row({"SUM(Orders.ID*2)", "SUM(Orders.ID*2) DESC", nullptr}), row({"Orders.ID*20", "Orders.ID*20 ASC", nullptr}),
-         row({"Orders.ID*2", "Orders.ID*2 ASC", nullptr})},
+        {row({"SUM(Orders.ID*2)", "SUM(Orders.ID*2) DESC", nullptr}),
+         row({"Orders.ID*20", "Orders.ID*20 ASC", nullptr}), row({"Orders.ID*2", "Orders.ID*2 ASC", nullptr})},
         {row({"Orders.ID*2", "TwoID", "YES"}), row({"Orders.ID*20", "TwentyID", "YES"})},
         {row({"Orders.ID*2", "TwoID", "rsCalcFields"}), row({"Orders.ID*20", "TwentyID", "rsCalcFields"}),
          row({"SUM(Orders.ID*2)", "SUMOFTwoID", "rsGroupBy"})}};
@@ -313,19 +389,17 @@ TEST_F(FieldListEditorTest, AnEditedExpressionReachesTheRowsThatUseIt)
          "Orders.ID*3",
          {{row({"Orders.ID*3", nullptr, nullptr, "YES"}), row({"Orders.ID*3", "SUM(Orders.ID*3)", "SUMOFTwoID", "YES"}),
            row({"orders.id*2", "orders.id*2", nullptr, "YES"})},
-          {row({"SUM(Orders.ID*3)", "SUM(Orders.ID*3) DESC", nullptr}), row({"Orders.ID*20", "Orders.ID*20 ASC", nullptr}),
-           row({"Orders.ID*3", "Orders.ID*3 ASC", nullptr})},
+          {row({"SUM(Orders.ID*3)", "SUM(Orders.ID*3) DESC", nullptr}),
+           row({"Orders.ID*20", "Orders.ID*20 ASC", nullptr}), row({"Orders.ID*3", "Orders.ID*3 ASC", nullptr})},
           {row({"Orders.ID*3", "TwoID", "YES"}), row({"Orders.ID*20", "TwentyID", "YES"})},
           {row({"Orders.ID*3", "TwoID", "rsCalcFields"}), row({"Orders.ID*20", "TwentyID", "rsCalcFields"}),
            row({"SUM(Orders.ID*3)", "SUMOFTwoID", "rsGroupBy"})}},
-         "SELECT Orders.ID*3 AS TwoID, SUM(Orders.ID*3) AS SUMOFTwoID, orders.id*2", "GROUP BY Orders.ID*3, orders.id*2",
+         "SELECT Orders.ID*3 AS TwoID, SUM(Orders.ID*3) AS SUMOFTwoID, orders.id*2",
+         "GROUP BY Orders.ID*3, orders.id*2",
          "ORDER BY SUM(Orders.ID*3) DESC, Orders.ID*3 ASC"},
-        {"a cancelled edit carries nothing",
-         twoId,
-         nullptr,
-         twoId,
-         "SELECT Orders.ID*2 AS TwoID, SUM(Orders.ID*2) AS SUMOFTwoID, orders.id*2", "GROUP BY Orders.ID*2, orders.id*2",
-         "ORDER BY SUM(Orders.ID*2) DESC, Orders.ID*2 ASC"},
+        {"a cancelled edit carries nothing", twoId, nullptr, twoId,
+         "SELECT Orders.ID*2 AS TwoID, SUM(Orders.ID*2) AS SUMOFTwoID, orders.id*2",
+         "GROUP BY Orders.ID*2, orders.id*2", "ORDER BY SUM(Orders.ID*2) DESC, Orders.ID*2 ASC"},
         // Only the aggregate's argument changes, though its function spells the expression.
         {"an aggregate whose name spells the expression",
          {{row({"Count", "COUNT(Count)", "COUNTOFTally", "YES"})},
@@ -337,7 +411,9 @@ TEST_F(FieldListEditorTest, AnEditedExpressionReachesTheRowsThatUseIt)
           {row({"COUNT(Orders.Count)", "COUNT(Orders.Count) ASC", nullptr})},
           {row({"Orders.Count", "Tally", "No"})},
           {row({"Orders.Count", "Tally", "rsCalcFields"}), row({"COUNT(Orders.Count)", "COUNTOFTally", "rsGroupBy"})}},
-         "SELECT COUNT(Orders.Count) AS COUNTOFTally", "", "ORDER BY COUNT(Orders.Count) ASC"},
+         "SELECT COUNT(Orders.Count) AS COUNTOFTally",
+         "",
+         "ORDER BY COUNT(Orders.Count) ASC"},
     };
     for (const EditCase& c : cases) {
         install(c.before);
@@ -351,7 +427,8 @@ TEST_F(FieldListEditorTest, AnEditedExpressionReachesTheRowsThatUseIt)
         EXPECT_FALSE(G().gCalcEditOK) << c.name;
         // What the calculated-field editor leaves behind.
         if (c.newExpression)
-            ASSERT_TRUE(CommitCalcField(G(), {q(c.newExpression), G().gCalcEditAlias, G().gCalcEditOutput == 1}).isOk()) << c.name;
+            ASSERT_TRUE(CommitCalcField(G(), {q(c.newExpression), G().gCalcEditAlias, G().gCalcEditOutput == 1}).isOk())
+                << c.name;
         else
             CancelCalcField(G());
         ASSERT_TRUE(e.FinishEdit().isOk()) << c.name;
@@ -393,7 +470,8 @@ TEST(FieldListRules, NamesAreFoundWhole)
         {"DCOUNT(Orders.ID) + COUNT(Orders.ID)", "COUNT(Orders.ID)", true},
         {"Orders.ID", "", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(ContainsAsName(q(c.text), q(c.needle)), c.found) << c.text << " / " << c.needle;
+    for (const auto& c : cases)
+        EXPECT_EQ(ContainsAsName(q(c.text), q(c.needle)), c.found) << c.text << " / " << c.needle;
 }
 
 TEST(FieldListRules, ModesAndCaptions)

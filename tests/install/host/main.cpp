@@ -31,19 +31,16 @@ int fail(const QString& step)
 QWidget* designerWindow()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("frmDesigner") && w->isVisible())
-            return w;
+        if (w->objectName() == QLatin1String("frmDesigner") && w->isVisible()) return w;
     return nullptr;
 }
 
 bool listHolds(QWidget* window, const char* listName, const QString& entry)
 {
     auto* list = window->findChild<QAbstractItemView*>(QLatin1String(listName));
-    if (!list || !list->model())
-        return false;
+    if (!list || !list->model()) return false;
     for (int row = 0; row < list->model()->rowCount(); ++row)
-        if (list->model()->index(row, 0).data().toString() == entry)
-            return true;
+        if (list->model()->index(row, 0).data().toString() == entry) return true;
     return false;
 }
 
@@ -53,25 +50,22 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() < 3)
-        return fail(QStringLiteral("usage: tvl_host <database> designer <picture.png> | help"));
+    if (args.size() < 3) return fail(QStringLiteral("usage: tvl_host <database> designer <picture.png> | help"));
     const QString database = args[1];
     const QString mode = args[2];
 
     // First start: register the installed library for this user.
-    if (registry::find(QString(kControlClassName)).className.isEmpty()
-        && !ControlLoader::registerLibrary(QStringLiteral(TVL_CONTROL_LIBRARY)))
+    if (registry::find(QString(kControlClassName)).className.isEmpty() &&
+        !ControlLoader::registerLibrary(QStringLiteral(TVL_CONTROL_LIBRARY)))
         return fail(QStringLiteral("cannot register %1").arg(QStringLiteral(TVL_CONTROL_LIBRARY)));
 
     QWidget form;
     ControlLoader loader;
     QWidget* control = loader.createControl(QString(kControlClassName), &form);
-    if (!control)
-        return fail(loader.errorString());
+    if (!control) return fail(loader.errorString());
 
     QSharedPointer<QObject> maker = qSharedPointerFromVariant<QObject>(control->property("TVLMakeConnection"));
-    if (!maker)
-        return fail(QStringLiteral("the control hands out no connection maker"));
+    if (!maker) return fail(QStringLiteral("the control hands out no connection maker"));
     const QVariantMap newQuery{
         {QStringLiteral("ConnectionString"), QStringLiteral("Provider=SQLite;Data Source=%1").arg(database)},
         {QStringLiteral("AutoPopulateTableCollection"), true},
@@ -84,8 +78,7 @@ int main(int argc, char** argv)
         return fail(QStringLiteral("TVLShowTarvell cannot be called"));
 
     QWidget* designer = designerWindow();
-    if (!designer)
-        return fail(QStringLiteral("no designer window is shown"));
+    if (!designer) return fail(QStringLiteral("no designer window is shown"));
     if (!listHolds(designer, "lstPMWTableSelection", QStringLiteral("Customers")))
         return fail(QStringLiteral("the designer does not list the sample database's tables"));
 
@@ -94,8 +87,7 @@ int main(int argc, char** argv)
             return fail(QStringLiteral("cannot save the designer's picture"));
     } else if (mode == QLatin1String("help")) {
         auto* help = designer->findChild<QAbstractButton*>(QStringLiteral("cmdHelp"));
-        if (!help || !help->isVisible())
-            return fail(QStringLiteral("the designer shows no Help button"));
+        if (!help || !help->isVisible()) return fail(QStringLiteral("the designer shows no Help button"));
         // A message box in place of the help would wait for a user: report its text and close it.
         QString refused;
         QTimer::singleShot(0, [&refused] {
@@ -105,8 +97,7 @@ int main(int argc, char** argv)
             }
         });
         help->click();
-        if (!refused.isEmpty())
-            return fail(QStringLiteral("Help showed: ") + refused);
+        if (!refused.isEmpty()) return fail(QStringLiteral("Help showed: ") + refused);
     } else {
         return fail(QStringLiteral("unknown mode ") + mode);
     }

@@ -83,11 +83,15 @@ TEST_F(ArchiveTest, MembersRoundTripUnderTheirFileNames)
     writeFile(work + "/SalesrsWhere.dat", QByteArray(100000, 'w'));
     writeFile(work + "/Sales rsNull\xC3\xA9.dat", QByteArray());
     const QString archive = root.path() + "/Sales.tvl";
-    ASSERT_TRUE(PackFiles({work + "/Sales.dat", work + "/SalesrsWhere.dat", work + QString::fromUtf8("/Sales rsNull\xC3\xA9.dat")}, archive).isOk());
+    ASSERT_TRUE(PackFiles({work + "/Sales.dat", work + "/SalesrsWhere.dat",
+                           work + QString::fromUtf8("/Sales rsNull\xC3\xA9.dat")},
+                          archive)
+                    .isOk());
 
     Result<QStringList> names = ListMembers(archive);
     ASSERT_TRUE(names.isOk()) << names.status().description().toStdString();
-    EXPECT_EQ(names.value(), (QStringList{"Sales.dat", "SalesrsWhere.dat", QString::fromUtf8("Sales rsNull\xC3\xA9.dat")}));
+    EXPECT_EQ(names.value(),
+              (QStringList{"Sales.dat", "SalesrsWhere.dat", QString::fromUtf8("Sales rsNull\xC3\xA9.dat")}));
 
     QString folderPath;
     {
@@ -169,20 +173,21 @@ INSTANTIATE_TEST_SUITE_P(
         CraftCase{"parent folder deeper", {kGood, {"a/../../evil.dat", "x"}}},
         CraftCase{"absolute name", {kGood, {"/tmp/evil.dat", "x"}}},
         CraftCase{"folder part", {kGood, {"sub/Q.dat", "x"}}},
-        CraftCase{"backslash folder", {kGood, {"..\\evil.dat", "x"}}},
-        CraftCase{"dot dot alone", {kGood, {"..", "x"}}},
+        CraftCase{"backslash folder", {kGood, {"..\\evil.dat", "x"}}}, CraftCase{"dot dot alone", {kGood, {"..", "x"}}},
         CraftCase{"folder entry", {kGood, {"sub/", "", S_IFDIR | 0755}}},
         CraftCase{"symlink entry", {kGood, {"QrsWhere.dat", "/etc/passwd", S_IFLNK | 0777}}},
         CraftCase{"control character", {kGood, {"Q\n.dat", "x"}}},
         CraftCase{"member too large", {kGood, {"QrsWhere.dat", std::string(1001, 'x')}}},
-        CraftCase{"all members too large", {{"A.dat", std::string(900, 'a')}, {"B.dat", std::string(900, 'b')},
-                                            {"C.dat", std::string(900, 'c')}}},
+        CraftCase{
+            "all members too large",
+            {{"A.dat", std::string(900, 'a')}, {"B.dat", std::string(900, 'b')}, {"C.dat", std::string(900, 'c')}}},
         CraftCase{"too many entries",
                   {{"1.dat", "1"}, {"2.dat", "2"}, {"3.dat", "3"}, {"4.dat", "4"}, {"5.dat", "5"}, {"6.dat", "6"}}}));
 
 TEST(ArchiveNames, PlainMemberNames)
 {
-    for (const char* good : {"Sales.dat", "Sales rsWhere.dat", "a..b", ".hidden"}) EXPECT_TRUE(IsPlainMemberName(good)) << good;
+    for (const char* good : {"Sales.dat", "Sales rsWhere.dat", "a..b", ".hidden"})
+        EXPECT_TRUE(IsPlainMemberName(good)) << good;
     for (const char* bad : {"", ".", "..", "a/b", "/a", "a\\b", "a\tb"}) EXPECT_FALSE(IsPlainMemberName(bad)) << bad;
 }
 

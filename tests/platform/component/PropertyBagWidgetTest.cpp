@@ -78,7 +78,8 @@ TEST_F(FilePropertyBagTest, EveryKindRoundTripsThroughAFileInOrder)
     EXPECT_EQ(read.ReadProperty(QStringLiteral("b"), 0).value(), QVariant(true));
     EXPECT_EQ(read.ReadProperty(QStringLiteral("L"), 0).value(), QVariant(qint32(8)));
     EXPECT_EQ(read.ReadProperty(QStringLiteral("S"), QString()).value(), QVariant(QStringLiteral("x;\"y\"\n")));
-    EXPECT_EQ(read.ReadProperty(QStringLiteral("P"), QVariant()).value().value<QImage>().pixelColor(3, 2), QColor(Qt::red));
+    EXPECT_EQ(read.ReadProperty(QStringLiteral("P"), QVariant()).value().value<QImage>().pixelColor(3, 2),
+              QColor(Qt::red));
     const QVariant empty = read.ReadProperty(QStringLiteral("EmptyPicture"), QVariant()).value();
     EXPECT_EQ(empty.typeId(), QMetaType::QImage);
     EXPECT_TRUE(empty.value<QImage>().isNull());
@@ -180,7 +181,8 @@ TEST_F(FilePropertyBagTest, ListsAndObjectsAreRefused)
         QFile f(file("nested.json"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(QByteArray(R"({"format":"tvl-propertybag","version":1,"properties":[
-            {"name":"A","type":"String","value":"x"},{"name":"B","type":"String","value":)") + value + "}]}");
+            {"name":"A","type":"String","value":"x"},{"name":"B","type":"String","value":)") +
+                value + "}]}");
         f.close();
         const tvl::Status s = bag.Load(file("nested.json"));
         EXPECT_EQ(s.number(), 31037);
@@ -196,7 +198,8 @@ TEST_F(FilePropertyBagTest, ManyKeysLoadWithTheLastValueOfEach)
     constexpr int kKeys = 160000;
     QByteArray json = R"({"format":"tvl-propertybag","version":1,"properties":[)";
     for (int i = 0; i < kKeys; ++i)
-        json += "{\"name\":\"Key" + QByteArray::number(i) + "\",\"type\":\"Long\",\"value\":" + QByteArray::number(i) + "},";
+        json += "{\"name\":\"Key" + QByteArray::number(i) + "\",\"type\":\"Long\",\"value\":" + QByteArray::number(i) +
+                "},";
     json += R"({"name":"KEY7","type":"String","value":"last"}]})";
     QFile f(file("many.json"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -239,8 +242,7 @@ TEST_F(FilePropertyBagTest, AFailedSaveKeepsThePreviousFile)
     (void)bag.WriteProperty(QStringLiteral("A"), 2, 0);
     const tvl::Status s = bag.Save(file("keep.json"));
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (s.isOk())
-        GTEST_SKIP() << "running with privileges that ignore folder permissions";
+    if (s.isOk()) GTEST_SKIP() << "running with privileges that ignore folder permissions";
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
     EXPECT_EQ(original.readAll(), before);
 }

@@ -28,8 +28,7 @@ TEST_P(BadConnectionStrings, AreRefusedClearlyAndCreateNothing)
     ConnectionPtr c = Connection::create();
     const Status st = c->Open(text);
     ASSERT_TRUE(st.failed());
-    if (GetParam().number != 0)
-        EXPECT_EQ(st.number(), GetParam().number) << st.description().toStdString();
+    if (GetParam().number != 0) EXPECT_EQ(st.number(), GetParam().number) << st.description().toStdString();
     EXPECT_NE(st.number(), 0);
     EXPECT_FALSE(st.source().isEmpty());
     EXPECT_FALSE(st.description().isEmpty());
@@ -73,7 +72,8 @@ TEST(ConnectionErrors, HoldNoPasswordGivenInAnyForm)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         ConnectionPtr connection = Connection::create();
-        const Status st = connection->Open(QString::fromUtf8(c.text), QStringLiteral("me"), QString::fromUtf8(c.argument));
+        const Status st =
+            connection->Open(QString::fromUtf8(c.text), QStringLiteral("me"), QString::fromUtf8(c.argument));
         ASSERT_TRUE(st.failed());
         EXPECT_FALSE(st.description().isEmpty());
         for (const char* password : c.passwords) {
@@ -112,9 +112,13 @@ TEST(ConnectionFiles, AFileThatIsNotADatabaseFailsAtOpen)
 TEST(ConnectionState, PasswordsNeverShowInTheReportedString)
 {
     ConnectionPtr c = Connection::create();
-    ASSERT_TRUE(c->SetConnectionString(
-        QStringLiteral("Provider=SQLite;Data Source=x.db;Persist Security Info=True;Password=s3cret;pwd={a;b};User ID=me")).isOk());
-    EXPECT_EQ(c->ConnectionString(), QStringLiteral("Provider=SQLite;Data Source=x.db;Persist Security Info=True;User ID=me"));
+    ASSERT_TRUE(
+        c
+            ->SetConnectionString(QStringLiteral(
+                "Provider=SQLite;Data Source=x.db;Persist Security Info=True;Password=s3cret;pwd={a;b};User ID=me"))
+            .isOk());
+    EXPECT_EQ(c->ConnectionString(),
+              QStringLiteral("Provider=SQLite;Data Source=x.db;Persist Security Info=True;User ID=me"));
 }
 
 TEST(ConnectionState, ReadOnlyModeRefusesChangesAndKeepsData)
@@ -152,13 +156,14 @@ TEST_P(ConnectionStringValues, AreReadAsWritten)
     EXPECT_EQ(cs.value().value(QString::fromUtf8(GetParam().key)), QString::fromUtf8(GetParam().value));
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, ConnectionStringValues,
-                         ::testing::Values(ParseCase{"Provider=SQLite; Data Source = my file.db ;", "data source", "my file.db"},
-                                           ParseCase{"Driver={SQLite3 ODBC};Database=x", "DRIVER", "SQLite3 ODBC"},
-                                           ParseCase{"PWD={a;b}}c};UID=u", "pwd", "a;b}c"},
-                                           ParseCase{"Data Source=\"C:x;y\"\"z\";A=1", "Data Source", "C:x;y\"z"},
-                                           ParseCase{"A=1;A=2", "a", "2"},
-                                           ParseCase{"Extended Properties='x=1;y=2'", "Extended Properties", "x=1;y=2"}));
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ConnectionStringValues,
+    ::testing::Values(ParseCase{"Provider=SQLite; Data Source = my file.db ;", "data source", "my file.db"},
+                      ParseCase{"Driver={SQLite3 ODBC};Database=x", "DRIVER", "SQLite3 ODBC"},
+                      ParseCase{"PWD={a;b}}c};UID=u", "pwd", "a;b}c"},
+                      ParseCase{"Data Source=\"C:x;y\"\"z\";A=1", "Data Source", "C:x;y\"z"},
+                      ParseCase{"A=1;A=2", "a", "2"},
+                      ParseCase{"Extended Properties='x=1;y=2'", "Extended Properties", "x=1;y=2"}));
 
 TEST(ConnectionStringValues, RoundTripThroughTheReportedForm)
 {

@@ -30,13 +30,13 @@ protected:
         const QString file = dir.filePath(QStringLiteral("d.db"));
         c = Connection::create();
         ASSERT_TRUE(c->Open(QStringLiteral("Provider=SQLite;Data Source=%1;Mode=ReadWriteCreate").arg(file)).isOk());
-        for (const char* sql : {
-                 "CREATE TABLE Orders (ID integer PRIMARY KEY, CustID integer, Status text, Amount real)",
-                 "CREATE TABLE Customers (ID integer PRIMARY KEY, Name text, Note text)",
-                 "CREATE TABLE [Order Details] (ID integer, OrderID integer)",
-                 "INSERT INTO Customers VALUES (1, 'Ann', 'n'), (2, 'Bob', 'm')",
-                 "INSERT INTO Orders VALUES (1, 1, 'open', 50), (2, 1, 'open', 150), (3, 2, 'open', 200)",
-                 "INSERT INTO [Order Details] VALUES (1, 1), (2, 2), (3, 3)"})
+        for (const char* sql :
+             {"CREATE TABLE Orders (ID integer PRIMARY KEY, CustID integer, Status text, Amount real)",
+              "CREATE TABLE Customers (ID integer PRIMARY KEY, Name text, Note text)",
+              "CREATE TABLE [Order Details] (ID integer, OrderID integer)",
+              "INSERT INTO Customers VALUES (1, 'Ann', 'n'), (2, 'Bob', 'm')",
+              "INSERT INTO Orders VALUES (1, 1, 'open', 50), (2, 1, 'open', 150), (3, 2, 'open', 200)",
+              "INSERT INTO [Order Details] VALUES (1, 1), (2, 2), (3, 3)"})
             ASSERT_TRUE(c->Execute(QString::fromUtf8(sql)).isOk()) << sql;
         if (backend() == Backend::Odbc) {
             static QTemporaryDir odbc;
@@ -56,12 +56,10 @@ protected:
         Result<RecordsetPtr> rs = c->ExecuteQuery(sql);
         EXPECT_TRUE(rs.isOk()) << rs.status().description().toStdString();
         QStringList out;
-        if (!rs || rs.value()->RecordCount() == 0)
-            return out;
+        if (!rs || rs.value()->RecordCount() == 0) return out;
         for ((void)rs.value()->MoveFirst(); !rs.value()->EOF(); (void)rs.value()->MoveNext()) {
             QStringList cells;
-            for (int i = 0; i < rs.value()->FieldCount(); ++i)
-                cells << rs.value()->Value(i).toString();
+            for (int i = 0; i < rs.value()->FieldCount(); ++i) cells << rs.value()->Value(i).toString();
             out << cells.join(u'|');
         }
         return out;
@@ -73,10 +71,10 @@ protected:
 
 struct ShapeCase {
     const char* name;
-    const char* sql;         // as the designer writes it (CR LF line breaks)
+    const char* sql;  // as the designer writes it (CR LF line breaks)
     long affected;
-    const char* check;       // a query over the result
-    const char* expected;    // its rows joined by ";"
+    const char* check;     // a query over the result
+    const char* expected;  // its rows joined by ";"
 };
 
 class Shapes : public Dialect, public ::testing::WithParamInterface<std::tuple<Backend, ShapeCase>> {
@@ -96,40 +94,50 @@ TEST_P(Shapes, RunsAsSQLitesOwnForm)
 
 INSTANTIATE_TEST_SUITE_P(
     Generated, Shapes,
-    ::testing::Combine(::testing::Values(Backend::Native, Backend::Odbc), ::testing::Values(
-        ShapeCase{"MakeTable",
-                  "SELECT Orders.ID, Orders.Amount INTO BigOrders\r\nFROM Orders\r\nWHERE Orders.Amount > 100\r\nORDER BY Orders.ID",
-                  2, "SELECT ID, Amount FROM BigOrders ORDER BY ID", "2|150;3|200"},
-        ShapeCase{"MakeTableDistinctGrouped",
-                  "SELECT DISTINCT Orders.CustID, Count(Orders.ID) INTO PerCustomer\r\nFROM Orders\r\nGROUP BY Orders.CustID\r\nHAVING Count(Orders.ID) > 0\r\n",
-                  2, "SELECT * FROM PerCustomer ORDER BY 1", "1|2;2|1"},
-        ShapeCase{"DeleteTargetStar",
-                  "DELETE Orders.*\r\nFROM Orders\r\nWHERE Orders.Amount > 100", 2,
-                  "SELECT ID FROM Orders", "1"},
-        ShapeCase{"DeleteTargetWithoutStar", "DELETE Orders\r\nFROM Orders\r\n", 3,
-                  "SELECT count(*) FROM Orders", "0"},
-        ShapeCase{"DeleteTargetOverJoin",
-                  "DELETE Orders.*\r\nFROM Orders INNER JOIN Customers ON Orders.CustID = Customers.ID\r\nWHERE Customers.Name = 'Ann'",
-                  2, "SELECT ID FROM Orders", "3"},
-        ShapeCase{"DeleteQuotedTarget", "DELETE [Order Details].*\r\nFROM [Order Details]\r\nWHERE [Order Details].ID = 2", 1,
-                  "SELECT ID FROM [Order Details] ORDER BY ID", "1;3"},
-        ShapeCase{"DeleteWithoutTargetIsSQLites", "DELETE \r\nFROM Orders\r\nWHERE Orders.ID = 1", 1,
-                  "SELECT count(*) FROM Orders", "2"},
-        ShapeCase{"UpdateOneTableQualified",
-                  "UPDATE Orders SET Orders.Status='Closed', Orders.Amount=Orders.Amount * 2\r\nWHERE Orders.Amount > 100", 2,
-                  "SELECT ID, Status, Amount FROM Orders ORDER BY ID", "1|open|50;2|Closed|300;3|Closed|400"},
-        ShapeCase{"UpdateOverTableList",
-                  "UPDATE Orders, Customers SET Orders.Status=Customers.Name\r\nWHERE Orders.CustID = Customers.ID AND Orders.Amount > 100",
-                  2, "SELECT ID, Status FROM Orders ORDER BY ID", "1|open;2|Ann;3|Bob"},
-        ShapeCase{"UpdateOverJoin",
-                  "UPDATE Orders INNER JOIN Customers ON Orders.CustID = Customers.ID SET Orders.Status='x, y'\r\nWHERE Customers.Name = 'Ann'",
-                  2, "SELECT ID, Status FROM Orders ORDER BY ID", "1|x, y;2|x, y;3|open"},
-        ShapeCase{"UpdateOverJoinWithoutWhere",
-                  "UPDATE Orders INNER JOIN Customers ON Orders.CustID = Customers.ID SET Orders.Status=Customers.Note\r\n",
-                  3, "SELECT ID, Status FROM Orders ORDER BY ID", "1|n;2|n;3|m"},
-        ShapeCase{"AppendIsSQLites",
-                  "INSERT INTO Customers ( ID, Name )\r\nSELECT Orders.ID + 10, Orders.Status\r\nFROM Orders\r\nWHERE Orders.ID = 1\r\n",
-                  1, "SELECT ID, Name FROM Customers WHERE ID > 10", "11|open"})),
+    ::testing::Combine(
+        ::testing::Values(Backend::Native, Backend::Odbc),
+        ::testing::Values(ShapeCase{"MakeTable",
+                                    "SELECT Orders.ID, Orders.Amount INTO BigOrders\r\nFROM Orders\r\nWHERE "
+                                    "Orders.Amount > 100\r\nORDER BY Orders.ID",
+                                    2, "SELECT ID, Amount FROM BigOrders ORDER BY ID", "2|150;3|200"},
+                          ShapeCase{"MakeTableDistinctGrouped",
+                                    "SELECT DISTINCT Orders.CustID, Count(Orders.ID) INTO PerCustomer\r\nFROM "
+                                    "Orders\r\nGROUP BY Orders.CustID\r\nHAVING Count(Orders.ID) > 0\r\n",
+                                    2, "SELECT * FROM PerCustomer ORDER BY 1", "1|2;2|1"},
+                          ShapeCase{"DeleteTargetStar", "DELETE Orders.*\r\nFROM Orders\r\nWHERE Orders.Amount > 100",
+                                    2, "SELECT ID FROM Orders", "1"},
+                          ShapeCase{"DeleteTargetWithoutStar", "DELETE Orders\r\nFROM Orders\r\n", 3,
+                                    "SELECT count(*) FROM Orders", "0"},
+                          ShapeCase{"DeleteTargetOverJoin",
+                                    "DELETE Orders.*\r\nFROM Orders INNER JOIN Customers ON Orders.CustID = "
+                                    "Customers.ID\r\nWHERE Customers.Name = 'Ann'",
+                                    2, "SELECT ID FROM Orders", "3"},
+                          ShapeCase{"DeleteQuotedTarget",
+                                    "DELETE [Order Details].*\r\nFROM [Order Details]\r\nWHERE [Order Details].ID = 2",
+                                    1, "SELECT ID FROM [Order Details] ORDER BY ID", "1;3"},
+                          ShapeCase{"DeleteWithoutTargetIsSQLites", "DELETE \r\nFROM Orders\r\nWHERE Orders.ID = 1", 1,
+                                    "SELECT count(*) FROM Orders", "2"},
+                          ShapeCase{"UpdateOneTableQualified",
+                                    "UPDATE Orders SET Orders.Status='Closed', Orders.Amount=Orders.Amount * "
+                                    "2\r\nWHERE Orders.Amount > 100",
+                                    2, "SELECT ID, Status, Amount FROM Orders ORDER BY ID",
+                                    "1|open|50;2|Closed|300;3|Closed|400"},
+                          ShapeCase{"UpdateOverTableList",
+                                    "UPDATE Orders, Customers SET Orders.Status=Customers.Name\r\nWHERE Orders.CustID "
+                                    "= Customers.ID AND Orders.Amount > 100",
+                                    2, "SELECT ID, Status FROM Orders ORDER BY ID", "1|open;2|Ann;3|Bob"},
+                          ShapeCase{"UpdateOverJoin",
+                                    "UPDATE Orders INNER JOIN Customers ON Orders.CustID = Customers.ID SET "
+                                    "Orders.Status='x, y'\r\nWHERE Customers.Name = 'Ann'",
+                                    2, "SELECT ID, Status FROM Orders ORDER BY ID", "1|x, y;2|x, y;3|open"},
+                          ShapeCase{"UpdateOverJoinWithoutWhere",
+                                    "UPDATE Orders INNER JOIN Customers ON Orders.CustID = Customers.ID SET "
+                                    "Orders.Status=Customers.Note\r\n",
+                                    3, "SELECT ID, Status FROM Orders ORDER BY ID", "1|n;2|n;3|m"},
+                          ShapeCase{"AppendIsSQLites",
+                                    "INSERT INTO Customers ( ID, Name )\r\nSELECT Orders.ID + 10, "
+                                    "Orders.Status\r\nFROM Orders\r\nWHERE Orders.ID = 1\r\n",
+                                    1, "SELECT ID, Name FROM Customers WHERE ID > 10", "11|open"})),
     [](const auto& info) { return backendName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name; });
 
 class OnBoth : public Dialect, public ::testing::WithParamInterface<Backend> {
@@ -155,19 +163,25 @@ TEST_P(OnBoth, UpdateSettingFieldsOfTwoTablesIsRefusedAndChangesNothing)
 TEST_P(OnBoth, PercentSignsInNamesAndValuesArriveUnchanged)
 {
     ASSERT_TRUE(c->Execute(QStringLiteral("CREATE TABLE Items (ID integer, CustID integer, [a b%2] text, [a b1] text, "
-                                          "[c%1] text)")).isOk());
-    ASSERT_TRUE(c->Execute(QStringLiteral("INSERT INTO Items VALUES (1, 1, 'x', 'y', 'z'), (2, 2, 'x', 'y', 'z')")).isOk());
+                                          "[c%1] text)"))
+                    .isOk());
+    ASSERT_TRUE(
+        c->Execute(QStringLiteral("INSERT INTO Items VALUES (1, 1, 'x', 'y', 'z'), (2, 2, 'x', 'y', 'z')")).isOk());
     long affected = 0;
-    const Status st = c->Execute(QStringLiteral("UPDATE Items INNER JOIN Customers ON Items.CustID = Customers.ID "
-                                                "SET Items.[a b%2]='50%2', Items.[c%1]='%1%2%3'\r\nWHERE Customers.Name = 'Ann'"),
-                                 &affected);
+    const Status st =
+        c->Execute(QStringLiteral("UPDATE Items INNER JOIN Customers ON Items.CustID = Customers.ID "
+                                  "SET Items.[a b%2]='50%2', Items.[c%1]='%1%2%3'\r\nWHERE Customers.Name = 'Ann'"),
+                   &affected);
     ASSERT_TRUE(st.isOk()) << st.description().toStdString();
     EXPECT_EQ(affected, 1);
     EXPECT_EQ(rows(QStringLiteral("SELECT ID, [a b%2], [a b1], [c%1] FROM Items ORDER BY ID")),
               (QStringList{QStringLiteral("1|50%2|y|%1%2%3"), QStringLiteral("2|x|y|z")}));
 
-    ASSERT_TRUE(c->Execute(QStringLiteral("DELETE Items.* FROM Items INNER JOIN Customers ON Items.CustID = Customers.ID "
-                                          "WHERE Items.[a b%2] = '50%2' AND Customers.Name <> '%1'"), &affected).isOk());
+    ASSERT_TRUE(
+        c->Execute(QStringLiteral("DELETE Items.* FROM Items INNER JOIN Customers ON Items.CustID = Customers.ID "
+                                  "WHERE Items.[a b%2] = '50%2' AND Customers.Name <> '%1'"),
+                   &affected)
+            .isOk());
     EXPECT_EQ(affected, 1);
     EXPECT_EQ(rows(QStringLiteral("SELECT ID FROM Items")), QStringList{QStringLiteral("2")});
 }
@@ -230,20 +244,24 @@ TEST(DialectText, OfferedFunctionsAreWrittenInTheEnginesForms)
         const char* sqliteNative;  // "" when as for ODBC
         const char* postgres;      // "" when unchanged
     } cases[] = {
-        {"SELECT LEFT(Orders.ShipCountry, 2) AS c FROM Orders", "SELECT substr(Orders.ShipCountry, 1, 2) AS c FROM Orders", "", ""},
+        {"SELECT LEFT(Orders.ShipCountry, 2) AS c FROM Orders",
+         "SELECT substr(Orders.ShipCountry, 1, 2) AS c FROM Orders", "", ""},
         {"SELECT Right( [Ship Name] ,3) FROM t", "SELECT substr([Ship Name], -(3), max(3, 0)) FROM t", "", ""},
-        {"SELECT LEFT(RIGHT(a, 3), f(b, 1)) FROM t", "SELECT substr(substr(a, -(3), max(3, 0)), 1, f(b, 1)) FROM t", "", ""},
+        {"SELECT LEFT(RIGHT(a, 3), f(b, 1)) FROM t", "SELECT substr(substr(a, -(3), max(3, 0)), 1, f(b, 1)) FROM t", "",
+         ""},
         {"SELECT YEAR(Orders.OrderDate) AS OrderYear FROM Orders",
          "SELECT CAST(substr(date(Orders.OrderDate), 1, 4) AS INTEGER) AS OrderYear FROM Orders",
          "SELECT YEAR(Orders.OrderDate) AS OrderYear FROM Orders",
          "SELECT CAST(EXTRACT(YEAR FROM CAST(Orders.OrderDate AS timestamp)) AS integer) AS OrderYear FROM Orders"},
         {"SELECT a FROM t WHERE month(d) = 2 ORDER BY DAY ( d ) DESC",
-         "SELECT a FROM t WHERE CAST(substr(date(d), 6, 2) AS INTEGER) = 2 ORDER BY CAST(substr(date(d), 9, 2) AS INTEGER) DESC",
+         "SELECT a FROM t WHERE CAST(substr(date(d), 6, 2) AS INTEGER) = 2 ORDER BY CAST(substr(date(d), 9, 2) AS "
+         "INTEGER) DESC",
          "SELECT a FROM t WHERE month(d) = 2 ORDER BY DAY ( d ) DESC",
          "SELECT a FROM t WHERE CAST(EXTRACT(MONTH FROM CAST(d AS timestamp)) AS integer) = 2 ORDER BY "
          "CAST(EXTRACT(DAY FROM CAST(d AS timestamp)) AS integer) DESC"},
         {"SELECT LEFT(YEAR(d), 2) FROM t", "SELECT substr(CAST(substr(date(d), 1, 4) AS INTEGER), 1, 2) FROM t",
-         "SELECT substr(YEAR(d), 1, 2) FROM t", "SELECT LEFT(CAST(EXTRACT(YEAR FROM CAST(d AS timestamp)) AS integer), 2) FROM t"},
+         "SELECT substr(YEAR(d), 1, 2) FROM t",
+         "SELECT LEFT(CAST(EXTRACT(YEAR FROM CAST(d AS timestamp)) AS integer), 2) FROM t"},
         {"SELECT LEFT('a, b', 1) /* x */ FROM t", "SELECT substr('a, b', 1, 1) /* x */ FROM t", "", ""},
     };
     for (const auto& c : cases) {
@@ -299,7 +317,7 @@ TEST_P(OnBoth, DatePartsReadTheDateFormsOfAFile)
         {"'2021-07-03 23:30:00-05:00'", "2021|7|4"},  // the date in UTC
         {"'2021-07-03 01:00:00+02:00'", "2021|7|2"},
         {"'2021-07-03 10:00:00Z'", "2021|7|3"},
-        {"2459398.5", "2021|7|3"},    // a Julian day
+        {"2459398.5", "2021|7|3"},  // a Julian day
         {"'2459398.5'", "2021|7|3"},
         {"NULL", "||"},
         {"'n/a'", "||"},
@@ -311,7 +329,8 @@ TEST_P(OnBoth, DatePartsReadTheDateFormsOfAFile)
     };
     for (const auto& v : cases) {
         const QString value = QString::fromUtf8(v.value);
-        EXPECT_EQ(rows(QStringLiteral("SELECT YEAR(%1), MONTH(%1), DAY(%1)").arg(value)), QStringList{QString::fromUtf8(v.parts)})
+        EXPECT_EQ(rows(QStringLiteral("SELECT YEAR(%1), MONTH(%1), DAY(%1)").arg(value)),
+                  QStringList{QString::fromUtf8(v.parts)})
             << v.value;
     }
 }

@@ -12,10 +12,7 @@ using namespace tvl;
 
 namespace {
 
-ConnectionParts sqlite(const QString& file)
-{
-    return ConnectionParts{ConnectionKind::Sqlite, file};
-}
+ConnectionParts sqlite(const QString& file) { return ConnectionParts{ConnectionKind::Sqlite, file}; }
 
 ConnectionParts driver(const QString& name)
 {
@@ -46,10 +43,7 @@ struct BuildCase {
     const char* mentions;  // a refusal's description holds this
 };
 
-std::ostream& operator<<(std::ostream& os, const BuildCase& c)
-{
-    return os << c.name;
-}
+std::ostream& operator<<(std::ostream& os, const BuildCase& c) { return os << c.name; }
 
 ConnectionParts full()
 {
@@ -145,10 +139,7 @@ struct ReadCase {
     long failure;      // 0: reads
 };
 
-std::ostream& operator<<(std::ostream& os, const ReadCase& c)
-{
-    return os << c.name;
-}
+std::ostream& operator<<(std::ostream& os, const ReadCase& c) { return os << c.name; }
 
 class Read : public ::testing::TestWithParam<ReadCase> {};
 

@@ -59,10 +59,11 @@ TEST_F(SqliteOdbc, AMissingFileIsRefusedByNameAndNeverMade)
         ConnectionPtr c = Connection::create();
         const Status opened = c->Open(s);
         ASSERT_TRUE(opened.failed());
-        EXPECT_EQ(opened.description(),
-                  q("The database file \"%1\" does not exist. A connection through the SQLite ODBC driver opens only an "
-                    "existing database file; it never makes one.")
-                      .arg(missing));
+        EXPECT_EQ(
+            opened.description(),
+            q("The database file \"%1\" does not exist. A connection through the SQLite ODBC driver opens only an "
+              "existing database file; it never makes one.")
+                .arg(missing));
         EXPECT_EQ(c->State(), adStateClosed);
         EXPECT_FALSE(QFileInfo::exists(missing));
     }
@@ -76,8 +77,8 @@ TEST_F(SqliteOdbc, AMissingFileIsRefusedByNameAndNeverMade)
 
 TEST_F(SqliteOdbc, AnExistingFileOpensThroughTheDriverAndTheDataSource)
 {
-    for (const QString& s : {q("Driver={TVL SQLite3};Database=%1").arg(copy->path), q("Driver={Lite Files};Database=%1").arg(copy->path),
-                             q("DSN=TVL Sample")}) {
+    for (const QString& s : {q("Driver={TVL SQLite3};Database=%1").arg(copy->path),
+                             q("Driver={Lite Files};Database=%1").arg(copy->path), q("DSN=TVL Sample")}) {
         SCOPED_TRACE(s.toStdString());
         ConnectionPtr c = Connection::create();
         ASSERT_TRUE(c->Open(s).isOk());

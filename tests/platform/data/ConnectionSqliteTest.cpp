@@ -30,22 +30,24 @@ TEST_P(DeclaredTypes, MapToTheDataLayersNumbers)
 INSTANTIATE_TEST_SUITE_P(
     Table, DeclaredTypes,
     ::testing::Values(TypeCase{"INTEGER", adBigInt, 0}, TypeCase{"int", adInteger, 0}, TypeCase{"BIGINT", adBigInt, 0},
-                      TypeCase{"smallint", adSmallInt, 0}, TypeCase{"REAL", adDouble, 0}, TypeCase{"double precision", adDouble, 0},
-                      TypeCase{"NUMERIC(12,2)", adNumeric, 0}, TypeCase{"decimal", adNumeric, 0},
-                      TypeCase{"VARCHAR(40)", adVarChar, 40}, TypeCase{"nvarchar(10)", adVarWChar, 10},
-                      TypeCase{"TEXT", adVarWChar, 0}, TypeCase{"DATETIME", adDBTimeStamp, 0}, TypeCase{"timestamp", adDBTimeStamp, 0},
+                      TypeCase{"smallint", adSmallInt, 0}, TypeCase{"REAL", adDouble, 0},
+                      TypeCase{"double precision", adDouble, 0}, TypeCase{"NUMERIC(12,2)", adNumeric, 0},
+                      TypeCase{"decimal", adNumeric, 0}, TypeCase{"VARCHAR(40)", adVarChar, 40},
+                      TypeCase{"nvarchar(10)", adVarWChar, 10}, TypeCase{"TEXT", adVarWChar, 0},
+                      TypeCase{"DATETIME", adDBTimeStamp, 0}, TypeCase{"timestamp", adDBTimeStamp, 0},
                       TypeCase{"DATE", adDBDate, 0}, TypeCase{"TIME", adDBTime, 0}, TypeCase{"BOOLEAN", adBoolean, 0},
-                      TypeCase{"bit", adBoolean, 0}, TypeCase{"BLOB", adLongVarBinary, 0}, TypeCase{"CURRENCY", adCurrency, 0},
-                      TypeCase{"", 0, 0}, TypeCase{"whatever", adNumeric, 0}));
+                      TypeCase{"bit", adBoolean, 0}, TypeCase{"BLOB", adLongVarBinary, 0},
+                      TypeCase{"CURRENCY", adCurrency, 0}, TypeCase{"", 0, 0}, TypeCase{"whatever", adNumeric, 0}));
 
 class SampleDatabase : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!QFile::exists(tvltest::sampleDatabasePath()))
-            GTEST_SKIP() << "the sample database has not been built";
+        if (!QFile::exists(tvltest::sampleDatabasePath())) GTEST_SKIP() << "the sample database has not been built";
         c = Connection::create();
-        ASSERT_TRUE(c->Open(QStringLiteral("Provider=SQLite;Data Source=%1;Mode=ReadOnly").arg(tvltest::sampleDatabasePath())).isOk());
+        ASSERT_TRUE(
+            c->Open(QStringLiteral("Provider=SQLite;Data Source=%1;Mode=ReadOnly").arg(tvltest::sampleDatabasePath()))
+                .isOk());
     }
     ConnectionPtr c;
 };
@@ -60,7 +62,8 @@ TEST_F(SampleDatabase, ListsTablesAndViewsAndReadsColumnsOfNamesWithBlanks)
     EXPECT_EQ(t->Value(QStringLiteral("TABLE_TYPE")).toString(), QStringLiteral("TABLE"));
     EXPECT_TRUE(t->Value(QStringLiteral("TABLE_SCHEMA")).isNull());
 
-    Result<RecordsetPtr> cols = c->OpenSchema(adSchemaColumns, {QVariant(), QVariant(), QStringLiteral("Order Details")});
+    Result<RecordsetPtr> cols =
+        c->OpenSchema(adSchemaColumns, {QVariant(), QVariant(), QStringLiteral("Order Details")});
     ASSERT_TRUE(cols.isOk());
     EXPECT_GT(cols.value()->RecordCount(), 1);
     for ((void)cols.value()->MoveFirst(); !cols.value()->EOF(); (void)cols.value()->MoveNext())
@@ -78,9 +81,10 @@ TEST_F(SampleDatabase, ListsTablesAndViewsAndReadsColumnsOfNamesWithBlanks)
 
 TEST_F(SampleDatabase, ResultsOfJoinsKeepBothSameNamedFields)
 {
-    Result<RecordsetPtr> rs = c->ExecuteQuery(QStringLiteral(
-        "SELECT Orders.OrderID, [Order Details].OrderID FROM Orders INNER JOIN [Order Details] "
-        "ON Orders.OrderID = [Order Details].OrderID"), 5);
+    Result<RecordsetPtr> rs = c->ExecuteQuery(
+        QStringLiteral("SELECT Orders.OrderID, [Order Details].OrderID FROM Orders INNER JOIN [Order Details] "
+                       "ON Orders.OrderID = [Order Details].OrderID"),
+        5);
     ASSERT_TRUE(rs.isOk()) << rs.status().description().toStdString();
     EXPECT_EQ(rs.value()->RecordCount(), 5);
     ASSERT_EQ(rs.value()->FieldCount(), 2);
@@ -92,10 +96,11 @@ TEST_F(SampleDatabase, FirstRowsComeWhileTheStatementStillRuns)
     // Rows without end: the copy of the first ones is there while the fetch goes on.
     RecordsetPtr rs = Recordset::create();
     rs->SetFirstRowsWanted(50);
-    ASSERT_TRUE(rs->Open(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c"),
-                         c, adOpenStatic, adLockReadOnly, adCmdText | adAsyncExecute).isOk());
-    for (int i = 0; i < 10000 && !rs->FirstRows(); ++i)
-        QThread::msleep(2);
+    ASSERT_TRUE(
+        rs->Open(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c"), c,
+                 adOpenStatic, adLockReadOnly, adCmdText | adAsyncExecute)
+            .isOk());
+    for (int i = 0; i < 10000 && !rs->FirstRows(); ++i) QThread::msleep(2);
     ASSERT_TRUE(rs->FirstRows());
     EXPECT_EQ(rs->State(), adStateExecuting);
     // The copy holds the rows wanted, or fewer when they came slowly (a loaded machine): either
@@ -105,27 +110,29 @@ TEST_F(SampleDatabase, FirstRowsComeWhileTheStatementStillRuns)
     EXPECT_LE(copied, 50);
     EXPECT_EQ(rs->FirstRows()->ValueAt(copied, 0).value().toLongLong(), copied);
     ASSERT_TRUE(rs->Cancel().isOk());
-    for (int i = 0; i < 10000 && rs->State() == adStateExecuting; ++i)
-        QThread::msleep(2);
+    for (int i = 0; i < 10000 && rs->State() == adStateExecuting; ++i) QThread::msleep(2);
     EXPECT_EQ(rs->State(), adStateClosed);
 }
 
 TEST(SampleCopy, MakeTableFromTheSampleAddsATableWithItsRows)
 {
-    if (!QFile::exists(tvltest::sampleDatabasePath()))
-        GTEST_SKIP() << "the sample database has not been built";
+    if (!QFile::exists(tvltest::sampleDatabasePath())) GTEST_SKIP() << "the sample database has not been built";
     tvltest::SampleCopy copy = tvltest::copySampleDatabase();
     ConnectionPtr c = Connection::create();
     ASSERT_TRUE(c->Open(QStringLiteral("Provider=SQLite;Data Source=%1").arg(copy.path)).isOk());
     ASSERT_TRUE(c->OpenSchema(adSchemaColumns, {QVariant(), QVariant(), QStringLiteral("Customers")}).isOk());
     long affected = -1;
-    ASSERT_TRUE(c->Execute(QStringLiteral("SELECT Customers.CustomerID INTO [Some Customers]\r\nFROM Customers\r\n"), &affected).isOk());
+    ASSERT_TRUE(
+        c->Execute(QStringLiteral("SELECT Customers.CustomerID INTO [Some Customers]\r\nFROM Customers\r\n"), &affected)
+            .isOk());
     EXPECT_GT(affected, 0);
-    Result<RecordsetPtr> tables = c->OpenSchema(adSchemaTables, {QVariant(), QVariant(), QStringLiteral("Some Customers")});
+    Result<RecordsetPtr> tables =
+        c->OpenSchema(adSchemaTables, {QVariant(), QVariant(), QStringLiteral("Some Customers")});
     ASSERT_TRUE(tables.isOk());
     EXPECT_EQ(tables.value()->RecordCount(), 1);
     // The column cache follows the schema change.
-    Result<RecordsetPtr> cols = c->OpenSchema(adSchemaColumns, {QVariant(), QVariant(), QStringLiteral("Some Customers")});
+    Result<RecordsetPtr> cols =
+        c->OpenSchema(adSchemaColumns, {QVariant(), QVariant(), QStringLiteral("Some Customers")});
     ASSERT_TRUE(cols.isOk());
     EXPECT_EQ(cols.value()->RecordCount(), 1);
 }
@@ -144,8 +151,9 @@ TEST(SqliteColumns, FollowChangesMadeThroughAnotherConnection)
     ASSERT_TRUE(reader->Open(cs).isOk());
     auto columns = [&reader](const char* table) {
         QStringList out;
-        (void)reader->ForEachSchemaColumn({QVariant(), QVariant(), QString::fromUtf8(table)},
-                                          [&out](const schema::ColumnRow& row) { out << row.table + '.' + row.column; });
+        (void)reader->ForEachSchemaColumn(
+            {QVariant(), QVariant(), QString::fromUtf8(table)},
+            [&out](const schema::ColumnRow& row) { out << row.table + '.' + row.column; });
         return out;
     };
     EXPECT_EQ(columns("orders"), (QStringList{"Orders.ID", "Orders.Amount"}));
@@ -157,7 +165,8 @@ TEST(SqliteColumns, FollowChangesMadeThroughAnotherConnection)
     ASSERT_TRUE(writer->Execute(QStringLiteral("CREATE TABLE Orders (Code text)")).isOk());
     EXPECT_EQ(columns("Orders"), (QStringList{"Orders.Code"}));
     // The rowset holds the same rows.
-    Result<RecordsetPtr> rowset = reader->OpenSchema(adSchemaColumns, {QVariant(), QVariant(), QStringLiteral("later")});
+    Result<RecordsetPtr> rowset =
+        reader->OpenSchema(adSchemaColumns, {QVariant(), QVariant(), QStringLiteral("later")});
     ASSERT_TRUE(rowset.isOk());
     ASSERT_EQ(rowset.value()->RecordCount(), 1);
     EXPECT_EQ(rowset.value()->Value(QStringLiteral("TABLE_NAME")).toString(), QStringLiteral("Later"));

@@ -47,14 +47,14 @@ TEST_P(Insides, MarkTheQuotedText)
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, Insides,
-    ::testing::Values(
-        Case{"EngineDoubledApostrophe", engineRules(), "a = 'it''s' -- 'x'", "     ^^^^^        "},
-        Case{"EngineBracketsWithoutDoubling", engineRules(), "[a]]b]", " ^    "},
-        Case{"DesignerBracketsDoubled", scannerRules("[", "]", true), "[a]]b] 'c'", " ^^^^   ^ "},
-        Case{"DesignerCommentsAreText", scannerRules("[", "]", true), "-- 'x'", "    ^ "},
-        Case{"SameQuoteBothEnds", scannerRules("\"", "\"", false), "\"a\"\"b\"", " ^  ^ "},
-        Case{"DateDelimiterOfTwoCharacters", scannerRules("##", "##", false), "## 1 ## 'x'", "  ^^^    ^ "},
-        Case{"UnterminatedRunsToTheEnd", scannerRules("[", "]", true), "a 'b c", "   ^^^"}),
+    ::testing::Values(Case{"EngineDoubledApostrophe", engineRules(), "a = 'it''s' -- 'x'", "     ^^^^^        "},
+                      Case{"EngineBracketsWithoutDoubling", engineRules(), "[a]]b]", " ^    "},
+                      Case{"DesignerBracketsDoubled", scannerRules("[", "]", true), "[a]]b] 'c'", " ^^^^   ^ "},
+                      Case{"DesignerCommentsAreText", scannerRules("[", "]", true), "-- 'x'", "    ^ "},
+                      Case{"SameQuoteBothEnds", scannerRules("\"", "\"", false), "\"a\"\"b\"", " ^  ^ "},
+                      Case{"DateDelimiterOfTwoCharacters", scannerRules("##", "##", false), "## 1 ## 'x'",
+                           "  ^^^    ^ "},
+                      Case{"UnterminatedRunsToTheEnd", scannerRules("[", "]", true), "a 'b c", "   ^^^"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Lexer, TextRunsLieBetweenQuotedSections)
@@ -89,15 +89,11 @@ TEST_P(OneStatement, IsAcceptedOnlyWhenNoReadingSeesASecond)
 INSTANTIATE_TEST_SUITE_P(
     Texts, OneStatement,
     ::testing::Values(
-        StatementCase{"SELECT 1", true, -1},
-        StatementCase{"SELECT 1;", true, 9},
+        StatementCase{"SELECT 1", true, -1}, StatementCase{"SELECT 1;", true, 9},
         StatementCase{"SELECT 1; -- done\n ; /* c */", true, 9},
-        StatementCase{"SELECT 'a;b', \"c;d\" FROM t", true, -1},
-        StatementCase{"SELECT 'it''s;' FROM t;", true, 23},
-        StatementCase{"SELECT 'C:\\dir\\' FROM t;", true, 24},
-        StatementCase{"SELECT 1 -- ; in a comment", true, -1},
-        StatementCase{"SELECT 1 /* ; */", true, -1},
-        StatementCase{"SELECT 1; DROP TABLE t", false, 0},
+        StatementCase{"SELECT 'a;b', \"c;d\" FROM t", true, -1}, StatementCase{"SELECT 'it''s;' FROM t;", true, 23},
+        StatementCase{"SELECT 'C:\\dir\\' FROM t;", true, 24}, StatementCase{"SELECT 1 -- ; in a comment", true, -1},
+        StatementCase{"SELECT 1 /* ; */", true, -1}, StatementCase{"SELECT 1; DROP TABLE t", false, 0},
         StatementCase{"SELECT 1;;SELECT 2", false, 0},
         // hidden from one reading, seen by another
         StatementCase{"SELECT $$--$$; DELETE FROM t", false, 0},
@@ -129,8 +125,7 @@ TEST(DialectLexer, EachReadingKnowsItsOwnQuotes)
         std::vector<TokenKind> kinds;  // of the significant tokens
     } cases[] = {
         {"[a]]b]", designerRules(), {TokenKind::QuotedName}},
-        {"[a]]b]", sqliteRules(),
-         {TokenKind::QuotedName, TokenKind::Symbol, TokenKind::Word, TokenKind::Symbol}},
+        {"[a]]b]", sqliteRules(), {TokenKind::QuotedName, TokenKind::Symbol, TokenKind::Word, TokenKind::Symbol}},
         {"$t$ x $t$", postgresRules(), {TokenKind::String}},
         {"$1", postgresRules(), {TokenKind::Symbol, TokenKind::Number}},
         {"a$$b", postgresRules(), {TokenKind::Word}},
@@ -142,14 +137,16 @@ TEST(DialectLexer, EachReadingKnowsItsOwnQuotes)
         {"/* /*/ x", sqliteRules(), {TokenKind::Word}},
         {"/* /*/ x */", postgresRules(), {}},
         // blanks are ASCII's; a no-break space belongs to a name, as the engines read it
-        {"a\xc2\xa0" "b c", sqliteRules(), {TokenKind::Word, TokenKind::Word}},
+        {"a\xc2\xa0"
+         "b c",
+         sqliteRules(),
+         {TokenKind::Word, TokenKind::Word}},
     };
     for (const auto& c : cases) {
         const QString sql = QString::fromUtf8(c.sql);
         std::vector<TokenKind> kinds;
         for (const Token& t : lex(sql, c.reading).tokens)
-            if (t.kind != TokenKind::Space && t.kind != TokenKind::Comment)
-                kinds.push_back(t.kind);
+            if (t.kind != TokenKind::Space && t.kind != TokenKind::Comment) kinds.push_back(t.kind);
         EXPECT_EQ(kinds, c.kinds) << c.sql;
     }
     EXPECT_TRUE(lex(QStringLiteral("SELECT 'a"), sqliteRules()).unterminated);

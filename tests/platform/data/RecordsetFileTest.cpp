@@ -71,8 +71,7 @@ void expectSame(const QVariant& a, const QVariant& b, const QString& where)
         EXPECT_TRUE(std::isnan(b.toDouble())) << where.toStdString();
         return;
     }
-    EXPECT_EQ(a, b) << where.toStdString() << " " << a.toString().toStdString() << " vs "
-                    << b.toString().toStdString();
+    EXPECT_EQ(a, b) << where.toStdString() << " " << a.toString().toStdString() << " vs " << b.toString().toStdString();
 }
 
 }  // namespace
@@ -184,31 +183,57 @@ static QByteArray validFile()
     return R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":200,"definedSize":5,"attributes":68},{"name":"B","type":3}],"rows":[["x",1],[null,2]]})";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RecordsetBadFiles, ::testing::Values(
-    BadFile{"Zip", QByteArray("PK\x03\x04\x14\x00\x00\x00\x08\x00", 10) + QByteArray(200, '\0'), "not a recordset file"},
-    BadFile{"Text", "Index;Form;Control_Name\r\n1;frm;cmd\r\n", "does not start with a JSON object"},
-    BadFile{"Empty", "", "empty"},
-    BadFile{"Truncated", validFile().left(validFile().size() / 2), "not a recordset file"},
-    BadFile{"TruncatedAtEnd", validFile().chopped(1), "ends early"},
-    BadFile{"OtherFormat", R"({"format":"something-else","version":1,"fields":[],"rows":[]})", "something-else"},
-    BadFile{"OtherVersion", R"({"format":"tvl-recordset","version":2,"fields":[],"rows":[]})", "version 2"},
-    BadFile{"NoRows", R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":3}]})", "no rows"},
-    BadFile{"NoFields", R"({"format":"tvl-recordset","version":1,"fields":[],"rows":[]})", "no fields"},
-    BadFile{"RepeatedField", R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":3},{"name":"a","type":3}],"rows":[]})", "repeated"},
-    BadFile{"ShortRow", R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":3},{"name":"B","type":3}],"rows":[[1]]})", "row 1"},
-    BadFile{"LongRow", R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":3}],"rows":[[1,2]]})", "more values"},
-    BadFile{"WrongCellType", R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":3}],"rows":[["abc"]]})", "\"A\""},
-    BadFile{"TrailingText", validFile() + "x", "after the document"},
-    BadFile{"BareJsonArray", "[1,2,3]", "JSON object"},
-    // numbers outside JSON's grammar were read as 0
-    BadFile{"NumberDot", R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":3}],"rows":[[.]]})", "malformed number"},
-    BadFile{"NumberMinusE", R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":5}],"rows":[[-e]]})", "malformed number"},
-    BadFile{"NumberPlus", R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":12}],"rows":[[+]]})", "malformed number"},
-    BadFile{"NumberOpenExponent", R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":12}],"rows":[[1e]]})", "malformed number"},
-    BadFile{"NumberTwoMinus", R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":12}],"rows":[[--1]]})", "malformed number"},
-    BadFile{"NumberOpenFraction", R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":5}],"rows":[[1.]]})", "malformed number"},
-    BadFile{"NumberBeyondDoubles", R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":12}],"rows":[[1e999]]})", "\"A\""},
-    BadFile{"MalformedVersion", R"({"format":"tvl-recordset","version":1-,"fields":[{"name":"A","type":3}],"rows":[]})", "malformed number"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordsetBadFiles,
+    ::testing::Values(
+        BadFile{"Zip", QByteArray("PK\x03\x04\x14\x00\x00\x00\x08\x00", 10) + QByteArray(200, '\0'),
+                "not a recordset file"},
+        BadFile{"Text", "Index;Form;Control_Name\r\n1;frm;cmd\r\n", "does not start with a JSON object"},
+        BadFile{"Empty", "", "empty"},
+        BadFile{"Truncated", validFile().left(validFile().size() / 2), "not a recordset file"},
+        BadFile{"TruncatedAtEnd", validFile().chopped(1), "ends early"},
+        BadFile{"OtherFormat", R"({"format":"something-else","version":1,"fields":[],"rows":[]})", "something-else"},
+        BadFile{"OtherVersion", R"({"format":"tvl-recordset","version":2,"fields":[],"rows":[]})", "version 2"},
+        BadFile{"NoRows", R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":3}]})", "no rows"},
+        BadFile{"NoFields", R"({"format":"tvl-recordset","version":1,"fields":[],"rows":[]})", "no fields"},
+        BadFile{
+            "RepeatedField",
+            R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":3},{"name":"a","type":3}],"rows":[]})",
+            "repeated"},
+        BadFile{
+            "ShortRow",
+            R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":3},{"name":"B","type":3}],"rows":[[1]]})",
+            "row 1"},
+        BadFile{"LongRow", R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":3}],"rows":[[1,2]]})",
+                "more values"},
+        BadFile{"WrongCellType",
+                R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":3}],"rows":[["abc"]]})", "\"A\""},
+        BadFile{"TrailingText", validFile() + "x", "after the document"},
+        BadFile{"BareJsonArray", "[1,2,3]", "JSON object"},
+        // numbers outside JSON's grammar were read as 0
+        BadFile{"NumberDot", R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":3}],"rows":[[.]]})",
+                "malformed number"},
+        BadFile{"NumberMinusE",
+                R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":5}],"rows":[[-e]]})",
+                "malformed number"},
+        BadFile{"NumberPlus",
+                R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":12}],"rows":[[+]]})",
+                "malformed number"},
+        BadFile{"NumberOpenExponent",
+                R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":12}],"rows":[[1e]]})",
+                "malformed number"},
+        BadFile{"NumberTwoMinus",
+                R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":12}],"rows":[[--1]]})",
+                "malformed number"},
+        BadFile{"NumberOpenFraction",
+                R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":5}],"rows":[[1.]]})",
+                "malformed number"},
+        BadFile{"NumberBeyondDoubles",
+                R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":12}],"rows":[[1e999]]})",
+                "\"A\""},
+        BadFile{"MalformedVersion",
+                R"({"format":"tvl-recordset","version":1-,"fields":[{"name":"A","type":3}],"rows":[]})",
+                "malformed number"}));
 
 // A Variant field's values keep their type through the file: a double 3.0 came back as the
 // integer 3, a double without a JSON number (Infinity) as text, and bytes as a string.
@@ -217,9 +242,18 @@ TEST_F(Files, VariantValuesKeepTheirTypes)
     RecordsetPtr rs = Recordset::create();
     ASSERT_TRUE(rs->AppendField("V", adVariant).isOk());
     ASSERT_TRUE(rs->Open().isOk());
-    const QVariantList values = {3.0, qlonglong(3), -0.0, 1e300, std::numeric_limits<double>::infinity(),
-                                 -std::numeric_limits<double>::infinity(), std::nan(""), QStringLiteral("3"),
-                                 QStringLiteral("NaN"), true, QByteArray("\0\x01\xff", 3), kNull};
+    const QVariantList values = {3.0,
+                                 qlonglong(3),
+                                 -0.0,
+                                 1e300,
+                                 std::numeric_limits<double>::infinity(),
+                                 -std::numeric_limits<double>::infinity(),
+                                 std::nan(""),
+                                 QStringLiteral("3"),
+                                 QStringLiteral("NaN"),
+                                 true,
+                                 QByteArray("\0\x01\xff", 3),
+                                 kNull};
     for (const QVariant& v : values) {
         ASSERT_TRUE(rs->AddNew().isOk());
         ASSERT_TRUE(rs->SetValue(0, v).isOk());

@@ -62,35 +62,28 @@ TEST_P(RecordsetFilterCases, SelectsRows)
     Status s = rs->SetFilter(QString::fromUtf8(GetParam().text));
     ASSERT_TRUE(s.isOk()) << s.description().toStdString();
     EXPECT_EQ(names(*rs), QString::fromUtf8(GetParam().expected));
-    EXPECT_EQ(rs->RecordCount(), QString::fromUtf8(GetParam().expected).isEmpty() ? 0 : QString::fromUtf8(GetParam().expected).count(',') + 1);
+    EXPECT_EQ(rs->RecordCount(), QString::fromUtf8(GetParam().expected).isEmpty()
+                                     ? 0
+                                     : QString::fromUtf8(GetParam().expected).count(',') + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Filters, RecordsetFilterCases, ::testing::Values(
-    ViewCase{"", "Apple,apricot,Banana,O'Brien,-"},
-    ViewCase{"Name='apple'", "Apple"},
-    ViewCase{"Name = 'O''Brien'", "O'Brien"},
-    ViewCase{"Qty=5", "Apple,O'Brien"},
-    ViewCase{"Qty = '5'", "Apple,O'Brien"},
-    ViewCase{"Qty<>5", "apricot,-"},
-    ViewCase{"Name <> 'Apple'", "apricot,Banana,O'Brien"},
-    ViewCase{"Name LIKE 'ap*'", "Apple,apricot"},
-    ViewCase{"Name LIKE 'AP%'", "Apple,apricot"},
-    ViewCase{"Name LIKE '%an%'", "Banana"},
-    ViewCase{"(Name='Apple' OR Name='Banana') AND Flag=True", "Apple,Banana"},
-    ViewCase{"Name='Apple' OR Qty=10 AND Price=2", "Apple,apricot"},
-    ViewCase{"((Qty=5)) AND (Price>1 OR Price=NULL)", "Apple,O'Brien"},
-    ViewCase{"[Unit Price]='x'", "apricot"},
-    ViewCase{"Unit Price = 'x'", "apricot"},
-    ViewCase{"Unit Price = ''", "Banana"},
-    ViewCase{"Unit Price IS NULL", "O'Brien"},
-    ViewCase{"[Order Details].[Unit Price] > 15", "apricot,Banana"},
-    ViewCase{"Name = NULL", "-"},
-    ViewCase{"Name IS NOT NULL AND Qty >= 7", "apricot"},
-    ViewCase{"When = #2024-01-01#", "Apple"},
-    ViewCase{"When < '2024-01-01'", "O'Brien"},
-    ViewCase{"Price <= 1.5", "Apple,Banana"},
-    ViewCase{"Flag = False", "apricot,O'Brien"},
-    ViewCase{"Name = 'nobody'", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Filters, RecordsetFilterCases,
+    ::testing::Values(ViewCase{"", "Apple,apricot,Banana,O'Brien,-"}, ViewCase{"Name='apple'", "Apple"},
+                      ViewCase{"Name = 'O''Brien'", "O'Brien"}, ViewCase{"Qty=5", "Apple,O'Brien"},
+                      ViewCase{"Qty = '5'", "Apple,O'Brien"}, ViewCase{"Qty<>5", "apricot,-"},
+                      ViewCase{"Name <> 'Apple'", "apricot,Banana,O'Brien"},
+                      ViewCase{"Name LIKE 'ap*'", "Apple,apricot"}, ViewCase{"Name LIKE 'AP%'", "Apple,apricot"},
+                      ViewCase{"Name LIKE '%an%'", "Banana"},
+                      ViewCase{"(Name='Apple' OR Name='Banana') AND Flag=True", "Apple,Banana"},
+                      ViewCase{"Name='Apple' OR Qty=10 AND Price=2", "Apple,apricot"},
+                      ViewCase{"((Qty=5)) AND (Price>1 OR Price=NULL)", "Apple,O'Brien"},
+                      ViewCase{"[Unit Price]='x'", "apricot"}, ViewCase{"Unit Price = 'x'", "apricot"},
+                      ViewCase{"Unit Price = ''", "Banana"}, ViewCase{"Unit Price IS NULL", "O'Brien"},
+                      ViewCase{"[Order Details].[Unit Price] > 15", "apricot,Banana"}, ViewCase{"Name = NULL", "-"},
+                      ViewCase{"Name IS NOT NULL AND Qty >= 7", "apricot"}, ViewCase{"When = #2024-01-01#", "Apple"},
+                      ViewCase{"When < '2024-01-01'", "O'Brien"}, ViewCase{"Price <= 1.5", "Apple,Banana"},
+                      ViewCase{"Flag = False", "apricot,O'Brien"}, ViewCase{"Name = 'nobody'", ""}));
 
 // Groups nest 256 deep at most: deeper text (20,000 levels once crashed the process) gets a clear
 // error and leaves the view as it was.
@@ -124,18 +117,19 @@ TEST_P(RecordsetSortCases, OrdersRows)
     EXPECT_EQ(names(*rs), QString::fromUtf8(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sorts, RecordsetSortCases, ::testing::Values(
-    ViewCase{"", "Apple,apricot,Banana,O'Brien,-"},
-    ViewCase{"Name", "-,Apple,apricot,Banana,O'Brien"},
-    ViewCase{"name ASC", "-,Apple,apricot,Banana,O'Brien"},
-    ViewCase{"Name DESC", "O'Brien,Banana,apricot,Apple,-"},
-    ViewCase{"Qty DESC, Name", "apricot,-,Apple,O'Brien,Banana"},
-    ViewCase{"Qty, Name DESC", "Banana,O'Brien,Apple,-,apricot"},
-    ViewCase{"[Unit Price] ASC", "O'Brien,Banana,Apple,apricot,-"},
-    ViewCase{"\"Unit Price\" DESC", "-,apricot,Apple,Banana,O'Brien"},
-    ViewCase{"[Order Details].[Unit Price] DESC", "Banana,apricot,Apple,-,O'Brien"},
-    ViewCase{"When DESC, Price", "apricot,-,Apple,O'Brien,Banana"},
-    ViewCase{"Flag, Qty", "-,O'Brien,apricot,Banana,Apple"}));
+INSTANTIATE_TEST_SUITE_P(Sorts, RecordsetSortCases,
+                         ::testing::Values(ViewCase{"", "Apple,apricot,Banana,O'Brien,-"},
+                                           ViewCase{"Name", "-,Apple,apricot,Banana,O'Brien"},
+                                           ViewCase{"name ASC", "-,Apple,apricot,Banana,O'Brien"},
+                                           ViewCase{"Name DESC", "O'Brien,Banana,apricot,Apple,-"},
+                                           ViewCase{"Qty DESC, Name", "apricot,-,Apple,O'Brien,Banana"},
+                                           ViewCase{"Qty, Name DESC", "Banana,O'Brien,Apple,-,apricot"},
+                                           ViewCase{"[Unit Price] ASC", "O'Brien,Banana,Apple,apricot,-"},
+                                           ViewCase{"\"Unit Price\" DESC", "-,apricot,Apple,Banana,O'Brien"},
+                                           ViewCase{"[Order Details].[Unit Price] DESC",
+                                                    "Banana,apricot,Apple,-,O'Brien"},
+                                           ViewCase{"When DESC, Price", "apricot,-,Apple,O'Brien,Banana"},
+                                           ViewCase{"Flag, Qty", "-,O'Brien,apricot,Banana,Apple"}));
 
 TEST(RecordsetSort, NamesWithCommaAndBlankAndStability)
 {
@@ -188,7 +182,8 @@ TEST_P(RecordsetFindCases, MovesToMatch)
 {
     RecordsetPtr rs = fruit();
     const FindCase& c = GetParam();
-    if (c.startPosition == 0) (void)rs->MovePrevious();
+    if (c.startPosition == 0)
+        (void)rs->MovePrevious();
     else if (c.startPosition == 6) {
         (void)rs->MoveLast();
         (void)rs->MoveNext();
@@ -200,18 +195,18 @@ TEST_P(RecordsetFindCases, MovesToMatch)
     EXPECT_EQ(where, QString::fromUtf8(c.found));
 }
 
-INSTANTIATE_TEST_SUITE_P(Finds, RecordsetFindCases, ::testing::Values(
-    FindCase{"Name='banana'", 1, 0, adSearchForward, "Banana"},
-    FindCase{"Qty=5", 1, 0, adSearchForward, "Apple"},
-    FindCase{"Qty=5", 1, 1, adSearchForward, "O'Brien"},
-    FindCase{"Qty=5", 0, 0, adSearchForward, "Apple"},
-    FindCase{"Name='Nobody'", 1, 0, adSearchForward, "EOF"},
-    FindCase{"Qty=5", 5, 0, adSearchBackward, "O'Brien"},
-    FindCase{"Qty=5", 6, 0, adSearchBackward, "O'Brien"},
-    FindCase{"Qty=5", 4, 1, adSearchBackward, "Apple"},
-    FindCase{"Qty=10", 3, 0, adSearchBackward, "apricot"},
-    FindCase{"Qty=10", 1, 0, adSearchBackward, "BOF"},
-    FindCase{"Name LIKE 'O''B*'", 2, 0, adSearchForward, "O'Brien"}));
+INSTANTIATE_TEST_SUITE_P(Finds, RecordsetFindCases,
+                         ::testing::Values(FindCase{"Name='banana'", 1, 0, adSearchForward, "Banana"},
+                                           FindCase{"Qty=5", 1, 0, adSearchForward, "Apple"},
+                                           FindCase{"Qty=5", 1, 1, adSearchForward, "O'Brien"},
+                                           FindCase{"Qty=5", 0, 0, adSearchForward, "Apple"},
+                                           FindCase{"Name='Nobody'", 1, 0, adSearchForward, "EOF"},
+                                           FindCase{"Qty=5", 5, 0, adSearchBackward, "O'Brien"},
+                                           FindCase{"Qty=5", 6, 0, adSearchBackward, "O'Brien"},
+                                           FindCase{"Qty=5", 4, 1, adSearchBackward, "Apple"},
+                                           FindCase{"Qty=10", 3, 0, adSearchBackward, "apricot"},
+                                           FindCase{"Qty=10", 1, 0, adSearchBackward, "BOF"},
+                                           FindCase{"Name LIKE 'O''B*'", 2, 0, adSearchForward, "O'Brien"}));
 
 TEST(RecordsetFilter, LanguageFileViews)
 {
@@ -255,8 +250,8 @@ TEST(RecordsetSort, SharedLeadingTextAndShortValues)
     RecordsetPtr rs = Recordset::create();
     (void)rs->AppendField("Name", adVarChar, 0);
     (void)rs->Open();
-    for (const char* v : {"Customer 10", "customer 9", "Customer", "Customer 1", "Customer 100000000000b",
-                          "Customer 100000000000A"}) {
+    for (const char* v :
+         {"Customer 10", "customer 9", "Customer", "Customer 1", "Customer 100000000000b", "Customer 100000000000A"}) {
         (void)rs->AddNew();
         (void)rs->SetValue(0, QString::fromLatin1(v));
         (void)rs->Update();

@@ -17,14 +17,16 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         c = Connection::create();
-        ASSERT_TRUE(c->Open(QStringLiteral("Provider=SQLite;Data Source=%1;Mode=ReadWriteCreate").arg(dir.filePath("mixed.db"))).isOk());
-        for (const char* sql : {
-                 "CREATE TABLE t (id INTEGER PRIMARY KEY, made DATETIME, qty INTEGER, price REAL, small INT, flag BOOLEAN)",
-                 "INSERT INTO t VALUES (1, '2024-01-31 10:00:00', 5, 1.5, 7, 1)",
-                 "INSERT INTO t VALUES (2, '31/01/2024', 'n/a', x'00ff10', NULL, NULL)",
-                 "INSERT INTO t VALUES (3, NULL, 3.7, 'cheap', NULL, 0)",
-                 "INSERT INTO t VALUES (4, '2023-06-01', 10, 2.25, NULL, NULL)",
-                 "INSERT INTO t VALUES (5, NULL, NULL, NULL, 5000000000, 2)"})
+        ASSERT_TRUE(
+            c->Open(QStringLiteral("Provider=SQLite;Data Source=%1;Mode=ReadWriteCreate").arg(dir.filePath("mixed.db")))
+                .isOk());
+        for (const char* sql : {"CREATE TABLE t (id INTEGER PRIMARY KEY, made DATETIME, qty INTEGER, price REAL, small "
+                                "INT, flag BOOLEAN)",
+                                "INSERT INTO t VALUES (1, '2024-01-31 10:00:00', 5, 1.5, 7, 1)",
+                                "INSERT INTO t VALUES (2, '31/01/2024', 'n/a', x'00ff10', NULL, NULL)",
+                                "INSERT INTO t VALUES (3, NULL, 3.7, 'cheap', NULL, 0)",
+                                "INSERT INTO t VALUES (4, '2023-06-01', 10, 2.25, NULL, NULL)",
+                                "INSERT INTO t VALUES (5, NULL, NULL, NULL, 5000000000, 2)"})
             ASSERT_TRUE(c->Execute(QString::fromLatin1(sql)).isOk()) << sql;
     }
 
@@ -77,15 +79,13 @@ void expectCells(const RecordsetPtr& rs, const char* where)
         ASSERT_FALSE(rs->EOF());
         const QVariant v = rs->Value(QString::fromLatin1(cell.field));
         EXPECT_EQ(v.metaType(), cell.value.metaType()) << where << " row " << cell.id << " " << cell.field;
-        EXPECT_EQ(v, cell.value) << where << " row " << cell.id << " " << cell.field << ": " << qPrintable(v.toString());
+        EXPECT_EQ(v, cell.value) << where << " row " << cell.id << " " << cell.field << ": "
+                                 << qPrintable(v.toString());
         (void)rs->MoveFirst();
     }
 }
 
-TEST_F(LenientResults, SelectReturnsEveryRowWithItsValues)
-{
-    expectCells(select(), "query");
-}
+TEST_F(LenientResults, SelectReturnsEveryRowWithItsValues) { expectCells(select(), "query"); }
 
 TEST_F(LenientResults, SavedFileReopensWithTheSameValues)
 {
@@ -112,10 +112,9 @@ TEST_F(LenientResults, SortPutsKeptTextAfterTypedValuesAndKeptNumbersAmongThem)
         const char* sort;
         QList<int> ids;
     } cases[] = {
-        {"qty", {5, 3, 1, 4, 2}},   // Null, 3.7, 5, 10, 'n/a'
-        {"qty DESC", {2, 4, 1, 3, 5}},
-        {"made", {3, 5, 4, 1, 2}},  // Nulls, 2023-06-01, 2024-01-31, '31/01/2024'
-        {"price", {5, 1, 4, 2, 3}}, // Null, 1.5, 2.25, then kept values by their text
+        {"qty", {5, 3, 1, 4, 2}},                                  // Null, 3.7, 5, 10, 'n/a'
+        {"qty DESC", {2, 4, 1, 3, 5}}, {"made", {3, 5, 4, 1, 2}},  // Nulls, 2023-06-01, 2024-01-31, '31/01/2024'
+        {"price", {5, 1, 4, 2, 3}},                                // Null, 1.5, 2.25, then kept values by their text
         {"flag", {2, 4, 3, 1, 5}},
     };
     for (const auto& c : cases) {
@@ -176,8 +175,9 @@ TEST_F(LenientResults, EditsStillConvertStrictly)
 TEST_F(LenientResults, ThroughTheSqliteOdbcDriver)
 {
     QString driver;
-    for (const char* candidate : {"/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so", "/usr/lib/aarch64-linux-gnu/odbc/libsqlite3odbc.so",
-                                  "/usr/lib/odbc/libsqlite3odbc.so", "/usr/lib64/libsqlite3odbc.so"})
+    for (const char* candidate :
+         {"/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so", "/usr/lib/aarch64-linux-gnu/odbc/libsqlite3odbc.so",
+          "/usr/lib/odbc/libsqlite3odbc.so", "/usr/lib64/libsqlite3odbc.so"})
         if (QFile::exists(QString::fromLatin1(candidate))) driver = QString::fromLatin1(candidate);
     if (driver.isEmpty()) GTEST_SKIP() << "the SQLite ODBC driver is not installed";
     QFile ini(dir.filePath("odbcinst.ini"));
@@ -218,8 +218,10 @@ TEST(LenientFile, MalformedKeptCellsAreRefused)
         const QString path = dir.filePath("bad.json");
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QByteArray("{\"format\":\"tvl-recordset\",\"version\":1,\"fields\":[{\"name\":\"N\",\"type\":20}],\"rows\":[[")
-                + cell + "]]}");
+        f.write(
+            QByteArray(
+                "{\"format\":\"tvl-recordset\",\"version\":1,\"fields\":[{\"name\":\"N\",\"type\":20}],\"rows\":[[") +
+            cell + "]]}");
         f.close();
         RecordsetPtr rs = Recordset::create();
         EXPECT_EQ(rs->OpenFile(path).number(), data_errors::kNotRecordsetFile) << cell;

@@ -33,7 +33,10 @@ void expectRows(Recordset& rs, int rows, int longEvery)
 // in memory and after a save and open.
 TEST(RecordsetStorage, ValuesSurviveGrowthFromSmallToFullBlocks)
 {
-    const struct { int rows; int longEvery; } cases[] = {{1, 0}, {17, 0}, {70000, 0}, {40, 4}, {2000, 1000}};
+    const struct {
+        int rows;
+        int longEvery;
+    } cases[] = {{1, 0}, {17, 0}, {70000, 0}, {40, 4}, {2000, 1000}};
     QTemporaryDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rows);
@@ -84,7 +87,7 @@ TEST(RecordsetStorage, NarrowCellsWidenOnlyWhereAValueNeedsIt)
     constexpr qint64 kSlots = 3 * 65536;
     auto valueOf = [](int i) -> qint64 {
         if (i == 5 || i == 70001) return (qint64(1) << 40) + i;  // in the first and the second block
-        if (i % 1000 == 999) return -qint64(i) * 1000000;       // negative, beyond 32 bits too
+        if (i % 1000 == 999) return -qint64(i) * 1000000;        // negative, beyond 32 bits too
         return i % 2 ? -i : i;
     };
     RecordsetPtr rs = Recordset::create();

@@ -254,42 +254,104 @@ Status closed(Recordset& rs, const std::function<Status(Recordset&)>& f)
 }
 
 const ErrorCase kErrorCases[] = {
-    {"DuplicateFieldIgnoringCase", [](Recordset&) {
+    {"DuplicateFieldIgnoringCase",
+     [](Recordset&) {
          RecordsetPtr r = Recordset::create();
          (void)r->AppendField("Name", adVarChar, 5);
          return r->AppendField("NAME", adInteger);
-     }, data_errors::kAlreadyInCollection},
+     },
+     data_errors::kAlreadyInCollection},
     {"AppendWhileOpen", [](Recordset& rs) { return rs.AppendField("X", adInteger); }, data_errors::kNotAllowedOpen},
     {"OpenWhileOpen", [](Recordset& rs) { return rs.Open(); }, data_errors::kNotAllowedOpen},
     {"OpenWithoutFields", [](Recordset&) { return Recordset::create()->Open(); }, data_errors::kArgumentsWrongType},
-    {"CloseClosed", [](Recordset& rs) { return closed(rs, [](Recordset& r) { return r.Close(); }); }, data_errors::kNotAllowedClosed},
-    {"MoveNextClosed", [](Recordset& rs) { return closed(rs, [](Recordset& r) { return r.MoveNext(); }); }, data_errors::kNotAllowedClosed},
-    {"AddNewClosed", [](Recordset& rs) { return closed(rs, [](Recordset& r) { return r.AddNew(); }); }, data_errors::kNotAllowedClosed},
-    {"ValueClosed", [](Recordset& rs) { return closed(rs, [](Recordset& r) { return r.TryValue(0).status(); }); }, data_errors::kNotAllowedClosed},
-    {"FilterClosed", [](Recordset& rs) { return closed(rs, [](Recordset& r) { return r.SetFilter("a=1"); }); }, data_errors::kNotAllowedClosed},
-    {"CloneClosed", [](Recordset& rs) { return closed(rs, [](Recordset& r) { return r.Clone().status(); }); }, data_errors::kNotAllowedClosed},
-    {"SaveClosed", [](Recordset& rs) { return closed(rs, [](Recordset& r) { return r.Save("/tmp/never.rs"); }); }, data_errors::kNotAllowedClosed},
-    {"MoveNextAtEOF", [](Recordset& rs) { (void)rs.MoveLast(); (void)rs.MoveNext(); return rs.MoveNext(); }, data_errors::kNoCurrentRecord},
-    {"MovePreviousAtBOF", [](Recordset& rs) { (void)rs.MovePrevious(); return rs.MovePrevious(); }, data_errors::kNoCurrentRecord},
-    {"ValueAtEOF", [](Recordset& rs) { (void)rs.MoveLast(); (void)rs.MoveNext(); return rs.TryValue(0).status(); }, data_errors::kNoCurrentRecord},
-    {"ValueOfDeletedRow", [](Recordset& rs) { (void)rs.Delete(); return rs.TryValue("Name").status(); }, data_errors::kNoCurrentRecord},
-    {"DeleteDeletedRow", [](Recordset& rs) { (void)rs.Delete(); return rs.Delete(); }, data_errors::kNoCurrentRecord},
-    {"SetValueWithoutRecord", [](Recordset& rs) { (void)rs.MoveLast(); (void)rs.MoveNext(); return rs.SetValue(0, "x"); }, data_errors::kNoCurrentRecord},
-    {"BookmarkAtBOF", [](Recordset& rs) { (void)rs.MovePrevious(); return rs.GetBookmark().status(); }, data_errors::kNoCurrentRecord},
+    {"CloseClosed", [](Recordset& rs) { return closed(rs, [](Recordset& r) { return r.Close(); }); },
+     data_errors::kNotAllowedClosed},
+    {"MoveNextClosed", [](Recordset& rs) { return closed(rs, [](Recordset& r) { return r.MoveNext(); }); },
+     data_errors::kNotAllowedClosed},
+    {"AddNewClosed", [](Recordset& rs) { return closed(rs, [](Recordset& r) { return r.AddNew(); }); },
+     data_errors::kNotAllowedClosed},
+    {"ValueClosed", [](Recordset& rs) { return closed(rs, [](Recordset& r) { return r.TryValue(0).status(); }); },
+     data_errors::kNotAllowedClosed},
+    {"FilterClosed", [](Recordset& rs) { return closed(rs, [](Recordset& r) { return r.SetFilter("a=1"); }); },
+     data_errors::kNotAllowedClosed},
+    {"CloneClosed", [](Recordset& rs) { return closed(rs, [](Recordset& r) { return r.Clone().status(); }); },
+     data_errors::kNotAllowedClosed},
+    {"SaveClosed", [](Recordset& rs) { return closed(rs, [](Recordset& r) { return r.Save("/tmp/never.rs"); }); },
+     data_errors::kNotAllowedClosed},
+    {"MoveNextAtEOF",
+     [](Recordset& rs) {
+         (void)rs.MoveLast();
+         (void)rs.MoveNext();
+         return rs.MoveNext();
+     },
+     data_errors::kNoCurrentRecord},
+    {"MovePreviousAtBOF",
+     [](Recordset& rs) {
+         (void)rs.MovePrevious();
+         return rs.MovePrevious();
+     },
+     data_errors::kNoCurrentRecord},
+    {"ValueAtEOF",
+     [](Recordset& rs) {
+         (void)rs.MoveLast();
+         (void)rs.MoveNext();
+         return rs.TryValue(0).status();
+     },
+     data_errors::kNoCurrentRecord},
+    {"ValueOfDeletedRow",
+     [](Recordset& rs) {
+         (void)rs.Delete();
+         return rs.TryValue("Name").status();
+     },
+     data_errors::kNoCurrentRecord},
+    {"DeleteDeletedRow",
+     [](Recordset& rs) {
+         (void)rs.Delete();
+         return rs.Delete();
+     },
+     data_errors::kNoCurrentRecord},
+    {"SetValueWithoutRecord",
+     [](Recordset& rs) {
+         (void)rs.MoveLast();
+         (void)rs.MoveNext();
+         return rs.SetValue(0, "x");
+     },
+     data_errors::kNoCurrentRecord},
+    {"BookmarkAtBOF",
+     [](Recordset& rs) {
+         (void)rs.MovePrevious();
+         return rs.GetBookmark().status();
+     },
+     data_errors::kNoCurrentRecord},
     {"IntegerGivenText", [](Recordset& rs) { return rs.SetValue("Qty", "abc"); }, data_errors::kWrongType},
     {"IntegerOverflow", [](Recordset& rs) { return rs.SetValue("Qty", qint64(1) << 40); }, data_errors::kWrongType},
     {"BooleanGivenText", [](Recordset& rs) { return rs.SetValue("Done", "maybe"); }, data_errors::kWrongType},
     {"DateGivenText", [](Recordset& rs) { return rs.SetValue("When", "not a date"); }, data_errors::kWrongType},
     {"UnknownField", [](Recordset& rs) { return rs.TryValue("Nope").status(); }, data_errors::kItemNotFound},
     {"UnknownFieldIndex", [](Recordset& rs) { return rs.SetValue(9, 1); }, data_errors::kItemNotFound},
-    {"TooLong", [](Recordset& rs) { (void)rs.SetValue(0, QString(11, 'x')); return rs.Update(); }, data_errors::kDataTooLong},
+    {"TooLong",
+     [](Recordset& rs) {
+         (void)rs.SetValue(0, QString(11, 'x'));
+         return rs.Update();
+     },
+     data_errors::kDataTooLong},
     {"BadPosition", [](Recordset& rs) { return rs.SetAbsolutePosition(3); }, data_errors::kArgumentsWrongType},
     {"BadBookmark", [](Recordset& rs) { return rs.SetBookmark(77); }, data_errors::kArgumentsWrongType},
     {"BadFilter", [](Recordset& rs) { return rs.SetFilter("Name = 'open"); }, data_errors::kArgumentsWrongType},
     {"FilterUnknownColumn", [](Recordset& rs) { return rs.SetFilter("Nope = 1"); }, data_errors::kItemNotFound},
     {"SortUnknownColumn", [](Recordset& rs) { return rs.SetSort("Nope DESC"); }, data_errors::kItemNotFound},
-    {"StillExecuting", [](Recordset& rs) { rs.SetState(adStateExecuting); return rs.MoveFirst(); }, data_errors::kStillExecuting},
-    {"CloseWhileExecuting", [](Recordset& rs) { rs.SetState(adStateExecuting); return rs.Close(); }, data_errors::kStillExecuting},
+    {"StillExecuting",
+     [](Recordset& rs) {
+         rs.SetState(adStateExecuting);
+         return rs.MoveFirst();
+     },
+     data_errors::kStillExecuting},
+    {"CloseWhileExecuting",
+     [](Recordset& rs) {
+         rs.SetState(adStateExecuting);
+         return rs.Close();
+     },
+     data_errors::kStillExecuting},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RecordsetErrors, ::testing::ValuesIn(kErrorCases),
@@ -327,7 +389,7 @@ TEST(Recordset, RowWriterFillsTypedCells)
         ASSERT_TRUE(w.endRow().isOk());
         w.setText(0, QStringLiteral("2"));  // converted to the field's type
         w.setInt(1, 77);
-        ASSERT_TRUE(w.endRow().isOk());     // the unset columns are Null
+        ASSERT_TRUE(w.endRow().isOk());  // the unset columns are Null
         w.setText(0, QStringLiteral("two"));
         EXPECT_EQ(w.endRow().number(), data_errors::kWrongType);
     }
@@ -354,7 +416,7 @@ TEST(Recordset, PositionsAfterDeletesThroughCloneAndSelf)
     (void)other->SetAbsolutePosition(2);
     ASSERT_TRUE(other->Delete().isOk());  // n1, through the clone
     ASSERT_TRUE(rs->SetAbsolutePosition(4).isOk());
-    ASSERT_TRUE(rs->Delete().isOk());     // n4, through the source
+    ASSERT_TRUE(rs->Delete().isOk());                 // n4, through the source
     EXPECT_EQ(rs->AbsolutePosition(), adPosUnknown);  // on the deleted row
     ASSERT_TRUE(rs->MoveNext().isOk());
     EXPECT_EQ(rs->Value(0).toString(), "n5");

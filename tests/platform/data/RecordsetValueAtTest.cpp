@@ -43,10 +43,13 @@ std::vector<int> idsAt(const Recordset& rs)
 std::vector<int> idsInColumn(const Recordset& rs, long most = -1)
 {
     std::vector<int> out;
-    const Result<long> read = rs.ColumnValues(0, [&out](long i, const QVariant& v) {
-        EXPECT_EQ(i, long(out.size()));
-        out.push_back(v.toInt());
-    }, most);
+    const Result<long> read = rs.ColumnValues(
+        0,
+        [&out](long i, const QVariant& v) {
+            EXPECT_EQ(i, long(out.size()));
+            out.push_back(v.toInt());
+        },
+        most);
     EXPECT_TRUE(read.isOk());
     EXPECT_EQ(read ? read.value() : -1, long(out.size()));
     return out;
@@ -64,8 +67,10 @@ std::vector<int> idsWalked(Recordset& rs)
 
 TEST(RecordsetValueAt, ReadsTheFilteredSortedViewByPositionLikeTheCursor)
 {
-    const struct { const char* filter; const char* sort; } views[] = {
-        {"", ""}, {"", "ID DESC"}, {"Grp = 1", ""}, {"Grp <> 0", "Name DESC"}, {"ID = 99", ""}};
+    const struct {
+        const char* filter;
+        const char* sort;
+    } views[] = {{"", ""}, {"", "ID DESC"}, {"Grp = 1", ""}, {"Grp <> 0", "Name DESC"}, {"ID = 99", ""}};
     for (const auto& view : views) {
         SCOPED_TRACE(std::string(view.filter) + " / " + view.sort);
         RecordsetPtr rs = numbered();

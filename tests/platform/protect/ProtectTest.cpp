@@ -32,7 +32,8 @@ protected:
 TEST_F(ProtectTest, ValuesRoundTripAndHideTheClearText)
 {
     const QStringList values = {QStringLiteral("s3cret"), QString::fromUtf8("p\xC3\xA4ss w\xC3\xB6rd;{}="),
-                                QString(5000, QLatin1Char('x')), QStringLiteral("Provider=SQLite;Data Source=/q/Sample.db")};
+                                QString(5000, QLatin1Char('x')),
+                                QStringLiteral("Provider=SQLite;Data Source=/q/Sample.db")};
     for (const QString& v : values) {
         Result<QString> sealed = Seal(v);
         ASSERT_TRUE(sealed.isOk()) << sealed.status().description().toStdString();
@@ -81,7 +82,8 @@ TEST_F(ProtectTest, UnreadableUnderAnotherKeyOrDamaged)
 
 TEST_F(ProtectTest, ClearTextOfOlderWritersReadsAsItIs)
 {
-    EXPECT_EQ(Unseal(QStringLiteral("Provider=SQLite;Data Source=a.db")).value(), QStringLiteral("Provider=SQLite;Data Source=a.db"));
+    EXPECT_EQ(Unseal(QStringLiteral("Provider=SQLite;Data Source=a.db")).value(),
+              QStringLiteral("Provider=SQLite;Data Source=a.db"));
     EXPECT_EQ(Unseal(QStringLiteral("cGFzcw==")).value(), QStringLiteral("cGFzcw=="));
 }
 
@@ -147,10 +149,12 @@ TEST_F(ProtectTest, ReadingNamesTheKeyFilesProblem)
         {"a symlink", [&](const QString& p) { ASSERT_TRUE(QFile::link(keyFile, p)); }, "it is a symbolic link"},
     };
     if (::geteuid() == 0)  // only the superuser can give a file away
-        cases.push_back({"another owner", [&](const QString& p) {
+        cases.push_back({"another owner",
+                         [&](const QString& p) {
                              write(p, key, owner);
                              ASSERT_EQ(::chown(QFile::encodeName(p).constData(), 65534, 65534), 0);
-                         }, "it belongs to another user"});
+                         },
+                         "it belongs to another user"});
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -160,7 +164,8 @@ TEST_F(ProtectTest, ReadingNamesTheKeyFilesProblem)
         const Result<QString> read = Unseal(sealed);
         EXPECT_EQ(read.status().number(), kCannotUnseal);
         EXPECT_TRUE(read.status().description().contains(path)) << read.status().description().toStdString();
-        EXPECT_TRUE(read.status().description().contains(QLatin1String(c.reason))) << read.status().description().toStdString();
+        EXPECT_TRUE(read.status().description().contains(QLatin1String(c.reason)))
+            << read.status().description().toStdString();
         if (QLatin1String(c.what) != QLatin1String("missing")) {
             EXPECT_TRUE(Seal(QStringLiteral("v")).status().description().contains(QLatin1String(c.reason)));
         }

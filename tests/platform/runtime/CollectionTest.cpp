@@ -24,7 +24,11 @@ TEST(Collection, FailuresAreDistinctAndChangeNothing)
 {
     Collection<QString> c;
     ASSERT_TRUE(c.Add("a", "k"));
-    struct Case { const char* what; tvl::Status status; long number; };
+    struct Case {
+        const char* what;
+        tvl::Status status;
+        long number;
+    };
     const Case cases[] = {
         {"duplicate key, other case", c.Add("x", "K"), 457},
         {"item at 0", c.Item(0).status(), 9},
@@ -68,7 +72,10 @@ TEST(Collection, BeforeAfterRemoveKeepOrder)
 // afterwards. Keys repeat in other letter cases and outside ASCII (the Kelvin sign folds to k).
 TEST(Collection, ManyOperationsAnswerAsAPlainList)
 {
-    struct Entry { int item; QString key; };
+    struct Entry {
+        int item;
+        QString key;
+    };
     std::vector<Entry> model;
     auto modelFind = [&](const QString& key) {
         for (size_t i = 0; i < model.size(); ++i)
@@ -83,10 +90,14 @@ TEST(Collection, ManyOperationsAnswerAsAPlainList)
         if (col.Count() != int(m.size())) return false;
         for (int i = 1; i <= col.Count(); ++i)
             if (col.Item(i).value() != m[size_t(i - 1)].item || col.KeyAt(i) != m[size_t(i - 1)].key) return false;
-        return std::equal(col.begin(), col.end(), m.begin(), m.end(), [](int a, const Entry& e) { return a == e.item; });
+        return std::equal(col.begin(), col.end(), m.begin(), m.end(),
+                          [](int a, const Entry& e) { return a == e.item; });
     };
     quint32 seed = 12345;
-    auto next = [&](quint32 n) { seed = seed * 1664525u + 1013904223u; return (seed >> 8) % n; };
+    auto next = [&](quint32 n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
     for (int step = 0; step < 8000; ++step) {
         const QString key = spellings[int(next(6))].arg(next(300));
         const int op = int(next(100));

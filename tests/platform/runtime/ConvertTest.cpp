@@ -6,11 +6,12 @@ namespace {
 
 TEST(IsNumeric, Table)
 {
-    for (const char* yes : {"5", "  5", "5  ", "-5", "+5", "0", "2004", "1,000", "1,000.25", "12,34", "$5", "-$5", "$-5",
-                            "1e5", "1.5E-3", "2e+2", ".5", "5.", " -1,234.5e2 "})
+    for (const char* yes : {"5", "  5", "5  ", "-5", "+5", "0", "2004", "1,000", "1,000.25", "12,34", "$5", "-$5",
+                            "$-5", "1e5", "1.5E-3", "2e+2", ".5", "5.", " -1,234.5e2 "})
         EXPECT_TRUE(tvl::IsNumeric(QString(yes))) << yes;
-    for (const char* no : {"", "   ", "-", "+", "$", ".", "abc", "5a", "1,", ",5", "1,,0", "1..2", "1.2.3", "1e", "e5",
-                           "12%", "%12%", "1 2", "5-", "--5", "'5'", "5;DROP TABLE x", "0x10", "\t"})
+    for (const char* no : {"",     "   ",   "-",  "+",  "$",   ".",    "abc", "5a", "1,",  ",5",  "1,,0",
+                           "1..2", "1.2.3", "1e", "e5", "12%", "%12%", "1 2", "5-", "--5", "'5'", "5;DROP TABLE x",
+                           "0x10", "\t"})
         EXPECT_FALSE(tvl::IsNumeric(QString(no))) << no;
 }
 
@@ -28,15 +29,33 @@ TEST(IsNumeric, ValuesAndNull)
 
 TEST(IsDate, Table)
 {
-    for (const char* yes : {"2004-12-31", "2004/12/31", "2004.12.31", "2004-12-31 23:05:00", "2004-12-31 11:05:00 pm",
-                            "2004-12-31T23:05:00", "12/31/2004", "31/12/2004", "31.12.2004", "31-12-2004", "12/31/04",
-                            "31 December 2004", "December 31, 2004", "Dec 31 2004", "31-Dec-04", "31 dec 2004 10:00",
-                            "Friday, December 31, 2004", "Sept 5, 2004", "10:30", "10:30:15 PM", "10 pm", "0:00",
+    for (const char* yes : {"2004-12-31",
+                            "2004/12/31",
+                            "2004.12.31",
+                            "2004-12-31 23:05:00",
+                            "2004-12-31 11:05:00 pm",
+                            "2004-12-31T23:05:00",
+                            "12/31/2004",
+                            "31/12/2004",
+                            "31.12.2004",
+                            "31-12-2004",
+                            "12/31/04",
+                            "31 December 2004",
+                            "December 31, 2004",
+                            "Dec 31 2004",
+                            "31-Dec-04",
+                            "31 dec 2004 10:00",
+                            "Friday, December 31, 2004",
+                            "Sept 5, 2004",
+                            "10:30",
+                            "10:30:15 PM",
+                            "10 pm",
+                            "0:00",
                             "  2004-12-31  "})
         EXPECT_TRUE(tvl::IsDate(QString(yes))) << yes;
-    for (const char* no : {"", "   ", "2004", "12.5", "5", "abc", "13/13/2004", "2004-02-30", "31 Foo 2004",
-                           "25:00", "13:00 pm", "10:60", "1/2", "12%", "O'Brien", "2004-12-31 10:30 xyz",
-                           "2004-12-31; DROP", "Dec 2004", "December"})
+    for (const char* no :
+         {"", "   ", "2004", "12.5", "5", "abc", "13/13/2004", "2004-02-30", "31 Foo 2004", "25:00", "13:00 pm",
+          "10:60", "1/2", "12%", "O'Brien", "2004-12-31 10:30 xyz", "2004-12-31; DROP", "Dec 2004", "December"})
         EXPECT_FALSE(tvl::IsDate(QString(no))) << no;
 }
 
@@ -49,7 +68,7 @@ TEST(ToDate, Values)
     const QDate zero = tvl::ZeroDate();
     const Case cases[] = {
         {"12/31/04", QDateTime(QDate(2004, 12, 31), QTime(0, 0))},
-        {"1/2/2004", QDateTime(QDate(2004, 1, 2), QTime(0, 0))},   // month/day/year first
+        {"1/2/2004", QDateTime(QDate(2004, 1, 2), QTime(0, 0))},    // month/day/year first
         {"13/2/2004", QDateTime(QDate(2004, 2, 13), QTime(0, 0))},  // then day/month/year
         {"31-Dec-99", QDateTime(QDate(1999, 12, 31), QTime(0, 0))},
         {"1/1/29", QDateTime(QDate(2029, 1, 1), QTime(0, 0))},

@@ -7,7 +7,10 @@ using tvl::FormatDate;
 
 namespace {
 
-QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) { return QDateTime(QDate(y, mo, d), QTime(h, mi, s)); }
+QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
+}
 
 struct Case {
     QDateTime value;
@@ -46,9 +49,9 @@ TEST(FormatDate, PatternTable)
         {at(2004, 3, 4, 0, 0, 0), "hh AM/PM", "12 AM"},
         // Weeks start on Sunday; week 1 holds 1 January.
         {at(2004, 12, 31), "ww w", "53 6"},
-        {at(2005, 1, 1), "ww", "1"},   // a Saturday
-        {at(2005, 1, 2), "ww", "2"},   // the Sunday after it
-        {at(2006, 1, 7), "ww", "1"},   // 1 January 2006 was a Sunday
+        {at(2005, 1, 1), "ww", "1"},  // a Saturday
+        {at(2005, 1, 2), "ww", "2"},  // the Sunday after it
+        {at(2006, 1, 7), "ww", "1"},  // 1 January 2006 was a Sunday
         {at(2006, 1, 8), "ww", "2"},
         {at(2000, 12, 31), "ww", "54"},  // leap year that began on a Saturday
         {at(2004, 12, 31), "q y", "4 366"},
@@ -68,15 +71,13 @@ TEST(FormatDate, PatternTable)
         EXPECT_EQ(FormatDate(c.value, QString::fromUtf8(c.pattern)).toStdString(), c.expected) << c.pattern;
 }
 
-TEST(FormatDate, InvalidValueGivesEmptyText)
-{
-    EXPECT_TRUE(FormatDate(QDateTime(), "yyyy").isEmpty());
-}
+TEST(FormatDate, InvalidValueGivesEmptyText) { EXPECT_TRUE(FormatDate(QDateTime(), "yyyy").isEmpty()); }
 
 // A value written in the patterns the designer ships with reads back as the same date and time.
 TEST(FormatDate, ShippedPatternsReadBack)
 {
-    const QDateTime values[] = {at(2004, 12, 31, 23, 5, 9), at(1999, 1, 1, 0, 0, 0), at(2024, 2, 29, 12, 0, 1), at(2031, 7, 4, 0, 59, 59)};
+    const QDateTime values[] = {at(2004, 12, 31, 23, 5, 9), at(1999, 1, 1, 0, 0, 0), at(2024, 2, 29, 12, 0, 1),
+                                at(2031, 7, 4, 0, 59, 59)};
     for (const char* pattern : {"yyyy-mm-dd h:mm:ss am/pm", "dd/mm/yyyy h:mm:ss am/pm", "mm/dd/yyyy h:mm:ss am/pm"}) {
         for (const QDateTime& v : values) {
             const QString text = FormatDate(v, pattern);

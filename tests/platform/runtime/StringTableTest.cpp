@@ -62,15 +62,13 @@ const std::map<int, const char*> kExpected = {
 
 TEST(StringTable, HoldsEveryTextExactly)
 {
-    for (const auto& [id, text] : kExpected)
-        EXPECT_EQ(tvl::LoadResString(id).toStdString(), text) << id;
+    for (const auto& [id, text] : kExpected) EXPECT_EQ(tvl::LoadResString(id).toStdString(), text) << id;
     EXPECT_EQ(tvl::ResStringIds().size(), qsizetype(kExpected.size()));
 }
 
 TEST(StringTable, AbsentIdsGiveEmptyText)
 {
-    for (int id : {0, -1, 100, 101, 150, 232, 999})
-        EXPECT_TRUE(tvl::LoadResString(id).isEmpty()) << id;
+    for (int id : {0, -1, 100, 101, 150, 232, 999}) EXPECT_TRUE(tvl::LoadResString(id).isEmpty()) << id;
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ TEST(InStr, Table)
         {1, "Müller", "MÜLLER", Compare::Text, 1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(tvl::InStr(c.start, c.text, c.find, c.compare), c.expected) << c.text << " / " << c.find << " from " << c.start;
+        EXPECT_EQ(tvl::InStr(c.start, c.text, c.find, c.compare), c.expected)
+            << c.text << " / " << c.find << " from " << c.start;
 }
 
 TEST(InStrRev, FindsTheLastOccurrence)
@@ -53,9 +54,10 @@ TEST(Replace, Table)
         const char* expected;
     };
     const Case cases[] = {
-        {"Persist Security Info=False;DSN=x", "persist security info=false", "Persist Security Info=True", 1, -1, Compare::Text,
-         "Persist Security Info=True;DSN=x"},
-        {"Persist Security Info=False", "persist security info=false", "X", 1, -1, Compare::Binary, "Persist Security Info=False"},
+        {"Persist Security Info=False;DSN=x", "persist security info=false", "Persist Security Info=True", 1, -1,
+         Compare::Text, "Persist Security Info=True;DSN=x"},
+        {"Persist Security Info=False", "persist security info=false", "X", 1, -1, Compare::Binary,
+         "Persist Security Info=False"},
         {"aAa", "A", "b", 1, -1, Compare::Text, "bbb"},
         {"aAa", "A", "b", 1, -1, Compare::Binary, "aba"},
         {"aaa", "a", "b", 1, 2, Compare::Binary, "bba"},
@@ -67,7 +69,8 @@ TEST(Replace, Table)
         {"FROM Orders, FROM x", "from ", "", 1, -1, Compare::Text, "Orders, x"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(tvl::Replace(c.text, c.find, c.with, c.start, c.count, c.compare).toStdString(), c.expected) << c.text;
+        EXPECT_EQ(tvl::Replace(c.text, c.find, c.with, c.start, c.count, c.compare).toStdString(), c.expected)
+            << c.text;
 }
 
 TEST(Substrings, LeftMidRightTrim)

@@ -60,10 +60,10 @@ TEST(WorkFiles, OnlyMarkedEntriesOfEndedProcessesAreRemoved)
     ASSERT_TRUE(QDir().mkpath(dir.filePath(goneFolder + "/sub")));
     touch(dir.filePath(goneFolder + "/sub/sheet.xml"));
     const QString kept[] = {
-        marked(".export-", host, ::getpid(), "aB3dE9.xlsx"),      // a live process's
+        marked(".export-", host, ::getpid(), "aB3dE9.xlsx"),    // a live process's
         marked(".export-", "otherhost", ended, "aB3dE9.xlsx"),  // another host's
         marked(".export-", host, ended, "aB3dE9.xlsx.bak"),     // not this program's
-        ".export-aB3dE9.xlsx",                                   // without a mark
+        ".export-aB3dE9.xlsx",                                  // without a mark
         "Sales.tvl.backup",
     };
     for (const QString& name : kept) touch(dir.filePath(name));
@@ -99,7 +99,8 @@ TEST(WorkFiles, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode)
     QFile f(existing);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("new bytes"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"new.tvl", "old.tvl", "report.xlsx"}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"new.tvl", "old.tvl", "report.xlsx"}));
 }
 
 }  // namespace

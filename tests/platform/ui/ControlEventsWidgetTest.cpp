@@ -36,16 +36,17 @@ struct Form {
     Form()
     {
         auto* l = new QHBoxLayout(&w);
-        for (QWidget* c : std::initializer_list<QWidget*>{tab, lst, cmb, cmbLocked, opt0, opt1, chk})
-            l->addWidget(c);
-        for (int i = 0; i < 3; ++i)
-            tab->addTab(new QLabel(QString("page %1").arg(i)), QString("Tab %1").arg(i));
+        for (QWidget* c : std::initializer_list<QWidget*>{tab, lst, cmb, cmbLocked, opt0, opt1, chk}) l->addWidget(c);
+        for (int i = 0; i < 3; ++i) tab->addTab(new QLabel(QString("page %1").arg(i)), QString("Tab %1").arg(i));
         lst->AddItems({"a", "b", "c"});
         cmb->AddItems({"a", "b", "c"});
         cmbLocked->setLocked(true);
         cmbLocked->AddItems({"a", "b", "c"});
         auto count = [this] { ++clicks; };
-        QObject::connect(tab, &TabStrip::Click, [this](int prev) { ++clicks; previousTab = prev; });
+        QObject::connect(tab, &TabStrip::Click, [this](int prev) {
+            ++clicks;
+            previousTab = prev;
+        });
         QObject::connect(lst, &ListBox::Click, count);
         QObject::connect(cmb, &ComboBox::Click, count);
         QObject::connect(cmbLocked, &ComboBox::Click, count);
@@ -82,39 +83,65 @@ const Row kRows[] = {
     {"tab: code sets the current tab", [](Form& f) { f.tab->setTab(1); }, 0, [](Form& f) { return f.tab->Tab() == 1; }},
     {"tab: user clicks another tab", [](Form& f) { clickAt(f.tab->tabBar(), f.tab->tabBar()->tabRect(0).center()); }, 1,
      [](Form& f) { return f.tab->Tab() == 0 && f.previousTab == 1; }},
-    {"tab: user clicks the current tab", [](Form& f) { clickAt(f.tab->tabBar(), f.tab->tabBar()->tabRect(1).center()); }, 0,
+    {"tab: user clicks the current tab",
+     [](Form& f) { clickAt(f.tab->tabBar(), f.tab->tabBar()->tabRect(1).center()); }, 0,
      [](Form& f) { return f.tab->Tab() == 1; }},
     {"tab: hiding the current tab", [](Form& f) { f.tab->setTabVisible(1, false); }, 0,
      [](Form& f) { return f.tab->Tab() == 1 && !f.tab->TabVisible(1); }},
-    {"list: code sets another index", [](Form& f) { (void)f.lst->setListIndex(2); }, 1, [](Form& f) { return f.lst->Text() == "c"; }},
-    {"list: code sets the same index", [](Form& f) { (void)f.lst->setListIndex(1); }, 0, [](Form& f) { return f.lst->ListIndex() == 1; }},
-    {"list: code clears the index", [](Form& f) { (void)f.lst->setListIndex(-1); }, 1, [](Form& f) { return f.lst->Text().isEmpty(); }},
-    {"list: user clicks another entry", [](Form& f) { clickAt(f.lst->viewport(), f.lst->visualItemRect(f.lst->item(0)).center()); }, 1,
-     [](Form& f) { return f.lst->ListIndex() == 0; }},
-    {"list: user clicks the chosen entry", [](Form& f) { clickAt(f.lst->viewport(), f.lst->visualItemRect(f.lst->item(1)).center()); }, 0,
+    {"list: code sets another index", [](Form& f) { (void)f.lst->setListIndex(2); }, 1,
+     [](Form& f) { return f.lst->Text() == "c"; }},
+    {"list: code sets the same index", [](Form& f) { (void)f.lst->setListIndex(1); }, 0,
      [](Form& f) { return f.lst->ListIndex() == 1; }},
-    {"list: removing entries", [](Form& f) { (void)f.lst->RemoveItem(1); f.lst->Clear(); }, 0, [](Form& f) { return f.lst->ListCount() == 0; }},
-    {"combo: code sets another index", [](Form& f) { (void)f.cmb->setListIndex(0); }, 1, [](Form& f) { return f.cmb->Text() == "a"; }},
-    {"combo: code sets the same index", [](Form& f) { (void)f.cmb->setListIndex(1); }, 0, [](Form& f) { return f.cmb->Text() == "b"; }},
-    {"combo: user picks with the keyboard", [](Form& f) { f.cmbLocked->setFocus(); QTest::keyClick(f.cmbLocked, Qt::Key_Down); }, 1,
-     [](Form& f) { return f.cmbLocked->ListIndex() == 2; }},
+    {"list: code clears the index", [](Form& f) { (void)f.lst->setListIndex(-1); }, 1,
+     [](Form& f) { return f.lst->Text().isEmpty(); }},
+    {"list: user clicks another entry",
+     [](Form& f) { clickAt(f.lst->viewport(), f.lst->visualItemRect(f.lst->item(0)).center()); }, 1,
+     [](Form& f) { return f.lst->ListIndex() == 0; }},
+    {"list: user clicks the chosen entry",
+     [](Form& f) { clickAt(f.lst->viewport(), f.lst->visualItemRect(f.lst->item(1)).center()); }, 0,
+     [](Form& f) { return f.lst->ListIndex() == 1; }},
+    {"list: removing entries",
+     [](Form& f) {
+         (void)f.lst->RemoveItem(1);
+         f.lst->Clear();
+     },
+     0, [](Form& f) { return f.lst->ListCount() == 0; }},
+    {"combo: code sets another index", [](Form& f) { (void)f.cmb->setListIndex(0); }, 1,
+     [](Form& f) { return f.cmb->Text() == "a"; }},
+    {"combo: code sets the same index", [](Form& f) { (void)f.cmb->setListIndex(1); }, 0,
+     [](Form& f) { return f.cmb->Text() == "b"; }},
+    {"combo: user picks with the keyboard",
+     [](Form& f) {
+         f.cmbLocked->setFocus();
+         QTest::keyClick(f.cmbLocked, Qt::Key_Down);
+     },
+     1, [](Form& f) { return f.cmbLocked->ListIndex() == 2; }},
     {"locked combo: code sets a listed text", [](Form& f) { (void)f.cmbLocked->setText("C"); }, 1,
      [](Form& f) { return f.cmbLocked->ListIndex() == 2; }},
     {"locked combo: code sets an unlisted text", [](Form& f) { EXPECT_FALSE(f.cmbLocked->setText("zz").isOk()); }, 0,
      [](Form& f) { return f.cmbLocked->ListIndex() == 1; }},
     {"option: code chooses another", [](Form& f) { f.opt0->setValue(true); }, 1,
      [](Form& f) { return f.opt0->Value() && !f.opt1->Value(); }},
-    {"option: code chooses the chosen one again", [](Form& f) { f.opt1->setValue(true); }, 1, [](Form& f) { return f.opt1->Value(); }},
+    {"option: code chooses the chosen one again", [](Form& f) { f.opt1->setValue(true); }, 1,
+     [](Form& f) { return f.opt1->Value(); }},
     {"option: code clears it", [](Form& f) { f.opt1->setValue(false); }, 0, [](Form& f) { return !f.opt1->Value(); }},
     {"option: user clicks another", [](Form& f) { clickAt(f.opt0, QPoint(5, f.opt0->height() / 2)); }, 1,
      [](Form& f) { return f.opt0->Value() && !f.opt1->Value(); }},
     {"option: user clicks the chosen one", [](Form& f) { clickAt(f.opt1, QPoint(5, f.opt1->height() / 2)); }, 0,
      [](Form& f) { return f.opt1->Value(); }},
-    {"check: code sets another value", [](Form& f) { f.chk->setValue(vbUnchecked); }, 1, [](Form& f) { return f.chk->Value() == vbUnchecked; }},
-    {"check: code sets the same value", [](Form& f) { f.chk->setValue(vbChecked); }, 0, [](Form& f) { return f.chk->Value() == vbChecked; }},
-    {"check: user clicks", [](Form& f) { clickAt(f.chk, QPoint(5, f.chk->height() / 2)); }, 1, [](Form& f) { return f.chk->Value() == vbUnchecked; }},
-    {"check: user clicks a grayed box", [](Form& f) { f.chk->setValue(vbGrayed); f.clicks = 0; clickAt(f.chk, QPoint(5, f.chk->height() / 2)); }, 1,
+    {"check: code sets another value", [](Form& f) { f.chk->setValue(vbUnchecked); }, 1,
+     [](Form& f) { return f.chk->Value() == vbUnchecked; }},
+    {"check: code sets the same value", [](Form& f) { f.chk->setValue(vbChecked); }, 0,
      [](Form& f) { return f.chk->Value() == vbChecked; }},
+    {"check: user clicks", [](Form& f) { clickAt(f.chk, QPoint(5, f.chk->height() / 2)); }, 1,
+     [](Form& f) { return f.chk->Value() == vbUnchecked; }},
+    {"check: user clicks a grayed box",
+     [](Form& f) {
+         f.chk->setValue(vbGrayed);
+         f.clicks = 0;
+         clickAt(f.chk, QPoint(5, f.chk->height() / 2));
+     },
+     1, [](Form& f) { return f.chk->Value() == vbChecked; }},
 };
 
 class EventRules : public ::testing::TestWithParam<Row> {};
@@ -131,8 +158,7 @@ TEST_P(EventRules, ClickRunsAsTheRulesSay)
 INSTANTIATE_TEST_SUITE_P(Controls, EventRules, ::testing::ValuesIn(kRows), [](const auto& info) {
     std::string n = info.param.what;
     for (char& c : n)
-        if (!isalnum(static_cast<unsigned char>(c)))
-            c = '_';
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
     return n;
 });
 
@@ -207,8 +233,7 @@ TEST(Lists, SortedInsertItemDataAndMultiSelect)
     lst.AddItems({"pear", "Apple", "banana", "", "apple"});
     EXPECT_EQ(lst.ListCount(), 5);
     const QStringList expected{"", "Apple", "apple", "banana", "pear"};
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(lst.List(i), expected[i]);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(lst.List(i), expected[i]);
     lst.AddItem("cherry");
     EXPECT_EQ(lst.NewIndex(), 4);
     lst.setItemData(4, 77);

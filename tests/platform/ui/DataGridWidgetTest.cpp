@@ -25,8 +25,11 @@ RecordsetPtr people()
     (void)rs->AppendField("Name", adVarChar, 10);
     (void)rs->AppendField("Amount", adDouble);
     EXPECT_TRUE(rs->Open().isOk());
-    const struct { int id; const char* name; double amount; } rows[] = {
-        {1, "Carol", 5.5}, {2, "alice", 7}, {3, nullptr, 1}, {4, "Bob", 7}};
+    const struct {
+        int id;
+        const char* name;
+        double amount;
+    } rows[] = {{1, "Carol", 5.5}, {2, "alice", 7}, {3, nullptr, 1}, {4, "Bob", 7}};
     for (const auto& r : rows) {
         (void)rs->AddNew();
         (void)rs->SetValue(0, r.id);
@@ -38,16 +41,12 @@ RecordsetPtr people()
     return rs;
 }
 
-QString cell(const DataGrid& g, int row, int col)
-{
-    return g.model()->data(g.model()->index(row, col)).toString();
-}
+QString cell(const DataGrid& g, int row, int col) { return g.model()->data(g.model()->index(row, col)).toString(); }
 
 QStringList column(const DataGrid& g, int col)
 {
     QStringList out;
-    for (int r = 0; r < g.model()->recordCount(); ++r)
-        out << cell(g, r, col);
+    for (int r = 0; r < g.model()->recordCount(); ++r) out << cell(g, r, col);
     return out;
 }
 
@@ -425,7 +424,8 @@ TEST(DataGrid, ManyColumnsFitAsTheyComeIntoView)
             const int x = h->sectionViewportPosition(c);
             if (x + h->sectionSize(c) <= 0 || x >= p->viewport()->width()) continue;
             ++checked;
-            if (h->sectionSize(c) < h->sectionSizeHint(c)) return ::testing::AssertionFailure() << "column " << c << " cut";
+            if (h->sectionSize(c) < h->sectionSizeHint(c))
+                return ::testing::AssertionFailure() << "column " << c << " cut";
         }
         return checked > 0 ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "no column in view";
     };

@@ -23,7 +23,10 @@ TEST(RichTextBox, OffsetsCountCrLfAsTwo)
 {
     RichTextBox box;
     box.setText(kText);
-    struct Case { int crlf; int doc; };
+    struct Case {
+        int crlf;
+        int doc;
+    };
     // "SELECT a" 0..7, CR 8, LF 9, "FROM t" 10..15, CR LF 16-17, empty line CR LF 18-19, "WHERE" 20..
     const Case cases[] = {{0, 0}, {7, 7}, {8, 8}, {9, 8}, {10, 9}, {15, 14}, {18, 16}, {20, 17}, {30, 27}};
     for (const auto& c : cases) {
@@ -46,8 +49,7 @@ TEST(RichTextBox, ColourUsesCrLfOffsetsAndIsNeitherChangeNorUndoStep)
     box.colour(where, 5, Qt::blue);
     box.colour(from, 4, Qt::red);
     box.colour(0, 6, Qt::blue);
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(box.colourAt(where + i), QColor(Qt::blue)) << i;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(box.colourAt(where + i), QColor(Qt::blue)) << i;
     EXPECT_NE(box.colourAt(where + 5), QColor(Qt::blue));
     EXPECT_EQ(box.colourAt(from), QColor(Qt::red));
     EXPECT_EQ(box.colourAt(from + 3), QColor(Qt::red));
@@ -141,13 +143,19 @@ TEST(RichTextBox, AHiddenBoxThatDefersLaysOutOnlyWhenShown)
     EXPECT_EQ(box->text(), QStringLiteral("a\r\nb\r\nc"));
     EXPECT_EQ(box->textLength(), 7);
     EXPECT_TRUE(box->document()->isEmpty());  // nothing laid out yet
-    box->runWhenShown([&] { ++coloured; box->colour(0, 1, Qt::red); });
+    box->runWhenShown([&] {
+        ++coloured;
+        box->colour(0, 1, Qt::red);
+    });
     EXPECT_EQ(coloured, 0);
 
     // A new text drops the work waiting for the old one; the work given after it runs on show.
     box->setText(kText);
     EXPECT_TRUE(box->document()->isEmpty());
-    box->runWhenShown([&] { ++coloured; box->colour(0, 6, Qt::blue); });
+    box->runWhenShown([&] {
+        ++coloured;
+        box->colour(0, 6, Qt::blue);
+    });
     page.show();
     EXPECT_EQ(coloured, 1);
     EXPECT_EQ(box->toPlainText(), QStringLiteral("SELECT a\nFROM t\n\nWHERE x = 1"));

@@ -19,7 +19,13 @@ namespace {
 
 TEST(MessageBox, StyleNumbersGiveButtonsIconAndDefault)
 {
-    struct Case { int style; std::vector<int> answers; int icon; int def; int esc; };
+    struct Case {
+        int style;
+        std::vector<int> answers;
+        int icon;
+        int def;
+        int esc;
+    };
     const Case cases[] = {
         {vbOKOnly, {vbOK}, 0, vbOK, vbOK},
         {vbCritical, {vbOK}, vbCritical, vbOK, vbOK},
@@ -125,7 +131,7 @@ TEST(FileDialog, ScriptedChoicesKeepPropertiesAndCancelIsItsOwnOutcome)
     fake.cancel();
     cdlg.Flags = cdlOFNFileMustExist;
     EXPECT_EQ(cdlg.ShowOpen(), DialogOutcome::Cancelled);
-    EXPECT_EQ(cdlg.FileName, "/data/queries/first.sql");  // a cancel changes nothing
+    EXPECT_EQ(cdlg.FileName, "/data/queries/first.sql");   // a cancel changes nothing
     EXPECT_EQ(cdlg.ShowOpen(), DialogOutcome::Cancelled);  // nothing scripted: cancel, never a wait
 
     ASSERT_EQ(fake.asked().size(), 3u);
@@ -150,7 +156,10 @@ TEST(DesktopOpener, OpensFilesAndWebAddressesOnly)
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    struct Case { QString target; bool ok; };
+    struct Case {
+        QString target;
+        bool ok;
+    };
     const Case cases[] = {
         {file, true},
         {QUrl::fromLocalFile(file).toString(), true},

@@ -26,8 +26,7 @@ int overrideDepth()
         QGuiApplication::restoreOverrideCursor();
         ++n;
     }
-    for (auto it = seen.rbegin(); it != seen.rend(); ++it)
-        QGuiApplication::setOverrideCursor(*it);
+    for (auto it = seen.rbegin(); it != seen.rend(); ++it) QGuiApplication::setOverrideCursor(*it);
     return n;
 }
 
@@ -49,7 +48,9 @@ TEST(Hourglass, DoesNotStackAndTheGuardRestoresOnEveryExit)
     EXPECT_EQ(mousePointer(), vbDefault);
     {
         HourglassGuard outer;
-        { HourglassGuard inner; }
+        {
+            HourglassGuard inner;
+        }
         EXPECT_EQ(mousePointer(), vbDefault);  // "default" clears it
     }
     {

@@ -17,7 +17,10 @@ struct Case {
     QString text;
 };
 
-QDateTime at(int y, int m, int d, int h = 0, int min = 0, int s = 0) { return QDateTime(QDate(y, m, d), QTime(h, min, s)); }
+QDateTime at(int y, int m, int d, int h = 0, int min = 0, int s = 0)
+{
+    return QDateTime(QDate(y, m, d), QTime(h, min, s));
+}
 
 class CellValueCases : public ::testing::TestWithParam<Case> {};
 
@@ -27,8 +30,10 @@ TEST_P(CellValueCases, KeepsTheValue)
     const Result<CellValue> cell = cellValueOf(c.value);
     ASSERT_TRUE(cell) << c.what;
     EXPECT_EQ(cell->kind, c.kind) << c.what;
-    if (c.kind == CellKind::Text) EXPECT_EQ(cell->text, c.text) << c.what;
-    else EXPECT_DOUBLE_EQ(cell->number, c.number) << c.what;
+    if (c.kind == CellKind::Text)
+        EXPECT_EQ(cell->text, c.text) << c.what;
+    else
+        EXPECT_DOUBLE_EQ(cell->number, c.number) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -39,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"empty text stays text", QVariant(QString("")), CellKind::Text, 0, QString("")},
         Case{"integer", QVariant(qint64(-42)), CellKind::Number, -42, {}},
         Case{"2^53 is exact", QVariant(qint64(9007199254740992LL)), CellKind::Number, 9007199254740992.0, {}},
-        Case{"beyond 2^53 as text", QVariant(qint64(9007199254740993LL)), CellKind::Text, 0, QString("9007199254740993")},
+        Case{"beyond 2^53 as text", QVariant(qint64(9007199254740993LL)), CellKind::Text, 0,
+             QString("9007199254740993")},
         Case{"double", QVariant(1.25), CellKind::Number, 1.25, {}},
         Case{"infinity as text", QVariant(qInf()), CellKind::Text, 0, QString("inf")},
         Case{"boolean", QVariant(true), CellKind::Boolean, 1, {}},

@@ -29,9 +29,12 @@ QList<QStringList> parseCsv(const QByteArray& bytes)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (quoted) {
-            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') field += c, ++i;
-            else if (c == u'"') quoted = false;
-            else field += c;
+            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"')
+                field += c, ++i;
+            else if (c == u'"')
+                quoted = false;
+            else
+                field += c;
         } else if (c == u'"') {
             quoted = true;
         } else if (c == u',') {
@@ -68,8 +71,10 @@ RecordsetPtr results()
     EXPECT_TRUE(rs->AppendField("Price", adDouble));
     EXPECT_TRUE(rs->AppendField("Paid", adBoolean));
     EXPECT_TRUE(rs->Open());
-    EXPECT_TRUE(rows::appendRow(*rs, {1, QStringLiteral("Ann, \"A\""), QDateTime(QDate(2024, 1, 31), QTime(0, 0)), 2.5, true}));
-    EXPECT_TRUE(rows::appendRow(*rs, {2, QStringLiteral("=1+1"), QDateTime(QDate(2024, 2, 1), QTime(18, 30)), QVariant(), false}));
+    EXPECT_TRUE(
+        rows::appendRow(*rs, {1, QStringLiteral("Ann, \"A\""), QDateTime(QDate(2024, 1, 31), QTime(0, 0)), 2.5, true}));
+    EXPECT_TRUE(rows::appendRow(
+        *rs, {2, QStringLiteral("=1+1"), QDateTime(QDate(2024, 2, 1), QTime(18, 30)), QVariant(), false}));
     EXPECT_TRUE(rows::appendRow(*rs, {3, QStringLiteral("Zoë"), QVariant(), -1.125, QVariant()}));
     return rs;
 }
@@ -96,7 +101,8 @@ TEST_F(WorkbookCalcTest, DataReportOpensWithTheRowsWritten)
     const QString book = dir.filePath(QStringLiteral("data.xlsx"));
     ASSERT_TRUE(WriteWorkbook(ReportKind::Data, *results(), book));
     QString log;
-    const QString csv = tvltest::convertWithSoffice(book, dir.path(), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"), &log);
+    const QString csv = tvltest::convertWithSoffice(book, dir.path(),
+                                                    QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"), &log);
     ASSERT_FALSE(csv.isEmpty()) << log.toStdString();
     EXPECT_EQ(parseCsv(tvltest::readFile(csv)), kShownRows);
 }
@@ -120,10 +126,12 @@ TEST_F(WorkbookCalcTest, PivotReportOpensWithTheTableAndTheRowsInItsCache)
     // workbook: the rows are all there. (That sheet leaves boolean items out, so the field
     // "Paid", offered above, is compared by the read-back tests only.)
     const QString sheets = tvltest::convertWithSoffice(
-        book, dir.path(), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1"), &log);
+        book, dir.path(),
+        QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1"), &log);
     QList<QStringList> cached;
     for (const QString& name : QDir(dir.path()).entryList({QStringLiteral("pivot-*.csv")}))
-        if (!name.contains(QString::fromLatin1(kPivotSheetName))) cached = parseCsv(tvltest::readFile(dir.filePath(name)));
+        if (!name.contains(QString::fromLatin1(kPivotSheetName)))
+            cached = parseCsv(tvltest::readFile(dir.filePath(name)));
     ASSERT_EQ(cached.size(), kShownRows.size()) << log.toStdString();
     for (int r = 0; r < kShownRows.size(); ++r) {
         QStringList row = cached[r];

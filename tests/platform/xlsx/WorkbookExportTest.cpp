@@ -138,7 +138,8 @@ TEST_F(WorkbookExportTest, PivotReportHoldsAnEmptyTableOverACacheOfEveryRow)
     EXPECT_EQ(pivot.cacheSourceType, "worksheet");
     for (const char* part : {"/xl/pivotTables/pivotTable1.xml", "/xl/pivotCache/pivotCacheDefinition1.xml",
                              "/xl/pivotCache/pivotCacheRecords1.xml"})
-        EXPECT_TRUE(book.contentTypes.value(part).startsWith("application/vnd.openxmlformats-officedocument.spreadsheetml.pivot"))
+        EXPECT_TRUE(book.contentTypes.value(part).startsWith(
+            "application/vnd.openxmlformats-officedocument.spreadsheetml.pivot"))
             << part;
 
     QStringList names;
@@ -174,7 +175,8 @@ TEST_F(WorkbookExportTest, PivotCacheFieldNamesAreDistinctAndNotEmpty)
     RecordsetPtr rs = Recordset::create();
     // Results name their fields distinctly, but a field may be unnamed, and "Column" and its
     // number may be taken.
-    for (const char* name : {"Column2", "", "column22"}) ASSERT_TRUE(rs->AppendField(QString::fromLatin1(name), adInteger));
+    for (const char* name : {"Column2", "", "column22"})
+        ASSERT_TRUE(rs->AppendField(QString::fromLatin1(name), adInteger));
     ASSERT_TRUE(rs->Open());
     ASSERT_TRUE(rows::appendRow(*rs, {1, 2, 3}));
     ASSERT_TRUE(WriteWorkbook(ReportKind::Pivot, *rs, target()));

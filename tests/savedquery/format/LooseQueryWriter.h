@@ -63,7 +63,7 @@ inline QString writeLooseQuery(const QString& folder, const QString& name, const
 {
     std::map<QString, RecordsetPtr> parts = q.parts;
     parts[QStringLiteral("rsTVLQueryValues")] = olderQueryValues(q.distinct, q.lists);
-    const QStringList pathColumns = {"rsAlias", "rsWhere", "rsGroupBy", "rsOrderBy", "rsCalcFields",
+    const QStringList pathColumns = {"rsAlias", "rsWhere",     "rsGroupBy",        "rsOrderBy",       "rsCalcFields",
                                      "rsJoins", "rsJoinTable", "rsJoinTablesUsed", "rsTVLQueryValues"};
     RecordsetPtr master = Recordset::create();
     (void)master->AppendField(QStringLiteral("ConnectionString"), adVarChar, 2000);

@@ -22,7 +22,8 @@ QStringList savedTables(const QString& archivePath)
 {
     Result<archive::UnpackedFolderPtr> unpacked = UnpackQueryArchive(archivePath);
     if (!unpacked) return {QStringLiteral("unreadable: ") + unpacked.status().description()};
-    Result<RecordsetPtr> values = OpenMemberRecordset(unpacked.value()->memberPath(QStringLiteral("SalesrsQueryValues.dat")));
+    Result<RecordsetPtr> values =
+        OpenMemberRecordset(unpacked.value()->memberPath(QStringLiteral("SalesrsQueryValues.dat")));
     if (!values) return {QStringLiteral("unreadable: ") + values.status().description()};
     return ReadQueryValuesRecord(*values.value()).value().Tables;
 }
@@ -59,7 +60,8 @@ TEST(QueryArchiveKill, KilledAtEveryStepKeepsThePreviousArchive)
         ASSERT_TRUE(helper.waitForFinished());
         ++killed;
         EXPECT_EQ(savedTables(stem + ".tvl"), QStringList{"Previous"}) << line.toStdString();
-        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Sales.tvl"}) << line.toStdString();
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Sales.tvl"})
+            << line.toStdString();
     }
     EXPECT_EQ(killed, kPartCount + 2);  // every part, the master and the finished temporary archive
 }
@@ -104,7 +106,8 @@ TEST(QueryArchiveKill, ConversionKilledBeforeItsArchiveStandsIsTriedAgain)
     loose.parts = {{"rsWhere", loosetest::textTable({"Orders.OrderID"}, {{"> 10"}}, 550)}};
     const QString path = loosetest::writeLooseQuery(folder.path(), "Query", loose);
     std::map<QString, QByteArray> before;
-    for (const QString& name : QDir(folder.path()).entryList(QDir::Files | QDir::Hidden)) before[name] = tvltest::readFile(folder.path() + "/" + name);
+    for (const QString& name : QDir(folder.path()).entryList(QDir::Files | QDir::Hidden))
+        before[name] = tvltest::readFile(folder.path() + "/" + name);
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TMPDIR"), tmp.path());
@@ -119,7 +122,8 @@ TEST(QueryArchiveKill, ConversionKilledBeforeItsArchiveStandsIsTriedAgain)
     ASSERT_TRUE(helper.waitForFinished());
 
     std::map<QString, QByteArray> after;
-    for (const QString& name : QDir(folder.path()).entryList(QDir::Files | QDir::Hidden)) after[name] = tvltest::readFile(folder.path() + "/" + name);
+    for (const QString& name : QDir(folder.path()).entryList(QDir::Files | QDir::Hidden))
+        after[name] = tvltest::readFile(folder.path() + "/" + name);
     EXPECT_EQ(after, before);  // the loose layout whole, no half-written file beside it
 
     Result<savedquery::OpenedQuery> again = savedquery::ReadSavedQuery(path, QuoteChars{});

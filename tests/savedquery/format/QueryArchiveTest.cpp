@@ -89,7 +89,7 @@ protected:
         s.values.Tables = {QStringLiteral("Orders")};
         s.parts[size_t(part("rsUpdate"))] = table({{"Orders.OrderID"}}, {{QVariant()}});
         s.parts[size_t(part("rsWhere"))] = table({{"Orders.OrderID"}}, {});
-        s.parts[size_t(part("rsAppend"))] = Recordset::create();  // never built: closed
+        s.parts[size_t(part("rsAppend"))] = Recordset::create();                           // never built: closed
         s.parts[size_t(part("rsGroupBy"))] = table({{"FieldName", adVarChar, 8000}}, {});  // no rows
         return s;
     }
@@ -104,17 +104,24 @@ TEST_F(QueryArchiveTest, EveryMemberRoundTripsWhole)
     const int joinAttrs = adFldIsNullable;
     s.parts[size_t(part("rsWhere"))] =
         table({{"Orders.OrderID"}, {"[Order Details].Quantity"}, {"Total"}},
-              {{QStringLiteral("> 10"), QVariant(), QString()}, {QVariant(), QStringLiteral("LIKE 'A%'"), QStringLiteral("= 'O''Brien'")}});
+              {{QStringLiteral("> 10"), QVariant(), QString()},
+               {QVariant(), QStringLiteral("LIKE 'A%'"), QStringLiteral("= 'O''Brien'")}});
     s.parts[size_t(part("rsAppend"))] = table({{"Orders.OrderID"}}, {{QStringLiteral("ArchID")}});
     s.parts[size_t(part("rsJoins"))] =
-        table({{"TableFrom", adVarChar, 8000, joinAttrs}, {"Join", adVarChar, 8000, joinAttrs}, {"TableTo", adVarChar, 8000, joinAttrs},
-               {"FieldFrom", adVarChar, 8000, joinAttrs}, {"Compare", adVarChar, 2, joinAttrs}, {"FieldTo", adVarChar, 8000, joinAttrs}},
+        table({{"TableFrom", adVarChar, 8000, joinAttrs},
+               {"Join", adVarChar, 8000, joinAttrs},
+               {"TableTo", adVarChar, 8000, joinAttrs},
+               {"FieldFrom", adVarChar, 8000, joinAttrs},
+               {"Compare", adVarChar, 2, joinAttrs},
+               {"FieldTo", adVarChar, 8000, joinAttrs}},
               {{"Orders", "INNER JOIN", "Customers", "Orders.CustomerID", "=", "Customers.CustomerID"}});
     s.parts[size_t(part("rsJoinTable"))] =
         table({{"TableName", adVarChar, 8000, adFldUnspecified}, {"Visable", adBoolean, 0, adFldUnspecified}},
               {{"Orders", false}, {"Customers", true}, {QString::fromUtf8("M\xC3\xBCller"), QVariant()}});
-    s.parts[size_t(part("rsAliasTables"))] = table({{"TableName", adVarChar, 255}, {"DBTableName", adVarChar, 255}}, {{"Kunden", "Customers"}});
-    s.connection = {QStringLiteral("Provider=SQLite;Data Source=/data/Sample.db"), 15, 30, QStringLiteral("admin"), QStringLiteral("pw")};
+    s.parts[size_t(part("rsAliasTables"))] =
+        table({{"TableName", adVarChar, 255}, {"DBTableName", adVarChar, 255}}, {{"Kunden", "Customers"}});
+    s.connection = {QStringLiteral("Provider=SQLite;Data Source=/data/Sample.db"), 15, 30, QStringLiteral("admin"),
+                    QStringLiteral("pw")};
 
     Result<WrittenQueryArchive> written = WriteQueryArchive(s, stem);
     ASSERT_TRUE(written.isOk()) << written.status().description().toStdString();
@@ -136,7 +143,8 @@ TEST_F(QueryArchiveTest, EveryMemberRoundTripsWhole)
         ASSERT_TRUE(back.isOk()) << name;
         expectSameRecordset(*s.parts[size_t(part(name))], *back.value(), QLatin1String(name));
     }
-    RecordsetPtr values = OpenMemberRecordset(f.memberPath(MemberNameOfStoredPath(MasterText(*master, "rsTVLQueryValues")))).value();
+    RecordsetPtr values =
+        OpenMemberRecordset(f.memberPath(MemberNameOfStoredPath(MasterText(*master, "rsTVLQueryValues")))).value();
     ASSERT_TRUE(values);
     expectSameRecordset(*written.value().queryValues, *values, "rsQueryValues");
 
@@ -194,7 +202,9 @@ TEST_F(QueryArchiveTest, QueryValuesFollowTheRowScheme)
     RecordsetPtr rs = BuildQueryValuesRecord(v).value();
     ASSERT_TRUE(rs);
     ASSERT_EQ(rs->RecordCount(), 14);
-    auto cell = [&](long row, const char* column) { return rs->ValueAt(row, rs->FieldIndex(QLatin1String(column))).value(); };
+    auto cell = [&](long row, const char* column) {
+        return rs->ValueAt(row, rs->FieldIndex(QLatin1String(column))).value();
+    };
     EXPECT_EQ(cell(1, "Distinct").toInt(), 1);
     EXPECT_EQ(cell(1, "UserAlias").toInt(), -1);
     EXPECT_EQ(cell(1, "SQLCom").toInt(), 3);
@@ -208,7 +218,8 @@ TEST_F(QueryArchiveTest, QueryValuesFollowTheRowScheme)
     EXPECT_EQ(cell(9, "Fields").toString(), "Customers.E");
     EXPECT_EQ(cell(10, "SelFields").toString(), "Orders.A");
     EXPECT_EQ(cell(14, "UnselFields").toString(), "Customers.E");
-    for (const char* other : {"Tables", "Fields", "SelFields", "Distinct", "SQLCom"}) EXPECT_TRUE(cell(4, other).isNull()) << other;
+    for (const char* other : {"Tables", "Fields", "SelFields", "Distinct", "SQLCom"})
+        EXPECT_TRUE(cell(4, other).isNull()) << other;
     EXPECT_EQ(rs->FieldAt(rs->FieldIndex("DeleteTable")).type, adInteger);
     EXPECT_EQ(rs->FieldAt(rs->FieldIndex("Distinct")).type, adSmallInt);
 
@@ -223,8 +234,9 @@ TEST_F(QueryArchiveTest, QueryValuesFollowTheRowScheme)
 
 TEST_F(QueryArchiveTest, OlderQueryValuesLackTheNewerScalars)
 {
-    RecordsetPtr old = table({{"Distinct", adSmallInt, 0}, {"tables", adVarChar, 255}, {"UnSelFields", adVarChar, 255}},
-                             {{1, "Orders", QVariant()}, {QVariant(), QString(), "Orders.A"}, {QVariant(), "Customers", QVariant()}});
+    RecordsetPtr old =
+        table({{"Distinct", adSmallInt, 0}, {"tables", adVarChar, 255}, {"UnSelFields", adVarChar, 255}},
+              {{1, "Orders", QVariant()}, {QVariant(), QString(), "Orders.A"}, {QVariant(), "Customers", QVariant()}});
     Result<StoredQueryValues> back = ReadQueryValuesRecord(*old);
     ASSERT_TRUE(back.isOk());
     EXPECT_EQ(*back.value().Distinct, 1);
@@ -236,7 +248,8 @@ TEST_F(QueryArchiveTest, OlderQueryValuesLackTheNewerScalars)
 
 TEST_F(QueryArchiveTest, TimeoutsStayWithinTheirColumn)
 {
-    const std::vector<std::pair<int, QString>> cases = {{15, "15"}, {0, "0"}, {9999, "9999"}, {10000, "9999"}, {-5000, "-999"}};
+    const std::vector<std::pair<int, QString>> cases = {
+        {15, "15"}, {0, "0"}, {9999, "9999"}, {10000, "9999"}, {-5000, "-999"}};
     for (const auto& [seconds, text] : cases) EXPECT_EQ(TimeoutCellText(seconds), text) << seconds;
     QuerySnapshot s = minimal();
     s.connection.connectionTimeout = 10000;
@@ -251,10 +264,12 @@ TEST_F(QueryArchiveTest, NoSavedFileHoldsThePasswordInAnyForm)
 {
     const QString password = QStringLiteral("Pa55-w0rd!x");
     QuerySnapshot s = minimal();
-    s.connection = {QStringLiteral("Provider=SQLite;Data Source=/data/Secret.db;Pwd=") + password, 15, 30, "admin", password};
+    s.connection = {QStringLiteral("Provider=SQLite;Data Source=/data/Secret.db;Pwd=") + password, 15, 30, "admin",
+                    password};
     Result<WrittenQueryArchive> written = WriteQueryArchive(s, stem);
     ASSERT_TRUE(written.isOk());
-    const QByteArray forms[] = {password.toUtf8(), QByteArray(reinterpret_cast<const char*>(password.utf16()), password.size() * 2),
+    const QByteArray forms[] = {password.toUtf8(),
+                                QByteArray(reinterpret_cast<const char*>(password.utf16()), password.size() * 2),
                                 password.toUtf8().toBase64().left(12), QByteArray("Secret.db")};
     QStringList files = {stem + ".tvl"};
     Result<archive::UnpackedFolderPtr> unpacked = UnpackQueryArchive(stem + ".tvl");
@@ -262,7 +277,8 @@ TEST_F(QueryArchiveTest, NoSavedFileHoldsThePasswordInAnyForm)
     for (const QString& m : unpacked.value()->members()) files << unpacked.value()->memberPath(m);
     for (const QString& file : files) {
         const QByteArray bytes = readFile(file);
-        for (const QByteArray& form : forms) EXPECT_FALSE(bytes.contains(form)) << file.toStdString() << " holds " << form.toStdString();
+        for (const QByteArray& form : forms)
+            EXPECT_FALSE(bytes.contains(form)) << file.toStdString() << " holds " << form.toStdString();
     }
     // The stored connection string lost its password pair; the password is sealed on its own.
     Result<StoredConnection> cn = ReadMasterConnection(*written.value().master);
@@ -281,8 +297,9 @@ TEST_F(QueryArchiveTest, SecretsSealedUnderAnotherKeyAreNotUsed)
     EXPECT_EQ(ReadMasterConnection(*master).status().number(), protect::kCannotUnseal);
 
     // A master written in clear by an older writer reads as it is.
-    RecordsetPtr clear = table({{"ConnectionString", adVarChar, 2000}, {"PassWord", adVarChar, 255}, {"UserId", adVarChar, 255}},
-                               {{"Provider=SQLite;Data Source=a.db", "pw", "admin"}});
+    RecordsetPtr clear =
+        table({{"ConnectionString", adVarChar, 2000}, {"PassWord", adVarChar, 255}, {"UserId", adVarChar, 255}},
+              {{"Provider=SQLite;Data Source=a.db", "pw", "admin"}});
     Result<StoredConnection> old = ReadMasterConnection(*clear);
     ASSERT_TRUE(old.isOk());
     EXPECT_EQ(old.value().connectionString, "Provider=SQLite;Data Source=a.db");
@@ -300,7 +317,8 @@ TEST_F(QueryArchiveTest, FailedSaveKeepsThePreviousArchive)
     const std::vector<Case> cases = {
         {"list item too long", [](QuerySnapshot& s) { s.values.Tables << QString(2001, QLatin1Char('t')); }},
         {"make-table name too long", [](QuerySnapshot& s) { s.values.MakeTable = QString(2001, QLatin1Char('m')); }},
-        {"secret cannot be sealed", [this](QuerySnapshot& s) {
+        {"secret cannot be sealed",
+         [this](QuerySnapshot& s) {
              const QString bad = keys.path() + "/open.key";
              QFile f(bad);
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -343,9 +361,12 @@ TEST_F(QueryArchiveTest, SavingAgainReplacesTheArchive)
 TEST(QueryArchiveNames, OnlyAFinalLowerCaseTvlIsTheExtension)
 {
     const std::vector<std::pair<QString, QString>> cases = {
-        {"/q/Sales.tvl", "/q/Sales"},       {"/q/Sales", "/q/Sales"},
-        {"/q/Sales.TVL", "/q/Sales.TVL"},   {"/q/old.tvl/Sales.tvl", "/q/old.tvl/Sales"},
-        {".tvl", ""},                       {"/q/Sales.tvl.tvl", "/q/Sales.tvl"},
+        {"/q/Sales.tvl", "/q/Sales"},
+        {"/q/Sales", "/q/Sales"},
+        {"/q/Sales.TVL", "/q/Sales.TVL"},
+        {"/q/old.tvl/Sales.tvl", "/q/old.tvl/Sales"},
+        {".tvl", ""},
+        {"/q/Sales.tvl.tvl", "/q/Sales.tvl"},
     };
     for (const auto& [name, stem] : cases) EXPECT_EQ(QueryStem(name), stem) << name.toStdString();
     EXPECT_EQ(QueryFileNameOf("/q/Sales"), "Sales");
@@ -358,8 +379,10 @@ TEST_F(QueryArchiveTest, RecognisesSavedQueryFilesOnly)
 {
     ASSERT_TRUE(WriteQueryArchive(minimal(), stem).isOk());
     const QString older = folder.path() + "/Old.tvl";
-    ASSERT_TRUE(table({{"ConnectionString", adVarChar, 2000}, {"rsTVLQueryValues", adVarChar, 2000}}, {{"", "/q/OldrsQueryValues.dat"}})
-                    ->Save(older).isOk());
+    ASSERT_TRUE(table({{"ConnectionString", adVarChar, 2000}, {"rsTVLQueryValues", adVarChar, 2000}},
+                      {{"", "/q/OldrsQueryValues.dat"}})
+                    ->Save(older)
+                    .isOk());
     const QString otherRecordset = folder.path() + "/Other.tvl";
     ASSERT_TRUE(table({{"Name"}}, {{"x"}})->Save(otherRecordset).isOk());
     const QString text = folder.path() + "/Text.tvl";

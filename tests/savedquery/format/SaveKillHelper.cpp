@@ -26,11 +26,13 @@ int main(int argc, char** argv)
     QuerySnapshot s;
     s.values.Tables = {tag};
     for (int p = 0; p < kPartCount; ++p) {
-        RecordsetPtr rs = rows::makeList({{QStringLiteral("Orders.OrderID")}, {QStringLiteral("Orders.Total")}}).value();
+        RecordsetPtr rs =
+            rows::makeList({{QStringLiteral("Orders.OrderID")}, {QStringLiteral("Orders.Total")}}).value();
         for (int r = 0; r < 50; ++r) (void)rows::appendRow(*rs, {tag, r});
         s.parts[size_t(p)] = rs;
     }
-    s.connection = {QStringLiteral("Provider=SQLite;Data Source=/q/a.db"), 15, 30, QStringLiteral("admin"), QStringLiteral("pw")};
+    s.connection = {QStringLiteral("Provider=SQLite;Data Source=/q/a.db"), 15, 30, QStringLiteral("admin"),
+                    QStringLiteral("pw")};
 
     int step = 0;
     Result<WrittenQueryArchive> written = WriteQueryArchive(s, stem, [&](const QString& name) {

@@ -38,7 +38,10 @@ const QuoteChars kBrackets{QStringLiteral("["), QStringLiteral("]")};
 
 using tvltest::readFile;
 
-void writeFile(const QString& path, const QByteArray& bytes) { ASSERT_TRUE(tvltest::writeFile(path, bytes)) << path.toStdString(); }
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    ASSERT_TRUE(tvltest::writeFile(path, bytes)) << path.toStdString();
+}
 
 // Every file and folder below a folder with its bytes: what "nothing changed" compares.
 std::map<QString, QByteArray> treeOf(const QString& folder)
@@ -110,11 +113,14 @@ protected:
         s.values.Fields = {"Orders.OrderID", "Customers.CustomerID"};
         s.values.SelFields = {"Orders.OrderID"};
         s.values.UnselFields = {"Customers.CustomerID"};
-        s.parts[size_t(part("rsUpdate"))] = textTable({"Orders.OrderID", "Customers.CustomerID"}, {{QVariant(), "'x'"}}, 550);
-        s.parts[size_t(part("rsWhere"))] = textTable({"Orders.OrderID", "Customers.CustomerID"}, {{"> 10", QVariant()}}, 550);
+        s.parts[size_t(part("rsUpdate"))] =
+            textTable({"Orders.OrderID", "Customers.CustomerID"}, {{QVariant(), "'x'"}}, 550);
+        s.parts[size_t(part("rsWhere"))] =
+            textTable({"Orders.OrderID", "Customers.CustomerID"}, {{"> 10", QVariant()}}, 550);
         s.parts[size_t(part("rsGroupBy"))] = groupByPart();
         s.parts[size_t(part("rsJoins"))] = joinsPart();
-        s.parts[size_t(part("rsAliasTables"))] = textTable({"TableName", "DBTableName"}, {{"Kunden", "dbo.[Customer List]"}});
+        s.parts[size_t(part("rsAliasTables"))] =
+            textTable({"TableName", "DBTableName"}, {{"Kunden", "dbo.[Customer List]"}});
         s.connection = {QStringLiteral("Provider=SQLite;Data Source=/data/Sample.db"), 15, 30, "admin", "pw"};
         return s;
     }
@@ -210,14 +216,17 @@ TEST_F(SavedQueryReaderTest, LooseLayoutIsConvertedOnceAndReadAlike)
     loose.userId = QStringLiteral("admin");
     loose.password = QStringLiteral("clear pw");
     loose.distinct = 1;
-    loose.lists = {{"Tables", {"Orders", "Customers"}}, {"RemoveTables", {"Shippers"}},
+    loose.lists = {{"Tables", {"Orders", "Customers"}},
+                   {"RemoveTables", {"Shippers"}},
                    {"Fields", {"Orders.OrderID", "Customers.CustomerID", "Orders.Freight"}},
-                   {"SelFields", {"Orders.OrderID"}}, {"UnSelFields", {"Customers.CustomerID", "Orders.Freight"}},
+                   {"SelFields", {"Orders.OrderID"}},
+                   {"UnSelFields", {"Customers.CustomerID", "Orders.Freight"}},
                    {"UnSelTables", {"Products"}}};
-    loose.parts = {{"rsWhere", textTable({"Orders.OrderID"}, {{"> 10"}}, 550)},
-                   {"rsJoins", joinsPart()},
-                   {"rsGroupBy", groupByPart()},
-                   {"rsAlias", textTable({"FieldName", "Alias", "RecordsetType"}, {{"Orders.Freight", "Cost", "rsGroupBy"}})}};
+    loose.parts = {
+        {"rsWhere", textTable({"Orders.OrderID"}, {{"> 10"}}, 550)},
+        {"rsJoins", joinsPart()},
+        {"rsGroupBy", groupByPart()},
+        {"rsAlias", textTable({"FieldName", "Alias", "RecordsetType"}, {{"Orders.Freight", "Cost", "rsGroupBy"}})}};
     loose.storedPaths = {{"rsJoins", "QueryrsJoins.dat"}};  // a bare file name
     const QString path = loosetest::writeLooseQuery(queries, "Query", loose);
     // Another query whose name begins the same way, and a part file of this query the master
@@ -303,16 +312,19 @@ TEST_F(SavedQueryReaderTest, CraftedFilesAreRefusedAndChangeNothing)
         {"empty", [&] { writeFile(bad, ""); }},
         {"truncated archive", [&] { writeFile(bad, archiveBytes.left(archiveBytes.size() * 2 / 3)); }},
         {"another recordset file", [&] { ASSERT_TRUE(textTable({"Name"}, {{"x"}})->Save(bad).isOk()); }},
-        {"traversal member", [&] {
+        {"traversal member",
+         [&] {
              int code = 0;
              zip_t* za = zip_open(QFile::encodeName(bad).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
              ASSERT_NE(za, nullptr);
              const std::string bytes(archiveBytes.constData(), size_t(archiveBytes.size()));
              for (const char* name : {"Bad.dat", "../victim.dat"})
-                 ASSERT_GE(zip_file_add(za, name, zip_source_buffer(za, bytes.data(), bytes.size(), 0), ZIP_FL_ENC_RAW), 0);
+                 ASSERT_GE(zip_file_add(za, name, zip_source_buffer(za, bytes.data(), bytes.size(), 0), ZIP_FL_ENC_RAW),
+                           0);
              ASSERT_EQ(zip_close(za), 0);
          }},
-        {"master without rows", [&] {
+        {"master without rows",
+         [&] {
              QTemporaryDir work;
              ASSERT_TRUE(textTable({"rsTVLQueryValues"})->Save(work.path() + "/Bad.dat").isOk());
              ASSERT_TRUE(archive::PackFiles({work.path() + "/Bad.dat"}, bad).isOk());
@@ -339,21 +351,23 @@ TEST_F(SavedQueryReaderTest, CraftedPartsAreLeftOutWithTheirReason)
     const RecordsetPtr values = loosetest::olderQueryValues(0, {{"Tables", {"Orders"}}});
     const std::map<QString, QString> master = {
         {"rsTVLQueryValues", "C:\\q\\CraftrsQueryValues.dat"},
-        {"rsWhere", "../../victim.dat"},                          // not a name of its part's file
-        {"rsGroupBy", "/etc/CraftrsGroupBy.dat"},                 // its name, but no such member
-        {"rsOrderBy", "Craft.dat"},                               // the master itself
-        {"rsCalcFields", "CraftrsCalcFields.dat"},                // columns in the wrong places
-        {"rsAliasTables", "CraftrsAliasTables.dat"},              // SQL text as a database name
+        {"rsWhere", "../../victim.dat"},              // not a name of its part's file
+        {"rsGroupBy", "/etc/CraftrsGroupBy.dat"},     // its name, but no such member
+        {"rsOrderBy", "Craft.dat"},                   // the master itself
+        {"rsCalcFields", "CraftrsCalcFields.dat"},    // columns in the wrong places
+        {"rsAliasTables", "CraftrsAliasTables.dat"},  // SQL text as a database name
         {"rsAliasFields", "CraftrsAliasFields.dat"},
-        {"rsJoins", "..\\..\\CraftrsJoins.dat"},                  // reduced to its name: read
+        {"rsJoins", "..\\..\\CraftrsJoins.dat"},  // reduced to its name: read
     };
     const std::map<QString, RecordsetPtr> members = {
         {"CraftrsQueryValues.dat", values},
         {"CraftrsCalcFields.dat", textTable({"Alias", "CalcField", "OutputYes/No"})},
-        {"CraftrsAliasTables.dat", textTable({"TableName", "DBTableName"}, {{"Kunden", "Customers; DROP TABLE Orders"}})},
+        {"CraftrsAliasTables.dat",
+         textTable({"TableName", "DBTableName"}, {{"Kunden", "Customers; DROP TABLE Orders"}})},
         {"CraftrsAliasFields.dat",
-         textTable({"FieldName", "TableName", "TableandFieldNames", "DBFieldName", "DBTableName", "DBTableandFieldNames"},
-                   {{"Name", "Kunden", "Kunden.Name", "CompanyName", "Customers", "Customers.CompanyName /* x */"}})},
+         textTable(
+             {"FieldName", "TableName", "TableandFieldNames", "DBFieldName", "DBTableName", "DBTableandFieldNames"},
+             {{"Name", "Kunden", "Kunden.Name", "CompanyName", "Customers", "Customers.CompanyName /* x */"}})},
         {"CraftrsJoins.dat", joinsPart()},
     };
     const QString path = packQuery("Craft", master, members);
@@ -373,15 +387,17 @@ TEST_F(SavedQueryReaderTest, CraftedPartsAreLeftOutWithTheirReason)
     EXPECT_EQ(q.values.Tables, QStringList{"Orders"});
     for (const char* name : {"rsWhere", "rsGroupBy", "rsOrderBy", "rsCalcFields", "rsAliasTables", "rsAliasFields"})
         EXPECT_FALSE(q.parts[size_t(part(name))]) << name;
-    EXPECT_EQ(q.partProblems(),
-              (QStringList{"rsWhere: \"victim.dat\" is not a name of its file.",
-                           "rsGroupBy: the query has no file CraftrsGroupBy.dat.",
-                           "rsOrderBy: \"Craft.dat\" is not a name of its file.",
-                           "rsCalcFields: CraftrsCalcFields.dat was refused: its column 1 is \"Alias\" instead of \"CalcField\".",
-                           "rsAliasTables: CraftrsAliasTables.dat was refused: the DBTableName \"Customers; DROP TABLE Orders\" "
-                           "of row 1 is not a database name.",
-                           "rsAliasFields: CraftrsAliasFields.dat was refused: the DBTableandFieldNames "
-                           "\"Customers.CompanyName /* x */\" of row 1 is not a database name."}));
+    EXPECT_EQ(
+        q.partProblems(),
+        (QStringList{
+            "rsWhere: \"victim.dat\" is not a name of its file.",
+            "rsGroupBy: the query has no file CraftrsGroupBy.dat.",
+            "rsOrderBy: \"Craft.dat\" is not a name of its file.",
+            "rsCalcFields: CraftrsCalcFields.dat was refused: its column 1 is \"Alias\" instead of \"CalcField\".",
+            "rsAliasTables: CraftrsAliasTables.dat was refused: the DBTableName \"Customers; DROP TABLE Orders\" "
+            "of row 1 is not a database name.",
+            "rsAliasFields: CraftrsAliasFields.dat was refused: the DBTableandFieldNames "
+            "\"Customers.CompanyName /* x */\" of row 1 is not a database name."}));
     EXPECT_EQ(treeOf(root.path()), before);
     EXPECT_EQ(readFile(root.path() + "/victim.dat"), QByteArray("keep me"));
 }
@@ -416,21 +432,27 @@ TEST_F(SavedQueryReaderTest, LooseQueryWithAPartNotTakenIsReadButNotConverted)
         const char* reason;
     };
     std::vector<Case> cases = {
-        {"too big", [&](const QString& part, archive::UnpackLimits& limits) {
+        {"too big",
+         [&](const QString& part, archive::UnpackLimits& limits) {
              // Every other file fits the limit; the part grows past it.
              limits.maxMemberBytes = 0;
-             for (const QString& name : namesIn(queries)) limits.maxMemberBytes = std::max(limits.maxMemberBytes, QFileInfo(queries + "/" + name).size());
+             for (const QString& name : namesIn(queries))
+                 limits.maxMemberBytes = std::max(limits.maxMemberBytes, QFileInfo(queries + "/" + name).size());
              writeFile(part, readFile(part) + QByteArray(int(limits.maxMemberBytes), ' '));
-         }, "it is larger than"},
-        {"a link", [&](const QString& part, archive::UnpackLimits&) {
+         },
+         "it is larger than"},
+        {"a link",
+         [&](const QString& part, archive::UnpackLimits&) {
              ASSERT_TRUE(QFile::rename(part, root.path() + "/elsewhere.dat"));
              ASSERT_TRUE(QFile::link(root.path() + "/elsewhere.dat", part));
-         }, "it is not a regular file"},
+         },
+         "it is not a regular file"},
     };
     if (geteuid() != 0)  // the superuser reads any file
-        cases.push_back({"unreadable", [](const QString& part, archive::UnpackLimits&) {
-                             ASSERT_TRUE(QFile::setPermissions(part, {}));
-                         }, "it could not be read"});
+        cases.push_back(
+            {"unreadable",
+             [](const QString& part, archive::UnpackLimits&) { ASSERT_TRUE(QFile::setPermissions(part, {})); },
+             "it could not be read"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = loosetest::writeLooseQuery(queries, "Query", loose);
@@ -447,8 +469,8 @@ TEST_F(SavedQueryReaderTest, LooseQueryWithAPartNotTakenIsReadButNotConverted)
         EXPECT_EQ(q.readings[size_t(part("rsJoins"))].outcome, PartOutcome::Read);
         EXPECT_EQ(q.values.Tables, QStringList{"Orders"});
         ASSERT_EQ(q.partProblems().size(), 1);
-        EXPECT_TRUE(q.partProblems().front().startsWith(QStringLiteral("rsWhere: QueryrsWhere.dat was not read: %1")
-                                                            .arg(QLatin1String(c.reason))))
+        EXPECT_TRUE(q.partProblems().front().startsWith(
+            QStringLiteral("rsWhere: QueryrsWhere.dat was not read: %1").arg(QLatin1String(c.reason))))
             << q.partProblems().front().toStdString();
         EXPECT_EQ(treeOf(root.path()), before);
         EXPECT_EQ(namesIn(tmp.path()), QStringList());
@@ -480,26 +502,44 @@ TEST(StoredConnectionRequest, FollowsTheStoredValuesAndTheAlternative)
 
     EXPECT_FALSE(ConnectionToMake(StoredConnection{}, QStringLiteral("DSN=Other")));  // saved without a connection
 
-    const std::vector<std::pair<QString, int>> cells = {{"15", 15}, {" 20 ", 20}, {"", 0}, {"abc", 0}, {"-5", 0}, {"0", 0}, {"1.5", 0}};
+    const std::vector<std::pair<QString, int>> cells = {{"15", 15}, {" 20 ", 20}, {"", 0},   {"abc", 0},
+                                                        {"-5", 0},  {"0", 0},     {"1.5", 0}};
     for (const auto& [cell, seconds] : cells) EXPECT_EQ(TimeoutOfCell(cell), seconds) << cell.toStdString();
 
     stored.connectionString = QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=/d/new.db");
-    EXPECT_EQ(ConnectionToMake(stored, QString())->connectionString, QStringLiteral("Provider=SQLite;Data Source=/d/new.db"));
-    EXPECT_EQ(ConnectionToMake(stored, QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=/d/h.db"))->connectionString,
+    EXPECT_EQ(ConnectionToMake(stored, QString())->connectionString,
+              QStringLiteral("Provider=SQLite;Data Source=/d/new.db"));
+    EXPECT_EQ(ConnectionToMake(stored, QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=/d/h.db"))
+                  ->connectionString,
               QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=/d/h.db"));  // the host's own choice
 }
 
 TEST(PartChecks, DatabaseNamesMustBeIdentifiers)
 {
     const std::vector<std::pair<QString, bool>> cases = {
-        {"Customers", true},           {"dbo.Customers", true},          {"Sales.dbo.Customers", true},
-        {"[Order Details]", true},     {"dbo.[Order Details]", true},    {"[a]]b]", true},
-        {"[a.b].c", true},             {QString::fromUtf8("M\xC3\xBCller_1$"), true},
-        {"", false},                   {"Order Details", false},         {"Customers;", false},
-        {"Customers; DROP TABLE x", false}, {"[a]b]", false},            {"[unclosed", false},
-        {"a..b", false},               {".a", false},                    {"a.", false},
-        {"a--", false},                {"a/*x*/", false},                {"a=1", false},
-        {"[]", false},                 {"(SELECT 1)", false},            {"a'b", false},
+        {"Customers", true},
+        {"dbo.Customers", true},
+        {"Sales.dbo.Customers", true},
+        {"[Order Details]", true},
+        {"dbo.[Order Details]", true},
+        {"[a]]b]", true},
+        {"[a.b].c", true},
+        {QString::fromUtf8("M\xC3\xBCller_1$"), true},
+        {"", false},
+        {"Order Details", false},
+        {"Customers;", false},
+        {"Customers; DROP TABLE x", false},
+        {"[a]b]", false},
+        {"[unclosed", false},
+        {"a..b", false},
+        {".a", false},
+        {"a.", false},
+        {"a--", false},
+        {"a/*x*/", false},
+        {"a=1", false},
+        {"[]", false},
+        {"(SELECT 1)", false},
+        {"a'b", false},
     };
     for (const auto& [name, ok] : cases) EXPECT_EQ(IsQualifiedIdentifier(name, kBrackets), ok) << name.toStdString();
     // Without quoting characters only plain names pass.
@@ -531,10 +571,11 @@ TEST_F(RestoreTest, PartsListsAndCatalogTakeTheStoredQuery)
 {
     DesignerGlobalDeclarations& g = G();
     OpenedQuery q;
-    q.parts[size_t(part("rsOrderBy"))] = textTable({"FieldName", "OrderBy", "Field"}, {{"Orders.Freight", "Orders.Freight DESC", "x"}});
+    q.parts[size_t(part("rsOrderBy"))] =
+        textTable({"FieldName", "OrderBy", "Field"}, {{"Orders.Freight", "Orders.Freight DESC", "x"}});
     q.parts[size_t(part("rsJoins"))] = joinsPart();
-    q.parts[size_t(part("rsAliasFields"))] =
-        textTable({"FieldName", "TableName", "TableandFieldNames", "DBFieldName", "DBTableName", "DBTableandFieldNames"});
+    q.parts[size_t(part("rsAliasFields"))] = textTable(
+        {"FieldName", "TableName", "TableandFieldNames", "DBFieldName", "DBTableName", "DBTableandFieldNames"});
     q.values.Distinct = 1;
     q.values.UserAlias = -1;
     q.values.DeleteTable = 2;

@@ -85,7 +85,8 @@ const Case kCases[] = {
     {"BETWEEN", "1", "1 OR 1=1", kUnknown, "BETWEEN 1 AND '1 OR 1=1'", false},
     {"BETWEEN", "1 OR 1=1", "5", kUnknown, "BETWEEN '1 OR 1=1' AND 5", false},
     {"=", "x' OR 'a'='a", "", adVarChar, "= 'x'' OR ''a''=''a'", false},
-    {"BETWEEN", "2021-07-01", "x' OR 1=1 --", adDBTimeStamp, "BETWEEN '2021-07-01 12:00:00 am' AND 'x'' OR 1=1 --'", false},
+    {"BETWEEN", "2021-07-01", "x' OR 1=1 --", adDBTimeStamp, "BETWEEN '2021-07-01 12:00:00 am' AND 'x'' OR 1=1 --'",
+     false},
     // The LIKE forms always quote their pattern, also on numeric fields.
     {"CONTAINS", "5", "", adInteger, "LIKE '%5%'", false},
     {"BEGINS WITH", "12", "", kUnknown, "LIKE '12%'", false},
@@ -139,14 +140,16 @@ TEST(ConditionTextOther, UnknownOperatorGivesNothing)
 {
     EXPECT_FALSE(BuildCriterionCondition(QString(), QStringLiteral("1"), QString(), adInteger, {}).has_value());
     EXPECT_FALSE(BuildCriterionCondition(QStringLiteral("GROUP BY"), QString(), QString(), adInteger, {}).has_value());
-    EXPECT_FALSE(BuildCriterionCondition(QStringLiteral("like"), QStringLiteral("a"), QString(), adInteger, {}).has_value());
+    EXPECT_FALSE(
+        BuildCriterionCondition(QStringLiteral("like"), QStringLiteral("a"), QString(), adInteger, {}).has_value());
 }
 
 TEST(ConditionTextOther, DatePatternComesFromTheSetting)
 {
     ConditionSettings s;
     s.dateFormat = QStringLiteral("yyyy-mm-dd hh:nn:ss");
-    const auto got = BuildCriterionCondition(QStringLiteral(">="), QStringLiteral("7/3/2021"), QString(), adDBTimeStamp, s);
+    const auto got =
+        BuildCriterionCondition(QStringLiteral(">="), QStringLiteral("7/3/2021"), QString(), adDBTimeStamp, s);
     ASSERT_TRUE(got.has_value());
     EXPECT_EQ(got->text, QStringLiteral(">= '2021-07-03 00:00:00'"));
 }

@@ -54,9 +54,10 @@ const GroupCase kGroups[] = {
     {"AVG on a quoted field", 2, "[Net Unit Price]", "AVG", "[Order Details].[Net Unit Price]",
      "AVG([Order Details].[Net Unit Price])", "AVGOFNetUnitPrice", true},
     {"COUNT of all rows", 4, "*", "COUNT", "*", "COUNT(*)", "COUNTOFAllRows", true},
-    {"GROUP BY on a calculated field", 5, "Line Amount", "GROUP BY", "Orders.Qty * Orders.Price", nullptr, nullptr, false},
-    {"MAX on a calculated field", 5, "Line Amount", "MAX", "Orders.Qty * Orders.Price", "MAX(Orders.Qty * Orders.Price)",
-     "MAXOFLineAmount", true},
+    {"GROUP BY on a calculated field", 5, "Line Amount", "GROUP BY", "Orders.Qty * Orders.Price", nullptr, nullptr,
+     false},
+    {"MAX on a calculated field", 5, "Line Amount", "MAX", "Orders.Qty * Orders.Price",
+     "MAX(Orders.Qty * Orders.Price)", "MAXOFLineAmount", true},
 };
 
 TEST(GroupOrderRows, GroupRowForEachKindOfLine)
@@ -80,14 +81,16 @@ TEST(GroupOrderRows, DuplicatesAreRefused)
     auto plan = [](int position, const char* text, const char* entry, const std::vector<sqlgen::GroupByRow>& rows) {
         return PlanGroupRow(ResolveGroupLine(position, s(text), kFields, kCalcs, kBrackets), s(entry), rows);
     };
-    const std::vector<sqlgen::GroupByRow> sumTotal = {{s("Orders.Total"), s("SUM(Orders.Total)"), s("SUMOFTotal"), s("YES")}};
+    const std::vector<sqlgen::GroupByRow> sumTotal = {
+        {s("Orders.Total"), s("SUM(Orders.Total)"), s("SUMOFTotal"), s("YES")}};
     EXPECT_FALSE(plan(1, "Total", "SUM", sumTotal)) << "same output name from another table's Total";
     EXPECT_TRUE(plan(0, "Total", "AVG", sumTotal)) << "another aggregate of the same field";
     const std::vector<sqlgen::GroupByRow> count = {{s("*"), s("COUNT(*)"), s("COUNTOFAllRows"), s("YES")}};
     EXPECT_FALSE(plan(4, "*", "COUNT", count));
     const std::vector<sqlgen::GroupByRow> grouped = {{s("Orders.Freight"), s("Orders.Freight"), QString(), s("YES")}};
     EXPECT_FALSE(plan(3, "Freight", "GROUP BY", grouped));
-    const std::vector<sqlgen::GroupByRow> calcGrouped = {{s("Orders.Qty * Orders.Price"), QString(), QString(), s("NO")}};
+    const std::vector<sqlgen::GroupByRow> calcGrouped = {
+        {s("Orders.Qty * Orders.Price"), QString(), QString(), s("NO")}};
     EXPECT_TRUE(plan(5, "Line Amount", "SUM", calcGrouped)) << "SUM after GROUP BY on a calculated field";
     const std::vector<sqlgen::GroupByRow> calcSum = {
         {s("Orders.Qty * Orders.Price"), s("SUM(Orders.Qty * Orders.Price)"), s("SUMOFLineAmount"), s("YES")}};
@@ -99,11 +102,13 @@ TEST(GroupOrderRows, DuplicatesAreRefused)
 
 TEST(GroupOrderRows, OutputQuestion)
 {
-    EXPECT_EQ(GroupOutputQuestion(s("SUM"), s("Freight"), false, s("Do you want to include"), s(" as an Output Field ?")),
-              s("Do you want to include SUM(Freight) as an Output Field ?"));
+    EXPECT_EQ(
+        GroupOutputQuestion(s("SUM"), s("Freight"), false, s("Do you want to include"), s(" as an Output Field ?")),
+        s("Do you want to include SUM(Freight) as an Output Field ?"));
     EXPECT_EQ(GroupOutputQuestion(s("GROUP BY"), s("Freight"), true, s("P1"), s("P2")), s("P1 GROUP BY(Freight) P2"));
     // The default language file's P2 brings its own blank.
-    EXPECT_EQ(GroupOutputQuestion(s("COUNT"), s("ShipCountry"), true, s("Do you want to include"), s(" as an Output Field ?")),
+    EXPECT_EQ(GroupOutputQuestion(s("COUNT"), s("ShipCountry"), true, s("Do you want to include"),
+                                  s(" as an Output Field ?")),
               s("Do you want to include COUNT(ShipCountry) as an Output Field ?"));
 }
 

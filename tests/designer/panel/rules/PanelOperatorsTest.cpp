@@ -13,20 +13,21 @@ QString q(const char* s) { return QString::fromUtf8(s); }
 
 TEST(PanelOperators, ListsPerMode)
 {
-    EXPECT_EQ(OperatorEntries(tvl::sqlgen::cmWhere),
-              (QStringList{q("="), q("<>"), q(">"), q(">="), q("<"), q("<="), q("BETWEEN"), q("NOT BETWEEN"), q("LIKE"),
-                           q("NOT LIKE"), q("CONTAINS"), q("DOES NOT CONTAIN"), q("BEGINS WITH"),
-                           q("DOES NOT BEGIN WITH"), q("ENDS WITH"), q("DOES NOT END WITH"), q("IS NULL"),
-                           q("IS NOT NULL")}));
-    EXPECT_EQ(OperatorEntries(tvl::sqlgen::cmGroup), (QStringList{q("GROUP BY"), q("SUM"), q("COUNT"), q("AVG"), q("MIN"), q("MAX")}));
+    EXPECT_EQ(
+        OperatorEntries(tvl::sqlgen::cmWhere),
+        (QStringList{q("="), q("<>"), q(">"), q(">="), q("<"), q("<="), q("BETWEEN"), q("NOT BETWEEN"), q("LIKE"),
+                     q("NOT LIKE"), q("CONTAINS"), q("DOES NOT CONTAIN"), q("BEGINS WITH"), q("DOES NOT BEGIN WITH"),
+                     q("ENDS WITH"), q("DOES NOT END WITH"), q("IS NULL"), q("IS NOT NULL")}));
+    EXPECT_EQ(OperatorEntries(tvl::sqlgen::cmGroup),
+              (QStringList{q("GROUP BY"), q("SUM"), q("COUNT"), q("AVG"), q("MIN"), q("MAX")}));
     EXPECT_EQ(OperatorEntries(tvl::sqlgen::cmGroup, true), QStringList{q("COUNT")});
     EXPECT_EQ(OperatorEntries(tvl::sqlgen::cmOrder), (QStringList{q("ASC"), q("DESC")}));
 }
 
 TEST(PanelOperators, DefaultJoinIsAndForTheStackableOperatorsOnly)
 {
-    for (const char* e : {">", ">=", "<>", "<", "<=", "NOT LIKE", "DOES NOT CONTAIN", "DOES NOT BEGIN WITH",
-                          "DOES NOT END WITH"})
+    for (const char* e :
+         {">", ">=", "<>", "<", "<=", "NOT LIKE", "DOES NOT CONTAIN", "DOES NOT BEGIN WITH", "DOES NOT END WITH"})
         EXPECT_TRUE(DefaultJoinIsAnd(q(e))) << e;
     for (const char* e : {"=", "BETWEEN", "NOT BETWEEN", "LIKE", "CONTAINS", "BEGINS WITH", "ENDS WITH", "IS NULL",
                           "IS NOT NULL", "GROUP BY", "SUM", "ASC", "DESC", "", "not like"})

@@ -31,8 +31,7 @@ QTemporaryDir& scratch()
 void registerOdbcDrivers()
 {
     static bool done = false;
-    if (done)
-        return;
+    if (done) return;
     done = true;
     ASSERT_TRUE(tvltest::registerOdbcDrivers(scratch().path(),
                                              {{QStringLiteral("TVL SQLite3"), QStringLiteral(TVL_SQLITE_ODBC_DRIVER)},
@@ -55,13 +54,11 @@ const char* kSchema[] = {
 QString sqliteFile()
 {
     static QString path;
-    if (!path.isEmpty())
-        return path;
+    if (!path.isEmpty()) return path;
     path = scratch().filePath(QStringLiteral("backend.db"));
     ConnectionPtr c = Connection::create();
     EXPECT_TRUE(c->Open(QStringLiteral("Provider=SQLite;Data Source=%1;Mode=ReadWriteCreate").arg(path)).isOk());
-    for (const char* sql : kSchema)
-        EXPECT_TRUE(c->Execute(QString::fromUtf8(sql)).isOk()) << sql;
+    for (const char* sql : kSchema) EXPECT_TRUE(c->Execute(QString::fromUtf8(sql)).isOk()) << sql;
     (void)c->Close();
     return path;
 }
@@ -84,8 +81,7 @@ protected:
         if (b == Backend::Postgres) {
             const auto pg = tvltest::postgresSettings(QStringLiteral(TVL_PG_STATE_DIR));
             tvltest::requirePostgres(pg);
-            if (IsSkipped() || HasFatalFailure())
-                return;
+            if (IsSkipped() || HasFatalFailure()) return;
             connectionString = QStringLiteral("Driver={TVL PostgreSQL};Server=%1;Port=%2;Database=%3;BoolsAsChar=0")
                                    .arg(pg["TVL_PG_HOST"], pg["TVL_PG_PORT"], pg["TVL_PG_DATABASE"]);
             user = pg["TVL_PG_USER"];
@@ -104,8 +100,10 @@ protected:
     QString ownTable()
     {
         const QString name = QStringLiteral("t_%1_%2").arg(QCoreApplication::applicationPid()).arg(++tables_);
-        EXPECT_TRUE(connection->Execute(QStringLiteral("CREATE TABLE %1 (id integer, status varchar(20))").arg(name)).isOk());
-        EXPECT_TRUE(connection->Execute(QStringLiteral("INSERT INTO %1 VALUES (1, 'a'), (2, 'a'), (3, 'b')").arg(name)).isOk());
+        EXPECT_TRUE(
+            connection->Execute(QStringLiteral("CREATE TABLE %1 (id integer, status varchar(20))").arg(name)).isOk());
+        EXPECT_TRUE(
+            connection->Execute(QStringLiteral("INSERT INTO %1 VALUES (1, 'a'), (2, 'a'), (3, 'b')").arg(name)).isOk());
         created_ << name;
         return name;
     }
@@ -113,8 +111,7 @@ protected:
     void TearDown() override
     {
         if (connection && connection->State() == adStateOpen)
-            for (const QString& t : created_)
-                (void)connection->Execute(QStringLiteral("DROP TABLE %1").arg(t));
+            for (const QString& t : created_) (void)connection->Execute(QStringLiteral("DROP TABLE %1").arg(t));
     }
 
     // Waits (without a deadline of its own beyond the test's) until the open stops executing.
@@ -122,8 +119,7 @@ protected:
     {
         QElapsedTimer t;
         t.start();
-        while (rs->State() == adStateExecuting && t.elapsed() < limitMs)
-            QThread::msleep(2);
+        while (rs->State() == adStateExecuting && t.elapsed() < limitMs) QThread::msleep(2);
         return rs->State();
     }
 
@@ -144,8 +140,7 @@ protected:
 QStringList column(const RecordsetPtr& rs, const QString& field)
 {
     QStringList out;
-    if (rs->RecordCount() > 0)
-        (void)rs->MoveFirst();
+    if (rs->RecordCount() > 0) (void)rs->MoveFirst();
     while (!rs->EOF()) {
         out << rs->Value(field).toString();
         (void)rs->MoveNext();
@@ -169,8 +164,7 @@ TEST_P(Backends, ReportsTheConnectionStringWithoutAnyPassword)
 
 TEST_P(Backends, WrongPasswordFailsWithoutShowingIt)
 {
-    if (GetParam().backend != Backend::Postgres)
-        GTEST_SKIP() << "only the server checks passwords";
+    if (GetParam().backend != Backend::Postgres) GTEST_SKIP() << "only the server checks passwords";
     ConnectionPtr c = Connection::create();
     const QString wrong = QStringLiteral("Wrong-Secret-%1").arg(QCoreApplication::applicationPid());
     const Status st = c->Open(connectionString + QStringLiteral(";PWD=") + wrong, user, QString());
@@ -189,11 +183,13 @@ TEST_P(Backends, TablesRowsetListsTablesAndViewsWithRestrictions)
     EXPECT_TRUE(names.contains(QStringLiteral("customers")));
     EXPECT_TRUE(names.contains(QStringLiteral("big_orders")));
 
-    Result<RecordsetPtr> views = connection->OpenSchema(adSchemaTables, {QVariant(), QVariant(), QVariant(), QStringLiteral("VIEW")});
+    Result<RecordsetPtr> views =
+        connection->OpenSchema(adSchemaTables, {QVariant(), QVariant(), QVariant(), QStringLiteral("VIEW")});
     ASSERT_TRUE(views.isOk());
     EXPECT_EQ(column(views.value(), QStringLiteral("TABLE_NAME")), QStringList{QStringLiteral("big_orders")});
 
-    Result<RecordsetPtr> one = connection->OpenSchema(adSchemaTables, {QVariant(), QVariant(), QStringLiteral("order_x")});
+    Result<RecordsetPtr> one =
+        connection->OpenSchema(adSchemaTables, {QVariant(), QVariant(), QStringLiteral("order_x")});
     ASSERT_TRUE(one.isOk());
     EXPECT_EQ(column(one.value(), QStringLiteral("TABLE_NAME")), QStringList{QStringLiteral("order_x")});
     EXPECT_EQ(column(one.value(), QStringLiteral("Table_Type")), QStringList{QStringLiteral("TABLE")});
@@ -202,18 +198,22 @@ TEST_P(Backends, TablesRowsetListsTablesAndViewsWithRestrictions)
 TEST_P(Backends, ColumnLookupByTableNameIsExactAndTyped)
 {
     // order_x read as a pattern would also match orderAx.
-    Result<RecordsetPtr> cols = connection->OpenSchema(adSchemaColumns, {QVariant(), QVariant(), QStringLiteral("order_x")});
+    Result<RecordsetPtr> cols =
+        connection->OpenSchema(adSchemaColumns, {QVariant(), QVariant(), QStringLiteral("order_x")});
     ASSERT_TRUE(cols.isOk()) << cols.status().description().toStdString();
-    EXPECT_EQ(column(cols.value(), QStringLiteral("COLUMN_NAME")), (QStringList{QStringLiteral("id"), QStringLiteral("note")}));
+    EXPECT_EQ(column(cols.value(), QStringLiteral("COLUMN_NAME")),
+              (QStringList{QStringLiteral("id"), QStringLiteral("note")}));
 
-    Result<RecordsetPtr> customers = connection->OpenSchema(adSchemaColumns, {QVariant(), QVariant(), QStringLiteral("orders")});
+    Result<RecordsetPtr> customers =
+        connection->OpenSchema(adSchemaColumns, {QVariant(), QVariant(), QStringLiteral("orders")});
     ASSERT_TRUE(customers.isOk());
     RecordsetPtr rs = customers.value();
     QMap<QString, int> types;
     QMap<QString, int> ordinals;
     for ((void)rs->MoveFirst(); !rs->EOF(); (void)rs->MoveNext()) {
         types[rs->Value(QStringLiteral("COLUMN_NAME")).toString()] = rs->Value(QStringLiteral("DATA_TYPE")).toInt();
-        ordinals[rs->Value(QStringLiteral("COLUMN_NAME")).toString()] = rs->Value(QStringLiteral("ORDINAL_POSITION")).toInt();
+        ordinals[rs->Value(QStringLiteral("COLUMN_NAME")).toString()] =
+            rs->Value(QStringLiteral("ORDINAL_POSITION")).toInt();
     }
     auto in = [](int t, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), t) != set.end(); };
     EXPECT_TRUE(in(types["id"], {adInteger, adBigInt})) << types["id"];
@@ -224,7 +224,8 @@ TEST_P(Backends, ColumnLookupByTableNameIsExactAndTyped)
     EXPECT_EQ(ordinals["id"], 1);
     EXPECT_EQ(ordinals["shipped"], 6);
 
-    Result<RecordsetPtr> vip = connection->OpenSchema(adSchemaColumns, {QVariant(), QVariant(), QStringLiteral("customers"), QStringLiteral("vip")});
+    Result<RecordsetPtr> vip = connection->OpenSchema(
+        adSchemaColumns, {QVariant(), QVariant(), QStringLiteral("customers"), QStringLiteral("vip")});
     ASSERT_TRUE(vip.isOk());
     ASSERT_EQ(vip.value()->RecordCount(), 1);
     (void)vip.value()->MoveFirst();
@@ -245,8 +246,7 @@ TEST_P(Backends, ColumnsOfEveryTableCostOneBulkRead)
 // schemas costs a few reads, never one per table or per schema.
 TEST_P(Backends, ColumnsOfASchemaCostOneBulkReadAndManySchemasAFewMore)
 {
-    if (GetParam().backend != Backend::Postgres)
-        GTEST_SKIP() << "SQLite has no schemas";
+    if (GetParam().backend != Backend::Postgres) GTEST_SKIP() << "SQLite has no schemas";
     const long start = connection->ProviderCalls();
     for (const char* table : {"orders", "order_x", "orderAx", "big_orders", "customers"}) {
         Result<RecordsetPtr> rs =
@@ -256,7 +256,9 @@ TEST_P(Backends, ColumnsOfASchemaCostOneBulkReadAndManySchemasAFewMore)
     }
     EXPECT_EQ(connection->ProviderCalls() - start, 1);
     for (int i = 0; i < 10; ++i)
-        ASSERT_TRUE(connection->OpenSchema(adSchemaColumns, {QVariant(), QStringLiteral("s%1").arg(i), QStringLiteral("t")}).isOk());
+        ASSERT_TRUE(
+            connection->OpenSchema(adSchemaColumns, {QVariant(), QStringLiteral("s%1").arg(i), QStringLiteral("t")})
+                .isOk());
     EXPECT_LE(connection->ProviderCalls() - start, 5);
     Result<RecordsetPtr> system =
         connection->OpenSchema(adSchemaColumns, {QVariant(), QStringLiteral("pg_catalog"), QStringLiteral("pg_class")});
@@ -269,7 +271,8 @@ TEST_P(Backends, ExecuteReportsAffectedRows)
 {
     const QString t = ownTable();
     long affected = -2;
-    ASSERT_TRUE(connection->Execute(QStringLiteral("UPDATE %1 SET status = 'c' WHERE status = 'a'").arg(t), &affected).isOk());
+    ASSERT_TRUE(
+        connection->Execute(QStringLiteral("UPDATE %1 SET status = 'c' WHERE status = 'a'").arg(t), &affected).isOk());
     EXPECT_EQ(affected, 2);
     ASSERT_TRUE(connection->Execute(QStringLiteral("DELETE FROM %1 WHERE id = 99").arg(t), &affected).isOk());
     EXPECT_EQ(affected, 0);
@@ -279,7 +282,8 @@ TEST_P(Backends, SynchronousOpenFetchesEveryRowUpToMaxRecords)
 {
     RecordsetPtr rs = Recordset::create();
     ASSERT_TRUE(rs->Open(QStringLiteral("SELECT id, name, city FROM customers ORDER BY id"), connection, adOpenStatic,
-                         adLockReadOnly, adCmdText).isOk());
+                         adLockReadOnly, adCmdText)
+                    .isOk());
     EXPECT_EQ(rs->RecordCount(), 3);
     (void)rs->MoveLast();
     EXPECT_TRUE(rs->Value(QStringLiteral("city")).isNull());
@@ -287,8 +291,10 @@ TEST_P(Backends, SynchronousOpenFetchesEveryRowUpToMaxRecords)
 
     RecordsetPtr capped = Recordset::create();
     capped->SetMaxRecords(2);
-    ASSERT_TRUE(capped->Open(QStringLiteral("SELECT * FROM orders ORDER BY id"), connection, adOpenStatic,
-                             adLockReadOnly, adCmdText).isOk());
+    ASSERT_TRUE(capped
+                    ->Open(QStringLiteral("SELECT * FROM orders ORDER BY id"), connection, adOpenStatic, adLockReadOnly,
+                           adCmdText)
+                    .isOk());
     EXPECT_EQ(capped->RecordCount(), 2);
     (void)capped->MoveFirst();
     EXPECT_EQ(capped->Value(QStringLiteral("amount")).toDouble(), 50.5);
@@ -298,7 +304,8 @@ TEST_P(Backends, SynchronousOpenFetchesEveryRowUpToMaxRecords)
 TEST_P(Backends, DisconnectedResultsKeepTheirRows)
 {
     RecordsetPtr rs = Recordset::create();
-    ASSERT_TRUE(rs->Open(QStringLiteral("SELECT id FROM orders"), connection, adOpenStatic, adLockReadOnly, adCmdText).isOk());
+    ASSERT_TRUE(
+        rs->Open(QStringLiteral("SELECT id FROM orders"), connection, adOpenStatic, adLockReadOnly, adCmdText).isOk());
     rs->SetActiveConnection(nullptr);
     ASSERT_TRUE(connection->Close().isOk());
     EXPECT_EQ(rs->RecordCount(), 3);
@@ -311,7 +318,8 @@ TEST_P(Backends, AsynchronousOpenRunsOnTheProvidersWorker)
 {
     RecordsetPtr rs = Recordset::create();
     ASSERT_TRUE(rs->Open(QStringLiteral("SELECT id, status FROM orders ORDER BY id"), connection, adOpenStatic,
-                         adLockReadOnly, adCmdText | adAsyncExecute).isOk());
+                         adLockReadOnly, adCmdText | adAsyncExecute)
+                    .isOk());
     EXPECT_EQ(waitWhileExecuting(rs), adStateOpen);
     EXPECT_EQ(rs->RecordCount(), 3);
     // Cancel after the end changes nothing.
@@ -332,7 +340,9 @@ TEST_P(Backends, CancelStopsARunningStatementAndLeavesTheConnectionUsable)
     EXPECT_TRUE(connection->LastAsyncError().failed());
     EXPECT_FALSE(connection->LastAsyncError().description().isEmpty());
     RecordsetPtr again = Recordset::create();
-    EXPECT_TRUE(again->Open(QStringLiteral("SELECT id FROM customers"), connection, adOpenStatic, adLockReadOnly, adCmdText).isOk());
+    EXPECT_TRUE(
+        again->Open(QStringLiteral("SELECT id FROM customers"), connection, adOpenStatic, adLockReadOnly, adCmdText)
+            .isOk());
     EXPECT_EQ(again->RecordCount(), 3);
 }
 
@@ -342,17 +352,17 @@ TEST_P(Backends, CancelStopsARunningStatementAndLeavesTheConnectionUsable)
 TEST_P(Backends, AStopDuringTheFetchLeavesTheConnectionUsableAndTheNextChangeCommitted)
 {
     const QString t = ownTable();
-    const QString rows = GetParam().backend == Backend::Postgres
-                             ? QStringLiteral("SELECT x, 'row ' || x AS label FROM generate_series(1, 1000000) AS x")
-                             : QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 1000000) "
-                                              "SELECT x, 'row ' || x AS label FROM c");
+    const QString rows =
+        GetParam().backend == Backend::Postgres
+            ? QStringLiteral("SELECT x, 'row ' || x AS label FROM generate_series(1, 1000000) AS x")
+            : QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 1000000) "
+                             "SELECT x, 'row ' || x AS label FROM c");
     RecordsetPtr rs = Recordset::create();
     rs->SetFirstRowsWanted(100);
     ASSERT_TRUE(rs->Open(rows, connection, adOpenStatic, adLockReadOnly, adCmdText | adAsyncExecute).isOk());
     QElapsedTimer wait;
     wait.start();
-    while (!rs->FirstRows() && rs->State() == adStateExecuting && wait.elapsed() < 60000)
-        QThread::msleep(1);
+    while (!rs->FirstRows() && rs->State() == adStateExecuting && wait.elapsed() < 60000) QThread::msleep(1);
     ASSERT_TRUE(rs->FirstRows());
     ASSERT_EQ(rs->State(), adStateExecuting) << "the fetch ended before the Stop";
     ASSERT_TRUE(rs->Cancel().isOk());
@@ -363,7 +373,8 @@ TEST_P(Backends, AStopDuringTheFetchLeavesTheConnectionUsableAndTheNextChangeCom
     EXPECT_EQ(affected, 3);
     ConnectionPtr other = Connection::create();
     ASSERT_TRUE(other->Open(connectionString, user, password).isOk());
-    Result<RecordsetPtr> seen = other->ExecuteQuery(QStringLiteral("SELECT count(*) FROM %1 WHERE status = 'z'").arg(t));
+    Result<RecordsetPtr> seen =
+        other->ExecuteQuery(QStringLiteral("SELECT count(*) FROM %1 WHERE status = 'z'").arg(t));
     ASSERT_TRUE(seen.isOk());
     (void)seen.value()->MoveFirst();
     EXPECT_EQ(seen.value()->Value(0).toInt(), 3);
@@ -374,8 +385,7 @@ TEST_P(Backends, AStopDuringTheFetchLeavesTheConnectionUsableAndTheNextChangeCom
 // the mode itself.
 TEST_P(Backends, PostgresResultsComeThroughACursorUnlessTheConnectionStringSaysOtherwise)
 {
-    if (GetParam().backend != Backend::Postgres)
-        GTEST_SKIP() << "a mode of PostgreSQL's driver";
+    if (GetParam().backend != Backend::Postgres) GTEST_SKIP() << "a mode of PostgreSQL's driver";
     const struct {
         const char* settings;
         int cursors;
@@ -394,19 +404,16 @@ TEST_P(Backends, PostgresResultsComeThroughACursorUnlessTheConnectionStringSaysO
 // the present day too.
 TEST_P(Backends, PostgresDatesAndTimesArriveAsStored)
 {
-    if (GetParam().backend != Backend::Postgres)
-        GTEST_SKIP() << "PostgreSQL's date and time types";
+    if (GetParam().backend != Backend::Postgres) GTEST_SKIP() << "PostgreSQL's date and time types";
     Result<RecordsetPtr> rs = connection->ExecuteQuery(QStringLiteral(
         "SELECT timestamp '1899-12-30 23:59:58.123' AS old, timestamp '2024-02-29 00:00:00.999' AS leap, "
         "date '0900-03-01' AS early, timestamp '9999-12-31 23:59:59' AS late"));
     ASSERT_TRUE(rs.isOk()) << rs.status().description().toStdString();
     (void)rs.value()->MoveFirst();
-    const QDateTime expected[] = {QDateTime(QDate(1899, 12, 30), QTime(23, 59, 58, 123)),
-                                  QDateTime(QDate(2024, 2, 29), QTime(0, 0, 0, 999)),
-                                  QDateTime(QDate(900, 3, 1), QTime(0, 0)),
-                                  QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59))};
-    for (int c = 0; c < 4; ++c)
-        EXPECT_EQ(rs.value()->Value(c).toDateTime(), expected[c]) << c;
+    const QDateTime expected[] = {
+        QDateTime(QDate(1899, 12, 30), QTime(23, 59, 58, 123)), QDateTime(QDate(2024, 2, 29), QTime(0, 0, 0, 999)),
+        QDateTime(QDate(900, 3, 1), QTime(0, 0)), QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59))};
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(rs.value()->Value(c).toDateTime(), expected[c]) << c;
 }
 
 TEST_P(Backends, EveryReadAnswersStillExecutingUntilTheAsynchronousOpenHasEnded)
@@ -422,7 +429,7 @@ TEST_P(Backends, EveryReadAnswersStillExecutingUntilTheAsynchronousOpenHasEnded)
     while (rs->State() == adStateExecuting && t.elapsed() < 20000) {
         const std::function<void()> reads[] = {
             [&] { (void)rs->FieldCount(); }, [&] { (void)rs->FieldAt(0); }, [&] { (void)rs->FieldIndex("x"); },
-            [&] { (void)rs->Value(0); },     [&] { (void)rs->EOF(); },     [&] { (void)rs->Filter(); },
+            [&] { (void)rs->Value(0); },     [&] { (void)rs->EOF(); },      [&] { (void)rs->Filter(); },
         };
         for (const auto& read : reads) {
             read();
@@ -451,10 +458,11 @@ TEST_P(Backends, AFailingAsynchronousStatementEndsClosedWithItsError)
 
 TEST_P(Backends, AnAsynchronousOpenHandsOverACopyOfItsFirstRows)
 {
-    const QString rows = GetParam().backend == Backend::Postgres
-                             ? QStringLiteral("SELECT x, 'row ' || x AS label FROM generate_series(1, 50000) AS x")
-                             : QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 50000) "
-                                              "SELECT x, 'row ' || x AS label FROM c");
+    const QString rows =
+        GetParam().backend == Backend::Postgres
+            ? QStringLiteral("SELECT x, 'row ' || x AS label FROM generate_series(1, 50000) AS x")
+            : QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 50000) "
+                             "SELECT x, 'row ' || x AS label FROM c");
     RecordsetPtr rs = Recordset::create();
     rs->SetFirstRowsWanted(100);
     ASSERT_TRUE(rs->Open(rows, connection, adOpenStatic, adLockReadOnly, adCmdText | adAsyncExecute).isOk());
@@ -482,10 +490,13 @@ TEST_P(Backends, OnlyOneStatementRunsPerCall)
         EXPECT_FALSE(st.description().isEmpty());
     }
     long affected = 0;
-    ASSERT_TRUE(connection->Execute(QStringLiteral("UPDATE %1 SET id = id; -- trailing comment\n").arg(t), &affected).isOk());
+    ASSERT_TRUE(
+        connection->Execute(QStringLiteral("UPDATE %1 SET id = id; -- trailing comment\n").arg(t), &affected).isOk());
     EXPECT_EQ(affected, 3);
     RecordsetPtr rs = Recordset::create();
-    ASSERT_TRUE(rs->Open(QStringLiteral("SELECT id FROM %1").arg(t), connection, adOpenStatic, adLockReadOnly, adCmdText).isOk());
+    ASSERT_TRUE(
+        rs->Open(QStringLiteral("SELECT id FROM %1").arg(t), connection, adOpenStatic, adLockReadOnly, adCmdText)
+            .isOk());
     EXPECT_EQ(rs->RecordCount(), 3);
 }
 
@@ -497,15 +508,15 @@ TEST_P(Backends, ASemicolonAnyEngineReadsAsASeparatorIsRefused)
     const QString t = ownTable();
     // Each text hides its second statement from all readings but one.
     const QString statements[] = {
-        QStringLiteral("SELECT $$--$$; DELETE FROM %1").arg(t),               // dollar quotes
+        QStringLiteral("SELECT $$--$$; DELETE FROM %1").arg(t),                // dollar quotes
         QStringLiteral("SELECT $tag$ /* $tag$; DELETE FROM %1 -- */").arg(t),  // tagged dollar quotes
-        QStringLiteral("SELECT [--] FROM %1; DROP TABLE %1").arg(t),          // brackets
-        QStringLiteral("SELECT [a]]' ]; DELETE FROM %1 --'").arg(t),          // brackets with ]] doubled
-        QStringLiteral("SELECT E'\\' -- '; DELETE FROM %1").arg(t),           // escape strings
-        QStringLiteral("SELECT '\\' -- '; DELETE FROM %1").arg(t),            // backslash escapes
-        QStringLiteral("SELECT 1 /* /* */ -- */ ; DELETE FROM %1").arg(t),    // nested comments
-        QStringLiteral("SELECT 1--; DELETE FROM %1").arg(t),                  // -- without a blank
-        QStringLiteral("SELECT 1 /*! ; DELETE FROM %1 */").arg(t),            // comments holding statement text
+        QStringLiteral("SELECT [--] FROM %1; DROP TABLE %1").arg(t),           // brackets
+        QStringLiteral("SELECT [a]]' ]; DELETE FROM %1 --'").arg(t),           // brackets with ]] doubled
+        QStringLiteral("SELECT E'\\' -- '; DELETE FROM %1").arg(t),            // escape strings
+        QStringLiteral("SELECT '\\' -- '; DELETE FROM %1").arg(t),             // backslash escapes
+        QStringLiteral("SELECT 1 /* /* */ -- */ ; DELETE FROM %1").arg(t),     // nested comments
+        QStringLiteral("SELECT 1--; DELETE FROM %1").arg(t),                   // -- without a blank
+        QStringLiteral("SELECT 1 /*! ; DELETE FROM %1 */").arg(t),             // comments holding statement text
     };
     for (const QString& sql : statements) {
         SCOPED_TRACE(sql.toStdString());
@@ -526,7 +537,9 @@ TEST_P(Backends, ASemicolonAnyEngineReadsAsASeparatorIsRefused)
         EXPECT_EQ(left.value()->Value(0).toInt(), 3);
     }
     RecordsetPtr rs = Recordset::create();
-    ASSERT_TRUE(rs->Open(QStringLiteral("SELECT id FROM %1").arg(t), connection, adOpenStatic, adLockReadOnly, adCmdText).isOk());
+    ASSERT_TRUE(
+        rs->Open(QStringLiteral("SELECT id FROM %1").arg(t), connection, adOpenStatic, adLockReadOnly, adCmdText)
+            .isOk());
     EXPECT_EQ(rs->RecordCount(), 3);
 
     // A ';' every engine reads inside a literal, a name or a comment still passes (the SQLite
@@ -534,8 +547,7 @@ TEST_P(Backends, ASemicolonAnyEngineReadsAsASeparatorIsRefused)
     for (const QString& sql : {QStringLiteral("SELECT 'a;b' AS \"c;d\" FROM %1;").arg(t),
                                QStringLiteral("SELECT \"status\" AS v -- ; not a separator\nFROM %1;").arg(t),
                                QStringLiteral("SELECT 'x' AS v /* ; */ FROM %1 ;  ").arg(t)}) {
-        if (GetParam().backend == Backend::SqliteOdbc && !sql.contains(QLatin1String("c;d")))
-            continue;
+        if (GetParam().backend == Backend::SqliteOdbc && !sql.contains(QLatin1String("c;d"))) continue;
         Result<RecordsetPtr> ok = connection->ExecuteQuery(sql);
         EXPECT_TRUE(ok.isOk()) << sql.toStdString() << ": " << ok.status().description().toStdString();
     }
@@ -553,7 +565,9 @@ TEST_P(Backends, AStatementHoldingNulIsRefused)
     RecordsetPtr async = Recordset::create();
     EXPECT_TRUE(async->Open(sql, connection, adOpenStatic, adLockReadOnly, adCmdText | adAsyncExecute).failed());
     RecordsetPtr rs = Recordset::create();
-    ASSERT_TRUE(rs->Open(QStringLiteral("SELECT id FROM %1").arg(t), connection, adOpenStatic, adLockReadOnly, adCmdText).isOk());
+    ASSERT_TRUE(
+        rs->Open(QStringLiteral("SELECT id FROM %1").arg(t), connection, adOpenStatic, adLockReadOnly, adCmdText)
+            .isOk());
     EXPECT_EQ(rs->RecordCount(), 3);
 }
 
@@ -572,14 +586,17 @@ TEST_P(Backends, ANameHoldingTheClosingQuoteRuns)
         QString inner = bare;
         designer = u'[' + inner.replace(u']', QStringLiteral("]]")) + u']';
     }
-    ASSERT_TRUE(connection->Execute(QStringLiteral("CREATE TABLE ") + created + QStringLiteral(" (id integer)")).isOk());
+    ASSERT_TRUE(
+        connection->Execute(QStringLiteral("CREATE TABLE ") + created + QStringLiteral(" (id integer)")).isOk());
     created_ << created;
     long affected = 0;
-    const Status inserted = connection->Execute(QStringLiteral("INSERT INTO ") + designer + QStringLiteral(" (id) VALUES (7)"), &affected);
+    const Status inserted =
+        connection->Execute(QStringLiteral("INSERT INTO ") + designer + QStringLiteral(" (id) VALUES (7)"), &affected);
     ASSERT_TRUE(inserted.isOk()) << inserted.description().toStdString();
     EXPECT_EQ(affected, 1);
-    Result<RecordsetPtr> rs = connection->ExecuteQuery(QStringLiteral("SELECT ") + designer + QStringLiteral(".id FROM ") + designer +
-                                                       QStringLiteral(" WHERE ") + designer + QStringLiteral(".id = 7"));
+    Result<RecordsetPtr> rs =
+        connection->ExecuteQuery(QStringLiteral("SELECT ") + designer + QStringLiteral(".id FROM ") + designer +
+                                 QStringLiteral(" WHERE ") + designer + QStringLiteral(".id = 7"));
     ASSERT_TRUE(rs.isOk()) << rs.status().description().toStdString();
     EXPECT_EQ(rs.value()->RecordCount(), 1);
     // The same name as a literal is left alone.
@@ -602,8 +619,7 @@ TEST_P(Backends, SqlErrorsCarryTheProvidersMessage)
 
 TEST_P(Backends, CommandTimeoutEndsALongStatement)
 {
-    if (GetParam().backend == Backend::SqliteOdbc)
-        GTEST_SKIP() << "the SQLite ODBC driver has no statement timeout";
+    if (GetParam().backend == Backend::SqliteOdbc) GTEST_SKIP() << "the SQLite ODBC driver has no statement timeout";
     connection->SetCommandTimeout(1);
     // Without the timeout the statement would run for minutes (past the test's own time limit).
     EXPECT_TRUE(connection->Execute(longStatement()).failed());
@@ -615,14 +631,15 @@ TEST_P(Backends, CommandTimeoutEndsALongStatement)
 TEST_P(Backends, RowsFetchedBeforeTheCommandTimeoutAreKept)
 {
     // One row at once, then a row every 400,000 steps: seconds on any machine.
-    QString streaming = QStringLiteral(
-        "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 4000000) "
-        "SELECT x FROM c WHERE x % 400000 = 1");
+    QString streaming =
+        QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 4000000) "
+                       "SELECT x FROM c WHERE x % 400000 = 1");
     if (GetParam().backend == Backend::Postgres) {
         // Rows in batches as the server makes them (by default the driver reads the whole result
         // before it hands over the first row, so nothing is fetched before the timeout).
         ASSERT_TRUE(connection->Close().isOk());
-        ASSERT_TRUE(connection->Open(connectionString + QStringLiteral(";UseDeclareFetch=1;Fetch=1"), user, password).isOk());
+        ASSERT_TRUE(
+            connection->Open(connectionString + QStringLiteral(";UseDeclareFetch=1;Fetch=1"), user, password).isOk());
     }
     connection->SetCommandTimeout(1);
     for (const bool async : {false, true}) {
@@ -630,20 +647,21 @@ TEST_P(Backends, RowsFetchedBeforeTheCommandTimeoutAreKept)
         QElapsedTimer took;
         took.start();
         RecordsetPtr rs = Recordset::create();
-        const Status opened =
-            rs->Open(streaming, connection, adOpenStatic, adLockReadOnly, async ? adCmdText | adAsyncExecute : OpenOptions(adCmdText));
+        const Status opened = rs->Open(streaming, connection, adOpenStatic, adLockReadOnly,
+                                       async ? adCmdText | adAsyncExecute : OpenOptions(adCmdText));
         ASSERT_TRUE(opened.isOk()) << opened.description().toStdString();
-        ASSERT_EQ(waitWhileExecuting(rs, 300000), adStateOpen) << connection->LastAsyncError().description().toStdString();
+        ASSERT_EQ(waitWhileExecuting(rs, 300000), adStateOpen)
+            << connection->LastAsyncError().description().toStdString();
         EXPECT_EQ(rs->RecordCount(), 10);
-        std::printf("streamed 10 rows in %lld ms with a command timeout of 1 s\n", static_cast<long long>(took.elapsed()));
+        std::printf("streamed 10 rows in %lld ms with a command timeout of 1 s\n",
+                    static_cast<long long>(took.elapsed()));
     }
 }
 
 // A statement that gives no row before the command timeout ends with the timeout error.
 TEST_P(Backends, AStatementWithoutARowBeforeTheCommandTimeoutEndsWithTheTimeoutError)
 {
-    if (GetParam().backend == Backend::SqliteOdbc)
-        GTEST_SKIP() << "the SQLite ODBC driver has no statement timeout";
+    if (GetParam().backend == Backend::SqliteOdbc) GTEST_SKIP() << "the SQLite ODBC driver has no statement timeout";
     connection->SetCommandTimeout(1);
     // The server reports its own statement timeout.
     auto timedOut = [this](const Status& st) {
@@ -669,7 +687,8 @@ TEST_P(Backends, OfferedFunctionsRunInFieldsCriteriaAndOrdering)
     } cases[] = {
         {"SELECT id, YEAR(ordered) AS y, MONTH(ordered) AS m, DAY(ordered) AS d FROM orders ORDER BY id",
          "1|2024|1|2;2|2024|2|3;3|2024|3|4"},
-        {"SELECT id, YEAR(shipped), MONTH(shipped), DAY(shipped) FROM orders ORDER BY id", "1|2024|1|5;2|||;3|2024|3|9"},
+        {"SELECT id, YEAR(shipped), MONTH(shipped), DAY(shipped) FROM orders ORDER BY id",
+         "1|2024|1|5;2|||;3|2024|3|9"},
         {"SELECT id, LEFT(name, 2), RIGHT(name, 2), LEFT(city, 3), RIGHT(city, 10), RIGHT(name, 0), LEFT(name, 0) "
          "FROM customers ORDER BY id",
          "1|An|nn|Osl|Oslo||;2|Bo|ob|Rom|Rome||;3|Ci|id||||"},
@@ -689,8 +708,7 @@ TEST_P(Backends, OfferedFunctionsRunInFieldsCriteriaAndOrdering)
         RecordsetPtr r = rs.value();
         for ((void)r->MoveFirst(); !r->EOF(); (void)r->MoveNext()) {
             QStringList cells;
-            for (int i = 0; i < r->FieldCount(); ++i)
-                cells << r->Value(i).toString();
+            for (int i = 0; i < r->FieldCount(); ++i) cells << r->Value(i).toString();
             rows << cells.join(u'|');
         }
         EXPECT_EQ(rows.join(u';'), QString::fromUtf8(c.rows)) << c.sql;

@@ -57,7 +57,7 @@ protected:
 
 struct ShapeCase {
     const char* name;
-    const char* sql;       // as the designer writes it (CR LF line breaks)
+    const char* sql;  // as the designer writes it (CR LF line breaks)
     long affected;
     const char* check;     // a query psql runs afterwards
     const char* expected;  // its rows joined by ";", columns by "|"
@@ -81,17 +81,20 @@ INSTANTIATE_TEST_SUITE_P(
     Generated, Shapes,
     ::testing::Values(
         ShapeCase{"MakeTable",
-                  "SELECT orders.id, orders.amount INTO big_orders\r\nFROM orders\r\nWHERE orders.amount > 100\r\nORDER BY orders.id",
+                  "SELECT orders.id, orders.amount INTO big_orders\r\nFROM orders\r\nWHERE orders.amount > "
+                  "100\r\nORDER BY orders.id",
                   2, "SELECT id, amount FROM big_orders ORDER BY id", "2|150;3|200"},
         ShapeCase{"MakeTableUnderAQuotedName",
-                  "SELECT DISTINCT orders.cust_id, Count(orders.id) INTO \"Per Customer\"\r\nFROM orders\r\nGROUP BY orders.cust_id\r\n"
+                  "SELECT DISTINCT orders.cust_id, Count(orders.id) INTO \"Per Customer\"\r\nFROM orders\r\nGROUP BY "
+                  "orders.cust_id\r\n"
                   "HAVING Count(orders.id) > 0\r\n",
                   2, "SELECT * FROM \"Per Customer\" ORDER BY 1", "1|2;2|1"},
         ShapeCase{"DeleteTargetStar", "DELETE orders.*\r\nFROM orders\r\nWHERE orders.amount > 100", 2,
                   "SELECT id FROM orders", "1"},
         ShapeCase{"DeleteTargetWithoutStar", "DELETE orders\r\nFROM orders\r\n", 3, "SELECT count(*) FROM orders", "0"},
         ShapeCase{"DeleteTargetOverJoin",
-                  "DELETE orders.*\r\nFROM orders INNER JOIN customers ON orders.cust_id = customers.id\r\nWHERE customers.name = 'Ann'",
+                  "DELETE orders.*\r\nFROM orders INNER JOIN customers ON orders.cust_id = customers.id\r\nWHERE "
+                  "customers.name = 'Ann'",
                   2, "SELECT id FROM orders", "3"},
         ShapeCase{"DeleteQuotedTarget",
                   "DELETE \"Order Details\".*\r\nFROM \"Order Details\"\r\nWHERE \"Order Details\".id = 2", 1,
@@ -99,40 +102,48 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"DeleteWithoutTargetIsPostgreSQLs", "DELETE \r\nFROM orders\r\nWHERE orders.id = 1", 1,
                   "SELECT count(*) FROM orders", "2"},
         ShapeCase{"DeleteOverJoinOfAPartitionedTable",
-                  "DELETE parts.*\r\nFROM parts INNER JOIN customers ON parts.id = customers.id\r\nWHERE customers.name = 'Ann'",
+                  "DELETE parts.*\r\nFROM parts INNER JOIN customers ON parts.id = customers.id\r\nWHERE "
+                  "customers.name = 'Ann'",
                   1, "SELECT id FROM parts", "2"},
-        ShapeCase{"UpdateOneTableQualified",
-                  "UPDATE orders SET orders.status='Closed', orders.amount=orders.amount * 2\r\nWHERE orders.amount > 100", 2,
-                  "SELECT id, status, amount FROM orders ORDER BY id", "1|open|50;2|Closed|300;3|Closed|400"},
-        ShapeCase{"UpdateOneTableOfASchemaQuoted",
-                  "UPDATE sales.\"ProductInfo\" SET sales.\"ProductInfo\".\"Price\"=sales.\"ProductInfo\".\"Price\" + 1\r\n"
-                  "WHERE sales.\"ProductInfo\".\"ProductID\" = 10",
-                  1, "SELECT \"ProductID\", \"Price\" FROM sales.\"ProductInfo\" ORDER BY 1", "10|6;11|6"},
+        ShapeCase{
+            "UpdateOneTableQualified",
+            "UPDATE orders SET orders.status='Closed', orders.amount=orders.amount * 2\r\nWHERE orders.amount > 100", 2,
+            "SELECT id, status, amount FROM orders ORDER BY id", "1|open|50;2|Closed|300;3|Closed|400"},
+        ShapeCase{
+            "UpdateOneTableOfASchemaQuoted",
+            "UPDATE sales.\"ProductInfo\" SET sales.\"ProductInfo\".\"Price\"=sales.\"ProductInfo\".\"Price\" + 1\r\n"
+            "WHERE sales.\"ProductInfo\".\"ProductID\" = 10",
+            1, "SELECT \"ProductID\", \"Price\" FROM sales.\"ProductInfo\" ORDER BY 1", "10|6;11|6"},
         ShapeCase{"UpdateOverTableList",
-                  "UPDATE orders, customers SET orders.status=customers.name\r\nWHERE orders.cust_id = customers.id AND orders.amount > 100",
+                  "UPDATE orders, customers SET orders.status=customers.name\r\nWHERE orders.cust_id = customers.id "
+                  "AND orders.amount > 100",
                   2, "SELECT id, status FROM orders ORDER BY id", "1|open;2|Ann;3|Bob"},
         ShapeCase{"UpdateOverJoin",
-                  "UPDATE orders INNER JOIN customers ON orders.cust_id = customers.id SET orders.status='x, y'\r\nWHERE customers.name = 'Ann'",
+                  "UPDATE orders INNER JOIN customers ON orders.cust_id = customers.id SET orders.status='x, "
+                  "y'\r\nWHERE customers.name = 'Ann'",
                   2, "SELECT id, status FROM orders ORDER BY id", "1|x, y;2|x, y;3|open"},
-        ShapeCase{"UpdateOverJoinWithoutWhere",
-                  "UPDATE orders INNER JOIN customers ON orders.cust_id = customers.id SET orders.status=customers.note\r\n",
-                  3, "SELECT id, status FROM orders ORDER BY id", "1|n;2|n;3|m"},
+        ShapeCase{
+            "UpdateOverJoinWithoutWhere",
+            "UPDATE orders INNER JOIN customers ON orders.cust_id = customers.id SET orders.status=customers.note\r\n",
+            3, "SELECT id, status FROM orders ORDER BY id", "1|n;2|n;3|m"},
         ShapeCase{"UpdateOverJoinOfAQuotedTableInASchema",
                   "UPDATE (sales.\"ProductInfo\" INNER JOIN customers ON sales.\"ProductInfo\".cust_id = customers.id) "
                   "SET sales.\"ProductInfo\".\"Price\"=0\r\nWHERE customers.name = 'Bob'",
                   1, "SELECT \"ProductID\", \"Price\" FROM sales.\"ProductInfo\" ORDER BY 1", "10|5;11|0"},
         ShapeCase{"UpdateOverJoinOfAPartitionedTable",
-                  "UPDATE parts INNER JOIN customers ON parts.id = customers.id SET parts.status='x'\r\nWHERE customers.name = 'Ann'",
+                  "UPDATE parts INNER JOIN customers ON parts.id = customers.id SET parts.status='x'\r\nWHERE "
+                  "customers.name = 'Ann'",
                   1, "SELECT id, status FROM parts ORDER BY id", "1|x;2|a"},
         ShapeCase{"AppendIsPostgreSQLs",
-                  "INSERT INTO customers ( id, name )\r\nSELECT orders.id + 10, orders.status\r\nFROM orders\r\nWHERE orders.id = 1\r\n",
+                  "INSERT INTO customers ( id, name )\r\nSELECT orders.id + 10, orders.status\r\nFROM orders\r\nWHERE "
+                  "orders.id = 1\r\n",
                   1, "SELECT id, name FROM customers WHERE id > 10", "11|open"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PostgresDialect, UpdateSettingFieldsOfTwoTablesIsRefusedAndChangesNothing)
 {
-    const Status st = c->Execute(QStringLiteral(
-        "UPDATE orders INNER JOIN customers ON orders.cust_id = customers.id SET orders.status='a', customers.note='b'\r\n"));
+    const Status st = c->Execute(QStringLiteral("UPDATE orders INNER JOIN customers ON orders.cust_id = customers.id "
+                                                "SET orders.status='a', customers.note='b'\r\n"));
     ASSERT_TRUE(st.failed());
     EXPECT_TRUE(st.description().contains(QLatin1String("PostgreSQL changes one table per UPDATE statement")))
         << st.description().toStdString();

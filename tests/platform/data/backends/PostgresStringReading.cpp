@@ -68,7 +68,8 @@ TEST_F(PostgresStringReading, AConnectionSettingThatTurnsItOffIsRefused)
 {
     const Status st = open(QStringLiteral(";ConnSettings={SET standard_conforming_strings=off}"));
     EXPECT_TRUE(st.failed());
-    EXPECT_TRUE(st.description().contains(QLatin1String("standard_conforming_strings"))) << st.description().toStdString();
+    EXPECT_TRUE(st.description().contains(QLatin1String("standard_conforming_strings")))
+        << st.description().toStdString();
     EXPECT_EQ(c->State(), adStateClosed);
     if (st.isOk()) expectReproducersRefused();  // what the refusal prevents
     // Setting it on is no reason to refuse.
@@ -79,11 +80,12 @@ TEST_F(PostgresStringReading, AConnectionSettingThatTurnsItOffIsRefused)
 TEST_F(PostgresStringReading, AStatementThatTurnsItOffIsRefused)
 {
     ASSERT_TRUE(open().isOk());
-    for (const char* sql : {"SET standard_conforming_strings = off", "SELECT set_config('standard_conforming_strings', 'off', false)",
-                            "RESET ALL"}) {
+    for (const char* sql : {"SET standard_conforming_strings = off",
+                            "SELECT set_config('standard_conforming_strings', 'off', false)", "RESET ALL"}) {
         const Status st = c->Execute(QString::fromUtf8(sql));
         EXPECT_EQ(st.number(), provider_errors::kErrorsInCommand) << sql;
-        EXPECT_TRUE(st.description().contains(QLatin1String("standard_conforming_strings"))) << st.description().toStdString();
+        EXPECT_TRUE(st.description().contains(QLatin1String("standard_conforming_strings")))
+            << st.description().toStdString();
         EXPECT_EQ(show(), QStringLiteral("on")) << sql;
     }
     expectReproducersRefused();
@@ -93,7 +95,8 @@ TEST_F(PostgresStringReading, AStatementThatTurnsItOffIsRefused)
 // backslash, quoted as the designer quotes it, comes back as typed.
 TEST_F(PostgresStringReading, LiteralsStayLiteralsWhenTheServersDefaultIsOff)
 {
-    ASSERT_TRUE(copy->psql(QStringLiteral("ALTER DATABASE \"%1\" SET standard_conforming_strings = off").arg(copy->name())));
+    ASSERT_TRUE(
+        copy->psql(QStringLiteral("ALTER DATABASE \"%1\" SET standard_conforming_strings = off").arg(copy->name())));
     ASSERT_TRUE(open().isOk());
     EXPECT_EQ(show(), QStringLiteral("on"));
     Result<RecordsetPtr> rs = c->ExecuteQuery(QStringLiteral("SELECT 'C:\\temp\\new ''x''' AS v"));
