@@ -45,7 +45,7 @@
 #include "control/RecordsetObject.h"
 #include "control/Tarvellv3Settings.h"
 #include "control/clsMakeConnection.h"
-#include "control/bridge/clsValueCollection.h"
+#include "core/bridge/clsValueCollection.h"
 #include "core/HostReference.h"
 #include "core/clsCalcFieldFunctions.h"
 #include "core/clsTableAndField.h"

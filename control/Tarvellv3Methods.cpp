@@ -3,7 +3,6 @@
 // The designer window is reached only through core/DesignerInstance.h (its registry and hooks).
 #include "control/Tarvellv3.h"
 
-#include "control/bridge/clsBridge.h"
 #include "control/clsMakeConnection.h"
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/DesignerInstance.h"
@@ -11,6 +10,7 @@
 #include "core/clsField.h"
 #include "core/clsTable.h"
 #include "core/clsTableAndField.h"
+#include "core/bridge/clsBridge.h"
 
 #include <QImage>
 #include <QPixmap>

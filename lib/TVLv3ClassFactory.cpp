@@ -1,7 +1,7 @@
 #include "lib/TVLv3ClassFactory.h"
 
 #include "control/Tarvellv3.h"
-#include "control/bridge/clsValueCollection.h"
+#include "core/bridge/clsValueCollection.h"
 #include "control/propertypage/TVLConnection.h"
 #include "dialogs/connectionbuilder/frmConnectionBuilder.h"
 #include "designer/window/DesignerWindowHooks.h"

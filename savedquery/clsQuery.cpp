@@ -1,11 +1,11 @@
 #include "savedquery/clsQuery.h"
 
-#include "control/bridge/clsBridge.h"
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/DesignerInstance.h"
 #include "core/SharedConnection.h"
 #include "core/SqlNames.h"
 #include "core/UIMessage.h"
+#include "core/bridge/clsBridge.h"
 #include "designer/form/DesignerUi.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/CheckBox.h"

@@ -30,7 +30,7 @@ savedquery/format       40
 dialogs/rules           41
 designer/run/rules      40
 designer/form           50
-control/bridge          50
+core/bridge             31
 designer/colour         51
 designer/panel          51
 designer/targets        51
@@ -48,7 +48,7 @@ langedit                70
 '
 
 # Folders whose code decides texts and models without widgets.
-widget_free='platform/runtime platform/data platform/archive platform/protect platform/xlsx core designer/sqlgen designer/colour/rules designer/join designer/panel/rules savedquery/format dialogs/rules designer/run/rules demo/rules'
+widget_free='platform/runtime platform/data platform/archive platform/protect platform/xlsx core core/bridge designer/sqlgen designer/colour/rules designer/join designer/panel/rules savedquery/format dialogs/rules designer/run/rules demo/rules'
 
 cd "$root"
 files=()

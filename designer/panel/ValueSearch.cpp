@@ -1,9 +1,9 @@
 #include "designer/panel/ValueSearch.h"
 
-#include "control/bridge/clsBridge.h"
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/DesignerInstance.h"
 #include "core/UIMessage.h"
+#include "core/bridge/clsBridge.h"
 #include "core/widgets/DesignerStatus.h"
 #include "designer/panel/CriterionEntry.h"
 #include "designer/panel/QueryPanel.h"

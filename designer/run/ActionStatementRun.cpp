@@ -1,9 +1,9 @@
 #include "designer/run/ActionStatementRun.h"
 
-#include "control/bridge/clsBridge.h"
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/TranslateAliasSQL.h"
 #include "core/clsTable.h"
+#include "core/bridge/clsBridge.h"
 #include "designer/run/ActiveWork.h"
 #include "designer/run/clsUpdateDelete.h"
 #include "designer/run/rules/ActionTexts.h"

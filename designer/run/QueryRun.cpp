@@ -1,10 +1,10 @@
 #include "designer/run/QueryRun.h"
 
-#include "control/bridge/clsBridge.h"
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/DesignerInstance.h"
 #include "core/TranslateAliasSQL.h"
 #include "core/UIMessage.h"
+#include "core/bridge/clsBridge.h"
 #include "core/widgets/DesignerStatus.h"
 #include "designer/run/ActiveWork.h"
 #include "designer/run/StatementChoice.h"

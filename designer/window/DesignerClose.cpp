@@ -1,10 +1,10 @@
 #include "designer/window/DesignerClose.h"
 
-#include "control/bridge/clsBridge.h"
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/DesignerInstance.h"
 #include "core/UIMessage.h"
 #include "core/UIMessageKeys.h"
+#include "core/bridge/clsBridge.h"
 #include "core/widgets/DesignerStatus.h"
 #include "designer/window/SqlView.h"
 #include "designer/window/frmDesigner.h"

@@ -1,7 +1,7 @@
 #include "designer/window/SqlView.h"
 
-#include "control/bridge/clsBridge.h"
 #include "core/DesignerGlobalDeclarations.h"
+#include "core/bridge/clsBridge.h"
 #include "core/widgets/DesignerStatus.h"
 #include "designer/colour/Highlight.h"
 #include "designer/panel/QueryPanel.h"

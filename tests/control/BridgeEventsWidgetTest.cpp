@@ -3,8 +3,8 @@
 #include "FakeDesigner.h"
 #include "control/RecordsetObject.h"
 #include "control/Tarvellv3.h"
-#include "control/bridge/clsBridge.h"
 #include "core/DesignerGlobalDeclarations.h"
+#include "core/bridge/clsBridge.h"
 
 #include <QMetaMethod>
 #include <QPointer>

@@ -2,7 +2,7 @@
 // close, the end of an instance, and the methods that need an open designer.
 #include "FakeDesigner.h"
 #include "control/Tarvellv3.h"
-#include "control/bridge/clsBridge.h"
+#include "core/bridge/clsBridge.h"
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/clsField.h"
 #include "core/clsTable.h"

@@ -3,9 +3,9 @@
 // real window does, and FakeDesignerHooks installs the hooks the control calls. Its close check
 // and unload follow the real window's order: ask the host through the bridge (unless the unload
 // is silent), then tell it through CloseTVL.
-#include "control/bridge/clsBridge.h"
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/DesignerInstance.h"
+#include "core/bridge/clsBridge.h"
 
 #include <QString>
 #include <QWidget>

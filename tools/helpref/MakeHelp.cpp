@@ -9,7 +9,6 @@
 #include "control/ConnectionObject.h"
 #include "control/RecordsetObject.h"
 #include "control/Tarvellv3.h"
-#include "control/bridge/clsValueCollection.h"
 #include "control/clsMakeConnection.h"
 #include "core/HelpFile.h"
 #include "core/clsCalcFieldFunctions.h"
@@ -19,6 +18,7 @@
 #include "core/clsMapTableToDBTable.h"
 #include "core/clsTable.h"
 #include "core/clsTableAndField.h"
+#include "core/bridge/clsValueCollection.h"
 #include "tools/helpref/ReferenceHtml.h"
 #include "tools/helpref/ReferenceModel.h"
 

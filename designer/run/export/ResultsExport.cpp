@@ -1,7 +1,7 @@
 #include "designer/run/export/ResultsExport.h"
 
-#include "control/bridge/clsBridge.h"
 #include "core/DesignerGlobalDeclarations.h"
+#include "core/bridge/clsBridge.h"
 #include "designer/run/export/frmTVLExcelExport.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/MessageBox.h"

@@ -6,7 +6,7 @@
 #include "tests/designer/window/DesignerFixture.h"
 #include "tests/designer/window/WhileWaiting.h"
 
-#include "control/bridge/clsValueCollection.h"
+#include "core/bridge/clsValueCollection.h"
 #include "core/widgets/DesignerStatus.h"
 #include "designer/panel/QueryPanel.h"
 #include "designer/panel/ValueSearch.h"

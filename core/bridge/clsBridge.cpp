@@ -1,4 +1,4 @@
-#include "control/bridge/clsBridge.h"
+#include "core/bridge/clsBridge.h"
 
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/DesignerInstance.h"

@@ -1,4 +1,4 @@
-#include "control/bridge/clsValueCollection.h"
+#include "core/bridge/clsValueCollection.h"
 
 namespace tvl {
 

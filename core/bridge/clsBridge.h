@@ -21,7 +21,7 @@
 // were only released and stay open while somebody holds them.
 //
 // Threads: user-interface thread only, like the shared state.
-#include "control/bridge/clsValueCollection.h"
+#include "core/bridge/clsValueCollection.h"
 #include "platform/data/Recordset.h"
 
 #include <QObject>
