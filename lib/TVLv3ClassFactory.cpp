@@ -1,9 +1,9 @@
 #include "lib/TVLv3ClassFactory.h"
 
 #include "control/Tarvellv3.h"
-#include "core/bridge/clsValueCollection.h"
+#include "control/connectionbuilder/frmConnectionBuilder.h"
 #include "control/propertypage/TVLConnection.h"
-#include "dialogs/connectionbuilder/frmConnectionBuilder.h"
+#include "core/bridge/clsValueCollection.h"
 #include "designer/window/DesignerWindowHooks.h"
 #include "platform/component/ComponentIds.h"
 

@@ -39,6 +39,7 @@ designer/run/export     51
 dialogs                 51
 savedquery              51
 designer/window         52
+control/connectionbuilder 50
 control/propertypage    52
 control                 60
 lib                     70

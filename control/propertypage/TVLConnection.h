@@ -16,7 +16,7 @@
 //
 // The page's texts are fixed English: the language file does not reach it.
 // Threads: the user-interface thread; it shares the thread's connection and tables rowset.
-#include "dialogs/connectionbuilder/ConnectionBuilder.h"
+#include "control/connectionbuilder/ConnectionBuilder.h"
 #include "platform/component/LiveObjects.h"
 #include "platform/runtime/Error.h"
 

@@ -2,8 +2,8 @@
 // A property page opened for a real control, with scripted message boxes and builder, and
 // helpers that drive the page's controls as a user does.
 #include "control/Tarvellv3.h"
+#include "control/connectionbuilder/ConnectionBuilder.h"
 #include "control/propertypage/TVLConnection.h"
-#include "dialogs/connectionbuilder/ConnectionBuilder.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"

@@ -6,7 +6,7 @@
 
 #include "Screenshots.h"
 #include "TestSupport.h"
-#include "dialogs/connectionbuilder/frmConnectionBuilder.h"
+#include "control/connectionbuilder/frmConnectionBuilder.h"
 #include "platform/ui/OptionButton.h"
 
 #include <QTableWidget>

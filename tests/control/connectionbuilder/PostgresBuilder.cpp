@@ -1,7 +1,7 @@
 // The connection-string builder against PostgreSQL through its ODBC driver, on the throw-away
 // server of the tvl_postgres test fixture: a driver string and a data source name, Test with the
 // right and a wrong password, and no password in what the builder gives back.
-#include "dialogs/connectionbuilder/frmConnectionBuilder.h"
+#include "control/connectionbuilder/frmConnectionBuilder.h"
 
 #include "BuilderFixture.h"
 #include "PostgresDatabase.h"

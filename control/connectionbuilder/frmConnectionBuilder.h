@@ -13,7 +13,7 @@
 // Hosts that reach the library by name only may create it through the class factory
 // ("frmConnectionBuilder"), set ConnectionString, call exec() and read ConnectionString,
 // UserName and Password after an accepted exec().
-#include "dialogs/connectionbuilder/ConnectionBuilder.h"
+#include "control/connectionbuilder/ConnectionBuilder.h"
 #include "platform/component/LiveObjects.h"
 #include "platform/data/ConnectionParts.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // A connection-string builder dialog and the helpers that drive its controls.
-#include "dialogs/connectionbuilder/frmConnectionBuilder.h"
+#include "control/connectionbuilder/frmConnectionBuilder.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/TextBox.h"

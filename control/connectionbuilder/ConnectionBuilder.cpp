@@ -1,6 +1,6 @@
-#include "dialogs/connectionbuilder/ConnectionBuilder.h"
+#include "control/connectionbuilder/ConnectionBuilder.h"
 
-#include "dialogs/connectionbuilder/frmConnectionBuilder.h"
+#include "control/connectionbuilder/frmConnectionBuilder.h"
 
 namespace tvl::dialogs {
 namespace {

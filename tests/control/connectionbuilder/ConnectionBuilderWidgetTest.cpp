@@ -1,8 +1,8 @@
 // The connection-string builder driven through its controls: a SQLite file opened, made new or
 // refused; the SQLite ODBC driver by driver name and by data source name; Test, OK and Cancel;
 // values holding ';' and braces; a password that never reaches the string.
-#include "dialogs/connectionbuilder/ConnectionBuilder.h"
-#include "dialogs/connectionbuilder/frmConnectionBuilder.h"
+#include "control/connectionbuilder/ConnectionBuilder.h"
+#include "control/connectionbuilder/frmConnectionBuilder.h"
 
 #include "BuilderFixture.h"
 #include "TestSupport.h"

@@ -1,4 +1,4 @@
-#include "dialogs/connectionbuilder/frmConnectionBuilder.h"
+#include "control/connectionbuilder/frmConnectionBuilder.h"
 
 #include "platform/data/Connection.h"
 #include "platform/data/DataErrors.h"
