@@ -3,7 +3,7 @@
 // one blank, holds no line break, and is empty when the clause is absent (a select list of
 // exactly "SELECT " stays: it means nothing is selected yet). Names and expressions are copied
 // exactly as the model holds them.
-#include "designer/sqlgen/SqlModel.h"
+#include "core/SqlModel.h"
 
 #include <QSet>
 #include <QString>

@@ -2,7 +2,7 @@
 // The criteria model: the columns of the criteria recordset, the split of its columns between
 // WHERE and HAVING, the removal of repeated rows, the rows that go with a removed table and the
 // lines of the Query Fields list.
-#include "designer/sqlgen/SqlModel.h"
+#include "core/SqlModel.h"
 
 #include <QString>
 #include <QStringList>

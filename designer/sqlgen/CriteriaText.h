@@ -9,7 +9,7 @@
 // Operators, "CASE " and the "WHERE" of a subquery are looked for only outside quoted literals
 // ('...', apostrophes doubled inside) and outside values written between date delimiters, so a
 // value such as 'a=b' is never rewritten. The search ignores letter case for both clauses.
-#include "designer/sqlgen/SqlModel.h"
+#include "core/SqlModel.h"
 
 #include <QString>
 

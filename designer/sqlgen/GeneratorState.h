@@ -1,7 +1,7 @@
 #pragma once
 // Reading the shared state for the generator procedures (internal to this folder).
 #include "core/DesignerGlobalDeclarations.h"
-#include "designer/sqlgen/SqlModel.h"
+#include "core/SqlModel.h"
 #include "designer/sqlgen/SqlViewState.h"
 
 #include <QStringList>

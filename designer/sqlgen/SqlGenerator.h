@@ -10,7 +10,7 @@
 //
 // Thread: the user-interface thread that owns the shared state.
 #include "core/DesignerGlobalDeclarations.h"
-#include "designer/sqlgen/SqlModel.h"
+#include "core/SqlModel.h"
 #include "designer/sqlgen/SqlViewState.h"
 
 namespace tvl::sqlgen {

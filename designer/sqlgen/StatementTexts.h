@@ -1,8 +1,8 @@
 #pragma once
 // The statement heads and the five statement texts. Lines are joined with CR LF ("\r\n");
 // hosts compare these texts, so every blank and line break is part of the contract.
+#include "core/SqlModel.h"
 #include "core/SqlNames.h"
-#include "designer/sqlgen/SqlModel.h"
 #include "platform/runtime/Error.h"
 
 #include <QString>

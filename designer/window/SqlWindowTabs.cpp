@@ -1,10 +1,10 @@
 #include "designer/window/SqlWindowTabs.h"
 
 #include "core/DesignerGlobalDeclarations.h"
+#include "core/SqlModel.h"
 #include "core/widgets/ApplyUILanguage.h"
 #include "designer/panel/QueryPanel.h"
 #include "designer/sqlgen/SqlGenerator.h"
-#include "designer/sqlgen/SqlModel.h"
 #include "designer/window/frmDesigner.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/DataGrid.h"

@@ -4,7 +4,7 @@
 //
 // The rules work on plain copies of the model (CalcFieldModel), so the editor can check an entry
 // while it is open and its opener can write the same rows afterwards (ApplyCalcFieldSave).
-#include "designer/sqlgen/SqlModel.h"
+#include "core/SqlModel.h"
 #include "platform/data/Recordset.h"
 #include "platform/runtime/Error.h"
 

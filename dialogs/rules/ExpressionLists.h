@@ -3,7 +3,7 @@
 // operators. The fields list is made of three runs, in this order: the query fields (shown
 // without their table part, inserted qualified), the grouping aggregates, and the calculated
 // fields; an entry's run is told by its position alone.
-#include "designer/sqlgen/SqlModel.h"
+#include "core/SqlModel.h"
 
 #include <QList>
 #include <QString>

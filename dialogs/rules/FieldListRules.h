@@ -5,7 +5,7 @@
 //
 // Rows are named by their 0-based position in their recordset. Comparisons are exact and
 // case-sensitive; a cell without a value reads as the empty text.
-#include "designer/sqlgen/SqlModel.h"
+#include "core/SqlModel.h"
 
 #include <QString>
 #include <utility>

@@ -9,12 +9,12 @@
 #include "tests/designer/window/DesignerFixture.h"
 #include "tests/savedquery/format/LooseQueryWriter.h"
 
+#include "core/SqlModel.h"
 #include "core/clsMapFieldToDBField.h"
 #include "core/clsMapTableToDBTable.h"
 #include "core/clsTable.h"
 #include "core/clsTableAndField.h"
 #include "designer/sqlgen/SqlGenerator.h"
-#include "designer/sqlgen/SqlModel.h"
 #include "platform/archive/Archive.h"
 #include "platform/protect/Protect.h"
 #include "platform/ui/CheckBox.h"

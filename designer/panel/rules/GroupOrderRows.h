@@ -8,8 +8,8 @@
 // underscores of the shown name stay ("[Net Unit Price]" gives NetUnitPrice), so the name never
 // needs quoting. Rows already stored keep their names.
 #include "core/DesignerGlobalDeclarations.h"
+#include "core/SqlModel.h"
 #include "core/SqlNames.h"
-#include "designer/sqlgen/SqlModel.h"
 #include "platform/runtime/Error.h"
 
 #include <QString>

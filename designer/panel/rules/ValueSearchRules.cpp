@@ -1,9 +1,9 @@
 #include "designer/panel/rules/ValueSearchRules.h"
 
+#include "core/SqlModel.h"
 #include "core/clsField.h"
 #include "core/clsMapFieldToDBField.h"
 #include "designer/panel/rules/FieldSeparator.h"
-#include "designer/sqlgen/SqlModel.h"
 #include "platform/data/DataErrors.h"
 #include "platform/data/RecordsetRows.h"
 

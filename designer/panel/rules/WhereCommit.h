@@ -14,8 +14,8 @@
 // A commit whose cells would not fit their column, or whose field has no column, is refused
 // before anything is written.
 #include "core/DesignerGlobalDeclarations.h"
+#include "core/SqlModel.h"
 #include "designer/panel/rules/CriterionCondition.h"
-#include "designer/sqlgen/SqlModel.h"
 #include "designer/sqlgen/SqlViewState.h"
 #include "platform/runtime/Error.h"
 

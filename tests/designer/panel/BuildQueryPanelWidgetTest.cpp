@@ -4,10 +4,10 @@
 // and one QueryModified per changed text.
 #include "tests/designer/panel/OrdersDesigner.h"
 
+#include "core/SqlModel.h"
 #include "core/widgets/DesignerStatus.h"
 #include "designer/panel/CriterionEntry.h"
 #include "designer/panel/QueryPanel.h"
-#include "designer/sqlgen/SqlModel.h"
 #include "platform/data/Connection.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/RecordsetModel.h"

@@ -12,7 +12,7 @@
 #include "core/LanguageFile.h"
 #include "designer/panel/ModelEditCommands.h"
 #include "designer/panel/QueryPanel.h"
-#include "designer/sqlgen/SqlModel.h"
+#include "core/SqlModel.h"
 #include "dialogs/DialogLauncher.h"
 #include "dialogs/calcfields/frmCalcFields.h"
 #include "dialogs/criteriabuilder/frmCriteriaBuilder.h"

@@ -2,8 +2,8 @@
 // A small query model in the thread's shared state: the model recordsets with their columns,
 // the field and table collections and the settings the generator reads.
 #include "core/DesignerGlobalDeclarations.h"
+#include "core/SqlModel.h"
 #include "designer/sqlgen/SqlGenerator.h"
-#include "designer/sqlgen/SqlModel.h"
 #include "designer/sqlgen/SqlViewState.h"
 #include "platform/data/DataTypes.h"
 #include "tests/support/StringPrinting.h"

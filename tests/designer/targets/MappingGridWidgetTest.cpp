@@ -4,7 +4,7 @@
 #include "tests/designer/panel/OrdersDesigner.h"
 #include "tests/designer/targets/TargetsUser.h"
 
-#include "designer/sqlgen/SqlModel.h"
+#include "core/SqlModel.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/DataGrid.h"

@@ -4,7 +4,7 @@
 // returns the panel to an empty WHERE mode.
 #include "tests/designer/targets/TargetsOnCopy.h"
 
-#include "designer/sqlgen/SqlModel.h"
+#include "core/SqlModel.h"
 #include "platform/data/RecordsetRows.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/CheckBox.h"

@@ -7,7 +7,7 @@
 #include "tests/dialogs/DialogDriving.h"
 #include "tests/designer/targets/TargetsUser.h"
 
-#include "designer/sqlgen/SqlModel.h"
+#include "core/SqlModel.h"
 #include "dialogs/DialogLauncher.h"
 #include "dialogs/calcupdate/frmCalcUpdate.h"
 #include "platform/runtime/Text.h"

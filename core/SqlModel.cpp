@@ -1,4 +1,4 @@
-#include "designer/sqlgen/SqlModel.h"
+#include "core/SqlModel.h"
 
 #include "platform/data/DataErrors.h"
 
