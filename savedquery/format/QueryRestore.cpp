@@ -19,50 +19,59 @@ TextCollectionPtr collectionOf(const QStringList& items)
     return c;
 }
 
-}  // namespace
+using PartSlot = std::pair<const char*, OnFirstUse<Recordset>*>;
 
-RestoredForm RestoreSavedQuery(DesignerGlobalDeclarations& g, const OpenedQuery& query)
+RecordsetPtr partOf(const OpenedQuery& query, const char* part) { return query.parts[size_t(PartIndex(part))]; }
+
+// Each part that was read replaces its recordset, whose old one is closed.
+template <size_t N>
+void replaceParts(const OpenedQuery& query, const PartSlot (&targets)[N])
 {
-    RestoredForm form;
-    const auto read = [&query](const char* part) { return query.parts[size_t(PartIndex(part))]; };
-
-    // Model recordsets, in the order of the parts table of an open.
-    const std::pair<const char*, OnFirstUse<Recordset>*> model[] = {
-        {"rsAlias", &g.rsAlias},           {"rsUpdate", &g.rsUpdate},   {"rsAppend", &g.rsAppend},
-        {"rsWhere", &g.rsWhere},           {"rsGroupBy", &g.rsGroupBy}, {"rsOrderBy", &g.rsOrderBy},
-        {"rsCalcFields", &g.rsCalcFields},
-    };
-    for (const auto& [part, slot] : model) {
-        if (const RecordsetPtr rs = read(part)) {
+    for (const auto& [part, slot] : targets) {
+        if (const RecordsetPtr rs = partOf(query, part)) {
             if (const RecordsetPtr& old = slot->peek()) (void)old->Close();
             *slot = rs;
         }
     }
+}
+
+// The model recordsets and alias maps, with the Edit and Reset Joins buttons they enable.
+void restoreModel(DesignerGlobalDeclarations& g, const OpenedQuery& query, RestoredForm& form)
+{
+    const auto read = [&query](const char* part) { return partOf(query, part); };
+
+    // Model recordsets, in the order of the parts table of an open.
+    const PartSlot model[] = {
+        {"rsAlias", &g.rsAlias},           {"rsUpdate", &g.rsUpdate},   {"rsAppend", &g.rsAppend},
+        {"rsWhere", &g.rsWhere},           {"rsGroupBy", &g.rsGroupBy}, {"rsOrderBy", &g.rsOrderBy},
+        {"rsCalcFields", &g.rsCalcFields},
+    };
+    replaceParts(query, model);
     if (read("rsGroupBy")) form.cmdEditGroupEnabled = g.gAllowGroupByOption;
     if (read("rsOrderBy")) form.cmdEditOrderEnabled = g.gAllowOrderByOption;
     if (read("rsCalcFields")) form.cmdEditCalcFieldEnabled = g.gAllowCalcFieldOption;
     if (const RecordsetPtr rs = read("rsAliasTables")) g.gTableMap()->SetMapRecordset(rs);
     if (const RecordsetPtr rs = read("rsAliasFields")) g.gFieldMap()->SetMapRecordset(rs);
-    const std::pair<const char*, OnFirstUse<Recordset>*> joins[] = {
+    const PartSlot joins[] = {
         {"rsJoins", &g.rsJoins}, {"rsJoinTable", &g.rsJoinTable}, {"rsJoinTablesUsed", &g.rsJoinTablesUsed}};
-    for (const auto& [part, slot] : joins) {
-        if (const RecordsetPtr rs = read(part)) {
-            if (const RecordsetPtr& old = slot->peek()) (void)old->Close();
-            *slot = rs;
-        }
-    }
+    replaceParts(query, joins);
     if (rows::hasRows(read("rsJoins"))) form.cmdResetJoinsEnabled = true;
+}
 
-    // Scalars, each only when stored.
-    const StoredQueryValues& v = query.values;
+// Scalars, each only when stored.
+void restoreScalars(DesignerGlobalDeclarations& g, const StoredQueryValues& v, RestoredForm& form)
+{
     form.Distinct = v.Distinct;
     if (v.UserAlias) g.gUseAliasTablesAndFields = *v.UserAlias != 0;
     if (v.DeleteTable) g.gOpenedDeleteTableIndex = *v.DeleteTable;
     if (v.MakeTable) g.gOpenedMakeTableName = *v.MakeTable;
     if (v.SQLCom && statementKindAt(*v.SQLCom)) g.gOpenedSQLCommand = *v.SQLCom;
     if (v.AppendTable) g.gOpenedAppendTableIndex = *v.AppendTable;
+}
 
-    // Lists.
+// Lists.
+void restoreLists(DesignerGlobalDeclarations& g, const StoredQueryValues& v, RestoredForm& form)
+{
     g.gSelectedTables = collectionOf(v.Tables);
     form.lstPMWTableTo = v.Tables;
     form.cmbAppendTableAdded = v.Tables;
@@ -87,6 +96,16 @@ RestoredForm RestoreSavedQuery(DesignerGlobalDeclarations& g, const OpenedQuery&
     form.lstPMWTableSelection = v.UnselTables;
     form.cmbAppendTableAdded += v.UnselTables;
     for (const QString& table : v.UnselTables) (void)g.gTables()->tryAdd(table, QString(), QString());
+}
+
+}  // namespace
+
+RestoredForm RestoreSavedQuery(DesignerGlobalDeclarations& g, const OpenedQuery& query)
+{
+    RestoredForm form;
+    restoreModel(g, query, form);
+    restoreScalars(g, query.values, form);
+    restoreLists(g, query.values, form);
     return form;
 }
 
