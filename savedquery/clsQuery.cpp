@@ -6,15 +6,10 @@
 #include "core/SqlNames.h"
 #include "core/UIMessage.h"
 #include "core/bridge/clsBridge.h"
-#include "designer/form/DesignerUi.h"
 #include "platform/runtime/StringTable.h"
-#include "platform/ui/CheckBox.h"
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/CommandButton.h"
 #include "platform/ui/DocumentFolder.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Hourglass.h"
-#include "platform/ui/ListBox.h"
 #include "platform/ui/MessageBox.h"
 #include "savedquery/format/QueryArchive.h"
 #include "savedquery/format/QueryRestore.h"
@@ -23,7 +18,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSignalBlocker>
 #include <QWidget>
 
 namespace tvl::savedquery {
@@ -95,6 +89,28 @@ Status removeSavedQuery(const QString& path)
 // The statement text as the host receives it: every CR LF pair a blank.
 QString oneLine(const QString& text) { return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")); }
 
+// Connects to the stored database, or to the host's alternative: the query opens whether or not
+// it answers, and the user is told why it did not. A stored connection sealed for another user
+// is never used; the host's alternative still is.
+QStringList connectStored(const OpenedQuery& query, const QString& AltConnection)
+{
+    QStringList problems;
+    if (!query.connection && AltConnection.isEmpty()) {
+        problems << QStringLiteral("The stored connection could not be read: %1")
+                        .arg(query.connection.status().description());
+    } else if (const std::optional<ConnectRequest> cn =
+                   ConnectionToMake(query.connection.valueOr(StoredConnection{
+                                        MasterText(*query.master, QStringLiteral("ConnectionString")), {}, {}, {}, {}}),
+                                    AltConnection)) {
+        const ConnectionErrors errors =
+            MakeDBConnection(cn->connectionString, cn->connectionTimeout, cn->commandTimeout, cn->userId, cn->password);
+        if (errors.Count() > 0)
+            problems << QStringLiteral("The database could not be connected: %1")
+                            .arg(errors.Item(1).valueOr(QVariant()).toString());
+    }
+    return problems;
+}
+
 }  // namespace
 
 QString QueryFilePath(const QString& queryName) { return ArchivePathOf(QueryStem(queryName)); }
@@ -110,8 +126,8 @@ QString clsQuery::OpenQuery_Dialog()
     return dlg.FileName;
 }
 
-void clsQuery::OpenQuery(const QString& QueryName, bool UserDialog, const QString& AltConnection,
-                         window::DesignerUi& ui)
+std::optional<OpenedQueryView> clsQuery::OpenQuery(const QString& QueryName, bool UserDialog,
+                                                   const QString& AltConnection)
 {
     ui::HourglassGuard hourglass;
     DesignerGlobalDeclarations& g = G();
@@ -120,14 +136,14 @@ void clsQuery::OpenQuery(const QString& QueryName, bool UserDialog, const QStrin
     if (name.isEmpty()) {  // cancelled, or nothing to open
         g.gQueryPath.clear();
         g.gSilentUnload = true;
-        return;
+        return std::nullopt;
     }
     g.gQueryPath = QueryFilePath(QFileInfo(name).absoluteFilePath());
 
     Result<OpenedQuery> read = ReadSavedQuery(g.gQueryPath, QuoteChars::of(g));
     if (!read) {
         openFailed(g.gQueryPath, read.status().description());
-        return;
+        return std::nullopt;
     }
     // A query the host opens by its path shows the user where queries are kept.
     if (!UserDialog) ui::RememberDocumentFolder(g.gQueryPath);
@@ -135,56 +151,24 @@ void clsQuery::OpenQuery(const QString& QueryName, bool UserDialog, const QStrin
     if (const RecordsetPtr& old = g.rsQueryMaster.peek(); old && old != query.master) (void)old->Close();
     g.rsQueryMaster = query.master;
 
-    // The query opens whether or not its database answers; the user is told why it did not.
-    // A stored connection sealed for another user is never used; the host's alternative still is.
-    QStringList problems;
-    if (!query.connection && AltConnection.isEmpty()) {
-        problems << QStringLiteral("The stored connection could not be read: %1")
-                        .arg(query.connection.status().description());
-    } else if (const std::optional<ConnectRequest> cn =
-                   ConnectionToMake(query.connection.valueOr(StoredConnection{
-                                        MasterText(*query.master, QStringLiteral("ConnectionString")), {}, {}, {}, {}}),
-                                    AltConnection)) {
-        const ConnectionErrors errors =
-            MakeDBConnection(cn->connectionString, cn->connectionTimeout, cn->commandTimeout, cn->userId, cn->password);
-        if (errors.Count() > 0)
-            problems << QStringLiteral("The database could not be connected: %1")
-                            .arg(errors.Item(1).valueOr(QVariant()).toString());
-    }
-
-    ShowRestoredForm(ui, RestoreSavedQuery(g, query));
+    OpenedQueryView opened;
+    opened.problems = connectStored(query, AltConnection);
+    opened.form = RestoreSavedQuery(g, query);
     if (const RecordsetPtr& values = query.parts[size_t(kQueryValuesPart)]) {
         g.rsQueryValues = values;
         (void)values->Close();
     }
-
-    for (const QString& part : query.partProblems()) problems << QStringLiteral("Part ") + part;
-    if (!problems.isEmpty())
-        ui::MsgBox(QStringLiteral("The Query %1 was opened, but:\r\n%2")
-                       .arg(g.gQueryPath, problems.join(QStringLiteral("\r\n"))),
-                   ui::vbExclamation, g.gRunTimeControlCaption, designerWindow());
+    for (const QString& part : query.partProblems()) opened.problems << QStringLiteral("Part ") + part;
+    return opened;
 }
 
-void ShowRestoredForm(window::DesignerUi& ui, const RestoredForm& form)
+void TellOpenProblems(const QStringList& problems)
 {
-    const auto refill = [](ui::ListBox* list, const QStringList& items) {
-        list->Clear();
-        list->AddItems(items);
-    };
-    refill(ui.lstPMWTableTo, form.lstPMWTableTo);
-    refill(ui.lstPMWFieldTo, form.lstPMWFieldTo);
-    refill(ui.lstPMWFieldFrom, form.lstPMWFieldFrom);
-    refill(ui.lstPMWTableSelection, form.lstPMWTableSelection);
-    for (const QString& table : form.cmbAppendTableAdded) ui.cmbAppendTable->AddItem(table);
-    if (form.Distinct) {
-        // The model is only half restored here: the box changes without its Click handler.
-        const QSignalBlocker quiet(ui.chkDistinct);
-        ui.chkDistinct->setValue(*form.Distinct);
-    }
-    if (form.cmdEditGroupEnabled) ui.cmdEditGroup->setEnabled(*form.cmdEditGroupEnabled);
-    if (form.cmdEditOrderEnabled) ui.cmdEditOrder->setEnabled(*form.cmdEditOrderEnabled);
-    if (form.cmdEditCalcFieldEnabled) ui.cmdEditCalcField->setEnabled(*form.cmdEditCalcFieldEnabled);
-    if (form.cmdResetJoinsEnabled) ui.cmdResetJoins->setEnabled(*form.cmdResetJoinsEnabled);
+    if (problems.isEmpty()) return;
+    DesignerGlobalDeclarations& g = G();
+    ui::MsgBox(
+        QStringLiteral("The Query %1 was opened, but:\r\n%2").arg(g.gQueryPath, problems.join(QStringLiteral("\r\n"))),
+        ui::vbExclamation, g.gRunTimeControlCaption, designerWindow());
 }
 
 QString clsQuery::SaveQuery_Dialog()

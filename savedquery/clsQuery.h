@@ -14,8 +14,8 @@
 //
 // Opening: reads the archive (or converts the older loose-file layout) through
 // format/SavedQueryReader.h, connects to the stored database (or the host's alternative),
-// restores the model through format/QueryRestore.h and shows its lists and settings on the
-// loading window. A file that cannot be read as a saved query is told to the user, with the
+// restores the model through format/QueryRestore.h and gives back what the loading window shows
+// of it (its lists and settings) and what could not be restored. A file that cannot be read as a saved query is told to the user, with the
 // reason, and the designer then closes without further questions; the host gets the same text
 // (the "not a valid Query" message and the reason on its last line) with TVLUnloaded. Parts
 // that could not be read and a connection that failed are told to the user in one message, and
@@ -26,10 +26,8 @@
 #include "savedquery/format/QueryRestore.h"
 
 #include <QString>
-
-namespace tvl::window {
-struct DesignerUi;
-}
+#include <QStringList>
+#include <optional>
 
 namespace tvl::savedquery {
 
@@ -47,14 +45,22 @@ struct SaveFormView {
     QString statementText;  // the chosen statement kind's box, CR LF kept
 };
 
+// What an open gives the loading window: the lists and settings it shows on its controls, then
+// the parts and the connection that could not be restored, told with TellOpenProblems.
+struct OpenedQueryView {
+    RestoredForm form;
+    QStringList problems;
+};
+
 class clsQuery {
 public:
-    // Restores a saved query into the designer that is loading, whose controls are `ui`
-    // (UserDialog: ask for the file first; AltConnection: the host's connection string to use
-    // instead of the stored one, "" for none). A bare or relative name is taken from the current
-    // folder. On success gQueryPath holds the archive's absolute path; on failure or cancel it
-    // is empty and gSilentUnload is set (gQueryLoadError too on failure).
-    void OpenQuery(const QString& QueryName, bool UserDialog, const QString& AltConnection, window::DesignerUi& ui);
+    // Restores a saved query into the model of the designer that is loading (UserDialog: ask for
+    // the file first; AltConnection: the host's connection string to use instead of the stored
+    // one, "" for none) and returns what its window shows. A bare or relative name is taken from
+    // the current folder. On success gQueryPath holds the archive's absolute path; on failure or
+    // cancel it is empty, gSilentUnload is set (gQueryLoadError too on failure) and nothing is
+    // returned.
+    std::optional<OpenedQueryView> OpenQuery(const QString& QueryName, bool UserDialog, const QString& AltConnection);
     // Saves the open designer's model (UserDialog: ask for the file; else under QueryName).
     SaveOutcome SaveQuery(const QString& QueryName, bool UserDialog, const SaveFormView& view);
     // UserDialog False: deletes the saved query QueryName (".tvl" added) and tells the host with
@@ -78,8 +84,8 @@ SaveOutcome cmdSaveQuery_Click(const SaveFormView& view);
 // otherwise deletes through the delete dialog.
 void cmdDeleteQuery_Click();
 
-// Shows a restored query's lists and settings on the designer's controls, running no handler.
-void ShowRestoredForm(window::DesignerUi& ui, const RestoredForm& form);
+// Tells the user, in one message, what an open could not restore (nothing when all was).
+void TellOpenProblems(const QStringList& problems);
 
 // The archive path for a query name: its stem (less a final ".tvl") followed by ".tvl".
 QString QueryFilePath(const QString& queryName);

@@ -12,6 +12,7 @@
 #include "designer/window/JoinBuildingTab.h"
 #include "designer/window/MainTabs.h"
 #include "designer/window/ModelRecordsets.h"
+#include "designer/window/RestoredFormView.h"
 #include "designer/window/frmDesigner.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/CheckBox.h"
@@ -159,10 +160,15 @@ Result<bool> frmDesigner::loadSavedQuery()
     DesignerUi& ui = ui_;
     // The host's alternative connection string; the open's connection replaces gConnectionString.
     const QString altConnection = g.gConnectionString;
+    std::optional<savedquery::OpenedQueryView> opened;
     if (g.gOpenQueryName.isEmpty())
-        savedquery::clsQuery().OpenQuery(QString(), true, altConnection, ui);
+        opened = savedquery::clsQuery().OpenQuery(QString(), true, altConnection);
     else
-        savedquery::clsQuery().OpenQuery(g.gOpenQueryName, false, altConnection, ui);
+        opened = savedquery::clsQuery().OpenQuery(g.gOpenQueryName, false, altConnection);
+    if (opened) {
+        ShowRestoredForm(ui, opened->form);
+        savedquery::TellOpenProblems(opened->problems);
+    }
     if (g.gQueryPath.isEmpty()) {
         Unload();
         return false;

@@ -15,6 +15,7 @@
 #include "core/clsTable.h"
 #include "core/clsTableAndField.h"
 #include "designer/sqlgen/SqlGenerator.h"
+#include "designer/window/RestoredFormView.h"
 #include "platform/archive/Archive.h"
 #include "platform/protect/Protect.h"
 #include "platform/ui/CheckBox.h"
@@ -619,7 +620,7 @@ TEST_F(SavedQueryOpen, RestoringDistinctRunsNoHandler)
     RestoredForm form;
     form.Distinct = 1;
     form.lstPMWTableTo = {q("Orders")};
-    ShowRestoredForm(f->ui(), form);
+    window::ShowRestoredForm(f->ui(), form);
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(f->ui().chkDistinct->Value(), ui::vbChecked);
     EXPECT_EQ(tvltest::entries(f->ui().lstPMWTableTo), QStringList{"Orders"});
