@@ -1,51 +1,67 @@
 #!/usr/bin/env bash
-# Checks the include boundaries of the layer list (ARCHITECTURE.md): no source file includes a
-# header of a layer above its own, and the widget-free folders include nothing of the widget
-# layer. Prints every offending include as file:line and fails when there is one.
+# Checks the include boundaries of the layer list (ARCHITECTURE.md): a source file includes
+# headers of its own folder and of folders below it only, no top-level folder includes one above
+# it, and the widget-free folders include nothing of the widget layer. Prints every offending
+# include as file:line and fails when there is one.
 #
 #   bash scripts/check-layers.sh [source tree]
 #
 # Layers are numbered by their line in the list, times ten; the second digit orders the targets
-# of one line where one may use the other but not the reverse (the window's shared headers below
-# the panel and the dialogs, those below the window itself). A folder belongs to the longest
+# of one line where one uses the other (the window's shared headers below the panel, the panel
+# below the window). A file may include another folder only when that folder's number is lower
+# than its own: two folders of one number use neither the other. A folder belongs to the longest
 # prefix below that names it; folders not named (tests, bench, tools, resources) are not checked.
+# The top-level folders are ordered too (tops), so that no two of them include each other.
 set -euo pipefail
 root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
 
 layers='
-platform/runtime        10
-platform/data           20
-platform/archive        20
-platform/protect        20
-platform/xlsx           20
-platform/ui             30
-platform/component      30
-core                    30
-core/widgets            31
-designer/sqlgen         40
-designer/colour/rules   40
-designer/join           40
-designer/panel/rules    40
-savedquery/format       40
-dialogs/rules           41
-designer/run/rules      40
-designer/form           50
-core/bridge             31
-designer/colour         51
-designer/panel          51
-designer/targets        51
-designer/run            51
-designer/run/export     51
-dialogs                 51
-savedquery              51
-designer/window         52
-control/connectionbuilder 50
-control/propertypage    52
-control                 60
-lib                     70
-demo/rules              70
-demo                    70
-langedit                70
+platform/runtime          10
+platform/data             20
+platform/archive          20
+platform/protect          20
+platform/xlsx             21
+platform/ui               30
+platform/component        30
+core                      30
+core/widgets              31
+core/bridge               31
+designer/sqlgen           40
+designer/colour/rules     40
+designer/join             40
+savedquery/format         40
+designer/run/rules        40
+dialogs/rules             40
+designer/panel/rules      41
+designer/form             50
+designer/colour           50
+dialogs                   50
+savedquery                50
+designer/run              51
+designer/panel            52
+designer/run/export       52
+designer/targets          53
+designer/window           54
+control/connectionbuilder 60
+control/propertypage      61
+control                   61
+lib                       70
+demo/rules                70
+demo                      71
+langedit                  70
+'
+
+# The top-level folders from the bottom up; one line's folders use neither the other.
+tops='
+platform   1
+core       2
+dialogs    3
+savedquery 3
+designer   4
+control    5
+lib        6
+demo       6
+langedit   6
 '
 
 # Folders whose code decides texts and models without widgets.
@@ -58,11 +74,15 @@ while IFS= read -r f; do files+=("$f"); done < <(
     if [ -d "$dir" ]; then find "$dir" -type f \( -name '*.h' -o -name '*.cpp' \); fi
   done | sort -u)
 
-awk -v layers="$layers" -v widgetFree="$widget_free" '
+awk -v layers="$layers" -v tops="$tops" -v widgetFree="$widget_free" '
 BEGIN {
   n = split(layers, lines, "\n")
   for (i = 1; i <= n; i++) {
     if (split(lines[i], f, " ") == 2) { level[f[1]] = f[2]; prefixes[++np] = f[1] }
+  }
+  n = split(tops, lines, "\n")
+  for (i = 1; i <= n; i++) {
+    if (split(lines[i], f, " ") == 2) topRank[f[1]] = f[2]
   }
   nw = split(widgetFree, wf, " ")
   for (i = 1; i <= nw; i++) isWidgetFree[wf[i]] = 1
@@ -89,8 +109,13 @@ FNR == 1 {
   tdir = target; sub(/\/[^\/]*$/, "", tdir)
   other = folderOf(tdir)
   if (other == "" || own == "") next
-  if (level[other] + 0 > level[own] + 0) {
+  ownTop = own; sub(/\/.*$/, "", ownTop)
+  otherTop = other; sub(/\/.*$/, "", otherTop)
+  if (other != own && level[other] + 0 >= level[own] + 0) {
     printf "%s:%d: %s (layer %s) includes %s (layer %s)\n", file, FNR, own, level[own], target, level[other]
+    bad = 1
+  } else if (otherTop != ownTop && topRank[otherTop] + 0 >= topRank[ownTop] + 0) {
+    printf "%s:%d: %s (top %s) includes %s (top %s)\n", file, FNR, ownTop, topRank[ownTop], target, topRank[otherTop]
     bad = 1
   } else if (isWidgetFree[own] && level[other] + 0 >= 30 && (other == "platform/ui" || other == "core/widgets")) {
     printf "%s:%d: widget-free %s includes %s\n", file, FNR, own, target
