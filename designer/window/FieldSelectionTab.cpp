@@ -2,6 +2,7 @@
 
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/clsField.h"
+#include "core/widgets/DesignerTabs.h"
 #include "designer/window/JoinBuildingTab.h"
 #include "designer/window/ListMoveButtons.h"
 #include "designer/window/frmDesigner.h"
@@ -47,8 +48,8 @@ void FieldSelectionTab::LoadFieldCollections()
     if (g.gQueryFields()->Count() == 0) {
         ui::MsgBox(QStringLiteral("No Fields exist in Field Collection relating to the selected table"),
                    ui::vbInformation, QStringLiteral("No Fields"), &form_);
-        ui.TabDesigner->setTab(0);
-        for (int t = 2; t <= 4; ++t) ui.TabDesigner->setTabEnabled(t, false);
+        ui.TabDesigner->setTab(kTablesTab);
+        for (int t = kFieldsTab; t <= kResultsTab; ++t) ui.TabDesigner->setTabEnabled(t, false);
         return;
     }
     // The second result is a copy of the first (the same names, keyed by name): it shares their

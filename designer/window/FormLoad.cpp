@@ -5,13 +5,16 @@
 #include "core/clsField.h"
 #include "core/widgets/ApplyUILanguage.h"
 #include "core/widgets/DesignerStatus.h"
+#include "core/widgets/DesignerTabs.h"
 #include "designer/panel/QueryPanel.h"
 #include "designer/sqlgen/SqlGenerator.h"
+#include "designer/sqlgen/SqlViewState.h"
 #include "designer/window/DesignerBuild.h"
 #include "designer/window/FieldSelectionTab.h"
 #include "designer/window/JoinBuildingTab.h"
 #include "designer/window/MainTabs.h"
 #include "designer/window/ModelRecordsets.h"
+#include "designer/window/WindowStrings.h"
 #include "designer/window/frmDesigner.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/CheckBox.h"
@@ -102,7 +105,10 @@ void frmDesigner::hideUnusedControls()
     ui_.fraSQLCom->hide();
 }
 
-void frmDesigner::clearSelectTabIcon() { ui_.TabSQL->tabBar()->setTabIcon(0, QIcon()); }
+void frmDesigner::clearSelectTabIcon()
+{
+    ui_.TabSQL->tabBar()->setTabIcon(sqlgen::tabOf(StatementKind::Select), QIcon());
+}
 
 void frmDesigner::clearRunFlags()
 {
@@ -110,20 +116,23 @@ void frmDesigner::clearRunFlags()
     G().gQueryExecuted = false;
 }
 
-void frmDesigner::hideScratchTab() { ui_.TabSQL->setTabVisible(6, false); }
+void frmDesigner::hideScratchTab() { ui_.TabSQL->setTabVisible(sqlgen::kScratchTab, false); }
 
 void frmDesigner::setEditButtonToolTips()
 {
-    toolTipFromStringTable(ui_.cmdEditWhere, 238);
-    toolTipFromStringTable(ui_.cmdEditGroup, 239);
-    toolTipFromStringTable(ui_.cmdEditOrder, 240);
-    toolTipFromStringTable(ui_.cmdEditCalcField, 241);
-    toolTipFromStringTable(ui_.cmdFieldValues, 242);
-    toolTipFromStringTable(ui_.cmdCommit, 243);
-    toolTipFromStringTable(ui_.cmdCalcField, 245);
+    toolTipFromStringTable(ui_.cmdEditWhere, kStrTipEditWhere);
+    toolTipFromStringTable(ui_.cmdEditGroup, kStrTipEditGroup);
+    toolTipFromStringTable(ui_.cmdEditOrder, kStrTipEditOrder);
+    toolTipFromStringTable(ui_.cmdEditCalcField, kStrTipEditCalcFields);
+    toolTipFromStringTable(ui_.cmdFieldValues, kStrTipFieldValues);
+    toolTipFromStringTable(ui_.cmdCommit, kStrTipCommit);
+    toolTipFromStringTable(ui_.cmdCalcField, kStrTipCreateCalcField);
 }
 
-void frmDesigner::showSqlTabBySetting() { ui_.TabSQL->setTabVisible(0, G().gSQLWindowVisible); }
+void frmDesigner::showSqlTabBySetting()
+{
+    ui_.TabSQL->setTabVisible(sqlgen::tabOf(StatementKind::Select), G().gSQLWindowVisible);
+}
 
 void frmDesigner::placeWindow()
 {
@@ -166,17 +175,17 @@ void frmDesigner::buildOperatorList() { form_.mOperators = MakeOperators(); }
 
 void frmDesigner::selectTableTab()
 {
-    ui_.TabDesigner->setTab(0);  // runs the controller for tab 3
+    ui_.TabDesigner->setTab(kTablesTab);  // runs the controller for the Build Query tab
 }
 
 void frmDesigner::showMainTabsBySettings()
 {
     const DesignerGlobalDeclarations& g = G();
-    ui_.TabDesigner->setTabVisible(0, g.gAllowTableSelection);
-    ui_.TabDesigner->setTabVisible(1, g.gAllowJoinCreation);
-    ui_.TabDesigner->setTabVisible(2, g.gAllowFieldSelection);
-    ui_.TabDesigner->setTabVisible(4, g.gShowQueryResults);
-    ui_.TabDesigner->setTabVisible(3, true);
+    ui_.TabDesigner->setTabVisible(kTablesTab, g.gAllowTableSelection);
+    ui_.TabDesigner->setTabVisible(kJoinsTab, g.gAllowJoinCreation);
+    ui_.TabDesigner->setTabVisible(kFieldsTab, g.gAllowFieldSelection);
+    ui_.TabDesigner->setTabVisible(kResultsTab, g.gShowQueryResults);
+    ui_.TabDesigner->setTabVisible(kQueryTab, true);
 }
 
 void frmDesigner::applyIconAndCaption()
@@ -203,7 +212,7 @@ void frmDesigner::hideResultsWhenUnbound()
 {
     DesignerGlobalDeclarations& g = G();
     if (!g.gConnection()->ConnectionString().isEmpty()) return;
-    ui_.TabDesigner->setTabVisible(4, false);
+    ui_.TabDesigner->setTabVisible(kResultsTab, false);
     ui_.cmdCreateView->hide();
     g.gShowQueryResults = false;
 }
@@ -222,12 +231,14 @@ void frmDesigner::rememberSavedSql() { G().gSavedSQL = ui_.txtSQL->text(); }
 
 void frmDesigner::selectSelectTab()
 {
-    if (ui_.TabSQL->TabVisible(0)) ui_.TabSQL->setTab(0);
+    const int select = sqlgen::tabOf(StatementKind::Select);
+    if (ui_.TabSQL->TabVisible(select)) ui_.TabSQL->setTab(select);
 }
 
 void frmDesigner::hideActionStatementTabs()
 {
-    for (int t = 1; t <= 4; ++t) ui_.TabSQL->setTabVisible(t, false);
+    for (StatementKind k : kStatementKinds)
+        if (k != StatementKind::Select) ui_.TabSQL->setTabVisible(sqlgen::tabOf(k), false);
 }
 
 Result<bool> frmDesigner::loadSavedQuery()
@@ -256,7 +267,7 @@ Result<bool> frmDesigner::loadSavedQuery()
     mainTabs_->EnableQueryOptions(g.gSelectedTables()->Count());
     ui.cmdRunQuery[0]->setEnabled(true);
     ui.cmdCreateView->setEnabled(true);
-    if (ui.lstPMWTableTo->ListCount() >= 2) ui.TabDesigner->setTabEnabled(1, true);
+    if (ui.lstPMWTableTo->ListCount() >= 2) ui.TabDesigner->setTabEnabled(kJoinsTab, true);
     form_.mOpenQueryWalkPending = true;
     return true;
 }
