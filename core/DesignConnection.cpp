@@ -2,9 +2,6 @@
 
 #include "platform/runtime/Convert.h"
 
-#include <cmath>
-#include <limits>
-
 namespace tvl {
 namespace {
 
@@ -64,10 +61,8 @@ QStringList SplitTableString(const QString& tableString) { return tableString.sp
 std::optional<qint32> TimeoutSeconds(const QString& text)
 {
     const std::optional<double> n = ToNumber(text);
-    if (!n || std::isnan(*n) || *n < 0) return std::nullopt;
-    const double whole = std::nearbyint(*n);  // the default rounding mode: half to even
-    if (whole > double(std::numeric_limits<qint32>::max())) return std::nullopt;
-    return qint32(whole);
+    if (!n || *n < 0) return std::nullopt;  // a negative number is refused before rounding: "-0.4" too
+    return RoundToLong(*n);
 }
 
 }  // namespace tvl

@@ -11,6 +11,7 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
+#include "savedquery/SavedQueryStrings.h"
 #include "savedquery/format/QueryArchive.h"
 #include "savedquery/format/QueryRestore.h"
 #include "savedquery/format/QuerySnapshot.h"
@@ -236,8 +237,8 @@ void clsQuery::DeleteQuery_Dialog()
     };
     // A file that cannot be deleted is said so before anything is asked.
     if (Status s = deletableByUser(path); s.failed()) return notDeleted(s);
-    const int answer = ui::MsgBox(LoadResString(161) + QLatin1Char(' ') + path, ui::vbYesNo + ui::vbQuestion,
-                                  g.gRunTimeControlCaption, designerWindow());
+    const int answer = ui::MsgBox(LoadResString(kStrConfirmDeleteQuery) + QLatin1Char(' ') + path,
+                                  ui::vbYesNo + ui::vbQuestion, g.gRunTimeControlCaption, designerWindow());
     if (answer != ui::vbYes) return;
     if (Status removed = removeFile(path); removed.failed()) return notDeleted(removed);
     if (g.gBridge) g.gBridge->PassDeleteQueryName(path);

@@ -4,6 +4,7 @@
 #include "core/DesignerInstance.h"
 #include "core/UIMessage.h"
 #include "core/UIMessageKeys.h"
+#include "core/widgets/DesignerTabs.h"
 #include "core/widgets/DesignerWindow.h"
 #include "platform/data/RecordsetRows.h"
 #include "platform/ui/ControlArray.h"
@@ -70,11 +71,11 @@ void EnableDesignerUI(bool enabled, const QString& frameToLeave)
     for (int i = 0; i <= 1; ++i)
         if (QWidget* b = ui::findControl<QWidget>(w, QStringLiteral("cmdExpand"), i)) b->setEnabled(enabled);
     if (auto* tabs = ui::findControl<ui::TabStrip>(w, QStringLiteral("TabDesigner"))) {
-        tabs->setTabEnabled(0, enabled);
+        tabs->setTabEnabled(kTablesTab, enabled);
         const RecordsetPtr& joins = G().rsJoins();
-        if (rows::hasRows(joins)) tabs->setTabEnabled(1, enabled);
-        tabs->setTabEnabled(2, enabled);
-        tabs->setTabEnabled(4, enabled);
+        if (rows::hasRows(joins)) tabs->setTabEnabled(kJoinsTab, enabled);
+        tabs->setTabEnabled(kFieldsTab, enabled);
+        tabs->setTabEnabled(kResultsTab, enabled);
     }
     for (QGroupBox* frame : w->findChildren<QGroupBox*>())
         if (frameToLeave.isEmpty() || frame->objectName().compare(frameToLeave, Qt::CaseInsensitive) != 0)

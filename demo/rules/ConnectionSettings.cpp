@@ -4,23 +4,9 @@
 #include "platform/data/ConnectionString.h"
 #include "platform/runtime/Convert.h"
 
-#include <cmath>
-#include <limits>
-
 namespace tvl::demo {
 
 void ResetConnectionSettings(GlobalVar& g) { g = GlobalVar(); }
-
-std::optional<qint32> ToLong(const QString& text)
-{
-    const std::optional<double> number = ToNumber(text);
-    if (!number || !std::isfinite(*number)) return std::nullopt;
-    // std::nearbyint rounds in the default mode, to nearest with halves to the even neighbour.
-    const double rounded = std::nearbyint(*number);
-    if (rounded < double(std::numeric_limits<qint32>::min()) || rounded > double(std::numeric_limits<qint32>::max()))
-        return std::nullopt;
-    return qint32(rounded);
-}
 
 QString GuardedTimeoutText(const QString& text) { return ToLong(text) ? text : QStringLiteral("0"); }
 

@@ -29,12 +29,8 @@ struct GlobalVar {
 // Every setting back to its value at program start.
 void ResetConnectionSettings(GlobalVar& g);
 
-// The text of a number box as a 32-bit whole number: a number in the runtime's reading (blanks,
-// sign, thousands separators, decimals, exponent), rounded to the nearest whole number with a
-// half going to the even neighbour. Nothing when the text is no number or the rounded number
-// does not fit 32 bits.
-std::optional<qint32> ToLong(const QString& text);
-
+// The number boxes' texts convert by ToLong (platform/runtime/Convert.h): rounded half to even,
+// nothing when the text is no number or does not fit 32 bits.
 // The guards run on every change of a box: a text that does not convert becomes "0" in the two
 // timeout boxes and the empty text in the Max Records box. A text that converts stays as it is.
 QString GuardedTimeoutText(const QString& text);

@@ -1,5 +1,6 @@
 #include "designer/panel/CriterionEntry.h"
 
+#include "core/widgets/DesignerTabs.h"
 #include "designer/panel/QueryPanel.h"
 #include "designer/panel/rules/PanelOperators.h"
 #include "platform/ui/ComboBox.h"
@@ -10,10 +11,6 @@
 #include "platform/ui/TextBox.h"
 
 namespace tvl::panel {
-
-namespace {
-constexpr int kResultsTab = 4;
-}
 
 void CriterionEntry::lstOperands_Click()
 {

@@ -4,6 +4,7 @@
 #include "core/DesignerInstance.h"
 #include "core/UIMessage.h"
 #include "core/widgets/DesignerStatus.h"
+#include "designer/panel/PanelStrings.h"
 #include "designer/panel/rules/ValueSearchRules.h"
 #include "designer/run/StatementWait.h"
 #include "platform/data/DataErrors.h"
@@ -109,7 +110,8 @@ void FieldValues::failed(const Status& error, const QString& field)
     case data_errors::kNotAllowedClosed:
         return;  // closed meanwhile: nothing, without a message and without the clean-up
     case provider_errors::kErrorsInCommand:
-        ui::MsgBox(LoadResString(163 + g.gLanguageOffset) + kCrLf + LoadResString(164 + g.gLanguageOffset),
+        ui::MsgBox(LoadResString(kStrFieldValuesNotPossible + g.gLanguageOffset) + kCrLf +
+                       LoadResString(kStrFieldValuesCalculated + g.gLanguageOffset),
                    ui::vbExclamation, QString(), parent);
         break;
     case data_errors::kNoCurrentRecord:

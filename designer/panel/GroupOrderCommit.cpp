@@ -2,6 +2,7 @@
 
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/UIMessage.h"
+#include "designer/panel/PanelStrings.h"
 #include "designer/panel/QueryPanel.h"
 #include "designer/panel/rules/GroupOrderRows.h"
 #include "platform/runtime/StringTable.h"
@@ -27,7 +28,8 @@ QString outputQuestion(const QString& entry, const QString& lineText)
         return GroupOutputQuestion(entry, lineText, true, UIMessagePart(m.value(), "P1"),
                                    UIMessagePart(m.value(), "P2"));
     const int offset = G().gLanguageOffset;
-    return GroupOutputQuestion(entry, lineText, false, LoadResString(offset + 159), LoadResString(offset + 160));
+    return GroupOutputQuestion(entry, lineText, false, LoadResString(offset + kStrIncludeAsOutput),
+                               LoadResString(offset + kStrIncludeAsOutputEnd));
 }
 
 }  // namespace

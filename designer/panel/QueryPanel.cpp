@@ -12,6 +12,7 @@
 #include "designer/panel/rules/PanelOperators.h"
 #include "core/widgets/DesignerStatus.h"
 #include "designer/sqlgen/SqlGenerator.h"
+#include "designer/sqlgen/SqlViewState.h"
 #include "platform/data/RecordsetRows.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
@@ -239,7 +240,7 @@ void QueryPanel::cmdEditWhere_Click()
     if (form_.mSkipTabSwitch)
         form_.mSkipTabSwitch = false;
     else if (ui_.TabSQL)
-        (void)ui_.TabSQL->setTab(5);
+        (void)ui_.TabSQL->setTab(sqlgen::kCriteriaTab);
     ui::setMousePointer(ui::vbHourglass);
     if (ui_.cmdCommit) ui_.cmdCommit->setEnabled(false);
     if (ui_.txtWhereCriteria) ui_.txtWhereCriteria->setText(QString());

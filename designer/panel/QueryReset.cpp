@@ -3,6 +3,7 @@
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/UIMessage.h"
 #include "designer/panel/ClauseModes.h"
+#include "designer/panel/PanelStrings.h"
 #include "designer/panel/QueryPanel.h"
 #include "designer/sqlgen/SqlGenerator.h"
 #include "platform/data/RecordsetRows.h"
@@ -52,7 +53,7 @@ bool QueryReset::confirmed()
     const UIMessage m =
         GetUIMessage(QStringLiteral("cmdResetSQL_Click"), QVariant(), QStringLiteral("frmDesigner")).valueOr({});
     const QString local = m.Count() > 0 ? UIMessagePart(m, "P1") : QString();
-    const QString prompt = local.isEmpty() ? LoadResString(203) : local;
+    const QString prompt = local.isEmpty() ? LoadResString(kStrResetQueryQuestion) : local;
     return ui::MsgBox(prompt, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton1, g.gRunTimeControlCaption,
                       panel_.ui().cmdResetSQL->window()) == ui::vbYes;
 }

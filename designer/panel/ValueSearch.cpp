@@ -6,6 +6,7 @@
 #include "core/bridge/clsBridge.h"
 #include "core/widgets/DesignerStatus.h"
 #include "designer/panel/CriterionEntry.h"
+#include "designer/panel/PanelStrings.h"
 #include "designer/panel/QueryPanel.h"
 #include "designer/panel/rules/PanelOperators.h"
 #include "designer/panel/rules/ValueSearchRules.h"
@@ -47,7 +48,9 @@ QString notPossibleText()
 {
     const UIMessage msg = GetUIMessage(QStringLiteral("cmdFieldValues_Click"), QVariant(), kForm).valueOr(UIMessage());
     const int offset = G().gLanguageOffset;
-    if (msg.Count() == 0) return LoadResString(196 + offset) + QStringLiteral("\r\n") + LoadResString(197 + offset);
+    if (msg.Count() == 0)
+        return LoadResString(kStrValueSearchNotPossible + offset) + QStringLiteral("\r\n") +
+               LoadResString(kStrValueSearchCalculated + offset);
     return UIMessagePart(msg, "P1") + QStringLiteral("\r\n") + UIMessagePart(msg, "P2");
 }
 

@@ -6,6 +6,7 @@
 #include "core/UIMessage.h"
 #include "core/bridge/clsBridge.h"
 #include "core/widgets/DesignerStatus.h"
+#include "core/widgets/DesignerTabs.h"
 #include "designer/run/ActiveWork.h"
 #include "designer/run/StatementChoice.h"
 #include "designer/run/StatementWait.h"
@@ -33,7 +34,6 @@ namespace tvl::run {
 namespace {
 
 constexpr long kEFail = -2147467259;  // 0x80004005: a failure without a number of its own
-constexpr int kQueryResultsTab = 4;
 
 const QString kForm = QString::fromLatin1(kDesignerObjectName);
 
@@ -214,12 +214,12 @@ void QueryRun::showFirstRows(Run& run)
     // The results tab shows the rows already fetched while the rest come; the Build Query tab
     // keeps the Stop button.
     (void)ui_.dgrQueryResults->setDataSource(first);
-    ui_.TabDesigner->setTabVisible(kQueryResultsTab, true);
-    ui_.TabDesigner->setTab(kQueryResultsTab);
+    ui_.TabDesigner->setTabVisible(kResultsTab, true);
+    ui_.TabDesigner->setTab(kResultsTab);
     // The tab controller enables some frames as the tab changes: the designer stays disabled but
     // for the grid, which may be scrolled.
     EnableDesignerUI(false, QStringLiteral("fraQRGrid"));
-    ui_.TabDesigner->setTabEnabled(kQueryResultsTab, true);
+    ui_.TabDesigner->setTabEnabled(kResultsTab, true);
     ui_.fraQRGrid->setEnabled(true);
     ui_.fraProgress->setEnabled(true);
 }
@@ -305,8 +305,8 @@ void QueryRun::finish(const Run& run)
     ui_.TabSQL->setEnabled(true);
     if (g.gForcedClose) return;
     if (run.kind == StatementKind::Select) {
-        ui_.TabDesigner->setTabVisible(kQueryResultsTab, g.gShowQueryResults);
-        if (g.gShowQueryResults) ui_.TabDesigner->setTab(kQueryResultsTab);
+        ui_.TabDesigner->setTabVisible(kResultsTab, g.gShowQueryResults);
+        if (g.gShowQueryResults) ui_.TabDesigner->setTab(kResultsTab);
     }
     if (g.gMinWindowOnQueryExecution) form_.setWindowState(form_.windowState() | Qt::WindowMinimized);
 }
@@ -411,7 +411,7 @@ bool QueryRun::fail(Run& run, const Status& error, Origin origin, const std::fun
         clearResults();
         setReady();
         showProgress(false);
-        if (g.gShowQueryResults) ui_.TabDesigner->setTab(kQueryResultsTab);
+        if (g.gShowQueryResults) ui_.TabDesigner->setTab(kResultsTab);
         if (g.gBridge)
             g.gBridge->PassSQLandResultRecordset(qint32(number), current.description(), g.gExecutedSQL, run.rs,
                                                  g.rsWhere(), g.rsHaving());

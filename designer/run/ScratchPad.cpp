@@ -5,6 +5,7 @@
 #include "core/TranslateAliasSQL.h"
 #include "designer/run/StatementChoice.h"
 #include "designer/run/rules/ScratchPadText.h"
+#include "designer/sqlgen/SqlViewState.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/MessageBox.h"
@@ -18,7 +19,6 @@ namespace tvl::run {
 
 namespace {
 
-constexpr int kPadTab = 6;
 const QString kForm = QString::fromLatin1(kDesignerObjectName);
 
 UIMessage message(const char* key, const QVariant& index = QVariant())
@@ -70,8 +70,8 @@ void ScratchPad::openPad()
     const StatementKind kind = ChosenStatementKind(ui_);
     if (kind == StatementKind::Select || kind == StatementKind::Update || kind == StatementKind::Delete)
         g.gScratchSnapshotSQL = window::statementBox(ui_, kind)->text();
-    ui_.TabSQL->setTabVisible(kPadTab, true);
-    (void)ui_.TabSQL->setTab(kPadTab);  // the tab handler makes the pad the run source
+    ui_.TabSQL->setTabVisible(sqlgen::kScratchTab, true);
+    (void)ui_.TabSQL->setTab(sqlgen::kScratchTab);  // the tab handler makes the pad the run source
     ui_.TabSQL->setFocus();
     state_.mScratchSavedSQL = g.gScratchSnapshotSQL;
     ui_.txtSQLScratchPad->setText(QString());
@@ -92,7 +92,7 @@ void ScratchPad::closePad()
             return;
         }
     }
-    ui_.TabSQL->setTabVisible(kPadTab, false);
+    ui_.TabSQL->setTabVisible(sqlgen::kScratchTab, false);
     // Back to the chosen statement's tab, the one tab of the statements that is shown; its
     // handler makes the built statement the run source again.
     (void)ui_.TabSQL->setTab(indexOf(ChosenStatementKind(ui_)));

@@ -1,6 +1,7 @@
 #include "designer/targets/AppendMapGrid.h"
 
 #include "core/DesignerGlobalDeclarations.h"
+#include "core/widgets/DesignerTabs.h"
 #include "designer/panel/CriteriaGrid.h"
 #include "designer/sqlgen/SqlGenerator.h"
 #include "designer/targets/StatementTargets.h"
@@ -81,10 +82,10 @@ void AppendMapGrid::TabAppend_Click(int)
     window::DesignerUi& ui = hub_.ui();
     ui.dgrAppend->hide();
     hideFieldList();
-    if (ui.TabAppend->Tab() == 1) {
+    if (ui.TabAppend->Tab() == kAppendMapTab) {
         hub_.host().runGenerator([](sqlgen::SqlViewState& v) { sqlgen::BuildAppendMap(G(), v); });
         BindAppendGrid();
-    } else if (ui.TabAppend->Tab() == 0) {
+    } else if (ui.TabAppend->Tab() == kAppendTextTab) {
         hub_.host().runGenerator([](sqlgen::SqlViewState& v) { sqlgen::BuildAppendHead(G(), v); });
     }
     ui.dgrAppend->show();

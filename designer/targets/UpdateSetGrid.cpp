@@ -3,6 +3,7 @@
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/clsField.h"
 #include "core/widgets/DesignerStatus.h"
+#include "core/widgets/DesignerTabs.h"
 #include "designer/panel/CriteriaGrid.h"
 #include "designer/panel/QueryPanel.h"
 #include "designer/panel/rules/TypedCriterion.h"
@@ -53,9 +54,9 @@ void UpdateSetGrid::TabSQLUpdate_Click(int)
 {
     window::DesignerUi& ui = hub_.ui();
     ui.dgrEditSetUpdate->hide();
-    if (ui.TabSQLUpdate->Tab() == 1)
+    if (ui.TabSQLUpdate->Tab() == kUpdateSetTab)
         BindUpdateGrid();
-    else if (ui.TabSQLUpdate->Tab() == 0)
+    else if (ui.TabSQLUpdate->Tab() == kUpdateTextTab)
         hub_.host().runGenerator([](sqlgen::SqlViewState& v) { sqlgen::BuildUpdateHead(G(), v); });
     ui.dgrEditSetUpdate->show();
 }

@@ -2,6 +2,7 @@
 #include "designer/window/DesignerBuild.h"
 
 #include "designer/panel/rules/PanelOperators.h"
+#include "designer/sqlgen/SqlViewState.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
@@ -202,18 +203,20 @@ void buildSqlWindow(QWidget* page, DesignerUi& ui)
         pages[i] = new QWidget;
         ui.TabSQL->addTab(pages[i], QString::fromLatin1(captions[i]));
     }
-    // Tab 0 carries a picture at design time; the load removes it.
-    ui.TabSQL->tabBar()->setTabIcon(0, icons::PictureIcon(QStringLiteral("sql")));
+    const auto kindPage = [&pages](StatementKind kind) { return pages[sqlgen::tabOf(kind)]; };
+    // The SELECT tab carries a picture at design time; the load removes it.
+    ui.TabSQL->tabBar()->setTabIcon(sqlgen::tabOf(StatementKind::Select), icons::PictureIcon(QStringLiteral("sql")));
 
     // 0 SELECT
-    ui.txtSQL = makeStatementBox(pages[0], "txtSQL");
+    ui.txtSQL = makeStatementBox(kindPage(StatementKind::Select), "txtSQL");
     placeOnSql(ui.txtSQL, 90, 360, 10155, 1665);
-    ui.chkDistinct = makeControl<ui::CheckBox>(pages[0], "chkDistinct", -1, QStringLiteral("  Distinct :"));
+    ui.chkDistinct =
+        makeControl<ui::CheckBox>(kindPage(StatementKind::Select), "chkDistinct", -1, QStringLiteral("  Distinct :"));
     ui.chkDistinct->setLayoutDirection(Qt::RightToLeft);
     placeOnSql(ui.chkDistinct, 8760, 2070, 1440, 255);
 
     // 1 UPDATE: the text and the SET grid on a strip of their own
-    ui.TabSQLUpdate = makeControl<ui::TabStrip>(pages[1], "TabSQLUpdate");
+    ui.TabSQLUpdate = makeControl<ui::TabStrip>(kindPage(StatementKind::Update), "TabSQLUpdate");
     placeOnSql(ui.TabSQLUpdate, 90, 360, 10155, 1890);
     auto* updText = new QWidget;
     auto* updGrid = new QWidget;
@@ -239,16 +242,17 @@ void buildSqlWindow(QWidget* page, DesignerUi& ui)
     ui.cmdHideUpdateFields[1]->hide();
 
     // 2 DELETE; the target lists take picks only
-    ui.lblDelTable = makeControl<QLabel>(pages[2], "lblDelTable", -1, QStringLiteral("DELETE From Table:"));
+    ui.lblDelTable =
+        makeControl<QLabel>(kindPage(StatementKind::Delete), "lblDelTable", -1, QStringLiteral("DELETE From Table:"));
     placeOnSql(ui.lblDelTable, 90, 420, 1800, 255);
-    ui.cmbDelTable = makeControl<ui::ComboBox>(pages[2], "cmbDelTable");
+    ui.cmbDelTable = makeControl<ui::ComboBox>(kindPage(StatementKind::Delete), "cmbDelTable");
     ui.cmbDelTable->setLocked(true);
     placeOnSql(ui.cmbDelTable, 1950, 360, 3600, 330);
-    ui.txtSQLDelete = makeStatementBox(pages[2], "txtSQLDelete");
+    ui.txtSQLDelete = makeStatementBox(kindPage(StatementKind::Delete), "txtSQLDelete");
     placeOnSql(ui.txtSQLDelete, 90, 750, 10155, 1575);
 
     // 3 APPEND: the text with its target, and the field mapping
-    ui.TabAppend = makeControl<ui::TabStrip>(pages[3], "TabAppend");
+    ui.TabAppend = makeControl<ui::TabStrip>(kindPage(StatementKind::Append), "TabAppend");
     placeOnSql(ui.TabAppend, 90, 360, 10155, 1890);
     auto* appText = new QWidget;
     auto* appMap = new QWidget;
@@ -275,37 +279,40 @@ void buildSqlWindow(QWidget* page, DesignerUi& ui)
     ui.lstAppendFields->hide();
 
     // 4 MAKE TABLE
-    ui.lblMakeTable = makeControl<QLabel>(pages[4], "lblMakeTable", -1, QStringLiteral("MAKE Table:"));
+    ui.lblMakeTable =
+        makeControl<QLabel>(kindPage(StatementKind::MakeTable), "lblMakeTable", -1, QStringLiteral("MAKE Table:"));
     placeOnSql(ui.lblMakeTable, 90, 420, 1200, 255);
-    ui.txtMakeTable = makeControl<ui::TextBox>(pages[4], "txtMakeTable");
+    ui.txtMakeTable = makeControl<ui::TextBox>(kindPage(StatementKind::MakeTable), "txtMakeTable");
     ui.txtMakeTable->setToolTip(QStringLiteral("Enter the name of the Table you wish to create"));
     placeOnSql(ui.txtMakeTable, 1350, 360, 3600, 330);
     const char* makeTips[] = {"Add Table to SQL", "Remove Table From SQL"};
     for (int i = 0; i < 2; ++i) {
-        ui.cmdAddMakeTable[size_t(i)] = makePictureButton(
-            pages[4], "cmdAddMakeTable", i, i == 0 ? "table-add" : "table-remove", QString::fromLatin1(makeTips[i]));
+        ui.cmdAddMakeTable[size_t(i)] =
+            makePictureButton(kindPage(StatementKind::MakeTable), "cmdAddMakeTable", i,
+                              i == 0 ? "table-add" : "table-remove", QString::fromLatin1(makeTips[i]));
         placeOnSql(ui.cmdAddMakeTable[size_t(i)], 5040, 360, 465, 330);
     }
     ui.cmdAddMakeTable[0]->setEnabled(false);
     ui.cmdAddMakeTable[1]->hide();
-    ui.txtSQLInto = makeStatementBox(pages[4], "txtSQLInto");
+    ui.txtSQLInto = makeStatementBox(kindPage(StatementKind::MakeTable), "txtSQLInto");
     placeOnSql(ui.txtSQLInto, 90, 750, 10155, 1575);
 
     // 5 criteria grid
-    ui.dgrSQL = makeControl<ui::DataGrid>(pages[5], "dgrSQL");
+    ui.dgrSQL = makeControl<ui::DataGrid>(pages[sqlgen::kCriteriaTab], "dgrSQL");
     placeOnSql(ui.dgrSQL, 90, 360, 9645, 1905);
     ui.dgrSQL->setFitColumnsToContents(true);  // field names as captions, shown whole
     ui.dgrSQL->setAllowAddNew(true);           // a new OR row typed on the last line
     const char* gridTips[] = {"Hide Fields with no Criteria", "Show all Fields"};
     for (int i = 0; i < 2; ++i) {
-        ui.cmdHideFields[size_t(i)] = makePictureButton(
-            pages[5], "cmdHideFields", i, i == 0 ? "fields-hide" : "fields-show", QString::fromLatin1(gridTips[i]));
+        ui.cmdHideFields[size_t(i)] =
+            makePictureButton(pages[sqlgen::kCriteriaTab], "cmdHideFields", i, i == 0 ? "fields-hide" : "fields-show",
+                              QString::fromLatin1(gridTips[i]));
         placeOnSql(ui.cmdHideFields[size_t(i)], 9810, 360, 375, 435);
     }
     ui.cmdHideFields[1]->hide();
 
     // 6 scratch pad
-    ui.txtSQLScratchPad = makeControl<ui::RichTextBox>(pages[6], "txtSQLScratchPad");
+    ui.txtSQLScratchPad = makeControl<ui::RichTextBox>(pages[sqlgen::kScratchTab], "txtSQLScratchPad");
     ui.txtSQLScratchPad->setAcceptRichText(false);
     placeOnSql(ui.txtSQLScratchPad, 90, 360, 9525, 1665);
     const char* padTips[] = {"Open SQL Text File", "Save Scratch SQL",
@@ -313,16 +320,16 @@ void buildSqlWindow(QWidget* page, DesignerUi& ui)
     const int padTops[] = {960, 1500, 420};
     const char* padIcons[] = {"open", "save", "copy-sql"};
     for (int i = 0; i < 3; ++i) {
-        ui.cmdSQLScratchPadOptions[size_t(i)] =
-            makePictureButton(pages[6], "cmdSQLScratchPadOptions", i, padIcons[i], QString::fromLatin1(padTips[i]));
+        ui.cmdSQLScratchPadOptions[size_t(i)] = makePictureButton(pages[sqlgen::kScratchTab], "cmdSQLScratchPadOptions",
+                                                                  i, padIcons[i], QString::fromLatin1(padTips[i]));
         placeOnSql(ui.cmdSQLScratchPadOptions[size_t(i)], 9690, padTops[i], 465, 435);
     }
     ui.cmdSQLScratchPadOptions[1]->setEnabled(false);
-    ui.lblQueryName = makeControl<QLabel>(pages[6], "lblQueryName");
+    ui.lblQueryName = makeControl<QLabel>(pages[sqlgen::kScratchTab], "lblQueryName");
     placeOnSql(ui.lblQueryName, 120, 2040, 6975, 255);
 
     // The window is laid out with the criteria grid in front.
-    ui.TabSQL->setTab(5);
+    ui.TabSQL->setTab(sqlgen::kCriteriaTab);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/bridge/clsBridge.h"
 #include "core/widgets/DesignerStatus.h"
 #include "designer/window/SqlView.h"
+#include "designer/window/WindowStrings.h"
 #include "designer/window/frmDesigner.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/DataGrid.h"
@@ -43,10 +44,10 @@ int DesignerClose::askToSave()
                          QStringLiteral("Do you want to save the current query before Opening the Saved Query ?");
     } else {
         const UIMessage msg = GetUIMessage(QStringLiteral("QueryUnload"), QVariant(1), kForm).valueOr({});
-        text = msg.Count() > 0
-                   ? UIMessagePart(msg, "P1") + QLatin1Char(' ') + caption + QLatin1Char('.') + kCrLf +
-                         UIMessagePart(msg, "P2")
-                   : LoadResString(211) + QLatin1Char(' ') + caption + QLatin1Char('.') + kCrLf + LoadResString(212);
+        text = msg.Count() > 0 ? UIMessagePart(msg, "P1") + QLatin1Char(' ') + caption + QLatin1Char('.') + kCrLf +
+                                     UIMessagePart(msg, "P2")
+                               : LoadResString(kStrChosenToClose) + QLatin1Char(' ') + caption + QLatin1Char('.') +
+                                     kCrLf + LoadResString(kStrSaveBeforeClosing);
     }
     return ui::MsgBox(text, ui::vbQuestion + ui::vbYesNoCancel, caption, &form_);
 }

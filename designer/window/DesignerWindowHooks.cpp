@@ -2,6 +2,7 @@
 
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/DesignerInstance.h"
+#include "core/widgets/DesignerTabs.h"
 #include "designer/run/export/ResultsExport.h"
 #include "designer/window/SqlView.h"
 #include "designer/window/frmDesigner.h"
@@ -66,7 +67,7 @@ void InstallDesignerWindowHooks()
         if (frmDesigner* f = LoadedDesigner()) f->ui().cmdExcel->setText(caption);
     };
     hooks.setResultsTabVisible = [](bool visible) {
-        if (frmDesigner* f = LoadedDesigner()) f->ui().TabDesigner->setTabVisible(4, visible);
+        if (frmDesigner* f = LoadedDesigner()) f->ui().TabDesigner->setTabVisible(kResultsTab, visible);
     };
     hooks.showResultsExport = [] {
         if (frmDesigner* f = LoadedDesigner()) f->resultsExport().ShowExportDialog();

@@ -2,6 +2,7 @@
 
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/clsField.h"
+#include "core/widgets/DesignerTabs.h"
 #include "designer/window/JoinBuildingTab.h"
 #include "designer/window/ListMoveButtons.h"
 #include "designer/window/frmDesigner.h"
@@ -47,8 +48,8 @@ void FieldSelectionTab::LoadFieldCollections()
     if (g.gQueryFields()->Count() == 0) {
         ui::MsgBox(QStringLiteral("No Fields exist in Field Collection relating to the selected table"),
                    ui::vbInformation, QStringLiteral("No Fields"), &form_);
-        ui.TabDesigner->setTab(0);
-        for (int t = 2; t <= 4; ++t) ui.TabDesigner->setTabEnabled(t, false);
+        ui.TabDesigner->setTab(kTablesTab);
+        for (int t = kFieldsTab; t <= kResultsTab; ++t) ui.TabDesigner->setTabEnabled(t, false);
         return;
     }
     // The second result is a copy of the first (the same names, keyed by name): it shares their
@@ -113,51 +114,62 @@ void FieldSelectionTab::refreshUpDown()
         for (ui::CommandButton* b : ui.cmdUpDown) b->setEnabled(false);
 }
 
-void FieldSelectionTab::cmdPMWFieldRight_Click()
+namespace {
+
+// The lists and buttons of one direction of the moves.
+struct MoveSide {
+    ui::ListBox* source;
+    ui::ListBox* target;
+    ui::CommandButton* single;     // moves the chosen entry of `source`
+    ui::CommandButton* sourceAll;  // moves every entry of `source`
+    ui::CommandButton* targetAll;  // moves every entry of `target` back
+};
+
+MoveSide sideOf(DesignerUi& ui, bool towardsOutput)
 {
-    DesignerUi& ui = form_.ui();
-    const int n = ui.lstPMWFieldFrom->ListIndex();
-    if (ui.lstPMWFieldFrom->ListCount() > 0 && n >= 0) {
-        ui.lstPMWFieldTo->AddItem(ui.lstPMWFieldFrom->List(n));
-        (void)ui.lstPMWFieldFrom->RemoveItem(n);
+    if (towardsOutput)
+        return {ui.lstPMWFieldFrom, ui.lstPMWFieldTo, ui.cmdPMWFieldRight, ui.cmdPMWFieldRightAll,
+                ui.cmdPMWFieldLeftAll};
+    return {ui.lstPMWFieldTo, ui.lstPMWFieldFrom, ui.cmdPMWFieldLeft, ui.cmdPMWFieldLeftAll, ui.cmdPMWFieldRightAll};
+}
+
+}  // namespace
+
+void FieldSelectionTab::moveChosenField(Towards towards)
+{
+    const bool towardsOutput = towards == Towards::Output;
+    const MoveSide s = sideOf(form_.ui(), towardsOutput);
+    const int n = s.source->ListIndex();
+    const bool moved = s.source->ListCount() > 0 && n >= 0;
+    if (moved) {
+        s.target->AddItem(s.source->List(n));
+        (void)s.source->RemoveItem(n);
     }
-    FollowSingleMove(ui.lstPMWFieldFrom, n, ui.cmdPMWFieldRight, ui.cmdPMWFieldRightAll, ui.cmdPMWFieldLeftAll);
+    // Rightwards the buttons follow even when nothing was chosen, so a press on an emptied
+    // available list turns its buttons off and the way back on; back, as on the table tab, they
+    // follow a move only and a press without a chosen output field changes no button.
+    if (moved || towardsOutput) FollowSingleMove(s.source, n, s.single, s.sourceAll, s.targetAll);
     refreshUpDown();
 }
 
-void FieldSelectionTab::cmdPMWFieldRightAll_Click()
+void FieldSelectionTab::moveAllFields(Towards towards)
 {
-    DesignerUi& ui = form_.ui();
+    const MoveSide s = sideOf(form_.ui(), towards == Towards::Output);
     QStringList names;
-    for (int i = 0; i < ui.lstPMWFieldFrom->ListCount(); ++i) names << ui.lstPMWFieldFrom->List(i);
-    ui.lstPMWFieldTo->AddItems(names);
-    ui.lstPMWFieldFrom->Clear();
-    FollowMoveAll(ui.cmdPMWFieldRightAll, ui.cmdPMWFieldRight, ui.cmdPMWFieldLeftAll);
-    refreshUpDown();
+    for (int i = 0; i < s.source->ListCount(); ++i) names << s.source->List(i);
+    s.target->AddItems(names);
+    s.source->Clear();
+    FollowMoveAll(s.sourceAll, s.single, s.targetAll);
+    refreshUpDown();  // after all fields went back the output list is empty: both buttons off
 }
 
-void FieldSelectionTab::cmdPMWFieldLeft_Click()
-{
-    DesignerUi& ui = form_.ui();
-    const int n = ui.lstPMWFieldTo->ListIndex();
-    if (ui.lstPMWFieldTo->ListCount() > 0 && n >= 0) {
-        ui.lstPMWFieldFrom->AddItem(ui.lstPMWFieldTo->List(n));
-        (void)ui.lstPMWFieldTo->RemoveItem(n);
-        FollowSingleMove(ui.lstPMWFieldTo, n, ui.cmdPMWFieldLeft, ui.cmdPMWFieldLeftAll, ui.cmdPMWFieldRightAll);
-    }
-    refreshUpDown();
-}
+void FieldSelectionTab::cmdPMWFieldRight_Click() { moveChosenField(Towards::Output); }
 
-void FieldSelectionTab::cmdPMWFieldLeftAll_Click()
-{
-    DesignerUi& ui = form_.ui();
-    QStringList names;
-    for (int i = 0; i < ui.lstPMWFieldTo->ListCount(); ++i) names << ui.lstPMWFieldTo->List(i);
-    ui.lstPMWFieldFrom->AddItems(names);
-    ui.lstPMWFieldTo->Clear();
-    FollowMoveAll(ui.cmdPMWFieldLeftAll, ui.cmdPMWFieldLeft, ui.cmdPMWFieldRightAll);
-    for (ui::CommandButton* b : ui.cmdUpDown) b->setEnabled(false);
-}
+void FieldSelectionTab::cmdPMWFieldRightAll_Click() { moveAllFields(Towards::Output); }
+
+void FieldSelectionTab::cmdPMWFieldLeft_Click() { moveChosenField(Towards::Available); }
+
+void FieldSelectionTab::cmdPMWFieldLeftAll_Click() { moveAllFields(Towards::Available); }
 
 void FieldSelectionTab::cmdUpDown_Click(int Index)
 {

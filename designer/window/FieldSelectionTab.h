@@ -28,6 +28,11 @@ public:
     void lstPMWFieldTo_Click();
 
 private:
+    // Rightwards: from the available to the output list; back: from the output list.
+    enum class Towards { Output, Available };
+    // The one-field and all-fields moves of both directions.
+    void moveChosenField(Towards towards);
+    void moveAllFields(Towards towards);
     void refreshUpDown();
     frmDesigner& form_;
 };

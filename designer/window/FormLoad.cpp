@@ -5,14 +5,17 @@
 #include "core/clsField.h"
 #include "core/widgets/ApplyUILanguage.h"
 #include "core/widgets/DesignerStatus.h"
+#include "core/widgets/DesignerTabs.h"
 #include "designer/panel/QueryPanel.h"
 #include "designer/sqlgen/SqlGenerator.h"
+#include "designer/sqlgen/SqlViewState.h"
 #include "designer/window/DesignerBuild.h"
 #include "designer/window/FieldSelectionTab.h"
 #include "designer/window/JoinBuildingTab.h"
 #include "designer/window/MainTabs.h"
 #include "designer/window/ModelRecordsets.h"
 #include "designer/window/RestoredFormView.h"
+#include "designer/window/WindowStrings.h"
 #include "designer/window/frmDesigner.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/CheckBox.h"
@@ -58,31 +61,99 @@ void frmDesigner::loadErrorTail(const Status& error)
 
 Status frmDesigner::loadSteps()
 {
-    DesignerGlobalDeclarations& g = G();
-    DesignerUi& ui = ui_;
+    useLanguageFile();
+    hideUnusedControls();
+    clearSelectTabIcon();
+    clearRunFlags();
+    hideScratchTab();
+    setEditButtonToolTips();
+    showSqlTabBySetting();
+    placeWindow();
+    startSession();
+    enableByHostSettings();
+    if (Status s = showReadyStatus(); !s) return s;
+    buildOperatorList();
+    selectTableTab();
+    showMainTabsBySettings();
+    applyIconAndCaption();
+    fillTableLists();
+    ConstructModelRecordsets(G());
+    if (G().gOpenQueryMode) {
+        const Result<bool> opened = loadSavedQuery();
+        if (!opened) return opened.status();
+        if (!opened.value()) return {};  // the load ended itself: no saved query was opened, nothing failed
+    } else if (Status s = startNewQuery(); !s) {
+        return s;
+    }
+    fillJoinTypes();
+    captionExportButton();
+    hideResultsWhenUnbound();
+    buildEverySqlText();
+    rememberSavedSql();
+    selectSelectTab();
+    ApplyUILanguage(this);
+    applyReadingDirection();
+    hideActionStatementTabs();
+    return {};
+}
 
-    g.gUseUILanguage = true;  // 1
-    ui.cmdDropTable->hide();  // 2
-    ui.cmdAddTable->hide();
-    ui.fraSQLCom->hide();
-    ui.TabSQL->tabBar()->setTabIcon(0, QIcon());  // 3
-    g.gShowSaveMsg = true;                        // 4
-    g.gQueryExecuted = false;
-    ui.TabSQL->setTabVisible(6, false);            // 5
-    toolTipFromStringTable(ui.cmdEditWhere, 238);  // 6
-    toolTipFromStringTable(ui.cmdEditGroup, 239);
-    toolTipFromStringTable(ui.cmdEditOrder, 240);
-    toolTipFromStringTable(ui.cmdEditCalcField, 241);
-    toolTipFromStringTable(ui.cmdFieldValues, 242);
-    toolTipFromStringTable(ui.cmdCommit, 243);
-    toolTipFromStringTable(ui.cmdCalcField, 245);
-    ui.TabSQL->setTabVisible(0, g.gSQLWindowVisible);                                   // 7
-    move(ui::twipsToPixelsX(g.gFormLeft, this), ui::twipsToPixelsY(g.gFormTop, this));  // 8
-    g.gForcedClose = false;                                                             // 9
+void frmDesigner::useLanguageFile() { G().gUseUILanguage = true; }
+
+void frmDesigner::hideUnusedControls()
+{
+    ui_.cmdDropTable->hide();
+    ui_.cmdAddTable->hide();
+    ui_.fraSQLCom->hide();
+}
+
+void frmDesigner::clearSelectTabIcon()
+{
+    ui_.TabSQL->tabBar()->setTabIcon(sqlgen::tabOf(StatementKind::Select), QIcon());
+}
+
+void frmDesigner::clearRunFlags()
+{
+    G().gShowSaveMsg = true;
+    G().gQueryExecuted = false;
+}
+
+void frmDesigner::hideScratchTab() { ui_.TabSQL->setTabVisible(sqlgen::kScratchTab, false); }
+
+void frmDesigner::setEditButtonToolTips()
+{
+    toolTipFromStringTable(ui_.cmdEditWhere, kStrTipEditWhere);
+    toolTipFromStringTable(ui_.cmdEditGroup, kStrTipEditGroup);
+    toolTipFromStringTable(ui_.cmdEditOrder, kStrTipEditOrder);
+    toolTipFromStringTable(ui_.cmdEditCalcField, kStrTipEditCalcFields);
+    toolTipFromStringTable(ui_.cmdFieldValues, kStrTipFieldValues);
+    toolTipFromStringTable(ui_.cmdCommit, kStrTipCommit);
+    toolTipFromStringTable(ui_.cmdCalcField, kStrTipCreateCalcField);
+}
+
+void frmDesigner::showSqlTabBySetting()
+{
+    ui_.TabSQL->setTabVisible(sqlgen::tabOf(StatementKind::Select), G().gSQLWindowVisible);
+}
+
+void frmDesigner::placeWindow()
+{
+    move(ui::twipsToPixelsX(G().gFormLeft, this), ui::twipsToPixelsY(G().gFormTop, this));
+}
+
+void frmDesigner::startSession()
+{
+    DesignerGlobalDeclarations& g = G();
+    g.gForcedClose = false;
     g.gScratchQueryCounter = 1;
     form_.mShowAllFields = true;
     g.gDesignerUnloaded = false;
-    for (ui::CommandButton* b : ui.cmdEditSQL) b->setEnabled(g.gAllowManualSQLEdit);  // 10
+}
+
+void frmDesigner::enableByHostSettings()
+{
+    const DesignerGlobalDeclarations& g = G();
+    DesignerUi& ui = ui_;
+    for (ui::CommandButton* b : ui.cmdEditSQL) b->setEnabled(g.gAllowManualSQLEdit);
     ui.cmdOpenQuery->setEnabled(g.gAllowOpenSavedQuery);
     ui.cmdSaveQuery->setEnabled(g.gAllowSaveDeleteQuery);
     ui.cmdDeleteQuery->setEnabled(g.gAllowSaveDeleteQuery);
@@ -90,68 +161,85 @@ Status frmDesigner::loadSteps()
     ui.cmdHelp->setVisible(g.gEnableUserHelp);
     ui.fraExcel->setVisible(g.gEnableDataExportButton);
     ui.chkDistinct->setEnabled(g.gAllowDistinct);
+}
 
-    const Result<UIMessage> ready = GetUIMessage(QStringLiteral("Ready_Status"), QVariant(), kForm);  // 11
+Status frmDesigner::showReadyStatus()
+{
+    const Result<UIMessage> ready = GetUIMessage(QStringLiteral("Ready_Status"), QVariant(), kForm);
     if (!ready) return ready.status();
     const QString readyTitle = UIMessagePart(ready.value(), "Title");
     (void)SetStatusText(readyTitle.isEmpty() ? QStringLiteral("Ready ..") : readyTitle);
+    return {};
+}
 
-    form_.mOperators = MakeOperators();  // 12
-    ui.TabDesigner->setTab(0);           // 13: runs the controller for tab 3
+void frmDesigner::buildOperatorList() { form_.mOperators = MakeOperators(); }
 
-    ui.TabDesigner->setTabVisible(0, g.gAllowTableSelection);  // 14
-    ui.TabDesigner->setTabVisible(1, g.gAllowJoinCreation);
-    ui.TabDesigner->setTabVisible(2, g.gAllowFieldSelection);
-    ui.TabDesigner->setTabVisible(4, g.gShowQueryResults);
-    ui.TabDesigner->setTabVisible(3, true);
+void frmDesigner::selectTableTab()
+{
+    ui_.TabDesigner->setTab(kTablesTab);  // runs the controller for the Build Query tab
+}
 
-    if (!g.gRunTimeControlIcon.isNull()) setWindowIcon(g.gRunTimeControlIcon);  // 15
-    setWindowTitle(g.gRunTimeControlCaption);
+void frmDesigner::showMainTabsBySettings()
+{
+    const DesignerGlobalDeclarations& g = G();
+    ui_.TabDesigner->setTabVisible(kTablesTab, g.gAllowTableSelection);
+    ui_.TabDesigner->setTabVisible(kJoinsTab, g.gAllowJoinCreation);
+    ui_.TabDesigner->setTabVisible(kFieldsTab, g.gAllowFieldSelection);
+    ui_.TabDesigner->setTabVisible(kResultsTab, g.gShowQueryResults);
+    ui_.TabDesigner->setTabVisible(kQueryTab, true);
+}
 
-    ui.cmbAppendTable->AddItem(QString());  // 16
-    const TextCollection& tables = *g.gSelectedTables();
+void frmDesigner::applyIconAndCaption()
+{
+    if (!G().gRunTimeControlIcon.isNull()) setWindowIcon(G().gRunTimeControlIcon);
+    setWindowTitle(G().gRunTimeControlCaption);
+}
+
+void frmDesigner::fillTableLists()
+{
+    DesignerUi& ui = ui_;
+    ui.cmbAppendTable->AddItem(QString());
+    const TextCollection& tables = *G().gSelectedTables();
     for (const QString& t : tables) {
         ui.lstPMWTableSelection->AddItem(t);
         ui.cmbAppendTable->AddItem(t);
     }
     if (tables.Count() > 0) ui.cmdPMWTableRightAll->setEnabled(true);
+}
 
-    ConstructModelRecordsets(g);  // 17
+void frmDesigner::captionExportButton() { ui_.cmdExcel->setText(G().gDataExportBtnCaption); }
 
-    if (g.gOpenQueryMode) {  // 18
-        const Result<bool> opened = loadSavedQuery();
-        if (!opened) return opened.status();
-        if (!opened.value()) return {};           // the load ended itself: no saved query was opened, nothing failed
-    } else if (Status s = startNewQuery(); !s) {  // 19
-        return s;
-    }
+void frmDesigner::hideResultsWhenUnbound()
+{
+    DesignerGlobalDeclarations& g = G();
+    if (!g.gConnection()->ConnectionString().isEmpty()) return;
+    ui_.TabDesigner->setTabVisible(kResultsTab, false);
+    ui_.cmdCreateView->hide();
+    g.gShowQueryResults = false;
+}
 
-    fillJoinTypes();  // 20
-
-    ui.cmdExcel->setText(g.gDataExportBtnCaption);  // 21
-
-    if (g.gConnection()->ConnectionString().isEmpty()) {  // 22: unbound
-        ui.TabDesigner->setTabVisible(4, false);
-        ui.cmdCreateView->hide();
-        g.gShowQueryResults = false;
-    }
-
-    runGenerator([](sqlgen::SqlViewState& v) {  // 23
+void frmDesigner::buildEverySqlText()
+{
+    runGenerator([](sqlgen::SqlViewState& v) {
         sqlgen::FillQueryFields(G(), v);
         sqlgen::FillGroupQueryFields(G(), v);
     });
     panel_->cmdSQLView_Click();
     runGenerator([](sqlgen::SqlViewState& v) { sqlgen::RebuildAllSQL(G(), v); });
+}
 
-    g.gSavedSQL = ui.txtSQL->text();  // 24
+void frmDesigner::rememberSavedSql() { G().gSavedSQL = ui_.txtSQL->text(); }
 
-    if (ui.TabSQL->TabVisible(0)) ui.TabSQL->setTab(0);  // 25
+void frmDesigner::selectSelectTab()
+{
+    const int select = sqlgen::tabOf(StatementKind::Select);
+    if (ui_.TabSQL->TabVisible(select)) ui_.TabSQL->setTab(select);
+}
 
-    ApplyUILanguage(this);    // 26
-    applyReadingDirection();  // 27
-
-    for (int t = 1; t <= 4; ++t) ui.TabSQL->setTabVisible(t, false);  // 28
-    return {};
+void frmDesigner::hideActionStatementTabs()
+{
+    for (StatementKind k : kStatementKinds)
+        if (k != StatementKind::Select) ui_.TabSQL->setTabVisible(sqlgen::tabOf(k), false);
 }
 
 Result<bool> frmDesigner::loadSavedQuery()
@@ -185,7 +273,7 @@ Result<bool> frmDesigner::loadSavedQuery()
     mainTabs_->EnableQueryOptions(g.gSelectedTables()->Count());
     ui.cmdRunQuery[0]->setEnabled(true);
     ui.cmdCreateView->setEnabled(true);
-    if (ui.lstPMWTableTo->ListCount() >= 2) ui.TabDesigner->setTabEnabled(1, true);
+    if (ui.lstPMWTableTo->ListCount() >= 2) ui.TabDesigner->setTabEnabled(kJoinsTab, true);
     form_.mOpenQueryWalkPending = true;
     return true;
 }

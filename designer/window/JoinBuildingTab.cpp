@@ -3,6 +3,7 @@
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/clsField.h"
 #include "core/widgets/DesignerStatus.h"
+#include "core/widgets/DesignerTabs.h"
 #include "designer/join/JoinModel.h"
 #include "designer/window/frmDesigner.h"
 #include "platform/ui/ComboBox.h"
@@ -127,7 +128,7 @@ void JoinBuildingTab::BuildJoinChain()
     DesignerUi& ui = form_.ui();
     form_.formState().mJoinChain = join::JoinChainOf(g);
     const bool allJoined = join::AllTablesJoined(g);
-    for (int t = 2; t <= 4; ++t) ui.TabDesigner->setTabEnabled(t, allJoined);
+    for (int t = kFieldsTab; t <= kResultsTab; ++t) ui.TabDesigner->setTabEnabled(t, allJoined);
 }
 
 }  // namespace tvl::window

@@ -2,11 +2,13 @@
 
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/widgets/DesignerStatus.h"
+#include "core/widgets/DesignerTabs.h"
 #include "designer/colour/Highlight.h"
 #include "designer/join/JoinModel.h"
 #include "designer/panel/QueryPanel.h"
 #include "designer/run/ResultsGrid.h"
 #include "designer/sqlgen/SqlGenerator.h"
+#include "designer/sqlgen/SqlViewState.h"
 #include "designer/window/DesignerBuild.h"
 #include "designer/window/FieldSelectionTab.h"
 #include "designer/window/JoinBuildingTab.h"
@@ -104,8 +106,8 @@ void MainTabs::leaveFieldTab()
         sqlgen::AssembleAllStatements(G(), v);
     });
     colour::HighlightSelectSQL(*ui.txtSQL);
-    ui.TabAppend->setTab(0);
-    ui.TabSQLUpdate->setTab(0);
+    ui.TabAppend->setTab(kAppendTextTab);
+    ui.TabSQLUpdate->setTab(kUpdateTextTab);
 }
 
 void MainTabs::leaveQueryTab()
@@ -132,10 +134,10 @@ void MainTabs::TabDesigner_Click(int PreviousTab)
     ui::setMousePointer(ui::vbHourglass);
 
     switch (PreviousTab) {
-    case 0: leaveTableTab(); break;
-    case 1: leaveJoinTab(); break;
-    case 2: leaveFieldTab(); break;
-    case 3: leaveQueryTab(); break;
+    case kTablesTab: leaveTableTab(); break;
+    case kJoinsTab: leaveJoinTab(); break;
+    case kFieldsTab: leaveFieldTab(); break;
+    case kQueryTab: leaveQueryTab(); break;
     default: break;
     }
 
@@ -152,11 +154,12 @@ void MainTabs::TabDesigner_Click(int PreviousTab)
     form_.LockWindow(false);
     ui.dgrSQL->show();
 
-    ui.TabAppend->setTab(0);
+    ui.TabAppend->setTab(kAppendTextTab);
     const QString appendTable = ui.cmbAppendTable->ListIndex() >= 0 ? ui.cmbAppendTable->Text() : QString();
-    ui.TabAppend->setTabEnabled(1, sqlgen::AppendTargetReady(appendTable, g.gSelectClause));
+    ui.TabAppend->setTabEnabled(kAppendMapTab, sqlgen::AppendTargetReady(appendTable, g.gSelectClause));
 
-    if (ui.TabSQL->Tab() == 4) ui.cmdRunQuery[0]->setEnabled(!ui.cmdAddMakeTable[1]->isHidden());
+    if (ui.TabSQL->Tab() == sqlgen::tabOf(StatementKind::MakeTable))
+        ui.cmdRunQuery[0]->setEnabled(!ui.cmdAddMakeTable[1]->isHidden());
 }
 
 Status MainTabs::EnableMainTabs(bool Enabled, const QString& Mode)
@@ -164,11 +167,11 @@ Status MainTabs::EnableMainTabs(bool Enabled, const QString& Mode)
     DesignerUi& ui = form_.ui();
     const int n = ui.lstPMWTableTo->ListCount();
     if (!Mode.isEmpty() || n <= 1) {
-        ui.TabDesigner->setTabEnabled(1, false);
-        for (int t = 2; t <= 4; ++t) ui.TabDesigner->setTabEnabled(t, Enabled);
+        ui.TabDesigner->setTabEnabled(kJoinsTab, false);
+        for (int t = kFieldsTab; t <= kResultsTab; ++t) ui.TabDesigner->setTabEnabled(t, Enabled);
     } else {
-        ui.TabDesigner->setTabEnabled(1, Enabled);
-        for (int t = 2; t <= 4; ++t) ui.TabDesigner->setTabEnabled(t, false);
+        ui.TabDesigner->setTabEnabled(kJoinsTab, Enabled);
+        for (int t = kFieldsTab; t <= kResultsTab; ++t) ui.TabDesigner->setTabEnabled(t, false);
     }
     form_.runGenerator([](sqlgen::SqlViewState& v) {
         sqlgen::FillDeleteTableCombo(G(), v);
@@ -206,7 +209,7 @@ void MainTabs::AdvanceMainTab()
 {
     const DesignerGlobalDeclarations& g = G();
     if (g.gAllowJoinCreation) return;
-    form_.ui().TabDesigner->setTab(g.gAllowFieldSelection ? 2 : 3);
+    form_.ui().TabDesigner->setTab(g.gAllowFieldSelection ? kFieldsTab : kQueryTab);
 }
 
 void MainTabs::cmdExit_Click() { form_.Unload(); }

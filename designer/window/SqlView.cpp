@@ -3,6 +3,7 @@
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/bridge/clsBridge.h"
 #include "core/widgets/DesignerStatus.h"
+#include "core/widgets/DesignerTabs.h"
 #include "designer/colour/Highlight.h"
 #include "designer/panel/QueryPanel.h"
 #include "designer/targets/StatementTargets.h"
@@ -114,7 +115,7 @@ SqlViewState ReadSqlView(const DesignerUi& ui, const DesignerFormState& form)
     v.cmdAddMakeTable1Visible = !ui.cmdAddMakeTable[1]->isHidden();
     v.cmdAddMakeTable0Enabled = ownEnabled(ui.cmdAddMakeTable[0]);
     v.cmdRunQuery0Enabled = ownEnabled(ui.cmdRunQuery[0]);
-    v.TabAppendTab1Enabled = ui.TabAppend->TabEnabled(1);
+    v.TabAppendTab1Enabled = ui.TabAppend->TabEnabled(kAppendMapTab);
     v.optQuery1Enabled = ownEnabled(ui.optQuery[1]);
     v.optQuery2Enabled = ownEnabled(ui.optQuery[2]);
     v.cmdEditGroupEnabled = ownEnabled(ui.cmdEditGroup);
@@ -192,7 +193,7 @@ void WriteSqlView(QWidget& form, DesignerUi& ui, DesignerFormState& state, const
     ui.cmdAddMakeTable[0]->setVisible(!v.cmdAddMakeTable1Visible);
     ui.cmdAddMakeTable[0]->setEnabled(v.cmdAddMakeTable0Enabled);
     ui.cmdRunQuery[0]->setEnabled(v.cmdRunQuery0Enabled);
-    ui.TabAppend->setTabEnabled(1, v.TabAppendTab1Enabled);
+    ui.TabAppend->setTabEnabled(kAppendMapTab, v.TabAppendTab1Enabled);
     ui.optQuery[1]->setEnabled(v.optQuery1Enabled);
     ui.optQuery[2]->setEnabled(v.optQuery2Enabled);
     ui.cmdEditGroup->setEnabled(v.cmdEditGroupEnabled);

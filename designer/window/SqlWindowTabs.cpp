@@ -3,6 +3,7 @@
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/SqlModel.h"
 #include "core/widgets/ApplyUILanguage.h"
+#include "core/widgets/DesignerTabs.h"
 #include "designer/panel/QueryPanel.h"
 #include "designer/sqlgen/SqlGenerator.h"
 #include "designer/window/frmDesigner.h"
@@ -72,12 +73,12 @@ void SqlWindowTabs::TabSQL_Click(int PreviousTab)
         ui.dgrSQL->hide();
     }
     // The inner tabs open on their statement text (their own handlers run).
-    if (tab == tabOf(StatementKind::Update)) (void)ui.TabSQLUpdate->setTab(0);
+    if (tab == tabOf(StatementKind::Update)) (void)ui.TabSQLUpdate->setTab(kUpdateTextTab);
     form_.runGenerator([PreviousTab, tab](sqlgen::SqlViewState& v) {
         v.TabSQLTab = tab;
         sqlgen::TabSQL_Click(G(), v, PreviousTab);
     });
-    if (tab == tabOf(StatementKind::Append)) (void)ui.TabAppend->setTab(0);
+    if (tab == tabOf(StatementKind::Append)) (void)ui.TabAppend->setTab(kAppendTextTab);
     if (tab == kCriteriaTab) showCriteriaColumns(*ui.dgrSQL);
     // The run source: the scratch pad while its tab is entered, the built statement after it.
     if (tab == kScratchTab)

@@ -6,6 +6,7 @@
 #include "designer/window/JoinBuildingTab.h"
 #include "designer/window/ListMoveButtons.h"
 #include "designer/window/MainTabs.h"
+#include "designer/window/WindowStrings.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/MessageBox.h"
@@ -55,8 +56,8 @@ void TableSelectionTab::cmdPMWTableRight_Click()
     DesignerGlobalDeclarations& g = G();
     form_.formState().mTablesChanged = true;
     if (!g.gAllowJoinCreation && ui.lstPMWTableTo->ListCount() > 0) {
-        ui::MsgBox(LoadResString(193) + QStringLiteral("\r\n") + LoadResString(194), ui::vbInformation,
-                   g.gRunTimeControlCaption, &form_);
+        ui::MsgBox(LoadResString(kStrOneTableAtATime) + QStringLiteral("\r\n") + LoadResString(kStrDeselectTableFirst),
+                   ui::vbInformation, g.gRunTimeControlCaption, &form_);
     } else {
         const int n = ui.lstPMWTableSelection->ListIndex();
         if (ui.lstPMWTableSelection->ListCount() > 0 && n >= 0) {

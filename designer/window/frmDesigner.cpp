@@ -2,6 +2,7 @@
 
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/DesignerInstance.h"
+#include "core/widgets/DesignerTabs.h"
 #include "designer/panel/QueryPanel.h"
 #include "designer/run/ActiveWork.h"
 #include "designer/run/QueryRun.h"
@@ -42,13 +43,13 @@ frmDesigner::frmDesigner(QWidget* parent)
         *this, QSize(ui::twipsToPixelsX(kDesignWidthTwips, this), ui::twipsToPixelsY(kDesignHeightTwips, this)));
 
     BuildFrame(*this, ui_);
-    BuildTableTab(ui_.TabDesigner->page(0), ui_);
-    BuildJoinTab(ui_.TabDesigner->page(1), ui_);
-    BuildFieldTab(ui_.TabDesigner->page(2), ui_);
-    BuildQueryTab(ui_.TabDesigner->page(3), ui_);
-    BuildResultsTab(*this, ui_.TabDesigner->page(4), ui_);
+    BuildTableTab(ui_.TabDesigner->page(kTablesTab), ui_);
+    BuildJoinTab(ui_.TabDesigner->page(kJoinsTab), ui_);
+    BuildFieldTab(ui_.TabDesigner->page(kFieldsTab), ui_);
+    BuildQueryTab(ui_.TabDesigner->page(kQueryTab), ui_);
+    BuildResultsTab(*this, ui_.TabDesigner->page(kResultsTab), ui_);
     // The window is laid out with Build Query in front; handlers are not connected yet.
-    ui_.TabDesigner->setTab(3);
+    ui_.TabDesigner->setTab(kQueryTab);
 
     mainTabs_ = std::make_unique<MainTabs>(*this);
     close_ = std::make_unique<DesignerClose>(*this);
@@ -189,7 +190,7 @@ void frmDesigner::Form_Resize()
     // restore) leave the user where they are.
     if (G().gOpenQueryMode && form_.mOpenQueryWalkPending) {
         form_.mOpenQueryWalkPending = false;
-        for (int tab = 0; tab <= 3; ++tab) ui_.TabDesigner->setTab(tab);
+        for (int tab = kTablesTab; tab <= kQueryTab; ++tab) ui_.TabDesigner->setTab(tab);
     }
 }
 

@@ -92,13 +92,37 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The load's steps, in the order loadSteps runs them (FormLoad.cpp): the handlers they set
+    // off rely on what the earlier steps built.
     Status loadSteps();
-    // Load step 18: the saved query opened; false when none was and the window unloaded itself.
+    void useLanguageFile();
+    void hideUnusedControls();
+    void clearSelectTabIcon();
+    void clearRunFlags();
+    void hideScratchTab();
+    void setEditButtonToolTips();
+    void showSqlTabBySetting();  // the SELECT tab by the SQL-window setting
+    void placeWindow();          // at gFormLeft, gFormTop
+    void startSession();
+    void enableByHostSettings();
+    Status showReadyStatus();
+    void buildOperatorList();
+    void selectTableTab();
+    void showMainTabsBySettings();
+    void applyIconAndCaption();
+    void fillTableLists();  // the available tables and the APPEND target box
+    // The saved query opened; false when none was and the window unloaded itself.
     Result<bool> loadSavedQuery();
-    // Load step 19: a new query, its texts built at once when the host chose the tables.
+    // A new query, its texts built at once when the host chose the tables.
     Status startNewQuery();
-    // Load step 20: the join kinds offered by TVLJoinTypesSupported.
+    // The join kinds offered by TVLJoinTypesSupported.
     void fillJoinTypes();
+    void captionExportButton();
+    void hideResultsWhenUnbound();  // no Query Results tab and no view button without a connection
+    void buildEverySqlText();
+    void rememberSavedSql();
+    void selectSelectTab();
+    void hideActionStatementTabs();
     void loadErrorTail(const Status& error);
     void applyReadingDirection();
     void finishUnload();

@@ -4,6 +4,7 @@
 #include "core/widgets/ApplyUILanguage.h"
 #include "dialogs/common/DialogForm.h"
 #include "dialogs/common/DialogMessages.h"
+#include "dialogs/common/DialogStrings.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/CheckBox.h"
@@ -141,7 +142,7 @@ void frmCalcFields::showDuplicateAlias()
     DialogMessage m;
     const int offset = G().gLanguageOffset;
     if (!LookUpDialogMessage(objectName(), kOkKey, 0, m))
-        m = {{}, LoadResString(175 + offset), LoadResString(176 + offset), {}};
+        m = {{}, LoadResString(kStrAliasExists + offset), LoadResString(kStrAliasMustBeUnique + offset), {}};
     (void)ui::MsgBox(m.p1 + kCrLf + m.p2, ui::vbExclamation, G().gRunTimeControlCaption, this);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/UIMessage.h"
+#include "dialogs/common/DialogStrings.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/MessageBox.h"
 
@@ -24,7 +25,7 @@ void ShowTooLongMessage(QWidget* form, const QVariant& index, long limit)
     DialogMessage m;
     const int offset = G().gLanguageOffset;
     if (!LookUpDialogMessage(form->objectName(), QStringLiteral("cmdOK_Click"), index, m))
-        m = {{}, LoadResString(246 + offset), LoadResString(247 + offset), {}};
+        m = {{}, LoadResString(kStrTextTooLong + offset), LoadResString(kStrAtMostCharacters + offset), {}};
     const QString limitText = QString::number(limit);
     const QString prompt = m.p1 + QStringLiteral("\r\n") + QString(m.p2).replace(QStringLiteral("%1"), limitText);
     (void)ui::MsgBox(prompt, ui::vbExclamation, G().gRunTimeControlCaption, form);

@@ -5,6 +5,7 @@
 #include "dialogs/DialogLauncher.h"
 #include "dialogs/common/DialogForm.h"
 #include "dialogs/common/DialogMessages.h"
+#include "dialogs/common/DialogStrings.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/CommandButton.h"
@@ -155,8 +156,8 @@ frmFieldOrder::frmFieldOrder(FieldListMode mode, QWidget* parent) : QDialog(pare
 void frmFieldOrder::Form_Load()
 {
     const int offset = G().gLanguageOffset;
-    cmdDelete->setToolTip(LoadResString(244 + offset));
-    cmdEdit->setToolTip(LoadResString(241 + offset));
+    cmdDelete->setToolTip(LoadResString(kStrTipDeleteField + offset));
+    cmdEdit->setToolTip(LoadResString(kStrTipEditField + offset));
     FieldOrderOpening();
     ApplyTagCaptions(this, TagKind::Labels | TagKind::Frames | TagKind::CommandButtons);
     if (const int caption = FieldListCaptionId(mode()); caption > 0) setWindowTitle(LoadResString(caption + offset));
@@ -288,7 +289,7 @@ void frmFieldOrder::cmdDelete_Click()
     if (index < 0) return;
     DialogMessage m;
     if (!LookUpDialogMessage(objectName(), QStringLiteral("cmdDelete_Click"), QVariant(), m))
-        m.p1 = LoadResString(177 + G().gLanguageOffset);
+        m.p1 = LoadResString(kStrDeleteFieldQuestion + G().gLanguageOffset);
     const int answer =
         ui::MsgBox(m.p1, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, G().gRunTimeControlCaption, this);
     if (answer == ui::vbYes) {

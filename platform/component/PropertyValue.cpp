@@ -1,9 +1,9 @@
 #include "platform/component/PropertyValue.h"
 
+#include "platform/runtime/Convert.h"
+
 #include <QIcon>
 #include <QPixmap>
-#include <cmath>
-#include <limits>
 
 namespace tvl::component {
 
@@ -29,14 +29,11 @@ bool isNumber(const QVariant& v)
     }
 }
 
+// Numbers as they are; a text as the runtime reads a number (blanks, sign, separators, exponent).
 std::optional<double> numberOf(const QVariant& v)
 {
     if (isNumber(v)) return v.toDouble();
-    if (v.typeId() == QMetaType::QString) {
-        bool ok = false;
-        const double d = v.toString().trimmed().toDouble(&ok);
-        if (ok && std::isfinite(d)) return d;
-    }
+    if (v.typeId() == QMetaType::QString) return ToNumber(v.toString());
     return std::nullopt;
 }
 
@@ -58,11 +55,7 @@ std::optional<qint32> toLong(const QVariant& v)
 {
     if (v.typeId() == QMetaType::Bool) return v.toBool() ? -1 : 0;
     const auto d = numberOf(v);
-    if (!d) return std::nullopt;
-    const double rounded = std::nearbyint(*d);  // the default rounding mode is half to even
-    if (rounded < double(std::numeric_limits<qint32>::min()) || rounded > double(std::numeric_limits<qint32>::max()))
-        return std::nullopt;
-    return qint32(rounded);
+    return d ? RoundToLong(*d) : std::nullopt;
 }
 
 std::optional<QString> toText(const QVariant& v)

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <cmath>
+#include <limits>
 
 namespace tvl {
 
@@ -114,6 +116,21 @@ std::optional<double> ToNumber(const QString& text)
 }
 
 bool IsNumeric(const QString& text) { return ToNumber(text).has_value(); }
+
+std::optional<qint32> RoundToLong(double number)
+{
+    if (!std::isfinite(number)) return std::nullopt;
+    const double rounded = std::nearbyint(number);  // the default rounding mode: half to even
+    if (rounded < double(std::numeric_limits<qint32>::min()) || rounded > double(std::numeric_limits<qint32>::max()))
+        return std::nullopt;
+    return qint32(rounded);
+}
+
+std::optional<qint32> ToLong(const QString& text)
+{
+    const std::optional<double> number = ToNumber(text);
+    return number ? RoundToLong(*number) : std::nullopt;
+}
 
 bool IsNumeric(const QVariant& value)
 {

@@ -25,6 +25,12 @@ std::optional<double> ToNumber(const QString& text);
 bool IsNumeric(const QString& text);
 bool IsNumeric(const QVariant& value);  // Null is not numeric; numbers are
 
+// A number as a 32-bit whole number: rounded to the nearest whole number, a half going to the
+// even neighbour. Nothing when the number is not finite or the rounded number does not fit.
+std::optional<qint32> RoundToLong(double number);
+// A text as a 32-bit whole number: a number as ToNumber reads it, rounded by RoundToLong.
+std::optional<qint32> ToLong(const QString& text);
+
 std::optional<QDateTime> ToDate(const QString& text);
 bool IsDate(const QString& text);
 bool IsDate(const QVariant& value);  // Null is not a date; QDate/QDateTime values are

@@ -2,20 +2,13 @@
 
 #include "platform/runtime/Errors.h"
 #include "platform/ui/EntryListModel.h"
+#include "platform/ui/QuietScope.h"
 #include "platform/ui/SortedInsert.h"
 
 #include <QLineEdit>
 #include <QListView>
 
 namespace tvl::ui {
-
-namespace {
-struct Quiet {
-    int& n;
-    explicit Quiet(int& c) : n(c) { ++n; }
-    ~Quiet() { --n; }
-};
-}  // namespace
 
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent), model_(new EntryListModel(this))
 {
@@ -50,7 +43,7 @@ void ComboBox::connectEdit()
 void ComboBox::setLocked(bool locked)
 {
     if (locked == Locked()) return;
-    Quiet q(quiet_);
+    QuietScope q(quiet_);
     setEditable(!locked);
     if (!locked) {
         setInsertPolicy(QComboBox::NoInsert);
@@ -60,7 +53,7 @@ void ComboBox::setLocked(bool locked)
 
 void ComboBox::AddItem(const QString& text, int index)
 {
-    Quiet q(quiet_);
+    QuietScope q(quiet_);
     const QString shown = currentText();
     if (index < 0 || index > count())
         index = sorted_ ? sortedInsertPosition(
@@ -84,7 +77,7 @@ void ComboBox::AddItems(const QStringList& texts)
         for (const QString& t : texts) AddItem(t);
     } else {
         // One insertion for all of them: what AddItem does for one, done once.
-        Quiet q(quiet_);
+        QuietScope q(quiet_);
         const QString shown = currentText();
         const bool wasEmpty = count() == 0;
         model_->append(texts);
@@ -98,14 +91,14 @@ void ComboBox::AddItems(const QStringList& texts)
 Status ComboBox::RemoveItem(int index)
 {
     if (index < 0 || index >= count()) return errors::invalidIndex(QStringLiteral("RemoveItem"), index);
-    Quiet q(quiet_);
+    QuietScope q(quiet_);
     removeItem(index);
     return {};
 }
 
 void ComboBox::Clear()
 {
-    Quiet q(quiet_);
+    QuietScope q(quiet_);
     clear();
     if (isEditable()) setEditText(QString());
     newIndex_ = -1;
@@ -120,7 +113,7 @@ Status ComboBox::setListIndex(int index)
     if (index < -1 || index >= count()) return errors::invalidIndex(QStringLiteral("ListIndex"), index);
     if (index == currentIndex()) return {};
     {
-        Quiet q(quiet_);
+        QuietScope q(quiet_);
         setCurrentIndex(index);
     }
     emit Click();
@@ -136,7 +129,7 @@ Status ComboBox::setText(const QString& text)
     }
     if (text == currentText()) return {};
     {
-        Quiet q(quiet_);
+        QuietScope q(quiet_);
         setEditText(text);
     }
     emit Change();

@@ -60,7 +60,7 @@ private:
     EntryListModel* model_;
     bool sorted_ = false;
     int newIndex_ = -1;
-    int quiet_ = 0;
+    int quiet_ = 0;  // > 0 while code changes the list
 };
 
 }  // namespace tvl::ui

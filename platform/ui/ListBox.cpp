@@ -2,19 +2,12 @@
 
 #include "platform/runtime/Errors.h"
 #include "platform/ui/EntryListModel.h"
+#include "platform/ui/QuietScope.h"
 #include "platform/ui/SortedInsert.h"
 
 #include <algorithm>
 
 namespace tvl::ui {
-
-namespace {
-struct Quiet {
-    int& n;
-    explicit Quiet(int& c) : n(c) { ++n; }
-    ~Quiet() { --n; }
-};
-}  // namespace
 
 ListBox::ListBox(QWidget* parent) : QListView(parent), model_(new EntryListModel(this))
 {
@@ -64,7 +57,7 @@ void ListBox::setCurrentRow(int row, QItemSelectionModel::SelectionFlags flags)
 
 void ListBox::AddItem(const QString& text, int index)
 {
-    Quiet q(quiet_);
+    QuietScope q(quiet_);
     const int n = model_->count();
     if (index < 0 || index > n)
         index = sorted_ ? sortedInsertPosition(
@@ -76,7 +69,7 @@ void ListBox::AddItem(const QString& text, int index)
 
 void ListBox::AddItems(const QStringList& texts)
 {
-    Quiet q(quiet_);
+    QuietScope q(quiet_);
     // Only the list's own switch is restored: updatesEnabled() also answers false while the window
     // is frozen, and writing that back would keep the list frozen after the window is released.
     const bool wasForcedOff = testAttribute(Qt::WA_ForceUpdatesDisabled);
@@ -93,14 +86,14 @@ void ListBox::AddItems(const QStringList& texts)
 Status ListBox::RemoveItem(int index)
 {
     if (index < 0 || index >= model_->count()) return errors::invalidIndex(QStringLiteral("RemoveItem"), index);
-    Quiet q(quiet_);
+    QuietScope q(quiet_);
     model_->remove(index);
     return {};
 }
 
 void ListBox::Clear()
 {
-    Quiet q(quiet_);
+    QuietScope q(quiet_);
     model_->clear();
     newIndex_ = -1;
 }
@@ -135,7 +128,7 @@ Status ListBox::setListIndex(int index)
     if (index < -1 || index >= model_->count()) return errors::invalidIndex(QStringLiteral("ListIndex"), index);
     if (index == ListIndex()) return {};
     {
-        Quiet q(quiet_);
+        QuietScope q(quiet_);
         if (index < 0) {
             setCurrentRow(-1);
             clearSelection();
@@ -161,7 +154,7 @@ Status ListBox::setSelected(int index, bool selected)
     if (!i.isValid()) return errors::invalidIndex(QStringLiteral("Selected"), index);
     if (selectionModel()->isSelected(i) == selected) return {};
     {
-        Quiet q(quiet_);
+        QuietScope q(quiet_);
         if (MultiSelect())
             selectionModel()->select(i, selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
         else if (selected)
@@ -190,7 +183,7 @@ void ListBox::focusInEvent(QFocusEvent* event)
     // The view makes its first entry current (unselected) when it gets the focus without one;
     // that is no choice of the user's, and a later choice of that entry must still run Click.
     const bool noneChosen = ListIndex() < 0;
-    Quiet q(quiet_);
+    QuietScope q(quiet_);
     QListView::focusInEvent(event);
     if (noneChosen && ListIndex() >= 0 && !selectionModel()->isSelected(currentIndex())) setCurrentRow(-1);
 }

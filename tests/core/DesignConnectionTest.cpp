@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Timeouts,
                                            TimeoutCase{"2.5", 2}, TimeoutCase{"3.5", 4}, TimeoutCase{"1e2", 100},
                                            TimeoutCase{"2147483647", 2147483647}, TimeoutCase{"", -1},
                                            TimeoutCase{"a", -1}, TimeoutCase{"-", -1}, TimeoutCase{"-1", -1},
-                                           TimeoutCase{"-0.5", -1}, TimeoutCase{"1e12", -1},
+                                           TimeoutCase{"-0.5", -1}, TimeoutCase{"-0.4", -1}, TimeoutCase{"1e12", -1},
                                            TimeoutCase{"2147483648", -1}));
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "designer/run/rules/RunTexts.h"
 
+#include "designer/run/rules/RunStrings.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/DateFormat.h"
 #include "platform/runtime/StringTable.h"
@@ -24,12 +25,14 @@ QString SourceLine(bool scratchPad, const QString& fileTitle, const UIMessage& m
 QString RefusalText(const UIMessage& message, int languageOffset)
 {
     if (found(message)) return UIMessagePart(message, "P1") + kCrLf + UIMessagePart(message, "P2");
-    return LoadResString(205 + languageOffset) + kCrLf + LoadResString(206 + languageOffset);
+    return LoadResString(kStrNoSelectFields + languageOffset) + kCrLf +
+           LoadResString(kStrUnableToExecute + languageOffset);
 }
 
 QString WarningText(const UIMessage& message, const QString& sourceLine, int languageOffset)
 {
-    const QString first = found(message) ? UIMessagePart(message, "P1") : LoadResString(208 + languageOffset);
+    const QString first =
+        found(message) ? UIMessagePart(message, "P1") : LoadResString(kStrRunFailedCauses + languageOffset);
     return first + kCrLf + sourceLine;
 }
 

@@ -3,46 +3,10 @@
 #include "demo/rules/ConnectionSettings.h"
 
 #include <gtest/gtest.h>
-#include <limits>
 
 using namespace tvl::demo;
 
 namespace {
-
-struct LongCase {
-    const char* text;
-    std::optional<qint32> value;
-};
-
-TEST(ConnectionSettings, NumberTextsRoundHalvesToEvenAndMustFit32Bits)
-{
-    const LongCase cases[] = {
-        {"60", 60},
-        {" 60 ", 60},
-        {"2.5", 2},
-        {"3.5", 4},
-        {"-2.5", -2},
-        {"0.49", 0},
-        {"1,000", 1000},
-        {"1e3", 1000},
-        {"2147483647", 2147483647},
-        {"-2147483648", std::numeric_limits<qint32>::min()},
-        {"2147483647.4", 2147483647},
-        {"2147483647.5", std::nullopt},  // rounds to 2^31
-        {"2147483648", std::nullopt},
-        {"-2147483649", std::nullopt},
-        {"123456789012", std::nullopt},
-        {"1e999", std::nullopt},
-        {"", std::nullopt},
-        {"-", std::nullopt},
-        {"abc", std::nullopt},
-        {"12abc", std::nullopt},
-    };
-    for (const LongCase& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(ToLong(QString::fromLatin1(c.text)), c.value);
-    }
-}
 
 TEST(ConnectionSettings, GuardsPutZeroInATimeoutBoxAndEmptyTheMaxRecordsBox)
 {

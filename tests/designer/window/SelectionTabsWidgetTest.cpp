@@ -319,6 +319,53 @@ TEST_F(SelectionTabs, NamesWithBlanksFlowQuotedThroughOneTableMode)
     EXPECT_EQ(rs.value()->FieldCount(), 2);
 }
 
+// The move and order buttons after each move of the field tab, in both directions: a single move
+// chooses the entry that took the moved one's place, an emptied list hands over to the way back.
+TEST_F(SelectionTabs, FieldMovesSetTheMoveAndOrderButtons)
+{
+    open([this] { set("TVLAllowJoinCreation", false); });
+    selectTables({"[Order Lines]"});
+    ASSERT_EQ(ui->TabDesigner->Tab(), 2);
+    // Right, RightAll, Left, LeftAll, Up, Down: 1 enabled, 0 disabled.
+    const auto buttons = [this] {
+        QString s;
+        for (const ui::CommandButton* b : {ui->cmdPMWFieldRight, ui->cmdPMWFieldRightAll, ui->cmdPMWFieldLeft,
+                                           ui->cmdPMWFieldLeftAll, ui->cmdUpDown[0], ui->cmdUpDown[1]})
+            s += b->isEnabled() ? u'1' : u'0';
+        return s;
+    };
+    EXPECT_EQ(buttons(), QStringLiteral("010000"));
+    pick(ui->lstPMWFieldFrom, "[Order Lines].ProductName");
+    EXPECT_EQ(buttons(), QStringLiteral("110000"));
+    QTest::mouseClick(ui->cmdPMWFieldRight, Qt::LeftButton);
+    EXPECT_EQ(ui->lstPMWFieldFrom->Text(), QStringLiteral("[Order Lines].[Unit Price]"));
+    EXPECT_EQ(buttons(), QStringLiteral("110000"));
+    QTest::mouseClick(ui->cmdPMWFieldRight, Qt::LeftButton);
+    EXPECT_EQ(ui->lstPMWFieldFrom->Text(), QStringLiteral("[Order Lines].Quantity"));
+
+    pick(ui->lstPMWFieldTo, "[Order Lines].[Unit Price]");
+    EXPECT_EQ(buttons(), QStringLiteral("111110"));
+    QTest::mouseClick(ui->cmdUpDown[0], Qt::LeftButton);
+    EXPECT_EQ(buttons(), QStringLiteral("111101"));
+    QTest::mouseClick(ui->cmdPMWFieldLeft, Qt::LeftButton);
+    EXPECT_EQ(entries(ui->lstPMWFieldTo), QStringList{"[Order Lines].ProductName"});
+    EXPECT_EQ(ui->lstPMWFieldTo->Text(), QStringLiteral("[Order Lines].ProductName"));
+    EXPECT_EQ(entries(ui->lstPMWFieldFrom).last(), QStringLiteral("[Order Lines].[Unit Price]"));
+    EXPECT_EQ(buttons(), QStringLiteral("111100"));
+    QTest::mouseClick(ui->cmdPMWFieldLeft, Qt::LeftButton);
+    EXPECT_EQ(ui->lstPMWFieldTo->ListCount(), 0);
+    EXPECT_EQ(buttons(), QStringLiteral("110000"));  // the emptied output list: nothing to move back
+
+    QTest::mouseClick(ui->cmdPMWFieldRightAll, Qt::LeftButton);
+    EXPECT_EQ(ui->lstPMWFieldFrom->ListCount(), 0);
+    EXPECT_EQ(ui->lstPMWFieldTo->ListCount(), 5);
+    EXPECT_EQ(buttons().left(4), QStringLiteral("0001"));
+    pick(ui->lstPMWFieldTo, "[Order Lines].OrderID");
+    QTest::mouseClick(ui->cmdPMWFieldLeftAll, Qt::LeftButton);
+    EXPECT_EQ(ui->lstPMWFieldFrom->ListCount(), 5);
+    EXPECT_EQ(buttons(), QStringLiteral("010000"));
+}
+
 // Joined through a table whose name holds a blank, the output fields of both tables keep their
 // quoting, and the statement runs on the database.
 TEST_F(SelectionTabs, QuotedJoinRunsWithTheOutputFields)

@@ -29,6 +29,7 @@ TEST(PropertyValue, ConversionsOfTheBagKinds)
         {3.5, true, 4, QStringLiteral("3.5")},
         {QStringLiteral("TRUE"), true, std::nullopt, QStringLiteral("TRUE")},
         {QStringLiteral(" 2295 "), true, 2295, QStringLiteral(" 2295 ")},
+        {QStringLiteral("1,000.5"), true, 1000, QStringLiteral("1,000.5")},  // text read as the runtime reads numbers
         {QStringLiteral("abc"), std::nullopt, std::nullopt, QStringLiteral("abc")},
         {qint64(1) << 40, true, std::nullopt, QStringLiteral("1099511627776")},
         {QVariant(), std::nullopt, std::nullopt, QString()},

@@ -1,6 +1,7 @@
 #include "platform/runtime/Convert.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -25,6 +26,56 @@ TEST(IsNumeric, ValuesAndNull)
     EXPECT_FALSE(tvl::IsNumeric(QVariant(QDate(2004, 1, 1))));
     EXPECT_DOUBLE_EQ(*tvl::ToNumber(" -$1,234.5 "), -1234.5);
     EXPECT_DOUBLE_EQ(*tvl::ToNumber("1.5E-3"), 0.0015);
+}
+
+// The one conversion to a 32-bit whole number that number boxes, timeouts and stored Long
+// settings share.
+TEST(ToLong, RoundsHalvesToEvenAndMustFit32Bits)
+{
+    struct Case {
+        const char* text;
+        std::optional<qint32> value;
+    };
+    const Case cases[] = {
+        {"60", 60},
+        {" 60 ", 60},
+        {"\t60", 60},
+        {"2.5", 2},
+        {"3.5", 4},
+        {"-2.5", -2},
+        {"-3.5", -4},
+        {"0.5", 0},
+        {"1.5", 2},
+        {"0.49", 0},
+        {"-0.4", 0},
+        {"1,000", 1000},
+        {"$12", 12},
+        {"1e3", 1000},
+        {"2147483647", 2147483647},
+        {"-2147483648", std::numeric_limits<qint32>::min()},
+        {"2147483647.4", 2147483647},
+        {"-2147483648.5", std::numeric_limits<qint32>::min()},  // the half goes to the even neighbour, inside
+        {"2147483647.5", std::nullopt},                         // rounds to 2^31
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"123456789012", std::nullopt},
+        {"1e999", std::nullopt},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"-", std::nullopt},
+        {"abc", std::nullopt},
+        {"12abc", std::nullopt},
+        {"0x10", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(tvl::ToLong(QString::fromLatin1(c.text)), c.value);
+    }
+    EXPECT_EQ(tvl::RoundToLong(-0.5), 0);
+    EXPECT_EQ(tvl::RoundToLong(4.5), 4);
+    EXPECT_FALSE(tvl::RoundToLong(std::numeric_limits<double>::quiet_NaN()).has_value());
+    EXPECT_FALSE(tvl::RoundToLong(std::numeric_limits<double>::infinity()).has_value());
+    EXPECT_FALSE(tvl::RoundToLong(-std::numeric_limits<double>::infinity()).has_value());
 }
 
 TEST(IsDate, Table)
