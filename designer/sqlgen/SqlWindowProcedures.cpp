@@ -14,9 +14,9 @@ using namespace detail;
 
 namespace {
 
-void scratchModeOn(DesignerGlobalDeclarations& g, SqlViewState& v, bool focusPad)
+void scratchModeOn(QString& scratchSQL, SqlViewState& v, bool focusPad)
 {
-    g.gScratchSQL = v.txtSQLScratchPad;
+    scratchSQL = v.txtSQLScratchPad;
     v.cmdRunQuery0Enabled = HasNonBlank(v.txtSQLScratchPad);
     if (focusPad) v.focusControl = QStringLiteral("txtSQLScratchPad");
 }
@@ -49,18 +49,20 @@ RecordsetPtr appendMap(const QStringList& outputFields, const NamedCells& old)
 
 void RebuildAllSQL(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
-    // One reading of the criteria serves every criteria step.
-    Result<CriteriaGrid> criteria = ReadCriteria(g.rsWhere());
-    syncWhereColumns(g, v, criteria);
+    const GeneratorSettings settings = GeneratorSettings::fromGlobals(g);
+    // One reading of the criteria and of the lists that split them serves every criteria step.
+    CriteriaInputs criteria = readCriteriaInputs(g);
+    syncWhereColumns(g.rsWhere, queryFields(g), criteria.groupBy.valueOr({}), criteria.calcFields.valueOr({}),
+                     criteria.where);
     if (rows::hasRows(g.rsWhere())) {
-        removeDuplicateCriteria(g, v, criteria);
-        refreshSide(g, v, false, criteria);
+        removeDuplicateCriteria(g.rsWhere(), v.mCommitField, v.mCommitCriterion, criteria.where);
+        refreshSide(criteria, false, settings, g.gWhereClause, v);
     } else {
         g.gWhereClause.clear();
         v.whereBuildFailed = false;
     }
     if (rows::hasRows(g.rsGroupBy())) {
-        refreshSide(g, v, true, criteria);
+        refreshSide(criteria, true, settings, g.gHavingClause, v);
     } else {
         g.gGroupByClause.clear();
         g.gHavingClause.clear();
@@ -110,8 +112,9 @@ void optSQLCom_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int index)
     }
     if (kind == StatementKind::Select) AssembleSelectSQL(g, v);
     const bool groupOrder = kind != StatementKind::Update && kind != StatementKind::Delete;
-    if (g.gAllowGroupByOption) v.optQuery1Enabled = groupOrder;
-    if (g.gAllowOrderByOption) v.optQuery2Enabled = groupOrder;
+    const GeneratorSettings settings = GeneratorSettings::fromGlobals(g);
+    if (settings.allowGroupByOption) v.optQuery1Enabled = groupOrder;
+    if (settings.allowOrderByOption) v.optQuery2Enabled = groupOrder;
     switch (kind) {
     case StatementKind::Delete: v.focusControl = QStringLiteral("cmbDelTable"); break;
     case StatementKind::Append: v.focusControl = QStringLiteral("cmbAppendTable"); break;
@@ -129,12 +132,12 @@ void TabSQL_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int previousTa
     if (previousTab == selectTab && tab == kCriteriaTab) {
         v.cmdRunQuery0Enabled = true;
     } else if (previousTab == selectTab && tab == kScratchTab) {
-        scratchModeOn(g, v, false);
+        scratchModeOn(g.gScratchSQL, v, false);
     } else if (previousTab > selectTab && previousTab < kCriteriaTab && tab == kScratchTab) {
-        scratchModeOn(g, v, true);
+        scratchModeOn(g.gScratchSQL, v, true);
     } else if (previousTab == kCriteriaTab) {
         if (tab == selectTab) v.cmdRunQuery0Enabled = true;
-        if (tab == kScratchTab) scratchModeOn(g, v, true);
+        if (tab == kScratchTab) scratchModeOn(g.gScratchSQL, v, true);
     } else if (previousTab == kScratchTab) {
         g.gScratchSQL.clear();
         v.cmdRunQuery0Enabled = true;
@@ -176,9 +179,10 @@ void TabSQL_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int previousTa
 
 void FillDeleteTableCombo(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
+    const GeneratorSettings settings = GeneratorSettings::fromGlobals(g);
     v.cmbDelTableItems = QStringList{QString()};
     for (const QString& t : v.lstPMWTableTo)
-        v.cmbDelTableItems << (g.gDateDelimeter == QLatin1String("#") ? t + QStringLiteral(".*") : t);
+        v.cmbDelTableItems << (settings.dateDelimiter == QLatin1String("#") ? t + QStringLiteral(".*") : t);
     v.cmbDelTableListIndex = -1;
     if (g.gOpenedDeleteTableIndex > -1) {
         if (g.gOpenedDeleteTableIndex < v.cmbDelTableItems.size()) {
@@ -217,7 +221,8 @@ void cmbAppendTable_Click(DesignerGlobalDeclarations& g, SqlViewState& v)
 Status cmdAddMakeTable_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int index)
 {
     if (index == 0) {
-        if (Status s = CheckMakeTableName(v.txtMakeTable, QuoteChars::of(g)); s.failed()) return s;
+        const GeneratorSettings settings = GeneratorSettings::fromGlobals(g);
+        if (Status s = CheckMakeTableName(v.txtMakeTable, settings.quotes); s.failed()) return s;
         v.cmdAddMakeTable1Visible = true;
         v.txtMakeTableLocked = true;
     } else if (index == 1) {

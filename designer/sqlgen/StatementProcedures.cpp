@@ -113,20 +113,21 @@ void AssembleAppendSQL(DesignerGlobalDeclarations& g, SqlViewState& v)
 
 void AssembleMakeTableSQL(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
+    const GeneratorSettings settings = GeneratorSettings::fromGlobals(g);
     const Clauses c = currentClauses(g);
     if (!g.gOpenedMakeTableName.isEmpty()) {
         v.txtMakeTable = g.gOpenedMakeTableName;
         v.cmdAddMakeTable0Enabled = true;
         g.gOpenedMakeTableName.clear();
         // The saved name was the query's new table: it comes back committed when it is one.
-        if (CheckMakeTableName(v.txtMakeTable, QuoteChars::of(g)).isOk()) {
+        if (CheckMakeTableName(v.txtMakeTable, settings.quotes).isOk()) {
             v.cmdAddMakeTable1Visible = true;
             v.txtMakeTableLocked = true;
         }
     }
     if (g.gIntoHead.isEmpty()) g.gIntoHead = kIntoHead;  // never runs the select list into the name
     // The typed name is one identifier, whatever it holds.
-    const QString name = v.txtMakeTable.isEmpty() ? QString() : QuoteName(v.txtMakeTable, QuoteChars::of(g));
+    const QString name = v.txtMakeTable.isEmpty() ? QString() : QuoteName(v.txtMakeTable, settings.quotes);
     v.txtSQLInto = unlessCriteriaFailed(v, MakeTableStatementText(g.gIntoHead, name, c));
     // On its page, Execute runs a MAKE TABLE only with its name committed, whoever enabled it.
     if (v.TabSQLTab == tabOf(StatementKind::MakeTable)) v.cmdRunQuery0Enabled = v.cmdAddMakeTable1Visible;
@@ -145,7 +146,7 @@ void BuildUpdateHead(DesignerGlobalDeclarations& g, SqlViewState& v)
 void BuildAppendHead(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
     const NamedCells cells = ReadFirstRow(g.rsAppend()).valueOr({});
-    g.gAppendHead = AppendHeadText(v.chosenAppendTable(), cells, QuoteChars::of(g));
+    g.gAppendHead = AppendHeadText(v.chosenAppendTable(), cells, GeneratorSettings::fromGlobals(g).quotes);
     AssembleAppendSQL(g, v);
 }
 
