@@ -215,11 +215,11 @@ void RebuildCriteriaColumns(DesignerGlobalDeclarations& g, SqlViewState& v)
     const QStringList removed = toList(*g.gRemovedTables());
     bool emptied = false;
     if (dropRowsOfRemovedTables(g.rsGroupBy(), QStringLiteral("FieldName"), removed, true, &emptied) && emptied)
-        v.cmdEditGroupEnabled = false;
+        v.enabled.cmdEditGroup = false;
     if (dropRowsOfRemovedTables(g.rsOrderBy(), QStringLiteral("FieldName"), removed, true, &emptied) && emptied)
-        v.cmdEditOrderEnabled = false;
+        v.enabled.cmdEditOrder = false;
     if (dropRowsOfRemovedTables(g.rsCalcFields(), QStringLiteral("CalcField"), removed, false, &emptied) && emptied)
-        v.cmdEditCalcFieldEnabled = false;
+        v.enabled.cmdEditCalcField = false;
 
     // 2. Columns of rsWhere.
     const QStringList fields = queryFields(g);
@@ -250,16 +250,16 @@ void RebuildCriteriaColumns(DesignerGlobalDeclarations& g, SqlViewState& v)
 
     // 5. Buttons.
     if (rows::hasRows(g.rsWhere()) || !g.gFromClause.isEmpty()) {
-        v.fraQueryOptionsEnabled = true;
-        v.cmdRunQuery0Enabled = true;
-        v.cmdCreateViewEnabled = true;
+        v.enabled.fraQueryOptions = true;
+        v.enabled.cmdRunQuery0 = true;
+        v.enabled.cmdCreateView = true;
     } else {
-        v.lstOperandsEnabled = false;
-        v.cmbAvailableValues1Enabled = false;
-        v.cmbAvailableValues2Enabled = false;
-        v.fraQueryOptionsEnabled = false;
-        v.cmdCreateViewEnabled = false;
-        if (settings.allowValueSearch) v.cmdFieldValuesEnabled = false;
+        v.enabled.lstOperands = false;
+        v.enabled.cmbAvailableValues1 = false;
+        v.enabled.cmbAvailableValues2 = false;
+        v.enabled.fraQueryOptions = false;
+        v.enabled.cmdCreateView = false;
+        if (settings.allowValueSearch) v.enabled.cmdFieldValues = false;
     }
 
     // 6. WHERE mode.

@@ -28,6 +28,13 @@ CriteriaInputs readCriteriaInputs(DesignerGlobalDeclarations& g)
             ReadCalcFields(g.rsCalcFields())};
 }
 
+void enableRunWhenAnySet(PanelEnabling& enabled, const NamedCells& cells)
+{
+    if (cells.columns.isEmpty()) return;
+    enabled.cmdRunQuery0 =
+        std::any_of(cells.cells.begin(), cells.cells.end(), [](const QString& c) { return IsFilled(c); });
+}
+
 void deleteRowsAt(const RecordsetPtr& rs, const std::vector<int>& positions)
 {
     if (positions.empty() || !rows::hasRows(rs)) return;

@@ -41,6 +41,10 @@ void removeDuplicateCriteria(const RecordsetPtr& rsWhere, QString& commitField, 
 void refreshSide(const CriteriaInputs& in, bool having, const GeneratorSettings& settings, QString& clause,
                  SqlViewState& v);
 
+// Execute on a mapping page (UPDATE, APPEND): enabled once a cell of the mapping row is filled;
+// left as it is while the mapping has no columns yet.
+void enableRunWhenAnySet(PanelEnabling& enabled, const NamedCells& cells);
+
 // Deletes the rows at the given positions (0-based, in row order).
 void deleteRowsAt(const RecordsetPtr& rs, const std::vector<int>& positions);
 

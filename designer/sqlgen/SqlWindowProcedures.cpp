@@ -17,18 +17,8 @@ namespace {
 void scratchModeOn(QString& scratchSQL, SqlViewState& v, bool focusPad)
 {
     scratchSQL = v.txtSQLScratchPad;
-    v.cmdRunQuery0Enabled = HasNonBlank(v.txtSQLScratchPad);
+    v.enabled.cmdRunQuery0 = HasNonBlank(v.txtSQLScratchPad);
     if (focusPad) v.focusControl = QStringLiteral("txtSQLScratchPad");
-}
-
-// Execute on a mapping page (UPDATE, APPEND): enabled once a cell of the mapping row is filled;
-// left as it is while the mapping has no columns yet.
-void enableRunWhenAnySet(SqlViewState& v, const RecordsetPtr& rs)
-{
-    const NamedCells cells = ReadFirstRow(rs).valueOr({});
-    if (cells.columns.isEmpty()) return;
-    v.cmdRunQuery0Enabled =
-        std::any_of(cells.cells.begin(), cells.cells.end(), [](const QString& c) { return IsFilled(c); });
 }
 
 // A one-row mapping recordset with a column per output field, cells taken from the old one.
@@ -113,8 +103,8 @@ void optSQLCom_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int index)
     if (kind == StatementKind::Select) AssembleSelectSQL(g, v);
     const bool groupOrder = kind != StatementKind::Update && kind != StatementKind::Delete;
     const GeneratorSettings settings = GeneratorSettings::fromGlobals(g);
-    if (settings.allowGroupByOption) v.optQuery1Enabled = groupOrder;
-    if (settings.allowOrderByOption) v.optQuery2Enabled = groupOrder;
+    if (settings.allowGroupByOption) v.enabled.optQuery1 = groupOrder;
+    if (settings.allowOrderByOption) v.enabled.optQuery2 = groupOrder;
     switch (kind) {
     case StatementKind::Delete: v.focusControl = QStringLiteral("cmbDelTable"); break;
     case StatementKind::Append: v.focusControl = QStringLiteral("cmbAppendTable"); break;
@@ -130,17 +120,17 @@ void TabSQL_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int previousTa
     // Leaving or entering the criteria grid and the scratch pad.
     const int selectTab = tabOf(StatementKind::Select);
     if (previousTab == selectTab && tab == kCriteriaTab) {
-        v.cmdRunQuery0Enabled = true;
+        v.enabled.cmdRunQuery0 = true;
     } else if (previousTab == selectTab && tab == kScratchTab) {
         scratchModeOn(g.gScratchSQL, v, false);
     } else if (previousTab > selectTab && previousTab < kCriteriaTab && tab == kScratchTab) {
         scratchModeOn(g.gScratchSQL, v, true);
     } else if (previousTab == kCriteriaTab) {
-        if (tab == selectTab) v.cmdRunQuery0Enabled = true;
+        if (tab == selectTab) v.enabled.cmdRunQuery0 = true;
         if (tab == kScratchTab) scratchModeOn(g.gScratchSQL, v, true);
     } else if (previousTab == kScratchTab) {
         g.gScratchSQL.clear();
-        v.cmdRunQuery0Enabled = true;
+        v.enabled.cmdRunQuery0 = true;
     }
 
     // Default heads and the texts of the page entered.
@@ -155,7 +145,7 @@ void TabSQL_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int previousTa
         AssembleDeleteSQL(g, v);
         break;
     case tabOf(StatementKind::Append):
-        v.TabAppendTab1Enabled = !v.chosenAppendTable().isEmpty();
+        v.enabled.TabAppendTab1 = !v.chosenAppendTable().isEmpty();
         if (g.gAppendHead.isEmpty()) g.gAppendHead = QStringLiteral("INSERT INTO ");
         AssembleAppendSQL(g, v);
         break;
@@ -168,11 +158,11 @@ void TabSQL_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int previousTa
 
     // Execute by the page entered.
     switch (tab) {
-    case tabOf(StatementKind::Select): v.cmdRunQuery0Enabled = true; break;
-    case tabOf(StatementKind::Update): enableRunWhenAnySet(v, g.rsUpdate()); break;
-    case tabOf(StatementKind::Delete): v.cmdRunQuery0Enabled = !v.chosenDeleteTable().isEmpty(); break;
-    case tabOf(StatementKind::Append): enableRunWhenAnySet(v, g.rsAppend()); break;
-    case tabOf(StatementKind::MakeTable): v.cmdRunQuery0Enabled = v.cmdAddMakeTable1Visible; break;
+    case tabOf(StatementKind::Select): v.enabled.cmdRunQuery0 = true; break;
+    case tabOf(StatementKind::Update): enableRunWhenAnySet(v.enabled, ReadFirstRow(g.rsUpdate()).valueOr({})); break;
+    case tabOf(StatementKind::Delete): v.enabled.cmdRunQuery0 = !v.chosenDeleteTable().isEmpty(); break;
+    case tabOf(StatementKind::Append): enableRunWhenAnySet(v.enabled, ReadFirstRow(g.rsAppend()).valueOr({})); break;
+    case tabOf(StatementKind::MakeTable): v.enabled.cmdRunQuery0 = v.cmdAddMakeTable1Visible; break;
     default: break;
     }
 }
@@ -215,7 +205,7 @@ void cmbAppendTable_Click(DesignerGlobalDeclarations& g, SqlViewState& v)
             g.rsAppend = appendMap(cells.columns, NamedCells{cells.columns, {}});
         }
     }
-    v.TabAppendTab1Enabled = AppendTargetReady(table, g.gSelectClause);
+    v.enabled.TabAppendTab1 = AppendTargetReady(table, g.gSelectClause);
 }
 
 Status cmdAddMakeTable_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int index)
@@ -228,7 +218,7 @@ Status cmdAddMakeTable_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int
     } else if (index == 1) {
         v.txtMakeTableLocked = false;
         v.txtMakeTable.clear();
-        v.cmdAddMakeTable0Enabled = false;  // what the box's change handler does for an empty name
+        v.enabled.cmdAddMakeTable0 = false;  // what the box's change handler does for an empty name
         v.cmdAddMakeTable1Visible = false;
     } else {
         return {};
