@@ -3,6 +3,7 @@
 #include "core/clsField.h"
 #include "designer/sqlgen/GeneratorState.h"
 #include "designer/sqlgen/SqlGenerator.h"
+#include "designer/sqlgen/StatementKindTable.h"
 #include "designer/sqlgen/StatementTexts.h"
 #include "platform/runtime/Text.h"
 
@@ -69,16 +70,14 @@ void RebuildAllSQL(DesignerGlobalDeclarations& g, SqlViewState& v)
 
 void AssembleAllStatements(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
-    AssembleSelectSQL(g, v);
+    statementKindRow(StatementKind::Select).assemble(g, v);
     AssembleActionStatements(g, v);
 }
 
 void AssembleActionStatements(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
-    AssembleUpdateSQL(g, v);
-    AssembleAppendSQL(g, v);
-    AssembleDeleteSQL(g, v);
-    AssembleMakeTableSQL(g, v);
+    for (const StatementKindRow& row : kStatementKindTable)
+        if (row.kind != StatementKind::Select) row.assemble(g, v);
     BuildUpdateHead(g, v);
     BuildAppendHead(g, v);
 }
@@ -105,13 +104,7 @@ void optSQLCom_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int index)
     const GeneratorSettings settings = GeneratorSettings::fromGlobals(g);
     if (settings.allowGroupByOption) v.enabled.optQuery1 = groupOrder;
     if (settings.allowOrderByOption) v.enabled.optQuery2 = groupOrder;
-    switch (kind) {
-    case StatementKind::Delete: v.focusControl = QStringLiteral("cmbDelTable"); break;
-    case StatementKind::Append: v.focusControl = QStringLiteral("cmbAppendTable"); break;
-    case StatementKind::MakeTable: v.focusControl = QStringLiteral("txtMakeTable"); break;
-    case StatementKind::Select:
-    case StatementKind::Update: break;
-    }
+    if (const char* focus = statementKindRow(kind).focus) v.focusControl = QString::fromLatin1(focus);
 }
 
 void TabSQL_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int previousTab)

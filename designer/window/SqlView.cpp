@@ -5,6 +5,7 @@
 #include "core/widgets/DesignerStatus.h"
 #include "designer/colour/Highlight.h"
 #include "designer/panel/QueryPanel.h"
+#include "designer/sqlgen/StatementKindTable.h"
 #include "designer/targets/StatementTargets.h"
 #include "designer/window/frmDesigner.h"
 #include "platform/ui/CheckBox.h"
@@ -153,11 +154,8 @@ SqlViewState ReadSqlView(const DesignerUi& ui, const DesignerFormState& form)
     v.cmdAddMakeTable1Visible = !ui.cmdAddMakeTable[1]->isHidden();
     v.enabled = readEnabling(ui);
 
-    v.txtSQL = ui.txtSQL->text();
-    v.txtSQLUpdate = ui.txtSQLUpdate->text();
-    v.txtSQLDelete = ui.txtSQLDelete->text();
-    v.txtSQLAppend = ui.txtSQLAppend->text();
-    v.txtSQLInto = ui.txtSQLInto->text();
+    for (const sqlgen::StatementKindRow& row : sqlgen::kStatementKindTable)
+        v.*row.text = statementBox(ui, row.kind)->text();
     v.lstSelectedFields = listItems(ui.lstSelectedFields);
     v.lstAppendFields = listItems(ui.lstAppendFields);
     v.QueryModified = ReportQueryModified;
@@ -189,11 +187,8 @@ void WriteSqlView(QWidget& form, DesignerUi& ui, DesignerFormState& state, const
     const bool selectAssembled = v.boxesToColour & kindBit(StatementKind::Select);
     // The SELECT box stays out of sight while its text and colours are replaced.
     if (selectAssembled) ui.txtSQL->hide();
-    setText(ui.txtSQL, v.txtSQL);
-    setText(ui.txtSQLUpdate, v.txtSQLUpdate);
-    setText(ui.txtSQLDelete, v.txtSQLDelete);
-    setText(ui.txtSQLAppend, v.txtSQLAppend);
-    setText(ui.txtSQLInto, v.txtSQLInto);
+    for (const sqlgen::StatementKindRow& row : sqlgen::kStatementKindTable)
+        setText(statementBox(ui, row.kind), v.*row.text);
     // A box behind another page is coloured when it comes to the front.
     for (StatementKind k : kStatementKinds)
         if (v.boxesToColour & kindBit(k))

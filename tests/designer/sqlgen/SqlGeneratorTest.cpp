@@ -2,6 +2,7 @@
 // statements with their targets, and the criteria model procedures.
 #include "ModelFixture.h"
 #include "designer/sqlgen/SqlGenerator.h"
+#include "designer/sqlgen/StatementKindTable.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,29 @@ TEST_F(Generator, HeadsFollowTheStatementsInOneRebuild)
     reports.clear();
     AssembleAllStatements(G(), v);  // nothing changed: nothing reported
     EXPECT_TRUE(reports.isEmpty());
+}
+
+// Each kind has one row, and the row's assembler writes the row's box: the text it names and the
+// box it marks for colouring.
+TEST_F(Generator, EachKindsRowAssemblesItsOwnBox)
+{
+    RebuildAllSQL(G(), v);
+    FillDeleteTableCombo(G(), v);
+    v.cmbAppendTableItems = QStringList{QString(), s("Orders")};
+    unsigned seen = 0;
+    for (const StatementKindRow& row : kStatementKindTable) {
+        SCOPED_TRACE(indexOf(row.kind));
+        EXPECT_EQ(seen & kindBit(row.kind), 0u);
+        seen |= kindBit(row.kind);
+        EXPECT_EQ(&statementKindRow(row.kind), &row);
+        SqlViewState w = v;
+        w.boxesToColour = 0;
+        w.*row.text = s("stale");
+        row.assemble(G(), w);
+        EXPECT_EQ(w.boxesToColour, kindBit(row.kind));
+        EXPECT_NE(w.*row.text, s("stale"));
+    }
+    EXPECT_EQ(seen, kAllStatementKinds);
 }
 
 TEST(AppendTarget, NeedsATableAndASelectList)
