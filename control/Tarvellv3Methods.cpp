@@ -85,7 +85,6 @@ void Tarvellv3::CopySettingsToGlobals()
     g.gUITextRightToLeft = TVLUITextRightToLeft();
     g.gFormLeft = TVLFormLeft();
     g.gFormTop = TVLFormTop();
-    g.gHideMessages = s_.TVLHideMessages;
     g.gShowQueryProgress = TVLShowQueryProgress();
     g.gPromptUserSave = TVLPromptUserSave();
     g.gOverrideQuerySaveDelete = TVLOverrideQuerySaveDelete();
@@ -107,9 +106,7 @@ void Tarvellv3::CopySettingsToGlobals()
     g.gDateFormat = TVLDateFormat();
     g.gLeftFieldorTableSpaceChr = QVariant(TVLLeftFieldorTableSpaceChr());
     g.gRightFieldorTableSpaceChr = QVariant(TVLRightFieldorTableSpaceChr());
-    g.gAllowCreateView = s_.TVLAllowCreateView;
     g.gAllowSQLReset = TVLAllowSQLReset();
-    g.gAllowAndOrOverride = s_.TVLAllowAndOrOverride;
     g.gAllowTableSelection = TVLAllowTableSelection();
     g.gAllowJoinCreation = TVLAllowJoinCreation();
     g.gAllowFieldSelection = TVLAllowFieldSelection();

@@ -60,9 +60,7 @@ void copyReadSettings(const Tarvellv3Settings& s, DesignerGlobalDeclarations& g)
     g.gLeftFieldorTableSpaceChr = QVariant(s.TVLLeftFieldorTableSpaceChr);
     g.gRightFieldorTableSpaceChr = QVariant(s.TVLRightFieldorTableSpaceChr);
     g.gDateFormat = s.TVLDateFormat;
-    g.gAllowCreateView = s.TVLAllowCreateView;
     g.gAllowSQLReset = s.TVLAllowSQLReset;
-    g.gAllowAndOrOverride = s.TVLAllowAndOrOverride;
     g.gAllowTableSelection = s.TVLAllowTableSelection;
     g.gAllowJoinCreation = s.TVLAllowJoinCreation;
     g.gAllowFieldSelection = s.TVLAllowFieldSelection;

@@ -146,7 +146,6 @@ Status clsMakeConnection::tryOpenQuery(const QString& QueryName, const QString& 
     DesignerGlobalDeclarations& g = G();
     g.gOpenQueryMode = true;
     g.gRebuildUpdateGrid = false;
-    g.gRebuildAppendGrid = true;
     g.gConnectionString = AltConnection;
     g.gOpenQueryName = QueryName;
     return Status();  // nothing above can fail; a failure would carry kOpenQuerySource
@@ -155,7 +154,6 @@ Status clsMakeConnection::tryOpenQuery(const QString& QueryName, const QString& 
 Status clsMakeConnection::tryNewQuery(const NewQueryArgs& a)
 {
     DesignerGlobalDeclarations& g = G();
-    g.gAutoPopulateTableCollection = a.AutoPopulateTableCollection;
     if (IsDesignerLoaded()) return Status();
     g.gMaxRecords = a.MaxRecords;
     if (g.gOpenQueryMode) return Status();

@@ -65,13 +65,10 @@ void DesignerGlobalDeclarations::releaseForDesignerUnload()
     gTableMap.release();
     gFieldMap.release();
     for (auto* rs : {&rsJoinFields, &rsJoinTable, &rsJoinTablesUsed}) closeAndRelease(*rs);
-    gEachControl = nullptr;
     for (auto* rs : {&rsCalcFields, &rsGroupBy, &rsHaving, &rsOrderBy}) closeAndRelease(*rs);
     closeAndRelease(rsQueryResults);
-    for (auto* rs :
-         {&rsJoins, &rsWhere, &rsCriteriaCopy, &rsCriteriaClone, &rsQueryMaster, &rsUpdate, &rsAppend, &rsSpare})
-        closeAndRelease(*rs);
-    for (auto* c : {&gRemovedTables, &gQueryFields, &gSelectedFields, &gSelectedTables, &gCreatedViews}) c->release();
+    for (auto* rs : {&rsJoins, &rsWhere, &rsCriteriaClone, &rsQueryMaster, &rsUpdate, &rsAppend}) closeAndRelease(*rs);
+    for (auto* c : {&gRemovedTables, &gQueryFields, &gSelectedFields, &gSelectedTables}) c->release();
     if (gFunctionList.isSet()) gFunctionList.peek()->Clear();
     gFromClause.clear();
     gSelectClause.clear();

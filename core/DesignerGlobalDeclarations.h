@@ -35,7 +35,6 @@
 #include <QFont>
 #include <QIcon>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -121,7 +120,6 @@ public:
     int gFormLeft = 0;
     int gFormTop = 0;
     bool gFormVisible = false;
-    bool gHideMessages = false;
     bool gShowQueryProgress = false;
     bool gPromptUserSave = false;
     bool gOverrideQuerySaveDelete = false;
@@ -139,9 +137,7 @@ public:
     QString gDateFormat;
     QVariant gLeftFieldorTableSpaceChr;   // a text; empty until a control instance sets it
     QVariant gRightFieldorTableSpaceChr;  // a text; empty until a control instance sets it
-    bool gAllowCreateView = false;
     bool gAllowSQLReset = false;
-    bool gAllowAndOrOverride = false;
     bool gAllowTableSelection = false;
     bool gAllowJoinCreation = false;
     bool gAllowFieldSelection = false;
@@ -170,7 +166,6 @@ public:
     int gTableQualifier = 0;  // TableQualifier (SqlNames.h): 0 catalog.schema.table, 1 schema.table, 2 table
     QString gDesignConnectionString;
     QString gDesignTableString;
-    bool gAutoPopulateTableCollection = false;
     int gMaxRecords = 0;
 
     // ---- Catalog and shared objects ----
@@ -186,8 +181,6 @@ public:
     std::shared_ptr<clsBridge> gBridge;             // not created on first use
     bool gQualifiedTableNames = false;
     bool gViewCreated = false;
-    OnFirstUse<TextCollection> gCreatedViews;
-    QString gViewName;
 
     // ---- Query model and working lists ----
     OnFirstUse<Recordset> rsJoins;
@@ -197,7 +190,6 @@ public:
     OnFirstUse<Recordset> rsWhere;
     OnFirstUse<Recordset> rsHaving;
     OnFirstUse<Recordset> rsCriteriaClone;
-    OnFirstUse<Recordset> rsCriteriaCopy;
     OnFirstUse<Recordset> rsGroupBy;
     OnFirstUse<Recordset> rsOrderBy;
     OnFirstUse<Recordset> rsCalcFields;
@@ -208,7 +200,6 @@ public:
     RecordsetPtr rsQueryValues;
     OnFirstUse<Recordset> rsQueryMaster;
     RecordsetPtr rsScratchColumns;
-    OnFirstUse<Recordset> rsSpare;
     OnFirstUse<TextCollection> gQueryFields;
     OnFirstUse<TextCollection> gSelectedFields;
     OnFirstUse<TextCollection> gSelectedTables;
@@ -243,7 +234,6 @@ public:
     bool gOpenQueryMode = false;
     QString gOpenQueryName;
     bool gRebuildUpdateGrid = false;
-    bool gRebuildAppendGrid = false;
     bool gQueryExecuted = false;
     int gOpenedSQLCommand = 0;         // 0 on a new thread; -1 once a designer has unloaded
     int gOpenedDeleteTableIndex = -1;  // -1: no restored target pending
@@ -252,12 +242,7 @@ public:
     QString gQueryPath;
     QString gQueryFileTitle;
     int gScratchQueryCounter = 0;
-    bool gScratchMode = false;
     QString gEditMode;
-    bool gHavingMode = false;
-    bool gEditingCalcFields = false;
-    bool gSQLTextEditable = false;  // never set
-    QPointer<QObject> gEachControl;
 
     // ---- Values passed to and from the model dialogs ----
     QString gCalcEditExpression;

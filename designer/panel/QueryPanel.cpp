@@ -167,7 +167,7 @@ void QueryPanel::cmdSQLView_Click()
 RecordsetPtr QueryPanel::criteriaRecordset() const
 {
     DesignerGlobalDeclarations& g = G();
-    return g.gHavingMode ? g.rsHaving() : g.rsWhere();
+    return g.rsWhere();
 }
 
 void QueryPanel::BindCriteriaGrid()
@@ -177,16 +177,13 @@ void QueryPanel::BindCriteriaGrid()
     const RecordsetPtr rs = criteriaRecordset();
     if (!rs) return;
     ui_.dgrSQL->setAllowUpdate(true);
-    g.gEditMode = g.gHavingMode ? QStringLiteral("Having") : QStringLiteral("Where");
+    g.gEditMode = QStringLiteral("Where");
     const bool hasRows = rows::hasRows(rs);
     if (hasRows) (void)rs->MoveFirst();
     // The same recordset with the same columns keeps the layout the user has (hidden columns,
     // widths set by a header click).
     if (!ui_.dgrSQL->showRecordset(rs)) return;
     SetCriteriaCellButtons();
-    if (g.gHavingMode)
-        for (ui::CommandButton* b : ui_.cmdSQLScratchPadOptions)
-            if (b) b->setEnabled(false);
     // An empty grid always returns to showing every column.
     if (!hasRows && ui_.cmdHideFields[1] && !ui_.cmdHideFields[1]->isHidden()) {
         form_.mShowAllFields = true;

@@ -52,7 +52,7 @@ public:
     void cmdHideFields_Click(int Index);
     // Opens the criteria grid: tab 5 (unless mSkipTabSwitch), a full rebuild, the grid bound.
     void cmdEditWhere_Click();
-    // What BindCriteriaGrid binds.
+    // What BindCriteriaGrid binds: the WHERE criteria (rsWhere).
     RecordsetPtr criteriaRecordset() const;
 
     // The chosen clause mode (the optQuery index; WHERE when none is chosen).

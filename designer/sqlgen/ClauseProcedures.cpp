@@ -7,18 +7,23 @@ namespace tvl::sqlgen {
 
 using namespace detail;
 
-void BuildFromSQL(DesignerGlobalDeclarations& g, SqlViewState& v)
+namespace {
+
+// What the FROM text is made of: the settings, the selected tables, the joins (rsJoins,
+// rsJoinTablesUsed) and the window's table list and join chain.
+FromInput fromInput(const GeneratorSettings& settings, const QStringList& selectedTables, const RecordsetPtr& joins,
+                    const RecordsetPtr& joinTablesUsed, const SqlViewState& v)
 {
     FromInput in;
-    in.selectedTables = toList(*g.gSelectedTables());
+    in.selectedTables = selectedTables;
     in.tableListCount = int(v.lstPMWTableTo.size());
-    in.allowTableSelection = g.gAllowTableSelection;
-    in.qualifiedTableNames = g.gQualifiedTableNames;
-    in.leftQuote = g.gLeftFieldorTableSpaceChr.toString();
-    in.rightQuote = g.gRightFieldorTableSpaceChr.toString();
-    in.hasJoins = rows::hasRows(g.rsJoins());
+    in.allowTableSelection = settings.allowTableSelection;
+    in.qualifiedTableNames = settings.qualifiedTableNames;
+    in.leftQuote = settings.quotes.left;
+    in.rightQuote = settings.quotes.right;
+    in.hasJoins = rows::hasRows(joins);
     in.joinChain = v.mJoinChain;
-    const RecordsetPtr used = g.rsJoinTablesUsed();
+    const RecordsetPtr& used = joinTablesUsed;
     if (in.hasJoins && rows::hasRows(used)) {
         Result<RecordsetPtr> copy = used->Clone();
         if (copy && copy.value()->MoveFirst().isOk()) {
@@ -30,16 +35,26 @@ void BuildFromSQL(DesignerGlobalDeclarations& g, SqlViewState& v)
             }
         }
     }
-    g.gFromClause = FromClauseText(in);
+    return in;
+}
+
+}  // namespace
+
+void BuildFromSQL(DesignerGlobalDeclarations& g, SqlViewState& v)
+{
+    const GeneratorSettings settings = GeneratorSettings::fromGlobals(g);
+    g.gFromClause =
+        FromClauseText(fromInput(settings, toList(*g.gSelectedTables()), g.rsJoins(), g.rsJoinTablesUsed(), v));
 }
 
 void BuildSelectSQL(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
+    const GeneratorSettings settings = GeneratorSettings::fromGlobals(g);
     // Without field selection every field of the selected tables is output.
-    if (g.gSelectedFields()->Count() == 0 && !g.gAllowFieldSelection) g.gSelectedFields = g.gQueryFields();
+    if (g.gSelectedFields()->Count() == 0 && !settings.allowFieldSelection) g.gSelectedFields = g.gQueryFields();
     SelectInput in;
     in.tableListCount = int(v.lstPMWTableTo.size());
-    in.allowTableSelection = g.gAllowTableSelection;
+    in.allowTableSelection = settings.allowTableSelection;
     in.selectedFields = toList(*g.gSelectedFields());
     in.distinct = v.chkDistinct;
     in.groupBy = groupByRows(g);

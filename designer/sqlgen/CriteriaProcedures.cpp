@@ -47,14 +47,14 @@ bool dropRowsOfRemovedTables(const RecordsetPtr& rs, const QString& column, cons
 
 namespace detail {
 
-// Builds one side's clause text; on failure the text is emptied and the failure recorded.
-void refreshSide(DesignerGlobalDeclarations& g, SqlViewState& v, bool having, const Result<CriteriaGrid>& where)
+void refreshSide(const CriteriaInputs& in, bool having, const GeneratorSettings& settings, QString& clause,
+                 SqlViewState& v)
 {
-    QString& clause = having ? g.gHavingClause : g.gWhereClause;
     bool& failed = having ? v.havingBuildFailed : v.whereBuildFailed;
-    Result<std::vector<AliasRow>> aliases = ReadAlias(g.rsAlias());
-    Result<std::vector<GroupByRow>> groups = ReadGroupBy(g.rsGroupBy());
-    Result<std::vector<CalcFieldRow>> calcs = ReadCalcFields(g.rsCalcFields());
+    const Result<CriteriaGrid>& where = in.where;
+    const Result<std::vector<AliasRow>>& aliases = in.aliases;
+    const Result<std::vector<GroupByRow>>& groups = in.groupBy;
+    const Result<std::vector<CalcFieldRow>>& calcs = in.calcFields;
     if (!where || !aliases || !groups || !calcs) {
         // Never a stale or partial condition: the statements built from it are cleared too.
         clause.clear();
@@ -64,42 +64,43 @@ void refreshSide(DesignerGlobalDeclarations& g, SqlViewState& v, bool having, co
     }
     failed = false;
     const CriteriaGrid side = CriteriaSide(where.value(), having, aliases.value(), groups.value(), calcs.value());
-    clause = having ? BuildHavingSQL(g, side, aliases.value()) : BuildWhereSQL(g, side, aliases.value());
+    clause = having ? BuildHavingSQL(settings, side, aliases.value()) : BuildWhereSQL(settings, side, aliases.value());
     v.mCommitField.clear();
 }
 
 }  // namespace detail
 
-QString BuildWhereSQL(DesignerGlobalDeclarations& g, const CriteriaGrid& side, const std::vector<AliasRow>& aliases)
+QString BuildWhereSQL(const GeneratorSettings& settings, const CriteriaGrid& side, const std::vector<AliasRow>& aliases)
 {
-    return CriteriaClauseText(side, aliases, QStringLiteral("WHERE "), dateDelimiter(g));
+    return CriteriaClauseText(side, aliases, QStringLiteral("WHERE "), settings.dateDelimiter);
 }
 
-QString BuildHavingSQL(DesignerGlobalDeclarations& g, const CriteriaGrid& side, const std::vector<AliasRow>& aliases)
+QString BuildHavingSQL(const GeneratorSettings& settings, const CriteriaGrid& side,
+                       const std::vector<AliasRow>& aliases)
 {
-    return CriteriaClauseText(side, aliases, QStringLiteral("HAVING "), dateDelimiter(g));
+    return CriteriaClauseText(side, aliases, QStringLiteral("HAVING "), settings.dateDelimiter);
 }
 
 void RefreshWhereSQL(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
-    refreshSide(g, v, false, ReadCriteria(g.rsWhere()));
+    refreshSide(readCriteriaInputs(g), false, GeneratorSettings::fromGlobals(g), g.gWhereClause, v);
 }
 
 void RefreshHavingSQL(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
-    refreshSide(g, v, true, ReadCriteria(g.rsWhere()));
+    refreshSide(readCriteriaInputs(g), true, GeneratorSettings::fromGlobals(g), g.gHavingClause, v);
 }
 
 void RemoveDuplicateCriteria(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
     Result<CriteriaGrid> grid = ReadCriteria(g.rsWhere());
-    removeDuplicateCriteria(g, v, grid);
+    removeDuplicateCriteria(g.rsWhere(), v.mCommitField, v.mCommitCriterion, grid);
 }
 
-void SyncWhereColumns(DesignerGlobalDeclarations& g, SqlViewState& v)
+void SyncWhereColumns(DesignerGlobalDeclarations& g, SqlViewState&)
 {
     Result<CriteriaGrid> grid = ReadCriteria(g.rsWhere());
-    syncWhereColumns(g, v, grid);
+    syncWhereColumns(g.rsWhere, queryFields(g), groupByRows(g), calcFieldRows(g), grid);
 }
 
 namespace {
@@ -124,24 +125,26 @@ void nullEmptyCells(const RecordsetPtr& rs, CriteriaGrid& grid)
 
 namespace detail {
 
-void removeDuplicateCriteria(DesignerGlobalDeclarations& g, SqlViewState& v, Result<CriteriaGrid>& grid)
+void removeDuplicateCriteria(const RecordsetPtr& rsWhere, QString& commitField, const QString& commitCriterion,
+                             Result<CriteriaGrid>& grid)
 {
-    RecordsetPtr rs = g.rsWhere();
+    const RecordsetPtr& rs = rsWhere;
     if (!grid || rs->State() != adStateOpen) return;
-    const DuplicateRemoval plan = PlanDuplicateRemoval(grid.value(), v.mCommitField, v.mCommitCriterion);
-    v.mCommitField.clear();
+    const DuplicateRemoval plan = PlanDuplicateRemoval(grid.value(), commitField, commitCriterion);
+    commitField.clear();
     if (plan.appended.empty() && plan.deleted.empty()) return;
     for (const auto& row : plan.appended) (void)AppendRow(*rs, row);
     deleteRowsAt(rs, plan.deleted);
     grid = ReadCriteria(rs);
 }
 
-void syncWhereColumns(DesignerGlobalDeclarations& g, SqlViewState&, Result<CriteriaGrid>& grid)
+void syncWhereColumns(OnFirstUse<Recordset>& rsWhere, const QStringList& queryFields,
+                      const std::vector<GroupByRow>& groupBy, const std::vector<CalcFieldRow>& calcFields,
+                      Result<CriteriaGrid>& grid)
 {
-    RecordsetPtr old = g.rsWhere();
+    RecordsetPtr old = rsWhere();
     if (old->State() != adStateOpen) return;  // its first columns come from RebuildCriteriaColumns
-    const QStringList columns =
-        AcceptedColumnNames(CriteriaColumnScheme(queryFields(g), groupByRows(g), calcFieldRows(g)));
+    const QStringList columns = AcceptedColumnNames(CriteriaColumnScheme(queryFields, groupBy, calcFields));
     if (!grid) return;
     if (grid.value().columns == columns) {
         // Same columns: the rows stay where they are. A new recordset is made only when the
@@ -155,7 +158,7 @@ void syncWhereColumns(DesignerGlobalDeclarations& g, SqlViewState&, Result<Crite
     for (const auto& row : byName.rows) (void)AppendRow(*fresh, row);
     if (rows::hasRows(fresh)) (void)fresh->MoveFirst();
     (void)old->Close();
-    g.rsWhere = fresh;
+    rsWhere = fresh;
     grid = ReadCriteria(fresh);
 }
 
@@ -195,25 +198,28 @@ void PurgeEmptyCriteriaRows(DesignerGlobalDeclarations& g)
 void FillQueryFields(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
     if (v.optQuery != cmWhere && v.optQuery != cmOrder) return;
-    v.lstSelectedFields = QueryFieldsListEntries(queryFields(g), groupByRows(g), calcFieldRows(g), rightQuote(g));
+    const GeneratorSettings s = GeneratorSettings::fromGlobals(g);
+    v.lstSelectedFields = QueryFieldsListEntries(queryFields(g), groupByRows(g), calcFieldRows(g), s.quotes.right);
 }
 
 void FillGroupQueryFields(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
-    v.lstSelectedFields = GroupQueryFieldsListEntries(queryFields(g), calcFieldRows(g), rightQuote(g));
+    const GeneratorSettings s = GeneratorSettings::fromGlobals(g);
+    v.lstSelectedFields = GroupQueryFieldsListEntries(queryFields(g), calcFieldRows(g), s.quotes.right);
 }
 
 void RebuildCriteriaColumns(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
+    const GeneratorSettings settings = GeneratorSettings::fromGlobals(g);
     // 1. Rows that name a removed table.
     const QStringList removed = toList(*g.gRemovedTables());
     bool emptied = false;
     if (dropRowsOfRemovedTables(g.rsGroupBy(), QStringLiteral("FieldName"), removed, true, &emptied) && emptied)
-        v.cmdEditGroupEnabled = false;
+        v.enabled.cmdEditGroup = false;
     if (dropRowsOfRemovedTables(g.rsOrderBy(), QStringLiteral("FieldName"), removed, true, &emptied) && emptied)
-        v.cmdEditOrderEnabled = false;
+        v.enabled.cmdEditOrder = false;
     if (dropRowsOfRemovedTables(g.rsCalcFields(), QStringLiteral("CalcField"), removed, false, &emptied) && emptied)
-        v.cmdEditCalcFieldEnabled = false;
+        v.enabled.cmdEditCalcField = false;
 
     // 2. Columns of rsWhere.
     const QStringList fields = queryFields(g);
@@ -244,16 +250,16 @@ void RebuildCriteriaColumns(DesignerGlobalDeclarations& g, SqlViewState& v)
 
     // 5. Buttons.
     if (rows::hasRows(g.rsWhere()) || !g.gFromClause.isEmpty()) {
-        v.fraQueryOptionsEnabled = true;
-        v.cmdRunQuery0Enabled = true;
-        v.cmdCreateViewEnabled = true;
+        v.enabled.fraQueryOptions = true;
+        v.enabled.cmdRunQuery0 = true;
+        v.enabled.cmdCreateView = true;
     } else {
-        v.lstOperandsEnabled = false;
-        v.cmbAvailableValues1Enabled = false;
-        v.cmbAvailableValues2Enabled = false;
-        v.fraQueryOptionsEnabled = false;
-        v.cmdCreateViewEnabled = false;
-        if (g.gAllowValueSearch) v.cmdFieldValuesEnabled = false;
+        v.enabled.lstOperands = false;
+        v.enabled.cmbAvailableValues1 = false;
+        v.enabled.cmbAvailableValues2 = false;
+        v.enabled.fraQueryOptions = false;
+        v.enabled.cmdCreateView = false;
+        if (settings.allowValueSearch) v.enabled.cmdFieldValues = false;
     }
 
     // 6. WHERE mode.

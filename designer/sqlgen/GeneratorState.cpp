@@ -13,8 +13,6 @@ QStringList toList(const TextCollection& items)
 }
 
 QStringList queryFields(DesignerGlobalDeclarations& g) { return toList(*g.gQueryFields()); }
-QString dateDelimiter(DesignerGlobalDeclarations& g) { return g.gDateDelimeter; }
-QString rightQuote(DesignerGlobalDeclarations& g) { return g.gRightFieldorTableSpaceChr.toString(); }
 
 std::vector<GroupByRow> groupByRows(DesignerGlobalDeclarations& g) { return ReadGroupBy(g.rsGroupBy()).valueOr({}); }
 std::vector<OrderByRow> orderByRows(DesignerGlobalDeclarations& g) { return ReadOrderBy(g.rsOrderBy()).valueOr({}); }
@@ -23,6 +21,19 @@ std::vector<CalcFieldRow> calcFieldRows(DesignerGlobalDeclarations& g)
     return ReadCalcFields(g.rsCalcFields()).valueOr({});
 }
 std::vector<AliasRow> aliasRows(DesignerGlobalDeclarations& g) { return ReadAlias(g.rsAlias()).valueOr({}); }
+
+CriteriaInputs readCriteriaInputs(DesignerGlobalDeclarations& g)
+{
+    return {ReadCriteria(g.rsWhere()), ReadAlias(g.rsAlias()), ReadGroupBy(g.rsGroupBy()),
+            ReadCalcFields(g.rsCalcFields())};
+}
+
+void enableRunWhenAnySet(PanelEnabling& enabled, const NamedCells& cells)
+{
+    if (cells.columns.isEmpty()) return;
+    enabled.cmdRunQuery0 =
+        std::any_of(cells.cells.begin(), cells.cells.end(), [](const QString& c) { return IsFilled(c); });
+}
 
 void deleteRowsAt(const RecordsetPtr& rs, const std::vector<int>& positions)
 {

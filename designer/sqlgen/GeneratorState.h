@@ -1,6 +1,7 @@
 #pragma once
 // Reading the shared state for the generator procedures (internal to this folder).
 #include "core/DesignerGlobalDeclarations.h"
+#include "designer/sqlgen/GeneratorSettings.h"
 #include "core/SqlModel.h"
 #include "designer/sqlgen/SqlViewState.h"
 
@@ -10,8 +11,6 @@ namespace tvl::sqlgen::detail {
 
 QStringList toList(const TextCollection& items);
 QStringList queryFields(DesignerGlobalDeclarations& g);  // gQueryFields
-QString dateDelimiter(DesignerGlobalDeclarations& g);    // gDateDelimeter
-QString rightQuote(DesignerGlobalDeclarations& g);       // gRightFieldorTableSpaceChr
 
 // Model rows; a recordset that cannot be read gives no rows (skip-and-continue).
 std::vector<GroupByRow> groupByRows(DesignerGlobalDeclarations& g);
@@ -19,11 +18,32 @@ std::vector<OrderByRow> orderByRows(DesignerGlobalDeclarations& g);
 std::vector<CalcFieldRow> calcFieldRows(DesignerGlobalDeclarations& g);
 std::vector<AliasRow> aliasRows(DesignerGlobalDeclarations& g);
 
-// The criteria steps of the full rebuild on one reading of rsWhere, kept up to date by the
-// steps that change it.
-void syncWhereColumns(DesignerGlobalDeclarations& g, SqlViewState& v, Result<CriteriaGrid>& grid);
-void removeDuplicateCriteria(DesignerGlobalDeclarations& g, SqlViewState& v, Result<CriteriaGrid>& grid);
-void refreshSide(DesignerGlobalDeclarations& g, SqlViewState& v, bool having, const Result<CriteriaGrid>& grid);
+// What the criteria steps read: one reading of rsWhere (kept up to date by the steps that change
+// it) and of the lists that decide which side of the criteria a column belongs to. A list that
+// cannot be read fails the clause texts built from it.
+struct CriteriaInputs {
+    Result<CriteriaGrid> where;
+    Result<std::vector<AliasRow>> aliases;
+    Result<std::vector<GroupByRow>> groupBy;
+    Result<std::vector<CalcFieldRow>> calcFields;
+};
+CriteriaInputs readCriteriaInputs(DesignerGlobalDeclarations& g);
+
+// The criteria steps of the full rebuild.
+// rsWhere's columns made to follow the query fields, group aliases and calculated fields.
+void syncWhereColumns(OnFirstUse<Recordset>& rsWhere, const QStringList& queryFields,
+                      const std::vector<GroupByRow>& groupBy, const std::vector<CalcFieldRow>& calcFields,
+                      Result<CriteriaGrid>& grid);
+// A pending commit (commitField, emptied here) written into a copy of every row, then repeats deleted.
+void removeDuplicateCriteria(const RecordsetPtr& rsWhere, QString& commitField, const QString& commitCriterion,
+                             Result<CriteriaGrid>& grid);
+// One side's clause text into clause; on failure the text is emptied and the failure recorded in v.
+void refreshSide(const CriteriaInputs& in, bool having, const GeneratorSettings& settings, QString& clause,
+                 SqlViewState& v);
+
+// Execute on a mapping page (UPDATE, APPEND): enabled once a cell of the mapping row is filled;
+// left as it is while the mapping has no columns yet.
+void enableRunWhenAnySet(PanelEnabling& enabled, const NamedCells& cells);
 
 // Deletes the rows at the given positions (0-based, in row order).
 void deleteRowsAt(const RecordsetPtr& rs, const std::vector<int>& positions);

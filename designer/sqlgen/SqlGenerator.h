@@ -2,14 +2,17 @@
 // The designer's SQL generation procedures over the shared state they are given (g: handlers
 // pass their thread's G()) and the window's view state. They read the query model (rsWhere,
 // rsGroupBy, rsOrderBy, rsCalcFields, rsAlias, rsUpdate, rsAppend, the field and table
-// collections, the settings) and write the clause texts, the heads, gLastModifiedSQL and the
-// outputs of the view state. Every step of every procedure runs on its own: a failing step
+// collections) and write the clause texts, the heads, gLastModifiedSQL and the outputs of the
+// view state. Each reads the settings it depends on once, as a GeneratorSettings value, and the
+// model as the typed rows of SqlModel.h, and hands those to the text builders (ClauseTexts.h,
+// CriteriaText.h, CriteriaModel.h, StatementTexts.h), which see nothing else. Every step of every procedure runs on its own: a failing step
 // leaves what it would have written as it was, with one exception: a WHERE or HAVING text that
 // cannot be built empties that text and every statement (a DELETE or UPDATE without its
 // condition would touch every row), and says so in statusText.
 //
 // Thread: the user-interface thread that owns the shared state.
 #include "core/DesignerGlobalDeclarations.h"
+#include "designer/sqlgen/GeneratorSettings.h"
 #include "core/SqlModel.h"
 #include "designer/sqlgen/SqlViewState.h"
 
@@ -35,8 +38,10 @@ void RemoveDuplicateCriteria(DesignerGlobalDeclarations& g, SqlViewState& v);
 void RefreshWhereSQL(DesignerGlobalDeclarations& g, SqlViewState& v);
 void RefreshHavingSQL(DesignerGlobalDeclarations& g, SqlViewState& v);
 // The clause texts of one side of the criteria (already split and cleaned).
-QString BuildWhereSQL(DesignerGlobalDeclarations& g, const CriteriaGrid& side, const std::vector<AliasRow>& aliases);
-QString BuildHavingSQL(DesignerGlobalDeclarations& g, const CriteriaGrid& side, const std::vector<AliasRow>& aliases);
+QString BuildWhereSQL(const GeneratorSettings& settings, const CriteriaGrid& side,
+                      const std::vector<AliasRow>& aliases);
+QString BuildHavingSQL(const GeneratorSettings& settings, const CriteriaGrid& side,
+                       const std::vector<AliasRow>& aliases);
 
 // ---- clause texts ----
 void BuildFromSQL(DesignerGlobalDeclarations& g, SqlViewState& v);

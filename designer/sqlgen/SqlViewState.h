@@ -4,7 +4,8 @@
 // The window copies its controls into the members below before calling a generator procedure
 // and writes the results back afterwards (texts into the statement boxes, enabled flags into
 // the buttons, list lines into the lists). Members are named by the control or form-level
-// variable they stand for. A combo's click that the generator runs itself (a restored target
+// variable they stand for. The enabled state of the controls the generator switches on and off
+// is kept apart from the texts, in PanelEnabling. A combo's click that the generator runs itself (a restored target
 // chosen again) is its text side; the window's part of it (the tool tip of the chosen item)
 // follows from what is written back.
 #include "core/StatementKind.h"
@@ -23,6 +24,25 @@ inline constexpr int kScratchTab = 6;
 
 // Clause modes of the Build Query panel (optQuery index).
 enum ClauseMode : int { cmWhere = 0, cmGroup = 1, cmOrder = 2 };
+
+// The enabled state of the controls the generator switches on and off, read from the window and
+// written back: each flag is named by its control (the array index appended).
+struct PanelEnabling {
+    bool cmdAddMakeTable0 = false;  // Add of the MAKE TABLE name
+    bool cmdRunQuery0 = false;      // Execute
+    bool TabAppendTab1 = false;     // the APPEND mapping tab
+    bool optQuery1 = true;          // GROUP clause mode option
+    bool optQuery2 = true;          // ORDER clause mode option
+    bool cmdEditGroup = false;
+    bool cmdEditOrder = false;
+    bool cmdEditCalcField = false;
+    bool fraQueryOptions = false;
+    bool cmdCreateView = false;
+    bool lstOperands = false;
+    bool cmbAvailableValues1 = false;
+    bool cmbAvailableValues2 = false;
+    bool cmdFieldValues = false;
+};
 
 struct SqlViewState {
     // ---- read: the window's controls and form-level variables ----
@@ -45,20 +65,7 @@ struct SqlViewState {
     QString txtMakeTable;                  // MAKE TABLE name as typed
     bool txtMakeTableLocked = false;       // the name box takes no typing (the name is committed)
     bool cmdAddMakeTable1Visible = false;  // the MAKE TABLE name is committed
-    bool cmdAddMakeTable0Enabled = false;
-    bool cmdRunQuery0Enabled = false;   // Execute
-    bool TabAppendTab1Enabled = false;  // the APPEND mapping tab
-    bool optQuery1Enabled = true;       // GROUP clause mode option
-    bool optQuery2Enabled = true;       // ORDER clause mode option
-    bool cmdEditGroupEnabled = false;
-    bool cmdEditOrderEnabled = false;
-    bool cmdEditCalcFieldEnabled = false;
-    bool fraQueryOptionsEnabled = false;
-    bool cmdCreateViewEnabled = false;
-    bool lstOperandsEnabled = false;
-    bool cmbAvailableValues1Enabled = false;
-    bool cmbAvailableValues2Enabled = false;
-    bool cmdFieldValuesEnabled = false;
+    PanelEnabling enabled;                 // which buttons, options and lists take input
 
     // ---- written ----
     QString txtSQL;  // the five statement boxes

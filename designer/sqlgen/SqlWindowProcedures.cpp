@@ -3,6 +3,7 @@
 #include "core/clsField.h"
 #include "designer/sqlgen/GeneratorState.h"
 #include "designer/sqlgen/SqlGenerator.h"
+#include "designer/sqlgen/StatementKindTable.h"
 #include "designer/sqlgen/StatementTexts.h"
 #include "platform/runtime/Text.h"
 
@@ -14,21 +15,11 @@ using namespace detail;
 
 namespace {
 
-void scratchModeOn(DesignerGlobalDeclarations& g, SqlViewState& v, bool focusPad)
+void scratchModeOn(QString& scratchSQL, SqlViewState& v, bool focusPad)
 {
-    g.gScratchSQL = v.txtSQLScratchPad;
-    v.cmdRunQuery0Enabled = HasNonBlank(v.txtSQLScratchPad);
+    scratchSQL = v.txtSQLScratchPad;
+    v.enabled.cmdRunQuery0 = HasNonBlank(v.txtSQLScratchPad);
     if (focusPad) v.focusControl = QStringLiteral("txtSQLScratchPad");
-}
-
-// Execute on a mapping page (UPDATE, APPEND): enabled once a cell of the mapping row is filled;
-// left as it is while the mapping has no columns yet.
-void enableRunWhenAnySet(SqlViewState& v, const RecordsetPtr& rs)
-{
-    const NamedCells cells = ReadFirstRow(rs).valueOr({});
-    if (cells.columns.isEmpty()) return;
-    v.cmdRunQuery0Enabled =
-        std::any_of(cells.cells.begin(), cells.cells.end(), [](const QString& c) { return IsFilled(c); });
 }
 
 // A one-row mapping recordset with a column per output field, cells taken from the old one.
@@ -49,18 +40,20 @@ RecordsetPtr appendMap(const QStringList& outputFields, const NamedCells& old)
 
 void RebuildAllSQL(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
-    // One reading of the criteria serves every criteria step.
-    Result<CriteriaGrid> criteria = ReadCriteria(g.rsWhere());
-    syncWhereColumns(g, v, criteria);
+    const GeneratorSettings settings = GeneratorSettings::fromGlobals(g);
+    // One reading of the criteria and of the lists that split them serves every criteria step.
+    CriteriaInputs criteria = readCriteriaInputs(g);
+    syncWhereColumns(g.rsWhere, queryFields(g), criteria.groupBy.valueOr({}), criteria.calcFields.valueOr({}),
+                     criteria.where);
     if (rows::hasRows(g.rsWhere())) {
-        removeDuplicateCriteria(g, v, criteria);
-        refreshSide(g, v, false, criteria);
+        removeDuplicateCriteria(g.rsWhere(), v.mCommitField, v.mCommitCriterion, criteria.where);
+        refreshSide(criteria, false, settings, g.gWhereClause, v);
     } else {
         g.gWhereClause.clear();
         v.whereBuildFailed = false;
     }
     if (rows::hasRows(g.rsGroupBy())) {
-        refreshSide(g, v, true, criteria);
+        refreshSide(criteria, true, settings, g.gHavingClause, v);
     } else {
         g.gGroupByClause.clear();
         g.gHavingClause.clear();
@@ -77,16 +70,14 @@ void RebuildAllSQL(DesignerGlobalDeclarations& g, SqlViewState& v)
 
 void AssembleAllStatements(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
-    AssembleSelectSQL(g, v);
+    statementKindRow(StatementKind::Select).assemble(g, v);
     AssembleActionStatements(g, v);
 }
 
 void AssembleActionStatements(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
-    AssembleUpdateSQL(g, v);
-    AssembleAppendSQL(g, v);
-    AssembleDeleteSQL(g, v);
-    AssembleMakeTableSQL(g, v);
+    for (const StatementKindRow& row : kStatementKindTable)
+        if (row.kind != StatementKind::Select) row.assemble(g, v);
     BuildUpdateHead(g, v);
     BuildAppendHead(g, v);
 }
@@ -110,15 +101,10 @@ void optSQLCom_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int index)
     }
     if (kind == StatementKind::Select) AssembleSelectSQL(g, v);
     const bool groupOrder = kind != StatementKind::Update && kind != StatementKind::Delete;
-    if (g.gAllowGroupByOption) v.optQuery1Enabled = groupOrder;
-    if (g.gAllowOrderByOption) v.optQuery2Enabled = groupOrder;
-    switch (kind) {
-    case StatementKind::Delete: v.focusControl = QStringLiteral("cmbDelTable"); break;
-    case StatementKind::Append: v.focusControl = QStringLiteral("cmbAppendTable"); break;
-    case StatementKind::MakeTable: v.focusControl = QStringLiteral("txtMakeTable"); break;
-    case StatementKind::Select:
-    case StatementKind::Update: break;
-    }
+    const GeneratorSettings settings = GeneratorSettings::fromGlobals(g);
+    if (settings.allowGroupByOption) v.enabled.optQuery1 = groupOrder;
+    if (settings.allowOrderByOption) v.enabled.optQuery2 = groupOrder;
+    if (const char* focus = statementKindRow(kind).focus) v.focusControl = QString::fromLatin1(focus);
 }
 
 void TabSQL_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int previousTab)
@@ -127,17 +113,17 @@ void TabSQL_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int previousTa
     // Leaving or entering the criteria grid and the scratch pad.
     const int selectTab = tabOf(StatementKind::Select);
     if (previousTab == selectTab && tab == kCriteriaTab) {
-        v.cmdRunQuery0Enabled = true;
+        v.enabled.cmdRunQuery0 = true;
     } else if (previousTab == selectTab && tab == kScratchTab) {
-        scratchModeOn(g, v, false);
+        scratchModeOn(g.gScratchSQL, v, false);
     } else if (previousTab > selectTab && previousTab < kCriteriaTab && tab == kScratchTab) {
-        scratchModeOn(g, v, true);
+        scratchModeOn(g.gScratchSQL, v, true);
     } else if (previousTab == kCriteriaTab) {
-        if (tab == selectTab) v.cmdRunQuery0Enabled = true;
-        if (tab == kScratchTab) scratchModeOn(g, v, true);
+        if (tab == selectTab) v.enabled.cmdRunQuery0 = true;
+        if (tab == kScratchTab) scratchModeOn(g.gScratchSQL, v, true);
     } else if (previousTab == kScratchTab) {
         g.gScratchSQL.clear();
-        v.cmdRunQuery0Enabled = true;
+        v.enabled.cmdRunQuery0 = true;
     }
 
     // Default heads and the texts of the page entered.
@@ -152,7 +138,7 @@ void TabSQL_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int previousTa
         AssembleDeleteSQL(g, v);
         break;
     case tabOf(StatementKind::Append):
-        v.TabAppendTab1Enabled = !v.chosenAppendTable().isEmpty();
+        v.enabled.TabAppendTab1 = !v.chosenAppendTable().isEmpty();
         if (g.gAppendHead.isEmpty()) g.gAppendHead = QStringLiteral("INSERT INTO ");
         AssembleAppendSQL(g, v);
         break;
@@ -165,20 +151,21 @@ void TabSQL_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int previousTa
 
     // Execute by the page entered.
     switch (tab) {
-    case tabOf(StatementKind::Select): v.cmdRunQuery0Enabled = true; break;
-    case tabOf(StatementKind::Update): enableRunWhenAnySet(v, g.rsUpdate()); break;
-    case tabOf(StatementKind::Delete): v.cmdRunQuery0Enabled = !v.chosenDeleteTable().isEmpty(); break;
-    case tabOf(StatementKind::Append): enableRunWhenAnySet(v, g.rsAppend()); break;
-    case tabOf(StatementKind::MakeTable): v.cmdRunQuery0Enabled = v.cmdAddMakeTable1Visible; break;
+    case tabOf(StatementKind::Select): v.enabled.cmdRunQuery0 = true; break;
+    case tabOf(StatementKind::Update): enableRunWhenAnySet(v.enabled, ReadFirstRow(g.rsUpdate()).valueOr({})); break;
+    case tabOf(StatementKind::Delete): v.enabled.cmdRunQuery0 = !v.chosenDeleteTable().isEmpty(); break;
+    case tabOf(StatementKind::Append): enableRunWhenAnySet(v.enabled, ReadFirstRow(g.rsAppend()).valueOr({})); break;
+    case tabOf(StatementKind::MakeTable): v.enabled.cmdRunQuery0 = v.cmdAddMakeTable1Visible; break;
     default: break;
     }
 }
 
 void FillDeleteTableCombo(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
+    const GeneratorSettings settings = GeneratorSettings::fromGlobals(g);
     v.cmbDelTableItems = QStringList{QString()};
     for (const QString& t : v.lstPMWTableTo)
-        v.cmbDelTableItems << (g.gDateDelimeter == QLatin1String("#") ? t + QStringLiteral(".*") : t);
+        v.cmbDelTableItems << (settings.dateDelimiter == QLatin1String("#") ? t + QStringLiteral(".*") : t);
     v.cmbDelTableListIndex = -1;
     if (g.gOpenedDeleteTableIndex > -1) {
         if (g.gOpenedDeleteTableIndex < v.cmbDelTableItems.size()) {
@@ -211,19 +198,20 @@ void cmbAppendTable_Click(DesignerGlobalDeclarations& g, SqlViewState& v)
             g.rsAppend = appendMap(cells.columns, NamedCells{cells.columns, {}});
         }
     }
-    v.TabAppendTab1Enabled = AppendTargetReady(table, g.gSelectClause);
+    v.enabled.TabAppendTab1 = AppendTargetReady(table, g.gSelectClause);
 }
 
 Status cmdAddMakeTable_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int index)
 {
     if (index == 0) {
-        if (Status s = CheckMakeTableName(v.txtMakeTable, QuoteChars::of(g)); s.failed()) return s;
+        const GeneratorSettings settings = GeneratorSettings::fromGlobals(g);
+        if (Status s = CheckMakeTableName(v.txtMakeTable, settings.quotes); s.failed()) return s;
         v.cmdAddMakeTable1Visible = true;
         v.txtMakeTableLocked = true;
     } else if (index == 1) {
         v.txtMakeTableLocked = false;
         v.txtMakeTable.clear();
-        v.cmdAddMakeTable0Enabled = false;  // what the box's change handler does for an empty name
+        v.enabled.cmdAddMakeTable0 = false;  // what the box's change handler does for an empty name
         v.cmdAddMakeTable1Visible = false;
     } else {
         return {};

@@ -47,15 +47,6 @@ QString unlessCriteriaFailed(const SqlViewState& v, const QString& text)
     return v.criteriaFailed() ? QString() : text;
 }
 
-// Execute on the UPDATE or APPEND page: enabled when some cell is set; no column keeps it.
-void executeBySetCells(SqlViewState& v, const NamedCells& cells)
-{
-    if (cells.columns.isEmpty()) return;
-    bool any = false;
-    for (const QString& c : cells.cells) any = any || IsFilled(c);
-    v.cmdRunQuery0Enabled = any;
-}
-
 }  // namespace
 
 void AssembleSelectSQL(DesignerGlobalDeclarations& g, SqlViewState& v)
@@ -84,7 +75,7 @@ void AssembleDeleteSQL(DesignerGlobalDeclarations& g, SqlViewState& v)
     if (g.gDeleteHead.isEmpty()) g.gDeleteHead = kDeleteHead;  // never runs the target into nothing
     if (!v.cmbDelTableItems.isEmpty())
         v.txtSQLDelete = unlessCriteriaFailed(v, DeleteStatementText(g.gDeleteHead, v.chosenDeleteTable(), c));
-    if (v.TabSQLTab == tabOf(StatementKind::Delete)) v.cmdRunQuery0Enabled = !v.chosenDeleteTable().isEmpty();
+    if (v.TabSQLTab == tabOf(StatementKind::Delete)) v.enabled.cmdRunQuery0 = !v.chosenDeleteTable().isEmpty();
     v.boxesToColour |= kindBit(StatementKind::Delete);
     report(g, v, StatementKind::Delete, v.txtSQLDelete, !OneLine(v.txtSQLDelete).isEmpty());
 }
@@ -106,30 +97,31 @@ void AssembleAppendSQL(DesignerGlobalDeclarations& g, SqlViewState& v)
     if (!v.cmbAppendTableItems.isEmpty())
         v.txtSQLAppend = unlessCriteriaFailed(v, AppendStatementText(g.gAppendHead, c));
     if (v.TabSQLTab == tabOf(StatementKind::Append))
-        v.cmdRunQuery0Enabled = AppendTargetReady(v.chosenAppendTable(), g.gSelectClause);
+        v.enabled.cmdRunQuery0 = AppendTargetReady(v.chosenAppendTable(), g.gSelectClause);
     v.boxesToColour |= kindBit(StatementKind::Append);
     report(g, v, StatementKind::Append, v.txtSQLAppend, !OneLine(v.txtSQLAppend).isEmpty());
 }
 
 void AssembleMakeTableSQL(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
+    const GeneratorSettings settings = GeneratorSettings::fromGlobals(g);
     const Clauses c = currentClauses(g);
     if (!g.gOpenedMakeTableName.isEmpty()) {
         v.txtMakeTable = g.gOpenedMakeTableName;
-        v.cmdAddMakeTable0Enabled = true;
+        v.enabled.cmdAddMakeTable0 = true;
         g.gOpenedMakeTableName.clear();
         // The saved name was the query's new table: it comes back committed when it is one.
-        if (CheckMakeTableName(v.txtMakeTable, QuoteChars::of(g)).isOk()) {
+        if (CheckMakeTableName(v.txtMakeTable, settings.quotes).isOk()) {
             v.cmdAddMakeTable1Visible = true;
             v.txtMakeTableLocked = true;
         }
     }
     if (g.gIntoHead.isEmpty()) g.gIntoHead = kIntoHead;  // never runs the select list into the name
     // The typed name is one identifier, whatever it holds.
-    const QString name = v.txtMakeTable.isEmpty() ? QString() : QuoteName(v.txtMakeTable, QuoteChars::of(g));
+    const QString name = v.txtMakeTable.isEmpty() ? QString() : QuoteName(v.txtMakeTable, settings.quotes);
     v.txtSQLInto = unlessCriteriaFailed(v, MakeTableStatementText(g.gIntoHead, name, c));
     // On its page, Execute runs a MAKE TABLE only with its name committed, whoever enabled it.
-    if (v.TabSQLTab == tabOf(StatementKind::MakeTable)) v.cmdRunQuery0Enabled = v.cmdAddMakeTable1Visible;
+    if (v.TabSQLTab == tabOf(StatementKind::MakeTable)) v.enabled.cmdRunQuery0 = v.cmdAddMakeTable1Visible;
     v.boxesToColour |= kindBit(StatementKind::MakeTable);
     report(g, v, StatementKind::MakeTable, v.txtSQLInto, !OneLine(v.txtSQLInto).isEmpty());
 }
@@ -138,14 +130,14 @@ void BuildUpdateHead(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
     const NamedCells cells = ReadFirstRow(g.rsUpdate()).valueOr({});
     g.gUpdateHead = UpdateHeadText(g.gFromClause, cells);
-    if (v.TabSQLTab == tabOf(StatementKind::Update)) executeBySetCells(v, cells);
+    if (v.TabSQLTab == tabOf(StatementKind::Update)) enableRunWhenAnySet(v.enabled, cells);
     AssembleUpdateSQL(g, v);
 }
 
 void BuildAppendHead(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
     const NamedCells cells = ReadFirstRow(g.rsAppend()).valueOr({});
-    g.gAppendHead = AppendHeadText(v.chosenAppendTable(), cells, QuoteChars::of(g));
+    g.gAppendHead = AppendHeadText(v.chosenAppendTable(), cells, GeneratorSettings::fromGlobals(g).quotes);
     AssembleAppendSQL(g, v);
 }
 

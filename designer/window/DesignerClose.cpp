@@ -103,7 +103,6 @@ void DesignerClose::Form_Unload()
     g.gOpenQueryMode = false;
     g.gOpenQueryName.clear();
     g.gScratchSQL.clear();
-    g.gScratchMode = false;
 
     // The grids let go of the model before it is closed.
     for (ui::DataGrid* grid : {ui.dgrQueryResults, ui.dgrSQL, ui.dgrEditSetUpdate, ui.dgrJoins, ui.dgrAppend})

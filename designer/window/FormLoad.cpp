@@ -282,7 +282,6 @@ Status frmDesigner::startNewQuery()
 {
     DesignerGlobalDeclarations& g = G();
     g.gRebuildUpdateGrid = true;
-    g.gRebuildAppendGrid = true;
     if (g.gAllowTableSelection) {
         if (Status s = mainTabs_->EnableMainTabs(false, QString()); !s) return s;
     } else {

@@ -6,6 +6,7 @@
 #include "core/widgets/DesignerTabs.h"
 #include "designer/colour/Highlight.h"
 #include "designer/panel/QueryPanel.h"
+#include "designer/sqlgen/StatementKindTable.h"
 #include "designer/targets/StatementTargets.h"
 #include "designer/window/frmDesigner.h"
 #include "platform/ui/CheckBox.h"
@@ -25,6 +26,7 @@ namespace tvl::window {
 
 namespace {
 
+using sqlgen::PanelEnabling;
 using sqlgen::SqlViewState;
 
 QStringList listItems(const ui::ListBox* l)
@@ -82,6 +84,44 @@ void setText(ui::RichTextBox* box, const QString& text)
     if (box->text() != text) box->setText(text);
 }
 
+PanelEnabling readEnabling(const DesignerUi& ui)
+{
+    PanelEnabling e;
+    e.cmdAddMakeTable0 = ownEnabled(ui.cmdAddMakeTable[0]);
+    e.cmdRunQuery0 = ownEnabled(ui.cmdRunQuery[0]);
+    e.TabAppendTab1 = ui.TabAppend->TabEnabled(kAppendMapTab);
+    e.optQuery1 = ownEnabled(ui.optQuery[1]);
+    e.optQuery2 = ownEnabled(ui.optQuery[2]);
+    e.cmdEditGroup = ownEnabled(ui.cmdEditGroup);
+    e.cmdEditOrder = ownEnabled(ui.cmdEditOrder);
+    e.cmdEditCalcField = ownEnabled(ui.cmdEditCalcField);
+    e.fraQueryOptions = ownEnabled(ui.fraQueryOptions);
+    e.cmdCreateView = ownEnabled(ui.cmdCreateView);
+    e.lstOperands = ownEnabled(ui.lstOperands);
+    e.cmbAvailableValues1 = ownEnabled(ui.cmbAvailableValues1);
+    e.cmbAvailableValues2 = ownEnabled(ui.cmbAvailableValues2);
+    e.cmdFieldValues = ownEnabled(ui.cmdFieldValues);
+    return e;
+}
+
+void writeEnabling(DesignerUi& ui, const PanelEnabling& e)
+{
+    ui.cmdAddMakeTable[0]->setEnabled(e.cmdAddMakeTable0);
+    ui.cmdRunQuery[0]->setEnabled(e.cmdRunQuery0);
+    ui.TabAppend->setTabEnabled(kAppendMapTab, e.TabAppendTab1);
+    ui.optQuery[1]->setEnabled(e.optQuery1);
+    ui.optQuery[2]->setEnabled(e.optQuery2);
+    ui.cmdEditGroup->setEnabled(e.cmdEditGroup);
+    ui.cmdEditOrder->setEnabled(e.cmdEditOrder);
+    ui.cmdEditCalcField->setEnabled(e.cmdEditCalcField);
+    ui.fraQueryOptions->setEnabled(e.fraQueryOptions);
+    ui.cmdCreateView->setEnabled(e.cmdCreateView);
+    ui.lstOperands->setEnabled(e.lstOperands);
+    ui.cmbAvailableValues1->setEnabled(e.cmbAvailableValues1);
+    ui.cmbAvailableValues2->setEnabled(e.cmbAvailableValues2);
+    ui.cmdFieldValues->setEnabled(e.cmdFieldValues);
+}
+
 }  // namespace
 
 void ReportQueryModified(const QString& sql)
@@ -113,26 +153,10 @@ SqlViewState ReadSqlView(const DesignerUi& ui, const DesignerFormState& form)
     v.txtMakeTable = ui.txtMakeTable->Text();
     v.txtMakeTableLocked = ui.txtMakeTable->Locked();
     v.cmdAddMakeTable1Visible = !ui.cmdAddMakeTable[1]->isHidden();
-    v.cmdAddMakeTable0Enabled = ownEnabled(ui.cmdAddMakeTable[0]);
-    v.cmdRunQuery0Enabled = ownEnabled(ui.cmdRunQuery[0]);
-    v.TabAppendTab1Enabled = ui.TabAppend->TabEnabled(kAppendMapTab);
-    v.optQuery1Enabled = ownEnabled(ui.optQuery[1]);
-    v.optQuery2Enabled = ownEnabled(ui.optQuery[2]);
-    v.cmdEditGroupEnabled = ownEnabled(ui.cmdEditGroup);
-    v.cmdEditOrderEnabled = ownEnabled(ui.cmdEditOrder);
-    v.cmdEditCalcFieldEnabled = ownEnabled(ui.cmdEditCalcField);
-    v.fraQueryOptionsEnabled = ownEnabled(ui.fraQueryOptions);
-    v.cmdCreateViewEnabled = ownEnabled(ui.cmdCreateView);
-    v.lstOperandsEnabled = ownEnabled(ui.lstOperands);
-    v.cmbAvailableValues1Enabled = ownEnabled(ui.cmbAvailableValues1);
-    v.cmbAvailableValues2Enabled = ownEnabled(ui.cmbAvailableValues2);
-    v.cmdFieldValuesEnabled = ownEnabled(ui.cmdFieldValues);
+    v.enabled = readEnabling(ui);
 
-    v.txtSQL = ui.txtSQL->text();
-    v.txtSQLUpdate = ui.txtSQLUpdate->text();
-    v.txtSQLDelete = ui.txtSQLDelete->text();
-    v.txtSQLAppend = ui.txtSQLAppend->text();
-    v.txtSQLInto = ui.txtSQLInto->text();
+    for (const sqlgen::StatementKindRow& row : sqlgen::kStatementKindTable)
+        v.*row.text = statementBox(ui, row.kind)->text();
     v.lstSelectedFields = listItems(ui.lstSelectedFields);
     v.lstAppendFields = listItems(ui.lstAppendFields);
     v.QueryModified = ReportQueryModified;
@@ -164,11 +188,8 @@ void WriteSqlView(QWidget& form, DesignerUi& ui, DesignerFormState& state, const
     const bool selectAssembled = v.boxesToColour & kindBit(StatementKind::Select);
     // The SELECT box stays out of sight while its text and colours are replaced.
     if (selectAssembled) ui.txtSQL->hide();
-    setText(ui.txtSQL, v.txtSQL);
-    setText(ui.txtSQLUpdate, v.txtSQLUpdate);
-    setText(ui.txtSQLDelete, v.txtSQLDelete);
-    setText(ui.txtSQLAppend, v.txtSQLAppend);
-    setText(ui.txtSQLInto, v.txtSQLInto);
+    for (const sqlgen::StatementKindRow& row : sqlgen::kStatementKindTable)
+        setText(statementBox(ui, row.kind), v.*row.text);
     // A box behind another page is coloured when it comes to the front.
     for (StatementKind k : kStatementKinds)
         if (v.boxesToColour & kindBit(k))
@@ -191,20 +212,7 @@ void WriteSqlView(QWidget& form, DesignerUi& ui, DesignerFormState& state, const
 
     ui.cmdAddMakeTable[1]->setVisible(v.cmdAddMakeTable1Visible);
     ui.cmdAddMakeTable[0]->setVisible(!v.cmdAddMakeTable1Visible);
-    ui.cmdAddMakeTable[0]->setEnabled(v.cmdAddMakeTable0Enabled);
-    ui.cmdRunQuery[0]->setEnabled(v.cmdRunQuery0Enabled);
-    ui.TabAppend->setTabEnabled(kAppendMapTab, v.TabAppendTab1Enabled);
-    ui.optQuery[1]->setEnabled(v.optQuery1Enabled);
-    ui.optQuery[2]->setEnabled(v.optQuery2Enabled);
-    ui.cmdEditGroup->setEnabled(v.cmdEditGroupEnabled);
-    ui.cmdEditOrder->setEnabled(v.cmdEditOrderEnabled);
-    ui.cmdEditCalcField->setEnabled(v.cmdEditCalcFieldEnabled);
-    ui.fraQueryOptions->setEnabled(v.fraQueryOptionsEnabled);
-    ui.cmdCreateView->setEnabled(v.cmdCreateViewEnabled);
-    ui.lstOperands->setEnabled(v.lstOperandsEnabled);
-    ui.cmbAvailableValues1->setEnabled(v.cmbAvailableValues1Enabled);
-    ui.cmbAvailableValues2->setEnabled(v.cmbAvailableValues2Enabled);
-    ui.cmdFieldValues->setEnabled(v.cmdFieldValuesEnabled);
+    writeEnabling(ui, v.enabled);
 
     // The generator ran the tab handler's text side itself: only the strip follows.
     if (ui.TabSQL->Tab() != v.TabSQLTab) {

@@ -99,9 +99,6 @@ TEST_F(ControlMethods, ShowCopiesTheSettingsIntoTheSharedState)
     QImage icon(4, 4, QImage::Format_ARGB32);
     icon.fill(Qt::red);
     control->setProperty("TVLRunTimeControlIcon", icon);
-    // The three persisted settings without a property keep their defaults (off) here.
-    g.gHideMessages = g.gAllowCreateView = g.gAllowAndOrOverride = true;
-
     control->TVLShowTarvell();
     for (const CopyCase& c : cases) {
         SCOPED_TRACE(c.property);
@@ -110,9 +107,6 @@ TEST_F(ControlMethods, ShowCopiesTheSettingsIntoTheSharedState)
     EXPECT_EQ(g.gLeftFieldorTableSpaceChr.typeId(), QMetaType::QString);
     EXPECT_EQ(g.gUIFont, font);
     EXPECT_FALSE(g.gRunTimeControlIcon.isNull());
-    EXPECT_FALSE(g.gHideMessages);
-    EXPECT_FALSE(g.gAllowCreateView);
-    EXPECT_FALSE(g.gAllowAndOrOverride);
     EXPECT_TRUE(g.gAllowTableSelection);
     EXPECT_TRUE(g.gFormVisible);
 }

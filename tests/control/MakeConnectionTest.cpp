@@ -103,7 +103,6 @@ TEST_F(MakeConnection, AutoPopulateAddsEveryTableAndViewAndSelectsThem)
     EXPECT_EQ(G().gMaxRecords, 25);
     EXPECT_EQ(G().gConnectionTimeout, 7);
     EXPECT_EQ(G().gCommandTimeout, 9);
-    EXPECT_TRUE(G().gAutoPopulateTableCollection);
     EXPECT_EQ(G().gConnection()->State(), adStateOpen);
 }
 
@@ -117,7 +116,6 @@ TEST_F(MakeConnection, OnlyAConnectionStringConnectsWithTheHeldTimeoutsAndReadsN
     EXPECT_EQ(G().gConnectionTimeout, 3);
     EXPECT_EQ(G().gCommandTimeout, 4);
     EXPECT_TRUE(catalogNames().isEmpty());  // no design-time table string
-    EXPECT_FALSE(G().gAutoPopulateTableCollection);
 }
 
 // Which rows of the tables rowset each table-type choice takes.
@@ -320,11 +318,10 @@ TEST_F(MakeConnection, NamedArgumentsReachEveryParameter)
 
 // ---- modes that connect nothing ----
 
-TEST_F(MakeConnection, WhileADesignerIsLoadedOnlyAutoPopulateIsRecorded)
+TEST_F(MakeConnection, WhileADesignerIsLoadedNewQueryAndOpenQueryChangeNothing)
 {
     LoadedDesigner designer;
     maker.NewQuery(sampleString(), QString(), QString(), 60, 60, 2, true, true, 42);
-    EXPECT_TRUE(G().gAutoPopulateTableCollection);
     EXPECT_EQ(G().gMaxRecords, 0);
     EXPECT_FALSE(G().gConnection.isSet());
 
@@ -340,13 +337,11 @@ TEST_F(MakeConnection, OpenQueryPreparesSavedQueryModeAndNewQueryThenConnectsNot
     EXPECT_EQ(maker.LastErrorNumber(), 0);
     EXPECT_TRUE(G().gOpenQueryMode);
     EXPECT_FALSE(G().gRebuildUpdateGrid);
-    EXPECT_TRUE(G().gRebuildAppendGrid);
     EXPECT_EQ(G().gOpenQueryName, QStringLiteral("Monthly"));
     EXPECT_EQ(G().gConnectionString, QStringLiteral("Provider=SQLite;Data Source=alt.db"));
 
     maker.NewQuery(sampleString(), QString(), QString(), 60, 60, 2, true, true, 9);
     EXPECT_EQ(G().gMaxRecords, 9);
-    EXPECT_TRUE(G().gAutoPopulateTableCollection);
     EXPECT_FALSE(G().gConnection.isSet());
     EXPECT_TRUE(catalogNames().isEmpty());
 }

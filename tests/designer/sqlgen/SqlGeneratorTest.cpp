@@ -2,6 +2,7 @@
 // statements with their targets, and the criteria model procedures.
 #include "ModelFixture.h"
 #include "designer/sqlgen/SqlGenerator.h"
+#include "designer/sqlgen/StatementKindTable.h"
 
 #include <gtest/gtest.h>
 
@@ -63,8 +64,8 @@ TEST_F(Generator, BareSelectAndOtherKindsAreNotReported)
     RebuildAllSQL(G(), v);  // the SELECT text changes while UPDATE is chosen
     EXPECT_EQ(v.txtSQL, s("SELECT Orders.OrderID\r\nFROM Orders\r\n"));
     EXPECT_TRUE(reports.isEmpty());
-    EXPECT_FALSE(v.optQuery1Enabled);
-    EXPECT_FALSE(v.optQuery2Enabled);
+    EXPECT_FALSE(v.enabled.optQuery1);
+    EXPECT_FALSE(v.enabled.optQuery2);
 }
 
 TEST_F(Generator, GroupedQueryWithHaving)
@@ -130,7 +131,7 @@ TEST_F(Generator, ChosenKindReportsItsOwnText)
     optSQLCom_Click(G(), v, indexOf(StatementKind::MakeTable));
     EXPECT_EQ(v.focusControl, s("txtMakeTable"));
     EXPECT_EQ(reports, QStringList{s("SELECT Orders.OrderID, Orders.Amount  INTO BigOrders FROM Orders ")});
-    EXPECT_FALSE(v.cmdRunQuery0Enabled);  // the name is not committed yet
+    EXPECT_FALSE(v.enabled.cmdRunQuery0);  // the name is not committed yet
     optSQLCom_Click(G(), v, indexOf(StatementKind::Select));
     EXPECT_EQ(reports.size(), 2);
     optSQLCom_Click(G(), v, 7);  // no such kind
@@ -153,6 +154,29 @@ TEST_F(Generator, HeadsFollowTheStatementsInOneRebuild)
     reports.clear();
     AssembleAllStatements(G(), v);  // nothing changed: nothing reported
     EXPECT_TRUE(reports.isEmpty());
+}
+
+// Each kind has one row, and the row's assembler writes the row's box: the text it names and the
+// box it marks for colouring.
+TEST_F(Generator, EachKindsRowAssemblesItsOwnBox)
+{
+    RebuildAllSQL(G(), v);
+    FillDeleteTableCombo(G(), v);
+    v.cmbAppendTableItems = QStringList{QString(), s("Orders")};
+    unsigned seen = 0;
+    for (const StatementKindRow& row : kStatementKindTable) {
+        SCOPED_TRACE(indexOf(row.kind));
+        EXPECT_EQ(seen & kindBit(row.kind), 0u);
+        seen |= kindBit(row.kind);
+        EXPECT_EQ(&statementKindRow(row.kind), &row);
+        SqlViewState w = v;
+        w.boxesToColour = 0;
+        w.*row.text = s("stale");
+        row.assemble(G(), w);
+        EXPECT_EQ(w.boxesToColour, kindBit(row.kind));
+        EXPECT_NE(w.*row.text, s("stale"));
+    }
+    EXPECT_EQ(seen, kAllStatementKinds);
 }
 
 TEST(AppendTarget, NeedsATableAndASelectList)
@@ -178,7 +202,7 @@ TEST_F(Generator, RestoredTargetsAreAppliedOnce)
     EXPECT_EQ(v.cmbAppendTableListIndex, 1);
     EXPECT_EQ(G().gOpenedAppendTableIndex, -1);
     EXPECT_EQ(v.txtMakeTable, s("Kept"));
-    EXPECT_TRUE(v.cmdAddMakeTable0Enabled);
+    EXPECT_TRUE(v.enabled.cmdAddMakeTable0);
     // The saved name was the query's table: committed again.
     EXPECT_TRUE(v.cmdAddMakeTable1Visible);
     EXPECT_TRUE(v.txtMakeTableLocked);
@@ -201,19 +225,19 @@ TEST_F(Generator, MakeTableNameCommittedAndWithdrawn)
     RebuildAllSQL(G(), v);
     optSQLCom_Click(G(), v, indexOf(StatementKind::MakeTable));
     v.txtMakeTable = s("other.Big");
-    v.cmdAddMakeTable0Enabled = true;
+    v.enabled.cmdAddMakeTable0 = true;
     const Status refused = cmdAddMakeTable_Click(G(), v, 0);
     EXPECT_TRUE(refused.failed());
     EXPECT_FALSE(v.cmdAddMakeTable1Visible);
     EXPECT_FALSE(v.txtMakeTableLocked);
-    EXPECT_FALSE(v.cmdRunQuery0Enabled);
+    EXPECT_FALSE(v.enabled.cmdRunQuery0);
 
     v.txtMakeTable = s("Big Orders");
     reports.clear();
     ASSERT_TRUE(cmdAddMakeTable_Click(G(), v, 0).isOk());
     EXPECT_TRUE(v.cmdAddMakeTable1Visible);
     EXPECT_TRUE(v.txtMakeTableLocked);
-    EXPECT_TRUE(v.cmdRunQuery0Enabled);
+    EXPECT_TRUE(v.enabled.cmdRunQuery0);
     EXPECT_EQ(v.txtSQLInto, s("SELECT Orders.OrderID, Orders.Amount INTO [Big Orders]\r\nFROM Orders\r\n"));
     EXPECT_EQ(reports, QStringList{s("SELECT Orders.OrderID, Orders.Amount  INTO [Big Orders] FROM Orders ")});
 
@@ -224,20 +248,20 @@ TEST_F(Generator, MakeTableNameCommittedAndWithdrawn)
     EXPECT_TRUE(v.txtMakeTable.isEmpty());
     EXPECT_FALSE(v.txtMakeTableLocked);
     EXPECT_FALSE(v.cmdAddMakeTable1Visible);
-    EXPECT_FALSE(v.cmdAddMakeTable0Enabled);
-    EXPECT_FALSE(v.cmdRunQuery0Enabled);
+    EXPECT_FALSE(v.enabled.cmdAddMakeTable0);
+    EXPECT_FALSE(v.enabled.cmdRunQuery0);
     EXPECT_EQ(v.txtSQLInto, s("SELECT Orders.OrderID, Orders.Amount INTO \r\nFROM Orders\r\n"));
-    v.cmdRunQuery0Enabled = true;  // as the return to the SQL window leaves it
+    v.enabled.cmdRunQuery0 = true;  // as the return to the SQL window leaves it
     RebuildAllSQL(G(), v);
-    EXPECT_FALSE(v.cmdRunQuery0Enabled);
+    EXPECT_FALSE(v.enabled.cmdRunQuery0);
 
     // Away from the MAKE TABLE page, Execute is that page's business.
     optSQLCom_Click(G(), v, indexOf(StatementKind::Select));
     v.txtMakeTable = s("Big");
     ASSERT_TRUE(cmdAddMakeTable_Click(G(), v, 0).isOk());
-    ASSERT_TRUE(v.cmdRunQuery0Enabled);
+    ASSERT_TRUE(v.enabled.cmdRunQuery0);
     ASSERT_TRUE(cmdAddMakeTable_Click(G(), v, 1).isOk());
-    EXPECT_TRUE(v.cmdRunQuery0Enabled);
+    EXPECT_TRUE(v.enabled.cmdRunQuery0);
 }
 
 // The mapping follows the output fields by name: a field that stays keeps its target, a new one
@@ -273,13 +297,13 @@ TEST_F(Generator, RemovingATableKeepsRowsOfOtherTables)
                           {{"Orders.Amount", "SUM(Orders.Amount)", "SUMOFAmount", "YES"},
                            {"OrdersArchive.ID", "OrdersArchive.ID", "", "YES"}});
     G().rsCalcFields = table({"CalcField", "Alias", "OutputYes/No"}, {{"Orders.Amount*2", "Double", "YES"}});
-    v.cmdEditCalcFieldEnabled = true;
+    v.enabled.cmdEditCalcField = true;
     setItems(G().gRemovedTables, {"Orders"});
     RebuildCriteriaColumns(G(), v);
     EXPECT_EQ(G().rsGroupBy()->RecordCount(), 1);
     EXPECT_EQ(G().rsGroupBy()->Value(s("FieldName")).toString(), s("OrdersArchive.ID"));
     EXPECT_EQ(G().rsCalcFields()->RecordCount(), 0);
-    EXPECT_FALSE(v.cmdEditCalcFieldEnabled);
+    EXPECT_FALSE(v.enabled.cmdEditCalcField);
 }
 
 TEST_F(Generator, SyncKeepsRowsAndDropsGoneColumns)
@@ -322,30 +346,30 @@ TEST_F(Generator, SqlWindowTabs)
     v.TabSQLTab = tabOf(StatementKind::Update);
     TabSQL_Click(G(), v, tabOf(StatementKind::Select));
     EXPECT_EQ(G().gUpdateHead, s("UPDATE Orders SET "));
-    EXPECT_FALSE(v.cmdRunQuery0Enabled);  // no SET value
+    EXPECT_FALSE(v.enabled.cmdRunQuery0);  // no SET value
     v.TabSQLTab = tabOf(StatementKind::Delete);
     TabSQL_Click(G(), v, tabOf(StatementKind::Update));
     EXPECT_EQ(G().gDeleteHead, s("DELETE "));
     v.txtSQLScratchPad = s(" ");
     v.TabSQLTab = 6;
     TabSQL_Click(G(), v, tabOf(StatementKind::Delete));
-    EXPECT_FALSE(v.cmdRunQuery0Enabled);
+    EXPECT_FALSE(v.enabled.cmdRunQuery0);
     EXPECT_EQ(v.focusControl, s("txtSQLScratchPad"));
     v.txtSQLScratchPad = s("  \r\n\t");  // blanks only: nothing to run
     v.TabSQLTab = 6;
     TabSQL_Click(G(), v, tabOf(StatementKind::Select));
-    EXPECT_FALSE(v.cmdRunQuery0Enabled);
+    EXPECT_FALSE(v.enabled.cmdRunQuery0);
     v.TabSQLTab = tabOf(StatementKind::Select);
     TabSQL_Click(G(), v, 6);
     v.txtSQLScratchPad = s("\r\nSELECT 1");  // a statement after a line break
     v.TabSQLTab = 6;
     TabSQL_Click(G(), v, tabOf(StatementKind::Select));
-    EXPECT_TRUE(v.cmdRunQuery0Enabled);
+    EXPECT_TRUE(v.enabled.cmdRunQuery0);
     EXPECT_EQ(G().gScratchSQL, s("\r\nSELECT 1"));
     v.TabSQLTab = tabOf(StatementKind::MakeTable);
     TabSQL_Click(G(), v, 6);
     EXPECT_TRUE(G().gScratchSQL.isEmpty());
-    EXPECT_FALSE(v.cmdRunQuery0Enabled);
+    EXPECT_FALSE(v.enabled.cmdRunQuery0);
 }
 
 TEST_F(Generator, EveryTableRemovedLeavesNoFromText)

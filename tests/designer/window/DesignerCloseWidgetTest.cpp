@@ -44,7 +44,7 @@ TEST_F(DesignerHost, UnchangedQueryClosesWithoutAQuestion)
     EXPECT_FALSE(g.gTables.isSet());
     EXPECT_FALSE(g.gFields.isSet());
     for (auto* rs : {&g.rsJoins, &g.rsJoinTable, &g.rsJoinFields, &g.rsJoinTablesUsed, &g.rsGroupBy, &g.rsOrderBy,
-                     &g.rsCalcFields, &g.rsWhere, &g.rsUpdate, &g.rsSpare})
+                     &g.rsCalcFields, &g.rsWhere, &g.rsUpdate})
         EXPECT_FALSE(rs->isSet());
     EXPECT_TRUE(g.rsAlias.isSet());
     EXPECT_EQ(g.rsAlias()->FieldCount(), 3);

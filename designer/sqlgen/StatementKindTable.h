@@ -1,0 +1,37 @@
+#pragma once
+// The statement kinds as the generator and the designer window handle them, one row per kind:
+// the text of its statement box in the view state, its assembler, and the control that takes
+// the focus when the kind is chosen. The rows stand in the order every caller assembles the
+// statements (AssembleAllStatements): SELECT, UPDATE, APPEND, DELETE, MAKE TABLE. The kind's
+// number is its option index and tab (core/StatementKind.h); its colouring goes by the kind
+// (the keyword members of designer/colour/rules).
+#include "designer/sqlgen/SqlGenerator.h"
+
+#include <array>
+
+namespace tvl::sqlgen {
+
+struct StatementKindRow {
+    StatementKind kind;
+    QString SqlViewState::*text;                                   // the text of its statement box
+    void (*assemble)(DesignerGlobalDeclarations&, SqlViewState&);  // writes text
+    const char* focus;  // takes the focus when the kind is chosen (nullptr: nothing does)
+};
+
+inline constexpr std::array<StatementKindRow, kStatementKindCount> kStatementKindTable{{
+    {StatementKind::Select, &SqlViewState::txtSQL, AssembleSelectSQL, nullptr},
+    {StatementKind::Update, &SqlViewState::txtSQLUpdate, AssembleUpdateSQL, nullptr},
+    {StatementKind::Append, &SqlViewState::txtSQLAppend, AssembleAppendSQL, "cmbAppendTable"},
+    {StatementKind::Delete, &SqlViewState::txtSQLDelete, AssembleDeleteSQL, "cmbDelTable"},
+    {StatementKind::MakeTable, &SqlViewState::txtSQLInto, AssembleMakeTableSQL, "txtMakeTable"},
+}};
+
+// The row of a kind.
+constexpr const StatementKindRow& statementKindRow(StatementKind kind)
+{
+    for (const StatementKindRow& row : kStatementKindTable)
+        if (row.kind == kind) return row;
+    return kStatementKindTable[0];
+}
+
+}  // namespace tvl::sqlgen
