@@ -26,9 +26,8 @@ namespace {
 
 const QString kCaption = QStringLiteral("Database Connection Details");
 
-// The page's size and the frame's button row, in twips.
+// The page's width and the frame's button row, in twips (the button row sets the height).
 constexpr int kPageWidth = 8835;
-constexpr int kPageHeight = 6525;
 constexpr int kButtonTop = 6600;
 constexpr int kButtonHeight = 375;
 constexpr int kButtonWidth = 1110;

@@ -6,6 +6,7 @@
 #include "core/DesignConnection.h"
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/SharedConnection.h"
+#include "platform/data/DataErrors.h"
 #include "platform/data/DataTypes.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
@@ -178,8 +179,9 @@ void TVLConnection::FillAvailableTables()
     QStringList entries;
     Status failed = rs->MoveFirst();
     if (failed.isOk() && rs->EOF())
-        failed = Status(data_errors::kNoCurrentRecord, QStringLiteral("TVLConnection"),
-                        QStringLiteral("Either Table Schema name, Table Catalog name or both are incorrect"));
+        failed = errors::noCurrentRecordAt(
+            QStringLiteral("TVLConnection"),
+            QStringLiteral("Either Table Schema name, Table Catalog name or both are incorrect"));
     for (; failed.isOk() && !rs->EOF(); failed = rs->MoveNext()) {
         if (!ListsTableType(commandType, text(rs, "Table_Type"))) continue;
         if (const std::optional<QString> entry =

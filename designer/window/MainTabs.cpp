@@ -68,7 +68,7 @@ void MainTabs::leaveTableTab()
     // The output fields are collected before the criteria columns: choosing WHERE mode at the end
     // of that rebuild rebuilds every text, which must already be the user's SELECT.
     form_.fieldTab().CollectSelectedFields();
-    form_.runGenerator([this](sqlgen::SqlViewState& v) {
+    form_.runGenerator([](sqlgen::SqlViewState& v) {
         sqlgen::BuildFromSQL(G(), v);
         sqlgen::RebuildCriteriaColumns(G(), v);
     });

@@ -13,7 +13,7 @@ namespace {
 
 using namespace provider_errors;
 
-Status connectionError(long number, const QString& text) { return Status(number, QStringLiteral("Connection"), text); }
+const QString kSource = QStringLiteral("Connection");
 
 // Drivers and engines may echo what they were given; no password leaves in an error, however
 // short it is. Longer passwords go first, so one that holds another is cleared whole.
@@ -38,14 +38,14 @@ Status validate(const ConnectionString& cs)
         const QString key = p.key.simplified();
         if (key.compare(QLatin1String("FILEDSN"), Qt::CaseInsensitive) == 0 ||
             key.compare(QLatin1String("SAVEFILE"), Qt::CaseInsensitive) == 0)
-            return connectionError(data_errors::kArgumentsWrongType,
-                                   QStringLiteral("The connection string key %1 is not accepted: it reads or writes "
-                                                  "connection settings files. Use DSN= or Driver=.")
-                                       .arg(key.toUpper()));
+            return errors::argumentsWrongType(
+                kSource, QStringLiteral("The connection string key %1 is not accepted: it reads or writes "
+                                        "connection settings files. Use DSN= or Driver=.")
+                             .arg(key.toUpper()));
         if (key.compare(QLatin1String("Driver"), Qt::CaseInsensitive) == 0 &&
             (p.value.contains(u'/') || p.value.contains(u'\\')))
-            return connectionError(data_errors::kArgumentsWrongType,
-                                   QStringLiteral("Driver= must name a registered ODBC driver, not a file path."));
+            return errors::argumentsWrongType(
+                kSource, QStringLiteral("Driver= must name a registered ODBC driver, not a file path."));
     }
     return {};
 }
@@ -62,9 +62,7 @@ QString Connection::ConnectionString() const { return connectionString_; }
 
 Status Connection::SetConnectionString(const QString& text)
 {
-    if (provider_)
-        return connectionError(data_errors::kNotAllowedOpen,
-                               QStringLiteral("Operation is not allowed when the object is open."));
+    if (provider_) return errors::notAllowedOpenAt(kSource);
     givenText_ = text;
     Result<tvl::ConnectionString> parsed = tvl::ConnectionString::parse(text);
     connectionString_ = parsed ? parsed.value().toString(false) : QString();
@@ -81,15 +79,12 @@ SqlEngine Connection::Engine() const { return SqlEngineOf(DbmsName()); }
 
 Status Connection::Open(const QString& connectionString, const QString& user, const QString& password)
 {
-    if (provider_)
-        return connectionError(data_errors::kNotAllowedOpen,
-                               QStringLiteral("Operation is not allowed when the object is open."));
+    if (provider_) return errors::notAllowedOpenAt(kSource);
     const QString text = connectionString.isEmpty() ? givenText_ : connectionString;
     if (text.trimmed().isEmpty())
-        return connectionError(
-            kProviderNotFound,
-            QStringLiteral("The connection string is empty: give Provider=SQLite;Data Source=<file>, "
-                           "DSN=<name> or Driver={<driver>}."));
+        return errors::providerNotFound(
+            kSource, QStringLiteral("The connection string is empty: give Provider=SQLite;Data Source=<file>, "
+                                    "DSN=<name> or Driver={<driver>}."));
     Result<tvl::ConnectionString> parsed = tvl::ConnectionString::parse(text);
     if (!parsed) return parsed.status();
     if (Status st = validate(parsed.value()); st.failed()) return st;
@@ -103,14 +98,13 @@ Status Connection::Open(const QString& connectionString, const QString& user, co
                (providerName.isEmpty() && (cs.has(QStringLiteral("DSN")) || cs.has(QStringLiteral("Driver"))))) {
         provider = std::make_unique<odbc::OdbcProvider>();
     } else if (providerName.isEmpty()) {
-        return connectionError(
-            kProviderNotFound,
-            QStringLiteral("The connection string names no provider: give Provider=SQLite, DSN= or Driver=."));
+        return errors::providerNotFound(
+            kSource, QStringLiteral("The connection string names no provider: give Provider=SQLite, DSN= or Driver=."));
     } else {
-        return connectionError(kProviderNotFound,
-                               QStringLiteral("Provider \"%1\" is not supported; use Provider=SQLite or an ODBC "
-                                              "DSN=/Driver= string.")
-                                   .arg(providerName));
+        return errors::providerNotFound(
+            kSource, QStringLiteral("Provider \"%1\" is not supported; use Provider=SQLite or an ODBC "
+                                    "DSN=/Driver= string.")
+                         .arg(providerName));
     }
     QStringList passwords{password};
     for (const tvl::ConnectionString::Pair& p : cs.pairs())
@@ -125,9 +119,7 @@ Status Connection::Open(const QString& connectionString, const QString& user, co
 
 Status Connection::Close()
 {
-    if (!provider_)
-        return connectionError(data_errors::kNotAllowedClosed,
-                               QStringLiteral("Operation is not allowed when the object is closed."));
+    if (!provider_) return errors::notAllowedClosedAt(kSource);
     provider_->cancelAndWait();
     provider_->close();
     provider_.reset();

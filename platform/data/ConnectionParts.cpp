@@ -50,11 +50,11 @@ Result<ConnectionParts> ReadConnectionParts(const QString& text)
         else if (cs.has(QStringLiteral("Driver")) || !provider.isEmpty())
             parts.kind = ConnectionKind::OdbcDriver;
         else if (!cs.pairs().empty())
-            return Status(provider_errors::kProviderNotFound, kSource,
-                          QStringLiteral("The connection string names no provider, data source or driver."));
+            return errors::providerNotFound(
+                kSource, QStringLiteral("The connection string names no provider, data source or driver."));
     } else {
-        return Status(provider_errors::kProviderNotFound, kSource,
-                      QStringLiteral("The connection string names a provider other than SQLite and ODBC."));
+        return errors::providerNotFound(
+            kSource, QStringLiteral("The connection string names a provider other than SQLite and ODBC."));
     }
 
     for (const ConnectionString::Pair& p : cs.pairs()) {

@@ -45,10 +45,11 @@ inline Status noCurrentRecord(const char* op)
             QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested "
                            "operation requires a current record.")};
 }
-inline Status noCurrentRecordAt(const QString& source)
+inline Status noCurrentRecordAt(const QString& source,
+                                const QString& text = QStringLiteral("Either BOF or EOF is True, or the current "
+                                                                     "record has been deleted."))
 {
-    return {data_errors::kNoCurrentRecord, source,
-            QStringLiteral("Either BOF or EOF is True, or the current record has been deleted.")};
+    return {data_errors::kNoCurrentRecord, source, text};
 }
 
 // 3251: not supported by this recordset or provider.
@@ -91,15 +92,23 @@ inline Status alreadyInCollection(const QString& name)
 inline Status wrongType(const QString& source, const QString& text) { return {data_errors::kWrongType, source, text}; }
 
 // 3704, 3705: the object's state does not allow the operation.
-inline Status notAllowedClosed(const char* op)
+inline Status
+notAllowedClosedAt(const QString& source,
+                   const QString& text = QStringLiteral("Operation is not allowed when the object is closed."))
 {
-    return {data_errors::kNotAllowedClosed, recordsetSource(op),
-            QStringLiteral("Operation is not allowed when the object is closed.")};
+    return {data_errors::kNotAllowedClosed, source, text};
 }
-inline Status notAllowedOpen(const char* op)
+inline Status notAllowedClosed(const char* op) { return notAllowedClosedAt(recordsetSource(op)); }
+inline Status notAllowedOpenAt(const QString& source)
 {
-    return {data_errors::kNotAllowedOpen, recordsetSource(op),
-            QStringLiteral("Operation is not allowed when the object is open.")};
+    return {data_errors::kNotAllowedOpen, source, QStringLiteral("Operation is not allowed when the object is open.")};
+}
+inline Status notAllowedOpen(const char* op) { return notAllowedOpenAt(recordsetSource(op)); }
+
+// 3706: a connection string that names no usable provider.
+inline Status providerNotFound(const QString& source, const QString& text)
+{
+    return {provider_errors::kProviderNotFound, source, text};
 }
 
 // 3709: a closed or unusable connection.
@@ -124,13 +133,17 @@ inline Status connectionBusy(const QString& source)
 }
 
 // A value longer than its field's defined size.
+inline Status dataTooLongAt(const QString& source, const QString& text)
+{
+    return {data_errors::kDataTooLong, source, text};
+}
 inline Status dataTooLong(const QString& field, long definedSize)
 {
-    return {data_errors::kDataTooLong, QStringLiteral("Recordset.Update"),
-            QStringLiteral("The value of field \"%1\" is longer than its defined size of %2 characters; "
-                           "nothing was changed.")
-                .arg(field)
-                .arg(definedSize)};
+    return dataTooLongAt(QStringLiteral("Recordset.Update"),
+                         QStringLiteral("The value of field \"%1\" is longer than its defined size of %2 "
+                                        "characters; nothing was changed.")
+                             .arg(field)
+                             .arg(definedSize));
 }
 
 // Statements a provider refuses or stops.

@@ -52,14 +52,32 @@ public:
     explicit operator bool() const { return status_.isOk(); }
     const Status& status() const { return status_; }
 
-    const T& value() const { return value_; }
-    T& value() { return value_; }
+    // The value of a success. Asking a failure for its value is a fault of the caller (it checks
+    // isOk() first, or takes valueOr()), so it ends the program in every build rather than go on
+    // with a made-up value.
+    const T& value() const
+    {
+        requireValue();
+        return value_;
+    }
+    T& value()
+    {
+        requireValue();
+        return value_;
+    }
     T valueOr(T fallback) const& { return isOk() ? value_ : std::move(fallback); }
     T valueOr(T fallback) && { return isOk() ? std::move(value_) : std::move(fallback); }  // no copy of a temporary
-    const T& operator*() const { return value_; }
-    const T* operator->() const { return &value_; }
+    const T& operator*() const { return value(); }
+    const T* operator->() const { return &value(); }
 
 private:
+    void requireValue() const
+    {
+        if (status_.failed())
+            qFatal("Result::value() called on a failure (%s: %s)", qUtf8Printable(status_.source()),
+                   qUtf8Printable(status_.description()));
+    }
+
     T value_{};
     Status status_;
 };

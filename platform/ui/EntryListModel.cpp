@@ -88,7 +88,7 @@ void EntryListModel::setText(int row, const QString& text)
     emit dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
 }
 
-void EntryListModel::setItemData(int row, qint64 data)
+void EntryListModel::setEntryNumber(int row, qint64 data)
 {
     entries_[size_t(row)].data = data;
     const QModelIndex i = index(row);

@@ -23,14 +23,14 @@ public:
 
     int count() const { return int(entries_.size()); }
     const QString& text(int row) const { return entries_[size_t(row)].text; }
-    qint64 itemData(int row) const { return entries_[size_t(row)].data; }
+    qint64 entryNumber(int row) const { return entries_[size_t(row)].data; }
 
     void insert(int row, const QString& text);
     void append(const QStringList& texts);  // one insertion for all of them
     void remove(int row);
     void clear();  // and gives the room back
     void setText(int row, const QString& text);
-    void setItemData(int row, qint64 data);
+    void setEntryNumber(int row, qint64 data);
 
 private:
     struct Entry {

@@ -116,11 +116,14 @@ void ListBox::setList(int index, const QString& text)
     if (index >= 0 && index < model_->count()) model_->setText(index, text);
 }
 
-long ListBox::ItemData(int index) const { return index >= 0 && index < model_->count() ? model_->itemData(index) : 0; }
+long ListBox::ItemData(int index) const
+{
+    return index >= 0 && index < model_->count() ? model_->entryNumber(index) : 0;
+}
 
 void ListBox::setItemData(int index, long data)
 {
-    if (index >= 0 && index < model_->count()) model_->setItemData(index, data);
+    if (index >= 0 && index < model_->count()) model_->setEntryNumber(index, data);
 }
 
 Status ListBox::setListIndex(int index)

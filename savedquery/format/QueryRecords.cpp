@@ -1,6 +1,7 @@
 #include "savedquery/format/QueryRecords.h"
 
 #include "platform/data/ConnectionString.h"
+#include "platform/data/DataErrors.h"
 #include "platform/data/RecordsetRows.h"
 #include "platform/protect/Protect.h"
 
@@ -92,8 +93,8 @@ Result<RecordsetPtr> BuildQueryValuesRecord(const QueryValues& v)
 Result<StoredQueryValues> ReadQueryValuesRecord(const Recordset& rs)
 {
     if (rs.State() != adStateOpen)
-        return Status(data_errors::kNotAllowedClosed, QStringLiteral("ReadQueryValuesRecord"),
-                      QStringLiteral("The query values record is not open."));
+        return errors::notAllowedClosedAt(QStringLiteral("ReadQueryValuesRecord"),
+                                          QStringLiteral("The query values record is not open."));
     StoredQueryValues out;
     out.Distinct = firstInt(rs, "Distinct");
     out.UserAlias = firstInt(rs, "UserAlias");

@@ -2,6 +2,7 @@
 
 #include "core/DesignerGlobalDeclarations.h"
 #include "designer/panel/rules/FieldSeparator.h"
+#include "platform/data/DataErrors.h"
 #include "platform/data/RecordsetRows.h"
 
 namespace tvl::panel {
@@ -13,8 +14,7 @@ Status addNamedRow(const RecordsetPtr& rs, const std::vector<std::pair<QString, 
     std::vector<std::pair<int, QVariant>> values;
     for (const auto& [name, text] : cells) {
         const int index = rs->FieldIndex(name);
-        if (index < 0)
-            return Status(data_errors::kItemNotFound, QStringLiteral("AddRow"), QStringLiteral("No field ") + name);
+        if (index < 0) return errors::notInCollection(QStringLiteral("AddRow"), QStringLiteral("No field ") + name);
         if (!text.isNull()) values.emplace_back(index, text);  // a null text stays Null
     }
     return rows::addRow(*rs, values);

@@ -2,6 +2,7 @@
 
 #include "core/DesignerGlobalDeclarations.h"
 #include "designer/sqlgen/SqlGenerator.h"
+#include "platform/data/DataErrors.h"
 #include "platform/data/DataTypes.h"
 #include "platform/data/RecordsetRows.h"
 
@@ -13,17 +14,17 @@ const QString kSource = QStringLiteral("CommitWhereCriterion");
 
 Status noColumn(const QString& field)
 {
-    return Status(data_errors::kItemNotFound, kSource,
-                  QStringLiteral("The criterion was not added: the criteria have no column for %1.").arg(field));
+    return errors::notInCollection(
+        kSource, QStringLiteral("The criterion was not added: the criteria have no column for %1.").arg(field));
 }
 
 Status tooLong(const QString& field, long max)
 {
-    return Status(data_errors::kDataTooLong, kSource,
-                  QStringLiteral("The criterion was not added: the conditions on %1 would be longer than %2 "
-                                 "characters.")
-                      .arg(field)
-                      .arg(max));
+    return errors::dataTooLongAt(
+        kSource, QStringLiteral("The criterion was not added: the conditions on %1 would be longer than %2 "
+                                "characters.")
+                     .arg(field)
+                     .arg(max));
 }
 
 QString anded(const QString& cell, const QString& condition)

@@ -66,7 +66,7 @@ TEST_F(ProtectTest, UnreadableUnderAnotherKeyOrDamaged)
     ASSERT_TRUE(Seal(QStringLiteral("y")).isOk());      // makes the other key
     other = Unseal(sealed);
     EXPECT_EQ(other.status().number(), kCannotUnseal);
-    EXPECT_EQ(other.value(), QString());
+    EXPECT_EQ(other.valueOr(QStringLiteral("unused")), QStringLiteral("unused"));  // no text of the secret
 
     SetKeyFileLocation(keyFile);
     ASSERT_TRUE(Unseal(sealed).isOk());
