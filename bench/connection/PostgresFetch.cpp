@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <ctime>
 #include <malloc.h>
+#include <sys/mman.h>
 #include <vector>
 
 using namespace tvl;
@@ -186,6 +187,24 @@ Figures recordsetFetch(const PgServer& server)
     return f;
 }
 
+// Milliseconds to write once to every page of `mb` megabytes of memory fresh from the system (marked
+// for 2 MB pages, as the recordset's store is): what holding the rows costs before any value is
+// copied, which the plain loops, keeping nothing, never pay.
+double freshMemoryMs(double mb)
+{
+    const size_t bytes = size_t(mb * 1048576.0);
+    QElapsedTimer t;
+    t.start();
+    void* at = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (at == MAP_FAILED) return -1;
+    madvise(at, bytes, MADV_HUGEPAGE);
+    auto* p = static_cast<volatile char*>(at);
+    for (size_t i = 0; i < bytes; i += 4096) p[i] = 1;
+    const double ms = t.nsecsElapsed() / 1e6;
+    munmap(at, bytes);
+    return ms;
+}
+
 }  // namespace
 
 void postgresFetch(const QString& stateDir, int runs)
@@ -194,7 +213,7 @@ void postgresFetch(const QString& stateDir, int runs)
     makeTable(server);
     const QString cursorMode = QStringLiteral(";UseDeclareFetch=1;Fetch=%1").arg(odbc::kPostgresFetchRows);
     std::vector<double> fetchMs, loopMs, textLoopMs, defaultLoopMs, blockLoopMs, ratios, textRatios, blockRatios,
-        fetchPeak, defaultLoopPeak, fetchCpu, loopCpu, blockLoopCpu;
+        fetchPeak, defaultLoopPeak, fetchCpu, loopCpu, blockLoopCpu, touchMs, floorRatios;
     const qint64 csv = csvBytes(server);
     for (int i = 0; i < runs; ++i) {  // taking turns, so that each ratio is taken under the same load
         const Figures loop = plainLoop(server, cursorMode, Reads::Typed);
@@ -213,6 +232,8 @@ void postgresFetch(const QString& stateDir, int runs)
         fetchCpu.push_back(fetch.cpuMs);
         loopCpu.push_back(loop.cpuMs);
         blockLoopCpu.push_back(blocks.cpuMs);
+        touchMs.push_back(freshMemoryMs(fetch.peakMb));
+        floorRatios.push_back(fetch.ms / (std::min(loop.ms, plain.ms) + touchMs.back()));
         fetchPeak.push_back(fetch.peakMb);
         defaultLoopPeak.push_back(plain.peakMb);
     }
@@ -232,6 +253,9 @@ void postgresFetch(const QString& stateDir, int runs)
         "  CPU time of this process (the server's not in it): recordset %.0f ms, typed loop %.0f ms, typed loop "
         "over arrays %.0f ms\n",
         median(fetchCpu), median(loopCpu), median(blockLoopCpu));
+    std::printf("  writing once to as much fresh memory as the recordset holds: %.0f ms; median of the side-by-side "
+                "ratios of the recordset to the faster plain loop plus that %.2f\n",
+                median(touchMs), median(floorRatios));
     std::printf("  peak memory above the start: recordset %.0f MB, CSV of the rows %.0f MB, ratio %.2f (goal <= 1.3); "
                 "the plain loop in the driver's default mode %.0f MB\n",
                 median(fetchPeak), csvMb, median(fetchPeak) / csvMb, median(defaultLoopPeak));
