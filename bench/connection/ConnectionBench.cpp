@@ -10,7 +10,8 @@
 //  - full fetch of 1,000,000 rows x 10 columns from PostgreSQL through ODBC beside a plain ODBC
 //    loop with the same driver, and its peak memory against the CSV size (PostgresFetch.h).
 // The databases are generated on first use in the work folder (default /tmp/tvl-bench-connection).
-// Run: bench_connection [work folder] [PostgreSQL server state folder; default: a server of its own]
+// Run: bench_connection [work folder] [PostgreSQL server state folder; "" or none: a server of its own]
+//      [parts to run, of: fetch process cancel catalog postgres; default all]
 #include "PostgresFetch.h"
 #include "bench/LargeTable.h"
 #include "bench/PgServer.h"
@@ -247,10 +248,14 @@ int main(int argc, char** argv)
     QDir().mkpath(dir);
     registerOdbcDrivers(dir, {{QStringLiteral("TVL SQLite3"), QStringLiteral(TVL_SQLITE_ODBC_DRIVER)},
                               {QStringLiteral("TVL PostgreSQL"), QStringLiteral(TVL_PG_ODBC_DRIVER)}});
-    fullFetch(dir);
-    wholeProcessFetch(dir);
-    cancelLatency(dir);
-    catalog(dir);
-    postgresFetch(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString(), 5);
+    QStringList parts;
+    for (int i = 3; i < argc; ++i) parts << QString::fromLocal8Bit(argv[i]);
+    const auto wanted = [&parts](const char* part) { return parts.isEmpty() || parts.contains(QLatin1String(part)); };
+    if (wanted("fetch") || wanted("process")) makeLarge(dir + QStringLiteral("/large.db"));
+    if (wanted("fetch")) fullFetch(dir);
+    if (wanted("process")) wholeProcessFetch(dir);
+    if (wanted("cancel")) cancelLatency(dir);
+    if (wanted("catalog")) catalog(dir);
+    if (wanted("postgres")) postgresFetch(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString(), 5);
     return 0;
 }

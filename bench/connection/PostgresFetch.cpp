@@ -7,7 +7,9 @@
 
 #include <QElapsedTimer>
 #include <cstdio>
+#include <ctime>
 #include <malloc.h>
+#include <sys/mman.h>
 #include <vector>
 
 using namespace tvl;
@@ -38,8 +40,17 @@ void makeTable(const PgServer& server)
 
 struct Figures {
     double ms = 0;
+    double cpuMs = 0;   // of this process (the server's work is not in it)
     double peakMb = 0;  // above the memory before the fetch
 };
+
+// CPU time of this process, every thread.
+double processCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
 
 // Sets the peak back to what the process holds now, once the heap has handed back what earlier
 // runs freed: the figure that follows is the next fetch's own.
@@ -50,13 +61,18 @@ long memoryBeforeKb()
     return statusKb("VmRSS:");
 }
 
-// The plain loop: every column of every row read, nothing kept. Typed: each value in its own type
-// (numbers as numbers, dates and times as the ODBC structure, text as UTF-16), the least a fetch
-// through this driver costs; or else every value as text (SQL_C_CHAR), as an export reads it.
-Figures plainLoop(const PgServer& server, const QString& settings, bool typed)
+// How the plain loop reads the values: each in its own type (numbers as numbers, dates and times as
+// the ODBC structure, text as UTF-16) one call per value, or the same bound to arrays of 256 rows
+// (one call per block of rows), or each value as text (SQL_C_CHAR), as an export reads it.
+enum class Reads { Typed, TypedBlocks, Text };
+
+// The plain loop: every column of every row read, nothing kept.
+Figures plainLoop(const PgServer& server, const QString& settings, Reads reads)
 {
+    const bool typed = reads != Reads::Text;
     PlainOdbc c(server, QStringLiteral("tvltest"), settings);
     const long before = memoryBeforeKb();
+    const double cpu0 = processCpuMs();
     QElapsedTimer t;
     t.start();
     SQLHSTMT st = SQL_NULL_HSTMT;
@@ -102,7 +118,25 @@ Figures plainLoop(const PgServer& server, const QString& settings, bool typed)
         SQLWCHAR text[2048];
     } value;
     SQLLEN indicator = 0;
-    while (SQL_SUCCEEDED(SQLFetch(st))) {
+    if (reads == Reads::TypedBlocks) {
+        constexpr SQLULEN kRowsPerBlock = 256;
+        SQLULEN fetched = 0;
+        SQLSetStmtAttr(st, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(kRowsPerBlock), 0);
+        SQLSetStmtAttr(st, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
+        std::vector<std::vector<char>> buffers(types.size());
+        std::vector<std::vector<SQLLEN>> indicators(types.size(), std::vector<SQLLEN>(kRowsPerBlock));
+        for (size_t k = 0; k < types.size(); ++k) {
+            const SQLLEN width = types[k] == SQL_C_WCHAR ? 256 * sizeof(SQLWCHAR) : SQLLEN(sizeof value.ts);
+            buffers[k].resize(size_t(width) * kRowsPerBlock);
+            SQLBindCol(st, SQLUSMALLINT(k + 1), types[k], buffers[k].data(), width, indicators[k].data());
+        }
+        while (SQL_SUCCEEDED(SQLFetch(st))) {
+            for (SQLULEN r = 0; r < fetched; ++r)
+                for (const std::vector<SQLLEN>& column : indicators) checksum += double(column[r]);
+            rows += long(fetched);
+        }
+    }
+    while (reads != Reads::TypedBlocks && SQL_SUCCEEDED(SQLFetch(st))) {
         for (SQLUSMALLINT k = 1; k <= SQLUSMALLINT(columns); ++k) {
             SQLGetData(st, k, types[k - 1], &value, sizeof value, &indicator);
             checksum += double(indicator);
@@ -112,6 +146,7 @@ Figures plainLoop(const PgServer& server, const QString& settings, bool typed)
     SQLFreeHandle(SQL_HANDLE_STMT, st);
     Figures f;
     f.ms = t.nsecsElapsed() / 1e6;
+    f.cpuMs = processCpuMs() - cpu0;
     f.peakMb = (statusKb("VmHWM:") - before) / 1024.0;
     if (rows != kRows || checksum < 0) failPg(QStringLiteral("the plain loop read %1 rows").arg(rows));
     return f;
@@ -137,10 +172,12 @@ Figures recordsetFetch(const PgServer& server)
     const long before = memoryBeforeKb();
     Figures f;
     {
+        const double cpu0 = processCpuMs();
         QElapsedTimer t;
         t.start();
         Result<RecordsetPtr> rs = c->ExecuteQuery(QString::fromLatin1(kSelect));
         f.ms = t.nsecsElapsed() / 1e6;
+        f.cpuMs = processCpuMs() - cpu0;
         f.peakMb = (statusKb("VmHWM:") - before) / 1024.0;
         if (!rs || rs.value()->RecordCount() != kRows)
             failPg(QStringLiteral("the recordset fetch failed: ") +
@@ -150,6 +187,24 @@ Figures recordsetFetch(const PgServer& server)
     return f;
 }
 
+// Milliseconds to write once to every page of `mb` megabytes of memory fresh from the system (marked
+// for 2 MB pages, as the recordset's store is): what holding the rows costs before any value is
+// copied, which the plain loops, keeping nothing, never pay.
+double freshMemoryMs(double mb)
+{
+    const size_t bytes = size_t(mb * 1048576.0);
+    QElapsedTimer t;
+    t.start();
+    void* at = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (at == MAP_FAILED) return -1;
+    madvise(at, bytes, MADV_HUGEPAGE);
+    auto* p = static_cast<volatile char*>(at);
+    for (size_t i = 0; i < bytes; i += 4096) p[i] = 1;
+    const double ms = t.nsecsElapsed() / 1e6;
+    munmap(at, bytes);
+    return ms;
+}
+
 }  // namespace
 
 void postgresFetch(const QString& stateDir, int runs)
@@ -157,19 +212,28 @@ void postgresFetch(const QString& stateDir, int runs)
     const PgServer server(QStringLiteral(TVL_PG_SERVER_SCRIPT), stateDir);
     makeTable(server);
     const QString cursorMode = QStringLiteral(";UseDeclareFetch=1;Fetch=%1").arg(odbc::kPostgresFetchRows);
-    std::vector<double> fetchMs, loopMs, textLoopMs, defaultLoopMs, ratios, textRatios, fetchPeak, defaultLoopPeak;
+    std::vector<double> fetchMs, loopMs, textLoopMs, defaultLoopMs, blockLoopMs, ratios, textRatios, blockRatios,
+        fetchPeak, defaultLoopPeak, fetchCpu, loopCpu, blockLoopCpu, touchMs, floorRatios;
     const qint64 csv = csvBytes(server);
     for (int i = 0; i < runs; ++i) {  // taking turns, so that each ratio is taken under the same load
-        const Figures loop = plainLoop(server, cursorMode, true);
+        const Figures loop = plainLoop(server, cursorMode, Reads::Typed);
         const Figures fetch = recordsetFetch(server);
-        const Figures text = plainLoop(server, cursorMode, false);
-        const Figures plain = plainLoop(server, QString(), true);
+        const Figures text = plainLoop(server, cursorMode, Reads::Text);
+        const Figures plain = plainLoop(server, QString(), Reads::Typed);
+        const Figures blocks = plainLoop(server, cursorMode, Reads::TypedBlocks);
         fetchMs.push_back(fetch.ms);
         loopMs.push_back(loop.ms);
         textLoopMs.push_back(text.ms);
         defaultLoopMs.push_back(plain.ms);
+        blockLoopMs.push_back(blocks.ms);
         ratios.push_back(fetch.ms / std::min(loop.ms, plain.ms));
         textRatios.push_back(fetch.ms / text.ms);
+        blockRatios.push_back(fetch.ms / blocks.ms);
+        fetchCpu.push_back(fetch.cpuMs);
+        loopCpu.push_back(loop.cpuMs);
+        blockLoopCpu.push_back(blocks.cpuMs);
+        touchMs.push_back(freshMemoryMs(fetch.peakMb));
+        floorRatios.push_back(fetch.ms / (std::min(loop.ms, plain.ms) + touchMs.back()));
         fetchPeak.push_back(fetch.peakMb);
         defaultLoopPeak.push_back(plain.peakMb);
     }
@@ -182,6 +246,16 @@ void postgresFetch(const QString& stateDir, int runs)
     std::printf(
         "  the same loop reading every value as text, cursor mode: %.0f ms; median of the side-by-side ratios %.2f\n",
         median(textLoopMs), median(textRatios));
+    std::printf("  the typed loop with the values bound to arrays of 256 rows, cursor mode: %.0f ms; median of the "
+                "side-by-side ratios %.2f\n",
+                median(blockLoopMs), median(blockRatios));
+    std::printf(
+        "  CPU time of this process (the server's not in it): recordset %.0f ms, typed loop %.0f ms, typed loop "
+        "over arrays %.0f ms\n",
+        median(fetchCpu), median(loopCpu), median(blockLoopCpu));
+    std::printf("  writing once to as much fresh memory as the recordset holds: %.0f ms; median of the side-by-side "
+                "ratios of the recordset to the faster plain loop plus that %.2f\n",
+                median(touchMs), median(floorRatios));
     std::printf("  peak memory above the start: recordset %.0f MB, CSV of the rows %.0f MB, ratio %.2f (goal <= 1.3); "
                 "the plain loop in the driver's default mode %.0f MB\n",
                 median(fetchPeak), csvMb, median(fetchPeak) / csvMb, median(defaultLoopPeak));

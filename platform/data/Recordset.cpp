@@ -875,7 +875,7 @@ void Recordset::RowWriter::setText(int column, const char* utf8, int length)
         misfit(column, QVariant(QString::fromUtf8(text.data(), qsizetype(text.size()))));
 }
 
-void Recordset::RowWriter::setText(int column, const QString& v)
+void Recordset::RowWriter::setText(int column, QStringView v)
 {
     // Short ASCII texts (names, codes) are copied without a temporary array.
     constexpr qsizetype kShort = 256;

@@ -232,7 +232,8 @@ public:
         void setDouble(int column, double v);
         void setBool(int column, bool v);
         void setText(int column, const char* utf8, int length);
-        void setText(int column, const QString& v);
+        void setText(int column, QStringView v);
+        void setText(int column, const QString& v) { setText(column, QStringView(v)); }
         void setValue(int column, const QVariant& v);
         // A date and time as read (both valid), kept as their wall-clock reading: no QDateTime
         // is made, so no time zone is looked up per value.

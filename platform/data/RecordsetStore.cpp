@@ -401,7 +401,7 @@ void SlotArray::release()
     capacity_ = 0;
 }
 
-void SlotArray::ensure(qint64 count)
+void SlotArray::ensure(qint64 count, StoreBlocks* pool)
 {
     if (count <= capacity_) return;
     if (count <= 1) {  // the inline slot
@@ -438,7 +438,7 @@ void SlotArray::ensure(qint64 count)
         for (size_t i = 0; i < have; ++i) table[i] = std::move(u_.chunks[i]);
         for (size_t i = have; i < need; ++i) {
             table[i].width = quint8(width);
-            table[i].data = zeroedBlock(size_t(kChunkSize) * width);
+            table[i].data = zeroedBlock(size_t(kChunkSize) * width, pool);
         }
         delete[] u_.chunks;
         u_.chunks = table;
@@ -484,17 +484,20 @@ void BitArray::resize(size_t words, quint64 fill)
     capacity_ = qint32(words);
 }
 
-std::unique_ptr<unsigned char[], SlotArray::FreeBlock> SlotArray::zeroedBlock(size_t bytes)
+std::unique_ptr<unsigned char[], SlotArray::FreeBlock> SlotArray::zeroedBlock(size_t bytes, StoreBlocks* pool)
 {
-    auto* p = static_cast<unsigned char*>(std::calloc(bytes, 1));
+    FreeBlock release;
+    release.pool = pool;
+    release.bytes = bytes;
+    auto* p = static_cast<unsigned char*>(pool ? pool->take(bytes) : std::calloc(bytes, 1));
     if (!p) throw std::bad_alloc();
-    return std::unique_ptr<unsigned char[], FreeBlock>(p);
+    return std::unique_ptr<unsigned char[], FreeBlock>(p, release);
 }
 
 void SlotArray::widen(Chunk& c)
 {
     const size_t n = size_t(chunkSlots(size_t(&c - u_.chunks)));
-    std::unique_ptr<unsigned char[], FreeBlock> wide = zeroedBlock(n * 8);
+    std::unique_ptr<unsigned char[], FreeBlock> wide = zeroedBlock(n * 8, c.data.get_deleter().pool);
     for (size_t k = 0; k < n; ++k) {
         quint32 x;
         std::memcpy(&x, c.data.get() + k * 4, 4);
@@ -512,6 +515,16 @@ qint64 SlotArray::memoryBytes() const
     return total;
 }
 
+std::unique_ptr<char[], ByteArena::FreeBytes> ByteArena::block(size_t bytes, StoreBlocks* pool)
+{
+    FreeBytes release;
+    release.pool = pool;
+    release.bytes = bytes;
+    auto* p = static_cast<char*>(pool ? pool->take(bytes) : std::malloc(bytes));
+    if (!p) throw std::bad_alloc();
+    return std::unique_ptr<char[], FreeBytes>(p, release);
+}
+
 quint64 ByteArena::addSlow(const char* bytes, size_t length)
 {
     char prefix[10];
@@ -527,7 +540,7 @@ quint64 ByteArena::addSlow(const char* bytes, size_t length)
         size_t grown = first.capacity * 2;
         while (grown < first.used + need) grown *= 2;
         grown = std::min(grown, kChunkSize);
-        std::unique_ptr<char[]> bytes(new char[grown]);
+        std::unique_ptr<char[], FreeBytes> bytes = block(grown, nullptr);
         std::memcpy(bytes.get(), first.bytes.get(), first.used);
         first.bytes = std::move(bytes);
         memory_ += qint64(grown - first.capacity);
@@ -536,7 +549,8 @@ quint64 ByteArena::addSlow(const char* bytes, size_t length)
     if (chunks_.empty() || chunks_.back().capacity - chunks_.back().used < need) {
         Chunk c;
         c.capacity = std::max(chunks_.empty() ? kFirstSize : kChunkSize, need);
-        c.bytes.reset(new char[c.capacity]);
+        // Whole chunks from the pool; the first (small) one and a longer value's own from the heap.
+        c.bytes = block(c.capacity, c.capacity == kChunkSize && !chunks_.empty() ? pool_ : nullptr);
         memory_ += qint64(c.capacity);
         chunks_.push_back(std::move(c));
     }
@@ -583,7 +597,7 @@ Status RecordsetStore::appendField(const FieldInfo& field)
     if (capacity_ > 0) {  // a field added to a store that holds rows already: Null in each
         makeColumns();
         Column& col = columns_.back();
-        col.cells.ensure(capacity_);
+        col.cells.ensure(capacity_, &blocks_);
         col.nulls.resize(size_t((capacity_ + 63) >> 6), ~quint64(0));
         if (kinds_.back() == CellKind::Variant) col.extra->variants.resize(size_t(capacity_));
     }
@@ -620,7 +634,7 @@ void RecordsetStore::grow(qint64 rows)
 {
     makeColumns();
     for (Column& col : columns_) {
-        col.cells.ensure(rows);
+        col.cells.ensure(rows, &blocks_);
         capacity_ = col.cells.capacity();  // every column grows in the same steps
     }
     if (columns_.empty()) capacity_ = std::max(rows, capacity_ * 2);

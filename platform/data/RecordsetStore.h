@@ -20,6 +20,7 @@
 // Not thread-safe; see Recordset.h for who may touch a recordset when.
 #include "DataTypes.h"
 #include "Recordset.h"
+#include "StoreBlocks.h"
 #include "platform/runtime/FoldedIndex.h"
 
 #include <QHash>
@@ -127,20 +128,22 @@ public:
         else
             c.data[k] = static_cast<unsigned char>(v);
     }
-    void ensure(qint64 count);  // makes indexes 0..count-1 addressable
+    // Makes indexes 0..count-1 addressable; whole chunks come from `pool` when one is given.
+    void ensure(qint64 count, StoreBlocks* pool = nullptr);
     qint64 capacity() const { return capacity_; }
     qint64 memoryBytes() const;
 
 private:
-    // Blocks come zeroed from calloc, which takes fresh pages from the system without writing them.
-    struct FreeBlock {
-        void operator()(unsigned char* p) const { std::free(p); }
+    // Blocks come zeroed from calloc, which takes fresh pages from the system without writing them,
+    // or from the store's pool (whose deleter gives them back to it).
+    struct FreeBlock : BlockRelease {
+        void operator()(unsigned char* p) const { BlockRelease::operator()(p); }
     };
     struct Chunk {
         std::unique_ptr<unsigned char[], FreeBlock> data;
         quint8 width = 8;
     };
-    static std::unique_ptr<unsigned char[], FreeBlock> zeroedBlock(size_t bytes);
+    static std::unique_ptr<unsigned char[], FreeBlock> zeroedBlock(size_t bytes, StoreBlocks* pool = nullptr);
     int startWidth() const { return narrow_ == Narrow::Wide ? 8 : narrow_ == Narrow::Byte ? 1 : 4; }
     bool fitsNarrow(quint64 v) const
     {
@@ -212,6 +215,8 @@ private:
 // or, for a longer string, its size.
 class ByteArena {
 public:
+    // Whole chunks come from `pool` from here on.
+    void usePool(StoreBlocks* pool) { pool_ = pool; }
     quint64 add(const char* bytes, size_t length)
     {
         // Most values are short and fit the current chunk: one length byte, then the bytes.
@@ -247,19 +252,28 @@ private:
         }
         for (; i < length; ++i) to[i] = from[i];
     }
+    struct FreeBytes : BlockRelease {
+        void operator()(char* p) const { BlockRelease::operator()(p); }
+    };
     struct Chunk {
-        std::unique_ptr<char[]> bytes;
+        std::unique_ptr<char[], FreeBytes> bytes;
         size_t used = 0;
         size_t capacity = 0;
     };
+    static std::unique_ptr<char[], FreeBytes> block(size_t bytes, StoreBlocks* pool);
     std::vector<Chunk> chunks_;
     qint64 memory_ = 0;
+    StoreBlocks* pool_ = nullptr;
 };
 
 }  // namespace detail
 
 class RecordsetStore {
 public:
+    RecordsetStore() { arena_.usePool(&blocks_); }
+    RecordsetStore(const RecordsetStore&) = delete;  // the arena and the columns point at blocks_
+    RecordsetStore& operator=(const RecordsetStore&) = delete;
+
     // ---- fields ----
     int fieldCount() const { return int(fields_.size()); }
     const FieldInfo& field(int c) const { return fields_[size_t(c)]; }
@@ -355,6 +369,8 @@ private:
         if (col.extra) col.extra->raw.erase(r);
     }
 
+    // Before the columns and the arena, which give their blocks back to it when they end.
+    detail::StoreBlocks blocks_;
     std::vector<FieldInfo> fields_;
     std::vector<detail::CellKind> kinds_;  // by field
     std::vector<Column> columns_;          // by field, once there is room for rows

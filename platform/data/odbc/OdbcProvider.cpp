@@ -1,5 +1,6 @@
 #include "OdbcProvider.h"
 
+#include "OdbcBlockFetch.h"
 #include "OdbcEnvironment.h"
 #include "OdbcTypes.h"
 #include "PostgresCursorFetch.h"
@@ -244,6 +245,7 @@ Status OdbcProvider::open(const ConnectionString& given, const QString& user, co
             return st;
         }
         cursorFetch_ = usePostgresCursorFetch(dbc, given);
+        if (blockReadsSupported(dbc)) blockRows_ = rowsPerBlock(postgresBatchRows(dbc));
     }
     return {};
 }
@@ -294,6 +296,7 @@ void OdbcProvider::close()
     SQLFreeHandle(SQL_HANDLE_DBC, static_cast<SQLHDBC>(dbc_));
     dbc_ = nullptr;
     cursorFetch_ = false;
+    blockRows_ = 1;
     dbms_.clear();
     engine_ = SqlEngine::Other;
     columns_.invalidate();
@@ -472,10 +475,21 @@ Status OdbcProvider::fetch(void* handle, Recordset& target, long maxRecords, boo
     const int n = writer.fieldCount();
     std::vector<int> kinds(static_cast<size_t>(n), 0);
     for (int c = 0; c < n; ++c) kinds[size_t(c)] = writer.field(c).type;
+    auto fetchFailed = [&] {
+        return diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("Fetching the rows failed."));
+    };
+    if (blockRows_ > 1) {
+        const auto readCell = [&](int c) { fetchCell(stmt, writer, c, kinds[size_t(c)]); };
+        if (Status st =
+                fetchBlocks(stmt, blockRows_, writer, maxRecords, cancelRequested_, readCell, source, fetchFailed);
+            st.failed())
+            return st;
+        SQLCloseCursor(stmt);
+        return {};
+    }
     long rows = 0;
     while ((rc = SQLFetch(stmt)) != SQL_NO_DATA) {
-        if (!SQL_SUCCEEDED(rc))
-            return diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("Fetching the rows failed."));
+        if (!SQL_SUCCEEDED(rc)) return fetchFailed();
         for (int c = 0; c < n; ++c) fetchCell(stmt, writer, c, kinds[size_t(c)]);
         if (Status st = writer.endRow(); st.failed()) return st;
         ++rows;

@@ -56,6 +56,10 @@ private:
     // The engine whose dialect the designer's statement shapes are rewritten into (ActionDialect.h).
     SqlEngine engine_ = SqlEngine::Other;
     bool cursorFetch_ = false;  // PostgreSQL's driver reads query results through a cursor
+    // Rows per block of a query's result (OdbcBlockFetch.h); 1: one row at a time. Blocks are read
+    // through PostgreSQL's driver, which answers Null for Null values only; other drivers may answer
+    // Null for a value they cannot convert, which the one-row reads turn into its text.
+    unsigned long blockRows_ = 1;
     std::mutex stmtMutex_;
     void* running_ = nullptr;  // the statement interrupt() cancels
     // Columns read in bulk, for one catalog restriction: apart for each of the first schemas asked

@@ -36,6 +36,17 @@ bool usePostgresCursorFetch(void* handle, const ConnectionString& given)
     return true;
 }
 
+long postgresBatchRows(void* handle)
+{
+    auto dbc = static_cast<SQLHDBC>(handle);
+    SQLINTEGER cursorMode = 0, rows = 0;  // the driver answers both in 32 bits
+    if (!SQL_SUCCEEDED(SQLGetConnectAttrW(dbc, kAttrUseDeclareFetch, &cursorMode, sizeof cursorMode, nullptr)))
+        return -1;
+    if (cursorMode == 0) return 0;
+    if (!SQL_SUCCEEDED(SQLGetConnectAttrW(dbc, kAttrFetchRows, &rows, sizeof rows, nullptr)) || rows <= 0) return -1;
+    return long(rows);
+}
+
 CursorFetchPause::CursorFetchPause(void* dbc, bool on) : dbc_(dbc)
 {
     if (on)

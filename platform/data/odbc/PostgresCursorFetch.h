@@ -18,6 +18,10 @@ inline constexpr long kPostgresFetchRows = 10000;
 // left as it is. Answers whether the mode was turned on.
 bool usePostgresCursorFetch(void* dbc, const ConnectionString& given);
 
+// Rows the driver of a connection to PostgreSQL reads per batch: 0 when its cursor mode is off (a
+// query's whole result arrives when it runs), -1 when the driver does not tell.
+long postgresBatchRows(void* dbc);
+
 // Turns the cursor mode off for one statement whose rows nobody reads (an action statement, a
 // SELECT ... INTO): the driver would declare a cursor over it, which PostgreSQL refuses for
 // SELECT ... INTO or runs inside a transaction that the statement's end leaves open. The mode is

@@ -1,6 +1,9 @@
 #include "platform/data/Recordset.h"
+#include "platform/data/StoreBlocks.h"
 
 #include <QTemporaryDir>
+#include <cstring>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace tvl;
@@ -122,4 +125,29 @@ TEST(RecordsetStorage, NarrowCellsWidenOnlyWhereAValueNeedsIt)
     }
     EXPECT_LT(small->StorageBytes(), kSlots * 4 + 100000);  // eight-byte cells would take 1.5 MB
     EXPECT_EQ(small->ValueAt(kRows, 0).value().toLongLong(), kRows - 1);
+}
+
+// The large blocks of a store: apart from each other, zero when handed out, also when a block given
+// back is handed out again (a widened slot chunk's old block becomes the next chunk of that size).
+TEST(RecordsetStorage, StoreBlocksAreSeparateAndReadZero)
+{
+    detail::StoreBlocks pool;
+    const size_t sizes[] = {size_t(256) << 10, size_t(512) << 10, size_t(1) << 20, size_t(3) << 20};
+    std::vector<std::pair<unsigned char*, size_t>> taken;
+    for (int round = 0; round < 3; ++round)
+        for (const size_t bytes : sizes) {
+            auto* block = static_cast<unsigned char*>(pool.take(bytes));
+            for (size_t i = 0; i < bytes; i += 4096) ASSERT_EQ(block[i], 0) << bytes << " at " << i;
+            std::memset(block, 0xab, bytes);
+            taken.emplace_back(block, bytes);
+        }
+    for (size_t a = 0; a < taken.size(); ++a)
+        for (size_t b = a + 1; b < taken.size(); ++b)
+            EXPECT_TRUE(taken[a].first + taken[a].second <= taken[b].first ||
+                        taken[b].first + taken[b].second <= taken[a].first)
+                << a << " and " << b << " overlap";
+    pool.give(taken[1].first, taken[1].second);
+    auto* again = static_cast<unsigned char*>(pool.take(taken[1].second));
+    EXPECT_EQ(again, taken[1].first);
+    for (size_t i = 0; i < taken[1].second; ++i) ASSERT_EQ(again[i], 0) << i;
 }

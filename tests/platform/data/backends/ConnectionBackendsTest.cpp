@@ -416,6 +416,42 @@ TEST_P(Backends, PostgresDatesAndTimesArriveAsStored)
     for (int c = 0; c < 4; ++c) EXPECT_EQ(rs.value()->Value(c).toDateTime(), expected[c]) << c;
 }
 
+// Every cell of a result of many rows arrives as stored: Nulls in typed columns, texts longer than
+// a few hundred characters and beyond ASCII, binary values, dates, Booleans; also when MaxRecords
+// ends the fetch within the rows the driver has already handed over.
+TEST_P(Backends, PostgresCellsOfManyRowsArriveAsStored)
+{
+    if (GetParam().backend != Backend::Postgres) GTEST_SKIP() << "PostgreSQL's types";
+    const QString sql =
+        QStringLiteral("SELECT i AS id, CASE WHEN i % 5 = 0 THEN NULL ELSE i * 1.5 END::float8 AS d, "
+                       "CASE WHEN i % 7 = 0 THEN NULL ELSE timestamp '2024-01-01' + i * interval '1 minute' END AS t, "
+                       "CASE WHEN i % 3 = 0 THEN repeat('long ', 60 + i % 50) || i ELSE 'é ✓ ' || i END AS txt, "
+                       "CASE WHEN i % 11 = 0 THEN NULL ELSE decode(lpad(to_hex(i), 4, '0'), 'hex') END AS bin, "
+                       "(i % 2 = 0) AS flag FROM generate_series(1, 700) AS s(i) ORDER BY i");
+    for (const long cap : {0L, 300L}) {
+        RecordsetPtr rs = Recordset::create();
+        rs->SetMaxRecords(cap);
+        ASSERT_TRUE(rs->Open(sql, connection, adOpenStatic, adLockReadOnly, adCmdText).isOk());
+        ASSERT_EQ(rs->RecordCount(), cap ? cap : 700);
+        int i = 0;
+        for ((void)rs->MoveFirst(); !rs->EOF(); (void)rs->MoveNext()) {
+            ++i;
+            const QString text = i % 3 == 0 ? QStringLiteral("long ").repeated(60 + i % 50) + QString::number(i)
+                                            : QStringLiteral("é ✓ ") + QString::number(i);
+            const QByteArray bytes = QByteArray::fromHex(QByteArray::number(i, 16).rightJustified(4, '0'));
+            ASSERT_EQ(rs->Value(0).toInt(), i);
+            EXPECT_EQ(rs->Value(1), i % 5 == 0 ? QVariant() : QVariant(i * 1.5)) << i;
+            EXPECT_EQ(rs->Value(2),
+                      i % 7 == 0 ? QVariant() : QVariant(QDateTime(QDate(2024, 1, 1), QTime(0, 0)).addSecs(60 * i)))
+                << i;
+            EXPECT_EQ(rs->Value(3).toString(), text) << i;
+            EXPECT_EQ(rs->Value(4), i % 11 == 0 ? QVariant() : QVariant(bytes)) << i;
+            EXPECT_EQ(rs->Value(5), QVariant(i % 2 == 0)) << i;
+        }
+        EXPECT_EQ(i, cap ? cap : 700);
+    }
+}
+
 TEST_P(Backends, EveryReadAnswersStillExecutingUntilTheAsynchronousOpenHasEnded)
 {
     RecordsetPtr rs = Recordset::create();

@@ -1,0 +1,184 @@
+#include "OdbcBlockFetch.h"
+
+#include "OdbcTypes.h"
+#include "platform/data/DataErrors.h"
+
+#include <QDate>
+#include <QTime>
+#include <algorithm>
+#include <cstring>
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+#include <vector>
+
+namespace tvl::odbc {
+namespace {
+
+// Rows per block at most: the buffers of a wide row stay within a few hundred kilobytes.
+constexpr SQLULEN kBlockRows = 256;
+// Characters a text column's buffer holds per row (fewer when the column is declared shorter);
+// a longer value is read again on its own.
+constexpr SQLULEN kTextChars = 255;
+
+// One bound column: its values of a block, kWidth bytes apart, and their length indicators.
+struct BoundColumn {
+    ValueClass kind = ValueClass::Text;
+    SQLLEN width = 0;  // bytes per value; 0: not bound (read on its own)
+    std::vector<unsigned char> values;
+    std::vector<SQLLEN> indicators;
+};
+
+// Puts the statement back to one row per fetch and no bindings, whatever the reads did.
+struct BlockReset {
+    SQLHSTMT stmt;
+    ~BlockReset()
+    {
+        SQLFreeStmt(stmt, SQL_UNBIND);
+        SQLSetStmtAttr(stmt, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
+        SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+        SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(1)), 0);
+    }
+};
+
+// Binds column c (0-based) of a field of the given type; false when the driver refuses.
+bool bindColumn(SQLHSTMT stmt, int c, int type, SQLULEN blockRows, BoundColumn& col)
+{
+    col.kind = valueClassOf(type);
+    SQLSMALLINT cType = 0;
+    switch (col.kind) {
+    case ValueClass::Int: cType = SQL_C_SBIGINT, col.width = sizeof(SQLBIGINT); break;
+    case ValueClass::Double: cType = SQL_C_DOUBLE, col.width = sizeof(double); break;
+    case ValueClass::Bool: cType = SQL_C_BIT, col.width = 1; break;
+    case ValueClass::Date: cType = SQL_C_TYPE_TIMESTAMP, col.width = sizeof(SQL_TIMESTAMP_STRUCT); break;
+    case ValueClass::Binary: col.width = 0; return true;  // read on its own: any length
+    case ValueClass::Text: {
+        SQLULEN declared = 0;
+        SQLSMALLINT nameLength = 0, sqlType = 0, digits = 0, nullable = 0;
+        if (!SQL_SUCCEEDED(SQLDescribeColW(stmt, SQLUSMALLINT(c + 1), nullptr, 0, &nameLength, &sqlType, &declared,
+                                           &digits, &nullable)) ||
+            declared == 0)
+            declared = kTextChars;
+        cType = SQL_C_WCHAR;
+        col.width = SQLLEN((std::min(declared, kTextChars) + 1) * sizeof(SQLWCHAR));
+        break;
+    }
+    }
+    col.values.resize(size_t(col.width) * blockRows);
+    col.indicators.resize(blockRows);
+    return SQL_SUCCEEDED(
+        SQLBindCol(stmt, SQLUSMALLINT(c + 1), cType, col.values.data(), col.width, col.indicators.data()));
+}
+
+}  // namespace
+
+unsigned long rowsPerBlock(long batchRows)
+{
+    if (batchRows == 0) return kBlockRows;
+    if (batchRows < 0) return 1;
+    SQLULEN rows = std::min(SQLULEN(batchRows), kBlockRows);
+    while (SQLULEN(batchRows) % rows != 0) --rows;
+    return rows;
+}
+
+bool blockReadsSupported(void* dbc)
+{
+    SQLUINTEGER extensions = 0;
+    return SQL_SUCCEEDED(SQLGetInfoW(static_cast<SQLHDBC>(dbc), SQL_GETDATA_EXTENSIONS, &extensions, sizeof extensions,
+                                     nullptr)) &&
+           (extensions & SQL_GD_BLOCK) && (extensions & SQL_GD_BOUND) && (extensions & SQL_GD_ANY_COLUMN) &&
+           (extensions & SQL_GD_ANY_ORDER);
+}
+
+Status fetchBlocks(void* handle, unsigned long blockRows, Recordset::RowWriter& writer, long maxRecords,
+                   const std::atomic<bool>& cancel, const CellReader& readCell, const QString& source,
+                   const std::function<Status()>& fetchFailed)
+{
+    auto stmt = static_cast<SQLHSTMT>(handle);
+    const BlockReset reset{stmt};
+    const int n = writer.fieldCount();
+    std::vector<BoundColumn> columns(static_cast<size_t>(n));
+    for (int c = 0; c < n; ++c)
+        if (!bindColumn(stmt, c, writer.field(c).type, blockRows, columns[size_t(c)])) return fetchFailed();
+    std::vector<SQLUSMALLINT> status(blockRows, SQL_ROW_NOROW);
+    SQLULEN fetched = 0;
+    if (!SQL_SUCCEEDED(
+            SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(blockRows)), 0)) ||
+        !SQL_SUCCEEDED(SQLSetStmtAttr(stmt, SQL_ATTR_ROW_STATUS_PTR, status.data(), 0)) ||
+        !SQL_SUCCEEDED(SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0)))
+        return fetchFailed();
+    long rows = 0;
+    SQLRETURN rc;
+    while ((rc = SQLFetch(stmt)) != SQL_NO_DATA) {
+        if (!SQL_SUCCEEDED(rc)) return fetchFailed();
+        for (SQLULEN r = 0; r < fetched; ++r) {
+            const SQLUSMALLINT rowStatus = status[r];
+            if (rowStatus == SQL_ROW_NOROW || rowStatus == SQL_ROW_DELETED) continue;
+            bool positioned = false;
+            // The cell read on its own, from the row positioned on (once per row).
+            auto alone = [&](int c) {
+                if (!positioned) {
+                    positioned = SQL_SUCCEEDED(SQLSetPos(stmt, SQLSETPOSIROW(r + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE));
+                    if (!positioned) return writer.setNull(c);
+                }
+                readCell(c);
+            };
+            const bool rowFailed = rowStatus == SQL_ROW_ERROR;
+            for (int c = 0; c < n; ++c) {
+                const BoundColumn& col = columns[size_t(c)];
+                const SQLLEN indicator = col.width ? col.indicators[r] : 0;
+                if (rowFailed || col.width == 0) {
+                    alone(c);
+                    continue;
+                }
+                if (indicator == SQL_NULL_DATA) {
+                    writer.setNull(c);
+                    continue;
+                }
+                const unsigned char* value = col.values.data() + size_t(col.width) * r;
+                switch (col.kind) {
+                case ValueClass::Int: {
+                    SQLBIGINT v;
+                    std::memcpy(&v, value, sizeof v);
+                    writer.setInt(c, v);
+                    break;
+                }
+                case ValueClass::Double: {
+                    double v;
+                    std::memcpy(&v, value, sizeof v);
+                    writer.setDouble(c, v);
+                    break;
+                }
+                case ValueClass::Bool: writer.setBool(c, *value != 0); break;
+                case ValueClass::Date: {
+                    SQL_TIMESTAMP_STRUCT ts;
+                    std::memcpy(&ts, value, sizeof ts);
+                    const QDate day(ts.year, ts.month, ts.day);
+                    const QTime time(ts.hour, ts.minute, ts.second, int(ts.fraction / 1000000));
+                    if (day.isValid() && time.isValid())
+                        writer.setDateTime(c, day, time);
+                    else
+                        alone(c);
+                    break;
+                }
+                case ValueClass::Text:
+                    // The buffer holds the value and its terminator; a longer one was cut.
+                    if (indicator == SQL_NO_TOTAL || indicator < 0 || indicator + SQLLEN(sizeof(SQLWCHAR)) > col.width)
+                        alone(c);
+                    else
+                        writer.setText(c, QStringView(reinterpret_cast<const char16_t*>(value),
+                                                      qsizetype(indicator / SQLLEN(sizeof(SQLWCHAR)))));
+                    break;
+                case ValueClass::Binary: alone(c); break;
+                }
+            }
+            if (Status st = writer.endRow(); st.failed()) return st;
+            ++rows;
+            if (maxRecords > 0 && rows >= maxRecords) return {};
+            if (cancel.load(std::memory_order_relaxed)) return errors::cancelled(source);
+        }
+    }
+    return {};
+}
+
+}  // namespace tvl::odbc
