@@ -88,8 +88,13 @@ void RichTextBox::setDeferredWhileHidden(bool defer)
 
 void RichTextBox::showEvent(QShowEvent* event)
 {
-    flush();
+    if (holds_ == 0) flush();
     QTextEdit::showEvent(event);
+}
+
+void RichTextBox::releaseWork()
+{
+    if (holds_ > 0 && --holds_ == 0 && !deferring()) flush();
 }
 
 void RichTextBox::flush() const
