@@ -108,6 +108,22 @@ struct FieldGroups {
     }
 };
 
+// The type of each qualified name of the list (case-folded; the first row of a name wins), current
+// while the list holds the rows version it was built at. Rows the catalog appends itself are added
+// as they are written, as for FieldGroups.
+struct FieldTypeIndex {
+    const Recordset* list = nullptr;
+    quint64 version = 0;
+    QHash<QString, long> types;
+
+    bool current(const Recordset& rs) const { return list == &rs && version == rs.RowsVersion(); }
+    void add(const QString& qualifiedName, long type)
+    {
+        const QString key = qualifiedName.toCaseFolded();
+        if (!types.contains(key)) types.insert(key, type);
+    }
+};
+
 const FieldGroups& clsField::groupsOf(Recordset& rs, int column)
 {
     if (!groups_) groups_ = std::make_unique<FieldGroups>();
@@ -129,6 +145,9 @@ clsField::clsField()
     G().rsFieldList = ownList_;
     groups_ = std::make_unique<FieldGroups>();
     groups_->start(*ownList_, colTableandFieldNames);  // empty, and grouped as it fills
+    types_ = std::make_unique<FieldTypeIndex>();
+    types_->list = ownList_.get();  // empty, and indexed as it fills
+    types_->version = ownList_->RowsVersion();
 }
 
 clsField::~clsField()
@@ -246,6 +265,7 @@ Status clsField::appendRow(Recordset& rs, const QString& FieldName, const QStrin
     if (rs.State() != adStateOpen)
         return rows::appendRow(rs, {FieldName, qint64(FieldType), TableName, TableandFieldNames});
     const bool grouped = groups_ && groups_->current(rs, colTableandFieldNames);
+    const bool indexed = types_ && types_->current(rs);
     Recordset::RowWriter w(rs);
     w.setText(colFieldName, FieldName);
     w.setInt(colFieldType, FieldType);
@@ -255,6 +275,10 @@ Status clsField::appendRow(Recordset& rs, const QString& FieldName, const QStrin
     if (s && grouped) {
         groups_->add(TableName, TableandFieldNames);
         groups_->version = rs.RowsVersion();
+    }
+    if (s && indexed) {
+        types_->add(TableandFieldNames, FieldType);
+        types_->version = rs.RowsVersion();
     }
     return s;
 }
@@ -279,16 +303,20 @@ Status clsField::RemoveTableFields(const QSet<QString>& storedTableNames)
 long clsField::FieldTypeOf(const QString& tableAndFieldName)
 {
     RecordsetPtr rs = fieldList();
-    long type = 0;
     if (rows::rowCount(*rs) == 0) return 0;
-    for (Status s = rs->MoveFirst(); s && !rs->EOF(); s = rs->MoveNext()) {
-        if (rows::sameName(rs->Value(colTableandFieldNames).toString(), tableAndFieldName)) {
-            type = static_cast<long>(rs->Value(colFieldType).toLongLong());
-            break;
-        }
+    if (!types_) types_ = std::make_unique<FieldTypeIndex>();
+    FieldTypeIndex& index = *types_;
+    if (!index.current(*rs)) {
+        index = FieldTypeIndex();
+        index.list = rs.get();
+        index.types.reserve(qsizetype(rows::rowCount(*rs)));
+        for (Status s = rs->MoveFirst(); s && !rs->EOF(); s = rs->MoveNext())
+            index.add(rs->Value(colTableandFieldNames).toString(),
+                      static_cast<long>(rs->Value(colFieldType).toLongLong()));
+        index.version = rs->RowsVersion();
     }
     (void)rs->MoveFirst();
-    return type;
+    return index.types.value(tableAndFieldName.toCaseFolded(), 0);
 }
 
 TextCollectionPtr clsField::FieldsOfTables(const TextCollection& tableNames)

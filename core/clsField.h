@@ -19,6 +19,7 @@
 namespace tvl {
 
 struct FieldGroups;
+struct FieldTypeIndex;
 
 class clsField : public clsAutomationBase {
     Q_OBJECT
@@ -61,6 +62,7 @@ public:
     // a table the database cannot describe simply brings no fields.
     void LoadTableColumns(const QString& name, const QString& schema, const QString& catalog);
     // The type of the first field whose qualified name matches (ignoring case); 0 when none.
+    // Answered from an index of the list's names, built again only after the rows changed.
     long FieldTypeOf(const QString& tableAndFieldName);
     // Qualified names (resp. field names) of the fields of the given stored table names, table
     // by table in the order given, each once.
@@ -87,7 +89,8 @@ private:
                      const QString& TableandFieldNames, long FieldType);
     const FieldGroups& groupsOf(Recordset& list, int column);
     RecordsetPtr ownList_;
-    std::unique_ptr<FieldGroups> groups_;  // the list's values grouped by table
+    std::unique_ptr<FieldGroups> groups_;    // the list's values grouped by table
+    std::unique_ptr<FieldTypeIndex> types_;  // the type of each qualified name
 };
 
 }  // namespace tvl

@@ -21,10 +21,21 @@ void colourStatementBox(ui::RichTextBox& box, StatementKind kind)
     box.setSelLength(0);
 }
 
-void HighlightSelectSQL(ui::RichTextBox& txtSQL) { colourStatementBox(txtSQL, StatementKind::Select); }
-void HighlightUpdateSQL(ui::RichTextBox& txtSQLUpdate) { colourStatementBox(txtSQLUpdate, StatementKind::Update); }
-void HighlightDeleteSQL(ui::RichTextBox& txtSQLDelete) { colourStatementBox(txtSQLDelete, StatementKind::Delete); }
-void HighlightAppendSQL(ui::RichTextBox& txtSQLAppend) { colourStatementBox(txtSQLAppend, StatementKind::Append); }
-void HighlightMakeTableSQL(ui::RichTextBox& txtSQLInto) { colourStatementBox(txtSQLInto, StatementKind::MakeTable); }
+namespace {
+
+// A box that keeps its text until it is shown keeps the colouring with it: a text set and
+// coloured several times in a row is coloured once, when it is shown or read.
+void colourWhenShown(ui::RichTextBox& box, StatementKind kind)
+{
+    box.runWhenShown([&box, kind] { colourStatementBox(box, kind); });
+}
+
+}  // namespace
+
+void HighlightSelectSQL(ui::RichTextBox& txtSQL) { colourWhenShown(txtSQL, StatementKind::Select); }
+void HighlightUpdateSQL(ui::RichTextBox& txtSQLUpdate) { colourWhenShown(txtSQLUpdate, StatementKind::Update); }
+void HighlightDeleteSQL(ui::RichTextBox& txtSQLDelete) { colourWhenShown(txtSQLDelete, StatementKind::Delete); }
+void HighlightAppendSQL(ui::RichTextBox& txtSQLAppend) { colourWhenShown(txtSQLAppend, StatementKind::Append); }
+void HighlightMakeTableSQL(ui::RichTextBox& txtSQLInto) { colourWhenShown(txtSQLInto, StatementKind::MakeTable); }
 
 }  // namespace tvl::colour

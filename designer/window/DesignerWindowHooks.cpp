@@ -23,6 +23,7 @@ frmDesigner* ShowDesigner(bool modal)
 {
     if (IsDesignerLoaded()) return nullptr;
     QPointer<frmDesigner> form = new frmDesigner;
+    form->holdViewWork();  // released at the end of the first show
     form->Form_Load();
     if (!form || form->isUnloaded()) return nullptr;
     form->showDesigner(modal);

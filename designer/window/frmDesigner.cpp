@@ -21,7 +21,9 @@
 #include "designer/window/TableSelectionTab.h"
 #include "platform/data/RecordsetRows.h"
 #include "platform/ui/CommandButton.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/FixedSizeWindow.h"
+#include "platform/ui/RichTextBox.h"
 #include "savedquery/clsQuery.h"
 #include "platform/ui/TabStrip.h"
 #include "platform/ui/WindowLock.h"
@@ -29,6 +31,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QPointer>
+#include <utility>
 
 namespace tvl::window {
 
@@ -172,6 +175,28 @@ void frmDesigner::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     shownOnce_ = true;
     Form_Resize();
+    releaseViewWork();
+}
+
+void frmDesigner::holdViewWork()
+{
+    for (ui::DataGrid* grid : findChildren<ui::DataGrid*>()) {
+        grid->holdFitting();
+        heldGrids_.emplace_back(grid);
+    }
+    for (ui::RichTextBox* box : findChildren<ui::RichTextBox*>()) {
+        if (!box->DeferredWhileHidden()) continue;  // the statement boxes
+        box->holdWork();
+        heldBoxes_.emplace_back(box);
+    }
+}
+
+void frmDesigner::releaseViewWork()
+{
+    for (const QPointer<ui::DataGrid>& grid : std::exchange(heldGrids_, {}))
+        if (grid) grid->releaseFitting();
+    for (const QPointer<ui::RichTextBox>& box : std::exchange(heldBoxes_, {}))
+        if (box) box->releaseWork();
 }
 
 void frmDesigner::changeEvent(QEvent* event)

@@ -14,8 +14,10 @@
 #include "designer/form/DesignerUi.h"
 #include "platform/runtime/Error.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 namespace tvl::panel {
 class QueryPanel;
@@ -81,6 +83,10 @@ public:
 
     // Shows the window (modal: returns after it has been unloaded).
     void showDesigner(bool modal);
+    // Holds the grids' column fitting and the statement boxes' texts and colours until the end of
+    // the first show: loading a query and the walk over the tabs bind, refresh and rebuild them
+    // many times, and each is fitted, set and coloured once, at the end.
+    void holdViewWork();
 
 signals:
     // The unload has run to its end.
@@ -127,6 +133,7 @@ private:
     void applyReadingDirection();
     void finishUnload();
     void connectHandlers();
+    void releaseViewWork();
 
     DesignerUi ui_;
     DesignerFormState form_;
@@ -145,6 +152,8 @@ private:
     bool unloaded_ = false;
     bool unloadPending_ = false;
     bool shownOnce_ = false;
+    std::vector<QPointer<ui::DataGrid>> heldGrids_;
+    std::vector<QPointer<ui::RichTextBox>> heldBoxes_;
 };
 
 }  // namespace tvl::window

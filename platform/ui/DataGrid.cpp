@@ -14,6 +14,7 @@
 #include <QSplitter>
 #include <QTableView>
 #include <algorithm>
+#include <utility>
 
 namespace tvl::ui {
 
@@ -53,6 +54,7 @@ DataGrid::DataGrid(QWidget* parent)
 
 void DataGrid::setFitColumnsToContents(bool fit)
 {
+    if (!fit) fitHeldColumns();  // the widths fitted so far stay when fitting stops
     fit_ = fit;
     if (fit_) {
         for (Column& c : columns_) c.fixed = false;
@@ -73,6 +75,13 @@ void DataGrid::fitColumns(int first, int last)
     if (!fit_ || binding_ || panes_.empty()) return;
     if (last < 0 || last >= int(columns_.size())) last = int(columns_.size()) - 1;
     first = std::max(first, 0);
+    if (fitHolds_ > 0 && first <= last) {
+        heldFirst_ = heldLast_ < 0 ? first : std::min(heldFirst_, first);
+        heldLast_ = std::max(heldLast_, last);
+        if (large())
+            for (int c = first; c <= last; ++c) columns_[size_t(c)].fitted = false;
+        return;
+    }
     if (large()) {
         for (int c = first; c <= last; ++c) columns_[size_t(c)].fitted = false;
         // A change to columns out of view waits until they come into it: a button set on each of
@@ -90,6 +99,10 @@ void DataGrid::fitColumns(int first, int last)
 void DataGrid::fitColumnsInView()
 {
     if (!fit_ || binding_ || panes_.empty() || !large() || fittingInView_) return;
+    if (fitHolds_ > 0) {
+        heldInView_ = true;
+        return;
+    }
     fittingInView_ = true;  // a width set below scrolls or resizes, which asks again
     const QHeaderView* header = panes_.front()->horizontalHeader();
     int width = 0;
@@ -141,6 +154,27 @@ void DataGrid::fitColumn(int c, int& emptyPx)
     width = std::max(width, column.captionPx);
     for (QTableView* p : panes_)
         if (p->columnWidth(c) != width) p->setColumnWidth(c, width);
+}
+
+void DataGrid::releaseFitting()
+{
+    if (fitHolds_ > 0 && --fitHolds_ == 0) fitHeldColumns();
+}
+
+// Fits what the holds kept back, now; the holds stay.
+void DataGrid::fitHeldColumns()
+{
+    if (heldLast_ < 0 && !heldInView_) return;
+    const int first = heldFirst_, last = heldLast_;
+    const bool inView = heldInView_;
+    heldFirst_ = heldLast_ = -1;
+    heldInView_ = false;
+    const int holds = std::exchange(fitHolds_, 0);
+    if (last >= 0)
+        fitColumns(first, last);
+    else if (inView)
+        fitColumnsInView();
+    fitHolds_ = holds;
 }
 
 QTableView* DataGrid::addSplit()
@@ -266,6 +300,7 @@ void DataGrid::setColumnVisible(int col, bool visible)
 int DataGrid::ColumnWidth(int col) const
 {
     if (col < 0 || col >= int(columns_.size())) return 0;
+    const_cast<DataGrid*>(this)->fitHeldColumns();
     return pixelsToTwipsX(panes_.front()->horizontalHeader()->sectionSize(col), this);
 }
 
@@ -319,6 +354,7 @@ Status DataGrid::setColumnValue(int col, const QVariant& value) { return model_-
 int DataGrid::ColumnLeft(int col) const
 {
     if (col < 0 || col >= int(columns_.size())) return 0;
+    const_cast<DataGrid*>(this)->fitHeldColumns();
     return pixelsToTwipsX(panes_.front()->horizontalHeader()->sectionViewportPosition(col), this);
 }
 
@@ -339,6 +375,7 @@ void DataGrid::setColumnWrapText(int col, bool wrap)
 void DataGrid::scrollToColumn(int col)
 {
     if (col < 0 || col >= int(columns_.size()) || !columns_[size_t(col)].visible || model_->rowCount() == 0) return;
+    fitHeldColumns();
     for (QTableView* p : panes_) {
         p->doItemsLayout();  // the scroll range of the columns as they are now
         const QHeaderView* header = p->horizontalHeader();

@@ -78,6 +78,12 @@ public:
     void setMaxFitWidth(int twips);
 
     int ColumnCount() const { return model_->columnCount(); }
+
+    // Holds the fitting back while a caller changes the grid many times in a row (a designer
+    // opening a query binds and refreshes its grids again and again): the columns changed
+    // meanwhile are fitted once, when the last hold is released. Reading a width fits first.
+    void holdFitting() { ++fitHolds_; }
+    void releaseFitting();
     bool ColumnVisible(int col) const;
     void setColumnVisible(int col, bool visible);
     bool ColumnLocked(int col) const { return model_->columnLocked(col); }
@@ -147,6 +153,7 @@ private:
     void fitColumns(int first = 0, int last = -1);
     void fitColumnsInView();
     void fitColumn(int col, int& emptyPx);
+    void fitHeldColumns();
     bool large() const { return int(columns_.size()) > kFitAllColumns; }
     void onCurrentChanged();
 
@@ -162,6 +169,9 @@ private:
     bool binding_ = false;  // setDataSource in progress: it fits once at its end
     bool fittingInView_ = false;
     int inViewFirst_ = 0, inViewLast_ = -1;  // columns a large grid last found in view
+    int fitHolds_ = 0;
+    int heldFirst_ = -1, heldLast_ = -1;  // columns to fit when the holds end
+    bool heldInView_ = false;             // a large grid's view to fit when the holds end
 };
 
 }  // namespace tvl::ui

@@ -88,8 +88,13 @@ void RichTextBox::setDeferredWhileHidden(bool defer)
 
 void RichTextBox::showEvent(QShowEvent* event)
 {
-    flush();
+    if (holds_ == 0) flush();
     QTextEdit::showEvent(event);
+}
+
+void RichTextBox::releaseWork()
+{
+    if (holds_ > 0 && --holds_ == 0 && !deferring()) flush();
 }
 
 void RichTextBox::flush() const
@@ -214,10 +219,26 @@ void RichTextBox::setColours(const QColor& base, const QList<ColourRun>& runs)
     // Paint an index into `colours` per document position, then hand every block its runs once.
     QList<QColor> colours{base};
     std::vector<int> paint(std::size_t(count), 0);
+    // The runs come mostly in text order: the block of the last one found is where the next
+    // one's search starts.
+    QTextBlock at = d->begin();
+    int atLine = 0;
+    auto position = [&](int crlf) {
+        crlf = std::max(crlf, 0);
+        if (!at.isValid() || at.position() + atLine > crlf) {
+            at = d->begin();
+            atLine = 0;
+        }
+        for (QTextBlock next = at.next(); next.isValid() && next.position() + atLine + 1 <= crlf; next = next.next()) {
+            at = next;
+            ++atLine;
+        }
+        return at.position() + std::min(crlf - (at.position() + atLine), at.length() - 1);
+    };
     for (const ColourRun& r : runs) {
         if (r.length <= 0) continue;
-        const int from = documentPosition(std::max(r.offset, 0));
-        const int to = documentPosition(r.offset + r.length);
+        const int from = position(r.offset);
+        const int to = position(r.offset + r.length);
         if (to <= from) continue;
         int index = int(colours.indexOf(r.colour));
         if (index < 0) {
@@ -226,30 +247,36 @@ void RichTextBox::setColours(const QColor& base, const QList<ColourRun>& runs)
         }
         std::fill(paint.begin() + from, paint.begin() + to, index);
     }
+    // One format per colour. The colours change no glyph: the text is laid out without the
+    // shaper (as for a script that needs none), which the many short runs of a long statement
+    // would otherwise call once each.
+    std::vector<QTextCharFormat> formats(std::size_t(colours.size()));
+    for (qsizetype i = 0; i < colours.size(); ++i) {
+        formats[std::size_t(i)].setForeground(colours[i]);
+        formats[std::size_t(i)].setFontStyleStrategy(QFont::PreferNoShaping);
+    }
 
     colouring_ = true;
     int dirtyFrom = -1, dirtyTo = -1;
     for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
-        QList<QTextLayout::FormatRange> formats;
+        QList<QTextLayout::FormatRange> blockFormats;
         const int start = b.position();
         const int end = start + b.length() - 1;  // the block break has no colour
         for (int i = start; i < end;) {
             int j = i + 1;
             while (j < end && paint[std::size_t(j)] == paint[std::size_t(i)]) ++j;
-            QTextCharFormat f;
-            f.setForeground(colours[paint[std::size_t(i)]]);
-            formats.push_back({i - start, j - i, f});
+            blockFormats.push_back({i - start, j - i, formats[std::size_t(paint[std::size_t(i)])]});
             i = j;
         }
         QTextLayout* layout = b.layout();
-        if (layout->formats() == formats) continue;
+        if (layout->formats() == blockFormats) continue;
         // Only blocks already laid out need laying out again; the others (the document lays a
         // long text out lazily) take their formats when their turn comes.
         if (layout->lineCount() > 0) {
             if (dirtyFrom < 0) dirtyFrom = start;
             dirtyTo = start + b.length();
         }
-        layout->setFormats(formats);
+        layout->setFormats(blockFormats);
     }
     if (dirtyFrom >= 0) d->markContentsDirty(dirtyFrom, dirtyTo - dirtyFrom);
     colouring_ = false;

@@ -87,6 +87,11 @@ public:
     // Runs work at once, or, on a hidden box that defers, when it is shown (after its kept text is
     // in the document). A later call, or a new text, replaces work still waiting.
     void runWhenShown(std::function<void()> work);
+    // Keeps the text and the work given as a hidden box does, also while shown, until the last
+    // hold is released: a window replacing a text many times in a row (opening a query) sets and
+    // colours it once. Reading or editing the box applies what is kept first.
+    void holdWork() { ++holds_; }
+    void releaseWork();
 
 signals:
     void Change();
@@ -100,12 +105,13 @@ private:
         std::function<void()> work;
         bool empty() const { return !text && !work; }
     };
-    bool deferring() const { return deferWhileHidden_ && !isVisible(); }
+    bool deferring() const { return holds_ > 0 || (deferWhileHidden_ && !isVisible()); }
     // Applies what a hidden box has kept; every call that reads or edits the document runs it first.
     void flush() const;
     void onContentsChange(int position, int removed, int added);
     bool colouring_ = false;
     bool deferWhileHidden_ = false;
+    int holds_ = 0;
     mutable Pending pending_;
 };
 

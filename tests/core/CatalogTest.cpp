@@ -262,6 +262,37 @@ TEST_F(UnboundCatalog, FieldsOfTablesFollowsEveryChangeOfTheRows)
     EXPECT_EQ(fieldsOf({"T1"}), (QStringList{"T1.E"}));
 }
 
+// A field's type is answered from the rows as they are now: after adds, removals, an edit of the
+// list itself and a cleared list; the first row of a repeated name gives the type.
+TEST_F(UnboundCatalog, FieldTypeOfFollowsEveryChangeOfTheRows)
+{
+    fields().Add(QStringLiteral("A"), QStringLiteral("T1"), adInteger);
+    EXPECT_EQ(fields().FieldTypeOf(QStringLiteral("t1.a")), adInteger);
+    fields().Add(QStringLiteral("B"), QStringLiteral("T1"), adVarChar);
+    ASSERT_TRUE(fields().InsertField(QStringLiteral("A"), QStringLiteral("T1"), QStringLiteral("T1.A"), adDouble));
+    EXPECT_EQ(fields().FieldTypeOf(QStringLiteral("T1.B")), adVarChar);
+    EXPECT_EQ(fields().FieldTypeOf(QStringLiteral("T1.A")), adInteger);  // the first of the two rows
+
+    fields().Remove(QStringLiteral("A"), QStringLiteral("T1"));  // both rows go
+    EXPECT_EQ(fields().FieldTypeOf(QStringLiteral("T1.A")), 0);
+    fields().Add(QStringLiteral("A"), QStringLiteral("T1"), adCurrency);
+    EXPECT_EQ(fields().FieldTypeOf(QStringLiteral("T1.A")), adCurrency);
+
+    // The list's rows edited directly.
+    RecordsetPtr list = clsField::fieldList();
+    ASSERT_TRUE(list->MoveFirst());
+    ASSERT_EQ(list->Value(clsField::colTableandFieldNames).toString(), QStringLiteral("T1.B"));
+    ASSERT_TRUE(list->SetValue(clsField::colFieldType, qint64(adDate)));
+    ASSERT_TRUE(list->Update());
+    EXPECT_EQ(fields().FieldTypeOf(QStringLiteral("T1.B")), adDate);
+
+    fields().RemoveAll();
+    EXPECT_EQ(fields().FieldTypeOf(QStringLiteral("T1.B")), 0);
+    fields().Add(QStringLiteral("B"), QStringLiteral("T2"), adBoolean);
+    EXPECT_EQ(fields().FieldTypeOf(QStringLiteral("T2.B")), adBoolean);
+    EXPECT_EQ(fields().FieldTypeOf(QStringLiteral("T1.B")), 0);
+}
+
 TEST_F(UnboundCatalog, RemovingAMissingFieldReports1006)
 {
     fields().Remove(QStringLiteral("Ship Name"), QStringLiteral("Orders"), QStringLiteral("dbo"));

@@ -4,6 +4,7 @@
 // with its reason, told to the user and to the host; parts that cannot be read and a database that does
 // not answer are told to the user while the query opens; the Open Query button leads to the host's
 // next open.
+#include "GridAssertions.h"
 #include "tests/designer/panel/PanelHelpers.h"
 #include "tests/designer/targets/TargetsUser.h"
 #include "tests/designer/window/DesignerFixture.h"
@@ -14,6 +15,7 @@
 #include "core/clsMapTableToDBTable.h"
 #include "core/clsTable.h"
 #include "core/clsTableAndField.h"
+#include "designer/colour/rules/KeywordRuns.h"
 #include "designer/sqlgen/SqlGenerator.h"
 #include "designer/window/RestoredFormView.h"
 #include "platform/archive/Archive.h"
@@ -284,6 +286,22 @@ TEST_F(SavedQueryOpen, CriteriaGroupingOrderingAndCalculatedFieldsReopenAlike)
     ASSERT_NE(reopened, nullptr);
     EXPECT_TRUE(reopened->ui().cmdEditGroup->isEnabled());
     EXPECT_TRUE(reopened->ui().cmdEditOrder->isEnabled());
+
+    // The opened query as a user sees it: the criteria grid's columns fitted to the values and the
+    // SELECT box showing its text in the statement's colours.
+    EXPECT_TRUE(tvltest::showsWhole(*reopened->ui().dgrSQL));
+    ui::RichTextBox* box = reopened->ui().txtSQL;
+    ASSERT_TRUE(box->isVisible());
+    const QString text = box->text();
+    EXPECT_EQ(box->toPlainText(), QString(text).replace(q("\r\n"), q("\n")));
+    const colour::Colouring colouring = colour::colourStatement(text, StatementKind::Select);
+    const std::vector<colour::ColourRun> runs = colour::flattenRuns(int(text.size()), colouring.runs);
+    ASSERT_FALSE(runs.empty());
+    for (const colour::ColourRun& run : runs)
+        for (int i = run.offset; i < run.offset + run.length; ++i)
+            if (text.at(i) != QLatin1Char('\r') && text.at(i) != QLatin1Char('\n')) {
+                EXPECT_EQ(box->colourAt(i), run.colour) << i;
+            }
 }
 
 struct ActionCase {

@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 using namespace tvl::colour;
@@ -112,6 +113,26 @@ TEST(HighlightWidget, ColouringTwiceLooksLikeColouringOnce)
     expectColours(box, c.text, c.colours);
     EXPECT_EQ(box.SelStart(), c.caret);
     EXPECT_EQ(box.SelLength(), 0);
+}
+
+// A hidden statement box keeps its text until it is shown, and the colouring with it: a text set
+// and coloured twice is laid out and coloured once, when shown, and looks as if coloured at once.
+TEST(HighlightWidget, AHiddenBoxThatDefersIsColouredWhenShown)
+{
+    const colourtest::StatementCase c = colourtest::statementCases().front();
+    QWidget page;
+    auto* box = new RichTextBox(&page);
+    box->setDeferredWhileHidden(true);
+    box->setText(QStringLiteral("SELECT x"));
+    HighlightSelectSQL(*box);
+    box->setText(c.text);
+    HighlightSelectSQL(*box);
+    EXPECT_TRUE(box->document()->isEmpty());  // nothing set or coloured yet
+    page.show();
+    EXPECT_EQ(box->text(), c.text);
+    expectColours(*box, c.text, c.colours);
+    EXPECT_EQ(box->SelStart(), c.caret);
+    EXPECT_EQ(box->SelLength(), 0);
 }
 
 TEST(HighlightWidget, ColouringIsNotAnUndoStep)

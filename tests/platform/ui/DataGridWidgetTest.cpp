@@ -370,6 +370,36 @@ TEST(DataGrid, FitColumnsToContents)
     EXPECT_NE(s.pane()->columnWidth(1), chosen);
 }
 
+// Changes made while the fitting is held are fitted when the last hold ends, as they would have
+// been one by one; a width read meanwhile is the fitted one.
+TEST(DataGrid, HeldFittingFitsTheChangedColumnsWhenReleased)
+{
+    Shown s;
+    DataGrid& g = s.grid;
+    g.setFitColumnsToContents(true);
+    ASSERT_TRUE(showsWhole(g));
+    g.holdFitting();
+    g.holdFitting();
+    ASSERT_TRUE(s.rs->MoveFirst().isOk());
+    ASSERT_TRUE(s.rs->SetValue(2, 1234567.25).isOk());
+    ASSERT_TRUE(s.rs->Update().isOk());
+    ASSERT_TRUE(g.ReBind().isOk());
+    g.setColumnButton(2, true);
+    g.setColumnCaption(0, QStringLiteral("A caption much longer than any identifier"));
+    g.releaseFitting();
+    EXPECT_GT(g.ColumnWidth(2), 0);  // fits what is held, the hold stays
+    EXPECT_TRUE(showsWhole(g));
+    ASSERT_TRUE(s.rs->SetValue(2, 123456789012.25).isOk());
+    ASSERT_TRUE(s.rs->Update().isOk());
+    ASSERT_TRUE(g.ReBind().isOk());
+    g.releaseFitting();
+    EXPECT_TRUE(showsWhole(g));
+    const int fitted = s.pane()->columnWidth(2);
+    g.setColumnCaption(2, QStringLiteral("Another caption that is long enough to pass the width"));  // no hold left
+    EXPECT_GT(s.pane()->columnWidth(2), fitted);
+    EXPECT_TRUE(showsWhole(g));
+}
+
 // A rebind over the same fields keeps what the user sees: hidden columns, buttons, the current
 // cell (when the rows stay as many) and an open editor.
 TEST(DataGrid, ReBindKeepsTheLayoutOfTheSameFields)
