@@ -33,6 +33,53 @@ QString carriedAggregate(const QString& fieldName, const QString& oldExpression,
     return {};
 }
 
+// The 0-based rsCalcFields row of that alias; -1 when none.
+int calcRowOf(const CalcFieldModel& model, const QString& alias)
+{
+    for (int i = 0; i < int(model.calcFields.size()); ++i)
+        if (model.calcFields[size_t(i)].Alias == alias) return i;
+    return -1;
+}
+
+bool isGroupAlias(const CalcFieldModel& model, const QString& alias)
+{
+    bool aggregateAlias = false;
+    for (const auto& g : model.groupBy) aggregateAlias = aggregateAlias || g.FieldAlias == alias;
+    return aggregateAlias;
+}
+
+// rsAlias: the row of exactly this alias, and (when editing) the aggregates over the field.
+void matchAliasRows(const CalcFieldModel& model, const QString& editExpression, CalcFieldSave& save)
+{
+    const bool editing = !editExpression.isEmpty();
+    for (int i = 0; i < int(model.aliases.size()); ++i) {
+        const auto& row = model.aliases[size_t(i)];
+        if (row.Alias == save.alias) {
+            if (save.aliasRow < 0) save.aliasRow = i;
+        } else if (editing && row.Alias.contains(save.alias, Qt::CaseInsensitive)) {
+            const QString carried = carriedAggregate(row.FieldName, editExpression, save.expression);
+            if (!carried.isEmpty()) save.aggregateRewrites.emplace_back(i, carried);
+        }
+    }
+}
+
+// Refuses the save when any text to be written is longer than its column; the limit is the
+// smallest size exceeded.
+void checkLengths(const CalcFieldModel& model, CalcFieldSave& save)
+{
+    std::vector<std::pair<QString, long>> writes = {{save.expression, model.calcFieldSize},
+                                                    {save.alias, model.calcAliasSize},
+                                                    {save.expression, model.aliasFieldNameSize},
+                                                    {save.alias, model.aliasAliasSize}};
+    for (const auto& r : save.aggregateRewrites) writes.emplace_back(r.second, model.aliasFieldNameSize);
+    for (const auto& [text, size] : writes) {
+        if (!fits(text, size)) {
+            save.refusal = CalcFieldRefusal::TooLong;
+            save.limit = save.limit == 0 ? size : std::min(save.limit, size);
+        }
+    }
+}
+
 Status refused(const CalcFieldSave& save)
 {
     return errors::invalidCall(
@@ -110,46 +157,13 @@ CalcFieldSave PlanCalcFieldSave(const CalcFieldModel& model, const QString& edit
         save.refusal = CalcFieldRefusal::UnknownAggregate;
         return save;
     }
-    for (int i = 0; i < int(model.calcFields.size()); ++i) {
-        if (model.calcFields[size_t(i)].Alias == save.alias) {
-            save.calcRow = i;
-            break;
-        }
+    save.calcRow = calcRowOf(model, save.alias);
+    if (!editing && (save.calcRow >= 0 || isGroupAlias(model, save.alias))) {
+        save.refusal = CalcFieldRefusal::DuplicateAlias;
+        return save;
     }
-    if (!editing) {
-        bool aggregateAlias = false;
-        for (const auto& g : model.groupBy) aggregateAlias = aggregateAlias || g.FieldAlias == save.alias;
-        if (save.calcRow >= 0 || aggregateAlias) {
-            save.refusal = CalcFieldRefusal::DuplicateAlias;
-            return save;
-        }
-    }
-
-    // rsAlias: the row of exactly this alias, and (when editing) the aggregates over the field.
-    for (int i = 0; i < int(model.aliases.size()); ++i) {
-        const auto& row = model.aliases[size_t(i)];
-        if (row.Alias == save.alias) {
-            if (save.aliasRow < 0) save.aliasRow = i;
-        } else if (editing && row.Alias.contains(save.alias, Qt::CaseInsensitive)) {
-            const QString carried = carriedAggregate(row.FieldName, editExpression, save.expression);
-            if (!carried.isEmpty()) save.aggregateRewrites.emplace_back(i, carried);
-        }
-    }
-
-    const std::vector<std::pair<QString, long>> writes = [&] {
-        std::vector<std::pair<QString, long>> w = {{save.expression, model.calcFieldSize},
-                                                   {save.alias, model.calcAliasSize},
-                                                   {save.expression, model.aliasFieldNameSize},
-                                                   {save.alias, model.aliasAliasSize}};
-        for (const auto& r : save.aggregateRewrites) w.emplace_back(r.second, model.aliasFieldNameSize);
-        return w;
-    }();
-    for (const auto& [text, size] : writes) {
-        if (!fits(text, size)) {
-            save.refusal = CalcFieldRefusal::TooLong;
-            save.limit = save.limit == 0 ? size : std::min(save.limit, size);
-        }
-    }
+    matchAliasRows(model, editExpression, save);
+    checkLengths(model, save);
     return save;
 }
 

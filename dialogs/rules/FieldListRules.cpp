@@ -79,6 +79,58 @@ QString carriedGroupBy(const QString& groupBy, const QString& oldText, const QSt
     return replaceAsName(groupBy, oldText, newText);
 }
 
+// The rows a deletion takes with it, gathered per recordset.
+struct DeleteSets {
+    explicit DeleteSets(const FieldListModel& model) : m(model) {}
+
+    const FieldListModel& m;
+    QSet<int> group, order, calc, alias;
+    QSet<QString> orderedBy;  // ordering rows on these expressions go too
+
+    // A grouping row goes with its aggregate's rsAlias row; its aggregate text orders nothing
+    // any more.
+    void deleteGroupRow(int i)
+    {
+        const auto& r = m.groupBy[size_t(i)];
+        group.insert(i);
+        if (!r.FieldAlias.isEmpty()) addAliasRows(m, r.GroupBy, r.FieldAlias, alias);
+        if (!isPlainGroupRow(r)) orderedBy.insert(r.GroupBy);
+    }
+
+    void deleteCalcRow(int i)
+    {
+        const auto& c = m.calcFields[size_t(i)];
+        calc.insert(i);
+        addAliasRows(m, c.CalcField, c.Alias, alias);
+        if (!c.CalcField.isEmpty()) orderedBy.insert(c.CalcField);
+    }
+
+    void deleteGroupLine(int row)
+    {
+        if (!inRange(m.groupBy, row)) return;
+        const auto& entry = m.groupBy[size_t(row)];
+        const QString text = groupLine(entry);
+        for (int i = 0; i < int(m.groupBy.size()); ++i)
+            if (i == row || (!text.isEmpty() && groupLine(m.groupBy[size_t(i)]) == text)) deleteGroupRow(i);
+        if (isPlainGroupRow(entry)) {
+            orderedBy.clear();  // a plain grouping entry takes nothing else with it
+            return;
+        }
+        for (int i = 0; i < int(m.calcFields.size()); ++i)
+            if (ContainsAsName(m.calcFields[size_t(i)].CalcField, text)) deleteCalcRow(i);
+    }
+
+    void deleteCalcLine(int row)
+    {
+        if (!inRange(m.calcFields, row)) return;
+        const QString expression = m.calcFields[size_t(row)].CalcField;
+        deleteCalcRow(row);
+        if (expression.isEmpty()) return;
+        for (int i = 0; i < int(m.groupBy.size()); ++i)
+            if (m.groupBy[size_t(i)].FieldName == expression) deleteGroupRow(i);
+    }
+};
+
 }  // namespace
 
 FieldListMode FieldListModeOf(const QString& editMode)
@@ -165,56 +217,18 @@ bool ContainsAsName(const QString& text, const QString& needle)
 
 FieldListDeletePlan PlanFieldListDelete(const FieldListModel& m, FieldListMode mode, int row)
 {
-    QSet<int> group, order, calc, alias;
-    QSet<QString> orderedBy;  // ordering rows on these expressions go too
-
-    // A grouping row goes with its aggregate's rsAlias row; its aggregate text orders nothing
-    // any more.
-    auto deleteGroupRow = [&](int i) {
-        const auto& r = m.groupBy[size_t(i)];
-        group.insert(i);
-        if (!r.FieldAlias.isEmpty()) addAliasRows(m, r.GroupBy, r.FieldAlias, alias);
-        if (!isPlainGroupRow(r)) orderedBy.insert(r.GroupBy);
-    };
-    auto deleteCalcRow = [&](int i) {
-        const auto& c = m.calcFields[size_t(i)];
-        calc.insert(i);
-        addAliasRows(m, c.CalcField, c.Alias, alias);
-        if (!c.CalcField.isEmpty()) orderedBy.insert(c.CalcField);
-    };
-
+    DeleteSets sets(m);
     switch (mode) {
-    case FieldListMode::Group: {
-        if (!inRange(m.groupBy, row)) break;
-        const auto& entry = m.groupBy[size_t(row)];
-        const QString text = groupLine(entry);
-        for (int i = 0; i < int(m.groupBy.size()); ++i)
-            if (i == row || (!text.isEmpty() && groupLine(m.groupBy[size_t(i)]) == text)) deleteGroupRow(i);
-        if (isPlainGroupRow(entry)) {
-            orderedBy.clear();  // a plain grouping entry takes nothing else with it
-            break;
-        }
-        for (int i = 0; i < int(m.calcFields.size()); ++i)
-            if (ContainsAsName(m.calcFields[size_t(i)].CalcField, text)) deleteCalcRow(i);
-        break;
-    }
-    case FieldListMode::Calc: {
-        if (!inRange(m.calcFields, row)) break;
-        const QString expression = m.calcFields[size_t(row)].CalcField;
-        deleteCalcRow(row);
-        if (expression.isEmpty()) break;
-        for (int i = 0; i < int(m.groupBy.size()); ++i)
-            if (m.groupBy[size_t(i)].FieldName == expression) deleteGroupRow(i);
-        break;
-    }
+    case FieldListMode::Group: sets.deleteGroupLine(row); break;
+    case FieldListMode::Calc: sets.deleteCalcLine(row); break;
     case FieldListMode::Order:
-        if (inRange(m.orderBy, row)) order.insert(row);
+        if (inRange(m.orderBy, row)) sets.order.insert(row);
         break;
     case FieldListMode::None: break;
     }
-    orderedBy.remove(QString());
-    addOrderRows(m, orderedBy, order);
-    return {sorted(group), sorted(order), sorted(calc), sorted(alias)};
+    sets.orderedBy.remove(QString());
+    addOrderRows(m, sets.orderedBy, sets.order);
+    return {sorted(sets.group), sorted(sets.order), sorted(sets.calc), sorted(sets.alias)};
 }
 
 EditCarryPlan PlanEditCarry(const FieldListModel& m, const QString& oldText, const QString& newText)

@@ -75,6 +75,54 @@ std::shared_ptr<QTemporaryDir> privateFolder()
     return dir;
 }
 
+// The part files the master names and those named after the query, each once, from `folder`
+// (which ends in '/'). Names after the query go to `ownNames`; a named part that is no regular
+// file goes to m.leftOut.
+void choosePartFiles(const QString& folder, const QString& fileName, const Recordset& master, Members& m,
+                     QStringList& wanted, QSet<QString>& ownNames)
+{
+    for (int p = 0; p < kPartCount; ++p) {
+        const QString own = PartMemberName(fileName, kParts[size_t(p)].partName);
+        ownNames.insert(own);
+        const QString named = MemberNameOfStoredPath(MasterText(master, QLatin1String(kParts[size_t(p)].masterColumn)));
+        for (const QString& name : {own, named}) {
+            if (!IsPartMemberNameFor(p, name) || wanted.contains(name) || m.leftOut.contains(name)) continue;
+            const QFileInfo part(folder + name);
+            if (isRegularFile(folder + name))
+                wanted << name;
+            else if (name == named && (part.exists() || part.isSymLink()))
+                m.leftOut.insert(name, QStringLiteral("it is not a regular file"));
+        }
+    }
+}
+
+// Copies the wanted part files into the private folder within the limits, the master's
+// `masterSize` bytes counted first; each copy is added to m.names and `packed`, each refusal to
+// m.leftOut with its reason.
+void copyPartFiles(const QString& folder, const QStringList& wanted, qint64 masterSize,
+                   const archive::UnpackLimits& limits, Members& m, QStringList& packed)
+{
+    qint64 total = masterSize;
+    for (const QString& name : wanted) {
+        const qint64 size = QFileInfo(folder + name).size();
+        QFile source(folder + name);
+        QString why;
+        if (size > limits.maxMemberBytes)
+            why = QStringLiteral("it is larger than %1 bytes").arg(limits.maxMemberBytes);
+        else if (total + size > limits.maxTotalBytes)
+            why = QStringLiteral("the query's files together are larger than %1 bytes").arg(limits.maxTotalBytes);
+        else if (!source.copy(m.folder + QLatin1Char('/') + name))
+            why = QStringLiteral("it could not be read (%1)").arg(source.errorString());
+        if (!why.isEmpty()) {
+            m.leftOut.insert(name, why);
+            continue;
+        }
+        total += size;
+        m.names.insert(name);
+        packed << m.folder + QLatin1Char('/') + name;
+    }
+}
+
 // Copies a loose query (the ".tvl" master and the part files beside it) into a private folder
 // and converts it into an archive in place. `converted` tells whether the archive now stands.
 Result<Members> copyLooseQuery(const QString& path, const QString& fileName, const archive::UnpackLimits& limits,
@@ -95,44 +143,12 @@ Result<Members> copyLooseQuery(const QString& path, const QString& fileName, con
     if (master.value()->FieldIndex(kQueryValuesColumn) < 0)
         return notAQuery(path, QStringLiteral("its record has no column %1.").arg(kQueryValuesColumn));
 
-    // The part files the master names and those named after the query, each once.
     const QString folder = info.absolutePath() + QLatin1Char('/');
     QStringList wanted;
     QSet<QString> ownNames;
-    for (int p = 0; p < kPartCount; ++p) {
-        const QString own = PartMemberName(fileName, kParts[size_t(p)].partName);
-        ownNames.insert(own);
-        const QString named =
-            MemberNameOfStoredPath(MasterText(*master.value(), QLatin1String(kParts[size_t(p)].masterColumn)));
-        for (const QString& name : {own, named}) {
-            if (!IsPartMemberNameFor(p, name) || wanted.contains(name) || m.leftOut.contains(name)) continue;
-            const QFileInfo part(folder + name);
-            if (isRegularFile(folder + name))
-                wanted << name;
-            else if (name == named && (part.exists() || part.isSymLink()))
-                m.leftOut.insert(name, QStringLiteral("it is not a regular file"));
-        }
-    }
-    qint64 total = info.size();
+    choosePartFiles(folder, fileName, *master.value(), m, wanted, ownNames);
     QStringList packed = {masterCopy};
-    for (const QString& name : wanted) {
-        const qint64 size = QFileInfo(folder + name).size();
-        QFile source(folder + name);
-        QString why;
-        if (size > limits.maxMemberBytes)
-            why = QStringLiteral("it is larger than %1 bytes").arg(limits.maxMemberBytes);
-        else if (total + size > limits.maxTotalBytes)
-            why = QStringLiteral("the query's files together are larger than %1 bytes").arg(limits.maxTotalBytes);
-        else if (!source.copy(m.folder + QLatin1Char('/') + name))
-            why = QStringLiteral("it could not be read (%1)").arg(source.errorString());
-        if (!why.isEmpty()) {
-            m.leftOut.insert(name, why);
-            continue;
-        }
-        total += size;
-        m.names.insert(name);
-        packed << m.folder + QLatin1Char('/') + name;
-    }
+    copyPartFiles(folder, wanted, info.size(), limits, m, packed);
     m.names.insert(masterName);
 
     // A part left out would be lost to every later open: the files stay as they are.
@@ -145,6 +161,51 @@ Result<Members> copyLooseQuery(const QString& path, const QString& fileName, con
         for (const QString& name : m.names)
             if (ownNames.contains(name)) (void)QFile::remove(folder + name);  // a leftover is only a stray copy
     return m;
+}
+
+// Reads part `p` as the master names it into out.parts, with its outcome in out.readings.
+void readPart(int p, const Members& m, const QuoteChars& q, OpenedQuery& out)
+{
+    PartReading& r = out.readings[size_t(p)];
+    const QString stored = MasterText(*out.master, QLatin1String(kParts[size_t(p)].masterColumn));
+    if (stored.isEmpty()) {
+        if (p == kQueryValuesPart) {
+            r.outcome = PartOutcome::Missing;
+            r.reason = QStringLiteral("the master names no file for it.");
+        }
+        return;
+    }
+    r.member = MemberNameOfStoredPath(stored);
+    const auto fail = [&r](PartOutcome outcome, const QString& reason) {
+        r.outcome = outcome;
+        r.reason = reason;
+    };
+    if (!IsPartMemberNameFor(p, r.member)) {
+        fail(PartOutcome::Refused, QStringLiteral("\"%1\" is not a name of its file.").arg(r.member));
+        return;
+    }
+    const QString file = m.pathOf(r.member);
+    if (file.isEmpty() && m.leftOut.contains(r.member)) {
+        fail(PartOutcome::Missing, QStringLiteral("%1 was not read: %2. The query's files were left as they were.")
+                                       .arg(r.member, m.leftOut.value(r.member)));
+        return;
+    }
+    if (file.isEmpty()) {
+        fail(PartOutcome::Missing, QStringLiteral("the query has no file %1.").arg(r.member));
+        return;
+    }
+    Result<RecordsetPtr> rs = OpenMemberRecordset(file, true);
+    if (!rs) {
+        fail(PartOutcome::Refused, QStringLiteral("%1 could not be read: %2").arg(r.member, rs.status().description()));
+        return;
+    }
+    if (Status checked = CheckPartRecordset(p, *rs.value(), q); checked.failed()) {
+        fail(PartOutcome::Refused, QStringLiteral("%1 was refused: %2").arg(r.member, checked.description()));
+        return;
+    }
+    if (rows::hasRows(rs.value())) (void)rs.value()->MoveFirst();
+    out.parts[size_t(p)] = rs.value();
+    r.outcome = PartOutcome::Read;
 }
 
 }  // namespace
@@ -185,49 +246,7 @@ Result<OpenedQuery> ReadSavedQuery(const QString& queryPath, const QuoteChars& q
     if (out.master->RecordCount() < 1 || out.master->FieldIndex(kQueryValuesColumn) < 0)
         return notAQuery(path, QStringLiteral("its master record is incomplete."));
 
-    for (int p = 0; p < kPartCount; ++p) {
-        PartReading& r = out.readings[size_t(p)];
-        const QString stored = MasterText(*out.master, QLatin1String(kParts[size_t(p)].masterColumn));
-        if (stored.isEmpty()) {
-            if (p == kQueryValuesPart) {
-                r.outcome = PartOutcome::Missing;
-                r.reason = QStringLiteral("the master names no file for it.");
-            }
-            continue;
-        }
-        r.member = MemberNameOfStoredPath(stored);
-        const auto fail = [&r](PartOutcome outcome, const QString& reason) {
-            r.outcome = outcome;
-            r.reason = reason;
-        };
-        if (!IsPartMemberNameFor(p, r.member)) {
-            fail(PartOutcome::Refused, QStringLiteral("\"%1\" is not a name of its file.").arg(r.member));
-            continue;
-        }
-        const QString file = m.pathOf(r.member);
-        if (file.isEmpty() && m.leftOut.contains(r.member)) {
-            fail(PartOutcome::Missing, QStringLiteral("%1 was not read: %2. The query's files were left as they were.")
-                                           .arg(r.member, m.leftOut.value(r.member)));
-            continue;
-        }
-        if (file.isEmpty()) {
-            fail(PartOutcome::Missing, QStringLiteral("the query has no file %1.").arg(r.member));
-            continue;
-        }
-        Result<RecordsetPtr> rs = OpenMemberRecordset(file, true);
-        if (!rs) {
-            fail(PartOutcome::Refused,
-                 QStringLiteral("%1 could not be read: %2").arg(r.member, rs.status().description()));
-            continue;
-        }
-        if (Status checked = CheckPartRecordset(p, *rs.value(), q); checked.failed()) {
-            fail(PartOutcome::Refused, QStringLiteral("%1 was refused: %2").arg(r.member, checked.description()));
-            continue;
-        }
-        if (rows::hasRows(rs.value())) (void)rs.value()->MoveFirst();
-        out.parts[size_t(p)] = rs.value();
-        r.outcome = PartOutcome::Read;
-    }
+    for (int p = 0; p < kPartCount; ++p) readPart(p, m, q, out);
     if (const RecordsetPtr& values = out.parts[size_t(kQueryValuesPart)])
         out.values = ReadQueryValuesRecord(*values).valueOr({});
     out.connection = ReadMasterConnection(*out.master);

@@ -66,6 +66,76 @@ QString signature(const QMetaMethod& m, int required)
     return QString::fromLatin1(m.name()) + u'(' + parts.join(QStringLiteral(", ")) + u')';
 }
 
+QString helpTextOf(const QMetaObject& meta, const QString& name)
+{
+    const int i = meta.indexOfClassInfo(name.toLatin1().constData());
+    return i < 0 ? QString() : QString::fromUtf8(meta.classInfo(i).value()).trimmed();
+}
+
+void addEnums(const QMetaObject& meta, ClassReference& c)
+{
+    for (int i = meta.enumeratorOffset(); i < meta.enumeratorCount(); ++i) {
+        const QMetaEnum e = meta.enumerator(i);
+        QStringList values;
+        for (int k = 0; k < e.keyCount(); ++k)
+            values << QStringLiteral("%1 = %2").arg(QLatin1String(e.key(k))).arg(e.value(k));
+        c.enums.insert(QString::fromLatin1(e.name()), values);
+    }
+}
+
+void addProperties(const QMetaObject& meta, const QMap<QString, QVariant>& defaults, const Notes& notes,
+                   ClassReference& c)
+{
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+        const QMetaProperty p = meta.property(i);
+        Member m;
+        m.kind = Member::Property;
+        m.name = QString::fromLatin1(p.name());
+        m.type = hostType(p.typeName(), true);
+        m.access = !p.isWritable()     ? QStringLiteral("read-only")
+                   : !p.isDesignable() ? QStringLiteral("design-time")
+                                       : QStringLiteral("read-write");
+        if (defaults.contains(m.name)) m.defaultValue = valueText(p, defaults.value(m.name));
+        m.helpText = helpTextOf(meta, m.name);
+        m.note = notes.value({c.name, m.name});
+        c.members.push_back(m);
+    }
+}
+
+// The shortest clone that follows method `i` tells how many parameters are required.
+int requiredParameters(const QMetaObject& meta, int i)
+{
+    int required = meta.method(i).parameterCount();
+    for (int j = i + 1; j < meta.methodCount() && (meta.method(j).attributes() & QMetaMethod::Cloned); ++j)
+        required = std::min(required, meta.method(j).parameterCount());
+    return required;
+}
+
+// Methods and events by name, in declaration order; each overload once, the clones that
+// default arguments make folded into brackets.
+void addMethods(const QMetaObject& meta, const Notes& notes, ClassReference& c)
+{
+    std::map<QString, size_t> byName;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        const QMetaMethod m = meta.method(i);
+        const bool event = m.methodType() == QMetaMethod::Signal;
+        if (!event && m.methodType() != QMetaMethod::Method) continue;
+        if (m.access() != QMetaMethod::Public || (m.attributes() & QMetaMethod::Cloned)) continue;
+        const int required = requiredParameters(meta, i);
+        const QString name = QString::fromLatin1(m.name());
+        auto [it, added] = byName.try_emplace(name, c.members.size());
+        if (added) {
+            Member member;
+            member.kind = event ? Member::Event : Member::Method;
+            member.name = name;
+            member.helpText = helpTextOf(meta, name);
+            member.note = notes.value({c.name, name});
+            c.members.push_back(member);
+        }
+        c.members[it->second].signatures << signature(m, required);
+    }
+}
+
 }  // namespace
 
 Notes readNotes(const QString& path, QString* error)
@@ -98,59 +168,9 @@ ClassReference describe(const QMetaObject& meta, const QMap<QString, QVariant>& 
     ClassReference c;
     c.name = shortClassName(meta.className());
     c.summary = notes.value({c.name, QStringLiteral("*")});
-    auto helpText = [&meta](const QString& name) {
-        const int i = meta.indexOfClassInfo(name.toLatin1().constData());
-        return i < 0 ? QString() : QString::fromUtf8(meta.classInfo(i).value()).trimmed();
-    };
-    auto note = [&](const QString& name) { return notes.value({c.name, name}); };
-
-    for (int i = meta.enumeratorOffset(); i < meta.enumeratorCount(); ++i) {
-        const QMetaEnum e = meta.enumerator(i);
-        QStringList values;
-        for (int k = 0; k < e.keyCount(); ++k)
-            values << QStringLiteral("%1 = %2").arg(QLatin1String(e.key(k))).arg(e.value(k));
-        c.enums.insert(QString::fromLatin1(e.name()), values);
-    }
-
-    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
-        const QMetaProperty p = meta.property(i);
-        Member m;
-        m.kind = Member::Property;
-        m.name = QString::fromLatin1(p.name());
-        m.type = hostType(p.typeName(), true);
-        m.access = !p.isWritable()     ? QStringLiteral("read-only")
-                   : !p.isDesignable() ? QStringLiteral("design-time")
-                                       : QStringLiteral("read-write");
-        if (defaults.contains(m.name)) m.defaultValue = valueText(p, defaults.value(m.name));
-        m.helpText = helpText(m.name);
-        m.note = note(m.name);
-        c.members.push_back(m);
-    }
-
-    // Methods and events by name, in declaration order; each overload once, the clones that
-    // default arguments make folded into brackets.
-    std::map<QString, size_t> byName;
-    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
-        const QMetaMethod m = meta.method(i);
-        const bool event = m.methodType() == QMetaMethod::Signal;
-        if (!event && m.methodType() != QMetaMethod::Method) continue;
-        if (m.access() != QMetaMethod::Public || (m.attributes() & QMetaMethod::Cloned)) continue;
-        // The shortest clone that follows this method tells how many parameters are required.
-        int required = m.parameterCount();
-        for (int j = i + 1; j < meta.methodCount() && (meta.method(j).attributes() & QMetaMethod::Cloned); ++j)
-            required = std::min(required, meta.method(j).parameterCount());
-        const QString name = QString::fromLatin1(m.name());
-        auto [it, added] = byName.try_emplace(name, c.members.size());
-        if (added) {
-            Member member;
-            member.kind = event ? Member::Event : Member::Method;
-            member.name = name;
-            member.helpText = helpText(name);
-            member.note = note(name);
-            c.members.push_back(member);
-        }
-        c.members[it->second].signatures << signature(m, required);
-    }
+    addEnums(meta, c);
+    addProperties(meta, defaults, notes, c);
+    addMethods(meta, notes, c);
     return c;
 }
 

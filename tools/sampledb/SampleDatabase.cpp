@@ -125,6 +125,164 @@ const std::vector<Category> kCategories = {
 
 double money(long long cents) { return static_cast<double>(cents) / 100.0; }
 
+const int kSupplierCount = 25;
+const int kEmployeeCount = 12;
+
+struct Customer {
+    std::string id, company, address, city, postal, country;
+    std::optional<std::string> region;
+};
+
+struct Product {
+    int id;
+    long long priceCents;
+};
+
+void writeCategories(Db& db)
+{
+    auto ins = db.prepare("INSERT INTO Categories VALUES (?,?,?)");
+    for (size_t i = 0; i < kCategories.size(); ++i)
+        ins.run({static_cast<int>(i + 1), kCategories[i].name, kCategories[i].description});
+}
+
+void writeSuppliers(Db& db, Names& names)
+{
+    auto ins = db.prepare("INSERT INTO Suppliers VALUES (?,?,?,?,?,?)");
+    for (int id = 1; id <= kSupplierCount; ++id) {
+        const Place& p = names.place();
+        ins.run({id, names.companyName(), names.personName(), p.city, p.country, names.phone(p)});
+    }
+}
+
+// The third shipper has no telephone on file.
+void writeShippers(Db& db)
+{
+    auto ins = db.prepare("INSERT INTO Shippers VALUES (?,?,?)");
+    ins.run({1, "Swift Wheels Carriers", "(503) 555-0142"});
+    ins.run({2, "Blue Gull Freight", "(503) 555-0199"});
+    ins.run({3, "Hare & Tortoise Post", std::nullopt});
+}
+
+// One head, three managers reporting to the head, the rest to a manager.
+void writeEmployees(Db& db, Random& rng, Names& names)
+{
+    auto ins = db.prepare("INSERT INTO Employees VALUES (?,?,?,?,?,?,?,?,?)");
+    const long born = daysFromCivil(1960, 1, 1);
+    const long hiredFrom = daysFromCivil(2012, 1, 1);
+    for (int id = 1; id <= kEmployeeCount; ++id) {
+        const Place& p = names.place();
+        std::optional<int> reportsTo;
+        const char* title = "Sales Representative";
+        if (id == 1)
+            title = "Managing Director";
+        else if (id <= 4) {
+            title = "Sales Manager";
+            reportsTo = 1;
+        } else
+            reportsTo = static_cast<int>(2 + (id % 3));
+        std::string last = id == 2 ? "O'Brien" : names.lastName();
+        std::string first = id == 3 ? "Zoë" : names.firstName();
+        ins.run({id, last, first, title, isoDateTime(born + rng.between(0, 30 * 365)),
+                 isoDateTime(hiredFrom + rng.between(0, 6 * 365)), p.city, p.country, reportsTo});
+    }
+}
+
+std::vector<Customer> writeCustomers(Db& db, Random& rng, Names& names)
+{
+    std::vector<Customer> customers;
+    auto ins = db.prepare("INSERT INTO Customers VALUES (?,?,?,?,?,?,?,?,?,?,?)");
+    std::set<std::string> used;
+    for (int n = 0; n < 90; ++n) {
+        Customer c;
+        c.company = n == 0 ? "Müller & Söhne Feinkost" : n == 1 ? "O'Brien's Pantry" : names.companyName();
+        std::string code = (asciiLetters(c.company) + "XXXXX").substr(0, 5);
+        for (char last = 'A'; used.count(code); ++last) code[4] = last;
+        used.insert(code);
+        c.id = code;
+        const Place& p = names.place();
+        c.city = p.city;
+        c.country = p.country;
+        if (p.region) c.region = p.region;
+        c.address = names.street();
+        c.postal = names.postalCode(p);
+        std::string contact = n == 2 ? "Åsa Lindqvist" : names.personName();
+        std::optional<std::string> fax;
+        if (rng.chance(60)) fax = names.phone(p);
+        ins.run({c.id, c.company, contact, names.contactTitle(), c.address, c.city, c.region, c.postal, c.country,
+                 names.phone(p), fax});
+        customers.push_back(std::move(c));
+    }
+    return customers;
+}
+
+// Each category's goods, given a maker's word in front.
+std::vector<Product> writeProducts(Db& db, Random& rng, Names& names)
+{
+    std::vector<Product> products;
+    auto ins = db.prepare("INSERT INTO Products VALUES (?,?,?,?,?,?,?,?,?,?)");
+    int id = 0;
+    for (int round = 0; round < 2; ++round) {
+        for (size_t cat = 0; cat < kCategories.size(); ++cat) {
+            for (const std::string& good : kCategories[cat].goods) {
+                ++id;
+                std::string name = (id == 5 ? std::string("Grandma's") : names.lastName()) + " " + good;
+                if (round == 1) name += " Extra";
+                const long long cents = rng.between(250, 9000) / 5 * 5;
+                const std::string per = std::to_string(rng.between(6, 48)) + " " + kCategories[cat].unit;
+                ins.run({id, name, static_cast<int>(rng.between(1, kSupplierCount)), static_cast<int>(cat + 1), per,
+                         money(cents), static_cast<int>(rng.between(0, 120)), static_cast<int>(rng.between(0, 4) * 10),
+                         static_cast<int>(rng.between(0, 6) * 5), rng.chance(12) ? 1 : 0});
+                products.push_back({id, cents});
+            }
+        }
+    }
+    return products;
+}
+
+// Orders and their lines, over two and a half years; the latest ones are not shipped yet.
+void writeOrders(Db& db, Random& rng, const std::vector<Customer>& customers, const std::vector<Product>& products)
+{
+    auto order = db.prepare("INSERT INTO Orders VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    auto line = db.prepare("INSERT INTO \"Order Details\" VALUES (?,?,?,?,?)");
+    const int orderCount = 800;
+    const long first = daysFromCivil(2021, 7, 1);
+    const long span = daysFromCivil(2024, 1, 31) - first;
+    static const int kDiscounts[] = {0, 0, 0, 0, 5, 10, 15, 20, 25};
+    for (int n = 0; n < orderCount; ++n) {
+        const int orderId = 10001 + n;
+        const Customer& c = rng.pick(customers);
+        const long day = first + span * n / orderCount;
+        std::optional<std::string> shipped;
+        std::string status = "Open";
+        if (n < orderCount - 25 && !rng.chance(2)) {
+            shipped = isoDateTime(day + rng.between(1, 30));
+            status = rng.chance(85) ? "Closed" : "Shipped";
+        }
+        // Lines: distinct products, 1 to 5 of them.
+        const int lines = static_cast<int>(rng.between(1, 5));
+        std::set<int> chosen;
+        long long amountCents = 0;
+        struct Line {
+            int product;
+            long long cents;
+            int qty;
+            int discount;
+        };
+        std::vector<Line> rows;
+        while (static_cast<int>(chosen.size()) < lines) {
+            const Product& p = rng.pick(products);
+            if (!chosen.insert(p.id).second) continue;
+            Line l{p.id, p.priceCents, static_cast<int>(rng.between(1, 60)), kDiscounts[rng.between(0, 8)]};
+            amountCents += (l.cents * l.qty * (100 - l.discount) + 50) / 100;
+            rows.push_back(l);
+        }
+        order.run({orderId, c.id, static_cast<int>(rng.between(1, kEmployeeCount)), isoDateTime(day),
+                   isoDateTime(day + 28), shipped, static_cast<int>(rng.between(1, 3)), money(rng.between(20, 90000)),
+                   c.company, c.address, c.city, c.region, c.postal, c.country, money(amountCents), status});
+        for (const Line& l : rows) line.run({orderId, l.product, money(l.cents), l.qty, l.discount / 100.0});
+    }
+}
+
 }  // namespace
 
 void writeSample(Db& db)
@@ -133,157 +291,13 @@ void writeSample(Db& db)
     Names names(rng);
     db.exec(kSchema);
     db.exec("BEGIN");
-
-    // Categories
-    {
-        auto ins = db.prepare("INSERT INTO Categories VALUES (?,?,?)");
-        for (size_t i = 0; i < kCategories.size(); ++i)
-            ins.run({static_cast<int>(i + 1), kCategories[i].name, kCategories[i].description});
-    }
-
-    // Suppliers
-    const int supplierCount = 25;
-    {
-        auto ins = db.prepare("INSERT INTO Suppliers VALUES (?,?,?,?,?,?)");
-        for (int id = 1; id <= supplierCount; ++id) {
-            const Place& p = names.place();
-            ins.run({id, names.companyName(), names.personName(), p.city, p.country, names.phone(p)});
-        }
-    }
-
-    // Shippers: the third has no telephone on file.
-    {
-        auto ins = db.prepare("INSERT INTO Shippers VALUES (?,?,?)");
-        ins.run({1, "Swift Wheels Carriers", "(503) 555-0142"});
-        ins.run({2, "Blue Gull Freight", "(503) 555-0199"});
-        ins.run({3, "Hare & Tortoise Post", std::nullopt});
-    }
-
-    // Employees: one head, three managers reporting to the head, the rest to a manager.
-    const int employeeCount = 12;
-    {
-        auto ins = db.prepare("INSERT INTO Employees VALUES (?,?,?,?,?,?,?,?,?)");
-        const long born = daysFromCivil(1960, 1, 1);
-        const long hiredFrom = daysFromCivil(2012, 1, 1);
-        for (int id = 1; id <= employeeCount; ++id) {
-            const Place& p = names.place();
-            std::optional<int> reportsTo;
-            const char* title = "Sales Representative";
-            if (id == 1)
-                title = "Managing Director";
-            else if (id <= 4) {
-                title = "Sales Manager";
-                reportsTo = 1;
-            } else
-                reportsTo = static_cast<int>(2 + (id % 3));
-            std::string last = id == 2 ? "O'Brien" : names.lastName();
-            std::string first = id == 3 ? "Zoë" : names.firstName();
-            ins.run({id, last, first, title, isoDateTime(born + rng.between(0, 30 * 365)),
-                     isoDateTime(hiredFrom + rng.between(0, 6 * 365)), p.city, p.country, reportsTo});
-        }
-    }
-
-    // Customers
-    struct Customer {
-        std::string id, company, address, city, postal, country;
-        std::optional<std::string> region;
-    };
-    std::vector<Customer> customers;
-    {
-        auto ins = db.prepare("INSERT INTO Customers VALUES (?,?,?,?,?,?,?,?,?,?,?)");
-        std::set<std::string> used;
-        for (int n = 0; n < 90; ++n) {
-            Customer c;
-            c.company = n == 0 ? "Müller & Söhne Feinkost" : n == 1 ? "O'Brien's Pantry" : names.companyName();
-            std::string code = (asciiLetters(c.company) + "XXXXX").substr(0, 5);
-            for (char last = 'A'; used.count(code); ++last) code[4] = last;
-            used.insert(code);
-            c.id = code;
-            const Place& p = names.place();
-            c.city = p.city;
-            c.country = p.country;
-            if (p.region) c.region = p.region;
-            c.address = names.street();
-            c.postal = names.postalCode(p);
-            std::string contact = n == 2 ? "Åsa Lindqvist" : names.personName();
-            std::optional<std::string> fax;
-            if (rng.chance(60)) fax = names.phone(p);
-            ins.run({c.id, c.company, contact, names.contactTitle(), c.address, c.city, c.region, c.postal, c.country,
-                     names.phone(p), fax});
-            customers.push_back(std::move(c));
-        }
-    }
-
-    // Products: each category's goods, given a maker's word in front.
-    struct Product {
-        int id;
-        long long priceCents;
-    };
-    std::vector<Product> products;
-    {
-        auto ins = db.prepare("INSERT INTO Products VALUES (?,?,?,?,?,?,?,?,?,?)");
-        int id = 0;
-        for (int round = 0; round < 2; ++round) {
-            for (size_t cat = 0; cat < kCategories.size(); ++cat) {
-                for (const std::string& good : kCategories[cat].goods) {
-                    ++id;
-                    std::string name = (id == 5 ? std::string("Grandma's") : names.lastName()) + " " + good;
-                    if (round == 1) name += " Extra";
-                    const long long cents = rng.between(250, 9000) / 5 * 5;
-                    const std::string per = std::to_string(rng.between(6, 48)) + " " + kCategories[cat].unit;
-                    ins.run({id, name, static_cast<int>(rng.between(1, supplierCount)), static_cast<int>(cat + 1), per,
-                             money(cents), static_cast<int>(rng.between(0, 120)),
-                             static_cast<int>(rng.between(0, 4) * 10), static_cast<int>(rng.between(0, 6) * 5),
-                             rng.chance(12) ? 1 : 0});
-                    products.push_back({id, cents});
-                }
-            }
-        }
-    }
-
-    // Orders and their lines, over two and a half years; the latest ones are not shipped yet.
-    {
-        auto order = db.prepare("INSERT INTO Orders VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-        auto line = db.prepare("INSERT INTO \"Order Details\" VALUES (?,?,?,?,?)");
-        const int orderCount = 800;
-        const long first = daysFromCivil(2021, 7, 1);
-        const long span = daysFromCivil(2024, 1, 31) - first;
-        static const int kDiscounts[] = {0, 0, 0, 0, 5, 10, 15, 20, 25};
-        for (int n = 0; n < orderCount; ++n) {
-            const int orderId = 10001 + n;
-            const Customer& c = rng.pick(customers);
-            const long day = first + span * n / orderCount;
-            std::optional<std::string> shipped;
-            std::string status = "Open";
-            if (n < orderCount - 25 && !rng.chance(2)) {
-                shipped = isoDateTime(day + rng.between(1, 30));
-                status = rng.chance(85) ? "Closed" : "Shipped";
-            }
-            // Lines: distinct products, 1 to 5 of them.
-            const int lines = static_cast<int>(rng.between(1, 5));
-            std::set<int> chosen;
-            long long amountCents = 0;
-            struct Line {
-                int product;
-                long long cents;
-                int qty;
-                int discount;
-            };
-            std::vector<Line> rows;
-            while (static_cast<int>(chosen.size()) < lines) {
-                const Product& p = rng.pick(products);
-                if (!chosen.insert(p.id).second) continue;
-                Line l{p.id, p.priceCents, static_cast<int>(rng.between(1, 60)), kDiscounts[rng.between(0, 8)]};
-                amountCents += (l.cents * l.qty * (100 - l.discount) + 50) / 100;
-                rows.push_back(l);
-            }
-            order.run({orderId, c.id, static_cast<int>(rng.between(1, employeeCount)), isoDateTime(day),
-                       isoDateTime(day + 28), shipped, static_cast<int>(rng.between(1, 3)),
-                       money(rng.between(20, 90000)), c.company, c.address, c.city, c.region, c.postal, c.country,
-                       money(amountCents), status});
-            for (const Line& l : rows) line.run({orderId, l.product, money(l.cents), l.qty, l.discount / 100.0});
-        }
-    }
+    writeCategories(db);
+    writeSuppliers(db, names);
+    writeShippers(db);
+    writeEmployees(db, rng, names);
+    const std::vector<Customer> customers = writeCustomers(db, rng, names);
+    const std::vector<Product> products = writeProducts(db, rng, names);
+    writeOrders(db, rng, customers, products);
     db.exec("COMMIT");
 }
 
