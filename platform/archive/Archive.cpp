@@ -68,6 +68,42 @@ struct Entry {
     QString name;
 };
 
+// Refuses an entry that a unix archiver marked as something other than a plain file.
+Status checkEntryKind(zip_t* za, zip_uint64_t index, const QString& archivePath, const QString& name)
+{
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(za, index, 0, &opsys, &attributes) == 0 && opsys == ZIP_OPSYS_UNIX) {
+        const mode_t mode = mode_t(attributes >> 16);
+        if ((mode & S_IFMT) != 0 && !S_ISREG(mode))
+            return formatError(kUnpackSource,
+                               QStringLiteral("\"%1\": the entry \"%2\" is not a plain file.").arg(archivePath, name));
+    }
+    return {};
+}
+
+// Adds the entry's unpacked size to total, refusing a member or a whole over the limits.
+Status checkEntrySize(zip_t* za, zip_uint64_t index, const QString& archivePath, const QString& name,
+                      const UnpackLimits& limits, qint64& total)
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(za, index, 0, &st) != 0)
+        return formatError(kUnpackSource,
+                           QStringLiteral("\"%1\": the entry \"%2\" cannot be read.").arg(archivePath, name));
+    if (st.valid & ZIP_STAT_SIZE) {
+        if (st.size > zip_uint64_t(limits.maxMemberBytes))
+            return formatError(
+                kUnpackSource,
+                QStringLiteral("\"%1\": the entry \"%2\" is larger than allowed.").arg(archivePath, name));
+        total += qint64(st.size);
+        if (total > limits.maxTotalBytes)
+            return formatError(kUnpackSource,
+                               QStringLiteral("\"%1\" is larger than allowed when unpacked.").arg(archivePath));
+    }
+    return {};
+}
+
 Result<std::vector<Entry>> checkedEntries(zip_t* za, const QString& archivePath, const UnpackLimits& limits)
 {
     const zip_int64_t count = zip_get_num_entries(za, 0);
@@ -93,30 +129,8 @@ Result<std::vector<Entry>> checkedEntries(zip_t* za, const QString& archivePath,
             return formatError(kUnpackSource,
                                QStringLiteral("\"%1\" holds the entry \"%2\" twice.").arg(archivePath, name));
         seen.insert(name);
-        zip_uint8_t opsys = 0;
-        zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(za, index, 0, &opsys, &attributes) == 0 && opsys == ZIP_OPSYS_UNIX) {
-            const mode_t mode = mode_t(attributes >> 16);
-            if ((mode & S_IFMT) != 0 && !S_ISREG(mode))
-                return formatError(
-                    kUnpackSource,
-                    QStringLiteral("\"%1\": the entry \"%2\" is not a plain file.").arg(archivePath, name));
-        }
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(za, index, 0, &st) != 0)
-            return formatError(kUnpackSource,
-                               QStringLiteral("\"%1\": the entry \"%2\" cannot be read.").arg(archivePath, name));
-        if (st.valid & ZIP_STAT_SIZE) {
-            if (st.size > zip_uint64_t(limits.maxMemberBytes))
-                return formatError(
-                    kUnpackSource,
-                    QStringLiteral("\"%1\": the entry \"%2\" is larger than allowed.").arg(archivePath, name));
-            total += qint64(st.size);
-            if (total > limits.maxTotalBytes)
-                return formatError(kUnpackSource,
-                                   QStringLiteral("\"%1\" is larger than allowed when unpacked.").arg(archivePath));
-        }
+        if (Status kind = checkEntryKind(za, index, archivePath, name); !kind) return kind;
+        if (Status size = checkEntrySize(za, index, archivePath, name, limits, total); !size) return size;
         entries.push_back({index, name});
     }
     return entries;

@@ -33,61 +33,65 @@ void append(QString& out, const QString& key, const QString& value, bool braced 
     out += key + u'=' + ConnectionString::quoteValue(value, braced);
 }
 
-}  // namespace
-
-Result<ConnectionParts> ReadConnectionParts(const QString& text)
+// The kind a parsed string names through its provider and its DSN or Driver key; kind is left as
+// it was for a string without any pairs.
+Status readKind(const ConnectionString& cs, ConnectionKind& kind)
 {
-    ConnectionParts parts;
-    Result<ConnectionString> parsed = ConnectionString::parse(text);
-    if (!parsed) return parsed.status();
-    const ConnectionString& cs = parsed.value();
     const QString provider = cs.value(QStringLiteral("Provider")).trimmed();
     if (provider.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0) {
-        parts.kind = ConnectionKind::Sqlite;
-    } else if (provider.isEmpty() || provider.compare(QLatin1String("ODBC"), Qt::CaseInsensitive) == 0) {
-        if (cs.has(QStringLiteral("DSN")))
-            parts.kind = ConnectionKind::OdbcDsn;
-        else if (cs.has(QStringLiteral("Driver")) || !provider.isEmpty())
-            parts.kind = ConnectionKind::OdbcDriver;
-        else if (!cs.pairs().empty())
-            return errors::providerNotFound(
-                kSource, QStringLiteral("The connection string names no provider, data source or driver."));
-    } else {
+        kind = ConnectionKind::Sqlite;
+        return {};
+    }
+    if (!provider.isEmpty() && provider.compare(QLatin1String("ODBC"), Qt::CaseInsensitive) != 0)
         return errors::providerNotFound(
             kSource, QStringLiteral("The connection string names a provider other than SQLite and ODBC."));
-    }
-
-    for (const ConnectionString::Pair& p : cs.pairs()) {
-        if (is(p.key, "Provider")) continue;
-        if (ConnectionString::isPasswordKey(p.key))
-            parts.password = p.value;
-        else if (parts.kind == ConnectionKind::Sqlite && is(p.key, "Data Source"))
-            parts.file = p.value;
-        else if (parts.kind != ConnectionKind::Sqlite && is(p.key, "DSN"))
-            parts.dsn = p.value;
-        else if (parts.kind != ConnectionKind::Sqlite && is(p.key, "Driver"))
-            parts.driver = p.value;
-        else if (parts.kind != ConnectionKind::Sqlite && is(p.key, "Server"))
-            parts.server = p.value;
-        else if (parts.kind != ConnectionKind::Sqlite && is(p.key, "Database"))
-            parts.database = p.value;
-        else if (parts.kind != ConnectionKind::Sqlite && ConnectionString::isUserKey(p.key))
-            parts.user = p.value;
-        else
-            parts.extra.push_back(p);
-    }
-    return parts;
+    if (cs.has(QStringLiteral("DSN")))
+        kind = ConnectionKind::OdbcDsn;
+    else if (cs.has(QStringLiteral("Driver")) || !provider.isEmpty())
+        kind = ConnectionKind::OdbcDriver;
+    else if (!cs.pairs().empty())
+        return errors::providerNotFound(
+            kSource, QStringLiteral("The connection string names no provider, data source or driver."));
+    return {};
 }
 
-Result<QString> BuildConnectionString(const ConnectionParts& parts)
+// The field of parts an ODBC key fills, or null for a key kept among the other settings.
+QString* odbcField(ConnectionParts& parts, const QString& key)
 {
-    QString out;
+    if (is(key, "DSN")) return &parts.dsn;
+    if (is(key, "Driver")) return &parts.driver;
+    if (is(key, "Server")) return &parts.server;
+    if (is(key, "Database")) return &parts.database;
+    if (ConnectionString::isUserKey(key)) return &parts.user;
+    return nullptr;
+}
+
+// Puts one pair of a parsed string into its box, or among the other settings.
+void readPair(ConnectionParts& parts, const ConnectionString::Pair& p)
+{
+    if (is(p.key, "Provider")) return;
+    QString* field = nullptr;
+    if (ConnectionString::isPasswordKey(p.key))
+        field = &parts.password;
+    else if (parts.kind == ConnectionKind::Sqlite)
+        field = is(p.key, "Data Source") ? &parts.file : nullptr;
+    else
+        field = odbcField(parts, p.key);
+    if (field)
+        *field = p.value;
+    else
+        parts.extra.push_back(p);
+}
+
+// Writes the keys of the kind's own boxes.
+Status appendOwnBoxes(QString& out, const ConnectionParts& parts)
+{
     switch (parts.kind) {
     case ConnectionKind::Sqlite:
         if (parts.file.isEmpty()) return partError(QStringLiteral("Choose the database file."));
         append(out, QStringLiteral("Provider"), QStringLiteral("SQLite"));
         append(out, QStringLiteral("Data Source"), parts.file);
-        break;
+        return {};
     case ConnectionKind::OdbcDsn:
         if (parts.dsn.trimmed().isEmpty()) return partError(QStringLiteral("Choose a data source name."));
         append(out, QStringLiteral("DSN"), parts.dsn);
@@ -99,11 +103,47 @@ Result<QString> BuildConnectionString(const ConnectionParts& parts)
         append(out, QStringLiteral("Driver"), parts.driver, true);
         break;
     }
-    if (parts.kind != ConnectionKind::Sqlite) {
-        if (!parts.server.isEmpty()) append(out, QStringLiteral("Server"), parts.server);
-        if (!parts.database.isEmpty()) append(out, QStringLiteral("Database"), parts.database);
-        if (!parts.user.isEmpty()) append(out, QStringLiteral("UID"), parts.user);
-    }
+    if (!parts.server.isEmpty()) append(out, QStringLiteral("Server"), parts.server);
+    if (!parts.database.isEmpty()) append(out, QStringLiteral("Database"), parts.database);
+    if (!parts.user.isEmpty()) append(out, QStringLiteral("UID"), parts.user);
+    return {};
+}
+
+// Refuses a name among the other settings that is malformed, unsafe or belongs to a box.
+Status checkExtraKey(const QString& key, ConnectionKind kind, const QStringList& seen)
+{
+    if (key.contains(u'=') || key.contains(u';') || key.contains(u'{') || key.contains(u'}'))
+        return partError(QStringLiteral("The setting name \"%1\" cannot hold '=', ';' or braces.").arg(key));
+    if (is(key, "FILEDSN") || is(key, "SAVEFILE"))
+        return partError(
+            QStringLiteral("%1 is not accepted: it reads or writes a connection settings file.").arg(key.toUpper()));
+    if (ConnectionString::isPasswordKey(key))
+        return partError(QStringLiteral("A password is not kept in the connection string: give it in the "
+                                        "Password box."));
+    if (hasOwnBox(key, kind))
+        return partError(QStringLiteral("\"%1\" is set by its own box, not among the other settings.").arg(key));
+    if (seen.contains(key.simplified(), Qt::CaseInsensitive))
+        return partError(QStringLiteral("The setting \"%1\" is given twice.").arg(key));
+    return {};
+}
+
+}  // namespace
+
+Result<ConnectionParts> ReadConnectionParts(const QString& text)
+{
+    ConnectionParts parts;
+    Result<ConnectionString> parsed = ConnectionString::parse(text);
+    if (!parsed) return parsed.status();
+    const ConnectionString& cs = parsed.value();
+    if (Status kind = readKind(cs, parts.kind); !kind) return kind;
+    for (const ConnectionString::Pair& p : cs.pairs()) readPair(parts, p);
+    return parts;
+}
+
+Result<QString> BuildConnectionString(const ConnectionParts& parts)
+{
+    QString out;
+    if (Status own = appendOwnBoxes(out, parts); !own) return own;
 
     QStringList seen;
     for (const ConnectionString::Pair& p : parts.extra) {
@@ -112,18 +152,7 @@ Result<QString> BuildConnectionString(const ConnectionParts& parts)
             if (p.value.isEmpty()) continue;  // an empty row
             return partError(QStringLiteral("A value among the other settings has no name."));
         }
-        if (key.contains(u'=') || key.contains(u';') || key.contains(u'{') || key.contains(u'}'))
-            return partError(QStringLiteral("The setting name \"%1\" cannot hold '=', ';' or braces.").arg(key));
-        if (is(key, "FILEDSN") || is(key, "SAVEFILE"))
-            return partError(QStringLiteral("%1 is not accepted: it reads or writes a connection settings file.")
-                                 .arg(key.toUpper()));
-        if (ConnectionString::isPasswordKey(key))
-            return partError(QStringLiteral("A password is not kept in the connection string: give it in the "
-                                            "Password box."));
-        if (hasOwnBox(key, parts.kind))
-            return partError(QStringLiteral("\"%1\" is set by its own box, not among the other settings.").arg(key));
-        if (seen.contains(key.simplified(), Qt::CaseInsensitive))
-            return partError(QStringLiteral("The setting \"%1\" is given twice.").arg(key));
+        if (Status checked = checkExtraKey(key, parts.kind, seen); !checked) return checked;
         seen << key.simplified();
         append(out, key, p.value);
     }

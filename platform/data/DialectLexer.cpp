@@ -149,23 +149,20 @@ bool dollarQuoted(QStringView sql, qsizetype i, Quoted& out)
     return true;
 }
 
-// A comment at i: its end, or -1 when none starts there. Sets uncertain for what other engines
-// may read differently (nested or unterminated comments) and unterminated for a comment that
-// runs to the end.
-qsizetype commentEnd(QStringView sql, qsizetype i, const LexRules& rules, Lexed& out)
+// Whether a comment that runs to the line end starts at i.
+bool lineCommentAt(QStringView sql, qsizetype i, const LexRules& rules)
+{
+    const qsizetype n = sql.size();
+    if (rules.hashComments && sql[i] == u'#') return true;
+    return sql[i] == u'-' && i + 1 < n && sql[i + 1] == u'-' &&
+           (!rules.dashCommentNeedsBlank || i + 2 >= n || sql[i + 2].unicode() <= 0x20);
+}
+
+// The end of a block comment whose text starts at i (after its "/*"); see commentEnd for the flags.
+qsizetype blockCommentEnd(QStringView sql, qsizetype i, const LexRules& rules, Lexed& out)
 {
     const qsizetype n = sql.size();
     const auto at = [&](qsizetype k) { return k < n ? sql[k] : QChar(); };
-    const bool dash = sql[i] == u'-' && at(i + 1) == u'-' &&
-                      (!rules.dashCommentNeedsBlank || i + 2 >= n || sql[i + 2].unicode() <= 0x20);
-    if (dash || (rules.hashComments && sql[i] == u'#')) {
-        while (i < n && sql[i] != u'\n') ++i;
-        return i;
-    }
-    if (sql[i] != u'/' || at(i + 1) != u'*') return -1;
-    // "/*!" and "/*M!" open statement text in the readings that run them: the '/' is a symbol.
-    if (rules.executableComments && (at(i + 2) == u'!' || (at(i + 2) == u'M' && at(i + 3) == u'!'))) return -1;
-    i += 2;
     int open = 1;
     while (i < n) {
         if (sql[i] == u'/' && at(i + 1) == u'*') {
@@ -186,6 +183,52 @@ qsizetype commentEnd(QStringView sql, qsizetype i, const LexRules& rules, Lexed&
     out.uncertain = true;
     out.unterminated = true;
     return n;
+}
+
+// A comment at i: its end, or -1 when none starts there. Sets uncertain for what other engines
+// may read differently (nested or unterminated comments) and unterminated for a comment that
+// runs to the end.
+qsizetype commentEnd(QStringView sql, qsizetype i, const LexRules& rules, Lexed& out)
+{
+    const qsizetype n = sql.size();
+    const auto at = [&](qsizetype k) { return k < n ? sql[k] : QChar(); };
+    if (lineCommentAt(sql, i, rules)) {
+        while (i < n && sql[i] != u'\n') ++i;
+        return i;
+    }
+    if (sql[i] != u'/' || at(i + 1) != u'*') return -1;
+    // "/*!" and "/*M!" open statement text in the readings that run them: the '/' is a symbol.
+    if (rules.executableComments && (at(i + 2) == u'!' || (at(i + 2) == u'M' && at(i + 3) == u'!'))) return -1;
+    return blockCommentEnd(sql, i + 2, rules, out);
+}
+
+// A quoted section or dollar-quoted literal starting at i: its scan, token kind and quote rule
+// (-1 for a dollar quote); false when none starts there.
+bool quotedAt(QStringView sql, qsizetype i, const LexRules& rules, Quoted& quoted, TokenKind& kind, int& rule)
+{
+    if (const int q = quoteAt(sql, i, rules); q >= 0) {
+        const QuoteRule& r = rules.quotes[size_t(q)];
+        quoted = scanQuoted(sql, i, r);
+        kind = r.kind;
+        rule = q;
+        return true;
+    }
+    if (rules.dollarQuotes && sql[i] == u'$' && dollarQuoted(sql, i, quoted)) {
+        kind = TokenKind::String;
+        rule = -1;
+        return true;
+    }
+    return false;
+}
+
+// Appends a quoted token and notes what it leaves unsure or open.
+void pushQuoted(Lexed& out, TokenKind kind, qsizetype start, const Quoted& quoted, int rule, int depth)
+{
+    out.uncertain = out.uncertain || quoted.backslash || !quoted.closed;
+    out.unterminated = out.unterminated || !quoted.closed;
+    out.tokens.push_back({kind, start, quoted.end - start, depth});
+    out.tokens.back().quote = rule;
+    out.tokens.back().closed = quoted.closed;
 }
 
 // The end of the plain token that begins at i (a blank run, word, number or one symbol).
@@ -225,33 +268,21 @@ Lexed lex(QStringView sql, const LexRules& rules)
         if (textStart >= 0) push(TokenKind::Text, textStart, i);
         textStart = -1;
     };
-    auto pushQuoted = [&](TokenKind kind, qsizetype start, const Quoted& quoted, int rule) {
-        out.uncertain = out.uncertain || quoted.backslash || !quoted.closed;
-        out.unterminated = out.unterminated || !quoted.closed;
-        i = quoted.end;
-        push(kind, start, i);
-        out.tokens.back().quote = rule;
-        out.tokens.back().closed = quoted.closed;
-    };
     while (i < n) {
         const qsizetype start = i;
-        if (rules.comments) {
-            if (const qsizetype end = commentEnd(sql, i, rules, out); end >= 0) {
-                endText();
-                i = end;
-                push(TokenKind::Comment, start, i);
-                continue;
-            }
-        }
-        if (const int q = quoteAt(sql, i, rules); q >= 0) {
+        if (const qsizetype end = rules.comments ? commentEnd(sql, i, rules, out) : -1; end >= 0) {
             endText();
-            const QuoteRule& rule = rules.quotes[size_t(q)];
-            pushQuoted(rule.kind, start, scanQuoted(sql, i, rule), q);
+            i = end;
+            push(TokenKind::Comment, start, i);
             continue;
         }
-        if (Quoted dollar{}; rules.dollarQuotes && sql[i] == u'$' && dollarQuoted(sql, i, dollar)) {
+        Quoted quoted{};
+        TokenKind kind = TokenKind::Text;
+        int rule = -1;
+        if (quotedAt(sql, i, rules, quoted, kind, rule)) {
             endText();
-            pushQuoted(TokenKind::String, start, dollar, -1);
+            pushQuoted(out, kind, start, quoted, rule, depth);
+            i = quoted.end;
             continue;
         }
         if (!rules.words) {
@@ -259,7 +290,6 @@ Lexed lex(QStringView sql, const LexRules& rules)
             ++i;
             continue;
         }
-        TokenKind kind;
         i = plainEnd(sql, i, kind);
         if (kind == TokenKind::Symbol && sql[start] == u')' && depth > 0) --depth;
         push(kind, start, i);

@@ -172,18 +172,27 @@ struct FilterNode {
         if (op == Op::IsNull) return null;
         if (op == Op::IsNotNull) return !null;
         if (null) return false;
-        if (asText) {
-            thread_local std::string raw, folded;
-            if (store.kind(column) == CellKind::Text) {
-                foldUtf8(store.bytesAt(column, r), folded);
-            } else {
-                cellText(store, column, r, raw);
-                foldUtf8(raw, folded);
-            }
-            if (op == Op::Like) return globMatch(folded, text);
-            if (op == Op::NotLike) return !globMatch(folded, text);
-            return opHolds(op, compareBytes(folded, text));
+        return asText ? matchesText(store, r) : matchesValue(store, r);
+    }
+
+    // A non-null cell's folded text against the pattern or literal.
+    bool matchesText(const RecordsetStore& store, qint64 r) const
+    {
+        thread_local std::string raw, folded;
+        if (store.kind(column) == CellKind::Text) {
+            foldUtf8(store.bytesAt(column, r), folded);
+        } else {
+            cellText(store, column, r, raw);
+            foldUtf8(raw, folded);
         }
+        if (op == Op::Like) return globMatch(folded, text);
+        if (op == Op::NotLike) return !globMatch(folded, text);
+        return opHolds(op, compareBytes(folded, text));
+    }
+
+    // A non-null cell's typed value against the literal.
+    bool matchesValue(const RecordsetStore& store, qint64 r) const
+    {
         const QVariant* raw = store.rawAt(column, r);
         if (raw || !literalFits) return opHolds(op, compareKept(store.kind(column), raw));
         switch (store.kind(column)) {
@@ -313,8 +322,19 @@ private:
         return parseComparison();
     }
 
-    // The column text runs to the operator: =, <, > outside brackets and quotes, or a blank
-    // followed by LIKE, IS or NOT.
+    // Whether the operator starts at at: =, < or >, or a blank followed by LIKE, IS or NOT.
+    bool operatorAt(qsizetype at) const
+    {
+        const QChar ch = s_[at];
+        if (ch == QLatin1Char('=') || ch == QLatin1Char('<') || ch == QLatin1Char('>')) return true;
+        if (!ch.isSpace()) return false;
+        qsizetype next = at;
+        while (next < s_.size() && s_[next].isSpace()) ++next;
+        return keywordAt(next, QLatin1String("LIKE")) || keywordAt(next, QLatin1String("IS")) ||
+               keywordAt(next, QLatin1String("NOT"));
+    }
+
+    // The column text runs to the operator (see operatorAt) outside brackets and quotes.
     QString columnText()
     {
         const qsizetype start = at_;
@@ -332,14 +352,8 @@ private:
                 closer = QLatin1Char(']');
             } else if (ch == QLatin1Char('"') && at_ == start) {
                 closer = QLatin1Char('"');
-            } else if (ch == QLatin1Char('=') || ch == QLatin1Char('<') || ch == QLatin1Char('>')) {
+            } else if (operatorAt(at_)) {
                 break;
-            } else if (ch.isSpace()) {
-                qsizetype next = at_;
-                while (next < s_.size() && s_[next].isSpace()) ++next;
-                if (keywordAt(next, QLatin1String("LIKE")) || keywordAt(next, QLatin1String("IS")) ||
-                    keywordAt(next, QLatin1String("NOT")))
-                    break;
             }
             ++at_;
         }

@@ -328,23 +328,17 @@ private:
         return failAt(QStringLiteral("a string is not closed"));
     }
 
-    // A JSON number: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
-    bool number(std::string_view* out)
+    // Skips a run of decimal digits; false when none stands at the cursor.
+    bool digits()
     {
-        ws();
-        const char* start = p_;
-        auto digits = [&] {
-            const char* from = p_;
-            while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
-            return p_ > from;
-        };
-        if (p_ < end_ && *p_ == '-') ++p_;
-        if (p_ < end_ && *p_ == '0')
-            ++p_;
-        else if (!digits())
-            return failAt(p_ > start || (p_ < end_ && *p_ && std::strchr("+.eE", *p_))
-                              ? QStringLiteral("a malformed number")
-                              : QStringLiteral("a value expected"));
+        const char* from = p_;
+        while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+        return p_ > from;
+    }
+
+    // A number's optional fraction and exponent: (.[0-9]+)?([eE][+-]?[0-9]+)?
+    bool fractionAndExponent()
+    {
         if (p_ < end_ && *p_ == '.') {
             ++p_;
             if (!digits()) return failAt(QStringLiteral("a malformed number"));
@@ -354,6 +348,22 @@ private:
             if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
             if (!digits()) return failAt(QStringLiteral("a malformed number"));
         }
+        return true;
+    }
+
+    // A JSON number: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+    bool number(std::string_view* out)
+    {
+        ws();
+        const char* start = p_;
+        if (p_ < end_ && *p_ == '-') ++p_;
+        if (p_ < end_ && *p_ == '0')
+            ++p_;
+        else if (!digits())
+            return failAt(p_ > start || (p_ < end_ && *p_ && std::strchr("+.eE", *p_))
+                              ? QStringLiteral("a malformed number")
+                              : QStringLiteral("a value expected"));
+        if (!fractionAndExponent()) return false;
         if (p_ < end_ && std::strchr("0123456789+-.eE", *p_) && *p_)
             return failAt(QStringLiteral("a malformed number"));
         *out = std::string_view(start, size_t(p_ - start));

@@ -65,38 +65,52 @@ bool startsWithAt(const QString& s, int at, const char* word)
     return s.mid(at, w.size()).compare(w, Qt::CaseInsensitive) == 0;
 }
 
+void appendLiteral(std::vector<Token>& out, const QString& text)
+{
+    if (!out.empty() && out.back().kind == Tok::Literal)
+        out.back().text += text;
+    else
+        out.push_back({Tok::Literal, text});
+}
+
+// Literal text written at i as "..." or \x: appends it and returns the position after it; -1
+// when neither starts at i.
+int escapedLiteral(const QString& pattern, int i, std::vector<Token>& out)
+{
+    const QChar c = pattern.at(i);
+    if (c == u'"') {
+        const int end = pattern.indexOf(u'"', i + 1);
+        const int stop = end < 0 ? pattern.size() : end;
+        appendLiteral(out, pattern.mid(i + 1, stop - i - 1));
+        return stop + 1;
+    }
+    if (c == u'\\') {
+        if (i + 1 < pattern.size()) appendLiteral(out, pattern.mid(i + 1, 1));
+        return i + 2;
+    }
+    return -1;
+}
+
+// The token spelled at i, or null.
+const Spelling* spellingAt(const QString& pattern, int i)
+{
+    for (const Spelling& s : kSpellings)
+        if (startsWithAt(pattern, i, s.text)) return &s;
+    return nullptr;
+}
+
 std::vector<Token> tokenize(const QString& pattern)
 {
     std::vector<Token> out;
-    auto literal = [&out](const QString& text) {
-        if (!out.empty() && out.back().kind == Tok::Literal)
-            out.back().text += text;
-        else
-            out.push_back({Tok::Literal, text});
-    };
     bool afterHour = false;  // an hour token, possibly followed by literals, came last
     for (int i = 0; i < pattern.size();) {
-        const QChar c = pattern.at(i);
-        if (c == u'"') {
-            const int end = pattern.indexOf(u'"', i + 1);
-            const int stop = end < 0 ? pattern.size() : end;
-            literal(pattern.mid(i + 1, stop - i - 1));
-            i = stop + 1;
+        if (const int next = escapedLiteral(pattern, i, out); next >= 0) {
+            i = next;
             continue;
         }
-        if (c == u'\\') {
-            if (i + 1 < pattern.size()) literal(pattern.mid(i + 1, 1));
-            i += 2;
-            continue;
-        }
-        const Spelling* found = nullptr;
-        for (const Spelling& s : kSpellings)
-            if (startsWithAt(pattern, i, s.text)) {
-                found = &s;
-                break;
-            }
+        const Spelling* found = spellingAt(pattern, i);
         if (!found) {
-            literal(QString(c));
+            appendLiteral(out, QString(pattern.at(i)));
             ++i;
             continue;
         }

@@ -136,6 +136,41 @@ bool writeAll(int fd, const QByteArray& bytes)
     return ::fsync(fd) == 0;
 }
 
+// Writes through a marked file beside the target, for folders without unnamed files.
+QString writeNamed(const QString& target, const QString& prefix, const QByteArray& bytes,
+                   const std::function<void()>& beforeCommit)
+{
+    const BesideFile file = CreateBeside(target, prefix);
+    if (file.path.isEmpty()) return file.error;
+    const int named = ::open(QFile::encodeName(file.path).constData(), O_WRONLY | O_CLOEXEC);
+    const bool written = named >= 0 && writeAll(named, bytes);
+    QString why = errnoText();
+    if (named >= 0) ::close(named);
+    if (written) {
+        if (beforeCommit) beforeCommit();
+        why = ReplaceWith(file, target);
+        if (why.isEmpty()) return {};
+    }
+    ::unlink(QFile::encodeName(file.path).constData());
+    return why;
+}
+
+// Gives the written unnamed file fd a marked name beside the target and puts it in the
+// target's place.
+QString commitUnnamed(int fd, const QString& target, const QString& prefix)
+{
+    const BesideFile file = CreateBeside(target, prefix);
+    if (file.path.isEmpty()) return file.error;
+    const QByteArray name = QFile::encodeName(file.path);
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    if (::unlink(name.constData()) != 0 ||
+        ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) != 0)
+        return errnoText();
+    QString why = ReplaceWith(file, target);
+    if (!why.isEmpty()) ::unlink(name.constData());
+    return why;
+}
+
 }  // namespace
 
 QString WriteWhole(const QString& target, const QString& prefix, const QByteArray& bytes,
@@ -143,39 +178,12 @@ QString WriteWhole(const QString& target, const QString& prefix, const QByteArra
 {
     const QString folder = QFileInfo(target).absolutePath();
     const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd < 0) {  // no unnamed files here: a marked file from the start
-        const BesideFile file = CreateBeside(target, prefix);
-        if (file.path.isEmpty()) return file.error;
-        const int named = ::open(QFile::encodeName(file.path).constData(), O_WRONLY | O_CLOEXEC);
-        const bool written = named >= 0 && writeAll(named, bytes);
-        QString why = errnoText();
-        if (named >= 0) ::close(named);
-        if (written) {
-            if (beforeCommit) beforeCommit();
-            why = ReplaceWith(file, target);
-            if (why.isEmpty()) return {};
-        }
-        ::unlink(QFile::encodeName(file.path).constData());
-        return why;
-    }
+    if (fd < 0) return writeNamed(target, prefix, bytes, beforeCommit);  // no unnamed files here
     QString why;
     if (writeAll(fd, bytes)) {
         if (beforeCommit) beforeCommit();
         // The name comes last: a process killed before this leaves nothing behind.
-        const BesideFile file = CreateBeside(target, prefix);
-        if (file.path.isEmpty()) {
-            why = file.error;
-        } else {
-            const QByteArray name = QFile::encodeName(file.path);
-            const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-            if (::unlink(name.constData()) != 0 ||
-                ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) != 0) {
-                why = errnoText();
-            } else {
-                why = ReplaceWith(file, target);
-                if (!why.isEmpty()) ::unlink(name.constData());
-            }
-        }
+        why = commitUnnamed(fd, target, prefix);
     } else {
         why = errnoText();
     }

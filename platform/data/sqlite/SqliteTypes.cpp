@@ -5,7 +5,53 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 namespace tvl::sqlite {
+
+namespace {
+
+// Which numbers in parentheses a declared type keeps.
+enum class Numbers { None, Size, PrecisionScale };
+
+// One row of the mapping: the type applies when the base name contains any of the words or
+// equals the exact name. Rows are tried in order, so longer names come before their parts
+// (BIGINT before INT, DATETIME before DATE, NCHAR before CHAR).
+struct TypeRule {
+    std::array<const char*, 4> words;
+    const char* exact;
+    int type;
+    Numbers numbers;
+};
+
+const TypeRule kTypeRules[] = {
+    {{"BOOL"}, "BIT", adBoolean, Numbers::None},
+    {{"BIGINT", "INT8", "UNSIGNED BIG INT"}, "INTEGER", adBigInt, Numbers::None},
+    {{"SMALLINT", "INT2"}, nullptr, adSmallInt, Numbers::None},
+    {{"TINYINT"}, nullptr, adUnsignedTinyInt, Numbers::None},
+    {{"INT"}, nullptr, adInteger, Numbers::None},
+    {{"DATETIME", "TIMESTAMP"}, nullptr, adDBTimeStamp, Numbers::None},
+    {{"DATE"}, nullptr, adDBDate, Numbers::None},
+    {{"TIME"}, nullptr, adDBTime, Numbers::None},
+    {{"NCHAR", "NVARCHAR", "NTEXT", "NCLOB"}, nullptr, adVarWChar, Numbers::Size},
+    {{"CHAR", "CLOB"}, nullptr, adVarChar, Numbers::Size},
+    {{"TEXT"}, nullptr, adVarWChar, Numbers::None},
+    {{"GUID", "UUID"}, nullptr, adGUID, Numbers::None},
+    {{"BLOB", "BINARY"}, nullptr, adLongVarBinary, Numbers::Size},
+    {{"MONEY", "CURRENCY"}, nullptr, adCurrency, Numbers::None},
+    {{"REAL", "FLOA", "DOUB"}, nullptr, adDouble, Numbers::None},
+    {{"NUMERIC", "DECIMAL"}, nullptr, adNumeric, Numbers::PrecisionScale},
+};
+
+bool applies(const TypeRule& rule, const QString& base)
+{
+    if (rule.exact && base == QLatin1String(rule.exact)) return true;
+    for (const char* word : rule.words)
+        if (word && base.contains(QLatin1String(word))) return true;
+    return false;
+}
+
+}  // namespace
 
 DeclaredType mapDeclaredType(QStringView declared)
 {
@@ -22,47 +68,16 @@ DeclaredType mapDeclaredType(QStringView declared)
         second = parts.value(1).trimmed().toLong();
     }
     const QString base = (open >= 0 ? t.left(open) : t).trimmed();
-    auto has = [&](const char* w) { return base.contains(QLatin1String(w)); };
-
-    if (has("BOOL") || base == QLatin1String("BIT")) {
-        d.type = adBoolean;
-    } else if (has("BIGINT") || has("INT8") || has("UNSIGNED BIG INT") || base == QLatin1String("INTEGER")) {
-        d.type = adBigInt;
-    } else if (has("SMALLINT") || has("INT2")) {
-        d.type = adSmallInt;
-    } else if (has("TINYINT")) {
-        d.type = adUnsignedTinyInt;
-    } else if (has("INT")) {
-        d.type = adInteger;
-    } else if (has("DATETIME") || has("TIMESTAMP")) {
-        d.type = adDBTimeStamp;
-    } else if (has("DATE")) {
-        d.type = adDBDate;
-    } else if (has("TIME")) {
-        d.type = adDBTime;
-    } else if (has("NCHAR") || has("NVARCHAR") || has("NTEXT") || has("NCLOB")) {
-        d.type = adVarWChar;
-        d.size = first;
-    } else if (has("CHAR") || has("CLOB")) {
-        d.type = adVarChar;
-        d.size = first;
-    } else if (has("TEXT")) {
-        d.type = adVarWChar;
-    } else if (has("GUID") || has("UUID")) {
-        d.type = adGUID;
-    } else if (has("BLOB") || has("BINARY")) {
-        d.type = adLongVarBinary;
-        d.size = first;
-    } else if (has("MONEY") || has("CURRENCY")) {
-        d.type = adCurrency;
-    } else if (has("REAL") || has("FLOA") || has("DOUB")) {
-        d.type = adDouble;
-    } else if (has("NUMERIC") || has("DECIMAL")) {
-        d.type = adNumeric;
-        d.precision = int(first);
-        d.scale = int(second);
-    } else {
-        d.type = adNumeric;  // SQLite gives any other declared type numeric affinity
+    d.type = adNumeric;  // SQLite gives any other declared type numeric affinity
+    for (const TypeRule& rule : kTypeRules) {
+        if (!applies(rule, base)) continue;
+        d.type = rule.type;
+        if (rule.numbers == Numbers::Size) d.size = first;
+        if (rule.numbers == Numbers::PrecisionScale) {
+            d.precision = int(first);
+            d.scale = int(second);
+        }
+        break;
     }
     return d;
 }
