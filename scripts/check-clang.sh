@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Compiles every production source (the libraries and programs; not the tests, benchmarks or
-# fuzz targets) with clang's front end and the build's warnings as errors (-Wall -Wextra
-# -Werror): any clang warning fails. The sources are parsed and checked, not compiled to machine
-# code (-fsyntax-only); the gcc build of the test command compiles and links them.
+# Checks every production source (the libraries and programs; not the tests, benchmarks or fuzz
+# targets) with clang, in one pass of clang-tidy per file:
+#   - clang's own warnings, with the build's flags and warnings as errors (-Wall -Wextra -Werror);
+#     the sources are parsed and checked by clang's front end, not compiled to machine code (the
+#     gcc build of the test command compiles and links them);
+#   - no function above the cognitive complexity set in .clang-tidy.
+# Any finding fails. The other checks of .clang-tidy (bug-prone code, performance) are for new
+# and changed code: `clang-tidy -p <build dir> <file>`.
 #
 #   bash scripts/check-clang.sh [build dir]      (default: build-clang)
 #
-# TVL_BUILD_JOBS sets the number of parallel compiles (default: the number of cores).
+# TVL_BUILD_JOBS sets the number of files checked at once (default: the number of cores).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(mkdir -p "${1:-$here/build-clang}" && cd "${1:-$here/build-clang}" && pwd)
@@ -16,15 +20,11 @@ jobs=${TVL_BUILD_JOBS:-$(nproc)}
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=Release -DTVL_WERROR=ON -DTVL_BUILD_TESTS=OFF -DTVL_BUILD_BENCH=OFF >/dev/null
 
-# One shell line per source of the project's own: into its folder, then its command with the
-# output file replaced by -fsyntax-only. What the build generates (moc output, embedded data) is left out.
+# The project's own sources; what the build generates (moc output, embedded data) is left out.
 list="$build/clang-sources.txt"
 awk -v build="$build/" '
-  function value(line) { sub(/^[^:]*: "/, "", line); sub(/",?$/, "", line); gsub(/\\"/, "\"", line); gsub(/\\\\/, "\\", line); return line }
-  /^ *"directory": / { dir = value($0) }
-  /^ *"command": / { cmd = value($0) }
-  /^ *"file": / { file = value($0); if (index(file, build) != 1) { sub(/ -o [^ ]+ /, " -fsyntax-only ", cmd); print "cd \047" dir "\047 && " cmd } }
-' "$build/compile_commands.json" >"$list"
+  /^ *"file": / { file = $0; sub(/^[^:]*: "/, "", file); sub(/",?$/, "", file); if (index(file, build) != 1) print file }
+' "$build/compile_commands.json" | sort -u >"$list"
 count=$(wc -l <"$list")
 if [ "$count" -eq 0 ]; then
   echo "clang: no production sources in $build/compile_commands.json"
@@ -32,11 +32,12 @@ if [ "$count" -eq 0 ]; then
 fi
 log="$build/clang.log"
 status=0
-# shellcheck disable=SC2016
-xargs -d '\n' -n 1 -P "$jobs" bash -c 'eval "$1"' _ <"$list" >"$log" 2>&1 || status=$?
+xargs -d '\n' -n 4 -P "$jobs" clang-tidy -p "$build" --quiet \
+  --checks='-*,clang-diagnostic-*,readability-function-cognitive-complexity' --warnings-as-errors='*' \
+  <"$list" >"$log" 2>&1 || status=$?
 if [ $status -ne 0 ]; then
-  cat "$log"
-  echo "clang: warnings in the production sources (above)"
+  grep -E '(warning|error):' "$log" || cat "$log"
+  echo "clang: findings in the production sources (above)"
   exit 1
 fi
-echo "clang: $count production sources compile without a warning"
+echo "clang: $count production sources without a clang warning or a function above the complexity limit"

@@ -5,7 +5,8 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/scripts/setup.sh"
 build="${TVL_BUILD_DIR:-$here/build-test}"
 # Every production source through clang's front end with warnings as errors (no code generation:
-# the builds below compile with gcc), so that a warning only clang gives fails too.
+# the builds below compile with gcc), so that a warning only clang gives fails too, and no
+# function above the complexity limit of .clang-tidy.
 bash "$here/scripts/check-clang.sh" "$build/clang"
 # The whole tree, built once with the address and undefined-behaviour sanitizers (leak detection
 # on) and with warnings as errors in the production targets, and every test run in that build: a

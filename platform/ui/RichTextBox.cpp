@@ -63,6 +63,83 @@ QList<QTextLayout::FormatRange> withRun(const QList<QTextLayout::FormatRange>& r
     return out;
 }
 
+// Finds the document position of a text offset that counts a line break as two characters.
+// The runs come mostly in text order: the block of the last one found is where the next one's
+// search starts.
+class PositionFinder {
+public:
+    explicit PositionFinder(const QTextDocument* d) : d_(d), at_(d->begin()) {}
+
+    int operator()(int crlf)
+    {
+        crlf = std::max(crlf, 0);
+        if (!at_.isValid() || at_.position() + atLine_ > crlf) {
+            at_ = d_->begin();
+            atLine_ = 0;
+        }
+        for (QTextBlock next = at_.next(); next.isValid() && next.position() + atLine_ + 1 <= crlf;
+             next = next.next()) {
+            at_ = next;
+            ++atLine_;
+        }
+        return at_.position() + std::min(crlf - (at_.position() + atLine_), at_.length() - 1);
+    }
+
+private:
+    const QTextDocument* d_;
+    QTextBlock at_;
+    int atLine_ = 0;
+};
+
+// An index into `colours` per document position (0, the base colour, where no run lies).
+std::vector<int> paintRuns(const QTextDocument* d, const QList<RichTextBox::ColourRun>& runs, QList<QColor>& colours)
+{
+    std::vector<int> paint(std::size_t(d->characterCount()), 0);
+    PositionFinder position(d);
+    for (const RichTextBox::ColourRun& r : runs) {
+        if (r.length <= 0) continue;
+        const int from = position(r.offset);
+        const int to = position(r.offset + r.length);
+        if (to <= from) continue;
+        int index = int(colours.indexOf(r.colour));
+        if (index < 0) {
+            index = int(colours.size());
+            colours.push_back(r.colour);
+        }
+        std::fill(paint.begin() + from, paint.begin() + to, index);
+    }
+    return paint;
+}
+
+// One format per colour. The colours change no glyph: the text is laid out without the shaper
+// (as for a script that needs none), which the many short runs of a long statement would
+// otherwise call once each.
+std::vector<QTextCharFormat> colourFormats(const QList<QColor>& colours)
+{
+    std::vector<QTextCharFormat> formats(std::size_t(colours.size()));
+    for (qsizetype i = 0; i < colours.size(); ++i) {
+        formats[std::size_t(i)].setForeground(colours[i]);
+        formats[std::size_t(i)].setFontStyleStrategy(QFont::PreferNoShaping);
+    }
+    return formats;
+}
+
+// The block's runs of equal paint, each with its colour's format.
+QList<QTextLayout::FormatRange> blockFormats(const QTextBlock& b, const std::vector<int>& paint,
+                                             const std::vector<QTextCharFormat>& formats)
+{
+    QList<QTextLayout::FormatRange> ranges;
+    const int start = b.position();
+    const int end = start + b.length() - 1;  // the block break has no colour
+    for (int i = start; i < end;) {
+        int j = i + 1;
+        while (j < end && paint[std::size_t(j)] == paint[std::size_t(i)]) ++j;
+        ranges.push_back({i - start, j - i, formats[std::size_t(paint[std::size_t(i)])]});
+        i = j;
+    }
+    return ranges;
+}
+
 }  // namespace
 
 RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent)
@@ -215,68 +292,24 @@ void RichTextBox::setColours(const QColor& base, const QList<ColourRun>& runs)
 {
     flush();
     QTextDocument* d = document();
-    const int count = d->characterCount();
     // Paint an index into `colours` per document position, then hand every block its runs once.
     QList<QColor> colours{base};
-    std::vector<int> paint(std::size_t(count), 0);
-    // The runs come mostly in text order: the block of the last one found is where the next
-    // one's search starts.
-    QTextBlock at = d->begin();
-    int atLine = 0;
-    auto position = [&](int crlf) {
-        crlf = std::max(crlf, 0);
-        if (!at.isValid() || at.position() + atLine > crlf) {
-            at = d->begin();
-            atLine = 0;
-        }
-        for (QTextBlock next = at.next(); next.isValid() && next.position() + atLine + 1 <= crlf; next = next.next()) {
-            at = next;
-            ++atLine;
-        }
-        return at.position() + std::min(crlf - (at.position() + atLine), at.length() - 1);
-    };
-    for (const ColourRun& r : runs) {
-        if (r.length <= 0) continue;
-        const int from = position(r.offset);
-        const int to = position(r.offset + r.length);
-        if (to <= from) continue;
-        int index = int(colours.indexOf(r.colour));
-        if (index < 0) {
-            index = int(colours.size());
-            colours.push_back(r.colour);
-        }
-        std::fill(paint.begin() + from, paint.begin() + to, index);
-    }
-    // One format per colour. The colours change no glyph: the text is laid out without the
-    // shaper (as for a script that needs none), which the many short runs of a long statement
-    // would otherwise call once each.
-    std::vector<QTextCharFormat> formats(std::size_t(colours.size()));
-    for (qsizetype i = 0; i < colours.size(); ++i) {
-        formats[std::size_t(i)].setForeground(colours[i]);
-        formats[std::size_t(i)].setFontStyleStrategy(QFont::PreferNoShaping);
-    }
+    const std::vector<int> paint = paintRuns(d, runs, colours);
+    const std::vector<QTextCharFormat> formats = colourFormats(colours);
 
     colouring_ = true;
     int dirtyFrom = -1, dirtyTo = -1;
     for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
-        QList<QTextLayout::FormatRange> blockFormats;
-        const int start = b.position();
-        const int end = start + b.length() - 1;  // the block break has no colour
-        for (int i = start; i < end;) {
-            int j = i + 1;
-            while (j < end && paint[std::size_t(j)] == paint[std::size_t(i)]) ++j;
-            blockFormats.push_back({i - start, j - i, formats[std::size_t(paint[std::size_t(i)])]});
-            i = j;
-        }
+        const QList<QTextLayout::FormatRange> ranges = blockFormats(b, paint, formats);
         QTextLayout* layout = b.layout();
-        if (layout->formats() == blockFormats) continue;
+        if (layout->formats() == ranges) continue;
         // Only blocks already laid out need laying out again; the others (the document lays a
         // long text out lazily) take their formats when their turn comes.
         if (layout->lineCount() > 0) {
-            if (dirtyFrom < 0) dirtyFrom = start;
-            dirtyTo = start + b.length();
+            if (dirtyFrom < 0) dirtyFrom = b.position();
+            dirtyTo = b.position() + b.length();
         }
-        layout->setFormats(blockFormats);
+        layout->setFormats(ranges);
     }
     if (dirtyFrom >= 0) d->markContentsDirty(dirtyFrom, dirtyTo - dirtyFrom);
     colouring_ = false;

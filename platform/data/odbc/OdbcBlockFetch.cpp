@@ -90,6 +90,102 @@ bool blockReadsSupported(void* dbc)
            (extensions & SQL_GD_ANY_ORDER);
 }
 
+namespace {
+
+// One row of a fetched block, written cell by cell into the store.
+struct BlockRow {
+    SQLHSTMT stmt;
+    Recordset::RowWriter& writer;
+    const CellReader& readCell;
+    SQLULEN row;
+    bool positioned = false;
+
+    // The cell read on its own, from the row positioned on (once per row).
+    void alone(int c)
+    {
+        if (!positioned) {
+            positioned = SQL_SUCCEEDED(SQLSetPos(stmt, SQLSETPOSIROW(row + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE));
+            if (!positioned) return writer.setNull(c);
+        }
+        readCell(c);
+    }
+
+    void date(int c, const unsigned char* value)
+    {
+        SQL_TIMESTAMP_STRUCT ts;
+        std::memcpy(&ts, value, sizeof ts);
+        const QDate day(ts.year, ts.month, ts.day);
+        const QTime time(ts.hour, ts.minute, ts.second, int(ts.fraction / 1000000));
+        if (day.isValid() && time.isValid())
+            writer.setDateTime(c, day, time);
+        else
+            alone(c);
+    }
+
+    void text(int c, const BoundColumn& col, SQLLEN indicator, const unsigned char* value)
+    {
+        // The buffer holds the value and its terminator; a longer one was cut.
+        if (indicator == SQL_NO_TOTAL || indicator < 0 || indicator + SQLLEN(sizeof(SQLWCHAR)) > col.width)
+            alone(c);
+        else
+            writer.setText(c, QStringView(reinterpret_cast<const char16_t*>(value),
+                                          qsizetype(indicator / SQLLEN(sizeof(SQLWCHAR)))));
+    }
+
+    void cell(int c, const BoundColumn& col)
+    {
+        const SQLLEN indicator = col.indicators[row];
+        if (indicator == SQL_NULL_DATA) return writer.setNull(c);
+        const unsigned char* value = col.values.data() + size_t(col.width) * row;
+        switch (col.kind) {
+        case ValueClass::Int: {
+            SQLBIGINT v;
+            std::memcpy(&v, value, sizeof v);
+            writer.setInt(c, v);
+            break;
+        }
+        case ValueClass::Double: {
+            double v;
+            std::memcpy(&v, value, sizeof v);
+            writer.setDouble(c, v);
+            break;
+        }
+        case ValueClass::Bool: writer.setBool(c, *value != 0); break;
+        case ValueClass::Date: date(c, value); break;
+        case ValueClass::Text: text(c, col, indicator, value); break;
+        case ValueClass::Binary: alone(c); break;
+        }
+    }
+};
+
+// Writes the row's cells into the store and ends the row. A row the driver marks as failed is
+// read cell by cell.
+Status writeRow(BlockRow row, const std::vector<BoundColumn>& columns, bool rowFailed)
+{
+    for (int c = 0; c < int(columns.size()); ++c) {
+        const BoundColumn& col = columns[size_t(c)];
+        if (rowFailed || col.width == 0)
+            row.alone(c);
+        else
+            row.cell(c, col);
+    }
+    return row.writer.endRow();
+}
+
+// Binds every column and the block's row status and count; false when the driver refuses one.
+bool bindBlock(SQLHSTMT stmt, const Recordset::RowWriter& writer, unsigned long blockRows,
+               std::vector<BoundColumn>& columns, std::vector<SQLUSMALLINT>& status, SQLULEN& fetched)
+{
+    for (int c = 0; c < writer.fieldCount(); ++c)
+        if (!bindColumn(stmt, c, writer.field(c).type, blockRows, columns[size_t(c)])) return false;
+    return SQL_SUCCEEDED(
+               SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(blockRows)), 0)) &&
+           SQL_SUCCEEDED(SQLSetStmtAttr(stmt, SQL_ATTR_ROW_STATUS_PTR, status.data(), 0)) &&
+           SQL_SUCCEEDED(SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0));
+}
+
+}  // namespace
+
 Status fetchBlocks(void* handle, unsigned long blockRows, Recordset::RowWriter& writer, long maxRecords,
                    const std::atomic<bool>& cancel, const CellReader& readCell, const QString& source,
                    const std::function<Status()>& fetchFailed)
@@ -98,15 +194,9 @@ Status fetchBlocks(void* handle, unsigned long blockRows, Recordset::RowWriter& 
     const BlockReset reset{stmt};
     const int n = writer.fieldCount();
     std::vector<BoundColumn> columns(static_cast<size_t>(n));
-    for (int c = 0; c < n; ++c)
-        if (!bindColumn(stmt, c, writer.field(c).type, blockRows, columns[size_t(c)])) return fetchFailed();
     std::vector<SQLUSMALLINT> status(blockRows, SQL_ROW_NOROW);
     SQLULEN fetched = 0;
-    if (!SQL_SUCCEEDED(
-            SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(blockRows)), 0)) ||
-        !SQL_SUCCEEDED(SQLSetStmtAttr(stmt, SQL_ATTR_ROW_STATUS_PTR, status.data(), 0)) ||
-        !SQL_SUCCEEDED(SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0)))
-        return fetchFailed();
+    if (!bindBlock(stmt, writer, blockRows, columns, status, fetched)) return fetchFailed();
     long rows = 0;
     SQLRETURN rc;
     while ((rc = SQLFetch(stmt)) != SQL_NO_DATA) {
@@ -114,65 +204,9 @@ Status fetchBlocks(void* handle, unsigned long blockRows, Recordset::RowWriter& 
         for (SQLULEN r = 0; r < fetched; ++r) {
             const SQLUSMALLINT rowStatus = status[r];
             if (rowStatus == SQL_ROW_NOROW || rowStatus == SQL_ROW_DELETED) continue;
-            bool positioned = false;
-            // The cell read on its own, from the row positioned on (once per row).
-            auto alone = [&](int c) {
-                if (!positioned) {
-                    positioned = SQL_SUCCEEDED(SQLSetPos(stmt, SQLSETPOSIROW(r + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE));
-                    if (!positioned) return writer.setNull(c);
-                }
-                readCell(c);
-            };
-            const bool rowFailed = rowStatus == SQL_ROW_ERROR;
-            for (int c = 0; c < n; ++c) {
-                const BoundColumn& col = columns[size_t(c)];
-                const SQLLEN indicator = col.width ? col.indicators[r] : 0;
-                if (rowFailed || col.width == 0) {
-                    alone(c);
-                    continue;
-                }
-                if (indicator == SQL_NULL_DATA) {
-                    writer.setNull(c);
-                    continue;
-                }
-                const unsigned char* value = col.values.data() + size_t(col.width) * r;
-                switch (col.kind) {
-                case ValueClass::Int: {
-                    SQLBIGINT v;
-                    std::memcpy(&v, value, sizeof v);
-                    writer.setInt(c, v);
-                    break;
-                }
-                case ValueClass::Double: {
-                    double v;
-                    std::memcpy(&v, value, sizeof v);
-                    writer.setDouble(c, v);
-                    break;
-                }
-                case ValueClass::Bool: writer.setBool(c, *value != 0); break;
-                case ValueClass::Date: {
-                    SQL_TIMESTAMP_STRUCT ts;
-                    std::memcpy(&ts, value, sizeof ts);
-                    const QDate day(ts.year, ts.month, ts.day);
-                    const QTime time(ts.hour, ts.minute, ts.second, int(ts.fraction / 1000000));
-                    if (day.isValid() && time.isValid())
-                        writer.setDateTime(c, day, time);
-                    else
-                        alone(c);
-                    break;
-                }
-                case ValueClass::Text:
-                    // The buffer holds the value and its terminator; a longer one was cut.
-                    if (indicator == SQL_NO_TOTAL || indicator < 0 || indicator + SQLLEN(sizeof(SQLWCHAR)) > col.width)
-                        alone(c);
-                    else
-                        writer.setText(c, QStringView(reinterpret_cast<const char16_t*>(value),
-                                                      qsizetype(indicator / SQLLEN(sizeof(SQLWCHAR)))));
-                    break;
-                case ValueClass::Binary: alone(c); break;
-                }
-            }
-            if (Status st = writer.endRow(); st.failed()) return st;
+            if (Status st = writeRow(BlockRow{stmt, writer, readCell, r}, columns, rowStatus == SQL_ROW_ERROR);
+                st.failed())
+                return st;
             ++rows;
             if (maxRecords > 0 && rows >= maxRecords) return {};
             if (cancel.load(std::memory_order_relaxed)) return errors::cancelled(source);
