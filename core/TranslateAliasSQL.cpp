@@ -208,21 +208,21 @@ QString TranslateAliasSQL(const QString& sql, StatementKind kind, const AliasTra
             {f.TableandFieldNames, f.DBTableandFieldNames + QStringLiteral(" AS ") + f.FieldName, true});
     const QString s2 = RuleSet(selectRules, m).apply(s);
 
-    // 7-9. In the rest: bare field names (APPEND only), table-and-field names, table names.
+    // 7-9. In the rest: bare field names (where the kind writes them), table-and-field names,
+    // table names.
+    const StatementKindSyntax& syntax = statementKindSyntax(kind);
     std::vector<Rule> restRules;
-    if (kind == StatementKind::Append)
+    if (syntax.aliasBareFieldNames)
         for (const AliasFieldRow& f : m.fieldMap) restRules.push_back({f.FieldName, f.DBFieldName, true});
     restRules.insert(restRules.end(), fieldNames.begin(), fieldNames.end());
     for (const AliasTableRow& t : m.tableMap) restRules.push_back({t.TableName, t.DBTableName, true});
     const QString r2 = RuleSet(restRules, m).apply(r);
 
-    // 10. The result by kind.
-    switch (kind) {
-    case StatementKind::Select:
-    case StatementKind::MakeTable: return s2 + QLatin1Char(' ') + r2;
-    case StatementKind::Append: return assembleAppend(s2, r2, m);
-    case StatementKind::Update:
-    case StatementKind::Delete: break;
+    // 10. The result in the kind's shape.
+    switch (syntax.aliasJoin) {
+    case AliasJoin::SelectThenRest: return s2 + QLatin1Char(' ') + r2;
+    case AliasJoin::AppendLines: return assembleAppend(s2, r2, m);
+    case AliasJoin::RestOnly: break;
     }
     return r2;
 }

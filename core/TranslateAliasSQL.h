@@ -4,7 +4,8 @@
 // The designer builds every statement with the catalog names; when the host works with
 // aliases those are alias names. TranslateAliasSQL treats the SELECT list apart from the rest
 // of the statement and does not parse SQL: it is a fixed sequence of case-insensitive
-// replacements whose result shape hosts compare, so blanks and line breaks are exact:
+// replacements whose result shape hosts compare, so blanks and line breaks are exact (the
+// kind's aliasJoin in core/StatementKind.h):
 //   SELECT, MAKE TABLE  select part (aliased) & " " & rest
 //   APPEND              head CRLF select part CRLF "FROM ..." (the other line breaks become blanks)
 //   UPDATE, DELETE      the rest alone (their texts hold no select list)
