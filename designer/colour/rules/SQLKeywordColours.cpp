@@ -4,11 +4,6 @@ namespace tvl::colour {
 
 namespace {
 
-constexpr Members S = memberBit(StatementKind::Select);
-constexpr Members U = memberBit(StatementKind::Update);
-constexpr Members D = memberBit(StatementKind::Delete);
-constexpr Members A = memberBit(StatementKind::Append);
-constexpr Members M = memberBit(StatementKind::MakeTable);
 constexpr Members ALL = kAllMembers;
 
 KeywordPass first(const char* id, const char* literal, int length, Members members)
@@ -33,16 +28,27 @@ KeywordPass every(const char* id, const char* literal, QColor colour, int begins
             members};
 }
 
+// A pass of a kind's own keyword runs for the kinds whose row (core/StatementKind.h) lists it.
+KeywordPass firstOwn(const char* id, const char* literal, int length)
+{
+    return first(id, literal, length, kindsWithKeyword(literal));
+}
+
+KeywordPass everyOwn(const char* id, const char* literal, QColor colour, int length)
+{
+    return every(id, literal, colour, 0, length, kindsWithKeyword(literal));
+}
+
 std::vector<KeywordPass> makeTable()
 {
     using namespace palette;
     return {
         // Statement and clause heads: the first match only.
-        first("F1", "SELECT", 6, S | A | M),
-        first("F1", "UPDATE", 6, U),
-        first("F1", "DELETE", 6, D),
-        first("F2", "INSERT", 6, A),
-        first("F2", "DROP TABLE", 10, M),
+        firstOwn("F1", "SELECT", 6),
+        firstOwn("F1", "UPDATE", 6),
+        firstOwn("F1", "DELETE", 6),
+        firstOwn("F2", "INSERT", 6),
+        firstOwn("F2", "DROP TABLE", 10),
         first("F3", "FROM", 4, ALL),
         first("F4", "WHERE", 5, ALL),
         first("F5", "GROUP BY", 8, ALL),
@@ -53,11 +59,11 @@ std::vector<KeywordPass> makeTable()
         every("E2", " OR ", blue, 0, 4, ALL),
         every("E3", " AS ", blue, 0, 4, ALL),
         every("E4", " ON ", blue, 0, 4, ALL),
-        every("E5", " INTO ", grey, 0, 5, A),
+        everyOwn("E5", " INTO ", grey, 5),
         every("E6", "LIKE", grey, 0, 4, ALL),
-        every("E7", "INTO", grey, 0, 4, M),
+        everyOwn("E7", "INTO", grey, 4),
         every("E8", "NOT LIKE", grey, 0, 8, ALL),
-        every("E9", " SET ", grey, 0, 4, U | D | A | M),
+        everyOwn("E9", " SET ", grey, 4),
         every("E10", "BETWEEN", grey, 0, 7, ALL),
         every("E11", "NOT ", grey, 0, 3, ALL),
         every("E12", "IS NULL", grey, 0, 7, ALL),

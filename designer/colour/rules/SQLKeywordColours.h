@@ -15,7 +15,8 @@
 namespace tvl::colour {
 
 // The statement boxes, one per statement kind; each member of the colouring runs its own subset
-// of the table.
+// of the table: the passes common to every kind and those of the keywords its row of
+// kStatementKindSyntax (core/StatementKind.h) lists as its own.
 using tvl::StatementKind;
 
 using Members = unsigned;  // a set of StatementKind bits
