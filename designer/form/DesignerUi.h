@@ -4,8 +4,8 @@
 // Each pointer's objectName is the member's name; members of a control array share the name and
 // carry their number in the dynamic property "Index" (platform/ui/ControlArray.h). The window owns
 // the widgets; the handler classes of the tabs and of the later subsystems keep a reference to
-// this struct and use the controls directly. Header only, so handler libraries can include it
-// without linking the window's library.
+// this struct and use the controls directly. Its library lies below the window's, so handler
+// libraries can include it without linking the window's library.
 #include "core/StatementKind.h"
 
 #include <array>
@@ -177,17 +177,9 @@ struct DesignerUi {
     QAction* mnuDropTable = nullptr;
 };
 
-// The statement box of a kind: txtSQL, txtSQLUpdate, txtSQLDelete, txtSQLAppend, txtSQLInto.
-inline ui::RichTextBox* statementBox(const DesignerUi& ui, StatementKind kind)
-{
-    switch (kind) {
-    case StatementKind::Select: return ui.txtSQL;
-    case StatementKind::Update: return ui.txtSQLUpdate;
-    case StatementKind::Delete: return ui.txtSQLDelete;
-    case StatementKind::Append: return ui.txtSQLAppend;
-    case StatementKind::MakeTable: return ui.txtSQLInto;
-    }
-    return nullptr;
-}
+// The statement box of a kind: the box on the SQL window (TabSQL) named by the kind's row of
+// kStatementKindTable (txtSQL, txtSQLUpdate, txtSQLDelete, txtSQLAppend, txtSQLInto); nullptr
+// before the window is built.
+ui::RichTextBox* statementBox(const DesignerUi& ui, StatementKind kind);
 
 }  // namespace tvl::window

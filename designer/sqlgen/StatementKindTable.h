@@ -1,10 +1,11 @@
 #pragma once
 // The statement kinds as the generator and the designer window handle them, one row per kind:
-// the text of its statement box in the view state, its assembler, and the control that takes
-// the focus when the kind is chosen. The rows stand in the order every caller assembles the
-// statements (AssembleAllStatements): SELECT, UPDATE, APPEND, DELETE, MAKE TABLE. The kind's
-// number is its option index and tab (core/StatementKind.h); its colouring goes by the kind
-// (the keyword members of designer/colour/rules).
+// the text of its statement box in the view state, the box's name in the window, its
+// assembler, and the control that takes the focus when the kind is chosen. The rows stand in
+// the order every caller assembles the statements (AssembleAllStatements): SELECT, UPDATE,
+// APPEND, DELETE, MAKE TABLE. The kind's number is its option index and tab, and its name, its
+// own coloured keywords and its alias translation are its row of kStatementKindSyntax
+// (core/StatementKind.h).
 #include "designer/sqlgen/SqlGenerator.h"
 
 #include <array>
@@ -14,16 +15,17 @@ namespace tvl::sqlgen {
 struct StatementKindRow {
     StatementKind kind;
     QString SqlViewState::*text;                                   // the text of its statement box
+    const char* box;                                               // the box's object name in the window
     void (*assemble)(DesignerGlobalDeclarations&, SqlViewState&);  // writes text
     const char* focus;  // takes the focus when the kind is chosen (nullptr: nothing does)
 };
 
 inline constexpr std::array<StatementKindRow, kStatementKindCount> kStatementKindTable{{
-    {StatementKind::Select, &SqlViewState::txtSQL, AssembleSelectSQL, nullptr},
-    {StatementKind::Update, &SqlViewState::txtSQLUpdate, AssembleUpdateSQL, nullptr},
-    {StatementKind::Append, &SqlViewState::txtSQLAppend, AssembleAppendSQL, "cmbAppendTable"},
-    {StatementKind::Delete, &SqlViewState::txtSQLDelete, AssembleDeleteSQL, "cmbDelTable"},
-    {StatementKind::MakeTable, &SqlViewState::txtSQLInto, AssembleMakeTableSQL, "txtMakeTable"},
+    {StatementKind::Select, &SqlViewState::txtSQL, "txtSQL", AssembleSelectSQL, nullptr},
+    {StatementKind::Update, &SqlViewState::txtSQLUpdate, "txtSQLUpdate", AssembleUpdateSQL, nullptr},
+    {StatementKind::Append, &SqlViewState::txtSQLAppend, "txtSQLAppend", AssembleAppendSQL, "cmbAppendTable"},
+    {StatementKind::Delete, &SqlViewState::txtSQLDelete, "txtSQLDelete", AssembleDeleteSQL, "cmbDelTable"},
+    {StatementKind::MakeTable, &SqlViewState::txtSQLInto, "txtSQLInto", AssembleMakeTableSQL, "txtMakeTable"},
 }};
 
 // The row of a kind.

@@ -4,7 +4,9 @@
 #include "tests/designer/window/SqlWindowHelpers.h"
 #include "GridAssertions.h"
 
+#include "designer/colour/Highlight.h"
 #include "designer/panel/QueryPanel.h"
+#include "designer/sqlgen/StatementKindTable.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/OptionButton.h"
@@ -79,6 +81,42 @@ TEST_F(ShippersOnSqlTab, EachStatementKindShowsItsColouredTextAndSetsExecute)
     ui.optSQLCom[2]->setValue(true);
     EXPECT_TRUE(ui.cmdRunQuery[0]->isEnabled());
     EXPECT_TRUE(ui.txtSQLDelete->text().startsWith(QStringLiteral("DELETE "))) << ui.txtSQLDelete->text().toStdString();
+}
+
+QString latin1(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
+
+// Every kind's row names its statement box: the window holds a box of that name on the kind's
+// tab, and the box colours the keywords the kind's syntax row calls its own and no other
+// kind's.
+TEST_F(ShippersOnSqlTab, EachKindsRowNamesItsBoxOnItsTabAndTheKeywordsItColours)
+{
+    window::DesignerUi& ui = f->ui();
+    const QString text = QStringLiteral("DROP TABLE t1\r\nINSERT INTO t2 (a)\r\nSELECT a INTO t3 FROM t1\r\n"
+                                        "UPDATE t1 SET a = 1\r\nDELETE t1.*");
+    for (const sqlgen::StatementKindRow& row : sqlgen::kStatementKindTable) {
+        SCOPED_TRACE(row.box);
+        ui.optSQLCom[size_t(indexOf(row.kind))]->setValue(true);
+        auto* box = f->findChild<ui::RichTextBox*>(QLatin1String(row.box));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(window::statementBox(ui, row.kind), box);
+        EXPECT_TRUE(ui.TabSQL->page(sqlgen::tabOf(row.kind))->isAncestorOf(box));
+        EXPECT_TRUE(box->isVisible());
+
+        box->setText(text);
+        colour::colourStatementBox(*box, row.kind);
+        QStringList own;
+        for (std::string_view k : statementKindSyntax(row.kind).keywords)
+            if (!k.empty()) own << latin1(k).trimmed();
+        for (const StatementKindSyntax& other : kStatementKindSyntax) {
+            for (std::string_view k : other.keywords) {
+                const QString keyword = latin1(k).trimmed();
+                if (keyword.isEmpty() || (other.kind != row.kind && own.contains(keyword))) continue;
+                const qsizetype at = text.indexOf(keyword);
+                ASSERT_GE(at, 0) << keyword.toStdString();
+                EXPECT_EQ(box->colourAt(int(at)) != QColor(Qt::black), other.kind == row.kind) << keyword.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(ShippersOnSqlTab, CriteriaTabLeftForSelectRebindsTheGridAndEnablesExecute)
