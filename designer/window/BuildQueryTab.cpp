@@ -3,6 +3,7 @@
 
 #include "designer/panel/rules/PanelOperators.h"
 #include "designer/sqlgen/SqlViewState.h"
+#include "designer/sqlgen/StatementKindTable.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
@@ -28,9 +29,10 @@ void placeOnSql(QWidget* w, int left, int top, int width, int height)
     placeOnTab(w, left, top, width, height, kTabSQLRowTwips);
 }
 
-ui::RichTextBox* makeStatementBox(QWidget* page, const char* name)
+// The statement box of a kind, named by the kind's row.
+ui::RichTextBox* makeStatementBox(QWidget* page, StatementKind kind)
 {
-    auto* box = makeControl<ui::RichTextBox>(page, name);
+    auto* box = makeControl<ui::RichTextBox>(page, sqlgen::statementKindRow(kind).box);
     box->setLocked(true);
     box->setLineWrapMode(QTextEdit::WidgetWidth);
     // Every rebuild rewrites all five statements; only the one in front is laid out at once.
@@ -166,10 +168,10 @@ void buildPanel(QWidget* page, DesignerUi& ui)
 
     ui.fraSQLCom = makeControl<QGroupBox>(page, "fraSQLCom");
     placeOnTab(ui.fraSQLCom, 4200, 3690, 6255, 390);
-    const char* kinds[] = {"SELECT", "UPDATE", "DELETE", "APPEND", "MAKE TABLE"};
-    for (int i = 0; i < 5; ++i) {
+    for (const StatementKindSyntax& kind : kStatementKindSyntax) {
+        const int i = indexOf(kind.kind);
         ui.optSQLCom[size_t(i)] =
-            makeControl<ui::OptionButton>(ui.fraSQLCom, "optSQLCom", i, QString::fromLatin1(kinds[i]));
+            makeControl<ui::OptionButton>(ui.fraSQLCom, "optSQLCom", i, QString::fromLatin1(kind.name));
         ui::setGeometryTwips(ui.optSQLCom[size_t(i)], 60 + i * 1230, 60, 1200, 270);
     }
     ui.cmdSQLView = makePictureButton(page, "cmdSQLView", -1, "sql-window", QStringLiteral("Return to SQL Window"));
@@ -197,18 +199,21 @@ void buildSqlWindow(QWidget* page, DesignerUi& ui)
     // Expanded, the strip lies over the panel: the room beside its tabs must not show through.
     ui.TabSQL->setAutoFillBackground(true);
     QWidget* pages[7];
-    const char* captions[] = {" [SELECT]",     " [UPDATE]",           " [DELETE]",      " [APPEND]",
-                              " [MAKE TABLE]", "Edit WHERE Criteria", "SQL Scratch Pad"};
+    QStringList captions;
+    for (const StatementKindSyntax& kind : kStatementKindSyntax)
+        captions << QStringLiteral(" [%1]").arg(QLatin1String(kind.name));
+    captions << QStringLiteral("Edit WHERE Criteria") << QStringLiteral("SQL Scratch Pad");
     for (int i = 0; i < 7; ++i) {
         pages[i] = new QWidget;
-        ui.TabSQL->addTab(pages[i], QString::fromLatin1(captions[i]));
+        ui.TabSQL->addTab(pages[i], captions[i]);
     }
     const auto kindPage = [&pages](StatementKind kind) { return pages[sqlgen::tabOf(kind)]; };
     // The SELECT tab carries a picture at design time; the load removes it.
     ui.TabSQL->tabBar()->setTabIcon(sqlgen::tabOf(StatementKind::Select), icons::PictureIcon(QStringLiteral("sql")));
 
+    // Each kind's page holds its own controls around its box, so the pages are built one by one.
     // 0 SELECT
-    ui.txtSQL = makeStatementBox(kindPage(StatementKind::Select), "txtSQL");
+    ui.txtSQL = makeStatementBox(kindPage(StatementKind::Select), StatementKind::Select);
     placeOnSql(ui.txtSQL, 90, 360, 10155, 1665);
     ui.chkDistinct =
         makeControl<ui::CheckBox>(kindPage(StatementKind::Select), "chkDistinct", -1, QStringLiteral("  Distinct :"));
@@ -222,7 +227,7 @@ void buildSqlWindow(QWidget* page, DesignerUi& ui)
     auto* updGrid = new QWidget;
     ui.TabSQLUpdate->addTab(updText, QStringLiteral("SQL"));
     ui.TabSQLUpdate->addTab(updGrid, QStringLiteral("Add [SET] Criteria"));
-    ui.txtSQLUpdate = makeStatementBox(updText, "txtSQLUpdate");
+    ui.txtSQLUpdate = makeStatementBox(updText, StatementKind::Update);
     placeOnSql(ui.txtSQLUpdate, 60, 390, 10035, 1395);
     // The labels name the grid's two lines; the binding sets them level with the lines.
     ui.lblSetField = makeControl<QLabel>(updGrid, "lblSetField", -1, QStringLiteral("Field :"));
@@ -248,7 +253,7 @@ void buildSqlWindow(QWidget* page, DesignerUi& ui)
     ui.cmbDelTable = makeControl<ui::ComboBox>(kindPage(StatementKind::Delete), "cmbDelTable");
     ui.cmbDelTable->setLocked(true);
     placeOnSql(ui.cmbDelTable, 1950, 360, 3600, 330);
-    ui.txtSQLDelete = makeStatementBox(kindPage(StatementKind::Delete), "txtSQLDelete");
+    ui.txtSQLDelete = makeStatementBox(kindPage(StatementKind::Delete), StatementKind::Delete);
     placeOnSql(ui.txtSQLDelete, 90, 750, 10155, 1575);
 
     // 3 APPEND: the text with its target, and the field mapping
@@ -264,7 +269,7 @@ void buildSqlWindow(QWidget* page, DesignerUi& ui)
     ui.cmbAppendTable->setLocked(true);
     ui.cmbAppendTable->setSorted(true);
     placeOnSql(ui.cmbAppendTable, 1920, 360, 3600, 330);
-    ui.txtSQLAppend = makeStatementBox(appText, "txtSQLAppend");
+    ui.txtSQLAppend = makeStatementBox(appText, StatementKind::Append);
     placeOnSql(ui.txtSQLAppend, 60, 720, 10035, 1095);
     ui.lblAppendField = makeControl<QLabel>(appMap, "lblAppendField", -1, QStringLiteral("Field :"));
     placeOnSql(ui.lblAppendField, 60, 420, 1200, 255);
@@ -294,7 +299,7 @@ void buildSqlWindow(QWidget* page, DesignerUi& ui)
     }
     ui.cmdAddMakeTable[0]->setEnabled(false);
     ui.cmdAddMakeTable[1]->hide();
-    ui.txtSQLInto = makeStatementBox(kindPage(StatementKind::MakeTable), "txtSQLInto");
+    ui.txtSQLInto = makeStatementBox(kindPage(StatementKind::MakeTable), StatementKind::MakeTable);
     placeOnSql(ui.txtSQLInto, 90, 750, 10155, 1575);
 
     // 5 criteria grid
