@@ -6,23 +6,18 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// The word each box uses for its kind.
+// The word each box uses for its kind: the statement kind's name; a DROP TABLE is no kind.
 QString boxWord(ActionQueryKind kind)
 {
-    switch (kind) {
-    case ActionQueryKind::akUpdate: return QStringLiteral("UPDATE");
-    case ActionQueryKind::akDelete: return QStringLiteral("DELETE");
-    case ActionQueryKind::akAppend: return QStringLiteral("APPEND");
-    case ActionQueryKind::akMakeTable: return QStringLiteral("MAKE TABLE");
-    case ActionQueryKind::akDropTable: return QStringLiteral("DROP TABLE");
-    }
-    return QString();
+    if (kind == ActionQueryKind::akDropTable) return QStringLiteral("DROP TABLE");
+    return QString::fromLatin1(statementKindSyntax(TranslationKindOf(kind)).name);
 }
 
 QString twoParts(const QString& first, const QString& last) { return first + kCrLf + kCrLf + last; }
 
 }  // namespace
 
+// The two mappings between the statement kinds and the action kinds (which add DROP TABLE).
 std::optional<ActionQueryKind> ActionKindOfStatement(StatementKind kind)
 {
     switch (kind) {
