@@ -100,7 +100,7 @@ void optSQLCom_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int index)
         TabSQL_Click(g, v, previous);
     }
     if (kind == StatementKind::Select) AssembleSelectSQL(g, v);
-    const bool groupOrder = kind != StatementKind::Update && kind != StatementKind::Delete;
+    const bool groupOrder = holdsSelectList(kind);
     const GeneratorSettings settings = GeneratorSettings::fromGlobals(g);
     if (settings.allowGroupByOption) v.enabled.optQuery1 = groupOrder;
     if (settings.allowOrderByOption) v.enabled.optQuery2 = groupOrder;
@@ -126,7 +126,8 @@ void TabSQL_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int previousTa
         v.enabled.cmdRunQuery0 = true;
     }
 
-    // Default heads and the texts of the page entered.
+    // Default heads and the texts of the page entered: each kind's head is its own, and UPDATE
+    // rebuilds its head and APPEND enables its mapping, so these stay one case per page.
     switch (tab) {
     case tabOf(StatementKind::Update):
         if (g.gUpdateHead.isEmpty())
