@@ -241,6 +241,8 @@ void MainTabs::cmdExpand_Click(int Index)
     setHeightTwips(ui.lstAppendFields, expand ? h(2360) : 690);
     ui.cmdExpand[0]->setVisible(!expand);
     ui.cmdExpand[1]->setVisible(expand);
+    // Heights by control: each statement box has a page of its own layout (a target list above
+    // it, or a strip of its own around it), so each has its own height.
     setHeightTwips(ui.txtSQL, expand ? h(5335) : 1665);
     setHeightTwips(ui.txtSQLScratchPad, expand ? h(5335) : 1665);
     setHeightTwips(ui.txtSQLDelete, expand ? h(5250) : 1575);
