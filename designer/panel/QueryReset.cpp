@@ -84,7 +84,7 @@ Status QueryReset::clearModel()
 
     host.runGenerator([](sqlgen::SqlViewState& v) {
         sqlgen::FillDeleteTableCombo(G(), v);
-        sqlgen::AssembleDeleteSQL(G(), v);
+        sqlgen::AssembleStatement(G(), v, StatementKind::Delete);
     });
     // The MAKE TABLE name is withdrawn, not only emptied: a committed empty name would let
     // Execute run a statement without its table.

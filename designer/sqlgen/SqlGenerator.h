@@ -50,13 +50,13 @@ void BuildGroupBySQL(DesignerGlobalDeclarations& g);
 void BuildOrderBySQL(DesignerGlobalDeclarations& g);
 
 // ---- heads and statements ----
+// gUpdateHead (gAppendHead) from the mapping row, then that statement assembled again.
 void BuildUpdateHead(DesignerGlobalDeclarations& g, SqlViewState& v);
 void BuildAppendHead(DesignerGlobalDeclarations& g, SqlViewState& v);
-void AssembleSelectSQL(DesignerGlobalDeclarations& g, SqlViewState& v);
-void AssembleUpdateSQL(DesignerGlobalDeclarations& g, SqlViewState& v);
-void AssembleDeleteSQL(DesignerGlobalDeclarations& g, SqlViewState& v);
-void AssembleAppendSQL(DesignerGlobalDeclarations& g, SqlViewState& v);
-void AssembleMakeTableSQL(DesignerGlobalDeclarations& g, SqlViewState& v);
+// The statement of one kind (its assembler in kStatementKindTable, over StatementParts read from
+// g); an APPEND first chooses a restored target. Writes back the WHERE text, the four heads and
+// the restored MAKE TABLE name, and gLastModifiedSQL when the kind is the chosen one.
+void AssembleStatement(DesignerGlobalDeclarations& g, SqlViewState& v, StatementKind kind);
 
 // Every statement text from the current clause texts, in one order for every caller:
 // SELECT, UPDATE, APPEND, DELETE, MAKE TABLE, then BuildUpdateHead and BuildAppendHead.
@@ -65,8 +65,6 @@ void AssembleMakeTableSQL(DesignerGlobalDeclarations& g, SqlViewState& v);
 // host may therefore get QueryModified twice (old head, then new head), with any other kind at
 // most once. DELETE and MAKE TABLE read no head, so their place before the heads changes no text.
 void AssembleAllStatements(DesignerGlobalDeclarations& g, SqlViewState& v);
-// The same without SELECT (what entering the UPDATE tab rebuilds).
-void AssembleActionStatements(DesignerGlobalDeclarations& g, SqlViewState& v);
 
 // Every clause text from the model (criteria columns, WHERE, HAVING, select list and GROUP BY,
 // FROM, ORDER BY), then AssembleAllStatements: each clause is final before the first statement.

@@ -6,6 +6,7 @@
 // number is its option index and tab (core/StatementKind.h); its colouring goes by the kind
 // (the keyword members of designer/colour/rules).
 #include "designer/sqlgen/SqlGenerator.h"
+#include "designer/sqlgen/StatementAssembly.h"
 
 #include <array>
 
@@ -13,17 +14,17 @@ namespace tvl::sqlgen {
 
 struct StatementKindRow {
     StatementKind kind;
-    QString SqlViewState::*text;                                   // the text of its statement box
-    void (*assemble)(DesignerGlobalDeclarations&, SqlViewState&);  // writes text
+    QString SqlViewState::*text;  // the text of its statement box
+    AssembledStatement (*assemble)(StatementParts&, const GeneratorSettings&, SqlViewState&);  // writes text
     const char* focus;  // takes the focus when the kind is chosen (nullptr: nothing does)
 };
 
 inline constexpr std::array<StatementKindRow, kStatementKindCount> kStatementKindTable{{
-    {StatementKind::Select, &SqlViewState::txtSQL, AssembleSelectSQL, nullptr},
-    {StatementKind::Update, &SqlViewState::txtSQLUpdate, AssembleUpdateSQL, nullptr},
-    {StatementKind::Append, &SqlViewState::txtSQLAppend, AssembleAppendSQL, "cmbAppendTable"},
-    {StatementKind::Delete, &SqlViewState::txtSQLDelete, AssembleDeleteSQL, "cmbDelTable"},
-    {StatementKind::MakeTable, &SqlViewState::txtSQLInto, AssembleMakeTableSQL, "txtMakeTable"},
+    {StatementKind::Select, &SqlViewState::txtSQL, AssembleSelect, nullptr},
+    {StatementKind::Update, &SqlViewState::txtSQLUpdate, AssembleUpdate, nullptr},
+    {StatementKind::Append, &SqlViewState::txtSQLAppend, AssembleAppend, "cmbAppendTable"},
+    {StatementKind::Delete, &SqlViewState::txtSQLDelete, AssembleDelete, "cmbDelTable"},
+    {StatementKind::MakeTable, &SqlViewState::txtSQLInto, AssembleMakeTable, "txtMakeTable"},
 }};
 
 // The row of a kind.

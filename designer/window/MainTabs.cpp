@@ -175,7 +175,7 @@ Status MainTabs::EnableMainTabs(bool Enabled, const QString& Mode)
     }
     form_.runGenerator([](sqlgen::SqlViewState& v) {
         sqlgen::FillDeleteTableCombo(G(), v);
-        sqlgen::AssembleDeleteSQL(G(), v);
+        sqlgen::AssembleStatement(G(), v, StatementKind::Delete);
     });
     return {};
 }

@@ -163,6 +163,9 @@ TEST_F(Generator, EachKindsRowAssemblesItsOwnBox)
     RebuildAllSQL(G(), v);
     FillDeleteTableCombo(G(), v);
     v.cmbAppendTableItems = QStringList{QString(), s("Orders")};
+    StatementParts parts;
+    parts.clauses = {G().gSelectClause,  G().gFromClause,   G().gWhereClause,
+                     G().gGroupByClause, G().gHavingClause, G().gOrderByClause};
     unsigned seen = 0;
     for (const StatementKindRow& row : kStatementKindTable) {
         SCOPED_TRACE(indexOf(row.kind));
@@ -172,7 +175,8 @@ TEST_F(Generator, EachKindsRowAssemblesItsOwnBox)
         SqlViewState w = v;
         w.boxesToColour = 0;
         w.*row.text = s("stale");
-        row.assemble(G(), w);
+        StatementParts p = parts;
+        EXPECT_EQ(row.assemble(p, GeneratorSettings::fromGlobals(G()), w).kind, row.kind);
         EXPECT_EQ(w.boxesToColour, kindBit(row.kind));
         EXPECT_NE(w.*row.text, s("stale"));
     }
