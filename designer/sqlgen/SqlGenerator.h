@@ -22,18 +22,29 @@ namespace tvl::sqlgen {
 // After the table selection changed: drops the grouping, ordering and calculated-field rows of
 // removed tables, gives rsWhere its first columns (or rebuilds everything), makes rsUpdate
 // anew, refills the Query Fields list, sets the panel's buttons and asks for WHERE mode.
+// Writes rsGroupBy, rsOrderBy and rsCalcFields (rows), rsWhere, rsUpdate and gRebuildUpdateGrid.
 void RebuildCriteriaColumns(DesignerGlobalDeclarations& g, SqlViewState& v);
-// rsWhere replaced by a recordset whose columns follow the query fields, group aliases and
-// calculated fields, every row kept (cells copied by exact column name). Does nothing before
-// rsWhere has its first columns. Anything bound to rsWhere must be bound again.
-void SyncWhereColumns(DesignerGlobalDeclarations& g, SqlViewState& v);
-// The Query Fields list: FillQueryFields acts only in WHERE and ORDER mode.
-void FillQueryFields(DesignerGlobalDeclarations& g, SqlViewState& v);
-void FillGroupQueryFields(DesignerGlobalDeclarations& g, SqlViewState& v);
-// Deletes the rows of rsWhere (and rsHaving) whose cells are all empty.
-void PurgeEmptyCriteriaRows(DesignerGlobalDeclarations& g);
-// Writes a pending commit into a copy of every row, then deletes repeated rows of rsWhere.
-void RemoveDuplicateCriteria(DesignerGlobalDeclarations& g, SqlViewState& v);
+// What the Query Fields list and the criteria columns are made of: the query fields
+// (gQueryFields), the grouping and calculated-field rows and the closing quoting character.
+struct QueryFieldsInput {
+    QStringList queryFields;
+    std::vector<GroupByRow> groupBy;
+    std::vector<CalcFieldRow> calcFields;
+    QString rightQuote;
+    static QueryFieldsInput fromGlobals(DesignerGlobalDeclarations& g);
+};
+// The criteria recordset (rsWhere) replaced by one whose columns follow the query fields, group
+// aliases and calculated fields, every row kept (cells copied by exact column name). Does nothing
+// before rsWhere has its first columns. Anything bound to rsWhere must be bound again.
+void SyncWhereColumns(OnFirstUse<Recordset>& rsWhere, const QueryFieldsInput& in);
+// The Query Fields list (v.lstSelectedFields): FillQueryFields acts only in WHERE and ORDER mode.
+void FillQueryFields(const QueryFieldsInput& in, SqlViewState& v);
+void FillGroupQueryFields(const QueryFieldsInput& in, SqlViewState& v);
+// Deletes the rows of the two criteria recordsets (rsWhere, rsHaving) whose cells are all empty.
+void PurgeEmptyCriteriaRows(const RecordsetPtr& where, const RecordsetPtr& having);
+// Writes a pending commit (v.mCommitField, emptied) into a copy of every row of the criteria
+// recordset (rsWhere), then deletes its repeated rows.
+void RemoveDuplicateCriteria(const RecordsetPtr& where, SqlViewState& v);
 // gWhereClause from the plain columns, gHavingClause from the aggregate columns.
 void RefreshWhereSQL(DesignerGlobalDeclarations& g, SqlViewState& v);
 void RefreshHavingSQL(DesignerGlobalDeclarations& g, SqlViewState& v);

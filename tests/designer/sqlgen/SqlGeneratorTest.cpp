@@ -316,7 +316,7 @@ TEST_F(Generator, SyncKeepsRowsAndDropsGoneColumns)
     setCriterion(1, "Orders.Status", "= 'x'");
     setCriterion(2, "Orders.OrderID", "");
     setItems(G().gQueryFields, {"Orders.OrderID", "Orders.Amount"});
-    SyncWhereColumns(G(), v);
+    SyncWhereColumns(G().rsWhere, QueryFieldsInput::fromGlobals(G()));
     RecordsetPtr rs = G().rsWhere();
     ASSERT_EQ(rs->FieldCount(), 2);
     ASSERT_EQ(rs->RecordCount(), 3);
@@ -326,7 +326,7 @@ TEST_F(Generator, SyncKeepsRowsAndDropsGoneColumns)
     EXPECT_TRUE(rs->Value(1).isNull());
     (void)rs->MoveNext();
     EXPECT_TRUE(rs->Value(0).isNull());  // an empty text comes back as no value
-    PurgeEmptyCriteriaRows(G());
+    PurgeEmptyCriteriaRows(G().rsWhere(), G().rsHaving());
     EXPECT_EQ(G().rsWhere()->RecordCount(), 1);
 }
 
@@ -337,7 +337,7 @@ TEST_F(Generator, PendingCommitAndRepeatedRows)
     setCriterion(2, "Orders.Amount", "> 1");
     v.mCommitField = s("Orders.OrderID");
     v.mCommitCriterion = s("= 7");
-    RemoveDuplicateCriteria(G(), v);
+    RemoveDuplicateCriteria(G().rsWhere(), v);
     EXPECT_TRUE(v.mCommitField.isEmpty());
     // R1, R2, (R3 = R1 gone), R1', R2', (R3' = R1' gone)
     EXPECT_EQ(G().rsWhere()->RecordCount(), 4);
