@@ -229,26 +229,26 @@ bool AppendTargetReady(const QString& appendTable, const QString& selectClause)
     return !appendTable.isEmpty() && selectClause != QLatin1String("SELECT ");
 }
 
-void RebuildAppendMap(DesignerGlobalDeclarations& g, SqlViewState& v)
+void RebuildAppendMap(OnFirstUse<Recordset>& rsAppend, const QStringList& outputFields)
 {
-    if (!rows::hasFields(g.rsAppend())) return;
-    const NamedCells old = ReadFirstRow(g.rsAppend()).valueOr({});
+    if (!rows::hasFields(rsAppend())) return;
+    const NamedCells old = ReadFirstRow(rsAppend()).valueOr({});
     // The same output fields keep the mapping as it is (and a grid bound to it its layout).
-    QStringList fields = v.lstPMWFieldTo;
+    QStringList fields = outputFields;
     fields.removeDuplicates();
     if (!old.cells.empty() && old.columns == fields) return;
-    RecordsetPtr fresh = appendMap(v.lstPMWFieldTo, old);
-    (void)g.rsAppend()->Close();
-    g.rsAppend = fresh;
+    RecordsetPtr fresh = appendMap(outputFields, old);
+    (void)rsAppend()->Close();
+    rsAppend = fresh;
 }
 
-void BuildAppendMap(DesignerGlobalDeclarations& g, SqlViewState& v)
+void BuildAppendMap(OnFirstUse<Recordset>& rsAppend, const QStringList& outputFields)
 {
-    if (rows::hasFields(g.rsAppend())) {
-        RebuildAppendMap(g, v);
+    if (rows::hasFields(rsAppend())) {
+        RebuildAppendMap(rsAppend, outputFields);
         return;
     }
-    g.rsAppend = appendMap(v.lstPMWFieldTo, NamedCells{});
+    rsAppend = appendMap(outputFields, NamedCells{});
 }
 
 }  // namespace tvl::sqlgen

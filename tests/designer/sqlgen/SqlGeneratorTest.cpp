@@ -196,7 +196,7 @@ TEST_F(Generator, RestoredTargetsAreAppliedOnce)
     G().gOpenedAppendTableIndex = 1;
     G().gOpenedMakeTableName = s("Kept");
     v.cmbAppendTableItems = {QString(), s("Archive")};
-    BuildAppendMap(G(), v);
+    BuildAppendMap(G().rsAppend, v.lstPMWFieldTo);
     (void)G().rsAppend()->SetValue(s("Orders.Amount"), s("ArchAmount"));
     (void)G().rsAppend()->Update();
     FillDeleteTableCombo(G(), v);
@@ -274,23 +274,23 @@ TEST_F(Generator, AppendMapFollowsTheOutputFields)
 {
     chooseTables(v, {"Orders"}, {"Orders.OrderID", "Orders.Amount", "Orders.Status"},
                  {"Orders.OrderID", "Orders.Amount", "Orders.Status"});
-    BuildAppendMap(G(), v);
+    BuildAppendMap(G().rsAppend, v.lstPMWFieldTo);
     const RecordsetPtr first = G().rsAppend();
     ASSERT_EQ(first->FieldCount(), 3);
     ASSERT_EQ(first->RecordCount(), 1);
     (void)first->SetValue(0, s("x"));
     (void)first->SetValue(2, s("z"));
     (void)first->Update();
-    BuildAppendMap(G(), v);
+    BuildAppendMap(G().rsAppend, v.lstPMWFieldTo);
     EXPECT_EQ(G().rsAppend(), first);
 
     v.lstPMWFieldTo = {s("Orders.OrderID"), s("Orders.Status"), s("Orders.ShipName")};
-    RebuildAppendMap(G(), v);
+    RebuildAppendMap(G().rsAppend, v.lstPMWFieldTo);
     NamedCells cells = ReadFirstRow(G().rsAppend()).valueOr({});
     EXPECT_EQ(cells.columns, v.lstPMWFieldTo);
     EXPECT_EQ(cells.cells, (std::vector<QString>{s("x"), s("z"), QString()}));
     v.lstPMWFieldTo = {s("Orders.OrderID"), s("orders.status")};  // renamed, if only in case: no target
-    RebuildAppendMap(G(), v);
+    RebuildAppendMap(G().rsAppend, v.lstPMWFieldTo);
     cells = ReadFirstRow(G().rsAppend()).valueOr({});
     EXPECT_EQ(cells.cells, (std::vector<QString>{s("x"), QString()}));
 }
