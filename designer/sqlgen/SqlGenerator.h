@@ -1,14 +1,15 @@
 #pragma once
-// The designer's SQL generation procedures over the shared state they are given (g: handlers
-// pass their thread's G()) and the window's view state. They read the query model (rsWhere,
-// rsGroupBy, rsOrderBy, rsCalcFields, rsAlias, rsUpdate, rsAppend, the field and table
-// collections) and write the clause texts, the heads, gLastModifiedSQL and the outputs of the
-// view state. Each reads the settings it depends on once, as a GeneratorSettings value, and the
-// model as the typed rows of SqlModel.h, and hands those to the text builders (ClauseTexts.h,
-// CriteriaText.h, CriteriaModel.h, StatementTexts.h), which see nothing else. Every step of every procedure runs on its own: a failing step
-// leaves what it would have written as it was, with one exception: a WHERE or HAVING text that
-// cannot be built empties that text and every statement (a DELETE or UPDATE without its
-// condition would touch every row), and says so in statusText.
+// The designer's SQL generation procedures the window and the panel call. The entry points that
+// write results back into the shared state take it (g: handlers pass their thread's G()) with
+// the window's view state: each reads what it needs of g once at the top (the settings as a
+// GeneratorSettings value, the query model as the typed rows of SqlModel.h, the clause texts and
+// heads as StatementParts), hands those to the procedures below it, which see nothing else
+// (ClauseTexts.h, CriteriaText.h, CriteriaModel.h, StatementTexts.h, StatementAssembly.h), and
+// writes their results back. A procedure that only reads takes its inputs as values, and one that
+// changes a single model recordset takes that recordset. Every step of every procedure runs on
+// its own: a failing step leaves what it would have written as it was, with one exception: a
+// WHERE or HAVING text that cannot be built empties that text and every statement (a DELETE or
+// UPDATE without its condition would touch every row), and says so in statusText.
 //
 // Thread: the user-interface thread that owns the shared state.
 #include "core/DesignerGlobalDeclarations.h"
@@ -56,7 +57,8 @@ QString BuildHavingSQL(const GeneratorSettings& settings, const CriteriaGrid& si
 
 // ---- clause texts ----
 void BuildFromSQL(DesignerGlobalDeclarations& g, SqlViewState& v);
-void BuildSelectSQL(DesignerGlobalDeclarations& g, SqlViewState& v);  // ends with BuildGroupBySQL
+// Writes gSelectClause, gGroupByClause and, without field selection, gSelectedFields when empty.
+void BuildSelectSQL(DesignerGlobalDeclarations& g, SqlViewState& v);
 void BuildGroupBySQL(DesignerGlobalDeclarations& g);
 void BuildOrderBySQL(DesignerGlobalDeclarations& g);
 
