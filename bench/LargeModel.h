@@ -60,7 +60,7 @@ inline void buildLargeModel(SqlViewState& v)
     RecordsetPtr update = g.rsUpdate();
     for (int c = 0; c < 10; ++c) (void)update->SetValue(c * 3, QStringLiteral("'v%1'").arg(c));
     (void)update->Update();
-    BuildAppendMap(G(), v);
+    BuildAppendMap(G().rsAppend, v.lstPMWFieldTo);
     for (int c = 0; c < 10; ++c) (void)g.rsAppend()->SetValue(c, QStringLiteral("Target%1").arg(c));
     (void)g.rsAppend()->Update();
     v.cmbDelTableItems = QStringList{QString()} + v.lstPMWTableTo;

@@ -105,7 +105,7 @@ void CriterionCommit::cmdCommit_Click()
         panel_.groupOrder().CreateGroup();
         ui.dgrSQL->hide();
         host.runGenerator([&g](sqlgen::SqlViewState& v) {
-            sqlgen::SyncWhereColumns(g, v);
+            sqlgen::SyncWhereColumns(g.rsWhere, sqlgen::QueryFieldsInput::fromGlobals(g));
             sqlgen::BuildSelectSQL(g, v);
         });
         panel_.cmdSQLView_Click();

@@ -41,12 +41,13 @@ void ModelEditCommands::cmdCalcField_Click()
     const bool groupMode = panel_.clauseMode() == sqlgen::cmGroup;
     // A new field is a new output: every statement built from the select list follows it.
     panel_.host().runGenerator([&g, groupMode](sqlgen::SqlViewState& v) {
-        sqlgen::SyncWhereColumns(g, v);
+        const sqlgen::QueryFieldsInput fields = sqlgen::QueryFieldsInput::fromGlobals(g);
+        sqlgen::SyncWhereColumns(g.rsWhere, fields);
         sqlgen::BuildSelectSQL(g, v);
         if (groupMode)
-            sqlgen::FillGroupQueryFields(g, v);
+            sqlgen::FillGroupQueryFields(fields, v);
         else
-            sqlgen::FillQueryFields(g, v);
+            sqlgen::FillQueryFields(fields, v);
         sqlgen::AssembleAllStatements(g, v);
     });
     panel_.BindCriteriaGrid();

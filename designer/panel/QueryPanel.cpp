@@ -143,12 +143,12 @@ void QueryPanel::cmdSQLView_Click()
     } else if (ui_.cmdCreateView) {
         ui_.cmdCreateView->setEnabled(false);
     }
-    sqlgen::PurgeEmptyCriteriaRows(G());
+    sqlgen::PurgeEmptyCriteriaRows(G().rsWhere(), G().rsHaving());
     host_.runGenerator([](sqlgen::SqlViewState& v) {
         if (v.optQuery == sqlgen::cmGroup)
-            sqlgen::FillGroupQueryFields(G(), v);
+            sqlgen::FillGroupQueryFields(sqlgen::QueryFieldsInput::fromGlobals(G()), v);
         else
-            sqlgen::FillQueryFields(G(), v);
+            sqlgen::FillQueryFields(sqlgen::QueryFieldsInput::fromGlobals(G()), v);
         sqlgen::RebuildAllSQL(G(), v);
     });
     const bool andOr = !g.gWhereClause.isEmpty();

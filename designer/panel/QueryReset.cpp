@@ -84,7 +84,7 @@ Status QueryReset::clearModel()
 
     host.runGenerator([](sqlgen::SqlViewState& v) {
         sqlgen::FillDeleteTableCombo(G(), v);
-        sqlgen::AssembleDeleteSQL(G(), v);
+        sqlgen::AssembleStatement(G(), v, StatementKind::Delete);
     });
     // The MAKE TABLE name is withdrawn, not only emptied: a committed empty name would let
     // Execute run a statement without its table.
@@ -108,8 +108,9 @@ Status QueryReset::returnPanel()
     window::DesignerUi& ui = panel_.ui();
     PanelHost& host = panel_.host();
     host.runGenerator([](sqlgen::SqlViewState& v) {
-        sqlgen::FillQueryFields(G(), v);
-        sqlgen::FillGroupQueryFields(G(), v);
+        const sqlgen::QueryFieldsInput fields = sqlgen::QueryFieldsInput::fromGlobals(G());
+        sqlgen::FillQueryFields(fields, v);
+        sqlgen::FillGroupQueryFields(fields, v);
         sqlgen::RebuildAllSQL(G(), v);
     });
     for (ui::ComboBox* c : {ui.cmbAvailableValues1, ui.cmbAvailableValues2}) {

@@ -1,4 +1,5 @@
-// FROM, SELECT list, GROUP BY and ORDER BY over the shared state.
+// FROM, SELECT list, GROUP BY and ORDER BY: the entry points read the settings, the model rows
+// and the join tables, and write the clause texts the builders of ClauseTexts.h make of them.
 #include "designer/sqlgen/ClauseTexts.h"
 #include "designer/sqlgen/GeneratorState.h"
 #include "designer/sqlgen/SqlGenerator.h"
@@ -9,10 +10,27 @@ using namespace detail;
 
 namespace {
 
-// What the FROM text is made of: the settings, the selected tables, the joins (rsJoins,
-// rsJoinTablesUsed) and the window's table list and join chain.
-FromInput fromInput(const GeneratorSettings& settings, const QStringList& selectedTables, const RecordsetPtr& joins,
-                    const RecordsetPtr& joinTablesUsed, const SqlViewState& v)
+// The tables the joins use (TableName of rsJoinTablesUsed).
+QSet<QString> joinTableNames(const RecordsetPtr& used)
+{
+    QSet<QString> names;
+    if (!rows::hasRows(used)) return names;
+    Result<RecordsetPtr> copy = used->Clone();
+    if (copy && copy.value()->MoveFirst().isOk()) {
+        Recordset& r = *copy.value();
+        const int index = r.FieldIndex(QStringLiteral("TableName"));
+        while (!r.EOF()) {
+            names.insert(r.Value(index >= 0 ? index : 0).toString());
+            if (r.MoveNext().failed()) break;
+        }
+    }
+    return names;
+}
+
+// What the FROM text is made of: the settings, the selected tables, whether there are joins and
+// the tables they use, and the window's table list and join chain.
+FromInput fromInput(const GeneratorSettings& settings, const QStringList& selectedTables, bool hasJoins,
+                    const QSet<QString>& joinTablesUsed, const SqlViewState& v)
 {
     FromInput in;
     in.selectedTables = selectedTables;
@@ -21,20 +39,9 @@ FromInput fromInput(const GeneratorSettings& settings, const QStringList& select
     in.qualifiedTableNames = settings.qualifiedTableNames;
     in.leftQuote = settings.quotes.left;
     in.rightQuote = settings.quotes.right;
-    in.hasJoins = rows::hasRows(joins);
+    in.hasJoins = hasJoins;
     in.joinChain = v.mJoinChain;
-    const RecordsetPtr& used = joinTablesUsed;
-    if (in.hasJoins && rows::hasRows(used)) {
-        Result<RecordsetPtr> copy = used->Clone();
-        if (copy && copy.value()->MoveFirst().isOk()) {
-            Recordset& r = *copy.value();
-            const int index = r.FieldIndex(QStringLiteral("TableName"));
-            while (!r.EOF()) {
-                in.joinTablesUsed.insert(r.Value(index >= 0 ? index : 0).toString());
-                if (r.MoveNext().failed()) break;
-            }
-        }
-    }
+    in.joinTablesUsed = joinTablesUsed;
     return in;
 }
 
@@ -43,8 +50,9 @@ FromInput fromInput(const GeneratorSettings& settings, const QStringList& select
 void BuildFromSQL(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
     const GeneratorSettings settings = GeneratorSettings::fromGlobals(g);
-    g.gFromClause =
-        FromClauseText(fromInput(settings, toList(*g.gSelectedTables()), g.rsJoins(), g.rsJoinTablesUsed(), v));
+    const bool hasJoins = rows::hasRows(g.rsJoins());
+    const QSet<QString> used = hasJoins ? joinTableNames(g.rsJoinTablesUsed()) : QSet<QString>();
+    g.gFromClause = FromClauseText(fromInput(settings, toList(*g.gSelectedTables()), hasJoins, used, v));
 }
 
 void BuildSelectSQL(DesignerGlobalDeclarations& g, SqlViewState& v)

@@ -1,6 +1,5 @@
 #include "designer/sqlgen/CriteriaClone.h"
 
-#include "core/DesignerGlobalDeclarations.h"
 #include "platform/data/RecordsetRows.h"
 
 #include <utility>
@@ -45,10 +44,8 @@ Status cloneRows(Recordset& source, Recordset& copy, const CellMap& cells)
 
 }  // namespace
 
-Status SQLWhereCloneRS(DesignerGlobalDeclarations& g)
+Status SQLWhereCloneRS(Recordset& where, Recordset& copy)
 {
-    Recordset& where = *g.rsWhere();
-    Recordset& copy = *g.rsCriteriaClone();
     CellMap cells;
     for (int j = 0; j < where.FieldCount(); ++j)
         for (int i = 0; i < copy.FieldCount(); ++i)
@@ -56,17 +53,15 @@ Status SQLWhereCloneRS(DesignerGlobalDeclarations& g)
     return cloneRows(where, copy, cells);
 }
 
-Status SQLHavingCloneRS(DesignerGlobalDeclarations& g)
+Status SQLHavingCloneRS(Recordset& having, Recordset& copy)
 {
-    Recordset& copy = *g.rsCriteriaClone();
     CellMap cells;
     for (int i = 0; i < copy.FieldCount(); ++i) cells.emplace_back(i, i);
-    return cloneRows(*g.rsHaving(), copy, cells);
+    return cloneRows(having, copy, cells);
 }
 
-Status DestroyRSClone(DesignerGlobalDeclarations& g)
+Status DestroyRSClone(Recordset& copy)
 {
-    Recordset& copy = *g.rsCriteriaClone();
     Result<bool> rows = hasRows(copy);
     if (!rows) return rows.status();
     if (rows.value())

@@ -91,16 +91,16 @@ void RefreshHavingSQL(DesignerGlobalDeclarations& g, SqlViewState& v)
     refreshSide(readCriteriaInputs(g), true, GeneratorSettings::fromGlobals(g), g.gHavingClause, v);
 }
 
-void RemoveDuplicateCriteria(DesignerGlobalDeclarations& g, SqlViewState& v)
+void RemoveDuplicateCriteria(const RecordsetPtr& where, SqlViewState& v)
 {
-    Result<CriteriaGrid> grid = ReadCriteria(g.rsWhere());
-    removeDuplicateCriteria(g.rsWhere(), v.mCommitField, v.mCommitCriterion, grid);
+    Result<CriteriaGrid> grid = ReadCriteria(where);
+    removeDuplicateCriteria(where, v.mCommitField, v.mCommitCriterion, grid);
 }
 
-void SyncWhereColumns(DesignerGlobalDeclarations& g, SqlViewState&)
+void SyncWhereColumns(OnFirstUse<Recordset>& rsWhere, const QueryFieldsInput& in)
 {
-    Result<CriteriaGrid> grid = ReadCriteria(g.rsWhere());
-    syncWhereColumns(g.rsWhere, queryFields(g), groupByRows(g), calcFieldRows(g), grid);
+    Result<CriteriaGrid> grid = ReadCriteria(rsWhere());
+    syncWhereColumns(rsWhere, in.queryFields, in.groupBy, in.calcFields, grid);
 }
 
 namespace {
@@ -187,25 +187,28 @@ std::optional<std::vector<int>> emptyCriteriaRows(const RecordsetPtr& rs)
 
 }  // namespace
 
-void PurgeEmptyCriteriaRows(DesignerGlobalDeclarations& g)
+void PurgeEmptyCriteriaRows(const RecordsetPtr& where, const RecordsetPtr& having)
 {
-    for (RecordsetPtr rs : {g.rsWhere(), g.rsHaving()}) {
+    for (const RecordsetPtr& rs : {where, having}) {
         if (!rows::hasFields(rs) || !rows::hasRows(rs)) continue;
         if (const std::optional<std::vector<int>> empty = emptyCriteriaRows(rs)) deleteRowsAt(rs, *empty);
     }
 }
 
-void FillQueryFields(DesignerGlobalDeclarations& g, SqlViewState& v)
+QueryFieldsInput QueryFieldsInput::fromGlobals(DesignerGlobalDeclarations& g)
 {
-    if (v.optQuery != cmWhere && v.optQuery != cmOrder) return;
-    const GeneratorSettings s = GeneratorSettings::fromGlobals(g);
-    v.lstSelectedFields = QueryFieldsListEntries(queryFields(g), groupByRows(g), calcFieldRows(g), s.quotes.right);
+    return {detail::queryFields(g), groupByRows(g), calcFieldRows(g), GeneratorSettings::fromGlobals(g).quotes.right};
 }
 
-void FillGroupQueryFields(DesignerGlobalDeclarations& g, SqlViewState& v)
+void FillQueryFields(const QueryFieldsInput& in, SqlViewState& v)
 {
-    const GeneratorSettings s = GeneratorSettings::fromGlobals(g);
-    v.lstSelectedFields = GroupQueryFieldsListEntries(queryFields(g), calcFieldRows(g), s.quotes.right);
+    if (v.optQuery != cmWhere && v.optQuery != cmOrder) return;
+    v.lstSelectedFields = QueryFieldsListEntries(in.queryFields, in.groupBy, in.calcFields, in.rightQuote);
+}
+
+void FillGroupQueryFields(const QueryFieldsInput& in, SqlViewState& v)
+{
+    v.lstSelectedFields = GroupQueryFieldsListEntries(in.queryFields, in.calcFields, in.rightQuote);
 }
 
 void RebuildCriteriaColumns(DesignerGlobalDeclarations& g, SqlViewState& v)
@@ -246,7 +249,7 @@ void RebuildCriteriaColumns(DesignerGlobalDeclarations& g, SqlViewState& v)
     }
 
     // 4. The Query Fields list.
-    FillQueryFields(g, v);
+    FillQueryFields(QueryFieldsInput::fromGlobals(g), v);
 
     // 5. Buttons.
     if (rows::hasRows(g.rsWhere()) || !g.gFromClause.isEmpty()) {

@@ -36,6 +36,15 @@ RecordsetPtr appendMap(const QStringList& outputFields, const NamedCells& old)
     return fresh;
 }
 
+// Every statement but SELECT, then the two heads (what entering the UPDATE tab rebuilds).
+void assembleActionStatements(DesignerGlobalDeclarations& g, SqlViewState& v)
+{
+    for (const StatementKindRow& row : kStatementKindTable)
+        if (row.kind != StatementKind::Select) AssembleStatement(g, v, row.kind);
+    BuildUpdateHead(g, v);
+    BuildAppendHead(g, v);
+}
+
 }  // namespace
 
 void RebuildAllSQL(DesignerGlobalDeclarations& g, SqlViewState& v)
@@ -70,22 +79,14 @@ void RebuildAllSQL(DesignerGlobalDeclarations& g, SqlViewState& v)
 
 void AssembleAllStatements(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
-    statementKindRow(StatementKind::Select).assemble(g, v);
-    AssembleActionStatements(g, v);
-}
-
-void AssembleActionStatements(DesignerGlobalDeclarations& g, SqlViewState& v)
-{
-    for (const StatementKindRow& row : kStatementKindTable)
-        if (row.kind != StatementKind::Select) row.assemble(g, v);
-    BuildUpdateHead(g, v);
-    BuildAppendHead(g, v);
+    AssembleStatement(g, v, StatementKind::Select);
+    assembleActionStatements(g, v);
 }
 
 void chkDistinct_Click(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
     BuildSelectSQL(g, v);
-    AssembleSelectSQL(g, v);
+    AssembleStatement(g, v, StatementKind::Select);
 }
 
 void optSQLCom_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int index)
@@ -99,7 +100,7 @@ void optSQLCom_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int index)
         v.TabSQLTab = tabOf(kind);
         TabSQL_Click(g, v, previous);
     }
-    if (kind == StatementKind::Select) AssembleSelectSQL(g, v);
+    if (kind == StatementKind::Select) AssembleStatement(g, v, StatementKind::Select);
     const bool groupOrder = holdsSelectList(kind);
     const GeneratorSettings settings = GeneratorSettings::fromGlobals(g);
     if (settings.allowGroupByOption) v.enabled.optQuery1 = groupOrder;
@@ -132,20 +133,20 @@ void TabSQL_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int previousTa
     case tabOf(StatementKind::Update):
         if (g.gUpdateHead.isEmpty())
             g.gUpdateHead = QStringLiteral("UPDATE ") + FromClauseTables(g.gFromClause) + QStringLiteral(" SET ");
-        AssembleActionStatements(g, v);
+        assembleActionStatements(g, v);
         break;
     case tabOf(StatementKind::Delete):
         if (g.gDeleteHead.isEmpty()) g.gDeleteHead = QStringLiteral("DELETE ");
-        AssembleDeleteSQL(g, v);
+        AssembleStatement(g, v, StatementKind::Delete);
         break;
     case tabOf(StatementKind::Append):
         v.enabled.TabAppendTab1 = !v.chosenAppendTable().isEmpty();
         if (g.gAppendHead.isEmpty()) g.gAppendHead = QStringLiteral("INSERT INTO ");
-        AssembleAppendSQL(g, v);
+        AssembleStatement(g, v, StatementKind::Append);
         break;
     case tabOf(StatementKind::MakeTable):
         if (g.gIntoHead.isEmpty()) g.gIntoHead = QStringLiteral(" INTO ");
-        AssembleMakeTableSQL(g, v);
+        AssembleStatement(g, v, StatementKind::MakeTable);
         break;
     default: break;
     }
@@ -177,13 +178,16 @@ void FillDeleteTableCombo(DesignerGlobalDeclarations& g, SqlViewState& v)
     }
 }
 
-void cmbDelTable_Click(DesignerGlobalDeclarations& g, SqlViewState& v) { AssembleDeleteSQL(g, v); }
+void cmbDelTable_Click(DesignerGlobalDeclarations& g, SqlViewState& v)
+{
+    AssembleStatement(g, v, StatementKind::Delete);
+}
 
 void cmbAppendTable_Click(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
     const bool restoring = g.gOpenedAppendTableIndex != -1;
     g.gAppendHead = QStringLiteral("INSERT INTO ");
-    if (!restoring) AssembleAppendSQL(g, v);
+    if (!restoring) AssembleStatement(g, v, StatementKind::Append);
     const QString table = v.chosenAppendTable();
     v.lstAppendFields.clear();
     if (!table.isEmpty()) {
@@ -217,7 +221,7 @@ Status cmdAddMakeTable_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int
     } else {
         return {};
     }
-    AssembleMakeTableSQL(g, v);  // Execute follows on the MAKE TABLE page
+    AssembleStatement(g, v, StatementKind::MakeTable);  // Execute follows on the MAKE TABLE page
     return {};
 }
 
@@ -226,26 +230,26 @@ bool AppendTargetReady(const QString& appendTable, const QString& selectClause)
     return !appendTable.isEmpty() && selectClause != QLatin1String("SELECT ");
 }
 
-void RebuildAppendMap(DesignerGlobalDeclarations& g, SqlViewState& v)
+void RebuildAppendMap(OnFirstUse<Recordset>& rsAppend, const QStringList& outputFields)
 {
-    if (!rows::hasFields(g.rsAppend())) return;
-    const NamedCells old = ReadFirstRow(g.rsAppend()).valueOr({});
+    if (!rows::hasFields(rsAppend())) return;
+    const NamedCells old = ReadFirstRow(rsAppend()).valueOr({});
     // The same output fields keep the mapping as it is (and a grid bound to it its layout).
-    QStringList fields = v.lstPMWFieldTo;
+    QStringList fields = outputFields;
     fields.removeDuplicates();
     if (!old.cells.empty() && old.columns == fields) return;
-    RecordsetPtr fresh = appendMap(v.lstPMWFieldTo, old);
-    (void)g.rsAppend()->Close();
-    g.rsAppend = fresh;
+    RecordsetPtr fresh = appendMap(outputFields, old);
+    (void)rsAppend()->Close();
+    rsAppend = fresh;
 }
 
-void BuildAppendMap(DesignerGlobalDeclarations& g, SqlViewState& v)
+void BuildAppendMap(OnFirstUse<Recordset>& rsAppend, const QStringList& outputFields)
 {
-    if (rows::hasFields(g.rsAppend())) {
-        RebuildAppendMap(g, v);
+    if (rows::hasFields(rsAppend())) {
+        RebuildAppendMap(rsAppend, outputFields);
         return;
     }
-    g.rsAppend = appendMap(v.lstPMWFieldTo, NamedCells{});
+    rsAppend = appendMap(outputFields, NamedCells{});
 }
 
 }  // namespace tvl::sqlgen

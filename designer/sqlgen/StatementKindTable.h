@@ -7,6 +7,7 @@
 // own coloured keywords and its alias translation are its row of kStatementKindSyntax
 // (core/StatementKind.h).
 #include "designer/sqlgen/SqlGenerator.h"
+#include "designer/sqlgen/StatementAssembly.h"
 
 #include <array>
 
@@ -14,18 +15,18 @@ namespace tvl::sqlgen {
 
 struct StatementKindRow {
     StatementKind kind;
-    QString SqlViewState::*text;                                   // the text of its statement box
-    const char* box;                                               // the box's object name in the window
-    void (*assemble)(DesignerGlobalDeclarations&, SqlViewState&);  // writes text
+    QString SqlViewState::*text;  // the text of its statement box
+    const char* box;              // the box's object name in the window
+    AssembledStatement (*assemble)(StatementParts&, const GeneratorSettings&, SqlViewState&);  // writes text
     const char* focus;  // takes the focus when the kind is chosen (nullptr: nothing does)
 };
 
 inline constexpr std::array<StatementKindRow, kStatementKindCount> kStatementKindTable{{
-    {StatementKind::Select, &SqlViewState::txtSQL, "txtSQL", AssembleSelectSQL, nullptr},
-    {StatementKind::Update, &SqlViewState::txtSQLUpdate, "txtSQLUpdate", AssembleUpdateSQL, nullptr},
-    {StatementKind::Append, &SqlViewState::txtSQLAppend, "txtSQLAppend", AssembleAppendSQL, "cmbAppendTable"},
-    {StatementKind::Delete, &SqlViewState::txtSQLDelete, "txtSQLDelete", AssembleDeleteSQL, "cmbDelTable"},
-    {StatementKind::MakeTable, &SqlViewState::txtSQLInto, "txtSQLInto", AssembleMakeTableSQL, "txtMakeTable"},
+    {StatementKind::Select, &SqlViewState::txtSQL, "txtSQL", AssembleSelect, nullptr},
+    {StatementKind::Update, &SqlViewState::txtSQLUpdate, "txtSQLUpdate", AssembleUpdate, nullptr},
+    {StatementKind::Append, &SqlViewState::txtSQLAppend, "txtSQLAppend", AssembleAppend, "cmbAppendTable"},
+    {StatementKind::Delete, &SqlViewState::txtSQLDelete, "txtSQLDelete", AssembleDelete, "cmbDelTable"},
+    {StatementKind::MakeTable, &SqlViewState::txtSQLInto, "txtSQLInto", AssembleMakeTable, "txtMakeTable"},
 }};
 
 // The row of a kind.

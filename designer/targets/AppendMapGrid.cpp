@@ -83,7 +83,8 @@ void AppendMapGrid::TabAppend_Click(int)
     ui.dgrAppend->hide();
     hideFieldList();
     if (ui.TabAppend->Tab() == kAppendMapTab) {
-        hub_.host().runGenerator([](sqlgen::SqlViewState& v) { sqlgen::BuildAppendMap(G(), v); });
+        hub_.host().runGenerator(
+            [](sqlgen::SqlViewState& v) { sqlgen::BuildAppendMap(G().rsAppend, v.lstPMWFieldTo); });
         BindAppendGrid();
     } else if (ui.TabAppend->Tab() == kAppendTextTab) {
         hub_.host().runGenerator([](sqlgen::SqlViewState& v) { sqlgen::BuildAppendHead(G(), v); });

@@ -221,8 +221,9 @@ void frmDesigner::hideResultsWhenUnbound()
 void frmDesigner::buildEverySqlText()
 {
     runGenerator([](sqlgen::SqlViewState& v) {
-        sqlgen::FillQueryFields(G(), v);
-        sqlgen::FillGroupQueryFields(G(), v);
+        const sqlgen::QueryFieldsInput fields = sqlgen::QueryFieldsInput::fromGlobals(G());
+        sqlgen::FillQueryFields(fields, v);
+        sqlgen::FillGroupQueryFields(fields, v);
     });
     panel_->cmdSQLView_Click();
     runGenerator([](sqlgen::SqlViewState& v) { sqlgen::RebuildAllSQL(G(), v); });

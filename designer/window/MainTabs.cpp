@@ -102,7 +102,7 @@ void MainTabs::leaveFieldTab()
         sqlgen::BuildFromSQL(G(), v);
         sqlgen::BuildSelectSQL(G(), v);
         sqlgen::BuildOrderBySQL(G());
-        sqlgen::RebuildAppendMap(G(), v);  // only the APPEND head below reads the map
+        sqlgen::RebuildAppendMap(G().rsAppend, v.lstPMWFieldTo);  // only the APPEND head below reads the map
         sqlgen::AssembleAllStatements(G(), v);
     });
     colour::HighlightSelectSQL(*ui.txtSQL);
@@ -175,7 +175,7 @@ Status MainTabs::EnableMainTabs(bool Enabled, const QString& Mode)
     }
     form_.runGenerator([](sqlgen::SqlViewState& v) {
         sqlgen::FillDeleteTableCombo(G(), v);
-        sqlgen::AssembleDeleteSQL(G(), v);
+        sqlgen::AssembleStatement(G(), v, StatementKind::Delete);
     });
     return {};
 }

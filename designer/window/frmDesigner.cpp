@@ -103,9 +103,9 @@ void frmDesigner::connectHandlers()
 
 void frmDesigner::LockWindow(bool lock) { ui::LockWindow(lock ? this : nullptr, lock); }
 
-void frmDesigner::SQLWhereCloneRS() { (void)sqlgen::SQLWhereCloneRS(G()); }
-void frmDesigner::SQLHavingCloneRS() { (void)sqlgen::SQLHavingCloneRS(G()); }
-void frmDesigner::DestroyRSClone() { (void)sqlgen::DestroyRSClone(G()); }
+void frmDesigner::SQLWhereCloneRS() { (void)sqlgen::SQLWhereCloneRS(*G().rsWhere(), *G().rsCriteriaClone()); }
+void frmDesigner::SQLHavingCloneRS() { (void)sqlgen::SQLHavingCloneRS(*G().rsHaving(), *G().rsCriteriaClone()); }
+void frmDesigner::DestroyRSClone() { (void)sqlgen::DestroyRSClone(*G().rsCriteriaClone()); }
 
 void frmDesigner::runGenerator(const std::function<void(sqlgen::SqlViewState&)>& steps)
 {

@@ -97,7 +97,7 @@ Status CommitWhereCriterion(DesignerGlobalDeclarations& g, sqlgen::SqlViewState&
     }
     v.mCommitField = request.field;
     v.mCommitCriterion = plan.committed;
-    if (plan.copyRows) sqlgen::RemoveDuplicateCriteria(g, v);
+    if (plan.copyRows) sqlgen::RemoveDuplicateCriteria(g.rsWhere(), v);
     sqlgen::RefreshWhereSQL(g, v);
     sqlgen::RefreshHavingSQL(g, v);
     v.mCommitField.clear();  // no commit stays pending, also when a text could not be built

@@ -209,7 +209,7 @@ TEST_P(ActionBackends, AppendWithAMapping)
     criterion(field("Orders", "Amount"), ">= 100");
     v.cmbAppendTableItems = {QString(), stored["Order Archive"]};
     v.cmbAppendTableListIndex = 1;
-    BuildAppendMap(G(), v);
+    BuildAppendMap(G().rsAppend, v.lstPMWFieldTo);
     // The targets as the mapping's list offers them: the target table's field names.
     const TextCollectionPtr targets = G().gFields()->FieldNamesOfTables(*names({stored["Order Archive"]}));
     ASSERT_EQ(targets->Count(), 2);

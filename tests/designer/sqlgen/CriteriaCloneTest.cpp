@@ -52,7 +52,7 @@ TEST_F(CriteriaClone, WhereRowsAreAppendedByExactColumnNameAndTheCopyStandsOnIts
     G().rsWhere = recordset({"Orders.Freight", "Orders.ShipCountry", "Orders.ShipVia"},
                             {{"> 100", "= 'UK'", Null}, {Null, Null, "= 1"}, {"BETWEEN 10 AND 20", Null, Null}});
     G().rsCriteriaClone = recordset({"orders.shipvia", "Orders.ShipCountry", "Orders.Freight"}, {{"kept", Null, Null}});
-    ASSERT_TRUE(sqlgen::SQLWhereCloneRS(G()).isOk());
+    ASSERT_TRUE(sqlgen::SQLWhereCloneRS(*G().rsWhere(), *G().rsCriteriaClone()).isOk());
 
     const std::vector<Row> expected = {
         {"kept", Null, Null},       // a row already there stays
@@ -70,7 +70,7 @@ TEST_F(CriteriaClone, HavingRowsAreCopiedByPosition)
 {
     G().rsHaving = recordset({"Sum(Freight)", "Count(OrderID)", "Extra"}, {{"> 5", "< 3", "x"}, {Null, "= 2", "y"}});
     G().rsCriteriaClone = recordset({"A", "B"});
-    ASSERT_TRUE(sqlgen::SQLHavingCloneRS(G()).isOk());
+    ASSERT_TRUE(sqlgen::SQLHavingCloneRS(*G().rsHaving(), *G().rsCriteriaClone()).isOk());
     EXPECT_EQ(rowsOf(G().rsCriteriaClone()), (std::vector<Row>{{"> 5", "< 3"}, {Null, "= 2"}}));
 }
 
@@ -78,28 +78,29 @@ TEST_F(CriteriaClone, FailuresStopSilentlyAndKeepWhatWasDone)
 {
     // The HAVING recordset the designer keeps is never opened: nothing is added.
     G().rsCriteriaClone = recordset({"A"}, {{"kept"}});
-    EXPECT_EQ(sqlgen::SQLHavingCloneRS(G()).number(), data_errors::kNotAllowedClosed);
+    EXPECT_EQ(sqlgen::SQLHavingCloneRS(*G().rsHaving(), *G().rsCriteriaClone()).number(),
+              data_errors::kNotAllowedClosed);
     EXPECT_EQ(rowsOf(G().rsCriteriaClone()), (std::vector<Row>{{"kept"}}));
 
     // A copy wider than the HAVING recordset: its first row cannot be filled.
     G().rsHaving = recordset({"X"}, {{"> 1"}});
     G().rsCriteriaClone = recordset({"A", "B"});
-    EXPECT_TRUE(sqlgen::SQLHavingCloneRS(G()).failed());
+    EXPECT_TRUE(sqlgen::SQLHavingCloneRS(*G().rsHaving(), *G().rsCriteriaClone()).failed());
     EXPECT_EQ(G().rsCriteriaClone()->RecordCount(), 0);
 
     // A closed copy.
     G().rsWhere = recordset({"A"}, {{"= 1"}});
     G().rsCriteriaClone = Recordset::create();
-    EXPECT_TRUE(sqlgen::SQLWhereCloneRS(G()).failed());
-    EXPECT_EQ(sqlgen::DestroyRSClone(G()).number(), data_errors::kNotAllowedClosed);
+    EXPECT_TRUE(sqlgen::SQLWhereCloneRS(*G().rsWhere(), *G().rsCriteriaClone()).failed());
+    EXPECT_EQ(sqlgen::DestroyRSClone(*G().rsCriteriaClone()).number(), data_errors::kNotAllowedClosed);
 }
 
 TEST_F(CriteriaClone, DestroyDeletesEveryRowAndKeepsTheColumns)
 {
     G().rsCriteriaClone = recordset({"A", "B"}, {{"1", Null}, {"2", "x"}, {Null, "3"}});
-    const Status destroyed = sqlgen::DestroyRSClone(G());
+    const Status destroyed = sqlgen::DestroyRSClone(*G().rsCriteriaClone());
     ASSERT_TRUE(destroyed.isOk()) << destroyed.number() << " " << destroyed.description().toStdString();
     EXPECT_EQ(G().rsCriteriaClone()->RecordCount(), 0);
     EXPECT_EQ(G().rsCriteriaClone()->FieldCount(), 2);
-    ASSERT_TRUE(sqlgen::DestroyRSClone(G()).isOk());  // an empty copy is no failure
+    ASSERT_TRUE(sqlgen::DestroyRSClone(*G().rsCriteriaClone()).isOk());  // an empty copy is no failure
 }

@@ -88,7 +88,7 @@ inline void appendToArchive(tvl::sqlgen::SqlViewState& v)
 {
     v.cmbAppendTableItems = {QString(), s("Archive")};
     v.cmbAppendTableListIndex = 1;
-    tvl::sqlgen::BuildAppendMap(tvl::G(), v);
+    tvl::sqlgen::BuildAppendMap(tvl::G().rsAppend, v.lstPMWFieldTo);
     tvl::RecordsetPtr map = tvl::G().rsAppend();
     (void)map->SetValue(s("Orders.OrderID"), s("ArchID"));
     (void)map->SetValue(s("Orders.Amount"), s("ArchAmount"));

@@ -163,6 +163,9 @@ TEST_F(Generator, EachKindsRowAssemblesItsOwnBox)
     RebuildAllSQL(G(), v);
     FillDeleteTableCombo(G(), v);
     v.cmbAppendTableItems = QStringList{QString(), s("Orders")};
+    StatementParts parts;
+    parts.clauses = {G().gSelectClause,  G().gFromClause,   G().gWhereClause,
+                     G().gGroupByClause, G().gHavingClause, G().gOrderByClause};
     unsigned seen = 0;
     for (const StatementKindRow& row : kStatementKindTable) {
         SCOPED_TRACE(indexOf(row.kind));
@@ -172,7 +175,8 @@ TEST_F(Generator, EachKindsRowAssemblesItsOwnBox)
         SqlViewState w = v;
         w.boxesToColour = 0;
         w.*row.text = s("stale");
-        row.assemble(G(), w);
+        StatementParts p = parts;
+        EXPECT_EQ(row.assemble(p, GeneratorSettings::fromGlobals(G()), w).kind, row.kind);
         EXPECT_EQ(w.boxesToColour, kindBit(row.kind));
         EXPECT_NE(w.*row.text, s("stale"));
     }
@@ -192,7 +196,7 @@ TEST_F(Generator, RestoredTargetsAreAppliedOnce)
     G().gOpenedAppendTableIndex = 1;
     G().gOpenedMakeTableName = s("Kept");
     v.cmbAppendTableItems = {QString(), s("Archive")};
-    BuildAppendMap(G(), v);
+    BuildAppendMap(G().rsAppend, v.lstPMWFieldTo);
     (void)G().rsAppend()->SetValue(s("Orders.Amount"), s("ArchAmount"));
     (void)G().rsAppend()->Update();
     FillDeleteTableCombo(G(), v);
@@ -270,23 +274,23 @@ TEST_F(Generator, AppendMapFollowsTheOutputFields)
 {
     chooseTables(v, {"Orders"}, {"Orders.OrderID", "Orders.Amount", "Orders.Status"},
                  {"Orders.OrderID", "Orders.Amount", "Orders.Status"});
-    BuildAppendMap(G(), v);
+    BuildAppendMap(G().rsAppend, v.lstPMWFieldTo);
     const RecordsetPtr first = G().rsAppend();
     ASSERT_EQ(first->FieldCount(), 3);
     ASSERT_EQ(first->RecordCount(), 1);
     (void)first->SetValue(0, s("x"));
     (void)first->SetValue(2, s("z"));
     (void)first->Update();
-    BuildAppendMap(G(), v);
+    BuildAppendMap(G().rsAppend, v.lstPMWFieldTo);
     EXPECT_EQ(G().rsAppend(), first);
 
     v.lstPMWFieldTo = {s("Orders.OrderID"), s("Orders.Status"), s("Orders.ShipName")};
-    RebuildAppendMap(G(), v);
+    RebuildAppendMap(G().rsAppend, v.lstPMWFieldTo);
     NamedCells cells = ReadFirstRow(G().rsAppend()).valueOr({});
     EXPECT_EQ(cells.columns, v.lstPMWFieldTo);
     EXPECT_EQ(cells.cells, (std::vector<QString>{s("x"), s("z"), QString()}));
     v.lstPMWFieldTo = {s("Orders.OrderID"), s("orders.status")};  // renamed, if only in case: no target
-    RebuildAppendMap(G(), v);
+    RebuildAppendMap(G().rsAppend, v.lstPMWFieldTo);
     cells = ReadFirstRow(G().rsAppend()).valueOr({});
     EXPECT_EQ(cells.cells, (std::vector<QString>{s("x"), QString()}));
 }
@@ -312,7 +316,7 @@ TEST_F(Generator, SyncKeepsRowsAndDropsGoneColumns)
     setCriterion(1, "Orders.Status", "= 'x'");
     setCriterion(2, "Orders.OrderID", "");
     setItems(G().gQueryFields, {"Orders.OrderID", "Orders.Amount"});
-    SyncWhereColumns(G(), v);
+    SyncWhereColumns(G().rsWhere, QueryFieldsInput::fromGlobals(G()));
     RecordsetPtr rs = G().rsWhere();
     ASSERT_EQ(rs->FieldCount(), 2);
     ASSERT_EQ(rs->RecordCount(), 3);
@@ -322,7 +326,7 @@ TEST_F(Generator, SyncKeepsRowsAndDropsGoneColumns)
     EXPECT_TRUE(rs->Value(1).isNull());
     (void)rs->MoveNext();
     EXPECT_TRUE(rs->Value(0).isNull());  // an empty text comes back as no value
-    PurgeEmptyCriteriaRows(G());
+    PurgeEmptyCriteriaRows(G().rsWhere(), G().rsHaving());
     EXPECT_EQ(G().rsWhere()->RecordCount(), 1);
 }
 
@@ -333,7 +337,7 @@ TEST_F(Generator, PendingCommitAndRepeatedRows)
     setCriterion(2, "Orders.Amount", "> 1");
     v.mCommitField = s("Orders.OrderID");
     v.mCommitCriterion = s("= 7");
-    RemoveDuplicateCriteria(G(), v);
+    RemoveDuplicateCriteria(G().rsWhere(), v);
     EXPECT_TRUE(v.mCommitField.isEmpty());
     // R1, R2, (R3 = R1 gone), R1', R2', (R3' = R1' gone)
     EXPECT_EQ(G().rsWhere()->RecordCount(), 4);
