@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <array>
 
 namespace tvl {
 
@@ -46,13 +47,21 @@ private:
     std::vector<bool> code_;
 };
 
+// QChar::toCaseFolded, without the call for ASCII (where only A-Z change).
+QChar folded(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= 0x80) return c.toCaseFolded();
+    return u >= u'A' && u <= u'Z' ? QChar(char16_t(u + (u'a' - u'A'))) : c;
+}
+
 bool sameIgnoringCase(const QString& text, qsizetype at, const QString& pattern)
 {
     if (at + pattern.size() > text.size()) return false;
     for (qsizetype k = 0; k < pattern.size(); ++k) {
         const QChar a = text[at + k];
         const QChar b = pattern[k];
-        if (a != b && a.toCaseFolded() != b.toCaseFolded()) return false;
+        if (a != b && folded(a) != folded(b)) return false;
     }
     return true;
 }
@@ -85,15 +94,30 @@ public:
         std::stable_sort(rules.begin(), rules.end(),
                          [](const Rule& a, const Rule& b) { return a.from.size() > b.from.size(); });
         rules_ = std::move(rules);
-        for (size_t i = 0; i < rules_.size(); ++i) byFirst_[rules_[i].from.front().toCaseFolded()].push_back(i);
+        for (size_t i = 0; i < rules_.size(); ++i) {
+            const QChar first = folded(rules_[i].from.front());
+            if (first.unicode() < kAscii)
+                byAsciiFirst_[first.unicode()].push_back(i);
+            else
+                byFirst_[first].push_back(i);
+        }
     }
 
     // The rule that matches at `at`, or nullptr.
     const Rule* matchAt(const QString& text, qsizetype at) const
     {
-        auto it = byFirst_.constFind(text[at].toCaseFolded());
-        if (it == byFirst_.constEnd()) return nullptr;
-        for (size_t i : it.value()) {
+        // Most positions of a long text start no rule: an ASCII character is ruled out by one
+        // look into the table.
+        const QChar first = folded(text[at]);
+        const std::vector<size_t>* candidates = nullptr;
+        if (first.unicode() < kAscii) {
+            candidates = &byAsciiFirst_[first.unicode()];
+        } else {
+            auto it = byFirst_.constFind(first);
+            if (it == byFirst_.constEnd()) return nullptr;
+            candidates = &it.value();
+        }
+        for (size_t i : *candidates) {
             const Rule& r = rules_[i];
             if (sameIgnoringCase(text, at, r.from) && wholeAt(text, at, r)) return &r;
         }
@@ -110,17 +134,22 @@ public:
     {
         if (rules_.empty() || text.isEmpty()) return text;
         QString out;
-        out.reserve(text.size());
         qsizetype i = 0;
+        qsizetype copied = 0;  // text before this is in out
         while (i < text.size()) {
             const Rule* r = code.isCode(i) ? matchAt(text, i) : nullptr;
             if (r) {
+                if (copied == 0) out.reserve(text.size());
+                out += QStringView(text).mid(copied, i - copied);
                 out += r->to;
                 i += r->from.size();
+                copied = i;
             } else {
-                out += text[i++];
+                ++i;
             }
         }
+        if (copied == 0) return text;  // nothing replaced: the text itself, shared
+        out += QStringView(text).mid(copied);
         return out;
     }
 
@@ -132,8 +161,10 @@ public:
     }
 
 private:
+    static constexpr char16_t kAscii = 0x80;
     std::vector<Rule> rules_;
-    QHash<QChar, std::vector<size_t>> byFirst_;
+    std::array<std::vector<size_t>, kAscii> byAsciiFirst_;  // rules by their folded first character
+    QHash<QChar, std::vector<size_t>> byFirst_;             // the same, for the other characters
     QChar leftQuote_, rightQuote_;
 };
 

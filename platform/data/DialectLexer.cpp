@@ -92,7 +92,8 @@ int quoteAt(QStringView sql, qsizetype i, const LexRules& rules)
 {
     for (size_t r = 0; r < rules.quotes.size(); ++r) {
         const QString& open = rules.quotes[r].open;
-        if (!open.isEmpty() && sql.mid(i, open.size()) == open) return int(r);
+        // The first character alone rules out almost every position.
+        if (!open.isEmpty() && sql[i] == open.front() && sql.mid(i, open.size()) == open) return int(r);
     }
     return -1;
 }
@@ -118,7 +119,7 @@ Quoted scanQuoted(QStringView sql, qsizetype i, const QuoteRule& q)
                 continue;
             }
         }
-        if (c > 0 && sql.mid(i, c) == q.close) {
+        if (c > 0 && sql[i] == q.close.front() && sql.mid(i, c) == q.close) {
             if (q.doubledClose && sql.mid(i + c, c) == q.close) {
                 i += 2 * c;
                 continue;
