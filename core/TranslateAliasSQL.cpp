@@ -153,13 +153,6 @@ public:
         return out;
     }
 
-    bool containedIn(const QString& text, const CodeMap& code) const
-    {
-        for (qsizetype i = 0; i < text.size(); ++i)
-            if (code.isCode(i) && matchAt(text, i)) return true;
-        return false;
-    }
-
 private:
     static constexpr char16_t kAscii = 0x80;
     std::vector<Rule> rules_;
@@ -179,9 +172,22 @@ CodeMap codeOf(const QString& text, const AliasTranslationModel& m)
     return CodeMap(text, firstChar(m.leftQuote), firstChar(m.rightQuote));
 }
 
-bool contains(const QString& text, const CodeMap& code, const QString& what, const AliasTranslationModel& m)
+const QString kDropTable = QStringLiteral("DROP TABLE ");
+const QString kSelectStar = QStringLiteral("SELECT * ");
+
+// The select part of a statement: all of it when it holds DROP TABLE, else SELECT * when it holds
+// that, else the SELECT list. One scan looks for both (they never start at the same position).
+QString selectPartOf(const QString& sql, const CodeMap& code, const AliasTranslationModel& m)
 {
-    return RuleSet({{what, QString(), false}}, m).containedIn(text, code);
+    const RuleSet heads({{kDropTable, QString(), false}, {kSelectStar, QString(), false}}, m);
+    bool star = false;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const Rule* r = code.isCode(i) ? heads.matchAt(sql, i) : nullptr;
+        if (!r) continue;
+        if (r->from == kDropTable) return sql;
+        star = true;
+    }
+    return star ? kSelectStar : m.selectClause;
 }
 
 // The APPEND shape: each line break of the head and clauses becomes one blank (clauses must
@@ -214,13 +220,7 @@ QString TranslateAliasSQL(const QString& sql, StatementKind kind, const AliasTra
 {
     // 1-2. The select part and the rest (one map of the statement serves the three scans).
     const CodeMap code = codeOf(sql, m);
-    QString s;
-    if (contains(sql, code, QStringLiteral("DROP TABLE "), m))
-        s = sql;
-    else if (contains(sql, code, QStringLiteral("SELECT * "), m))
-        s = QStringLiteral("SELECT * ");
-    else
-        s = m.selectClause;
+    const QString s = selectPartOf(sql, code, m);
     const QString r = RuleSet({{s, QString(), false}}, m).apply(sql, code);
 
     std::vector<Rule> fieldNames;  // alias table.field -> database table.field

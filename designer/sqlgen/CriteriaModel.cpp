@@ -6,6 +6,8 @@
 
 #include <QHash>
 #include <QSet>
+#include <charconv>
+#include <limits>
 
 namespace tvl::sqlgen {
 
@@ -15,13 +17,22 @@ namespace {
 // (rows are wide and mostly empty).
 QString rowKey(const std::vector<QString>& row)
 {
+    qsizetype size = 0;
+    for (const QString& cell : row)
+        if (!cell.isEmpty()) size += cell.size() + 2 * std::numeric_limits<qsizetype>::digits10 + 4;
     QString key;
+    key.reserve(size);  // built without a temporary text per number
+    char digits[std::numeric_limits<qsizetype>::digits10 + 2];
+    const auto appendNumber = [&key, &digits](qsizetype n) {
+        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        key += QLatin1StringView(digits, end - digits);
+    };
     for (size_t c = 0; c < row.size(); ++c) {
         const QString& cell = row[c];
         if (cell.isEmpty()) continue;
-        key += QString::number(c);
+        appendNumber(qsizetype(c));
         key += QLatin1Char(',');
-        key += QString::number(cell.size());
+        appendNumber(cell.size());
         key += QLatin1Char(':');
         key += cell;
     }

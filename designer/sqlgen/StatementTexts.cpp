@@ -29,8 +29,8 @@ QString OneLine(const QString& text)
     const qsizetype n = text.size();
     QString out;
     qsizetype copied = 0;  // text before this is in out
-    for (qsizetype i = 0; i + 1 < n;) {
-        if (text[i] != u'\r' || text[i + 1] != u'\n') {
+    for (qsizetype i = text.indexOf(u'\r'); i >= 0 && i + 1 < n; i = text.indexOf(u'\r', i)) {
+        if (text[i + 1] != u'\n') {
             ++i;
             continue;
         }
