@@ -101,7 +101,11 @@ public:
             else
                 byFirst_[first].push_back(i);
         }
+        for (char16_t c = 0; c < kAscii; ++c) asciiStart_[c] = !byAsciiFirst_[folded(QChar(c)).unicode()].empty();
     }
+
+    // False when no rule can match at a position holding c (one look for an ASCII character).
+    bool mayStartWith(QChar c) const { return c.unicode() >= kAscii || asciiStart_[c.unicode()]; }
 
     // The rule that matches at `at`, or nullptr.
     const Rule* matchAt(const QString& text, qsizetype at) const
@@ -137,7 +141,7 @@ public:
         qsizetype i = 0;
         qsizetype copied = 0;  // text before this is in out
         while (i < text.size()) {
-            const Rule* r = code.isCode(i) ? matchAt(text, i) : nullptr;
+            const Rule* r = mayStartWith(text[i]) && code.isCode(i) ? matchAt(text, i) : nullptr;
             if (r) {
                 if (copied == 0) out.reserve(text.size());
                 out += QStringView(text).mid(copied, i - copied);
@@ -157,6 +161,7 @@ private:
     static constexpr char16_t kAscii = 0x80;
     std::vector<Rule> rules_;
     std::array<std::vector<size_t>, kAscii> byAsciiFirst_;  // rules by their folded first character
+    std::array<bool, kAscii> asciiStart_{};                 // whether a rule may start at this character
     QHash<QChar, std::vector<size_t>> byFirst_;             // the same, for the other characters
     QChar leftQuote_, rightQuote_;
 };
@@ -182,7 +187,7 @@ QString selectPartOf(const QString& sql, const CodeMap& code, const AliasTransla
     const RuleSet heads({{kDropTable, QString(), false}, {kSelectStar, QString(), false}}, m);
     bool star = false;
     for (qsizetype i = 0; i < sql.size(); ++i) {
-        const Rule* r = code.isCode(i) ? heads.matchAt(sql, i) : nullptr;
+        const Rule* r = heads.mayStartWith(sql[i]) && code.isCode(i) ? heads.matchAt(sql, i) : nullptr;
         if (!r) continue;
         if (r->from == kDropTable) return sql;
         star = true;

@@ -17,11 +17,7 @@ namespace {
 // (rows are wide and mostly empty).
 QString rowKey(const std::vector<QString>& row)
 {
-    qsizetype size = 0;
-    for (const QString& cell : row)
-        if (!cell.isEmpty()) size += cell.size() + 2 * std::numeric_limits<qsizetype>::digits10 + 4;
-    QString key;
-    key.reserve(size);  // built without a temporary text per number
+    QString key;  // built without a temporary text per number
     char digits[std::numeric_limits<qsizetype>::digits10 + 2];
     const auto appendNumber = [&key, &digits](qsizetype n) {
         const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;

@@ -109,7 +109,12 @@ QString InsertFieldBeforeOperators(const QString& cell, const QString& name, con
             if (c > pos && c < pos + len) return true;
         return false;
     };
+    // Operators whose first character the cell does not hold are not looked for.
+    std::array<bool, 128> present{};
+    for (QChar c : searched)
+        if (c.unicode() < present.size()) present[c.unicode()] = true;
     for (const Operator& op : kOperators) {
+        if (!present[uchar(op.text.front().toLatin1())]) continue;
         qsizetype start = 0;
         while (start + 1 < region) {
             const qsizetype pos = searched.indexOf(op.text, start);

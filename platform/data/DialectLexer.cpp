@@ -1,5 +1,8 @@
 #include "DialectLexer.h"
 
+#include <QVarLengthArray>
+#include <algorithm>
+
 namespace tvl::dialect {
 namespace {
 
@@ -259,6 +262,15 @@ Lexed lex(QStringView sql, const LexRules& rules)
 {
     Lexed out;
     const qsizetype n = sql.size();
+    // The characters at which a comment, a quoted section or a dollar quote may begin: between
+    // them, a text of quoted sections only is one Text run, passed over at once.
+    QVarLengthArray<QChar, 8> openers;
+    for (const QuoteRule& q : rules.quotes)
+        if (!q.open.isEmpty()) openers.push_back(q.open.front());
+    if (rules.comments)
+        for (char16_t c : {u'-', u'/', u'#'}) openers.push_back(QChar(c));
+    if (rules.dollarQuotes) openers.push_back(QChar(u'$'));
+    const auto mayOpen = [&openers](QChar c) { return std::find(openers.begin(), openers.end(), c) != openers.end(); };
     qsizetype i = 0;
     int depth = 0;
     qsizetype textStart = -1;  // an open Text run (quoted sections only)
@@ -289,6 +301,7 @@ Lexed lex(QStringView sql, const LexRules& rules)
         if (!rules.words) {
             if (textStart < 0) textStart = i;
             ++i;
+            while (i < n && !mayOpen(sql[i])) ++i;
             continue;
         }
         i = plainEnd(sql, i, kind);
