@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <array>
 
 namespace tvl {
 
@@ -46,13 +47,21 @@ private:
     std::vector<bool> code_;
 };
 
+// QChar::toCaseFolded, without the call for ASCII (where only A-Z change).
+QChar folded(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= 0x80) return c.toCaseFolded();
+    return u >= u'A' && u <= u'Z' ? QChar(char16_t(u + (u'a' - u'A'))) : c;
+}
+
 bool sameIgnoringCase(const QString& text, qsizetype at, const QString& pattern)
 {
     if (at + pattern.size() > text.size()) return false;
     for (qsizetype k = 0; k < pattern.size(); ++k) {
         const QChar a = text[at + k];
         const QChar b = pattern[k];
-        if (a != b && a.toCaseFolded() != b.toCaseFolded()) return false;
+        if (a != b && folded(a) != folded(b)) return false;
     }
     return true;
 }
@@ -85,15 +94,34 @@ public:
         std::stable_sort(rules.begin(), rules.end(),
                          [](const Rule& a, const Rule& b) { return a.from.size() > b.from.size(); });
         rules_ = std::move(rules);
-        for (size_t i = 0; i < rules_.size(); ++i) byFirst_[rules_[i].from.front().toCaseFolded()].push_back(i);
+        for (size_t i = 0; i < rules_.size(); ++i) {
+            const QChar first = folded(rules_[i].from.front());
+            if (first.unicode() < kAscii)
+                byAsciiFirst_[first.unicode()].push_back(i);
+            else
+                byFirst_[first].push_back(i);
+        }
+        for (char16_t c = 0; c < kAscii; ++c) asciiStart_[c] = !byAsciiFirst_[folded(QChar(c)).unicode()].empty();
     }
+
+    // False when no rule can match at a position holding c (one look for an ASCII character).
+    bool mayStartWith(QChar c) const { return c.unicode() >= kAscii || asciiStart_[c.unicode()]; }
 
     // The rule that matches at `at`, or nullptr.
     const Rule* matchAt(const QString& text, qsizetype at) const
     {
-        auto it = byFirst_.constFind(text[at].toCaseFolded());
-        if (it == byFirst_.constEnd()) return nullptr;
-        for (size_t i : it.value()) {
+        // Most positions of a long text start no rule: an ASCII character is ruled out by one
+        // look into the table.
+        const QChar first = folded(text[at]);
+        const std::vector<size_t>* candidates = nullptr;
+        if (first.unicode() < kAscii) {
+            candidates = &byAsciiFirst_[first.unicode()];
+        } else {
+            auto it = byFirst_.constFind(first);
+            if (it == byFirst_.constEnd()) return nullptr;
+            candidates = &it.value();
+        }
+        for (size_t i : *candidates) {
             const Rule& r = rules_[i];
             if (sameIgnoringCase(text, at, r.from) && wholeAt(text, at, r)) return &r;
         }
@@ -110,30 +138,31 @@ public:
     {
         if (rules_.empty() || text.isEmpty()) return text;
         QString out;
-        out.reserve(text.size());
         qsizetype i = 0;
+        qsizetype copied = 0;  // text before this is in out
         while (i < text.size()) {
-            const Rule* r = code.isCode(i) ? matchAt(text, i) : nullptr;
+            const Rule* r = mayStartWith(text[i]) && code.isCode(i) ? matchAt(text, i) : nullptr;
             if (r) {
+                if (copied == 0) out.reserve(text.size());
+                out += QStringView(text).mid(copied, i - copied);
                 out += r->to;
                 i += r->from.size();
+                copied = i;
             } else {
-                out += text[i++];
+                ++i;
             }
         }
+        if (copied == 0) return text;  // nothing replaced: the text itself, shared
+        out += QStringView(text).mid(copied);
         return out;
     }
 
-    bool containedIn(const QString& text, const CodeMap& code) const
-    {
-        for (qsizetype i = 0; i < text.size(); ++i)
-            if (code.isCode(i) && matchAt(text, i)) return true;
-        return false;
-    }
-
 private:
+    static constexpr char16_t kAscii = 0x80;
     std::vector<Rule> rules_;
-    QHash<QChar, std::vector<size_t>> byFirst_;
+    std::array<std::vector<size_t>, kAscii> byAsciiFirst_;  // rules by their folded first character
+    std::array<bool, kAscii> asciiStart_{};                 // whether a rule may start at this character
+    QHash<QChar, std::vector<size_t>> byFirst_;             // the same, for the other characters
     QChar leftQuote_, rightQuote_;
 };
 
@@ -148,9 +177,22 @@ CodeMap codeOf(const QString& text, const AliasTranslationModel& m)
     return CodeMap(text, firstChar(m.leftQuote), firstChar(m.rightQuote));
 }
 
-bool contains(const QString& text, const CodeMap& code, const QString& what, const AliasTranslationModel& m)
+const QString kDropTable = QStringLiteral("DROP TABLE ");
+const QString kSelectStar = QStringLiteral("SELECT * ");
+
+// The select part of a statement: all of it when it holds DROP TABLE, else SELECT * when it holds
+// that, else the SELECT list. One scan looks for both (they never start at the same position).
+QString selectPartOf(const QString& sql, const CodeMap& code, const AliasTranslationModel& m)
 {
-    return RuleSet({{what, QString(), false}}, m).containedIn(text, code);
+    const RuleSet heads({{kDropTable, QString(), false}, {kSelectStar, QString(), false}}, m);
+    bool star = false;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const Rule* r = heads.mayStartWith(sql[i]) && code.isCode(i) ? heads.matchAt(sql, i) : nullptr;
+        if (!r) continue;
+        if (r->from == kDropTable) return sql;
+        star = true;
+    }
+    return star ? kSelectStar : m.selectClause;
 }
 
 // The APPEND shape: each line break of the head and clauses becomes one blank (clauses must
@@ -183,13 +225,7 @@ QString TranslateAliasSQL(const QString& sql, StatementKind kind, const AliasTra
 {
     // 1-2. The select part and the rest (one map of the statement serves the three scans).
     const CodeMap code = codeOf(sql, m);
-    QString s;
-    if (contains(sql, code, QStringLiteral("DROP TABLE "), m))
-        s = sql;
-    else if (contains(sql, code, QStringLiteral("SELECT * "), m))
-        s = QStringLiteral("SELECT * ");
-    else
-        s = m.selectClause;
+    const QString s = selectPartOf(sql, code, m);
     const QString r = RuleSet({{s, QString(), false}}, m).apply(sql, code);
 
     std::vector<Rule> fieldNames;  // alias table.field -> database table.field

@@ -5,6 +5,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DataErrors.h"
 #include "platform/data/RecordsetRows.h"
+#include "platform/runtime/FoldedIndex.h"
 
 #include <QHash>
 
@@ -111,16 +112,49 @@ struct FieldGroups {
 // The type of each qualified name of the list (case-folded; the first row of a name wins), current
 // while the list holds the rows version it was built at. Rows the catalog appends itself are added
 // as they are written, as for FieldGroups.
+//
+// A look-up runs on every criterion commit: it hashes the name as it is given, folding as it goes,
+// and an ASCII name (where folding only lowers A-Z) is looked up without building its folded copy.
+// The keys are stored folded, so comparing them without regard to case is comparing folded texts.
 struct FieldTypeIndex {
+    struct Entry {
+        QString key;  // folded
+        long type;
+    };
+    struct KeyAt {
+        const std::vector<Entry>* entries;
+        const QString& operator()(int i) const { return (*entries)[size_t(i)].key; }
+    };
+    KeyAt keyAt() const { return KeyAt{&entries}; }
     const Recordset* list = nullptr;
     quint64 version = 0;
-    QHash<QString, long> types;
+    std::vector<Entry> entries;
+    FoldedIndex index;  // folded key -> position in entries
 
     bool current(const Recordset& rs) const { return list == &rs && version == rs.RowsVersion(); }
+    void reserve(qsizetype n)
+    {
+        entries.reserve(size_t(n));
+        index.reserve(int(n), keyAt());
+    }
     void add(const QString& qualifiedName, long type)
     {
         const QString key = qualifiedName.toCaseFolded();
-        if (!types.contains(key)) types.insert(key, type);
+        if (index.addIfAbsent(int(entries.size()), key, keyAt()) < 0) entries.push_back({key, type});
+    }
+    long typeOf(const QString& qualifiedName) const
+    {
+        const int at = isAscii(qualifiedName) ? index.find(qualifiedName, keyAt())
+                                              : index.find(qualifiedName.toCaseFolded(), keyAt());
+        return at < 0 ? 0 : entries[size_t(at)].type;
+    }
+
+private:
+    static bool isAscii(const QString& s)
+    {
+        for (QChar c : s)
+            if (c.unicode() >= 0x80) return false;
+        return true;
     }
 };
 
@@ -309,14 +343,14 @@ long clsField::FieldTypeOf(const QString& tableAndFieldName)
     if (!index.current(*rs)) {
         index = FieldTypeIndex();
         index.list = rs.get();
-        index.types.reserve(qsizetype(rows::rowCount(*rs)));
+        index.reserve(qsizetype(rows::rowCount(*rs)));
         for (Status s = rs->MoveFirst(); s && !rs->EOF(); s = rs->MoveNext())
             index.add(rs->Value(colTableandFieldNames).toString(),
                       static_cast<long>(rs->Value(colFieldType).toLongLong()));
         index.version = rs->RowsVersion();
     }
     (void)rs->MoveFirst();
-    return index.types.value(tableAndFieldName.toCaseFolded(), 0);
+    return index.typeOf(tableAndFieldName);
 }
 
 TextCollectionPtr clsField::FieldsOfTables(const TextCollection& tableNames)

@@ -100,10 +100,13 @@ int main(int argc, char** argv)
     std::printf("table names: %.1f ms; fields of all %d tables: %d names in %.1f ms\n", listNames, names->Count(),
                 all->Count(), listFields);
 
+    // The names are written before the clock starts: the figure is the look-ups' alone.
+    QStringList lookedUp;
+    for (int i = 0; i < 1000; ++i) lookedUp << QStringLiteral("[Table %1].[Col-%2]").arg(i * 5).arg(i % kColumns);
+    (void)ms(t);
     long typeSum = 0;
-    for (int i = 0; i < 1000; ++i)
-        typeSum += fields.FieldTypeOf(QStringLiteral("[Table %1].[Col-%2]").arg(i * 5).arg(i % kColumns));
-    std::printf("1,000 field type look-ups among %d fields: %.1f ms (goal: constant time, under 1 ms; checksum %ld)\n",
+    for (const QString& name : lookedUp) typeSum += fields.FieldTypeOf(name);
+    std::printf("1,000 field type look-ups among %d fields: %.2f ms (goal: constant time, under 1 ms; checksum %ld)\n",
                 fields.Count(), ms(t), typeSum);
 
     for (int i = 0; i < 100; ++i) tables.Remove(QStringLiteral("Table %1").arg(i * 50));

@@ -6,33 +6,36 @@
 
 #include <QHash>
 #include <QSet>
+#include <charconv>
+#include <limits>
 
 namespace tvl::sqlgen {
 
 namespace {
 
 // One key per row content, Null and "" alike: the filled cells with their column and length
-// (rows are wide and mostly empty).
+// (rows are wide and mostly empty). A filled cell adds its part, written without a temporary
+// text per number.
+void addToRowKey(QString& key, size_t column, const QString& cell)
+{
+    char digits[std::numeric_limits<qsizetype>::digits10 + 2];
+    const auto appendNumber = [&key, &digits](qsizetype n) {
+        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        key += QLatin1StringView(digits, end - digits);
+    };
+    appendNumber(qsizetype(column));
+    key += QLatin1Char(',');
+    appendNumber(cell.size());
+    key += QLatin1Char(':');
+    key += cell;
+}
+
 QString rowKey(const std::vector<QString>& row)
 {
     QString key;
-    for (size_t c = 0; c < row.size(); ++c) {
-        const QString& cell = row[c];
-        if (cell.isEmpty()) continue;
-        key += QString::number(c);
-        key += QLatin1Char(',');
-        key += QString::number(cell.size());
-        key += QLatin1Char(':');
-        key += cell;
-    }
+    for (size_t c = 0; c < row.size(); ++c)
+        if (!row[c].isEmpty()) addToRowKey(key, c, row[c]);
     return key;
-}
-
-bool hasFilledCell(const std::vector<QString>& row)
-{
-    for (const QString& c : row)
-        if (IsFilled(c)) return true;
-    return false;
 }
 
 bool isNamePart(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
@@ -117,20 +120,27 @@ CriteriaGrid CriteriaSide(const CriteriaGrid& where, bool havingSide, const std:
     }
     if (chosen.empty()) return side;
     std::vector<std::vector<QString>> rows;
+    std::vector<QString> keys;  // rowKey of each row, made while its cells are copied
     rows.reserve(where.rows.size());
+    keys.reserve(where.rows.size());
     for (const auto& row : where.rows) {
         std::vector<QString> cells;
         cells.reserve(chosen.size());
-        for (int c : chosen) cells.push_back(size_t(c) < row.size() ? row[size_t(c)] : QString());
-        if (hasFilledCell(cells)) rows.push_back(std::move(cells));
+        QString key;
+        for (int c : chosen) {
+            cells.push_back(size_t(c) < row.size() ? row[size_t(c)] : QString());
+            if (!cells.back().isEmpty()) addToRowKey(key, cells.size() - 1, cells.back());
+        }
+        if (key.isEmpty()) continue;  // no filled cell
+        rows.push_back(std::move(cells));
+        keys.push_back(std::move(key));
     }
     // Of equal rows the last survives, in its own place.
     QSet<QString> seen;
     std::vector<bool> keep(rows.size(), false);
     for (size_t i = rows.size(); i-- > 0;) {
-        const QString key = rowKey(rows[i]);
-        if (seen.contains(key)) continue;
-        seen.insert(key);
+        if (seen.contains(keys[i])) continue;
+        seen.insert(keys[i]);
         keep[i] = true;
     }
     for (size_t i = 0; i < rows.size(); ++i)

@@ -58,12 +58,13 @@ bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_');
 
 // The position of a leading list test (IN or NOT IN, blanks before it aside) in the masked cell,
 // or -1: a hand-typed list or subquery compares the field as the operators do.
-qsizetype leadingListTest(const QString& masked)
+qsizetype leadingListTest(QStringView masked)
 {
     qsizetype i = 0;
     while (i < masked.size() && masked.at(i) == QLatin1Char(' ')) ++i;
     auto wordAt = [&masked](qsizetype pos, QLatin1String word) {
-        return QStringView(masked).mid(pos).startsWith(word) && !isNameChar(at(masked, pos + word.size()));
+        return masked.mid(pos).startsWith(word) &&
+               (pos + word.size() >= masked.size() || !isNameChar(masked.at(pos + word.size())));
     };
     if (wordAt(i, QLatin1String("IN"))) return i;
     if (!wordAt(i, QLatin1String("NOT"))) return -1;
@@ -76,12 +77,14 @@ qsizetype leadingListTest(const QString& masked)
 
 QString MaskLiterals(const QString& text, const QString& dateDelimiter)
 {
+    // Without an opening quote there is nothing to mask (most cells hold none).
+    const bool dated = !dateDelimiter.isEmpty() && dateDelimiter != QLatin1String("'");
+    if (!text.contains(QLatin1Char('\'')) && !(dated && text.contains(dateDelimiter))) return text.toUpper();
     dialect::LexRules rules;
     rules.comments = false;
     rules.words = false;
     rules.quotes.push_back({QStringLiteral("'"), QStringLiteral("'"), dialect::TokenKind::String, true});
-    if (!dateDelimiter.isEmpty() && dateDelimiter != QLatin1String("'"))
-        rules.quotes.push_back({dateDelimiter, dateDelimiter, dialect::TokenKind::String, false});
+    if (dated) rules.quotes.push_back({dateDelimiter, dateDelimiter, dialect::TokenKind::String, false});
     QString out = text.toUpper();
     // The quotes themselves stay visible.
     for (const dialect::Token& t : dialect::lex(text, rules).tokens) {
@@ -97,7 +100,7 @@ QString InsertFieldBeforeOperators(const QString& cell, const QString& name, con
     if (masked.contains(QLatin1String("CASE "))) return cell;
     const qsizetype where = masked.indexOf(QLatin1String("WHERE"));
     const qsizetype region = where >= 0 ? where : masked.size();
-    const QString searched = masked.left(region);
+    const QStringView searched = QStringView(masked).left(region);
 
     // Positions (0-based, in the cell as given) that get the name.
     std::vector<qsizetype> claimed;
@@ -106,7 +109,12 @@ QString InsertFieldBeforeOperators(const QString& cell, const QString& name, con
             if (c > pos && c < pos + len) return true;
         return false;
     };
+    // Operators whose first character the cell does not hold are not looked for.
+    std::array<bool, 128> present{};
+    for (QChar c : searched)
+        if (c.unicode() < present.size()) present[c.unicode()] = true;
     for (const Operator& op : kOperators) {
+        if (!present[uchar(op.text.front().toLatin1())]) continue;
         qsizetype start = 0;
         while (start + 1 < region) {
             const qsizetype pos = searched.indexOf(op.text, start);

@@ -24,8 +24,24 @@ void appendTail(QString& s, const Clauses& c)
 
 QString OneLine(const QString& text)
 {
-    QString out = text;
-    out.replace(kCrLf, QStringLiteral(" "));
+    // One pass, left to right, as replacing every CR LF in turn would go; the runs between the
+    // line breaks are copied whole.
+    const qsizetype n = text.size();
+    QString out;
+    qsizetype copied = 0;  // text before this is in out
+    for (qsizetype i = text.indexOf(u'\r'); i >= 0 && i + 1 < n; i = text.indexOf(u'\r', i)) {
+        if (text[i + 1] != u'\n') {
+            ++i;
+            continue;
+        }
+        if (copied == 0) out.reserve(n);
+        out += QStringView(text).mid(copied, i - copied);
+        out += QLatin1Char(' ');
+        i += 2;
+        copied = i;
+    }
+    if (copied == 0) return text;  // no line break: the text itself, shared
+    out += QStringView(text).mid(copied);
     return out;
 }
 

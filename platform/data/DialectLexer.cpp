@@ -1,5 +1,8 @@
 #include "DialectLexer.h"
 
+#include <QVarLengthArray>
+#include <algorithm>
+
 namespace tvl::dialect {
 namespace {
 
@@ -92,7 +95,8 @@ int quoteAt(QStringView sql, qsizetype i, const LexRules& rules)
 {
     for (size_t r = 0; r < rules.quotes.size(); ++r) {
         const QString& open = rules.quotes[r].open;
-        if (!open.isEmpty() && sql.mid(i, open.size()) == open) return int(r);
+        // The first character alone rules out almost every position.
+        if (!open.isEmpty() && sql[i] == open.front() && sql.mid(i, open.size()) == open) return int(r);
     }
     return -1;
 }
@@ -118,7 +122,7 @@ Quoted scanQuoted(QStringView sql, qsizetype i, const QuoteRule& q)
                 continue;
             }
         }
-        if (c > 0 && sql.mid(i, c) == q.close) {
+        if (c > 0 && sql[i] == q.close.front() && sql.mid(i, c) == q.close) {
             if (q.doubledClose && sql.mid(i + c, c) == q.close) {
                 i += 2 * c;
                 continue;
@@ -258,6 +262,15 @@ Lexed lex(QStringView sql, const LexRules& rules)
 {
     Lexed out;
     const qsizetype n = sql.size();
+    // The characters at which a comment, a quoted section or a dollar quote may begin: between
+    // them, a text of quoted sections only is one Text run, passed over at once.
+    QVarLengthArray<QChar, 8> openers;
+    for (const QuoteRule& q : rules.quotes)
+        if (!q.open.isEmpty()) openers.push_back(q.open.front());
+    if (rules.comments)
+        for (char16_t c : {u'-', u'/', u'#'}) openers.push_back(QChar(c));
+    if (rules.dollarQuotes) openers.push_back(QChar(u'$'));
+    const auto mayOpen = [&openers](QChar c) { return std::find(openers.begin(), openers.end(), c) != openers.end(); };
     qsizetype i = 0;
     int depth = 0;
     qsizetype textStart = -1;  // an open Text run (quoted sections only)
@@ -288,6 +301,7 @@ Lexed lex(QStringView sql, const LexRules& rules)
         if (!rules.words) {
             if (textStart < 0) textStart = i;
             ++i;
+            while (i < n && !mayOpen(sql[i])) ++i;
             continue;
         }
         i = plainEnd(sql, i, kind);

@@ -14,6 +14,8 @@ using namespace tvl;
 
 namespace {
 
+QString s(const char* t) { return QString::fromUtf8(t); }
+
 struct UnboundCatalog : tvltest::UnboundRoot {
     QStringList storedTables()
     {
@@ -291,6 +293,29 @@ TEST_F(UnboundCatalog, FieldTypeOfFollowsEveryChangeOfTheRows)
     fields().Add(QStringLiteral("B"), QStringLiteral("T2"), adBoolean);
     EXPECT_EQ(fields().FieldTypeOf(QStringLiteral("T2.B")), adBoolean);
     EXPECT_EQ(fields().FieldTypeOf(QStringLiteral("T1.B")), 0);
+}
+
+// Names compare as their case-folded texts, whether the name asked for is ASCII or not: a
+// character outside ASCII may fold to an ASCII one (the Kelvin sign to k) and the other way round.
+TEST_F(UnboundCatalog, FieldTypeOfComparesCaseFoldedNames)
+{
+    ASSERT_TRUE(fields().InsertField(s("\u212A"), s("T"), s("T.\u212A"), adInteger));  // Kelvin sign
+    ASSERT_TRUE(fields().InsertField(s("Ärger"), s("Tä"), s("Tä.Ärger"), adVarChar));
+    ASSERT_TRUE(fields().InsertField(s("Id"), s("Orders"), s("[Orders].[Id]"), adBigInt));
+    const std::pair<const char*, long> cases[] = {
+        {"T.\u212A", adInteger},
+        {"t.k", adInteger},
+        {"T.K", adInteger},
+        {"TÄ.ÄRGER", adVarChar},
+        {"tä.ärger", adVarChar},
+        {"Ta.Arger", 0},
+        {"[ORDERS].[ID]", adBigInt},
+        {"[orders].[id]", adBigInt},
+        {"Orders.Id", 0},
+        {"[Orders].[Id] ", 0},
+        {"", 0},
+    };
+    for (const auto& [name, type] : cases) EXPECT_EQ(fields().FieldTypeOf(s(name)), type) << name;
 }
 
 TEST_F(UnboundCatalog, RemovingAMissingFieldReports1006)

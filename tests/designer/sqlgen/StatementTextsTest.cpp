@@ -114,6 +114,23 @@ struct NameCase {
 };
 
 // The MAKE TABLE name names one new table, whatever it holds, and never a table of another schema.
+// Only CR LF pairs become one blank each, taken left to right; a lone CR or LF stays.
+TEST(OneLineText, EachCrLfPairBecomesOneBlank)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},
+        {"SELECT a", "SELECT a"},
+        {"SELECT a\r\nFROM t", "SELECT a FROM t"},
+        {"\r\n", " "},
+        {"\r\n\r\nx\r\n", "  x "},
+        {"a\r\r\nb", "a\r b"},
+        {"a\rb\nc", "a\rb\nc"},
+        {"a\r", "a\r"},
+        {"a\n\r\nb\r", "a\n b\r"},
+    };
+    for (const auto& [text, line] : cases) EXPECT_EQ(OneLine(s(text)), s(line)) << text;
+}
+
 TEST(MakeTableName, IsOneTableName)
 {
     const tvl::QuoteChars none{QString(), QString()};
