@@ -875,17 +875,38 @@ void Recordset::RowWriter::setText(int column, const char* utf8, int length)
         misfit(column, QVariant(QString::fromUtf8(text.data(), qsizetype(text.size()))));
 }
 
+// Copies UTF-16 text that is all ASCII into `to` as bytes; false (a partial copy) when it is not.
+// Four characters at a time: a query's text columns are read as UTF-16 and are mostly ASCII.
+static bool narrowAscii(QStringView v, char* to)
+{
+    const char16_t* from = v.utf16();
+    const qsizetype n = v.size();
+    qsizetype i = 0;
+    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+        for (; i + 4 <= n; i += 4) {
+            quint64 w;
+            std::memcpy(&w, from + i, 8);
+            if (w & 0xff80ff80ff80ff80u) return false;
+            w = (w | (w >> 8)) & 0x0000ffff0000ffffu;  // characters 0 and 1, 2 and 3 side by side
+            const auto four = quint32(w | (w >> 16));
+            std::memcpy(to + i, &four, 4);
+        }
+    }
+    for (; i < n; ++i) {
+        if (from[i] >= 0x80) return false;
+        to[i] = char(from[i]);
+    }
+    return true;
+}
+
 void Recordset::RowWriter::setText(int column, QStringView v)
 {
     // Short ASCII texts (names, codes) are copied without a temporary array.
     constexpr qsizetype kShort = 256;
     if (v.size() <= kShort) {
         char ascii[kShort];
-        const QChar* p = v.constData();
-        qsizetype i = 0;
-        for (; i < v.size() && p[i].unicode() < 0x80; ++i) ascii[i] = char(p[i].unicode());
-        if (i == v.size()) {
-            setText(column, ascii, int(i));
+        if (narrowAscii(v, ascii)) {
+            setText(column, ascii, int(v.size()));
             return;
         }
     }
@@ -912,6 +933,27 @@ void Recordset::RowWriter::setDateTime(int column, const QDate& date, const QTim
         store_->setDate(column, row_, wallMsecs(date, time));
     else
         setValue(column, QVariant(QDateTime(date, time)));
+}
+
+bool Recordset::RowWriter::setDateTime(int column, int year, int month, int day, int hour, int minute, int second,
+                                       int msec)
+{
+    if (column < 0 || column >= store_->fieldCount()) return true;
+    qint64 ms = 0;
+    if (!wallMsecs(year, month, day, hour, minute, second, msec, &ms)) {
+        // Years outside 1..9999 and whatever the parts check above refuses: as QDate and QTime judge them.
+        const QDate date(year, month, day);
+        const QTime time(hour, minute, second, msec);
+        if (!date.isValid() || !time.isValid()) return false;
+        setDateTime(column, date, time);
+        return true;
+    }
+    prepare();
+    if (store_->kind(column) == CellKind::Date)
+        store_->setDate(column, row_, ms);
+    else
+        setValue(column, QVariant(fromWallMsecs(ms)));
+    return true;
 }
 
 Status Recordset::RowWriter::writeRow(const Cell* cells, int count)

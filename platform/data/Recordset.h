@@ -238,6 +238,9 @@ public:
         // A date and time as read (both valid), kept as their wall-clock reading: no QDateTime
         // is made, so no time zone is looked up per value.
         void setDateTime(int column, const QDate& date, const QTime& time);
+        // The same from the parts an engine gives; false (nothing written) when they are not a
+        // valid date and time. Common dates are converted without a QDate or a QTime.
+        bool setDateTime(int column, int year, int month, int day, int hour, int minute, int second, int msec);
         Status endRow();  // appends the row; columns not set are Null
 
         // A whole row as a provider reads it from its engine, in one call: each cell as the

@@ -173,6 +173,26 @@ qint64 wallMsecs(const QDate& date, const QTime& time)
     return (date.toJulianDay() - kJulianDayOfEpoch) * kMsPerDay + time.msecsSinceStartOfDay();
 }
 
+bool wallMsecs(int year, int month, int day, int hour, int minute, int second, int msec, qint64* ms)
+{
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || hour < 0 || hour > 23 || minute < 0 ||
+        minute > 59 || second < 0 || second > 59 || msec < 0 || msec > 999)
+        return false;
+    static constexpr int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (day > kMonthDays[month - 1] + (month == 2 && leap ? 1 : 0)) return false;
+    // Days since 1970-01-01 in the proleptic Gregorian calendar, counted from March (the leap day
+    // last), in eras of 400 years.
+    const int y = year - (month <= 2 ? 1 : 0);
+    const int era = y / 400;
+    const int yearOfEra = y - era * 400;
+    const int dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    const qint64 days = qint64(era) * 146097 + dayOfEra - 719468;
+    *ms = days * kMsPerDay + ((hour * 60 + minute) * 60 + second) * qint64(1000) + msec;
+    return true;
+}
+
 QDateTime fromWallMsecs(qint64 ms)
 {
     qint64 days = ms / kMsPerDay;

@@ -49,6 +49,9 @@ bool fitsIntegerType(int type, qint64 v);
 // no time zone conversion either way).
 qint64 wallMsecs(const QDateTime& dt);
 qint64 wallMsecs(const QDate& date, const QTime& time);  // needs no time zone look-up
+// The same from the parts of a date (years 1 to 9999) and a time, without making a QDate or a
+// QTime; false when the parts are not such a date and time.
+bool wallMsecs(int year, int month, int day, int hour, int minute, int second, int msec, qint64* ms);
 QDateTime fromWallMsecs(qint64 ms);
 // ISO 8601 text "yyyy-MM-ddTHH:mm:ss[.zzz]" of a wall-clock time, and its parse (also accepts a
 // blank instead of the T and a date alone).

@@ -3,8 +3,6 @@
 #include "OdbcTypes.h"
 #include "platform/data/DataErrors.h"
 
-#include <QDate>
-#include <QTime>
 #include <algorithm>
 #include <cstring>
 #include <sql.h>
@@ -114,11 +112,8 @@ struct BlockRow {
     {
         SQL_TIMESTAMP_STRUCT ts;
         std::memcpy(&ts, value, sizeof ts);
-        const QDate day(ts.year, ts.month, ts.day);
-        const QTime time(ts.hour, ts.minute, ts.second, int(ts.fraction / 1000000));
-        if (day.isValid() && time.isValid())
-            writer.setDateTime(c, day, time);
-        else
+        if (!writer.setDateTime(c, ts.year, ts.month, ts.day, ts.hour, ts.minute, ts.second,
+                                int(ts.fraction / 1000000)))
             alone(c);
     }
 

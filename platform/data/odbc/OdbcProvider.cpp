@@ -10,7 +10,6 @@
 #include "platform/data/ActionDialect.h"
 #include "platform/data/PostgresStrings.h"
 
-#include <QDateTime>
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlucode.h>
@@ -141,11 +140,8 @@ void fetchCell(SQLHSTMT stmt, Recordset::RowWriter& writer, int c, int type)
     case ValueClass::Date: {
         SQL_TIMESTAMP_STRUCT ts{};
         const SQLRETURN r = SQLGetData(stmt, col, SQL_C_TYPE_TIMESTAMP, &ts, sizeof ts, &indicator);
-        const QDate day(ts.year, ts.month, ts.day);
-        const QTime time(ts.hour, ts.minute, ts.second, int(ts.fraction / 1000000));
-        if (fetched(r) && day.isValid() && time.isValid())
-            writer.setDateTime(c, day, time);
-        else
+        if (!fetched(r) || !writer.setDateTime(c, ts.year, ts.month, ts.day, ts.hour, ts.minute, ts.second,
+                                               int(ts.fraction / 1000000)))
             nullOrText(writer, stmt, c);
         return;
     }

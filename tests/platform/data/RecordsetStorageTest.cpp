@@ -1,8 +1,10 @@
 #include "platform/data/Recordset.h"
 #include "platform/data/StoreBlocks.h"
 
+#include <QDateTime>
 #include <QTemporaryDir>
 #include <cstring>
+#include <iterator>
 #include <vector>
 #include <gtest/gtest.h>
 
@@ -150,4 +152,73 @@ TEST(RecordsetStorage, StoreBlocksAreSeparateAndReadZero)
     auto* again = static_cast<unsigned char*>(pool.take(taken[1].second));
     EXPECT_EQ(again, taken[1].first);
     for (size_t i = 0; i < taken[1].second; ++i) ASSERT_EQ(again[i], 0) << i;
+}
+
+// A date and time given by their parts (as an engine's driver gives them) is stored as the same
+// QDate and QTime give it, in a date field and in a text field; parts that are no valid date and
+// time write nothing and say so.
+TEST(RecordsetStorage, DatesByTheirPartsAreTheDatesOfQDateAndQTime)
+{
+    const struct {
+        int y, mo, d, h, mi, s, ms;
+    } cases[] = {
+        {1970, 1, 1, 0, 0, 0, 0},      {2024, 2, 29, 23, 59, 59, 999},  {2023, 2, 29, 0, 0, 0, 0},
+        {1900, 2, 29, 0, 0, 0, 0},     {2000, 2, 29, 12, 0, 0, 0},      {1, 1, 1, 0, 0, 0, 0},
+        {9999, 12, 31, 23, 59, 59, 1}, {1969, 12, 31, 23, 59, 59, 999}, {1600, 3, 1, 1, 2, 3, 4},
+        {2024, 4, 31, 0, 0, 0, 0},     {2024, 13, 1, 0, 0, 0, 0},       {2024, 0, 1, 0, 0, 0, 0},
+        {2024, 1, 0, 0, 0, 0, 0},      {2024, 1, 1, 24, 0, 0, 0},       {2024, 1, 1, 0, 60, 0, 0},
+        {2024, 1, 1, 0, 0, 60, 0},     {2024, 1, 1, 0, 0, 0, 1000},     {0, 1, 1, 0, 0, 0, 0},
+        {-44, 3, 15, 12, 0, 0, 0},     {10000, 1, 1, 0, 0, 0, 0},       {2024, 1, 1, -1, 0, 0, 0},
+    };
+    RecordsetPtr byParts = Recordset::create(), byQt = Recordset::create();
+    for (const RecordsetPtr& rs : {byParts, byQt}) {
+        ASSERT_TRUE(rs->AppendField("D", adDBTimeStamp).isOk());
+        ASSERT_TRUE(rs->AppendField("T", adVarWChar).isOk());
+        ASSERT_TRUE(rs->Open().isOk());
+    }
+    Recordset::RowWriter parts(*byParts), qt(*byQt);
+    for (const auto& c : cases) {
+        const QDate date(c.y, c.mo, c.d);
+        const QTime time(c.h, c.mi, c.s, c.ms);
+        const bool valid = date.isValid() && time.isValid();
+        EXPECT_EQ(parts.setDateTime(0, c.y, c.mo, c.d, c.h, c.mi, c.s, c.ms), valid)
+            << c.y << "-" << c.mo << "-" << c.d;
+        EXPECT_EQ(parts.setDateTime(1, c.y, c.mo, c.d, c.h, c.mi, c.s, c.ms), valid);
+        if (valid) {
+            qt.setDateTime(0, date, time);
+            qt.setDateTime(1, date, time);
+        }
+        ASSERT_TRUE(parts.endRow().isOk());
+        ASSERT_TRUE(qt.endRow().isOk());
+    }
+    for (long r = 1; r <= long(std::size(cases)); ++r)
+        for (int f = 0; f < 2; ++f)
+            EXPECT_EQ(byParts->ValueAt(r, f).value(), byQt->ValueAt(r, f).value()) << "case " << r << " field " << f;
+    EXPECT_EQ(byParts->ValueAt(2, 0).value().toDateTime(), QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 999)));
+}
+
+// Text written as UTF-16 reads back as written, whatever its length and wherever a character
+// beyond ASCII stands in it (short ASCII text is copied four characters at a time).
+TEST(RecordsetStorage, TextReadsBackAsWrittenWhereverItsNonAsciiCharacterStands)
+{
+    RecordsetPtr rs = Recordset::create();
+    ASSERT_TRUE(rs->AppendField("T", adVarWChar).isOk());
+    ASSERT_TRUE(rs->Open().isOk());
+    Recordset::RowWriter w(*rs);
+    std::vector<QString> written;
+    const char16_t others[] = {0x7f, 0x80, 0xe9, 0xff, 0x100, 0x7ff, 0x20ac, 0xd83d};
+    for (int length = 0; length <= 13; ++length)
+        for (int at = -1; at < length; ++at)
+            for (const char16_t other : others) {
+                QString text;
+                for (int i = 0; i < length; ++i) text += QChar(u'a' + (i * 7 + length) % 26);
+                if (at >= 0) text[at] = QChar(other);
+                if (other == 0xd83d && at >= 0) text.insert(at + 1, QChar(0xde00));  // a whole surrogate pair
+                w.setText(0, QStringView(text));
+                ASSERT_TRUE(w.endRow().isOk());
+                written.push_back(text);
+                if (at < 0) break;
+            }
+    for (size_t i = 0; i < written.size(); ++i)
+        ASSERT_EQ(rs->ValueAt(long(i) + 1, 0).value().toString(), written[i]) << "row " << i;
 }
