@@ -27,6 +27,7 @@
 
 #include <QGroupBox>
 #include <QSignalBlocker>
+#include <utility>
 
 namespace tvl::panel {
 
@@ -143,13 +144,25 @@ void QueryPanel::cmdSQLView_Click()
     } else if (ui_.cmdCreateView) {
         ui_.cmdCreateView->setEnabled(false);
     }
+    const auto criteriaVersion = [&g] {
+        const auto of = [](const RecordsetPtr& rs) { return rs ? rs->RowsVersion() : quint64(0); };
+        return std::pair{of(g.rsWhere.peek()), of(g.rsHaving.peek())};
+    };
+    const auto before = criteriaVersion();
     sqlgen::PurgeEmptyCriteriaRows(G());
-    host_.runGenerator([](sqlgen::SqlViewState& v) {
+    // Empty rows taken away change the criteria: the texts follow even when they were current.
+    const bool rebuild = textsCurrent_ == 0 || criteriaVersion() != before;
+    host_.runGenerator([rebuild](sqlgen::SqlViewState& v) {
         if (v.optQuery == sqlgen::cmGroup)
             sqlgen::FillGroupQueryFields(G(), v);
         else
             sqlgen::FillQueryFields(G(), v);
-        sqlgen::RebuildAllSQL(G(), v);
+        // Current clause texts are only assembled again: the statements then decide Execute and
+        // the targets' controls after the text check above, as a full rebuild would.
+        if (rebuild)
+            sqlgen::RebuildAllSQL(G(), v);
+        else
+            sqlgen::AssembleAllStatements(G(), v);
     });
     const bool andOr = !g.gWhereClause.isEmpty();
     if (ui_.fraAndOr) ui_.fraAndOr->setEnabled(andOr);

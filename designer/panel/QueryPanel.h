@@ -43,6 +43,20 @@ public:
     // Query Fields list, rebuilds every SQL text and binds the criteria grid, with the window's
     // redraw frozen meanwhile.
     void cmdSQLView_Click();
+    // While one lives, the clause texts stand as the last full rebuild left them and the model
+    // has not changed since: cmdSQLView_Click (also when a handler it sets off runs it) builds no
+    // clause again and only assembles the statements from them. An action that has just rebuilt
+    // every text holds one around the handlers it sets off next, so it builds its clauses once.
+    class TextsCurrent {
+    public:
+        explicit TextsCurrent(QueryPanel& panel) : panel_(panel) { ++panel_.textsCurrent_; }
+        ~TextsCurrent() { --panel_.textsCurrent_; }
+        TextsCurrent(const TextsCurrent&) = delete;
+        TextsCurrent& operator=(const TextsCurrent&) = delete;
+
+    private:
+        QueryPanel& panel_;
+    };
     // Binds dgrSQL to rsWhere (or, in HAVING mode, the HAVING recordset) with a cell button on
     // every column; an empty recordset returns the grid to showing every column, and in hide mode
     // the columns without criteria are hidden again.
@@ -96,6 +110,7 @@ private:
     std::unique_ptr<ModelEditCommands> edits_;
     std::unique_ptr<QueryReset> reset_;
     bool valueSearchWired_ = false;
+    int textsCurrent_ = 0;
 };
 
 }  // namespace tvl::panel
