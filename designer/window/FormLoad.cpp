@@ -224,8 +224,7 @@ void frmDesigner::buildEverySqlText()
         sqlgen::FillQueryFields(G(), v);
         sqlgen::FillGroupQueryFields(G(), v);
     });
-    panel_->cmdSQLView_Click();
-    runGenerator([](sqlgen::SqlViewState& v) { sqlgen::RebuildAllSQL(G(), v); });
+    panel_->cmdSQLView_Click();  // every text rebuilt, the criteria grid bound
 }
 
 void frmDesigner::rememberSavedSql() { G().gSavedSQL = ui_.txtSQL->text(); }
@@ -233,6 +232,8 @@ void frmDesigner::rememberSavedSql() { G().gSavedSQL = ui_.txtSQL->text(); }
 void frmDesigner::selectSelectTab()
 {
     const int select = sqlgen::tabOf(StatementKind::Select);
+    // Leaving the criteria tab returns to the SQL window over the texts just built.
+    const panel::QueryPanel::TextsCurrent current(*panel_);
     if (ui_.TabSQL->TabVisible(select)) ui_.TabSQL->setTab(select);
 }
 
