@@ -24,6 +24,7 @@
 #include "platform/ui/RichTextBox.h"
 #include "platform/ui/TabStrip.h"
 #include "platform/ui/TextBox.h"
+#include "platform/ui/WindowLock.h"
 
 #include <QGroupBox>
 #include <QSignalBlocker>
@@ -132,10 +133,17 @@ void QueryPanel::clearPendingCriterion()
     if (ui_.cmdFieldValues) ui_.cmdFieldValues->setEnabled(false);
 }
 
+void QueryPanel::lockWindow(bool lock)
+{
+    // Unfrozen, nothing is frozen; a freeze that an earlier handler left is still released.
+    if (unfrozen_ > 0 && (lock || !ui::lockedWindow())) return;
+    host_.LockWindow(lock);
+}
+
 void QueryPanel::cmdSQLView_Click()
 {
     DesignerGlobalDeclarations& g = G();
-    host_.LockWindow(true);
+    lockWindow(true);
     ui::setMousePointer(ui::vbHourglass);
     clearPendingCriterion();
     if (ui_.txtSQL && ui_.txtSQL->textLength() > 0) {
@@ -174,7 +182,7 @@ void QueryPanel::cmdSQLView_Click()
     if (ui_.chkDistinct) ui_.chkDistinct->setVisible(g.gAllowDistinct);
     if (ui_.cmdSQLView) ui_.cmdSQLView->hide();
     BindCriteriaGrid();
-    host_.LockWindow(false);
+    lockWindow(false);
 }
 
 RecordsetPtr QueryPanel::criteriaRecordset() const
@@ -258,7 +266,7 @@ void QueryPanel::cmdEditWhere_Click()
     form_.mCurrentField.clear();
     cmdSQLView_Click();
     ui_.dgrSQL->hide();
-    host_.LockWindow(true);
+    lockWindow(true);
     const bool values = ui_.lstOperands && ui_.lstOperands->ListIndex() >= 0;
     for (ui::ComboBox* c : {ui_.cmbAvailableValues1, ui_.cmbAvailableValues2})
         if (c) c->setEnabled(values);
@@ -267,7 +275,7 @@ void QueryPanel::cmdEditWhere_Click()
     if (ui_.chkDistinct) ui_.chkDistinct->hide();
     if (!StatusShowsBusyState()) ui::setMousePointer(ui::vbDefault);
     ui_.dgrSQL->show();
-    host_.LockWindow(false);
+    lockWindow(false);
 }
 
 }  // namespace tvl::panel

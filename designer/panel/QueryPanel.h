@@ -57,6 +57,20 @@ public:
     private:
         QueryPanel& panel_;
     };
+    // While one lives, the return to the SQL window and the opening of the criteria grid leave the
+    // window's redraw as it is instead of freezing it: after a typed criteria cell only the grid,
+    // the panel's controls and the statement texts change, and each repaints itself, while
+    // releasing a frozen window repaints all of it.
+    class Unfrozen {
+    public:
+        explicit Unfrozen(QueryPanel& panel) : panel_(panel) { ++panel_.unfrozen_; }
+        ~Unfrozen() { --panel_.unfrozen_; }
+        Unfrozen(const Unfrozen&) = delete;
+        Unfrozen& operator=(const Unfrozen&) = delete;
+
+    private:
+        QueryPanel& panel_;
+    };
     // Binds dgrSQL to rsWhere (or, in HAVING mode, the HAVING recordset) with a cell button on
     // every column; an empty recordset returns the grid to showing every column, and in hide mode
     // the columns without criteria are hidden again.
@@ -97,6 +111,7 @@ public:
 
 private:
     void clearPendingCriterion();
+    void lockWindow(bool lock);
 
     window::DesignerUi& ui_;
     window::DesignerFormState& form_;
@@ -111,6 +126,7 @@ private:
     std::unique_ptr<QueryReset> reset_;
     bool valueSearchWired_ = false;
     int textsCurrent_ = 0;
+    int unfrozen_ = 0;
 };
 
 }  // namespace tvl::panel
