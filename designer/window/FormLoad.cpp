@@ -265,7 +265,6 @@ Result<bool> frmDesigner::loadSavedQuery()
     joinTab_->BuildJoinChain();
     form_.mTablesChanged = g.gAllowTableSelection;
     if (Status s = mainTabs_->EnableMainTabs(true, QStringLiteral("OpenQuery")); !s) return s;
-    panel_->cmdSQLView_Click();
     // LoadFieldCollections works through gSelectedFields and leaves the available fields in it:
     // the output fields are collected after it, so the texts built below are the query's own.
     fieldTab_->LoadFieldCollections();
