@@ -136,6 +136,7 @@ void CriteriaGrid::reopen()
 {
     afterCommit([this] {
         panel_.form().mSkipTabSwitch = true;
+        const QueryPanel::Unfrozen quick(panel_);
         panel_.cmdEditWhere_Click();
     });
 }

@@ -104,10 +104,8 @@ void CriterionCommit::cmdCommit_Click()
         ui.cmdEditGroup->setEnabled(g.gAllowGroupByOption);
         panel_.groupOrder().CreateGroup();
         ui.dgrSQL->hide();
-        host.runGenerator([&g](sqlgen::SqlViewState& v) {
-            sqlgen::SyncWhereColumns(g.rsWhere, sqlgen::QueryFieldsInput::fromGlobals(g));
-            sqlgen::BuildSelectSQL(g, v);
-        });
+        // The full rebuild gives the criteria grid its column for a new group alias, the select
+        // list and every statement: the new row is in every text once.
         panel_.cmdSQLView_Click();
         chooseLineAgain();
     } else {
@@ -117,7 +115,8 @@ void CriterionCommit::cmdCommit_Click()
         chooseLineAgain();
     }
 
-    host.runGenerator([&g](sqlgen::SqlViewState& v) { sqlgen::AssembleAllStatements(g, v); });
+    if (mode != sqlgen::cmGroup)
+        host.runGenerator([&g](sqlgen::SqlViewState& v) { sqlgen::AssembleAllStatements(g, v); });
     (void)ui.cmbAvailableValues1->setText(QString());
     (void)ui.cmbAvailableValues2->setText(QString());
     (void)g.rsCriteriaClone()->Close();  // the working copy is refilled by the next refresh

@@ -24,9 +24,11 @@
 #include "platform/ui/RichTextBox.h"
 #include "platform/ui/TabStrip.h"
 #include "platform/ui/TextBox.h"
+#include "platform/ui/WindowLock.h"
 
 #include <QGroupBox>
 #include <QSignalBlocker>
+#include <utility>
 
 namespace tvl::panel {
 
@@ -131,10 +133,17 @@ void QueryPanel::clearPendingCriterion()
     if (ui_.cmdFieldValues) ui_.cmdFieldValues->setEnabled(false);
 }
 
+void QueryPanel::lockWindow(bool lock)
+{
+    // Unfrozen, nothing is frozen; a freeze that an earlier handler left is still released.
+    if (unfrozen_ > 0 && (lock || !ui::lockedWindow())) return;
+    host_.LockWindow(lock);
+}
+
 void QueryPanel::cmdSQLView_Click()
 {
     DesignerGlobalDeclarations& g = G();
-    host_.LockWindow(true);
+    lockWindow(true);
     ui::setMousePointer(ui::vbHourglass);
     clearPendingCriterion();
     if (ui_.txtSQL && ui_.txtSQL->textLength() > 0) {
@@ -143,13 +152,25 @@ void QueryPanel::cmdSQLView_Click()
     } else if (ui_.cmdCreateView) {
         ui_.cmdCreateView->setEnabled(false);
     }
+    const auto criteriaVersion = [&g] {
+        const auto of = [](const RecordsetPtr& rs) { return rs ? rs->RowsVersion() : quint64(0); };
+        return std::pair{of(g.rsWhere.peek()), of(g.rsHaving.peek())};
+    };
+    const auto before = criteriaVersion();
     sqlgen::PurgeEmptyCriteriaRows(G().rsWhere(), G().rsHaving());
-    host_.runGenerator([](sqlgen::SqlViewState& v) {
+    // Empty rows taken away change the criteria: the texts follow even when they were current.
+    const bool rebuild = textsCurrent_ == 0 || criteriaVersion() != before;
+    host_.runGenerator([rebuild](sqlgen::SqlViewState& v) {
         if (v.optQuery == sqlgen::cmGroup)
             sqlgen::FillGroupQueryFields(sqlgen::QueryFieldsInput::fromGlobals(G()), v);
         else
             sqlgen::FillQueryFields(sqlgen::QueryFieldsInput::fromGlobals(G()), v);
-        sqlgen::RebuildAllSQL(G(), v);
+        // Current clause texts are only assembled again: the statements then decide Execute and
+        // the targets' controls after the text check above, as a full rebuild would.
+        if (rebuild)
+            sqlgen::RebuildAllSQL(G(), v);
+        else
+            sqlgen::AssembleAllStatements(G(), v);
     });
     const bool andOr = !g.gWhereClause.isEmpty();
     if (ui_.fraAndOr) ui_.fraAndOr->setEnabled(andOr);
@@ -161,7 +182,7 @@ void QueryPanel::cmdSQLView_Click()
     if (ui_.chkDistinct) ui_.chkDistinct->setVisible(g.gAllowDistinct);
     if (ui_.cmdSQLView) ui_.cmdSQLView->hide();
     BindCriteriaGrid();
-    host_.LockWindow(false);
+    lockWindow(false);
 }
 
 RecordsetPtr QueryPanel::criteriaRecordset() const
@@ -245,7 +266,7 @@ void QueryPanel::cmdEditWhere_Click()
     form_.mCurrentField.clear();
     cmdSQLView_Click();
     ui_.dgrSQL->hide();
-    host_.LockWindow(true);
+    lockWindow(true);
     const bool values = ui_.lstOperands && ui_.lstOperands->ListIndex() >= 0;
     for (ui::ComboBox* c : {ui_.cmbAvailableValues1, ui_.cmbAvailableValues2})
         if (c) c->setEnabled(values);
@@ -254,7 +275,7 @@ void QueryPanel::cmdEditWhere_Click()
     if (ui_.chkDistinct) ui_.chkDistinct->hide();
     if (!StatusShowsBusyState()) ui::setMousePointer(ui::vbDefault);
     ui_.dgrSQL->show();
-    host_.LockWindow(false);
+    lockWindow(false);
 }
 
 }  // namespace tvl::panel

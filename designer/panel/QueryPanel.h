@@ -43,6 +43,34 @@ public:
     // Query Fields list, rebuilds every SQL text and binds the criteria grid, with the window's
     // redraw frozen meanwhile.
     void cmdSQLView_Click();
+    // While one lives, the clause texts stand as the last full rebuild left them and the model
+    // has not changed since: cmdSQLView_Click (also when a handler it sets off runs it) builds no
+    // clause again and only assembles the statements from them. An action that has just rebuilt
+    // every text holds one around the handlers it sets off next, so it builds its clauses once.
+    class TextsCurrent {
+    public:
+        explicit TextsCurrent(QueryPanel& panel) : panel_(panel) { ++panel_.textsCurrent_; }
+        ~TextsCurrent() { --panel_.textsCurrent_; }
+        TextsCurrent(const TextsCurrent&) = delete;
+        TextsCurrent& operator=(const TextsCurrent&) = delete;
+
+    private:
+        QueryPanel& panel_;
+    };
+    // While one lives, the return to the SQL window and the opening of the criteria grid leave the
+    // window's redraw as it is instead of freezing it: after a typed criteria cell only the grid,
+    // the panel's controls and the statement texts change, and each repaints itself, while
+    // releasing a frozen window repaints all of it.
+    class Unfrozen {
+    public:
+        explicit Unfrozen(QueryPanel& panel) : panel_(panel) { ++panel_.unfrozen_; }
+        ~Unfrozen() { --panel_.unfrozen_; }
+        Unfrozen(const Unfrozen&) = delete;
+        Unfrozen& operator=(const Unfrozen&) = delete;
+
+    private:
+        QueryPanel& panel_;
+    };
     // Binds dgrSQL to rsWhere (or, in HAVING mode, the HAVING recordset) with a cell button on
     // every column; an empty recordset returns the grid to showing every column, and in hide mode
     // the columns without criteria are hidden again.
@@ -83,6 +111,7 @@ public:
 
 private:
     void clearPendingCriterion();
+    void lockWindow(bool lock);
 
     window::DesignerUi& ui_;
     window::DesignerFormState& form_;
@@ -96,6 +125,8 @@ private:
     std::unique_ptr<ModelEditCommands> edits_;
     std::unique_ptr<QueryReset> reset_;
     bool valueSearchWired_ = false;
+    int textsCurrent_ = 0;
+    int unfrozen_ = 0;
 };
 
 }  // namespace tvl::panel

@@ -126,7 +126,12 @@ Status QueryReset::returnPanel()
     ui.lstOperands->setEnabled(false);
     ui.cmdCommit->setEnabled(false);
     ui.optQuery[0]->setFocus();
-    ui.optQuery[0]->setValue(true);  // runs the WHERE mode's handler even when WHERE is chosen
+    {
+        // Every text was rebuilt above from the cleared model: the WHERE mode's handler does the
+        // rest of its work without rebuilding them again.
+        const QueryPanel::TextsCurrent current(panel_);
+        ui.optQuery[0]->setValue(true);  // runs the WHERE mode's handler even when WHERE is chosen
+    }
     ui.fraAndOr->setEnabled(false);
     for (ui::OptionButton* o : ui.optAndOr) o->setEnabled(false);
     ui.lstSelectedFields->setToolTip(QString());

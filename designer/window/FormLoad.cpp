@@ -225,8 +225,7 @@ void frmDesigner::buildEverySqlText()
         sqlgen::FillQueryFields(fields, v);
         sqlgen::FillGroupQueryFields(fields, v);
     });
-    panel_->cmdSQLView_Click();
-    runGenerator([](sqlgen::SqlViewState& v) { sqlgen::RebuildAllSQL(G(), v); });
+    panel_->cmdSQLView_Click();  // every text rebuilt, the criteria grid bound
 }
 
 void frmDesigner::rememberSavedSql() { G().gSavedSQL = ui_.txtSQL->text(); }
@@ -234,6 +233,8 @@ void frmDesigner::rememberSavedSql() { G().gSavedSQL = ui_.txtSQL->text(); }
 void frmDesigner::selectSelectTab()
 {
     const int select = sqlgen::tabOf(StatementKind::Select);
+    // Leaving the criteria tab returns to the SQL window over the texts just built.
+    const panel::QueryPanel::TextsCurrent current(*panel_);
     if (ui_.TabSQL->TabVisible(select)) ui_.TabSQL->setTab(select);
 }
 
@@ -265,7 +266,6 @@ Result<bool> frmDesigner::loadSavedQuery()
     joinTab_->BuildJoinChain();
     form_.mTablesChanged = g.gAllowTableSelection;
     if (Status s = mainTabs_->EnableMainTabs(true, QStringLiteral("OpenQuery")); !s) return s;
-    panel_->cmdSQLView_Click();
     // LoadFieldCollections works through gSelectedFields and leaves the available fields in it:
     // the output fields are collected after it, so the texts built below are the query's own.
     fieldTab_->LoadFieldCollections();

@@ -13,6 +13,7 @@
 #include "designer/window/FieldSelectionTab.h"
 #include "designer/window/JoinBuildingTab.h"
 #include "designer/window/frmDesigner.h"
+#include "platform/data/RecordsetRows.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
@@ -28,6 +29,7 @@
 
 #include <QGroupBox>
 #include <algorithm>
+#include <optional>
 #include <QLabel>
 
 namespace tvl::window {
@@ -68,15 +70,23 @@ void MainTabs::leaveTableTab()
     // The output fields are collected before the criteria columns: choosing WHERE mode at the end
     // of that rebuild rebuilds every text, which must already be the user's SELECT.
     form_.fieldTab().CollectSelectedFields();
-    form_.runGenerator([](sqlgen::SqlViewState& v) {
-        sqlgen::BuildFromSQL(G(), v);
-        sqlgen::RebuildCriteriaColumns(G(), v);
-    });
-    form_.runGenerator([](sqlgen::SqlViewState& v) {
-        sqlgen::BuildSelectSQL(G(), v);
-        sqlgen::BuildOrderBySQL(G());
-        sqlgen::AssembleAllStatements(G(), v);
-    });
+    // With criteria columns in place the criteria rebuild rebuilds every text, and the WHERE mode
+    // it asks for then finds them current; without them the texts are built here.
+    const bool rebuildsAll = rows::hasFields(G().rsWhere());
+    {
+        std::optional<panel::QueryPanel::TextsCurrent> current;
+        if (rebuildsAll) current.emplace(form_.panel());
+        form_.runGenerator([](sqlgen::SqlViewState& v) {
+            sqlgen::BuildFromSQL(G(), v);
+            sqlgen::RebuildCriteriaColumns(G(), v);
+        });
+    }
+    if (!rebuildsAll)
+        form_.runGenerator([](sqlgen::SqlViewState& v) {
+            sqlgen::BuildSelectSQL(G(), v);
+            sqlgen::BuildOrderBySQL(G());
+            sqlgen::AssembleAllStatements(G(), v);
+        });
     const bool andOr = !G().gWhereClause.isEmpty();
     for (ui::OptionButton* o : form_.ui().optAndOr) o->setEnabled(andOr);
 }

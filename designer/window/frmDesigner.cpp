@@ -215,6 +215,9 @@ void frmDesigner::Form_Resize()
     // restore) leave the user where they are.
     if (G().gOpenQueryMode && form_.mOpenQueryWalkPending) {
         form_.mOpenQueryWalkPending = false;
+        // The load has just built every text of the opened model, and the walk collects the same
+        // fields again: its returns to the SQL window find the texts current.
+        const panel::QueryPanel::TextsCurrent current(*panel_);
         for (int tab = kTablesTab; tab <= kQueryTab; ++tab) ui_.TabDesigner->setTab(tab);
     }
 }

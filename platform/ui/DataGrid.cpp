@@ -327,7 +327,17 @@ void DataGrid::setColumnButton(int col, bool button)
 
 void DataGrid::setColumnButtons(bool button)
 {
-    for (int c = 0; c < ColumnCount(); ++c) setColumnButton(c, button);
+    // One fitting for every column that changes, not one per column.
+    int first = -1, last = -1;
+    for (int c = 0; c < int(columns_.size()); ++c) {
+        if (columns_[size_t(c)].button == button) continue;
+        columns_[size_t(c)].button = button;
+        if (first < 0) first = c;
+        last = c;
+    }
+    if (last < 0) return;
+    fitColumns(first, last);
+    for (QTableView* p : panes_) p->viewport()->update();
 }
 
 bool DataGrid::isOnCellButton(int x, int y) const

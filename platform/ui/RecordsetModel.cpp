@@ -82,7 +82,14 @@ Status RecordsetModel::setRecordset(const RecordsetPtr& rs)
     locked_.assign(size_t(fieldCount_), 0);
     captions_.clear();
     endResetModel();
+    noteShown();
     return status;
+}
+
+RecordsetModel::Shown RecordsetModel::current() const
+{
+    if (!source_) return {};
+    return {source_->RowsVersion(), source_->Filter(), source_->Sort()};
 }
 
 Status RecordsetModel::followOwner()
@@ -97,8 +104,11 @@ Status RecordsetModel::refresh()
     // columns stand, so views keep their current cell, open editor and column layout.
     if (source_ && source_->State() == adStateOpen && source_->FieldCount() == fieldCount_ &&
         std::max(0L, source_->RecordCount()) == rows_) {
+        const Status last = source_->LastError();
+        if (current() == shown_) return last;  // the views show these rows already
         if (rows_ > 0 && fieldCount_ > 0) emit dataChanged(index(0, 0), index(int(rows_) - 1, fieldCount_ - 1));
-        return source_->LastError();
+        noteShown();
+        return last;
     }
     beginResetModel();
     Status s;
@@ -114,6 +124,7 @@ Status RecordsetModel::refresh()
         rows_ = 0;
     }
     endResetModel();
+    noteShown();
     return s;
 }
 
@@ -270,6 +281,9 @@ Status RecordsetModel::storeValue(int column, const QVariant& v)
 
 Status RecordsetModel::writeCell(int row, int column, const QVariant& v)
 {
+    // Views that showed every row before this write show them all after it too, when the write
+    // stores this one value only (no other edit was pending).
+    const bool wasShown = current() == shown_ && source_->EditMode() == adEditNone;
     if (isNewRow(row)) {
         if (Status s = source_->AddNew(); s.failed()) return s;
         if (Status s = storeValue(column, v); s.failed()) return s;
@@ -278,11 +292,12 @@ Status RecordsetModel::writeCell(int row, int column, const QVariant& v)
         rows_ = std::max(0L, source_->RecordCount());
         endInsertRows();
         emit dataChanged(index(row, 0), index(row, fieldCount_ - 1));
-        return {};
+    } else {
+        if (Status s = moveOwnerTo(row); s.failed()) return s;
+        if (Status s = storeValue(column, v); s.failed()) return s;
+        emit dataChanged(index(row, column), index(row, column));
     }
-    if (Status s = moveOwnerTo(row); s.failed()) return s;
-    if (Status s = storeValue(column, v); s.failed()) return s;
-    emit dataChanged(index(row, column), index(row, column));
+    if (wasShown) noteShown();
     return {};
 }
 
@@ -304,6 +319,7 @@ Status RecordsetModel::deleteRow(int row)
     beginResetModel();
     const Status s = followOwner();
     endResetModel();
+    noteShown();
     return s;
 }
 

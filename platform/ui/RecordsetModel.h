@@ -37,7 +37,8 @@ public:
     // Binds to a recordset, or to none (nullptr or a closed recordset). Column settings reset.
     Status setRecordset(const RecordsetPtr& rs);
     RecordsetPtr recordset() const { return source_; }
-    // Follows the owner's Filter, Sort and rows again.
+    // Follows the owner's Filter, Sort and rows again. Rows that have not changed since the views
+    // last heard of them (the same version, Filter and Sort) tell the views nothing.
     Status refresh();
 
     bool AllowAddNew() const { return allowAddNew_; }
@@ -77,6 +78,14 @@ private:
     Status followOwner();
     Status writeCell(int row, int column, const QVariant& value);
     Status storeValue(int column, const QVariant& value);
+    // What the views were last told: the rows' version and the owner's Filter and Sort then.
+    struct Shown {
+        quint64 version = 0;
+        QString filter, sort;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown current() const;
+    void noteShown() { shown_ = current(); }
 
     RecordsetPtr source_;
     int fieldCount_ = 0;
@@ -85,6 +94,7 @@ private:
     bool allowUpdate_ = true;
     std::vector<char> locked_;
     QHash<int, QString> captions_;  // the columns given a caption of their own
+    Shown shown_;
 };
 
 }  // namespace tvl::ui
