@@ -94,15 +94,13 @@ QString MaskLiterals(const QString& text, const QString& dateDelimiter)
     return out;
 }
 
-QString InsertFieldBeforeOperators(const QString& cell, const QString& name, const QString& dateDelimiter)
-{
-    const QString masked = MaskLiterals(cell, dateDelimiter);
-    if (masked.contains(QLatin1String("CASE "))) return cell;
-    const qsizetype where = masked.indexOf(QLatin1String("WHERE"));
-    const qsizetype region = where >= 0 ? where : masked.size();
-    const QStringView searched = QStringView(masked).left(region);
+namespace {
 
-    // Positions (0-based, in the cell as given) that get the name.
+// The positions (0-based, in the cell as given) of the operators in the searched part of the
+// masked cell that get the field's name before them.
+std::vector<qsizetype> operatorPositions(const QString& cell, QStringView searched)
+{
+    const qsizetype region = searched.size();
     std::vector<qsizetype> claimed;
     auto straddles = [&](qsizetype pos, qsizetype len) {
         for (qsizetype c : claimed)
@@ -126,6 +124,19 @@ QString InsertFieldBeforeOperators(const QString& cell, const QString& name, con
             if (std::find(claimed.begin(), claimed.end(), pos) == claimed.end()) claimed.push_back(pos);
         }
     }
+    return claimed;
+}
+
+}  // namespace
+
+QString InsertFieldBeforeOperators(const QString& cell, const QString& name, const QString& dateDelimiter)
+{
+    const QString masked = MaskLiterals(cell, dateDelimiter);
+    if (masked.contains(QLatin1String("CASE "))) return cell;
+    const qsizetype where = masked.indexOf(QLatin1String("WHERE"));
+    const QStringView searched = QStringView(masked).left(where >= 0 ? where : masked.size());
+
+    std::vector<qsizetype> claimed = operatorPositions(cell, searched);
     if (const qsizetype list = leadingListTest(searched); list >= 0) claimed.push_back(list);
     if (claimed.empty()) return cell;
     std::sort(claimed.begin(), claimed.end());

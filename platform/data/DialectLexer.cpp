@@ -256,21 +256,37 @@ qsizetype plainEnd(QStringView sql, qsizetype i, TokenKind& kind)
     return i;
 }
 
+using Openers = QVarLengthArray<QChar, 8>;
+
+// The characters at which a comment, a quoted section or a dollar quote may begin: between
+// them, a text of quoted sections only is one Text run, passed over at once.
+Openers openersOf(const LexRules& rules)
+{
+    Openers openers;
+    for (const QuoteRule& q : rules.quotes)
+        if (!q.open.isEmpty()) openers.push_back(q.open.front());
+    if (rules.comments)
+        for (char16_t c : {u'-', u'/', u'#'}) openers.push_back(QChar(c));
+    if (rules.dollarQuotes) openers.push_back(QChar(u'$'));
+    return openers;
+}
+
+// The end of the plain text that starts at i: the next character that may open something.
+qsizetype textEnd(QStringView sql, qsizetype i, const Openers& openers)
+{
+    const qsizetype n = sql.size();
+    for (++i; i < n; ++i)
+        if (std::find(openers.begin(), openers.end(), sql[i]) != openers.end()) break;
+    return i;
+}
+
 }  // namespace
 
 Lexed lex(QStringView sql, const LexRules& rules)
 {
     Lexed out;
     const qsizetype n = sql.size();
-    // The characters at which a comment, a quoted section or a dollar quote may begin: between
-    // them, a text of quoted sections only is one Text run, passed over at once.
-    QVarLengthArray<QChar, 8> openers;
-    for (const QuoteRule& q : rules.quotes)
-        if (!q.open.isEmpty()) openers.push_back(q.open.front());
-    if (rules.comments)
-        for (char16_t c : {u'-', u'/', u'#'}) openers.push_back(QChar(c));
-    if (rules.dollarQuotes) openers.push_back(QChar(u'$'));
-    const auto mayOpen = [&openers](QChar c) { return std::find(openers.begin(), openers.end(), c) != openers.end(); };
+    const Openers openers = openersOf(rules);
     qsizetype i = 0;
     int depth = 0;
     qsizetype textStart = -1;  // an open Text run (quoted sections only)
@@ -300,8 +316,7 @@ Lexed lex(QStringView sql, const LexRules& rules)
         }
         if (!rules.words) {
             if (textStart < 0) textStart = i;
-            ++i;
-            while (i < n && !mayOpen(sql[i])) ++i;
+            i = textEnd(sql, i, openers);
             continue;
         }
         i = plainEnd(sql, i, kind);
