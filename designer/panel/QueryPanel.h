@@ -13,6 +13,7 @@
 // What the panel decides without widgets lives in designer/panel/rules.
 #include "designer/panel/PanelHost.h"
 #include "platform/data/Recordset.h"
+#include "platform/ui/DepthScope.h"
 #include "designer/form/DesignerFormState.h"
 #include "designer/form/DesignerUi.h"
 
@@ -47,29 +48,17 @@ public:
     // has not changed since: cmdSQLView_Click (also when a handler it sets off runs it) builds no
     // clause again and only assembles the statements from them. An action that has just rebuilt
     // every text holds one around the handlers it sets off next, so it builds its clauses once.
-    class TextsCurrent {
+    class TextsCurrent : ui::DepthScope {
     public:
-        explicit TextsCurrent(QueryPanel& panel) : panel_(panel) { ++panel_.textsCurrent_; }
-        ~TextsCurrent() { --panel_.textsCurrent_; }
-        TextsCurrent(const TextsCurrent&) = delete;
-        TextsCurrent& operator=(const TextsCurrent&) = delete;
-
-    private:
-        QueryPanel& panel_;
+        explicit TextsCurrent(QueryPanel& panel) : DepthScope(panel.textsCurrent_) {}
     };
     // While one lives, the return to the SQL window and the opening of the criteria grid leave the
     // window's redraw as it is instead of freezing it: after a typed criteria cell only the grid,
     // the panel's controls and the statement texts change, and each repaints itself, while
     // releasing a frozen window repaints all of it.
-    class Unfrozen {
+    class Unfrozen : ui::DepthScope {
     public:
-        explicit Unfrozen(QueryPanel& panel) : panel_(panel) { ++panel_.unfrozen_; }
-        ~Unfrozen() { --panel_.unfrozen_; }
-        Unfrozen(const Unfrozen&) = delete;
-        Unfrozen& operator=(const Unfrozen&) = delete;
-
-    private:
-        QueryPanel& panel_;
+        explicit Unfrozen(QueryPanel& panel) : DepthScope(panel.unfrozen_) {}
     };
     // Binds dgrSQL to rsWhere (or, in HAVING mode, the HAVING recordset) with a cell button on
     // every column; an empty recordset returns the grid to showing every column, and in hide mode

@@ -2,7 +2,7 @@
 
 #include "platform/runtime/Errors.h"
 #include "platform/ui/EntryListModel.h"
-#include "platform/ui/QuietScope.h"
+#include "platform/ui/DepthScope.h"
 #include "platform/ui/SortedInsert.h"
 
 #include <algorithm>
