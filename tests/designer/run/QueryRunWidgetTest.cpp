@@ -251,9 +251,10 @@ TEST_F(RunHost, StopDuringASlowStatementLeavesTheGridUnboundAndTellsTheHostNothi
     bool stopInPlace = false;
     long firstRows = 0;
 
-    // Once the first rows are on the results tab, the user goes back to Build Query and stops.
+    // Once the first rows are on the results tab, the user goes back to Build Query and stops. On a
+    // busy machine a smaller early copy may come first; the test waits for the full first rows.
     EXPECT_TRUE(executeAndWhileRunning(
-        f, [&] { return stopShown(f) && ui.dgrQueryResults->model()->rowCount() > 0; },
+        f, [&] { return stopShown(f) && ui.dgrQueryResults->model()->rowCount() >= run::QueryRun::kFirstRows; },
         [&] {
             disabledWhileRunning = !ui.TabDesigner->TabEnabled(0) && !ui.fraQueryOptions->isEnabled() &&
                                    !ui.fraQueryResults->isEnabled() && ui.fraQRGrid->isEnabled();
