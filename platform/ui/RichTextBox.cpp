@@ -1,11 +1,13 @@
 #include "platform/ui/RichTextBox.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QShowEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace tvl::ui {
@@ -140,6 +142,70 @@ QList<QTextLayout::FormatRange> blockFormats(const QTextBlock& b, const std::vec
     return ranges;
 }
 
+// A paint device's resolution as it stands now, asked of the device once; its size is passed
+// through. Laying out coloured text resolves the font of every run against the layout's paint
+// device, and a widget answers its resolution by looking for its screen: for a box whose window
+// has not been shown, a search over the screens per run.
+class MetricsSnapshot : public QPaintDevice {
+public:
+    explicit MetricsSnapshot(const QPaintDevice* source) : source_(source) { known_.fill(-1); }
+    QPaintEngine* paintEngine() const override { return nullptr; }  // measures only, never painted on
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        const auto i = std::size_t(m);
+        if (i >= known_.size()) return QPaintDevice::metric(m);
+        if (m == PdmWidth || m == PdmHeight || m == PdmWidthMM || m == PdmHeightMM) return measure(m);
+        if (known_[i] < 0) known_[i] = measure(m);
+        return known_[i];
+    }
+
+private:
+    int measure(PaintDeviceMetric m) const
+    {
+        switch (m) {
+        case PdmWidth: return source_->width();
+        case PdmHeight: return source_->height();
+        case PdmWidthMM: return source_->widthMM();
+        case PdmHeightMM: return source_->heightMM();
+        case PdmNumColors: return source_->colorCount();
+        case PdmDepth: return source_->depth();
+        case PdmDpiX: return source_->logicalDpiX();
+        case PdmDpiY: return source_->logicalDpiY();
+        case PdmPhysicalDpiX: return source_->physicalDpiX();
+        case PdmPhysicalDpiY: return source_->physicalDpiY();
+        case PdmDevicePixelRatio: return int(source_->devicePixelRatio());
+        case PdmDevicePixelRatioScaled: return int(source_->devicePixelRatio() * devicePixelRatioFScale());
+        }
+        return QPaintDevice::metric(m);
+    }
+    const QPaintDevice* source_;
+    mutable std::array<int, PdmDevicePixelRatioScaled + 1> known_{};
+};
+
+// While it lives, the document is laid out against a snapshot of its paint device's measures:
+// for the length of one call they cannot change, and the layout asks for them once per run.
+class SteadyMetrics {
+public:
+    explicit SteadyMetrics(QTextDocument* d)
+        : layout_(d->documentLayout()), device_(layout_->paintDevice()), snapshot_(device_)
+    {
+        if (device_) layout_->setPaintDevice(&snapshot_);
+    }
+    ~SteadyMetrics()
+    {
+        if (device_) layout_->setPaintDevice(device_);
+    }
+    SteadyMetrics(const SteadyMetrics&) = delete;
+    SteadyMetrics& operator=(const SteadyMetrics&) = delete;
+
+private:
+    QAbstractTextDocumentLayout* layout_;
+    QPaintDevice* device_;
+    MetricsSnapshot snapshot_;
+};
+
 }  // namespace
 
 RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent)
@@ -262,6 +328,7 @@ void RichTextBox::colour(int offset, int length, const QColor& c)
     const int to = documentPosition(offset + length);
     if (to <= from) return;
     QTextDocument* d = document();
+    const SteadyMetrics steady(d);
     colouring_ = true;
     for (QTextBlock b = d->findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
         const int bFrom = std::max(from, b.position()) - b.position();
@@ -278,6 +345,7 @@ void RichTextBox::resetColours(const QColor& c)
 {
     flush();
     QTextDocument* d = document();
+    const SteadyMetrics steady(d);
     colouring_ = true;
     for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
         QList<QTextLayout::FormatRange> runs;
@@ -297,6 +365,7 @@ void RichTextBox::setColours(const QColor& base, const QList<ColourRun>& runs)
     const std::vector<int> paint = paintRuns(d, runs, colours);
     const std::vector<QTextCharFormat> formats = colourFormats(colours);
 
+    const SteadyMetrics steady(d);
     colouring_ = true;
     int dirtyFrom = -1, dirtyTo = -1;
     for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
@@ -340,6 +409,7 @@ void RichTextBox::setSelStart(int offset)
     flush();
     QTextCursor c = textCursor();
     c.setPosition(documentPosition(offset));
+    const SteadyMetrics steady(document());  // showing the caret lays the text out up to it
     setTextCursor(c);
 }
 
@@ -357,6 +427,7 @@ void RichTextBox::setSelLength(int length)
     QTextCursor c = textCursor();
     c.setPosition(documentPosition(start));
     c.setPosition(documentPosition(start + std::max(length, 0)), QTextCursor::KeepAnchor);
+    const SteadyMetrics steady(document());
     setTextCursor(c);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/RichTextBox.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
@@ -125,6 +126,13 @@ TEST(RichTextBox, SetColoursPaintsBaseThenRunsInOrderAcrossLineBreaks)
     EXPECT_EQ(box.text(), kText);
     EXPECT_EQ(changes, 0);
     EXPECT_FALSE(box.document()->isModified());
+    // Colouring and moving the caret lay the text out against a snapshot of the box's measures;
+    // afterwards the document measures against the box again.
+    box.setSelStart(from + 2);
+    const QRect caret = box.cursorRect();
+    EXPECT_EQ(box.document()->documentLayout()->paintDevice(), box.viewport());
+    box.document()->markContentsDirty(0, box.document()->characterCount());
+    EXPECT_EQ(box.cursorRect(), caret);
 }
 
 // A box that defers while hidden: its text answers at once, the document and the work that
