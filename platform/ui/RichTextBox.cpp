@@ -407,9 +407,9 @@ int RichTextBox::SelStart() const
 void RichTextBox::setSelStart(int offset)
 {
     flush();
+    const SteadyMetrics steady(document());  // placing and showing the caret lay the text out up to it
     QTextCursor c = textCursor();
     c.setPosition(documentPosition(offset));
-    const SteadyMetrics steady(document());  // showing the caret lays the text out up to it
     setTextCursor(c);
 }
 
@@ -424,10 +424,10 @@ void RichTextBox::setSelLength(int length)
 {
     flush();
     const int start = SelStart();
+    const SteadyMetrics steady(document());
     QTextCursor c = textCursor();
     c.setPosition(documentPosition(start));
     c.setPosition(documentPosition(start + std::max(length, 0)), QTextCursor::KeepAnchor);
-    const SteadyMetrics steady(document());
     setTextCursor(c);
 }
 
