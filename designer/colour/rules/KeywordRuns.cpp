@@ -14,7 +14,14 @@ QString foldedByCharacter(const QString& text)
     QString folded(text.size(), Qt::Uninitialized);
     const QChar* from = text.constData();
     QChar* to = folded.data();
-    for (qsizetype i = 0; i < text.size(); ++i) to[i] = from[i].toCaseFolded();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = from[i].unicode();
+        // ASCII folds to lower case; only the rest needs the Unicode tables.
+        if (c < 128)
+            to[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
+        else
+            to[i] = from[i].toCaseFolded();
+    }
     return folded;
 }
 
@@ -25,13 +32,18 @@ std::vector<std::vector<int>> matchPositions(const QString& folded, const std::v
 {
     std::vector<std::vector<int>> positions(literals.size());
     // Literals by their first character; the table's literals are ASCII, others are searched alone.
-    std::vector<std::size_t> byFirst[128];
+    struct Candidate {
+        std::size_t index;
+        const char16_t* chars;
+        qsizetype size;
+    };
+    std::vector<Candidate> byFirst[128];
     for (std::size_t i = 0; i < literals.size(); ++i) {
         const QString& literal = literals[i];
         if (literal.isEmpty()) continue;
         const char16_t first = literal.front().unicode();
         if (first < 128) {
-            byFirst[first].push_back(i);
+            byFirst[first].push_back({i, reinterpret_cast<const char16_t*>(literal.utf16()), literal.size()});
             continue;
         }
         for (qsizetype at = folded.indexOf(literal); at >= 0 && at < kLastMatchPosition;
@@ -39,13 +51,19 @@ std::vector<std::vector<int>> matchPositions(const QString& folded, const std::v
             positions[i].push_back(int(at + 1));
     }
 
-    const QStringView text(folded);
-    const qsizetype last = std::min<qsizetype>(text.size(), kLastMatchPosition);
+    // Both sides are folded already, so a match is equal characters, compared in place; the second
+    // character rules out most candidates (a blank alone starts a score of literals).
+    const char16_t* text = reinterpret_cast<const char16_t*>(folded.utf16());
+    const qsizetype size = folded.size();
+    const qsizetype last = std::min<qsizetype>(size, kLastMatchPosition);
     for (qsizetype at = 0; at < last; ++at) {
-        const char16_t c = text[at].unicode();
+        const char16_t c = text[at];
         if (c >= 128) continue;
-        for (const std::size_t i : byFirst[c])
-            if (text.sliced(at).startsWith(literals[i])) positions[i].push_back(int(at + 1));
+        for (const Candidate& l : byFirst[c]) {
+            if (l.size > size - at) continue;
+            if (l.size > 1 && text[at + 1] != l.chars[1]) continue;
+            if (std::equal(text + at + 1, text + at + l.size, l.chars + 1)) positions[l.index].push_back(int(at + 1));
+        }
     }
     return positions;
 }
