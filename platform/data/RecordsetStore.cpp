@@ -435,7 +435,8 @@ void SlotArray::ensure(qint64 count, StoreBlocks* pool)
         grown = std::min(grown, kChunkSize);
         Chunk first;
         first.width = capacity_ > 1 ? u_.chunks[0].width : quint8(width);
-        first.data = zeroedBlock(size_t(grown) * first.width);
+        // A first chunk grown to the full size is a block like the others.
+        first.data = zeroedBlock(size_t(grown) * first.width, grown == kChunkSize ? pool : nullptr);
         if (capacity_ == 1) {
             const quint64 one = u_.one;
             u_.chunks = new Chunk[1];
@@ -469,8 +470,10 @@ void SlotArray::ensure(qint64 count, StoreBlocks* pool)
 void BitArray::take(BitArray& other)
 {
     u_ = other.u_;
+    size_ = other.size_;
     capacity_ = other.capacity_;
     other.u_.one = 0;
+    other.size_ = 0;
     other.capacity_ = 0;
 }
 
@@ -478,30 +481,31 @@ void BitArray::release()
 {
     if (capacity_ > 1) delete[] u_.words;
     u_.one = 0;
+    size_ = 0;
     capacity_ = 0;
 }
 
 void BitArray::resize(size_t words, quint64 fill)
 {
-    if (qint64(words) <= capacity_) return;
+    if (qint64(words) <= size_) return;
     if (words <= 1) {  // the inline word
-        if (capacity_ == 0) u_.one = fill;
-        capacity_ = 1;
+        if (size_ == 0) u_.one = fill;
+        size_ = capacity_ = 1;
         return;
     }
-    auto* bigger = new quint64[words];
-    size_t kept = 0;
-    if (capacity_ == 1) {
-        bigger[0] = u_.one;
-        kept = 1;
-    } else if (capacity_ > 1) {
-        std::memcpy(bigger, u_.words, size_t(capacity_) * 8);
-        kept = size_t(capacity_);
-        delete[] u_.words;
+    if (qint64(words) > capacity_) {
+        const size_t room = std::max(words, size_t(capacity_) + size_t(capacity_) / 2);
+        auto* bigger = new quint64[room];
+        if (capacity_ == 1)
+            bigger[0] = u_.one;
+        else if (capacity_ > 1)
+            std::memcpy(bigger, u_.words, size_t(size_) * 8);
+        if (capacity_ > 1) delete[] u_.words;
+        u_.words = bigger;
+        capacity_ = qint32(room);
     }
-    std::fill(bigger + kept, bigger + words, fill);
-    u_.words = bigger;
-    capacity_ = qint32(words);
+    std::fill(u_.words + size_, u_.words + words, fill);
+    size_ = qint32(words);
 }
 
 std::unique_ptr<unsigned char[], SlotArray::FreeBlock> SlotArray::zeroedBlock(size_t bytes, StoreBlocks* pool)
@@ -560,7 +564,7 @@ quint64 ByteArena::addSlow(const char* bytes, size_t length)
         size_t grown = first.capacity * 2;
         while (grown < first.used + need) grown *= 2;
         grown = std::min(grown, kChunkSize);
-        std::unique_ptr<char[], FreeBytes> bytes = block(grown, nullptr);
+        std::unique_ptr<char[], FreeBytes> bytes = block(grown, grown == kChunkSize ? pool_ : nullptr);
         std::memcpy(bytes.get(), first.bytes.get(), first.used);
         first.bytes = std::move(bytes);
         memory_ += qint64(grown - first.capacity);
@@ -676,10 +680,12 @@ void RecordsetStore::prepareRow()
     }
 }
 
-quint64 RecordsetStore::nextVersion()
+void RecordsetStore::takeVersions()
 {
+    constexpr quint64 kBlock = quint64(1) << 20;
     static std::atomic<quint64> counter{0};
-    return ++counter;
+    version_ = counter.fetch_add(kBlock);
+    versionEnd_ = version_ + kBlock;
 }
 
 void RecordsetStore::markDeleted(qint64 r)
