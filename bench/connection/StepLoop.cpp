@@ -1,16 +1,21 @@
 // The reference program of the whole-process fetch: a plain C loop over sqlite3_step reading every
 // column in its stored type, keeping nothing, in a process of its own (started, run to the last
-// row, ended). Run by bench_connection: connection_step_loop <database> <statement>
+// row, ended). Run by bench_connection: connection_step_loop <database> <statement> [nomutex]
+// "nomutex" opens the database without SQLite's per-call locking, as the recordset's connection does.
 #include "bench/SqliteStepLoop.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 int main(int argc, char** argv)
 {
     if (argc < 3) return 2;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(argv[1], &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return 1;
+    const bool unlocked = argc > 3 && std::strcmp(argv[3], "nomutex") == 0;
+    if (sqlite3_open_v2(argv[1], &db, SQLITE_OPEN_READONLY | (unlocked ? SQLITE_OPEN_NOMUTEX : 0), nullptr) !=
+        SQLITE_OK)
+        return 1;
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, argv[2], -1, &stmt, nullptr) != SQLITE_OK) return 1;
     long long checksum = 0;
