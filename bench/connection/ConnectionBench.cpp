@@ -152,34 +152,35 @@ struct ProcessRuns {
 };
 
 // The fetch as a program that starts, fills the recordset with every row and ends: this program
-// run with --fetch-only, beside the plain C loop's program, taking turns. The loop is also run with
-// SQLite's per-call locking off, as the recordset's connection opens its database: a reference
-// for the reading alone (the goal is on the plain loop).
+// run with --fetch-only, beside the plain C loop's program, taking turns. The loop is also run
+// reading the way the recordset's connection reads (SQLite's per-call locking off, each cell looked
+// up once): a reference for the reading alone, so that the ratio to it is what keeping the rows
+// costs (the goal is on the plain loop).
 void wholeProcessFetch(const QString& dir)
 {
     const QString db = dir + QStringLiteral("/large.db");
     const QString sql = QStringLiteral("SELECT * FROM big");
     const QString here = QCoreApplication::applicationDirPath();
     const QString loopProgram = here + QStringLiteral("/connection_step_loop");
-    ProcessRuns fetch, loop, unlocked;
+    ProcessRuns fetch, loop, asRecordset;
     for (int i = 0; i < 5; ++i) {
         loop.runs.push_back(processRun(loopProgram, {db, sql}));
-        unlocked.runs.push_back(processRun(loopProgram, {db, sql, QStringLiteral("nomutex")}));
+        asRecordset.runs.push_back(processRun(loopProgram, {db, sql, QStringLiteral("as-recordset")}));
         fetch.runs.push_back(
             processRun(QCoreApplication::applicationFilePath(), {QStringLiteral("--fetch-only"), db, sql}));
         fetch.ratios.push_back(fetch.runs.back().ms / loop.runs.back().ms);
-        unlocked.ratios.push_back(fetch.runs.back().ms / unlocked.runs.back().ms);
+        asRecordset.ratios.push_back(fetch.runs.back().ms / asRecordset.runs.back().ms);
     }
     std::printf("SQLite fetch 1,000,000 rows x 10 columns, whole process (start to last row, medians of 5): %.0f ms; "
                 "plain C sqlite3_step loop reading every column, a program of its own: %.0f ms; median of the "
                 "side-by-side ratios %.2f (goal <= 1.3)\n",
                 fetch.medianOf(&ProcessRun::ms), loop.medianOf(&ProcessRun::ms), median(fetch.ratios));
-    std::printf("  the same loop without SQLite's per-call locking (as the recordset's connection reads): %.0f ms, "
-                "median of the ratios %.2f\n",
-                unlocked.medianOf(&ProcessRun::ms), median(unlocked.ratios));
+    std::printf("  the loop reading as the recordset's connection reads (no per-call locking, each cell looked up "
+                "once): %.0f ms, median of the ratios %.2f\n",
+                asRecordset.medianOf(&ProcessRun::ms), median(asRecordset.ratios));
     fetch.print("recordset");
     loop.print("plain loop");
-    unlocked.print("loop without locking");
+    asRecordset.print("loop reading as the recordset");
 }
 
 // The child of wholeProcessFetch: fills a recordset with every row and ends at once.
