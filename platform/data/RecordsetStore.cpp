@@ -664,7 +664,7 @@ void RecordsetStore::grow(qint64 rows)
     if (columns_.empty()) capacity_ = std::max(rows, capacity_ * 2);
     const size_t words = size_t((capacity_ + 63) >> 6);
     for (size_t c = 0; c < columns_.size(); ++c) {
-        columns_[c].nulls.resize(words, 0);
+        columns_[c].nulls.resize(words, ~quint64(0));  // rows not written yet are Null
         if (kinds_[c] == CellKind::Variant) columns_[c].extra->variants.resize(size_t(capacity_));
     }
     deleted_.resize(words, 0);
@@ -674,6 +674,12 @@ void RecordsetStore::prepareRow()
 {
     const qint64 r = rows_;
     if (r >= capacity_) grow(r + 1);
+    // A row never written is Null throughout already; one prepared before and not committed may
+    // hold what was written into it then.
+    if (r != lastPrepared_) {
+        lastPrepared_ = r;
+        return;
+    }
     for (Column& col : columns_) {
         col.nulls.set(r);
         if (col.extra) col.extra->raw.erase(r);  // left by a row that was prepared and not committed

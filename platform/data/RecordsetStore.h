@@ -390,7 +390,8 @@ private:
     FoldedIndex byName_;                   // field name (ignoring case) -> index
     detail::ByteArena arena_;
     qint64 rows_ = 0;
-    void grow(qint64 rows);  // makes room for row ids below `rows` in every column
+    qint64 lastPrepared_ = -1;  // the row id prepareRow() last prepared
+    void grow(qint64 rows);     // makes room for row ids below `rows` in every column
     std::vector<quint64> deleted_;
     qint64 capacity_ = 0;  // row ids every column can hold
     qint64 deletedCount_ = 0;

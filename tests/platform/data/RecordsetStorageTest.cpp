@@ -210,6 +210,29 @@ TEST(RecordsetStorage, AFieldAddedToAStoreWithRowsIsNullInThemAndRowsAfterItKeep
     }
 }
 
+// A row the writer refuses (a value that does not convert) is not added, and the next row, written
+// in its place, holds only its own values: the cells written into the refused one are gone.
+TEST(RecordsetStorage, TheRowAfterARefusedOneHoldsOnlyItsOwnValues)
+{
+    RecordsetPtr rs = Recordset::create();
+    ASSERT_TRUE(rs->AppendField("A", adInteger).isOk());
+    ASSERT_TRUE(rs->AppendField("B", adInteger).isOk());
+    ASSERT_TRUE(rs->Open().isOk());
+    Recordset::RowWriter w(*rs);
+    for (int i = 0; i < 3; ++i) {
+        w.setInt(0, 7);
+        w.setText(1, QStringLiteral("not a number"));
+        ASSERT_TRUE(w.endRow().failed());
+        w.setInt(1, i);
+        ASSERT_TRUE(w.endRow().isOk());
+    }
+    ASSERT_EQ(rs->RecordCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(rs->ValueAt(i + 1, 0).value().isNull()) << i;
+        EXPECT_EQ(rs->ValueAt(i + 1, 1).value().toInt(), i) << i;
+    }
+}
+
 // Every change gives a store a value of its version it never had, and no two stores share one,
 // also past the first million changes of each.
 TEST(RecordsetStorage, EveryChangeGivesAVersionNoStoreHadBefore)
