@@ -155,7 +155,13 @@ void StoreBlocks::prefaultAfter(const Region& region)
     for (size_t i = 0; i + 1 < regions_.size(); ++i) held += regions_[i].size;
     const size_t ahead = std::min(held, kPrefaultAhead);
     const size_t to = std::min(region.size, (used_ + ahead + kHugePage - 1) & ~(kHugePage - 1));
-    if (!prefault_) prefault_ = std::make_unique<Prefault>();
+    if (!prefault_) {
+        try {
+            prefault_ = std::make_unique<Prefault>();
+        } catch (const std::bad_alloc&) {
+            return;  // the block is handed out all the same; the store's own writes fault its pages in
+        }
+    }
     prefault_->want(region.base, region.base + to);
 }
 
