@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <ctime>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 using namespace tvl;
 
@@ -95,40 +96,91 @@ void fullFetch(const QString& dir)
                 csvMb, memMb / csvMb);
 }
 
-// One process from its start to the last row read, in milliseconds.
-double processMs(const QString& program, const QStringList& arguments)
+// One run of a program from its start to the last row read: milliseconds, and the CPU time and page
+// faults it took (where a fresh process's time goes: memory fresh from the system is paid in
+// system time and faults).
+struct ProcessRun {
+    double ms = 0;
+    double userMs = 0;
+    double systemMs = 0;
+    double faults = 0;
+};
+
+ProcessRun processRun(const QString& program, const QStringList& arguments)
 {
+    rusage before{};
+    getrusage(RUSAGE_CHILDREN, &before);
     QProcess p;
     p.setStandardOutputFile(QProcess::nullDevice());
     QElapsedTimer t;
     t.start();
     p.start(program, arguments);
     p.waitForFinished(-1);
-    const double ms = t.nsecsElapsed() / 1e6;
+    ProcessRun run;
+    run.ms = t.nsecsElapsed() / 1e6;
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         std::fprintf(stderr, "%s failed\n", qPrintable(program));
         std::exit(1);
     }
-    return ms;
+    rusage after{};
+    getrusage(RUSAGE_CHILDREN, &after);  // the child is reaped: its times are counted in
+    const auto ms = [](const timeval& a, const timeval& b) {
+        return double(a.tv_sec - b.tv_sec) * 1e3 + double(a.tv_usec - b.tv_usec) / 1e3;
+    };
+    run.userMs = ms(after.ru_utime, before.ru_utime);
+    run.systemMs = ms(after.ru_stime, before.ru_stime);
+    run.faults = double(after.ru_minflt - before.ru_minflt);
+    return run;
 }
 
+// Medians of the runs of one program, and its ratios to the reference's run of the same round.
+struct ProcessRuns {
+    std::vector<ProcessRun> runs;
+    std::vector<double> ratios;
+    double medianOf(double ProcessRun::*figure) const
+    {
+        std::vector<double> v;
+        for (const ProcessRun& r : runs) v.push_back(r.*figure);
+        return median(v);
+    }
+    void print(const char* name) const
+    {
+        std::printf("  %s: %.0f ms, CPU %.0f ms user + %.0f ms system, %.0f page faults (medians)\n", name,
+                    medianOf(&ProcessRun::ms), medianOf(&ProcessRun::userMs), medianOf(&ProcessRun::systemMs),
+                    medianOf(&ProcessRun::faults));
+    }
+};
+
 // The fetch as a program that starts, fills the recordset with every row and ends: this program
-// run with --fetch-only, beside the plain C loop's program, taking turns.
+// run with --fetch-only, beside the plain C loop's program, taking turns. The loop is also run
+// reading the way the recordset's connection reads (SQLite's per-call locking off, each cell looked
+// up once): a reference for the reading alone, so that the ratio to it is what keeping the rows
+// costs (the goal is on the plain loop).
 void wholeProcessFetch(const QString& dir)
 {
     const QString db = dir + QStringLiteral("/large.db");
     const QString sql = QStringLiteral("SELECT * FROM big");
     const QString here = QCoreApplication::applicationDirPath();
-    std::vector<double> fetch, loop, ratios;
+    const QString loopProgram = here + QStringLiteral("/connection_step_loop");
+    ProcessRuns fetch, loop, asRecordset;
     for (int i = 0; i < 5; ++i) {
-        loop.push_back(processMs(here + QStringLiteral("/connection_step_loop"), {db, sql}));
-        fetch.push_back(processMs(QCoreApplication::applicationFilePath(), {QStringLiteral("--fetch-only"), db, sql}));
-        ratios.push_back(fetch.back() / loop.back());
+        loop.runs.push_back(processRun(loopProgram, {db, sql}));
+        asRecordset.runs.push_back(processRun(loopProgram, {db, sql, QStringLiteral("as-recordset")}));
+        fetch.runs.push_back(
+            processRun(QCoreApplication::applicationFilePath(), {QStringLiteral("--fetch-only"), db, sql}));
+        fetch.ratios.push_back(fetch.runs.back().ms / loop.runs.back().ms);
+        asRecordset.ratios.push_back(fetch.runs.back().ms / asRecordset.runs.back().ms);
     }
     std::printf("SQLite fetch 1,000,000 rows x 10 columns, whole process (start to last row, medians of 5): %.0f ms; "
                 "plain C sqlite3_step loop reading every column, a program of its own: %.0f ms; median of the "
                 "side-by-side ratios %.2f (goal <= 1.3)\n",
-                median(fetch), median(loop), median(ratios));
+                fetch.medianOf(&ProcessRun::ms), loop.medianOf(&ProcessRun::ms), median(fetch.ratios));
+    std::printf("  the loop reading as the recordset's connection reads (no per-call locking, each cell looked up "
+                "once): %.0f ms, median of the ratios %.2f\n",
+                asRecordset.medianOf(&ProcessRun::ms), median(asRecordset.ratios));
+    fetch.print("recordset");
+    loop.print("plain loop");
+    asRecordset.print("loop reading as the recordset");
 }
 
 // The child of wholeProcessFetch: fills a recordset with every row and ends at once.

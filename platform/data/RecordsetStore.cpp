@@ -435,7 +435,8 @@ void SlotArray::ensure(qint64 count, StoreBlocks* pool)
         grown = std::min(grown, kChunkSize);
         Chunk first;
         first.width = capacity_ > 1 ? u_.chunks[0].width : quint8(width);
-        first.data = zeroedBlock(size_t(grown) * first.width);
+        // A first chunk grown to the full size is a block like the others.
+        first.data = zeroedBlock(size_t(grown) * first.width, grown == kChunkSize ? pool : nullptr);
         if (capacity_ == 1) {
             const quint64 one = u_.one;
             u_.chunks = new Chunk[1];
@@ -469,8 +470,10 @@ void SlotArray::ensure(qint64 count, StoreBlocks* pool)
 void BitArray::take(BitArray& other)
 {
     u_ = other.u_;
+    size_ = other.size_;
     capacity_ = other.capacity_;
     other.u_.one = 0;
+    other.size_ = 0;
     other.capacity_ = 0;
 }
 
@@ -478,30 +481,31 @@ void BitArray::release()
 {
     if (capacity_ > 1) delete[] u_.words;
     u_.one = 0;
+    size_ = 0;
     capacity_ = 0;
 }
 
 void BitArray::resize(size_t words, quint64 fill)
 {
-    if (qint64(words) <= capacity_) return;
+    if (qint64(words) <= size_) return;
     if (words <= 1) {  // the inline word
-        if (capacity_ == 0) u_.one = fill;
-        capacity_ = 1;
+        if (size_ == 0) u_.one = fill;
+        size_ = capacity_ = 1;
         return;
     }
-    auto* bigger = new quint64[words];
-    size_t kept = 0;
-    if (capacity_ == 1) {
-        bigger[0] = u_.one;
-        kept = 1;
-    } else if (capacity_ > 1) {
-        std::memcpy(bigger, u_.words, size_t(capacity_) * 8);
-        kept = size_t(capacity_);
-        delete[] u_.words;
+    if (qint64(words) > capacity_) {
+        const size_t room = std::max(words, size_t(capacity_) + size_t(capacity_) / 2);
+        auto* bigger = new quint64[room];
+        if (capacity_ == 1)
+            bigger[0] = u_.one;
+        else if (capacity_ > 1)
+            std::memcpy(bigger, u_.words, size_t(size_) * 8);
+        if (capacity_ > 1) delete[] u_.words;
+        u_.words = bigger;
+        capacity_ = qint32(room);
     }
-    std::fill(bigger + kept, bigger + words, fill);
-    u_.words = bigger;
-    capacity_ = qint32(words);
+    std::fill(u_.words + size_, u_.words + words, fill);
+    size_ = qint32(words);
 }
 
 std::unique_ptr<unsigned char[], SlotArray::FreeBlock> SlotArray::zeroedBlock(size_t bytes, StoreBlocks* pool)
@@ -560,7 +564,7 @@ quint64 ByteArena::addSlow(const char* bytes, size_t length)
         size_t grown = first.capacity * 2;
         while (grown < first.used + need) grown *= 2;
         grown = std::min(grown, kChunkSize);
-        std::unique_ptr<char[], FreeBytes> bytes = block(grown, nullptr);
+        std::unique_ptr<char[], FreeBytes> bytes = block(grown, grown == kChunkSize ? pool_ : nullptr);
         std::memcpy(bytes.get(), first.bytes.get(), first.used);
         first.bytes = std::move(bytes);
         memory_ += qint64(grown - first.capacity);
@@ -660,7 +664,7 @@ void RecordsetStore::grow(qint64 rows)
     if (columns_.empty()) capacity_ = std::max(rows, capacity_ * 2);
     const size_t words = size_t((capacity_ + 63) >> 6);
     for (size_t c = 0; c < columns_.size(); ++c) {
-        columns_[c].nulls.resize(words, 0);
+        columns_[c].nulls.resize(words, ~quint64(0));  // rows not written yet are Null
         if (kinds_[c] == CellKind::Variant) columns_[c].extra->variants.resize(size_t(capacity_));
     }
     deleted_.resize(words, 0);
@@ -670,16 +674,24 @@ void RecordsetStore::prepareRow()
 {
     const qint64 r = rows_;
     if (r >= capacity_) grow(r + 1);
+    // A row never written is Null throughout already; one prepared before and not committed may
+    // hold what was written into it then.
+    if (r != lastPrepared_) {
+        lastPrepared_ = r;
+        return;
+    }
     for (Column& col : columns_) {
         col.nulls.set(r);
         if (col.extra) col.extra->raw.erase(r);  // left by a row that was prepared and not committed
     }
 }
 
-quint64 RecordsetStore::nextVersion()
+void RecordsetStore::takeVersions()
 {
+    constexpr quint64 kBlock = quint64(1) << 20;
     static std::atomic<quint64> counter{0};
-    return ++counter;
+    version_ = counter.fetch_add(kBlock);
+    versionEnd_ = version_ + kBlock;
 }
 
 void RecordsetStore::markDeleted(qint64 r)

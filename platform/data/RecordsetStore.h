@@ -210,7 +210,8 @@ private:
         quint64 one;     // capacity_ 0 or 1: the word itself
         quint64* words;  // otherwise
     } u_{};
-    qint32 capacity_ = 0;  // words
+    qint32 size_ = 0;      // words addressable
+    qint32 capacity_ = 0;  // words allocated: grows by half again, so that a growing store copies little
 };
 
 // Byte strings kept behind a varint length in chunks; a handle is chunk << 32 | offset. The first
@@ -273,7 +274,11 @@ private:
 
 class RecordsetStore {
 public:
-    RecordsetStore() { arena_.usePool(&blocks_); }
+    RecordsetStore()
+    {
+        arena_.usePool(&blocks_);
+        touch();  // the first value of its own
+    }
     RecordsetStore(const RecordsetStore&) = delete;  // the arena and the columns point at blocks_
     RecordsetStore& operator=(const RecordsetStore&) = delete;
 
@@ -301,7 +306,12 @@ public:
     // Changes whenever a row is added, deleted or edited; no two stores share a value, so a
     // cache keyed by it never takes another store's rows for these.
     quint64 version() const { return version_; }
-    void touch() { version_ = nextVersion(); }
+    void touch()
+    {
+        // Values are taken from the shared counter a block at a time: a fill touches once per row.
+        if (version_ == versionEnd_) takeVersions();
+        ++version_;
+    }
 
     // ---- cells ----
     bool isNull(int c, qint64 r) const { return columns_[size_t(c)].nulls.test(r); }
@@ -380,13 +390,15 @@ private:
     FoldedIndex byName_;                   // field name (ignoring case) -> index
     detail::ByteArena arena_;
     qint64 rows_ = 0;
-    void grow(qint64 rows);  // makes room for row ids below `rows` in every column
+    qint64 lastPrepared_ = -1;  // the row id prepareRow() last prepared
+    void grow(qint64 rows);     // makes room for row ids below `rows` in every column
     std::vector<quint64> deleted_;
     qint64 capacity_ = 0;  // row ids every column can hold
     qint64 deletedCount_ = 0;
     quint64 deleteGeneration_ = 0;
-    static quint64 nextVersion();
-    quint64 version_ = nextVersion();
+    void takeVersions();
+    quint64 version_ = 0;
+    quint64 versionEnd_ = 0;  // the last value of the block taken
 };
 
 }  // namespace tvl

@@ -299,24 +299,27 @@ Status SqliteProvider::fetch(sqlite3_stmt* stmt, Recordset& target, long maxReco
     while (rc == SQLITE_ROW) {
         for (int c = 0; c < n; ++c) {
             Recordset::RowWriter::Cell& cell = cells[size_t(c)];
-            switch (sqlite3_column_type(stmt, c)) {
+            // One look-up of the cell, then its parts: each sqlite3_column_* call looks the cell up
+            // and checks for a failed allocation again. The value is read on this thread only.
+            sqlite3_value* value = sqlite3_column_value(stmt, c);
+            switch (sqlite3_value_type(value)) {
             case SQLITE_INTEGER:
                 cell.type = Recordset::RowWriter::Cell::Int;
-                cell.i = sqlite3_column_int64(stmt, c);
+                cell.i = sqlite3_value_int64(value);
                 break;
             case SQLITE_FLOAT:
                 cell.type = Recordset::RowWriter::Cell::Double;
-                cell.d = sqlite3_column_double(stmt, c);
+                cell.d = sqlite3_value_double(value);
                 break;
             case SQLITE_TEXT:
                 cell.type = Recordset::RowWriter::Cell::Text;
-                cell.bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-                cell.length = sqlite3_column_bytes(stmt, c);
+                cell.bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
+                cell.length = sqlite3_value_bytes(value);
                 break;
             case SQLITE_BLOB:
                 cell.type = Recordset::RowWriter::Cell::Blob;
-                cell.bytes = static_cast<const char*>(sqlite3_column_blob(stmt, c));
-                cell.length = sqlite3_column_bytes(stmt, c);
+                cell.bytes = static_cast<const char*>(sqlite3_value_blob(value));
+                cell.length = sqlite3_value_bytes(value);
                 break;
             default: cell.type = Recordset::RowWriter::Cell::Null; break;
             }

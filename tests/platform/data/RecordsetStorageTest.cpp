@@ -1,9 +1,12 @@
 #include "platform/data/Recordset.h"
+#include "platform/data/RecordsetStore.h"
 #include "platform/data/StoreBlocks.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <iterator>
 #include <vector>
 #include <gtest/gtest.h>
@@ -152,6 +155,103 @@ TEST(RecordsetStorage, StoreBlocksAreSeparateAndReadZero)
     auto* again = static_cast<unsigned char*>(pool.take(taken[1].second));
     EXPECT_EQ(again, taken[1].first);
     for (size_t i = 0; i < taken[1].second; ++i) ASSERT_EQ(again[i], 0) << i;
+}
+
+// Blocks written at once, while the pool writes in the pages ahead of them on its own thread, keep
+// what was written, over several regions; pools ended while that thread is busy end cleanly.
+TEST(RecordsetStorage, StoreBlocksKeepWhatIsWrittenWhileThePagesAheadAreWrittenIn)
+{
+    constexpr size_t kBlock = size_t(1) << 20;
+    {
+        detail::StoreBlocks pool;
+        std::vector<unsigned char*> blocks;
+        for (int i = 0; i < 40; ++i) {  // regions of 4, 8, 16 and 32 MB
+            blocks.push_back(static_cast<unsigned char*>(pool.take(kBlock)));
+            std::memset(blocks.back(), i + 1, kBlock);
+        }
+        for (size_t i = 0; i < blocks.size(); ++i)
+            for (size_t k = 0; k < kBlock; k += 509) ASSERT_EQ(blocks[i][k], i + 1) << "block " << i << " at " << k;
+    }
+    for (int round = 0; round < 20; ++round) {
+        auto pool = std::make_unique<detail::StoreBlocks>();
+        for (int i = 0; i < 3; ++i) std::memset(pool->take(kBlock), 1, kBlock);
+        pool.reset();
+    }
+}
+
+// A field added to a store that holds rows is Null in each of them; rows added after it, past the
+// growth of the Null bitmaps, keep their values and their Nulls in both fields.
+TEST(RecordsetStorage, AFieldAddedToAStoreWithRowsIsNullInThemAndRowsAfterItKeepTheirNulls)
+{
+    for (const qint64 before : {qint64(1), qint64(100), qint64(70000)}) {
+        SCOPED_TRACE(before);
+        RecordsetStore s;
+        ASSERT_TRUE(s.appendField(FieldInfo{QStringLiteral("A"), adInteger, 0, 0}).isOk());
+        const qint64 rows = before + 140000;
+        const auto add = [&s](qint64 r) {
+            s.prepareRow();
+            if (r % 3) s.setInt(0, r, r);
+            if (s.fieldCount() > 1 && r % 5) s.setInt(1, r, -r);
+            s.commitRow();
+        };
+        for (qint64 r = 0; r < before; ++r) add(r);
+        ASSERT_TRUE(s.appendField(FieldInfo{QStringLiteral("B"), adInteger, 0, 0}).isOk());
+        for (qint64 r = before; r < rows; ++r) add(r);
+        for (qint64 r = 0; r < rows; ++r) {
+            ASSERT_EQ(s.isNull(0, r), r % 3 == 0) << r;
+            if (r % 3) {
+                ASSERT_EQ(s.intAt(0, r), r) << r;
+            }
+            ASSERT_EQ(s.isNull(1, r), r < before || r % 5 == 0) << r;
+            if (r >= before && r % 5) {
+                ASSERT_EQ(s.intAt(1, r), -r) << r;
+            }
+        }
+    }
+}
+
+// A row the writer refuses (a value that does not convert) is not added, and the next row, written
+// in its place, holds only its own values: the cells written into the refused one are gone.
+TEST(RecordsetStorage, TheRowAfterARefusedOneHoldsOnlyItsOwnValues)
+{
+    RecordsetPtr rs = Recordset::create();
+    ASSERT_TRUE(rs->AppendField("A", adInteger).isOk());
+    ASSERT_TRUE(rs->AppendField("B", adInteger).isOk());
+    ASSERT_TRUE(rs->Open().isOk());
+    Recordset::RowWriter w(*rs);
+    for (int i = 0; i < 3; ++i) {
+        w.setInt(0, 7);
+        w.setText(1, QStringLiteral("not a number"));
+        ASSERT_TRUE(w.endRow().failed());
+        w.setInt(1, i);
+        ASSERT_TRUE(w.endRow().isOk());
+    }
+    ASSERT_EQ(rs->RecordCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(rs->ValueAt(i + 1, 0).value().isNull()) << i;
+        EXPECT_EQ(rs->ValueAt(i + 1, 1).value().toInt(), i) << i;
+    }
+}
+
+// Every change gives a store a value of its version it never had, and no two stores share one,
+// also past the first million changes of each.
+TEST(RecordsetStorage, EveryChangeGivesAVersionNoStoreHadBefore)
+{
+    RecordsetStore a, b;
+    std::vector<quint64> seen{a.version(), b.version()};
+    for (int i = 0; i < (1 << 20) + 10; ++i) {
+        const quint64 beforeA = a.version();
+        a.touch();
+        b.touch();
+        ASSERT_NE(a.version(), beforeA) << i;
+        seen.push_back(a.version());
+        seen.push_back(b.version());
+    }
+    RecordsetStore c;
+    seen.push_back(c.version());
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());
+    EXPECT_NE(seen.front(), 0u);
 }
 
 // A date and time given by their parts (as an engine's driver gives them) is stored as the same
