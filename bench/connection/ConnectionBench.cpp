@@ -92,7 +92,7 @@ void fullFetch(const QString& dir)
                 "reading every column %.0f ms, ratio %.2f; sqlite3 shell %.0f ms, ratio %.2f (references; the goal "
                 "is on the whole process below)\n",
                 best, loop, best / loop, shell, best / shell);
-    std::printf("  peak memory above the start %.0f MB, CSV of the data %.0f MB, ratio %.2f (goal <= 2.5)\n", memMb,
+    std::printf("  peak memory above the start %.0f MB, CSV of the data %.0f MB, ratio %.2f (goal <= 1.3)\n", memMb,
                 csvMb, memMb / csvMb);
 }
 
