@@ -18,11 +18,16 @@ using namespace errors;
 // A recordset's own window on the shared rows: which rows it shows in which order, where its
 // cursor is, and the edit it has not committed yet.
 struct Recordset::View {
-    std::vector<quint32> rows;  // row ids shown, in order; may hold rows deleted since
-    qint64 live = 0;            // rows of `rows` not deleted
-    qint64 seenRows = 0;        // store rows already taken into `rows`
+    // Row ids shown, in order; may hold rows deleted since. Without a filter or a sort and with no
+    // row deleted when it was built, the view shows row ids 0..count-1 and keeps no array of them
+    // (a million rows would take four megabytes); it makes the array when it has to change it.
+    bool identity = false;
+    qint64 count = 0;  // the identity view's rows
+    std::vector<quint32> ids;
+    qint64 live = 0;      // rows shown not deleted
+    qint64 seenRows = 0;  // store rows already taken into `rows`
     quint64 seenDeleteGeneration = 0;
-    qint64 pos = -1;  // index into rows; -1 BOF, rows.size() EOF
+    qint64 pos = -1;  // index into the rows shown; -1 BOF, size() EOF
 
     QString filterText;
     FilterExpression filter;
@@ -33,8 +38,30 @@ struct Recordset::View {
     std::vector<QVariant> buffer;  // new values by field, valid where touched
     std::vector<char> touched;
 
+    qint64 size() const { return identity ? count : qint64(ids.size()); }
+    qint64 at(qint64 i) const { return identity ? i : qint64(ids[size_t(i)]); }
+    // Shows one more row, after the others.
+    void push(qint64 r)
+    {
+        if (identity && r == count) {
+            ++count;
+            return;
+        }
+        materialize();
+        ids.push_back(quint32(r));
+    }
+    // Makes the array of an identity view, for a change that is not one more row in order.
+    void materialize()
+    {
+        if (!identity) return;
+        ids.resize(size_t(count));
+        for (qint64 i = 0; i < count; ++i) ids[size_t(i)] = quint32(i);
+        identity = false;
+        count = 0;
+    }
+
     bool atBOF() const { return live == 0 || (editMode != adEditAdd && pos < 0); }
-    bool atEOF() const { return live == 0 || (editMode != adEditAdd && pos >= qint64(rows.size())); }
+    bool atEOF() const { return live == 0 || (editMode != adEditAdd && pos >= size()); }
 };
 
 RecordsetPtr Recordset::create() { return RecordsetPtr(new Recordset()); }
@@ -206,13 +233,13 @@ void Recordset::sync() const
     const qint64 n = store_->rowCount();
     for (qint64 r = v.seenRows; r < n; ++r) {
         if (store_->isDeleted(r)) continue;
-        v.rows.push_back(quint32(r));
+        v.push(r);
         ++v.live;
     }
     v.seenRows = n;
     if (v.seenDeleteGeneration != store_->deleteGeneration()) {
         qint64 live = 0;
-        for (quint32 r : v.rows) live += !store_->isDeleted(r);
+        for (qint64 i = 0; i < v.size(); ++i) live += !store_->isDeleted(v.at(i));
         v.live = live;
         v.seenDeleteGeneration = store_->deleteGeneration();
     }
@@ -223,34 +250,38 @@ void Recordset::resetView() { view_ = std::make_unique<View>(); }
 void Recordset::rebuildView()
 {
     View& v = *view_;
-    v.rows.clear();
+    v.ids.clear();
     const qint64 n = store_->rowCount();
-    if (v.filter.isEmpty()) v.rows.reserve(size_t(n - store_->deletedCount()));
-    for (qint64 r = 0; r < n; ++r) {
-        if (store_->isDeleted(r)) continue;
-        if (!v.filter.isEmpty() && !v.filter.matches(*store_, r)) continue;
-        v.rows.push_back(quint32(r));
+    v.identity = v.filter.isEmpty() && v.sortKeys.empty() && store_->deletedCount() == 0;
+    v.count = v.identity ? n : 0;
+    if (!v.identity) {
+        if (v.filter.isEmpty()) v.ids.reserve(size_t(n - store_->deletedCount()));
+        for (qint64 r = 0; r < n; ++r) {
+            if (store_->isDeleted(r)) continue;
+            if (!v.filter.isEmpty() && !v.filter.matches(*store_, r)) continue;
+            v.ids.push_back(quint32(r));
+        }
+        if (!v.sortKeys.empty()) sortRows(v.ids, *store_, v.sortKeys);
     }
-    if (!v.sortKeys.empty()) sortRows(v.rows, *store_, v.sortKeys);
     v.seenRows = n;
     v.seenDeleteGeneration = store_->deleteGeneration();
-    v.live = qint64(v.rows.size());
-    v.pos = v.rows.empty() ? -1 : 0;
+    v.live = v.size();
+    v.pos = v.live == 0 ? -1 : 0;
 }
 
 qint64 Recordset::currentRow() const
 {
     const View& v = *view_;
-    if (v.pos < 0 || v.pos >= qint64(v.rows.size())) return -1;
-    return v.rows[size_t(v.pos)];
+    if (v.pos < 0 || v.pos >= v.size()) return -1;
+    return v.at(v.pos);
 }
 
 void Recordset::step(int direction)
 {
     View& v = *view_;
-    const qint64 size = qint64(v.rows.size());
+    const qint64 size = v.size();
     v.pos += direction;
-    while (v.pos >= 0 && v.pos < size && store_->isDeleted(v.rows[size_t(v.pos)])) v.pos += direction;
+    while (v.pos >= 0 && v.pos < size && store_->isDeleted(v.at(v.pos))) v.pos += direction;
     if (v.pos < 0) v.pos = -1;
     if (v.pos > size) v.pos = size;
 }
@@ -262,13 +293,14 @@ void Recordset::compact() const
     View& v = *view_;
     const qint64 current = currentRow();
     const bool keepCurrent = current >= 0 && store_->isDeleted(current);
-    if (v.live + (keepCurrent ? 1 : 0) == qint64(v.rows.size())) return;
+    if (v.live + (keepCurrent ? 1 : 0) == v.size()) return;
+    v.materialize();
     qint64 kept = 0, newPos = v.pos < 0 ? -1 : -2;
-    for (qint64 i = 0; i < qint64(v.rows.size()); ++i) {
+    for (qint64 i = 0; i < v.size(); ++i) {
         if (i == v.pos) newPos = kept;
-        if (!store_->isDeleted(v.rows[size_t(i)]) || i == v.pos) v.rows[size_t(kept++)] = v.rows[size_t(i)];
+        if (!store_->isDeleted(v.at(i)) || i == v.pos) v.ids[size_t(kept++)] = v.ids[size_t(i)];
     }
-    v.rows.resize(size_t(kept));
+    v.ids.resize(size_t(kept));
     v.pos = newPos == -2 ? kept : newPos;
     v.live = kept - (keepCurrent ? 1 : 0);
 }
@@ -318,8 +350,8 @@ Result<qint64> Recordset::rowAt(long position, const char* operation) const
     const View& v = *view_;
     if (position < 1 || position > v.live) return badArguments(operation);
     qint64 i = position - 1;
-    if (v.live != qint64(v.rows.size()) && i >= v.pos) ++i;  // past the deleted current row
-    return qint64(v.rows[size_t(i)]);
+    if (v.live != v.size() && i >= v.pos) ++i;  // past the deleted current row
+    return qint64(v.at(i));
 }
 
 Result<QVariant> Recordset::ValueAt(long position, int index) const
@@ -339,8 +371,8 @@ Result<long> Recordset::ColumnValues(int index, const std::function<void(long, c
     const View& v = *view_;
     const long wanted = maxRecords < 0 ? long(v.live) : std::min(long(v.live), maxRecords);
     long read = 0;
-    for (size_t i = 0; i < v.rows.size() && read < wanted; ++i) {
-        const qint64 r = v.rows[i];
+    for (qint64 i = 0; i < v.size() && read < wanted; ++i) {
+        const qint64 r = v.at(i);
         if (store_->isDeleted(r)) continue;  // as rowAt skips them
         if (!store_->isNull(index, r)) value(read, store_->value(index, r));
         ++read;
@@ -454,10 +486,10 @@ Status Recordset::Update()
     store_->touch();
     if (v.editMode == adEditAdd) {
         store_->commitRow();
-        v.rows.push_back(quint32(r));
+        v.push(r);
         v.seenRows = store_->rowCount();
         ++v.live;
-        v.pos = qint64(v.rows.size()) - 1;
+        v.pos = v.size() - 1;
     }
     discardEdit();
     return {};
@@ -509,7 +541,7 @@ Status Recordset::MoveLast()
     if (Status s = checkUsable("MoveLast"); s.failed()) return s;
     sync();
     if (Status s = commitPending(); s.failed()) return s;
-    view_->pos = qint64(view_->rows.size());
+    view_->pos = view_->size();
     step(-1);
     return {};
 }
@@ -529,7 +561,7 @@ Status Recordset::Move(long rows)
         return {};
     }
     if ((rows > 0 && v.atEOF()) || (rows < 0 && v.atBOF())) return noCurrentRecord("Move");
-    const qint64 size = qint64(v.rows.size());
+    const qint64 size = v.size();
     if (v.live == size) {  // nothing deleted in view: plain arithmetic
         v.pos = std::clamp<qint64>(v.pos + rows, -1, size);
         return {};
@@ -584,11 +616,11 @@ long Recordset::AbsolutePosition() const
     const View& v = *view_;
     if (v.editMode == adEditAdd || v.live == 0) return adPosUnknown;
     if (v.pos < 0) return adPosBOF;
-    if (v.pos >= qint64(v.rows.size())) return adPosEOF;
-    if (store_->isDeleted(v.rows[size_t(v.pos)])) return adPosUnknown;
-    if (v.live == qint64(v.rows.size())) return long(v.pos + 1);
+    if (v.pos >= v.size()) return adPosEOF;
+    if (store_->isDeleted(v.at(v.pos))) return adPosUnknown;
+    if (v.live == v.size()) return long(v.pos + 1);
     long position = 1;
-    for (qint64 i = 0; i < v.pos; ++i) position += !store_->isDeleted(v.rows[size_t(i)]);
+    for (qint64 i = 0; i < v.pos; ++i) position += !store_->isDeleted(v.at(i));
     return position;
 }
 
@@ -600,13 +632,13 @@ Status Recordset::SetAbsolutePosition(long position)
     compact();
     View& v = *view_;
     if (position < 1 || position > v.live) return badArguments("AbsolutePosition");
-    if (v.live == qint64(v.rows.size())) {
+    if (v.live == v.size()) {
         v.pos = position - 1;
         return {};
     }
     long seen = 0;
-    for (qint64 i = 0; i < qint64(v.rows.size()); ++i) {
-        if (store_->isDeleted(v.rows[size_t(i)])) continue;
+    for (qint64 i = 0; i < v.size(); ++i) {
+        if (store_->isDeleted(v.at(i))) continue;
         if (++seen == position) {
             v.pos = i;
             break;
@@ -632,13 +664,13 @@ Status Recordset::SetBookmark(Bookmark bookmark)
     View& v = *view_;
     const qint64 r = bookmark - 1;
     if (r < 0 || r >= store_->rowCount() || store_->isDeleted(r)) return badArguments("Bookmark");
-    if (r < qint64(v.rows.size()) && v.rows[size_t(r)] == quint32(r)) {
+    if (r < v.size() && v.at(r) == quint32(r)) {
         v.pos = r;
         return {};
     }
-    auto it = std::find(v.rows.begin(), v.rows.end(), quint32(r));
-    if (it == v.rows.end()) return badArguments("Bookmark");
-    v.pos = it - v.rows.begin();
+    auto it = std::find(v.ids.begin(), v.ids.end(), quint32(r));
+    if (v.identity || it == v.ids.end()) return badArguments("Bookmark");
+    v.pos = it - v.ids.begin();
     return {};
 }
 
@@ -699,18 +731,18 @@ Status Recordset::Find(const QString& criteria, long skipRows, int direction)
     if (!parsed) return parsed.status();
     if (parsed.value().isEmpty() || skipRows < 0) return badArguments("Find");
     View& v = *view_;
-    const qint64 size = qint64(v.rows.size());
+    const qint64 size = v.size();
     if (direction == adSearchBackward) {
         qint64 i = (v.pos >= size ? size - 1 : v.pos) - skipRows;
         for (; i >= 0; --i) {
-            const quint32 r = v.rows[size_t(i)];
+            const qint64 r = v.at(i);
             if (!store_->isDeleted(r) && parsed.value().matches(*store_, r)) break;
         }
         v.pos = std::max<qint64>(i, -1);
     } else {
         qint64 i = (v.pos < 0 ? 0 : v.pos) + skipRows;
         for (; i < size; ++i) {
-            const quint32 r = v.rows[size_t(i)];
+            const qint64 r = v.at(i);
             if (!store_->isDeleted(r) && parsed.value().matches(*store_, r)) break;
         }
         v.pos = std::min(i, size);

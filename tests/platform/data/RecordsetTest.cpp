@@ -1,4 +1,5 @@
 #include "platform/data/Recordset.h"
+#include "platform/data/RecordsetRows.h"
 
 #include <QDateTime>
 #include <functional>
@@ -441,4 +442,38 @@ TEST(Recordset, FailedFillDropsPartialRows)
     EXPECT_EQ(rs->FieldCount(), 1);
     ASSERT_TRUE(rs->Open().isOk());
     EXPECT_EQ(rs->RecordCount(), 0);
+}
+
+// A view without filter or sort over rows that clones add, delete and find.
+TEST(Recordset, PlainViewFollowsRowsOfClones)
+{
+    RecordsetPtr rs = makeOpen(4);
+    RecordsetPtr other = rs->Clone().value();
+    ASSERT_TRUE(rows::addRow(*other, {{0, QStringLiteral("n4")}, {1, 4}}).isOk());
+    const Bookmark n4 = other->GetBookmark().value();
+    EXPECT_EQ(rs->RecordCount(), 5);
+    ASSERT_TRUE(rs->SetBookmark(n4).isOk());
+    EXPECT_EQ(rs->Value(0).toString(), "n4");
+    EXPECT_EQ(rs->AbsolutePosition(), 5);
+    ASSERT_TRUE(other->SetAbsolutePosition(2).isOk());
+    ASSERT_TRUE(other->Delete().isOk());  // n1
+    ASSERT_TRUE(rows::addRow(*rs, {{0, QStringLiteral("n5")}, {1, 5}}).isOk());
+    EXPECT_EQ(rs->AbsolutePosition(), 5);
+    EXPECT_EQ(other->RecordCount(), 5);
+    EXPECT_EQ(names(*other), (QStringList{"n0", "n2", "n3", "n4", "n5"}));
+    ASSERT_TRUE(rs->MoveFirst().isOk());
+    ASSERT_TRUE(rs->Find(QStringLiteral("Name='n4'")).isOk());
+    EXPECT_EQ(rs->AbsolutePosition(), 4);
+    EXPECT_EQ(rs->BookmarkAt(4).value(), n4);
+    EXPECT_EQ(rs->ValueAt(2, 0).value().toString(), "n2");
+    ASSERT_TRUE(rs->SetSort(QStringLiteral("Qty DESC")).isOk());
+    EXPECT_EQ(names(*rs), (QStringList{"n5", "n4", "n3", "n2", "n0"}));
+    ASSERT_TRUE(rs->SetSort(QString()).isOk());
+    ASSERT_TRUE(rs->SetFilter(QStringLiteral("Qty > 2")).isOk());
+    EXPECT_EQ(names(*rs), (QStringList{"n3", "n4", "n5"}));
+    ASSERT_TRUE(rs->SetFilter(QString()).isOk());
+    EXPECT_EQ(names(*rs), (QStringList{"n0", "n2", "n3", "n4", "n5"}));
+    QStringList column;
+    ASSERT_TRUE(rs->ColumnValues(0, [&](long, const QVariant& v) { column << v.toString(); }).isOk());
+    EXPECT_EQ(column, (QStringList{"n0", "n2", "n3", "n4", "n5"}));
 }
