@@ -1003,6 +1003,10 @@ Status Recordset::RowWriter::writeRow(const Cell* cells, int count)
             if (kind == CellKind::Int &&
                 (store_->field(c).type == adBigInt || fitsIntegerType(store_->field(c).type, cell.i)))
                 store_->setInt(c, row_, cell.i);
+            else if (kind == CellKind::Double)  // a whole number in a numeric column
+                store_->setDouble(c, row_, double(cell.i));
+            else if (kind == CellKind::Bool && (!lenient_ || isBoolNumber(double(cell.i))))
+                store_->setBool(c, row_, cell.i != 0);
             else
                 setInt(c, cell.i);
             break;

@@ -720,13 +720,6 @@ void RecordsetStore::setNull(int c, qint64 r)
     col.extra->raw.erase(r);
 }
 
-void RecordsetStore::setDouble(int c, qint64 r, double v)
-{
-    quint64 bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    setSlot(c, r, bits);
-}
-
 void RecordsetStore::setVariant(int c, qint64 r, const QVariant& v)
 {
     Column& col = columns_[size_t(c)];

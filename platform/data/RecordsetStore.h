@@ -246,15 +246,29 @@ private:
     quint64 addSlow(const char* bytes, size_t length);
     // Copies fewer than 128 bytes with plain moves: a library call for each short value costs
     // more than the copy (the library's wide-register copy also slows the code around it).
+    // The tail is one more word (or half word...) ending at the last byte, overlapping what was
+    // copied: never a byte read or written outside the value.
     static void copySmall(char* to, const char* from, size_t length)
     {
-        size_t i = 0;
-        for (; i + 8 <= length; i += 8) {
-            quint64 w;
-            std::memcpy(&w, from + i, 8);
-            std::memcpy(to + i, &w, 8);
+        if (length >= 8) {
+            size_t i = 0;
+            for (; i + 8 < length; i += 8) copyWord<8>(to + i, from + i);
+            copyWord<8>(to + length - 8, from + length - 8);
+        } else if (length >= 4) {
+            copyWord<4>(to, from);
+            copyWord<4>(to + length - 4, from + length - 4);
+        } else if (length > 0) {
+            to[0] = from[0];
+            to[length / 2] = from[length / 2];
+            to[length - 1] = from[length - 1];
         }
-        for (; i < length; ++i) to[i] = from[i];
+    }
+    template <size_t N>
+    static void copyWord(char* to, const char* from)
+    {
+        unsigned char w[N];
+        std::memcpy(w, from, N);
+        std::memcpy(to, w, N);
     }
     struct FreeBytes : BlockRelease {
         void operator()(char* p) const { BlockRelease::operator()(p); }
@@ -325,7 +339,12 @@ public:
 
     void setNull(int c, qint64 r);
     void setInt(int c, qint64 r, qint64 v) { setSlot(c, r, quint64(v)); }
-    void setDouble(int c, qint64 r, double v);
+    void setDouble(int c, qint64 r, double v)
+    {
+        quint64 bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        setSlot(c, r, bits);
+    }
     void setBool(int c, qint64 r, bool v) { setSlot(c, r, v ? 1 : 0); }
     void setDate(int c, qint64 r, qint64 ms) { setSlot(c, r, quint64(ms)); }
     void setBytes(int c, qint64 r, const char* bytes, size_t length) { setSlot(c, r, arena_.add(bytes, length)); }

@@ -87,6 +87,24 @@ void expectCells(const RecordsetPtr& rs, const char* where)
 
 TEST_F(LenientResults, SelectReturnsEveryRowWithItsValues) { expectCells(select(), "query"); }
 
+// SQLite keeps a whole number of a NUMERIC column as an integer, and a Boolean as a number.
+TEST_F(LenientResults, WholeNumbersOfNumericColumnsAndBooleanNumbersReadAsTheirFieldsType)
+{
+    for (const char* sql : {"CREATE TABLE n (amount NUMERIC(12,2), flag BOOLEAN)", "INSERT INTO n VALUES (5.0, -1)",
+                            "INSERT INTO n VALUES (2.5, 0)", "INSERT INTO n VALUES (-7, 3)"})
+        ASSERT_TRUE(c->Execute(QString::fromLatin1(sql)).isOk()) << sql;
+    Result<RecordsetPtr> rs = c->ExecuteQuery(QStringLiteral("SELECT amount, flag FROM n"));
+    ASSERT_TRUE(rs.isOk());
+    const QVariantList expected[] = {{5.0, true}, {2.5, false}, {-7.0, qlonglong(3)}};
+    for (long row = 1; row <= 3; ++row)
+        for (int column = 0; column < 2; ++column) {
+            const QVariant v = rs.value()->ValueAt(row, column).value();
+            const QVariant& want = expected[row - 1][column];
+            EXPECT_EQ(v.metaType(), want.metaType()) << "row " << row << " column " << column;
+            EXPECT_EQ(v, want) << "row " << row << " column " << column;
+        }
+}
+
 TEST_F(LenientResults, SavedFileReopensWithTheSameValues)
 {
     RecordsetPtr rs = select();
