@@ -1,6 +1,7 @@
 #include "core/TranslateAliasSQL.h"
 
 #include "platform/data/DialectLexer.h"
+#include "platform/runtime/Text.h"
 
 #include <QHash>
 #include <algorithm>
@@ -47,21 +48,13 @@ private:
     std::vector<bool> code_;
 };
 
-// QChar::toCaseFolded, without the call for ASCII (where only A-Z change).
-QChar folded(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= 0x80) return c.toCaseFolded();
-    return u >= u'A' && u <= u'Z' ? QChar(char16_t(u + (u'a' - u'A'))) : c;
-}
-
 bool sameIgnoringCase(const QString& text, qsizetype at, const QString& pattern)
 {
     if (at + pattern.size() > text.size()) return false;
     for (qsizetype k = 0; k < pattern.size(); ++k) {
         const QChar a = text[at + k];
         const QChar b = pattern[k];
-        if (a != b && folded(a) != folded(b)) return false;
+        if (a != b && CaseFolded(a) != CaseFolded(b)) return false;
     }
     return true;
 }
@@ -95,13 +88,13 @@ public:
                          [](const Rule& a, const Rule& b) { return a.from.size() > b.from.size(); });
         rules_ = std::move(rules);
         for (size_t i = 0; i < rules_.size(); ++i) {
-            const QChar first = folded(rules_[i].from.front());
+            const QChar first = CaseFolded(rules_[i].from.front());
             if (first.unicode() < kAscii)
                 byAsciiFirst_[first.unicode()].push_back(i);
             else
                 byFirst_[first].push_back(i);
         }
-        for (char16_t c = 0; c < kAscii; ++c) asciiStart_[c] = !byAsciiFirst_[folded(QChar(c)).unicode()].empty();
+        for (char16_t c = 0; c < kAscii; ++c) asciiStart_[c] = !byAsciiFirst_[CaseFolded(QChar(c)).unicode()].empty();
     }
 
     // False when no rule can match at a position holding c (one look for an ASCII character).
@@ -112,7 +105,7 @@ public:
     {
         // Most positions of a long text start no rule: an ASCII character is ruled out by one
         // look into the table.
-        const QChar first = folded(text[at]);
+        const QChar first = CaseFolded(text[at]);
         const std::vector<size_t>* candidates = nullptr;
         if (first.unicode() < kAscii) {
             candidates = &byAsciiFirst_[first.unicode()];

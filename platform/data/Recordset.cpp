@@ -830,9 +830,14 @@ void Recordset::RowWriter::setInt(int column, qint64 v)
 {
     if (column < 0 || column >= store_->fieldCount()) return;
     prepare();
+    storeInt(column, v);
+}
+
+void Recordset::RowWriter::storeInt(int column, qint64 v)
+{
     switch (store_->kind(column)) {
     case CellKind::Int:
-        if (fitsIntegerType(store_->field(column).type, v))
+        if (store_->field(column).type == adBigInt || fitsIntegerType(store_->field(column).type, v))
             store_->setInt(column, row_, v);
         else
             misfit(column, QVariant(qlonglong(v)));
@@ -999,17 +1004,7 @@ Status Recordset::RowWriter::writeRow(const Cell* cells, int count)
         const CellKind kind = store_->kind(c);
         switch (cell.type) {
         case Cell::Null: break;
-        case Cell::Int:
-            if (kind == CellKind::Int &&
-                (store_->field(c).type == adBigInt || fitsIntegerType(store_->field(c).type, cell.i)))
-                store_->setInt(c, row_, cell.i);
-            else if (kind == CellKind::Double)  // a whole number in a numeric column
-                store_->setDouble(c, row_, double(cell.i));
-            else if (kind == CellKind::Bool && (!lenient_ || isBoolNumber(double(cell.i))))
-                store_->setBool(c, row_, cell.i != 0);
-            else
-                setInt(c, cell.i);
-            break;
+        case Cell::Int: storeInt(c, cell.i); break;
         case Cell::Double:
             if (kind == CellKind::Double)
                 store_->setDouble(c, row_, cell.d);

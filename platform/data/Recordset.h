@@ -259,6 +259,7 @@ public:
     private:
         void prepare();
         void misfit(int column, const QVariant& value);  // a value that does not fit its field
+        void storeInt(int column, qint64 v);             // setInt into the prepared row, column in range
         void noteFirstRows();  // hands the first rows over when they are wanted (see FirstRows)
         Recordset& rs_;
         RecordsetStore* store_;

@@ -36,4 +36,13 @@ QString Trim(const QString& text);
 // Whether the text holds a character other than white space (blanks, tabs, line breaks).
 bool HasNonBlank(const QString& text);
 
+// QChar::toCaseFolded, without the table look-up for ASCII (where only A-Z change): for scans that
+// fold every character of long texts.
+inline QChar CaseFolded(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= 0x80) return c.toCaseFolded();
+    return u >= u'A' && u <= u'Z' ? QChar(char16_t(u + (u'a' - u'A'))) : c;
+}
+
 }  // namespace tvl

@@ -1,5 +1,7 @@
 #include "designer/colour/rules/KeywordRuns.h"
 
+#include "platform/runtime/Text.h"
+
 #include <algorithm>
 
 namespace tvl::colour {
@@ -14,14 +16,7 @@ QString foldedByCharacter(const QString& text)
     QString folded(text.size(), Qt::Uninitialized);
     const QChar* from = text.constData();
     QChar* to = folded.data();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = from[i].unicode();
-        // ASCII folds to lower case; only the rest needs the Unicode tables.
-        if (c < 128)
-            to[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
-        else
-            to[i] = from[i].toCaseFolded();
-    }
+    for (qsizetype i = 0; i < text.size(); ++i) to[i] = CaseFolded(from[i]);
     return folded;
 }
 
