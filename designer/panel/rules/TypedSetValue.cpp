@@ -2,20 +2,29 @@
 
 #include "designer/panel/rules/TypedCriterion.h"
 #include "designer/sqlgen/StatementTexts.h"
-#include "platform/runtime/Convert.h"
 
 namespace tvl::panel {
 
-TypedSetValue NormaliseTypedSetValue(const QString& typed, const ConditionSettings& settings, long fieldType)
+namespace {
+
+TypedSetValue refusal(const QString& prompt)
 {
     TypedSetValue r;
-    if (!IsSingleStatementFragment(typed)) {
-        r.refused = true;
-        return r;
-    }
+    r.refused = true;
+    r.prompt = prompt;
+    return r;
+}
+
+}  // namespace
+
+TypedSetValue NormaliseTypedSetValue(const QString& typed, const ConditionSettings& settings, long fieldType)
+{
+    if (!IsSingleStatementFragment(typed)) return refusal(SeparatorRefusalPrompt());
+    TypedSetValue r;
     r.text = sqlgen::SetValueText(typed);
-    if (!ReadsIsoDates(settings.engine) || r.text.contains(QLatin1Char('\'')) || IsNumeric(r.text)) return r;
-    if (const std::optional<QDateTime> d = ToDate(r.text)) r.text = DateLiteral(*d, fieldType, settings);
+    const TypedValue v = RewriteTypedValue(r.text, fieldType, settings);
+    if (!v.refusal.isEmpty()) return refusal(QStringLiteral("The value was not changed: ") + v.refusal);
+    if (v.text) r.text = *v.text;
     return r;
 }
 

@@ -45,6 +45,9 @@ TEST_P(SetValueTable, RefusedLikeACriteriaCellOrStored)
     const TypedSetValue v = NormaliseTypedSetValue(QString::fromUtf8(c.typed), ConditionSettings{}, 0);
     EXPECT_EQ(v.refused, c.refused);
     EXPECT_EQ(v.text, QString::fromUtf8(c.stored));
+    if (c.refused) {
+        EXPECT_EQ(v.prompt, SeparatorRefusalPrompt());
+    }
     // The same check as the criteria grid's.
     EXPECT_EQ(v.refused, !IsSingleStatementFragment(QString::fromUtf8(c.typed)));
 }
