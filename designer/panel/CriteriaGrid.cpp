@@ -87,10 +87,10 @@ void CriteriaGrid::dgrSQL_BeforeColUpdate(int, const QVariant& OldValue, bool&)
     recordsBeforeEdit_ = rs ? rs->RecordCount() : -1;
 }
 
-bool CriteriaGrid::reportRefusal(TypedOutcome outcome)
+bool CriteriaGrid::reportRefusal(const TypedCriterion& typed)
 {
     QWidget* owner = panel_.ui().dgrSQL->window();
-    if (outcome == TypedOutcome::Refused) {
+    if (typed.outcome == TypedOutcome::Refused) {
         const UIMessage m = GetUIMessage(QStringLiteral("dgrSQL_AfterColUpdate"), QVariant(), kForm).valueOr({});
         if (m.Count() > 0) {
             ui::MsgBox(UIMessagePart(m, "P1") + QStringLiteral("\r\n") + UIMessagePart(m, "P2"), ui::vbCritical,
@@ -100,8 +100,9 @@ bool CriteriaGrid::reportRefusal(TypedOutcome outcome)
         }
         return true;
     }
-    if (outcome == TypedOutcome::Separator) {
-        ui::MsgBox(SeparatorRefusalPrompt(), ui::vbCritical, G().gRunTimeControlCaption, owner);
+    if (typed.outcome == TypedOutcome::Separator || typed.outcome == TypedOutcome::NotADate) {
+        const QString prompt = typed.outcome == TypedOutcome::Separator ? SeparatorRefusalPrompt() : typed.prompt;
+        ui::MsgBox(prompt, ui::vbCritical, G().gRunTimeControlCaption, owner);
         return true;
     }
     return false;
@@ -162,7 +163,7 @@ void CriteriaGrid::dgrSQL_AfterColUpdate(int ColIndex)
     const TypedCriterion typed =
         NormaliseTypedCriterion(g.gCriteriaText, ConditionSettings::fromGlobals(g), fieldTypeOf(g, rs, ColIndex));
 
-    if (reportRefusal(typed.outcome)) {
+    if (reportRefusal(typed)) {
         // A text typed on the new-row line added its record: taking the record away keeps the
         // grid as it was. Otherwise the cell gets back its text from before the edit.
         if (recordsBefore >= 0 && rs && rs->RecordCount() > recordsBefore) {
@@ -199,7 +200,7 @@ void CriteriaGrid::dgrSQL_ButtonClick(int ColIndex)
             const RecordsetPtr rs = grid->DataSource();
             const TypedCriterion typed = NormaliseTypedCriterion(g.gCriteriaText, ConditionSettings::fromGlobals(g),
                                                                  fieldTypeOf(g, rs, ColIndex));
-            if (!reportRefusal(typed.outcome) && typed.changesCell()) {
+            if (!reportRefusal(typed) && typed.changesCell()) {
                 const Status s = rs ? rows::addRow(*rs, {{ColIndex, typed.text}})
                                     : errors::noCurrentRecordAt(QStringLiteral("dgrSQL"));
                 if (s.failed())

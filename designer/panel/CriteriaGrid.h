@@ -52,7 +52,7 @@ public:
 
 private:
     // The refusal's message box; true when the outcome was a refusal.
-    bool reportRefusal(TypedOutcome outcome);
+    bool reportRefusal(const TypedCriterion& typed);
     // Writes the current record's cell through the grid, so it shows the new text at once.
     Status writeCurrentRecord(int col, const QVariant& value);
     void reopen();

@@ -63,6 +63,9 @@ Status CriterionCommit::CommitWhereCriterion()
     if (!condition)
         return errors::refused(QStringLiteral("CommitWhereCriterion"),
                                QStringLiteral("The criterion was not added: choose an operator first."));
+    if (!condition->refusal.isEmpty())
+        return errors::refused(QStringLiteral("CommitWhereCriterion"),
+                               QStringLiteral("The criterion was not added: ") + condition->refusal);
     request.condition = *condition;
     Status result;
     panel_.host().runGenerator([&](sqlgen::SqlViewState& v) { result = panel::CommitWhereCriterion(g, v, request); });

@@ -37,6 +37,21 @@ constexpr std::array<Operator, 12> kOperators = {{
 
 QChar at(const QString& s, qsizetype i) { return i >= 0 && i < s.size() ? s.at(i) : QChar(); }
 
+// Upper case as the engines read keywords: a-z only, one character for one, so every position of
+// the text stays (a full upper-casing writes ß as SS, and would read "lıke" as LIKE).
+QChar asciiUpper(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u >= u'a' && u <= u'z' ? QChar(char16_t(u - (u'a' - u'A'))) : c;
+}
+
+QString asciiUpper(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out) c = asciiUpper(c);
+    return out;
+}
+
 // Whether the occurrence at pos (0-based) is the operator itself and not part of a longer one.
 bool counts(const QString& text, qsizetype pos, Rule rule)
 {
@@ -48,7 +63,7 @@ bool counts(const QString& text, qsizetype pos, Rule rule)
         return before != QLatin1Char('<') && after != QLatin1Char('=');
     case Rule::Less: return after != QLatin1Char('>') && after != QLatin1Char('=');
     case Rule::Equals: return pos == 0 || (before != QLatin1Char('>') && before != QLatin1Char('<'));
-    case Rule::Like: return pos < 2 || at(text, pos - 2).toUpper() != QLatin1Char('T');
+    case Rule::Like: return pos < 2 || asciiUpper(at(text, pos - 2)) != QLatin1Char('T');
     case Rule::None: break;
     }
     return true;
@@ -79,13 +94,13 @@ QString MaskLiterals(const QString& text, const QString& dateDelimiter)
 {
     // Without an opening quote there is nothing to mask (most cells hold none).
     const bool dated = !dateDelimiter.isEmpty() && dateDelimiter != QLatin1String("'");
-    if (!text.contains(QLatin1Char('\'')) && !(dated && text.contains(dateDelimiter))) return text.toUpper();
+    if (!text.contains(QLatin1Char('\'')) && !(dated && text.contains(dateDelimiter))) return asciiUpper(text);
     dialect::LexRules rules;
     rules.comments = false;
     rules.words = false;
     rules.quotes.push_back({QStringLiteral("'"), QStringLiteral("'"), dialect::TokenKind::String, true});
     if (dated) rules.quotes.push_back({dateDelimiter, dateDelimiter, dialect::TokenKind::String, false});
-    QString out = text.toUpper();
+    QString out = asciiUpper(text);
     // The quotes themselves stay visible.
     for (const dialect::Token& t : dialect::lex(text, rules).tokens) {
         const dialect::Span masked = dialect::inside(t, rules);

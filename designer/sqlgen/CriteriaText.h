@@ -16,7 +16,8 @@
 namespace tvl::sqlgen {
 
 // The text with every character inside a literal or a date-delimited value replaced by a
-// character no operator contains, and the rest upper-cased; positions are those of the text.
+// character no operator contains, and the rest upper-cased as the engines read keywords (a-z
+// only, each character for one: ß, ﬁ or ŉ keep their place); positions are those of the text.
 QString MaskLiterals(const QString& text, const QString& dateDelimiter);
 
 // The cell with "name " inserted before each of its operators; the cell unchanged when it

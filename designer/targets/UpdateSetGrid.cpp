@@ -86,7 +86,7 @@ panel::TypedSetValue UpdateSetGrid::normalise(int ColIndex, const QString& typed
         panel::NormaliseTypedSetValue(typed, panel::ConditionSettings::fromGlobals(g), type);
     if (value.refused) {
         ui::DataGrid* grid = hub_.ui().dgrEditSetUpdate;
-        ui::MsgBox(panel::SeparatorRefusalPrompt(), ui::vbCritical, g.gRunTimeControlCaption, grid->window());
+        ui::MsgBox(value.prompt, ui::vbCritical, g.gRunTimeControlCaption, grid->window());
     }
     return value;
 }

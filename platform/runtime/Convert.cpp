@@ -219,8 +219,9 @@ std::optional<QDate> dateWithMonthName(const QStringList& numbers, const QString
     return QDate(y, m, day.toInt());
 }
 
-// Three numbers: year first (ISO order), else month/day/year, else day/month/year.
-std::optional<QDate> numericDate(const QStringList& numbers)
+// Three numbers: year first (ISO order), else in the order asked for, or without one month/day/year
+// and, when that is no date, day/month/year.
+std::optional<QDate> numericDate(const QStringList& numbers, std::optional<DateOrder> order)
 {
     if (numbers.size() != 3) return std::nullopt;
     int y, m, d;
@@ -234,13 +235,13 @@ std::optional<QDate> numericDate(const QStringList& numbers)
         y = yearOf(numbers[2]);
         m = numbers[0].toInt();
         d = numbers[1].toInt();
-        if (!QDate::isValid(y, m, d)) std::swap(m, d);  // day/month/year
+        if (order == DateOrder::DayFirst || (!order && !QDate::isValid(y, m, d))) std::swap(m, d);
     }
     if (y < 100 || !QDate::isValid(y, m, d)) return std::nullopt;
     return QDate(y, m, d);
 }
 
-std::optional<QDate> parseDate(const QString& text)
+std::optional<QDate> parseDate(const QString& text, std::optional<DateOrder> order)
 {
     static const QRegularExpression partRe(QStringLiteral("[0-9]+|[A-Za-z]+"));
     static const QRegularExpression allowedRe(QStringLiteral("^[0-9A-Za-z ,/.\\-]+$"));
@@ -253,12 +254,10 @@ std::optional<QDate> parseDate(const QString& text)
     // A leading day name ("Friday, 31 December 2004") adds nothing; no month is spelt like one.
     if (!words.isEmpty() && isDayName(words.first())) words.removeFirst();
     if (words.size() > 1 || numbers.size() < 2 || numbers.size() > 3) return std::nullopt;
-    return words.size() == 1 ? dateWithMonthName(numbers, words.first()) : numericDate(numbers);
+    return words.size() == 1 ? dateWithMonthName(numbers, words.first()) : numericDate(numbers, order);
 }
 
-}  // namespace
-
-std::optional<QDateTime> ToDate(const QString& text)
+std::optional<QDateTime> readDate(const QString& text, std::optional<DateOrder> order)
 {
     static const QRegularExpression timeRe(
         QStringLiteral("(?:^|(?<=[\\s,T]))(\\d{1,2})(?::(\\d{1,2})(?::(\\d{1,2}))?)?\\s*(am|pm|a|p)?$"),
@@ -279,10 +278,16 @@ std::optional<QDateTime> ToDate(const QString& text)
         if (!time) return std::nullopt;
         return QDateTime(ZeroDate(), *time);
     }
-    const std::optional<QDate> date = parseDate(datePart);
+    const std::optional<QDate> date = parseDate(datePart, order);
     if (!date) return std::nullopt;
     return QDateTime(*date, time.value_or(QTime(0, 0)));
 }
+
+}  // namespace
+
+std::optional<QDateTime> ToDate(const QString& text) { return readDate(text, std::nullopt); }
+
+std::optional<QDateTime> ToDate(const QString& text, DateOrder order) { return readDate(text, order); }
 
 bool IsDate(const QString& text) { return ToDate(text).has_value(); }
 

@@ -9,7 +9,8 @@
 // number is harmless when written into SQL without delimiters.
 //
 // Dates and times: ISO (2004-12-31, 2004/12/31, 2004.12.31), numeric dates in month/day/year
-// order and, when that is not a valid date, day/month/year (separators / - .), dates with English
+// order and, when that is not a valid date, day/month/year (separators / - .), or in the one
+// order a reader asks for (DateOrder), dates with English
 // month names or their 3-letter forms (31 December 2004, Dec 31, 2004, 31-Dec-04), an optional
 // leading day name, each optionally followed by a time; a time alone (10:30, 10:30:15 pm, 10 pm).
 // Two-digit years 00..29 are 2000..2029, 30..99 are 1930..1999. A time alone is given on day
@@ -31,7 +32,12 @@ std::optional<qint32> RoundToLong(double number);
 // A text as a 32-bit whole number: a number as ToNumber reads it, rounded by RoundToLong.
 std::optional<qint32> ToLong(const QString& text);
 
+// The order of day and month in a numeric date that does not begin with its year.
+enum class DateOrder { MonthFirst, DayFirst };
+
 std::optional<QDateTime> ToDate(const QString& text);
+// The same, a numeric date read in the given order only: under MonthFirst 13/01/2022 is no date.
+std::optional<QDateTime> ToDate(const QString& text, DateOrder order);
 bool IsDate(const QString& text);
 bool IsDate(const QVariant& value);  // Null is not a date; QDate/QDateTime values are
 

@@ -198,6 +198,25 @@ int WeekOfYearSundayFirst(const QDate& date)
     return (date.dayOfYear() - 1 + jan1Weekday) / 7 + 1;
 }
 
+DateOrder DateOrderOf(const QString& pattern)
+{
+    for (const Token& t : tokenize(pattern)) {
+        switch (t.kind) {
+        case Tok::Day:
+        case Tok::Day2: return DateOrder::DayFirst;
+        case Tok::Month:
+        case Tok::Month2:
+        case Tok::MonthAbbr:
+        case Tok::MonthName:
+        case Tok::ShortDate:
+        case Tok::LongDate:
+        case Tok::General: return DateOrder::MonthFirst;
+        default: break;
+        }
+    }
+    return DateOrder::MonthFirst;
+}
+
 QString FormatDate(const QDateTime& value, const QString& pattern)
 {
     if (!value.isValid()) return {};

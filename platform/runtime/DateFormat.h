@@ -17,12 +17,19 @@
 // "m" or "mm" right after an hour token (literal characters such as ":" may stand between)
 // means minutes. Weeks start on Sunday; week 1 is the week that holds 1 January.
 // Every other character is written as it stands. Names are English.
+#include "Convert.h"
+
 #include <QDateTime>
 #include <QString>
 
 namespace tvl {
 
 QString FormatDate(const QDateTime& value, const QString& pattern);
+
+// The order of day and month the pattern shows: DayFirst when a day number comes before the
+// month ("dd/mm/yyyy", "d mmmm yyyy"), otherwise MonthFirst ("yyyy-mm-dd", "mm/dd/yyyy", a pattern
+// without a day number; the short date forms are month first). Day names do not count.
+DateOrder DateOrderOf(const QString& pattern);
 
 // Week of the year with weeks starting on Sunday and week 1 holding 1 January (1..54).
 int WeekOfYearSundayFirst(const QDate& date);

@@ -2,6 +2,7 @@
 
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/SqlNames.h"
+#include "designer/panel/rules/ConditionValue.h"
 #include "designer/panel/rules/PanelOperators.h"
 #include "platform/data/DataTypes.h"
 #include "platform/runtime/Convert.h"
@@ -12,11 +13,33 @@ namespace tvl::panel {
 
 namespace {
 
-enum class Family { Number, Text, Date, Unknown };
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-Family familyOf(long type)
+// A value the panel gives, written for the field: a number bare on a numeric field, a date as a date
+// literal on a date field; a value that is a date only in the other order of day and month gives
+// the refusal instead.
+QString valueText(const QString& value, long type, const ConditionSettings& s, QString& refusal)
 {
-    switch (type) {
+    const ValueFamily family = FamilyOf(type);
+    if (family == ValueFamily::Number) return IsPlainSqlNumber(value) ? value : QuoteLiteral(value);
+    if (family == ValueFamily::Text) return QuoteLiteral(value);
+    if (family == ValueFamily::Unknown && IsPlainSqlNumber(value)) return value;
+    const ValueDate d = ReadValueDate(value, s);
+    const bool literal = family == ValueFamily::Date || ReadsIsoDates(s.engine);
+    if (d.reading == ValueDate::Reading::OtherOrder && literal) {
+        if (refusal.isEmpty()) refusal = DateOrderReason(value, s);
+        return QString();
+    }
+    if (d.reading == ValueDate::Reading::None) return QuoteLiteral(value);
+    if (literal) return DateLiteral(d.value, type, s);
+    return DelimitedDate(value, s.dateDelimiter);
+}
+
+}  // namespace
+
+ValueFamily FamilyOf(long fieldType)
+{
+    switch (fieldType) {
     case adSmallInt:
     case adInteger:
     case adSingle:
@@ -26,48 +49,19 @@ Family familyOf(long type)
     case adTinyInt:
     case adUnsignedTinyInt:
     case adBigInt:
-    case adBoolean: return Family::Number;
+    case adBoolean: return ValueFamily::Number;
     case adChar:
     case adWChar:
     case adVarChar:
     case adLongVarChar:
     case adVarWChar:
-    case adLongVarWChar: return Family::Text;
+    case adLongVarWChar: return ValueFamily::Text;
     case adDate:
     case adDBDate:
-    case adDBTimeStamp: return Family::Date;
-    default: return Family::Unknown;
+    case adDBTimeStamp: return ValueFamily::Date;
+    default: return ValueFamily::Unknown;
     }
 }
-
-bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-
-// A value that reads as a date and not as a number.
-std::optional<QDateTime> dateOf(const QString& value)
-{
-    if (IsNumeric(value)) return std::nullopt;
-    return ToDate(value);
-}
-
-QString valueText(const QString& value, long type, const ConditionSettings& s)
-{
-    const Family family = familyOf(type);
-    switch (family) {
-    case Family::Number: return IsPlainSqlNumber(value) ? value : QuoteLiteral(value);
-    case Family::Text: return QuoteLiteral(value);
-    case Family::Date:
-        if (const std::optional<QDateTime> d = dateOf(value)) return DateLiteral(*d, type, s);
-        return QuoteLiteral(value);
-    case Family::Unknown:
-        if (IsPlainSqlNumber(value)) return value;
-        if (const std::optional<QDateTime> d = dateOf(value))
-            return ReadsIsoDates(s.engine) ? DateLiteral(*d, type, s) : DelimitedDate(value, s.dateDelimiter);
-        return QuoteLiteral(value);
-    }
-    return QuoteLiteral(value);
-}
-
-}  // namespace
 
 ConditionSettings ConditionSettings::fromGlobals(const DesignerGlobalDeclarations& g)
 {
@@ -85,7 +79,7 @@ QString DateLiteral(const QDateTime& value, long fieldType, const ConditionSetti
 {
     if (!ReadsIsoDates(settings.engine))
         return DelimitedDate(FormatDate(value, settings.dateFormat), settings.dateDelimiter);
-    const bool dateField = familyOf(fieldType) == Family::Date;
+    const bool dateField = FamilyOf(fieldType) == ValueFamily::Date;
     if (fieldType == adDBDate && value.time() == QTime(0, 0)) return QuoteLiteral(value.date().toString(Qt::ISODate));
     if (!dateField && value.date() == ZeroDate())
         return QuoteLiteral(value.time().toString(QStringLiteral("HH:mm:ss")));
@@ -145,8 +139,9 @@ std::optional<CriterionCondition> BuildCriterionCondition(const QString& shownOp
         c.text = sql + QLatin1Char(' ') + QuoteLiteral(v1);
         return c;
     }
-    c.text = sql + QLatin1Char(' ') + valueText(v1, fieldType, settings);
-    if (op->values == 2) c.text += QLatin1String(" AND ") + valueText(Trim(value2), fieldType, settings);
+    c.text = sql + QLatin1Char(' ') + valueText(v1, fieldType, settings, c.refusal);
+    if (op->values == 2) c.text += QLatin1String(" AND ") + valueText(Trim(value2), fieldType, settings, c.refusal);
+    if (!c.refusal.isEmpty()) c.text.clear();
     return c;
 }
 

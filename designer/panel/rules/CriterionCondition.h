@@ -10,7 +10,9 @@
 // - on a date field, a value that reads as a date (and not as a number) is written as a date
 //   literal (DateLiteral); on a field of unknown type such a value keeps the text as typed
 //   between the date delimiters, except on an engine that reads ISO 8601 dates, where it is a
-//   date literal too;
+//   date literal too. Dates are read in the order of day and month of the date pattern
+//   (ReadValueDate); where a date literal would be written, a value that is a date only in the
+//   other order gives no text but the refusal;
 // - everything else is a string literal with its apostrophes doubled, so a value can never
 //   add SQL of its own ("1 OR 1=1" is a text, never a condition).
 // The LIKE forms always write their pattern as a string literal, with the wildcard text added
@@ -39,7 +41,13 @@ struct ConditionSettings {
 struct CriterionCondition {
     QString text;
     bool stackable = false;
+    QString refusal;  // not empty: a value cannot stand (DateOrderReason), and text is empty
 };
+
+// What a column's data type makes of a value: the families of the list above (adDBTime,
+// adNumeric and the unsigned types are Unknown, with the fields the catalog does not know).
+enum class ValueFamily { Number, Text, Date, Unknown };
+ValueFamily FamilyOf(long fieldType);
 
 // The condition for the operator as the list shows it, the two values as typed (blanks around
 // them are dropped) and the field's data type (0 when the catalog does not know the field).

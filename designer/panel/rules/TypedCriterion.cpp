@@ -1,12 +1,13 @@
 #include "designer/panel/rules/TypedCriterion.h"
 
 #include "core/SqlNames.h"
+#include "designer/panel/rules/ConditionValue.h"
+#include "designer/panel/rules/ValuePositions.h"
 #include "designer/sqlgen/CriteriaText.h"
 #include "platform/data/DialectLexer.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Text.h"
 
-#include <QRegularExpression>
 #include <array>
 
 namespace tvl::panel {
@@ -56,47 +57,43 @@ bool isOneLiteral(const QString& text)
     return only && only->kind == TokenKind::String && only->closed;
 }
 
-QString bareValue(const QString& typed, const QString& trimmed, const ConditionSettings& s, long fieldType)
+// A value without an operator, as "= " and the value written for the cell's field.
+TypedValue bareValue(const QString& typed, const QString& trimmed, const ConditionSettings& s, long fieldType)
 {
-    if (typed.contains(QLatin1Char('\'')))
-        return isOneLiteral(trimmed) ? QStringLiteral("= ") + Trim(trimmed)
-                                     : QStringLiteral("= ") + QuoteLiteral(trimmed);
-    if (IsNumeric(typed)) return QStringLiteral("= ") + trimmed;
-    if (const std::optional<QDateTime> d = ToDate(typed)) return QStringLiteral("= ") + DateLiteral(*d, fieldType, s);
-    return QStringLiteral("= ") + QuoteLiteral(trimmed);
+    TypedValue r;
+    if (typed.contains(QLatin1Char('\''))) {
+        r.text = QStringLiteral("= ") + (isOneLiteral(trimmed) ? Trim(trimmed) : QuoteLiteral(trimmed));
+        return r;
+    }
+    if (IsNumeric(typed)) {
+        r.text = QStringLiteral("= ") + trimmed;
+        return r;
+    }
+    r.text = QStringLiteral("= ") + QuoteLiteral(trimmed);
+    const ValueFamily family = FamilyOf(fieldType);
+    if (family == ValueFamily::Text || family == ValueFamily::Number) return r;
+    const ValueDate d = ReadValueDate(typed, s);
+    if (d.reading == ValueDate::Reading::Date) r.text = QStringLiteral("= ") + DateLiteral(d.value, fieldType, s);
+    if (d.reading == ValueDate::Reading::OtherOrder) r.refusal = DateOrderReason(typed, s);
+    return r;
 }
 
-// A bare date or time (no apostrophe, not a number) as a date literal for the field.
-std::optional<QString> bareDateLiteral(const QString& value, const ConditionSettings& s, long fieldType)
+// The accepted condition with each of its values rewritten for the cell's field (RewriteTypedValue);
+// the first value that cannot stand gives the refusal.
+TypedValue withValuesForField(const QString& accepted, const ConditionSettings& s, long fieldType)
 {
-    if (value.contains(QLatin1Char('\'')) || IsNumeric(value)) return std::nullopt;
-    const std::optional<QDateTime> d = ToDate(value);
-    if (!d) return std::nullopt;
-    return DateLiteral(*d, fieldType, s);
-}
-
-// On an engine that reads ISO 8601 dates, a comparison typed with a bare date ("> 2022-01-01",
-// "BETWEEN 7/1/2021 AND 7/31/2021") gets date literals in place of the dates: as typed, the engine
-// would read 2022-01-01 as a subtraction and 7/1/2021 as a division. The rest stays as typed.
-QString withDateLiterals(const QString& accepted, const ConditionSettings& s, long fieldType)
-{
-    if (!ReadsIsoDates(s.engine)) return accepted;
-    static const QRegularExpression comparison(QStringLiteral("^(<>|<=|>=|=|<|>)(\\s*)(.*?)(\\s*)$"));
-    static const QRegularExpression between(QStringLiteral("^((?:NOT\\s+)?BETWEEN\\s+)(.*?)(\\s+AND\\s+)(.*?)(\\s*)$"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    if (const QRegularExpressionMatch m = comparison.match(accepted); m.hasMatch()) {
-        if (const std::optional<QString> date = bareDateLiteral(m.captured(3), s, fieldType))
-            return m.captured(1) + m.captured(2) + *date + m.captured(4);
-        return accepted;
+    TypedValue r;
+    QString out = accepted;
+    const std::vector<ValuePosition> positions = ValuePositions(accepted);
+    // From the last value back, so the positions of the earlier ones hold.
+    for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
+        const QString value = accepted.mid(it->begin, it->end - it->begin);
+        const TypedValue v = RewriteTypedValue(value, fieldType, s);
+        if (!v.refusal.isEmpty()) r.refusal = v.refusal;
+        if (v.text) out.replace(it->begin, it->end - it->begin, *v.text);
     }
-    if (const QRegularExpressionMatch m = between.match(accepted); m.hasMatch()) {
-        const std::optional<QString> low = bareDateLiteral(m.captured(2), s, fieldType);
-        const std::optional<QString> high = bareDateLiteral(m.captured(4), s, fieldType);
-        if (!low && !high) return accepted;
-        return m.captured(1) + low.value_or(m.captured(2)) + m.captured(3) + high.value_or(m.captured(4)) +
-               m.captured(5);
-    }
-    return accepted;
+    if (r.refusal.isEmpty()) r.text = out;
+    return r;
 }
 
 }  // namespace
@@ -124,14 +121,22 @@ TypedCriterion NormaliseTypedCriterion(const QString& typed, const ConditionSett
     TypedCriterion r;
     if (typed.isEmpty()) return r;
     const QString trimmed = LTrim(typed);
-    auto accept = [&r, &trimmed, &settings, fieldType] {
-        if (IsSingleStatementFragment(trimmed)) {
-            r.outcome = TypedOutcome::Accepted;
-            r.text = withDateLiterals(trimmed, settings, fieldType);
+    auto take = [&r](const TypedValue& v, TypedOutcome outcome) {
+        if (!v.refusal.isEmpty()) {
+            r.outcome = TypedOutcome::NotADate;
+            r.prompt = QStringLiteral("The criterion was not changed: ") + v.refusal;
         } else {
-            r.outcome = TypedOutcome::Separator;
+            r.outcome = outcome;
+            r.text = v.text.value_or(QString());
         }
         return r;
+    };
+    auto accept = [&] {
+        if (!IsSingleStatementFragment(trimmed)) {
+            r.outcome = TypedOutcome::Separator;
+            return r;
+        }
+        return take(withValuesForField(trimmed, settings, fieldType), TypedOutcome::Accepted);
     };
     if (beginsWithListOrSubquery(trimmed)) return accept();
     // Operators inside a quoted value ('a=b') are part of the value.
@@ -147,9 +152,7 @@ TypedCriterion NormaliseTypedCriterion(const QString& typed, const ConditionSett
         }
         return accept();
     }
-    r.outcome = TypedOutcome::BareValue;
-    r.text = bareValue(typed, trimmed, settings, fieldType);
-    return r;
+    return take(bareValue(typed, trimmed, settings, fieldType), TypedOutcome::BareValue);
 }
 
 QString CalculatedFieldRefusalPrompt()

@@ -12,34 +12,38 @@
 //             - holds an operator of the list = > < >= <= <> LIKE, NOT LIKE, IS NULL,
 //               IS NOT NULL, BETWEEN, NOT BETWEEN (searched in that order, upper-cased,
 //               outside quoted literals) at its start, or begins with "<", ">" or "NOT".
-//             On an engine that reads ISO 8601 dates (ReadsIsoDates), a bare date in a
-//             comparison or a BETWEEN ("> 2022-01-01") becomes a date literal for the cell's
-//             field; as typed, the engine would compute with it.
+//             Each value in it (ValuePositions: after a comparison, the bounds of BETWEEN,
+//             the items of IN) is written for the cell's field (RewriteTypedValue): a bare
+//             date becomes a date literal on a date field, a string literal on a text field.
 //   Refused   an operator stands later in the text ("x = 5", "SUM(x) > 5", "Unlikely"):
 //             an expression over fields belongs in a calculated field.
 //   BareValue no operator at all: "= " and the value written as SQL:
 //             - one closed literal as typed ('abc') stays that literal;
 //             - any other text with an apostrophe becomes a literal (O'Brien: = 'O''Brien');
 //             - a number stays bare (5: = 5; "2004" is a number before it could be a date);
-//             - a date or time becomes a date literal for the cell's field (DateLiteral);
+//             - a date or time becomes a date literal on a date field or a field the
+//               catalog does not know (DateLiteral), a string literal elsewhere;
 //             - anything else becomes a literal (abc: = 'abc'; blanks only: = '').
 //   Separator an accepted text holding a ';' outside a closed literal or quoted name in any
 //             engine's reading, or a literal, quoted name or comment left open (it would run
 //             into the conditions after it): a cell never holds a second statement.
-// Refused and Separator keep the cell's earlier text.
-#include "designer/panel/rules/CriterionCondition.h"
+//   NotADate  a value is a date only with day and month the other way round than the date
+//             pattern shows (ReadValueDate); prompt says why.
+// Refused, Separator and NotADate keep the cell's earlier text.
+#include "designer/panel/rules/ConditionValue.h"
 
 #include <QString>
 
 namespace tvl::panel {
 
-enum class TypedOutcome { Empty, Accepted, BareValue, Refused, Separator };
+enum class TypedOutcome { Empty, Accepted, BareValue, Refused, Separator, NotADate };
 
 struct TypedCriterion {
     TypedOutcome outcome = TypedOutcome::Empty;
-    QString text;  // the cell's text afterwards (Accepted, BareValue); empty otherwise
+    QString text;    // the cell's text afterwards (Accepted, BareValue); empty otherwise
+    QString prompt;  // NotADate: the message that says why
     bool changesCell() const { return outcome == TypedOutcome::Accepted || outcome == TypedOutcome::BareValue; }
-    bool refused() const { return outcome == TypedOutcome::Refused || outcome == TypedOutcome::Separator; }
+    bool refused() const { return !changesCell() && outcome != TypedOutcome::Empty; }
 };
 
 // fieldType: the data type of the cell's field (0 when the catalog does not know it).

@@ -68,7 +68,7 @@ OutcomeText SelectErrorText(const UIMessage& message, const QString& description
 
 QString TimeStamp(const QDateTime& now, const QString& dateFormat)
 {
-    const std::optional<QDateTime> readBack = ToDate(FormatDate(now, dateFormat));
+    const std::optional<QDateTime> readBack = ToDate(FormatDate(now, dateFormat), DateOrderOf(dateFormat));
     const QDateTime stamp = readBack ? *readBack : now;
     // A format without a date reads back as a time on day zero, which is shown alone.
     return FormatDate(stamp, stamp.date() == ZeroDate() ? QStringLiteral("ttttt") : QStringLiteral("c"));

@@ -50,7 +50,7 @@ OutcomeText StoppedText(const QString& sourceLine, const QString& timeStamp);
 OutcomeText SelectErrorText(const UIMessage& message, const QString& description, const QString& sourceLine);
 
 // The time stamp of a run: now written with the designer's date format and read back as a date
-// and time, shown in the general date and time form ("c"). A format whose text does not read
+// and time (day and month in the format's order), shown in the general date and time form ("c"). A format whose text does not read
 // back as a date (or an empty one) gives the general form of now itself, so the stamp never fails.
 QString TimeStamp(const QDateTime& now, const QString& dateFormat);
 

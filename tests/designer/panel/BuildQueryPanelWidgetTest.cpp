@@ -304,6 +304,22 @@ TEST_F(OrdersPanel, ValuesThatLookLikeSqlStayLiterals)
                                                       "'x'' OR ''a''=''a') OR (Orders.OrderID LIKE '%5%')\r\n"));
 }
 
+// A value whose upper case is longer (ß) keeps the field name in front of each operator; the
+// statement runs on the sample database.
+TEST_F(OrdersPanel, ACharacterThatGrowsWhenUpperCasedKeepsTheOperatorsInPlace)
+{
+    tvltest::PanelUser user(ui());
+    ASSERT_TRUE(user.criterion(q("ShipCountry"), q("DOES NOT CONTAIN"), q("Straße")));
+    ASSERT_TRUE(user.criterion(q("ShipCountry"), q("<>"), q("Spain"), {}, 0));
+    const QString sql = ui().txtSQL->text();
+    EXPECT_EQ(sql, q(kSelectHead) +
+                       q("WHERE (Orders.ShipCountry NOT LIKE '%Straße%' AND Orders.ShipCountry <> 'Spain')\r\n"));
+    ConnectionPtr db = Connection::create();
+    ASSERT_TRUE(db->Open(q("Provider=SQLite;Data Source=") + tvltest::sampleDatabasePath()).isOk());
+    const Result<RecordsetPtr> rs = db->ExecuteQuery(sql);
+    EXPECT_TRUE(rs.isOk()) << rs.status().description().toStdString();
+}
+
 TEST_F(OrdersPanel, DatesAreWrittenInTheDatePattern)
 {
     tvltest::PanelUser user(ui());

@@ -2,7 +2,9 @@
 // criteria cell, the keypad) under the date patterns a user meets: the control's default, the
 // demonstration's design value and the one its connection dialog sets. The sample's SQLite
 // compares dates as ISO 8601 text, so every pattern gives the same ISO literal and the rows that
-// sqlite3 gives for it.
+// sqlite3 gives for it: for single comparisons, AND and OR chains in one cell (or two commits of
+// the panel) and IN lists. A date that is one only with day and month the other way round than the
+// pattern shows is refused, and the message names the order.
 #include "tests/designer/panel/DateCriteria.h"
 #include "tests/designer/window/DesignerFixture.h"
 #include "tests/support/DatabaseChecks.h"
@@ -56,6 +58,91 @@ TEST_P(DateCriteria, GiveTheRowsOfTheIsoLiteral)
         EXPECT_TRUE(sql.contains(q("WHERE (Orders.OrderDate ") + q(c.dateTime) + q(")"))) << sql.toStdString();
         EXPECT_EQ(tvltest::countOf(db, q("SELECT COUNT(*) FROM (") + sql + q(")")), c.rows) << sql.toStdString();
     }
+}
+
+// A chain or a list in one cell; on the panel two criteria joined by AND or OR (a list is typed only).
+struct Chain {
+    const char* typed;
+    const char* op1;
+    const char* v1;
+    const char* op2;
+    const char* v2;
+    int join;            // 0 AND, 1 OR
+    const char* byHand;  // the condition on OrderDate as sqlite3 is given it
+    long rows;
+};
+
+const Chain kChains[] = {
+    {"> 2022-01-01 AND < 2023-01-01", ">", "2022-01-01", "<", "2023-01-01", 0,
+     "OrderDate > '2022-01-01 00:00:00' AND OrderDate < '2023-01-01 00:00:00'", 309},
+    {"< 2021-08-01 OR > 2024-06-01", "<", "2021-08-01", ">", "2024-06-01", 1,
+     "OrderDate < '2021-08-01 00:00:00' OR OrderDate > '2024-06-01 00:00:00'", 27},
+    {"IN (2021-07-03, 2021-07-04)", nullptr, nullptr, nullptr, nullptr, 0,
+     "OrderDate IN ('2021-07-03 00:00:00', '2021-07-04 00:00:00')", 2},
+};
+
+TEST_P(DateCriteria, ChainsAndListsGiveTheRowsOfTheirDates)
+{
+    window::DesignerUi& ui = f->ui();
+    const DateEntry entry = std::get<1>(GetParam());
+    for (const Chain& c : kChains) {
+        SCOPED_TRACE(c.typed);
+        if (entry == DateEntry::Panel && !c.op1) continue;
+        const tvltest::DateCriterion typed{"", "", "", "", c.typed, "", "", 0};
+        if (entry == DateEntry::Panel) {
+            ASSERT_TRUE(rows::deleteAllRows(G().rsWhere()).isOk());
+            f->panel().cmdEditWhere_Click();
+            ASSERT_TRUE(ui.TabDesigner->setTab(3));
+            tvltest::PanelUser panel(ui);
+            ASSERT_TRUE(panel.criterion(q("OrderDate"), q(c.op1), q(c.v1)));
+            ASSERT_TRUE(panel.criterion(q("OrderDate"), q(c.op2), q(c.v2), QString(), c.join));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(
+                tvltest::enterDateCriterion(*f, entry, typed, q("OrderDate"), q("Orders.OrderDate")));
+        }
+        const QString sql = ui.txtSQL->text();
+        EXPECT_EQ(tvltest::countOf(db, q("SELECT COUNT(*) FROM Orders WHERE ") + q(c.byHand)), c.rows);
+        EXPECT_EQ(tvltest::countOf(db, q("SELECT COUNT(*) FROM (") + sql + q(")")), c.rows) << sql.toStdString();
+    }
+}
+
+// A date the pattern's order does not allow: refused in a typed cell, the keypad and the panel,
+// with the order named; the criteria and the statement stay as they were.
+TEST_P(DateCriteria, ADateOnlyTheOtherWayRoundIsRefused)
+{
+    const bool dayFirst = std::get<0>(GetParam()) == 1;
+    const tvltest::DateCriterion earlier = tvltest::kDateCriteria[2];
+    ASSERT_NO_FATAL_FAILURE(
+        tvltest::enterDateCriterion(*f, DateEntry::TypedCell, earlier, q("OrderDate"), q("Orders.OrderDate")));
+    const QString before = f->ui().txtSQL->text();
+    const char* wrong = dayFirst ? "01/13/2022" : "13/01/2022";
+    const std::string typedText = std::string("> ") + wrong;
+    const tvltest::DateCriterion c{"", ">", wrong, "", typedText.c_str(), "", "", 0};
+    const size_t asked = msg.asked().size();
+    const DateEntry entry = std::get<1>(GetParam());
+    if (entry == DateEntry::Panel) {
+        ASSERT_TRUE(f->ui().TabDesigner->setTab(3));
+        ASSERT_TRUE(tvltest::PanelUser(f->ui()).criterion(q("OrderDate"), q(">"), q(wrong), QString(), 0));
+    } else {
+        ASSERT_TRUE(f->ui().TabSQL->setTab(5));
+        const int col = G().rsWhere()->FieldIndex(q("Orders.OrderDate"));
+        if (entry == DateEntry::TypedCell) {
+            ASSERT_TRUE(tvltest::typeIntoCell(*f->ui().dgrSQL, 0, col, q(c.typed)));
+        } else {
+            dialogtest::whenShown<tvl::dialogs::frmCriteriaBuilder>([&c](tvl::dialogs::frmCriteriaBuilder* d) {
+                d->cmdDelete->click();
+                QTest::keyClicks(d->txtCriteria, q(c.typed));
+                d->cmdCriteriaOK->click();
+            });
+            tvltest::pressCellButton(*f->ui().dgrSQL, 0, col);
+        }
+    }
+    ASSERT_EQ(msg.asked().size(), asked + 1);
+    const QString prompt = msg.asked().back().prompt;
+    EXPECT_TRUE(
+        prompt.contains(q(wrong) + q(" is not a date when read ") + q(dayFirst ? "day/month/year" : "month/day/year")))
+        << prompt.toStdString();
+    EXPECT_EQ(f->ui().txtSQL->text(), before);
 }
 
 std::string caseName(const ::testing::TestParamInfo<Param>& info)

@@ -23,8 +23,11 @@ inline const TypedCase kTyped[] = {
     {"UK", "= 'UK'", "Orders.ShipCountry = 'UK'", "", "UK"},
     {"O'Brien", "= 'O''Brien'", "Orders.ShipCountry = 'O''Brien'", "", nullptr},
     {"'UK'", "= 'UK'", "Orders.ShipCountry = 'UK'", "", "'UK'"},
-    {"31 December 2004", "= '2004-12-31 00:00:00'", "Orders.ShipCountry = '2004-12-31 00:00:00'", "",
-     "'2004-12-31 00:00:00'"},
+    // A date on a text field is the text typed.
+    {"31 December 2004", "= '31 December 2004'", "Orders.ShipCountry = '31 December 2004'", "", "'31 December 2004'"},
+    {"= 3.5.7", "= '3.5.7'", "Orders.ShipCountry = '3.5.7'", "", "'3.5.7'"},
+    {"IN (2022-01-01, 10:30)", "IN ('2022-01-01', '10:30')", "Orders.ShipCountry IN ('2022-01-01', '10:30')", "",
+     "IN (2022-01-01, 10:30)"},
     {"2004", "= 2004", "Orders.ShipCountry = 2004", "", "2004"},
     {"= 'UK'", "= 'UK'", "Orders.ShipCountry = 'UK'", "", "'UK'"},
     {">= 'M'", ">= 'M'", "Orders.ShipCountry >= 'M'", "", ">= 'M'"},

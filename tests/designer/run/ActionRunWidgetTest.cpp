@@ -190,10 +190,15 @@ TEST_F(ActionHost, AStatementThatFailsIsShownAndReportedWithItsError)
 
 TEST_F(ActionHost, StatementsRunWithTheirLineBreaks)
 {
-    // A line comment in a SET value ends at its line: the statement runs as the box holds it.
+    // The statement runs as the box holds it, WHERE on a line of its own. A SET value cannot bring a
+    // comment into it (the comment would take in what follows on its line): it is refused.
     ASSERT_NO_FATAL_FAILURE(showOrders());
+    ASSERT_NO_FATAL_FAILURE(setUpdateValue("Orders.Status", "'Checked'"));
+    const size_t asked = msg.asked().size();
     ASSERT_NO_FATAL_FAILURE(setUpdateValue("Orders.Status", "'Checked' -- all of them"));
-    ASSERT_TRUE(ui().txtSQLUpdate->text().contains(q("-- all of them\r\nWHERE")));
+    EXPECT_EQ(msg.asked().size(), asked + 1);
+    ASSERT_TRUE(ui().txtSQLUpdate->text().contains(q("SET Orders.Status='Checked'\r\nWHERE")))
+        << ui().txtSQLUpdate->text().toStdString();
     msg.answer(ui::vbYes);
 
     execute(f);

@@ -71,6 +71,7 @@ struct StampCase {
 // 2024-03-05 14:07:09, a Tuesday.
 const StampCase kStamps[] = {
     {"yyyy-mm-dd h:mm:ss am/pm", "3/5/2024 2:07:09 PM"},
+    {"dd/mm/yyyy h:mm:ss am/pm", "3/5/2024 2:07:09 PM"},  // read day first, as written
     {"dd mmm yyyy hh:nn", "3/5/2024 2:07:00 PM"},
     {"yyyy-mm-dd", "3/5/2024"},                 // read back without a time: the date alone
     {"", "3/5/2024 2:07:09 PM"},                // nothing to read back: now itself

@@ -46,7 +46,16 @@ INSTANTIATE_TEST_SUITE_P(
                       InsertCase{"> #2024-01-01# AND < #2024-12-31#", "F > #2024-01-01# AND F < #2024-12-31#"},
                       // A refused occurrence does not hide a later condition of the same cell.
                       InsertCase{">= 5 AND > 3", "F >= 5 AND F > 3"},
-                      InsertCase{"NOT LIKE 'a%' AND LIKE 'b%'", "F NOT LIKE 'a%' AND F LIKE 'b%'"}));
+                      InsertCase{"NOT LIKE 'a%' AND LIKE 'b%'", "F NOT LIKE 'a%' AND F LIKE 'b%'"},
+                      // Characters whose upper case is longer (ß, ŉ, ﬁ, ǰ) or differs in other ways
+                      // (İ, ı) keep every position, in literals and in names.
+                      InsertCase{"NOT LIKE '%Straße%' AND <> 'Spain'", "F NOT LIKE '%Straße%' AND F <> 'Spain'"},
+                      InsertCase{"= 'ŉ' AND > 'ﬁ' OR < 'ǰİ'", "F = 'ŉ' AND F > 'ﬁ' OR F < 'ǰİ'"},
+                      InsertCase{"= straße AND <> ﬁeld", "F = straße AND F <> ﬁeld"},
+                      InsertCase{"> [Maßeinheit] AND BETWEEN ǰ1 AND İ2", "F > [Maßeinheit] AND F BETWEEN ǰ1 AND İ2"},
+                      InsertCase{"= #ßß# AND < 5", "F = #ßß# AND F < 5"},
+                      // Keywords are read in ASCII only, as the engines read them.
+                      InsertCase{"lıke 'a%'", "lıke 'a%'"}));
 
 AliasRow alias(const char* field, const char* name) { return {QString::fromUtf8(field), QString::fromUtf8(name)}; }
 

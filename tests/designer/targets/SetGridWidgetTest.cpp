@@ -9,6 +9,7 @@
 
 #include "core/SqlModel.h"
 #include "dialogs/DialogLauncher.h"
+#include "designer/panel/rules/TypedSetValue.h"
 #include "dialogs/calcupdate/frmCalcUpdate.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/CommandButton.h"
@@ -128,6 +129,30 @@ TEST_F(SetGrid, ADateBecomesADateLiteral)
     tvltest::pressCellButton(*grid(), 0, column("Orders.RequiredDate"));
     EXPECT_EQ(cell("Orders.RequiredDate"), q("'2021-07-03 00:00:00'"));
     EXPECT_EQ(setList(), q("Orders.RequiredDate='2021-07-03 00:00:00', Orders.ShipDate='2021-07-03 14:05:00'"));
+}
+
+// A comment in a SET value would take in the assignments after it on the SET list's one line: it is
+// refused with its reason, typed or built in the value editor, and the list stays whole.
+TEST_F(SetGrid, ACommentIsRefusedWithItsReason)
+{
+    ASSERT_TRUE(type("Orders.ShipCountry", q("'Atlantis'")));
+    for (const bool editor : {false, true}) {
+        SCOPED_TRACE(editor ? "editor" : "typed");
+        const size_t asked = msg.asked().size();
+        if (editor) {
+            dialogs.answerCalcUpdate(q("NULL /* cleared */"));
+            tvltest::pressCellButton(*grid(), 0, column("Orders.ShipDate"));
+        } else {
+            ASSERT_TRUE(type("Orders.ShipDate", q("NULL -- cleared")));
+        }
+        ASSERT_EQ(msg.asked().size(), asked + 1);
+        EXPECT_EQ(msg.asked().back().prompt, panel::CommentRefusalPrompt());
+        EXPECT_EQ(msg.asked().back().style & ui::vbCritical, ui::vbCritical);
+        EXPECT_TRUE(cell("Orders.ShipDate").isEmpty());
+        EXPECT_EQ(setList(), q("Orders.ShipCountry='Atlantis'"));
+    }
+    ASSERT_TRUE(type("Orders.ShipDate", q("NULL")));
+    EXPECT_EQ(setList(), q("Orders.ShipDate=NULL, Orders.ShipCountry='Atlantis'"));
 }
 
 // The real value editor: OK on a second statement is refused and the cell keeps its value.

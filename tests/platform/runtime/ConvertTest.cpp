@@ -139,4 +139,39 @@ TEST(ToDate, Values)
     EXPECT_TRUE(tvl::IsDate(QVariant(QDate(2004, 1, 1))));
 }
 
+// In a given order a numeric date is read that way only; a year first is always year-month-day,
+// and a month name leaves no doubt.
+TEST(ToDate, InOneOrder)
+{
+    using tvl::DateOrder;
+    struct Case {
+        const char* text;
+        DateOrder order;
+        QDate expected;  // invalid: no date in that order
+    };
+    const Case cases[] = {
+        {"01/02/2022", DateOrder::MonthFirst, QDate(2022, 1, 2)},
+        {"01/02/2022", DateOrder::DayFirst, QDate(2022, 2, 1)},
+        {"03.07.2021", DateOrder::DayFirst, QDate(2021, 7, 3)},
+        {"12-01-22", DateOrder::MonthFirst, QDate(2022, 12, 1)},
+        {"13/01/2022", DateOrder::MonthFirst, QDate()},
+        {"01/13/2022", DateOrder::DayFirst, QDate()},
+        {"15/01/2024", DateOrder::DayFirst, QDate(2024, 1, 15)},
+        {"2022-01-02", DateOrder::DayFirst, QDate(2022, 1, 2)},
+        {"2022/13/01", DateOrder::DayFirst, QDate()},
+        {"3 July 2021", DateOrder::MonthFirst, QDate(2021, 7, 3)},
+        {"Jul 3, 2021", DateOrder::DayFirst, QDate(2021, 7, 3)},
+    };
+    for (const Case& c : cases) {
+        const auto v = tvl::ToDate(c.text, c.order);
+        EXPECT_EQ(v.has_value(), c.expected.isValid()) << c.text;
+        if (v) {
+            EXPECT_EQ(v->date(), c.expected) << c.text;
+        }
+    }
+    const auto withTime = tvl::ToDate("05/03/2024 1:30 pm", DateOrder::DayFirst);
+    ASSERT_TRUE(withTime.has_value());
+    EXPECT_EQ(*withTime, QDateTime(QDate(2024, 3, 5), QTime(13, 30)));
+}
+
 }  // namespace

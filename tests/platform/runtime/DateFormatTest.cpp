@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using tvl::DateOrder;
+using tvl::DateOrderOf;
 using tvl::FormatDate;
 
 namespace {
@@ -73,7 +75,8 @@ TEST(FormatDate, PatternTable)
 
 TEST(FormatDate, InvalidValueGivesEmptyText) { EXPECT_TRUE(FormatDate(QDateTime(), "yyyy").isEmpty()); }
 
-// A value written in the patterns the designer ships with reads back as the same date and time.
+// A value written in the patterns the designer ships with reads back, in the pattern's order of day
+// and month, as the same date and time.
 TEST(FormatDate, ShippedPatternsReadBack)
 {
     const QDateTime values[] = {at(2004, 12, 31, 23, 5, 9), at(1999, 1, 1, 0, 0, 0), at(2024, 2, 29, 12, 0, 1),
@@ -81,13 +84,28 @@ TEST(FormatDate, ShippedPatternsReadBack)
     for (const char* pattern : {"yyyy-mm-dd h:mm:ss am/pm", "dd/mm/yyyy h:mm:ss am/pm", "mm/dd/yyyy h:mm:ss am/pm"}) {
         for (const QDateTime& v : values) {
             const QString text = FormatDate(v, pattern);
-            const auto back = tvl::ToDate(text);
+            const auto back = tvl::ToDate(text, DateOrderOf(pattern));
             ASSERT_TRUE(back.has_value()) << pattern << " -> " << text.toStdString();
-            // dd/mm with a day of 12 or less reads in month/day order first (ToDate's rule).
-            if (QString(pattern).startsWith("dd/") && v.date().day() <= 12) continue;
             EXPECT_EQ(*back, v) << pattern << " -> " << text.toStdString();
         }
     }
 }
 
 }  // namespace
+
+TEST(DateOrderOf, DayFirstOnlyWhenADayNumberPrecedesTheMonth)
+{
+    const std::pair<const char*, DateOrder> cases[] = {
+        {"yyyy-mm-dd h:mm:ss am/pm", DateOrder::MonthFirst},
+        {"dd/mm/yyyy h:mm:ss am/pm", DateOrder::DayFirst},
+        {"mm/dd/yyyy h:mm:ss am/pm", DateOrder::MonthFirst},
+        {"d mmmm yyyy", DateOrder::DayFirst},
+        {"dddd, mmmm d", DateOrder::MonthFirst},
+        {"\\d\"d\" m/d", DateOrder::MonthFirst},
+        {"ddddd", DateOrder::MonthFirst},
+        {"h:mm dd/mm", DateOrder::DayFirst},
+        {"hh:nn", DateOrder::MonthFirst},
+        {"", DateOrder::MonthFirst},
+    };
+    for (const auto& [pattern, order] : cases) EXPECT_EQ(DateOrderOf(pattern), order) << pattern;
+}

@@ -2,6 +2,8 @@
 // typed criteria cell (also the keypad's text) and an UPDATE SET value. On SQLite and PostgreSQL
 // an ISO 8601 literal in 24-hour form whatever the date pattern (the control's default and the
 // demonstration's day-first pattern among them); on other engines the pattern and the delimiters.
+// Only on a date field (or one the catalog does not know): a text field keeps the text typed, a
+// numeric field the number. Day and month are read in the pattern's order, never the other way.
 #include "designer/panel/rules/CriterionCondition.h"
 #include "designer/panel/rules/TypedCriterion.h"
 #include "designer/panel/rules/TypedSetValue.h"
@@ -21,6 +23,7 @@ constexpr auto kPostgres = SqlEngine::PostgreSQL;
 constexpr auto kOther = SqlEngine::Other;
 const char* const kControl = "yyyy-mm-dd h:mm:ss am/pm";  // the control's default pattern
 const char* const kDemo = "dd/mm/yyyy h:mm:ss am/pm";     // the demonstration's
+const char* const kDialog = "mm/dd/yyyy h:mm:ss am/pm";   // the connection dialog's
 
 ConditionSettings settings(SqlEngine engine, const char* pattern, const char* delimiter)
 {
@@ -40,7 +43,7 @@ struct PanelCase {
     const char* op;
     const char* v1;
     const char* v2;
-    const char* expected;
+    const char* expected;  // nullptr: refused, the order of the pattern named
     const char* delimiter = "'";
 };
 
@@ -52,7 +55,7 @@ const PanelCase kPanel[] = {
      "BETWEEN '2021-07-01 00:00:00' AND '2021-07-31 00:00:00'"},
     {kSqlite, kDemo, adDBTimeStamp, ">", "2022-01-01", "", "> '2022-01-01 00:00:00'"},
     // Times in 24-hour form; other spellings of a date read the same.
-    {kSqlite, kDemo, adDBTimeStamp, "<", "7/3/2021 2:05:09 pm", "", "< '2021-07-03 14:05:09'"},
+    {kSqlite, kControl, adDBTimeStamp, "<", "7/3/2021 2:05:09 pm", "", "< '2021-07-03 14:05:09'"},
     {kPostgres, kControl, adDate, ">=", "3 July 2021 12:30 am", "", ">= '2021-07-03 00:30:00'"},
     // A date column takes the date alone at midnight; a time on it is kept.
     {kPostgres, kDemo, adDBDate, "=", "2021-07-03", "", "= '2021-07-03'"},
@@ -67,6 +70,19 @@ const PanelCase kPanel[] = {
     // What is not a date is written as before.
     {kSqlite, kDemo, adDBTimeStamp, "=", "tomorrow", "", "= 'tomorrow'"},
     {kSqlite, kDemo, adVarChar, "=", "2021-07-03", "", "= '2021-07-03'"},
+    {kPostgres, kDialog, adVarWChar, "BETWEEN", "13/01/2022", "3.5.7", "BETWEEN '13/01/2022' AND '3.5.7'"},
+    {kSqlite, kControl, adInteger, "=", "2022-01-01", "", "= '2022-01-01'"},
+    // Day and month in the pattern's order; a year first is always year-month-day.
+    {kSqlite, kDemo, adDBTimeStamp, "<", "7/3/2021 2:05:09 pm", "", "< '2021-03-07 14:05:09'"},
+    {kSqlite, kDemo, adDBDate, "BETWEEN", "01/02/2022", "15/01/2024", "BETWEEN '2022-02-01' AND '2024-01-15'"},
+    {kPostgres, kDialog, adDBTimeStamp, ">", "12/01/2022", "", "> '2022-12-01 00:00:00'"},
+    {kPostgres, kControl, adDBTimeStamp, ">", "12/01/2022", "", "> '2022-12-01 00:00:00'"},
+    {kSqlite, kDemo, adDBDate, "=", "2022-01-12", "", "= '2022-01-12'"},
+    {kPostgres, kDialog, adDBTimeStamp, ">", "13/01/2022", "", nullptr},
+    {kSqlite, kControl, adDBDate, "BETWEEN", "2022-01-01", "31/01/2022", nullptr},
+    {kSqlite, kDemo, kUnknown, "=", "01/13/2022", "", nullptr},
+    {kOther, kDemo, adDBTimeStamp, "=", "01/13/2022", "", nullptr},
+    {kOther, kDemo, kUnknown, "=", "01/13/2022", "", "= #01/13/2022#", "#"},  // passed on as typed
     {kPostgres, kDemo, adDBTimeStamp, "CONTAINS", "2021-07", "", "LIKE '%2021-07%'"},
     // Other engines: the date pattern between the delimiters, as before.
     {kOther, kDemo, adDBTimeStamp, "=", "2021-07-03", "", "= '03/07/2021 12:00:00 am'"},
@@ -86,6 +102,13 @@ TEST_P(PanelDates, AreWrittenForTheEngine)
                                 settings(c.engine, c.pattern, c.delimiter));
     ASSERT_TRUE(got.has_value());
     EXPECT_EQ(got->text, QString::fromUtf8(c.expected));
+    if (c.expected) {
+        EXPECT_TRUE(got->refusal.isEmpty()) << got->refusal.toStdString();
+    } else {
+        const bool dayFirst = QString::fromUtf8(c.pattern).startsWith(QLatin1String("dd/"));
+        EXPECT_TRUE(got->refusal.contains(dayFirst ? "read day/month/year" : "read month/day/year"))
+            << got->refusal.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PanelDates, ::testing::ValuesIn(kPanel));
@@ -97,8 +120,8 @@ struct CellCase {
     const char* pattern;
     long type;
     const char* typed;
-    const char* criteria;  // the criteria cell afterwards
-    const char* set;       // the SET cell afterwards
+    const char* criteria;  // the criteria cell afterwards; nullptr: refused (NotADate)
+    const char* set;       // the SET cell afterwards; nullptr: refused
 };
 
 const CellCase kCells[] = {
@@ -112,18 +135,56 @@ const CellCase kCells[] = {
     {kSqlite, kControl, adDBTimeStamp, ">=2022-01-01", ">='2022-01-01 00:00:00'", ">=2022-01-01"},
     {kSqlite, kControl, adDBTimeStamp, "BETWEEN 2021-07-01 AND 2021-07-31",
      "BETWEEN '2021-07-01 00:00:00' AND '2021-07-31 00:00:00'", "BETWEEN 2021-07-01 AND 2021-07-31"},
-    {kPostgres, kDemo, adDBDate, "not between 7/1/2021 and 'x' ", "not between '2021-07-01' and 'x' ",
+    {kPostgres, kDemo, adDBDate, "not between 7/1/2021 and 'x' ", "not between '2021-01-07' and 'x' ",
      "not between 7/1/2021 and 'x' "},
     {kSqlite, kControl, adDBTimeStamp, "= 2021-07-03", "= '2021-07-03 00:00:00'", "'2021-07-03 00:00:00'"},
+    // Every value of a chain, a list or a group of conditions.
+    {kSqlite, kControl, adDBTimeStamp, "> 2022-01-01 AND < 2023-01-01",
+     "> '2022-01-01 00:00:00' AND < '2023-01-01 00:00:00'", "> 2022-01-01 AND < 2023-01-01"},
+    {kPostgres, kDemo, adDBDate, "< 01/08/2021 or >= 1/6/2024 10:30 pm", "< '2021-08-01' or >= '2024-06-01 22:30:00'",
+     "< 01/08/2021 or >= 1/6/2024 10:30 pm"},
+    {kSqlite, kDialog, adDBTimeStamp, "IN (2021-07-03, 07/04/2021)",
+     "IN ('2021-07-03 00:00:00', '2021-07-04 00:00:00')", "IN (2021-07-03, 07/04/2021)"},
+    {kPostgres, kControl, adDBDate, "NOT IN(2021-07-03,'x', date('now'))", "NOT IN('2021-07-03','x', date('now'))",
+     "NOT IN(2021-07-03,'x', date('now'))"},
+    {kSqlite, kControl, adDBDate, "(> 2021-07-03 AND <= 2021-07-09) OR = 2021-08-01",
+     "(> '2021-07-03' AND <= '2021-07-09') OR = '2021-08-01'", "(> 2021-07-03 AND <= 2021-07-09) OR = 2021-08-01"},
+    // A subquery compares other columns: it stays as typed.
+    {kSqlite, kControl, adDBDate, "IN (SELECT d FROM t WHERE d > 2021-07-03)",
+     "IN (SELECT d FROM t WHERE d > 2021-07-03)", "IN (SELECT d FROM t WHERE d > 2021-07-03)"},
+    {kSqlite, kControl, adDBDate, "= (SELECT MAX(d) FROM t WHERE d < 2021-07-03) OR = 2021-07-04",
+     "= (SELECT MAX(d) FROM t WHERE d < 2021-07-03) OR = '2021-07-04'",
+     "(SELECT MAX(d) FROM t WHERE d < 2021-07-03) OR = 2021-07-04"},
     // The user's own literal, numbers and expressions stay.
     {kSqlite, kDemo, adDBTimeStamp, "> '2022-01-01'", "> '2022-01-01'", "> '2022-01-01'"},
     {kSqlite, kDemo, adDBTimeStamp, "'2022-01-01'", "= '2022-01-01'", "'2022-01-01'"},
     {kSqlite, kDemo, adInteger, "> 2004", "> 2004", "> 2004"},
     {kSqlite, kDemo, adDBTimeStamp, "BETWEEN 1 AND 5", "BETWEEN 1 AND 5", "BETWEEN 1 AND 5"},
     {kSqlite, kDemo, adDBTimeStamp, "date('now')", "= 'date(''now'')'", "date('now')"},
-    // Other engines: a bare date in a criteria cell in the pattern, the rest as typed.
-    {kOther, kDemo, adDBTimeStamp, "2021-07-03", "= '03/07/2021 12:00:00 am'", "2021-07-03"},
-    {kOther, kDemo, adDBTimeStamp, "> 2022-01-01", "> 2022-01-01", "> 2022-01-01"},
+    // A text field keeps the text typed, a numeric field the number.
+    {kSqlite, kControl, adVarWChar, "3.5.7", "= '3.5.7'", "'3.5.7'"},
+    {kPostgres, kControl, adLongVarChar, "2022-01-01", "= '2022-01-01'", "'2022-01-01'"},
+    {kSqlite, kDemo, adVarChar, "10:30", "= '10:30'", "'10:30'"},
+    {kSqlite, kDialog, adVarChar, "> 13/01/2022 AND < 3.5.7", "> '13/01/2022' AND < '3.5.7'",
+     "> 13/01/2022 AND < 3.5.7"},
+    {kPostgres, kDemo, adVarChar, "IN (01/02/2022, x)", "IN ('01/02/2022', x)", "IN (01/02/2022, x)"},
+    {kSqlite, kControl, adInteger, "> 2022-01-01 AND < 2023-01-01", "> 2022-01-01 AND < 2023-01-01",
+     "> 2022-01-01 AND < 2023-01-01"},
+    {kSqlite, kControl, adDouble, "3.5.7", "= '3.5.7'", "3.5.7"},
+    {kPostgres, kControl, adBigInt, "2022-01-01", "= '2022-01-01'", "2022-01-01"},
+    // Day and month in the pattern's order; a value that is a date only the other way is refused.
+    {kSqlite, kDemo, adDBTimeStamp, "01/02/2022", "= '2022-02-01 00:00:00'", "'2022-02-01 00:00:00'"},
+    {kSqlite, kDialog, adDBTimeStamp, "01/02/2022", "= '2022-01-02 00:00:00'", "'2022-01-02 00:00:00'"},
+    {kSqlite, kControl, adDBTimeStamp, "01/02/2022", "= '2022-01-02 00:00:00'", "'2022-01-02 00:00:00'"},
+    {kPostgres, kDialog, adDBDate, "13/01/2022", nullptr, nullptr},
+    {kPostgres, kControl, adDBDate, "> 2022-01-01 AND < 13/01/2022", nullptr, "> 2022-01-01 AND < 13/01/2022"},
+    {kSqlite, kDemo, adDBTimeStamp, "IN (01/13/2022)", nullptr, "IN (01/13/2022)"},
+    {kSqlite, kDemo, kUnknown, "01/13/2022", nullptr, nullptr},
+    {kOther, kDemo, adDBDate, "01/13/2022", nullptr, nullptr},
+    // Other engines: a date on a date field in the pattern, a date on an unknown field as typed.
+    {kOther, kDemo, adDBTimeStamp, "2021-07-03", "= '03/07/2021 12:00:00 am'", "'03/07/2021 12:00:00 am'"},
+    {kOther, kDemo, adDBTimeStamp, "> 2022-01-01", "> '01/01/2022 12:00:00 am'", "> 2022-01-01"},
+    {kOther, kDemo, kUnknown, "> 2022-01-01", "> 2022-01-01", "> 2022-01-01"},
 };
 
 void PrintTo(const CellCase& c, std::ostream* os) { *os << '"' << c.typed << "\" / " << c.pattern; }
@@ -134,12 +195,22 @@ TEST_P(CellDates, AreWrittenForTheEngine)
 {
     const CellCase& c = GetParam();
     const ConditionSettings s = settings(c.engine, c.pattern, "'");
+    const char* order =
+        QString::fromUtf8(c.pattern).startsWith(QLatin1String("dd/")) ? "read day/month/year" : "read month/day/year";
     const TypedCriterion criteria = NormaliseTypedCriterion(QString::fromUtf8(c.typed), s, c.type);
-    EXPECT_TRUE(criteria.changesCell());
+    EXPECT_EQ(criteria.changesCell(), c.criteria != nullptr);
     EXPECT_EQ(criteria.text, QString::fromUtf8(c.criteria));
+    if (!c.criteria) {
+        EXPECT_EQ(criteria.outcome, TypedOutcome::NotADate);
+        EXPECT_TRUE(criteria.prompt.startsWith("The criterion was not changed: ")) << criteria.prompt.toStdString();
+        EXPECT_TRUE(criteria.prompt.contains(order)) << criteria.prompt.toStdString();
+    }
     const TypedSetValue set = NormaliseTypedSetValue(QString::fromUtf8(c.typed), s, c.type);
-    EXPECT_FALSE(set.refused);
+    EXPECT_EQ(set.refused, c.set == nullptr);
     EXPECT_EQ(set.text, QString::fromUtf8(c.set));
+    if (!c.set) {
+        EXPECT_TRUE(set.prompt.contains(order)) << set.prompt.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CellDates, ::testing::ValuesIn(kCells));

@@ -45,6 +45,9 @@ TEST_P(SetValueTable, RefusedLikeACriteriaCellOrStored)
     const TypedSetValue v = NormaliseTypedSetValue(QString::fromUtf8(c.typed), ConditionSettings{}, 0);
     EXPECT_EQ(v.refused, c.refused);
     EXPECT_EQ(v.text, QString::fromUtf8(c.stored));
+    if (c.refused) {
+        EXPECT_EQ(v.prompt, SeparatorRefusalPrompt());
+    }
     // The same check as the criteria grid's.
     EXPECT_EQ(v.refused, !IsSingleStatementFragment(QString::fromUtf8(c.typed)));
 }
@@ -52,3 +55,33 @@ TEST_P(SetValueTable, RefusedLikeACriteriaCellOrStored)
 INSTANTIATE_TEST_SUITE_P(Cases, SetValueTable, ::testing::ValuesIn(kCases));
 
 }  // namespace
+
+// A comment would take in the assignments after it on the SET list's one line: refused with its
+// reason in every engine's reading, but not inside a literal, a quoted name or a date-delimited
+// value.
+TEST(SetValueComment, IsRefusedWithItsReason)
+{
+    struct CommentCase {
+        const char* typed;
+        bool refused;
+        const char* dateDelimiter = "'";
+    };
+    const CommentCase cases[] = {
+        {"NULL -- cleared", true},    {"NULL--", true},           {"5 /* five */", true},
+        {"5 # five", true},  // a comment where # opens one
+        {"#2021-07-03#", false, "#"}, {"#2021-07-03", true, "#"}, {"'-- not a comment'", false},
+        {"\"a--b\"", false},          {"10 - -5", false},         {"NULL", false},
+    };
+    for (const CommentCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ConditionSettings s;
+        s.dateDelimiter = QString::fromUtf8(c.dateDelimiter);
+        const TypedSetValue v = NormaliseTypedSetValue(QString::fromUtf8(c.typed), s, 0);
+        EXPECT_EQ(v.refused, c.refused);
+        if (c.refused) {
+            EXPECT_EQ(v.prompt, CommentRefusalPrompt());
+        } else {
+            EXPECT_EQ(v.text, QString::fromUtf8(c.typed));
+        }
+    }
+}

@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(All, WhereCommit, ::testing::ValuesIn(kCases));
 TEST(WhereCommitPlan, CommittedTextIsTheWholeCell)
 {
     sqlgen::CriteriaGrid grid{kColumns, {{s("> 5"), QString(), QString()}}};
-    WhereCommitRequest r{s("T.f"), {s("< 10"), true}, true, true};
+    WhereCommitRequest r{s("T.f"), {s("< 10"), true, {}}, true, true};
     const Result<WhereCommitPlan> plan = PlanWhereCommit(grid, r, 550);
     ASSERT_TRUE(plan.isOk());
     EXPECT_EQ(plan.value().committed, s("> 5 AND < 10"));
