@@ -2,6 +2,7 @@
 
 #include "core/clsCatalogErrors.h"
 #include "platform/runtime/Errors.h"
+#include "platform/runtime/WorkFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,7 +47,8 @@ Result<QString> NextWorkbookPath(xlsx::ReportKind kind)
 {
     static QString folder;
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        QTemporaryDir made(QDir::temp().filePath(QStringLiteral("tvl-export-XXXXXX")));
+        QTemporaryDir made(
+            QDir::temp().filePath(QLatin1String(workfiles::kKeptExportsPrefix) + QStringLiteral("XXXXXX")));
         if (!made.isValid())
             return errors::pathFileAccess(
                 QStringLiteral("Export"),
