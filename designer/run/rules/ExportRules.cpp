@@ -60,7 +60,11 @@ Result<QString> NextWorkbookPath(xlsx::ReportKind kind)
         QString::fromLatin1(kind == xlsx::ReportKind::Data ? xlsx::kDataSheetName : xlsx::kPivotSheetName);
     const QDir dir(folder);
     QString name = stem + QStringLiteral(".xlsx");
-    for (int n = 2; QFileInfo::exists(dir.filePath(name)); ++n) name = stem + QStringLiteral(" %1.xlsx").arg(n);
+    const auto taken = [&dir](const QString& candidate) {
+        const QFileInfo info(dir.filePath(candidate));
+        return info.exists() || info.isSymLink();  // a link that leads nowhere takes its name too
+    };
+    for (int n = 2; taken(name); ++n) name = stem + QStringLiteral(" %1.xlsx").arg(n);
     return dir.filePath(name);
 }
 
