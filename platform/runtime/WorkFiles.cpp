@@ -265,7 +265,7 @@ QString writeNamed(const QString& target, const QString& prefix, const QByteArra
     if (file.path.isEmpty()) return file.error;
     const int named = ::open(QFile::encodeName(file.path).constData(), O_WRONLY | O_CLOEXEC);
     const bool written = named >= 0 && writeAll(named, bytes);
-    const QString why = errnoText();
+    QString why = errnoText();
     if (named >= 0) ::close(named);
     if (!written) return why;
     if (beforeCommit) beforeCommit();
