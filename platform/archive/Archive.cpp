@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QTemporaryDir>
 
 #include <zip.h>
 
@@ -24,7 +23,7 @@ namespace {
 
 const QString kPackSource = QStringLiteral("PackFiles");
 const QString kUnpackSource = QStringLiteral("UnpackFiles");
-// The marked names of an archive being written beside its target, and of an unpack's folder.
+// The work folders of an archive being written beside its target, and of an unpack.
 const QString kPackPrefix = QStringLiteral(".tvl-pack-");
 const QString kUnpackPrefix = QStringLiteral("tvl-unpack-");
 
@@ -269,9 +268,7 @@ Status PackFiles(const QStringList& files, const QString& archivePath, const std
     if (!read) return accessError(kPackSource, QStringLiteral("The archive could not be made in memory."));
 
     // Write it beside the target and rename it into place (a link's target is replaced).
-    const QFileInfo given(archivePath);
-    const QString target = given.isSymLink() ? given.symLinkTarget() : archivePath;
-    if (const QString why = workfiles::WriteWhole(target, kPackPrefix, bytes, beforeCommit); !why.isEmpty())
+    if (const QString why = workfiles::WriteWhole(archivePath, kPackPrefix, bytes, beforeCommit); !why.isEmpty())
         return accessError(kPackSource, QStringLiteral("\"%1\" could not be written: %2.").arg(archivePath, why));
     return {};
 }
@@ -287,17 +284,7 @@ Result<QStringList> ListMembers(const QString& archivePath, const UnpackLimits& 
     return names;
 }
 
-UnpackedFolder::UnpackedFolder()
-    : dir_([] {
-          workfiles::RemoveStale(QDir::tempPath(), kUnpackPrefix);
-          return std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/') +
-                                                 workfiles::Template(kUnpackPrefix));
-      }())
-{
-    // mkdtemp makes the folder 0700; make sure of it whatever the umask did.
-    if (dir_->isValid())
-        QFile::setPermissions(dir_->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-}
+UnpackedFolder::UnpackedFolder() : dir_(std::make_unique<workfiles::WorkFolder>(QDir::tempPath(), kUnpackPrefix)) {}
 
 UnpackedFolder::~UnpackedFolder() = default;
 

@@ -6,8 +6,8 @@
 // target, renamed over the target only when everything was written, so a failed or interrupted
 // pack leaves the previous file as it was.
 //
-// Unpacking never writes where a caller's files lie: it makes a new private folder (mode 0700)
-// under the system's temporary folder, writes only the members the caller asks for and removes
+// Unpacking never writes where a caller's files lie: it makes a new work folder (mode 0700,
+// platform/runtime/WorkFiles.h) under the system's temporary folder, writes only the members the caller asks for and removes
 // the folder again when the returned object ends, whatever happened. An archive is refused whole
 // when any entry has a name that is not a plain file name (a folder part, "..", an absolute
 // name, a control character), is a link or a folder, occurs twice, or when the archive has more
@@ -23,7 +23,9 @@
 #include <functional>
 #include <memory>
 
-class QTemporaryDir;
+namespace tvl::workfiles {
+class WorkFolder;
+}
 
 namespace tvl::archive {
 
@@ -44,8 +46,10 @@ bool IsPlainMemberName(const QString& name);
 // Packs `files`, each under its own file name, into the archive at archivePath, replacing any
 // file there. Two files with the same file name, a file that cannot be read or a name that is
 // not plain fail and leave the target unchanged. The new archive is written beside the target
-// under a marked name (platform/runtime/WorkFiles.h; one a killed save left there goes at the next
-// pack into that folder) and takes the target's mode, or for a new file the umask's. `beforeCommit`
+// in a work folder (platform/runtime/WorkFiles.h; one a killed save left there goes at the next
+// save, open or export that reads or writes that folder) and takes the target's mode, or for a new
+// file the umask's. A target that is a symbolic link is written through: the file it leads to is
+// replaced and the link stays. `beforeCommit`
 // (for tests of interrupted saves) runs once the temporary file is fully written, just before the
 // rename.
 Status PackFiles(const QStringList& files, const QString& archivePath, const std::function<void()>& beforeCommit = {});
@@ -73,7 +77,7 @@ public:
 private:
     friend Result<std::shared_ptr<UnpackedFolder>>
     UnpackFiles(const QString&, const std::function<bool(const QString&)>&, const UnpackLimits&);
-    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<workfiles::WorkFolder> dir_;
     QStringList members_;
 };
 using UnpackedFolderPtr = std::shared_ptr<UnpackedFolder>;

@@ -1,43 +1,89 @@
 #pragma once
-// Files and folders this program keeps only while it works: a new version of a file written
-// beside it and renamed over it when whole, and working folders in the system's temporary folder.
-// Their names carry the mark of the process that made them, "<prefix><host>-<pid>-XXXXXX<suffix>",
-// so that what a killed process left behind can be told from what a running one is still writing.
-// RemoveStale removes only entries with such a mark, made on this host by this user, whose process
-// has ended; never a link, never a name without the mark, never another process's live work.
+// Files and folders this program keeps only while it works, and how what a killed process left of
+// them is told from what a running process still uses.
+//
+// Every piece of work lives in a work folder "<prefix><host>-<pid>-XXXXXX" (mode 0700), where
+// prefix is "tvl-<kind>-" or ".tvl-<kind>-". The folder holds the owner file ".tvl-owner": the
+// process that made the folder holds an exclusive lock (flock) on it for as long as it works, and
+// its text starts with a line that says it is this program's. The kernel drops the lock when the
+// process ends, however it ends, so a folder whose owner file can be locked was left by a process
+// that has ended. That holds where process ids tell nothing, as between sandboxes with their own
+// process ids that share one temporary folder under one host name.
+//
+// Clean-up removes a folder only when all of these hold: its name has this host's mark, it is a
+// folder of this user (not a link), it holds the owner file with the program's first line, and
+// the lock on that file is free. So it never removes a plain file, a link, a folder without the
+// owner file or a folder whose owner is still working, whatever their names say. The host's name
+// goes into the mark whole and unambiguously: letters and digits as they are, every other byte as
+// "_" and two hex digits, so two hosts never share a mark.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <memory>
 
 namespace tvl::workfiles {
 
-// A template for QTemporaryDir (suffix empty) and QTemporaryFile: prefix, this process's mark,
-// "XXXXXX", suffix.
-QString Template(const QString& prefix, const QString& suffix = QString());
+// The mark of a host name in work folder names (see above).
+QString HostMark(const QByteArray& hostName);
 
-// Removes from folder the marked entries of ended processes: prefix, mark, six characters,
-// suffix, and optionally a further "." and six characters (a library's temporary copy of such a
-// file). Answers how many were removed.
-int RemoveStale(const QString& folder, const QString& prefix, const QString& suffix = QString());
+// The folders of the temporary folder that keep exported workbooks after the process has ended
+// ("tvl-export-XXXXXX"). They are no work themselves, but a killed export leaves its work in them.
+inline constexpr char kKeptExportsPrefix[] = "tvl-export-";
 
-// A new empty file beside target (mode 0600 while it is written), named by Template(prefix,
-// suffix) in target's folder, after the stale files of that name were removed from there. mode
-// is what ReplaceWith gives it: target's mode when target exists, else 0666 less the umask, as
-// any new file the user makes. path is empty and error says why when none could be made.
+// A work folder of this process in parent, locked while the object lives and removed with
+// everything in it when the object ends.
+class WorkFolder {
+public:
+    WorkFolder(const QString& parent, const QString& prefix);
+    ~WorkFolder();
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+
+    bool isValid() const { return !path_.isEmpty(); }
+    const QString& path() const { return path_; }
+    QString filePath(const QString& name) const { return path_ + QLatin1Char('/') + name; }
+    // Why the folder could not be made (when not valid).
+    const QString& errorString() const { return error_; }
+
+private:
+    QString path_;
+    QString error_;
+    int ownerFd_ = -1;
+};
+
+// Removes from folder the work folders whose owners have ended (see above); answers how many.
+int RemoveStale(const QString& folder);
+
+// Removes the work of ended processes from the system's temporary folder, from the folders of
+// kept exports in it, and from each of folders (those of the files a save, an open or an export
+// reads or writes). Answers how many work folders were removed.
+int RemoveStaleWork(const QStringList& folders = {});
+
+// A new empty file "new<suffix>" in a work folder made with prefix beside the target, after the
+// stale work of that folder was removed. A target that is a symbolic link is written through:
+// target is then the file the links lead to (a link that leads nowhere names the file to make).
+// mode is what ReplaceWith gives the file: the mode of the file it replaces less the set-user-ID,
+// set-group-ID and sticky bits, else 0666 less the umask, as any new file the user makes; the file
+// is 0600 until then. path is empty and error says why when none could be made; a target that
+// exists and is not a regular file is refused. The work folder goes when the last copy ends.
 struct BesideFile {
     QString path;
+    QString target;
     unsigned mode = 0;
     QString error;
+    std::shared_ptr<WorkFolder> folder;
 };
 BesideFile CreateBeside(const QString& target, const QString& prefix, const QString& suffix = QString());
 
-// Gives file its mode and renames it over target: "" when done, else why not (file stays).
-QString ReplaceWith(const BesideFile& file, const QString& target);
+// Gives file its mode and renames it over its target: "" when done, else why not (file stays).
+QString ReplaceWith(const BesideFile& file);
 
-// Writes bytes as the new target: into a file without a name in target's folder where the file
-// system allows one (else a CreateBeside file), which gets its marked name only just before it is
-// renamed over target, with the mode CreateBeside describes; beforeCommit runs when the bytes are
-// on disk. "" when done, else why not, and nothing of the new file stays.
+// Writes bytes as the new target (written through a link as CreateBeside does): into a file
+// without a name in the target's folder where the file system allows one (else a CreateBeside
+// file), which gets its name in a work folder only just before it is renamed over the target,
+// with the mode CreateBeside describes; beforeCommit runs when the bytes are on disk. "" when
+// done, else why not, and nothing of the new file stays.
 QString WriteWhole(const QString& target, const QString& prefix, const QByteArray& bytes,
                    const std::function<void()>& beforeCommit = {});
 

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -156,24 +155,15 @@ Status WriteWorkbook(ReportKind kind, const Recordset& rows, const QString& path
                             .arg(total)
                             .arg(kMaxSheetRows - 1));
 
-    // Written under a marked name beside the target (platform/runtime/WorkFiles.h), renamed over
-    // it when complete with the target's mode, or for a new file the umask's. The parts streamed
-    // beforehand are files without a name (PartFile.h) in a private folder (mode 0700). What a
-    // killed export left goes at the next export: its file beside the target, its folder.
-    const QFileInfo target(path);
-    const workfiles::BesideFile temp =
-        workfiles::CreateBeside(target.absoluteFilePath(), QStringLiteral(".export-"), QStringLiteral(".xlsx"));
+    // Written in a work folder beside the target (platform/runtime/WorkFiles.h), renamed over it
+    // when complete with the target's mode, or for a new file the umask's; a link is written
+    // through. The parts streamed beforehand are files without a name (PartFile.h) in a work folder
+    // of the temporary folder. What killed exports, saves or opens left goes first.
+    workfiles::RemoveStaleWork();
+    const workfiles::BesideFile temp = workfiles::CreateBeside(QFileInfo(path).absoluteFilePath(),
+                                                               QStringLiteral(".tvl-export-"), QStringLiteral(".xlsx"));
     if (temp.path.isEmpty()) return writeError(path, temp.error);
-    struct RemoveUnlessRenamed {
-        QString path;
-        ~RemoveUnlessRenamed()
-        {
-            if (!path.isEmpty()) QFile::remove(path);
-        }
-    } pending{temp.path};
-    const QString workPrefix = QStringLiteral("tvl-rows-");
-    workfiles::RemoveStale(QDir::tempPath(), workPrefix);
-    QTemporaryDir work(QDir::tempPath() + QLatin1Char('/') + workfiles::Template(workPrefix));
+    const workfiles::WorkFolder work(QDir::tempPath(), QStringLiteral("tvl-rows-"));
     if (!work.isValid()) return writeError(path, work.errorString());
 
     std::array<int, 3> dateStyles{};
@@ -195,9 +185,7 @@ Status WriteWorkbook(ReportKind kind, const Recordset& rows, const QString& path
     }
     if (Status s = CompletePackage(temp.path, parts); s.failed()) return s;
 
-    if (const QString why = workfiles::ReplaceWith(temp, target.absoluteFilePath()); !why.isEmpty())
-        return writeError(path, why);
-    pending.path.clear();
+    if (const QString why = workfiles::ReplaceWith(temp); !why.isEmpty()) return writeError(path, why);
     return {};
 }
 

@@ -18,7 +18,9 @@
 // number of rows; the pivot report also keeps each field's distinct values.
 //
 // The file is written under a temporary name beside `path` and renamed over it only when it is
-// complete: a failed or stopped write leaves no file and keeps what was at `path`.
+// complete: a failed or stopped write leaves no file and keeps what was at `path`. A workbook
+// written over a file takes that file's permissions without its set-user-ID and set-group-ID
+// bits. When `path` is a symbolic link, the workbook it leads to is replaced and the link stays.
 //
 // Threads: a call reads `rows` on the calling thread, which may be a worker's: no other thread may
 // use that recordset object meanwhile, nor change its rows (a clone of it may be read elsewhere).

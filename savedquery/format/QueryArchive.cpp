@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 namespace tvl::savedquery {
 
@@ -40,10 +39,10 @@ Result<WrittenQueryArchive> WriteQueryArchive(const QuerySnapshot& snapshot, con
     if (QFileInfo(archivePath).isDir())
         return Status(archive::kFileAccessError, kSource, QStringLiteral("\"%1\" is a folder.").arg(archivePath));
 
-    // A marked folder: one a killed save left behind goes at the next save.
-    const QString workPrefix = QStringLiteral("tvl-save-");
-    workfiles::RemoveStale(QDir::tempPath(), workPrefix);
-    QTemporaryDir work(QDir::tempPath() + QLatin1Char('/') + workfiles::Template(workPrefix));
+    // A work folder: one a killed save left behind goes at the next save, open or export (the
+    // archive's own folder is swept when the archive is written there).
+    workfiles::RemoveStaleWork();
+    const workfiles::WorkFolder work(QDir::tempPath(), QStringLiteral("tvl-save-"));
     if (!work.isValid())
         return Status(archive::kFileAccessError, kSource,
                       QStringLiteral("No private folder could be made for the save."));

@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QSet>
-#include <QTemporaryDir>
 
 namespace tvl::savedquery {
 
@@ -42,7 +41,7 @@ bool looksLikeArchive(const QString& path)
 // loose query's files.
 struct Members {
     archive::UnpackedFolderPtr unpacked;
-    std::shared_ptr<QTemporaryDir> copies;
+    std::shared_ptr<workfiles::WorkFolder> copies;
     QString folder;
     QSet<QString> names;
     // Part files of a loose query that were not taken, with the reason (the conversion waits).
@@ -65,14 +64,9 @@ Result<Members> unpackArchive(const QString& path, const archive::UnpackLimits& 
     return m;
 }
 
-std::shared_ptr<QTemporaryDir> privateFolder()
+std::shared_ptr<workfiles::WorkFolder> privateFolder()
 {
-    const QString prefix = QStringLiteral("tvl-open-");
-    workfiles::RemoveStale(QDir::tempPath(), prefix);
-    auto dir = std::make_shared<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/') + workfiles::Template(prefix));
-    if (dir->isValid())
-        QFile::setPermissions(dir->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return dir;
+    return std::make_shared<workfiles::WorkFolder>(QDir::tempPath(), QStringLiteral("tvl-open-"));
 }
 
 // The part files the master names and those named after the query, each once, from `folder`
@@ -230,6 +224,7 @@ Result<OpenedQuery> ReadSavedQuery(const QString& queryPath, const QuoteChars& q
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
         return errors::fileNotFound(kSource, QStringLiteral("\"%1\" does not exist.").arg(path));
     if (!isRegularFile(path)) return notAQuery(path, QStringLiteral("it is not a regular file."));
+    workfiles::RemoveStaleWork({QFileInfo(path).absolutePath()});  // what killed saves or opens left
     const QString fileName = QueryFileNameOf(QueryStem(path));
 
     Result<Members> members = looksLikeArchive(path) ? unpackArchive(path, limits)

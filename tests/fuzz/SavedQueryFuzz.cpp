@@ -39,7 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     Result<OpenedQuery> read = ReadSavedQuery(path, kBrackets);
     TVL_FUZZ_CHECK(entriesOf(folder) == QStringList{QStringLiteral("Q.tvl")}, entriesOf(folder).join(u','));
-    TVL_FUZZ_CHECK(entriesOf(QDir::tempPath()) == tempBefore, entriesOf(QDir::tempPath()).join(u','));
+    // Nothing new stays in the temporary folder (an open may remove what killed processes left).
+    QStringList leftInTemp = entriesOf(QDir::tempPath());
+    for (const QString& name : tempBefore) leftInTemp.removeAll(name);
+    TVL_FUZZ_CHECK(leftInTemp.isEmpty(), leftInTemp.join(u','));
     if (!read) {
         TVL_FUZZ_CHECK(
             read.status().description().startsWith(QStringLiteral("\"%1\" is not a saved query: ").arg(path)),

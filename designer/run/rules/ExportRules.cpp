@@ -2,6 +2,7 @@
 
 #include "core/clsCatalogErrors.h"
 #include "platform/runtime/Errors.h"
+#include "platform/runtime/WorkFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,7 +47,8 @@ Result<QString> NextWorkbookPath(xlsx::ReportKind kind)
 {
     static QString folder;
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        QTemporaryDir made(QDir::temp().filePath(QStringLiteral("tvl-export-XXXXXX")));
+        QTemporaryDir made(
+            QDir::temp().filePath(QLatin1String(workfiles::kKeptExportsPrefix) + QStringLiteral("XXXXXX")));
         if (!made.isValid())
             return errors::pathFileAccess(
                 QStringLiteral("Export"),
@@ -58,7 +60,11 @@ Result<QString> NextWorkbookPath(xlsx::ReportKind kind)
         QString::fromLatin1(kind == xlsx::ReportKind::Data ? xlsx::kDataSheetName : xlsx::kPivotSheetName);
     const QDir dir(folder);
     QString name = stem + QStringLiteral(".xlsx");
-    for (int n = 2; QFileInfo::exists(dir.filePath(name)); ++n) name = stem + QStringLiteral(" %1.xlsx").arg(n);
+    const auto taken = [&dir](const QString& candidate) {
+        const QFileInfo info(dir.filePath(candidate));
+        return info.exists() || info.isSymLink();  // a link that leads nowhere takes its name too
+    };
+    for (int n = 2; taken(name); ++n) name = stem + QStringLiteral(" %1.xlsx").arg(n);
     return dir.filePath(name);
 }
 

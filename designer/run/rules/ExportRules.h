@@ -42,8 +42,8 @@ QString ExportFailureText(const QString& description);
 
 // The folder the workbooks are written to: a private folder (mode 0700) of the system's temporary
 // folder, made at the first export and kept, because the spreadsheet program that shows a workbook
-// may still read or save it after the designer has gone. Each call names a file not used before:
-// "Raw Data.xlsx" or "Pivot Table.xlsx", then "Raw Data 2.xlsx" and so on.
+// may still read or save it after the designer has gone. Each call names a file not used before,
+// not even by a link: "Raw Data.xlsx" or "Pivot Table.xlsx", then "Raw Data 2.xlsx" and so on.
 //
 // Thread: the user-interface thread.
 Result<QString> NextWorkbookPath(xlsx::ReportKind kind);

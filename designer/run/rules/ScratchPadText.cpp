@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace tvl::run {
 
@@ -25,6 +26,31 @@ QString titleOr(const UIMessage& message, const char* english)
 {
     const QString title = UIMessagePart(message, "Title");
     return title.isEmpty() ? QString::fromLatin1(english) : title;
+}
+
+// The text of a file's bytes: UTF-16 or UTF-32 when a byte order mark says so, else UTF-8 when
+// the bytes are valid UTF-8, else Latin-1; without the byte order mark. why says why a text is
+// refused: bytes that are not what their mark says, or a NUL character (an engine would run the
+// statement only up to it).
+QString decodeSqlText(const QByteArray& bytes, QString& why)
+{
+    const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(bytes);
+    const bool wide = marked && *marked != QStringConverter::Utf8;
+    QStringDecoder decoder(wide ? *marked : QStringConverter::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (wide) {
+        // The decoder drops a last unit cut short without an error.
+        const qsizetype unit = *marked == QStringConverter::Utf16LE || *marked == QStringConverter::Utf16BE ? 2 : 4;
+        if (decoder.hasError() || bytes.size() % unit != 0)
+            why = QStringLiteral("it is not valid %1 text")
+                      .arg(QLatin1String(QStringConverter::nameForEncoding(*marked)));
+    } else if (decoder.hasError()) {
+        text = QString::fromLatin1(bytes);
+    }
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);  // a byte order mark is no text
+    if (why.isEmpty() && text.contains(QChar(0)))
+        why = QStringLiteral("it holds NUL characters, so it is not a text file");
+    return text;
 }
 
 }  // namespace
@@ -86,12 +112,8 @@ Result<QString> ReadSqlTextFile(const QString& path)
     const QByteArray bytes = file.read(kMaxSqlFileBytes + 1);  // the file may have grown since
     if (file.error() != QFileDevice::NoError) return errors::cannotOpenFile(path, file.errorString());
     if (bytes.size() > kMaxSqlFileBytes) return errors::cannotOpenFile(path, tooBig);
-    if (bytes.contains('\0'))
-        return errors::cannotOpenFile(path, QStringLiteral("it holds NUL bytes, so it is not a text file"));
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError()) text = QString::fromLatin1(bytes);
-    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);  // a byte order mark is no text
+    QString text = decodeSqlText(bytes, why);
+    if (!why.isEmpty()) return errors::cannotOpenFile(path, why);
     if (text.endsWith(kCrLf))
         text.chop(2);
     else if (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))

@@ -57,6 +57,9 @@ TEST(ExportRules, EachWorkbookGetsANewNameInAPrivateFolder)
     EXPECT_EQ(QFileInfo(paths[1]).fileName(), "Raw Data 2.xlsx");
     EXPECT_EQ(QFileInfo(paths[2]).fileName(), "Pivot Table.xlsx");
     const QFileInfo folder(QFileInfo(paths[0]).absolutePath());
+    // A link that leads nowhere takes its name too: no workbook is written through it.
+    ASSERT_TRUE(QFile::link(QStringLiteral("nowhere.xlsx"), folder.absoluteFilePath() + "/Raw Data 3.xlsx"));
+    EXPECT_EQ(QFileInfo(NextWorkbookPath(xlsx::ReportKind::Data).valueOr({})).fileName(), "Raw Data 4.xlsx");
     EXPECT_EQ(folder.absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
     EXPECT_EQ(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
                                       QFile::WriteOther | QFile::ExeOther),

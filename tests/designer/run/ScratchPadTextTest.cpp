@@ -62,6 +62,11 @@ TEST_F(SqlTextFile, ReadsTheWholeFileLessOneFinalLineBreak)
         {"two final breaks", QByteArray("SELECT 1\r\n\r\n"), "SELECT 1\r\n"},
         {"latin-1 bytes", QByteArray("SELECT 'M\xfcller'\r\n"), "SELECT 'Müller'"},
         {"byte order mark", QByteArray("\xef\xbb\xbfSELECT 1"), "SELECT 1"},
+        // Editors that save "Unicode" write UTF-16 (or UTF-32) after a byte order mark.
+        {"utf-16le", QByteArray("\xff\xfeS\0E\0L\0 \0'\0\xfc\0'\0\r\0\n\0", 20), "SEL '\xc3\xbc'"},
+        {"utf-16be", QByteArray("\xfe\xff\0S\0E\0L\0 \x20\xac\0\n", 14), "SEL \xe2\x82\xac"},
+        {"utf-32le", QByteArray("\xff\xfe\0\0S\0\0\0\x00\xf6\x01\0", 12), "S\xf0\x9f\x98\x80"},
+        {"utf-16le mark only", QByteArray("\xff\xfe", 2), ""},
     };
     for (const ReadCase& c : cases) {
         writeBytes(path("in.sql"), c.bytes);
@@ -93,13 +98,16 @@ TEST_F(SqlTextFile, AnythingButABoundedRegularTextFileIsRefusedWithTheReason)
     ASSERT_TRUE(QDir().mkpath(path("folder.sql")));
     writeBytes(path("big.sql"), QByteArray(int(kMaxSqlFileBytes) + 1, 'x'));
     writeBytes(path("binary.sql"), QByteArray("SELECT 1\0\x01\x02", 11));
+    writeBytes(path("odd.sql"), QByteArray("\xff\xfeS\0E\0L", 7));
+    writeBytes(path("nul16.sql"), QByteArray("\xff\xfeS\0\0\0L\0", 8));
     const struct {
         const char* name;
         const char* reason;
     } cases[] = {
         {"fifo.sql", "it is not a regular file"},   {"zero.sql", "it is not a regular file"},
         {"folder.sql", "it is not a regular file"}, {"big.sql", "it is larger than"},
-        {"binary.sql", "it holds NUL bytes"},
+        {"binary.sql", "it holds NUL characters"},  {"odd.sql", "it is not valid UTF-16LE text"},
+        {"nul16.sql", "it holds NUL characters"},
     };
     for (const auto& c : cases) {
         const Result<QString> read = ReadSqlTextFile(path(c.name));

@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringEncoder>
 #include <QTest>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -312,6 +313,23 @@ TEST_F(Pad, AFifoOrABinaryFileIsRefusedAndChangesNothing)
         EXPECT_TRUE(msg.asked().back().prompt.contains(q(name))) << msg.asked().back().prompt.toStdString();
         EXPECT_EQ(msg.asked().back().title, q("Open SQL Text File"));
     }
+}
+
+// A file another editor saved as "Unicode" (UTF-16 after a byte order mark) opens as its text.
+TEST_F(Pad, AUtf16FileWithAByteOrderMarkOpensAsItsText)
+{
+    const QString sql = q("SELECT * FROM Orders WHERE ShipCity = 'M\xc3\xbcnchen'");
+    QFile file(path("unicode.sql"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    file.write(utf16.encode(sql + q("\r\n")));
+    file.close();
+    files.answer(path("unicode.sql"));
+    QTest::mouseClick(ui().cmdSQLScratchPadOptions[0], Qt::LeftButton);
+    EXPECT_EQ(text(), sql);
+    EXPECT_EQ(label(), q("[unicode.sql]"));
+    EXPECT_TRUE(executeEnabled());
+    EXPECT_TRUE(msg.asked().empty());
 }
 
 TEST_F(Pad, ClosingAsksOverChangedTextAndGoesBackToTheChosenStatement)

@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace tvl;
 using namespace tvl::run;
 
@@ -59,6 +62,30 @@ TEST(WorkbookCopy, TheCopyHoldsTheWorkbooksBytesAndReplacesAnOlderCopy)
     EXPECT_EQ(bytesOf(book), bytes);
     EXPECT_EQ(QDir(dir.filePath(QStringLiteral("kept"))).entryList(QDir::Files | QDir::Hidden),
               QStringList{"Sales.xlsx"});
+}
+
+// A copy saved over a file keeps its permissions without the set-user-ID and set-group-ID bits;
+// saved to a link, it replaces the file the link leads to and keeps the link.
+TEST(WorkbookCopy, ACopyOverAFileDropsTheSetIdBitsAndALinkIsWrittenThrough)
+{
+    QTemporaryDir dir;
+    const QString book = dir.filePath(QStringLiteral("Raw Data.xlsx"));
+    write(book, "workbook");
+    const QString copy = dir.filePath(QStringLiteral("Sales.xlsx"));
+    for (const unsigned mode : {04755u, 02770u, 06640u}) {
+        write(copy, "an older copy");
+        ASSERT_EQ(::chmod(QFile::encodeName(copy).constData(), mode_t(mode)), 0);
+        ASSERT_TRUE(CopyWorkbook(book, copy).isOk());
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &st), 0);
+        EXPECT_EQ(unsigned(st.st_mode & 07777), mode & 0777u) << std::oct << mode;
+    }
+    const QString link = dir.filePath(QStringLiteral("link.xlsx"));
+    ASSERT_EQ(::symlink("Sales.xlsx", QFile::encodeName(link).constData()), 0);
+    write(book, "a newer workbook");
+    ASSERT_TRUE(CopyWorkbook(book, link).isOk());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(bytesOf(copy), "a newer workbook");
 }
 
 TEST(WorkbookCopy, AFailedCopyLeavesTheTargetAsItWasAndSaysWhy)

@@ -3,6 +3,7 @@
 #include "platform/data/RecordsetRows.h"
 #include "platform/xlsx/WorkbookExport.h"
 
+#include "TestSupport.h"
 #include "WorkbookReadBack.h"
 
 #include <QDir>
@@ -61,7 +62,11 @@ const QList<QList<ExpectedCell>> kSampleCells = {
 class WorkbookExportTest : public ::testing::Test {
 protected:
     QString target(const QString& name = QStringLiteral("out.xlsx")) const { return dir.filePath(name); }
-    QStringList filesInDir() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+    // Everything in the folder: files, folders and links, hidden or not.
+    QStringList filesInDir() const
+    {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
     QTemporaryDir dir;
 };
 
@@ -244,6 +249,42 @@ TEST_F(WorkbookExportTest, AValueACellCannotHoldFailsTheWriteAndLeavesNoFile)
     }
 }
 
+// The path of every file below folder that holds one of the sample's rows.
+QStringList filesWithRows(const QString& folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly) && f.readAll().contains("Ann")) out << path;
+    }
+    return out;
+}
+
+// Ends a child process in the middle of writing the rows, as a kill does.
+void killedWhileWritingRows(ReportKind kind, const Recordset& rows, const QString& path)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        (void)WriteWorkbook(kind, rows, path, [](qint64 done, qint64) {
+            if (done > 0) ::raise(SIGKILL);
+            return true;
+        });
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+}
+
+unsigned modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0u;
+}
+
 // A workbook is the user's document: a new one follows the umask, one written over a file keeps
 // that file's mode. An export killed halfway leaves nothing the next export does not remove, and
 // while rows are written no folder holds them under a name.
@@ -252,37 +293,16 @@ TEST_F(WorkbookExportTest, WorkbooksFollowTheUmaskAndAKilledExportLeavesNothingB
     QTemporaryDir tmp;
     qputenv("TMPDIR", tmp.path().toLocal8Bit());
     const mode_t savedMask = ::umask(022);
-    const auto namedFiles = [&] {
-        QStringList out;
-        QDirIterator it(tmp.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) out << it.next();
-        return out;
-    };
-    const auto modeOf = [](const QString& path) {
-        struct stat st {};
-        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0u;
-    };
     RecordsetPtr rs = sampleResults();
     for (const ReportKind kind : {ReportKind::Data, ReportKind::Pivot}) {
         QFile::remove(target());
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {  // killed in the middle of its rows
-            (void)WriteWorkbook(kind, *rs, target(), [](qint64 done, qint64) {
-                if (done > 0) ::raise(SIGKILL);
-                return true;
-            });
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status));
-        EXPECT_NE(filesInDir(), QStringList());  // its partial workbook
-        EXPECT_EQ(namedFiles(), QStringList());  // but no rows in a named file
+        killedWhileWritingRows(kind, *rs, target());
+        EXPECT_NE(filesInDir(), QStringList());               // its partial workbook
+        EXPECT_EQ(filesWithRows(tmp.path()), QStringList());  // but no rows in a named file
 
         QStringList namedWhileWriting;
         ASSERT_TRUE(WriteWorkbook(kind, *rs, target(), [&](qint64, qint64) {
-                        namedWhileWriting << namedFiles();
+                        namedWhileWriting << filesWithRows(tmp.path());
                         return true;
                     }).isOk());
         EXPECT_EQ(namedWhileWriting, QStringList());
@@ -295,6 +315,50 @@ TEST_F(WorkbookExportTest, WorkbooksFollowTheUmaskAndAKilledExportLeavesNothingB
     }
     ::umask(savedMask);
     qunsetenv("TMPDIR");
+}
+
+// The workbooks of exports are kept in folders of the temporary folder: what a killed export left
+// in one goes at the next export, whichever folder that writes to.
+TEST_F(WorkbookExportTest, AKilledExportsPartialWorkbookGoesAtTheNextExportAnywhere)
+{
+    QTemporaryDir tmp;
+    qputenv("TMPDIR", tmp.path().toLocal8Bit());
+    const QString kept = tmp.filePath(QStringLiteral("tvl-export-Qw12Er"));
+    ASSERT_TRUE(QDir().mkpath(kept));
+    RecordsetPtr rs = sampleResults();
+    killedWhileWritingRows(ReportKind::Data, *rs, kept + "/Raw Data.xlsx");
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
+    EXPECT_EQ(QDir(kept).entryList(all).size(), 1);        // the partial workbook
+    EXPECT_EQ(QDir(tmp.path()).entryList(all).size(), 2);  // and the rows' folder
+
+    ASSERT_TRUE(WriteWorkbook(ReportKind::Data, *rs, target()).isOk());
+    qunsetenv("TMPDIR");
+    EXPECT_EQ(QDir(kept).entryList(all), QStringList());
+    EXPECT_EQ(QDir(tmp.path()).entryList(all), QStringList{"tvl-export-Qw12Er"});
+    EXPECT_EQ(filesInDir(), QStringList{"out.xlsx"});
+}
+
+// A workbook written over a file keeps its permissions but not its set-user-ID or set-group-ID
+// bits; written to a link, it replaces the workbook the link leads to and keeps the link.
+TEST_F(WorkbookExportTest, AWorkbookOverAFileDropsTheSetIdBitsAndALinkIsWrittenThrough)
+{
+    const RecordsetPtr rs = sampleResults();
+    for (const unsigned mode : {04755u, 02775u, 06644u}) {
+        tvltest::writeFile(target(), "old");
+        ASSERT_EQ(::chmod(QFile::encodeName(target()).constData(), mode_t(mode)), 0);
+        ASSERT_TRUE(WriteWorkbook(ReportKind::Data, *rs, target()).isOk());
+        EXPECT_EQ(modeOf(target()), mode & 0777u) << std::oct << mode;
+    }
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("books")));
+    tvltest::writeFile(dir.filePath("books/sales.xlsx"), "old");
+    ASSERT_EQ(::symlink("books/sales.xlsx", QFile::encodeName(target("link.xlsx")).constData()), 0);
+    ASSERT_TRUE(WriteWorkbook(ReportKind::Data, *rs, target("link.xlsx")).isOk());
+    EXPECT_TRUE(QFileInfo(target("link.xlsx")).isSymLink());
+    const tvltest::ReadWorkbook book = readWorkbook(dir.filePath("books/sales.xlsx"));
+    ASSERT_TRUE(book.error.isEmpty()) << book.error.toStdString();
+    EXPECT_EQ(book.sheets.first().name, QString::fromLatin1(kDataSheetName));
+    EXPECT_EQ(QDir(dir.filePath("books")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"sales.xlsx"});
 }
 
 TEST_F(WorkbookExportTest, ClosedResultsOrAMissingFolderFail)

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace tvl;
 using namespace tvl::savedquery;
 
@@ -66,36 +68,51 @@ TEST(QueryArchiveKill, KilledAtEveryStepKeepsThePreviousArchive)
     EXPECT_EQ(killed, kPartCount + 2);  // every part, the master and the finished temporary archive
 }
 
-// What a killed save left in the temporary folder (the parts it had written) goes at the next save.
-TEST(QueryArchiveKill, TheNextSaveRemovesWhatAKilledSaveLeft)
+// What a killed save left in the temporary folder (the parts it had written) goes at the next save
+// and at the next open.
+TEST(QueryArchiveKill, TheNextSaveOrOpenRemovesWhatAKilledSaveLeft)
 {
-    QTemporaryDir folder, tmp, keys;
+    QTemporaryDir folder, keys;
     const QString stem = folder.path() + QStringLiteral("/Sales");
     const QString key = keys.path() + QStringLiteral("/protect.key");
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TMPDIR"), tmp.path());
-    env.insert(QStringLiteral("TVL_PROTECT_KEY_FILE"), key);
-    QProcess helper;
-    helper.setProcessEnvironment(env);
-    helper.start(QStringLiteral(TVL_SAVE_KILL_HELPER), {stem, QStringLiteral("Next"), QStringLiteral("2")});
-    ASSERT_TRUE(helper.waitForStarted());
-    QByteArray line;
-    while (!line.endsWith('\n') && helper.waitForReadyRead(30000)) line += helper.readLine();
-    ASSERT_TRUE(line.startsWith("STOP")) << line.toStdString();
-    helper.kill();
-    ASSERT_TRUE(helper.waitForFinished());
-    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
-    ASSERT_EQ(QDir(tmp.path()).entryList(all).size(), 1);  // its folder, with the parts written so far
-
-    qputenv("TMPDIR", tmp.path().toLocal8Bit());
     protect::SetKeyFileLocation(key);
-    QuerySnapshot next;
-    next.values.Tables = {QStringLiteral("Next")};
-    EXPECT_TRUE(WriteQueryArchive(next, stem).isOk());
+    QuerySnapshot first;
+    first.values.Tables = {QStringLiteral("First")};
+    ASSERT_TRUE(WriteQueryArchive(first, stem).isOk());
     protect::SetKeyFileLocation(QString());
-    qunsetenv("TMPDIR");
-    EXPECT_EQ(QDir(tmp.path()).entryList(all), QStringList());
-    EXPECT_EQ(QDir(folder.path()).entryList(all), QStringList{"Sales.tvl"});
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
+    const std::function<bool()> followUps[] = {
+        [&] {
+            QuerySnapshot next;
+            next.values.Tables = {QStringLiteral("Next")};
+            return WriteQueryArchive(next, stem).isOk();
+        },
+        [&] { return ReadSavedQuery(stem + ".tvl", QuoteChars{}).isOk(); },
+    };
+    for (const auto& followUp : followUps) {
+        QTemporaryDir tmp;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), tmp.path());
+        env.insert(QStringLiteral("TVL_PROTECT_KEY_FILE"), key);
+        QProcess helper;
+        helper.setProcessEnvironment(env);
+        helper.start(QStringLiteral(TVL_SAVE_KILL_HELPER), {stem, QStringLiteral("Next"), QStringLiteral("2")});
+        ASSERT_TRUE(helper.waitForStarted());
+        QByteArray line;
+        while (!line.endsWith('\n') && helper.waitForReadyRead(30000)) line += helper.readLine();
+        ASSERT_TRUE(line.startsWith("STOP")) << line.toStdString();
+        helper.kill();
+        ASSERT_TRUE(helper.waitForFinished());
+        ASSERT_EQ(QDir(tmp.path()).entryList(all).size(), 1);  // its folder, with the parts written so far
+
+        qputenv("TMPDIR", tmp.path().toLocal8Bit());
+        protect::SetKeyFileLocation(key);
+        EXPECT_TRUE(followUp());
+        protect::SetKeyFileLocation(QString());
+        qunsetenv("TMPDIR");
+        EXPECT_EQ(QDir(tmp.path()).entryList(all), QStringList());
+        EXPECT_EQ(QDir(folder.path()).entryList(all), QStringList{"Sales.tvl"});
+    }
 }
 
 TEST(QueryArchiveKill, ConversionKilledBeforeItsArchiveStandsIsTriedAgain)
