@@ -1,7 +1,7 @@
 #include "core/SqlNames.h"
 
 #include "core/DesignerGlobalDeclarations.h"
-#include "core/NameFolding.h"
+#include "platform/data/NameFolding.h"
 
 #include <QStringList>
 

@@ -30,7 +30,9 @@ LexRules engineRules(bool bracketsQuote)
 
 LexRules sqliteRules() { return engineRules(true); }
 
-LexRules designerRules()
+LexRules designerRules() { return sqliteDesignerRules(); }
+
+LexRules sqliteDesignerRules()
 {
     LexRules rules = engineRules(false);
     rules.quotes.push_back(quote("[", "]", TokenKind::QuotedName, true));
@@ -73,11 +75,6 @@ LexRules sqlServerRules()
                     quote("[", "]", TokenKind::QuotedName, true)};
     rules.nestedComments = true;
     return rules;
-}
-
-std::vector<LexRules> engineReadings()
-{
-    return {sqliteRules(), postgresRules(), postgresBackslashRules(), mysqlRules(), sqlServerRules()};
 }
 
 Span inside(const Token& t, const LexRules& rules)

@@ -40,9 +40,11 @@ private:
     {
         const Token& t = t_[size_t(i)];
         if (t.kind != TokenKind::Word) return Fn::None;
-        if (forms_.sqliteText && isWord(sql_, t, "LEFT")) return Fn::Left;
-        if (forms_.sqliteText && isWord(sql_, t, "RIGHT")) return Fn::Right;
-        if (!forms_.sqliteDates && !forms_.postgresDates) return Fn::None;
+        if (forms_.text != TextFunctions::AsWritten) {
+            if (isWord(sql_, t, "LEFT")) return Fn::Left;
+            if (isWord(sql_, t, "RIGHT")) return Fn::Right;
+        }
+        if (forms_.dates == DateFunctions::AsWritten) return Fn::None;
         if (isWord(sql_, t, "DAY")) return Fn::Day;
         if (isWord(sql_, t, "MONTH")) return Fn::Month;
         if (isWord(sql_, t, "YEAR")) return Fn::Year;
@@ -113,7 +115,7 @@ private:
         case Fn::Day:
         case Fn::Month:
         case Fn::Year: {
-            if (forms_.postgresDates) {
+            if (forms_.dates == DateFunctions::ThroughExtract) {
                 const QString field = f == Fn::Day     ? QStringLiteral("DAY")
                                       : f == Fn::Month ? QStringLiteral("MONTH")
                                                        : QStringLiteral("YEAR");
@@ -141,7 +143,7 @@ private:
 
 QString rewriteFunctions(const QString& sql, const FunctionForms& forms)
 {
-    if (!forms.sqliteText && !forms.sqliteDates && !forms.postgresDates) return sql;
+    if (forms.text == TextFunctions::AsWritten && forms.dates == DateFunctions::AsWritten) return sql;
     const Lexed lexed = lex(sql, forms.rules);
     if (lexed.unterminated) return sql;
     Writer w(sql, lexed.tokens, forms);

@@ -1,6 +1,7 @@
 #pragma once
 // The functions the designer offers for calculated fields, criteria and ordering (LEFT, RIGHT,
-// DAY, MONTH, YEAR) written in each engine's own forms where the engine lacks them:
+// DAY, MONTH, YEAR) written in each engine's own forms where the engine lacks them (its row of
+// EngineDialect.h says which):
 //
 //   as written      SQLite                                      PostgreSQL
 //   LEFT(a, n)      substr(a, 1, n)                             (its own left)
@@ -15,16 +16,16 @@
 // Only a call of the function by its bare name with its number of arguments is rewritten:
 // literals, quoted names, comments and anything else stay as written.
 #include "DialectLexer.h"
+#include "EngineDialect.h"
 
 #include <QString>
 
 namespace tvl::dialect {
 
 struct FunctionForms {
-    LexRules rules;              // how the engine reads the text
-    bool sqliteText = false;     // LEFT and RIGHT as substr
-    bool sqliteDates = false;    // DAY, MONTH, YEAR through date()
-    bool postgresDates = false;  // DAY, MONTH, YEAR through EXTRACT
+    LexRules rules;  // how the engine reads the text
+    TextFunctions text = TextFunctions::AsWritten;
+    DateFunctions dates = DateFunctions::AsWritten;
 };
 
 // sql with the calls written in the engine's forms; the text itself when none is rewritten

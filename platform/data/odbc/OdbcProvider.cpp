@@ -6,8 +6,9 @@
 #include "PostgresCursorFetch.h"
 #include "SqliteOdbc.h"
 #include "platform/data/DataErrors.h"
-#include "platform/data/DialectLexer.h"
 #include "platform/data/ActionDialect.h"
+#include "platform/data/DialectLexer.h"
+#include "platform/data/EngineDialect.h"
 #include "platform/data/PostgresStrings.h"
 
 #include <sql.h>
@@ -233,13 +234,16 @@ Status OdbcProvider::open(const ConnectionString& given, const QString& user, co
                 : QString();
     engine_ = SqlEngineOf(dbms_);
     columns_.invalidate();
-    if (engine_ == SqlEngine::PostgreSQL) {
-        // The setting is read and held before the cursor mode is on: in that mode the driver
-        // opens a transaction for a query's cursor, which would hold the session's later work.
+    const EngineDialect& row = dialectOf(engine_);
+    // The setting is read and held before the cursor mode is on: in that mode the driver opens a
+    // transaction for a query's cursor, which would hold the session's later work.
+    if (row.stringSetting == StringSetting::HeldOn) {
         if (Status st = holdStandardStrings(); st.failed()) {
             close();
             return st;
         }
+    }
+    if (row.resultFetch == ResultFetch::CursorBatches) {
         cursorFetch_ = usePostgresCursorFetch(dbc, given);
         if (blockReadsSupported(dbc)) blockRows_ = rowsPerBlock(postgresBatchRows(dbc));
     }
@@ -357,7 +361,7 @@ Result<void*> OdbcProvider::startStatement(const QString& sqlText, const Stateme
     if (rw.refusal.failed()) return rw.refusal;
     Result<QString> one = oneStatement(rw.sql, source);
     if (!one) return one.status();
-    if (engine_ == SqlEngine::PostgreSQL && dialect::mayChangeStringReading(one.value()))
+    if (dialectOf(engine_).stringSetting == StringSetting::HeldOn && dialect::mayChangeStringReading(one.value()))
         return errors::changesStringReading(source);
     sql = one.value();
     if (createdTable) *createdTable = rw.createdTable;
