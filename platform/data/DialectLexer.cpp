@@ -30,7 +30,12 @@ LexRules engineRules(bool bracketsQuote)
 
 LexRules sqliteRules() { return engineRules(true); }
 
-LexRules designerRules() { return sqliteDesignerRules(); }
+LexRules designerRules()
+{
+    LexRules rules = sqliteDesignerRules();
+    rules.returnEndsLineComment = true;
+    return rules;
+}
 
 LexRules sqliteDesignerRules()
 {
@@ -46,6 +51,7 @@ LexRules postgresRules()
                     quote("'", "'", TokenKind::String), quote("\"", "\"", TokenKind::QuotedName)};
     rules.nestedComments = true;
     rules.dollarQuotes = true;
+    rules.returnEndsLineComment = true;
     return rules;
 }
 
@@ -194,7 +200,7 @@ qsizetype commentEnd(QStringView sql, qsizetype i, const LexRules& rules, Lexed&
     const qsizetype n = sql.size();
     const auto at = [&](qsizetype k) { return k < n ? sql[k] : QChar(); };
     if (lineCommentAt(sql, i, rules)) {
-        while (i < n && sql[i] != u'\n') ++i;
+        while (i < n && sql[i] != u'\n' && !(rules.returnEndsLineComment && sql[i] == u'\r')) ++i;
         return i;
     }
     if (sql[i] != u'/' || at(i + 1) != u'*') return -1;

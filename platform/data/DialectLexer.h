@@ -48,6 +48,7 @@ struct LexRules {
     bool nestedComments = false;         // /* /* */ */ is one comment
     bool hashComments = false;           // # to the line end
     bool dashCommentNeedsBlank = false;  // -- opens a comment only before a blank, a control character or the end
+    bool returnEndsLineComment = false;  // a carriage return ends a line comment as a line feed does
     bool executableComments = false;     // /*! ... */ and /*M! ... */ hold statement text
     bool dollarQuotes = false;           // $tag$ ... $tag$ is a literal (the tag may be empty)
 };
@@ -59,12 +60,16 @@ LexRules engineRules(bool bracketsQuote = true);
 
 // The readings of the engines the data layer reaches.
 LexRules sqliteRules();  // engineRules(true)
-// Names as the designer writes them: [..] with ]] for one ].
+// Names as the designer writes them: [..] with ]] for one ]. A line comment ends at a carriage
+// return as well as at a line feed, the first place where any engine ends it, so that nothing
+// the designer takes for a comment is run by an engine.
 LexRules designerRules();
-// The designer's names as SQLite reads its comments: what the SQLite rewrites read before the
-// names are written as SQLite reads them.
+// The designer's names as SQLite reads its comments (to a line feed only): what the SQLite
+// rewrites read before the names are written as SQLite reads them.
 LexRules sqliteDesignerRules();
-LexRules postgresRules();  // no brackets or backticks; E'...' with escapes, $tag$...$tag$, nested comments
+// No brackets or backticks; E'...' with escapes, $tag$...$tag$, nested comments, line comments
+// ended by a carriage return too.
+LexRules postgresRules();
 // PostgreSQL while standard_conforming_strings is off: a backslash escapes in '...' too.
 LexRules postgresBackslashRules();
 LexRules mysqlRules();      // backslash escapes, # comments, "-- ", /*! */ statement text, no brackets

@@ -6,6 +6,7 @@
 // SQLite's reading and the designer's agree on every token, and SQLite itself finds no second
 // statement.
 #include "SqlTextSupport.h"
+#include "platform/data/EngineDialect.h"
 #include "platform/data/sqlite/SqliteDialect.h"
 
 using namespace tvl;
@@ -46,7 +47,7 @@ void checkSqlite(const QString& sql, sqlite::DateParts dateParts)
         TVL_FUZZ_CHECK(!r.refusal.description().isEmpty(), sql);
         return;
     }
-    const LexRules designer = dialect::designerRules();
+    const LexRules designer = dialectOf(SqlEngine::SQLite).rewriteReading();
     const QString detail = sql + QStringLiteral("\n=> ") + r.sql;
     TVL_FUZZ_CHECK(r.rewritten == (r.sql != sql), detail);
     TVL_FUZZ_CHECK(sameLiterals(r.sql, sql, designer), detail);

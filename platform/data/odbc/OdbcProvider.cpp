@@ -343,6 +343,21 @@ Result<QString> oneStatement(const QString& sql, const QString& source)
     return sql;
 }
 
+// Whether the text ends inside a line comment in some engine's reading. A driver may add text
+// after a statement on the same line (PostgreSQL's adds its FETCH in the cursor mode), which such
+// a comment would swallow: the statement is given the line feed that ends it in every reading.
+bool endsInLineComment(const QString& sql)
+{
+    for (const dialect::LexRules& reading : dialect::engineReadings()) {
+        const dialect::Lexed lexed = dialect::lex(sql, reading);
+        if (lexed.tokens.empty()) continue;
+        const dialect::Token& last = lexed.tokens.back();
+        const QChar first = sql[last.start];
+        if (last.kind == dialect::TokenKind::Comment && (first == u'-' || first == u'#')) return true;
+    }
+    return false;
+}
+
 // Frees a statement; when its last call failed, first reads why from the driver.
 Status releaseAfter(OdbcProvider& provider, SQLHSTMT stmt, bool failed, const QString& source, const QString& fallback)
 {
@@ -364,6 +379,7 @@ Result<void*> OdbcProvider::startStatement(const QString& sqlText, const Stateme
     if (dialectOf(engine_).stringSetting == StringSetting::HeldOn && dialect::mayChangeStringReading(one.value()))
         return errors::changesStringReading(source);
     sql = one.value();
+    if (endsInLineComment(sql)) sql += u'\n';
     if (createdTable) *createdTable = rw.createdTable;
     return newStatement(settings, source);
 }
