@@ -27,8 +27,12 @@ SQLWCHAR* w(const QString& s)
 }
 
 // The first diagnostic record of a handle as a Status: the driver's native error as number
-// (or "unspecified error" when it gives none) and "[SQLSTATE] message" as description.
-Status diagnose(SQLSMALLINT type, SQLHANDLE handle, const QString& source, const QString& fallback)
+// (or "unspecified error" when it gives none) and "[SQLSTATE] message" as description. A
+// statement the server itself ended (SQLSTATE 57014, "query canceled") was cancelled when this
+// provider asked for that (cancelRequested), and otherwise ran into the statement timeout the
+// driver sets for the command timeout (PostgreSQL's driver does so).
+Status diagnose(SQLSMALLINT type, SQLHANDLE handle, const QString& source, const QString& fallback,
+                bool cancelRequested = false)
 {
     SQLWCHAR state[6] = {};
     SQLINTEGER native = 0;
@@ -42,6 +46,8 @@ Status diagnose(SQLSMALLINT type, SQLHANDLE handle, const QString& source, const
     }
     if (sqlState == QLatin1String("HY008")) return errors::cancelled(source);
     if (sqlState == QLatin1String("HYT00")) return errors::timeoutExpired(source);
+    if (sqlState == QLatin1String("57014"))
+        return cancelRequested ? errors::cancelled(source) : errors::timeoutExpired(source);
     if (text.isEmpty())
         text = fallback;
     else if (!sqlState.isEmpty())
@@ -399,7 +405,7 @@ Status OdbcProvider::execute(const QString& sqlText, long* recordsAffected, cons
     if (rc == SQL_NO_DATA) {
         affected = 0;
     } else if (!SQL_SUCCEEDED(rc)) {
-        st = diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The statement failed."));
+        st = diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The statement failed."), cancelRequested_.load());
     } else {
         SQLSMALLINT columns = 0;
         SQLNumResultCols(stmt, &columns);
@@ -481,7 +487,8 @@ Status OdbcProvider::fetch(void* handle, Recordset& target, long maxRecords, boo
     countCall();
     SQLRETURN rc = SQLExecute(stmt);
     if (rc != SQL_NO_DATA && !SQL_SUCCEEDED(rc))
-        return diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The statement failed."));
+        return diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The statement failed."),
+                        cancelRequested_.load());
     if (!hasRows) {
         columns_.invalidate();
         return {};
@@ -492,7 +499,8 @@ Status OdbcProvider::fetch(void* handle, Recordset& target, long maxRecords, boo
     std::vector<int> kinds(static_cast<size_t>(n), 0);
     for (int c = 0; c < n; ++c) kinds[size_t(c)] = writer.field(c).type;
     auto fetchFailed = [&] {
-        return diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("Fetching the rows failed."));
+        return diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("Fetching the rows failed."),
+                        cancelRequested_.load());
     };
     if (blockRows_ > 1) {
         const auto readCell = [&](int c) { fetchCell(stmt, writer, c, kinds[size_t(c)]); };
