@@ -1,7 +1,8 @@
 #include "core/SqlNames.h"
 
 #include "core/DesignerGlobalDeclarations.h"
-#include "core/NameFolding.h"
+#include "platform/data/EngineDialect.h"
+#include "platform/data/NameFolding.h"
 
 #include <QStringList>
 
@@ -184,12 +185,18 @@ QString FromClauseTables(const QString& fromClause)
     return fromClause.mid(word.size());
 }
 
-QString QuoteLiteral(const QString& value)
+QString QuoteLiteral(const QString& value, SqlEngine engine)
 {
     QString text = value;
     text.replace(QLatin1Char('\''), QLatin1String("''"));
+    if (dialectOf(engine).backslashLiterals == BackslashLiterals::EscapeString && value.contains(u'\\')) {
+        text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+        return QStringLiteral("E'") + text + QLatin1Char('\'');
+    }
     return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
+
+QString QuoteLiteral(const QString& value) { return QuoteLiteral(value, ConnectedEngine(G())); }
 
 QString QualifyTableName(const QString& table, const QString& schema, const QString& catalog, int qualifier)
 {

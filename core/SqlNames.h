@@ -17,7 +17,10 @@
 // NameFolding.h) is wrapped as well, so a name taken from its catalog names that table or column.
 // Names that read back unchanged keep exactly the form above.
 //
-// Literals: apostrophes doubled inside apostrophes.
+// Literals: apostrophes doubled inside apostrophes. On an engine whose reading of '...' hangs on
+// a session setting (PostgreSQL's standard_conforming_strings) a literal holding a backslash is
+// written in the escape-string form E'...' with its backslashes doubled too, which reads the same
+// under either setting: no setting a session may have turned can end it early.
 #include "platform/data/SqlEngine.h"
 
 #include <QString>
@@ -80,7 +83,10 @@ QString UnquoteName(const QString& name, const QuoteChars& q);
 // "From " keeps it; a text without the word comes back unchanged.
 QString FromClauseTables(const QString& fromClause);
 
-// The literal-quoting function: 'text' with every apostrophe doubled.
+// The literal-quoting function: 'text' with every apostrophe doubled, or E'text' with every
+// backslash and apostrophe doubled where the engine's row says so (EngineDialect.h).
+QString QuoteLiteral(const QString& value, SqlEngine engine);
+// The same for the engine of the calling thread's shared connection (ConnectedEngine).
 QString QuoteLiteral(const QString& value);
 
 // A table name qualified by the table-qualifier rule. Schema and catalog are joined exactly as

@@ -406,7 +406,7 @@ bool QueryRun::fail(Run& run, const Status& error, Origin origin, const std::fun
         ui_.txtSQLErrors->setText(QString());
     } else if (run.kind == StatementKind::Select) {
         writeOutcome(*ui_.txtSQLErrors,
-                     SelectErrorText(runMessage(kSelectErrorMessage), current.description(), run.sourceLine),
+                     SelectFailureText(runMessage(kSelectErrorMessage), number, current.description(), run.sourceLine),
                      QColor(255, 0, 0));
         clearResults();
         setReady();

@@ -6,7 +6,6 @@
 
 #include <QStringList>
 #include <optional>
-#include <sqlite3.h>
 
 namespace tvl::dialect {
 namespace {
@@ -79,9 +78,9 @@ QString normalName(QString name)
 
 Rewrite unchanged(const QString& sql) { return Rewrite{sql, {}, {}, false}; }
 
-Rewrite makeTable(const QString& sql, const Scan& s, const ActionEngine& engine)
+Rewrite makeTable(const QString& sql, const Scan& s, const EngineDialect& engine)
 {
-    if (!engine.createTableAs) return unchanged(sql);  // the engine has SELECT ... INTO of its own
+    if (engine.makeTable == MakeTableForm::SelectInto) return unchanged(sql);  // the engine's own form
     const int into = findWord(s, 1, "INTO");
     const int from = findWord(s, 1, "FROM");
     if (into < 0 || from < 0 || into > from || !isNamePath(s, into + 1, from)) return unchanged(sql);
@@ -93,15 +92,24 @@ Rewrite makeTable(const QString& sql, const Scan& s, const ActionEngine& engine)
     return r;
 }
 
-// "<t>.c1, <t>.c2" (qualified) or "c1, c2" of the columns that name one row.
-QString rowColumns(const ActionEngine& engine, const QString& qualifier)
+// The columns that name one row of a table.
+QStringList rowColumnsOf(const EngineDialect& engine)
 {
     QStringList out;
-    for (const QString& c : engine.rowColumns) out << (qualifier.isEmpty() ? c : qualifier + u'.' + c);
+    for (const char* c : engine.rowColumns)
+        if (c) out << QLatin1String(c);
+    return out;
+}
+
+// "<t>.c1, <t>.c2" (qualified) or "c1, c2" of the columns that name one row.
+QString rowColumns(const EngineDialect& engine, const QString& qualifier)
+{
+    QStringList out;
+    for (const QString& c : rowColumnsOf(engine)) out << (qualifier.isEmpty() ? c : qualifier + u'.' + c);
     return out.join(QStringLiteral(", "));
 }
 
-Rewrite deleteWithTarget(const QString& sql, const Scan& s, const ActionEngine& engine)
+Rewrite deleteWithTarget(const QString& sql, const Scan& s, const EngineDialect& engine)
 {
     const int from = findWord(s, 1, "FROM");
     if (from <= 1) return unchanged(sql);  // DELETE FROM ... is the engines' own form
@@ -122,7 +130,7 @@ Rewrite deleteWithTarget(const QString& sql, const Scan& s, const ActionEngine& 
     const QString fromText = tokensText(s, from + 1, fromEnd);
     const QString whereText = where < 0 ? QString() : span(s, s.sig[where].start, s.end);
     const QString row = rowColumns(engine, QString());
-    const QString rowsOf = engine.rowColumns.size() == 1 ? row : u'(' + row + u')';
+    const QString rowsOf = rowColumnsOf(engine).size() == 1 ? row : u'(' + row + u')';
     r.sql = QStringLiteral("DELETE FROM ") + target + QStringLiteral(" WHERE ") + rowsOf +
             QStringLiteral(" IN (SELECT ") + rowColumns(engine, target) + QStringLiteral(" FROM ") + fromText +
             (whereText.isEmpty() ? QString() : u' ' + whereText) + u')';
@@ -179,14 +187,15 @@ Rewrite oneTableUpdate(const QString& tables, const std::vector<Assignment>& ass
     return r;
 }
 
-Rewrite refusedTwoTables(const QString& sql, const std::vector<Assignment>& assignments, const ActionEngine& engine)
+Rewrite refusedTwoTables(const QString& sql, const std::vector<Assignment>& assignments, const EngineDialect& engine)
 {
     QStringList names;
     for (const Assignment& a : assignments)
         if (!names.contains(a.qualifier)) names << a.qualifier;
     Rewrite r = unchanged(sql);
-    r.refusal = errors::refusedShape(engine.refusalNumber, engine.name,
-                                     engine.name +
+    const QString engineName = QLatin1String(engine.name);
+    r.refusal = errors::refusedShape(engine.refusalNumber, engineName,
+                                     engineName +
                                          QStringLiteral(" changes one table per UPDATE statement; this "
                                                         "statement sets fields of ") +
                                          names.join(QStringLiteral(", ")) + u'.');
@@ -195,7 +204,7 @@ Rewrite refusedTwoTables(const QString& sql, const std::vector<Assignment>& assi
 
 // Joined tables: the one table every assignment names is updated from a subquery over the join.
 Rewrite joinedUpdate(const QString& sql, const QString& tables, const std::vector<Assignment>& assignments,
-                     const QString& whereText, const ActionEngine& engine)
+                     const QString& whereText, const EngineDialect& engine)
 {
     QString target;
     QStringList targets;
@@ -216,7 +225,7 @@ Rewrite joinedUpdate(const QString& sql, const QString& tables, const std::vecto
         values << u'(' + assignments[i].value + QStringLiteral(") AS ") + column;
     }
     QStringList rowValues, sameRow;
-    for (const QString& c : engine.rowColumns) {
+    for (const QString& c : rowColumnsOf(engine)) {
         rowValues << target + u'.' + c + QStringLiteral(" AS tvl_") + c;
         sameRow << QStringLiteral("tvl_target.") + c + QStringLiteral(" = tvl_source.tvl_") + c;
     }
@@ -230,7 +239,7 @@ Rewrite joinedUpdate(const QString& sql, const QString& tables, const std::vecto
     return r;
 }
 
-Rewrite updateOverTables(const QString& sql, const Scan& s, const ActionEngine& engine)
+Rewrite updateOverTables(const QString& sql, const Scan& s, const EngineDialect& engine)
 {
     const int set = findWord(s, 1, "SET");
     if (set <= 1) return unchanged(sql);
@@ -247,35 +256,9 @@ Rewrite updateOverTables(const QString& sql, const Scan& s, const ActionEngine& 
     return joinedUpdate(sql, tables, *assignments, whereText, engine);
 }
 
-}  // namespace
-
-bool hasActionRules(SqlEngine engine) { return engine == SqlEngine::SQLite || engine == SqlEngine::PostgreSQL; }
-
-ActionEngine actionEngine(SqlEngine engine)
+Rewrite shapes(const QString& sql, const EngineDialect& engine)
 {
-    ActionEngine e;
-    switch (engine) {
-    case SqlEngine::SQLite:
-        e.name = QStringLiteral("SQLite");
-        e.refusalNumber = SQLITE_ERROR;
-        e.rules = designerRules();  // bracketed names as the designer writes them
-        e.rowColumns = {QStringLiteral("rowid")};
-        e.createTableAs = true;
-        break;
-    case SqlEngine::PostgreSQL:
-        e.name = QStringLiteral("PostgreSQL");
-        e.refusalNumber = provider_errors::kErrorsInCommand;
-        e.rules = postgresRules();
-        e.rowColumns = {QStringLiteral("tableoid"), QStringLiteral("ctid")};
-        break;
-    case SqlEngine::Other: break;
-    }
-    return e;
-}
-
-Rewrite rewriteActions(const QString& sql, const ActionEngine& engine)
-{
-    const Scan s = scan(sql, engine.rules);
+    const Scan s = scan(sql, engine.rewriteReading());
     Rewrite r = unchanged(sql);
     if (s.sig.empty() || s.more || s.unterminated) return r;
     const Token& first = s.sig.front();
@@ -285,23 +268,22 @@ Rewrite rewriteActions(const QString& sql, const ActionEngine& engine)
     return r;
 }
 
-Rewrite rewriteActions(const QString& sql, SqlEngine engine)
+}  // namespace
+
+Rewrite rewriteActions(const QString& given, SqlEngine engine, OwnFunctions own)
 {
-    switch (engine) {
-    case SqlEngine::SQLite: return sqlite::rewriteForSqlite(sql);
-    case SqlEngine::PostgreSQL: {
-        Rewrite r = rewriteActions(sql, actionEngine(engine));
-        if (r.refusal.failed()) return r;
-        FunctionForms forms;
-        forms.rules = postgresRules();
-        forms.postgresDates = true;
-        r.sql = rewriteFunctions(r.sql, forms);
-        r.rewritten = r.sql != sql;
-        return r;
-    }
-    case SqlEngine::Other: break;
-    }
-    return unchanged(sql);
+    const EngineDialect& d = dialectOf(engine);
+    if (!d.rewrites()) return unchanged(given);
+    const QString sql = d.bracketNames == BracketNames::DoubleQuotedWhenDoubled ? sqlite::namesForSqlite(given) : given;
+    Rewrite r = d.actionForms == ActionForms::Rewritten ? shapes(sql, d) : unchanged(sql);
+    if (r.refusal.failed()) return r;
+    FunctionForms forms;
+    forms.rules = d.rewriteReading();  // after the names, the engine's reading and the designer's agree
+    forms.text = d.textFunctions;
+    forms.dates = own == OwnFunctions::DateParts ? DateFunctions::AsWritten : d.dateFunctions;
+    r.sql = rewriteFunctions(r.sql, forms);
+    r.rewritten = r.sql != given;
+    return r;
 }
 
 }  // namespace tvl::dialect

@@ -14,9 +14,9 @@
 //                                             [WHERE ...]) AS tvl_source WHERE tvl_target.<row> = tvl_source.<row>
 // <row> names one row of <t>: SQLite's rowid; PostgreSQL's tableoid and ctid together (a ctid
 // alone repeats across the partitions of one table). An UPDATE that sets fields of two tables
-// has no equivalent in either engine and is refused with a message naming them.
-#include "DialectLexer.h"
-#include "SqlEngine.h"
+// has no equivalent in either engine and is refused with a message naming them. Which engine
+// needs which forms is its row of EngineDialect.h.
+#include "EngineDialect.h"
 #include "platform/runtime/Error.h"
 
 #include <QString>
@@ -31,22 +31,13 @@ struct Rewrite {
     bool rewritten = false;  // sql differs from the input
 };
 
-// What the rewrites need to know of an engine.
-struct ActionEngine {
-    QString name;                // in refusals
-    long refusalNumber = 0;      // the number a refusal carries
-    LexRules rules;              // how the engine reads the text
-    QStringList rowColumns;      // the columns that name one row of a table
-    bool createTableAs = false;  // MAKE TABLE runs as CREATE TABLE ... AS SELECT
-};
+// What a connection has beyond its engine's row: the SQLite provider registers DAY, MONTH and
+// YEAR of its own (sqlite/SqliteFunctions.h), which then stay as written.
+enum class OwnFunctions { None, DateParts };
 
-// The rules of an engine; an engine without rules of its own rewrites nothing.
-bool hasActionRules(SqlEngine engine);
-ActionEngine actionEngine(SqlEngine engine);
-
-// The designer's shapes in sql, rewritten for the engine.
-Rewrite rewriteActions(const QString& sql, const ActionEngine& engine);
-// The same, then the offered functions the engine lacks in its own forms (FunctionDialect.h).
-Rewrite rewriteActions(const QString& sql, SqlEngine engine);
+// The designer's text for the engine, as its row says: bracketed names as the engine reads them,
+// the designer's shapes in the engine's forms, then the offered functions it lacks in its own
+// forms (FunctionDialect.h). An engine without rewrites gets the text as it is.
+Rewrite rewriteActions(const QString& sql, SqlEngine engine, OwnFunctions own = OwnFunctions::None);
 
 }  // namespace tvl::dialect

@@ -32,6 +32,13 @@ LexRules sqliteRules() { return engineRules(true); }
 
 LexRules designerRules()
 {
+    LexRules rules = sqliteDesignerRules();
+    rules.returnEndsLineComment = true;
+    return rules;
+}
+
+LexRules sqliteDesignerRules()
+{
     LexRules rules = engineRules(false);
     rules.quotes.push_back(quote("[", "]", TokenKind::QuotedName, true));
     return rules;
@@ -44,6 +51,7 @@ LexRules postgresRules()
                     quote("'", "'", TokenKind::String), quote("\"", "\"", TokenKind::QuotedName)};
     rules.nestedComments = true;
     rules.dollarQuotes = true;
+    rules.returnEndsLineComment = true;
     return rules;
 }
 
@@ -73,11 +81,6 @@ LexRules sqlServerRules()
                     quote("[", "]", TokenKind::QuotedName, true)};
     rules.nestedComments = true;
     return rules;
-}
-
-std::vector<LexRules> engineReadings()
-{
-    return {sqliteRules(), postgresRules(), postgresBackslashRules(), mysqlRules(), sqlServerRules()};
 }
 
 Span inside(const Token& t, const LexRules& rules)
@@ -197,7 +200,7 @@ qsizetype commentEnd(QStringView sql, qsizetype i, const LexRules& rules, Lexed&
     const qsizetype n = sql.size();
     const auto at = [&](qsizetype k) { return k < n ? sql[k] : QChar(); };
     if (lineCommentAt(sql, i, rules)) {
-        while (i < n && sql[i] != u'\n') ++i;
+        while (i < n && sql[i] != u'\n' && !(rules.returnEndsLineComment && sql[i] == u'\r')) ++i;
         return i;
     }
     if (sql[i] != u'/' || at(i + 1) != u'*') return -1;

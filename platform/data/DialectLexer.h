@@ -6,8 +6,9 @@
 // alone. It knows literals, quoted names and comments; it does not parse SQL.
 //
 // Engines differ in how they quote and comment, so the rules can describe each engine's reading
-// (sqliteRules, postgresRules, mysqlRules, sqlServerRules); the one-statement check reads a text
-// the way every one of them would (engineReadings).
+// (sqliteRules, postgresRules, mysqlRules, sqlServerRules; each engine's row in EngineDialect.h
+// names its own); the one-statement check reads a text the way every one of them would
+// (engineReadings).
 #include <QString>
 #include <QStringView>
 #include <vector>
@@ -47,6 +48,7 @@ struct LexRules {
     bool nestedComments = false;         // /* /* */ */ is one comment
     bool hashComments = false;           // # to the line end
     bool dashCommentNeedsBlank = false;  // -- opens a comment only before a blank, a control character or the end
+    bool returnEndsLineComment = false;  // a carriage return ends a line comment as a line feed does
     bool executableComments = false;     // /*! ... */ and /*M! ... */ hold statement text
     bool dollarQuotes = false;           // $tag$ ... $tag$ is a literal (the tag may be empty)
 };
@@ -57,14 +59,23 @@ struct LexRules {
 LexRules engineRules(bool bracketsQuote = true);
 
 // The readings of the engines the data layer reaches.
-LexRules sqliteRules();    // engineRules(true)
-LexRules designerRules();  // names as the designer writes them: [..] with ]] for one ]
-LexRules postgresRules();  // no brackets or backticks; E'...' with escapes, $tag$...$tag$, nested comments
+LexRules sqliteRules();  // engineRules(true)
+// Names as the designer writes them: [..] with ]] for one ]. A line comment ends at a carriage
+// return as well as at a line feed, the first place where any engine ends it, so that nothing
+// the designer takes for a comment is run by an engine.
+LexRules designerRules();
+// The designer's names as SQLite reads its comments (to a line feed only): what the SQLite
+// rewrites read before the names are written as SQLite reads them.
+LexRules sqliteDesignerRules();
+// No brackets or backticks; E'...' with escapes, $tag$...$tag$, nested comments, line comments
+// ended by a carriage return too.
+LexRules postgresRules();
 // PostgreSQL while standard_conforming_strings is off: a backslash escapes in '...' too.
 LexRules postgresBackslashRules();
 LexRules mysqlRules();      // backslash escapes, # comments, "-- ", /*! */ statement text, no brackets
 LexRules sqlServerRules();  // [..] with ]] for one ], nested comments, no backticks
-// Every reading above but the designer's, SQLite's first: what the one-statement check applies.
+// Every engine's reading (and PostgreSQL's under either setting of its string escapes), SQLite's
+// first, as the rows of EngineDialect.h name them: what the one-statement check applies.
 std::vector<LexRules> engineReadings();
 
 // The text of a literal or quoted name without its quotes, as positions: [begin, end).

@@ -143,6 +143,25 @@ TEST(SqlNames, LiteralsDoubleApostrophes)
     EXPECT_EQ(QuoteLiteral(QStringLiteral("x' OR '1'='1")), QStringLiteral("'x'' OR ''1''=''1'"));
 }
 
+// On PostgreSQL a literal holding a backslash takes the escape-string form, which no session
+// setting reads otherwise; elsewhere, and without a backslash, the plain form stays.
+TEST(SqlNames, LiteralsWithABackslashAreEscapeStringsOnPostgres)
+{
+    const struct {
+        const char* value;
+        SqlEngine engine;
+        const char* literal;
+    } cases[] = {
+        {"\\' OR 1=1 --", SqlEngine::PostgreSQL, "E'\\\\'' OR 1=1 --'"},
+        {"C:\\temp\\", SqlEngine::PostgreSQL, "E'C:\\\\temp\\\\'"},
+        {"it's", SqlEngine::PostgreSQL, "'it''s'"},
+        {"C:\\temp\\", SqlEngine::SQLite, "'C:\\temp\\'"},
+        {"C:\\temp\\", SqlEngine::Other, "'C:\\temp\\'"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QuoteLiteral(QString::fromUtf8(c.value), c.engine), QString::fromUtf8(c.literal)) << c.value;
+}
+
 // The tables of a FROM text: its leading FROM word goes, in any letter case, and nothing else.
 TEST(SqlNames, FromClauseTablesDropsOnlyTheLeadingFromWord)
 {

@@ -1,7 +1,10 @@
 // The statement lexer. Checks beyond crashes: SQLite's reading ends statements where
-// sqlite3_complete does; text the one-statement check accepts holds, up to where it is cut, no
-// second statement in any engine's reading, and SQLite itself prepares no more than one from it.
+// sqlite3_complete does; SQLite's and PostgreSQL's readings end a line comment where those engines
+// do (SQLite at a line feed, PostgreSQL's scanner at a line feed or a carriage return); text the
+// one-statement check accepts holds, up to where it is cut, no second statement in any engine's
+// reading, and SQLite itself prepares no more than one from it.
 #include "SqlTextSupport.h"
+#include "platform/data/EngineDialect.h"
 
 using namespace tvl;
 using namespace tvlfuzz;
@@ -32,6 +35,27 @@ void expectAgreement(const QString& sql)
         TVL_FUZZ_CHECK(ours == theirs, QStringLiteral("ours %1, sqlite3_complete %2: ").arg(ours).arg(theirs) + sql);
 }
 
+// The characters that end a line comment in an engine's own scanner.
+struct CommentEnds {
+    tvl::SqlEngine engine;
+    const char16_t* ends;
+};
+const CommentEnds kCommentEnds[] = {{tvl::SqlEngine::SQLite, u"\n"}, {tvl::SqlEngine::PostgreSQL, u"\n\r"}};
+
+// Every "--" comment of the engine's reading runs to the first of its ends, or to the text's end.
+void expectCommentEnds(const QString& sql, const CommentEnds& c)
+{
+    const QStringView ends(c.ends);
+    for (const Token& t : dialect::lex(sql, tvl::dialectOf(c.engine).reading()).tokens) {
+        if (t.kind != TokenKind::Comment || !dialect::text(sql, t).startsWith(QLatin1String("--"))) continue;
+        qsizetype end = t.start + 2;
+        while (end < sql.size() && !ends.contains(sql[end])) ++end;
+        TVL_FUZZ_CHECK(
+            t.start + t.length == end,
+            QStringLiteral("%1 ends a comment elsewhere: ").arg(QLatin1String(tvl::dialectOf(c.engine).name)) + sql);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -42,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     sql.replace(QLatin1Char('\v'), QLatin1Char(' '));
 
     expectAgreement(sql);
+    for (const CommentEnds& c : kCommentEnds) expectCommentEnds(sql, c);
     int checked = 0;
     for (qsizetype i = sql.indexOf(u';'); i >= 0 && checked < 16; i = sql.indexOf(u';', i + 1), ++checked)
         expectAgreement(sql.left(i + 1));

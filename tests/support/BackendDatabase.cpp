@@ -80,13 +80,14 @@ QStringList BackendDatabase::read(const QString& sql) const
     return out;
 }
 
-void OrdersSuite::start(const QString& templateStem)
+void OrdersSuite::start(const QString& templateStem, const QStringList& schema)
 {
+    schema_ = schema;
     server_ = std::make_unique<PostgresServer>(QStringLiteral(TVL_PG_STATE_DIR), QStringLiteral(TVL_PG_ODBC_DRIVER),
                                                QStringLiteral(TVL_SQLITE_ODBC_DRIVER));
     if (server_->running())
-        template_ = std::make_unique<PostgresDatabase>(*server_, templateStem, QString(),
-                                                       ordersSchema().join(QStringLiteral(";\n")));
+        template_ =
+            std::make_unique<PostgresDatabase>(*server_, templateStem, QString(), schema_.join(QStringLiteral(";\n")));
 }
 
 void OrdersSuite::stop()
@@ -102,7 +103,7 @@ std::unique_ptr<BackendDatabase> OrdersSuite::database(Backend backend)
         if (!server_->running()) return nullptr;
     }
     auto made =
-        std::make_unique<BackendDatabase>(backend, *server_, template_ ? template_->name() : QString(), ordersSchema());
+        std::make_unique<BackendDatabase>(backend, *server_, template_ ? template_->name() : QString(), schema_);
     EXPECT_TRUE(made->ready());
     return made->ready() ? std::move(made) : nullptr;
 }

@@ -48,18 +48,20 @@ private:
     bool ready_ = false;
 };
 
-// A test suite's databases of ordersSchema(): in SetUpTestSuite start() finds the server (both ODBC
-// drivers registered) and makes the PostgreSQL template, in SetUp database() gives each test its
-// own copy (nothing, with the test skipped or failed, when the server does not run).
+// A test suite's databases of ordersSchema() (or of the statements given to start): in
+// SetUpTestSuite start() finds the server (both ODBC drivers registered) and makes the PostgreSQL
+// template, in SetUp database() gives each test its own copy (nothing, with the test skipped or
+// failed, when the server does not run).
 class OrdersSuite {
 public:
-    void start(const QString& templateStem);
+    void start(const QString& templateStem, const QStringList& schema = ordersSchema());
     void stop();
     std::unique_ptr<BackendDatabase> database(Backend backend);
 
 private:
     std::unique_ptr<PostgresServer> server_;
     std::unique_ptr<PostgresDatabase> template_;
+    QStringList schema_;
 };
 
 }  // namespace tvltest

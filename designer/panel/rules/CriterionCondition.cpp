@@ -5,6 +5,7 @@
 #include "designer/panel/rules/ConditionValue.h"
 #include "designer/panel/rules/PanelOperators.h"
 #include "platform/data/DataTypes.h"
+#include "platform/data/EngineDialect.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/DateFormat.h"
 #include "platform/runtime/Text.h"
@@ -73,7 +74,7 @@ ConditionSettings ConditionSettings::fromGlobals(const DesignerGlobalDeclaration
     return s;
 }
 
-bool ReadsIsoDates(SqlEngine engine) { return engine == SqlEngine::SQLite || engine == SqlEngine::PostgreSQL; }
+bool ReadsIsoDates(SqlEngine engine) { return dialectOf(engine).dateLiterals == DateLiterals::Iso; }
 
 QString DateLiteral(const QDateTime& value, long fieldType, const ConditionSettings& settings)
 {

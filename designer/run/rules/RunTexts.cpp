@@ -1,6 +1,7 @@
 #include "designer/run/rules/RunTexts.h"
 
 #include "designer/run/rules/RunStrings.h"
+#include "platform/data/DataTypes.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/DateFormat.h"
 #include "platform/runtime/StringTable.h"
@@ -64,6 +65,18 @@ OutcomeText SelectErrorText(const UIMessage& message, const QString& description
     const QString first = found(message) ? UIMessagePart(message, "P1") + description + UIMessagePart(message, "P2")
                                          : QStringLiteral("SQL Syntax Error - [") + description + QLatin1Char(']');
     return {first + kCrLf + sourceLine, 18};
+}
+
+OutcomeText TimeoutText(const QString& description, const QString& sourceLine)
+{
+    return {QStringLiteral("QUERY TIMED OUT - [") + description + QLatin1Char(']') + kCrLf + sourceLine, 15};
+}
+
+OutcomeText SelectFailureText(const UIMessage& message, long number, const QString& description,
+                              const QString& sourceLine)
+{
+    if (number == provider_errors::kTimeoutExpired) return TimeoutText(description, sourceLine);
+    return SelectErrorText(message, description, sourceLine);
 }
 
 QString TimeStamp(const QDateTime& now, const QString& dateFormat)

@@ -49,6 +49,15 @@ OutcomeText StoppedText(const QString& sourceLine, const QString& timeStamp);
 // "SQL Syntax Error - [description]" and the source line; its first 18 characters red.
 OutcomeText SelectErrorText(const UIMessage& message, const QString& description, const QString& sourceLine);
 
+// A statement that gave no row before the command timeout: "QUERY TIMED OUT - [description]" and
+// the source line; its first 15 characters red.
+OutcomeText TimeoutText(const QString& description, const QString& sourceLine);
+
+// The text of a failed SELECT run: the timeout text for the timeout error, the error text (with
+// the SELECT error message) for every other.
+OutcomeText SelectFailureText(const UIMessage& message, long number, const QString& description,
+                              const QString& sourceLine);
+
 // The time stamp of a run: now written with the designer's date format and read back as a date
 // and time (day and month in the format's order), shown in the general date and time form ("c"). A format whose text does not read
 // back as a date (or an empty one) gives the general form of now itself, so the stamp never fails.

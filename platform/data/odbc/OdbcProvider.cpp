@@ -6,8 +6,9 @@
 #include "PostgresCursorFetch.h"
 #include "SqliteOdbc.h"
 #include "platform/data/DataErrors.h"
-#include "platform/data/DialectLexer.h"
 #include "platform/data/ActionDialect.h"
+#include "platform/data/DialectLexer.h"
+#include "platform/data/EngineDialect.h"
 #include "platform/data/PostgresStrings.h"
 
 #include <sql.h>
@@ -26,8 +27,12 @@ SQLWCHAR* w(const QString& s)
 }
 
 // The first diagnostic record of a handle as a Status: the driver's native error as number
-// (or "unspecified error" when it gives none) and "[SQLSTATE] message" as description.
-Status diagnose(SQLSMALLINT type, SQLHANDLE handle, const QString& source, const QString& fallback)
+// (or "unspecified error" when it gives none) and "[SQLSTATE] message" as description. A
+// statement the server itself ended (SQLSTATE 57014, "query canceled") was cancelled when this
+// provider asked for that (cancelRequested), and otherwise ran into the statement timeout the
+// driver sets for the command timeout (PostgreSQL's driver does so).
+Status diagnose(SQLSMALLINT type, SQLHANDLE handle, const QString& source, const QString& fallback,
+                bool cancelRequested = false)
 {
     SQLWCHAR state[6] = {};
     SQLINTEGER native = 0;
@@ -41,6 +46,8 @@ Status diagnose(SQLSMALLINT type, SQLHANDLE handle, const QString& source, const
     }
     if (sqlState == QLatin1String("HY008")) return errors::cancelled(source);
     if (sqlState == QLatin1String("HYT00")) return errors::timeoutExpired(source);
+    if (sqlState == QLatin1String("57014"))
+        return cancelRequested ? errors::cancelled(source) : errors::timeoutExpired(source);
     if (text.isEmpty())
         text = fallback;
     else if (!sqlState.isEmpty())
@@ -233,13 +240,16 @@ Status OdbcProvider::open(const ConnectionString& given, const QString& user, co
                 : QString();
     engine_ = SqlEngineOf(dbms_);
     columns_.invalidate();
-    if (engine_ == SqlEngine::PostgreSQL) {
-        // The setting is read and held before the cursor mode is on: in that mode the driver
-        // opens a transaction for a query's cursor, which would hold the session's later work.
+    const EngineDialect& row = dialectOf(engine_);
+    // The setting is read and held before the cursor mode is on: in that mode the driver opens a
+    // transaction for a query's cursor, which would hold the session's later work.
+    if (row.stringSetting == StringSetting::HeldOn) {
         if (Status st = holdStandardStrings(); st.failed()) {
             close();
             return st;
         }
+    }
+    if (row.resultFetch == ResultFetch::CursorBatches) {
         cursorFetch_ = usePostgresCursorFetch(dbc, given);
         if (blockReadsSupported(dbc)) blockRows_ = rowsPerBlock(postgresBatchRows(dbc));
     }
@@ -339,6 +349,21 @@ Result<QString> oneStatement(const QString& sql, const QString& source)
     return sql;
 }
 
+// Whether the text ends inside a line comment in some engine's reading. A driver may add text
+// after a statement on the same line (PostgreSQL's adds its FETCH in the cursor mode), which such
+// a comment would swallow: the statement is given the line feed that ends it in every reading.
+bool endsInLineComment(const QString& sql)
+{
+    for (const dialect::LexRules& reading : dialect::engineReadings()) {
+        const dialect::Lexed lexed = dialect::lex(sql, reading);
+        if (lexed.tokens.empty()) continue;
+        const dialect::Token& last = lexed.tokens.back();
+        const QChar first = sql[last.start];
+        if (last.kind == dialect::TokenKind::Comment && (first == u'-' || first == u'#')) return true;
+    }
+    return false;
+}
+
 // Frees a statement; when its last call failed, first reads why from the driver.
 Status releaseAfter(OdbcProvider& provider, SQLHSTMT stmt, bool failed, const QString& source, const QString& fallback)
 {
@@ -357,9 +382,10 @@ Result<void*> OdbcProvider::startStatement(const QString& sqlText, const Stateme
     if (rw.refusal.failed()) return rw.refusal;
     Result<QString> one = oneStatement(rw.sql, source);
     if (!one) return one.status();
-    if (engine_ == SqlEngine::PostgreSQL && dialect::mayChangeStringReading(one.value()))
+    if (dialectOf(engine_).stringSetting == StringSetting::HeldOn && dialect::mayChangeStringReading(one.value()))
         return errors::changesStringReading(source);
     sql = one.value();
+    if (endsInLineComment(sql)) sql += u'\n';
     if (createdTable) *createdTable = rw.createdTable;
     return newStatement(settings, source);
 }
@@ -379,7 +405,7 @@ Status OdbcProvider::execute(const QString& sqlText, long* recordsAffected, cons
     if (rc == SQL_NO_DATA) {
         affected = 0;
     } else if (!SQL_SUCCEEDED(rc)) {
-        st = diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The statement failed."));
+        st = diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The statement failed."), cancelRequested_.load());
     } else {
         SQLSMALLINT columns = 0;
         SQLNumResultCols(stmt, &columns);
@@ -461,7 +487,8 @@ Status OdbcProvider::fetch(void* handle, Recordset& target, long maxRecords, boo
     countCall();
     SQLRETURN rc = SQLExecute(stmt);
     if (rc != SQL_NO_DATA && !SQL_SUCCEEDED(rc))
-        return diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The statement failed."));
+        return diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The statement failed."),
+                        cancelRequested_.load());
     if (!hasRows) {
         columns_.invalidate();
         return {};
@@ -472,7 +499,8 @@ Status OdbcProvider::fetch(void* handle, Recordset& target, long maxRecords, boo
     std::vector<int> kinds(static_cast<size_t>(n), 0);
     for (int c = 0; c < n; ++c) kinds[size_t(c)] = writer.field(c).type;
     auto fetchFailed = [&] {
-        return diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("Fetching the rows failed."));
+        return diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("Fetching the rows failed."),
+                        cancelRequested_.load());
     };
     if (blockRows_ > 1) {
         const auto readCell = [&](int c) { fetchCell(stmt, writer, c, kinds[size_t(c)]); };

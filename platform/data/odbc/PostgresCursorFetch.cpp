@@ -1,5 +1,7 @@
 #include "PostgresCursorFetch.h"
 
+#include "platform/data/EngineDialect.h"
+
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlucode.h>
@@ -12,13 +14,14 @@ namespace {
 constexpr SQLINTEGER kAttrUseDeclareFetch = 65539;
 constexpr SQLINTEGER kAttrFetchRows = 65541;
 
-bool isPostgresDriver(SQLHDBC dbc)
+// Whether the connection's driver is one whose engine's row reads results in batches.
+bool readsThroughCursor(SQLHDBC dbc)
 {
     SQLWCHAR name[128] = {};
     SQLSMALLINT length = 0;
     if (!SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_DRIVER_NAME, name, sizeof name, &length))) return false;
     const QString file = QString::fromUtf16(reinterpret_cast<const char16_t*>(name), qMin<int>(length / 2, 127));
-    return file.startsWith(QLatin1String("psqlodbc"), Qt::CaseInsensitive);
+    return dialectOf(EngineOfDriverFile(file)).resultFetch == ResultFetch::CursorBatches;
 }
 
 }  // namespace
@@ -26,7 +29,7 @@ bool isPostgresDriver(SQLHDBC dbc)
 bool usePostgresCursorFetch(void* handle, const ConnectionString& given)
 {
     auto dbc = static_cast<SQLHDBC>(handle);
-    if (given.has(QStringLiteral("UseDeclareFetch")) || given.has(QStringLiteral("B6")) || !isPostgresDriver(dbc))
+    if (given.has(QStringLiteral("UseDeclareFetch")) || given.has(QStringLiteral("B6")) || !readsThroughCursor(dbc))
         return false;
     // A driver that does not know the attributes refuses them and keeps its default mode.
     if (!SQL_SUCCEEDED(SQLSetConnectAttrW(dbc, kAttrUseDeclareFetch, reinterpret_cast<SQLPOINTER>(SQLLEN(1)), 0)))

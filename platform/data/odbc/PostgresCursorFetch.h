@@ -4,7 +4,7 @@
 // copy of every field), so a million rows cost several times their size. In its cursor mode it
 // reads the rows in batches through a server-side cursor (DECLARE/FETCH) at the same speed, and a
 // result costs the memory of one batch. The mode is the default of this system's connections to
-// that driver; a connection string that sets it (UseDeclareFetch, or its short key B6) or the
+// that driver (PostgreSQL's row of EngineDialect.h); a connection string that sets it (UseDeclareFetch, or its short key B6) or the
 // batch size (Fetch, A7) keeps its own setting.
 #include "platform/data/ConnectionString.h"
 

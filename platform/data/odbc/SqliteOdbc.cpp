@@ -2,6 +2,7 @@
 
 #include "OdbcSources.h"
 #include "platform/data/DataErrors.h"
+#include "platform/data/EngineDialect.h"
 
 #include <QFileInfo>
 
@@ -37,12 +38,12 @@ bool namesAFile(const QString& database)
 
 bool ReachesSqliteOdbcDriver(const ConnectionString& cs)
 {
-    return QFileInfo(driverLibraryOf(cs)).fileName().contains(QLatin1String("sqlite"), Qt::CaseInsensitive);
+    return EngineOfDriverFile(driverLibraryOf(cs)) == SqlEngine::SQLite;
 }
 
 Result<ConnectionString> OpeningExistingFilesOnly(const ConnectionString& cs)
 {
-    if (!ReachesSqliteOdbcDriver(cs)) return cs;
+    if (dialectOf(EngineOfDriverFile(driverLibraryOf(cs))).driverFiles != DriverFiles::ExistingOnly) return cs;
     const QString database = cs.value(QStringLiteral("Database"));
     if (namesAFile(database) && !QFileInfo(database).isFile())
         return errors::argumentsWrongType(

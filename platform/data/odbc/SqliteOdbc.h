@@ -4,7 +4,8 @@
 // connection or a mistyped path would quietly create files and connect to nothing.
 //
 // A connection string reaches that driver when its Driver= (or its DSN's driver) is registered
-// with a library whose file name names SQLite. Such a string is refused when its Database names
+// with a library whose file name names SQLite (the driver file of SQLite's row of
+// EngineDialect.h, whose driver is given existing files only). Such a string is refused when its Database names
 // a file that does not exist, with a message that says so; otherwise it goes to the driver with
 // NoCreat=1 (whatever it said), which makes the driver refuse a missing file itself, also one a
 // DSN names. Any other string is left as it is.

@@ -1,7 +1,6 @@
 #include "SqliteDialect.h"
 
 #include "platform/data/DialectLexer.h"
-#include "platform/data/FunctionDialect.h"
 
 namespace tvl::sqlite {
 
@@ -13,7 +12,7 @@ QString namesForSqlite(const QString& sql)
     if (!sql.contains(QLatin1String("]]"))) return sql;
     QString out;
     out.reserve(sql.size() + 8);
-    const dialect::Lexed lexed = dialect::lex(sql, dialect::designerRules());
+    const dialect::Lexed lexed = dialect::lex(sql, dialect::sqliteDesignerRules());
     bool quotedLast = false;  // the text so far ends with a name this function wrote
     for (const Token& t : lexed.tokens) {
         const QStringView text = dialect::text(sql, t);
@@ -35,18 +34,11 @@ QString namesForSqlite(const QString& sql)
     return out;
 }
 
-Rewrite rewriteForSqlite(const QString& given, DateParts dateParts)
+Rewrite rewriteForSqlite(const QString& sql, DateParts dateParts)
 {
-    const QString sql = namesForSqlite(given);
-    Rewrite r = dialect::rewriteActions(sql, dialect::actionEngine(SqlEngine::SQLite));
-    if (r.refusal.failed()) return r;
-    dialect::FunctionForms forms;
-    forms.rules = dialect::designerRules();  // after namesForSqlite both readings agree
-    forms.sqliteText = true;
-    forms.sqliteDates = dateParts == DateParts::Missing;
-    r.sql = dialect::rewriteFunctions(r.sql, forms);
-    r.rewritten = r.sql != given;
-    return r;
+    return dialect::rewriteActions(sql, SqlEngine::SQLite,
+                                   dateParts == DateParts::Registered ? dialect::OwnFunctions::DateParts
+                                                                      : dialect::OwnFunctions::None);
 }
 
 }  // namespace tvl::sqlite

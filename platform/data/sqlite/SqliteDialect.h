@@ -1,8 +1,9 @@
 #pragma once
 // SQLite's reading of the designer's statements: the action shapes of ActionDialect.h and the
 // offered functions of FunctionDialect.h rewritten for SQLite, after bracketed names holding a
-// doubled ] are written as SQLite reads them (namesForSqlite). Both the SQLite provider and the
-// ODBC provider on SQLite's driver use it.
+// doubled ] are written as SQLite reads them (namesForSqlite), as SQLite's row of EngineDialect.h
+// says. The SQLite provider uses it with its own DAY, MONTH and YEAR; the ODBC provider on SQLite's
+// driver reaches the same through rewriteActions.
 #include "platform/data/ActionDialect.h"
 
 #include <QString>

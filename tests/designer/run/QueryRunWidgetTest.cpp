@@ -334,7 +334,7 @@ TEST_F(RunHost, TheCommandTimeoutEndsOnlyAStatementThatGaveNoRowInTime)
     execute(f);
     ASSERT_EQ(executed.size(), 2u);
     EXPECT_EQ(executed[1].error, QStringLiteral("Query timeout expired."));
-    EXPECT_TRUE(ui.txtSQLErrors->text().startsWith(QStringLiteral("SQL Syntax Error - [Query timeout expired.]\r\n")))
+    EXPECT_TRUE(ui.txtSQLErrors->text().startsWith(QStringLiteral("QUERY TIMED OUT - [Query timeout expired.]\r\n")))
         << ui.txtSQLErrors->text().toStdString();
     EXPECT_FALSE(ui.dgrQueryResults->DataSource());
 }

@@ -60,6 +60,8 @@ const KindCase kKinds[] = {
     {"-- update the prices first\r\nSELECT * FROM Products", PadStatement::Rows},
     {"/* delete */ SELECT * FROM Products", PadStatement::Rows},
     {"/* select */ DELETE FROM Products", PadStatement::Delete},
+    // A carriage return ends a line comment for PostgreSQL: what follows is a statement.
+    {"-- clean up\rDELETE FROM Products", PadStatement::Delete},
     // Words inside literals, quoted names and other names are no keywords.
     {"SELECT * FROM Orders WHERE ShipName = 'update the address '", PadStatement::Rows},
     {"SELECT * FROM Orders WHERE ShipName = 'moved INTO store '", PadStatement::Rows},

@@ -1,5 +1,6 @@
 // The texts of a run, from the language file's message or the built-in English text.
 #include "designer/run/rules/RunTexts.h"
+#include "platform/data/DataTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,20 @@ TEST(RunTexts, SelectErrorTextHighlightsEighteenCharacters)
     EXPECT_EQ(t.text, QStringLiteral("SQL Syntax Error - [no such table: Ordrs]\r\nS"));
     EXPECT_EQ(t.highlightLength, 18);
     EXPECT_EQ(SelectErrorText(message("E[", "]"), QStringLiteral("x"), QStringLiteral("S")).text,
+              QStringLiteral("E[x]\r\nS"));
+}
+
+// A statement that ran into the command timeout is reported as a timeout, whatever the language
+// file calls a syntax error; every other failure keeps the SELECT error text.
+TEST(RunTexts, ATimeoutIsReportedAsATimeout)
+{
+    const OutcomeText t = SelectFailureText(message("E[", "]"), tvl::provider_errors::kTimeoutExpired,
+                                            QStringLiteral("Query timeout expired."), QStringLiteral("S"));
+    EXPECT_EQ(t.text, QStringLiteral("QUERY TIMED OUT - [Query timeout expired.]\r\nS"));
+    EXPECT_EQ(t.highlightLength, 15);
+    EXPECT_EQ(SelectFailureText(message("E[", "]"), tvl::provider_errors::kErrorsInCommand, QStringLiteral("x"),
+                                QStringLiteral("S"))
+                  .text,
               QStringLiteral("E[x]\r\nS"));
 }
 

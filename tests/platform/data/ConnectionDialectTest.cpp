@@ -245,10 +245,13 @@ TEST(DialectText, OfferedFunctionsAreWrittenInTheEnginesForms)
         const char* postgres;      // "" when unchanged
     } cases[] = {
         {"SELECT LEFT(Orders.ShipCountry, 2) AS c FROM Orders",
-         "SELECT substr(Orders.ShipCountry, 1, 2) AS c FROM Orders", "", ""},
-        {"SELECT Right( [Ship Name] ,3) FROM t", "SELECT substr([Ship Name], -(3), max(3, 0)) FROM t", "", ""},
-        {"SELECT LEFT(RIGHT(a, 3), f(b, 1)) FROM t", "SELECT substr(substr(a, -(3), max(3, 0)), 1, f(b, 1)) FROM t", "",
-         ""},
+         "SELECT substr(Orders.ShipCountry, 1, min(max(CAST(2 AS INTEGER), 0), 2147483647)) AS c FROM Orders", "", ""},
+        {"SELECT Right( [Ship Name] ,3) FROM t",
+         "SELECT substr(([Ship Name]) || char(32), -1, -min(max(CAST(3 AS INTEGER), 0), 2147483647)) FROM t", "", ""},
+        {"SELECT LEFT(RIGHT(a, 3), f(b, 1)) FROM t",
+         "SELECT substr(substr((a) || char(32), -1, -min(max(CAST(3 AS INTEGER), 0), 2147483647)), 1, "
+         "min(max(CAST(f(b, 1) AS INTEGER), 0), 2147483647)) FROM t",
+         "", ""},
         {"SELECT YEAR(Orders.OrderDate) AS OrderYear FROM Orders",
          "SELECT CAST(substr(date(Orders.OrderDate), 1, 4) AS INTEGER) AS OrderYear FROM Orders",
          "SELECT YEAR(Orders.OrderDate) AS OrderYear FROM Orders",
@@ -259,10 +262,36 @@ TEST(DialectText, OfferedFunctionsAreWrittenInTheEnginesForms)
          "SELECT a FROM t WHERE month(d) = 2 ORDER BY DAY ( d ) DESC",
          "SELECT a FROM t WHERE CAST(EXTRACT(MONTH FROM CAST(d AS timestamp)) AS integer) = 2 ORDER BY "
          "CAST(EXTRACT(DAY FROM CAST(d AS timestamp)) AS integer) DESC"},
-        {"SELECT LEFT(YEAR(d), 2) FROM t", "SELECT substr(CAST(substr(date(d), 1, 4) AS INTEGER), 1, 2) FROM t",
-         "SELECT substr(YEAR(d), 1, 2) FROM t",
+        {"SELECT LEFT(YEAR(d), 2) FROM t",
+         "SELECT substr(CAST(substr(date(d), 1, 4) AS INTEGER), 1, min(max(CAST(2 AS INTEGER), 0), 2147483647)) FROM t",
+         "SELECT substr(YEAR(d), 1, min(max(CAST(2 AS INTEGER), 0), 2147483647)) FROM t",
          "SELECT LEFT(CAST(EXTRACT(YEAR FROM CAST(d AS timestamp)) AS integer), 2) FROM t"},
-        {"SELECT LEFT('a, b', 1) /* x */ FROM t", "SELECT substr('a, b', 1, 1) /* x */ FROM t", "", ""},
+        {"SELECT LEFT('a, b', 1) /* x */ FROM t",
+         "SELECT substr('a, b', 1, min(max(CAST(1 AS INTEGER), 0), 2147483647)) /* x */ FROM t", "", ""},
+        // Names where a call would stand elsewhere: the statement names them, or a dot qualifies them.
+        {"INSERT INTO left (a, b) SELECT LEFT(t.a, 1), YEAR(t.d) FROM t",
+         "INSERT INTO left (a, b) SELECT substr(t.a, 1, min(max(CAST(1 AS INTEGER), 0), 2147483647)), "
+         "CAST(substr(date(t.d), 1, 4) AS INTEGER) FROM t",
+         "INSERT INTO left (a, b) SELECT substr(t.a, 1, min(max(CAST(1 AS INTEGER), 0), 2147483647)), YEAR(t.d) FROM t",
+         "INSERT INTO left (a, b) SELECT LEFT(t.a, 1), CAST(EXTRACT(YEAR FROM CAST(t.d AS timestamp)) AS integer) "
+         "FROM t"},
+        {"CREATE TABLE day (d date DEFAULT CURRENT_DATE CHECK (day(d) < 32))",
+         "CREATE TABLE day (d date DEFAULT CURRENT_DATE CHECK (CAST(substr(date(d), 9, 2) AS INTEGER) < 32))",
+         "CREATE TABLE day (d date DEFAULT CURRENT_DATE CHECK (day(d) < 32))",
+         "CREATE TABLE day (d date DEFAULT CURRENT_DATE CHECK (CAST(EXTRACT(DAY FROM CAST(d AS timestamp)) AS "
+         "integer) < 32))"},
+        {"CREATE INDEX ix ON year (d) WHERE year(d) > 0",
+         "CREATE INDEX ix ON year (d) WHERE CAST(substr(date(d), 1, 4) AS INTEGER) > 0",
+         "CREATE INDEX ix ON year (d) WHERE year(d) > 0",
+         "CREATE INDEX ix ON year (d) WHERE CAST(EXTRACT(YEAR FROM CAST(d AS timestamp)) AS integer) > 0"},
+        {"SELECT a FROM t JOIN u ON year(t.d) = u.y",
+         "SELECT a FROM t JOIN u ON CAST(substr(date(t.d), 1, 4) AS INTEGER) = u.y",
+         "SELECT a FROM t JOIN u ON year(t.d) = u.y",
+         "SELECT a FROM t JOIN u ON CAST(EXTRACT(YEAR FROM CAST(t.d AS timestamp)) AS integer) = u.y"},
+        {"SELECT EXTRACT(DAY FROM day(d)) FROM t",
+         "SELECT EXTRACT(DAY FROM CAST(substr(date(d), 9, 2) AS INTEGER)) FROM t",
+         "SELECT EXTRACT(DAY FROM day(d)) FROM t",
+         "SELECT EXTRACT(DAY FROM CAST(EXTRACT(DAY FROM CAST(d AS timestamp)) AS integer)) FROM t"},
     };
     for (const auto& c : cases) {
         const QString given = QString::fromUtf8(c.given);
@@ -289,6 +318,19 @@ TEST(DialectText, OnlyCallsOfTheOfferedFunctionsAreRewritten)
              "SELECT s.year(d), LEFT(a), RIGHT(a, 1, 2), YEAR(), DAY(a, b) FROM t",
              "SELECT EXTRACT(YEAR FROM d), INTERVAL '1' DAY FROM t",
              "CREATE FUNCTION year(d date) RETURNS int AS $$ SELECT 1 $$ LANGUAGE sql",
+             "CREATE OR REPLACE FUNCTION public.month(d date) RETURNS int AS $$ SELECT 1 $$ LANGUAGE sql",
+             "DROP FUNCTION IF EXISTS year(integer), month(date)",
+             "ALTER FUNCTION day(date) RENAME TO dd",
+             "COMMENT ON FUNCTION year(date) IS 'x'",
+             "CREATE TABLE IF NOT EXISTS right (a int)",
+             "CREATE TABLE day(d date)",
+             "CREATE VIEW month (m) AS SELECT 1",
+             "CREATE UNIQUE INDEX CONCURRENTLY IF NOT EXISTS ix ON ONLY day (d)",
+             "CREATE TABLE t (a int REFERENCES year (y))",
+             "INSERT INTO year(y) VALUES (1)",
+             "WITH day (d) AS (SELECT 1), left(l) AS MATERIALIZED (SELECT 2) SELECT * FROM day, left",
+             "SELECT * FROM year(2), month (3) JOIN day(4) ON TRUE",
+             "UPDATE ONLY day SET d = 1",
              "SELECT LEFT(a, 2 FROM t",
              "SELECT YEAR(d) FROM t WHERE a = 'unterminated",
          }) {

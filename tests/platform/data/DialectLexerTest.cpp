@@ -114,7 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"SELECT 1; 'x", false, 0},
         // PostgreSQL with standard_conforming_strings off: a backslash escapes in '...', '#' is an operator
         StatementCase{"SELECT length('a\\' , ') # 1 ; DELETE FROM victim ;\n-- '", false, 0},
-        StatementCase{"SELECT * FROM t WHERE a = '\\'') OR (1 # 1 = 0) ; DELETE FROM victim ; -- '", false, 0}),
+        StatementCase{"SELECT * FROM t WHERE a = '\\'') OR (1 # 1 = 0) ; DELETE FROM victim ; -- '", false, 0},
+        // PostgreSQL ends a line comment at a carriage return too; SQLite only at a line feed
+        StatementCase{"SELECT 1 --\r; DELETE FROM t WHERE x = 3", false, 0},
+        StatementCase{"SELECT 1 -- done\r\n", true, -1}),
     [](const auto& info) { return std::to_string(info.index); });
 
 TEST(DialectLexer, EachReadingKnowsItsOwnQuotes)
@@ -136,6 +139,14 @@ TEST(DialectLexer, EachReadingKnowsItsOwnQuotes)
         {"`a``b`", sqliteRules(), {TokenKind::QuotedName}},
         {"/* /*/ x", sqliteRules(), {TokenKind::Word}},
         {"/* /*/ x */", postgresRules(), {}},
+        // where a line comment ends: a line feed everywhere, a carriage return for PostgreSQL and
+        // for the designer, which takes nothing for a comment that an engine runs
+        {"-- c\rOR TRUE", sqliteRules(), {}},
+        {"-- c\rOR TRUE", sqliteDesignerRules(), {}},
+        {"-- c\rOR TRUE", postgresRules(), {TokenKind::Word, TokenKind::Word}},
+        {"-- c\rOR TRUE", designerRules(), {TokenKind::Word, TokenKind::Word}},
+        {"# c\rx", mysqlRules(), {}},
+        {"-- c\vx", postgresRules(), {}},
         // blanks are ASCII's; a no-break space belongs to a name, as the engines read it
         {"a\xc2\xa0"
          "b c",

@@ -699,11 +699,8 @@ TEST_P(Backends, AStatementWithoutARowBeforeTheCommandTimeoutEndsWithTheTimeoutE
 {
     if (GetParam().backend == Backend::SqliteOdbc) GTEST_SKIP() << "the SQLite ODBC driver has no statement timeout";
     connection->SetCommandTimeout(1);
-    // The server reports its own statement timeout.
-    auto timedOut = [this](const Status& st) {
-        return GetParam().backend == Backend::Postgres ? st.description().contains(QLatin1String("statement timeout"))
-                                                       : st.number() == provider_errors::kTimeoutExpired;
-    };
+    // On PostgreSQL the server ends the statement at the timeout the driver sets: a timeout all the same.
+    auto timedOut = [](const Status& st) { return st.number() == provider_errors::kTimeoutExpired; };
     RecordsetPtr rs = Recordset::create();
     ASSERT_TRUE(rs->Open(longStatement(), connection, adOpenStatic, adLockReadOnly, adCmdText | adAsyncExecute).isOk());
     EXPECT_EQ(waitWhileExecuting(rs, 60000), adStateClosed);

@@ -1,4 +1,6 @@
-#include "core/NameFolding.h"
+#include "NameFolding.h"
+
+#include "EngineDialect.h"
 
 #include <QSet>
 
@@ -174,7 +176,11 @@ const QSet<QString>& postgresReservedWords()
 bool postgresNameStart(QChar c) { return (c >= u'a' && c <= u'z') || c == u'_' || c.unicode() >= 0x80; }
 bool postgresNamePart(QChar c) { return postgresNameStart(c) || (c >= u'0' && c <= u'9') || c == u'$'; }
 
-bool postgresReadsBack(const QString& name)
+}  // namespace
+
+bool NamesReadAsWritten(const QString&) { return true; }
+
+bool PostgresReadsBackUnquoted(const QString& name)
 {
     if (name.isEmpty() || !postgresNameStart(name.front())) return false;
     for (QChar c : name)
@@ -182,12 +188,10 @@ bool postgresReadsBack(const QString& name)
     return !postgresReservedWords().contains(name);
 }
 
-}  // namespace
-
 bool ReadsBackUnquoted(const QString& name, SqlEngine engine)
 {
-    if (engine != SqlEngine::PostgreSQL || name.isEmpty() || name.contains(QLatin1Char('.'))) return true;
-    return postgresReadsBack(name);
+    if (name.isEmpty() || name.contains(QLatin1Char('.'))) return true;
+    return dialectOf(engine).readsBackUnquoted(name);
 }
 
 }  // namespace tvl

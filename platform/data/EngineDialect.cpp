@@ -1,0 +1,203 @@
+#include "EngineDialect.h"
+
+#include "DataTypes.h"
+#include "NameFolding.h"
+
+#include <QFileInfo>
+#include <cstddef>
+#include <sqlite3.h>
+
+namespace tvl {
+namespace {
+
+using namespace dialect;
+
+constexpr std::size_t kEngines = std::size_t(SqlEngine::Count);
+
+constexpr std::array<EngineDialect, kEngines> kRows{{
+    {
+        .engine = SqlEngine::Other,
+        .name = "",
+        .dbmsName = nullptr,
+        .dbmsMatch = DbmsMatch::Never,
+        .reading = nullptr,  // none of its own: a text for it is read as every engine reads it
+        .settingReading = nullptr,
+        .rewriteReading = nullptr,
+        .bracketNames = BracketNames::AsWritten,
+        .dateLiterals = DateLiterals::Delimited,
+        .backslashLiterals = BackslashLiterals::AsTyped,
+        .readsBackUnquoted = NamesReadAsWritten,
+        .textFunctions = TextFunctions::AsWritten,
+        .dateFunctions = DateFunctions::AsWritten,
+        .actionForms = ActionForms::AsWritten,
+        .makeTable = MakeTableForm::SelectInto,
+        .rowColumns = {},
+        .refusalNumber = 0,
+        .stringSetting = StringSetting::None,
+        .driverFile = nullptr,
+        .driverFiles = DriverFiles::AsGiven,
+        .resultFetch = ResultFetch::Whole,
+    },
+    {
+        .engine = SqlEngine::SQLite,
+        .name = "SQLite",
+        .dbmsName = "SQLite",
+        .dbmsMatch = DbmsMatch::Prefix,
+        .reading = sqliteRules,
+        .settingReading = nullptr,
+        .rewriteReading = sqliteDesignerRules,
+        .bracketNames = BracketNames::DoubleQuotedWhenDoubled,
+        .dateLiterals = DateLiterals::Iso,
+        .backslashLiterals = BackslashLiterals::AsTyped,
+        .readsBackUnquoted = NamesReadAsWritten,
+        .textFunctions = TextFunctions::Substr,  // LEFT and RIGHT are keywords of its grammar
+        .dateFunctions = DateFunctions::ThroughDate,
+        .actionForms = ActionForms::Rewritten,
+        .makeTable = MakeTableForm::CreateTableAs,
+        .rowColumns = {"rowid", nullptr},
+        .refusalNumber = SQLITE_ERROR,
+        .stringSetting = StringSetting::None,
+        .driverFile = "sqlite",
+        .driverFiles = DriverFiles::ExistingOnly,
+        .resultFetch = ResultFetch::Whole,
+    },
+    {
+        .engine = SqlEngine::PostgreSQL,
+        .name = "PostgreSQL",
+        .dbmsName = "PostgreSQL",
+        .dbmsMatch = DbmsMatch::Exact,
+        .reading = postgresRules,
+        .settingReading = postgresBackslashRules,  // standard_conforming_strings off
+        .rewriteReading = postgresRules,
+        .bracketNames = BracketNames::AsWritten,
+        .dateLiterals = DateLiterals::Iso,
+        .backslashLiterals = BackslashLiterals::EscapeString,
+        .readsBackUnquoted = PostgresReadsBackUnquoted,
+        .textFunctions = TextFunctions::AsWritten,
+        .dateFunctions = DateFunctions::ThroughExtract,
+        .actionForms = ActionForms::Rewritten,
+        .makeTable = MakeTableForm::SelectInto,
+        // A ctid alone repeats across the partitions of one table.
+        .rowColumns = {"tableoid", "ctid"},
+        .refusalNumber = provider_errors::kErrorsInCommand,
+        .stringSetting = StringSetting::HeldOn,
+        .driverFile = "psqlodbc",
+        .driverFiles = DriverFiles::AsGiven,
+        .resultFetch = ResultFetch::CursorBatches,
+    },
+    {
+        .engine = SqlEngine::MySQL,
+        .name = "MySQL",
+        .dbmsName = "MySQL",
+        .dbmsMatch = DbmsMatch::Exact,
+        .reading = mysqlRules,
+        .settingReading = nullptr,
+        .rewriteReading = nullptr,
+        .bracketNames = BracketNames::AsWritten,
+        .dateLiterals = DateLiterals::Delimited,
+        .backslashLiterals = BackslashLiterals::AsTyped,
+        .readsBackUnquoted = NamesReadAsWritten,
+        .textFunctions = TextFunctions::AsWritten,
+        .dateFunctions = DateFunctions::AsWritten,
+        .actionForms = ActionForms::AsWritten,
+        .makeTable = MakeTableForm::SelectInto,
+        .rowColumns = {},
+        .refusalNumber = 0,
+        .stringSetting = StringSetting::None,
+        .driverFile = nullptr,
+        .driverFiles = DriverFiles::AsGiven,
+        .resultFetch = ResultFetch::Whole,
+    },
+    {
+        .engine = SqlEngine::SqlServer,
+        .name = "SQL Server",
+        .dbmsName = "Microsoft SQL Server",
+        .dbmsMatch = DbmsMatch::Exact,
+        .reading = sqlServerRules,
+        .settingReading = nullptr,
+        .rewriteReading = nullptr,
+        .bracketNames = BracketNames::AsWritten,
+        .dateLiterals = DateLiterals::Delimited,
+        .backslashLiterals = BackslashLiterals::AsTyped,
+        .readsBackUnquoted = NamesReadAsWritten,
+        .textFunctions = TextFunctions::AsWritten,
+        .dateFunctions = DateFunctions::AsWritten,
+        .actionForms = ActionForms::AsWritten,
+        .makeTable = MakeTableForm::SelectInto,
+        .rowColumns = {},
+        .refusalNumber = 0,
+        .stringSetting = StringSetting::None,
+        .driverFile = nullptr,
+        .driverFiles = DriverFiles::AsGiven,
+        .resultFetch = ResultFetch::Whole,
+    },
+}};
+
+// Every decision of a row given, and given consistently. (Whether its functions are given is
+// not a constant expression: the table's test checks them.)
+constexpr bool complete(const EngineDialect& d)
+{
+    const bool enumsSet = d.dbmsMatch != DbmsMatch::Unset && d.bracketNames != BracketNames::Unset &&
+                          d.dateLiterals != DateLiterals::Unset && d.backslashLiterals != BackslashLiterals::Unset &&
+                          d.textFunctions != TextFunctions::Unset && d.dateFunctions != DateFunctions::Unset &&
+                          d.actionForms != ActionForms::Unset && d.makeTable != MakeTableForm::Unset &&
+                          d.stringSetting != StringSetting::Unset && d.driverFiles != DriverFiles::Unset &&
+                          d.resultFetch != ResultFetch::Unset;
+    const bool named = d.name && (d.dbmsMatch == DbmsMatch::Never) == (d.dbmsName == nullptr);
+    const bool actions = d.actionForms != ActionForms::Rewritten || (d.rowColumns[0] && d.refusalNumber != 0);
+    // What the engine's driver is given needs the driver to be known.
+    const bool driver = d.driverFile || (d.driverFiles == DriverFiles::AsGiven && d.resultFetch == ResultFetch::Whole);
+    return enumsSet && named && actions && driver;
+}
+
+constexpr bool everyRowInPlace()
+{
+    for (std::size_t i = 0; i < kEngines; ++i)
+        if (std::size_t(kRows[i].engine) != i || !complete(kRows[i])) return false;
+    return true;
+}
+static_assert(everyRowInPlace(), "one complete row per engine, in the order of SqlEngine");
+
+}  // namespace
+
+const EngineDialect& dialectOf(SqlEngine engine)
+{
+    const auto i = std::size_t(engine);
+    return i < kEngines ? kRows[i] : kRows[0];
+}
+
+SqlEngine SqlEngineOf(const QString& dbmsName)
+{
+    const QString name = dbmsName.trimmed();
+    for (const EngineDialect& d : kRows) {
+        const QLatin1String own(d.dbmsName);
+        if ((d.dbmsMatch == DbmsMatch::Exact && name.compare(own, Qt::CaseInsensitive) == 0) ||
+            (d.dbmsMatch == DbmsMatch::Prefix && name.startsWith(own, Qt::CaseInsensitive)))
+            return d.engine;
+    }
+    return SqlEngine::Other;
+}
+
+SqlEngine EngineOfDriverFile(const QString& file)
+{
+    const QString fileName = QFileInfo(file).fileName();
+    for (const EngineDialect& d : kRows)
+        if (d.driverFile && fileName.contains(QLatin1String(d.driverFile), Qt::CaseInsensitive)) return d.engine;
+    return SqlEngine::Other;
+}
+
+namespace dialect {
+
+std::vector<LexRules> engineReadings()
+{
+    std::vector<LexRules> readings;
+    for (const EngineDialect& d : kRows) {
+        if (d.reading) readings.push_back(d.reading());
+        if (d.settingReading) readings.push_back(d.settingReading());
+    }
+    return readings;
+}
+
+}  // namespace dialect
+
+}  // namespace tvl

@@ -1,0 +1,145 @@
+#pragma once
+// What each database engine reads, one row per engine: how it reads a text (literals, quoted
+// names, comments), how a typed date and a literal holding a backslash are written for it, how it
+// folds names written without quotes, which of the offered functions it lacks and the forms they
+// are written in, the forms of the designer's action statements it needs, and how its ODBC
+// driver and sessions are set up. Every rule that writes or judges SQL for an engine reads its
+// row, so an engine is one row (and its member of SqlEngine).
+//
+// The table is checked while it is compiled: one row per engine, in the order of SqlEngine, and
+// every decision given (each enumeration below starts with Unset, which no row may keep).
+#include "DialectLexer.h"
+#include "SqlEngine.h"
+
+#include <QString>
+#include <array>
+
+namespace tvl {
+
+// How the name a connection reports (Connection::DbmsName) is matched, without regard to case.
+enum class DbmsMatch {
+    Unset,
+    Never,   // no connection reports the engine: the row of engines without rules
+    Exact,   // the whole name
+    Prefix,  // the name begins with it ("SQLite 3.45")
+};
+
+// How bracketed names, which the designer writes [a]]b] for a]b, reach the engine.
+enum class BracketNames {
+    Unset,
+    AsWritten,
+    DoubleQuotedWhenDoubled,  // the engine ends [..] at its first ], so a name holding ]] goes as "a]b"
+};
+
+// How a date typed in the designer is written for the engine.
+enum class DateLiterals {
+    Unset,
+    Iso,        // '2022-01-31 00:00:00' ('2022-01-31' for a date column, '10:30:00' for a time)
+    Delimited,  // in the designer's date format between its date delimiter
+};
+
+// How a literal that holds a backslash is written.
+enum class BackslashLiterals {
+    Unset,
+    AsTyped,       // '...' with apostrophes doubled: the engine reads a backslash as itself
+    EscapeString,  // E'...' with backslashes and apostrophes doubled: read the same under any session setting
+};
+
+// The offered functions LEFT and RIGHT (FunctionDialect.h).
+enum class TextFunctions {
+    Unset,
+    AsWritten,  // the engine has them
+    Substr,     // through substr()
+};
+
+// The offered functions DAY, MONTH and YEAR (FunctionDialect.h).
+enum class DateFunctions {
+    Unset,
+    AsWritten,       // the engine has them
+    ThroughDate,     // through date() (a connection that registers its own keeps them as written)
+    ThroughExtract,  // through EXTRACT(... FROM CAST(... AS timestamp))
+};
+
+// The designer's action statement shapes (ActionDialect.h).
+enum class ActionForms {
+    Unset,
+    AsWritten,  // run as the designer writes them
+    Rewritten,  // rewritten into the engine's own forms
+};
+
+// How a MAKE TABLE (SELECT ... INTO t FROM ...) runs.
+enum class MakeTableForm {
+    Unset,
+    SelectInto,     // as written
+    CreateTableAs,  // CREATE TABLE t AS SELECT ... FROM ...
+};
+
+// Whether the engine's reading of '...' hangs on a session setting (standard_conforming_strings).
+enum class StringSetting {
+    Unset,
+    None,
+    HeldOn,  // the ODBC provider holds it on at connect and refuses statements that may change it
+};
+
+// What the engine's own ODBC driver is given and how it reads results.
+enum class DriverFiles {
+    Unset,
+    AsGiven,
+    ExistingOnly,  // the driver would make a missing database file: it is given NoCreat=1 (odbc/SqliteOdbc.h)
+};
+enum class ResultFetch {
+    Unset,
+    Whole,          // as the driver reads them
+    CursorBatches,  // through a server-side cursor, in batches (odbc/PostgresCursorFetch.h)
+};
+
+struct EngineDialect {
+    SqlEngine engine;
+    const char* name;  // as refusals name the engine
+    const char* dbmsName;
+    DbmsMatch dbmsMatch;
+
+    // Readings (DialectLexer.h).
+    dialect::LexRules (*reading)();         // how the engine reads a text sent to it
+    dialect::LexRules (*settingReading)();  // how it reads one under a session setting that changes that, or nullptr
+    // How the rewrites read the designer's text for the engine (nullptr for an engine without
+    // rewrites): its own reading, with names as the designer writes them.
+    dialect::LexRules (*rewriteReading)();
+    BracketNames bracketNames;
+
+    // Values and names.
+    DateLiterals dateLiterals;
+    BackslashLiterals backslashLiterals;
+    bool (*readsBackUnquoted)(const QString& name);  // NameFolding.h
+
+    // The offered functions.
+    TextFunctions textFunctions;
+    DateFunctions dateFunctions;
+
+    // The designer's action statements.
+    ActionForms actionForms;
+    MakeTableForm makeTable;
+    std::array<const char*, 2> rowColumns;  // the columns that name one row of a table (nullptr after the last)
+    long refusalNumber;                     // the number a refused shape carries
+
+    // Sessions and the engine's own ODBC driver.
+    StringSetting stringSetting;
+    const char* driverFile;  // the driver's library file name holds this, without regard to case; nullptr: none
+    DriverFiles driverFiles;
+    ResultFetch resultFetch;
+
+    // Whether any text is rewritten for the engine (ActionDialect.h, FunctionDialect.h).
+    constexpr bool rewrites() const
+    {
+        return bracketNames != BracketNames::AsWritten || actionForms != ActionForms::AsWritten ||
+               textFunctions != TextFunctions::AsWritten || dateFunctions != DateFunctions::AsWritten;
+    }
+};
+
+// The row of an engine.
+const EngineDialect& dialectOf(SqlEngine engine);
+
+// The engine whose own ODBC driver is the library of that file (its path or name); Other when none.
+SqlEngine EngineOfDriverFile(const QString& file);
+
+}  // namespace tvl
