@@ -1,10 +1,10 @@
 #pragma once
 // Opens a file or a web address with the desktop's own program. The desktop's opener program
-// ("xdg-open", found on PATH) is started with the target as its one argument, never through a
-// shell command line, and its exit status is read: an opener that is missing, cannot start or
-// reports a failure makes the open fail. Only local files and http/https addresses are opened;
-// anything else (mailto, javascript, custom schemes, a file that does not exist) is refused
-// with an error.
+// ("xdg-open", found on PATH) is started with the target's address (a file: URL for a file) as
+// its one argument, never through a shell command line, and its exit status is read: an opener
+// that is missing, cannot start or reports a failure makes the open fail. Only local files and
+// http/https addresses are opened; anything else (mailto, javascript, custom schemes, a file that
+// does not exist) is refused with an error.
 #include "platform/runtime/Error.h"
 
 #include <QString>

@@ -70,7 +70,7 @@ TEST_F(StartWindow, TheSamplePageButtonSaysWhenThePageCannotBeShown)
     {
         const tvltest::FakeOpener failing(3);
         QTest::mouseClick(start.cmdDemo[1], Qt::LeftButton);
-        EXPECT_EQ(failing.arguments(), QStringList{page});
+        EXPECT_EQ(failing.arguments(), QStringList{QUrl::fromLocalFile(page).toString()});
         QTest::mouseClick(start.lblWebLink, Qt::LeftButton);
     }
     ASSERT_EQ(msg.asked().size(), 1u);
@@ -88,7 +88,7 @@ TEST_F(StartWindow, TheSamplePageButtonSaysWhenThePageCannotBeShown)
         EXPECT_EQ(msg.asked().size(), 1u);
         context.settings.InstallFolder = QStringLiteral("/nonexistent/");
         QTest::mouseClick(start.cmdDemo[1], Qt::LeftButton);
-        EXPECT_EQ(opening.arguments(), QStringList{page});
+        EXPECT_EQ(opening.arguments(), QStringList{QUrl::fromLocalFile(page).toString()});
     }
     ASSERT_EQ(msg.asked().size(), 2u);
     EXPECT_EQ(msg.asked()[1].prompt,

@@ -435,7 +435,7 @@ TEST_F(ExportHost, AnOpenerThatFailsLeadsToTheCopyOfferAndTheSavedCopyIsConfirme
         given = failing.arguments();
     }
     ASSERT_EQ(given.size(), 1);
-    const QString workbook = given[0];
+    const QString workbook = QUrl(given[0]).toLocalFile();
     EXPECT_TRUE(QFileInfo(workbook).isFile());
     ASSERT_EQ(msg.asked().size(), 2u);
     EXPECT_EQ(msg.asked()[0].title, "Export Data Results to Excel");

@@ -218,8 +218,10 @@ TEST(DesktopOpener, TheOpenerProgramsExitStatusDecides)
             EXPECT_TRUE(opened.description().contains(QString::fromLatin1(c.describes)))
                 << c.what << ": " << opened.description().toStdString();
         }
-        // The file goes to the opener whole, as one argument.
-        EXPECT_EQ(opener.arguments(), c.present ? QStringList{file} : QStringList()) << c.what;
+        // The file goes to the opener whole, as one argument: its address.
+        EXPECT_EQ(opener.arguments(),
+                  c.present ? QStringList{QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)} : QStringList())
+            << c.what;
     }
     // A web address goes as it is.
     const tvltest::FakeOpener opener(0);
