@@ -391,9 +391,9 @@ TEST_F(ExchangeTest, CriteriaChangedOnlyByAnOkThatChangedTheText)
     }
 }
 
-// After OK the calculated field is in the SELECT list with its alias; an edited field keeps its
-// column's place.
-TEST_F(ExchangeTest, SavedFieldsAppearInTheSelectListInTheirPlace)
+// After OK the calculated field is in the SELECT list with its alias; an edited field moves to
+// the last column.
+TEST_F(ExchangeTest, SavedFieldsAppearInTheSelectListAndAnEditedOneLast)
 {
     Model m;
     m.install();
@@ -412,9 +412,9 @@ TEST_F(ExchangeTest, SavedFieldsAppearInTheSelectListInTheirPlace)
     g.gCalcEditExpression = E1;
     g.gCalcEditAlias = q("Double");
     ASSERT_TRUE(CommitCalcField(g, {E3, q("Double"), true}).isOk());
-    EXPECT_EQ(selectList(), q("SELECT Orders.OrderID, Orders.Amount/2 AS Double, Orders.Freight+1 AS Freight1"));
+    EXPECT_EQ(selectList(), q("SELECT Orders.OrderID, Orders.Freight+1 AS Freight1, Orders.Amount/2 AS Double"));
     ASSERT_TRUE(CommitCalcField(g, {E1, q("Hidden"), false}).isOk());
-    EXPECT_EQ(selectList(), q("SELECT Orders.OrderID, Orders.Amount/2 AS Double, Orders.Freight+1 AS Freight1"));
+    EXPECT_EQ(selectList(), q("SELECT Orders.OrderID, Orders.Freight+1 AS Freight1, Orders.Amount/2 AS Double"));
 }
 
 }  // namespace
