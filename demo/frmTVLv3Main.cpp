@@ -39,6 +39,16 @@ QLabel* picture(const char* name, const QPixmap& pixmap, QWidget* parent)
     return l;
 }
 
+// Why the sample page did not open: no program for web pages is set up, or the opener's reason.
+QString SamplePageFailureText(const Status& failure, const QString& page)
+{
+    if (failure.number() == ui::kNoProgramError)
+        return QStringLiteral("There is no program to show the sample page: no program is set up to open HTML files "
+                              "on this computer.\r\nThe sample page is %1; it can be opened in a web browser.")
+            .arg(page);
+    return QStringLiteral("Unable to open the sample page %1:\r\n%2").arg(page, failure.description());
+}
+
 }  // namespace
 
 frmTVLv3Main::frmTVLv3Main(DemoContext& context, QWidget* parent) : QWidget(parent), context_(context)
@@ -133,7 +143,11 @@ void frmTVLv3Main::lblWebLink_Click()
 
 void frmTVLv3Main::OpenBrowserDemo()
 {
-    (void)ui::OpenDocument(context_.settings.InstallFolder + QLatin1String(kSamplePageFile));
+    // The user asked for the page: a page that cannot be shown is said so, with where it is.
+    const QString page = context_.settings.InstallFolder + QLatin1String(kSamplePageFile);
+    if (const Status opened = ui::OpenDocument(page); opened.failed())
+        ui::MsgBox(SamplePageFailureText(opened, page), ui::vbCritical, QString::fromLatin1(kSamplePageErrorTitle),
+                   this);
 }
 
 void frmTVLv3Main::ShowHostWindow()

@@ -8,8 +8,8 @@
 //
 //   ShowCalcFields       in:  gCalcEditExpression (empty: a new field; else the field to edit,
 //                             with gCalcEditAlias and gCalcEditOutput 0/1)
-//                        Accepted: the field is in rsCalcFields (an edited field keeps its row)
-//                             and rsAlias, gCalcExpression holds its expression, gCalcEditOK is
+//                        Accepted: the field is in rsCalcFields (an edited field as its last
+//                             row) and rsAlias, gCalcExpression holds its expression, gCalcEditOK is
 //                             True, the three edit inputs are cleared and the designer's
 //                             cmdEditCalcField is enabled as gAllowCalcFieldOption says.
 //                        Cancelled (Cancel, close box): nothing written, gCalcEditOK False, the

@@ -172,16 +172,17 @@ void TellOpenProblems(const QStringList& problems)
         ui::vbExclamation, g.gRunTimeControlCaption, designerWindow());
 }
 
-QString clsQuery::SaveQuery_Dialog()
+QString clsQuery::SaveQuery_Dialog(const QString& queryFile)
 {
     ui::CommonDialog dlg;
     dlg.DialogTitle = dialogTitle("SaveQuery_Dialog", "Save Query");
+    dlg.FileName = queryFile;
     dlg.Filter = kFilter;
     dlg.Flags = ui::cdlOFNOverwritePrompt;
     dlg.DocumentDialog = true;
     if (dlg.ShowSave(designerWindow()) == ui::DialogOutcome::Cancelled) return QString();
     const QString chosen = dlg.FileName;
-    const QString stem = QueryStem(chosen);
+    QString stem = QueryStem(chosen);
     if (stem.isEmpty()) return QString();
     // The dialog asked about the name as typed; the archive gets ".tvl" added when the name
     // lacks it, and may replace another file: ask about that one too.
@@ -199,7 +200,7 @@ SaveOutcome clsQuery::SaveQuery(const QString& QueryName, bool UserDialog, const
 {
     DesignerGlobalDeclarations& g = G();
     const QuerySnapshot snapshot = TakeQuerySnapshot(g, view.form);
-    const QString stem = UserDialog ? SaveQuery_Dialog() : QueryStem(QueryName);
+    const QString stem = UserDialog ? SaveQuery_Dialog(view.queryFile) : QueryStem(QueryName);
     if (stem.isEmpty()) return UserDialog ? SaveOutcome::Cancelled : SaveOutcome::Failed;
 
     g.gQueryPath = stem;
@@ -216,6 +217,7 @@ SaveOutcome clsQuery::SaveQuery(const QString& QueryName, bool UserDialog, const
     g.rsQueryMaster = written.value().master;
     (void)g.rsQueryMaster()->Close();
     g.gSavedSQL = view.txtSQL;
+    savedArchive_ = ArchivePathOf(stem);
     if (g.gBridge) g.gBridge->PassSavedQueryName(stem, oneLine(view.statementText));
     return SaveOutcome::Saved;
 }
@@ -257,7 +259,7 @@ void clsQuery::DeleteQuery(const QString& QueryName, bool UserDialog)
     g.gQueryPath.clear();
 }
 
-SaveOutcome cmdSaveQuery_Click(const SaveFormView& view)
+SaveOutcome cmdSaveQuery_Click(const SaveFormView& view, SaveTarget target, QString* savedArchive)
 {
     ui::HourglassGuard hourglass;
     DesignerGlobalDeclarations& g = G();
@@ -265,7 +267,11 @@ SaveOutcome cmdSaveQuery_Click(const SaveFormView& view)
         if (g.gBridge) g.gBridge->RaiseBeforeQuerySave();
         return SaveOutcome::Announced;
     }
-    return clsQuery().SaveQuery(QString(), true, view);
+    clsQuery query;
+    const bool backToFile = target == SaveTarget::QueryFile && !view.queryFile.isEmpty();
+    const SaveOutcome saved = query.SaveQuery(backToFile ? view.queryFile : QString(), !backToFile, view);
+    if (savedArchive && saved == SaveOutcome::Saved) *savedArchive = query.savedArchive();
+    return saved;
 }
 
 void cmdDeleteQuery_Click()

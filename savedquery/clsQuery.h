@@ -43,6 +43,9 @@ struct SaveFormView {
     QueryValues form;
     QString txtSQL;         // the SELECT text, which becomes gSavedSQL
     QString statementText;  // the chosen statement kind's box, CR LF kept
+    // The query's own archive, the one it was opened from or last saved to ("" for a new query):
+    // the save dialog offers it.
+    QString queryFile;
 };
 
 // What an open gives the loading window: the lists and settings it shows on its controls, then
@@ -63,6 +66,8 @@ public:
     std::optional<OpenedQueryView> OpenQuery(const QString& QueryName, bool UserDialog, const QString& AltConnection);
     // Saves the open designer's model (UserDialog: ask for the file; else under QueryName).
     SaveOutcome SaveQuery(const QString& QueryName, bool UserDialog, const SaveFormView& view);
+    // The archive the last save of this object wrote ("" before one succeeded).
+    const QString& savedArchive() const { return savedArchive_; }
     // UserDialog False: deletes the saved query QueryName (".tvl" added) and tells the host with
     // the query stem. True: the delete dialog, the confirmation, and the chosen file's path to
     // the host; a deletion that fails is shown to the user.
@@ -71,14 +76,23 @@ public:
 private:
     // The file the user chose ("" when cancelled); sets gQueryFileTitle.
     QString OpenQuery_Dialog();
-    // The stem the user chose ("" when cancelled).
-    QString SaveQuery_Dialog();
+    // The stem the user chose ("" when cancelled); the dialog offers the query's own archive.
+    QString SaveQuery_Dialog(const QString& queryFile);
     void DeleteQuery_Dialog();
+
+    QString savedArchive_;
 };
 
+// Where the Save Query handler saves: through the save dialog (the Save Query button), or back
+// to the query's own archive when it has one (the Yes of the close check; a new query still
+// gets the dialog).
+enum class SaveTarget { Dialog, QueryFile };
+
 // The Save Query button (and the Yes of the close check): announces the save to the host when
-// it overrides saving, otherwise saves through the save dialog. The hourglass shows meanwhile.
-SaveOutcome cmdSaveQuery_Click(const SaveFormView& view);
+// it overrides saving, otherwise saves where `target` says. The hourglass shows meanwhile. After
+// a save, savedArchive (when given) holds the archive written.
+SaveOutcome cmdSaveQuery_Click(const SaveFormView& view, SaveTarget target = SaveTarget::Dialog,
+                               QString* savedArchive = nullptr);
 
 // The Delete Query button: announces the deletion to the host when it overrides deleting,
 // otherwise deletes through the delete dialog.

@@ -36,6 +36,8 @@ struct DesignerFormState {
     bool mQueryStopRequested = false;
 
     // ---- window ----
+    // The query's own archive: the one it was opened from or last saved to ("" for a new query).
+    QString mQueryFile;
     // A saved query was opened by the load: the first show walks the main tabs once.
     bool mOpenQueryWalkPending = false;
 };

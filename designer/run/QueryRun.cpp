@@ -195,6 +195,7 @@ void QueryRun::runWithConnection(Run& run)
             Qt::DirectConnection);
         const auto stopFollowing = qScopeGuard([followTabs] { QObject::disconnect(followTabs); });
         EnableDesignerUI(false);
+        holdBuildQuery(true);
         ui_.fraProgress->setEnabled(true);  // a display, not a control
         form_.repaint();
         setStatus("ExecuteQuery_Status", "Executing SQL ..");
@@ -243,6 +244,7 @@ bool QueryRun::afterWait(Run& run)
     showProgress(false);
     run.rs->SetActiveConnection(nullptr);  // the fetched rows stay, disconnected
     EnableDesignerUI(true);
+    holdBuildQuery(false);
     if (state_.mQueryStopRequested) {
         stopCleanUp(run);
         return false;
@@ -344,20 +346,34 @@ void QueryRun::placeStop()
     QWidget* buildPage = ui_.cmdRunQuery[0]->parentWidget();
     QWidget* resultsPage = ui_.fraQRGrid->parentWidget();
     const bool onResults = ui_.TabDesigner->page(ui_.TabDesigner->Tab()) == resultsPage;
-    QWidget* page = onResults ? resultsPage : buildPage;
-    if (stop->parentWidget() != page) stop->setParent(page);  // hides it until shown below
+    // Stop lies on the tab strip, over the page in front: the Build Query page is held disabled
+    // while the statement runs, and Stop stays usable on either page.
+    QWidget* strip = ui_.TabDesigner;
+    if (stop->parentWidget() != strip) stop->setParent(strip);  // hides it until shown below
+    stop->resize(ui_.cmdRunQuery[0]->size());
     if (onResults) {
         // Under the row beneath the grid, level with the grid's right edge.
         int bottom = 0;
         for (const QWidget* w :
              {static_cast<QWidget*>(ui_.txtSQLErrors), ui_.picSortSplit, static_cast<QWidget*>(ui_.fraExcel)})
             bottom = std::max(bottom, w->geometry().bottom());
-        stop->move(ui_.fraQRGrid->geometry().right() + 1 - stop->width(), bottom + 1 + ui::twipsToPixelsY(90, stop));
+        const QPoint onPage(ui_.fraQRGrid->geometry().right() + 1 - stop->width(),
+                            bottom + 1 + ui::twipsToPixelsY(90, stop));
+        stop->move(resultsPage->mapTo(strip, onPage));
     } else {
-        stop->setGeometry(ui_.cmdRunQuery[0]->geometry());
+        stop->move(buildPage->mapTo(strip, ui_.cmdRunQuery[0]->geometry().topLeft()));
     }
     stop->show();
     stop->raise();
+}
+
+void QueryRun::holdBuildQuery(bool hold)
+{
+    // A disabled page keeps every control on it disabled, whatever the tab controller or a
+    // handler enables meanwhile; each control takes the state last asked for once the page is
+    // enabled again.
+    QWidget* buildPage = ui_.TabDesigner->page(kQueryTab);
+    buildPage->setEnabled(!hold && ui_.TabDesigner->TabEnabled(kQueryTab));
 }
 
 void QueryRun::clearResults()
@@ -430,6 +446,7 @@ bool QueryRun::fail(Run& run, const Status& error, Origin origin, const std::fun
     setReady();
     showProgress(false);
     EnableDesignerUI(true);
+    holdBuildQuery(false);
     g.gQueryExecuted = false;
     return false;
 }

@@ -7,9 +7,13 @@
 // run waits in a timer-driven local event loop, so the window stays usable and Stop answers at
 // once, shows progress, and hands a SELECT's rows to the results grid with a success text. The
 // grid shows the first rows while the rest are still being fetched, and Stop follows the user
-// to the results tab. A stopped run says so under the grid. A built action statement's
-// preview goes to the action statement run (ActionStatementRun). Without a connection nothing is
-// executed and the host only receives the statement's text.
+// to the results tab. Until the run ends the designer holds still, whichever of the two tabs is
+// in front: every frame and the whole Build Query page stay disabled, and only Stop, the window's
+// Exit and Help buttons, the two tabs and the results grid can be used, so no question of the
+// designer can wait for an answer while the rows keep coming. A stopped run says so under the
+// grid. A built action statement's preview goes to the action statement run
+// (ActionStatementRun). Without a connection nothing is executed and the host only receives the
+// statement's text.
 //
 // Host events of one click, in order: BeforeQueryExecution (also for Stop and a refused click),
 // TableCreated after a MAKE TABLE (ActionStatementRun tells where), and at most one
@@ -79,11 +83,15 @@ private:
     void reportAndShow(Run& run);
     void showFirstRows(Run& run);
     void stopCleanUp(const Run& run);
-    // Stop shown where the user is (placeStop), or hidden in Execute's place on Build Query.
+    // Stop shown where the user is (placeStop), or hidden at rest in Execute's place on Build Query.
     void showStop(bool visible);
-    // Stop on the tab in front: on Build Query in Execute's place, on Query Results (where the
+    // Stop over the tab in front: on Build Query in Execute's place, on Query Results (where the
     // first rows show while the rest come) under the controls beneath the grid.
     void placeStop();
+    // While a statement runs the Build Query page is disabled as a whole (its lists, buttons and
+    // frames, the SQL window), so that no tab change or handler can make it usable; Stop lies
+    // over it on the tab strip.
+    void holdBuildQuery(bool hold);
     void clearResults();    // the grid unbound, the sort and export buttons disabled
     void clearAfterStop();  // what a stop leaves: no results, no text, status Ready
     // The error handling of a failed step: true when a retried step went through and the run

@@ -222,12 +222,37 @@ QString QueryFieldDisplayName(const QString& item, const QString& q)
     return afterLastPoint(item);
 }
 
+QStringList QueryFieldLines(const QStringList& queryFields, const QString& q)
+{
+    QStringList lines;
+    lines.reserve(queryFields.size());
+    for (const QString& f : queryFields) lines << QueryFieldDisplayName(f, q);
+    // A field part shown by an earlier line too: both lines name their tables.
+    std::vector<bool> shared(size_t(lines.size()), false);
+    FoldedIndex seen;
+    const auto keyAt = [&lines](int i) -> const QString& { return lines[i]; };
+    for (int i = 0; i < int(lines.size()); ++i) {
+        if (const int first = seen.addIfAbsent(i, lines[i], keyAt); first >= 0) {
+            shared[size_t(first)] = true;
+            shared[size_t(i)] = true;
+        }
+    }
+    for (int i = 0; i < int(lines.size()); ++i) {
+        if (!shared[size_t(i)]) continue;
+        // The table part: the name less its field part and the point before it.
+        QString table = queryFields[i].left(queryFields[i].size() - lines[i].size());
+        if (table.endsWith(QLatin1Char('.'))) table.chop(1);
+        if (!table.isEmpty()) lines[i] += QStringLiteral(" (") + table + QLatin1Char(')');
+    }
+    return lines;
+}
+
 QStringList QueryFieldsListEntries(const QStringList& queryFields, const std::vector<GroupByRow>& groupBy,
                                    const std::vector<CalcFieldRow>& calcFields, const QString& q)
 {
     QStringList lines;
     lines.reserve(queryFields.size() + qsizetype(groupBy.size() + calcFields.size()));
-    for (const QString& f : queryFields) lines << QueryFieldDisplayName(f, q);
+    lines << QueryFieldLines(queryFields, q);
     for (const GroupByRow& g : groupBy)
         if (!g.FieldAlias.isEmpty()) lines << g.FieldAlias;
     for (const CalcFieldRow& c : calcFields)
@@ -238,8 +263,7 @@ QStringList QueryFieldsListEntries(const QStringList& queryFields, const std::ve
 QStringList GroupQueryFieldsListEntries(const QStringList& queryFields, const std::vector<CalcFieldRow>& calcFields,
                                         const QString& q)
 {
-    QStringList lines;
-    for (const QString& f : queryFields) lines << QueryFieldDisplayName(f, q);
+    QStringList lines = QueryFieldLines(queryFields, q);
     lines << QStringLiteral("*");
     for (const CalcFieldRow& c : calcFields)
         if (!c.Alias.isNull() && !HasAggregateCall(c.CalcField)) lines << c.Alias;

@@ -57,6 +57,13 @@ std::vector<int> RowsOfRemovedTables(const QStringList& firstFields, const QStri
 // quoting character.
 QString QueryFieldDisplayName(const QString& item, const QString& q);
 
+// The field lines of the Query Fields list, one per query field in order: its field part, and,
+// where fields of several tables show the same field part (compared without regard to case),
+// the table after it in parentheses, "CustomerID (Customers)" and "CustomerID (Orders)": the
+// field's own name comes first, so it stays in view in a narrow list. A line stands for its
+// field by its position, whatever it shows.
+QStringList QueryFieldLines(const QStringList& queryFields, const QString& q);
+
 // The lines of the Query Fields list for WHERE and ORDER mode, and for GROUP mode.
 QStringList QueryFieldsListEntries(const QStringList& queryFields, const std::vector<GroupByRow>& groupBy,
                                    const std::vector<CalcFieldRow>& calcFields, const QString& q);

@@ -35,6 +35,8 @@ int DesignerClose::askToSave()
 {
     const DesignerGlobalDeclarations& g = G();
     const QString caption = form_.windowTitle();
+    // The question names the query when it has a name, else the window.
+    const QString closing = form_.queryName().isEmpty() ? caption : form_.queryName();
     QString text;
     if (g.gOpenQueryRequested) {
         const UIMessage msg = GetUIMessage(QStringLiteral("QueryUnload"), QVariant(0), kForm).valueOr({});
@@ -44,9 +46,9 @@ int DesignerClose::askToSave()
                          QStringLiteral("Do you want to save the current query before Opening the Saved Query ?");
     } else {
         const UIMessage msg = GetUIMessage(QStringLiteral("QueryUnload"), QVariant(1), kForm).valueOr({});
-        text = msg.Count() > 0 ? UIMessagePart(msg, "P1") + QLatin1Char(' ') + caption + QLatin1Char('.') + kCrLf +
+        text = msg.Count() > 0 ? UIMessagePart(msg, "P1") + QLatin1Char(' ') + closing + QLatin1Char('.') + kCrLf +
                                      UIMessagePart(msg, "P2")
-                               : LoadResString(kStrChosenToClose) + QLatin1Char(' ') + caption + QLatin1Char('.') +
+                               : LoadResString(kStrChosenToClose) + QLatin1Char(' ') + closing + QLatin1Char('.') +
                                      kCrLf + LoadResString(kStrSaveBeforeClosing);
     }
     return ui::MsgBox(text, ui::vbQuestion + ui::vbYesNoCancel, caption, &form_);
@@ -79,7 +81,11 @@ void DesignerClose::Form_QueryUnload(qint16& Cancel)
             g.gOpenQueryRequested = false;
             return;
         case ui::vbYes: {
-            const savedquery::SaveOutcome saved = savedquery::cmdSaveQuery_Click(ReadSaveFormView(form_.ui()));
+            // A query that has its own archive is saved back to it; a new one asks where.
+            QString archive;
+            const savedquery::SaveOutcome saved =
+                savedquery::cmdSaveQuery_Click(form_.saveView(), savedquery::SaveTarget::QueryFile, &archive);
+            if (saved == savedquery::SaveOutcome::Saved) form_.setQueryFile(archive);
             // A save the user cancelled or that failed would lose the query: stay open instead.
             if (saved == savedquery::SaveOutcome::Cancelled || saved == savedquery::SaveOutcome::Failed) {
                 Cancel = 1;

@@ -30,6 +30,20 @@ frmDesigner* ShowDesigner(bool modal)
     return form && !form->isUnloaded() ? form.data() : nullptr;
 }
 
+namespace {
+
+// TVLSaveQuery: the query saved as the host asks; the window then names the archive.
+void SaveForHost(const QString& name, bool userDialog)
+{
+    frmDesigner* f = LoadedDesigner();
+    if (!f) return;
+    savedquery::clsQuery query;
+    if (query.SaveQuery(name, userDialog, f->saveView()) == savedquery::SaveOutcome::Saved)
+        f->setQueryFile(query.savedArchive());
+}
+
+}  // namespace
+
 void InstallDesignerWindowHooks()
 {
     DesignerHooks hooks;
@@ -73,10 +87,7 @@ void InstallDesignerWindowHooks()
     hooks.showResultsExport = [] {
         if (frmDesigner* f = LoadedDesigner()) f->resultsExport().ShowExportDialog();
     };
-    hooks.saveQuery = [](const QString& name, bool userDialog) {
-        if (frmDesigner* f = LoadedDesigner())
-            (void)savedquery::clsQuery().SaveQuery(name, userDialog, ReadSaveFormView(f->ui()));
-    };
+    hooks.saveQuery = SaveForHost;
     hooks.deleteQuery = [](const QString& name) { savedquery::clsQuery().DeleteQuery(name, false); };
     SetDesignerHooks(std::move(hooks));
 }

@@ -94,6 +94,8 @@ Status frmDesigner::loadSteps()
     ApplyUILanguage(this);
     applyReadingDirection();
     hideActionStatementTabs();
+    caption_ = windowTitle();
+    showQueryName();
     return {};
 }
 
@@ -270,6 +272,7 @@ Result<bool> frmDesigner::loadSavedQuery()
     // the output fields are collected after it, so the texts built below are the query's own.
     fieldTab_->LoadFieldCollections();
     fieldTab_->CollectSelectedFields();
+    form_.mQueryFile = g.gQueryPath;  // the archive opened: a save offers it, the title names it
     g.gQueryPath.clear();
     mainTabs_->EnableQueryOptions(g.gSelectedTables()->Count());
     ui.cmdRunQuery[0]->setEnabled(true);

@@ -24,12 +24,14 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FixedSizeWindow.h"
 #include "platform/ui/RichTextBox.h"
-#include "savedquery/clsQuery.h"
 #include "platform/ui/TabStrip.h"
 #include "platform/ui/WindowLock.h"
+#include "savedquery/clsQuery.h"
+#include "savedquery/format/QueryArchiveLayout.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QPointer>
 #include <utility>
 
@@ -96,9 +98,38 @@ void frmDesigner::connectHandlers()
         G().gOpenQueryRequested = true;
         Unload();
     });
-    QObject::connect(ui_.cmdSaveQuery, &ui::CommandButton::Click, this,
-                     [this] { (void)savedquery::cmdSaveQuery_Click(ReadSaveFormView(ui_)); });
+    QObject::connect(ui_.cmdSaveQuery, &ui::CommandButton::Click, this, [this] {
+        QString saved;
+        if (savedquery::cmdSaveQuery_Click(saveView(), savedquery::SaveTarget::Dialog, &saved) ==
+            savedquery::SaveOutcome::Saved)
+            setQueryFile(saved);
+    });
     QObject::connect(ui_.cmdDeleteQuery, &ui::CommandButton::Click, this, [] { savedquery::cmdDeleteQuery_Click(); });
+}
+
+savedquery::SaveFormView frmDesigner::saveView() const
+{
+    savedquery::SaveFormView view = ReadSaveFormView(ui_);
+    view.queryFile = form_.mQueryFile;
+    return view;
+}
+
+void frmDesigner::setQueryFile(const QString& archive)
+{
+    form_.mQueryFile = archive;
+    showQueryName();
+}
+
+QString frmDesigner::queryName() const
+{
+    return form_.mQueryFile.isEmpty() ? QString() : QFileInfo(savedquery::QueryStem(form_.mQueryFile)).fileName();
+}
+
+void frmDesigner::showQueryName()
+{
+    // The query's name in front of the caption: a saved query says which it is.
+    const QString name = queryName();
+    setWindowTitle(name.isEmpty() ? caption_ : name + QStringLiteral(" - ") + caption_.trimmed());
 }
 
 void frmDesigner::LockWindow(bool lock) { ui::LockWindow(lock ? this : nullptr, lock); }

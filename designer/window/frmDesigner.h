@@ -13,6 +13,7 @@
 #include "designer/form/DesignerFormState.h"
 #include "designer/form/DesignerUi.h"
 #include "platform/runtime/Error.h"
+#include "savedquery/clsQuery.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -81,6 +82,13 @@ public:
     Q_INVOKABLE void DestroyRSClone();
     void runGenerator(const std::function<void(sqlgen::SqlViewState&)>& steps) override;
 
+    // What a save reads of the window, with the query's own archive.
+    savedquery::SaveFormView saveView() const;
+    // The query now has this archive (opened or just saved): the title names it.
+    void setQueryFile(const QString& archive);
+    // The query's name, its archive's name without ".tvl"; "" for a new query.
+    QString queryName() const;
+
     // Shows the window (modal: returns after it has been unloaded).
     void showDesigner(bool modal);
     // Holds the grids' column fitting and the statement boxes' texts and colours until the end of
@@ -134,9 +142,11 @@ private:
     void finishUnload();
     void connectHandlers();
     void releaseViewWork();
+    void showQueryName();
 
     DesignerUi ui_;
     DesignerFormState form_;
+    QString caption_;  // the title as the load set it, before a query's name is put in front
     std::unique_ptr<MainTabs> mainTabs_;
     std::unique_ptr<DesignerClose> close_;
     std::unique_ptr<SqlWindowTabs> sqlWindow_;

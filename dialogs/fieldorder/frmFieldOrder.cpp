@@ -180,6 +180,12 @@ void frmFieldOrder::fillLines()
 
 void frmFieldOrder::FillFieldList()
 {
+    if (Status s = editor_.Fill(); s.failed()) reportFailure(s);
+    showLines();
+}
+
+void frmFieldOrder::showLines()
+{
     lstFields->Clear();
     lstAlias->Clear();
     const bool calc = mode() == FieldListMode::Calc;
@@ -201,7 +207,6 @@ void frmFieldOrder::FillFieldList()
         mnuOutput->setEnabled(false);
         break;
     }
-    if (Status s = editor_.Fill(); s.failed()) reportFailure(s);
     fillLines();
     if (lstFields->ListCount() == 0) {
         chkOutput->setValue(ui::vbUnchecked);
@@ -300,7 +305,7 @@ void frmFieldOrder::cmdDelete_Click()
             disableEditButtons(emptied.value());
         else
             reportFailure(emptied.status());
-        FillFieldList();
+        showLines();  // the editor's lines, in the order the user gave them
         cmdDelete->setEnabled(false);
         cmdEdit->setEnabled(false);
         chkOutput->setEnabled(false);
@@ -322,7 +327,8 @@ void frmFieldOrder::cmdEdit_Click()
     (void)Dialogs().ShowCalcFields(this);
     if (Status s = editor_.FinishEdit(); s.failed()) reportFailure(s);
     fillLines();
-    if (index >= 0 && index < lstFields->ListCount()) selectLine(index);
+    // The edited field is chosen where it now stands (a saved edit puts it last).
+    if (const int line = editor_.editedLine(); line >= 0 && line < lstFields->ListCount()) selectLine(line);
     lstFields->setFocus();
 }
 

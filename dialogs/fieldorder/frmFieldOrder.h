@@ -78,6 +78,8 @@ private:
     void Form_Load();
     void Form_Unload();
     void fillLines();
+    // The mode's controls and the editor's lines as they stand (FillFieldList reads them first).
+    void showLines();
     // Selects a line; the selection behaviour runs even when the line was selected already.
     void selectLine(int line);
     void disableEditButtons(const std::vector<FieldListMode>& lists);

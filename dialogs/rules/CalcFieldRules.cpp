@@ -94,6 +94,16 @@ Status writeRow(Recordset& rs, int row, const std::vector<std::pair<int, QString
     return row < 0 ? rows::addRow(rs, cells) : rows::updateRow(rs, row, cells);
 }
 
+// Deletes the row at a 0-based position.
+Status deleteRowAt(Recordset& rs, int row)
+{
+    int position = -1;
+    const Result<int> deleted = rows::deleteRowsWhere(rs, [&position, row](Recordset&) { return ++position == row; });
+    if (!deleted) return deleted.status();
+    if (deleted.value() != 1) return errors::subscriptOutOfRange(QStringLiteral("SaveCalcField"));
+    return {};
+}
+
 Result<int> columnOf(const Recordset& rs, const char* name)
 {
     const int i = rs.FieldIndex(QString::fromLatin1(name));
@@ -182,8 +192,9 @@ Status ApplyCalcFieldSave(const CalcFieldSave& save, const RecordsetPtr& rsCalcF
     for (const Result<int>* c : {&calcField, &calcAlias, &calcOutput, &aliasField, &aliasAlias, &aliasType})
         if (!*c) return c->status();
 
-    Status result = writeRow(calc, save.calcRow,
-                             {{*calcField, save.expression}, {*calcAlias, save.alias}, {*calcOutput, save.output}});
+    Status result =
+        writeRow(calc, -1, {{*calcField, save.expression}, {*calcAlias, save.alias}, {*calcOutput, save.output}});
+    if (result.isOk() && save.calcRow >= 0) result = deleteRowAt(calc, save.calcRow);
     if (result.isOk()) {
         if (save.aliasRow >= 0)
             result = writeRow(alias, save.aliasRow, {{*aliasField, save.expression}});

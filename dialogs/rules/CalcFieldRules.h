@@ -78,7 +78,7 @@ struct CalcFieldSave {
     QString expression;  // leading blanks removed, trailing ones kept
     QString alias;       // the same
     QString output;      // "YES" shown, "No" not
-    int calcRow = -1;    // edit: the rsCalcFields row rewritten in place; -1 appends a row
+    int calcRow = -1;    // edit: the rsCalcFields row the new last row replaces; -1 for none
     int aliasRow = -1;   // the rsAlias row (exactly this alias) that gets the expression; -1 appends
     std::vector<std::pair<int, QString>> aggregateRewrites;  // rsAlias rows and their new FieldName
     bool saved() const { return refusal == CalcFieldRefusal::None; }
@@ -89,7 +89,8 @@ struct CalcFieldSave {
 // - Refusals, in this order: Blank; UnknownAggregate (ValidateAggregates); DuplicateAlias for a
 //   new field whose alias equals (exactly, case-sensitively) the alias of a calculated field or
 //   of an aggregate grouping row; TooLong.
-// - The edited field keeps its place: the first calculated field with the alias is rewritten.
+// - The edited field becomes the last calculated field: the first calculated field with the
+//   alias is replaced by a new last row (the field moves to the end of the SELECT list).
 // - rsAlias: the row whose Alias equals the alias gets the expression; a row is appended only
 //   when there is none. When editing, an aggregate over the field (a row whose Alias contains the
 //   alias, ignoring case, and whose FieldName is exactly COUNT(, SUM(, AVG(, MIN( or MAX( around
@@ -99,7 +100,8 @@ CalcFieldSave PlanCalcFieldSave(const CalcFieldModel& model, const QString& edit
 
 // Writes a decided save into the recordsets and moves both back to their first row. The plan
 // must have been made from these recordsets' rows. Nothing is written for a refused plan (the
-// error says why); a write that fails is reported, the rows written before it stay.
+// error says why); a write that fails is reported, the rows written before it stay. An edited
+// field's new row is appended before its old row is deleted, so a failure never loses it.
 Status ApplyCalcFieldSave(const CalcFieldSave& save, const RecordsetPtr& rsCalcFields, const RecordsetPtr& rsAlias);
 
 }  // namespace tvl::dialogs

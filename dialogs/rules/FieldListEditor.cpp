@@ -3,6 +3,8 @@
 #include "platform/data/RecordsetRows.h"
 #include "platform/runtime/Errors.h"
 
+#include <algorithm>
+
 namespace tvl::dialogs {
 
 namespace {
@@ -98,6 +100,23 @@ Status FieldListEditor::Fill()
     return {};
 }
 
+std::vector<int> FieldListEditor::rowsInOrder() const
+{
+    std::vector<int> rows;
+    rows.reserve(lines_.size());
+    for (const FieldListLine& line : lines_) rows.push_back(line.row);
+    return rows;
+}
+
+void FieldListEditor::keepOrder(const std::vector<int>& previous, const std::function<int(int)>& newRow)
+{
+    std::vector<int> rows;
+    rows.reserve(previous.size());
+    for (const int row : previous)
+        if (const int now = newRow(row); now >= 0) rows.push_back(now);
+    lines_ = LinesInOrder(lines_, rows);
+}
+
 bool FieldListEditor::HasOutput() const { return mode_ == FieldListMode::Group || mode_ == FieldListMode::Calc; }
 
 bool FieldListEditor::Output(int line) const
@@ -163,6 +182,7 @@ Result<std::vector<FieldListMode>> FieldListEditor::Delete(int line)
     Result<FieldListModel> m = read();
     if (!m) return m.status();
     const FieldListDeletePlan plan = PlanFieldListDelete(m.value(), mode_, lines_[size_t(line)].row);
+    const std::vector<int> previous = rowsInOrder();
     const std::pair<FieldListMode, RecordsetPtr> lists[] = {{FieldListMode::Group, g_.rsGroupBy.peek()},
                                                             {FieldListMode::Order, g_.rsOrderBy.peek()},
                                                             {FieldListMode::Calc, g_.rsCalcFields.peek()}};
@@ -176,7 +196,16 @@ Result<std::vector<FieldListMode>> FieldListEditor::Delete(int line)
           std::pair{lists[2].second, &plan.calcRows}, std::pair{g_.rsAlias.peek(), &plan.aliasRows}}) {
         if (Status s = deleteRows(rs, *positions); s.failed() && result.isOk()) result = s;
     }
+    // The rows of this list that went, ascending: a row that stays moves up by those before it.
+    const std::vector<int>& gone = mode_ == FieldListMode::Group   ? plan.groupRows
+                                   : mode_ == FieldListMode::Order ? plan.orderRows
+                                                                   : plan.calcRows;
     (void)Fill();
+    keepOrder(previous, [&gone](int row) {
+        const auto before = std::lower_bound(gone.begin(), gone.end(), row);
+        if (before != gone.end() && *before == row) return -1;
+        return row - int(before - gone.begin());
+    });
     if (result.failed()) return result;
     std::vector<FieldListMode> emptied;
     for (int i = 0; i < 3; ++i)
@@ -188,36 +217,53 @@ Result<std::vector<FieldListMode>> FieldListEditor::Delete(int line)
 void FieldListEditor::BeginEdit(int line)
 {
     editedText_ = text(line);
+    rowsBeforeEdit_ = rowsInOrder();
+    editedRow_ = line >= 0 && line < count() ? lines_[size_t(line)].row : -1;
+    editedLine_ = editedRow_ >= 0 ? line : -1;
     g_.gCalcEditExpression = editedText_;
     g_.gCalcEditOutput = Output(line) ? 1 : 0;
     g_.gCalcEditAlias = line >= 0 && line < count() ? lines_[size_t(line)].alias : QString();
     g_.gCalcEditOK = false;
 }
 
+Status FieldListEditor::carryEdit()
+{
+    Result<FieldListModel> m = read();
+    if (!m) return m.status();
+    Status result;
+    const EditCarryPlan plan = PlanEditCarry(m.value(), editedText_, g_.gCalcExpression);
+    for (const auto& [row, r] : plan.groupRows) {
+        std::vector<std::pair<const char*, QString>> values = {{"FieldName", r.FieldName}};
+        if (!r.GroupBy.isEmpty()) values.emplace_back("GroupBy", r.GroupBy);
+        if (Status s = writeRow(g_.rsGroupBy.peek(), row, values); s.failed() && result.isOk()) result = s;
+    }
+    for (const auto& [row, r] : plan.orderRows) {
+        if (Status s = writeRow(g_.rsOrderBy.peek(), row, {{"FieldName", r.FieldName}, {"OrderBy", r.OrderBy}});
+            s.failed() && result.isOk())
+            result = s;
+    }
+    return result;
+}
+
 Status FieldListEditor::FinishEdit()
 {
     Status result;
-    if (g_.gCalcEditOK) {
+    const bool saved = g_.gCalcEditOK;
+    if (saved) {
         g_.gCalcEditOK = false;
-        Result<FieldListModel> m = read();
-        if (!m) {
-            result = m.status();
-        } else {
-            const EditCarryPlan plan = PlanEditCarry(m.value(), editedText_, g_.gCalcExpression);
-            for (const auto& [row, r] : plan.groupRows) {
-                std::vector<std::pair<const char*, QString>> values = {{"FieldName", r.FieldName}};
-                if (!r.GroupBy.isEmpty()) values.emplace_back("GroupBy", r.GroupBy);
-                if (Status s = writeRow(g_.rsGroupBy.peek(), row, values); s.failed() && result.isOk()) result = s;
-            }
-            for (const auto& [row, r] : plan.orderRows) {
-                if (Status s = writeRow(g_.rsOrderBy.peek(), row, {{"FieldName", r.FieldName}, {"OrderBy", r.OrderBy}});
-                    s.failed() && result.isOk())
-                    result = s;
-            }
-        }
+        result = carryEdit();
     }
     editedText_.clear();
     (void)Fill();
+    // A saved edit replaced the field's row by a new last row: the rows after it moved up one.
+    const int edited = saved && count() == int(rowsBeforeEdit_.size()) ? editedRow_ : -1;
+    keepOrder(rowsBeforeEdit_, [edited](int row) {
+        if (edited < 0 || row < edited) return row;
+        return row == edited ? -1 : row - 1;
+    });
+    if (saved) editedLine_ = count() - 1;
+    rowsBeforeEdit_.clear();
+    editedRow_ = -1;
     g_.gCalcExpression.clear();
     return result;
 }

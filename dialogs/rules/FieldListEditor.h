@@ -12,6 +12,7 @@
 #include "dialogs/rules/FieldListRules.h"
 #include "platform/runtime/Error.h"
 
+#include <functional>
 #include <vector>
 
 namespace tvl::dialogs {
@@ -50,7 +51,8 @@ public:
     // fields or rows stays as it is; on a failure the old recordset stays.
     Status Accept();
 
-    // Deletes the line's entry with its cascade (PlanFieldListDelete) and fills the lines anew.
+    // Deletes the line's entry with its cascade (PlanFieldListDelete) and fills the lines anew;
+    // the lines that stay keep the order the user gave them (moves not yet written by Accept).
     // Returns the lists that had rows before and have none now.
     Result<std::vector<FieldListMode>> Delete(int line);
     // Every list that a delete of this editor has left without rows, in the order emptied.
@@ -61,18 +63,34 @@ public:
     // exist, which opens it for a new field) and sets gCalcEditOK False. FinishEdit, when the
     // editor was closed with OK, carries the new expression (gCalcExpression) into the grouping
     // and ordering rows that used the old one (PlanEditCarry) and sets gCalcEditOK False; in
-    // every case it fills the lines anew and empties gCalcExpression.
+    // every case it fills the lines anew, in the order the user gave them (moves not yet written
+    // by Accept stay), and empties gCalcExpression. The editor stores an edited field as the last
+    // row: its line then comes last. editedLine tells where the line of the field is after
+    // FinishEdit (the line that was edited, or the new last line; -1 for none).
     void BeginEdit(int line);
     Status FinishEdit();
+    int editedLine() const { return editedLine_; }
 
 private:
     Result<FieldListModel> read() const;
+    // An edit saved by the editor: the new expression into the grouping and ordering rows that
+    // used the old one.
+    Status carryEdit();
+    // The rows of the lines, in list order.
+    std::vector<int> rowsInOrder() const;
+    // Puts the lines just filled back in the order of `previous` (rows in list order before the
+    // change), each row taken to the row newRow gives it (-1: gone); rows added meanwhile come
+    // last.
+    void keepOrder(const std::vector<int>& previous, const std::function<int(int)>& newRow);
 
     DesignerGlobalDeclarations& g_;
     FieldListMode mode_;
     std::vector<FieldListLine> lines_;
     FieldListModel model_;  // as of the last Fill
     QString editedText_;
+    std::vector<int> rowsBeforeEdit_;
+    int editedRow_ = -1;
+    int editedLine_ = -1;
     std::vector<FieldListMode> emptied_;
 };
 

@@ -177,6 +177,21 @@ std::vector<FieldListLine> FieldListLines(const FieldListModel& m, FieldListMode
     return lines;
 }
 
+std::vector<FieldListLine> LinesInOrder(const std::vector<FieldListLine>& byRow, const std::vector<int>& rows)
+{
+    std::vector<FieldListLine> lines;
+    lines.reserve(byRow.size());
+    std::vector<bool> placed(byRow.size(), false);
+    for (const int row : rows) {
+        if (row < 0 || row >= int(byRow.size()) || placed[size_t(row)]) continue;
+        placed[size_t(row)] = true;
+        lines.push_back(byRow[size_t(row)]);
+    }
+    for (size_t row = 0; row < byRow.size(); ++row)
+        if (!placed[row]) lines.push_back(byRow[row]);
+    return lines;
+}
+
 bool RowIsOutput(const FieldListModel& m, FieldListMode mode, int row)
 {
     if (mode == FieldListMode::Group && inRange(m.groupBy, row)) return m.groupBy[size_t(row)].OutputYesNo == kYes;

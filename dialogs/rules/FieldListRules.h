@@ -40,6 +40,12 @@ struct FieldListLine {
 // empty; Order shows OrderBy; Calc shows CalcField with its Alias.
 std::vector<FieldListLine> FieldListLines(const FieldListModel& m, FieldListMode mode);
 
+// The lines of a list just filled in row order (byRow: line i shows row i), put back into an
+// order the user gave before the list changed: first the lines of `rows`, in that order, then
+// the lines of every other row (a row added meanwhile) in row order. A row that no longer exists
+// or comes twice is passed over.
+std::vector<FieldListLine> LinesInOrder(const std::vector<FieldListLine>& byRow, const std::vector<int>& rows);
+
 // The output flag of a row (Group and Calc): exactly "YES" is shown. False for Order, None or
 // a row that does not exist.
 bool RowIsOutput(const FieldListModel& m, FieldListMode mode, int row);

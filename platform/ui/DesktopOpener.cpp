@@ -3,8 +3,12 @@
 #include "platform/runtime/Errors.h"
 #include "platform/ui/Services.h"
 
-#include <QDesktopServices>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
 
 namespace tvl::ui {
 
@@ -32,9 +36,53 @@ Result<QUrl> checkedOpenTarget(const QString& target)
 
 Status RealDesktopOpener::openUrl(const QUrl& target)
 {
-    if (!QDesktopServices::openUrl(target))
-        return noProgramError(QStringLiteral("No program could open %1").arg(target.toDisplayString()));
-    return {};
+    const QString shown = target.isLocalFile() ? target.toLocalFile() : target.toDisplayString();
+    const QString opener = QStandardPaths::findExecutable(QString::fromLatin1(kOpenerProgram));
+    if (opener.isEmpty())
+        return noProgramError(QStringLiteral("No program could open %1: %2 was not found")
+                                  .arg(shown, QString::fromLatin1(kOpenerProgram)));
+
+    // The opener may outlive this call (see kAnswerMs), so it belongs to the application and
+    // deletes itself when it ends. Its output goes where this program's goes: no pipe is left
+    // to a program it starts.
+    auto* process = new QProcess(QCoreApplication::instance());
+    process->setProgram(opener);
+    process->setArguments({target.toString(QUrl::FullyEncoded)});
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+
+    QEventLoop loop;
+    bool answered = false;
+    QObject::connect(process, &QProcess::finished, &loop, [&] {
+        answered = true;
+        loop.quit();
+    });
+    QObject::connect(process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) {
+            answered = true;
+            loop.quit();
+        }
+    });
+    QTimer::singleShot(kAnswerMs, &loop, &QEventLoop::quit);
+    process->start();
+    if (!answered) loop.exec(QEventLoop::ExcludeUserInputEvents);
+
+    if (!answered) {
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        return {};
+    }
+    const bool started = process->error() != QProcess::FailedToStart;
+    const bool crashed = started && process->exitStatus() == QProcess::CrashExit;
+    const int code = started && !crashed ? process->exitCode() : -1;
+    process->deleteLater();
+    if (!started)
+        return noProgramError(QStringLiteral("No program could open %1: %2 could not be started").arg(shown, opener));
+    if (code == 0) return {};
+    if (code == kNoProgramStatus) return noProgramError(QStringLiteral("No program is set up to open %1").arg(shown));
+    return errors::refused(
+        QStringLiteral("Open"),
+        crashed ? QStringLiteral("the program that opens files (%1) stopped unexpectedly").arg(opener)
+                : QStringLiteral("the program that opens files (%1) ended with status %2").arg(opener).arg(code));
 }
 
 Status OpenDocument(const QString& target)

@@ -1,7 +1,10 @@
 #pragma once
-// Opens a file or a web address with the desktop's own program (QDesktopServices); never builds a
-// shell command line. Only local files and http/https addresses are opened; anything else (mailto,
-// javascript, custom schemes, a file that does not exist) is refused with an error.
+// Opens a file or a web address with the desktop's own program. The desktop's opener program
+// ("xdg-open", found on PATH) is started with the target's address (a file: URL for a file) as
+// its one argument, never through a shell command line, and its exit status is read: an opener
+// that is missing, cannot start or reports a failure makes the open fail. Only local files and
+// http/https addresses are opened; anything else (mailto, javascript, custom schemes, a file that
+// does not exist) is refused with an error.
 #include "platform/runtime/Error.h"
 
 #include <QString>
@@ -25,6 +28,16 @@ public:
 
 class RealDesktopOpener : public DesktopOpenerService {
 public:
+    // The opener program, looked for on PATH.
+    static constexpr const char* kOpenerProgram = "xdg-open";
+    // How long the opener is given to say whether it opened the target. An opener that is still
+    // running then has started a program that stays in the foreground: the open counts as done,
+    // and the opener is left to run on.
+    static constexpr int kAnswerMs = 5000;
+    // The opener's exit status when no program is set up for the target.
+    static constexpr int kNoProgramStatus = 3;
+
+    // Waits for the opener's answer without taking user input meanwhile (the window repaints).
     Status openUrl(const QUrl& target) override;
 };
 

@@ -69,7 +69,7 @@ TEST_F(DemoHost, AQuerySavedFromTheDesignerReopensInSavedQueryMode)
     open.run([&] { host->mnuOpen->trigger(); });
 
     EXPECT_EQ(open.failures(), QStringList());
-    EXPECT_EQ(caption, QStringLiteral(" Tarvell v3.0  [Open Query]"));
+    EXPECT_EQ(caption, QStringLiteral("Customer orders - Tarvell v3.0  [Open Query]"));  // the query's name first
     EXPECT_EQ(tables, (QStringList{QStringLiteral("Customers"), QStringLiteral("Orders")}));
     EXPECT_EQ(reopened, statement);
     for (const ui::MessageBoxRequest& r : msg.asked()) EXPECT_NE(r.title, QStringLiteral("Open Query Error"));

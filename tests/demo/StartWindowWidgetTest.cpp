@@ -6,6 +6,8 @@
 #include "demo/frmTVLv3Main.h"
 #include "demo/rules/SampleFiles.h"
 #include "platform/ui/CommandButton.h"
+#include "tests/support/FakeOpener.h"
+#include "tests/support/MessageBoxShots.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,6 +55,48 @@ TEST_F(StartWindow, ShowsItsThreeDemonstrationsAndTheLink)
     EXPECT_EQ(opener.opened.size(), 2u);
     EXPECT_TRUE(msg.asked().empty());
     EXPECT_TRUE(start.isEnabled());
+}
+
+// With the demonstration's own settings, on a desktop whose opener cannot show the sample page
+// (exit status 3: no program for web pages) or where the page is missing, the button says so
+// with the page's path; the link stays silent.
+TEST_F(StartWindow, TheSamplePageButtonSaysWhenThePageCannotBeShown)
+{
+    frmTVLv3Main start(context);
+    start.show();
+    const QString page = context.settings.InstallFolder + QLatin1String(kSamplePageFile);
+    ui::RealDesktopOpener real;
+    ui::ServiceOverride<ui::DesktopOpenerService> realGuard(real);
+    {
+        const tvltest::FakeOpener failing(3);
+        QTest::mouseClick(start.cmdDemo[1], Qt::LeftButton);
+        EXPECT_EQ(failing.arguments(), QStringList{QUrl::fromLocalFile(page).toString()});
+        QTest::mouseClick(start.lblWebLink, Qt::LeftButton);
+    }
+    ASSERT_EQ(msg.asked().size(), 1u);
+    EXPECT_EQ(msg.asked()[0].title, QStringLiteral("Open Sample Page Error"));
+    EXPECT_EQ(msg.asked()[0].icon(), ui::vbCritical);
+    EXPECT_EQ(msg.asked()[0].prompt,
+              QStringLiteral("There is no program to show the sample page: no program is set up to open HTML files "
+                             "on this computer.\r\nThe sample page is %1; it can be opened in a web browser.")
+                  .arg(page));
+
+    // A page that opens says nothing; a missing page is named.
+    {
+        const tvltest::FakeOpener opening(0);
+        QTest::mouseClick(start.cmdDemo[1], Qt::LeftButton);
+        EXPECT_EQ(msg.asked().size(), 1u);
+        context.settings.InstallFolder = QStringLiteral("/nonexistent/");
+        QTest::mouseClick(start.cmdDemo[1], Qt::LeftButton);
+        EXPECT_EQ(opening.arguments(), QStringList{QUrl::fromLocalFile(page).toString()});
+    }
+    ASSERT_EQ(msg.asked().size(), 2u);
+    EXPECT_EQ(msg.asked()[1].prompt,
+              QStringLiteral("Unable to open the sample page /nonexistent/%1:\r\nFile not found: /nonexistent/%1")
+                  .arg(QLatin1String(kSamplePageFile)));
+    EXPECT_TRUE(start.isEnabled());
+    if (const QString shots = tvltest::screenshotFolder(); !shots.isEmpty())
+        tvltest::saveMessageBoxes(msg.asked(), shots, QStringLiteral("demo-sample-page"));
 }
 
 TEST_F(StartWindow, OpensTheHostWindowAndTheViewerModally)

@@ -74,7 +74,8 @@ TEST_F(LauncherTest, ANewFieldIsWrittenAndShowsInTheSelectList)
     EXPECT_EQ(rowsOf(G().rsAlias()).back(), QStringList({q("Orders.Amount/3"), q("Third"), q("rsCalcFields")}));
 }
 
-TEST_F(LauncherTest, AnEditedFieldKeepsItsColumn)
+// An edited field is stored as the last calculated field: its column moves to the end.
+TEST_F(LauncherTest, AnEditedFieldMovesToTheLastColumn)
 {
     G().gCalcEditExpression = q("Orders.Amount*2");
     G().gCalcEditAlias = q("Double");
@@ -84,7 +85,7 @@ TEST_F(LauncherTest, AnEditedFieldKeepsItsColumn)
         d->cmdOK->click();
     });
     EXPECT_EQ(real.ShowCalcFields(designer.window.get()), DialogOutcome::Accepted);
-    EXPECT_EQ(selectList(), q("SELECT Orders.OrderID, Orders.Amount*4 AS Double, Orders.Freight+1 AS Freight1"));
+    EXPECT_EQ(selectList(), q("SELECT Orders.OrderID, Orders.Freight+1 AS Freight1, Orders.Amount*4 AS Double"));
     EXPECT_EQ(rowsOf(G().rsAlias()).size(), 2u);
     EXPECT_TRUE(G().gCalcEditOK);
     EXPECT_TRUE(G().gCalcEditExpression.isEmpty());

@@ -3,6 +3,7 @@
 // the SELECT, GROUP BY and ORDER BY texts afterwards; and the editor opened through the
 // launchers with its effects on the designer window.
 #include "DialogDriving.h"
+#include "Screenshots.h"
 
 #include "dialogs/DialogLauncher.h"
 #include "dialogs/calcfields/frmCalcFields.h"
@@ -362,7 +363,58 @@ TEST_F(FieldOrderTest, TheLanguageFileGivesEachModeItsCaptionAndTheQuestion)
 
 // ---- Edit ----
 
-TEST_F(FieldOrderTest, EditCarriesTheNewExpressionAndKeepsThePlace)
+// Moves not yet written by OK survive an edit and a delete: the edited field, which the editor
+// stores as the last row, comes last and is chosen; OK then writes the order the user sees.
+TEST_F(FieldOrderTest, EditAndDeleteKeepTheOrderTheUserGave)
+{
+    Model m;
+    m.calc = {row({"Orders.Amount*2", "A", "YES"}), row({"Orders.Freight+1", "B", "YES"}),
+              row({"Orders.Amount/2", "C", "NO"})};
+    m.alias = {row({"Orders.Amount*2", "A", "rsCalcFields"}), row({"Orders.Freight+1", "B", "rsCalcFields"}),
+               row({"Orders.Amount/2", "C", "rsCalcFields"})};
+    m.install();
+    ScriptedDialogLauncher scripted;
+    DialogLauncherOverride guard(scripted);
+    scripted.answerCalcFields(std::nullopt);  // Cancel
+    scripted.answerCalcFields(ScriptedDialogLauncher::CalcField{q("Orders.Amount*3"), {}, true});
+
+    auto d = open(FieldListMode::Calc);
+    clickRow(d->lstFields, 2);
+    d->cmdUpDown[0]->click();
+    d->cmdUpDown[0]->click();  // C first
+    const QStringList moved = {q("Orders.Amount/2"), q("Orders.Amount*2"), q("Orders.Freight+1")};
+    ASSERT_EQ(linesOf(d->lstFields), moved);
+
+    clickRow(d->lstFields, 1);
+    d->cmdEdit->click();  // cancelled: the order and the choice stay
+    EXPECT_EQ(linesOf(d->lstFields), moved);
+    EXPECT_EQ(d->lstFields->ListIndex(), 1);
+    d->cmdEdit->click();  // A becomes A*3, stored as the last row: last in the list, and chosen
+    EXPECT_EQ(linesOf(d->lstFields), QStringList({q("Orders.Amount/2"), q("Orders.Freight+1"), q("Orders.Amount*3")}));
+    EXPECT_EQ(linesOf(d->lstAlias), QStringList({q("C"), q("B"), q("A")}));
+    EXPECT_EQ(d->lstFields->ListIndex(), 2);
+    EXPECT_EQ(d->txtAlias->Text(), q("A"));
+    if (const QString dir = tvltest::screenshotFolder(); !dir.isEmpty())
+        tvltest::saveScreenshot(d.get(), dir, q("field-list-after-edit"));
+    EXPECT_EQ(rowsOf(G().rsCalcFields()),
+              Rows({row({"Orders.Freight+1", "B", "YES"}), row({"Orders.Amount/2", "C", "NO"}),
+                    row({"Orders.Amount*3", "A", "YES"})}));
+
+    ScriptedBoxes boxes;
+    boxes.boxes.answer(ui::vbYes);
+    clickRow(d->lstFields, 1);
+    d->cmdDelete->click();  // B goes; C stays first
+    EXPECT_EQ(linesOf(d->lstFields), QStringList({q("Orders.Amount/2"), q("Orders.Amount*3")}));
+    EXPECT_EQ(linesOf(d->lstAlias), QStringList({q("C"), q("A")}));
+    EXPECT_EQ(d->lstFields->ListIndex(), 1);
+
+    d->cmdOK->click();
+    EXPECT_EQ(rowsOf(G().rsCalcFields()),
+              Rows({row({"Orders.Amount/2", "C", "NO"}), row({"Orders.Amount*3", "A", "YES"})}));
+    EXPECT_EQ(clauseTexts().select, q("SELECT Orders.OrderID, Orders.Amount*3 AS A"));
+}
+
+TEST_F(FieldOrderTest, EditCarriesTheNewExpressionToGroupingAndOrdering)
 {
     Model m = groupedModel();
     m.calc.push_back(row({"Orders.Freight*2", "FreightTwice", "NO"}));

@@ -2,6 +2,7 @@
 // file dialogs and message boxes: the archive written, the host's events and the user's messages
 // on every path, and what is left alone when a step fails.
 #include "tests/designer/window/DesignerFixture.h"
+#include "tests/designer/panel/PanelHelpers.h"
 #include "tests/designer/window/SqlWindowHelpers.h"
 
 #include "platform/protect/Protect.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/RichTextBox.h"
 #include "platform/ui/TabStrip.h"
 #include "savedquery/format/QueryArchive.h"
+#include "tests/support/MessageBoxShots.h"
 #include "tests/support/StringPrinting.h"
 
 #include <QDir>
@@ -216,6 +218,97 @@ TEST_F(SavedQuery, CloseCheckYesSavesOrKeepsTheWindow)
                                    QStringLiteral("TVLQueryUnload(False)"), QStringLiteral("TVLUnloaded()")}));
     EXPECT_FALSE(IsDesignerLoaded());
     EXPECT_TRUE(IsSavedQueryFile(stem + ".tvl"));
+}
+
+// With the demonstration's caption: a save puts the query's name in the title, the close
+// question names the query, and Yes saves it back to its file without asking where.
+TEST_F(SavedQuery, ASavedQueryIsNamedAndTheCloseSavesItBackToItsFile)
+{
+    const QString caption = QStringLiteral(" Tarvell v3.0  [New Query - Bound]");
+    set("TVLRunTimeControlCaption", caption);
+    set("TVLPromptUserSave", true);
+    window::frmDesigner* f = openWithShippers();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), caption);
+
+    files.answer(stem);
+    QTest::mouseClick(f->ui().cmdSaveQuery, Qt::LeftButton);
+    ASSERT_EQ(files.asked().size(), 1u);
+    EXPECT_EQ(files.asked()[0].fileName, QString());  // a new query has no name to offer
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Sales - Tarvell v3.0  [New Query - Bound]"));
+
+    // A change, then the close: the question names the query, Yes saves it where it was saved.
+    f->ui().TabDesigner->setTab(2);
+    ASSERT_TRUE(tvltest::pick(f->ui().lstPMWFieldTo, QStringLiteral("Shippers.Phone")));
+    QTest::mouseClick(f->ui().cmdPMWFieldLeft, Qt::LeftButton);
+    f->ui().TabDesigner->setTab(3);
+    const QString changed = selectText();
+    ASSERT_NE(changed, G().gSavedSQL);
+    events.clear();
+    msg.answer(ui::vbYes);
+    f->close();
+    ASSERT_EQ(msg.asked().size(), 1u);
+    EXPECT_EQ(msg.asked()[0].prompt,
+              QStringLiteral("You have chosen to close Sales.\r\nDo you want to Save the Query before closing ?"));
+    EXPECT_EQ(msg.asked()[0].title, QStringLiteral("Sales - Tarvell v3.0  [New Query - Bound]"));
+    if (const QString shots = tvltest::screenshotFolder(); !shots.isEmpty())
+        tvltest::saveMessageBoxes(msg.asked(), shots, QStringLiteral("savedquery-close-question"));
+    EXPECT_EQ(files.asked().size(), 1u);  // no dialog
+    EXPECT_EQ(events, (QStringList{QStringLiteral("QuerySaved(%1|%2)").arg(stem, oneLine(changed)),
+                                   QStringLiteral("TVLQueryUnload(False)"), QStringLiteral("TVLUnloaded()")}));
+    EXPECT_FALSE(IsDesignerLoaded());
+    EXPECT_FALSE(savedValues(stem + ".tvl").SelFields.contains(QStringLiteral("Shippers.Phone")));
+}
+
+// A query opened from its file is named in the title; the Save button offers its file, and Yes
+// to the close question saves back to it.
+TEST_F(SavedQuery, AReopenedQueryIsNamedAndSavedBackToItsFile)
+{
+    set("TVLRunTimeControlCaption", QStringLiteral("Designer"));
+    window::frmDesigner* f = openWithShippers();
+    ASSERT_NE(f, nullptr);
+    ctl->TVLSaveQuery(false, stem);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Sales - Designer"));  // the host's save names it too
+    set("TVLPromptUserSave", false);
+    f->ui().cmdExit->click();
+    ASSERT_FALSE(IsDesignerLoaded());
+    flushDeletes();
+
+    const QString caption = QStringLiteral(" Tarvell v3.0  [Open Query]");
+    set("TVLRunTimeControlCaption", caption);
+    set("TVLPromptUserSave", true);
+    ASSERT_TRUE(G().gMakeConnection->tryOpenQuery(stem + ".tvl", QString()).isOk());
+    f = show();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Sales - Tarvell v3.0  [Open Query]"));
+
+    files.cancel();
+    QTest::mouseClick(f->ui().cmdSaveQuery, Qt::LeftButton);
+    ASSERT_EQ(files.asked().size(), 1u);
+    EXPECT_EQ(files.asked()[0].fileName, stem + ".tvl");
+
+    // A criterion changes the query.
+    ASSERT_TRUE(tvltest::PanelUser(f->ui()).criterion(QStringLiteral("CompanyName"), QStringLiteral("="),
+                                                      QStringLiteral("Speedy Express")));
+    const QString changed = selectText();
+    ASSERT_NE(changed, G().gSavedSQL);
+    events.clear();
+    msg.answer(ui::vbYes);
+    f->close();
+    ASSERT_EQ(msg.asked().size(), 1u);
+    EXPECT_TRUE(msg.asked()[0].prompt.startsWith(QStringLiteral("You have chosen to close Sales.\r\n")))
+        << msg.asked()[0].prompt.toStdString();
+    EXPECT_EQ(files.asked().size(), 1u);  // saved back without a dialog
+    ASSERT_FALSE(events.isEmpty());
+    EXPECT_EQ(events[0], QStringLiteral("QuerySaved(%1|%2)").arg(stem, oneLine(changed)));
+    EXPECT_FALSE(IsDesignerLoaded());
+    // The file holds the changed query.
+    flushDeletes();
+    ASSERT_TRUE(G().gMakeConnection->tryOpenQuery(stem + ".tvl", QString()).isOk());
+    f = show();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(selectText(), changed);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Sales.tvl"});
 }
 
 TEST_F(SavedQuery, CloseCheckNoClosesWithoutSaving)

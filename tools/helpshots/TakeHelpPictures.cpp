@@ -193,7 +193,7 @@ void takeDesignerPictures(const QString& database, const QString& queries)
     pick(ui.lstOperands, QStringLiteral(">"));
     type(ui.cmbAvailableValues1, QStringLiteral("100"));
     press(ui.cmdCommit);
-    pick(ui.lstSelectedFields, QStringLiteral("Country"));
+    pick(ui.lstSelectedFields, QStringLiteral("Country (Customers)"));  // Employees have a Country too
     pick(ui.lstOperands, QStringLiteral("="));
     type(ui.cmbAvailableValues1, QStringLiteral("Germany"));
     save(f, "designer-query");

@@ -31,9 +31,9 @@ QString IdentifierStem(const QString& name)
     return out;
 }
 
-QString FieldAliasStem(const QString& lineText, const QuoteChars& q)
+QString FieldAliasStem(const QString& field, const QuoteChars& q)
 {
-    return IdentifierStem(lineText.mid(FieldSeparator(lineText, q) + 1));
+    return IdentifierStem(field.mid(FieldSeparator(field, q) + 1));
 }
 
 ChosenLine ResolveGroupLine(int position, const QString& text, const QStringList& queryFields,
@@ -44,7 +44,7 @@ ChosenLine ResolveGroupLine(int position, const QString& text, const QStringList
     if (position >= 0 && position < queryFields.size()) {
         line.kind = LineKind::QueryField;
         line.source = queryFields[position];
-        line.stem = FieldAliasStem(text, q);
+        line.stem = FieldAliasStem(line.source, q);  // the field's own name, however the line shows it
     } else if (text == QLatin1String("*")) {
         line.kind = LineKind::Star;
         line.source = text;

@@ -21,10 +21,10 @@ namespace tvl::panel {
 
 // Only the letters, digits and underscores of a name.
 QString IdentifierStem(const QString& name);
-// The stem of a query field line: the part after its last separating point (a point that ends
-// the text, or stands just before a closing quoting character that ends it, separates
-// nothing), made an identifier.
-QString FieldAliasStem(const QString& lineText, const QuoteChars& q);
+// The alias stem of a query field (its qualified name, or its line's field part): the part after
+// its last separating point (a point that ends the text, or stands just before a closing quoting
+// character that ends it, separates nothing), made an identifier.
+QString FieldAliasStem(const QString& field, const QuoteChars& q);
 
 enum class LineKind { QueryField, Star, CalcField, None };
 

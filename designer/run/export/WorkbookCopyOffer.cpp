@@ -30,6 +30,8 @@ void OfferWorkbookCopy(const QString& workbook, const Status& openFailure, QWidg
     if (dialog.ShowSave(owner) == ui::DialogOutcome::Cancelled || (owner && !window)) return;
     if (const Status copied = CopyWorkbook(workbook, dialog.FileName); copied.failed())
         ui::MsgBox(WorkbookCopyFailureText(workbook, copied), ui::vbExclamation, title, owner);
+    else
+        ui::MsgBox(WorkbookCopySavedText(dialog.FileName), ui::vbInformation, title, owner);
 }
 
 }  // namespace tvl::run

@@ -1,7 +1,8 @@
 #pragma once
 // A workbook the export wrote that no program could open (none set up for .xlsx, say): the user
 // is told where it is and may save a copy in a folder of their choice (the documents dialog,
-// platform/ui/DocumentFolder.h). Whatever the answer, the workbook stays where it was written.
+// platform/ui/DocumentFolder.h); a saved copy is confirmed with its path. Whatever the answer,
+// the workbook stays where it was written.
 //
 // Thread: the user-interface thread.
 #include "platform/runtime/Error.h"

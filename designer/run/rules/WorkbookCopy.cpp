@@ -20,6 +20,11 @@ QString UnopenedWorkbookQuestion(const QString& path, bool noProgram, const QStr
         .arg(why, path);
 }
 
+QString WorkbookCopySavedText(const QString& copy)
+{
+    return QStringLiteral("A copy of the workbook was saved as:\r\n%1").arg(copy);
+}
+
 QString WorkbookCopyFailureText(const QString& workbook, const Status& failure)
 {
     return QStringLiteral("The copy could not be saved.\r\n%1\r\n\r\nThe workbook is still:\r\n%2")

@@ -16,6 +16,8 @@ QString UnopenedWorkbookTitle();
 // opened: it says that no program for .xlsx workbooks is set up when that is why (noProgram),
 // otherwise it gives the opener's description of the failure.
 QString UnopenedWorkbookQuestion(const QString& path, bool noProgram, const QString& failure);
+// A copy that was saved: where it is.
+QString WorkbookCopySavedText(const QString& copy);
 // A copy that could not be written: why, and where the workbook still is.
 QString WorkbookCopyFailureText(const QString& workbook, const Status& failure);
 

@@ -418,6 +418,54 @@ TEST_F(OrdersPanel, OrderCommitsAddOrderingRows)
 namespace {
 
 // The panel in each mode with a pending entry, into TVL_SCREENSHOT_DIR (skipped without it).
+using TwoTables = tvltest::DesignerHost;
+
+// On the sample database with the control's defaults: Customers and Orders both have a
+// CustomerID. The Query Fields list names the table of each, in every mode, and each line stands
+// for its own table's field.
+TEST_F(TwoTables, AFieldNameTwoTablesShareShowsItsTableInTheQueryFields)
+{
+    connectBound();
+    window::frmDesigner* f = show();
+    ASSERT_NE(f, nullptr);
+    window::DesignerUi& ui = f->ui();
+    ASSERT_NO_FATAL_FAILURE(tvltest::chooseTables(ui, {q("Customers"), q("Orders")}));
+    ASSERT_NO_FATAL_FAILURE(tvltest::join(ui, q("Customers"), q("Orders"), q("=")));
+    ASSERT_NO_FATAL_FAILURE(tvltest::chooseFields(ui, {q("Customers.CompanyName"), q("Orders.OrderID")}));
+    ASSERT_TRUE(ui.TabDesigner->setTab(3));
+
+    for (int mode : {0, 1, 2}) {
+        tvltest::PanelUser(ui).mode(mode);
+        const QStringList lines = tvltest::entries(ui.lstSelectedFields);
+        for (const char* shown : {"CustomerID (Customers)", "CustomerID (Orders)", "CompanyName", "OrderID", "Freight"})
+            EXPECT_TRUE(lines.contains(q(shown)))
+                << mode << ": " << shown << " not in " << lines.join(',').toStdString();
+        for (const char* hidden : {"CustomerID", "CompanyName (Customers)", "OrderID (Orders)"})
+            EXPECT_FALSE(lines.contains(q(hidden))) << mode << ": " << hidden;
+    }
+
+    tvltest::PanelUser user(ui);
+    user.mode(0);
+    if (const QString dir = tvltest::screenshotFolder(); !dir.isEmpty())
+        tvltest::saveScreenshot(f, dir, q("query-fields-of-two-tables"));
+    ASSERT_TRUE(user.criterion(q("CustomerID (Orders)"), q("="), q("ALFKI")));
+    EXPECT_EQ(f->formState().mCurrentField, q("Orders.CustomerID"));
+    EXPECT_TRUE(ui.txtSQL->text().contains(q("WHERE (Orders.CustomerID = 'ALFKI')")))
+        << ui.txtSQL->text().toStdString();
+    ASSERT_TRUE(user.field(q("CustomerID (Customers)")));
+    EXPECT_EQ(f->formState().mCurrentField, q("Customers.CustomerID"));
+    EXPECT_EQ(ui.lstSelectedFields->toolTip(), q("Customers.CustomerID"));
+
+    // Grouped, the aggregate's alias is made of the field's own name.
+    msg.answer(ui::vbYes);
+    user.mode(1);
+    ASSERT_TRUE(user.field(q("CustomerID (Orders)")));
+    ASSERT_TRUE(user.op(q("COUNT")));
+    ASSERT_TRUE(user.commit());
+    EXPECT_TRUE(ui.txtSQL->text().contains(q("COUNT(Orders.CustomerID) AS COUNTOFCustomerID")))
+        << ui.txtSQL->text().toStdString();
+}
+
 TEST_F(OrdersPanel, ScreenshotOfEachMode)
 {
     const QString dir = tvltest::screenshotFolder();

@@ -20,6 +20,8 @@
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/xlsx/WorkbookExport.h"
+#include "tests/support/FakeOpener.h"
+#include "tests/support/MessageBoxShots.h"
 #include "tests/support/OwnHome.h"
 #include "tests/support/TestSupport.h"
 
@@ -384,7 +386,14 @@ TEST_F(ExportHost, AWorkbookNoProgramOpensIsNamedAndACopyIsSavedWhereTheUserChoo
         EXPECT_EQ(save.fileName, QFileInfo(workbook).fileName()) << c.what;
         EXPECT_EQ(save.nameFilters, QStringList{"Excel Workbook (*.xlsx)"}) << c.what;
         EXPECT_TRUE(save.overwritePrompt) << c.what;
-        if (!c.copy.isEmpty()) EXPECT_EQ(tvltest::readFile(c.copy), tvltest::readFile(workbook)) << c.what;
+        if (!c.copy.isEmpty()) {
+            EXPECT_EQ(tvltest::readFile(c.copy), tvltest::readFile(workbook)) << c.what;
+            // The copy is confirmed with its path.
+            ASSERT_LT(box, msg.asked().size()) << c.what;
+            const ui::MessageBoxRequest& saved = msg.asked()[box++];
+            EXPECT_EQ(saved.prompt, "A copy of the workbook was saved as:\r\n" + c.copy) << c.what;
+            EXPECT_EQ(saved.icon(), ui::vbInformation) << c.what;
+        }
         if (c.copyFails) {
             ASSERT_LT(box, msg.asked().size()) << c.what;
             const ui::MessageBoxRequest& failed = msg.asked()[box++];
@@ -397,6 +406,59 @@ TEST_F(ExportHost, AWorkbookNoProgramOpensIsNamedAndACopyIsSavedWhereTheUserChoo
     EXPECT_EQ(QDir(documents).entryList(QDir::Files | QDir::Hidden), QStringList{"Sales.xlsx"});
     EXPECT_EQ(status(f), QStringLiteral(" Ready .."));
     EXPECT_EQ(ui::mousePointer(), ui::vbDefault);
+    ui::ForgetDocumentFolder();
+}
+
+// On the defaults a new user has, with a desktop opener that runs but cannot open the workbook
+// (exit status 3, no spreadsheet program): the user gets the same question as without an
+// opener, with the workbook's path, and a copy saved is confirmed with its path. An opener that
+// opens it asks nothing.
+TEST_F(ExportHost, AnOpenerThatFailsLeadsToTheCopyOfferAndTheSavedCopyIsConfirmed)
+{
+    const tvltest::OwnHome home;
+    ui::ForgetDocumentFolder();
+    window::frmDesigner* f = withResults();
+    ASSERT_NE(f, nullptr);
+    ui::RealDesktopOpener real;
+    ui::ServiceOverride<ui::DesktopOpenerService> realGuard(real);
+    const QString copy = QDir(home.documents()).filePath("Shippers.xlsx");
+    msg.answer(ui::vbYes);
+    files.answer(copy);
+    QStringList given;
+    {
+        const tvltest::FakeOpener failing(3);
+        ModalDriver driver([](frmTVLExcelExport* dialog) {
+            QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+            QTest::mouseClick(dialog->cmdCancel, Qt::LeftButton);
+        });
+        QTest::mouseClick(f->ui().cmdExcel, Qt::LeftButton);
+        given = failing.arguments();
+    }
+    ASSERT_EQ(given.size(), 1);
+    const QString workbook = QUrl(given[0]).toLocalFile();
+    EXPECT_TRUE(QFileInfo(workbook).isFile());
+    ASSERT_EQ(msg.asked().size(), 2u);
+    EXPECT_EQ(msg.asked()[0].title, "Export Data Results to Excel");
+    EXPECT_EQ(msg.asked()[0].style, ui::vbYesNo + ui::vbExclamation);
+    EXPECT_TRUE(msg.asked()[0].prompt.contains("no program to open .xlsx workbooks is set up on this computer"))
+        << msg.asked()[0].prompt.toStdString();
+    EXPECT_TRUE(msg.asked()[0].prompt.contains("\r\n" + workbook + "\r\n")) << msg.asked()[0].prompt.toStdString();
+    ASSERT_EQ(files.asked().size(), 1u);
+    EXPECT_EQ(tvltest::readFile(copy), tvltest::readFile(workbook));
+    EXPECT_EQ(msg.asked()[1].prompt, "A copy of the workbook was saved as:\r\n" + copy);
+    if (const QString shots = tvltest::screenshotFolder(); !shots.isEmpty())
+        tvltest::saveMessageBoxes(msg.asked(), shots, QStringLiteral("export-unopened-workbook"));
+    EXPECT_EQ(status(f), QStringLiteral(" Ready .."));
+
+    // An opener that opens the workbook: nothing more to say.
+    const tvltest::FakeOpener opening(0);
+    ModalDriver driver([](frmTVLExcelExport* dialog) {
+        QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+        QTest::mouseClick(dialog->cmdCancel, Qt::LeftButton);
+    });
+    QTest::mouseClick(f->ui().cmdExcel, Qt::LeftButton);
+    EXPECT_EQ(opening.arguments().size(), 1);
+    EXPECT_EQ(msg.asked().size(), 2u);
     ui::ForgetDocumentFolder();
 }
 

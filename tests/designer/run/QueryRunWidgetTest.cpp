@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QTabBar>
 
 using namespace tvl;
 using tvltest::RunHost;
@@ -32,6 +33,9 @@ void expectShippersReported(const std::vector<tvltest::Executed>& executed, int 
     EXPECT_EQ(executed[0].sql, kShippersLine);
     EXPECT_EQ(executed[0].state, state);
 }
+
+// Where a control shows on the screen.
+QRect onScreen(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
 
 // Rows without end: a run of it ends only by Stop or a close.
 const QString kEndless =
@@ -262,9 +266,7 @@ TEST_F(RunHost, StopDuringASlowStatementLeavesTheGridUnboundAndTellsTheHostNothi
             EXPECT_EQ(ui.TabDesigner->Tab(), 4);
             EXPECT_TRUE(StatusShowsBusyState()) << status(f).toStdString();
             ui.TabDesigner->setTab(3);
-            stopInPlace = ui.cmdRunQuery[1]->isVisible() &&
-                          ui.cmdRunQuery[1]->geometry() == ui.cmdRunQuery[0]->geometry() &&
-                          ui.cmdRunQuery[1]->parentWidget() == ui.TabDesigner->page(3);
+            stopInPlace = ui.cmdRunQuery[1]->isVisible() && onScreen(ui.cmdRunQuery[1]) == onScreen(ui.cmdRunQuery[0]);
             QTest::mouseClick(ui.cmdRunQuery[1], Qt::LeftButton);
         }));
 
@@ -339,6 +341,61 @@ TEST_F(RunHost, TheCommandTimeoutEndsOnlyAStatementThatGaveNoRowInTime)
     EXPECT_FALSE(ui.dgrQueryResults->DataSource());
 }
 
+// With the defaults a new user has: the scratch pad open with rows without end, the user goes
+// back to Build Query once the first rows show. Until the run ends nothing there can be used,
+// however the tabs are chosen (so closing the pad cannot ask its question while rows keep
+// coming); Stop can, and afterwards everything is as it was before the run.
+TEST_F(RunHost, TheDesignerHoldsStillUntilTheRunEndsWhicheverTabIsInFront)
+{
+    window::frmDesigner* f = showShippers();
+    ASSERT_NE(f, nullptr);
+    window::DesignerUi& ui = f->ui();
+    QTest::mouseClick(ui.cmdEditSQL[0], Qt::LeftButton);
+    ui.txtSQLScratchPad->setText(kEndless);
+    // The controls of Build Query that a run holds, each usable before the run.
+    const std::vector<QWidget*> held = {ui.lstSelectedFields, ui.cmdCalcField,    ui.cmdEditWhere,
+                                        ui.cmdEditSQL[1],     ui.fraQueryOptions, ui.cmdResetSQL,
+                                        ui.fraCriteria,       ui.cmdExpand[0],    ui.TabSQL};
+    for (QWidget* w : held) ASSERT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    const auto clickTab = [&ui](int tab) {
+        QTabBar* bar = ui.TabDesigner->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(tab).center());
+    };
+    events.clear();
+    QStringList usable;
+    bool stopUsable = false;
+
+    EXPECT_TRUE(tvltest::whileWaiting(
+        f, [&] { QTest::mouseClick(ui.cmdRunQuery[0], Qt::LeftButton); },
+        [&] { return stopShown(f) && ui.TabDesigner->Tab() == 4; },
+        [&] {
+            // Back and forth between the two tabs a run leaves open, then back to Build Query.
+            clickTab(3);
+            clickTab(4);
+            clickTab(3);
+            EXPECT_EQ(ui.TabDesigner->Tab(), 3);
+            for (QWidget* w : held)
+                if (w->isEnabled()) usable << w->objectName();
+            if (const QString dir = tvltest::screenshotFolder(); !dir.isEmpty())
+                tvltest::saveScreenshot(f, dir, QStringLiteral("run-holds-build-query"));
+            QTest::mouseClick(ui.cmdEditSQL[1], Qt::LeftButton);  // nothing: no question
+            stopUsable = ui.cmdRunQuery[1]->isVisible() && ui.cmdRunQuery[1]->isEnabled() &&
+                         onScreen(ui.cmdRunQuery[1]) == onScreen(ui.cmdRunQuery[0]);
+            QTest::mouseClick(ui.cmdRunQuery[1], Qt::LeftButton);
+        },
+        [&] { f->queryRun().cmdRunQuery_Click(1); }));
+
+    EXPECT_EQ(usable, QStringList());
+    EXPECT_TRUE(stopUsable);
+    EXPECT_TRUE(msg.asked().empty());
+    EXPECT_EQ(events, QStringList({kBefore, kBefore}));
+    EXPECT_FALSE(run::ActiveWork::isRunning());
+    EXPECT_TRUE(ui.txtSQLErrors->text().startsWith(QStringLiteral("QUERY STOPPED - ")));
+    // The pad is still open and everything held is usable again.
+    EXPECT_FALSE(ui.cmdEditSQL[1]->isHidden());
+    for (QWidget* w : held) EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+}
+
 // The first rows bring the results tab to the front: Stop is there too, and stops the run.
 TEST_F(RunHost, StopOnTheResultsTabStopsTheRun)
 {
@@ -355,11 +412,11 @@ TEST_F(RunHost, StopOnTheResultsTabStopsTheRun)
             EXPECT_EQ(ui.TabDesigner->Tab(), 4);
             stopVisible = ui.cmdRunQuery[1]->isVisible() && ui.cmdRunQuery[1]->isEnabled();
             // Within the page, clear of the grid and the controls under it.
-            const QRect stop = ui.cmdRunQuery[1]->geometry();
-            EXPECT_TRUE(ui.TabDesigner->page(4)->rect().contains(stop));
+            const QRect stop = onScreen(ui.cmdRunQuery[1]);
+            EXPECT_TRUE(onScreen(ui.TabDesigner->page(4)).contains(stop));
             for (QWidget* w : {static_cast<QWidget*>(ui.fraQRGrid), static_cast<QWidget*>(ui.txtSQLErrors),
                                ui.picSortSplit, static_cast<QWidget*>(ui.fraExcel)})
-                EXPECT_FALSE(stop.intersects(w->geometry())) << w->objectName().toStdString();
+                EXPECT_FALSE(stop.intersects(onScreen(w))) << w->objectName().toStdString();
             QTest::mouseClick(ui.cmdRunQuery[1], Qt::LeftButton);
         }));
 

@@ -156,6 +156,31 @@ TEST(QueryFields, ListLinesByMode)
     EXPECT_TRUE(QueryFieldsListEntries({}, {}, {}, s("]")).isEmpty());
 }
 
+// A field part that several fields show (in any capitals) names its table on each of them.
+TEST(QueryFields, ASharedFieldPartNamesItsTable)
+{
+    const QStringList fields = {s("Customers.CustomerID"),
+                                s("Customers.CompanyName"),
+                                s("Orders.OrderID"),
+                                s("Orders.customerid"),
+                                s("[Order Details].OrderID"),
+                                s("dbo.Shippers.Phone"),
+                                s("[Order Details].[Unit Price]"),
+                                s("dbo.Products.[Unit Price]")};
+    const QStringList shown = {s("CustomerID (Customers)"),
+                               s("CompanyName"),
+                               s("OrderID (Orders)"),
+                               s("customerid (Orders)"),
+                               s("OrderID ([Order Details])"),
+                               s("Phone"),
+                               s("[Unit Price] ([Order Details])"),
+                               s("[Unit Price] (dbo.Products)")};
+    EXPECT_EQ(QueryFieldLines(fields, s("]")), shown);
+    EXPECT_EQ(QueryFieldsListEntries(fields, {}, {calc("Orders.Freight*2", "Phone")}, s("]")),
+              shown + QStringList{s("Phone")});  // an alias is no field: it stays as it is
+    EXPECT_EQ(GroupQueryFieldsListEntries(fields, {}, s("]")), shown + QStringList{s("*")});
+}
+
 TEST(AggregateTests, IgnoreCaseButNeedTheParenthesis)
 {
     EXPECT_TRUE(HasAggregateCall(s("sum(Orders.Amount)")));

@@ -237,16 +237,16 @@ INSTANTIATE_TEST_SUITE_P(
                  CalcFieldRefusal::None,
                  {{E1, q("Amount"), q("YES")}},
                  {{q("SUM(Orders.Amount)"), q("SUMOFAmountX"), q("rsGroupBy")}, {E1, q("Amount"), q("rsCalcFields")}}},
-        // Editing keeps the field's row in place and rewrites its one alias row, wherever it
-        // stands; no second alias row appears.
-        SaveCase{"edit keeps its place",
+        // Editing moves the field to the end of the calculated fields and rewrites its one alias
+        // row, wherever it stands; no second alias row appears.
+        SaveCase{"edit moves the field to the end",
                  {{E1, q("Double"), q("YES")}, {E2, q("Freight1"), q("YES")}},
                  {{E1, q("Double"), q("rsCalcFields")}, {E2, q("Freight1"), q("rsCalcFields")}},
                  {},
                  "Orders.Amount*2",
                  {E3, q("Double"), false},
                  CalcFieldRefusal::None,
-                 {{E3, q("Double"), q("No")}, {E2, q("Freight1"), q("YES")}},
+                 {{E2, q("Freight1"), q("YES")}, {E3, q("Double"), q("No")}},
                  {{E3, q("Double"), q("rsCalcFields")}, {E2, q("Freight1"), q("rsCalcFields")}}},
         // An aggregate over the edited field follows it only when it is exactly that aggregate
         // over the old expression.
@@ -391,9 +391,9 @@ TEST_F(ExchangeTest, CriteriaChangedOnlyByAnOkThatChangedTheText)
     }
 }
 
-// After OK the calculated field is in the SELECT list with its alias; an edited field keeps its
-// column's place.
-TEST_F(ExchangeTest, SavedFieldsAppearInTheSelectListInTheirPlace)
+// After OK the calculated field is in the SELECT list with its alias; an edited field moves to
+// the last column.
+TEST_F(ExchangeTest, SavedFieldsAppearInTheSelectListAndAnEditedOneLast)
 {
     Model m;
     m.install();
@@ -412,9 +412,9 @@ TEST_F(ExchangeTest, SavedFieldsAppearInTheSelectListInTheirPlace)
     g.gCalcEditExpression = E1;
     g.gCalcEditAlias = q("Double");
     ASSERT_TRUE(CommitCalcField(g, {E3, q("Double"), true}).isOk());
-    EXPECT_EQ(selectList(), q("SELECT Orders.OrderID, Orders.Amount/2 AS Double, Orders.Freight+1 AS Freight1"));
+    EXPECT_EQ(selectList(), q("SELECT Orders.OrderID, Orders.Freight+1 AS Freight1, Orders.Amount/2 AS Double"));
     ASSERT_TRUE(CommitCalcField(g, {E1, q("Hidden"), false}).isOk());
-    EXPECT_EQ(selectList(), q("SELECT Orders.OrderID, Orders.Amount/2 AS Double, Orders.Freight+1 AS Freight1"));
+    EXPECT_EQ(selectList(), q("SELECT Orders.OrderID, Orders.Freight+1 AS Freight1, Orders.Amount/2 AS Double"));
 }
 
 }  // namespace

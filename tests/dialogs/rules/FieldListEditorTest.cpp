@@ -391,7 +391,7 @@ TEST_F(FieldListEditorTest, AnEditedExpressionReachesTheRowsThatUseIt)
            row({"orders.id*2", "orders.id*2", nullptr, "YES"})},
           {row({"SUM(Orders.ID*3)", "SUM(Orders.ID*3) DESC", nullptr}),
            row({"Orders.ID*20", "Orders.ID*20 ASC", nullptr}), row({"Orders.ID*3", "Orders.ID*3 ASC", nullptr})},
-          {row({"Orders.ID*3", "TwoID", "YES"}), row({"Orders.ID*20", "TwentyID", "YES"})},
+          {row({"Orders.ID*20", "TwentyID", "YES"}), row({"Orders.ID*3", "TwoID", "YES"})},  // the edited one last
           {row({"Orders.ID*3", "TwoID", "rsCalcFields"}), row({"Orders.ID*20", "TwentyID", "rsCalcFields"}),
            row({"SUM(Orders.ID*3)", "SUMOFTwoID", "rsGroupBy"})}},
          "SELECT Orders.ID*3 AS TwoID, SUM(Orders.ID*3) AS SUMOFTwoID, orders.id*2",
@@ -436,7 +436,10 @@ TEST_F(FieldListEditorTest, AnEditedExpressionReachesTheRowsThatUseIt)
         EXPECT_TRUE(G().gCalcExpression.isEmpty()) << c.name;
         expectModel(c.after, c.name);
         expectTexts(c.select, c.groupBy, c.orderBy, c.name);
-        EXPECT_EQ(e.text(0), c.after.calc[0][0]) << c.name;
+        // The edited field's line: where it was after a cancel, else last.
+        const int edited = c.newExpression ? e.count() - 1 : 0;
+        EXPECT_EQ(e.editedLine(), edited) << c.name;
+        EXPECT_EQ(e.text(edited), c.newExpression ? q(c.newExpression) : c.after.calc[0][0]) << c.name;
     }
 }
 

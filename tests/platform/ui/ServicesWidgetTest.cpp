@@ -3,6 +3,7 @@
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Services.h"
+#include "tests/support/FakeOpener.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -180,6 +181,52 @@ TEST(DesktopOpener, OpensFilesAndWebAddressesOnly)
         EXPECT_EQ(fake.opened.size(), before + (c.ok ? 1 : 0)) << c.target.toStdString();
     }
     EXPECT_TRUE(fake.opened[0].isLocalFile());
+}
+
+// The real opener runs the desktop's opener program with the target as its one argument and
+// reads its exit status: 0 opened, 3 no program set up for it, anything else a failure; no opener
+// program at all is no program either.
+TEST(DesktopOpener, TheOpenerProgramsExitStatusDecides)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Sales; rm -rf ~ $(id).xlsx");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    struct Case {
+        const char* what;
+        int status;
+        bool present;
+        bool ok;
+        long number;            // of the failure
+        const char* describes;  // part of the failure's description
+    };
+    const Case cases[] = {
+        {"opened", 0, true, true, 0, ""},
+        {"no program for the file", 3, true, false, kNoProgramError, "No program is set up to open "},
+        {"the opener failed", 4, true, false, 0, "ended with status 4"},
+        {"no opener program", 0, false, false, kNoProgramError, "xdg-open was not found"},
+    };
+    RealDesktopOpener real;
+    ServiceOverride<DesktopOpenerService> use(real);
+    for (const Case& c : cases) {
+        const tvltest::FakeOpener opener(c.status, c.present);
+        const tvl::Status opened = OpenDocument(file);
+        EXPECT_EQ(opened.isOk(), c.ok) << c.what;
+        if (!c.ok) {
+            EXPECT_EQ(opened.number(), c.number) << c.what;
+            EXPECT_TRUE(opened.description().contains(QString::fromLatin1(c.describes)))
+                << c.what << ": " << opened.description().toStdString();
+        }
+        // The file goes to the opener whole, as one argument: its address.
+        EXPECT_EQ(opener.arguments(),
+                  c.present ? QStringList{QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)} : QStringList())
+            << c.what;
+    }
+    // A web address goes as it is.
+    const tvltest::FakeOpener opener(0);
+    EXPECT_TRUE(OpenDocument("https://example.org/a b?x=1&y=2").isOk());
+    EXPECT_EQ(opener.arguments(), QStringList{"https://example.org/a%20b?x=1&y=2"});
 }
 
 TEST(HelpViewer, OpensTheLocalHelpFileThroughTheOpener)
