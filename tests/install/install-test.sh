@@ -89,7 +89,7 @@ host=("$work/host/build/tvl_host")
 # A control library built with the address sanitizer (scripts/sanitize.sh) needs the sanitizer's
 # runtime loaded first in any process that loads it; the host is built here without it, so the
 # runtime is preloaded into the host's runs.
-asan_runtime=$(ldd "$prefix/$TVL_INSTALL_LIBRARY_DIR/libTVLv3.so" | awk '/libasan|libclang_rt\.asan/ { print $3; exit }')
+asan_runtime=$(ldd "$prefix/$TVL_INSTALL_LIBRARY_DIR/libTVLv3.so" | awk '/libasan|libclang_rt\.asan/ && !found { print $3; found = 1 }')
 if [ -n "$asan_runtime" ]; then
   echo "the control library is built with the address sanitizer: the host runs with $asan_runtime preloaded"
   host=(env "LD_PRELOAD=$asan_runtime" "${host[@]}")
