@@ -1,6 +1,6 @@
 #include "designer/sqlgen/ClauseTexts.h"
 
-#include "designer/sqlgen/AggregateTest.h"
+#include "core/AggregateFunctions.h"
 
 #include <algorithm>
 

@@ -1,7 +1,6 @@
 #include "designer/sqlgen/CriteriaModel.h"
 
-#include "designer/sqlgen/AggregateTest.h"
-
+#include "core/AggregateFunctions.h"
 #include "platform/runtime/FoldedIndex.h"
 
 #include <QHash>

@@ -1,5 +1,6 @@
 #include "dialogs/rules/CalcFieldRules.h"
 
+#include "core/AggregateFunctions.h"
 #include "platform/data/DataErrors.h"
 #include "platform/data/RecordsetRows.h"
 #include "platform/runtime/Errors.h"
@@ -24,7 +25,8 @@ bool fits(const QString& text, long size) { return size <= 0 || text.size() <= s
 // when the row is no such aggregate.
 QString carriedAggregate(const QString& fieldName, const QString& oldExpression, const QString& newExpression)
 {
-    for (const QString& opener : kGroupAggregateOpeners) {
+    for (const QString& name : GroupingFunctionNames()) {
+        const QString opener = name + QLatin1Char('(');
         if (fieldName.size() == opener.size() + oldExpression.size() + 1 &&
             fieldName.startsWith(opener, Qt::CaseInsensitive) &&
             fieldName.mid(opener.size(), oldExpression.size()) == oldExpression && fieldName.endsWith(QLatin1Char(')')))
@@ -125,10 +127,7 @@ bool UsesGroupAggregate(const QString& expression, const std::vector<sqlgen::Gro
 
 bool ValidateAggregates(const QString& expression, const std::vector<sqlgen::GroupByRow>& groupBy)
 {
-    const QString upper = expression.toUpper();
-    for (const QString& opener : kCalcAggregateOpeners)
-        if (upper.contains(opener)) return UsesGroupAggregate(expression, groupBy);
-    return true;
+    return !IsAggregate(expression) || UsesGroupAggregate(expression, groupBy);
 }
 
 Result<CalcFieldModel> ReadCalcFieldModel(const RecordsetPtr& rsGroupBy, const RecordsetPtr& rsCalcFields,

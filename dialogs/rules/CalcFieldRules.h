@@ -15,27 +15,6 @@
 
 namespace tvl::dialogs {
 
-// The aggregate openers of calculated fields, tested on the upper-cased expression.
-inline const QStringList kCalcAggregateOpeners = {QStringLiteral("SUM("),
-                                                  QStringLiteral("COUNT("),
-                                                  QStringLiteral("AVG("),
-                                                  QStringLiteral("MAX("),
-                                                  QStringLiteral("MIN("),
-                                                  QStringLiteral("STDEV("),
-                                                  QStringLiteral("VAR("),
-                                                  QStringLiteral("FIRST("),
-                                                  QStringLiteral("LAST("),
-                                                  QStringLiteral("SUM DISTINCT("),
-                                                  QStringLiteral("COUNT DISTINCT("),
-                                                  QStringLiteral("AVG DISTINCT("),
-                                                  QStringLiteral("MIN DISTINCT("),
-                                                  QStringLiteral("MAX DISTINCT(")};
-
-// The aggregates a grouping row can put over a calculated field, as its rsAlias row names it.
-inline const QStringList kGroupAggregateOpeners = {QStringLiteral("COUNT("), QStringLiteral("SUM("),
-                                                   QStringLiteral("AVG("), QStringLiteral("MIN("),
-                                                   QStringLiteral("MAX(")};
-
 // True when the expression contains the grouping text (compared without regard to case) of a
 // grouping row that has an alias: an aggregate the user built with the Group function.
 bool UsesGroupAggregate(const QString& expression, const std::vector<sqlgen::GroupByRow>& groupBy);

@@ -1,5 +1,7 @@
 #include "designer/panel/rules/PanelOperators.h"
 
+#include "core/AggregateFunctions.h"
+
 namespace tvl::panel {
 
 namespace {
@@ -27,7 +29,13 @@ constexpr std::array<WhereOperator, 18> kWhere = {{
     {L("IS NOT NULL"), L("IS NOT NULL"), 0, Wildcard::None, false, L("")},
 }};
 
-constexpr std::array<L, 6> kGroup = {L("GROUP BY"), L("SUM"), L("COUNT"), L("AVG"), L("MIN"), L("MAX")};
+// GROUP BY, then the grouping functions.
+const QStringList& groupEntries()
+{
+    static const QStringList entries = QStringList{QStringLiteral("GROUP BY")} + GroupingFunctionNames();
+    return entries;
+}
+
 constexpr std::array<L, 2> kOrder = {L("ASC"), L("DESC")};
 
 }  // namespace
@@ -50,8 +58,7 @@ QStringList OperatorEntries(int mode, bool starLine)
         break;
     case sqlgen::cmGroup:
         if (starLine) return {QStringLiteral("COUNT")};
-        for (L e : kGroup) out << e;
-        break;
+        return groupEntries();
     case sqlgen::cmOrder:
         for (L e : kOrder) out << e;
         break;
@@ -69,8 +76,7 @@ bool DefaultJoinIsAnd(const QString& entry)
 bool NeedsNoValue(const QString& entry)
 {
     if (entry == QLatin1String("IS NULL") || entry == QLatin1String("IS NOT NULL")) return true;
-    for (L e : kGroup)
-        if (entry == e) return true;
+    if (groupEntries().contains(entry)) return true;
     for (L e : kOrder)
         if (entry == e) return true;
     return false;

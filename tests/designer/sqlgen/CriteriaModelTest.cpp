@@ -1,10 +1,12 @@
 // The criteria columns, the WHERE/HAVING split, repeated rows, removed tables, Query Fields.
-#include "designer/sqlgen/AggregateTest.h"
+#include "core/AggregateFunctions.h"
 #include "designer/sqlgen/CriteriaModel.h"
 
 #include <gtest/gtest.h>
 
 using namespace tvl::sqlgen;
+using tvl::HasAggregateCall;
+using tvl::IsAggregate;
 
 namespace {
 
