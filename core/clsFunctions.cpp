@@ -1,32 +1,13 @@
 #include "core/clsFunctions.h"
 
 #include "core/clsCatalogErrors.h"
+#include "platform/runtime/Convert.h"
 
 namespace tvl {
 
 namespace {
 
 TextCollection& functionList() { return *G().gFunctionList(); }
-
-bool isPosition(const QVariant& index)
-{
-    switch (index.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Char:
-    case QMetaType::UChar:
-    case QMetaType::SChar: return true;
-    default: return false;
-    }
-}
 
 }  // namespace
 
@@ -55,7 +36,7 @@ Status clsFunctions::tryAdd(const QString& Item, const QString& Key)
 Status clsFunctions::tryRemove(const QVariant& Index)
 {
     TextCollection& list = functionList();
-    const Status s = isPosition(Index) ? list.Remove(Index.toInt()) : list.Remove(Index.toString());
+    const Status s = IsNumberType(Index) ? list.Remove(Index.toInt()) : list.Remove(Index.toString());
     if (!s) return catalog_errors::functionRemoveInvalid(Index.toString());
     return {};
 }
@@ -63,7 +44,7 @@ Status clsFunctions::tryRemove(const QVariant& Index)
 Result<QString> clsFunctions::tryItem(const QVariant& Index)
 {
     const TextCollection& list = functionList();
-    Result<QString> r = isPosition(Index) ? list.Item(Index.toInt()) : list.Item(Index.toString());
+    Result<QString> r = IsNumberType(Index) ? list.Item(Index.toInt()) : list.Item(Index.toString());
     if (!r) return catalog_errors::functionItemInvalid(Index.toString());
     return r;
 }

@@ -9,30 +9,10 @@ namespace tvl::component {
 
 namespace {
 
-bool isNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar: return true;
-    default: return false;
-    }
-}
-
 // Numbers as they are; a text as the runtime reads a number (blanks, sign, separators, exponent).
 std::optional<double> numberOf(const QVariant& v)
 {
-    if (isNumber(v)) return v.toDouble();
+    if (IsNumberType(v)) return v.toDouble();
     if (v.typeId() == QMetaType::QString) return ToNumber(v.toString());
     return std::nullopt;
 }
@@ -65,7 +45,7 @@ std::optional<QString> toText(const QVariant& v)
     if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
         return QString::number(v.toDouble(), 'g', 15);
-    if (isNumber(v)) return v.toString();
+    if (IsNumberType(v)) return v.toString();
     return std::nullopt;
 }
 

@@ -132,24 +132,31 @@ std::optional<qint32> ToLong(const QString& text)
     return number ? RoundToLong(*number) : std::nullopt;
 }
 
-bool IsNumeric(const QVariant& value)
+bool IsNumberType(const QVariant& value)
 {
-    if (value.isNull()) return false;
     switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Long:
     case QMetaType::ULong:
-    case QMetaType::Bool: return true;
-    case QMetaType::QString: return IsNumeric(value.toString());
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar: return true;
     default: return false;
     }
+}
+
+bool IsNumeric(const QVariant& value)
+{
+    if (value.isNull()) return false;
+    if (IsNumberType(value) || value.typeId() == QMetaType::Bool) return true;
+    return value.typeId() == QMetaType::QString && IsNumeric(value.toString());
 }
 
 namespace {

@@ -24,7 +24,12 @@ namespace tvl {
 
 std::optional<double> ToNumber(const QString& text);
 bool IsNumeric(const QString& text);
-bool IsNumeric(const QVariant& value);  // Null is not numeric; numbers are
+// Null is not numeric; a value of a number type is, and so are a Boolean and a text that reads
+// as a number.
+bool IsNumeric(const QVariant& value);
+// Whether a value's type is a number, by its type alone: the integer types of every width (the
+// character-sized ones among them), Double and Float. A Boolean, a text and a date are not.
+bool IsNumberType(const QVariant& value);
 
 // A number as a 32-bit whole number: rounded to the nearest whole number, a half going to the
 // even neighbour. Nothing when the number is not finite or the rounded number does not fit.

@@ -1,6 +1,7 @@
 #include "platform/ui/RecordsetModel.h"
 
 #include "platform/data/DataErrors.h"
+#include "platform/runtime/Convert.h"
 
 namespace tvl::ui {
 
@@ -48,15 +49,8 @@ bool alignsRight(int type)
 // A value of a field without a type of its own (an expression's) aligns by what it holds.
 bool valueAlignsRight(const QVariant& v)
 {
+    if (IsNumberType(v)) return true;
     switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
     case QMetaType::QDate:
     case QMetaType::QTime:
     case QMetaType::QDateTime: return true;
