@@ -6,6 +6,8 @@
 // Design-time table string: empty when no table is selected, else ";" followed by each selected
 // entry, in list order: ";Orders;dbo.Customers". Readers split it at ";" and skip empty pieces,
 // so an entry cannot hold a ";".
+#include "platform/data/TimeoutSeconds.h"  // the timeout boxes' texts
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -32,10 +34,5 @@ std::optional<QString> TableEntry(const QString& qualifierText, const QString& c
 
 QString BuildTableString(const QStringList& entries);
 QStringList SplitTableString(const QString& tableString);
-
-// A timeout box's text as a whole number of seconds: a number (as IsNumeric reads it) of at
-// least 0, rounded half to even; nothing for any other text, "" included, and for a number that
-// does not fit a 32-bit property.
-std::optional<qint32> TimeoutSeconds(const QString& text);
 
 }  // namespace tvl

@@ -2,13 +2,14 @@
 
 #include "demo/rules/DemoSettings.h"
 #include "platform/data/ConnectionString.h"
+#include "platform/data/TimeoutSeconds.h"
 #include "platform/runtime/Convert.h"
 
 namespace tvl::demo {
 
 void ResetConnectionSettings(GlobalVar& g) { g = GlobalVar(); }
 
-QString GuardedTimeoutText(const QString& text) { return ToLong(text) ? text : QStringLiteral("0"); }
+QString GuardedTimeoutText(const QString& text) { return TimeoutSeconds(text) ? text : QStringLiteral("0"); }
 
 QString GuardedMaxRecordsText(const QString& text) { return ToLong(text) ? text : QString(); }
 
@@ -44,8 +45,8 @@ std::optional<qint32> JoinTypesOf(const QString& text)
 void ConnectStep(const ConnectionInputs& in, GlobalVar& g)
 {
     g.gConnectionString = RemoveCrLfPairs(in.connectionString);
-    g.gConnectTimeout = ToLong(in.connectTimeout).value_or(0);
-    g.gCommandTimeout = ToLong(in.commandTimeout).value_or(0);
+    g.gConnectTimeout = TimeoutSeconds(in.connectTimeout).value_or(0);
+    g.gCommandTimeout = TimeoutSeconds(in.commandTimeout).value_or(0);
     if (const auto types = TableTypesOf(in.tableTypes)) g.gTableTypes = *types;
     if (const auto qualifier = TableQualifierOf(in.qualifier)) g.gTableQualifier = *qualifier;
     g.gRemoveSystemTables = in.removeSystemTables;

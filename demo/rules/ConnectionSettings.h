@@ -29,8 +29,10 @@ struct GlobalVar {
 // Every setting back to its value at program start.
 void ResetConnectionSettings(GlobalVar& g);
 
-// The number boxes' texts convert by ToLong (platform/runtime/Convert.h): rounded half to even,
-// nothing when the text is no number or does not fit 32 bits.
+// The timeout boxes' texts convert by TimeoutSeconds (platform/data/TimeoutSeconds.h), as the
+// property page's and a saved query's timeouts do; the Max Records box's by ToLong
+// (platform/runtime/Convert.h), which takes a negative number too. Both round half to even and
+// give nothing when the text is no number or does not fit 32 bits.
 // The guards run on every change of a box: a text that does not convert becomes "0" in the two
 // timeout boxes and the empty text in the Max Records box. A text that converts stays as it is.
 QString GuardedTimeoutText(const QString& text);

@@ -1,6 +1,7 @@
 #include "savedquery/format/StoredConnectionRequest.h"
 
 #include "platform/data/ConnectionString.h"
+#include "platform/data/TimeoutSeconds.h"
 
 namespace tvl::savedquery {
 
@@ -20,12 +21,7 @@ QString withoutCreate(const QString& text)
 
 }  // namespace
 
-int TimeoutOfCell(const QString& cell)
-{
-    bool ok = false;
-    const int seconds = cell.trimmed().toInt(&ok);
-    return ok && seconds >= 0 ? seconds : 0;
-}
+int TimeoutOfCell(const QString& cell) { return TimeoutSeconds(cell).value_or(0); }
 
 std::optional<ConnectRequest> ConnectionToMake(const StoredConnection& stored, const QString& altConnection)
 {

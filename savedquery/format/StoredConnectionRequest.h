@@ -6,7 +6,7 @@
 //  - An alternative: that string with the provider's default timeouts (0) and no user or
 //    password; the stored timeouts and credentials are not used.
 //  - Otherwise the stored string, user and password, and the stored timeouts. A timeout cell
-//    that is empty, holds no whole number or a negative one means the data layer's default (0),
+//    that is empty, holds no number or a negative one means the data layer's default (0),
 //    so a damaged cell never stops the connection nor asks for an endless wait.
 //
 // A stored string comes from a file: it reaches the data layer, which refuses driver paths and
@@ -29,7 +29,7 @@ struct ConnectRequest {
 
 std::optional<ConnectRequest> ConnectionToMake(const StoredConnection& stored, const QString& altConnection);
 
-// Seconds of a stored timeout cell; 0 (the default) for anything but a whole number of 0 or more.
+// Seconds of a stored timeout cell, read as a timeout box is (TimeoutSeconds); 0 where it gives none.
 int TimeoutOfCell(const QString& cell);
 
 }  // namespace tvl::savedquery

@@ -22,6 +22,7 @@ TEST(ConnectionSettings, GuardsPutZeroInATimeoutBoxAndEmptyTheMaxRecordsBox)
         {"7.5", "7.5", "7.5"},  // a number stays as typed; the Connect step rounds it
         {"99999999999", "0", ""},
         {"0", "0", "0"},
+        {"-5", "0", "-5"},  // no timeout is negative
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

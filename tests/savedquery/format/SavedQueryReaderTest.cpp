@@ -503,7 +503,7 @@ TEST(StoredConnectionRequest, FollowsTheStoredValuesAndTheAlternative)
     EXPECT_FALSE(ConnectionToMake(StoredConnection{}, QStringLiteral("DSN=Other")));  // saved without a connection
 
     const std::vector<std::pair<QString, int>> cells = {{"15", 15}, {" 20 ", 20}, {"", 0},   {"abc", 0},
-                                                        {"-5", 0},  {"0", 0},     {"1.5", 0}};
+                                                        {"-5", 0},  {"0", 0},     {"1.5", 2}};
     for (const auto& [cell, seconds] : cells) EXPECT_EQ(TimeoutOfCell(cell), seconds) << cell.toStdString();
 
     stored.connectionString = QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=/d/new.db");
