@@ -33,24 +33,12 @@ void BuildFieldTab(QWidget* page, DesignerUi& ui)
     ui::setGeometryTwips(ui.cmdUpDown[1], 3930, 2820, 495, 435);
     for (auto* c : ui.cmdUpDown) c->setEnabled(false);
 
-    struct Move {
-        ui::CommandButton** slot;
-        const char* name;
-        const char* picture;
-        const char* tip;
-        int top;
-    };
-    const Move moves[] = {
-        {&ui.cmdPMWFieldRight, "cmdPMWFieldRight", "move-right", "Add the chosen Field", 2880},
-        {&ui.cmdPMWFieldRightAll, "cmdPMWFieldRightAll", "move-right-all", "Add all Fields", 3390},
-        {&ui.cmdPMWFieldLeft, "cmdPMWFieldLeft", "move-left", "Remove the chosen Field", 4260},
-        {&ui.cmdPMWFieldLeftAll, "cmdPMWFieldLeftAll", "move-left-all", "Remove all Fields", 4770},
-    };
-    for (const Move& m : moves) {
-        *m.slot = makePictureButton(page, m.name, -1, m.picture, QString::fromLatin1(m.tip));
-        placeOnTab(*m.slot, 5010, m.top, 615, 435);
-        (*m.slot)->setEnabled(false);
-    }
+    BuildMoveButtons(page, {{
+                               {&ui.cmdPMWFieldRight, "cmdPMWFieldRight", "Add the chosen Field"},
+                               {&ui.cmdPMWFieldRightAll, "cmdPMWFieldRightAll", "Add all Fields"},
+                               {&ui.cmdPMWFieldLeft, "cmdPMWFieldLeft", "Remove the chosen Field"},
+                               {&ui.cmdPMWFieldLeftAll, "cmdPMWFieldLeftAll", "Remove all Fields"},
+                           }});
 }
 
 }  // namespace tvl::window

@@ -43,6 +43,22 @@ ui::CommandButton* makePictureButton(QWidget* parent, const char* name, int inde
     return b;
 }
 
+void BuildMoveButtons(QWidget* page, const std::array<MoveButtonSlot, 4>& buttons)
+{
+    struct Place {
+        const char* picture;
+        int top;
+    };
+    static constexpr Place places[] = {
+        {"move-right", 2880}, {"move-right-all", 3390}, {"move-left", 4260}, {"move-left-all", 4770}};
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        ui::CommandButton*& b = *buttons[i].slot;
+        b = makePictureButton(page, buttons[i].name, -1, places[i].picture, QString::fromLatin1(buttons[i].tip));
+        placeOnTab(b, 5010, places[i].top, 615, 435);
+        b->setEnabled(false);
+    }
+}
+
 void BuildFrame(QWidget& form, DesignerUi& ui)
 {
     ui.stbTVL = makeControl<ui::StatusBar>(&form, "stbTVL");

@@ -30,24 +30,12 @@ void BuildTableTab(QWidget* page, DesignerUi& ui)
     ui.lstPMWTableTo = makeControl<ui::ListBox>(ui.fraSelTables, "lstPMWTableTo");
     ui::setGeometryTwips(ui.lstPMWTableTo, 120, 300, 4320, 5160);
 
-    struct Move {
-        ui::CommandButton** slot;
-        const char* name;
-        const char* picture;
-        const char* tip;
-        int top;
-    };
-    const Move moves[] = {
-        {&ui.cmdPMWTableRight, "cmdPMWTableRight", "move-right", "Add the chosen Table", 2880},
-        {&ui.cmdPMWTableRightAll, "cmdPMWTableRightAll", "move-right-all", "Add all Tables", 3390},
-        {&ui.cmdPMWTableLeft, "cmdPMWTableLeft", "move-left", "Remove the chosen Table", 4260},
-        {&ui.cmdPMWTableLeftAll, "cmdPMWTableLeftAll", "move-left-all", "Remove all Tables", 4770},
-    };
-    for (const Move& m : moves) {
-        *m.slot = makePictureButton(page, m.name, -1, m.picture, QString::fromLatin1(m.tip));
-        placeOnTab(*m.slot, 5010, m.top, 615, 435);
-        (*m.slot)->setEnabled(false);
-    }
+    BuildMoveButtons(page, {{
+                               {&ui.cmdPMWTableRight, "cmdPMWTableRight", "Add the chosen Table"},
+                               {&ui.cmdPMWTableRightAll, "cmdPMWTableRightAll", "Add all Tables"},
+                               {&ui.cmdPMWTableLeft, "cmdPMWTableLeft", "Remove the chosen Table"},
+                               {&ui.cmdPMWTableLeftAll, "cmdPMWTableLeftAll", "Remove all Tables"},
+                           }});
     ui.cmdAddTable = makePictureButton(page, "cmdAddTable", -1, "table-add", QStringLiteral("Add Table"));
     placeOnTab(ui.cmdAddTable, 5010, 5640, 615, 435);
     ui.cmdDropTable = makePictureButton(page, "cmdDropTable", -1, "table-remove", QStringLiteral("Drop Table"));

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <array>
 
 namespace tvl::window {
 
@@ -54,5 +55,16 @@ void BuildResultsTab(QWidget& form, QWidget* page, DesignerUi& ui);  // tab 4 an
 // tool tip.
 ui::CommandButton* makePictureButton(QWidget* parent, const char* name, int index, const char* picture,
                                      const QString& toolTip);
+
+// One of the move buttons between a tab's two lists: where it is recorded, its name and tip.
+struct MoveButtonSlot {
+    ui::CommandButton** slot;
+    const char* name;
+    const char* tip;
+};
+// The column of move buttons between the two lists of the Select Tables and Select Fields tabs,
+// top to bottom: add the chosen item, add all, remove the chosen item, remove all. They start
+// disabled; a choice in a list enables them.
+void BuildMoveButtons(QWidget* page, const std::array<MoveButtonSlot, 4>& buttons);
 
 }  // namespace tvl::window
