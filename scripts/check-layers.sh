@@ -10,7 +10,8 @@
 # of one line where one uses the other (the window's shared headers below the panel, the panel
 # below the window). A file may include another folder only when that folder's number is lower
 # than its own: two folders of one number use neither the other. A folder belongs to the longest
-# prefix below that names it; folders not named (tests, bench, tools, resources) are not checked.
+# prefix below that names it; folders not named (tests, bench, tools, resources/language: programs
+# and checks outside the libraries) are not checked.
 # The top-level folders are ordered too (tops), so that no two of them include each other.
 set -euo pipefail
 root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
@@ -23,6 +24,7 @@ platform/protect          20
 platform/xlsx             21
 platform/ui               30
 platform/component        30
+resources/icons           30
 core                      30
 core/widgets              31
 core/bridge               31
@@ -54,6 +56,7 @@ langedit                  70
 # The top-level folders from the bottom up; one line's folders use neither the other.
 tops='
 platform   1
+resources  1
 core       2
 dialogs    3
 savedquery 3
