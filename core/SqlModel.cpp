@@ -2,7 +2,7 @@
 
 #include "platform/data/DataErrors.h"
 
-namespace tvl::sqlgen {
+namespace tvl {
 
 namespace {
 
@@ -165,4 +165,4 @@ Status AppendRow(Recordset& rs, const std::vector<QString>& cells)
     return rows::addRow(rs, values);
 }
 
-}  // namespace tvl::sqlgen
+}  // namespace tvl

@@ -12,7 +12,7 @@
 #include <QStringList>
 #include <vector>
 
-namespace tvl::sqlgen {
+namespace tvl {
 
 // A row of rsGroupBy. FieldAlias without a value differs from an empty FieldAlias in one rule
 // only (which side of the criteria a column belongs to), hence the flag.
@@ -81,4 +81,4 @@ RecordsetPtr NewCriteriaRecordset(const QStringList& columns);
 // Appends one row (rows::addRow); cells without a value stay Null.
 Status AppendRow(Recordset& rs, const std::vector<QString>& cells);
 
-}  // namespace tvl::sqlgen
+}  // namespace tvl

@@ -20,12 +20,12 @@ namespace {
 // when it has no such column or cannot be read.
 std::optional<bool> holdsCriterion(const RecordsetPtr& rs, const QString& column)
 {
-    const Result<sqlgen::CriteriaGrid> grid = sqlgen::ReadCriteria(rs);
+    const Result<tvl::CriteriaGrid> grid = ReadCriteria(rs);
     if (!grid) return std::nullopt;
     const qsizetype c = grid.value().columns.indexOf(column);
     if (c < 0) return std::nullopt;
     for (const auto& row : grid.value().rows)
-        if (size_t(c) < row.size() && sqlgen::IsFilled(row[size_t(c)])) return true;
+        if (size_t(c) < row.size() && IsFilled(row[size_t(c)])) return true;
     return false;
 }
 
@@ -106,9 +106,9 @@ ClauseModes::LineKind ClauseModes::takeLine(int position, const QString& text)
     }
     if (text.isEmpty()) return LineKind::None;
     // An alias line ("*", a group or calculated-field alias): its tool tip shows the expression.
-    const Result<std::vector<sqlgen::AliasRow>> aliases = sqlgen::ReadAlias(g.rsAlias());
+    const Result<std::vector<AliasRow>> aliases = ReadAlias(g.rsAlias());
     if (aliases)
-        for (const sqlgen::AliasRow& a : aliases.value())
+        for (const AliasRow& a : aliases.value())
             if (a.Alias == text) {
                 ui.lstSelectedFields->setToolTip(a.FieldName);
                 break;

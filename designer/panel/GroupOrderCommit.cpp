@@ -41,8 +41,8 @@ void GroupOrderCommit::CreateGroup()
     const int position = ui.lstSelectedFields->ListIndex();
     const QString text = ui.lstSelectedFields->Text();
     const QString entry = ui.lstOperands->Text();
-    const Result<std::vector<sqlgen::CalcFieldRow>> calcs = sqlgen::ReadCalcFields(g.rsCalcFields());
-    const Result<std::vector<sqlgen::GroupByRow>> groups = sqlgen::ReadGroupBy(g.rsGroupBy());
+    const Result<std::vector<CalcFieldRow>> calcs = ReadCalcFields(g.rsCalcFields());
+    const Result<std::vector<GroupByRow>> groups = ReadGroupBy(g.rsGroupBy());
     if (!calcs || !groups) return;
     const ChosenLine line =
         ResolveGroupLine(position, text, queryFieldList(), calcs.value(), QuoteChars::fromGlobals());
@@ -56,7 +56,7 @@ void GroupOrderCommit::CreateGroup()
 void GroupOrderCommit::CreateOrder()
 {
     window::DesignerUi& ui = panel_.ui();
-    const Result<std::vector<sqlgen::AliasRow>> aliases = sqlgen::ReadAlias(G().rsAlias());
+    const Result<std::vector<AliasRow>> aliases = ReadAlias(G().rsAlias());
     if (!aliases) return;
     const std::optional<OrderRowPlan> plan =
         PlanOrderRow(ui.lstSelectedFields->ListIndex(), ui.lstSelectedFields->Text(), ui.lstOperands->Text(),

@@ -226,13 +226,13 @@ void QueryPanel::cmdHideFields_Click(int Index)
         form_.mShowAllFields = false;
         // A column stays shown exactly when some row holds a criterion in it; a column hidden
         // earlier that has since received one comes back. Without rows nothing is hidden yet.
-        const Result<sqlgen::CriteriaGrid> grid = sqlgen::ReadCriteria(rs);
+        const Result<tvl::CriteriaGrid> grid = ReadCriteria(rs);
         if (grid.isOk() && !grid.value().rows.empty()) {
-            const sqlgen::CriteriaGrid& g = grid.value();
+            const tvl::CriteriaGrid& g = grid.value();
             for (int c = 0; c < ui_.dgrSQL->ColumnCount() && c < g.columns.size(); ++c) {
                 bool filled = false;
                 for (const auto& row : g.rows)
-                    if (size_t(c) < row.size() && sqlgen::IsFilled(row[size_t(c)])) filled = true;
+                    if (size_t(c) < row.size() && IsFilled(row[size_t(c)])) filled = true;
                 ui_.dgrSQL->setColumnVisible(c, filled);
             }
             (void)rs->MoveFirst();

@@ -149,12 +149,12 @@ void UpdateSetGrid::cmdHideUpdateFields_Click(int Index)
     ui::setMousePointer(ui::vbHourglass);
     if (Index == 0) {
         form.mShowAllFields = false;
-        const sqlgen::NamedCells values = sqlgen::ReadFirstRow(grid->DataSource()).valueOr({});
+        const NamedCells values = ReadFirstRow(grid->DataSource()).valueOr({});
         if (!values.cells.empty()) {
             // With no value set at all nothing is hidden, and the Hide button stays.
-            const bool anySet = std::any_of(values.cells.begin(), values.cells.end(), sqlgen::IsFilled);
+            const bool anySet = std::any_of(values.cells.begin(), values.cells.end(), IsFilled);
             for (int c = 0; c < grid->ColumnCount() && size_t(c) < values.cells.size(); ++c)
-                grid->setColumnVisible(c, !anySet || sqlgen::IsFilled(values.cells[size_t(c)]));
+                grid->setColumnVisible(c, !anySet || IsFilled(values.cells[size_t(c)]));
             ui.cmdHideUpdateFields[0]->setVisible(!anySet);
             ui.cmdHideUpdateFields[1]->setVisible(anySet);
         }

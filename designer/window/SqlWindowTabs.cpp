@@ -23,12 +23,12 @@ namespace {
 // The criteria grid opens on its criteria: the first column that holds one is brought into view.
 void showCriteriaColumns(ui::DataGrid& grid)
 {
-    const Result<sqlgen::CriteriaGrid> criteria = sqlgen::ReadCriteria(grid.DataSource());
+    const Result<tvl::CriteriaGrid> criteria = ReadCriteria(grid.DataSource());
     if (!criteria.isOk()) return;
     for (int c = 0; c < grid.ColumnCount(); ++c) {
         if (!grid.ColumnVisible(c)) continue;
         for (const std::vector<QString>& row : criteria.value().rows) {
-            if (size_t(c) < row.size() && sqlgen::IsFilled(row[size_t(c)])) {
+            if (size_t(c) < row.size() && IsFilled(row[size_t(c)])) {
                 grid.scrollToColumn(c);
                 return;
             }

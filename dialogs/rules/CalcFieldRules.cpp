@@ -115,7 +115,7 @@ Result<int> columnOf(const Recordset& rs, const char* name)
 
 }  // namespace
 
-bool UsesGroupAggregate(const QString& expression, const std::vector<sqlgen::GroupByRow>& groupBy)
+bool UsesGroupAggregate(const QString& expression, const std::vector<GroupByRow>& groupBy)
 {
     const QString upper = expression.toUpper();
     for (const auto& row : groupBy) {
@@ -125,7 +125,7 @@ bool UsesGroupAggregate(const QString& expression, const std::vector<sqlgen::Gro
     return false;
 }
 
-bool ValidateAggregates(const QString& expression, const std::vector<sqlgen::GroupByRow>& groupBy)
+bool ValidateAggregates(const QString& expression, const std::vector<GroupByRow>& groupBy)
 {
     return !IsAggregate(expression) || UsesGroupAggregate(expression, groupBy);
 }
@@ -134,11 +134,11 @@ Result<CalcFieldModel> ReadCalcFieldModel(const RecordsetPtr& rsGroupBy, const R
                                           const RecordsetPtr& rsAlias)
 {
     CalcFieldModel m;
-    auto groupBy = sqlgen::ReadGroupBy(rsGroupBy);
+    auto groupBy = ReadGroupBy(rsGroupBy);
     if (!groupBy) return groupBy.status();
-    auto calcFields = sqlgen::ReadCalcFields(rsCalcFields);
+    auto calcFields = ReadCalcFields(rsCalcFields);
     if (!calcFields) return calcFields.status();
-    auto aliases = sqlgen::ReadAlias(rsAlias);
+    auto aliases = ReadAlias(rsAlias);
     if (!aliases) return aliases.status();
     m.groupBy = std::move(groupBy.value());
     m.calcFields = std::move(calcFields.value());

@@ -17,16 +17,16 @@ namespace tvl::dialogs {
 
 // True when the expression contains the grouping text (compared without regard to case) of a
 // grouping row that has an alias: an aggregate the user built with the Group function.
-bool UsesGroupAggregate(const QString& expression, const std::vector<sqlgen::GroupByRow>& groupBy);
+bool UsesGroupAggregate(const QString& expression, const std::vector<GroupByRow>& groupBy);
 
 // True when the expression holds no aggregate opener, or uses a grouping aggregate.
-bool ValidateAggregates(const QString& expression, const std::vector<sqlgen::GroupByRow>& groupBy);
+bool ValidateAggregates(const QString& expression, const std::vector<GroupByRow>& groupBy);
 
 // The rows a save checks and writes, and the sizes of the columns it writes (0: no limit).
 struct CalcFieldModel {
-    std::vector<sqlgen::GroupByRow> groupBy;
-    std::vector<sqlgen::CalcFieldRow> calcFields;
-    std::vector<sqlgen::AliasRow> aliases;
+    std::vector<GroupByRow> groupBy;
+    std::vector<CalcFieldRow> calcFields;
+    std::vector<AliasRow> aliases;
     long calcFieldSize = 0;       // rsCalcFields.CalcField
     long calcAliasSize = 0;       // rsCalcFields.Alias
     long aliasFieldNameSize = 0;  // rsAlias.FieldName

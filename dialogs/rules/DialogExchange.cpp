@@ -29,8 +29,8 @@ ExpressionSources ReadExpressionSources(DesignerGlobalDeclarations& g)
 {
     ExpressionSources s;
     s.functions = texts(g.gFunctionList);
-    s.fields = FieldListEntries(texts(g.gQueryFields), sqlgen::ReadGroupBy(peek(g.rsGroupBy)).valueOr({}),
-                                sqlgen::ReadCalcFields(peek(g.rsCalcFields)).valueOr({}));
+    s.fields = FieldListEntries(texts(g.gQueryFields), ReadGroupBy(peek(g.rsGroupBy)).valueOr({}),
+                                ReadCalcFields(peek(g.rsCalcFields)).valueOr({}));
     return s;
 }
 

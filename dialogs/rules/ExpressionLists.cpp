@@ -8,8 +8,8 @@ QString ShownQueryField(const QString& qualified)
     return (dot < 0 ? qualified : qualified.mid(dot + 1)).trimmed();
 }
 
-QList<FieldListEntry> FieldListEntries(const QStringList& queryFields, const std::vector<sqlgen::GroupByRow>& groupBy,
-                                       const std::vector<sqlgen::CalcFieldRow>& calcFields)
+QList<FieldListEntry> FieldListEntries(const QStringList& queryFields, const std::vector<GroupByRow>& groupBy,
+                                       const std::vector<CalcFieldRow>& calcFields)
 {
     QList<FieldListEntry> out;
     for (const QString& q : queryFields) out.push_back({ShownQueryField(q), q});

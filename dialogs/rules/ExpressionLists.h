@@ -29,8 +29,8 @@ QString ShownQueryField(const QString& qualified);
 
 // The fields list: one entry per query field, then the GroupBy text of each aggregate row
 // (GroupBy not empty and different from FieldName), then the CalcField of each calculated field.
-QList<FieldListEntry> FieldListEntries(const QStringList& queryFields, const std::vector<sqlgen::GroupByRow>& groupBy,
-                                       const std::vector<sqlgen::CalcFieldRow>& calcFields);
+QList<FieldListEntry> FieldListEntries(const QStringList& queryFields, const std::vector<GroupByRow>& groupBy,
+                                       const std::vector<CalcFieldRow>& calcFields);
 
 // What both expression editors list, read from the model when they open.
 struct ExpressionSources {

@@ -73,10 +73,10 @@ QString FieldListEditor::text(int line) const
 Result<FieldListModel> FieldListEditor::read() const
 {
     FieldListModel m;
-    auto groupBy = sqlgen::ReadGroupBy(g_.rsGroupBy.peek());
-    auto orderBy = sqlgen::ReadOrderBy(g_.rsOrderBy.peek());
-    auto calcFields = sqlgen::ReadCalcFields(g_.rsCalcFields.peek());
-    auto aliases = sqlgen::ReadAlias(g_.rsAlias.peek());
+    auto groupBy = ReadGroupBy(g_.rsGroupBy.peek());
+    auto orderBy = ReadOrderBy(g_.rsOrderBy.peek());
+    auto calcFields = ReadCalcFields(g_.rsCalcFields.peek());
+    auto aliases = ReadAlias(g_.rsAlias.peek());
     for (const Status* s : {&groupBy.status(), &orderBy.status(), &calcFields.status(), &aliases.status()})
         if (s->failed()) return *s;
     m.groupBy = std::move(groupBy.value());

@@ -31,9 +31,9 @@ QString replaceAsName(const QString& text, const QString& from, const QString& t
     return out + text.mid(done);
 }
 
-QString groupLine(const sqlgen::GroupByRow& r) { return r.GroupBy.isEmpty() ? r.FieldName : r.GroupBy; }
+QString groupLine(const GroupByRow& r) { return r.GroupBy.isEmpty() ? r.FieldName : r.GroupBy; }
 
-bool isPlainGroupRow(const sqlgen::GroupByRow& r) { return r.GroupBy.isEmpty() || r.GroupBy == r.FieldName; }
+bool isPlainGroupRow(const GroupByRow& r) { return r.GroupBy.isEmpty() || r.GroupBy == r.FieldName; }
 
 template <class Row>
 bool inRange(const std::vector<Row>& rows, int row)
@@ -213,7 +213,7 @@ QString FieldListAlias(const FieldListModel& m, FieldListMode mode, int row)
     } else {
         return {};
     }
-    const sqlgen::AliasRow* first = nullptr;
+    const AliasRow* first = nullptr;
     for (const auto& a : m.aliases) {
         if (a.FieldName != expression) continue;
         if (!own.isEmpty() && a.Alias == own) return a.Alias;
@@ -253,7 +253,7 @@ EditCarryPlan PlanEditCarry(const FieldListModel& m, const QString& oldText, con
     // Ordering rows follow their expression: the old text itself, or an aggregate over it.
     std::vector<std::pair<QString, QString>> orderFollows = {{oldText, newText}};
     for (int i = 0; i < int(m.groupBy.size()); ++i) {
-        sqlgen::GroupByRow r = m.groupBy[size_t(i)];
+        GroupByRow r = m.groupBy[size_t(i)];
         if (r.FieldName != oldText) continue;
         r.FieldName = newText;
         if (!r.GroupBy.isEmpty()) {
@@ -264,7 +264,7 @@ EditCarryPlan PlanEditCarry(const FieldListModel& m, const QString& oldText, con
         plan.groupRows.emplace_back(i, r);
     }
     for (int i = 0; i < int(m.orderBy.size()); ++i) {
-        sqlgen::OrderByRow r = m.orderBy[size_t(i)];
+        OrderByRow r = m.orderBy[size_t(i)];
         const auto follow = std::find_if(orderFollows.begin(), orderFollows.end(),
                                          [&](const auto& f) { return f.first == r.FieldName; });
         if (follow == orderFollows.end()) continue;

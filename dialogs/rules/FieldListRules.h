@@ -23,10 +23,10 @@ int FieldListModeIndex(FieldListMode mode);
 int FieldListCaptionId(FieldListMode mode);
 
 struct FieldListModel {
-    std::vector<sqlgen::GroupByRow> groupBy;
-    std::vector<sqlgen::OrderByRow> orderBy;
-    std::vector<sqlgen::CalcFieldRow> calcFields;
-    std::vector<sqlgen::AliasRow> aliases;
+    std::vector<GroupByRow> groupBy;
+    std::vector<OrderByRow> orderBy;
+    std::vector<CalcFieldRow> calcFields;
+    std::vector<AliasRow> aliases;
 };
 
 // One line of the list: its text, the row behind it and (Calc) that row's alias.
@@ -83,8 +83,8 @@ FieldListDeletePlan PlanFieldListDelete(const FieldListModel& m, FieldListMode m
 // What a changed calculated-field expression rewrites: grouping and ordering rows by position
 // with their new contents.
 struct EditCarryPlan {
-    std::vector<std::pair<int, sqlgen::GroupByRow>> groupRows;
-    std::vector<std::pair<int, sqlgen::OrderByRow>> orderRows;
+    std::vector<std::pair<int, GroupByRow>> groupRows;
+    std::vector<std::pair<int, OrderByRow>> orderRows;
 };
 
 // The expression oldText became newText:

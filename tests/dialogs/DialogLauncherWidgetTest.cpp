@@ -42,7 +42,7 @@ protected:
         sqlgen::SelectInput in;
         in.tableListCount = 1;
         in.selectedFields = {q("Orders.OrderID")};
-        in.calcFields = sqlgen::ReadCalcFields(G().rsCalcFields()).value();
+        in.calcFields = tvl::ReadCalcFields(G().rsCalcFields()).value();
         return sqlgen::SelectClauseText(in);
     }
 

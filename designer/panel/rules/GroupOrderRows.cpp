@@ -37,7 +37,7 @@ QString FieldAliasStem(const QString& field, const QuoteChars& q)
 }
 
 ChosenLine ResolveGroupLine(int position, const QString& text, const QStringList& queryFields,
-                            const std::vector<sqlgen::CalcFieldRow>& calcFields, const QuoteChars& q)
+                            const std::vector<CalcFieldRow>& calcFields, const QuoteChars& q)
 {
     ChosenLine line;
     line.text = text;
@@ -49,7 +49,7 @@ ChosenLine ResolveGroupLine(int position, const QString& text, const QStringList
         line.kind = LineKind::Star;
         line.source = text;
     } else {
-        for (const sqlgen::CalcFieldRow& c : calcFields) {
+        for (const CalcFieldRow& c : calcFields) {
             if (c.Alias != text) continue;
             line.kind = LineKind::CalcField;
             line.source = c.CalcField;
@@ -61,14 +61,14 @@ ChosenLine ResolveGroupLine(int position, const QString& text, const QStringList
 }
 
 std::optional<GroupRowPlan> PlanGroupRow(const ChosenLine& line, const QString& entry,
-                                         const std::vector<sqlgen::GroupByRow>& existing)
+                                         const std::vector<GroupByRow>& existing)
 {
     if (line.kind == LineKind::None || line.source.isEmpty() || entry.isEmpty()) return std::nullopt;
     const bool groupBy = entry == QLatin1String("GROUP BY");
     if (line.kind == LineKind::Star && groupBy) return std::nullopt;
     const QString expression = groupBy ? line.source : entry + QLatin1Char('(') + line.source + QLatin1Char(')');
     const QString alias = entry + QLatin1String("OF") + line.stem;
-    for (const sqlgen::GroupByRow& row : existing) {
+    for (const GroupByRow& row : existing) {
         switch (line.kind) {
         case LineKind::QueryField:
         case LineKind::Star:
@@ -118,14 +118,14 @@ Status AddGroupRow(DesignerGlobalDeclarations& g, const GroupRowPlan& plan, bool
 }
 
 std::optional<OrderRowPlan> PlanOrderRow(int position, const QString& text, const QString& entry,
-                                         const QStringList& queryFields, const std::vector<sqlgen::AliasRow>& aliases)
+                                         const QStringList& queryFields, const std::vector<AliasRow>& aliases)
 {
     if (entry.isEmpty()) return std::nullopt;
     QString field;
     if (position >= 0 && position < queryFields.size()) {
         field = queryFields[position];
     } else {
-        for (const sqlgen::AliasRow& a : aliases)
+        for (const AliasRow& a : aliases)
             if (a.Alias == text) {
                 field = a.FieldName;
                 break;

@@ -39,7 +39,7 @@ struct ChosenLine {
 // Lines below the number of query fields are query fields (by position); "*" is all rows; any
 // other line is the calculated field whose alias it shows.
 ChosenLine ResolveGroupLine(int position, const QString& text, const QStringList& queryFields,
-                            const std::vector<sqlgen::CalcFieldRow>& calcFields, const QuoteChars& q);
+                            const std::vector<CalcFieldRow>& calcFields, const QuoteChars& q);
 
 // A grouping row to add; a null GroupBy or FieldAlias stays without a value.
 struct GroupRowPlan {
@@ -52,7 +52,7 @@ struct GroupRowPlan {
 // The row for the line and the entry ("GROUP BY" or an aggregate), or nothing when an existing
 // row already stands for it (or the line stands for nothing).
 std::optional<GroupRowPlan> PlanGroupRow(const ChosenLine& line, const QString& entry,
-                                         const std::vector<sqlgen::GroupByRow>& existing);
+                                         const std::vector<GroupByRow>& existing);
 
 // The output question. With a language-file message (P1, P2):
 //   P1 & " " & entry & "(" & line & ")" & " " & P2, otherwise first & " " & entry & "(" & line & ")" & second.
@@ -71,7 +71,7 @@ struct OrderRowPlan {
 // The ordering row for the line and "ASC"/"DESC": a query field by position, otherwise the
 // expression behind the alias it shows; nothing for a line that stands for neither.
 std::optional<OrderRowPlan> PlanOrderRow(int position, const QString& text, const QString& entry,
-                                         const QStringList& queryFields, const std::vector<sqlgen::AliasRow>& aliases);
+                                         const QStringList& queryFields, const std::vector<AliasRow>& aliases);
 
 Status AddOrderRow(DesignerGlobalDeclarations& g, const OrderRowPlan& plan);
 

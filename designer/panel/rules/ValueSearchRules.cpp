@@ -75,8 +75,8 @@ bool IsKnownPanelField(DesignerGlobalDeclarations& g, const QString& name)
 {
     for (const QString& item : *g.gQueryFields())
         if (item == name) return true;
-    if (const Result<std::vector<sqlgen::AliasRow>> aliases = sqlgen::ReadAlias(g.rsAlias.peek()); aliases.isOk())
-        for (const sqlgen::AliasRow& a : aliases.value())
+    if (const Result<std::vector<AliasRow>> aliases = ReadAlias(g.rsAlias.peek()); aliases.isOk())
+        for (const AliasRow& a : aliases.value())
             if (!a.Alias.isEmpty() && a.Alias == name) return true;
     return false;
 }

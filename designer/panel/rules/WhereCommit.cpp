@@ -29,12 +29,12 @@ Status tooLong(const QString& field, long max)
 
 QString anded(const QString& cell, const QString& condition)
 {
-    return sqlgen::IsFilled(cell) ? cell + QLatin1String(" AND ") + condition : condition;
+    return IsFilled(cell) ? cell + QLatin1String(" AND ") + condition : condition;
 }
 
 }  // namespace
 
-Result<WhereCommitPlan> PlanWhereCommit(const sqlgen::CriteriaGrid& grid, const WhereCommitRequest& request,
+Result<WhereCommitPlan> PlanWhereCommit(const tvl::CriteriaGrid& grid, const WhereCommitRequest& request,
                                         long maxCellLength)
 {
     WhereCommitPlan plan;
@@ -75,7 +75,7 @@ Result<WhereCommitPlan> PlanWhereCommit(const sqlgen::CriteriaGrid& grid, const 
 Status CommitWhereCriterion(DesignerGlobalDeclarations& g, sqlgen::SqlViewState& v, const WhereCommitRequest& request)
 {
     const RecordsetPtr rs = g.rsWhere();
-    const Result<sqlgen::CriteriaGrid> grid = sqlgen::ReadCriteria(rs);
+    const Result<tvl::CriteriaGrid> grid = ReadCriteria(rs);
     if (!grid || rs->State() != adStateOpen) return noColumn(request.field);
     const int column = int(grid.value().columns.indexOf(request.field));
     const long size = column >= 0 ? rs->FieldAt(column).definedSize : 0;
@@ -86,7 +86,7 @@ Status CommitWhereCriterion(DesignerGlobalDeclarations& g, sqlgen::SqlViewState&
     if (plan.appendRow) {
         std::vector<QString> cells(size_t(grid.value().columns.size()));
         cells[size_t(plan.column)] = request.condition.text;
-        if (Status s = sqlgen::AppendRow(*rs, cells); !s) return s;
+        if (Status s = AppendRow(*rs, cells); !s) return s;
     }
     if (!plan.cells.empty()) {
         // Written through a clone: a grid bound to rsWhere keeps its place.

@@ -40,7 +40,7 @@ struct WhereCommitPlan {
 };
 
 // The plan over the rows as they are; maxCellLength is the column's size (0: no limit).
-Result<WhereCommitPlan> PlanWhereCommit(const sqlgen::CriteriaGrid& grid, const WhereCommitRequest& request,
+Result<WhereCommitPlan> PlanWhereCommit(const tvl::CriteriaGrid& grid, const WhereCommitRequest& request,
                                         long maxCellLength);
 
 // Plans and writes the commit into g's rsWhere, then rebuilds the WHERE and HAVING texts

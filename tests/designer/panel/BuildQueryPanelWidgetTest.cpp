@@ -28,12 +28,12 @@ QString q(const char* s) { return QString::fromUtf8(s); }
 QStringList criteriaRows()
 {
     QStringList out;
-    const Result<sqlgen::CriteriaGrid> grid = sqlgen::ReadCriteria(G().rsWhere());
+    const Result<tvl::CriteriaGrid> grid = tvl::ReadCriteria(G().rsWhere());
     if (!grid) return {q("<unreadable>")};
     for (const auto& row : grid.value().rows) {
         QStringList cells;
         for (size_t c = 0; c < row.size(); ++c)
-            if (sqlgen::IsFilled(row[c])) cells << grid.value().columns[qsizetype(c)] + q(": ") + row[c];
+            if (tvl::IsFilled(row[c])) cells << grid.value().columns[qsizetype(c)] + q(": ") + row[c];
         out << cells.join(q("; "));
     }
     return out;
@@ -369,7 +369,7 @@ TEST_F(OrdersPanel, GroupCommitsAddRowsAliasesAndAskAboutOutput)
     EXPECT_EQ(msg.asked()[0].prompt, q("Do you want to include GROUP BY(ShipCountry) as an Output Field ?"));
     EXPECT_EQ(msg.asked()[0].title, q("Designer"));
     EXPECT_EQ(msg.asked()[0].style, ui::vbQuestion | ui::vbYesNo);
-    const auto groups = sqlgen::ReadGroupBy(G().rsGroupBy());
+    const auto groups = tvl::ReadGroupBy(G().rsGroupBy());
     ASSERT_TRUE(groups.isOk());
     ASSERT_EQ(groups.value().size(), 3u);
     EXPECT_EQ(groups.value()[0].GroupBy, q("Orders.ShipCountry"));

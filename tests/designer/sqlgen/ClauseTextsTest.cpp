@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace tvl;
 using namespace tvl::sqlgen;
 
 namespace {

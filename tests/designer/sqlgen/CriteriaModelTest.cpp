@@ -4,9 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tvl;
 using namespace tvl::sqlgen;
-using tvl::HasAggregateCall;
-using tvl::IsAggregate;
 
 namespace {
 

@@ -25,7 +25,7 @@ inline tvl::RecordsetPtr table(std::initializer_list<const char*> columns,
     for (const auto& row : rows) {
         std::vector<QString> cells;
         for (const char* v : row) cells.push_back(v ? s(v) : QString());
-        (void)tvl::sqlgen::AppendRow(*rs, cells);
+        (void)tvl::AppendRow(*rs, cells);
     }
     if (rs->RecordCount() > 0) (void)rs->MoveFirst();
     return rs;
@@ -99,7 +99,7 @@ inline void appendToArchive(tvl::sqlgen::SqlViewState& v)
 inline void setCriterion(int row, const char* column, const char* text)
 {
     tvl::RecordsetPtr rs = tvl::G().rsWhere();
-    while (rs->RecordCount() <= row) (void)tvl::sqlgen::AppendRow(*rs, {});
+    while (rs->RecordCount() <= row) (void)tvl::AppendRow(*rs, {});
     (void)rs->SetAbsolutePosition(row + 1);
     (void)rs->SetValue(s(column), s(text));
     (void)rs->Update();

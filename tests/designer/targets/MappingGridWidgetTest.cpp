@@ -32,7 +32,7 @@ protected:
     }
 
     ui::DataGrid* grid() { return ui().dgrAppend; }
-    sqlgen::NamedCells mapping() { return sqlgen::ReadFirstRow(G().rsAppend()).valueOr({}); }
+    tvl::NamedCells mapping() { return tvl::ReadFirstRow(G().rsAppend()).valueOr({}); }
     QString head() { return ui().txtSQLAppend->text().section(q("\r\n"), 0, 0); }
 
     tvltest::TargetsUser user() { return tvltest::TargetsUser(ui()); }
@@ -41,7 +41,7 @@ protected:
 TEST_F(MappingGrid, FirstShowingGivesAnEmptyCellPerOutputField)
 {
     ASSERT_TRUE(ui().TabAppend->setTab(1));
-    const sqlgen::NamedCells cells = mapping();
+    const tvl::NamedCells cells = mapping();
     EXPECT_EQ(cells.columns,
               (QStringList{q("Orders.OrderID"), q("Orders.CustomerID"), q("Orders.Freight"), q("Orders.ShipCountry")}));
     EXPECT_EQ(cells.cells, std::vector<QString>(4));
@@ -63,7 +63,7 @@ TEST_F(MappingGrid, TargetsStayWithTheirOutputFields)
     ASSERT_NO_FATAL_FAILURE(tvltest::chooseFields(ui(), {q("Orders.ShipName")}));
     ASSERT_TRUE(ui().TabDesigner->setTab(3));
     ASSERT_TRUE(ui().TabAppend->setTab(1));
-    const sqlgen::NamedCells cells = mapping();
+    const tvl::NamedCells cells = mapping();
     EXPECT_EQ(cells.columns,
               (QStringList{q("Orders.OrderID"), q("Orders.Freight"), q("Orders.ShipCountry"), q("Orders.ShipName")}));
     EXPECT_EQ(cells.cells, (std::vector<QString>{q("ArchID"), q("ArchAmount"), QString(), QString()}));

@@ -27,7 +27,7 @@ QStringList dump(const char* name, const RecordsetPtr& rs)
 {
     if (!rs || rs->State() != adStateOpen) return {q(name) + q(": closed")};
     QStringList out = {q(name) + q(": ") + QString::number(rs->RecordCount())};
-    const sqlgen::NamedCells cells = sqlgen::ReadFirstRow(rs).valueOr({});
+    const tvl::NamedCells cells = tvl::ReadFirstRow(rs).valueOr({});
     for (const QString& c : cells.cells) out << c;
     return out;
 }
@@ -113,7 +113,7 @@ TEST_P(QueryReset, YesEmptiesTheQueryAndKeepsTablesFieldsAndKind)
     DesignerGlobalDeclarations& g = G();
     for (const RecordsetPtr& rs : {g.rsWhere(), g.rsGroupBy(), g.rsOrderBy(), g.rsCalcFields(), g.rsAlias()})
         EXPECT_EQ(rs->RecordCount(), 0);
-    EXPECT_EQ(sqlgen::ReadFirstRow(g.rsUpdate()).valueOr({}).cells,
+    EXPECT_EQ(tvl::ReadFirstRow(g.rsUpdate()).valueOr({}).cells,
               std::vector<QString>(size_t(g.rsUpdate()->FieldCount()), q("")));
     EXPECT_NE(g.rsAppend()->State(), adStateOpen);
     EXPECT_EQ(ui().dgrAppend->DataSource(), nullptr);
@@ -162,7 +162,7 @@ TEST_P(QueryReset, YesEmptiesTheQueryAndKeepsTablesFieldsAndKind)
     if (kind == 3) {
         ASSERT_TRUE(tvltest::pick(ui().cmbAppendTable, q("Archive")));
         ASSERT_TRUE(ui().TabAppend->setTab(1));
-        EXPECT_EQ(sqlgen::ReadFirstRow(g.rsAppend()).valueOr({}).cells, std::vector<QString>(2));
+        EXPECT_EQ(tvl::ReadFirstRow(g.rsAppend()).valueOr({}).cells, std::vector<QString>(2));
         EXPECT_EQ(ui().dgrAppend->DataSource(), g.rsAppend());
     }
 }

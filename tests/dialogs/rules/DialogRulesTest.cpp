@@ -69,12 +69,12 @@ TEST(FunctionInsertion, BlankBeforeAFunctionOnlyWithoutSelection)
 
 TEST(FieldListEntries, QueryFieldsThenAggregatesThenCalculatedFields)
 {
-    const std::vector<sqlgen::GroupByRow> group = {
+    const std::vector<tvl::GroupByRow> group = {
         {q("Orders.Status"), q("Orders.Status"), QString(), q("YES")},  // plain: not listed
         {q("Orders.Amount"), q("SUM(Orders.Amount)"), q("SUMOFAmount"), q("YES")},
         {q("Orders.Freight"), QString(), QString(), q("NO")},  // no grouping text
     };
-    const std::vector<sqlgen::CalcFieldRow> calc = {{q("Orders.Amount*2"), q("Double"), q("YES")}};
+    const std::vector<tvl::CalcFieldRow> calc = {{q("Orders.Amount*2"), q("Double"), q("YES")}};
     const QList<FieldListEntry> entries = FieldListEntries(
         {q("Orders.Amount"), q("[Order Details].[Unit Price]"), q("Total"), q(" Orders. Freight ")}, group, calc);
     const QStringList shown = [&] {
@@ -91,15 +91,15 @@ TEST(FieldListEntries, QueryFieldsThenAggregatesThenCalculatedFields)
 
 TEST(ValidateAggregates, AnAggregateNeedsAGroupingAggregateInTheExpression)
 {
-    const std::vector<sqlgen::GroupByRow> none;
-    const std::vector<sqlgen::GroupByRow> summed = {
+    const std::vector<tvl::GroupByRow> none;
+    const std::vector<tvl::GroupByRow> summed = {
         {q("Orders.Amount"), q("SUM(Orders.Amount)"), q("SUMOFAmount"), q("YES")},
         {q("Orders.Freight"), q("Orders.Freight"), QString(), q("YES")},
     };
-    const std::vector<sqlgen::GroupByRow> aliasWithoutText = {{q("x"), QString(), q("ALIAS"), q("YES")}};
+    const std::vector<tvl::GroupByRow> aliasWithoutText = {{q("x"), QString(), q("ALIAS"), q("YES")}};
     struct Case {
         const char* expression;
-        const std::vector<sqlgen::GroupByRow>* group;
+        const std::vector<tvl::GroupByRow>* group;
         bool valid;
     } cases[] = {
         {"Orders.Amount * 2", &none, true},
@@ -402,8 +402,8 @@ TEST_F(ExchangeTest, SavedFieldsAppearInTheSelectListAndAnEditedOneLast)
         sqlgen::SelectInput in;
         in.tableListCount = 1;
         in.selectedFields = {q("Orders.OrderID")};
-        in.calcFields = sqlgen::ReadCalcFields(g.rsCalcFields()).value();
-        in.aliases = sqlgen::ReadAlias(g.rsAlias()).value();
+        in.calcFields = tvl::ReadCalcFields(g.rsCalcFields()).value();
+        in.aliases = tvl::ReadAlias(g.rsAlias()).value();
         return sqlgen::SelectClauseText(in);
     };
     ASSERT_TRUE(CommitCalcField(g, {E1, q("Double"), true}).isOk());

@@ -46,7 +46,7 @@ struct GroupCase {
 
 const QStringList kFields = {s("Orders.Total"), s("Invoices.Total"), s("[Order Details].[Net Unit Price]"),
                              s("Orders.Freight")};
-const std::vector<sqlgen::CalcFieldRow> kCalcs = {{s("Orders.Qty * Orders.Price"), s("Line Amount"), s("YES")}};
+const std::vector<tvl::CalcFieldRow> kCalcs = {{s("Orders.Qty * Orders.Price"), s("Line Amount"), s("YES")}};
 
 const GroupCase kGroups[] = {
     {"GROUP BY on a field", 3, "Freight", "GROUP BY", "Orders.Freight", "Orders.Freight", nullptr, false},
@@ -78,21 +78,20 @@ TEST(GroupOrderRows, GroupRowForEachKindOfLine)
 
 TEST(GroupOrderRows, DuplicatesAreRefused)
 {
-    auto plan = [](int position, const char* text, const char* entry, const std::vector<sqlgen::GroupByRow>& rows) {
+    auto plan = [](int position, const char* text, const char* entry, const std::vector<tvl::GroupByRow>& rows) {
         return PlanGroupRow(ResolveGroupLine(position, s(text), kFields, kCalcs, kBrackets), s(entry), rows);
     };
-    const std::vector<sqlgen::GroupByRow> sumTotal = {
+    const std::vector<tvl::GroupByRow> sumTotal = {
         {s("Orders.Total"), s("SUM(Orders.Total)"), s("SUMOFTotal"), s("YES")}};
     EXPECT_FALSE(plan(1, "Total", "SUM", sumTotal)) << "same output name from another table's Total";
     EXPECT_TRUE(plan(0, "Total", "AVG", sumTotal)) << "another aggregate of the same field";
-    const std::vector<sqlgen::GroupByRow> count = {{s("*"), s("COUNT(*)"), s("COUNTOFAllRows"), s("YES")}};
+    const std::vector<tvl::GroupByRow> count = {{s("*"), s("COUNT(*)"), s("COUNTOFAllRows"), s("YES")}};
     EXPECT_FALSE(plan(4, "*", "COUNT", count));
-    const std::vector<sqlgen::GroupByRow> grouped = {{s("Orders.Freight"), s("Orders.Freight"), QString(), s("YES")}};
+    const std::vector<tvl::GroupByRow> grouped = {{s("Orders.Freight"), s("Orders.Freight"), QString(), s("YES")}};
     EXPECT_FALSE(plan(3, "Freight", "GROUP BY", grouped));
-    const std::vector<sqlgen::GroupByRow> calcGrouped = {
-        {s("Orders.Qty * Orders.Price"), QString(), QString(), s("NO")}};
+    const std::vector<tvl::GroupByRow> calcGrouped = {{s("Orders.Qty * Orders.Price"), QString(), QString(), s("NO")}};
     EXPECT_TRUE(plan(5, "Line Amount", "SUM", calcGrouped)) << "SUM after GROUP BY on a calculated field";
-    const std::vector<sqlgen::GroupByRow> calcSum = {
+    const std::vector<tvl::GroupByRow> calcSum = {
         {s("Orders.Qty * Orders.Price"), s("SUM(Orders.Qty * Orders.Price)"), s("SUMOFLineAmount"), s("YES")}};
     EXPECT_FALSE(plan(5, "Line Amount", "GROUP BY", calcSum)) << "GROUP BY after any row of the same expression";
     EXPECT_FALSE(plan(5, "Line Amount", "SUM", calcSum));
@@ -114,7 +113,7 @@ TEST(GroupOrderRows, OutputQuestion)
 
 TEST(GroupOrderRows, OrderRows)
 {
-    const std::vector<sqlgen::AliasRow> aliases = {{s("SUM(Orders.Total)"), s("SUMOFTotal")}};
+    const std::vector<tvl::AliasRow> aliases = {{s("SUM(Orders.Total)"), s("SUMOFTotal")}};
     auto plan = PlanOrderRow(3, s("Freight"), s("ASC"), kFields, aliases);
     ASSERT_TRUE(plan);
     EXPECT_EQ(plan->FieldName, s("Orders.Freight"));
@@ -133,7 +132,7 @@ TEST(GroupOrderRows, RowsAreWrittenIntoTheModel)
     ASSERT_TRUE(AddGroupRow(G(), *PlanGroupRow(line, s("SUM"), {}), false).isOk());
     const ChosenLine freight = ResolveGroupLine(3, s("Freight"), kFields, kCalcs, kBrackets);
     ASSERT_TRUE(AddGroupRow(G(), *PlanGroupRow(freight, s("GROUP BY"), {}), true).isOk());
-    const auto groups = sqlgen::ReadGroupBy(G().rsGroupBy());
+    const auto groups = tvl::ReadGroupBy(G().rsGroupBy());
     ASSERT_TRUE(groups.isOk());
     ASSERT_EQ(groups.value().size(), 2u);
     EXPECT_EQ(groups.value()[0].GroupBy, s("SUM(Orders.Total)"));
@@ -141,14 +140,14 @@ TEST(GroupOrderRows, RowsAreWrittenIntoTheModel)
     EXPECT_EQ(groups.value()[0].OutputYesNo, s("NO"));
     EXPECT_TRUE(groups.value()[1].fieldAliasNull);
     EXPECT_EQ(groups.value()[1].OutputYesNo, s("YES"));
-    const auto aliases = sqlgen::ReadAlias(G().rsAlias());
+    const auto aliases = tvl::ReadAlias(G().rsAlias());
     ASSERT_EQ(aliases.value().size(), 1u);
     EXPECT_EQ(aliases.value()[0].FieldName, s("SUM(Orders.Total)"));
     EXPECT_EQ(aliases.value()[0].Alias, s("SUMOFTotal"));
     EXPECT_EQ(rows::valueAt(*G().rsAlias(), 0, 2).value().toString(), s("rsGroupBy"));
 
     ASSERT_TRUE(AddOrderRow(G(), {s("Orders.Freight"), s("Orders.Freight DESC")}).isOk());
-    const auto orders = sqlgen::ReadOrderBy(G().rsOrderBy());
+    const auto orders = tvl::ReadOrderBy(G().rsOrderBy());
     ASSERT_EQ(orders.value().size(), 1u);
     EXPECT_EQ(orders.value()[0].OrderBy, s("Orders.Freight DESC"));
 }

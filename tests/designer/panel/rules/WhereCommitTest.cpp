@@ -20,18 +20,18 @@ const QStringList kColumns = {s("T.f"), s("T.g"), s("T.h")};
 
 void loadRows(const Rows& rows)
 {
-    RecordsetPtr rs = sqlgen::NewCriteriaRecordset(kColumns);
+    RecordsetPtr rs = tvl::NewCriteriaRecordset(kColumns);
     for (const auto& row : rows) {
         std::vector<QString> cells;
         for (const char* c : row) cells.push_back(c ? s(c) : QString());
-        ASSERT_TRUE(sqlgen::AppendRow(*rs, cells).isOk());
+        ASSERT_TRUE(tvl::AppendRow(*rs, cells).isOk());
     }
     G().rsWhere = rs;
 }
 
 Rows readRows(std::vector<std::string>& storage)
 {
-    const Result<sqlgen::CriteriaGrid> grid = sqlgen::ReadCriteria(G().rsWhere());
+    const Result<tvl::CriteriaGrid> grid = tvl::ReadCriteria(G().rsWhere());
     EXPECT_TRUE(grid.isOk());
     Rows out;
     storage.clear();
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(All, WhereCommit, ::testing::ValuesIn(kCases));
 // The cell the criterion went into, as the refresh copies it into new rows.
 TEST(WhereCommitPlan, CommittedTextIsTheWholeCell)
 {
-    sqlgen::CriteriaGrid grid{kColumns, {{s("> 5"), QString(), QString()}}};
+    tvl::CriteriaGrid grid{kColumns, {{s("> 5"), QString(), QString()}}};
     WhereCommitRequest r{s("T.f"), {s("< 10"), true, {}}, true, true};
     const Result<WhereCommitPlan> plan = PlanWhereCommit(grid, r, 550);
     ASSERT_TRUE(plan.isOk());
