@@ -1,5 +1,7 @@
 #include "designer/run/rules/ActionTexts.h"
 
+#include <utility>
+
 namespace tvl::run {
 
 namespace {
@@ -15,30 +17,28 @@ QString boxWord(ActionQueryKind kind)
 
 QString twoParts(const QString& first, const QString& last) { return first + kCrLf + kCrLf + last; }
 
+// The statement kinds the runner executes and its kinds for them (DROP TABLE is no statement
+// kind); both mappings read it.
+constexpr std::pair<StatementKind, ActionQueryKind> kActionKinds[] = {
+    {StatementKind::Update, ActionQueryKind::akUpdate},
+    {StatementKind::Delete, ActionQueryKind::akDelete},
+    {StatementKind::Append, ActionQueryKind::akAppend},
+    {StatementKind::MakeTable, ActionQueryKind::akMakeTable},
+};
+
 }  // namespace
 
-// The two mappings between the statement kinds and the action kinds (which add DROP TABLE).
 std::optional<ActionQueryKind> ActionKindOfStatement(StatementKind kind)
 {
-    switch (kind) {
-    case StatementKind::Update: return ActionQueryKind::akUpdate;
-    case StatementKind::Delete: return ActionQueryKind::akDelete;
-    case StatementKind::Append: return ActionQueryKind::akAppend;
-    case StatementKind::MakeTable: return ActionQueryKind::akMakeTable;
-    case StatementKind::Select: break;
-    }
+    for (const auto& [statement, action] : kActionKinds)
+        if (statement == kind) return action;
     return std::nullopt;
 }
 
 StatementKind TranslationKindOf(ActionQueryKind kind)
 {
-    switch (kind) {
-    case ActionQueryKind::akUpdate: return StatementKind::Update;
-    case ActionQueryKind::akDelete: return StatementKind::Delete;
-    case ActionQueryKind::akAppend: return StatementKind::Append;
-    case ActionQueryKind::akMakeTable:
-    case ActionQueryKind::akDropTable: break;
-    }
+    for (const auto& [statement, action] : kActionKinds)
+        if (action == kind) return statement;
     return StatementKind::MakeTable;
 }
 
