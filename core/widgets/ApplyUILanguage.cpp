@@ -147,10 +147,10 @@ void applyDesignerBase()
     if (!designer) return;
     const DesignerGlobalDeclarations& g = G();
     ui::setRightToLeft(designer, g.gUITextRightToLeft);
-    for (const char* grid : {"dgrQueryResults", "dgrSQL", "dgrJoins"})
-        if (QWidget* w = ui::findControl<QWidget>(designer, QString::fromLatin1(grid))) applyFont(w);
-    if (QWidget* w = ui::findControl<QWidget>(designer, QStringLiteral("dgrQueryResults")))
-        ui::setRightToLeft(w, g.gUITextRightToLeft);
+    const DesignerControls controls = DesignerWindowControls();
+    for (QWidget* grid : {controls.dgrQueryResults.data(), controls.dgrSQL.data(), controls.dgrJoins.data()})
+        if (grid) applyFont(grid);
+    if (QWidget* w = controls.dgrQueryResults) ui::setRightToLeft(w, g.gUITextRightToLeft);
 }
 
 // The window's own caption.
@@ -230,18 +230,16 @@ bool ApplyUILanguage(QWidget* TargetForm, const QVariant& FormIndex)
     for (QLabel* label : TargetForm->findChildren<QLabel*>())
         if (!qobject_cast<QStatusBar*>(label->parentWidget())) ui::setRightToLeft(label, rtl);  // not panels
     for (QGroupBox* frame : TargetForm->findChildren<QGroupBox*>()) ui::setRightToLeft(frame, rtl);
-    if (QWidget* designer = DesignerWindow())
-        if (QWidget* name = ui::findControl<QWidget>(designer, QStringLiteral("lblQueryName"))) applyFont(name);
+    if (QWidget* name = DesignerWindowControls().lblQueryName) applyFont(name);
     return true;
 }
 
 void SetExecuteButtonToolTip(int ToolTipIndex)
 {
-    QWidget* designer = DesignerWindow();
-    if (!designer) return;
+    QWidget* execute = DesignerWindowControls().cmdRunQuery0;
+    if (!execute) return;
     const std::optional<QString> tip = ExecuteButtonToolTip(ToolTipIndex);
-    if (!tip) return;
-    if (QWidget* b = ui::findControl<QWidget>(designer, QStringLiteral("cmdRunQuery"), 0)) b->setToolTip(*tip);
+    if (tip) execute->setToolTip(*tip);
 }
 
 }  // namespace tvl

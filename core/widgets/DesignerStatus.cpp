@@ -7,7 +7,6 @@
 #include "core/widgets/DesignerTabs.h"
 #include "core/widgets/DesignerWindow.h"
 #include "platform/data/RecordsetRows.h"
-#include "platform/ui/ControlArray.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/TabStrip.h"
 
@@ -18,11 +17,7 @@ namespace tvl {
 
 namespace {
 
-ui::StatusBar* designerStatusBar()
-{
-    QWidget* w = DesignerWindow();
-    return w ? ui::findControl<ui::StatusBar>(w, QStringLiteral("stbTVL")) : nullptr;
-}
+ui::StatusBar* designerStatusBar() { return DesignerWindowControls().stbTVL.data(); }
 
 }  // namespace
 
@@ -68,9 +63,10 @@ void EnableDesignerUI(bool enabled, const QString& frameToLeave)
 {
     QWidget* w = DesignerWindow();
     if (!w) return;
-    for (int i = 0; i <= 1; ++i)
-        if (QWidget* b = ui::findControl<QWidget>(w, QStringLiteral("cmdExpand"), i)) b->setEnabled(enabled);
-    if (auto* tabs = ui::findControl<ui::TabStrip>(w, QStringLiteral("TabDesigner"))) {
+    const DesignerControls controls = DesignerWindowControls();
+    for (const QPointer<QWidget>& b : controls.cmdExpand)
+        if (b) b->setEnabled(enabled);
+    if (ui::TabStrip* tabs = controls.TabDesigner) {
         tabs->setTabEnabled(kTablesTab, enabled);
         const RecordsetPtr& joins = G().rsJoins();
         if (rows::hasRows(joins)) tabs->setTabEnabled(kJoinsTab, enabled);

@@ -3,6 +3,7 @@
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/DesignerInstance.h"
 #include "core/widgets/DesignerTabs.h"
+#include "core/widgets/DesignerWindow.h"
 #include "designer/panel/QueryPanel.h"
 #include "designer/run/ActiveWork.h"
 #include "designer/run/QueryRun.h"
@@ -71,6 +72,18 @@ frmDesigner::frmDesigner(QWidget* parent)
     connectHandlers();
 
     RegisterDesignerInstance(this);
+    // The controls that the status helpers, the language pass and the model dialogs act on.
+    SetDesignerControls(this, {.stbTVL = ui_.stbTVL,
+                               .TabDesigner = ui_.TabDesigner,
+                               .cmdExpand = {ui_.cmdExpand[0], ui_.cmdExpand[1]},
+                               .cmdRunQuery0 = ui_.cmdRunQuery[0],
+                               .dgrSQL = ui_.dgrSQL,
+                               .dgrJoins = ui_.dgrJoins,
+                               .dgrQueryResults = ui_.dgrQueryResults,
+                               .lblQueryName = ui_.lblQueryName,
+                               .cmdEditGroup = ui_.cmdEditGroup,
+                               .cmdEditOrder = ui_.cmdEditOrder,
+                               .cmdEditCalcField = ui_.cmdEditCalcField});
 }
 
 frmDesigner::~frmDesigner()

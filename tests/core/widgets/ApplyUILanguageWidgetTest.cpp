@@ -2,6 +2,7 @@
 #include "core/LanguageFile.h"
 #include "core/DesignerInstance.h"
 #include "core/widgets/ApplyUILanguage.h"
+#include "core/widgets/DesignerWindow.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/RightToLeft.h"
@@ -87,6 +88,7 @@ struct Designer {
             layout->addWidget(c);
         w->show();
         RegisterDesignerInstance(w.get());
+        SetDesignerControls(w.get(), {.cmdRunQuery0 = run[0], .lblQueryName = queryName});
     }
     ~Designer() { UnregisterDesignerInstance(w.get()); }
 };

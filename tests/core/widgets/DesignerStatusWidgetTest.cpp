@@ -1,6 +1,7 @@
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/DesignerInstance.h"
 #include "core/widgets/DesignerStatus.h"
+#include "core/widgets/DesignerWindow.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/TabStrip.h"
@@ -35,6 +36,7 @@ struct Designer {
         ui::setControlName(expand[0], "cmdExpand", 0);
         ui::setControlName(expand[1], "cmdExpand", 1);
         w->show();
+        SetDesignerControls(w.get(), {.stbTVL = status, .TabDesigner = tabs, .cmdExpand = {expand[0], expand[1]}});
     }
     ~Designer() { UnregisterDesignerInstance(w.get()); }
 };
