@@ -66,19 +66,12 @@ void ApplyTagCaptions(QWidget* form, TagKinds kinds)
 
 void SetDesignerCriteriaGridVisible(bool visible)
 {
-    if (QWidget* designer = DesignerWindow())
-        if (auto* grid = ui::findControl<QWidget>(designer, QStringLiteral("dgrSQL"))) grid->setVisible(visible);
+    if (QWidget* grid = DesignerWindowControls().dgrSQL) grid->setVisible(visible);
 }
 
 void EnableDesignerCalcFieldEditing()
 {
-    SetDesignerControlEnabled(QStringLiteral("cmdEditCalcField"), G().gAllowCalcFieldOption);
-}
-
-void SetDesignerControlEnabled(const QString& name, bool enabled)
-{
-    if (QWidget* designer = DesignerWindow())
-        if (auto* control = ui::findControl<QWidget>(designer, name)) control->setEnabled(enabled);
+    if (QWidget* button = DesignerWindowControls().cmdEditCalcField) button->setEnabled(G().gAllowCalcFieldOption);
 }
 
 void LockDesignerWindow(bool lock)

@@ -1,7 +1,8 @@
 #pragma once
 // What every model dialog does to its window and controls: a fixed frame without minimise and
 // maximise boxes, controls named and placed in twips, captions from the string table by tag,
-// and the two controls of the designer window that a dialog shows or enables.
+// and the controls of the designer window that a dialog shows or enables (those the window
+// handed over, core/widgets/DesignerWindow.h).
 #include "platform/ui/PlacedControl.h"
 
 #include <QFlags>
@@ -48,8 +49,6 @@ void ApplyTagCaptions(QWidget* form, TagKinds kinds);
 void SetDesignerCriteriaGridVisible(bool visible);
 // The designer window's `cmdEditCalcField` enabled as gAllowCalcFieldOption says.
 void EnableDesignerCalcFieldEditing();
-// A control of the designer window, found by name, enabled or disabled; nothing without one.
-void SetDesignerControlEnabled(const QString& name, bool enabled);
 // Freezes (true) or releases (false) the redrawing of the designer window; nothing without one.
 void LockDesignerWindow(bool lock);
 

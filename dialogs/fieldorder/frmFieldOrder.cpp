@@ -2,6 +2,7 @@
 
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/widgets/ApplyUILanguage.h"
+#include "core/widgets/DesignerWindow.h"
 #include "dialogs/DialogLauncher.h"
 #include "dialogs/common/DialogForm.h"
 #include "dialogs/common/DialogMessages.h"
@@ -56,16 +57,26 @@ void setPointSize(QWidget* w, qreal size)
 
 }  // namespace
 
-QString EditButtonOf(FieldListMode mode)
+QWidget* EditButtonOf(FieldListMode mode)
 {
+    const DesignerControls controls = DesignerWindowControls();
     switch (mode) {
-    case FieldListMode::Group: return QStringLiteral("cmdEditGroup");
-    case FieldListMode::Order: return QStringLiteral("cmdEditOrder");
-    case FieldListMode::Calc: return QStringLiteral("cmdEditCalcField");
+    case FieldListMode::Group: return controls.cmdEditGroup;
+    case FieldListMode::Order: return controls.cmdEditOrder;
+    case FieldListMode::Calc: return controls.cmdEditCalcField;
     case FieldListMode::None: break;
     }
-    return {};
+    return nullptr;
 }
+
+namespace {
+
+void disableEditButton(FieldListMode mode)
+{
+    if (QWidget* button = EditButtonOf(mode)) button->setEnabled(false);
+}
+
+}  // namespace
 
 void FieldOrderOpening()
 {
@@ -75,9 +86,8 @@ void FieldOrderOpening()
 
 void FieldOrderClosing(const FieldListEditor& editor)
 {
-    for (FieldListMode m : editor.emptiedLists()) SetDesignerControlEnabled(EditButtonOf(m), false);
-    if (editor.count() == 0 && editor.mode() != FieldListMode::None)
-        SetDesignerControlEnabled(EditButtonOf(editor.mode()), false);
+    for (FieldListMode m : editor.emptiedLists()) disableEditButton(m);
+    if (editor.count() == 0 && editor.mode() != FieldListMode::None) disableEditButton(editor.mode());
     LockDesignerWindow(true);
     SetDesignerCriteriaGridVisible(false);
 }
@@ -334,7 +344,7 @@ void frmFieldOrder::cmdEdit_Click()
 
 void frmFieldOrder::disableEditButtons(const std::vector<FieldListMode>& lists)
 {
-    for (FieldListMode m : lists) SetDesignerControlEnabled(EditButtonOf(m), false);
+    for (FieldListMode m : lists) disableEditButton(m);
 }
 
 void frmFieldOrder::reportFailure(const Status& s)

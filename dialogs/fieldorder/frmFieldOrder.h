@@ -91,8 +91,8 @@ private:
 };
 
 // The designer window's edit button of a list mode: cmdEditGroup, cmdEditOrder or
-// cmdEditCalcField; empty for None.
-QString EditButtonOf(FieldListMode mode);
+// cmdEditCalcField as the window handed them over; nullptr for None or without a designer.
+QWidget* EditButtonOf(FieldListMode mode);
 
 // What the editor does to the designer window around its modal life, shared by the dialog and
 // a scripted launcher: opening releases the redraw freeze and shows the criteria grid; closing

@@ -4,6 +4,7 @@
 #include "DialogModel.h"
 
 #include "core/DesignerInstance.h"
+#include "core/widgets/DesignerWindow.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MessageBox.h"
@@ -103,6 +104,10 @@ struct FakeDesigner {
         dgrSQL->hide();
         window->show();
         tvl::RegisterDesignerInstance(window.get());
+        tvl::SetDesignerControls(window.get(), {.dgrSQL = dgrSQL,
+                                                .cmdEditGroup = cmdEditGroup,
+                                                .cmdEditOrder = cmdEditOrder,
+                                                .cmdEditCalcField = cmdEditCalcField});
     }
     ~FakeDesigner() { tvl::UnregisterDesignerInstance(window.get()); }
     QPushButton* button(const char* name)
