@@ -59,7 +59,7 @@ bool StatusShowsBusyState()
     return false;
 }
 
-void EnableDesignerUI(bool enabled, const QString& frameToLeave)
+void EnableDesignerUI(bool enabled, const QWidget* frameToLeave)
 {
     QWidget* w = DesignerWindow();
     if (!w) return;
@@ -74,8 +74,7 @@ void EnableDesignerUI(bool enabled, const QString& frameToLeave)
         tabs->setTabEnabled(kResultsTab, enabled);
     }
     for (QGroupBox* frame : w->findChildren<QGroupBox*>())
-        if (frameToLeave.isEmpty() || frame->objectName().compare(frameToLeave, Qt::CaseInsensitive) != 0)
-            frame->setEnabled(enabled);
+        if (frame != frameToLeave) frame->setEnabled(enabled);
 }
 
 }  // namespace tvl

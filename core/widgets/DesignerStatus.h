@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace tvl {
 
 // Panel 1 of the designer's status bar `stbTVL` shows " " + text, repainted at once (also inside
@@ -23,8 +25,8 @@ bool StatusShowsBusyState();
 
 // Enables or disables the designer around a long operation: both `cmdExpand` buttons, tabs 0, 2
 // and 4 of `TabDesigner`, tab 1 only while rsJoins holds a join, and every frame of the window
-// (a QGroupBox) but the one named frameToLeave. Tab 3, where long operations run, is never
-// touched. A failing step is skipped.
-void EnableDesignerUI(bool enabled, const QString& frameToLeave = QString());
+// (a QGroupBox) but frameToLeave. Tab 3, where long operations run, is never touched. A failing
+// step is skipped.
+void EnableDesignerUI(bool enabled, const QWidget* frameToLeave = nullptr);
 
 }  // namespace tvl

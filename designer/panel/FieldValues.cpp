@@ -68,7 +68,7 @@ RecordsetPtr FieldValues::GetFieldValues(const QString& FieldName)
 
     if (async) {
         QWidget* form = ui_.fraValues->window();
-        EnableDesignerUI(false, ui_.fraValues->objectName());
+        EnableDesignerUI(false, ui_.fraValues);
         ui_.fraProgress->setEnabled(true);  // a display, not a control
         // The field and operator lists stand outside the frames: a new choice there would leave
         // the values found standing for another field.

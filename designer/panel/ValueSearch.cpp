@@ -225,7 +225,7 @@ bool ValueSearch::fill(const std::function<bool(QString&)>& next)
 void ValueSearch::restore()
 {
     window::DesignerUi& ui = panel_.ui();
-    EnableDesignerUI(true, ui.fraValues->objectName());
+    EnableDesignerUI(true, ui.fraValues);
     ui.lstSelectedFields->setEnabled(listsEnabled_.first);
     ui.lstOperands->setEnabled(listsEnabled_.second);
     run::ShowProgress(ui, false);

@@ -219,7 +219,7 @@ void QueryRun::showFirstRows(Run& run)
     ui_.TabDesigner->setTab(kResultsTab);
     // The tab controller enables some frames as the tab changes: the designer stays disabled but
     // for the grid, which may be scrolled.
-    EnableDesignerUI(false, QStringLiteral("fraQRGrid"));
+    EnableDesignerUI(false, ui_.fraQRGrid);
     ui_.TabDesigner->setTabEnabled(kResultsTab, true);
     ui_.fraQRGrid->setEnabled(true);
     ui_.fraProgress->setEnabled(true);

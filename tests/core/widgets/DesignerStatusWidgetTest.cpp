@@ -64,7 +64,7 @@ TEST_F(DesignerStatusTest, EnableDesignerUILeavesTab3TheNamedFrameAndJoinlessTab
 {
     Designer d;
     d.tabs->setTabEnabled(1, false);
-    EnableDesignerUI(false, "fraValues");
+    EnableDesignerUI(false, d.values);
     EXPECT_FALSE(d.expand[0]->isEnabled());
     EXPECT_FALSE(d.expand[1]->isEnabled());
     EXPECT_FALSE(d.tabs->TabEnabled(0));
@@ -75,7 +75,7 @@ TEST_F(DesignerStatusTest, EnableDesignerUILeavesTab3TheNamedFrameAndJoinlessTab
     EXPECT_TRUE(d.values->isEnabled());
     EXPECT_FALSE(d.other->isEnabled());
 
-    EnableDesignerUI(true, "");
+    EnableDesignerUI(true);
     EXPECT_FALSE(d.tabs->TabEnabled(1));  // no join: left as it was
     EXPECT_TRUE(d.tabs->TabEnabled(0));
     EXPECT_TRUE(d.other->isEnabled());
@@ -87,7 +87,7 @@ TEST_F(DesignerStatusTest, EnableDesignerUILeavesTab3TheNamedFrameAndJoinlessTab
     ASSERT_TRUE(joins->SetValue(0, "Orders").isOk());
     ASSERT_TRUE(joins->Update().isOk());
     G().rsJoins = joins;
-    EnableDesignerUI(true, "");
+    EnableDesignerUI(true);
     EXPECT_TRUE(d.tabs->TabEnabled(1));
 }
 
