@@ -60,8 +60,11 @@ DialogLauncherOverride::~DialogLauncherOverride() { setDialogLauncher(previous_)
 
 DialogOutcome RealDialogLauncher::ShowCalcFields(QWidget* owner)
 {
+    // The designer's criteria grid stands beside the editor while it is open.
+    SetDesignerCriteriaGridVisible(true);
     frmCalcFields dialog(ReadCalcFieldRequest(G()), owner);
     dialog.exec();
+    SetDesignerCriteriaGridVisible(false);
     return finishCalcFields(dialog.result(), owner, true);
 }
 

@@ -14,6 +14,7 @@
 //                             cmdEditCalcField is enabled as gAllowCalcFieldOption says.
 //                        Cancelled (Cancel, close box): nothing written, gCalcEditOK False, the
 //                             edit inputs cleared.
+//                        The real editor shows the designer's criteria grid while it is open.
 //   ShowCalcUpdate       in:  gCalcExpression (the SET cell's text), maxLength (the size of the
 //                             cell's column, 0 for none).
 //                        Accepted: gCalcExpression holds the value (leading blanks removed; it may

@@ -56,7 +56,6 @@ frmCalcFields::frmCalcFields(CalcFieldRequest request, QWidget* parent)
 
 void frmCalcFields::Form_Load()
 {
-    SetDesignerCriteriaGridVisible(true);
     ApplyTagCaptions(this, TagKind::Labels | TagKind::Frames | TagKind::CommandButtons | TagKind::CheckBoxes |
                                TagKind::OptionButtons);
     applyReadingDirection();
@@ -76,14 +75,6 @@ void frmCalcFields::applyReadingDirection()
     const bool rtl = G().gUITextRightToLeft;
     for (QLabel* l : {Label1, Label2}) l->setAlignment((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     Image1->move(ui::twipsToPixelsX(rtl ? 180 : 7350, this), Image1->y());
-}
-
-void frmCalcFields::Form_Unload() { SetDesignerCriteriaGridVisible(false); }
-
-void frmCalcFields::done(int r)
-{
-    Form_Unload();
-    QDialog::done(r);
 }
 
 void frmCalcFields::reject() { cmdCancel_Click(); }

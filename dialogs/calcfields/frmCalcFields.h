@@ -51,11 +51,9 @@ public:
 
     // The close box (and Escape) act as Cancel.
     void reject() override;
-    void done(int r) override;
 
 private:
     void Form_Load();
-    void Form_Unload();
     void applyOkRule();
     void applyReadingDirection();
     void AfterInsertion(bool fromFields) override;
