@@ -7,7 +7,6 @@
 #include <QLatin1String>
 #include <QString>
 #include <QStringList>
-#include <array>
 
 namespace tvl {
 
@@ -19,7 +18,7 @@ struct AggregateFunction {
 };
 
 // In the order the panel lists the grouping functions.
-inline constexpr std::array<AggregateFunction, 9> kAggregateFunctions = {{
+inline constexpr AggregateFunction kAggregateFunctions[] = {
     {QLatin1String("SUM"), true},
     {QLatin1String("COUNT"), true},
     {QLatin1String("AVG"), true},
@@ -29,7 +28,7 @@ inline constexpr std::array<AggregateFunction, 9> kAggregateFunctions = {{
     {QLatin1String("VAR"), false},
     {QLatin1String("FIRST"), false},
     {QLatin1String("LAST"), false},
-}};
+};
 
 // The names of the grouping functions, in table order.
 QStringList GroupingFunctionNames();
