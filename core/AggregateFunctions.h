@@ -19,15 +19,9 @@ struct AggregateFunction {
 
 // In the order the panel lists the grouping functions.
 inline constexpr AggregateFunction kAggregateFunctions[] = {
-    {QLatin1String("SUM"), true},
-    {QLatin1String("COUNT"), true},
-    {QLatin1String("AVG"), true},
-    {QLatin1String("MIN"), true},
-    {QLatin1String("MAX"), true},
-    {QLatin1String("STDEV"), false},
-    {QLatin1String("VAR"), false},
-    {QLatin1String("FIRST"), false},
-    {QLatin1String("LAST"), false},
+    {QLatin1String("SUM"), true},  {QLatin1String("COUNT"), true},  {QLatin1String("AVG"), true},
+    {QLatin1String("MIN"), true},  {QLatin1String("MAX"), true},    {QLatin1String("STDEV"), false},
+    {QLatin1String("VAR"), false}, {QLatin1String("FIRST"), false}, {QLatin1String("LAST"), false},
 };
 
 // The names of the grouping functions, in table order.
