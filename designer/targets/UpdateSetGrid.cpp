@@ -82,8 +82,7 @@ panel::TypedSetValue UpdateSetGrid::normalise(int ColIndex, const QString& typed
     const RecordsetPtr rs = hub_.ui().dgrEditSetUpdate->DataSource();
     const long type =
         rs && ColIndex >= 0 && ColIndex < rs->FieldCount() ? g.gFields()->FieldTypeOf(rs->FieldAt(ColIndex).name) : 0;
-    const panel::TypedSetValue value =
-        panel::NormaliseTypedSetValue(typed, panel::ConditionSettings::fromGlobals(g), type);
+    panel::TypedSetValue value = panel::NormaliseTypedSetValue(typed, panel::ConditionSettings::fromGlobals(g), type);
     if (value.refused) {
         ui::DataGrid* grid = hub_.ui().dgrEditSetUpdate;
         ui::MsgBox(value.prompt, ui::vbCritical, g.gRunTimeControlCaption, grid->window());
