@@ -59,10 +59,10 @@ CellValue dateCell(const QDateTime& dt)
 
 }  // namespace
 
-QString isoDateText(const QDateTime& dt)
+QString isoDateText(const QDateTime& dt) { return isoDateText(dt.date(), dt.time()); }
+
+QString isoDateText(QDate d, QTime t)
 {
-    const QDate d = dt.date();
-    const QTime t = dt.time();
     char buf[48];
     int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(),
                           t.minute(), t.second());

@@ -1,5 +1,6 @@
 #include "platform/xlsx/XmlText.h"
 
+#include <array>
 #include <charconv>
 #include <cstdio>
 
@@ -44,53 +45,84 @@ void appendUtf8(std::string& out, char32_t c)
     }
 }
 
+// Characters that stand for themselves in both element content and attribute values: ASCII but
+// for the controls, the markup characters and the underscore (which may need escaping, see below).
+constexpr auto kPlainAscii = [] {
+    std::array<bool, 128> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[size_t(c)] = true;
+    for (char c : {'&', '<', '>', '"', '_'}) plain[size_t(c)] = false;
+    return plain;
+}();
+
+// Appends the character at i, which is not plain ASCII; i moves past a surrogate pair's second
+// half.
+void appendSpecial(std::string& out, QStringView text, qsizetype& i, bool attribute)
+{
+    const qsizetype n = text.size();
+    const char16_t c = text[i].unicode();
+    switch (c) {
+    case u'&': out += "&amp;"; return;
+    case u'<': out += "&lt;"; return;
+    case u'>': out += "&gt;"; return;
+    case u'"': out += attribute ? "&quot;" : "\""; return;
+    case u'\r':
+        // A reader turns a carriage return in element content into a line feed.
+        if (!attribute) {
+            appendEscape(out, c);
+            return;
+        }
+        [[fallthrough]];
+    case u'\t':
+    case u'\n':
+        if (attribute) {
+            out += "&#";
+            out += std::to_string(int(c));
+            out += ';';
+        } else {
+            out += char(c);
+        }
+        return;
+    case u'_':
+        if (looksEscaped(text, i))
+            appendEscape(out, u'_');
+        else
+            out += '_';
+        return;
+    default: break;
+    }
+    if (c < 0x20 || c == 0xFFFE || c == 0xFFFF) {
+        appendEscape(out, c);
+    } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
+        appendUtf8(out, QChar::surrogateToUcs4(c, text[i + 1].unicode()));
+        ++i;
+    } else if (QChar::isSurrogate(c)) {
+        appendEscape(out, c);
+    } else {
+        appendUtf8(out, c);
+    }
+}
+
 }  // namespace
 
 void appendXmlText(std::string& out, QStringView text, bool attribute)
 {
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        switch (c) {
-        case u'&': out += "&amp;"; continue;
-        case u'<': out += "&lt;"; continue;
-        case u'>': out += "&gt;"; continue;
-        case u'"': out += attribute ? "&quot;" : "\""; continue;
-        case u'\r':
-            // A reader turns a carriage return in element content into a line feed.
-            if (!attribute) {
-                appendEscape(out, c);
-                continue;
-            }
-            [[fallthrough]];
-        case u'\t':
-        case u'\n':
-            if (attribute) {
-                out += "&#";
-                out += std::to_string(int(c));
-                out += ';';
-            } else {
-                out += char(c);
-            }
-            continue;
-        case u'_':
-            if (looksEscaped(text, i))
-                appendEscape(out, u'_');
-            else
-                out += '_';
-            continue;
-        default: break;
+    const char16_t* chars = text.utf16();
+    qsizetype i = 0;
+    while (i < n) {
+        // Runs of characters that stand for themselves go in at once.
+        qsizetype end = i;
+        while (end < n && chars[end] < 0x80 && kPlainAscii[chars[end]]) ++end;
+        if (end > i) {
+            const size_t at = out.size();
+            out.resize(at + size_t(end - i));
+            char* to = out.data() + at;
+            for (qsizetype k = i; k < end; ++k) *to++ = char(chars[k]);
+            i = end;
+            if (i == n) break;
         }
-        if (c < 0x20 || c == 0xFFFE || c == 0xFFFF) {
-            appendEscape(out, c);
-        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
-            appendUtf8(out, QChar::surrogateToUcs4(c, text[i + 1].unicode()));
-            ++i;
-        } else if (QChar::isSurrogate(c)) {
-            appendEscape(out, c);
-        } else {
-            appendUtf8(out, c);
-        }
+        appendSpecial(out, text, i, attribute);
+        ++i;
     }
 }
 
