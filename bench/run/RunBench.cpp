@@ -202,8 +202,8 @@ void printStops(const char* what, const StopFigures& stops, const StopFigures& r
 {
     std::printf("  %s: median %.0f ms (CPU %.0f ms), worst %.0f ms (CPU at most %.0f ms) over %zu stops; the plain "
                 "loop interrupted: median %.1f ms (CPU %.1f ms), worst %.1f ms\n",
-                what, median(stops.wallMs), median(stops.cpuMs), stops.worst(), stops.worstCpu(),
-                stops.wallMs.size(), median(reference.wallMs), median(reference.cpuMs), reference.worst());
+                what, median(stops.wallMs), median(stops.cpuMs), stops.worst(), stops.worstCpu(), stops.wallMs.size(),
+                median(reference.wallMs), median(reference.cpuMs), reference.worst());
 }
 
 }  // namespace

@@ -130,8 +130,9 @@ int main(int argc, char** argv)
         reference.add(csvRun, csvRun);
         csvBytes = csvRun.fileBytes;
         for (int k = 0; k < 2; ++k) {
-            const QString file = keep.isEmpty() ? dir.filePath(QStringLiteral("report.xlsx"))
-                                                : keep + (k ? QStringLiteral("/pivot.xlsx") : QStringLiteral("/data.xlsx"));
+            const QString file = keep.isEmpty()
+                                     ? dir.filePath(QStringLiteral("report.xlsx"))
+                                     : keep + (k ? QStringLiteral("/pivot.xlsx") : QStringLiteral("/data.xlsx"));
             Status status;
             const Run run = measure(file, [&] { status = xlsx::WriteWorkbook(reports[k].kind, *rs, file); });
             if (status.failed()) {

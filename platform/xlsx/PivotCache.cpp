@@ -1,5 +1,6 @@
 #include "platform/xlsx/PivotCache.h"
 
+#include "platform/runtime/Errors.h"
 #include "platform/xlsx/PivotItems.h"
 #include "platform/xlsx/XmlText.h"
 
@@ -23,6 +24,18 @@ void attribute(std::string& out, const char* name, QStringView value)
     out += name;
     out += "=\"";
     appendXmlText(out, value, true);
+    out += '"';
+}
+
+void attribute(std::string& out, const char* name, const PivotItems::Text& value)
+{
+    out += ' ';
+    out += name;
+    out += "=\"";
+    if (value.wide)
+        appendXmlText(out, value.utf16, true);
+    else
+        appendXmlText(out, value.latin1, true);
     out += '"';
 }
 
@@ -73,18 +86,31 @@ std::string PivotCacheBuilder::recordsHead(qint64 count)
 
 std::string PivotCacheBuilder::recordsTail() { return "</pivotCacheRecords>"; }
 
-void PivotCacheBuilder::appendRecord(const std::vector<CellValue>& cells, std::string& out)
+Status PivotCacheBuilder::appendRecord(const std::vector<CellValue>& cells, std::string& out)
 {
+    // The fields' look-ups step by step together, so that their reads of memory overlap.
+    const size_t n = fields_.size();
+    lookups_.resize(n);
+    for (size_t c = 0; c < n; ++c) fields_[c]->start(cells[c], lookups_[c]);
+    for (size_t c = 0; c < n; ++c) fields_[c]->follow(lookups_[c]);
     out += "<r>";
-    for (size_t c = 0; c < fields_.size(); ++c) {
+    for (size_t c = 0; c < n; ++c) {
+        const int item = fields_[c]->finish(lookups_[c]);
+        if (item < 0)
+            return errors::invalidCall(QStringLiteral("Export"),
+                                       QStringLiteral("The field \"%1\" has more distinct values than a pivot cache "
+                                                      "holds (%2).")
+                                           .arg(names_[qsizetype(c)])
+                                           .arg(PivotItems::kMaxItems));
         char number[16];
-        const auto end = std::to_chars(number, number + sizeof number, fields_[c]->itemOf(cells[c])).ptr;
+        const auto end = std::to_chars(number, number + sizeof number, item).ptr;
         out += "<x v=\"";
         out.append(number, end);
         out += "\"/>";
     }
     out += "</r>";
     ++records_;
+    return {};
 }
 
 Status PivotCacheBuilder::appendSharedItems(std::string& out, const PivotItems& items,

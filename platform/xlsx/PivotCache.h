@@ -8,6 +8,7 @@
 // into a file; only the items stay in memory.
 #include "platform/runtime/Error.h"
 #include "platform/xlsx/CellValue.h"
+#include "platform/xlsx/PivotItems.h"
 
 #include <QStringList>
 #include <functional>
@@ -16,8 +17,6 @@
 #include <vector>
 
 namespace tvl::xlsx {
-
-class PivotItems;
 
 class PivotCacheBuilder {
 public:
@@ -30,8 +29,9 @@ public:
 
     // The start of the records part, for `count` records.
     static std::string recordsHead(qint64 count);
-    // Appends one record: cells in field order, one per field.
-    void appendRecord(const std::vector<CellValue>& cells, std::string& out);
+    // Appends one record: cells in field order, one per field. Fails only for a field of more
+    // distinct values than the cache can number.
+    Status appendRecord(const std::vector<CellValue>& cells, std::string& out);
     static std::string recordsTail();
     qint64 recordCount() const { return records_; }
 
@@ -50,6 +50,7 @@ private:
 
     QStringList names_;
     std::vector<std::unique_ptr<PivotItems>> fields_;
+    std::vector<PivotItems::Lookup> lookups_;  // one per field, reused by every record
     qint64 records_ = 0;
 };
 

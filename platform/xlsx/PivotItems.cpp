@@ -7,11 +7,19 @@ namespace tvl::xlsx {
 
 namespace {
 
-// Characters per text block: a cell's text (kMaxCellTextLength) always fits into a fresh one.
-constexpr size_t kTextBlock = size_t(1) << 16;
-static_assert(kMaxCellTextLength < int(kTextBlock));
+// Bytes per text block: a cell's text (kMaxCellTextLength characters, two bytes each at most)
+// always fits into a fresh one, and an offset into it into 17 bits.
+constexpr size_t kTextBlock = size_t(1) << 17;
+static_assert(2 * size_t(kMaxCellTextLength) < kTextBlock && kMaxCellTextLength < (1 << 15));
 // The longest text a shared item holds without being marked long.
 constexpr int kShortTextLength = 255;
+
+// Where a text lies: block (31 bits), byte offset (17), length (15), and whether it is held in
+// UTF-16 (else Latin-1).
+quint64 textRef(size_t block, size_t offset, size_t length, bool wide)
+{
+    return (quint64(block) << 33) | (quint64(offset) << 16) | (quint64(length) << 1) | quint64(wide);
+}
 
 quint64 bitsOf(double v)
 {
@@ -38,17 +46,18 @@ quint64 mix(quint64 x)
 }
 
 // A text's hash without regard to letter case, as QStringView::compare with Qt::CaseInsensitive
-// compares: by the case folding of each character (a surrogate pair's as one).
-quint64 foldedHash(QStringView text)
+// compares: by the case folding of each character (a surrogate pair's as one),
+// alike for a text held in Latin-1 and in UTF-16.
+template <class Unit>
+quint64 foldedHash(const Unit* units, qsizetype n)
 {
     quint64 h = 1469598103934665603ULL;
-    const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        char32_t u = text[i].unicode();
+        char32_t u = char32_t(units[i]);
         if (u < 0x80) {
             if (u >= 'A' && u <= 'Z') u += 32;  // the common case, folded at once
-        } else if (QChar::isHighSurrogate(u) && i + 1 < n && text[i + 1].isLowSurrogate()) {
-            u = QChar::toCaseFolded(QChar::surrogateToUcs4(char16_t(u), text[i + 1].unicode()));
+        } else if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(char32_t(units[i + 1]))) {
+            u = QChar::toCaseFolded(QChar::surrogateToUcs4(char16_t(u), char16_t(units[i + 1])));
             ++i;
         } else {
             u = QChar::toCaseFolded(u);
@@ -63,6 +72,13 @@ quint64 dateKey(const QDateTime& dt)
     return (quint64(dt.date().toJulianDay()) << 32) | quint32(dt.time().msecsSinceStartOfDay());
 }
 
+bool fitsLatin1(QStringView text)
+{
+    for (QChar c : text)
+        if (c.unicode() > 0xFF) return false;
+    return true;
+}
+
 }  // namespace
 
 PivotItems::PivotItems() : slots_(64, 0) {}
@@ -71,10 +87,13 @@ PivotItems::~PivotItems() = default;
 
 double PivotItems::number(int item) const { return doubleOf(values_[size_t(item)]); }
 
-QStringView PivotItems::text(int item) const
+PivotItems::Text PivotItems::text(int item) const
 {
     const quint64 v = values_[size_t(item)];
-    return QStringView(textBlocks_[size_t(v >> 32)].get() + ((v >> 16) & 0xFFFF), qsizetype(v & 0xFFFF));
+    const char* at = textBlocks_[size_t(v >> 33)].get() + ((v >> 16) & 0x1FFFF);
+    const auto length = qsizetype((v >> 1) & 0x7FFF);
+    if (v & 1) return {{}, QStringView(reinterpret_cast<const char16_t*>(at), length), true};
+    return {QLatin1StringView(at, length), {}, false};
 }
 
 std::pair<QDate, QTime> PivotItems::date(int item) const
@@ -83,30 +102,38 @@ std::pair<QDate, QTime> PivotItems::date(int item) const
     return {QDate::fromJulianDay(qint64(v >> 32)), QTime::fromMSecsSinceStartOfDay(int(v & 0xFFFFFFFF))};
 }
 
-quint64 PivotItems::hashOf(CellKind kind, quint64 value, QStringView text) const
+quint64 PivotItems::hashOf(CellKind kind, quint64 value, const Text& text)
 {
-    return mix(kind == CellKind::Text ? foldedHash(text) : value + quint64(kind) * 0x9E3779B97F4A7C15ULL);
+    if (kind != CellKind::Text) return mix(value + quint64(kind) * 0x9E3779B97F4A7C15ULL);
+    return mix(text.wide ? foldedHash(text.utf16.utf16(), text.utf16.size())
+                         : foldedHash(reinterpret_cast<const uchar*>(text.latin1.data()), text.latin1.size()));
 }
 
-bool PivotItems::same(int item, CellKind kind, quint64 value, QStringView text) const
+bool PivotItems::same(int item, const Lookup& l) const
 {
-    if (kinds_[size_t(item)] != quint8(kind)) return false;
-    if (kind != CellKind::Text) return values_[size_t(item)] == value;
-    const QStringView mine = this->text(item);
-    return mine.size() == text.size() && mine.compare(text, Qt::CaseInsensitive) == 0;
+    if (l.kind != CellKind::Text) return values_[size_t(item)] == l.value;
+    const Text mine = text(item);
+    if (mine.wide) return mine.utf16.size() == l.text.size() && mine.utf16.compare(l.text, Qt::CaseInsensitive) == 0;
+    return mine.latin1.size() == l.text.size() && l.text.compare(mine.latin1, Qt::CaseInsensitive) == 0;
 }
 
 quint64 PivotItems::storeText(QStringView text)
 {
+    const bool wide = !fitsLatin1(text);
     const size_t length = size_t(text.size());
-    if (textBlocks_.empty() || textUsed_ + length > kTextBlock) {
-        textBlocks_.push_back(std::make_unique_for_overwrite<char16_t[]>(kTextBlock));
-        textUsed_ = 0;
+    const size_t bytes = wide ? 2 * length : length;
+    size_t at = wide ? (textUsed_ + 1) & ~size_t(1) : textUsed_;
+    if (textBlocks_.empty() || at + bytes > kTextBlock) {
+        textBlocks_.push_back(std::make_unique_for_overwrite<char[]>(kTextBlock));
+        at = 0;
     }
-    std::memcpy(textBlocks_.back().get() + textUsed_, text.utf16(), length * sizeof(char16_t));
-    const quint64 ref = (quint64(textBlocks_.size() - 1) << 32) | (quint64(textUsed_) << 16) | quint64(length);
-    textUsed_ += length;
-    return ref;
+    char* to = textBlocks_.back().get() + at;
+    if (wide)
+        std::memcpy(to, text.utf16(), bytes);
+    else
+        for (QChar c : text) *to++ = char(c.unicode());
+    textUsed_ = at + bytes;
+    return textRef(textBlocks_.size() - 1, at, length, wide);
 }
 
 void PivotItems::grow()
@@ -115,47 +142,70 @@ void PivotItems::grow()
     const size_t mask = table.size() - 1;
     for (int item = 0; item < size(); ++item) {
         const CellKind k = kind(item);
-        size_t at = size_t(hashOf(k, values_[size_t(item)], k == CellKind::Text ? text(item) : QStringView())) & mask;
+        size_t at =
+            size_t(hashOf(k, values_[size_t(item)], k == CellKind::Text ? text(item) : Text{{}, {}, false})) & mask;
         while (table[at] != 0) at = (at + 1) & mask;
-        table[at] = quint32(item + 1);
+        table[at] = (quint32(item + 1) << 3) | quint32(k);
     }
     slots_ = std::move(table);
 }
 
-int PivotItems::itemOf(const CellValue& cell)
+void PivotItems::start(const CellValue& cell, Lookup& l)
 {
-    quint64 value = 0;
-    QStringView text;
+    l.kind = cell.kind;
+    l.value = 0;
+    l.text = QStringView();
     switch (cell.kind) {
     case CellKind::Empty: break;
-    case CellKind::Text: text = cell.text; break;
+    case CellKind::Text: l.text = cell.text; break;
     case CellKind::Number:
-    case CellKind::Boolean: value = bitsOf(cell.number); break;
-    case CellKind::Date: value = dateKey(cell.date); break;
+    case CellKind::Boolean: l.value = bitsOf(cell.number); break;
+    case CellKind::Date: l.value = dateKey(cell.date); break;
     }
+    // Room for the one item finish() may add.
     if ((size_t(size()) + 1) * 10 > slots_.size() * 7) grow();
+    l.at = size_t(hashOf(l.kind, l.value, Text{{}, l.text, true})) & (slots_.size() - 1);
+    __builtin_prefetch(&slots_[l.at]);
+}
+
+void PivotItems::follow(const Lookup& l) const
+{
+    const quint32 slot = slots_[l.at];
+    if (slot == 0 || (slot & 7) != quint32(l.kind)) return;
+    const size_t item = (slot >> 3) - 1;
+    __builtin_prefetch(&values_[item]);
+}
+
+int PivotItems::finish(const Lookup& l)
+{
     const size_t mask = slots_.size() - 1;
-    size_t at = size_t(hashOf(cell.kind, value, text)) & mask;
+    size_t at = l.at;
     for (; slots_[at] != 0; at = (at + 1) & mask) {
-        const int item = int(slots_[at] - 1);
-        if (same(item, cell.kind, value, text)) return item;
+        const quint32 slot = slots_[at];
+        if ((slot & 7) != quint32(l.kind)) continue;
+        const int item = int(slot >> 3) - 1;
+        if (same(item, l)) return item;
     }
+    if (size() >= kMaxItems) return -1;
 
     const int item = size();
+    quint64 value = l.value;
     Summary& s = summary_;
-    switch (cell.kind) {
+    switch (l.kind) {
     case CellKind::Empty: s.blank = true; break;
     case CellKind::Text:
-        value = storeText(text);
+        value = storeText(l.text);
         ++s.texts;
-        if (text.size() > kShortTextLength) s.longText = true;
+        if (l.text.size() > kShortTextLength) s.longText = true;
         break;
-    case CellKind::Number:
-        if (s.numbers == 0 || cell.number < s.minNumber) s.minNumber = cell.number;
-        if (s.numbers == 0 || cell.number > s.maxNumber) s.maxNumber = cell.number;
-        if (std::trunc(cell.number) != cell.number) s.integersOnly = false;
+    case CellKind::Number: {
+        const double number = doubleOf(value);
+        if (s.numbers == 0 || number < s.minNumber) s.minNumber = number;
+        if (s.numbers == 0 || number > s.maxNumber) s.maxNumber = number;
+        if (std::trunc(number) != number) s.integersOnly = false;
         ++s.numbers;
         break;
+    }
     case CellKind::Boolean: ++s.booleans; break;
     case CellKind::Date:
         if (s.dates == 0 || value < values_[size_t(s.minDate)]) s.minDate = item;
@@ -163,9 +213,9 @@ int PivotItems::itemOf(const CellValue& cell)
         ++s.dates;
         break;
     }
-    kinds_.push_back(quint8(cell.kind));
+    kinds_.push_back(quint8(l.kind));
     values_.push_back(value);
-    slots_[at] = quint32(item + 1);
+    slots_[at] = (quint32(item + 1) << 3) | quint32(l.kind);
     return item;
 }
 

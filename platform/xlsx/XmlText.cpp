@@ -10,15 +10,6 @@ namespace {
 
 bool isHex(QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
 
-// "_xHHHH_" starts at position i.
-bool looksEscaped(QStringView text, qsizetype i)
-{
-    if (i + 7 > text.size() || text[i + 1] != u'x' || text[i + 6] != u'_') return false;
-    for (qsizetype k = i + 2; k < i + 6; ++k)
-        if (!isHex(text[k])) return false;
-    return true;
-}
-
 void appendEscape(std::string& out, unsigned code)
 {
     char buf[8];
@@ -54,12 +45,26 @@ constexpr auto kPlainAscii = [] {
     return plain;
 }();
 
+char16_t unitAt(QStringView text, qsizetype i) { return text[i].unicode(); }
+char16_t unitAt(QLatin1StringView text, qsizetype i) { return char16_t(uchar(text.data()[i])); }
+
+// "_xHHHH_" starts at position i.
+template <class View>
+bool looksEscaped(View text, qsizetype i)
+{
+    if (i + 7 > text.size() || unitAt(text, i + 1) != u'x' || unitAt(text, i + 6) != u'_') return false;
+    for (qsizetype k = i + 2; k < i + 6; ++k)
+        if (!isHex(QChar(unitAt(text, k)))) return false;
+    return true;
+}
+
 // Appends the character at i, which is not plain ASCII; i moves past a surrogate pair's second
 // half.
-void appendSpecial(std::string& out, QStringView text, qsizetype& i, bool attribute)
+template <class View>
+void appendSpecial(std::string& out, View text, qsizetype& i, bool attribute)
 {
     const qsizetype n = text.size();
-    const char16_t c = text[i].unicode();
+    const char16_t c = unitAt(text, i);
     switch (c) {
     case u'&': out += "&amp;"; return;
     case u'<': out += "&lt;"; return;
@@ -92,8 +97,8 @@ void appendSpecial(std::string& out, QStringView text, qsizetype& i, bool attrib
     }
     if (c < 0x20 || c == 0xFFFE || c == 0xFFFF) {
         appendEscape(out, c);
-    } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
-        appendUtf8(out, QChar::surrogateToUcs4(c, text[i + 1].unicode()));
+    } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(unitAt(text, i + 1))) {
+        appendUtf8(out, QChar::surrogateToUcs4(c, unitAt(text, i + 1)));
         ++i;
     } else if (QChar::isSurrogate(c)) {
         appendEscape(out, c);
@@ -102,22 +107,20 @@ void appendSpecial(std::string& out, QStringView text, qsizetype& i, bool attrib
     }
 }
 
-}  // namespace
-
-void appendXmlText(std::string& out, QStringView text, bool attribute)
+template <class View>
+void appendText(std::string& out, View text, bool attribute)
 {
     const qsizetype n = text.size();
-    const char16_t* chars = text.utf16();
     qsizetype i = 0;
     while (i < n) {
         // Runs of characters that stand for themselves go in at once.
         qsizetype end = i;
-        while (end < n && chars[end] < 0x80 && kPlainAscii[chars[end]]) ++end;
+        while (end < n && unitAt(text, end) < 0x80 && kPlainAscii[unitAt(text, end)]) ++end;
         if (end > i) {
             const size_t at = out.size();
             out.resize(at + size_t(end - i));
             char* to = out.data() + at;
-            for (qsizetype k = i; k < end; ++k) *to++ = char(chars[k]);
+            for (qsizetype k = i; k < end; ++k) *to++ = char(unitAt(text, k));
             i = end;
             if (i == n) break;
         }
@@ -125,6 +128,12 @@ void appendXmlText(std::string& out, QStringView text, bool attribute)
         ++i;
     }
 }
+
+}  // namespace
+
+void appendXmlText(std::string& out, QStringView text, bool attribute) { appendText(out, text, attribute); }
+
+void appendXmlText(std::string& out, QLatin1StringView text, bool attribute) { appendText(out, text, attribute); }
 
 void appendSheetPartStart(std::string& out, const char* root, bool relationships)
 {
