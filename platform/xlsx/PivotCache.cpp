@@ -64,7 +64,14 @@ QStringList distinctNames(const QStringList& names)
 
 void dateAttribute(std::string& out, const char* name, const std::pair<QDate, QTime>& date)
 {
-    attribute(out, name, isoDateText(date.first, date.second));
+    // Digits and punctuation: nothing to escape.
+    char text[32];
+    const size_t length = isoDateChars(date.first, date.second, text);
+    out += ' ';
+    out += name;
+    out += "=\"";
+    out.append(text, length);
+    out += '"';
 }
 
 }  // namespace
