@@ -8,7 +8,7 @@ packages=(
   libsqlite3-dev sqlite3
   unixodbc unixodbc-dev libsqliteodbc odbc-postgresql
   postgresql
-  libzip-dev libsodium-dev libxlsxwriter-dev
+  libzip-dev zlib1g-dev libsodium-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev clang-format clang-tidy
   xvfb xauth xdotool fonts-dejavu-core

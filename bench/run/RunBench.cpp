@@ -8,7 +8,10 @@
 //  - peak memory of one run above the memory before it, against the CSV text of the rows (goal:
 //    at most 1.15 times);
 //  - Stop to rest: from the Stop click to the run's return with the designer ready, during a
-//    long statement before its first row and during a fetch (goal: under 100 ms).
+//    long statement before its first row and during a fetch, 20 stops each, median and worst, with
+//    the process's CPU time over the same span (user + system); beside it the engine's own stop: a
+//    plain sqlite3_step loop on a thread of its own, interrupted, until the thread has ended
+//    (goal: worst under 100 ms on a loaded machine).
 // Run: bench_run [work folder]   (default /tmp/tvl-bench-run; the database is made on first use)
 #include "bench/LargeTable.h"
 #include "control/Tarvellv3.h"
@@ -25,6 +28,9 @@
 #include <QDir>
 #include <QTableView>
 #include <QTimer>
+#include <chrono>
+#include <ctime>
+#include <thread>
 #include <vector>
 
 using namespace tvl;
@@ -130,20 +136,74 @@ RunFigures executeOnce(Designer& d, const QString& sql)
     return f;
 }
 
+// CPU time of this process, every thread (user + system).
+double processCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+struct StopFigures {
+    std::vector<double> wallMs, cpuMs;
+    void add(double wall, double cpu)
+    {
+        wallMs.push_back(wall);
+        cpuMs.push_back(cpu);
+    }
+    double worst() const { return *std::max_element(wallMs.begin(), wallMs.end()); }
+    double worstCpu() const { return *std::max_element(cpuMs.begin(), cpuMs.end()); }
+};
+
 // Stop pressed `afterMs` into a run of the statement; from the click to the run's return.
-double stopToRest(Designer& d, const QString& sql, int afterMs)
+void stopToRest(Designer& d, const QString& sql, int afterMs, StopFigures& figures)
 {
     G().gScratchSQL = sql;
     QElapsedTimer stopClock;
+    double cpu0 = 0;
     QTimer::singleShot(afterMs, [&] {
+        cpu0 = processCpuMs();
         stopClock.start();
         d.form->queryRun().cmdRunQuery_Click(1);
     });
     d.form->queryRun().cmdRunQuery_Click(0);
-    const double ms = sinceMs(stopClock);
+    figures.add(sinceMs(stopClock), processCpuMs() - cpu0);
     if (d.form->ui().stbTVL->PanelText(1) != QStringLiteral(" Ready .."))
         std::fprintf(stderr, "not at rest after Stop\n");
-    return ms;
+}
+
+// The reference: the statement stepped by a plain loop on a thread of its own, interrupted
+// `afterMs` into it; from the interrupt to the thread's end.
+void plainLoopStop(const QString& db, const QString& sql, int afterMs, StopFigures& figures)
+{
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(db.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(db));
+        std::exit(1);
+    }
+    sqlite3_stmt* stmt = nullptr;
+    (void)sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &stmt, nullptr);
+    std::thread loop([stmt] {
+        long long checksum = 0;
+        (void)stepEveryColumn(stmt, checksum);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
+    const double cpu0 = processCpuMs();
+    QElapsedTimer clock;
+    clock.start();
+    sqlite3_interrupt(handle);
+    loop.join();
+    figures.add(sinceMs(clock), processCpuMs() - cpu0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(handle);
+}
+
+void printStops(const char* what, const StopFigures& stops, const StopFigures& reference)
+{
+    std::printf("  %s: median %.0f ms (CPU %.0f ms), worst %.0f ms (CPU at most %.0f ms) over %zu stops; the plain "
+                "loop interrupted: median %.1f ms (CPU %.1f ms), worst %.1f ms\n",
+                what, median(stops.wallMs), median(stops.cpuMs), stops.worst(), stops.worstCpu(), stops.wallMs.size(),
+                median(reference.wallMs), median(reference.cpuMs), reference.worst());
 }
 
 }  // namespace
@@ -190,15 +250,16 @@ int main(int argc, char** argv)
     }
     const double loop = *std::min_element(loops.begin(), loops.end());
 
-    std::vector<double> stopExecuting, stopFetching;
-    for (int i = 0; i < 5; ++i) {
-        stopExecuting.push_back(
-            stopToRest(d, QStringLiteral("SELECT count(*) FROM big a JOIN big b ON a.qty = b.qty"), 300));
-        stopFetching.push_back(stopToRest(
-            d,
-            QStringLiteral(
-                "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x, 'row ' || x FROM c"),
-            300));
+    // Stops in turns with their references, each after 300 ms.
+    const QString slow = QStringLiteral("SELECT count(*) FROM big a JOIN big b ON a.qty = b.qty");
+    const QString endless =
+        QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x, 'row ' || x FROM c");
+    StopFigures stopExecuting, stopFetching, loopExecuting, loopFetching;
+    for (int i = 0; i < 20; ++i) {
+        stopToRest(d, slow, 300, stopExecuting);
+        plainLoopStop(db, slow, 300, loopExecuting);
+        stopToRest(d, endless, 300, stopFetching);
+        plainLoopStop(db, endless, 300, loopFetching);
     }
 
     const double best = *std::min_element(rowsAll.begin(), rowsAll.end());
@@ -214,11 +275,9 @@ int main(int argc, char** argv)
         "Peak memory of a run: %.0f MB above the start (the rows alone %.0f MB), CSV of the rows %.0f MB, ratio "
         "%.2f (goal <= 1.15)\n",
         memory.peakMb, storeMb, csvMb, memory.peakMb / csvMb);
-    std::printf(
-        "Stop to rest: before the first row median %.0f ms, worst %.0f ms; while fetching median %.0f ms, worst "
-        "%.0f ms (goal under 100 ms)\n",
-        median(stopExecuting), *std::max_element(stopExecuting.begin(), stopExecuting.end()), median(stopFetching),
-        *std::max_element(stopFetching.begin(), stopFetching.end()));
+    std::printf("Stop to rest (goal: worst under 100 ms):\n");
+    printStops("before the first row", stopExecuting, loopExecuting);
+    printStops("while fetching", stopFetching, loopFetching);
 
     G().gSilentUnload = true;
     d.form->Unload();

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 namespace tvl {
 
@@ -174,11 +175,14 @@ void Recordset::SetState(int state)
         std::lock_guard lock(firstRowsMutex_);
         firstRows_.reset();
     }
+    // The rows dropped go after the state is written: freeing millions of them takes a while,
+    // which the owner, waiting for the state after a Stop, need not wait for.
+    std::shared_ptr<RecordsetStore> dropped;
     if (state == adStateClosed && state_.load() != adStateClosed) {
         auto fresh = std::make_shared<RecordsetStore>();
         for (int c = 0; c < store_->fieldCount(); ++c)
             (void)fresh->appendField(store_->field(c));  // the names were already distinct
-        store_ = std::move(fresh);
+        dropped = std::exchange(store_, std::move(fresh));
         resetView();
         updatable_ = false;
     }

@@ -623,7 +623,6 @@ Status RecordsetStore::appendField(const FieldInfo& field)
         Column& col = columns_.back();
         col.cells.ensure(capacity_, &blocks_);
         col.nulls.resize(size_t((capacity_ + 63) >> 6), ~quint64(0));
-        if (kinds_.back() == CellKind::Variant) col.extra->variants.resize(size_t(capacity_));
     }
     return {};
 }
@@ -663,10 +662,7 @@ void RecordsetStore::grow(qint64 rows)
     }
     if (columns_.empty()) capacity_ = std::max(rows, capacity_ * 2);
     const size_t words = size_t((capacity_ + 63) >> 6);
-    for (size_t c = 0; c < columns_.size(); ++c) {
-        columns_[c].nulls.resize(words, ~quint64(0));  // rows not written yet are Null
-        if (kinds_[c] == CellKind::Variant) columns_[c].extra->variants.resize(size_t(capacity_));
-    }
+    for (Column& col : columns_) col.nulls.resize(words, ~quint64(0));  // rows not written yet are Null
     deleted_.resize(words, 0);
 }
 
@@ -716,14 +712,14 @@ void RecordsetStore::setNull(int c, qint64 r)
     Column& col = columns_[size_t(c)];
     col.nulls.set(r);
     if (!col.extra) return;
-    if (kind(c) == CellKind::Variant) col.extra->variants[size_t(r)] = QVariant();
+    if (kind(c) == CellKind::Variant) col.extra->variants.clear(r);
     col.extra->raw.erase(r);
 }
 
 void RecordsetStore::setVariant(int c, qint64 r, const QVariant& v)
 {
     Column& col = columns_[size_t(c)];
-    col.extra->variants[size_t(r)] = v;
+    col.extra->variants.set(r, v);
     if (v.isValid() && !v.isNull())
         setSlot(c, r, 0);
     else
@@ -841,7 +837,7 @@ qint64 RecordsetStore::memoryBytes() const
     for (const Column& col : columns_)
         total +=
             col.cells.memoryBytes() + col.nulls.memoryBytes() +
-            (col.extra ? qint64(col.extra->variants.capacity() * sizeof(QVariant)) +
+            (col.extra ? col.extra->variants.memoryBytes() +
                              qint64(col.extra->raw.size() * (sizeof(QVariant) + 32) + col.extra->raw.bucket_count() * 8)
                        : 0);
     return total;

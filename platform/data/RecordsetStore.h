@@ -21,6 +21,7 @@
 #include "DataTypes.h"
 #include "Recordset.h"
 #include "StoreBlocks.h"
+#include "VariantCells.h"
 #include "platform/runtime/FoldedIndex.h"
 
 #include <QHash>
@@ -335,7 +336,7 @@ public:
     qint64 dateAt(int c, qint64 r) const { return qint64(slot(c, r)); }
     bool boolAt(int c, qint64 r) const { return slot(c, r) != 0; }
     std::string_view bytesAt(int c, qint64 r) const { return arena_.get(slot(c, r)); }
-    const QVariant& variantAt(int c, qint64 r) const { return columns_[size_t(c)].extra->variants[size_t(r)]; }
+    const QVariant& variantAt(int c, qint64 r) const { return columns_[size_t(c)].extra->variants[r]; }
 
     void setNull(int c, qint64 r);
     void setInt(int c, qint64 r, qint64 v) { setSlot(c, r, quint64(v)); }
@@ -381,7 +382,7 @@ private:
     // Kept small: the designer's criteria recordsets have a field for every field of the
     // selected tables (a hundred thousand of them with thousands of tables).
     struct ColumnExtra {
-        std::vector<QVariant> variants;            // Variant columns only, by row id
+        detail::VariantCells variants;             // Variant columns only, by row id
         std::unordered_map<qint64, QVariant> raw;  // row id -> value that does not fit the type
     };
     // A field's cells; made for every field once the store holds rows.

@@ -59,15 +59,44 @@ CellValue dateCell(const QDateTime& dt)
 
 }  // namespace
 
-QString isoDateText(const QDateTime& dt)
+QString isoDateText(const QDateTime& dt) { return isoDateText(dt.date(), dt.time()); }
+
+size_t isoDateChars(QDate d, QTime t, char (&out)[32])
 {
-    const QDate d = dt.date();
-    const QTime t = dt.time();
-    char buf[48];
-    int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(),
-                          t.minute(), t.second());
-    if (t.msec() != 0) n += std::snprintf(buf + n, sizeof buf - size_t(n), ".%03d", t.msec());
-    return QString::fromLatin1(buf, n);
+    const int year = d.year();
+    if (year < 0 || year > 9999) {  // not a cell's date; written all the same
+        int n = std::snprintf(out, sizeof out, "%04d-%02d-%02dT%02d:%02d:%02d", year, d.month(), d.day(), t.hour(),
+                              t.minute(), t.second());
+        if (t.msec() != 0) n += std::snprintf(out + n, sizeof out - size_t(n), ".%03d", t.msec());
+        return size_t(n);
+    }
+    const auto two = [](char* at, int v) {
+        at[0] = char('0' + v / 10);
+        at[1] = char('0' + v % 10);
+    };
+    two(out, year / 100);
+    two(out + 2, year % 100);
+    out[4] = '-';
+    two(out + 5, d.month());
+    out[7] = '-';
+    two(out + 8, d.day());
+    out[10] = 'T';
+    two(out + 11, t.hour());
+    out[13] = ':';
+    two(out + 14, t.minute());
+    out[16] = ':';
+    two(out + 17, t.second());
+    if (t.msec() == 0) return 19;
+    out[19] = '.';
+    out[20] = char('0' + t.msec() / 100);
+    two(out + 21, t.msec() % 100);
+    return 23;
+}
+
+QString isoDateText(QDate d, QTime t)
+{
+    char buf[32];
+    return QString::fromLatin1(buf, qsizetype(isoDateChars(d, t, buf)));
 }
 
 std::optional<double> dateSerial(const QDateTime& dt)

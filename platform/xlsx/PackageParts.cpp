@@ -9,6 +9,7 @@
 #include <functional>
 #include <zip.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <unistd.h>
 
@@ -76,6 +77,57 @@ std::string unusedRelId(const std::string& rels)
     return "rId" + std::to_string(highest + 1);
 }
 
+// A raw deflate stream in a file, given to the package as an entry's compressed data: its stat
+// names the method, both lengths and the CRC-32, so the package copies the bytes without
+// inflating, checking or deflating them again.
+struct CompressedPart {
+    std::FILE* file;
+    zip_uint64_t size;
+    zip_uint64_t compressedSize;
+    zip_uint32_t crc;
+    zip_error_t error{};
+
+    static zip_int64_t callback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        auto* part = static_cast<CompressedPart*>(state);
+        switch (command) {
+        case ZIP_SOURCE_OPEN:
+            if (std::fseek(part->file, 0, SEEK_SET) == 0) return 0;
+            zip_error_set(&part->error, ZIP_ER_SEEK, errno);
+            return -1;
+        case ZIP_SOURCE_READ: {
+            const size_t got = std::fread(data, 1, size_t(length), part->file);
+            if (got < length && std::ferror(part->file)) {
+                zip_error_set(&part->error, ZIP_ER_READ, errno);
+                return -1;
+            }
+            return zip_int64_t(got);
+        }
+        case ZIP_SOURCE_CLOSE: return 0;
+        case ZIP_SOURCE_STAT: {
+            auto* st = static_cast<zip_stat_t*>(data);
+            zip_stat_init(st);
+            st->size = part->size;
+            st->comp_size = part->compressedSize;
+            st->comp_method = ZIP_CM_DEFLATE;
+            st->crc = part->crc;
+            st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
+            return sizeof(*st);
+        }
+        case ZIP_SOURCE_ERROR: return zip_error_to_data(&part->error, data, length);
+        case ZIP_SOURCE_FREE:
+            std::fclose(part->file);
+            zip_error_fini(&part->error);
+            delete part;
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default: zip_error_set(&part->error, ZIP_ER_OPNOTSUPP, 0); return -1;
+        }
+    }
+};
+
 class Package {
 public:
     explicit Package(const QString& path) : path_(path)
@@ -121,8 +173,9 @@ public:
         zip_source_t* src = zip_source_buffer(za_, kept.data(), kept.size(), 0);
         return add(name, src);
     }
-    // The part is read at commit() through a descriptor of its own (libzip closes it), from the
-    // file's start; its name may be gone already.
+    // The part is read at commit() through a descriptor of its own, from the file's start; its
+    // name may be gone already. The file holds the part compressed (PartFile.h): the entry takes
+    // those bytes as they are, with the length and CRC-32 of the text they hold.
     Status putFile(const char* name, const PartFile& part)
     {
         const int fd = part.handle() ? ::dup(::fileno(part.handle())) : -1;
@@ -132,11 +185,14 @@ public:
             return packageError(
                 path_, QStringLiteral("its part %1 cannot be read from %2").arg(QLatin1String(name), part.path()));
         }
-        zip_source_t* src = zip_source_filep(za_, copy, 0, -1);
-        if (!src) std::fclose(copy);
-        return add(name, src);
+        auto* compressed = new CompressedPart{copy, part.size(), part.compressedSize(), part.crc()};
+        zip_source_t* src = zip_source_function(za_, &CompressedPart::callback, compressed);
+        if (!src) {
+            std::fclose(copy);
+            delete compressed;
+        }
+        return add(name, src, false);
     }
-
     Status commit()
     {
         if (zip_close(za_) != 0) {
@@ -148,7 +204,8 @@ public:
     }
 
 private:
-    Status add(const char* name, zip_source_t* src)
+    // recompress: the source gives the part's text, which the package deflates.
+    Status add(const char* name, zip_source_t* src, bool compress = true)
     {
         // A part is replaced by deleting it and adding it anew: libzip keeps the old entry's
         // compression for a part replaced in place, whatever level is set for it.
@@ -163,7 +220,7 @@ private:
             if (src) zip_source_free(src);
             return packageError(path_, why);
         }
-        if (zip_set_file_compression(za_, zip_uint64_t(index), ZIP_CM_DEFLATE, 1) != 0)
+        if (compress && zip_set_file_compression(za_, zip_uint64_t(index), ZIP_CM_DEFLATE, 1) != 0)
             return packageError(path_, QString::fromUtf8(zip_strerror(za_)));
         return {};
     }

@@ -4,9 +4,10 @@
 // their relationships: workbook to cache, cache to records, sheet to table, table to cache,
 // their content types and the workbook's list of pivot caches).
 //
-// Parts are added at the fastest deflate level: they are large and repetitive, and a higher level
-// costs many times the time (thirty times at libzip's default) for a few per cent of size. The
-// package is rewritten through a temporary file (libzip), so a failure leaves it as it was.
+// The streamed parts come compressed (PartFile.h) and are stored as they are; the small parts are
+// added at the fastest deflate level, like them: a higher level costs many times the time (thirty
+// times at libzip's default) for a few per cent of size. The package is rewritten through a
+// temporary file (libzip), so a failure leaves it as it was.
 #include "platform/runtime/Error.h"
 #include "platform/xlsx/PartFile.h"
 

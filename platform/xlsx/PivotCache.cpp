@@ -1,5 +1,7 @@
 #include "platform/xlsx/PivotCache.h"
 
+#include "platform/runtime/Errors.h"
+#include "platform/xlsx/PivotItems.h"
 #include "platform/xlsx/XmlText.h"
 
 #include <QSet>
@@ -15,16 +17,6 @@ namespace {
 // The file format version the parts are written for: the pivot table opens for editing in every
 // spreadsheet version that reads .xlsx.
 constexpr const char* kVersions = " createdVersion=\"3\" refreshedVersion=\"3\" minRefreshableVersion=\"3\"";
-// The longest text a shared item holds without being marked long.
-constexpr int kShortTextLength = 255;
-
-quint64 bitsOf(double v)
-{
-    if (v == 0) v = 0;  // -0 and 0 are one value
-    quint64 bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    return bits;
-}
 
 void attribute(std::string& out, const char* name, QStringView value)
 {
@@ -32,6 +24,18 @@ void attribute(std::string& out, const char* name, QStringView value)
     out += name;
     out += "=\"";
     appendXmlText(out, value, true);
+    out += '"';
+}
+
+void attribute(std::string& out, const char* name, const PivotItems::Text& value)
+{
+    out += ' ';
+    out += name;
+    out += "=\"";
+    if (value.wide)
+        appendXmlText(out, value.utf16, true);
+    else
+        appendXmlText(out, value.latin1, true);
     out += '"';
 }
 
@@ -58,33 +62,26 @@ QStringList distinctNames(const QStringList& names)
     return out;
 }
 
+void dateAttribute(std::string& out, const char* name, const std::pair<QDate, QTime>& date)
+{
+    // Digits and punctuation: nothing to escape.
+    char text[32];
+    const size_t length = isoDateChars(date.first, date.second, text);
+    out += ' ';
+    out += name;
+    out += "=\"";
+    out.append(text, length);
+    out += '"';
+}
+
 }  // namespace
-
-size_t PivotCacheBuilder::TextHash::operator()(int item) const
-{
-    size_t h = 1469598103934665603ULL;
-    for (QChar c : text(item)) {
-        char16_t u = c.unicode();
-        if (u < 0x80)
-            u = (u >= 'A' && u <= 'Z') ? char16_t(u + 32) : u;  // the common case, folded at once
-        else
-            u = c.toCaseFolded().unicode();
-        h = (h ^ u) * 1099511628211ULL;
-    }
-    return h;
-}
-
-bool PivotCacheBuilder::TextEqual::operator()(int a, int b) const
-{
-    return text(a).compare(text(b), Qt::CaseInsensitive) == 0;
-}
-
-PivotCacheBuilder::Field::Field() : texts(1024, TextHash{{&items, &probe}}, TextEqual{{&items, &probe}}) {}
 
 PivotCacheBuilder::PivotCacheBuilder(const QStringList& fieldNames) : names_(distinctNames(fieldNames))
 {
-    for (qsizetype i = 0; i < fieldNames.size(); ++i) fields_.push_back(std::make_unique<Field>());
+    for (qsizetype i = 0; i < fieldNames.size(); ++i) fields_.push_back(std::make_unique<PivotItems>());
 }
+
+PivotCacheBuilder::~PivotCacheBuilder() = default;
 
 std::string PivotCacheBuilder::recordsHead(qint64 count)
 {
@@ -96,119 +93,84 @@ std::string PivotCacheBuilder::recordsHead(qint64 count)
 
 std::string PivotCacheBuilder::recordsTail() { return "</pivotCacheRecords>"; }
 
-int PivotCacheBuilder::itemOf(Field& f, const CellValue& cell)
+Status PivotCacheBuilder::appendRecord(const std::vector<CellValue>& cells, std::string& out)
 {
-    QHash<quint64, int>* byValue = nullptr;
-    switch (cell.kind) {
-    case CellKind::Empty:
-        if (f.blank < 0) {
-            f.blank = int(f.items.size());
-            f.items.push_back({CellKind::Empty, 0, QString()});
-        }
-        return f.blank;
-    case CellKind::Text: {
-        f.probe = &cell.text;
-        if (const auto it = f.texts.find(-1); it != f.texts.end()) return *it;
-        const int index = int(f.items.size());
-        f.items.push_back({CellKind::Text, 0, cell.text});
-        f.texts.insert(index);
-        ++f.textCount;
-        if (cell.text.size() > kShortTextLength) f.longText = true;
-        return index;
-    }
-    case CellKind::Number: byValue = &f.numbers; break;
-    case CellKind::Date: byValue = &f.dates; break;
-    case CellKind::Boolean: byValue = &f.booleans; break;
-    }
-    const quint64 bits = bitsOf(cell.number);
-    if (const auto it = byValue->constFind(bits); it != byValue->cend()) return *it;
-    const int index = int(f.items.size());
-    byValue->insert(bits, index);
-    if (cell.kind == CellKind::Number) {
-        if (f.numberCount == 0 || cell.number < f.minNumber) f.minNumber = cell.number;
-        if (f.numberCount == 0 || cell.number > f.maxNumber) f.maxNumber = cell.number;
-        if (std::trunc(cell.number) != cell.number) f.integersOnly = false;
-        ++f.numberCount;
-        f.items.push_back({CellKind::Number, cell.number, QString()});
-    } else if (cell.kind == CellKind::Date) {
-        const QString iso = isoDateText(cell.date);
-        if (f.dateCount == 0 || cell.number < f.minDate) {
-            f.minDate = cell.number;
-            f.minDateText = iso;
-        }
-        if (f.dateCount == 0 || cell.number > f.maxDate) {
-            f.maxDate = cell.number;
-            f.maxDateText = iso;
-        }
-        ++f.dateCount;
-        f.items.push_back({CellKind::Date, cell.number, iso});
-    } else {
-        ++f.booleanCount;
-        f.items.push_back({CellKind::Boolean, cell.number, QString()});
-    }
-    return index;
-}
-
-void PivotCacheBuilder::appendRecord(const std::vector<CellValue>& cells, std::string& out)
-{
+    // The fields' look-ups step by step together, so that their reads of memory overlap.
+    const size_t n = fields_.size();
+    lookups_.resize(n);
+    for (size_t c = 0; c < n; ++c) fields_[c]->start(cells[c], lookups_[c]);
+    for (size_t c = 0; c < n; ++c) fields_[c]->follow(lookups_[c]);
     out += "<r>";
-    for (size_t c = 0; c < fields_.size(); ++c) {
+    for (size_t c = 0; c < n; ++c) {
+        const int item = fields_[c]->finish(lookups_[c]);
+        if (item < 0)
+            return errors::invalidCall(QStringLiteral("Export"),
+                                       QStringLiteral("The field \"%1\" has more distinct values than a pivot cache "
+                                                      "holds (%2).")
+                                           .arg(names_[qsizetype(c)])
+                                           .arg(PivotItems::kMaxItems));
         char number[16];
-        const auto end = std::to_chars(number, number + sizeof number, itemOf(*fields_[c], cells[c])).ptr;
+        const auto end = std::to_chars(number, number + sizeof number, item).ptr;
         out += "<x v=\"";
         out.append(number, end);
         out += "\"/>";
     }
     out += "</r>";
     ++records_;
+    return {};
 }
 
-void PivotCacheBuilder::appendSharedItems(std::string& out, const Field& f)
+Status PivotCacheBuilder::appendSharedItems(std::string& out, const PivotItems& items,
+                                            const std::function<Status()>& flush)
 {
-    const bool blank = f.blank >= 0;
-    const int kinds = (f.textCount > 0) + (f.numberCount > 0) + (f.dateCount > 0) + (f.booleanCount > 0);
+    const PivotItems::Summary& f = items.summary();
+    const bool blank = f.blank;
+    const int kinds = (f.texts > 0) + (f.numbers > 0) + (f.dates > 0) + (f.booleans > 0);
     out += "<sharedItems";
     // Only the flags that differ from their defaults (text and blank allowed, nothing else).
-    if (f.textCount == 0 && !blank) out += " containsSemiMixedTypes=\"0\"";
-    if (f.dateCount > 0 && kinds == 1) out += " containsNonDate=\"0\"";
-    if (f.dateCount > 0) out += " containsDate=\"1\"";
-    if (f.textCount == 0) out += " containsString=\"0\"";
+    if (f.texts == 0 && !blank) out += " containsSemiMixedTypes=\"0\"";
+    if (f.dates > 0 && kinds == 1) out += " containsNonDate=\"0\"";
+    if (f.dates > 0) out += " containsDate=\"1\"";
+    if (f.texts == 0) out += " containsString=\"0\"";
     if (blank) out += " containsBlank=\"1\"";
     if (kinds > 1) out += " containsMixedTypes=\"1\"";
-    if (f.numberCount > 0) {
+    if (f.numbers > 0) {
         out += " containsNumber=\"1\"";
         if (f.integersOnly) out += " containsInteger=\"1\"";
         numberAttribute(out, "minValue", f.minNumber);
         numberAttribute(out, "maxValue", f.maxNumber);
     }
-    if (f.dateCount > 0) {
-        attribute(out, "minDate", f.minDateText);
-        attribute(out, "maxDate", f.maxDateText);
+    if (f.dates > 0) {
+        dateAttribute(out, "minDate", items.date(f.minDate));
+        dateAttribute(out, "maxDate", items.date(f.maxDate));
     }
     if (f.longText) out += " longText=\"1\"";
-    out += " count=\"" + std::to_string(f.items.size()) + "\">";
-    for (const Item& item : f.items) {
-        switch (item.kind) {
+    out += " count=\"" + std::to_string(items.size()) + "\">";
+    for (int item = 0; item < items.size(); ++item) {
+        switch (items.kind(item)) {
         case CellKind::Empty: out += "<m/>"; break;
         case CellKind::Number:
             out += "<n";
-            numberAttribute(out, "v", item.number);
+            numberAttribute(out, "v", items.number(item));
             out += "/>";
             break;
-        case CellKind::Boolean: out += item.number != 0 ? "<b v=\"1\"/>" : "<b v=\"0\"/>"; break;
+        case CellKind::Boolean: out += items.number(item) != 0 ? "<b v=\"1\"/>" : "<b v=\"0\"/>"; break;
         case CellKind::Date:
             out += "<d";
-            attribute(out, "v", item.text);
+            dateAttribute(out, "v", items.date(item));
             out += "/>";
             break;
         case CellKind::Text:
             out += "<s";
-            attribute(out, "v", item.text);
+            attribute(out, "v", items.text(item));
             out += "/>";
             break;
         }
+        if (flush && item % 4096 == 4095)
+            if (Status s = flush(); s.failed()) return s;
     }
     out += "</sharedItems>";
+    return {};
 }
 
 Status PivotCacheBuilder::appendDefinition(std::string& out, const std::function<Status()>& flush,
@@ -230,7 +192,7 @@ Status PivotCacheBuilder::appendDefinition(std::string& out, const std::function
         out += "<cacheField";
         attribute(out, "name", names_[qsizetype(c)]);
         out += " numFmtId=\"0\">";
-        appendSharedItems(out, *fields_[c]);
+        if (Status s = appendSharedItems(out, *fields_[c], flush); s.failed()) return s;
         out += "</cacheField>";
         if (flush)
             if (Status s = flush(); s.failed()) return s;

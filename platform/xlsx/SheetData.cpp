@@ -50,8 +50,15 @@ std::string SheetDataWriter::tail()
            "footer=\"0.3\"/></worksheet>";
 }
 
-void SheetDataWriter::openCell(qint64 row, size_t column, std::string& out) const
+void SheetDataWriter::openCell(qint64 row, size_t column, bool follows, std::string& out) const
 {
+    // A cell without a reference stands right after the one before it (in the first column when it
+    // opens its row): the reference is written only after a gap, which keeps a sixth of the text,
+    // and of the work of compressing it, out of the part.
+    if (follows) {
+        out += "<c";
+        return;
+    }
     out += "<c r=\"";
     out += columns_[column];
     appendInteger(out, row);
@@ -73,7 +80,7 @@ void SheetDataWriter::appendTextRow(qint64 row, const QStringList& texts, std::s
     appendInteger(out, row);
     out += "\">";
     for (size_t c = 0; c < columns_.size() && c < size_t(texts.size()); ++c) {
-        openCell(row, c, out);
+        openCell(row, c, true, out);
         appendText(out, texts[qsizetype(c)]);
     }
     out += "</row>";
@@ -84,24 +91,26 @@ void SheetDataWriter::appendRow(qint64 row, const std::vector<CellValue>& cells,
     out += "<row r=\"";
     appendInteger(out, row);
     out += "\">";
+    bool follows = true;  // the next cell follows the one written before it
     for (size_t c = 0; c < cells.size() && c < columns_.size(); ++c) {
         const CellValue& cell = cells[c];
         switch (cell.kind) {
-        case CellKind::Empty: continue;
+        case CellKind::Empty: follows = false; continue;
         case CellKind::Text:
-            openCell(row, c, out);
+            openCell(row, c, follows, out);
             appendText(out, cell.text);
+            follows = true;
             continue;
         case CellKind::Number:
-            openCell(row, c, out);
+            openCell(row, c, follows, out);
             out += "><v>";
             break;
         case CellKind::Boolean:
-            openCell(row, c, out);
+            openCell(row, c, follows, out);
             out += " t=\"b\"><v>";
             break;
         case CellKind::Date:
-            openCell(row, c, out);
+            openCell(row, c, follows, out);
             out += " s=\"";
             appendInteger(out, dateStyles_[size_t(cell.dateStyle)]);
             out += "\"><v>";
@@ -109,6 +118,7 @@ void SheetDataWriter::appendRow(qint64 row, const std::vector<CellValue>& cells,
         }
         appendXmlNumber(out, cell.number);
         out += "</v></c>";
+        follows = true;
     }
     out += "</row>";
 }

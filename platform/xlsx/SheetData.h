@@ -1,7 +1,8 @@
 #pragma once
 // The XML of a worksheet holding a header row and data rows, appended piece by piece so the
 // rows can be streamed into a file. Cells: numbers as numbers, booleans as booleans, dates as
-// numbers in a date style, texts inline; an empty cell is left out.
+// numbers in a date style, texts inline; an empty cell is left out. A cell names its reference
+// only where it does not follow the cell before it (after an empty one).
 #include "platform/xlsx/CellValue.h"
 
 #include <QStringList>
@@ -24,7 +25,8 @@ public:
     static std::string tail();
 
 private:
-    void openCell(qint64 row, size_t column, std::string& out) const;
+    // follows: the cell stands right after the last one written in its row, or opens the row.
+    void openCell(qint64 row, size_t column, bool follows, std::string& out) const;
     static void appendText(std::string& out, const QString& text);
 
     std::vector<std::string> columns_;  // "A", "B", ... "AA", ...

@@ -96,7 +96,7 @@ Status writePivotCache(const Recordset& rows, qint64 total, PartFile& records, P
     PivotCacheBuilder cache(fieldNames(rows));
     records.text() = PivotCacheBuilder::recordsHead(total);
     const Status walked = walkRows(rows, total, progress, [&](qint64, const std::vector<CellValue>& cells) {
-        cache.appendRecord(cells, records.text());
+        if (Status s = cache.appendRecord(cells, records.text()); s.failed()) return s;
         return records.flushIfFull();
     });
     if (walked.failed()) return walked;

@@ -1,5 +1,6 @@
 #include "platform/xlsx/XmlText.h"
 
+#include <array>
 #include <charconv>
 #include <cstdio>
 
@@ -8,15 +9,6 @@ namespace tvl::xlsx {
 namespace {
 
 bool isHex(QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
-
-// "_xHHHH_" starts at position i.
-bool looksEscaped(QStringView text, qsizetype i)
-{
-    if (i + 7 > text.size() || text[i + 1] != u'x' || text[i + 6] != u'_') return false;
-    for (qsizetype k = i + 2; k < i + 6; ++k)
-        if (!isHex(text[k])) return false;
-    return true;
-}
 
 void appendEscape(std::string& out, unsigned code)
 {
@@ -44,55 +36,104 @@ void appendUtf8(std::string& out, char32_t c)
     }
 }
 
-}  // namespace
+// Characters that stand for themselves in both element content and attribute values: ASCII but
+// for the controls, the markup characters and the underscore (which may need escaping, see below).
+constexpr auto kPlainAscii = [] {
+    std::array<bool, 128> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[size_t(c)] = true;
+    for (char c : {'&', '<', '>', '"', '_'}) plain[size_t(c)] = false;
+    return plain;
+}();
 
-void appendXmlText(std::string& out, QStringView text, bool attribute)
+char16_t unitAt(QStringView text, qsizetype i) { return text[i].unicode(); }
+char16_t unitAt(QLatin1StringView text, qsizetype i) { return char16_t(uchar(text.data()[i])); }
+
+// "_xHHHH_" starts at position i.
+template <class View>
+bool looksEscaped(View text, qsizetype i)
+{
+    if (i + 7 > text.size() || unitAt(text, i + 1) != u'x' || unitAt(text, i + 6) != u'_') return false;
+    for (qsizetype k = i + 2; k < i + 6; ++k)
+        if (!isHex(QChar(unitAt(text, k)))) return false;
+    return true;
+}
+
+// Appends the character at i, which is not plain ASCII; i moves past a surrogate pair's second
+// half.
+template <class View>
+void appendSpecial(std::string& out, View text, qsizetype& i, bool attribute)
 {
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        switch (c) {
-        case u'&': out += "&amp;"; continue;
-        case u'<': out += "&lt;"; continue;
-        case u'>': out += "&gt;"; continue;
-        case u'"': out += attribute ? "&quot;" : "\""; continue;
-        case u'\r':
-            // A reader turns a carriage return in element content into a line feed.
-            if (!attribute) {
-                appendEscape(out, c);
-                continue;
-            }
-            [[fallthrough]];
-        case u'\t':
-        case u'\n':
-            if (attribute) {
-                out += "&#";
-                out += std::to_string(int(c));
-                out += ';';
-            } else {
-                out += char(c);
-            }
-            continue;
-        case u'_':
-            if (looksEscaped(text, i))
-                appendEscape(out, u'_');
-            else
-                out += '_';
-            continue;
-        default: break;
+    const char16_t c = unitAt(text, i);
+    switch (c) {
+    case u'&': out += "&amp;"; return;
+    case u'<': out += "&lt;"; return;
+    case u'>': out += "&gt;"; return;
+    case u'"': out += attribute ? "&quot;" : "\""; return;
+    case u'\r':
+        // A reader turns a carriage return in element content into a line feed.
+        if (!attribute) {
+            appendEscape(out, c);
+            return;
         }
-        if (c < 0x20 || c == 0xFFFE || c == 0xFFFF) {
-            appendEscape(out, c);
-        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
-            appendUtf8(out, QChar::surrogateToUcs4(c, text[i + 1].unicode()));
-            ++i;
-        } else if (QChar::isSurrogate(c)) {
-            appendEscape(out, c);
+        [[fallthrough]];
+    case u'\t':
+    case u'\n':
+        if (attribute) {
+            out += "&#";
+            out += std::to_string(int(c));
+            out += ';';
         } else {
-            appendUtf8(out, c);
+            out += char(c);
         }
+        return;
+    case u'_':
+        if (looksEscaped(text, i))
+            appendEscape(out, u'_');
+        else
+            out += '_';
+        return;
+    default: break;
+    }
+    if (c < 0x20 || c == 0xFFFE || c == 0xFFFF) {
+        appendEscape(out, c);
+    } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(unitAt(text, i + 1))) {
+        appendUtf8(out, QChar::surrogateToUcs4(c, unitAt(text, i + 1)));
+        ++i;
+    } else if (QChar::isSurrogate(c)) {
+        appendEscape(out, c);
+    } else {
+        appendUtf8(out, c);
     }
 }
+
+template <class View>
+void appendText(std::string& out, View text, bool attribute)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        // Runs of characters that stand for themselves go in at once.
+        qsizetype end = i;
+        while (end < n && unitAt(text, end) < 0x80 && kPlainAscii[unitAt(text, end)]) ++end;
+        if (end > i) {
+            const size_t at = out.size();
+            out.resize(at + size_t(end - i));
+            char* to = out.data() + at;
+            for (qsizetype k = i; k < end; ++k) *to++ = char(unitAt(text, k));
+            i = end;
+            if (i == n) break;
+        }
+        appendSpecial(out, text, i, attribute);
+        ++i;
+    }
+}
+
+}  // namespace
+
+void appendXmlText(std::string& out, QStringView text, bool attribute) { appendText(out, text, attribute); }
+
+void appendXmlText(std::string& out, QLatin1StringView text, bool attribute) { appendText(out, text, attribute); }
 
 void appendSheetPartStart(std::string& out, const char* root, bool relationships)
 {

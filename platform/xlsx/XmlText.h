@@ -1,5 +1,6 @@
 #pragma once
 // Texts written into the XML parts of a workbook package.
+#include <QLatin1StringView>
 #include <QStringView>
 #include <string>
 
@@ -13,6 +14,7 @@ namespace tvl::xlsx {
 // underscore that would read as the start of such an escape as _x005F_, so every text reads
 // back exactly.
 void appendXmlText(std::string& out, QStringView text, bool attribute);
+void appendXmlText(std::string& out, QLatin1StringView text, bool attribute);
 
 // Appends the shortest decimal text that reads back as exactly v (a finite number).
 void appendXmlNumber(std::string& out, double v);

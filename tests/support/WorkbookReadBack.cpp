@@ -146,15 +146,23 @@ ReadSheet readSheet(const QByteArray& bytes, const QList<QString>& formats, cons
 {
     ReadSheet sheet;
     QXmlStreamReader xml(bytes);
+    // A row or cell without a reference stands right after the one before it, as a spreadsheet
+    // program reads it.
     QPair<int, int> pos;
+    int row = -1;
     ReadCell cell;
     bool inCell = false;
     while (!xml.atEnd()) {
         const auto t = xml.readNext();
         if (t == QXmlStreamReader::StartElement) {
-            if (xml.name() == QLatin1String("c")) {
+            if (xml.name() == QLatin1String("row")) {
+                const QStringView r = xml.attributes().value(QLatin1String("r"));
+                row = r.isEmpty() ? row + 1 : r.toInt() - 1;
+                pos = {row, -1};
+            } else if (xml.name() == QLatin1String("c")) {
                 inCell = true;
-                pos = cellPosition(xml.attributes().value(QLatin1String("r")).toString());
+                const QStringView r = xml.attributes().value(QLatin1String("r"));
+                pos = r.isEmpty() ? QPair<int, int>(row, pos.second + 1) : cellPosition(r.toString());
                 const QString type = xml.attributes().value(QLatin1String("t")).toString();
                 cell = ReadCell();
                 cell.type = type.isEmpty() || type == QLatin1String("n") ? QStringLiteral("n")

@@ -322,3 +322,39 @@ TEST(RecordsetStorage, TextReadsBackAsWrittenWhereverItsNonAsciiCharacterStands)
     for (size_t i = 0; i < written.size(); ++i)
         ASSERT_EQ(rs->ValueAt(long(i) + 1, 0).value().toString(), written[i]) << "row " << i;
 }
+
+// A Variant field keeps each value by its row while the rows grow from its small first chunks into
+// full ones, Null where none was written, also in a field added to a store that holds rows already;
+// a few rows of many such fields take little memory.
+TEST(RecordsetStorage, VariantValuesSurviveGrowthAndAFewRowsOfManyTakeLittleMemory)
+{
+    const auto valueOf = [](qint64 r) {
+        return r % 2 ? QVariant(QStringLiteral("row %1").arg(r)) : QVariant(QDate(2000, 1, 1).addDays(r));
+    };
+    RecordsetStore s;
+    ASSERT_TRUE(s.appendField(FieldInfo{QStringLiteral("V"), adVariant}).isOk());
+    const qint64 rows = 20000, before = 5000;
+    for (qint64 r = 0; r < rows; ++r) {
+        if (r == before) {
+            ASSERT_TRUE(s.appendField(FieldInfo{QStringLiteral("W"), adVariant}).isOk());
+        }
+        s.prepareRow();
+        if (r % 7) s.setVariant(0, r, valueOf(r));
+        if (s.fieldCount() > 1 && r % 11) s.setVariant(1, r, valueOf(-r));
+        s.commitRow();
+    }
+    for (qint64 r = 0; r < rows; ++r) {
+        ASSERT_EQ(s.value(0, r), r % 7 ? valueOf(r) : QVariant()) << r;
+        ASSERT_EQ(s.value(1, r), r >= before && r % 11 ? valueOf(-r) : QVariant()) << r;
+    }
+
+    RecordsetStore many;
+    for (int c = 0; c < 1000; ++c)
+        ASSERT_TRUE(many.appendField(FieldInfo{QStringLiteral("F%1").arg(c), adVariant}).isOk());
+    for (qint64 r = 0; r < 2; ++r) {
+        many.prepareRow();
+        for (int c = 0; c < 1000; ++c) many.setVariant(c, r, valueOf(r));
+        many.commitRow();
+    }
+    EXPECT_LT(many.memoryBytes(), 1 << 20);
+}

@@ -57,6 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"after the missing leap day", QVariant(at(1900, 3, 1)), CellKind::Date, 61, {}},
         Case{"before the first day as text", QVariant(at(1899, 12, 31, 1, 2, 3)), CellKind::Text, 0,
              QString("1899-12-31T01:02:03")},
+        Case{"milliseconds kept in the text", QVariant(QDateTime(QDate(1899, 12, 29), QTime(1, 2, 3, 45))),
+             CellKind::Text, 0, QString("1899-12-29T01:02:03.045")},
+        Case{"after the last day as text", QVariant(at(10000, 1, 2, 3, 4, 5)), CellKind::Text, 0,
+             QString("10000-01-02T03:04:05")},
         Case{"binary as hexadecimal", QVariant(QByteArray("\x0a\xff", 2)), CellKind::Text, 0, QString("0x0AFF")},
         Case{"formula-like text stays text", QVariant(QString("=1+1")), CellKind::Text, 0, QString("=1+1")}));
 

@@ -175,6 +175,34 @@ TEST_F(WorkbookExportTest, PivotReportHoldsAnEmptyTableOverACacheOfEveryRow)
     EXPECT_EQ(pivot.fields[5].sharedItemsAttributes.value("containsMixedTypes"), "1");
 }
 
+// Texts that differ only in letter case are one item holding the text first met, in every script:
+// accented Latin letters, a small letter whose capital lies outside Latin-1, Greek, and letters
+// beyond the first 65,536 characters.
+TEST_F(WorkbookExportTest, PivotItemsJoinTextsOfEveryScriptThatDifferOnlyInLetterCase)
+{
+    const QStringList texts = {QStringLiteral("Émile"),
+                               QStringLiteral("éMILE"),
+                               QStringLiteral("ÿes"),
+                               QStringLiteral("Ÿes"),
+                               QStringLiteral("Ωmega"),
+                               QStringLiteral("ωMEGA"),
+                               QString::fromUcs4(U"\U00010400x"),
+                               QString::fromUcs4(U"\U00010428X"),
+                               QStringLiteral("other")};
+    RecordsetPtr rs = Recordset::create();
+    ASSERT_TRUE(rs->AppendField("Name", adVarChar, 255));
+    ASSERT_TRUE(rs->Open());
+    for (const QString& text : texts) ASSERT_TRUE(rows::appendRow(*rs, {text}));
+    ASSERT_TRUE(WriteWorkbook(ReportKind::Pivot, *rs, target()));
+    const tvltest::ReadWorkbook book = readWorkbook(target());
+    ASSERT_TRUE(book.pivot);
+    QStringList items;
+    for (const tvltest::ReadCacheItem& item : book.pivot->fields.value(0).items) items << item.value;
+    EXPECT_EQ(items, (QStringList{texts[0], texts[2], texts[4], texts[6], texts[8]}));
+    ASSERT_EQ(book.pivot->records.size(), texts.size());
+    for (int r = 0; r < texts.size(); ++r) EXPECT_EQ(book.pivot->records[r].value(0), r / 2) << r;
+}
+
 TEST_F(WorkbookExportTest, PivotCacheFieldNamesAreDistinctAndNotEmpty)
 {
     RecordsetPtr rs = Recordset::create();
