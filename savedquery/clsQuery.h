@@ -9,8 +9,9 @@
 // tells the user); the host hears QuerySaved, and gSavedSQL changes, only once the archive
 // stands. The delete dialog removes a regular file (not a link) with the saved-query extension,
 // whether or not it can be read (a damaged query can be deleted), and checks that before it asks
-// for confirmation; the host's delete, which asks nothing, removes only a regular file that is a
-// saved query. The host hears QueryDeleted only when the file was removed.
+// for confirmation. The host's delete, which asks nothing, removes the same files, and hears
+// QueryDeleted when the file was removed or was not there; a file it may not or cannot remove
+// (a folder, a link, a read-only folder) stays, and the failure comes back to the caller.
 //
 // Opening: reads the archive (or converts the older loose-file layout) through
 // format/SavedQueryReader.h, connects to the stored database (or the host's alternative),
@@ -53,6 +54,7 @@ struct SaveFormView {
 struct OpenedQueryView {
     RestoredForm form;
     QStringList problems;
+    bool converted = false;  // the older loose-file layout became an archive
 };
 
 class clsQuery {
@@ -69,9 +71,10 @@ public:
     // The archive the last save of this object wrote ("" before one succeeded).
     const QString& savedArchive() const { return savedArchive_; }
     // UserDialog False: deletes the saved query QueryName (".tvl" added) and tells the host with
-    // the query stem. True: the delete dialog, the confirmation, and the chosen file's path to
-    // the host; a deletion that fails is shown to the user.
-    void DeleteQuery(const QString& QueryName, bool UserDialog);
+    // the query stem; a deletion that fails comes back, naming the file. True: the delete
+    // dialog, the confirmation, and the chosen file's path to the host; a deletion that fails is
+    // shown to the user.
+    Status DeleteQuery(const QString& QueryName, bool UserDialog);
 
 private:
     // The file the user chose ("" when cancelled); sets gQueryFileTitle.
@@ -98,8 +101,9 @@ SaveOutcome cmdSaveQuery_Click(const SaveFormView& view, SaveTarget target = Sav
 // otherwise deletes through the delete dialog.
 void cmdDeleteQuery_Click();
 
-// Tells the user, in one message, what an open could not restore (nothing when all was).
-void TellOpenProblems(const QStringList& problems);
+// Tells the user, in one message, that an open converted the older loose-file layout and what
+// it could not restore (nothing when it converted nothing and restored all).
+void TellOpenProblems(const QStringList& problems, bool converted = false);
 
 // The archive path for a query name: its stem (less a final ".tvl") followed by ".tvl".
 QString QueryFilePath(const QString& queryName);

@@ -595,6 +595,90 @@ TEST_F(SavedQueryOpen, AStoredSqliteOdbcConnectionToAMissingFileMakesNoFileAndSa
 }
 #endif
 
+#if defined(TVL_SQLITE_ODBC_DRIVER) && defined(TVL_MARKER_LIBRARY)
+// Saved queries whose connection string somebody else wrote in clear: none loads the marker
+// library or gets as far as a driver; the user and the host read which key stopped it.
+TEST_F(SavedQueryOpen, AStoredStringFromSomebodyElseLoadsNoLibraryAndNamesTheKey)
+{
+    static QTemporaryDir odbc;
+    ASSERT_TRUE(tvltest::usePrivateOdbcConfig(
+        odbc.path(), {{q("TVL SQLite3"), {{q("Driver"), q(TVL_SQLITE_ODBC_DRIVER)}}}},
+        {{q("TVL Memory"), {{q("Driver"), q("TVL SQLite3")}, {q("Database"), q(":memory:")}}}}));
+    const QString mark = dir.path() + q("/marker-loaded");
+    qputenv("TVL_MARKER_FILE", QFile::encodeName(mark));
+    const QString lib = q(TVL_MARKER_LIBRARY);
+    struct Host {
+        qint32 number = 0;
+        QString description;
+        int raised = 0;
+    } host;
+    QObject::connect(
+        ctl.get(), &control::Tarvellv3::ConnectionComplete, ctl.get(),
+        [&host](qint32* number, QString* description, QString*) {
+            host.number = *number;
+            host.description = *description;
+            ++host.raised;
+        },
+        Qt::DirectConnection);
+    const auto open = [&](const QString& name) {
+        host = {};
+        const size_t asked = msg.asked().size();
+        window::frmDesigner* f = openSaved(dir.path() + QLatin1Char('/') + name);
+        EXPECT_NE(f, nullptr);
+        QString told = msg.asked().size() > asked ? msg.asked().back().prompt : QString();
+        const bool connected = G().gConnection()->State() == adStateOpen;
+        if (f) {
+            G().gSilentUnload = true;
+            f->Unload();
+            flushDeletes();
+        }
+        return std::make_pair(told, connected);
+    };
+
+    struct Case {
+        QString stored;
+        const char* key;
+    };
+    const std::vector<Case> cases = {
+        {q("Driver={TVL SQLite3};Database=:memory:;LoadExt=%1").arg(lib), "LoadExt"},
+        {q("driver={TVL SQLite3};database=:memory:;loadext=%1").arg(lib), "loadext"},
+        {q("Driver={TVL SQLite3};Database={:memory:;LoadExt=%1;}").arg(lib), "Database"},
+        {q("Driver={TVL SQLite3};Database=:memory:;DATABASE=:memory:;LoadExt=;LOADEXT=%1").arg(lib), "LoadExt"},
+        {q("DSN=TVL Memory;LoadExt={%1}").arg(lib), "LoadExt"},
+        {q("Driver=%1;Database=:memory:").arg(lib), "Driver"},
+        {q("Driver={TVL SQLite3};Database=:memory:;Setup=%1").arg(lib), "Setup"},
+        {q("Driver={TVL SQLite3};Database=:memory:;ConnSettings={CREATE TABLE ran(x)}"), "ConnSettings"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        loosetest::LooseQuery loose;
+        loose.connectionString = c.stored;
+        loose.lists = {{"Tables", {"Shippers"}}, {"Fields", {"Shippers.ShipperID"}}, {"SelFields", {"Shippers.ShipperID"}}};
+        const QString name = q("Other%1").arg(++n);
+        loosetest::writeLooseQuery(dir.path(), name, loose);
+        const auto [told, connected] = open(name);
+        const QString reason = q("its key %1 is not accepted from a file you did not save yourself").arg(q(c.key));
+        EXPECT_TRUE(told.contains(reason)) << told.toStdString();
+        EXPECT_FALSE(connected);
+        EXPECT_EQ(host.raised, 1);
+        EXPECT_NE(host.number, 0);
+        EXPECT_TRUE(host.description.contains(reason)) << host.description.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(mark)) << "the library was loaded";
+    }
+
+    // The user's own query, sealed with their key, still hands the driver what it says: the
+    // library is loaded (which also shows the marker works).
+    QuerySnapshot own = shippersOnly();
+    own.connection.connectionString = cases[0].stored;
+    ASSERT_TRUE(WriteQueryArchive(own, dir.path() + q("/Own")).isOk());
+    (void)open(q("Own"));
+    EXPECT_EQ(host.raised, 1);
+    EXPECT_TRUE(QFileInfo::exists(mark));
+    qunsetenv("TVL_MARKER_FILE");
+}
+#endif
+
 TEST_F(SavedQueryOpen, AlternativeConnectionReplacesTheStoredOne)
 {
     QuerySnapshot s = shippersOnly();
