@@ -11,6 +11,9 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QSet>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace tvl::savedquery {
 
@@ -63,8 +66,8 @@ struct Members {
     {
         if (folder.isEmpty()) return text;
         for (const QString& name : names) {
-            const QString shown = sources.contains(name) ? sources.value(name)
-                                                         : QStringLiteral("%1 (%2)").arg(userFile, name);
+            const QString shown =
+                sources.contains(name) ? sources.value(name) : QStringLiteral("%1 (%2)").arg(userFile, name);
             text.replace(folder + QLatin1Char('/') + name, shown);
         }
         return text.replace(folder, QFileInfo(userFile).absolutePath());
@@ -95,7 +98,8 @@ Result<QString> findPartFile(const QString& folder, const QString& name)
 {
     const QFileInfo exact(folder + name);
     if (exact.exists() || exact.isSymLink()) {
-        if (!isRegularFile(folder + name)) return Status(archive::kFileAccessError, kSource, QStringLiteral("it is not a regular file"));
+        if (!isRegularFile(folder + name))
+            return Status(archive::kFileAccessError, kSource, QStringLiteral("it is not a regular file"));
         return name;
     }
     QStringList alike;
@@ -105,19 +109,24 @@ Result<QString> findPartFile(const QString& folder, const QString& name)
         return Status(archive::kFileNotFound, kSource, QStringLiteral("there is no file %1 in %2").arg(name, folder));
     if (alike.size() > 1)
         return Status(archive::kFileAccessError, kSource,
-                      QStringLiteral("the files %1 in %2 differ only in letter case").arg(alike.join(QStringLiteral(", ")), folder));
+                      QStringLiteral("the files %1 in %2 differ only in letter case")
+                          .arg(alike.join(QStringLiteral(", ")), folder));
     if (!isRegularFile(folder + alike[0]))
         return Status(archive::kFileAccessError, kSource, QStringLiteral("%1 is not a regular file").arg(alike[0]));
     return alike[0];
 }
 
 // The part files the master names and those named after the query, each once, from `folder`
-// (which ends in '/'), as member name -> file name in the folder. A part the master names is
+// (which ends in '/'), in part order, as member name and file name in the folder. A part the
+// master names is
 // taken under another letter case too; one that cannot be taken (missing, not a regular file)
 // goes to m.leftOut. Names after the query go to `ownNames`.
 void choosePartFiles(const QString& folder, const QString& fileName, const Recordset& master, Members& m,
-                     QMap<QString, QString>& wanted, QSet<QString>& ownNames)
+                     std::vector<std::pair<QString, QString>>& wanted, QSet<QString>& ownNames)
 {
+    const auto isWanted = [&wanted](const QString& name) {
+        return std::any_of(wanted.begin(), wanted.end(), [&name](const auto& w) { return w.first == name; });
+    };
     for (int p = 0; p < kPartCount; ++p) {
         const QString own = PartMemberName(fileName, kParts[size_t(p)].partName);
         ownNames.insert(own);
@@ -125,36 +134,35 @@ void choosePartFiles(const QString& folder, const QString& fileName, const Recor
         const QString stored = MasterText(master, QLatin1String(kParts[size_t(p)].masterColumn));
         QString named = stored.isEmpty() ? QString() : MemberNameOfStoredPath(stored);
         if (!IsPartMemberNameFor(p, named)) named.clear();
-        if (!named.isEmpty() && !wanted.contains(named) && !m.leftOut.contains(named)) {
+        if (!named.isEmpty() && !isWanted(named) && !m.leftOut.contains(named)) {
             Result<QString> file = findPartFile(folder, named);
             if (file)
-                wanted.insert(named, file.value());
+                wanted.emplace_back(named, file.value());
             else
                 m.leftOut.insert(named, file.status().description());
         }
-        if (own != named && !wanted.contains(own) && isRegularFile(folder + own)) wanted.insert(own, own);
+        if (own != named && !isWanted(own) && isRegularFile(folder + own)) wanted.emplace_back(own, own);
     }
 }
 
 // Copies the wanted part files into the private folder within the limits, the master's
 // `masterSize` bytes counted first; each copy is added to m.names, m.sources and `packed`, each
 // refusal to m.leftOut with its reason.
-void copyPartFiles(const QString& folder, const QMap<QString, QString>& wanted, qint64 masterSize,
+void copyPartFiles(const QString& folder, const std::vector<std::pair<QString, QString>>& wanted, qint64 masterSize,
                    const archive::UnpackLimits& limits, Members& m, QStringList& packed)
 {
     qint64 total = masterSize;
-    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
-        const QString& name = it.key();
-        const QString source = folder + it.value();
+    for (const auto& [name, file] : wanted) {
+        const QString source = folder + file;
         const qint64 size = QFileInfo(source).size();
-        QFile file(source);
+        QFile copy(source);
         QString why;
         if (size > limits.maxMemberBytes)
             why = QStringLiteral("it is larger than %1 bytes").arg(limits.maxMemberBytes);
         else if (total + size > limits.maxTotalBytes)
             why = QStringLiteral("the query's files together are larger than %1 bytes").arg(limits.maxTotalBytes);
-        else if (!file.copy(m.folder + QLatin1Char('/') + name))
-            why = QStringLiteral("it could not be read (%1)").arg(file.errorString());
+        else if (!copy.copy(m.folder + QLatin1Char('/') + name))
+            why = QStringLiteral("it could not be read (%1)").arg(copy.errorString());
         if (!why.isEmpty()) {
             m.leftOut.insert(name, why);
             continue;
@@ -191,7 +199,7 @@ Result<Members> copyLooseQuery(const QString& path, const QString& fileName, con
         return notAQuery(path, QStringLiteral("its record has no column %1.").arg(kQueryValuesColumn));
 
     const QString folder = info.absolutePath() + QLatin1Char('/');
-    QMap<QString, QString> wanted;
+    std::vector<std::pair<QString, QString>> wanted;
     QSet<QString> ownNames;
     choosePartFiles(folder, fileName, *master.value(), m, wanted, ownNames);
     QStringList packed = {masterCopy};

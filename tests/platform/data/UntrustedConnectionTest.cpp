@@ -77,9 +77,12 @@ TEST_F(UntrustedConnection, OnlyTheBuildersPairsAreKept)
         QStringList leftOut;
     };
     const Case cases[] = {
-        {"Provider=SQLite;Data Source=/q/a b.db;Mode=ReadOnly", "Provider=SQLite;Data Source=/q/a b.db;Mode=ReadOnly", {}},
+        {"Provider=SQLite;Data Source=/q/a b.db;Mode=ReadOnly",
+         "Provider=SQLite;Data Source=/q/a b.db;Mode=ReadOnly",
+         {}},
         {"provider=sqlite;data source={/q/x;y.db};Driver=/tmp/m.so;Tracefile=/tmp/t",
-         "Provider=sqlite;Data Source={/q/x;y.db}", {"Driver", "Tracefile"}},
+         "Provider=sqlite;Data Source={/q/x;y.db}",
+         {"Driver", "Tracefile"}},
         {"Driver={TVL SQLite3};Server=db;Port=5432;Database=sales;UID=me;PWD=pw;SSLMode=require;JournalMode=WAL;"
          "Debug=1;Database=sales",
          "Driver=TVL SQLite3;Server=db;Port=5432;Database=sales;UID=me;PWD=pw;SSLMode=require",

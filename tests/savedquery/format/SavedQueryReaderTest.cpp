@@ -507,7 +507,7 @@ TEST_F(SavedQueryReaderTest, LoosePartUnderAnotherLetterCaseIsTakenAndConverted)
     EXPECT_EQ(read.value().readings[size_t(part("rsWhere"))].outcome, PartOutcome::Read);
     EXPECT_TRUE(read.value().converted);
     EXPECT_EQ(archive::ListMembers(path).value(),
-              (QStringList{"Sales.dat", "SalesrsQueryValues.dat", "SalesrsWhere.dat"}));
+              (QStringList{"Sales.dat", "SalesrsWhere.dat", "SalesrsQueryValues.dat"}));
     EXPECT_EQ(namesIn(queries), QStringList{"Sales.tvl"});
 }
 
