@@ -309,7 +309,7 @@ void cmdDeleteQuery_Click()
         if (g.gBridge) g.gBridge->RaiseBeforeQueryDelete();
         return;
     }
-    clsQuery().DeleteQuery(QString(), true);
+    (void)clsQuery().DeleteQuery(QString(), true);  // the dialog tells the user itself
 }
 
 }  // namespace tvl::savedquery

@@ -92,7 +92,7 @@ struct StoredConnection {
     QString commandTimeout;
     QString userId;
     QString password;
-    QStringList leftOut;  // keys of a clear-text string that were left out
+    QStringList leftOut = {};  // keys of a clear-text string that were left out
 };
 Result<StoredConnection> ReadMasterConnection(const Recordset& master);
 

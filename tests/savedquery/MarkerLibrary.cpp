@@ -1,5 +1,6 @@
 // A library that leaves a mark when it is loaded: its constructor appends a line to the file
-// TVL_MARKER_FILE names. Tests hand its path to places that must never load it.
+// TVL_MARKER_FILE names. Tests hand its path to places that must never load it. It also answers
+// as an SQLite extension (doing nothing), so a load that is meant to happen ends cleanly.
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,3 +17,9 @@ __attribute__((constructor)) void leaveMark()
 }
 
 }  // namespace
+
+// The entry point SQLite looks for in libtvl_test_marker.so.
+extern "C" __attribute__((visibility("default"))) int sqlite3_tvltestmarker_init(void*, char**, const void*)
+{
+    return 0;
+}
