@@ -19,8 +19,11 @@
 // of it (its lists and settings) and what could not be restored. A file that cannot be read as a saved query is told to the user, with the
 // reason, and the designer then closes without further questions; the host gets the same text
 // (the "not a valid Query" message and the reason on its last line) with TVLUnloaded. Parts
-// that could not be read and a connection that failed are told to the user in one message, and
-// the query opens without them.
+// that could not be read and a connection that failed or was refused are told to the user in
+// one message, which also says when the older layout was converted, and the query opens without
+// them; the host hears how the connection went with ConnectionComplete. A connection string
+// stored in clear is untrusted (format/QueryRecords.h): only the builder's pairs are used, and
+// one naming a key that loads code or runs statements is not used at all.
 //
 // Only a final ".tvl" (exact case) is the extension, for save, open and delete alike.
 #include "savedquery/format/QueryRecords.h"
