@@ -234,6 +234,10 @@ private:
     Q_PROPERTY(bool TVLUseAliasTablesAndFields READ TVLUseAliasTablesAndFields WRITE setTVLUseAliasTablesAndFields)
     Q_PROPERTY(qint32 TVLCriteriaValueMaxRecords READ TVLCriteriaValueMaxRecords WRITE setTVLCriteriaValueMaxRecords)
     Q_PROPERTY(bool TVLCriteriaValueSortAsc READ TVLCriteriaValueSortAsc WRITE setTVLCriteriaValueSortAsc)
+    // read-only: the failure of the last TVLDeleteQuery (0 and "" when it succeeded)
+    Q_PROPERTY(qint64 LastErrorNumber READ LastErrorNumber)
+    Q_PROPERTY(QString LastErrorSource READ LastErrorSource)
+    Q_PROPERTY(QString LastErrorDescription READ LastErrorDescription)
 
 public:
     explicit Tarvellv3(QWidget* parent = nullptr);
@@ -401,6 +405,9 @@ public:
     Q_INVOKABLE QString TVLGetAliasQuerySQL();
     bool TVLIsLoaded() const;
     QSharedPointer<clsMakeConnection> TVLMakeConnection() const;
+    qint64 LastErrorNumber() const { return lastError_.failed() ? lastError_.number() : 0; }
+    QString LastErrorSource() const { return lastError_.failed() ? lastError_.source() : QString(); }
+    QString LastErrorDescription() const { return lastError_.failed() ? lastError_.description() : QString(); }
     // The end of this instance (run by the destructor): releases the thread's shared connection,
     // catalogs and bridge and closes a loaded designer silently, whoever opened it.
     void UserControl_Terminate();
@@ -420,7 +427,8 @@ signals:
     // out has ended), and while this control lives when the host keeps only its plain pointer
     // (its rows then close when the next run's results arrive).
     void QueryExecuted(qint32* ErrorNumber, QString* Error, QString* SQL, QSharedPointer<QObject> QueryResults);
-    void ConnectionComplete(qint32* ErrorNumber, QString* ErrorDescription, QString* ErrorSource);  // never raised
+    // After an opened saved query connected, failed to, or had its stored connection refused.
+    void ConnectionComplete(qint32* ErrorNumber, QString* ErrorDescription, QString* ErrorSource);
     void QuerySaved(QString* QueryName, QString* SQL);
     void QueryDeleted(QString* QueryName);
     void TVLUnloaded(QString* QueryLoadError);
@@ -452,9 +460,11 @@ private:
 
     // Designer start: the settings copy and the bridge's handlers (Tarvellv3Methods.cpp).
     void CopySettingsToGlobals();
+    tvl::Status lastError_;  // of the last TVLDeleteQuery
     void setBridge(std::shared_ptr<tvl::clsBridge> bridge);
     void oclsBridge2_AddTable();
     void oclsBridge2_TVLClosed(QString* loadError);
+    void oclsBridge2_ConnectionComplete(qint32* errorNumber, QString* errorDescription, QString* errorSource);
     void oclsBridge2_TVLQueryUnloaded(qint16* Cancel, bool* QueryExecuted);
     void oclsBridge2_BeforeQueryComplete();
     void oclsBridge2_BeforeQueryDelete();

@@ -179,7 +179,8 @@ void Tarvellv3::TVLSaveQuery(bool UserDialog, const QString& QueryName)
 void Tarvellv3::TVLDeleteQuery(const QString& QueryName)
 {
     const auto& remove = designerHooks().deleteQuery;
-    if (!QueryName.isEmpty() && remove) remove(QueryName);
+    lastError_ = Status();
+    if (!QueryName.isEmpty() && remove) lastError_ = remove(QueryName);
 }
 
 QString Tarvellv3::TVLGetQuerySQL()
@@ -205,6 +206,7 @@ void Tarvellv3::setBridge(std::shared_ptr<clsBridge> bridge)
     constexpr auto direct = Qt::DirectConnection;
     connect(b, &clsBridge::AddTable, this, &Tarvellv3::oclsBridge2_AddTable, direct);
     connect(b, &clsBridge::TVLClosed, this, &Tarvellv3::oclsBridge2_TVLClosed, direct);
+    connect(b, &clsBridge::ConnectionComplete, this, &Tarvellv3::oclsBridge2_ConnectionComplete, direct);
     connect(b, &clsBridge::TVLQueryUnloaded, this, &Tarvellv3::oclsBridge2_TVLQueryUnloaded, direct);
     connect(b, &clsBridge::BeforeQueryComplete, this, &Tarvellv3::oclsBridge2_BeforeQueryComplete, direct);
     connect(b, &clsBridge::BeforeQueryDelete, this, &Tarvellv3::oclsBridge2_BeforeQueryDelete, direct);
@@ -222,6 +224,10 @@ void Tarvellv3::setBridge(std::shared_ptr<clsBridge> bridge)
 
 void Tarvellv3::oclsBridge2_AddTable() { emit AddTable(); }
 void Tarvellv3::oclsBridge2_TVLClosed(QString* loadError) { emit TVLUnloaded(loadError); }
+void Tarvellv3::oclsBridge2_ConnectionComplete(qint32* errorNumber, QString* errorDescription, QString* errorSource)
+{
+    emit ConnectionComplete(errorNumber, errorDescription, errorSource);
+}
 
 void Tarvellv3::oclsBridge2_TVLQueryUnloaded(qint16* Cancel, bool* QueryExecuted)
 {

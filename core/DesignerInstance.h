@@ -18,6 +18,7 @@
 // Threads: everything here is for the user-interface thread that owns the window; the hooks are
 // process-wide and are set before any control opens a designer.
 #include "core/StatementKind.h"
+#include "platform/runtime/Error.h"
 
 #include <QObject>
 #include <QString>
@@ -65,9 +66,9 @@ struct DesignerHooks {
     // Shows the export dialog frmTVLExcelExport modally for the last results.
     std::function<void()> showResultsExport;
     // The saved-query store (clsQuery): SaveQuery(QueryName, UserDialog) with a designer
-    // loaded; DeleteQuery(QueryName, False), with or without a designer.
+    // loaded; DeleteQuery(QueryName, False), with or without a designer, and its failure.
     std::function<void(const QString& queryName, bool userDialog)> saveQuery;
-    std::function<void(const QString& queryName)> deleteQuery;
+    std::function<Status(const QString& queryName)> deleteQuery;
 };
 
 void SetDesignerHooks(DesignerHooks hooks);

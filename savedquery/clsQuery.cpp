@@ -6,6 +6,7 @@
 #include "core/SqlNames.h"
 #include "core/UIMessage.h"
 #include "core/bridge/clsBridge.h"
+#include "platform/protect/Protect.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/DocumentFolder.h"
 #include "platform/ui/FileDialog.h"
@@ -75,15 +76,12 @@ Status removeFile(const QString& path)
     return {};
 }
 
-// Removes a saved query's file for the host, who is asked nothing: only a regular file that is a
-// saved query.
-Status removeSavedQuery(const QString& path)
+// Removes a saved query's file for the host, who is asked nothing: the same files as the delete
+// dialog, damaged ones included. A file that is not there needs no removing.
+Status removeForHost(const QString& path)
 {
-    const QString source = QStringLiteral("DeleteQuery");
-    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
-        return {archive::kFileNotFound, source, QStringLiteral("The file does not exist.")};
-    if (!IsSavedQueryFile(path))
-        return {archive::kFileAccessError, source, QStringLiteral("The file is not a saved query.")};
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return {};
+    if (Status s = deletableByUser(path); s.failed()) return s;
     return removeFile(path);
 }
 
@@ -91,24 +89,36 @@ Status removeSavedQuery(const QString& path)
 QString oneLine(const QString& text) { return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")); }
 
 // Connects to the stored database, or to the host's alternative: the query opens whether or not
-// it answers, and the user is told why it did not. A stored connection sealed for another user
-// is never used; the host's alternative still is.
+// it answers, and the user is told why it did not; the host hears ConnectionComplete with the
+// outcome. A stored connection sealed for another user, or a clear-text one naming a key that
+// loads code or runs statements, is never used; the host's alternative still is.
 QStringList connectStored(const OpenedQuery& query, const QString& AltConnection)
 {
     QStringList problems;
+    const auto tellHost = [](qint32 number, const QString& description, const QString& source) {
+        if (const auto& bridge = G().gBridge) bridge->PassConnectionComplete(number, description, source);
+    };
     if (!query.connection && AltConnection.isEmpty()) {
-        problems << QStringLiteral("The stored connection could not be read: %1")
-                        .arg(query.connection.status().description());
+        const Status& why = query.connection.status();
+        const bool sealed = why.number() == protect::kCannotUnseal || why.number() == protect::kProtectFailed;
+        problems << (sealed ? QStringLiteral("The stored connection could not be read: %1").arg(why.description())
+                            : why.description());
+        tellHost(qint32(why.number()), why.description(), why.source());
     } else if (const std::optional<ConnectRequest> cn =
                    ConnectionToMake(query.connection.valueOr(StoredConnection{
                                         MasterText(*query.master, QStringLiteral("ConnectionString")), {}, {}, {}, {}}),
                                     AltConnection)) {
         const ConnectionErrors errors =
             MakeDBConnection(cn->connectionString, cn->connectionTimeout, cn->commandTimeout, cn->userId, cn->password);
-        if (errors.Count() > 0)
-            problems << QStringLiteral("The database could not be connected: %1")
-                            .arg(errors.Item(1).valueOr(QVariant()).toString());
+        const QString description = errors.Item(1).valueOr(QVariant()).toString();
+        if (errors.Count() > 0) problems << QStringLiteral("The database could not be connected: %1").arg(description);
+        tellHost(qint32(errors.Item(2).valueOr(QVariant(0)).toLongLong()), description,
+                 errors.Item(3).valueOr(QVariant()).toString());
     }
+    if (query.connection && AltConnection.isEmpty() && !query.connection->leftOut.isEmpty())
+        problems << QStringLiteral("The stored connection string was used without %1: a file you did not save "
+                                   "yourself may name only the settings the connection builder writes.")
+                        .arg(query.connection->leftOut.join(QStringLiteral(", ")));
     return problems;
 }
 
@@ -160,16 +170,26 @@ std::optional<OpenedQueryView> clsQuery::OpenQuery(const QString& QueryName, boo
         (void)values->Close();
     }
     for (const QString& part : query.partProblems()) opened.problems << QStringLiteral("Part ") + part;
+    opened.converted = query.converted;
     return opened;
 }
 
-void TellOpenProblems(const QStringList& problems)
+void TellOpenProblems(const QStringList& problems, bool converted)
 {
-    if (problems.isEmpty()) return;
+    if (problems.isEmpty() && !converted) return;
     DesignerGlobalDeclarations& g = G();
-    ui::MsgBox(
-        QStringLiteral("The Query %1 was opened, but:\r\n%2").arg(g.gQueryPath, problems.join(QStringLiteral("\r\n"))),
-        ui::vbExclamation, g.gRunTimeControlCaption, designerWindow());
+    QString text;
+    if (converted)
+        text = QStringLiteral("The Query %1 was stored in the older layout of loose files; it was converted into "
+                              "one file, which holds every part, and the loose files were removed.")
+                   .arg(g.gQueryPath);
+    if (!problems.isEmpty()) {
+        if (!text.isEmpty()) text += QStringLiteral("\r\n");
+        text += QStringLiteral("The Query %1 was opened, but:\r\n%2")
+                    .arg(g.gQueryPath, problems.join(QStringLiteral("\r\n")));
+    }
+    ui::MsgBox(text, problems.isEmpty() ? ui::vbInformation : ui::vbExclamation, g.gRunTimeControlCaption,
+               designerWindow());
 }
 
 QString clsQuery::SaveQuery_Dialog(const QString& queryFile)
@@ -246,17 +266,25 @@ void clsQuery::DeleteQuery_Dialog()
     if (g.gBridge) g.gBridge->PassDeleteQueryName(path);
 }
 
-void clsQuery::DeleteQuery(const QString& QueryName, bool UserDialog)
+Status clsQuery::DeleteQuery(const QString& QueryName, bool UserDialog)
 {
     DesignerGlobalDeclarations& g = G();
     g.gQueryPath = QueryStem(QueryName);
+    Status outcome;
     if (UserDialog) {
         DeleteQuery_Dialog();
     } else if (!g.gQueryPath.isEmpty()) {
         const QString stem = g.gQueryPath;
-        if (removeSavedQuery(ArchivePathOf(stem)).isOk() && g.gBridge) g.gBridge->PassDeleteQueryName(stem);
+        const QString path = ArchivePathOf(stem);
+        outcome = removeForHost(path);
+        if (outcome.failed())
+            outcome = Status(outcome.number(), outcome.source(),
+                             QStringLiteral("The Query %1 could not be deleted: %2").arg(path, outcome.description()));
+        else if (g.gBridge)
+            g.gBridge->PassDeleteQueryName(stem);
     }
     g.gQueryPath.clear();
+    return outcome;
 }
 
 SaveOutcome cmdSaveQuery_Click(const SaveFormView& view, SaveTarget target, QString* savedArchive)
@@ -281,7 +309,7 @@ void cmdDeleteQuery_Click()
         if (g.gBridge) g.gBridge->RaiseBeforeQueryDelete();
         return;
     }
-    clsQuery().DeleteQuery(QString(), true);
+    (void)clsQuery().DeleteQuery(QString(), true);  // the dialog tells the user itself
 }
 
 }  // namespace tvl::savedquery

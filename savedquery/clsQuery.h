@@ -9,8 +9,9 @@
 // tells the user); the host hears QuerySaved, and gSavedSQL changes, only once the archive
 // stands. The delete dialog removes a regular file (not a link) with the saved-query extension,
 // whether or not it can be read (a damaged query can be deleted), and checks that before it asks
-// for confirmation; the host's delete, which asks nothing, removes only a regular file that is a
-// saved query. The host hears QueryDeleted only when the file was removed.
+// for confirmation. The host's delete, which asks nothing, removes the same files, and hears
+// QueryDeleted when the file was removed or was not there; a file it may not or cannot remove
+// (a folder, a link, a read-only folder) stays, and the failure comes back to the caller.
 //
 // Opening: reads the archive (or converts the older loose-file layout) through
 // format/SavedQueryReader.h, connects to the stored database (or the host's alternative),
@@ -18,8 +19,11 @@
 // of it (its lists and settings) and what could not be restored. A file that cannot be read as a saved query is told to the user, with the
 // reason, and the designer then closes without further questions; the host gets the same text
 // (the "not a valid Query" message and the reason on its last line) with TVLUnloaded. Parts
-// that could not be read and a connection that failed are told to the user in one message, and
-// the query opens without them.
+// that could not be read and a connection that failed or was refused are told to the user in
+// one message, which also says when the older layout was converted, and the query opens without
+// them; the host hears how the connection went with ConnectionComplete. A connection string
+// stored in clear is untrusted (format/QueryRecords.h): only the builder's pairs are used, and
+// one naming a key that loads code or runs statements is not used at all.
 //
 // Only a final ".tvl" (exact case) is the extension, for save, open and delete alike.
 #include "savedquery/format/QueryRecords.h"
@@ -53,6 +57,7 @@ struct SaveFormView {
 struct OpenedQueryView {
     RestoredForm form;
     QStringList problems;
+    bool converted = false;  // the older loose-file layout became an archive
 };
 
 class clsQuery {
@@ -69,9 +74,10 @@ public:
     // The archive the last save of this object wrote ("" before one succeeded).
     const QString& savedArchive() const { return savedArchive_; }
     // UserDialog False: deletes the saved query QueryName (".tvl" added) and tells the host with
-    // the query stem. True: the delete dialog, the confirmation, and the chosen file's path to
-    // the host; a deletion that fails is shown to the user.
-    void DeleteQuery(const QString& QueryName, bool UserDialog);
+    // the query stem; a deletion that fails comes back, naming the file. True: the delete
+    // dialog, the confirmation, and the chosen file's path to the host; a deletion that fails is
+    // shown to the user.
+    Status DeleteQuery(const QString& QueryName, bool UserDialog);
 
 private:
     // The file the user chose ("" when cancelled); sets gQueryFileTitle.
@@ -98,8 +104,9 @@ SaveOutcome cmdSaveQuery_Click(const SaveFormView& view, SaveTarget target = Sav
 // otherwise deletes through the delete dialog.
 void cmdDeleteQuery_Click();
 
-// Tells the user, in one message, what an open could not restore (nothing when all was).
-void TellOpenProblems(const QStringList& problems);
+// Tells the user, in one message, that an open converted the older loose-file layout and what
+// it could not restore (nothing when it converted nothing and restored all).
+void TellOpenProblems(const QStringList& problems, bool converted = false);
 
 // The archive path for a query name: its stem (less a final ".tvl") followed by ".tvl".
 QString QueryFilePath(const QString& queryName);

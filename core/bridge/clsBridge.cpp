@@ -84,6 +84,13 @@ void clsBridge::PassViewName(const QString& vwName, const QString& vwAction)
 
 void clsBridge::raiseDeleteQuery() { emit DeleteQuery(&mQueryName); }
 
+void clsBridge::PassConnectionComplete(qint32 ErrorNumber, const QString& ErrorDescription, const QString& ErrorSource)
+{
+    QString description = ErrorDescription;
+    QString source = ErrorSource;
+    emit ConnectionComplete(&ErrorNumber, &description, &source);
+}
+
 void clsBridge::CloseTVL(const QString& sLoadQueryError)
 {
     mLoadError = sLoadQueryError;

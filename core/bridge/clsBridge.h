@@ -59,6 +59,10 @@ public:
     void PassDeleteQueryName(const QString& QueryName);
     // Stores a view notice, raises UserViewCreated (which no control relays).
     void PassViewName(const QString& vwName, const QString& vwAction);
+    // Called by an open of a saved query once it has connected to the stored database (or the
+    // host's alternative), failed to, or refused the stored connection string: raises
+    // ConnectionComplete with copies (0 and empty texts when it connected).
+    void PassConnectionComplete(qint32 ErrorNumber, const QString& ErrorDescription, const QString& ErrorSource);
     // Called by the designer's unload: stores the load error, raises TVLClosed.
     void CloseTVL(const QString& sLoadQueryError);
 
@@ -105,6 +109,7 @@ signals:
     void SaveQuery(QString* queryName, QString* sql);
     void DeleteQuery(QString* queryName);
     void TVLClosed(QString* loadError);
+    void ConnectionComplete(qint32* errorNumber, QString* errorDescription, QString* errorSource);
     void UserViewCreated(QString* viewName, QString* viewAction);
     void ExportToExcel();
     void OpenQuery();

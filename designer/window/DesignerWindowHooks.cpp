@@ -88,7 +88,7 @@ void InstallDesignerWindowHooks()
         if (frmDesigner* f = LoadedDesigner()) f->resultsExport().ShowExportDialog();
     };
     hooks.saveQuery = SaveForHost;
-    hooks.deleteQuery = [](const QString& name) { savedquery::clsQuery().DeleteQuery(name, false); };
+    hooks.deleteQuery = [](const QString& name) { return savedquery::clsQuery().DeleteQuery(name, false); };
     SetDesignerHooks(std::move(hooks));
 }
 

@@ -259,7 +259,7 @@ Result<bool> frmDesigner::loadSavedQuery()
         opened = savedquery::clsQuery().OpenQuery(g.gOpenQueryName, false, altConnection);
     if (opened) {
         ShowRestoredForm(ui, opened->form);
-        savedquery::TellOpenProblems(opened->problems);
+        savedquery::TellOpenProblems(opened->problems, opened->converted);
     }
     if (g.gQueryPath.isEmpty()) {
         Unload();

@@ -92,17 +92,26 @@ private:
 
 }  // namespace
 
-Result<ConnectionString> ConnectionString::parse(const QString& text)
+Result<std::vector<ConnectionString::Pair>> ConnectionString::parsePairs(const QString& text)
 {
-    ConnectionString cs;
+    std::vector<Pair> pairs;
     PartScanner scan(text);
     for (int part = 1; !scan.atEnd(); ++part) {
         const Result<QString> key = scan.key(part);
         if (!key) return key.status();
         const Result<QString> value = scan.value(key.value());
         if (!value) return value.status();
-        cs.set(key.value(), value.value());
+        pairs.push_back({key.value(), value.value()});
     }
+    return pairs;
+}
+
+Result<ConnectionString> ConnectionString::parse(const QString& text)
+{
+    Result<std::vector<Pair>> pairs = parsePairs(text);
+    if (!pairs) return pairs.status();
+    ConnectionString cs;
+    for (const Pair& p : pairs.value()) cs.set(p.key, p.value);
     return cs;
 }
 

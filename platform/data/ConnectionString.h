@@ -18,6 +18,8 @@ public:
 
     // Malformed text fails with 3001; the text is never quoted in the error.
     static Result<ConnectionString> parse(const QString& text);
+    // Every pair as the text gives it, in order, a key given twice kept twice (same errors).
+    static Result<std::vector<Pair>> parsePairs(const QString& text);
 
     bool has(const QString& key) const;
     // The value of the last occurrence of key (empty when absent).

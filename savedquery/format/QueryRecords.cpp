@@ -1,6 +1,7 @@
 #include "savedquery/format/QueryRecords.h"
 
 #include "platform/data/ConnectionString.h"
+#include "platform/data/UntrustedConnection.h"
 #include "platform/data/DataErrors.h"
 #include "platform/data/RecordsetRows.h"
 #include "platform/protect/Protect.h"
@@ -150,11 +151,18 @@ QString MasterText(const Recordset& master, const QString& column)
 Result<StoredConnection> ReadMasterConnection(const Recordset& master)
 {
     StoredConnection out;
-    Result<QString> connectionString = protect::Unseal(MasterText(master, QStringLiteral("ConnectionString")));
+    const QString storedString = MasterText(master, QStringLiteral("ConnectionString"));
+    Result<QString> connectionString = protect::Unseal(storedString);
     if (!connectionString) return connectionString.status();
     Result<QString> password = protect::Unseal(MasterText(master, QStringLiteral("PassWord")));
     if (!password) return password.status();
     out.connectionString = connectionString.value();
+    if (!protect::IsSealed(storedString) && !storedString.isEmpty()) {
+        Result<KeptConnection> kept = KeepBuilderPairs(storedString);
+        if (!kept) return kept.status();
+        out.connectionString = kept->connectionString;
+        out.leftOut = kept->leftOut;
+    }
     out.password = password.value();
     out.connectionTimeout = MasterText(master, QStringLiteral("ConnectionTimeout"));
     out.commandTimeout = MasterText(master, QStringLiteral("CommandTimeout"));

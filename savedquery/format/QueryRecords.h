@@ -81,14 +81,18 @@ Result<RecordsetPtr> BuildQueryMasterRecord(const std::array<QString, kPartCount
 QString MasterText(const Recordset& master, const QString& column);
 
 // The connection a master records, secrets unsealed. A sealed value that does not unseal with
-// this user's key fails (kCannotUnseal): the caller makes no connection with it. Text stored in
-// clear by an older writer reads as it is. Timeouts stay text (an older master may hold any).
+// this user's key fails (kCannotUnseal): the caller makes no connection with it. A connection
+// string stored in clear (an older writer, or anybody who wrote the file) is untrusted: only the
+// pairs the connection builder writes are kept (platform/data/UntrustedConnection.h), the others
+// are listed in leftOut, and a string naming a key that loads code or runs statements fails with
+// the data layer's reason. Timeouts stay text (an older master may hold any).
 struct StoredConnection {
     QString connectionString;
     QString connectionTimeout;
     QString commandTimeout;
     QString userId;
     QString password;
+    QStringList leftOut = {};  // keys of a clear-text string that were left out
 };
 Result<StoredConnection> ReadMasterConnection(const Recordset& master);
 

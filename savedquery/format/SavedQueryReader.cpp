@@ -11,6 +11,9 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QSet>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace tvl::savedquery {
 
@@ -46,10 +49,28 @@ struct Members {
     QSet<QString> names;
     // Part files of a loose query that were not taken, with the reason (the conversion waits).
     QMap<QString, QString> leftOut;
+    // The user's file: the archive, or a loose query's ".tvl" file.
+    QString userFile;
+    // A loose query's copies: member name -> the file in the query's folder it was copied from.
+    QMap<QString, QString> sources;
 
     QString pathOf(const QString& name) const
     {
         return names.contains(name) ? folder + QLatin1Char('/') + name : QString();
+    }
+
+    // A reader's text with the private folder's paths replaced by the user's files: a loose
+    // query's own file, or the archive and the member in it. The private folder goes when the
+    // read ends, so a path into it tells the user nothing.
+    QString inUserTerms(QString text) const
+    {
+        if (folder.isEmpty()) return text;
+        for (const QString& name : names) {
+            const QString shown =
+                sources.contains(name) ? sources.value(name) : QStringLiteral("%1 (%2)").arg(userFile, name);
+            text.replace(folder + QLatin1Char('/') + name, shown);
+        }
+        return text.replace(folder, QFileInfo(userFile).absolutePath());
     }
 };
 
@@ -60,6 +81,7 @@ Result<Members> unpackArchive(const QString& path, const archive::UnpackLimits& 
     Members m;
     m.unpacked = unpacked.value();
     m.folder = m.unpacked->path();
+    m.userFile = path;
     for (const QString& name : m.unpacked->members()) m.names.insert(name);
     return m;
 }
@@ -69,56 +91,92 @@ std::shared_ptr<workfiles::WorkFolder> privateFolder()
     return std::make_shared<workfiles::WorkFolder>(QDir::tempPath(), QStringLiteral("tvl-open-"));
 }
 
-// The part files the master names and those named after the query, each once, from `folder`
-// (which ends in '/'). Names after the query go to `ownNames`; a named part that is no regular
-// file goes to m.leftOut.
-void choosePartFiles(const QString& folder, const QString& fileName, const Recordset& master, Members& m,
-                     QStringList& wanted, QSet<QString>& ownNames)
+// The file in `folder` (which ends in '/') that holds member `name`: the file of that name, else
+// the one file whose name differs from it only in letter case. Fails with the reason, naming
+// the file the user would look for.
+Result<QString> findPartFile(const QString& folder, const QString& name)
 {
+    const QFileInfo exact(folder + name);
+    if (exact.exists() || exact.isSymLink()) {
+        if (!isRegularFile(folder + name))
+            return Status(archive::kFileAccessError, kSource, QStringLiteral("it is not a regular file"));
+        return name;
+    }
+    QStringList alike;
+    for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) alike << entry;
+    if (alike.isEmpty())
+        return Status(archive::kFileNotFound, kSource, QStringLiteral("there is no file %1 in %2").arg(name, folder));
+    if (alike.size() > 1)
+        return Status(archive::kFileAccessError, kSource,
+                      QStringLiteral("the files %1 in %2 differ only in letter case")
+                          .arg(alike.join(QStringLiteral(", ")), folder));
+    if (!isRegularFile(folder + alike[0]))
+        return Status(archive::kFileAccessError, kSource, QStringLiteral("%1 is not a regular file").arg(alike[0]));
+    return alike[0];
+}
+
+// The part files the master names and those named after the query, each once, from `folder`
+// (which ends in '/'), in part order, as member name and file name in the folder. A part the
+// master names is
+// taken under another letter case too; one that cannot be taken (missing, not a regular file)
+// goes to m.leftOut. Names after the query go to `ownNames`.
+void choosePartFiles(const QString& folder, const QString& fileName, const Recordset& master, Members& m,
+                     std::vector<std::pair<QString, QString>>& wanted, QSet<QString>& ownNames)
+{
+    const auto isWanted = [&wanted](const QString& name) {
+        return std::any_of(wanted.begin(), wanted.end(), [&name](const auto& w) { return w.first == name; });
+    };
     for (int p = 0; p < kPartCount; ++p) {
         const QString own = PartMemberName(fileName, kParts[size_t(p)].partName);
         ownNames.insert(own);
-        const QString named = MemberNameOfStoredPath(MasterText(master, QLatin1String(kParts[size_t(p)].masterColumn)));
-        for (const QString& name : {own, named}) {
-            if (!IsPartMemberNameFor(p, name) || wanted.contains(name) || m.leftOut.contains(name)) continue;
-            const QFileInfo part(folder + name);
-            if (isRegularFile(folder + name))
-                wanted << name;
-            else if (name == named && (part.exists() || part.isSymLink()))
-                m.leftOut.insert(name, QStringLiteral("it is not a regular file"));
+        // A name that is not one of its part's files is never looked for (the read refuses it).
+        const QString stored = MasterText(master, QLatin1String(kParts[size_t(p)].masterColumn));
+        QString named = stored.isEmpty() ? QString() : MemberNameOfStoredPath(stored);
+        if (!IsPartMemberNameFor(p, named)) named.clear();
+        if (!named.isEmpty() && !isWanted(named) && !m.leftOut.contains(named)) {
+            Result<QString> file = findPartFile(folder, named);
+            if (file)
+                wanted.emplace_back(named, file.value());
+            else
+                m.leftOut.insert(named, file.status().description());
         }
+        if (own != named && !isWanted(own) && isRegularFile(folder + own)) wanted.emplace_back(own, own);
     }
 }
 
 // Copies the wanted part files into the private folder within the limits, the master's
-// `masterSize` bytes counted first; each copy is added to m.names and `packed`, each refusal to
-// m.leftOut with its reason.
-void copyPartFiles(const QString& folder, const QStringList& wanted, qint64 masterSize,
+// `masterSize` bytes counted first; each copy is added to m.names, m.sources and `packed`, each
+// refusal to m.leftOut with its reason.
+void copyPartFiles(const QString& folder, const std::vector<std::pair<QString, QString>>& wanted, qint64 masterSize,
                    const archive::UnpackLimits& limits, Members& m, QStringList& packed)
 {
     qint64 total = masterSize;
-    for (const QString& name : wanted) {
-        const qint64 size = QFileInfo(folder + name).size();
-        QFile source(folder + name);
+    for (const auto& [name, file] : wanted) {
+        const QString source = folder + file;
+        const qint64 size = QFileInfo(source).size();
+        QFile copy(source);
         QString why;
         if (size > limits.maxMemberBytes)
             why = QStringLiteral("it is larger than %1 bytes").arg(limits.maxMemberBytes);
         else if (total + size > limits.maxTotalBytes)
             why = QStringLiteral("the query's files together are larger than %1 bytes").arg(limits.maxTotalBytes);
-        else if (!source.copy(m.folder + QLatin1Char('/') + name))
-            why = QStringLiteral("it could not be read (%1)").arg(source.errorString());
+        else if (!copy.copy(m.folder + QLatin1Char('/') + name))
+            why = QStringLiteral("it could not be read (%1)").arg(copy.errorString());
         if (!why.isEmpty()) {
             m.leftOut.insert(name, why);
             continue;
         }
         total += size;
         m.names.insert(name);
+        m.sources.insert(name, source);
         packed << m.folder + QLatin1Char('/') + name;
     }
 }
 
 // Copies a loose query (the ".tvl" master and the part files beside it) into a private folder
-// and converts it into an archive in place. `converted` tells whether the archive now stands.
+// and converts it into an archive in place, but only when every part the master names was
+// taken. `converted` tells whether the archive now stands.
 Result<Members> copyLooseQuery(const QString& path, const QString& fileName, const archive::UnpackLimits& limits,
                                const ReadStepHook& step, bool& converted)
 {
@@ -128,22 +186,24 @@ Result<Members> copyLooseQuery(const QString& path, const QString& fileName, con
     m.copies = privateFolder();
     if (!m.copies->isValid()) return notAQuery(path, QStringLiteral("no private folder could be made to read it."));
     m.folder = m.copies->path();
+    m.userFile = path;
 
     const QString masterName = MasterMemberName(fileName);
     const QString masterCopy = m.folder + QLatin1Char('/') + masterName;
+    m.sources.insert(masterName, path);
     if (!QFile::copy(path, masterCopy)) return notAQuery(path, QStringLiteral("it could not be read."));
+    m.names.insert(masterName);
     Result<RecordsetPtr> master = OpenMemberRecordset(masterCopy);
-    if (!master) return notAQuery(path, master.status().description());
+    if (!master) return notAQuery(path, m.inUserTerms(master.status().description()));
     if (master.value()->FieldIndex(kQueryValuesColumn) < 0)
         return notAQuery(path, QStringLiteral("its record has no column %1.").arg(kQueryValuesColumn));
 
     const QString folder = info.absolutePath() + QLatin1Char('/');
-    QStringList wanted;
+    std::vector<std::pair<QString, QString>> wanted;
     QSet<QString> ownNames;
     choosePartFiles(folder, fileName, *master.value(), m, wanted, ownNames);
     QStringList packed = {masterCopy};
     copyPartFiles(folder, wanted, info.size(), limits, m, packed);
-    m.names.insert(masterName);
 
     // A part left out would be lost to every later open: the files stay as they are.
     if (!m.leftOut.isEmpty()) return m;
@@ -152,8 +212,8 @@ Result<Members> copyLooseQuery(const QString& path, const QString& fileName, con
     if (step) beforeCommit = [&step] { step(QStringLiteral("packed")); };
     converted = archive::PackFiles(packed, path, beforeCommit).isOk();
     if (converted)
-        for (const QString& name : m.names)
-            if (ownNames.contains(name)) (void)QFile::remove(folder + name);  // a leftover is only a stray copy
+        for (auto it = m.sources.cbegin(); it != m.sources.cend(); ++it)
+            if (ownNames.contains(it.key())) (void)QFile::remove(it.value());  // a leftover is only a stray copy
     return m;
 }
 
@@ -180,8 +240,9 @@ void readPart(int p, const Members& m, const QuoteChars& q, OpenedQuery& out)
     }
     const QString file = m.pathOf(r.member);
     if (file.isEmpty() && m.leftOut.contains(r.member)) {
-        fail(PartOutcome::Missing, QStringLiteral("%1 was not read: %2. The query's files were left as they were.")
-                                       .arg(r.member, m.leftOut.value(r.member)));
+        fail(PartOutcome::Missing,
+             QStringLiteral("%1 was not read: %2. The query was not converted; its files were left as they were.")
+                 .arg(r.member, m.leftOut.value(r.member)));
         return;
     }
     if (file.isEmpty()) {
@@ -190,11 +251,13 @@ void readPart(int p, const Members& m, const QuoteChars& q, OpenedQuery& out)
     }
     Result<RecordsetPtr> rs = OpenMemberRecordset(file, true);
     if (!rs) {
-        fail(PartOutcome::Refused, QStringLiteral("%1 could not be read: %2").arg(r.member, rs.status().description()));
+        fail(PartOutcome::Refused,
+             QStringLiteral("%1 could not be read: %2").arg(r.member, m.inUserTerms(rs.status().description())));
         return;
     }
     if (Status checked = CheckPartRecordset(p, *rs.value(), q); checked.failed()) {
-        fail(PartOutcome::Refused, QStringLiteral("%1 was refused: %2").arg(r.member, checked.description()));
+        fail(PartOutcome::Refused,
+             QStringLiteral("%1 was refused: %2").arg(r.member, m.inUserTerms(checked.description())));
         return;
     }
     if (rows::hasRows(rs.value())) (void)rs.value()->MoveFirst();
@@ -236,7 +299,7 @@ Result<OpenedQuery> ReadSavedQuery(const QString& queryPath, const QuoteChars& q
     if (masterPath.isEmpty())
         return notAQuery(path, QStringLiteral("it holds no member %1.").arg(MasterMemberName(fileName)));
     Result<RecordsetPtr> master = OpenMemberRecordset(masterPath);
-    if (!master) return notAQuery(path, master.status().description());
+    if (!master) return notAQuery(path, m.inUserTerms(master.status().description()));
     out.master = master.value();
     if (out.master->RecordCount() < 1 || out.master->FieldIndex(kQueryValuesColumn) < 0)
         return notAQuery(path, QStringLiteral("its master record is incomplete."));

@@ -19,9 +19,15 @@
 // rename; only then are the part files named after the query deleted. Part files named after
 // another query (a query renamed after saving) are packed but left where they are, since they
 // may still belong to that query. A conversion that fails leaves every loose file as it was, so
-// the next open tries again; the query is still read from the copies. A part file that cannot be
-// taken (unreadable, over the size limits, not a regular file) stops the conversion, since the
-// archive would lose it: the query is read without that part, whose reading says why.
+// the next open tries again; the query is still read from the copies. A part the master names
+// is found under another letter case too (salesrswhere.dat for SalesrsWhere.dat) and packed
+// under the name the master gives. A part that cannot be taken (missing, unreadable, over the
+// size limits, not a regular file, or more than one file differing only in case) stops the
+// conversion, since the archive would lose it: the query is read without that part, whose
+// reading says why and that the files were left as they were.
+//
+// Reasons name the user's files (a loose query's own file, or the archive and its member),
+// never the private folder, which is gone when the user reads them.
 //
 // What is refused: a path that names no regular file (a folder, a link, nothing), a file that is
 // neither a recordset file with the column rsTVLQueryValues nor an archive that holds the

@@ -59,7 +59,10 @@ struct FakeDesignerHooks {
         h.statementText = [this](tvl::StatementKind k) { return window ? window->texts[tvl::indexOf(k)] : QString(); };
         h.showResultsExport = [this] { ++exports; };
         h.saveQuery = [this](const QString& name, bool dialog) { saves.emplace_back(name, dialog); };
-        h.deleteQuery = [this](const QString& name) { deletes.push_back(name); };
+        h.deleteQuery = [this](const QString& name) {
+            deletes.push_back(name);
+            return tvl::Status();
+        };
         tvl::SetDesignerHooks(std::move(h));
     }
     ~FakeDesignerHooks()

@@ -56,6 +56,11 @@ TEST_F(ControlProperties, EveryPropertyReadsItsDefault)
              << QStringLiteral("TVLTablesAndFields") << QStringLiteral("TVLCalcFieldFunctions")
              << QStringLiteral("TVLIsLoaded") << QStringLiteral("TVLMakeConnection")
              << QStringLiteral("TVLConnectionObject");
+    // The failure of the last TVLDeleteQuery: none yet.
+    expected << QStringLiteral("LastErrorNumber") << QStringLiteral("LastErrorSource")
+             << QStringLiteral("LastErrorDescription");
+    EXPECT_EQ(control->property("LastErrorNumber").toLongLong(), 0);
+    EXPECT_TRUE(control->property("LastErrorDescription").toString().isEmpty());
     declared.sort();
     expected.sort();
     EXPECT_EQ(declared, expected);

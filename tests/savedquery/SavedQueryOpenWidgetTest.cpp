@@ -432,7 +432,12 @@ TEST_F(SavedQueryOpen, LooseLayoutOpensAndIsConvertedOnce)
     window::frmDesigner* f = openSaved(dir.path() + q("/Shippers"));
     ASSERT_NE(f, nullptr) << events.join('|').toStdString();
     window::DesignerUi& ui = f->ui();
-    EXPECT_TRUE(msg.asked().empty());
+    ASSERT_EQ(msg.asked().size(), 1u) << prompts();  // the user is told of the conversion
+    EXPECT_EQ(msg.asked()[0].prompt,
+              q("The Query %1 was stored in the older layout of loose files; it was converted into one file, "
+                "which holds every part, and the loose files were removed.")
+                  .arg(path));
+    EXPECT_EQ(msg.asked()[0].style, ui::vbInformation);
     EXPECT_EQ(ui.txtSQL->text(), q("SELECT DISTINCT Shippers.ShipperID, Shippers.CompanyName\r\nFROM Shippers\r\nWHERE "
                                    "(Shippers.ShipperID > 1)\r\n"));
     EXPECT_EQ(ui.chkDistinct->Value(), ui::vbChecked);
@@ -447,6 +452,32 @@ TEST_F(SavedQueryOpen, LooseLayoutOpensAndIsConvertedOnce)
 
     ASSERT_NE(openSaved(path), nullptr);  // again: the archive, nothing converted
     EXPECT_EQ(tvltest::readFile(path), converted);
+    EXPECT_EQ(msg.asked().size(), 1u) << prompts();
+}
+
+TEST_F(SavedQueryOpen, LooseLayoutWithoutAPartItNamesOpensUnconvertedAndSaysWhy)
+{
+    loosetest::LooseQuery loose;
+    loose.connectionString = q("Provider=SQLite;Data Source=") + tvltest::sampleDatabasePath();
+    loose.lists = {{"Tables", {"Shippers"}}, {"Fields", {"Shippers.ShipperID"}}, {"SelFields", {"Shippers.ShipperID"}}};
+    loose.parts = {
+        {"rsWhere", loosetest::textTable({"Shippers.ShipperID"}, {{"> 1"}}, 550)},
+        {"rsJoins", loosetest::textTable({"TableFrom", "Join", "TableTo", "FieldFrom", "Compare", "FieldTo"})}};
+    const QString path = loosetest::writeLooseQuery(dir.path(), "Shippers", loose);
+    ASSERT_TRUE(QFile::remove(dir.path() + q("/ShippersrsWhere.dat")));
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    const QByteArray master = tvltest::readFile(path);
+
+    window::frmDesigner* f = openSaved(dir.path() + q("/Shippers"));
+    ASSERT_NE(f, nullptr) << events.join('|').toStdString();
+    ASSERT_EQ(msg.asked().size(), 1u) << prompts();
+    EXPECT_EQ(msg.asked()[0].prompt,
+              q("The Query %1 was opened, but:\r\nPart rsWhere: ShippersrsWhere.dat was not read: there is no file "
+                "ShippersrsWhere.dat in %2/. The query was not converted; its files were left as they were.")
+                  .arg(path, dir.path()));
+    EXPECT_EQ(f->ui().txtSQL->text(), q("SELECT Shippers.ShipperID\r\nFROM Shippers\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), before);
+    EXPECT_EQ(tvltest::readFile(path), master);
 }
 
 TEST_F(SavedQueryOpen, FileThatIsNoSavedQueryIsRefusedWithItsReasonToTheUserAndTheHost)
@@ -592,6 +623,97 @@ TEST_F(SavedQueryOpen, AStoredSqliteOdbcConnectionToAMissingFileMakesNoFileAndSa
         f->Unload();
         flushDeletes();
     }
+}
+#endif
+
+#if defined(TVL_SQLITE_ODBC_DRIVER) && defined(TVL_MARKER_LIBRARY)
+// Saved queries whose connection string somebody else wrote in clear: none loads the marker
+// library or gets as far as a driver; the user and the host read which key stopped it.
+TEST_F(SavedQueryOpen, AStoredStringFromSomebodyElseLoadsNoLibraryAndNamesTheKey)
+{
+    static QTemporaryDir odbc;
+    ASSERT_TRUE(tvltest::usePrivateOdbcConfig(
+        odbc.path(), {{q("TVL SQLite3"), {{q("Driver"), q(TVL_SQLITE_ODBC_DRIVER)}}}},
+        {{q("TVL Memory"), {{q("Driver"), q("TVL SQLite3")}, {q("Database"), q(":memory:")}}}}));
+    const QString mark = dir.path() + q("/marker-loaded");
+    qputenv("TVL_MARKER_FILE", QFile::encodeName(mark));
+    const QString lib = q(TVL_MARKER_LIBRARY);
+    struct Host {
+        qint32 number = 0;
+        QString description;
+        int raised = 0;
+    } host;
+    QObject::connect(
+        ctl.get(), &control::Tarvellv3::ConnectionComplete, ctl.get(),
+        [&host](qint32* number, QString* description, QString*) {
+            host.number = *number;
+            host.description = *description;
+            ++host.raised;
+        },
+        Qt::DirectConnection);
+    const auto open = [&](const QString& name) {
+        host = {};
+        const size_t asked = msg.asked().size();
+        window::frmDesigner* f = openSaved(dir.path() + QLatin1Char('/') + name);
+        EXPECT_NE(f, nullptr);
+        QString told = msg.asked().size() > asked ? msg.asked().back().prompt : QString();
+        const bool connected = G().gConnection()->State() == adStateOpen;
+        if (f) {
+            G().gSilentUnload = true;
+            f->Unload();
+            flushDeletes();
+        }
+        return std::make_pair(told, connected);
+    };
+
+    struct Case {
+        QString stored;
+        const char* key;
+        QString userId = {};  // the master's clear user name column
+    };
+    const std::vector<Case> cases = {
+        {q("Driver={TVL SQLite3};Database=:memory:;LoadExt=%1").arg(lib), "LoadExt"},
+        {q("driver={TVL SQLite3};database=:memory:;loadext=%1").arg(lib), "loadext"},
+        {q("Driver={TVL SQLite3};Database={:memory:;LoadExt=%1;}").arg(lib), "Database"},
+        {q("Driver={TVL SQLite3};Database=:memory:;DATABASE=:memory:;LoadExt=;LOADEXT=%1").arg(lib), "LoadExt"},
+        {q("DSN=TVL Memory;LoadExt={%1}").arg(lib), "LoadExt"},
+        {q("Driver=%1;Database=:memory:").arg(lib), "Driver"},
+        {q("Driver={TVL SQLite3};Database=:memory:;Setup=%1").arg(lib), "Setup"},
+        {q("Driver={TVL SQLite3};Database=:memory:;ConnSettings={CREATE TABLE ran(x)}"), "ConnSettings"},
+        {q("Driver={TVL SQLite3};Database=:memory:"), "UID", q("me;LoadExt=%1;").arg(lib)},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        loosetest::LooseQuery loose;
+        loose.connectionString = c.stored;
+        loose.userId = c.userId;
+        loose.lists = {
+            {"Tables", {"Shippers"}}, {"Fields", {"Shippers.ShipperID"}}, {"SelFields", {"Shippers.ShipperID"}}};
+        const QString name = q("Other%1").arg(++n);
+        loosetest::writeLooseQuery(dir.path(), name, loose);
+        const auto [told, connected] = open(name);
+        // The user name is no part of the string: the data layer refuses it before the driver.
+        const QString reason = c.userId.isEmpty()
+                                   ? q("its key %1 is not accepted from a file you did not save yourself").arg(q(c.key))
+                                   : q("The value of %1 holds ';'.").arg(q(c.key));
+        EXPECT_TRUE(told.contains(reason)) << told.toStdString();
+        EXPECT_FALSE(connected);
+        EXPECT_EQ(host.raised, 1);
+        EXPECT_NE(host.number, 0);
+        EXPECT_TRUE(host.description.contains(reason)) << host.description.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(mark)) << "the library was loaded";
+    }
+
+    // The user's own query, sealed with their key, still hands the driver what it says: the
+    // library is loaded (which also shows the marker works).
+    QuerySnapshot own = shippersOnly();
+    own.connection.connectionString = cases[0].stored;
+    ASSERT_TRUE(WriteQueryArchive(own, dir.path() + q("/Own")).isOk());
+    (void)open(q("Own"));
+    EXPECT_EQ(host.raised, 1);
+    EXPECT_TRUE(QFileInfo::exists(mark));
+    qunsetenv("TVL_MARKER_FILE");
 }
 #endif
 

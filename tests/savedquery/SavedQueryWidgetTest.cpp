@@ -441,7 +441,7 @@ TEST_F(SavedQuery, DeleteButtonDeletesADamagedQueryAfterAskingAndRefusesOtherFil
     EXPECT_TRUE(events.isEmpty());
 }
 
-TEST_F(SavedQuery, HostDeleteRemovesOnlySavedQueries)
+TEST_F(SavedQuery, HostDeleteRemovesSavedQueryFilesAndTellsWhatItCannot)
 {
     // Works without a designer; the bridge comes with the first show.
     window::frmDesigner* f = openWithShippers();
@@ -459,16 +459,40 @@ TEST_F(SavedQuery, HostDeleteRemovesOnlySavedQueries)
     EXPECT_EQ(events, (QStringList{QStringLiteral("QueryDeleted(%1)").arg(stem),
                                    QStringLiteral("QueryDeleted(%1)").arg(stem + "2")}));
 
-    // Nothing removed, nothing told: a missing file, a folder, another file, a link, no name.
+    // A damaged query goes like any other; a name with no file behind it leaves nothing to
+    // delete. Both are told, and the error properties stay clear.
     events.clear();
-    ASSERT_TRUE(QDir().mkpath(dir.path() + "/Folder.tvl"));
     writeFile(dir.path() + "/Notes.tvl", "my notes");
     ctl->TVLSaveQuery(false, stem);  // no designer: not saved
     ASSERT_FALSE(QFileInfo::exists(stem + ".tvl"));
-    for (const char* name : {"/Missing", "/Folder", "/Notes.tvl"}) ctl->TVLDeleteQuery(dir.path() + name);
-    ctl->TVLDeleteQuery(QStringLiteral(".tvl"));
+    for (const char* name : {"/Notes.tvl", "/Missing"}) {
+        ctl->TVLDeleteQuery(dir.path() + name);
+        EXPECT_EQ(ctl->property("LastErrorNumber").toLongLong(), 0) << name;
+        EXPECT_TRUE(ctl->property("LastErrorDescription").toString().isEmpty()) << name;
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/Notes.tvl"));
+    EXPECT_EQ(events, (QStringList{QStringLiteral("QueryDeleted(%1/Notes)").arg(dir.path()),
+                                   QStringLiteral("QueryDeleted(%1/Missing)").arg(dir.path())}));
+
+    // A folder and a link are not removed and not told as deleted: the host reads why.
+    events.clear();
+    ASSERT_TRUE(QDir().mkpath(dir.path() + "/Folder.tvl"));
+    writeFile(dir.path() + "/target.txt", "kept");
+    ASSERT_TRUE(QFile::link(dir.path() + "/target.txt", dir.path() + "/Link.tvl"));
+    for (const char* name : {"/Folder", "/Link"}) {
+        ctl->TVLDeleteQuery(dir.path() + name);
+        EXPECT_NE(ctl->property("LastErrorNumber").toLongLong(), 0) << name;
+        EXPECT_EQ(ctl->property("LastErrorSource").toString(), QStringLiteral("DeleteQuery"));
+        EXPECT_EQ(ctl->property("LastErrorDescription").toString(),
+                  QStringLiteral("The Query %1%2.tvl could not be deleted: Only a saved query file (.tvl) can be "
+                                 "deleted.")
+                      .arg(dir.path(), QLatin1String(name)));
+    }
+    ctl->TVLDeleteQuery(QStringLiteral(".tvl"));  // no name: nothing done, the last failure cleared
+    EXPECT_EQ(ctl->property("LastErrorNumber").toLongLong(), 0);
     EXPECT_TRUE(QFileInfo(dir.path() + "/Folder.tvl").isDir());
-    EXPECT_EQ(readFile(dir.path() + "/Notes.tvl"), QByteArray("my notes"));
+    EXPECT_TRUE(QFileInfo(dir.path() + "/Link.tvl").isSymLink());
+    EXPECT_EQ(readFile(dir.path() + "/target.txt"), QByteArray("kept"));
     EXPECT_TRUE(events.isEmpty());
 }
 

@@ -44,6 +44,13 @@ bool ReachesSqliteOdbcDriver(const ConnectionString& cs)
 Result<ConnectionString> OpeningExistingFilesOnly(const ConnectionString& cs)
 {
     if (dialectOf(EngineOfDriverFile(driverLibraryOf(cs))).driverFiles != DriverFiles::ExistingOnly) return cs;
+    for (const ConnectionString::Pair& p : cs.pairs())
+        if (p.value.contains(u';'))
+            return errors::argumentsWrongType(
+                QStringLiteral("ODBC"),
+                QStringLiteral("The value of %1 holds ';'. The SQLite ODBC driver reads a value only up to the next "
+                               "';', braces or not, and would take what follows as further settings.")
+                    .arg(p.key));
     const QString database = cs.value(QStringLiteral("Database"));
     if (namesAFile(database) && !QFileInfo(database).isFile())
         return errors::argumentsWrongType(

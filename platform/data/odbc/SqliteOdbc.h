@@ -3,6 +3,10 @@
 // that driver makes an empty database whenever the file it is given is missing, so a stored
 // connection or a mistyped path would quietly create files and connect to nothing.
 //
+// That driver also reads every value only up to the next ';', braces or not, so a braced value
+// holding ';' (a user name, a password, a database path) would hand it further settings, such
+// as a library to load: a string for it whose value holds ';' is refused, naming the key.
+//
 // A connection string reaches that driver when its Driver= (or its DSN's driver) is registered
 // with a library whose file name names SQLite (the driver file of SQLite's row of
 // EngineDialect.h, whose driver is given existing files only). Such a string is refused when its Database names

@@ -90,6 +90,35 @@ TEST_F(SqliteOdbc, AnExistingFileOpensThroughTheDriverAndTheDataSource)
     }
 }
 
+// The driver reads a value up to the next ';' whatever its braces: a braced value holding one,
+// from the string or the credentials, would hand it further settings (LoadExt loads a library).
+TEST_F(SqliteOdbc, AValueHoldingASemicolonIsRefusedByItsKey)
+{
+    const QString db = copy->path;
+    struct Case {
+        QString text, user, password;
+        const char* key;
+    };
+    const Case cases[] = {
+        {q("Driver={TVL SQLite3};Database={%1;LoadExt=/nowhere/m.so;}").arg(db), {}, {}, "Database"},
+        {q("DSN=TVL Sample;UID={me;LoadExt=/nowhere/m.so;}"), {}, {}, "UID"},
+        {q("Driver={TVL SQLite3};Database=%1").arg(db), q("me;LoadExt=/nowhere/m.so;"), {}, "UID"},
+        {q("Driver={TVL SQLite3};Database=%1").arg(db), q("me"), q("pw;LoadExt=/nowhere/m.so;"), "PWD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        ConnectionPtr connection = Connection::create();
+        const Status opened = connection->Open(c.text, c.user, c.password);
+        ASSERT_TRUE(opened.failed());
+        EXPECT_TRUE(opened.description().startsWith(q("The value of %1 holds ';'.").arg(q(c.key))))
+            << opened.description().toStdString();
+        EXPECT_FALSE(opened.description().contains(q("pw;"))) << "a password is echoed";
+    }
+    // Other drivers read braces: their strings are left as they are.
+    const ConnectionString other = ConnectionString::parse(q("Driver={TVL Other};Database={a;b}")).value();
+    EXPECT_TRUE(odbc::OpeningExistingFilesOnly(other).isOk());
+}
+
 TEST_F(SqliteOdbc, OnlyStringsThatReachTheSqliteDriverAreChanged)
 {
     struct Case {

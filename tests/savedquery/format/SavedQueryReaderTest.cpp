@@ -448,6 +448,14 @@ TEST_F(SavedQueryReaderTest, LooseQueryWithAPartNotTakenIsReadButNotConverted)
          },
          "it is not a regular file"},
     };
+    cases.push_back({"missing", [](const QString& part, archive::UnpackLimits&) { ASSERT_TRUE(QFile::remove(part)); },
+                     "there is no file QueryrsWhere.dat in "});
+    cases.push_back({"two files alike but for their case",
+                     [&](const QString& part, archive::UnpackLimits&) {
+                         ASSERT_TRUE(QFile::copy(part, queries + "/QUERYRSWHERE.DAT"));
+                         ASSERT_TRUE(QFile::rename(part, queries + "/queryrswhere.dat"));
+                     },
+                     "the files"});
     if (geteuid() != 0)  // the superuser reads any file
         cases.push_back(
             {"unreadable",
@@ -472,6 +480,9 @@ TEST_F(SavedQueryReaderTest, LooseQueryWithAPartNotTakenIsReadButNotConverted)
         EXPECT_TRUE(q.partProblems().front().startsWith(
             QStringLiteral("rsWhere: QueryrsWhere.dat was not read: %1").arg(QLatin1String(c.reason))))
             << q.partProblems().front().toStdString();
+        EXPECT_TRUE(q.partProblems().front().endsWith(
+            QStringLiteral("The query was not converted; its files were left as they were.")))
+            << q.partProblems().front().toStdString();
         EXPECT_EQ(treeOf(root.path()), before);
         EXPECT_EQ(namesIn(tmp.path()), QStringList());
 
@@ -479,6 +490,56 @@ TEST_F(SavedQueryReaderTest, LooseQueryWithAPartNotTakenIsReadButNotConverted)
         for (const QString& name : namesIn(queries)) QFile::remove(queries + "/" + name);
         QFile::remove(root.path() + "/elsewhere.dat");
     }
+}
+
+// A part the master names, found only under another letter case, is taken under the master's
+// name, so the conversion loses nothing and the file goes with the others.
+TEST_F(SavedQueryReaderTest, LoosePartUnderAnotherLetterCaseIsTakenAndConverted)
+{
+    loosetest::LooseQuery loose;
+    loose.lists = {{"Tables", {"Orders"}}};
+    loose.parts = {{"rsWhere", textTable({"Orders.OrderID"}, {{"> 10"}}, 550)}};
+    const QString path = loosetest::writeLooseQuery(queries, "Sales", loose);
+    ASSERT_TRUE(QFile::rename(queries + "/SalesrsWhere.dat", queries + "/salesrswhere.dat"));
+
+    Result<OpenedQuery> read = ReadSavedQuery(path, kBrackets);
+    ASSERT_TRUE(read.isOk()) << read.status().description().toStdString();
+    EXPECT_EQ(read.value().readings[size_t(part("rsWhere"))].outcome, PartOutcome::Read);
+    EXPECT_TRUE(read.value().converted);
+    EXPECT_EQ(archive::ListMembers(path).value(),
+              (QStringList{"Sales.dat", "SalesrsWhere.dat", "SalesrsQueryValues.dat"}));
+    EXPECT_EQ(namesIn(queries), QStringList{"Sales.tvl"});
+}
+
+// The private copies a read works on are gone when the user reads its reasons: they name the
+// user's own file, or the archive and its member.
+TEST_F(SavedQueryReaderTest, ReasonsNameTheUsersFilesNotThePrivateCopies)
+{
+    loosetest::LooseQuery loose;
+    loose.lists = {{"Tables", {"Orders"}}};
+    loose.parts = {{"rsWhere", textTable({"Orders.OrderID"}, {{"> 10"}}, 550)}};
+    const QString loosePath = loosetest::writeLooseQuery(queries, "Loose", loose);
+    writeFile(queries + "/LoosersWhere.dat", "");
+    Result<OpenedQuery> read = ReadSavedQuery(loosePath, kBrackets);
+    ASSERT_TRUE(read.isOk());
+    ASSERT_EQ(read.value().partProblems().size(), 1);
+    QString problem = read.value().partProblems().front();
+    EXPECT_TRUE(problem.startsWith(
+        QStringLiteral("rsWhere: LoosersWhere.dat could not be read: \"%1/LoosersWhere.dat\" is not a recordset file")
+            .arg(queries)))
+        << problem.toStdString();
+    EXPECT_FALSE(problem.contains(tmp.path())) << problem.toStdString();
+
+    // An archive's empty master is told by the archive's name and the member's.
+    QTemporaryDir work;
+    writeFile(work.path() + "/Empty.dat", "");
+    ASSERT_TRUE(archive::PackFiles({work.path() + "/Empty.dat"}, queries + "/Empty.tvl").isOk());
+    Result<OpenedQuery> empty = ReadSavedQuery(queries + "/Empty.tvl", kBrackets);
+    ASSERT_FALSE(empty.isOk());
+    problem = empty.status().description();
+    EXPECT_TRUE(problem.contains(QStringLiteral("\"%1/Empty.tvl (Empty.dat)\" is not a recordset file").arg(queries)))
+        << problem.toStdString();
+    EXPECT_FALSE(problem.contains(tmp.path())) << problem.toStdString();
 }
 
 TEST(StoredConnectionRequest, FollowsTheStoredValuesAndTheAlternative)

@@ -1,0 +1,126 @@
+#include "UntrustedConnection.h"
+
+#include "ConnectionString.h"
+#include "DataErrors.h"
+#include "odbc/OdbcSources.h"
+
+#include <array>
+
+namespace tvl {
+namespace {
+
+const QString kSource = QStringLiteral("Connection String");
+
+struct RefusedKey {
+    const char* key;
+    const char* why;
+};
+
+// Keys that make a driver or its driver manager load a library, run statements, or read and
+// write settings files, whoever's driver reads them.
+constexpr std::array kRefused = {
+    RefusedKey{"LoadExt", "it loads libraries into the program"},
+    RefusedKey{"Setup", "it names a library to load"},
+    RefusedKey{"ConnSettings", "it runs statements when the connection opens"},
+    RefusedKey{"A6", "it runs statements when the connection opens"},
+    RefusedKey{"pqopt", "it hands options to the database client library"},
+    RefusedKey{"D5", "it hands options to the database client library"},
+    RefusedKey{"TranslationDLL", "it names a translation library to load"},
+    RefusedKey{"TranslationName", "it names a translation library to load"},
+    RefusedKey{"TranslationOption", "it configures a translation library"},
+    RefusedKey{"TranslateDLL", "it names a translation library to load"},
+    RefusedKey{"TranslateLib", "it names a translation library to load"},
+    RefusedKey{"FILEDSN", "it reads a connection settings file"},
+    RefusedKey{"SAVEFILE", "it writes a connection settings file"},
+};
+
+// Kept keys, under the name the kept string gives them.
+constexpr std::array kSqliteKeys = {"Data Source", "Mode"};
+constexpr std::array kOdbcKeys = {"DSN", "Driver", "Server", "Port", "Database", "SSLMode"};
+
+bool is(const QString& key, const char* name) { return key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
+
+Status refused(const QString& key, const QString& why)
+{
+    return errors::argumentsWrongType(
+        kSource, QStringLiteral("The stored connection string is not used: its key %1 is not accepted from a file "
+                                "you did not save yourself, because %2.")
+                     .arg(key, why));
+}
+
+// The usual name of a kept key, or "" for a key that is left out.
+QString keptName(const QString& key, bool sqlite)
+{
+    if (is(key, "Provider")) return QStringLiteral("Provider");
+    if (sqlite) {
+        for (const char* k : kSqliteKeys)
+            if (is(key, k)) return QLatin1String(k);
+        return {};
+    }
+    for (const char* k : kOdbcKeys)
+        if (is(key, k)) return QLatin1String(k);
+    if (ConnectionString::isUserKey(key)) return QStringLiteral("UID");
+    if (is(key, "PWD") || is(key, "Password")) return QStringLiteral("PWD");
+    return {};
+}
+
+bool registeredDriver(const QString& name)
+{
+    const QStringList drivers = odbc::Drivers();
+    return drivers.contains(name.trimmed(), Qt::CaseInsensitive);
+}
+
+// Why one pair refuses the whole string; ok when it does not.
+Status checkPair(const QString& key, const QString& value, bool sqlite)
+{
+    for (const RefusedKey& r : kRefused)
+        if (is(key, r.key)) return refused(key, QLatin1String(r.why));
+    if (sqlite) return {};
+    if (is(key, "Driver")) {
+        if (value.contains(u'/') || value.contains(u'\\'))
+            return refused(key, QStringLiteral("it names a file to load instead of a registered driver"));
+        if (!registeredDriver(value))
+            return refused(key, QStringLiteral("\"%1\" is no registered driver, and the driver manager would load "
+                                               "a library of that name")
+                                    .arg(value));
+    }
+    if (!keptName(key, sqlite).isEmpty() && value.contains(u';'))
+        return refused(key, QStringLiteral("its value holds ';', which a driver reads as the start of another key"));
+    return {};
+}
+
+}  // namespace
+
+Result<KeptConnection> KeepBuilderPairs(const QString& text)
+{
+    Result<std::vector<ConnectionString::Pair>> parsed = ConnectionString::parsePairs(text);
+    if (!parsed) return parsed.status();
+    const std::vector<ConnectionString::Pair>& pairs = parsed.value();
+
+    QString provider;
+    for (const ConnectionString::Pair& p : pairs)
+        if (is(p.key.simplified(), "Provider")) provider = p.value.trimmed();
+    const bool sqlite = provider.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0;
+    if (!sqlite && !provider.isEmpty() && provider.compare(QLatin1String("ODBC"), Qt::CaseInsensitive) != 0)
+        return errors::providerNotFound(
+            kSource, QStringLiteral("The stored connection string names a provider other than SQLite and ODBC."));
+
+    KeptConnection out;
+    ConnectionString kept;
+    for (const ConnectionString::Pair& p : pairs) {
+        const QString key = p.key.simplified();
+        if (Status st = checkPair(key, p.value, sqlite); st.failed()) return st;
+        const QString name = keptName(key, sqlite);
+        if (name.isEmpty()) {
+            if (!out.leftOut.contains(key, Qt::CaseInsensitive)) out.leftOut << key;
+            continue;
+        }
+        if (kept.has(name) && kept.value(name) != p.value)
+            return refused(key, QStringLiteral("it is given twice with different values"));
+        kept.set(name, p.value);
+    }
+    out.connectionString = kept.toString(true);
+    return out;
+}
+
+}  // namespace tvl
