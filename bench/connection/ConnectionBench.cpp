@@ -3,6 +3,8 @@
 //    last row) beside a plain C loop over sqlite3_step reading every column in a program of its
 //    own, and within this process beside the same loop and the sqlite3 shell; peak memory against
 //    the CSV size of the data;
+//  - repeated queries of 1,000 to 1,000,000 rows in one process beside the plain loop over the same
+//    statements, CPU time beside wall time;
 //  - Cancel to State 0 on a long-running asynchronous statement, and the CPU the waiting
 //    thread spends;
 //  - table list and all columns of 5,000 tables x 20 columns, natively and through ODBC
@@ -11,7 +13,7 @@
 //    loop with the same driver, and its peak memory against the CSV size (PostgresFetch.h).
 // The databases are generated on first use in the work folder (default /tmp/tvl-bench-connection).
 // Run: bench_connection [work folder] [PostgreSQL server state folder; "" or none: a server of its own]
-//      [parts to run, of: fetch process cancel catalog postgres; default all]
+//      [parts to run, of: fetch process repeat cancel catalog postgres; default all]
 #include "PostgresFetch.h"
 #include "bench/LargeTable.h"
 #include "bench/PgServer.h"
@@ -58,44 +60,6 @@ void makeCatalog(const QString& path)
     QFile::rename(path + QStringLiteral(".tmp"), path);
 }
 
-void fullFetch(const QString& dir)
-{
-    const QString db = dir + QStringLiteral("/large.db");
-    makeLarge(db);
-    const QString sql = QStringLiteral("SELECT * FROM big");
-    const QString csv = dir + QStringLiteral("/large.csv");
-    shellMs(db, sql, csv, 1);
-    const double csvMb = QFileInfo(csv).size() / 1048576.0;
-    QFile::remove(csv);
-
-    ConnectionPtr c = openSqlite(db);
-    c->SetCommandTimeout(600);
-    const long rssBefore = statusKb("VmRSS:");
-    double best = 1e18;
-    long peakKb = 0;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        Result<RecordsetPtr> rs = c->ExecuteQuery(sql);
-        const double ms = t.nsecsElapsed() / 1e6;
-        if (!rs || rs.value()->RecordCount() != 1000000) {
-            std::fprintf(stderr, "fetch failed\n");
-            std::exit(1);
-        }
-        best = std::min(best, ms);
-        peakKb = std::max(peakKb, statusKb("VmHWM:"));
-    }
-    const double shell = shellMs(db, sql);
-    const double loop = plainLoopMs(db, sql);
-    const double memMb = (peakKb - rssBefore) / 1024.0;
-    std::printf("full fetch 1,000,000 rows x 10 columns in this process: recordset %.0f ms, plain sqlite3_step loop "
-                "reading every column %.0f ms, ratio %.2f; sqlite3 shell %.0f ms, ratio %.2f (references; the goal "
-                "is on the whole process below)\n",
-                best, loop, best / loop, shell, best / shell);
-    std::printf("  peak memory above the start %.0f MB, CSV of the data %.0f MB, ratio %.2f (goal <= 1.3)\n", memMb,
-                csvMb, memMb / csvMb);
-}
-
 // One run of a program from its start to the last row read: milliseconds, and the CPU time and page
 // faults it took (where a fresh process's time goes: memory fresh from the system is paid in
 // system time and faults).
@@ -133,10 +97,101 @@ ProcessRun processRun(const QString& program, const QStringList& arguments)
     return run;
 }
 
+// CPU time of the whole process (every thread, user + system) in milliseconds.
+double processCpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
+// One batch of queries: its wall time, and the CPU time of the process while it ran.
+struct Batch {
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
+template <class Work>
+Batch measure(const Work& work)
+{
+    const double cpu0 = processCpuMs();
+    QElapsedTimer t;
+    t.start();
+    work();
+    return Batch{t.nsecsElapsed() / 1e6, processCpuMs() - cpu0};
+}
+
+sqlite3* openReadOnly(const QString& db, int flags = 0)
+{
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(db).constData(), &handle, SQLITE_OPEN_READONLY | flags, nullptr) !=
+        SQLITE_OK) {
+        std::fprintf(stderr, "open %s failed\n", qPrintable(db));
+        std::exit(1);
+    }
+    return handle;
+}
+
+void fullFetch(const QString& dir)
+{
+    const QString db = dir + QStringLiteral("/large.db");
+    makeLarge(db);
+    const QString sql = QStringLiteral("SELECT * FROM big");
+    const QByteArray utf8 = sql.toUtf8();
+    const QString csv = dir + QStringLiteral("/large.csv");
+    shellMs(db, sql, csv, 1);
+    const double csvMb = QFileInfo(csv).size() / 1048576.0;
+    QFile::remove(csv);
+
+    ConnectionPtr c = openSqlite(db);
+    c->SetCommandTimeout(600);
+    sqlite3* plain = openReadOnly(db);
+    const long rssBefore = statusKb("VmRSS:");
+    long peakKb = 0;
+    long long checksum = 0;
+    // The recordset and the plain loop take turns, so that each ratio compares figures taken under
+    // the same load of the machine.
+    std::vector<double> fetchWall, fetchCpu, loopWall, loopCpu, wallRatios, cpuRatios;
+    for (int i = 0; i < 5; ++i) {
+        const Batch loop = measure([&] {
+            sqlite3_stmt* stmt = nullptr;
+            sqlite3_prepare_v2(plain, utf8.constData(), int(utf8.size()), &stmt, nullptr);
+            (void)stepEveryColumn(stmt, checksum);
+            sqlite3_finalize(stmt);
+        });
+        const Batch fetch = measure([&] {
+            Result<RecordsetPtr> rs = c->ExecuteQuery(sql);
+            if (!rs || rs.value()->RecordCount() != 1000000) {
+                std::fprintf(stderr, "fetch failed\n");
+                std::exit(1);
+            }
+            peakKb = std::max(peakKb, statusKb("VmHWM:"));
+        });
+        fetchWall.push_back(fetch.wallMs);
+        fetchCpu.push_back(fetch.cpuMs);
+        loopWall.push_back(loop.wallMs);
+        loopCpu.push_back(loop.cpuMs);
+        wallRatios.push_back(fetch.wallMs / loop.wallMs);
+        cpuRatios.push_back(fetch.cpuMs / loop.cpuMs);
+    }
+    sqlite3_close(plain);
+    const ProcessRun shell = processRun(QStringLiteral("sqlite3"), {QStringLiteral("-csv"), db, sql});
+    const double memMb = (peakKb - rssBefore) / 1024.0;
+    if (checksum == 42) std::printf(" ");  // keeps the reads
+    std::printf("full fetch 1,000,000 rows x 10 columns in this process, medians of 5: recordset %.0f ms wall, %.0f ms "
+                "CPU; plain sqlite3_step loop reading every column %.0f ms wall, %.0f ms CPU; ratios wall %.2f, CPU "
+                "%.2f; sqlite3 shell %.0f ms wall, %.0f ms CPU (references; the goal is on the whole process below)\n",
+                median(fetchWall), median(fetchCpu), median(loopWall), median(loopCpu), median(wallRatios),
+                median(cpuRatios), shell.ms, shell.userMs + shell.systemMs);
+    std::printf("  peak memory above the start %.0f MB, CSV of the data %.0f MB, ratio %.2f (goal <= 1.3)\n", memMb,
+                csvMb, memMb / csvMb);
+}
+
 // Medians of the runs of one program, and its ratios to the reference's run of the same round.
 struct ProcessRuns {
     std::vector<ProcessRun> runs;
-    std::vector<double> ratios;
+    std::vector<double> ratios, cpuRatios;
     double medianOf(double ProcessRun::*figure) const
     {
         std::vector<double> v;
@@ -168,16 +223,20 @@ void wholeProcessFetch(const QString& dir)
         asRecordset.runs.push_back(processRun(loopProgram, {db, sql, QStringLiteral("as-recordset")}));
         fetch.runs.push_back(
             processRun(QCoreApplication::applicationFilePath(), {QStringLiteral("--fetch-only"), db, sql}));
+        const auto cpu = [](const ProcessRun& r) { return r.userMs + r.systemMs; };
         fetch.ratios.push_back(fetch.runs.back().ms / loop.runs.back().ms);
+        fetch.cpuRatios.push_back(cpu(fetch.runs.back()) / cpu(loop.runs.back()));
         asRecordset.ratios.push_back(fetch.runs.back().ms / asRecordset.runs.back().ms);
+        asRecordset.cpuRatios.push_back(cpu(fetch.runs.back()) / cpu(asRecordset.runs.back()));
     }
     std::printf("SQLite fetch 1,000,000 rows x 10 columns, whole process (start to last row, medians of 5): %.0f ms; "
-                "plain C sqlite3_step loop reading every column, a program of its own: %.0f ms; median of the "
-                "side-by-side ratios %.2f (goal <= 1.3)\n",
-                fetch.medianOf(&ProcessRun::ms), loop.medianOf(&ProcessRun::ms), median(fetch.ratios));
+                "plain C sqlite3_step loop reading every column, a program of its own: %.0f ms; medians of the "
+                "side-by-side ratios: wall %.2f, CPU %.2f (goal <= 1.3)\n",
+                fetch.medianOf(&ProcessRun::ms), loop.medianOf(&ProcessRun::ms), median(fetch.ratios),
+                median(fetch.cpuRatios));
     std::printf("  the loop reading as the recordset's connection reads (no per-call locking, each cell looked up "
-                "once): %.0f ms, median of the ratios %.2f\n",
-                asRecordset.medianOf(&ProcessRun::ms), median(asRecordset.ratios));
+                "once): %.0f ms, medians of the ratios: wall %.2f, CPU %.2f\n",
+                asRecordset.medianOf(&ProcessRun::ms), median(asRecordset.ratios), median(asRecordset.cpuRatios));
     fetch.print("recordset");
     loop.print("plain loop");
     asRecordset.print("loop reading as the recordset");
@@ -192,6 +251,74 @@ int fetchOnly(const QString& db, const QString& sql)
     if (!rs || rs.value()->RecordCount() != 1000000) return 1;
     std::fflush(stdout);
     std::_Exit(0);  // the last row is read: freeing the rows is no part of the figure
+}
+
+// Repeated queries of one size in one process, as the designer runs them one after another: the
+// recordset fetch (each result let go before the next query) beside two loops over the same
+// statements in this process, taking turns, five rounds: the plain sqlite3_step loop (the goal's
+// reference) and the loop reading the way the recordset's connection reads (no per-call locking,
+// each cell looked up once: what reading alone costs, so that the ratio to it is what keeping the
+// rows costs). Small queries must cost no more per row than large ones: memory that a query's
+// rows give back is taken again by the next query's.
+void repeatedQueries(const QString& dir)
+{
+    const QString db = dir + QStringLiteral("/large.db");
+    ConnectionPtr c = openSqlite(db);
+    c->SetCommandTimeout(600);
+    sqlite3* plain = openReadOnly(db);
+    sqlite3* unlocked = openReadOnly(db, SQLITE_OPEN_NOMUTEX);
+    std::printf("repeated queries in one process, 10 mixed columns, medians of 5 rounds (goal: recordset CPU <= 1.3x "
+                "the plain loop's at every size):\n");
+    long long checksum = 0;
+    for (const int rows : {1000, 10000, 100000, 1000000}) {
+        const int queries = rows >= 1000000 ? 2 : 2000000 / rows;
+        const QString sql = QStringLiteral("SELECT * FROM big WHERE id <= %1").arg(rows);
+        const QByteArray utf8 = sql.toUtf8();
+        const auto loopOver = [&](sqlite3* handle, auto step) {
+            return measure([&] {
+                for (int q = 0; q < queries; ++q) {
+                    sqlite3_stmt* stmt = nullptr;
+                    sqlite3_prepare_v2(handle, utf8.constData(), int(utf8.size()), &stmt, nullptr);
+                    if (step(stmt, checksum) != rows) std::exit(1);
+                    sqlite3_finalize(stmt);
+                }
+            });
+        };
+        std::vector<double> fetchWall, fetchCpu, loopWall, loopCpu, readWall, readCpu;
+        std::vector<double> wallRatios, cpuRatios, readWallRatios, readCpuRatios;
+        for (int round = 0; round < 5; ++round) {
+            const Batch loop = loopOver(plain, stepEveryColumn);
+            const Batch read = loopOver(unlocked, stepEveryValue);
+            const Batch fetch = measure([&] {
+                for (int q = 0; q < queries; ++q) {
+                    Result<RecordsetPtr> rs = c->ExecuteQuery(sql);
+                    if (!rs || rs.value()->RecordCount() != rows) {
+                        std::fprintf(stderr, "fetch failed\n");
+                        std::exit(1);
+                    }
+                }
+            });
+            fetchWall.push_back(fetch.wallMs);
+            fetchCpu.push_back(fetch.cpuMs);
+            loopWall.push_back(loop.wallMs);
+            loopCpu.push_back(loop.cpuMs);
+            readWall.push_back(read.wallMs);
+            readCpu.push_back(read.cpuMs);
+            wallRatios.push_back(fetch.wallMs / loop.wallMs);
+            cpuRatios.push_back(fetch.cpuMs / loop.cpuMs);
+            readWallRatios.push_back(fetch.wallMs / read.wallMs);
+            readCpuRatios.push_back(fetch.cpuMs / read.cpuMs);
+        }
+        std::printf("  %d x %d rows: recordset %.0f ms wall, %.0f ms CPU; plain loop %.0f ms wall, %.0f ms CPU, ratios "
+                    "wall %.2f, CPU %.2f; loop reading as the recordset %.0f ms wall, %.0f ms CPU, ratios wall %.2f, "
+                    "CPU %.2f\n",
+                    queries, rows, median(fetchWall), median(fetchCpu), median(loopWall), median(loopCpu),
+                    median(wallRatios), median(cpuRatios), median(readWall), median(readCpu), median(readWallRatios),
+                    median(readCpuRatios));
+    }
+    sqlite3_close(plain);
+    sqlite3_close(unlocked);
+    if (checksum == 42) std::printf(" ");  // keeps the reads
 }
 
 void cancelLatency(const QString& dir)
@@ -236,27 +363,37 @@ void catalog(const QString& dir)
 {
     const QString db = dir + QStringLiteral("/catalog.db");
     makeCatalog(db);
-    double best = 1e18;
+    const QString shellSql =
+        QStringLiteral("SELECT m.name, p.* FROM sqlite_schema AS m JOIN pragma_table_info(m.name) AS p "
+                       "WHERE m.type IN ('table','view')");
+    // Native and shell take turns, so that each ratio compares figures taken under the same load.
+    std::vector<double> nativeWall, nativeCpu, shellWall, shellCpu, wallRatios, cpuRatios;
     long calls = 0;
     long rows = 0;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
         ConnectionPtr c = openSqlite(db);
         const long calls0 = c->ProviderCalls();
+        const double cpu0 = processCpuMs();
         QElapsedTimer t;
         t.start();
         Result<RecordsetPtr> tables = c->OpenSchema(adSchemaTables);
         Result<RecordsetPtr> columns = c->OpenSchema(adSchemaColumns);
-        best = std::min(best, t.nsecsElapsed() / 1e6);
+        nativeWall.push_back(t.nsecsElapsed() / 1e6);
+        nativeCpu.push_back(processCpuMs() - cpu0);
         calls = c->ProviderCalls() - calls0;
         rows = columns ? columns.value()->RecordCount() : -1;
+        const ProcessRun shell = processRun(QStringLiteral("sqlite3"), {QStringLiteral("-csv"), db, shellSql});
+        shellWall.push_back(shell.ms);
+        shellCpu.push_back(shell.userMs + shell.systemMs);
+        wallRatios.push_back(nativeWall.back() / shell.ms);
+        cpuRatios.push_back(nativeCpu.back() / shellCpu.back());
     }
-    const double shell =
-        shellMs(db, QStringLiteral("SELECT m.name, p.* FROM sqlite_schema AS m JOIN pragma_table_info(m.name) AS p "
-                                   "WHERE m.type IN ('table','view')"));
-    std::printf("catalog 5,000 tables x 20 columns (%ld column rows): native %.0f ms in %ld provider calls, sqlite3 "
-                "shell %.0f ms, "
-                "ratio %.2f (goal <= 1.5)\n",
-                rows, best, calls, shell, best / shell);
+    std::printf(
+        "catalog 5,000 tables x 20 columns (%ld column rows), table list and every column, medians of 5: native "
+        "%.0f ms wall, %.0f ms CPU in %ld provider calls; sqlite3 shell (the whole program) %.0f ms wall, %.0f "
+        "ms CPU; ratios wall %.2f, CPU %.2f (goal <= 1.5)\n",
+        rows, median(nativeWall), median(nativeCpu), calls, median(shellWall), median(shellCpu), median(wallRatios),
+        median(cpuRatios));
 
     // Per-table look-ups as the designer makes them, all served by one bulk read.
     {
@@ -303,9 +440,10 @@ int main(int argc, char** argv)
     QStringList parts;
     for (int i = 3; i < argc; ++i) parts << QString::fromLocal8Bit(argv[i]);
     const auto wanted = [&parts](const char* part) { return parts.isEmpty() || parts.contains(QLatin1String(part)); };
-    if (wanted("fetch") || wanted("process")) makeLarge(dir + QStringLiteral("/large.db"));
+    if (wanted("fetch") || wanted("process") || wanted("repeat")) makeLarge(dir + QStringLiteral("/large.db"));
     if (wanted("fetch")) fullFetch(dir);
     if (wanted("process")) wholeProcessFetch(dir);
+    if (wanted("repeat")) repeatedQueries(dir);
     if (wanted("cancel")) cancelLatency(dir);
     if (wanted("catalog")) catalog(dir);
     if (wanted("postgres")) postgresFetch(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString(), 5);

@@ -9,29 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-long long stepEveryValue(sqlite3_stmt* stmt, long long& checksum)
-{
-    const int columns = sqlite3_column_count(stmt);
-    long long rows = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int c = 0; c < columns; ++c) {
-            sqlite3_value* v = sqlite3_column_value(stmt, c);
-            switch (sqlite3_value_type(v)) {
-            case SQLITE_INTEGER: checksum += sqlite3_value_int64(v); break;
-            case SQLITE_FLOAT: checksum += (long long)sqlite3_value_double(v); break;
-            case SQLITE_NULL: break;
-            default: checksum += (sqlite3_value_text(v) ? 1 : 0) + sqlite3_value_bytes(v); break;
-            }
-        }
-        ++rows;
-    }
-    return rows;
-}
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
     if (argc < 3) return 2;

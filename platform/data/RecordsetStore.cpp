@@ -421,7 +421,7 @@ void SlotArray::release()
     capacity_ = 0;
 }
 
-void SlotArray::ensure(qint64 count, StoreBlocks* pool)
+void SlotArray::ensure(qint64 count)
 {
     if (count <= capacity_) return;
     if (count <= 1) {  // the inline slot
@@ -435,8 +435,7 @@ void SlotArray::ensure(qint64 count, StoreBlocks* pool)
         grown = std::min(grown, kChunkSize);
         Chunk first;
         first.width = capacity_ > 1 ? u_.chunks[0].width : quint8(width);
-        // A first chunk grown to the full size is a block like the others.
-        first.data = zeroedBlock(size_t(grown) * first.width, grown == kChunkSize ? pool : nullptr);
+        first.data = zeroedBlock(size_t(grown) * first.width);
         if (capacity_ == 1) {
             const quint64 one = u_.one;
             u_.chunks = new Chunk[1];
@@ -459,7 +458,7 @@ void SlotArray::ensure(qint64 count, StoreBlocks* pool)
         for (size_t i = 0; i < have; ++i) table[i] = std::move(u_.chunks[i]);
         for (size_t i = have; i < need; ++i) {
             table[i].width = quint8(width);
-            table[i].data = zeroedBlock(size_t(kChunkSize) * width, pool);
+            table[i].data = zeroedBlock(size_t(kChunkSize) * width);
         }
         delete[] u_.chunks;
         u_.chunks = table;
@@ -479,7 +478,7 @@ void BitArray::take(BitArray& other)
 
 void BitArray::release()
 {
-    if (capacity_ > 1) delete[] u_.words;
+    if (capacity_ > 1) StoreBlocks::give(u_.words, size_t(capacity_) * 8);
     u_.one = 0;
     size_ = 0;
     capacity_ = 0;
@@ -494,13 +493,14 @@ void BitArray::resize(size_t words, quint64 fill)
         return;
     }
     if (qint64(words) > capacity_) {
-        const size_t room = std::max(words, size_t(capacity_) + size_t(capacity_) / 2);
-        auto* bigger = new quint64[room];
+        // The whole block taken is used.
+        const size_t room = StoreBlocks::blockBytes(std::max(words, size_t(capacity_) + size_t(capacity_) / 2) * 8) / 8;
+        auto* bigger = static_cast<quint64*>(StoreBlocks::take(room * 8, false));
         if (capacity_ == 1)
             bigger[0] = u_.one;
         else if (capacity_ > 1)
             std::memcpy(bigger, u_.words, size_t(size_) * 8);
-        if (capacity_ > 1) delete[] u_.words;
+        if (capacity_ > 1) StoreBlocks::give(u_.words, size_t(capacity_) * 8);
         u_.words = bigger;
         capacity_ = qint32(room);
     }
@@ -508,20 +508,18 @@ void BitArray::resize(size_t words, quint64 fill)
     size_ = qint32(words);
 }
 
-std::unique_ptr<unsigned char[], SlotArray::FreeBlock> SlotArray::zeroedBlock(size_t bytes, StoreBlocks* pool)
+std::unique_ptr<unsigned char[], SlotArray::FreeBlock> SlotArray::zeroedBlock(size_t bytes)
 {
     FreeBlock release;
-    release.pool = pool;
     release.bytes = bytes;
-    auto* p = static_cast<unsigned char*>(pool ? pool->take(bytes) : std::calloc(bytes, 1));
-    if (!p) throw std::bad_alloc();
-    return std::unique_ptr<unsigned char[], FreeBlock>(p, release);
+    return std::unique_ptr<unsigned char[], FreeBlock>(static_cast<unsigned char*>(StoreBlocks::take(bytes, true)),
+                                                       release);
 }
 
 void SlotArray::widen(Chunk& c)
 {
     const size_t n = size_t(chunkSlots(size_t(&c - u_.chunks)));
-    std::unique_ptr<unsigned char[], FreeBlock> wide = zeroedBlock(n * 8, c.data.get_deleter().pool);
+    std::unique_ptr<unsigned char[], FreeBlock> wide = zeroedBlock(n * 8);
     for (size_t k = 0; k < n; ++k) {
         quint32 x;
         std::memcpy(&x, c.data.get() + k * 4, 4);
@@ -539,14 +537,11 @@ qint64 SlotArray::memoryBytes() const
     return total;
 }
 
-std::unique_ptr<char[], ByteArena::FreeBytes> ByteArena::block(size_t bytes, StoreBlocks* pool)
+std::unique_ptr<char[], ByteArena::FreeBytes> ByteArena::block(size_t bytes)
 {
     FreeBytes release;
-    release.pool = pool;
     release.bytes = bytes;
-    auto* p = static_cast<char*>(pool ? pool->take(bytes) : std::malloc(bytes));
-    if (!p) throw std::bad_alloc();
-    return std::unique_ptr<char[], FreeBytes>(p, release);
+    return std::unique_ptr<char[], FreeBytes>(static_cast<char*>(StoreBlocks::take(bytes, false)), release);
 }
 
 quint64 ByteArena::addSlow(const char* bytes, size_t length)
@@ -564,7 +559,7 @@ quint64 ByteArena::addSlow(const char* bytes, size_t length)
         size_t grown = first.capacity * 2;
         while (grown < first.used + need) grown *= 2;
         grown = std::min(grown, kChunkSize);
-        std::unique_ptr<char[], FreeBytes> bytes = block(grown, grown == kChunkSize ? pool_ : nullptr);
+        std::unique_ptr<char[], FreeBytes> bytes = block(grown);
         std::memcpy(bytes.get(), first.bytes.get(), first.used);
         first.bytes = std::move(bytes);
         memory_ += qint64(grown - first.capacity);
@@ -573,8 +568,7 @@ quint64 ByteArena::addSlow(const char* bytes, size_t length)
     if (chunks_.empty() || chunks_.back().capacity - chunks_.back().used < need) {
         Chunk c;
         c.capacity = std::max(chunks_.empty() ? kFirstSize : kChunkSize, need);
-        // Whole chunks from the pool; the first (small) one and a longer value's own from the heap.
-        c.bytes = block(c.capacity, c.capacity == kChunkSize && !chunks_.empty() ? pool_ : nullptr);
+        c.bytes = block(c.capacity);
         memory_ += qint64(c.capacity);
         chunks_.push_back(std::move(c));
     }
@@ -621,7 +615,7 @@ Status RecordsetStore::appendField(const FieldInfo& field)
     if (capacity_ > 0) {  // a field added to a store that holds rows already: Null in each
         makeColumns();
         Column& col = columns_.back();
-        col.cells.ensure(capacity_, &blocks_);
+        col.cells.ensure(capacity_);
         col.nulls.resize(size_t((capacity_ + 63) >> 6), ~quint64(0));
     }
     return {};
@@ -657,13 +651,13 @@ void RecordsetStore::grow(qint64 rows)
 {
     makeColumns();
     for (Column& col : columns_) {
-        col.cells.ensure(rows, &blocks_);
+        col.cells.ensure(rows);
         capacity_ = col.cells.capacity();  // every column grows in the same steps
     }
     if (columns_.empty()) capacity_ = std::max(rows, capacity_ * 2);
     const size_t words = size_t((capacity_ + 63) >> 6);
     for (Column& col : columns_) col.nulls.resize(words, ~quint64(0));  // rows not written yet are Null
-    deleted_.resize(words, 0);
+    deleted_.resize(words);
 }
 
 void RecordsetStore::prepareRow()
@@ -693,7 +687,7 @@ void RecordsetStore::takeVersions()
 void RecordsetStore::markDeleted(qint64 r)
 {
     if (isDeleted(r)) return;
-    deleted_[size_t(r >> 6)] |= quint64(1) << (r & 63);
+    deleted_.set(r);
     ++deletedCount_;
     ++deleteGeneration_;
     touch();
@@ -833,7 +827,7 @@ bool RecordsetStore::setFromText(int c, qint64 r, std::string_view s)
 
 qint64 RecordsetStore::memoryBytes() const
 {
-    qint64 total = arena_.memoryBytes() + qint64(deleted_.capacity() * 8);
+    qint64 total = arena_.memoryBytes() + deleted_.memoryBytes();
     for (const Column& col : columns_)
         total +=
             col.cells.memoryBytes() + col.nulls.memoryBytes() +

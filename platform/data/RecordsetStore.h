@@ -132,14 +132,13 @@ public:
         else
             c.data[k] = static_cast<unsigned char>(v);
     }
-    // Makes indexes 0..count-1 addressable; whole chunks come from `pool` when one is given.
-    void ensure(qint64 count, StoreBlocks* pool = nullptr);
+    // Makes indexes 0..count-1 addressable.
+    void ensure(qint64 count);
     qint64 capacity() const { return capacity_; }
     qint64 memoryBytes() const;
 
 private:
-    // Blocks come zeroed from calloc, which takes fresh pages from the system without writing them,
-    // or from the store's pool (whose deleter gives them back to it).
+    // Blocks come zeroed from the stores' blocks (StoreBlocks), whose deleter gives them back.
     struct FreeBlock : BlockRelease {
         void operator()(unsigned char* p) const { BlockRelease::operator()(p); }
     };
@@ -147,7 +146,7 @@ private:
         std::unique_ptr<unsigned char[], FreeBlock> data;
         quint8 width = 8;
     };
-    static std::unique_ptr<unsigned char[], FreeBlock> zeroedBlock(size_t bytes, StoreBlocks* pool = nullptr);
+    static std::unique_ptr<unsigned char[], FreeBlock> zeroedBlock(size_t bytes);
     int startWidth() const { return narrow_ == Narrow::Wide ? 8 : narrow_ == Narrow::Byte ? 1 : 4; }
     bool fitsNarrow(quint64 v) const
     {
@@ -181,7 +180,8 @@ private:
     Narrow narrow_;
 };
 
-// One bit per row, in words that grow as asked; new words are zero. The first word is inline.
+// One bit per row, in words that grow as asked; new words hold the fill asked for. The first word is
+// inline; more come from the stores' blocks.
 class BitArray {
 public:
     BitArray() = default;
@@ -212,7 +212,7 @@ private:
         quint64* words;  // otherwise
     } u_{};
     qint32 size_ = 0;      // words addressable
-    qint32 capacity_ = 0;  // words allocated: grows by half again, so that a growing store copies little
+    qint32 capacity_ = 0;  // words allocated: grows by half again (to a whole block), so a growing store copies little
 };
 
 // Byte strings kept behind a varint length in chunks; a handle is chunk << 32 | offset. The first
@@ -220,8 +220,6 @@ private:
 // or, for a longer string, its size.
 class ByteArena {
 public:
-    // Whole chunks come from `pool` from here on.
-    void usePool(StoreBlocks* pool) { pool_ = pool; }
     quint64 add(const char* bytes, size_t length)
     {
         // Most values are short and fit the current chunk: one length byte, then the bytes.
@@ -279,10 +277,9 @@ private:
         size_t used = 0;
         size_t capacity = 0;
     };
-    static std::unique_ptr<char[], FreeBytes> block(size_t bytes, StoreBlocks* pool);
+    static std::unique_ptr<char[], FreeBytes> block(size_t bytes);
     std::vector<Chunk> chunks_;
     qint64 memory_ = 0;
-    StoreBlocks* pool_ = nullptr;
 };
 
 }  // namespace detail
@@ -291,10 +288,9 @@ class RecordsetStore {
 public:
     RecordsetStore()
     {
-        arena_.usePool(&blocks_);
         touch();  // the first value of its own
     }
-    RecordsetStore(const RecordsetStore&) = delete;  // the arena and the columns point at blocks_
+    RecordsetStore(const RecordsetStore&) = delete;
     RecordsetStore& operator=(const RecordsetStore&) = delete;
 
     // ---- fields ----
@@ -314,7 +310,7 @@ public:
         touch();
         return rows_++;
     }
-    bool isDeleted(qint64 r) const { return (deleted_[size_t(r >> 6)] >> (r & 63)) & 1; }
+    bool isDeleted(qint64 r) const { return deleted_.test(r); }
     void markDeleted(qint64 r);
     quint64 deleteGeneration() const { return deleteGeneration_; }
     qint64 deletedCount() const { return deletedCount_; }
@@ -402,8 +398,15 @@ private:
         if (col.extra) col.extra->raw.erase(r);
     }
 
-    // Before the columns and the arena, which give their blocks back to it when they end.
-    detail::StoreBlocks blocks_;
+    // Declared first, so ended last: once the columns and the arena have given their blocks back,
+    // what the process keeps of them is trimmed to its bound.
+    struct TrimBlocks {
+        TrimBlocks() = default;
+        TrimBlocks(const TrimBlocks&) = delete;
+        TrimBlocks& operator=(const TrimBlocks&) = delete;
+        ~TrimBlocks() { detail::StoreBlocks::trim(); }
+    };
+    TrimBlocks trimBlocks_;
     std::vector<FieldInfo> fields_;
     std::vector<detail::CellKind> kinds_;  // by field
     std::vector<Column> columns_;          // by field, once there is room for rows
@@ -412,7 +415,7 @@ private:
     qint64 rows_ = 0;
     qint64 lastPrepared_ = -1;  // the row id prepareRow() last prepared
     void grow(qint64 rows);     // makes room for row ids below `rows` in every column
-    std::vector<quint64> deleted_;
+    detail::BitArray deleted_;
     qint64 capacity_ = 0;  // row ids every column can hold
     qint64 deletedCount_ = 0;
     quint64 deleteGeneration_ = 0;

@@ -81,7 +81,7 @@ Result<RecordsetPtr> tablesRowset(const std::vector<TableRow>& rows, const Restr
     return rs;
 }
 
-Result<RecordsetPtr> columnsRowset(const std::vector<const ColumnRow*>& rows)
+ColumnsRowset::ColumnsRowset()
 {
     const int nullable = adFldIsNullable | adFldMayBeNull;
     Result<RecordsetPtr> opened = emptyRowset({{"TABLE_CATALOG", adVarWChar, 128, nullable},
@@ -96,26 +96,69 @@ Result<RecordsetPtr> columnsRowset(const std::vector<const ColumnRow*>& rows)
                                                {"CHARACTER_MAXIMUM_LENGTH", adInteger, 0, nullable},
                                                {"NUMERIC_PRECISION", adInteger, 0, nullable},
                                                {"NUMERIC_SCALE", adInteger, 0, nullable}});
-    if (!opened) return opened;
-    RecordsetPtr rs = opened.value();
-    Recordset::RowWriter w(*rs);
-    for (const ColumnRow* row : rows) {
-        w.setValue(0, row->catalog);
-        w.setValue(1, row->schema);
-        w.setText(2, row->table);
-        w.setText(3, row->column);
-        w.setInt(4, row->ordinal);
-        w.setBool(5, !row->defaultValue.isNull());
-        if (!row->defaultValue.isNull()) w.setText(6, row->defaultValue.toString());
-        w.setBool(7, row->nullable);
-        w.setInt(8, row->dataType);
-        if (row->maxLength > 0) w.setInt(9, qMin<qint64>(row->maxLength, 2147483647));
-        if (row->precision > 0) w.setInt(10, row->precision);
-        if (row->precision > 0 || row->scale > 0) w.setInt(11, row->scale);
-        if (Status st = w.endRow(); st.failed()) return st;
+    if (!opened) {
+        status_ = opened.status();
+        return;
     }
-    rs->MarkOpen(false);
-    return rs;
+    rs_ = opened.value();
+    w_ = std::make_unique<Recordset::RowWriter>(*rs_);
+}
+
+ColumnsRowset::~ColumnsRowset() = default;
+
+void ColumnsRowset::numbers(int ordinal, bool hasDefault, bool nullable, int dataType, qint64 maxLength, int precision,
+                            int scale)
+{
+    w_->setInt(4, ordinal);
+    w_->setBool(5, hasDefault);
+    w_->setBool(7, nullable);
+    w_->setInt(8, dataType);
+    if (maxLength > 0) w_->setInt(9, qMin<qint64>(maxLength, 2147483647));
+    if (precision > 0) w_->setInt(10, precision);
+    if (precision > 0 || scale > 0) w_->setInt(11, scale);
+}
+
+void ColumnsRowset::endRow()
+{
+    if (Status st = w_->endRow(); st.failed() && status_.isOk()) status_ = st;
+}
+
+void ColumnsRowset::add(const ColumnRow& row)
+{
+    if (!w_) return;
+    w_->setValue(0, row.catalog);
+    w_->setValue(1, row.schema);
+    w_->setText(2, row.table);
+    w_->setText(3, row.column);
+    if (!row.defaultValue.isNull()) w_->setText(6, row.defaultValue.toString());
+    numbers(row.ordinal, !row.defaultValue.isNull(), row.nullable, row.dataType, row.maxLength, row.precision,
+            row.scale);
+    endRow();
+}
+
+void ColumnsRowset::add(const Utf8Row& row)
+{
+    if (!w_) return;
+    w_->setText(2, row.table.data(), int(row.table.size()));
+    w_->setText(3, row.column.data(), int(row.column.size()));
+    if (row.hasDefault) w_->setText(6, row.defaultValue.data(), int(row.defaultValue.size()));
+    numbers(row.ordinal, row.hasDefault, row.nullable, row.dataType, row.maxLength, row.precision, row.scale);
+    endRow();
+}
+
+Result<RecordsetPtr> ColumnsRowset::finish()
+{
+    if (status_.failed()) return status_;
+    w_.reset();
+    rs_->MarkOpen(false);
+    return rs_;
+}
+
+Result<RecordsetPtr> columnsRowset(const std::vector<const ColumnRow*>& rows)
+{
+    ColumnsRowset out;
+    for (const ColumnRow* row : rows) out.add(*row);
+    return out.finish();
 }
 
 Status visitColumnsRowset(Recordset& rs, const ColumnVisitor& visit)

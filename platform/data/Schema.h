@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 namespace tvl::schema {
@@ -53,6 +55,40 @@ Status visitColumnsRowset(Recordset& rowset, const ColumnVisitor& visit);
 
 Result<RecordsetPtr> tablesRowset(const std::vector<TableRow>& rows, const Restrictions& r, Qt::CaseSensitivity cs);
 Result<RecordsetPtr> columnsRowset(const std::vector<const ColumnRow*>& rows);
+
+// Writes a columns rowset row by row, as a provider reads its catalog: a hundred thousand columns
+// are written straight into the rowset, with no row object and no copy of them in between.
+class ColumnsRowset {
+public:
+    // A column as an engine's catalog gives it: text as UTF-8, read while the call lasts. No
+    // catalog and no schema.
+    struct Utf8Row {
+        std::string_view table;
+        std::string_view column;
+        int ordinal = 0;
+        int dataType = 0;
+        qint64 maxLength = 0;
+        int precision = 0;
+        int scale = 0;
+        bool nullable = true;
+        bool hasDefault = false;
+        std::string_view defaultValue;
+    };
+
+    ColumnsRowset();  // an open, empty rowset with the fields of a columns rowset
+    ~ColumnsRowset();
+    void add(const ColumnRow& row);
+    void add(const Utf8Row& row);
+    // The rowset, open and read-only; the first failure to write a row (or to make the rowset).
+    Result<RecordsetPtr> finish();
+
+private:
+    void numbers(int ordinal, bool hasDefault, bool nullable, int dataType, qint64 maxLength, int precision, int scale);
+    void endRow();
+    RecordsetPtr rs_;
+    std::unique_ptr<Recordset::RowWriter> w_;
+    Status status_;
+};
 
 // All columns of a database, read in bulk once and indexed by table name.
 class ColumnCache {

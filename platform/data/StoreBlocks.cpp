@@ -1,186 +1,175 @@
 #include "StoreBlocks.h"
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
 #include <sys/mman.h>
-#include <system_error>
-#include <thread>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define TVL_POISON(block, bytes) ASAN_POISON_MEMORY_REGION(block, bytes)
+#define TVL_UNPOISON(block, bytes) ASAN_UNPOISON_MEMORY_REGION(block, bytes)
+#else
+#define TVL_POISON(block, bytes) ((void)(block), (void)(bytes))
+#define TVL_UNPOISON(block, bytes) ((void)(block), (void)(bytes))
+#endif
 
 namespace tvl::detail {
 namespace {
 
 constexpr size_t kHugePage = size_t(2) << 20;
-constexpr size_t kFirstRegion = size_t(4) << 20;
-constexpr size_t kLargestRegion = size_t(64) << 20;
-constexpr size_t kAlign = size_t(64) << 10;
-#ifdef MADV_POPULATE_WRITE
-constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
-#else
-constexpr int kPopulateWrite = 23;  // refused (EINVAL) by a system that lacks it
+constexpr size_t kRegionBytes = size_t(64) << 20;
+constexpr int kClasses = std::bit_width(StoreBlocks::kLargest / StoreBlocks::kSmallest);
+
+bool pooled(size_t bytes) { return bytes >= StoreBlocks::kSmallest && bytes <= StoreBlocks::kLargest; }
+
+int classOf(size_t bytes) { return std::bit_width(std::bit_ceil(bytes) / StoreBlocks::kSmallest) - 1; }
+
+struct Pool {
+    std::mutex mutex;
+    std::vector<void*> kept[kClasses];      // given back, pages in memory, bytes as their store left them
+    std::vector<void*> released[kClasses];  // given back beyond kKeptBytes, pages handed back: read 0
+    size_t keptBytes = 0;
+    char* next = nullptr;  // the current region is carved up to here
+    char* end = nullptr;
+};
+
+// Never destroyed: a store that a static object ends after this file's statics still gives back.
+Pool& pool()
+{
+    static Pool* const p = new Pool;
+    return *p;
+}
+
+bool append(std::vector<void*>& list, void* block) noexcept
+{
+    try {
+        list.push_back(block);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;  // the range is left unused
+    }
+}
+
+// A region starting on a 2 MB boundary, so that whole 2 MB pages fit.
+char* newRegion()
+{
+    const size_t reserve = kRegionBytes + kHugePage;
+    void* at = mmap(nullptr, reserve, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (at == MAP_FAILED) throw std::bad_alloc();
+    char* raw = static_cast<char*>(at);
+    char* base = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(raw) + kHugePage - 1) & ~(kHugePage - 1));
+    if (base > raw) munmap(raw, size_t(base - raw));
+    if (raw + reserve > base + kRegionBytes) munmap(base + kRegionBytes, size_t(raw + reserve - (base + kRegionBytes)));
+#ifdef MADV_HUGEPAGE
+    madvise(base, kRegionBytes, MADV_HUGEPAGE);  // a hint: without 2 MB pages the blocks work the same
 #endif
+    return base;
+}
 
 }  // namespace
 
-// Writes in the pages of the last region up to the point asked, 2 MB at a time, on a thread of its
-// own; the thread ends when nothing was asked for a while and starts again when asked. Pages the
-// store has written already are left as they are (the system only fills in the missing ones).
-class StoreBlocks::Prefault {
-public:
-    ~Prefault()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        wake_.notify_one();
-        if (thread_.joinable()) thread_.join();
-    }
+size_t StoreBlocks::blockBytes(size_t bytes) { return pooled(bytes) ? std::bit_ceil(bytes) : bytes; }
 
-    // The pages of the region at `region` are wanted written in up to `to`.
-    void want(char* region, char* to)
-    {
-        std::unique_lock lock(mutex_);
-        if (failed_) return;
-        if (region != region_) {  // a new region: what is left of the last one is left to the store
-            region_ = region;
-            next_ = wanted_ = region;
-        }
-        if (to <= wanted_) return;
-        wanted_ = to;
-        if (running_) {
-            lock.unlock();
-            wake_.notify_one();
-            return;
-        }
-        if (thread_.joinable()) thread_.join();  // it ended idle
-        try {
-            thread_ = std::thread([this] { run(); });
-            running_ = true;
-        } catch (const std::system_error&) {
-            failed_ = true;  // the store's own writes fault the pages in, as they would without it
-        }
-    }
-
-private:
-    void run()
-    {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            if (!wake_.wait_for(lock, std::chrono::milliseconds(200), [this] { return stop_ || next_ < wanted_; })) {
-                running_ = false;
-                return;
-            }
-            if (stop_) return;
-            char* from = next_;
-            next_ = std::min(from + kHugePage, wanted_);
-            const size_t bytes = size_t(next_ - from);
-            lock.unlock();
-            const bool written = madvise(from, bytes, kPopulateWrite) == 0;
-            lock.lock();
-            if (!written) {  // an older system, or short of memory: left to the store's own writes
-                failed_ = true;
-                running_ = false;
-                return;
-            }
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::thread thread_;
-    char* region_ = nullptr;
-    char* next_ = nullptr;    // written in (or being written in) from region_ up to here
-    char* wanted_ = nullptr;  // asked for up to here
-    bool running_ = false;
-    bool stop_ = false;
-    bool failed_ = false;
-};
-
-StoreBlocks::StoreBlocks() = default;
-
-StoreBlocks::~StoreBlocks()
+void* StoreBlocks::take(size_t bytes, bool zeroed)
 {
-    prefault_.reset();  // before the regions go
-    for (const Region& r : regions_) munmap(r.base, r.size);
-}
-
-void* StoreBlocks::take(size_t bytes)
-{
-    bytes = (bytes + kAlign - 1) & ~(kAlign - 1);
-    if (auto it = free_.find(bytes); it != free_.end() && !it->second.empty()) {
-        void* block = it->second.back();
-        it->second.pop_back();
-        std::memset(block, 0, bytes);
+    if (!pooled(bytes)) {
+        void* block = zeroed ? std::calloc(bytes ? bytes : 1, 1) : std::malloc(bytes ? bytes : 1);
+        if (!block) throw std::bad_alloc();
         return block;
     }
-    if (regions_.empty() || regions_.back().size - used_ < bytes) {
-        const size_t size =
-            std::max(bytes, regions_.empty() ? kFirstRegion : std::min(regions_.back().size * 2, kLargestRegion));
-        // Reserved with room to start on a 2 MB boundary, so that whole 2 MB pages fit.
-        const size_t reserve = size + kHugePage;
-        void* at = mmap(nullptr, reserve, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (at == MAP_FAILED) throw std::bad_alloc();
-        char* raw = static_cast<char*>(at);
-        char* base = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(raw) + kHugePage - 1) & ~(kHugePage - 1));
-        if (base > raw) munmap(raw, size_t(base - raw));
-        if (raw + reserve > base + size) munmap(base + size, size_t(raw + reserve - (base + size)));
-#ifdef MADV_HUGEPAGE
-        madvise(base, size, MADV_HUGEPAGE);  // a hint: without 2 MB pages the blocks work the same
-#endif
-        try {
-            regions_.push_back({base, size});
-        } catch (...) {
-            munmap(base, size);
-            throw;
+    const int c = classOf(bytes);
+    const size_t size = kSmallest << c;
+    Pool& p = pool();
+    void* block = nullptr;
+    bool written = false;
+    {
+        std::lock_guard lock(p.mutex);
+        if (!p.kept[c].empty()) {
+            block = p.kept[c].back();
+            p.kept[c].pop_back();
+            p.keptBytes -= size;
+            written = true;
+        } else if (!p.released[c].empty()) {
+            block = p.released[c].back();
+            p.released[c].pop_back();
+        } else {
+            // The rest of a region too short for this block stays unused: address space only.
+            if (size_t(p.end - p.next) < size) {
+                p.next = newRegion();
+                p.end = p.next + kRegionBytes;
+            }
+            block = p.next;
+            p.next += size;
         }
-        used_ = 0;
     }
-    const Region& region = regions_.back();
-    void* block = region.base + used_;
-    used_ += bytes;
-    prefaultAfter(region);
+    TVL_UNPOISON(block, size);
+    if (written && zeroed) std::memset(block, 0, size);
     return block;
-}
-
-void StoreBlocks::prefaultAfter(const Region& region)
-{
-    // As much again as the store holds in blocks, up to kPrefaultAhead, in whole 2 MB pages.
-    size_t held = used_;
-    for (size_t i = 0; i + 1 < regions_.size(); ++i) held += regions_[i].size;
-    const size_t ahead = std::min(held, kPrefaultAhead);
-    const size_t to = std::min(region.size, (used_ + ahead + kHugePage - 1) & ~(kHugePage - 1));
-    if (!prefault_) {
-        try {
-            prefault_ = std::make_unique<Prefault>();
-        } catch (const std::bad_alloc&) {
-            return;  // the block is handed out all the same; the store's own writes fault its pages in
-        }
-    }
-    prefault_->want(region.base, region.base + to);
 }
 
 void StoreBlocks::give(void* block, size_t bytes)
 {
-    bytes = (bytes + kAlign - 1) & ~(kAlign - 1);
-    try {
-        free_[bytes].push_back(block);
-    } catch (const std::bad_alloc&) {
-        // Not reused then; the memory still goes back with the pool.
+    if (!block) return;
+    if (!pooled(bytes)) {
+        std::free(block);
+        return;
     }
+    const int c = classOf(bytes);
+    const size_t size = kSmallest << c;
+    TVL_POISON(block, size);  // a use after its store ended is caught in the sanitizer build
+    Pool& p = pool();
+    std::lock_guard lock(p.mutex);
+    if (append(p.kept[c], block)) p.keptBytes += size;
 }
 
-void BlockRelease::operator()(void* block) const
+void StoreBlocks::trim()
 {
-    if (pool)
-        pool->give(block, bytes);
-    else
-        std::free(block);
+    Pool& p = pool();
+    std::lock_guard lock(p.mutex);
+    if (p.keptBytes <= kKeptBytes) return;
+    struct Kept {
+        char* at;
+        int c;
+        bool release;
+    };
+    std::vector<Kept> blocks;
+    try {
+        blocks.reserve(p.keptBytes / kSmallest);
+    } catch (const std::bad_alloc&) {
+        return;  // kept as they are
+    }
+    for (int c = 0; c < kClasses; ++c)
+        for (void* block : p.kept[c]) blocks.push_back({static_cast<char*>(block), c, false});
+    // From the highest address down, run by run of adjacent blocks (a store's blocks lie side by
+    // side): each run's pages go back in one call, until what is kept fits its bound.
+    std::sort(blocks.begin(), blocks.end(), [](const Kept& a, const Kept& b) { return a.at > b.at; });
+    for (size_t i = 0; i < blocks.size() && p.keptBytes > kKeptBytes;) {
+        char* const end = blocks[i].at + (kSmallest << blocks[i].c);
+        char* from = end;
+        for (; i < blocks.size() && blocks[i].at + (kSmallest << blocks[i].c) == from && p.keptBytes > kKeptBytes;
+             ++i) {
+            blocks[i].release = true;
+            p.keptBytes -= kSmallest << blocks[i].c;
+            from = blocks[i].at;
+        }
+        madvise(from, size_t(end - from), MADV_DONTNEED);  // the ranges read 0 from here on
+    }
+    for (std::vector<void*>& list : p.kept) list.clear();
+    for (const Kept& k : blocks)
+        (void)append(k.release ? p.released[k.c] : p.kept[k.c], k.at);  // cannot fail for kept: room is there
+}
+
+size_t StoreBlocks::keptBytes()
+{
+    Pool& p = pool();
+    std::lock_guard lock(p.mutex);
+    return p.keptBytes;
 }
 
 }  // namespace tvl::detail

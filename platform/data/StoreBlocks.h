@@ -1,59 +1,51 @@
 #pragma once
-// The large blocks of one recordset store (full slot chunks, full text chunks), carved out of
-// regions of address space that the system may back with 2 MB pages. A million rows fill about a
-// hundred megabytes; taken from the heap in 4 KB pages, that is tens of thousands of page faults
-// and as many address translations missed while the rows are written and read, which cost more
-// than the copying of the values. The regions are reserved in growing sizes (4 MB up to 64 MB), so
-// a store that stops growing holds little unused memory: untouched address space costs nothing.
+// The blocks of the recordset stores (slot chunks, text chunks, Null bitmaps of 4 KB and more),
+// shared by every store of the process.
 //
-// Memory fresh from the system costs its first write (a page fault that has the page zeroed, and on
-// a virtual machine the host backing it): a large fetch spends about as long on that as on reading
-// its rows. So once a store takes its first region, a helper thread writes the pages in (without
-// changing them) a few megabytes ahead of the blocks handed out, while the rows are read and
-// copied; the store then holds at most that much more than it uses.
+// A query's rows are let go when the next query runs; had each store its memory from the system and
+// handed it back at its end, every query would pay for its memory again: a page fault and the
+// zeroing of every page, and (the process having more than one thread) the flush of the address
+// translations of every core when the memory goes back. For small queries that costs more than
+// reading their rows. So blocks given back are kept for the next store, up to kKeptBytes: when a
+// store ends, the pages of the blocks beyond that go back to the system (the address ranges are
+// kept for later blocks of their sizes), in long runs of adjacent blocks, so that the 2 MB pages of
+// the blocks kept stay whole and one call hands back many blocks.
 //
-// Blocks are returned to the pool (a slot chunk widened from 4 to 8 bytes gives its old block
-// back) and reused by a request of the same size; the memory goes back to the system when the pool
-// ends, with its store. Not thread-safe, like the store.
+// Blocks are powers of two from 4 KB to 1 MB (a request is rounded up), carved out of 64 MB regions
+// of address space that the system may back with 2 MB pages: a million rows fill about a hundred
+// megabytes, and taken in 4 KB pages that is tens of thousands of page faults and as many address
+// translations missed while the rows are written and read. Address space not written costs nothing.
+// Larger blocks (a text value longer than a text chunk) come from the heap. Thread-safe: a store
+// filled on a worker ends on another thread.
 #include <cstddef>
-#include <memory>
-#include <unordered_map>
-#include <vector>
 
 namespace tvl::detail {
 
 class StoreBlocks {
 public:
-    StoreBlocks();
-    StoreBlocks(const StoreBlocks&) = delete;
-    StoreBlocks& operator=(const StoreBlocks&) = delete;
-    ~StoreBlocks();
+    static constexpr size_t kSmallest = size_t(4) << 10;  // smaller blocks come from the heap
+    static constexpr size_t kLargest = size_t(1) << 20;   // larger ones too
+    // What the blocks given back may hold in memory, ready for the next stores.
+    static constexpr size_t kKeptBytes = size_t(64) << 20;
 
-    // A block of `bytes` (a multiple of 64 KB) whose bytes read 0. Throws std::bad_alloc.
-    void* take(size_t bytes);
-    void give(void* block, size_t bytes);
-
-    // How far ahead of the blocks handed out the pages are written in.
-    static constexpr size_t kPrefaultAhead = size_t(8) << 20;
-
-private:
-    struct Region {
-        char* base = nullptr;
-        size_t size = 0;
-    };
-    class Prefault;
-    void prefaultAfter(const Region& region);  // asks for the pages ahead of the blocks handed out
-    std::vector<Region> regions_;
-    size_t used_ = 0;                                      // bytes handed out of the last region
-    std::unordered_map<size_t, std::vector<void*>> free_;  // by size
-    std::unique_ptr<Prefault> prefault_;                   // from the first region on
+    // The bytes a block asked for with `bytes` holds: its size class from kSmallest to kLargest,
+    // or `bytes` itself outside that range.
+    static size_t blockBytes(size_t bytes);
+    // A block of blockBytes(bytes), whose bytes read 0 when `zeroed`. Throws std::bad_alloc.
+    static void* take(size_t bytes, bool zeroed);
+    // Gives back a block of take(bytes, ...).
+    static void give(void* block, size_t bytes);
+    // Hands back to the system the pages of the blocks given back beyond kKeptBytes; called when a
+    // store has given back its blocks.
+    static void trim();
+    // Bytes of the blocks given back and kept in memory (for tests).
+    static size_t keptBytes();
 };
 
-// Frees a block of a store's pool, or of the heap when it has none.
+// Frees a block of StoreBlocks::take(bytes, ...).
 struct BlockRelease {
-    StoreBlocks* pool = nullptr;
     size_t bytes = 0;
-    void operator()(void* block) const;
+    void operator()(void* block) const { StoreBlocks::give(block, bytes); }
 };
 
 }  // namespace tvl::detail

@@ -400,24 +400,28 @@ DeclaredType SqliteProvider::declaredType(const char* declared)
     return type;
 }
 
-schema::ColumnRow SqliteProvider::columnRow(sqlite3_stmt* s, int first, const QString& table)
+schema::ColumnsRowset::Utf8Row SqliteProvider::columnParts(sqlite3_stmt* s, int first, std::string_view table)
 {
-    schema::ColumnRow row;
+    const auto text = [s](int c) {
+        const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+        return t ? std::string_view(t, size_t(sqlite3_column_bytes(s, c))) : std::string_view();
+    };
+    schema::ColumnsRowset::Utf8Row row;
     row.table = table;
     row.ordinal = sqlite3_column_int(s, first) + 1;
-    row.column = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, first + 1)));
+    row.column = text(first + 1);
     const DeclaredType d = declaredType(reinterpret_cast<const char*>(sqlite3_column_text(s, first + 2)));
     row.dataType = d.type;
     row.maxLength = d.size;
     row.precision = d.precision;
     row.scale = d.scale;
     row.nullable = sqlite3_column_int(s, first + 3) == 0;
-    if (sqlite3_column_type(s, first + 4) != SQLITE_NULL)
-        row.defaultValue = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, first + 4)));
+    row.hasDefault = sqlite3_column_type(s, first + 4) != SQLITE_NULL;
+    if (row.hasDefault) row.defaultValue = text(first + 4);
     return row;
 }
 
-Status SqliteProvider::visitTableColumns(const QString& table, const schema::ColumnVisitor& visit)
+Status SqliteProvider::stepTableColumns(const QString& table, const ColumnStep& each)
 {
     if (!tableColumns_) {
         Result<sqlite3_stmt*> p =
@@ -431,13 +435,14 @@ Status SqliteProvider::visitTableColumns(const QString& table, const schema::Col
     const QByteArray name = table.toUtf8();
     sqlite3_bind_text(tableColumns_, 1, name.constData(), int(name.size()), SQLITE_STATIC);
     // A view that no longer compiles describes no columns; the other tables are unaffected.
-    while (sqlite3_step(tableColumns_) == SQLITE_ROW) visit(columnRow(tableColumns_, 0, table));
+    const std::string_view tableName(name.constData(), size_t(name.size()));
+    while (sqlite3_step(tableColumns_) == SQLITE_ROW) each(tableColumns_, 0, tableName);
     sqlite3_reset(tableColumns_);
     sqlite3_clear_bindings(tableColumns_);
     return {};
 }
 
-Status SqliteProvider::visitAllColumns(const schema::ColumnVisitor& visit)
+Status SqliteProvider::stepAllColumns(const ColumnStep& each, const std::function<void()>& restart)
 {
     const QString source = QStringLiteral("SQLite.OpenSchema");
     {
@@ -447,31 +452,42 @@ Status SqliteProvider::visitAllColumns(const schema::ColumnVisitor& visit)
                                       "WHERE m.type IN ('table','view')"),
                        source);
         if (p) {
-            // Rows are gathered first: a failure part way (a broken view) reads table by table.
             StmtGuard g{p.value()};
-            std::vector<schema::ColumnRow> rows;
             int rc;
-            QString table;
-            QByteArray lastName;
             while ((rc = sqlite3_step(g.stmt)) == SQLITE_ROW) {
                 const char* name = reinterpret_cast<const char*>(sqlite3_column_text(g.stmt, 0));
-                if (lastName != name) {
-                    lastName = name;
-                    table = QString::fromUtf8(name);
-                }
-                rows.push_back(columnRow(g.stmt, 1, table));
+                each(g.stmt, 1, std::string_view(name, size_t(sqlite3_column_bytes(g.stmt, 0))));
             }
-            if (rc == SQLITE_DONE) {
-                for (const schema::ColumnRow& row : rows) visit(row);
-                return {};
-            }
+            if (rc == SQLITE_DONE) return {};
+            if (restart) restart();
         }
     }
     Result<std::vector<schema::TableRow>> tables = readTables();
     if (!tables) return tables.status();
     for (const schema::TableRow& t : tables.value())
-        if (Status st = visitTableColumns(t.name, visit); st.failed()) return st;
+        if (Status st = stepTableColumns(t.name, each); st.failed()) return st;
     return {};
+}
+
+Status SqliteProvider::stepColumns(const schema::Restrictions& r, const ColumnStep& each,
+                                   const std::function<void()>& restart)
+{
+    // SQLite has neither catalogs nor schemas: a restriction to a named one matches no column.
+    auto unnamed = [](const QVariant& restriction) {
+        return !schema::isRestricted(restriction) || restriction.toString().isEmpty();
+    };
+    if (!unnamed(r.catalog) || !unnamed(r.schema)) return {};
+    ColumnStep filtered = each;
+    if (schema::isRestricted(r.fourth)) {
+        filtered = [&each, column = r.fourth.toString()](sqlite3_stmt* s, int first, std::string_view table) {
+            const char* name = reinterpret_cast<const char*>(sqlite3_column_text(s, first + 1));
+            if (QString::fromUtf8(name).compare(column, Qt::CaseInsensitive) == 0) each(s, first, table);
+        };
+    }
+    if (!schema::isRestricted(r.table)) return stepAllColumns(filtered, restart);
+    const QString table = storedTableName(r.table.toString());
+    if (table.isNull()) return {};
+    return stepTableColumns(table, filtered);
 }
 
 void SqliteProvider::beginCatalogReads()
@@ -493,20 +509,39 @@ void SqliteProvider::endCatalogReads()
 
 Status SqliteProvider::forEachColumn(const schema::Restrictions& r, const schema::ColumnVisitor& visit)
 {
-    // SQLite has neither catalogs nor schemas: a restriction to a named one matches no column.
-    auto unnamed = [](const QVariant& restriction) {
-        return !schema::isRestricted(restriction) || restriction.toString().isEmpty();
+    // The table's name is made once for its columns.
+    QString table;
+    std::string lastTable;
+    const auto rowOf = [&](sqlite3_stmt* s, int first, std::string_view tableName) {
+        const schema::ColumnsRowset::Utf8Row parts = columnParts(s, first, tableName);
+        if (table.isNull() || lastTable != tableName) {
+            lastTable.assign(tableName);
+            table = QString::fromUtf8(tableName.data(), qsizetype(tableName.size()));
+        }
+        schema::ColumnRow row;
+        row.table = table;
+        row.column = QString::fromUtf8(parts.column.data(), qsizetype(parts.column.size()));
+        row.ordinal = parts.ordinal;
+        row.dataType = parts.dataType;
+        row.maxLength = parts.maxLength;
+        row.precision = parts.precision;
+        row.scale = parts.scale;
+        row.nullable = parts.nullable;
+        if (parts.hasDefault)
+            row.defaultValue = QString::fromUtf8(parts.defaultValue.data(), qsizetype(parts.defaultValue.size()));
+        return row;
     };
-    if (!unnamed(r.catalog) || !unnamed(r.schema)) return {};
-    const bool oneColumn = schema::isRestricted(r.fourth);
-    const QString column = oneColumn ? r.fourth.toString() : QString();
-    auto filtered = [&](const schema::ColumnRow& row) {
-        if (!oneColumn || row.column.compare(column, Qt::CaseInsensitive) == 0) visit(row);
-    };
-    if (!schema::isRestricted(r.table)) return visitAllColumns(filtered);
-    const QString table = storedTableName(r.table.toString());
-    if (table.isNull()) return {};
-    return visitTableColumns(table, filtered);
+    if (schema::isRestricted(r.table))
+        return stepColumns(r, [&](sqlite3_stmt* s, int first, std::string_view t) { visit(rowOf(s, first, t)); }, {});
+    // All columns are gathered first: a read that fails part way is read again table by table.
+    std::vector<schema::ColumnRow> rows;
+    if (Status st = stepColumns(
+            r, [&](sqlite3_stmt* s, int first, std::string_view t) { rows.push_back(rowOf(s, first, t)); },
+            [&rows] { rows.clear(); });
+        st.failed())
+        return st;
+    for (const schema::ColumnRow& row : rows) visit(row);
+    return {};
 }
 
 Result<RecordsetPtr> SqliteProvider::openSchema(int schemaKind, const schema::Restrictions& restrictions)
@@ -517,14 +552,15 @@ Result<RecordsetPtr> SqliteProvider::openSchema(int schemaKind, const schema::Re
         return schema::tablesRowset(tables.value(), restrictions, Qt::CaseInsensitive);
     }
     if (schemaKind == adSchemaColumns) {
-        std::vector<schema::ColumnRow> rows;
-        if (Status st = forEachColumn(restrictions, [&rows](const schema::ColumnRow& row) { rows.push_back(row); });
+        // Written into the rowset as they are read.
+        auto out = std::make_unique<schema::ColumnsRowset>();
+        if (Status st = stepColumns(
+                restrictions,
+                [&](sqlite3_stmt* s, int first, std::string_view table) { out->add(columnParts(s, first, table)); },
+                [&out] { out = std::make_unique<schema::ColumnsRowset>(); });
             st.failed())
             return st;
-        std::vector<const schema::ColumnRow*> pointers;
-        pointers.reserve(rows.size());
-        for (const schema::ColumnRow& row : rows) pointers.push_back(&row);
-        return schema::columnsRowset(pointers);
+        return out->finish();
     }
     return errors::schemaNotSupported(QStringLiteral("SQLite.OpenSchema"), schemaKind);
 }

@@ -8,6 +8,8 @@
 #include <QHash>
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <string_view>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -51,10 +53,17 @@ private:
     // The stored spelling of a table or view name (names compare without regard to case); a
     // null string when the database has none of that name.
     QString storedTableName(const QString& name);
-    // Columns of one table or view, in column order, or of all of them in catalog order.
-    Status visitTableColumns(const QString& table, const schema::ColumnVisitor& visit);
-    Status visitAllColumns(const schema::ColumnVisitor& visit);
-    schema::ColumnRow columnRow(sqlite3_stmt* stmt, int first, const QString& table);
+    // The columns the restrictions select, each as the statement holding it gives it: cid, name,
+    // type, notnull and dflt_value from column `first` on, and its table's name. Those of one table
+    // or view come in column order, all of them in catalog order; when the read of all of them fails
+    // part way (a view that no longer compiles), `restart` is called and they are read again table
+    // by table.
+    using ColumnStep = std::function<void(sqlite3_stmt* stmt, int first, std::string_view table)>;
+    Status stepColumns(const schema::Restrictions& restrictions, const ColumnStep& each,
+                       const std::function<void()>& restart);
+    Status stepTableColumns(const QString& table, const ColumnStep& each);
+    Status stepAllColumns(const ColumnStep& each, const std::function<void()>& restart);
+    schema::ColumnsRowset::Utf8Row columnParts(sqlite3_stmt* stmt, int first, std::string_view table);
     DeclaredType declaredType(const char* declared);
     void forgetCatalog();
 

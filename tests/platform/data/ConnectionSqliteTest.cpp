@@ -173,4 +173,79 @@ TEST(SqliteColumns, FollowChangesMadeThroughAnotherConnection)
     EXPECT_EQ(rowset.value()->Value(QStringLiteral("DATA_TYPE")).toInt(), int(adVarWChar));
 }
 
+// Every column of a database in one read, the rowset and the visitor alike: each table's and view's
+// columns with their types, lengths, defaults and nullability; past a view that no longer compiles
+// (it describes none) every table's columns are still there; a restriction to a column name picks
+// it from every table, whatever its case.
+TEST(SqliteColumns, AllColumnsInOneReadAlsoPastAViewThatNoLongerCompiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ConnectionPtr c = Connection::create();
+    ASSERT_TRUE(
+        c->Open(QStringLiteral("Provider=SQLite;Data Source=%1/t.db;Mode=ReadWriteCreate").arg(dir.path())).isOk());
+    for (const char* sql : {"CREATE TABLE Orders (ID integer NOT NULL, Amount real DEFAULT 0, Note varchar(40))",
+                            "CREATE TABLE Gone (X integer)", "CREATE VIEW Broken AS SELECT X AS Y FROM Gone",
+                            "CREATE TABLE \"Last Table\" (Id integer, \"N\u00e4me\" text DEFAULT 'caf\u00e9')"})
+        ASSERT_TRUE(c->Execute(QString::fromUtf8(sql)).isOk()) << sql;
+    // A row as "table.column type length nullable default".
+    const auto describe = [](const QString& table, const QString& column, int type, qint64 length, bool nullable,
+                             const QVariant& dflt) {
+        return QStringLiteral("%1.%2 %3 %4 %5 %6")
+            .arg(table, column)
+            .arg(type)
+            .arg(length)
+            .arg(nullable ? "null" : "not-null", dflt.isNull() ? QStringLiteral("-") : dflt.toString());
+    };
+    const auto rowset = [&](const QVariantList& restrictions) {
+        QStringList out;
+        Result<RecordsetPtr> rs = c->OpenSchema(adSchemaColumns, restrictions);
+        EXPECT_TRUE(rs.isOk());
+        if (!rs) return out;
+        RecordsetPtr r = rs.value();
+        for (Status st = r->MoveFirst(); st.isOk() && !r->EOF(); st = r->MoveNext()) {
+            EXPECT_EQ(r->Value(QStringLiteral("COLUMN_HASDEFAULT")).toBool(),
+                      !r->Value(QStringLiteral("COLUMN_DEFAULT")).isNull());
+            out << describe(
+                r->Value(QStringLiteral("TABLE_NAME")).toString(), r->Value(QStringLiteral("COLUMN_NAME")).toString(),
+                r->Value(QStringLiteral("DATA_TYPE")).toInt(),
+                r->Value(QStringLiteral("CHARACTER_MAXIMUM_LENGTH")).toLongLong(),
+                r->Value(QStringLiteral("IS_NULLABLE")).toBool(), r->Value(QStringLiteral("COLUMN_DEFAULT")));
+        }
+        out.sort();
+        return out;
+    };
+    const auto visited = [&](const QVariantList& restrictions) {
+        QStringList out;
+        EXPECT_TRUE(c->ForEachSchemaColumn(restrictions, [&](const schema::ColumnRow& row) {
+                         out << describe(row.table, row.column, row.dataType, row.maxLength, row.nullable,
+                                         row.defaultValue);
+                     }).isOk());
+        out.sort();
+        return out;
+    };
+    const QString integer = QString::number(adBigInt);
+    const QString real = QString::number(adDouble);
+    const QStringList tables = {
+        "Last Table.Id " + integer + " 0 null -",
+        QString::fromUtf8("Last Table.N\u00e4me ") + QString::number(adVarWChar) +
+            QString::fromUtf8(" 0 null 'caf\u00e9'"),
+        "Orders.Amount " + real + " 0 null 0",
+        "Orders.ID " + integer + " 0 not-null -",
+        "Orders.Note " + QString::number(adVarChar) + " 40 null -",
+    };
+    QStringList all = tables;
+    all << "Broken.Y " + integer + " 0 null -"
+        << "Gone.X " + integer + " 0 null -";
+    all.sort();
+    EXPECT_EQ(rowset({}), all);
+    EXPECT_EQ(visited({}), all);
+    ASSERT_TRUE(c->Execute(QStringLiteral("DROP TABLE Gone")).isOk());
+    EXPECT_EQ(rowset({}), tables);
+    EXPECT_EQ(visited({}), tables);
+    const QStringList ids = {tables[0], tables[3]};
+    EXPECT_EQ(rowset({QVariant(), QVariant(), QVariant(), QStringLiteral("id")}), ids);
+    EXPECT_EQ(visited({QVariant(), QVariant(), QVariant(), QStringLiteral("iD")}), ids);
+}
+
 }  // namespace

@@ -132,16 +132,17 @@ TEST(RecordsetStorage, NarrowCellsWidenOnlyWhereAValueNeedsIt)
     EXPECT_EQ(small->ValueAt(kRows, 0).value().toLongLong(), kRows - 1);
 }
 
-// The large blocks of a store: apart from each other, zero when handed out, also when a block given
-// back is handed out again (a widened slot chunk's old block becomes the next chunk of that size).
+// The blocks of the stores: apart from each other, zero when handed out, also when a block given
+// back is handed out again (a widened slot chunk's old block, or the blocks of a store that ended,
+// become the next blocks of that size).
 TEST(RecordsetStorage, StoreBlocksAreSeparateAndReadZero)
 {
-    detail::StoreBlocks pool;
-    const size_t sizes[] = {size_t(256) << 10, size_t(512) << 10, size_t(1) << 20, size_t(3) << 20};
+    using detail::StoreBlocks;
+    const size_t sizes[] = {size_t(4) << 10, size_t(256) << 10, size_t(512) << 10, size_t(1) << 20, size_t(3) << 20};
     std::vector<std::pair<unsigned char*, size_t>> taken;
     for (int round = 0; round < 3; ++round)
         for (const size_t bytes : sizes) {
-            auto* block = static_cast<unsigned char*>(pool.take(bytes));
+            auto* block = static_cast<unsigned char*>(StoreBlocks::take(bytes, true));
             for (size_t i = 0; i < bytes; i += 4096) ASSERT_EQ(block[i], 0) << bytes << " at " << i;
             std::memset(block, 0xab, bytes);
             taken.emplace_back(block, bytes);
@@ -151,31 +152,79 @@ TEST(RecordsetStorage, StoreBlocksAreSeparateAndReadZero)
             EXPECT_TRUE(taken[a].first + taken[a].second <= taken[b].first ||
                         taken[b].first + taken[b].second <= taken[a].first)
                 << a << " and " << b << " overlap";
-    pool.give(taken[1].first, taken[1].second);
-    auto* again = static_cast<unsigned char*>(pool.take(taken[1].second));
-    EXPECT_EQ(again, taken[1].first);
-    for (size_t i = 0; i < taken[1].second; ++i) ASSERT_EQ(again[i], 0) << i;
+    for (const size_t k : {size_t(0), size_t(2)}) {
+        StoreBlocks::give(taken[k].first, taken[k].second);
+        auto* again = static_cast<unsigned char*>(StoreBlocks::take(taken[k].second, true));
+        EXPECT_EQ(again, taken[k].first);
+        for (size_t i = 0; i < taken[k].second; ++i) ASSERT_EQ(again[i], 0) << i;
+    }
+    for (const auto& [block, bytes] : taken) StoreBlocks::give(block, bytes);
 }
 
-// Blocks written at once, while the pool writes in the pages ahead of them on its own thread, keep
-// what was written, over several regions; pools ended while that thread is busy end cleanly.
-TEST(RecordsetStorage, StoreBlocksKeepWhatIsWrittenWhileThePagesAheadAreWrittenIn)
+// Blocks written over several regions keep what was written; given back and trimmed, at most
+// kKeptBytes of them stay in memory, and every one reads zero when handed out again, whether it was
+// kept or its pages went back to the system.
+TEST(RecordsetStorage, StoreBlocksGivenBackAreKeptUpToTheirBoundAndReadZeroAgain)
 {
+    using detail::StoreBlocks;
     constexpr size_t kBlock = size_t(1) << 20;
-    {
-        detail::StoreBlocks pool;
-        std::vector<unsigned char*> blocks;
-        for (int i = 0; i < 40; ++i) {  // regions of 4, 8, 16 and 32 MB
-            blocks.push_back(static_cast<unsigned char*>(pool.take(kBlock)));
-            std::memset(blocks.back(), i + 1, kBlock);
-        }
-        for (size_t i = 0; i < blocks.size(); ++i)
-            for (size_t k = 0; k < kBlock; k += 509) ASSERT_EQ(blocks[i][k], i + 1) << "block " << i << " at " << k;
+    constexpr int kBlocks = 160;  // beyond a 64 MB region and beyond what is kept
+    std::vector<unsigned char*> blocks;
+    for (int i = 0; i < kBlocks; ++i) {
+        blocks.push_back(static_cast<unsigned char*>(StoreBlocks::take(kBlock, true)));
+        std::memset(blocks.back(), i + 1, kBlock);
     }
-    for (int round = 0; round < 20; ++round) {
-        auto pool = std::make_unique<detail::StoreBlocks>();
-        for (int i = 0; i < 3; ++i) std::memset(pool->take(kBlock), 1, kBlock);
-        pool.reset();
+    for (int i = 0; i < kBlocks; ++i)
+        for (size_t k = 0; k < kBlock; k += 509) ASSERT_EQ(blocks[size_t(i)][k], i + 1) << "block " << i << " at " << k;
+    for (unsigned char* block : blocks) StoreBlocks::give(block, kBlock);
+    StoreBlocks::trim();  // as a store does when it ends
+    EXPECT_LE(StoreBlocks::keptBytes(), StoreBlocks::kKeptBytes);
+    EXPECT_GE(StoreBlocks::keptBytes(), StoreBlocks::kKeptBytes / 2);
+    for (int i = 0; i < kBlocks; ++i) {
+        auto* block = static_cast<unsigned char*>(StoreBlocks::take(kBlock, true));
+        for (size_t k = 0; k < kBlock; k += 509) ASSERT_EQ(block[k], 0) << "block " << i << " at " << k;
+        blocks[size_t(i)] = block;
+    }
+    for (unsigned char* block : blocks) StoreBlocks::give(block, kBlock);
+}
+
+// A store made after another one ended reads as new: its cells not written are Null, with slots of
+// 0, and the values of the store before it show nowhere, in a Variant column neither.
+TEST(RecordsetStorage, AStoreAfterAnotherReadsAsNew)
+{
+    constexpr qint64 kRows = 100000;
+    const auto fields = [](RecordsetStore& s) {
+        ASSERT_TRUE(s.appendField(FieldInfo{QStringLiteral("N"), adBigInt, 0, 0}).isOk());
+        ASSERT_TRUE(s.appendField(FieldInfo{QStringLiteral("T"), adVarChar, 0, 0}).isOk());
+        ASSERT_TRUE(s.appendField(FieldInfo{QStringLiteral("V"), adVariant, 0, 0}).isOk());
+    };
+    {
+        RecordsetStore before;
+        fields(before);
+        for (qint64 r = 0; r < kRows; ++r) {
+            before.prepareRow();
+            before.setInt(0, r, -1);
+            before.setBytes(1, r, "written before", 14);
+            before.setVariant(2, r, QVariant(r));
+            before.commitRow();
+        }
+    }
+    RecordsetStore after;
+    fields(after);
+    for (qint64 r = 0; r < kRows; ++r) {
+        after.prepareRow();
+        if (r % 3 == 0) after.setInt(0, r, r);
+        after.commitRow();
+    }
+    for (qint64 r = 0; r < kRows; ++r) {
+        if (r % 3 == 0) {
+            ASSERT_EQ(after.intAt(0, r), r) << r;
+        } else {
+            ASSERT_TRUE(after.isNull(0, r)) << r;
+            ASSERT_EQ(after.slot(0, r), 0u) << r;
+        }
+        ASSERT_TRUE(after.isNull(1, r)) << r;
+        ASSERT_FALSE(after.value(2, r).isValid()) << r;
     }
 }
 
