@@ -160,6 +160,7 @@ void QueryPanel::cmdSQLView_Click()
     sqlgen::PurgeEmptyCriteriaRows(G().rsWhere(), G().rsHaving());
     // Empty rows taken away change the criteria: the texts follow even when they were current.
     const bool rebuild = textsCurrent_ == 0 || criteriaVersion() != before;
+    if (rebuild) ++fullRebuilds_;
     host_.runGenerator([rebuild](sqlgen::SqlViewState& v) {
         if (v.optQuery == sqlgen::cmGroup)
             sqlgen::FillGroupQueryFields(sqlgen::QueryFieldsInput::fromGlobals(G()), v);

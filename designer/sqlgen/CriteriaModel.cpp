@@ -206,43 +206,74 @@ std::vector<int> RowsOfRemovedTables(const QStringList& firstFields, const QStri
     return rows;
 }
 
-QString QueryFieldDisplayName(const QString& item, const QString& q)
+namespace {
+
+// The length of a query field's field part, which is always the end of its text (see
+// QueryFieldDisplayName).
+qsizetype fieldPartLength(const QString& item, const QString& q)
 {
-    auto afterLastPoint = [](QStringView s) {
+    const auto afterLastPoint = [](QStringView s) {
         const qsizetype p = s.lastIndexOf(QLatin1Char('.'));
-        return (p < 0 ? s : s.mid(p + 1)).toString();
+        return p < 0 ? s.size() : s.size() - p - 1;
     };
+    const QStringView all(item);
     if (!q.isEmpty() && item.endsWith(q)) {
-        const QString pointQ = QLatin1Char('.') + q;
-        if (item.endsWith(pointQ)) return afterLastPoint(QStringView(item).left(item.size() - pointQ.size())) + pointQ;
-        return afterLastPoint(item);
+        // ".q" at the end: the quoted name ends in a point, which belongs to the field part.
+        const qsizetype pointQ = q.size() + 1;
+        if (item.size() >= pointQ && item.at(item.size() - pointQ) == QLatin1Char('.'))
+            return afterLastPoint(all.left(item.size() - pointQ)) + pointQ;
+        return afterLastPoint(all);
     }
-    if (item.endsWith(QLatin1Char('.')))
-        return afterLastPoint(QStringView(item).left(item.size() - 1)) + QLatin1Char('.');
-    return afterLastPoint(item);
+    if (item.endsWith(QLatin1Char('.'))) return afterLastPoint(all.left(item.size() - 1)) + 1;
+    return afterLastPoint(all);
 }
+
+}  // namespace
+
+QString QueryFieldDisplayName(const QString& item, const QString& q) { return item.right(fieldPartLength(item, q)); }
 
 QStringList QueryFieldLines(const QStringList& queryFields, const QString& q)
 {
-    QStringList lines;
-    lines.reserve(queryFields.size());
-    for (const QString& f : queryFields) lines << QueryFieldDisplayName(f, q);
+    // Each line is written once at its size: a model may list a hundred thousand fields, all of
+    // whose field parts repeat (every table has its "ID").
+    const int n = int(queryFields.size());
+    std::vector<qsizetype> partLength(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) partLength[size_t(i)] = fieldPartLength(queryFields[i], q);
+    // The field part as a text over the field's own characters, without a copy.
+    const auto partAt = [&queryFields, &partLength](int i) {
+        const QString& f = queryFields[i];
+        const qsizetype length = partLength[size_t(i)];
+        return QString::fromRawData(f.constData() + (f.size() - length), length);
+    };
     // A field part shown by an earlier line too: both lines name their tables.
-    std::vector<bool> shared(size_t(lines.size()), false);
+    std::vector<bool> shared(size_t(n), false);
     FoldedIndex seen;
-    const auto keyAt = [&lines](int i) -> const QString& { return lines[i]; };
-    for (int i = 0; i < int(lines.size()); ++i) {
-        if (const int first = seen.addIfAbsent(i, lines[i], keyAt); first >= 0) {
+    seen.reserve(n, partAt);
+    for (int i = 0; i < n; ++i) {
+        if (const int first = seen.addIfAbsent(i, partAt(i), partAt); first >= 0) {
             shared[size_t(first)] = true;
             shared[size_t(i)] = true;
         }
     }
-    for (int i = 0; i < int(lines.size()); ++i) {
-        if (!shared[size_t(i)]) continue;
+    QStringList lines;
+    lines.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const QString& f = queryFields[i];
+        const qsizetype part = partLength[size_t(i)];
         // The table part: the name less its field part and the point before it.
-        QString table = queryFields[i].left(queryFields[i].size() - lines[i].size());
-        if (table.endsWith(QLatin1Char('.'))) table.chop(1);
-        if (!table.isEmpty()) lines[i] += QStringLiteral(" (") + table + QLatin1Char(')');
+        qsizetype table = f.size() - part;
+        if (table > 0 && f.at(table - 1) == QLatin1Char('.')) --table;
+        if (!shared[size_t(i)] || table == 0) {
+            lines << f.right(part);
+            continue;
+        }
+        QString line;
+        line.reserve(part + table + 3);
+        line.append(f.constData() + (f.size() - part), part);
+        line.append(QLatin1String(" ("));
+        line.append(f.constData(), table);
+        line.append(QLatin1Char(')'));
+        lines << line;
     }
     return lines;
 }
