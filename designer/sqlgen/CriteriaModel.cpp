@@ -232,7 +232,7 @@ qsizetype fieldPartLength(const QString& item, const QString& q)
 
 QString QueryFieldDisplayName(const QString& item, const QString& q) { return item.right(fieldPartLength(item, q)); }
 
-QStringList QueryFieldLines(const QStringList& queryFields, const QString& q)
+QStringList QueryFieldLines(const QStringList& queryFields, const QString& q, const QStringList& shown)
 {
     // Each line is written once at its size: a model may list a hundred thousand fields, all of
     // whose field parts repeat (every table has its "ID").
@@ -263,7 +263,19 @@ QStringList QueryFieldLines(const QStringList& queryFields, const QString& q)
         // The table part: the name less its field part and the point before it.
         qsizetype table = f.size() - part;
         if (table > 0 && f.at(table - 1) == QLatin1Char('.')) --table;
-        if (!shared[size_t(i)] || table == 0) {
+        const bool named = shared[size_t(i)] && table > 0;
+        // A line the list shows already is kept, not written again.
+        if (i < shown.size()) {
+            const QStringView old(shown[i]);
+            const QStringView partText(f.constData() + (f.size() - part), part);
+            if (old.size() == part + (named ? table + 3 : 0) && old.left(part) == partText &&
+                (!named || (old.sliced(part, 2) == u" (" && old.sliced(part + 2, table) == QStringView(f).left(table) &&
+                            old.back() == u')'))) {
+                lines << shown[i];
+                continue;
+            }
+        }
+        if (!named) {
             lines << f.right(part);
             continue;
         }
@@ -279,11 +291,11 @@ QStringList QueryFieldLines(const QStringList& queryFields, const QString& q)
 }
 
 QStringList QueryFieldsListEntries(const QStringList& queryFields, const std::vector<GroupByRow>& groupBy,
-                                   const std::vector<CalcFieldRow>& calcFields, const QString& q)
+                                   const std::vector<CalcFieldRow>& calcFields, const QString& q,
+                                   const QStringList& shown)
 {
-    QStringList lines;
+    QStringList lines = QueryFieldLines(queryFields, q, shown);
     lines.reserve(queryFields.size() + qsizetype(groupBy.size() + calcFields.size()));
-    lines << QueryFieldLines(queryFields, q);
     for (const GroupByRow& g : groupBy)
         if (!g.FieldAlias.isEmpty()) lines << g.FieldAlias;
     for (const CalcFieldRow& c : calcFields)
@@ -292,9 +304,9 @@ QStringList QueryFieldsListEntries(const QStringList& queryFields, const std::ve
 }
 
 QStringList GroupQueryFieldsListEntries(const QStringList& queryFields, const std::vector<CalcFieldRow>& calcFields,
-                                        const QString& q)
+                                        const QString& q, const QStringList& shown)
 {
-    QStringList lines = QueryFieldLines(queryFields, q);
+    QStringList lines = QueryFieldLines(queryFields, q, shown);
     lines << QStringLiteral("*");
     for (const CalcFieldRow& c : calcFields)
         if (!c.Alias.isNull() && !HasAggregateCall(c.CalcField)) lines << c.Alias;

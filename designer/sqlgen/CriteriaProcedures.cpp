@@ -203,12 +203,14 @@ QueryFieldsInput QueryFieldsInput::fromGlobals(DesignerGlobalDeclarations& g)
 void FillQueryFields(const QueryFieldsInput& in, SqlViewState& v)
 {
     if (v.optQuery != cmWhere && v.optQuery != cmOrder) return;
-    v.lstSelectedFields = QueryFieldsListEntries(in.queryFields, in.groupBy, in.calcFields, in.rightQuote);
+    v.lstSelectedFields =
+        QueryFieldsListEntries(in.queryFields, in.groupBy, in.calcFields, in.rightQuote, v.lstSelectedFields);
 }
 
 void FillGroupQueryFields(const QueryFieldsInput& in, SqlViewState& v)
 {
-    v.lstSelectedFields = GroupQueryFieldsListEntries(in.queryFields, in.calcFields, in.rightQuote);
+    v.lstSelectedFields =
+        GroupQueryFieldsListEntries(in.queryFields, in.calcFields, in.rightQuote, v.lstSelectedFields);
 }
 
 void RebuildCriteriaColumns(DesignerGlobalDeclarations& g, SqlViewState& v)
