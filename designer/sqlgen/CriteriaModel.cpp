@@ -245,12 +245,26 @@ QStringList QueryFieldLines(const QStringList& queryFields, const QString& q, co
         const qsizetype length = partLength[size_t(i)];
         return QString::fromRawData(f.constData() + (f.size() - length), length);
     };
-    // A field part shown by an earlier line too: both lines name their tables.
+    // A field part shown by an earlier line too: both lines name their tables. A part met before
+    // as the very same text is told by an exact look-up; only the first of each text is compared
+    // without regard to case, which costs far more.
     std::vector<bool> shared(size_t(n), false);
+    std::vector<int> groupFirst(static_cast<size_t>(n));  // the first field whose part is the same
+    QHash<QStringView, int> exactFirst;
     FoldedIndex seen;
-    seen.reserve(n, partAt);
     for (int i = 0; i < n; ++i) {
-        if (const int first = seen.addIfAbsent(i, partAt(i), partAt); first >= 0) {
+        const QString& f = queryFields[i];
+        const qsizetype length = partLength[size_t(i)];
+        const QStringView part(f.constData() + (f.size() - length), length);
+        int first = -1;
+        if (const auto at = exactFirst.constFind(part); at != exactFirst.constEnd()) {
+            first = groupFirst[size_t(at.value())];
+        } else {
+            exactFirst.insert(part, i);
+            first = seen.addIfAbsent(i, partAt(i), partAt);
+        }
+        groupFirst[size_t(i)] = first >= 0 ? first : i;
+        if (first >= 0) {
             shared[size_t(first)] = true;
             shared[size_t(i)] = true;
         }
