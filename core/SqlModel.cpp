@@ -124,6 +124,7 @@ Result<CriteriaGrid> readCells(const RecordsetPtr& rs, long maxRows)
     if (!rs) return grid;
     const int n = rs->FieldCount();
     std::vector<int> all(size_t(std::max(n, 0)));
+    grid.columns.reserve(n);
     for (int c = 0; c < n; ++c) {
         grid.columns << rs->FieldAt(c).name;
         all[size_t(c)] = c;

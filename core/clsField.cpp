@@ -115,10 +115,11 @@ struct FieldGroups {
 //
 // A look-up runs on every criterion commit: it hashes the name as it is given, folding as it goes,
 // and an ASCII name (where folding only lowers A-Z) is looked up without building its folded copy.
-// The keys are stored folded, so comparing them without regard to case is comparing folded texts.
+// The keys are the list's own names (shared, not copied: the catalog holds one for every field of
+// the database), compared without regard to case as the index folds them.
 struct FieldTypeIndex {
     struct Entry {
-        QString key;  // folded
+        QString key;  // as the list holds it
         long type;
     };
     struct KeyAt {
@@ -139,8 +140,8 @@ struct FieldTypeIndex {
     }
     void add(const QString& qualifiedName, long type)
     {
-        const QString key = qualifiedName.toCaseFolded();
-        if (index.addIfAbsent(int(entries.size()), key, keyAt()) < 0) entries.push_back({key, type});
+        if (index.addIfAbsent(int(entries.size()), qualifiedName, keyAt()) < 0)
+            entries.push_back({qualifiedName, type});
     }
     long typeOf(const QString& qualifiedName) const
     {

@@ -1,13 +1,20 @@
-// Prints the figures of a very large catalog (5,000 tables of 20 columns, written by the sample
-// database tool's --many-tables variant) beside their goals:
+// Prints the figures of very large catalogs (5,000 and 20,000 tables of 20 columns, written by the
+// sample database tool's --many-tables variant) beside their goals:
 //  - NewQuery filling the table and field catalogs, against one sqlite3 query (C API, fresh
-//    connection) listing every column of every table; goal: at most 1.5 times the query;
+//    connection) listing every column of every table; goal: at most 1.3 times the query;
 //  - the designer window (offscreen): showing it, moving every table to the selection, and
-//    leaving the table tab with 5,000 tables selected; goal: leaving under 300 ms;
-//  - the peak memory of the whole run; goal: under 120 MB.
-// The database is generated on first use in the work folder (default /tmp/tvl-bench-scale).
-// Run by hand: bench_scale [work folder] [runs, default 7]. Medians of the runs are printed, wall
-// time and, since other work on the machine stretches wall time, the thread's CPU time too.
+//    leaving the table tab with every table selected; goal: leaving within 150 ms at 5,000
+//    tables and 600 ms at 20,000, growing with the tables and no faster;
+//  - the peak memory of the run; goal: at most 100 MB at 5,000 tables;
+//  - what one table costs: the heap the catalogs hold after NewQuery, and what the designer adds
+//    once every table is selected and the table tab left, each divided by the tables.
+// Every time is printed as wall time and CPU time (user + system of the process): other work on
+// the machine stretches the first, not the second. The reference query runs in the same process,
+// alternated with the measured work, so both see the same load.
+// Each size runs in a process of its own (the program starts itself with --tables N), so each
+// has its own peak. The databases are generated on first use in the work folder (default
+// /tmp/tvl-bench-scale).
+// Run by hand: bench_scale [work folder] [runs, default 5] [--tables N: that size only, in this process]
 #include "bench/BenchFigures.h"
 #include "control/Tarvellv3.h"
 #include "control/clsMakeConnection.h"
@@ -30,9 +37,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
+#include <cstring>
+#include <malloc.h>
 #include <memory>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <vector>
 
 using namespace tvl;
@@ -40,31 +49,66 @@ using namespace tvlbench;
 
 namespace {
 
-constexpr int kTables = 5000;
+constexpr int kSizes[] = {5000, 20000};
+constexpr int kColumnsPerTable = 20;
 
-double msSince(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
-
-void makeDatabase(const QString& path)
+// User + system time of the whole process.
+double processCpuMs()
 {
-    if (QFileInfo::exists(path)) return;
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
+// Bytes the allocator has handed out and not had back.
+double heapInUseBytes() { return double(mallinfo2().uordblks) + double(mallinfo2().hblkhd); }
+
+// Wall and CPU time of one piece of work.
+struct Timed {
+    QElapsedTimer wall;
+    double cpu0 = 0;
+    Timed()
+    {
+        cpu0 = processCpuMs();
+        wall.start();
+    }
+    double wallMs() const { return wall.nsecsElapsed() / 1e6; }
+    double cpuMs() const { return processCpuMs() - cpu0; }
+};
+
+struct Series {
+    std::vector<double> wall, cpu;
+    void add(const Timed& t)
+    {
+        wall.push_back(t.wallMs());
+        cpu.push_back(t.cpuMs());
+    }
+    double wallMedian() const { return median(wall); }
+    double cpuMedian() const { return median(cpu); }
+};
+
+QString makeDatabase(const QString& folder, int tables)
+{
+    const QString path = QStringLiteral("%1/many-tables-%2.db").arg(folder).arg(tables);
+    if (QFileInfo::exists(path)) return path;
     std::printf("generating %s ...\n", qPrintable(path));
+    std::fflush(stdout);
     const QString tmp = path + QStringLiteral(".tmp");
     QFile::remove(tmp);
     if (QProcess::execute(QStringLiteral(TVL_SAMPLEDB_TOOL),
-                          {QStringLiteral("--many-tables"), QString::number(kTables), tmp}) != 0) {
+                          {QStringLiteral("--many-tables"), QString::number(tables), tmp}) != 0) {
         std::fprintf(stderr, "the sample database tool failed\n");
         std::exit(1);
     }
     QFile::rename(tmp, path);
+    return path;
 }
 
 // One query listing every column of every table, every value read, on a fresh connection (so
 // the schema is parsed once, as it is for a new connection of the designer).
-double referenceQueryMs(const QString& path, long& rows, double& cpuMs)
+long referenceQuery(const QString& path)
 {
-    const double cpu0 = threadCpuMs();
-    QElapsedTimer t;
-    t.start();
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) std::exit(1);
     sqlite3_stmt* st = nullptr;
@@ -72,7 +116,7 @@ double referenceQueryMs(const QString& path, long& rows, double& cpuMs)
                        "SELECT m.name, p.* FROM sqlite_schema AS m JOIN pragma_table_info(m.name) AS p "
                        "WHERE m.type IN ('table','view')",
                        -1, &st, nullptr);
-    rows = 0;
+    long rows = 0;
     size_t bytes = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
         for (int c = 0, n = sqlite3_column_count(st); c < n; ++c)
@@ -81,10 +125,8 @@ double referenceQueryMs(const QString& path, long& rows, double& cpuMs)
     }
     sqlite3_finalize(st);
     sqlite3_close(db);
-    const double ms = msSince(t);
-    cpuMs = threadCpuMs() - cpu0;
     if (bytes == 0) std::exit(1);
-    return ms;
+    return rows;
 }
 
 // A host's start: a new control, its properties initialised, NewQuery filling the catalogs.
@@ -112,67 +154,65 @@ void newQuery(control::Tarvellv3& ctl, const QString& path)
 
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-}  // namespace
-
-int main(int argc, char** argv)
+void printTimes(const char* what, const Series& s, const Series& ref, const char* goal)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/tvl-bench-scale");
-    QDir().mkpath(folder);
-    const int kRuns = argc > 2 ? std::max(1, atoi(argv[2])) : 7;
-    const QString path = folder + QStringLiteral("/many-tables.db");
-    makeDatabase(path);
-    window::InstallDesignerWindowHooks();
+    std::printf("  %s: wall %.0f ms, CPU %.0f ms; reference wall %.0f ms, CPU %.0f ms; ratio wall %.2f, CPU %.2f%s\n",
+                what, s.wallMedian(), s.cpuMedian(), ref.wallMedian(), ref.cpuMedian(),
+                s.wallMedian() / ref.wallMedian(), s.cpuMedian() / ref.cpuMedian(), goal);
+}
 
-    // NewQuery against the reference query, alternated so both see the same machine load.
-    std::vector<double> reference, fill, referenceCpu, fillCpu;
+// The figures of one size, in this process; each figure is the median of the runs.
+int runSize(const QString& folder, int kTables, int kRuns)
+{
+    const QString path = makeDatabase(folder, kTables);
+    window::InstallDesignerWindowHooks();
+    // The reference before each measured piece, alternated so both see the same machine load.
+    Series reference, fill, show, moveAll, leave;
     long refRows = 0;
-    int tables = 0, fields = 0;
+    int tables = 0, fields = 0, fieldEntries = 0;
+    std::vector<double> catalogBytes, designerBytes, newQueryPeak, leavePeak;
     for (int i = 0; i < kRuns; ++i) {
-        double cpu = 0;
-        reference.push_back(referenceQueryMs(path, refRows, cpu));
-        referenceCpu.push_back(cpu);
+        {
+            const Timed t;
+            refRows = referenceQuery(path);
+            reference.add(t);
+        }
+        const double heap0 = heapInUseBytes();
+        resetPeakMemory();
         auto ctl = newControl();
-        QElapsedTimer t;
-        t.start();
-        const double cpu0 = threadCpuMs();
-        newQuery(*ctl, path);
-        fill.push_back(msSince(t));
-        fillCpu.push_back(threadCpuMs() - cpu0);
+        {
+            const Timed t;
+            newQuery(*ctl, path);
+            fill.add(t);
+        }
+        newQueryPeak.push_back(statusKb("VmHWM:") / 1024.0);
+        catalogBytes.push_back(heapInUseBytes() - heap0);
         tables = G().gTables()->Count();
         fields = G().gFields()->Count();
-        ctl.reset();
-        flushDeletes();
-    }
-    const double ref = median(reference), nq = median(fill);
-    const double refCpu = median(referenceCpu), nqCpu = median(fillCpu);
-    std::printf("NewQuery, %d tables and %d fields in the catalogs: %.0f ms; one sqlite3 query of all %ld columns: "
-                "%.0f ms; ratio %.2f (goal <= 1.5); CPU time %.0f ms / %.0f ms, ratio %.2f\n",
-                tables, fields, nq, refRows, ref, nq / ref, nqCpu, refCpu, nqCpu / refCpu);
 
-    // The designer window: show, move every table right, leave the table tab.
-    std::vector<double> show, moveAll, leave, leaveCpu;
-    int fieldEntries = 0;
-    for (int i = 0; i < kRuns; ++i) {
-        auto ctl = newControl();
-        newQuery(*ctl, path);
-        QElapsedTimer t;
-        t.start();
-        ctl->TVLShowTarvell();
-        show.push_back(msSince(t));
+        const double heap1 = heapInUseBytes();
+        {
+            const Timed t;
+            ctl->TVLShowTarvell();
+            show.add(t);
+        }
         window::frmDesigner* f = window::LoadedDesigner();
         if (!f) return 1;
         window::DesignerUi& ui = f->ui();
-        t.restart();
-        ui.cmdPMWTableRightAll->click();
-        moveAll.push_back(msSince(t));
+        {
+            const Timed t;
+            ui.cmdPMWTableRightAll->click();
+            moveAll.add(t);
+        }
         if (ui.lstPMWTableTo->ListCount() != kTables) return 1;
-        t.restart();
-        const double cpu0 = threadCpuMs();
-        (void)ui.TabDesigner->setTab(1);
-        leave.push_back(msSince(t));
-        leaveCpu.push_back(threadCpuMs() - cpu0);
+        resetPeakMemory();
+        {
+            const Timed t;
+            (void)ui.TabDesigner->setTab(1);
+            leave.add(t);
+        }
+        leavePeak.push_back(statusKb("VmHWM:") / 1024.0);
+        designerBytes.push_back(heapInUseBytes() - heap1);
         fieldEntries = ui.lstPMWFieldFrom->ListCount();
         G().gSilentUnload = true;
         f->Unload();
@@ -180,9 +220,88 @@ int main(int argc, char** argv)
         ctl.reset();
         flushDeletes();
     }
-    std::printf("designer: show %.0f ms; move all %d tables right %.0f ms; leave the table tab (%d fields listed) "
-                "%.0f ms (goal < 300 ms; CPU time %.0f ms)\n",
-                median(show), kTables, median(moveAll), fieldEntries, median(leave), median(leaveCpu));
-    std::printf("peak memory: %.1f MB (goal < 120 MB)\n", statusKb("VmHWM:") / 1024.0);
+    // The highest of the runs' peaks (each run's peaks are read after resetting them).
+    const long peakKb = long(1024 * std::max(*std::max_element(newQueryPeak.begin(), newQueryPeak.end()),
+                                             *std::max_element(leavePeak.begin(), leavePeak.end())));
+    const double leaveGoal = kTables * 0.03;  // 150 ms at 5,000 tables, growing with the tables
+    std::printf("%d tables (%d in the catalog, %d fields), medians of %d runs; reference: one sqlite3 query of all "
+                "%ld columns\n",
+                kTables, tables, fields, kRuns, refRows);
+    printTimes("NewQuery", fill, reference, " (goal <= 1.3)");
+    char goal[64];
+    std::snprintf(goal, sizeof goal, " (goal <= %.0f ms)", leaveGoal);
+    std::printf("  designer: show %.0f ms (CPU %.0f ms); move all %d tables right %.0f ms (CPU %.0f ms)\n",
+                show.wallMedian(), show.cpuMedian(), kTables, moveAll.wallMedian(), moveAll.cpuMedian());
+    printTimes("leave the table tab", leave, reference, goal);
+    std::printf("  fields listed after leaving: %d; leaving per table: wall %.1f us, CPU %.1f us\n", fieldEntries,
+                1e3 * leave.wallMedian() / kTables, 1e3 * leave.cpuMedian() / kTables);
+    std::printf("  heap per table: catalogs after NewQuery %.0f bytes (%.0f per field); the designer with every "
+                "table selected and the table tab left %.0f bytes more\n",
+                median(catalogBytes) / kTables, median(catalogBytes) / (double(kTables) * kColumnsPerTable),
+                median(designerBytes) / kTables);
+    std::printf("  peak memory: %.1f MB%s; the process's peak during NewQuery %.1f MB, while leaving the table tab "
+                "%.1f MB\n",
+                peakKb / 1024.0, kTables == 5000 ? " (goal <= 100 MB)" : "", median(newQueryPeak), median(leavePeak));
+    // One line the parent reads back: tables, leave wall and CPU, peak.
+    std::printf("@figures %d %.3f %.3f %ld\n", kTables, leave.wallMedian(), leave.cpuMedian(), peakKb);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    int onlyTables = 0;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--tables")); at >= 0 && at + 1 < args.size()) {
+        onlyTables = args.at(at + 1).toInt();
+        args.remove(at, 2);
+    }
+    const QString folder = args.value(0, QStringLiteral("/tmp/tvl-bench-scale"));
+    const int kRuns = std::max(1, args.value(1, QStringLiteral("5")).toInt());
+    QDir().mkpath(folder);
+    if (onlyTables > 0) {
+        QApplication app(argc, argv);
+        return runSize(folder, onlyTables, kRuns);
+    }
+
+    QCoreApplication app(argc, argv);
+    // Each size in a process of its own; its figures are printed as they come.
+    struct Figures {
+        int tables;
+        double leaveWall, leaveCpu;
+        long peakKb;
+    };
+    std::vector<Figures> all;
+    for (int tables : kSizes) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {folder, QString::number(kRuns), QStringLiteral("--tables"), QString::number(tables)});
+        if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+            std::fprintf(stderr, "the %d-table run failed\n", tables);
+            return 1;
+        }
+        for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+            if (!line.startsWith("@figures")) {
+                if (!line.isEmpty()) std::printf("%s\n", line.constData());
+                continue;
+            }
+            const QList<QByteArray> f = line.split(' ');
+            if (f.size() == 5) all.push_back({f[1].toInt(), f[2].toDouble(), f[3].toDouble(), f[4].toLong()});
+        }
+        std::fflush(stdout);
+    }
+    if (all.size() == 2) {
+        const Figures& a = all[0];
+        const Figures& b = all[1];
+        const double scale = double(b.tables) / a.tables;
+        std::printf("%d against %d tables (x%.0f): leaving the table tab x%.2f wall, x%.2f CPU (linear: x%.0f); peak "
+                    "memory %.1f KB more per table\n",
+                    b.tables, a.tables, scale, b.leaveWall / a.leaveWall, b.leaveCpu / a.leaveCpu, scale,
+                    double(b.peakKb - a.peakKb) / (b.tables - a.tables));
+    }
     return 0;
 }

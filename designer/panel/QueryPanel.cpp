@@ -145,6 +145,9 @@ void QueryPanel::cmdSQLView_Click()
     DesignerGlobalDeclarations& g = G();
     lockWindow(true);
     ui::setMousePointer(ui::vbHourglass);
+    // The Query Fields list is emptied with the pending criterion and filled again below: the lines
+    // it showed serve the refill where they still stand, instead of each being written anew.
+    const QStringList shown = ui_.lstSelectedFields ? ui_.lstSelectedFields->ListItems() : QStringList();
     clearPendingCriterion();
     if (ui_.txtSQL && ui_.txtSQL->textLength() > 0) {
         ui_.cmdRunQuery[0]->setEnabled(true);
@@ -160,11 +163,12 @@ void QueryPanel::cmdSQLView_Click()
     sqlgen::PurgeEmptyCriteriaRows(G().rsWhere(), G().rsHaving());
     // Empty rows taken away change the criteria: the texts follow even when they were current.
     const bool rebuild = textsCurrent_ == 0 || criteriaVersion() != before;
-    host_.runGenerator([rebuild](sqlgen::SqlViewState& v) {
+    if (rebuild) ++fullRebuilds_;
+    host_.runGenerator([rebuild, &shown](sqlgen::SqlViewState& v) {
         if (v.optQuery == sqlgen::cmGroup)
-            sqlgen::FillGroupQueryFields(sqlgen::QueryFieldsInput::fromGlobals(G()), v);
+            sqlgen::FillGroupQueryFields(sqlgen::QueryFieldsInput::fromGlobals(G()), v, shown);
         else
-            sqlgen::FillQueryFields(sqlgen::QueryFieldsInput::fromGlobals(G()), v);
+            sqlgen::FillQueryFields(sqlgen::QueryFieldsInput::fromGlobals(G()), v, shown);
         // Current clause texts are only assembled again: the statements then decide Execute and
         // the targets' controls after the text check above, as a full rebuild would.
         if (rebuild)

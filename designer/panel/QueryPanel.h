@@ -52,6 +52,9 @@ public:
     public:
         explicit TextsCurrent(QueryPanel& panel) : DepthScope(panel.textsCurrent_) {}
     };
+    // How many times cmdSQLView_Click has rebuilt every text: a caller that sets it off through a
+    // handler tells from it whether its own rebuild is still needed.
+    int fullRebuilds() const { return fullRebuilds_; }
     // While one lives, the return to the SQL window and the opening of the criteria grid leave the
     // window's redraw as it is instead of freezing it: after a typed criteria cell only the grid,
     // the panel's controls and the statement texts change, and each repaints itself, while
@@ -115,6 +118,7 @@ private:
     std::unique_ptr<QueryReset> reset_;
     bool valueSearchWired_ = false;
     int textsCurrent_ = 0;
+    int fullRebuilds_ = 0;
     int unfrozen_ = 0;
 };
 

@@ -205,53 +205,110 @@ std::vector<int> RowsOfRemovedTables(const QStringList& firstFields, const QStri
     return rows;
 }
 
-QString QueryFieldDisplayName(const QString& item, const QString& q)
+namespace {
+
+// The length of a query field's field part, which is always the end of its text (see
+// QueryFieldDisplayName).
+qsizetype fieldPartLength(const QString& item, const QString& q)
 {
-    auto afterLastPoint = [](QStringView s) {
+    const auto afterLastPoint = [](QStringView s) {
         const qsizetype p = s.lastIndexOf(QLatin1Char('.'));
-        return (p < 0 ? s : s.mid(p + 1)).toString();
+        return p < 0 ? s.size() : s.size() - p - 1;
     };
+    const QStringView all(item);
     if (!q.isEmpty() && item.endsWith(q)) {
-        const QString pointQ = QLatin1Char('.') + q;
-        if (item.endsWith(pointQ)) return afterLastPoint(QStringView(item).left(item.size() - pointQ.size())) + pointQ;
-        return afterLastPoint(item);
+        // ".q" at the end: the quoted name ends in a point, which belongs to the field part.
+        const qsizetype pointQ = q.size() + 1;
+        if (item.size() >= pointQ && item.at(item.size() - pointQ) == QLatin1Char('.'))
+            return afterLastPoint(all.left(item.size() - pointQ)) + pointQ;
+        return afterLastPoint(all);
     }
-    if (item.endsWith(QLatin1Char('.')))
-        return afterLastPoint(QStringView(item).left(item.size() - 1)) + QLatin1Char('.');
-    return afterLastPoint(item);
+    if (item.endsWith(QLatin1Char('.'))) return afterLastPoint(all.left(item.size() - 1)) + 1;
+    return afterLastPoint(all);
 }
 
-QStringList QueryFieldLines(const QStringList& queryFields, const QString& q)
+}  // namespace
+
+QString QueryFieldDisplayName(const QString& item, const QString& q) { return item.right(fieldPartLength(item, q)); }
+
+QStringList QueryFieldLines(const QStringList& queryFields, const QString& q, const QStringList& shown)
 {
-    QStringList lines;
-    lines.reserve(queryFields.size());
-    for (const QString& f : queryFields) lines << QueryFieldDisplayName(f, q);
-    // A field part shown by an earlier line too: both lines name their tables.
-    std::vector<bool> shared(size_t(lines.size()), false);
+    // Each line is written once at its size: a model may list a hundred thousand fields, all of
+    // whose field parts repeat (every table has its "ID").
+    const int n = int(queryFields.size());
+    std::vector<qsizetype> partLength(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) partLength[size_t(i)] = fieldPartLength(queryFields[i], q);
+    // The field part as a text over the field's own characters, without a copy.
+    const auto partAt = [&queryFields, &partLength](int i) {
+        const QString& f = queryFields[i];
+        const qsizetype length = partLength[size_t(i)];
+        return QString::fromRawData(f.constData() + (f.size() - length), length);
+    };
+    // A field part shown by an earlier line too: both lines name their tables. A part met before
+    // as the very same text is told by an exact look-up; only the first of each text is compared
+    // without regard to case, which costs far more.
+    std::vector<bool> shared(size_t(n), false);
+    std::vector<int> groupFirst(static_cast<size_t>(n));  // the first field whose part is the same
+    QHash<QStringView, int> exactFirst;
     FoldedIndex seen;
-    const auto keyAt = [&lines](int i) -> const QString& { return lines[i]; };
-    for (int i = 0; i < int(lines.size()); ++i) {
-        if (const int first = seen.addIfAbsent(i, lines[i], keyAt); first >= 0) {
+    for (int i = 0; i < n; ++i) {
+        const QString& f = queryFields[i];
+        const qsizetype length = partLength[size_t(i)];
+        const QStringView part(f.constData() + (f.size() - length), length);
+        int first = -1;
+        if (const auto at = exactFirst.constFind(part); at != exactFirst.constEnd()) {
+            first = groupFirst[size_t(at.value())];
+        } else {
+            exactFirst.insert(part, i);
+            first = seen.addIfAbsent(i, partAt(i), partAt);
+        }
+        groupFirst[size_t(i)] = first >= 0 ? first : i;
+        if (first >= 0) {
             shared[size_t(first)] = true;
             shared[size_t(i)] = true;
         }
     }
-    for (int i = 0; i < int(lines.size()); ++i) {
-        if (!shared[size_t(i)]) continue;
+    QStringList lines;
+    lines.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const QString& f = queryFields[i];
+        const qsizetype part = partLength[size_t(i)];
         // The table part: the name less its field part and the point before it.
-        QString table = queryFields[i].left(queryFields[i].size() - lines[i].size());
-        if (table.endsWith(QLatin1Char('.'))) table.chop(1);
-        if (!table.isEmpty()) lines[i] += QStringLiteral(" (") + table + QLatin1Char(')');
+        qsizetype table = f.size() - part;
+        if (table > 0 && f.at(table - 1) == QLatin1Char('.')) --table;
+        const bool named = shared[size_t(i)] && table > 0;
+        // A line the list shows already is kept, not written again.
+        if (i < shown.size()) {
+            const QStringView old(shown[i]);
+            const QStringView partText(f.constData() + (f.size() - part), part);
+            if (old.size() == part + (named ? table + 3 : 0) && old.left(part) == partText &&
+                (!named || (old.sliced(part, 2) == u" (" && old.sliced(part + 2, table) == QStringView(f).left(table) &&
+                            old.back() == u')'))) {
+                lines << shown[i];
+                continue;
+            }
+        }
+        if (!named) {
+            lines << f.right(part);
+            continue;
+        }
+        QString line;
+        line.reserve(part + table + 3);
+        line.append(f.constData() + (f.size() - part), part);
+        line.append(QLatin1String(" ("));
+        line.append(f.constData(), table);
+        line.append(QLatin1Char(')'));
+        lines << line;
     }
     return lines;
 }
 
 QStringList QueryFieldsListEntries(const QStringList& queryFields, const std::vector<GroupByRow>& groupBy,
-                                   const std::vector<CalcFieldRow>& calcFields, const QString& q)
+                                   const std::vector<CalcFieldRow>& calcFields, const QString& q,
+                                   const QStringList& shown)
 {
-    QStringList lines;
+    QStringList lines = QueryFieldLines(queryFields, q, shown);
     lines.reserve(queryFields.size() + qsizetype(groupBy.size() + calcFields.size()));
-    lines << QueryFieldLines(queryFields, q);
     for (const GroupByRow& g : groupBy)
         if (!g.FieldAlias.isEmpty()) lines << g.FieldAlias;
     for (const CalcFieldRow& c : calcFields)
@@ -260,9 +317,9 @@ QStringList QueryFieldsListEntries(const QStringList& queryFields, const std::ve
 }
 
 QStringList GroupQueryFieldsListEntries(const QStringList& queryFields, const std::vector<CalcFieldRow>& calcFields,
-                                        const QString& q)
+                                        const QString& q, const QStringList& shown)
 {
-    QStringList lines = QueryFieldLines(queryFields, q);
+    QStringList lines = QueryFieldLines(queryFields, q, shown);
     lines << QStringLiteral("*");
     for (const CalcFieldRow& c : calcFields)
         if (!c.Alias.isNull() && !HasAggregateCall(c.CalcField)) lines << c.Alias;

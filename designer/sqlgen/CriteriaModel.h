@@ -61,13 +61,16 @@ QString QueryFieldDisplayName(const QString& item, const QString& q);
 // where fields of several tables show the same field part (compared without regard to case),
 // the table after it in parentheses, "CustomerID (Customers)" and "CustomerID (Orders)": the
 // field's own name comes first, so it stays in view in a narrow list. A line stands for its
-// field by its position, whatever it shows.
-QStringList QueryFieldLines(const QStringList& queryFields, const QString& q);
+// field by its position, whatever it shows. A line equal to the one at its position in `shown`
+// (what the list shows now) is that text itself, shared instead of written again: refilling an
+// unchanged list of a hundred thousand fields makes no new texts.
+QStringList QueryFieldLines(const QStringList& queryFields, const QString& q, const QStringList& shown = {});
 
 // The lines of the Query Fields list for WHERE and ORDER mode, and for GROUP mode.
 QStringList QueryFieldsListEntries(const QStringList& queryFields, const std::vector<GroupByRow>& groupBy,
-                                   const std::vector<CalcFieldRow>& calcFields, const QString& q);
+                                   const std::vector<CalcFieldRow>& calcFields, const QString& q,
+                                   const QStringList& shown = {});
 QStringList GroupQueryFieldsListEntries(const QStringList& queryFields, const std::vector<CalcFieldRow>& calcFields,
-                                        const QString& q);
+                                        const QString& q, const QStringList& shown = {});
 
 }  // namespace tvl::sqlgen

@@ -200,15 +200,22 @@ QueryFieldsInput QueryFieldsInput::fromGlobals(DesignerGlobalDeclarations& g)
     return {detail::queryFields(g), groupByRows(g), calcFieldRows(g), GeneratorSettings::fromGlobals(g).quotes.right};
 }
 
-void FillQueryFields(const QueryFieldsInput& in, SqlViewState& v)
-{
-    if (v.optQuery != cmWhere && v.optQuery != cmOrder) return;
-    v.lstSelectedFields = QueryFieldsListEntries(in.queryFields, in.groupBy, in.calcFields, in.rightQuote);
-}
+void FillQueryFields(const QueryFieldsInput& in, SqlViewState& v) { FillQueryFields(in, v, v.lstSelectedFields); }
 
 void FillGroupQueryFields(const QueryFieldsInput& in, SqlViewState& v)
 {
-    v.lstSelectedFields = GroupQueryFieldsListEntries(in.queryFields, in.calcFields, in.rightQuote);
+    FillGroupQueryFields(in, v, v.lstSelectedFields);
+}
+
+void FillQueryFields(const QueryFieldsInput& in, SqlViewState& v, const QStringList& shown)
+{
+    if (v.optQuery != cmWhere && v.optQuery != cmOrder) return;
+    v.lstSelectedFields = QueryFieldsListEntries(in.queryFields, in.groupBy, in.calcFields, in.rightQuote, shown);
+}
+
+void FillGroupQueryFields(const QueryFieldsInput& in, SqlViewState& v, const QStringList& shown)
+{
+    v.lstSelectedFields = GroupQueryFieldsListEntries(in.queryFields, in.calcFields, in.rightQuote, shown);
 }
 
 void RebuildCriteriaColumns(DesignerGlobalDeclarations& g, SqlViewState& v)

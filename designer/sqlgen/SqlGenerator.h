@@ -39,8 +39,12 @@ struct QueryFieldsInput {
 // before rsWhere has its first columns. Anything bound to rsWhere must be bound again.
 void SyncWhereColumns(OnFirstUse<Recordset>& rsWhere, const QueryFieldsInput& in);
 // The Query Fields list (v.lstSelectedFields): FillQueryFields acts only in WHERE and ORDER mode.
+// The lines of `shown` (what the list showed, by default v.lstSelectedFields) that still stand are
+// kept as they are (QueryFieldLines).
 void FillQueryFields(const QueryFieldsInput& in, SqlViewState& v);
 void FillGroupQueryFields(const QueryFieldsInput& in, SqlViewState& v);
+void FillQueryFields(const QueryFieldsInput& in, SqlViewState& v, const QStringList& shown);
+void FillGroupQueryFields(const QueryFieldsInput& in, SqlViewState& v, const QStringList& shown);
 // Deletes the rows of the two criteria recordsets (rsWhere, rsHaving) whose cells are all empty.
 void PurgeEmptyCriteriaRows(const RecordsetPtr& where, const RecordsetPtr& having);
 // Writes a pending commit (v.mCommitField, emptied) into a copy of every row of the criteria

@@ -31,8 +31,9 @@ void JoinBuildingTab::ResetJoinLists()
     DesignerUi& ui = form_.ui();
     for (ui::ListBox* l : ui.lstJoinFields) l->Clear();
     for (ui::ComboBox* c : ui.cmbJoinTables) c->Clear();
-    for (const QString& t : join::FollowSelectedTables(g, *g.gSelectedTables()))
-        for (ui::ComboBox* c : ui.cmbJoinTables) c->AddItem(t);
+    // In one insertion each: thousands of tables one by one cost a resize of the list each.
+    const QStringList tables = join::FollowSelectedTables(g, *g.gSelectedTables());
+    for (ui::ComboBox* c : ui.cmbJoinTables) c->AddItems(tables);
     (void)ui.dgrJoins->setDataSource(g.rsJoins());
     SetJoinGridWidths();
 }

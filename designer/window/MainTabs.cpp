@@ -71,8 +71,11 @@ void MainTabs::leaveTableTab()
     // of that rebuild rebuilds every text, which must already be the user's SELECT.
     form_.fieldTab().CollectSelectedFields();
     // With criteria columns in place the criteria rebuild rebuilds every text, and the WHERE mode
-    // it asks for then finds them current; without them the texts are built here.
+    // it asks for then finds them current. Without them, choosing WHERE mode (a click on the
+    // option) rebuilds every text from the new columns; the texts are built here only when it did
+    // not, so a hundred thousand fields are not listed and assembled twice.
     const bool rebuildsAll = rows::hasFields(G().rsWhere());
+    const int rebuildsBefore = form_.panel().fullRebuilds();
     {
         std::optional<panel::QueryPanel::TextsCurrent> current;
         if (rebuildsAll) current.emplace(form_.panel());
@@ -81,7 +84,7 @@ void MainTabs::leaveTableTab()
             sqlgen::RebuildCriteriaColumns(G(), v);
         });
     }
-    if (!rebuildsAll)
+    if (!rebuildsAll && form_.panel().fullRebuilds() == rebuildsBefore)
         form_.runGenerator([](sqlgen::SqlViewState& v) {
             sqlgen::BuildSelectSQL(G(), v);
             sqlgen::BuildOrderBySQL(G());

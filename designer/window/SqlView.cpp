@@ -29,11 +29,16 @@ namespace {
 using sqlgen::PanelEnabling;
 using sqlgen::SqlViewState;
 
-QStringList listItems(const ui::ListBox* l)
+QStringList listItems(const ui::ListBox* l) { return l->ListItems(); }
+
+// Whether the list shows exactly these entries, read in place (the Query Fields list may hold a
+// line for each of a hundred thousand fields).
+bool listShows(const ui::ListBox* l, const QStringList& items)
 {
-    QStringList out;
-    for (int i = 0; i < l->ListCount(); ++i) out << l->List(i);
-    return out;
+    if (l->ListCount() != items.size()) return false;
+    for (int i = 0; i < int(items.size()); ++i)
+        if (l->List(i) != items[i]) return false;
+    return true;
 }
 
 QStringList comboItems(const ui::ComboBox* c)
@@ -57,7 +62,7 @@ bool ownEnabled(const QWidget* w) { return !w->testAttribute(Qt::WA_ForceDisable
 
 void setList(ui::ListBox* l, const QStringList& items)
 {
-    if (listItems(l) == items) return;
+    if (listShows(l, items)) return;
     const QSignalBlocker block(l);
     const bool sorted = l->Sorted();
     l->setSorted(false);  // the generator gives the order

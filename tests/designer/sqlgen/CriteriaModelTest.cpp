@@ -182,6 +182,33 @@ TEST(QueryFields, ASharedFieldPartNamesItsTable)
     EXPECT_EQ(GroupQueryFieldsListEntries(fields, {}, s("]")), shown + QStringList{s("*")});
 }
 
+// A refill against what the list shows gives the same lines as a fresh one: an unchanged line is
+// the shown text itself, a line that differs (in any part, or in capitals) is written anew.
+TEST(QueryFields, ARefillKeepsTheShownLinesThatStand)
+{
+    const QStringList fields = {s("Customers.CustomerID"), s("Orders.CustomerID"), s("Orders.OrderID"),
+                                s("Shippers.Phone"), s("[Order Details].[Unit Price]")};
+    const QStringList fresh = QueryFieldLines(fields, s("]"));
+    const QStringList shown = {s("CustomerID (Customers)"), s("CustomerID (orders)"), s("OrderID (Orders)"), s("Phone"),
+                               s("[Unit Price]")};
+    const std::vector<QStringList> refills = {
+        QueryFieldLines(fields, s("]"), shown),
+        QueryFieldLines(fields, s("]"), shown.mid(0, 2)),              // a shorter list shown
+        QueryFieldLines(fields, s("]"), QStringList{s("x")} + shown),  // every line one place off
+    };
+    for (const QStringList& refill : refills) EXPECT_EQ(refill, fresh);
+    const QStringList& kept = refills[0];
+    EXPECT_TRUE(kept[0].isSharedWith(shown[0]));
+    EXPECT_FALSE(kept[1].isSharedWith(shown[1]));  // "orders" against "Orders"
+    EXPECT_EQ(kept[1], s("CustomerID (Orders)"));
+    EXPECT_FALSE(kept[2].isSharedWith(shown[2]));  // "OrderID" is no longer shown twice
+    EXPECT_EQ(kept[2], s("OrderID"));
+    EXPECT_TRUE(kept[3].isSharedWith(shown[3]));
+    EXPECT_TRUE(kept[4].isSharedWith(shown[4]));
+    EXPECT_EQ(QueryFieldsListEntries(fields, {}, {calc("Orders.Freight*2", "Twice")}, s("]"), shown),
+              fresh + QStringList{s("Twice")});
+}
+
 TEST(AggregateTests, IgnoreCaseButNeedTheParenthesis)
 {
     EXPECT_TRUE(HasAggregateCall(s("sum(Orders.Amount)")));
