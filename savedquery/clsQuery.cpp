@@ -40,7 +40,7 @@ QString dialogTitle(const char* key, const char* fallback)
 
 // The query could not be read: the user is told why before the designer closes, and the host
 // gets the same text with TVLUnloaded (the not-valid message, then the reason on its own line).
-void openFailed(const QString& path, const QString& reason)
+void openFailed(const QString& path, const QString& reason, bool tellUser)
 {
     DesignerGlobalDeclarations& g = G();
     const UIMessage msg = GetUIMessage(QStringLiteral("OpenQuery"), QVariant(), kForm).valueOr({});
@@ -51,7 +51,10 @@ void openFailed(const QString& path, const QString& reason)
     if (!reason.isEmpty()) g.gQueryLoadError += QStringLiteral("\r\n") + reason;
     g.gSilentUnload = true;
     g.gQueryPath.clear();
-    ui::MsgBox(g.gQueryLoadError, ui::vbExclamation, g.gRunTimeControlCaption, designerWindow());
+    // A modeless show of a query the host named returns to its host at once: the host hears it
+    // with TVLUnloaded instead.
+    if (tellUser)
+        ui::MsgBox(g.gQueryLoadError, ui::vbExclamation, g.gRunTimeControlCaption, designerWindow());
 }
 
 // Whether the user may delete a file chosen in the delete dialog: a regular file (not a link)
@@ -143,7 +146,7 @@ std::optional<OpenedQueryView> clsQuery::OpenQuery(const QString& QueryName, boo
 
     Result<OpenedQuery> read = ReadSavedQuery(g.gQueryPath, QuoteChars::of(g));
     if (!read) {
-        openFailed(g.gQueryPath, read.status().description());
+        openFailed(g.gQueryPath, read.status().description(), UserDialog || g.gDesignerShownModal);
         return std::nullopt;
     }
     // A query the host opens by its path shows the user where queries are kept.

@@ -16,7 +16,8 @@
 // format/SavedQueryReader.h, connects to the stored database (or the host's alternative),
 // restores the model through format/QueryRestore.h and gives back what the loading window shows
 // of it (its lists and settings) and what could not be restored. A file that cannot be read as a saved query is told to the user, with the
-// reason, and the designer then closes without further questions; the host gets the same text
+// reason (unless a modeless designer opens a query the host named: such a show never waits on a box), and the
+// designer then closes without further questions; the host gets the same text
 // (the "not a valid Query" message and the reason on its last line) with TVLUnloaded. Parts
 // that could not be read and a connection that failed are told to the user in one message, and
 // the query opens without them.

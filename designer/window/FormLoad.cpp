@@ -52,10 +52,13 @@ void frmDesigner::Form_Load()
 
 void frmDesigner::loadErrorTail(const Status& error)
 {
-    ui::MsgBox(QStringLiteral("Internal Error unable to load ") + windowTitle() + QStringLiteral("\r\n") +
-                   error.description(),
-               ui::vbCritical, QStringLiteral("Internal Control Error"), this);
-    G().gSilentUnload = true;
+    // The host gets the text with TVLUnloaded; a modeless show does not wait for a message box.
+    DesignerGlobalDeclarations& g = G();
+    g.gQueryLoadError = QStringLiteral("Internal Error unable to load ") + windowTitle() + QStringLiteral("\r\n") +
+                        error.description();
+    if (g.gDesignerShownModal)
+        ui::MsgBox(g.gQueryLoadError, ui::vbCritical, QStringLiteral("Internal Control Error"), this);
+    g.gSilentUnload = true;
     Unload();
 }
 
@@ -266,6 +269,14 @@ Result<bool> frmDesigner::loadSavedQuery()
         return false;
     }
     joinTab_->BuildJoinChain();
+    if (g.gAllowTableSelection && ui.lstPMWTableTo->ListCount() == 0) {
+        // Saved before any table was chosen: it opens as it was, a query with nothing chosen.
+        form_.mQueryFile = g.gQueryPath;
+        g.gQueryPath.clear();
+        if (Status s = mainTabs_->EnableMainTabs(false, QString()); !s) return s;
+        mainTabs_->EnableTableButtons();
+        return true;
+    }
     form_.mTablesChanged = g.gAllowTableSelection;
     if (Status s = mainTabs_->EnableMainTabs(true, QStringLiteral("OpenQuery")); !s) return s;
     // LoadFieldCollections works through gSelectedFields and leaves the available fields in it:
