@@ -151,7 +151,8 @@ Status clsMakeConnection::tryOpenQuery(const QString& QueryName, const QString& 
     // control stays in the mode it was in. The designer looks the name up as the store does:
     // a bare or relative name in the current folder, ".tvl" added unless it ends in it.
     if (!QueryName.isEmpty()) {
-        const QString archive = savedquery::ArchivePathOf(savedquery::QueryStem(QFileInfo(QueryName).absoluteFilePath()));
+        const QString archive =
+            savedquery::ArchivePathOf(savedquery::QueryStem(QFileInfo(QueryName).absoluteFilePath()));
         if (!QFileInfo(archive).isFile())
             return errors::fileNotFound(kOpenQuerySource,
                                         QStringLiteral("No saved query %1: the file does not exist.").arg(archive));

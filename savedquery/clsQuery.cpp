@@ -53,8 +53,7 @@ void openFailed(const QString& path, const QString& reason, bool tellUser)
     g.gQueryPath.clear();
     // A modeless show of a query the host named returns to its host at once: the host hears it
     // with TVLUnloaded instead.
-    if (tellUser)
-        ui::MsgBox(g.gQueryLoadError, ui::vbExclamation, g.gRunTimeControlCaption, designerWindow());
+    if (tellUser) ui::MsgBox(g.gQueryLoadError, ui::vbExclamation, g.gRunTimeControlCaption, designerWindow());
 }
 
 // Whether the user may delete a file chosen in the delete dialog: a regular file (not a link)

@@ -54,8 +54,8 @@ void frmDesigner::loadErrorTail(const Status& error)
 {
     // The host gets the text with TVLUnloaded; a modeless show does not wait for a message box.
     DesignerGlobalDeclarations& g = G();
-    g.gQueryLoadError = QStringLiteral("Internal Error unable to load ") + windowTitle() + QStringLiteral("\r\n") +
-                        error.description();
+    g.gQueryLoadError =
+        QStringLiteral("Internal Error unable to load ") + windowTitle() + QStringLiteral("\r\n") + error.description();
     if (g.gDesignerShownModal)
         ui::MsgBox(g.gQueryLoadError, ui::vbCritical, QStringLiteral("Internal Control Error"), this);
     g.gSilentUnload = true;

@@ -36,7 +36,7 @@ inline QObject* valueCollectionObject(tvl::clsValueCollection* collection)
 inline tvl::clsValueCollection* asValueCollection(QObject* object)
 {
     return object && object->inherits("tvl::clsValueCollection") ? reinterpret_cast<tvl::clsValueCollection*>(object)
-                                                                    : nullptr;
+                                                                 : nullptr;
 }
 
 }  // namespace tvl::component

@@ -78,16 +78,16 @@ protected:
         ASSERT_TRUE(control) << loader.errorString().toStdString();
         QMetaObject::invokeMethod(control.get(), "InitProperties");
         const auto direct = Qt::DirectConnection;
-        ASSERT_TRUE(QObject::connect(control.get(), SIGNAL(QueryExecuted(qint32*, QString*, QString*, QSharedPointer<QObject>)),
-                                     &host, SLOT(onQueryExecuted(qint32*, QString*, QString*, QSharedPointer<QObject>)),
-                                     direct));
-        ASSERT_TRUE(QObject::connect(control.get(), SIGNAL(TVLUnloaded(QString*)), &host, SLOT(onUnloaded(QString*)),
-                                     direct));
+        ASSERT_TRUE(QObject::connect(
+            control.get(), SIGNAL(QueryExecuted(qint32*, QString*, QString*, QSharedPointer<QObject>)), &host,
+            SLOT(onQueryExecuted(qint32*, QString*, QString*, QSharedPointer<QObject>)), direct));
+        ASSERT_TRUE(
+            QObject::connect(control.get(), SIGNAL(TVLUnloaded(QString*)), &host, SLOT(onUnloaded(QString*)), direct));
         ASSERT_TRUE(QObject::connect(control.get(), SIGNAL(QuerySaved(QString*, QString*)), &host,
                                      SLOT(onSaved(QString*, QString*)), direct));
-        ASSERT_TRUE(QObject::connect(
-            control.get(), SIGNAL(SearchFieldValueCriteria(QString, QString*, tvl::clsValueCollection**)), &host,
-            SLOT(onSearch(QString, QString*, tvl::clsValueCollection**)), direct));
+        ASSERT_TRUE(QObject::connect(control.get(),
+                                     SIGNAL(SearchFieldValueCriteria(QString, QString*, tvl::clsValueCollection**)),
+                                     &host, SLOT(onSearch(QString, QString*, tvl::clsValueCollection**)), direct));
         // A box that waits for a user would hang the host: close it and remember it.
         QObject::connect(&watchdog, &QTimer::timeout, [this] {
             if (QWidget* box = QApplication::activeModalWidget()) {
@@ -116,7 +116,8 @@ protected:
     void newQuery(const QVariantMap& args) { QMetaObject::invokeMethod(maker, "NewQuery", Q_ARG(QVariantMap, args)); }
     void bind(const QString& database)
     {
-        newQuery({{"ConnectionString", "Provider=SQLite;Data Source=" + database}, {"AutoPopulateTableCollection", true}});
+        newQuery(
+            {{"ConnectionString", "Provider=SQLite;Data Source=" + database}, {"AutoPopulateTableCollection", true}});
         ASSERT_EQ(error(maker), 0) << errorText(maker).toStdString();
     }
     void openQuery(const QString& name)
@@ -295,7 +296,8 @@ TEST_F(HostOutcomes, AnUnboundRunSaysThatNothingRan)
     QObject* tables = catalog("Table");
     QObject* fields = catalog("Field");
     QMetaObject::invokeMethod(tables, "Add", Q_ARG(QString, "Shippers"), Q_ARG(QString, ""), Q_ARG(QString, ""));
-    QMetaObject::invokeMethod(fields, "Add", Q_ARG(QString, "CompanyName"), Q_ARG(QString, "Shippers"), Q_ARG(int, 200));
+    QMetaObject::invokeMethod(fields, "Add", Q_ARG(QString, "CompanyName"), Q_ARG(QString, "Shippers"),
+                              Q_ARG(int, 200));
     QWidget* designer = show();
     ASSERT_TRUE(designer);
     ASSERT_NO_FATAL_FAILURE(tvltest::chooseWholeTable(designer, QStringLiteral("Shippers")));
@@ -312,7 +314,8 @@ TEST_F(HostOutcomes, OpenFailuresReachTheHostAndAModelessShowNeverWaits)
     // A query that is not there: refused by OpenQuery itself.
     openQuery(dir.filePath(QStringLiteral("Missing")));
     EXPECT_EQ(error(maker), 53);
-    EXPECT_TRUE(errorText(maker).contains(dir.filePath(QStringLiteral("Missing.tvl")))) << errorText(maker).toStdString();
+    EXPECT_TRUE(errorText(maker).contains(dir.filePath(QStringLiteral("Missing.tvl"))))
+        << errorText(maker).toStdString();
 
     // A file that is no saved query: the modeless show returns, the host heard why.
     const QString damaged = dir.filePath(QStringLiteral("Damaged.tvl"));
@@ -334,7 +337,8 @@ TEST_F(HostOutcomes, OpenFailuresReachTheHostAndAModelessShowNeverWaits)
     EXPECT_EQ(show(), nullptr);
     EXPECT_FALSE(isLoaded());
     ASSERT_EQ(host.unloaded.size(), 2);
-    EXPECT_TRUE(host.unloaded[1].startsWith(QStringLiteral("Internal Error unable to load"))) << host.unloaded[1].toStdString();
+    EXPECT_TRUE(host.unloaded[1].startsWith(QStringLiteral("Internal Error unable to load")))
+        << host.unloaded[1].toStdString();
     EXPECT_GT(host.unloaded[1].section(QStringLiteral("\r\n"), -1).size(), 0);
     control->setProperty("TVLLanguageDatFileLocation", QString());
 }
@@ -350,7 +354,8 @@ TEST_F(HostOutcomes, TheValueSearchCollectionIsReachedThroughTheInstalledHeader)
     tvl::clsValueCollection* typed = asValueCollection(made.get());
     ASSERT_NE(typed, nullptr);
     EXPECT_EQ(valueCollectionObject(typed), made.get());
-    EXPECT_TRUE(QMetaObject::invokeMethod(valueCollectionObject(typed), "AddValue", Q_ARG(QVariant, QStringLiteral("x"))));
+    EXPECT_TRUE(
+        QMetaObject::invokeMethod(valueCollectionObject(typed), "AddValue", Q_ARG(QVariant, QStringLiteral("x"))));
     QObject plain;
     EXPECT_EQ(asValueCollection(&plain), nullptr);
     EXPECT_EQ(valueCollectionObject(nullptr), nullptr);

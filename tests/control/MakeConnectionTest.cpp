@@ -389,11 +389,11 @@ TEST_F(MakeConnection, OpenQueryOfAQueryThatIsNotThereFailsAtOnceAndKeepsTheMode
         QString name;
         bool there;
     } cases[] = {
-        {QStringLiteral("Monthly"), true},                             // a bare name: the current folder
-        {QStringLiteral("Monthly.tvl"), true},                         // with its extension
-        {saved.dir.filePath(QStringLiteral("Monthly")), true},         // a path
-        {QStringLiteral("Weekly"), false},                             // not there
-        {saved.dir.filePath(QStringLiteral("Monthly.TVL")), false},    // the extension is ".tvl" exactly
+        {QStringLiteral("Monthly"), true},                           // a bare name: the current folder
+        {QStringLiteral("Monthly.tvl"), true},                       // with its extension
+        {saved.dir.filePath(QStringLiteral("Monthly")), true},       // a path
+        {QStringLiteral("Weekly"), false},                           // not there
+        {saved.dir.filePath(QStringLiteral("Monthly.TVL")), false},  // the extension is ".tvl" exactly
         {QStringLiteral("/nonexistent/folder/Monthly"), false},
     };
     for (const auto& c : cases) {
