@@ -165,12 +165,14 @@ std::optional<OpenedQueryView> clsQuery::OpenQuery(const QString& QueryName, boo
     return opened;
 }
 
-void TellOpenProblems(const QStringList& problems)
+void TellOpenProblems(const QStringList& problems) { TellOpenProblems(problems, G().gQueryPath); }
+
+void TellOpenProblems(const QStringList& problems, const QString& queryPath)
 {
     if (problems.isEmpty()) return;
     DesignerGlobalDeclarations& g = G();
     ui::MsgBox(
-        QStringLiteral("The Query %1 was opened, but:\r\n%2").arg(g.gQueryPath, problems.join(QStringLiteral("\r\n"))),
+        QStringLiteral("The Query %1 was opened, but:\r\n%2").arg(queryPath, problems.join(QStringLiteral("\r\n"))),
         ui::vbExclamation, g.gRunTimeControlCaption, designerWindow());
 }
 

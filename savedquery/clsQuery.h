@@ -101,6 +101,8 @@ void cmdDeleteQuery_Click();
 
 // Tells the user, in one message, what an open could not restore (nothing when all was).
 void TellOpenProblems(const QStringList& problems);
+// The same for the query at queryPath, for a message told after the open (gQueryPath cleared).
+void TellOpenProblems(const QStringList& problems, const QString& queryPath);
 
 // The archive path for a query name: its stem (less a final ".tvl") followed by ".tvl".
 QString QueryFilePath(const QString& queryName);

@@ -29,6 +29,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QTimer>
 
 namespace tvl::window {
 
@@ -262,7 +263,15 @@ Result<bool> frmDesigner::loadSavedQuery()
         opened = savedquery::clsQuery().OpenQuery(g.gOpenQueryName, false, altConnection);
     if (opened) {
         ShowRestoredForm(ui, opened->form);
-        savedquery::TellOpenProblems(opened->problems);
+        if (g.gDesignerShownModal || g.gOpenQueryName.isEmpty()) {
+            savedquery::TellOpenProblems(opened->problems);
+        } else if (!opened->problems.isEmpty()) {
+            // A modeless show of a query the host named returns to the host first; the user reads
+            // what could not be restored once the window shows.
+            QTimer::singleShot(0, this, [problems = opened->problems, path = g.gQueryPath] {
+                savedquery::TellOpenProblems(problems, path);
+            });
+        }
     }
     if (g.gQueryPath.isEmpty()) {
         Unload();

@@ -29,6 +29,7 @@
 #include "savedquery/format/QueryArchive.h"
 #include "tests/support/StringPrinting.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -162,7 +163,11 @@ protected:
     window::frmDesigner* openSaved(const QString& name, const QString& altConnection = QString())
     {
         EXPECT_TRUE(G().gMakeConnection->tryOpenQuery(name, altConnection).isOk());
-        return show();
+        window::frmDesigner* f = show();
+        // The modeless show returned to the host first; what the open tells the user comes once
+        // the host's event loop runs.
+        QCoreApplication::processEvents();
+        return f;
     }
 
     // Saves the query of the open designer, closes it, opens the query into a new designer and
