@@ -275,7 +275,8 @@ QStringList clsField::ambiguousTables(const QString& built)
     const std::shared_ptr<clsTable> tables = G().gTables.peek();
     if (!tables) return found;
     const QString bare = lastPartOf(built);
-    for (const QString& stored : *tables->TableNames())
+    const TextCollectionPtr names = tables->TableNames();
+    for (const QString& stored : *names)
         if (namesTable(stored, bare)) found << stored;
     return found;
 }

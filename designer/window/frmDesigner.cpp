@@ -19,6 +19,7 @@
 #include "designer/window/SqlView.h"
 #include "designer/window/SqlWindowTabs.h"
 #include "designer/window/TableSelectionTab.h"
+#include "platform/ui/ListBox.h"
 #include "platform/data/RecordsetRows.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/DataGrid.h"

@@ -6,6 +6,7 @@
 #include "platform/component/ControlLoader.h"
 #include "platform/component/HostEventTypes.h"
 #include "tests/demo/DesignerByName.h"
+#include "tests/support/StringPrinting.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -171,7 +172,7 @@ TEST_F(HostOutcomes, ARunASaveAndTheReopenedQueryAsTheHostHearsThem)
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
     saveAs(QStringLiteral("Shippers"));
     QDir::setCurrent(previous);
-    EXPECT_EQ(host.saved, QStringList{dir.filePath(QStringLiteral("Shippers"))});
+    EXPECT_EQ(host.saved, QStringList{QStringLiteral("Shippers")});  // the name as the host gave it
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("Shippers.tvl"))));
     close();
     ASSERT_FALSE(isLoaded());
@@ -233,6 +234,8 @@ TEST_F(HostOutcomes, AnUnusableDesignTimeConnectionStringFailsAsTheSameTextGiven
     control->setProperty("TVLTableString", QStringLiteral(";Shippers"));
     newQuery({});
     EXPECT_EQ(error(maker), 0) << errorText(maker).toStdString();
+    connection = control->property("TVLConnectionObject").value<QObject*>();  // each connect makes a new one
+    ASSERT_TRUE(connection);
     EXPECT_EQ(connection->property("State").toInt(), 1);
     QWidget* designer = show();
     ASSERT_TRUE(designer);
@@ -275,7 +278,9 @@ TEST_F(HostOutcomes, UnboundFieldsGoUnderTheTableTheHostMeansOrAreRefusedWithThe
     EXPECT_EQ(error(fields), 0x800403ED);
     EXPECT_TRUE(errorText(fields).contains(QStringLiteral("Sales.dbo.Orders"))) << errorText(fields).toStdString();
     EXPECT_TRUE(errorText(fields).contains(QStringLiteral("Sales.arch.Orders"))) << errorText(fields).toStdString();
-    EXPECT_EQ(fields->property("Count").toInt(), 3);
+    int count = 0;
+    QMetaObject::invokeMethod(fields, "Count", Q_RETURN_ARG(int, count));
+    EXPECT_EQ(count, 3);  // nothing added
     QMetaObject::invokeMethod(fields, "Add", Q_ARG(QString, "ShipCity"), Q_ARG(QString, "Orders"), Q_ARG(int, 0),
                               Q_ARG(QString, "arch"), Q_ARG(QString, "Sales"));
     EXPECT_EQ(error(fields), 0);
