@@ -307,6 +307,7 @@ TEST_F(RunHost, StopDuringASlowStatementLeavesTheGridUnboundAndTellsTheHostItWas
     EXPECT_FALSE(run::ActiveWork::isRunning());
 
     // The designer runs the next statement as usual.
+    executed.clear();
     padText(QStringLiteral("SELECT * FROM Shippers"));
     execute(f);
     ASSERT_EQ(executed.size(), 1u);
