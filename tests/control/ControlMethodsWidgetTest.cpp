@@ -10,6 +10,7 @@
 #include "tests/support/StringPrinting.h"
 
 #include <QImage>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -315,7 +316,10 @@ TEST_F(ControlMethods, EveryInstanceReachesTheOneConnectionMakerUntilAnInstanceE
         Tarvellv3 other;
         EXPECT_EQ(other.TVLMakeConnection(), first);
         // A host drives it by name.
-        ASSERT_TRUE(QMetaObject::invokeMethod(first, "OpenQuery", Q_ARG(QString, QStringLiteral("Saved"))));
+        QTemporaryDir dir;
+        const QString saved = dir.filePath(QStringLiteral("Saved"));
+        ASSERT_TRUE(tvltest::writeFile(saved + QStringLiteral(".tvl"), "a saved query"));
+        ASSERT_TRUE(QMetaObject::invokeMethod(first, "OpenQuery", Q_ARG(QString, saved)));
         EXPECT_TRUE(G().gOpenQueryMode);
     }
     EXPECT_FALSE(G().gMakeConnection.isSet());  // released by the other instance's end
