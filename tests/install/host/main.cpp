@@ -226,12 +226,16 @@ QString outcomes(QWidget* control, QObject* maker, const QString& database, cons
                               Q_ARG(QString, QStringLiteral("main")), Q_ARG(QString, QString()));
     QMetaObject::invokeMethod(fields, "Add", Q_ARG(QString, QStringLiteral("CompanyName")),
                               Q_ARG(QString, QStringLiteral("Shippers")), Q_ARG(int, 200));
+    const qint64 added = host.error(fields);
+    // The field goes under the table as the list holds it, however the qualifier stored it.
+    QString listed;
+    QMetaObject::invokeMethod(tables, "Item", Q_RETURN_ARG(QString, listed), Q_ARG(int, 0));
     QString item;
     QMetaObject::invokeMethod(fields, "Item", Q_RETURN_ARG(QString, item), Q_ARG(int, 0));
-    if (host.error(fields) != 0 || item != QLatin1String("main.Shippers.CompanyName"))
-        return QStringLiteral("an unbound field went under ") + item;
+    if (added != 0 || item != listed + QStringLiteral(".CompanyName"))
+        return QStringLiteral("an unbound field went under %1, the table is listed as %2").arg(item, listed);
     designer = host.show();
-    if (!designer || !chooseWholeTable(designer, QStringLiteral("main.Shippers")))
+    if (!designer || !chooseWholeTable(designer, listed))
         return QStringLiteral("the unbound designer does not offer its table");
     heard.runs.clear();
     if (!click(designer, "cmdRunQuery", 0)) return QStringLiteral("cannot press Execute");
