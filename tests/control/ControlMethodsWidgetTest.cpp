@@ -9,6 +9,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/StringPrinting.h"
 
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -317,8 +318,11 @@ TEST_F(ControlMethods, EveryInstanceReachesTheOneConnectionMakerUntilAnInstanceE
         EXPECT_EQ(other.TVLMakeConnection(), first);
         // A host drives it by name.
         QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid()) << dir.errorString().toStdString();
         const QString saved = dir.filePath(QStringLiteral("Saved"));
-        ASSERT_TRUE(tvltest::writeFile(saved + QStringLiteral(".tvl"), "a saved query"));
+        QFile file(saved + QStringLiteral(".tvl"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << file.errorString().toStdString();
+        file.close();
         ASSERT_TRUE(QMetaObject::invokeMethod(first, "OpenQuery", Q_ARG(QString, saved)));
         EXPECT_TRUE(G().gOpenQueryMode);
     }
