@@ -43,10 +43,20 @@ void Tarvellv3::notifyChanged(const char* name)
 // ---- stored ----
 
 QString Tarvellv3::TVLConnectionString() const { return ConnectionString::withoutPasswords(s_.TVLConnectionString); }
-void Tarvellv3::setTVLConnectionString(const QString& v) { store(s_.TVLConnectionString, v, "TVLConnectionString"); }
+// The design-time connection string and table list are what NewQuery falls back on; a host
+// that sets them in code (it has no other design time) is heard at once, as a bag read is.
+void Tarvellv3::setTVLConnectionString(const QString& v)
+{
+    store(s_.TVLConnectionString, v, "TVLConnectionString");
+    G().gDesignConnectionString = v;
+}
 void Tarvellv3::setTVLCommandType(const QString& v) { store(s_.TVLCommandType, v, "TVLCommandType"); }
 void Tarvellv3::setTVLCommandTimeout(qint32 v) { store(s_.TVLCommandTimeout, v, "TVLCommandTimeout"); }
-void Tarvellv3::setTVLTableString(const QString& v) { store(s_.TVLTableString, v, "TVLTableString"); }
+void Tarvellv3::setTVLTableString(const QString& v)
+{
+    store(s_.TVLTableString, v, "TVLTableString");
+    G().gDesignTableString = v;
+}
 void Tarvellv3::setConnectionTimeout(qint32 v) { store(s_.ConnectionTimeout, v, "ConnectionTimeout"); }
 void Tarvellv3::setTVLAllowFieldSelection(bool v) { store(s_.TVLAllowFieldSelection, v, "TVLAllowFieldSelection"); }
 void Tarvellv3::setTVLAllowValueSearch(bool v) { store(s_.TVLAllowValueSearch, v, "TVLAllowValueSearch"); }

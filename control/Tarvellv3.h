@@ -77,9 +77,8 @@ class Tarvellv3 : public QWidget, public component::IObjectSafety {
     Q_CLASSINFO("TVLShowQueryResults", "Show executed query results in grid.")
     Q_CLASSINFO("TVLAllowValueSearch", "Allow user to search for valid database values against the  connected "
                                        "database. (Only available in bound mode).")
-    Q_CLASSINFO("TVLCreateQueryRecordset", "If set to True, the executed query will produce a populated ADO Recordset. "
-                                           "(Please ensure that a reference to ADO 2.0 has been made in your "
-                                           "application).")
+    Q_CLASSINFO("TVLCreateQueryRecordset", "If set to True, the executed query will produce a populated recordset, "
+                                           "handed to the host with QueryExecuted. If False, nothing is executed.")
     Q_CLASSINFO("TVLRunTimeControlIcon", "Change default form icon.")
     Q_CLASSINFO("TVLRunTimeControlCaption", "Change default form caption.")
     Q_CLASSINFO("TVLAllowGroupByOption", "Allow user to group fields.")
@@ -90,8 +89,8 @@ class Tarvellv3 : public QWidget, public component::IObjectSafety {
     Q_CLASSINFO("TVLAllowSQLReset", "Allows user to reset the SQL back to it's original state by removing all Query "
                                     "Criteria.")
     Q_CLASSINFO("TVLActiveConnectionString", "TVL Active Connection String.")
-    Q_CLASSINFO("TVLModalForm", "Show TVL Form as  Modal (True/False). (Please note that if form is set to modal, no "
-                                "events will fire until the application has been compiled).")
+    Q_CLASSINFO("TVLModalForm", "Show TVL Form as  Modal (True/False). When modal, TVLShowTarvell returns once the "
+                                "form has closed; the events fire meanwhile.")
     Q_CLASSINFO("TVLDateFormat", "Date format of date Field values. (Depends on Database).")
     Q_CLASSINFO("TVLDisableDefaultExportToExcel", "Disable built in data export to Excel function.")
     Q_CLASSINFO("TVLDateDelimeter", "Date delimeter required to wrap around date value. (Depends on Database)")
@@ -103,7 +102,8 @@ class Tarvellv3 : public QWidget, public component::IObjectSafety {
     Q_CLASSINFO("TVLTablesAndFields", "Add and remove Tables and Fields.")
     Q_CLASSINFO("TVLCalcFieldFunctions", "Add and remove Database Functions to enable users to build Calculated "
                                          "Fields.")
-    Q_CLASSINFO("TVLHelpFileLocation", "Location of applicable Help file. Must be a 'chm' file.")
+    Q_CLASSINFO("TVLHelpFileLocation", "Location of applicable Help file: a local file the desktop opens, usually "
+                                       "an HTML page.")
     Q_CLASSINFO("TVLEnableUserHelp", "Enable User Help. Makes help button visible/invisible")
     Q_CLASSINFO("TVLAllowOpenSavedQuery", "Allow user to open saved queries from within TVL. ")
     Q_CLASSINFO("TVLCloseTarvell", "Force TVL to close and indicate if Save msg should be shown to the user on "
@@ -127,7 +127,7 @@ class Tarvellv3 : public QWidget, public component::IObjectSafety {
     Q_CLASSINFO("TVLUITextRightToLeft", "Determines text display direction and control visual appearance on "
                                         "bidirectional system.")
     Q_CLASSINFO("TVLLanguageDatFileLocation", "Optional Property to set an alternative path to the language dat "
-                                              "file. Default = app.path")
+                                              "file. Default: TVLv3_UI.dat beside the control library.")
     Q_CLASSINFO("TVLUseAliasTablesAndFields", "Set control to use alias table and field names")
     Q_CLASSINFO("TVLGetQuerySQL", "Get current query SQL")
     Q_CLASSINFO("TVLGetAliasQuerySQL", "Get current alias query SQL")
@@ -135,10 +135,11 @@ class Tarvellv3 : public QWidget, public component::IObjectSafety {
     Q_CLASSINFO("TVLCriteriaValueSortAsc", "Criteria value sort order")
     // events
     Q_CLASSINFO("ExportData", "Event fires on the click event of the export data button.")
-    Q_CLASSINFO("QueryExecuted", "Event fires after successful query execution.")
+    Q_CLASSINFO("QueryExecuted", "Event fires after every query execution, also one that failed, ran nothing or "
+                                 "was ended: ErrorNumber is 0 only when the statement ran.")
     Q_CLASSINFO("QuerySaved", "Event fires after a query has been saved by the user.")
     Q_CLASSINFO("QueryDeleted", "Event fires if a user has deleted a query.")
-    Q_CLASSINFO("TVLUnloaded", "Event fires when TVL has successfully unloaded.")
+    Q_CLASSINFO("TVLUnloaded", "Event fires when TVL has unloaded; QueryLoadError says why a load failed.")
     Q_CLASSINFO("OpenSavedQuery", "Event fires when a user requests to open a saved query by clicking the open query "
                                   "button on the UI.")
     Q_CLASSINFO("BeforeQueryExecution", "Event fires on prior to Query execution.")
@@ -157,7 +158,8 @@ public:
     Q_ENUM(TVLJoinTypesEnum)
 
 private:
-    // hidden
+    // hidden; TVLConnectionString and TVLTableString also write gDesignConnectionString and
+    // gDesignTableString at once (NewQuery's fallback)
     Q_PROPERTY(QString TVLConnectionString READ TVLConnectionString WRITE setTVLConnectionString DESIGNABLE false)
     Q_PROPERTY(QString TVLCommandType READ TVLCommandType WRITE setTVLCommandType DESIGNABLE false)
     Q_PROPERTY(qint32 TVLCommandTimeout READ TVLCommandTimeout WRITE setTVLCommandTimeout DESIGNABLE false)

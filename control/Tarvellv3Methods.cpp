@@ -10,6 +10,7 @@
 #include "core/clsField.h"
 #include "core/clsTable.h"
 #include "core/clsTableAndField.h"
+#include "core/bridge/RunOutcomes.h"
 #include "core/bridge/clsBridge.h"
 
 #include <QImage>
@@ -143,6 +144,12 @@ void Tarvellv3::UserControl_Terminate()
     if (!g) {
         setBridge(nullptr);
         return;
+    }
+    // A run still waiting for its statement ends with the designer below, after the bridge has
+    // gone: the host that opened it hears now that it did not finish.
+    if (g->gQueryRunWaiting && IsDesignerLoaded() && oclsBridge2 && g->gBridge == oclsBridge2) {
+        const RunOutcome ended = RunEndedByControlEnd();
+        oclsBridge2->PassSQLandResultRecordset(ended.number, ended.text, g->gExecutedSQL, Recordset::create());
     }
     // A root that a host keeps must not empty a later control's catalogs when it finally goes.
     if (const auto& root = g->gTablesAndFields.peek()) root->EndOfControl();

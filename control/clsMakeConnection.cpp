@@ -6,6 +6,10 @@
 #include "core/SharedConnection.h"
 #include "core/clsTable.h"
 #include "platform/data/DataErrors.h"
+#include "platform/runtime/Errors.h"
+#include "savedquery/format/QueryArchiveLayout.h"
+
+#include <QFileInfo>
 
 namespace tvl {
 
@@ -143,12 +147,22 @@ clsMakeConnection::NewQueryArgs clsMakeConnection::argsFromMap(const QVariantMap
 Status clsMakeConnection::tryOpenQuery(const QString& QueryName, const QString& AltConnection)
 {
     if (IsDesignerLoaded()) return Status();
+    // A named query that is not there is refused now, before the designer opens, and the
+    // control stays in the mode it was in. The designer looks the name up as the store does:
+    // a bare or relative name in the current folder, ".tvl" added unless it ends in it.
+    if (!QueryName.isEmpty()) {
+        const QString archive =
+            savedquery::ArchivePathOf(savedquery::QueryStem(QFileInfo(QueryName).absoluteFilePath()));
+        if (!QFileInfo(archive).isFile())
+            return errors::fileNotFound(kOpenQuerySource,
+                                        QStringLiteral("No saved query %1: the file does not exist.").arg(archive));
+    }
     DesignerGlobalDeclarations& g = G();
     g.gOpenQueryMode = true;
     g.gRebuildUpdateGrid = false;
     g.gConnectionString = AltConnection;
     g.gOpenQueryName = QueryName;
-    return Status();  // nothing above can fail; a failure would carry kOpenQuerySource
+    return Status();
 }
 
 Status clsMakeConnection::tryNewQuery(const NewQueryArgs& a)
@@ -170,7 +184,8 @@ Status clsMakeConnection::tryNewQuery(const NewQueryArgs& a)
         // Without auto-population the timeouts held in the shared state apply.
         Status s = connectStatus(
             MakeDBConnection(a.ConnectionString, g.gConnectionTimeout, g.gCommandTimeout, a.UserName, a.Password));
-        if (designConnection) return Status();  // nothing to fill; a failed connect is not raised
+        // With a design-time connection nothing is filled; a failed connect is told all the same.
+        if (designConnection) return asNewQueryError(s);
         if (s.isOk()) s = FillTablesFromTableString();
         return asNewQueryError(s);
     }

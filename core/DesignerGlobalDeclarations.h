@@ -230,6 +230,13 @@ public:
     bool gShowSaveMsg = false;
     bool gSilentUnload = false;
     QString gQueryLoadError;
+    // How the designer being loaded is shown: a modeless show returns to its caller at once, so
+    // a failure of its load goes to the host (TVLUnloaded) without a message box that would
+    // block the caller.
+    bool gDesignerShownModal = true;
+    // A query run is waiting for its statement: a control that ends meanwhile tells its host
+    // that the run was ended.
+    bool gQueryRunWaiting = false;
     bool gOpenQueryRequested = false;
     bool gOpenQueryMode = false;
     QString gOpenQueryName;

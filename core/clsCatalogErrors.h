@@ -4,6 +4,7 @@
 #include "platform/runtime/Error.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace tvl::catalog_errors {
 
@@ -43,6 +44,14 @@ inline Status fieldAlreadyExists(const QString& name)
 inline Status fieldNotValid(const QString& name)
 {
     return make(1005, QStringLiteral("Add Field"), name, " is not a valid database field. Unable to add field");
+}
+// A field whose table the host named by a bare name that several listed tables share.
+inline Status fieldTableAmbiguous(const QString& name, const QStringList& tables)
+{
+    return Status(number(1005), QStringLiteral("Add Field"),
+                  name + QStringLiteral(" is not a valid database field: the table list holds ") +
+                      tables.join(QStringLiteral(", ")) +
+                      QStringLiteral(". Give the table's schema and catalog. Unable to add field"));
 }
 inline Status fieldNotInCollection(const QString& name)
 {

@@ -2,9 +2,11 @@
 
 #include "core/SqlNames.h"
 #include "core/clsCatalogErrors.h"
+#include "core/clsTable.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataErrors.h"
 #include "platform/data/RecordsetRows.h"
+#include "platform/runtime/Errors.h"
 #include "platform/runtime/FoldedIndex.h"
 
 #include <QHash>
@@ -237,18 +239,74 @@ Status clsField::tryAdd(const QString& FieldName, const QString& TableName, int 
             return RaiseFieldError(NameForMessage(TableName) + QLatin1Char('.') + NameForMessage(FieldName),
                                    frConnection);
     const QuoteChars q = QuoteChars::fromGlobals();
-    const QString field = QuoteName(FieldName, q);
-    const QString table = QuoteAndQualifyTableName(TableName, TableSchema, TableCatalog, q, G().gTableQualifier);
-    return InsertField(field, table, table + QLatin1Char('.') + field, FieldType);
+    const QString built = QuoteAndQualifyTableName(TableName, TableSchema, TableCatalog, q, G().gTableQualifier);
+    const Result<QString> table = listedTableFor(built);
+    // A field named as Item gives it (table.field) under that same table: the host means the field.
+    QString fieldName = FieldName;
+    if (const qsizetype dot = FieldName.lastIndexOf(QLatin1Char('.')); dot > 0) {
+        const QString prefix = FieldName.left(dot);
+        if (rows::sameName(prefix, TableName) || rows::sameName(QuoteName(prefix, q), built) ||
+            (table && rows::sameName(QuoteName(prefix, q), table.value())))
+            fieldName = FieldName.mid(dot + 1);
+    }
+    const QString field = QuoteName(fieldName, q);
+    if (!table) return catalog_errors::fieldTableAmbiguous(built + QLatin1Char('.') + field, ambiguousTables(built));
+    return InsertField(field, table.value(), table.value() + QLatin1Char('.') + field, FieldType);
+}
+
+namespace {
+
+// The part of a stored table name after its qualifiers (the whole name when it has none).
+bool namesTable(const QString& stored, const QString& bare)
+{
+    return rows::sameName(stored, bare) || stored.endsWith(QLatin1Char('.') + bare, Qt::CaseInsensitive);
+}
+
+QString lastPartOf(const QString& tableName)
+{
+    const qsizetype dot = tableName.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? tableName : tableName.mid(dot + 1);
+}
+
+}  // namespace
+
+QStringList clsField::ambiguousTables(const QString& built)
+{
+    QStringList found;
+    const std::shared_ptr<clsTable> tables = G().gTables.peek();
+    if (!tables) return found;
+    const QString bare = lastPartOf(built);
+    const TextCollectionPtr names = tables->TableNames();
+    for (const QString& stored : *names)
+        if (namesTable(stored, bare)) found << stored;
+    return found;
+}
+
+Result<QString> clsField::listedTableFor(const QString& built)
+{
+    // The designer offers a field with its table only: the table as the list holds it. A table
+    // not listed (yet) keeps the name built; one listed under the same bare name with another
+    // qualification is the table meant, and several such tables cannot be told apart.
+    const std::shared_ptr<clsTable> tables = G().gTables.peek();
+    if (!tables) return built;
+    const TextCollectionPtr names = tables->TableNames();
+    for (const QString& stored : *names)
+        if (rows::sameName(stored, built)) return stored;
+    const QStringList candidates = ambiguousTables(built);
+    if (candidates.size() == 1) return candidates.first();
+    if (candidates.size() > 1) return errors::refused(QStringLiteral("Add Field"), QStringLiteral("ambiguous table"));
+    return built;
 }
 
 Status clsField::tryRemove(const QString& FieldName, const QString& TableName, const QString& TableSchema,
                            const QString& TableCatalog)
 {
-    // The names are built exactly as tryAdd stores them, so what was added can be removed.
+    // The names are built exactly as tryAdd stores them (the table as the list holds it), so
+    // what was added can be removed with the same arguments.
     const QuoteChars q = QuoteChars::fromGlobals();
     const QString field = QuoteName(FieldName, q);
-    const QString table = QuoteAndQualifyTableName(TableName, TableSchema, TableCatalog, q, G().gTableQualifier);
+    const QString built = QuoteAndQualifyTableName(TableName, TableSchema, TableCatalog, q, G().gTableQualifier);
+    const QString table = listedTableFor(built).valueOr(built);
 
     RecordsetPtr rs = fieldList();
     Result<int> deleted = rows::deleteRowsWhere(*rs, [&](Recordset& r) {

@@ -82,6 +82,10 @@ public:
     static RecordsetPtr fieldList();
 
 private:
+    // The listed table a host's table name (as built from Add's arguments) means; a failure
+    // when several listed tables share its bare name (those are ambiguousTables).
+    static Result<QString> listedTableFor(const QString& built);
+    static QStringList ambiguousTables(const QString& built);
     TextCollectionPtr collectOfTables(const TextCollection& tableNames, int valueColumn);
     // One row at the end of the list, leaving its position alone; a name too long for the list
     // refuses the row and changes nothing.

@@ -41,7 +41,7 @@ QString dialogTitle(const char* key, const char* fallback)
 
 // The query could not be read: the user is told why before the designer closes, and the host
 // gets the same text with TVLUnloaded (the not-valid message, then the reason on its own line).
-void openFailed(const QString& path, const QString& reason)
+void openFailed(const QString& path, const QString& reason, bool tellUser)
 {
     DesignerGlobalDeclarations& g = G();
     const UIMessage msg = GetUIMessage(QStringLiteral("OpenQuery"), QVariant(), kForm).valueOr({});
@@ -52,7 +52,9 @@ void openFailed(const QString& path, const QString& reason)
     if (!reason.isEmpty()) g.gQueryLoadError += QStringLiteral("\r\n") + reason;
     g.gSilentUnload = true;
     g.gQueryPath.clear();
-    ui::MsgBox(g.gQueryLoadError, ui::vbExclamation, g.gRunTimeControlCaption, designerWindow());
+    // A modeless show of a query the host named returns to its host at once: the host hears it
+    // with TVLUnloaded instead.
+    if (tellUser) ui::MsgBox(g.gQueryLoadError, ui::vbExclamation, g.gRunTimeControlCaption, designerWindow());
 }
 
 // Whether the user may delete a file chosen in the delete dialog: a regular file (not a link)
@@ -153,7 +155,7 @@ std::optional<OpenedQueryView> clsQuery::OpenQuery(const QString& QueryName, boo
 
     Result<OpenedQuery> read = ReadSavedQuery(g.gQueryPath, QuoteChars::of(g));
     if (!read) {
-        openFailed(g.gQueryPath, read.status().description());
+        openFailed(g.gQueryPath, read.status().description(), UserDialog || g.gDesignerShownModal);
         return std::nullopt;
     }
     // A query the host opens by its path shows the user where queries are kept.
@@ -176,17 +178,22 @@ std::optional<OpenedQueryView> clsQuery::OpenQuery(const QString& QueryName, boo
 
 void TellOpenProblems(const QStringList& problems, bool converted)
 {
+    TellOpenProblems(problems, converted, G().gQueryPath);
+}
+
+void TellOpenProblems(const QStringList& problems, bool converted, const QString& queryPath)
+{
     if (problems.isEmpty() && !converted) return;
     DesignerGlobalDeclarations& g = G();
     QString text;
     if (converted)
         text = QStringLiteral("The Query %1 was stored in the older layout of loose files; it was converted into "
                               "one file, which holds every part, and the loose files were removed.")
-                   .arg(g.gQueryPath);
+                   .arg(queryPath);
     if (!problems.isEmpty()) {
         if (!text.isEmpty()) text += QStringLiteral("\r\n");
         text += QStringLiteral("The Query %1 was opened, but:\r\n%2")
-                    .arg(g.gQueryPath, problems.join(QStringLiteral("\r\n")));
+                    .arg(queryPath, problems.join(QStringLiteral("\r\n")));
     }
     ui::MsgBox(text, problems.isEmpty() ? ui::vbInformation : ui::vbExclamation, g.gRunTimeControlCaption,
                designerWindow());

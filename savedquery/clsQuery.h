@@ -17,7 +17,8 @@
 // format/SavedQueryReader.h, connects to the stored database (or the host's alternative),
 // restores the model through format/QueryRestore.h and gives back what the loading window shows
 // of it (its lists and settings) and what could not be restored. A file that cannot be read as a saved query is told to the user, with the
-// reason, and the designer then closes without further questions; the host gets the same text
+// reason (unless a modeless designer opens a query the host named: such a show never waits on a box), and the
+// designer then closes without further questions; the host gets the same text
 // (the "not a valid Query" message and the reason on its last line) with TVLUnloaded. Parts
 // that could not be read and a connection that failed or was refused are told to the user in
 // one message, which also says when the older layout was converted, and the query opens without
@@ -107,6 +108,8 @@ void cmdDeleteQuery_Click();
 // Tells the user, in one message, that an open converted the older loose-file layout and what
 // it could not restore (nothing when it converted nothing and restored all).
 void TellOpenProblems(const QStringList& problems, bool converted = false);
+// The same for the query at queryPath, for a message told after the open (gQueryPath cleared).
+void TellOpenProblems(const QStringList& problems, bool converted, const QString& queryPath);
 
 // The archive path for a query name: its stem (less a final ".tvl") followed by ".tvl".
 QString QueryFilePath(const QString& queryName);

@@ -3,6 +3,7 @@
 // values it adds are offered in the criterion value lists instead of a database search.
 // Public and creatable: hosts create it by name through the class factory, or fill the one
 // the event hands them. Hosts see only AddValue; the designer reads ValueList().
+#include "platform/component/HostEventTypes.h"
 #include "platform/runtime/Collection.h"
 
 #include <QObject>
@@ -10,6 +11,8 @@
 
 namespace tvl {
 
+// QObject stays its only base: hosts convert the event's pointer with
+// component::valueCollectionObject (HostEventTypes.h).
 class clsValueCollection : public QObject {
     Q_OBJECT
 

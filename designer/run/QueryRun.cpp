@@ -4,6 +4,7 @@
 #include "core/DesignerInstance.h"
 #include "core/TranslateAliasSQL.h"
 #include "core/UIMessage.h"
+#include "core/bridge/RunOutcomes.h"
 #include "core/bridge/clsBridge.h"
 #include "core/widgets/DesignerStatus.h"
 #include "core/widgets/DesignerTabs.h"
@@ -199,9 +200,15 @@ void QueryRun::runWithConnection(Run& run)
         ui_.fraProgress->setEnabled(true);  // a display, not a control
         form_.repaint();
         setStatus("ExecuteQuery_Status", "Executing SQL ..");
+        g.gQueryRunWaiting = true;
         const ui::WaitOutcome outcome = wait.run(rs, [this, &run] { showFirstRows(run); });
-        // The window is gone, or closing and waiting for this run: leave everything as it is.
-        if (outcome == ui::WaitOutcome::WindowGone || DesignerClosing()) return;
+        g.gQueryRunWaiting = false;
+        // The window is gone, or closing and waiting for this run: leave everything as it is,
+        // but tell the host that the run did not finish (a control that ended has told it).
+        if (outcome == ui::WaitOutcome::WindowGone || DesignerClosing()) {
+            reportEnded(RunEndedByDesignerClose());
+            return;
+        }
     }
     if (!afterWait(run)) return;
     reportAndShow(run);
@@ -247,6 +254,7 @@ bool QueryRun::afterWait(Run& run)
     holdBuildQuery(false);
     if (state_.mQueryStopRequested) {
         stopCleanUp(run);
+        reportEnded(RunStoppedByUser());
         return false;
     }
     ui_.txtWhereCriteria->setText(QString());
@@ -293,12 +301,26 @@ void QueryRun::runWithoutConnection(Run& run)
     setReady();
     const QString sql =
         run.kind == StatementKind::Select ? g.gExecutedSQL : window::statementBox(ui_, run.kind)->text();
-    if (g.gBridge) g.gBridge->PassSQLandResultRecordset(0, QString(), sql, run.rs, g.rsWhere(), g.rsHaving());
+    // Nothing ran: the host hears why, with the statement it may run itself.
+    const ConnectionPtr& connection = g.gConnection.peek();
+    const RunOutcome outcome =
+        connection && !connection->ConnectionString().isEmpty() ? NotRunWhileRunsAreOff() : NotRunWithoutConnection();
+    if (g.gBridge)
+        g.gBridge->PassSQLandResultRecordset(outcome.number, outcome.text, sql, run.rs, g.rsWhere(), g.rsHaving());
     if (DesignerClosing()) {
         ui::setMousePointer(ui::vbDefault);
         return;
     }
     finish(run);
+}
+
+void QueryRun::reportEnded(const RunOutcome& outcome)
+{
+    DesignerGlobalDeclarations& g = G();
+    if (!g.gBridge) return;
+    // No rows: the host gets an empty, unopened recordset.
+    g.gBridge->PassSQLandResultRecordset(outcome.number, outcome.text, g.gExecutedSQL, Recordset::create(), g.rsWhere(),
+                                         g.rsHaving());
 }
 
 void QueryRun::finish(const Run& run)

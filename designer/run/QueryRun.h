@@ -38,6 +38,10 @@
 
 class QWidget;
 
+namespace tvl {
+struct RunOutcome;
+}
+
 namespace tvl::run {
 
 class QueryRun {
@@ -98,6 +102,8 @@ private:
     // goes on, false when the run has ended.
     bool fail(Run& run, const Status& error, Origin origin, const std::function<Status()>& retry = {});
     void finish(const Run& run);
+    // Tells the host (QueryExecuted) that a run ended before its statement finished.
+    static void reportEnded(const RunOutcome& outcome);
     void showProgress(bool visible);
 
     QWidget& form_;

@@ -22,6 +22,7 @@ frmDesigner* LoadedDesigner() { return qobject_cast<frmDesigner*>(DesignerInstan
 frmDesigner* ShowDesigner(bool modal)
 {
     if (IsDesignerLoaded()) return nullptr;
+    G().gDesignerShownModal = modal;
     QPointer<frmDesigner> form = new frmDesigner;
     form->holdViewWork();  // released at the end of the first show
     form->Form_Load();

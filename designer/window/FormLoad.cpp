@@ -29,6 +29,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QTimer>
 
 namespace tvl::window {
 
@@ -52,10 +53,13 @@ void frmDesigner::Form_Load()
 
 void frmDesigner::loadErrorTail(const Status& error)
 {
-    ui::MsgBox(QStringLiteral("Internal Error unable to load ") + windowTitle() + QStringLiteral("\r\n") +
-                   error.description(),
-               ui::vbCritical, QStringLiteral("Internal Control Error"), this);
-    G().gSilentUnload = true;
+    // The host gets the text with TVLUnloaded; a modeless show does not wait for a message box.
+    DesignerGlobalDeclarations& g = G();
+    g.gQueryLoadError =
+        QStringLiteral("Internal Error unable to load ") + windowTitle() + QStringLiteral("\r\n") + error.description();
+    if (g.gDesignerShownModal)
+        ui::MsgBox(g.gQueryLoadError, ui::vbCritical, QStringLiteral("Internal Control Error"), this);
+    g.gSilentUnload = true;
     Unload();
 }
 
@@ -259,13 +263,30 @@ Result<bool> frmDesigner::loadSavedQuery()
         opened = savedquery::clsQuery().OpenQuery(g.gOpenQueryName, false, altConnection);
     if (opened) {
         ShowRestoredForm(ui, opened->form);
-        savedquery::TellOpenProblems(opened->problems, opened->converted);
+        if (g.gDesignerShownModal || g.gOpenQueryName.isEmpty()) {
+            savedquery::TellOpenProblems(opened->problems, opened->converted);
+        } else if (!opened->problems.isEmpty() || opened->converted) {
+            // A modeless show of a query the host named returns to the host first; the user reads
+            // what could not be restored once the window shows.
+            QTimer::singleShot(0, this, [problems = opened->problems, converted = opened->converted,
+                                         path = g.gQueryPath] {
+                savedquery::TellOpenProblems(problems, converted, path);
+            });
+        }
     }
     if (g.gQueryPath.isEmpty()) {
         Unload();
         return false;
     }
     joinTab_->BuildJoinChain();
+    if (g.gAllowTableSelection && ui.lstPMWTableTo->ListCount() == 0) {
+        // Saved before any table was chosen: it opens as it was, a query with nothing chosen.
+        form_.mQueryFile = g.gQueryPath;
+        g.gQueryPath.clear();
+        if (Status s = mainTabs_->EnableMainTabs(false, QString()); !s) return s;
+        mainTabs_->EnableTableButtons();
+        return true;
+    }
     form_.mTablesChanged = g.gAllowTableSelection;
     if (Status s = mainTabs_->EnableMainTabs(true, QStringLiteral("OpenQuery")); !s) return s;
     // LoadFieldCollections works through gSelectedFields and leaves the available fields in it:

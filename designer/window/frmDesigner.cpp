@@ -20,6 +20,7 @@
 #include "designer/window/SqlView.h"
 #include "designer/window/SqlWindowTabs.h"
 #include "designer/window/TableSelectionTab.h"
+#include "platform/ui/ListBox.h"
 #include "platform/data/RecordsetRows.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/DataGrid.h"
@@ -123,6 +124,15 @@ void frmDesigner::connectHandlers()
 
 savedquery::SaveFormView frmDesigner::saveView() const
 {
+    // The query's tables are those the user chose, which the model takes only when the user
+    // leaves the tables tab (a new designer starts with every catalog table in it): a query
+    // saved before that keeps the chosen ones, none when none was chosen.
+    DesignerGlobalDeclarations& g = G();
+    if (g.gAllowTableSelection) {
+        auto chosen = std::make_shared<TextCollection>();
+        for (int i = 0; i < ui_.lstPMWTableTo->ListCount(); ++i) (void)chosen->Add(ui_.lstPMWTableTo->List(i));
+        g.gSelectedTables = chosen;
+    }
     savedquery::SaveFormView view = ReadSaveFormView(ui_);
     view.queryFile = form_.mQueryFile;
     return view;

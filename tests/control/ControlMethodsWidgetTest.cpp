@@ -9,7 +9,9 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/StringPrinting.h"
 
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -315,7 +317,13 @@ TEST_F(ControlMethods, EveryInstanceReachesTheOneConnectionMakerUntilAnInstanceE
         Tarvellv3 other;
         EXPECT_EQ(other.TVLMakeConnection(), first);
         // A host drives it by name.
-        ASSERT_TRUE(QMetaObject::invokeMethod(first, "OpenQuery", Q_ARG(QString, QStringLiteral("Saved"))));
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid()) << dir.errorString().toStdString();
+        const QString saved = dir.filePath(QStringLiteral("Saved"));
+        QFile file(saved + QStringLiteral(".tvl"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << file.errorString().toStdString();
+        file.close();
+        ASSERT_TRUE(QMetaObject::invokeMethod(first, "OpenQuery", Q_ARG(QString, saved)));
         EXPECT_TRUE(G().gOpenQueryMode);
     }
     EXPECT_FALSE(G().gMakeConnection.isSet());  // released by the other instance's end

@@ -10,6 +10,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/StringPrinting.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -44,6 +45,22 @@ struct LoadedDesigner {
     QObject window;
     LoadedDesigner() { RegisterDesignerInstance(&window); }
     ~LoadedDesigner() { UnregisterDesignerInstance(&window); }
+};
+
+// Saved-query files (their content is not read by OpenQuery) in a folder of their own that is
+// the current folder while this lives, so bare names find them.
+struct SavedQueriesHere {
+    QTemporaryDir dir;
+    QString previous = QDir::currentPath();
+    explicit SavedQueriesHere(const QStringList& names)
+    {
+        for (const QString& name : names) {
+            QFile f(dir.filePath(name + QStringLiteral(".tvl")));
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        QDir::setCurrent(dir.path());
+    }
+    ~SavedQueriesHere() { QDir::setCurrent(previous); }
 };
 
 struct MakeConnection : ::testing::Test {
@@ -270,12 +287,13 @@ TEST_F(MakeConnection, DesignTimeConnectionStringAlone)
     EXPECT_EQ(G().gConnectionTimeout, 5);
 }
 
-TEST_F(MakeConnection, WithBothConnectionStringsNothingIsFilledAndAFailedConnectIsNotRaised)
+TEST_F(MakeConnection, WithBothConnectionStringsNothingIsFilledAndAFailedConnectIsRaised)
 {
     G().gDesignConnectionString = sampleString();
     G().gDesignTableString = QStringLiteral(";Customers");
     maker.NewQuery(QStringLiteral("Provider=SQLite;Data Source=/nonexistent/folder/none.db"));
-    EXPECT_EQ(maker.LastErrorNumber(), 0);
+    EXPECT_NE(maker.LastErrorNumber(), 0);
+    EXPECT_EQ(maker.LastErrorSource(), QStringLiteral("TVLMakeConnection"));
     EXPECT_TRUE(catalogNames().isEmpty());
 
     maker.NewQuery(sampleString(), QString(), QString(), 60, 60, 2, false, true, 0, QString(), QString(), 2);
@@ -333,6 +351,7 @@ TEST_F(MakeConnection, WhileADesignerIsLoadedNewQueryAndOpenQueryChangeNothing)
 
 TEST_F(MakeConnection, OpenQueryPreparesSavedQueryModeAndNewQueryThenConnectsNothing)
 {
+    const SavedQueriesHere saved({QStringLiteral("Monthly")});
     maker.OpenQuery(QStringLiteral("Monthly"), QStringLiteral("Provider=SQLite;Data Source=alt.db"));
     EXPECT_EQ(maker.LastErrorNumber(), 0);
     EXPECT_TRUE(G().gOpenQueryMode);
@@ -348,6 +367,7 @@ TEST_F(MakeConnection, OpenQueryPreparesSavedQueryModeAndNewQueryThenConnectsNot
 
 TEST_F(MakeConnection, AHostPassesAltConnectionByReferenceByName)
 {
+    const SavedQueriesHere saved({QStringLiteral("Monthly"), QStringLiteral("Other")});
     QString alt = QStringLiteral("Provider=SQLite;Data Source=alt.db");
     ASSERT_TRUE(QMetaObject::invokeMethod(&maker, "OpenQuery", Q_ARG(QString, QStringLiteral("Monthly")),
                                           Q_ARG(QString*, &alt)));
@@ -362,7 +382,61 @@ TEST_F(MakeConnection, AHostPassesAltConnectionByReferenceByName)
     EXPECT_TRUE(G().gOpenQueryMode);
 }
 
+TEST_F(MakeConnection, OpenQueryOfAQueryThatIsNotThereFailsAtOnceAndKeepsTheMode)
+{
+    const SavedQueriesHere saved({QStringLiteral("Monthly")});
+    const struct {
+        QString name;
+        bool there;
+    } cases[] = {
+        {QStringLiteral("Monthly"), true},                           // a bare name: the current folder
+        {QStringLiteral("Monthly.tvl"), true},                       // with its extension
+        {saved.dir.filePath(QStringLiteral("Monthly")), true},       // a path
+        {QStringLiteral("Weekly"), false},                           // not there
+        {saved.dir.filePath(QStringLiteral("Monthly.TVL")), false},  // the extension is ".tvl" exactly
+        {QStringLiteral("/nonexistent/folder/Monthly"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        resetDesignerGlobalDeclarations();
+        maker.OpenQuery(c.name, QString());
+        if (c.there) {
+            EXPECT_EQ(maker.LastErrorNumber(), 0);
+            EXPECT_TRUE(G().gOpenQueryMode);
+            continue;
+        }
+        EXPECT_EQ(maker.LastErrorNumber(), 53);
+        EXPECT_EQ(maker.LastErrorSource(), QStringLiteral("TVLMakeDBConnection"));
+        EXPECT_TRUE(maker.LastErrorDescription().contains(QStringLiteral(".tvl")))
+            << maker.LastErrorDescription().toStdString();
+        EXPECT_FALSE(G().gOpenQueryMode);
+        EXPECT_TRUE(G().gOpenQueryName.isEmpty());
+    }
+    // An empty name lets the user choose: nothing to check yet.
+    resetDesignerGlobalDeclarations();
+    maker.OpenQuery(QString(), QString());
+    EXPECT_EQ(maker.LastErrorNumber(), 0);
+    EXPECT_TRUE(G().gOpenQueryMode);
+}
+
 // ---- failures as the host receives them ----
+
+TEST_F(MakeConnection, AnUnusableDesignTimeStringFailsAsTheSameTextGivenDirectly)
+{
+    const QString unusable = QStringLiteral("nonsense;;==");
+    maker.NewQuery(unusable);
+    const qint64 number = maker.LastErrorNumber();
+    const QString description = maker.LastErrorDescription();
+    EXPECT_EQ(number, 3001);
+
+    resetDesignerGlobalDeclarations();
+    G().gDesignConnectionString = unusable;
+    maker.NewQuery();
+    EXPECT_EQ(maker.LastErrorNumber(), number);
+    EXPECT_EQ(maker.LastErrorDescription(), description);
+    EXPECT_EQ(maker.LastErrorSource(), QStringLiteral("TVLMakeConnection"));
+    EXPECT_NE(G().gConnection()->State(), adStateOpen);
+}
 
 struct FailureCase {
     const char* name;

@@ -119,11 +119,13 @@ TEST_F(ControlProperties, SettingEachKindStoresNotifiesAndWritesItsGlobal)
     };
     const QFont font(QStringLiteral("Serif"), 17);
     const Case cases[] = {
+        // hidden, writing NewQuery's fallback at once
+        {"TVLConnectionString", QStringLiteral("Provider=SQLite;Data Source=/x.db"),
+         [] { return QVariant(G().gDesignConnectionString); }},
+        {"TVLTableString", QStringLiteral(";a;b"), [] { return QVariant(G().gDesignTableString); }},
         // stored (hidden included)
-        {"TVLConnectionString", QStringLiteral("Provider=SQLite;Data Source=/x.db"), {}},
         {"TVLCommandType", QStringLiteral("Views"), {}},
         {"TVLCommandTimeout", 5, {}},
-        {"TVLTableString", QStringLiteral(";a;b"), {}},
         {"ConnectionTimeout", 7, {}},
         {"TVLAllowFieldSelection", false, {}},
         {"TVLAllowValueSearch", false, {}},

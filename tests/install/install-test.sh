@@ -8,7 +8,8 @@
 #   - a small host, copied out of the source tree and built with find_package(TVLv3) against the
 #     prefix, registers the installed library, creates the control by class name and opens the
 #     designer offscreen on the installed sample database (a picture of it is kept in the work
-#     folder), and under a real X server (Xvfb) the designer's Help button opens the installed
+#     folder), runs, saves and reopens queries and meets each failure the help names, hearing
+#     each as the help says and never waiting on a message box, and under a real X server (Xvfb) the designer's Help button opens the installed
 #     help's start page through the desktop opener (xdg-open, scripted here);
 #   - the installed demonstration program, started with its desktop entry's command under Xvfb,
 #     shows its start window (pictured in the work folder), registers the installed library for a
@@ -40,6 +41,7 @@ for path in \
     "$TVL_INSTALL_INCLUDE_DIR/platform/component/ControlFactoryInterface.h" \
     "$TVL_INSTALL_INCLUDE_DIR/platform/component/RegistryFile.h" \
     "$TVL_INSTALL_INCLUDE_DIR/platform/component/ComponentIds.h" \
+    "$TVL_INSTALL_INCLUDE_DIR/platform/component/HostEventTypes.h" \
     "$TVL_INSTALL_CMAKE_DIR/TVLv3Config.cmake" \
     "$TVL_INSTALL_CMAKE_DIR/TVLv3ConfigVersion.cmake" \
     "$TVL_INSTALL_LIBDIR/pkgconfig/TVLv3.pc" \
@@ -58,7 +60,7 @@ for path in \
 done
 # Only the host side of the component layer is installed as headers.
 headers=$(cd "$prefix/$TVL_INSTALL_INCLUDE_DIR" && find . -type f | sort | tr '\n' ' ')
-[ "$headers" = "./platform/component/ComponentIds.h ./platform/component/ControlFactoryInterface.h ./platform/component/ControlLoader.h ./platform/component/RegistryFile.h " ] \
+[ "$headers" = "./platform/component/ComponentIds.h ./platform/component/ControlFactoryInterface.h ./platform/component/ControlLoader.h ./platform/component/HostEventTypes.h ./platform/component/RegistryFile.h " ] \
   || { echo "unexpected installed headers: $headers"; exit 1; }
 
 step "desktop entries"
@@ -104,6 +106,10 @@ step "the host opens the designer offscreen on the installed sample database"
 QT_QPA_PLATFORM=offscreen "${host[@]}" "$database" designer "$work/designer.png" || { echo "the host failed"; exit 1; }
 grep -qxF "Library=$(realpath "$library")" "$TVL_REGISTRY_FILE" \
   || { echo "the host did not register the installed library:"; cat "$TVL_REGISTRY_FILE"; exit 1; }
+
+step "the host runs, saves and reopens queries and hears each failure, offscreen"
+mkdir -p "$work/queries"
+QT_QPA_PLATFORM=offscreen "${host[@]}" "$database" outcomes "$work/queries" || { echo "the host failed"; exit 1; }
 
 step "the designer's Help button opens the installed help"
 mkdir -p "$work/opener"

@@ -29,6 +29,7 @@
 #include "savedquery/format/QueryArchive.h"
 #include "tests/support/StringPrinting.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -162,7 +163,11 @@ protected:
     window::frmDesigner* openSaved(const QString& name, const QString& altConnection = QString())
     {
         EXPECT_TRUE(G().gMakeConnection->tryOpenQuery(name, altConnection).isOk());
-        return show();
+        window::frmDesigner* f = show();
+        // The modeless show returned to the host first; what the open tells the user comes once
+        // the host's event loop runs.
+        QCoreApplication::processEvents();
+        return f;
     }
 
     // Saves the query of the open designer, closes it, opens the query into a new designer and
@@ -506,30 +511,38 @@ TEST_F(SavedQueryOpen, FileThatIsNoSavedQueryIsRefusedWithItsReasonToTheUserAndT
     QObject::connect(
         ctl.get(), &control::Tarvellv3::TVLUnloaded, ctl.get(), [&](QString*) { toldBeforeClose = msg.asked().size(); },
         Qt::DirectConnection);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const size_t asked = msg.asked().size();
-        events.clear();
-        QFile::remove(bad);
-        ASSERT_NO_FATAL_FAILURE(c.make());
-        // A relative name is taken from the current folder and reported absolute.
-        const QString previous = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(dir.path()));
-        window::frmDesigner* f = openSaved(q("Notes"));
-        QDir::setCurrent(previous);
-        EXPECT_EQ(f, nullptr);
-        ASSERT_EQ(events.size(), 1) << events.join('|').toStdString();
-        const QString text = events[0].mid(q("TVLUnloaded(").size()).chopped(1);
-        EXPECT_TRUE(text.startsWith(q("%1 is not a valid Query.\r\nUnable to Open Query.\r\n").arg(bad)))
-            << text.toStdString();
-        EXPECT_TRUE(text.section(q("\r\n"), -1).contains(QLatin1String(c.reason))) << text.toStdString();
-        // The user read the same before the designer went.
-        ASSERT_EQ(msg.asked().size(), asked + 1);
-        EXPECT_EQ(msg.asked().back().prompt, text);
-        EXPECT_EQ(msg.asked().back().style, ui::vbExclamation);
-        EXPECT_EQ(toldBeforeClose, asked + 1);
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Notes.tvl"});
-    }
+    for (const bool modal : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(modal ? "modal" : "modeless");
+            set("TVLModalForm", modal);
+            const size_t asked = msg.asked().size();
+            events.clear();
+            QFile::remove(bad);
+            ASSERT_NO_FATAL_FAILURE(c.make());
+            // A relative name is taken from the current folder and reported absolute.
+            const QString previous = QDir::currentPath();
+            ASSERT_TRUE(QDir::setCurrent(dir.path()));
+            window::frmDesigner* f = openSaved(q("Notes"));
+            QDir::setCurrent(previous);
+            EXPECT_EQ(f, nullptr);
+            ASSERT_EQ(events.size(), 1) << events.join('|').toStdString();
+            const QString text = events[0].mid(q("TVLUnloaded(").size()).chopped(1);
+            EXPECT_TRUE(text.startsWith(q("%1 is not a valid Query.\r\nUnable to Open Query.\r\n").arg(bad)))
+                << text.toStdString();
+            EXPECT_TRUE(text.section(q("\r\n"), -1).contains(QLatin1String(c.reason))) << text.toStdString();
+            if (modal) {
+                // The user read the same before the designer went.
+                ASSERT_EQ(msg.asked().size(), asked + 1);
+                EXPECT_EQ(msg.asked().back().prompt, text);
+                EXPECT_EQ(msg.asked().back().style, ui::vbExclamation);
+                EXPECT_EQ(toldBeforeClose, asked + 1);
+            } else {
+                // A modeless show never waits on a box: the host alone is told, before the call returns.
+                EXPECT_EQ(msg.asked().size(), asked);
+            }
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Notes.tvl"});
+        }
 }
 
 TEST_F(SavedQueryOpen, PartsThatCannotBeReadAndAFailedConnectionAreToldAndTheQueryOpens)
@@ -826,6 +839,7 @@ TEST_F(SavedQueryOpen, ScreenshotOfTheOpenMessage)
     f->Unload();
     flushDeletes();
     ASSERT_TRUE(tvltest::writeFile(dir.path() + q("/Notes.tvl"), "my notes"));
+    set("TVLModalForm", true);  // a modal designer shows it
     EXPECT_EQ(openSaved(dir.path() + q("/Notes")), nullptr);
     ASSERT_EQ(msg.asked().size(), 2u);
     const std::unique_ptr<QMessageBox> refused = ui::MakeMessageBox(msg.asked()[1]);

@@ -51,9 +51,10 @@ QString valueText(const QMetaProperty& p, const QVariant& v)
     }
 }
 
-// "Name(type A, type B)" with the parameters that clones leave out in brackets. The types are
-// the meta-object's own, namespaces included: a host connects or invokes by exactly these.
-QString signature(const QMetaMethod& m, int required)
+// "Name(type A, type B)" with the parameters that clones leave out in brackets, after the result
+// type for a method ("void" when it returns nothing). The types are the meta-object's own,
+// namespaces included: a host connects or invokes by exactly these.
+QString signature(const QMetaMethod& m, int required, bool withResult)
 {
     QStringList parts;
     const QList<QByteArray> types = m.parameterTypes();
@@ -63,7 +64,8 @@ QString signature(const QMetaMethod& m, int required)
         if (i >= required) part = u'[' + part + u']';
         parts << part;
     }
-    return QString::fromLatin1(m.name()) + u'(' + parts.join(QStringLiteral(", ")) + u')';
+    const QString result = withResult ? QString::fromLatin1(m.typeName()) + u' ' : QString();
+    return result + QString::fromLatin1(m.name()) + u'(' + parts.join(QStringLiteral(", ")) + u')';
 }
 
 QString helpTextOf(const QMetaObject& meta, const QString& name)
@@ -132,7 +134,7 @@ void addMethods(const QMetaObject& meta, const Notes& notes, ClassReference& c)
             member.note = notes.value({c.name, name});
             c.members.push_back(member);
         }
-        c.members[it->second].signatures << signature(m, required);
+        c.members[it->second].signatures << signature(m, required, !event);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "RunFixture.h"
 
 #include "core/DesignerGlobalDeclarations.h"
+#include "core/bridge/RunOutcomes.h"
 #include "core/widgets/DesignerStatus.h"
 #include "designer/run/ActiveWork.h"
 #include "platform/ui/OptionButton.h"
@@ -11,6 +12,7 @@
 
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QPointer>
 #include <QTabBar>
 
 using namespace tvl;
@@ -25,11 +27,12 @@ const QString kShippersLine =
     QStringLiteral("SELECT Shippers.ShipperID, Shippers.CompanyName, Shippers.Phone FROM Shippers ");
 
 // One report of the Shippers SELECT as a success, with results in the given state.
-void expectShippersReported(const std::vector<tvltest::Executed>& executed, int state)
+// Reported as run (no outcome given) or with what came of it instead.
+void expectShippersReported(const std::vector<tvltest::Executed>& executed, int state, const RunOutcome& outcome = {})
 {
     ASSERT_EQ(executed.size(), 1u);
-    EXPECT_EQ(executed[0].number, 0);
-    EXPECT_EQ(executed[0].error, QString());
+    EXPECT_EQ(executed[0].number, outcome.number);
+    EXPECT_EQ(executed[0].error, outcome.text);
     EXPECT_EQ(executed[0].sql, kShippersLine);
     EXPECT_EQ(executed[0].state, state);
 }
@@ -110,7 +113,9 @@ TEST_F(RunHost, WithoutResultRecordsetsTheHostReceivesTheStatementText)
     execute(f);
 
     EXPECT_EQ(events, QStringList({kBefore, kExecuted}));
-    ASSERT_NO_FATAL_FAILURE(expectShippersReported(executed, adStateClosed));
+    // Nothing ran, and the host hears so (number 3251) with the statement.
+    ASSERT_NO_FATAL_FAILURE(expectShippersReported(executed, adStateClosed, NotRunWhileRunsAreOff()));
+    EXPECT_EQ(executed[0].number, 3251);
     EXPECT_EQ(G().rsQueryResults->State(), adStateClosed);  // nothing was opened
     // Without result recordsets there are no results to show.
     EXPECT_FALSE(f->ui().TabDesigner->TabVisible(4));
@@ -128,7 +133,9 @@ TEST_F(RunHost, WithoutAConnectionTheHostReceivesTheTextAndTheResultsTabIsSelect
     execute(f);
 
     EXPECT_EQ(events, QStringList({kBefore, kExecuted}));
-    ASSERT_NO_FATAL_FAILURE(expectShippersReported(executed, adStateClosed));
+    // Nothing ran (unbound): the host hears so (number 3709) with the statement to run itself.
+    ASSERT_NO_FATAL_FAILURE(expectShippersReported(executed, adStateClosed, NotRunWithoutConnection()));
+    EXPECT_EQ(executed[0].number, 3709);
     EXPECT_TRUE(f->ui().TabDesigner->TabVisible(4));
     EXPECT_EQ(f->ui().TabDesigner->Tab(), 4);
 }
@@ -244,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RejectedStatement,
                                            Rejected{"SELECT abs(-9223372036854775807 - (OrderID * 0 + 1)) FROM Orders",
                                                     "overflow"}));
 
-TEST_F(RunHost, StopDuringASlowStatementLeavesTheGridUnboundAndTellsTheHostNothing)
+TEST_F(RunHost, StopDuringASlowStatementLeavesTheGridUnboundAndTellsTheHostItWasStopped)
 {
     window::frmDesigner* f = showShippers();
     ASSERT_NE(f, nullptr);
@@ -273,8 +280,13 @@ TEST_F(RunHost, StopDuringASlowStatementLeavesTheGridUnboundAndTellsTheHostNothi
     EXPECT_TRUE(disabledWhileRunning);
     EXPECT_TRUE(stopInPlace);  // where Execute stood
     EXPECT_EQ(firstRows, run::QueryRun::kFirstRows);
-    EXPECT_EQ(events, QStringList({kBefore, kBefore}));  // Stop tells the host too; nothing is reported
-    EXPECT_TRUE(executed.empty());
+    // Stop tells the host too, and the run's end says it was stopped.
+    EXPECT_EQ(events, QStringList({kBefore, kBefore, kExecuted}));
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0].number, RunStoppedByUser().number);
+    EXPECT_EQ(executed[0].error, RunStoppedByUser().text);
+    EXPECT_EQ(executed[0].sql, kEndless);
+    EXPECT_EQ(executed[0].state, adStateClosed);
     EXPECT_FALSE(ui.dgrQueryResults->DataSource());
     // The results box says the run was stopped.
     const QString text = ui.txtSQLErrors->text();
@@ -295,6 +307,7 @@ TEST_F(RunHost, StopDuringASlowStatementLeavesTheGridUnboundAndTellsTheHostNothi
     EXPECT_FALSE(run::ActiveWork::isRunning());
 
     // The designer runs the next statement as usual.
+    executed.clear();
     padText(QStringLiteral("SELECT * FROM Shippers"));
     execute(f);
     ASSERT_EQ(executed.size(), 1u);
@@ -388,7 +401,7 @@ TEST_F(RunHost, TheDesignerHoldsStillUntilTheRunEndsWhicheverTabIsInFront)
     EXPECT_EQ(usable, QStringList());
     EXPECT_TRUE(stopUsable);
     EXPECT_TRUE(msg.asked().empty());
-    EXPECT_EQ(events, QStringList({kBefore, kBefore}));
+    EXPECT_EQ(events, QStringList({kBefore, kBefore, kExecuted}));  // the run's end says it was stopped
     EXPECT_FALSE(run::ActiveWork::isRunning());
     EXPECT_TRUE(ui.txtSQLErrors->text().startsWith(QStringLiteral("QUERY STOPPED - ")));
     // The pad is still open and everything held is usable again.
@@ -421,8 +434,9 @@ TEST_F(RunHost, StopOnTheResultsTabStopsTheRun)
         }));
 
     EXPECT_TRUE(stopVisible);
-    EXPECT_TRUE(executed.empty());
-    EXPECT_EQ(events, QStringList({kBefore, kBefore}));
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0].error, RunStoppedByUser().text);
+    EXPECT_EQ(events, QStringList({kBefore, kBefore, kExecuted}));
     EXPECT_TRUE(ui.txtSQLErrors->text().startsWith(QStringLiteral("QUERY STOPPED - ")))
         << ui.txtSQLErrors->text().toStdString();
     EXPECT_EQ(ui.txtSQLErrors->colourAt(0), QColor(128, 64, 0));
@@ -492,7 +506,7 @@ TEST_F(RunHost, TheCloseBoxIsRefusedWhileAStatementRuns)
     EXPECT_EQ(shown, QStringLiteral(" Executing SQL .."));
     EXPECT_TRUE(stillLoaded);
     EXPECT_TRUE(msg.asked().empty());
-    EXPECT_EQ(events, QStringList({kBefore, kBefore}));  // no TVLQueryUnload: refused before it
+    EXPECT_EQ(events, QStringList({kBefore, kBefore, kExecuted}));  // no TVLQueryUnload: refused before it
     EXPECT_TRUE(IsDesignerLoaded());
     EXPECT_EQ(status(f), QStringLiteral(" Ready .."));
 }
@@ -509,10 +523,37 @@ TEST_F(RunHost, ClosingTheDesignerDuringTheRunEndsItAndUnloadsAfterTheWait)
     EXPECT_TRUE(executeAndWhileRunning(
         f, [&] { return stopShown(f); }, [&] { ctl->TVLCloseTarvell(false); }));
 
-    EXPECT_TRUE(executed.empty());
-    EXPECT_EQ(events, QStringList({kBefore, QStringLiteral("TVLQueryUnload(True)"), QStringLiteral("TVLUnloaded()")}));
+    // The host hears that the run did not finish, before the designer's end.
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0].number, -2147217842);
+    EXPECT_EQ(executed[0].error, RunEndedByDesignerClose().text);
+    EXPECT_EQ(executed[0].state, adStateClosed);
+    EXPECT_EQ(events, QStringList({kBefore, QStringLiteral("TVLQueryUnload(True)"), kExecuted,
+                                   QStringLiteral("TVLUnloaded()")}));
     EXPECT_FALSE(IsDesignerLoaded());
     EXPECT_FALSE(G().gConnection.isSet());
+    EXPECT_FALSE(run::ActiveWork::isRunning());
+    flushDeletes();
+    EXPECT_TRUE(form.isNull());
+}
+
+TEST_F(RunHost, DeletingTheControlDuringTheRunTellsTheHostTheRunEnded)
+{
+    window::frmDesigner* f = showShippers();
+    ASSERT_NE(f, nullptr);
+    padText(kEndless);
+    QPointer<window::frmDesigner> form(f);
+    events.clear();
+
+    EXPECT_TRUE(executeAndWhileRunning(
+        f, [&] { return stopShown(f); }, [&] { ctl.reset(); }));
+
+    ASSERT_EQ(executed.size(), 1u);  // once, from the control, before it went
+    EXPECT_EQ(executed[0].number, -2147217842);
+    EXPECT_EQ(executed[0].error, RunEndedByControlEnd().text);
+    EXPECT_EQ(executed[0].sql, kEndless);
+    EXPECT_EQ(events, QStringList({kBefore, kExecuted}));  // the control's end raises nothing else
+    EXPECT_FALSE(IsDesignerLoaded());
     EXPECT_FALSE(run::ActiveWork::isRunning());
     flushDeletes();
     EXPECT_TRUE(form.isNull());

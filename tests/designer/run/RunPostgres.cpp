@@ -5,6 +5,7 @@
 #include "tests/support/PostgresDatabase.h"
 
 #include "core/DesignerGlobalDeclarations.h"
+#include "core/bridge/RunOutcomes.h"
 #include "designer/run/ActiveWork.h"
 
 #include <QCoreApplication>
@@ -103,15 +104,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, RejectedOnPostgres,
                          ::testing::Values(Rejected{"SELECT * FROM %1_missing", "does not exist"},
                                            Rejected{"SELECT 1 / (id - 2) FROM %1 ORDER BY id", "division by zero"}));
 
-TEST_F(RunPostgres, StopDuringALongStatementEndsItWithoutAReport)
+TEST_F(RunPostgres, StopDuringALongStatementEndsItAndSaysSo)
 {
     padText(q("SELECT count(*) FROM generate_series(1, 2000000000)"));
 
     EXPECT_TRUE(executeAndWhileRunning(
         f, [&] { return stopShown(f); }, [&] { QTest::mouseClick(f->ui().cmdRunQuery[1], Qt::LeftButton); }));
 
-    EXPECT_TRUE(executed.empty());
-    EXPECT_EQ(events, QStringList({q("BeforeQueryExecution"), q("BeforeQueryExecution")}));
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0].error, RunStoppedByUser().text);
+    executed.clear();
+    EXPECT_EQ(events, QStringList({q("BeforeQueryExecution"), q("BeforeQueryExecution"), q("QueryExecuted")}));
     EXPECT_FALSE(f->ui().dgrQueryResults->DataSource());
     EXPECT_EQ(status(f), q(" Ready .."));
     EXPECT_TRUE(f->ui().cmdRunQuery[1]->isHidden());
@@ -130,7 +133,8 @@ TEST_F(RunPostgres, ClosingTheDesignerDuringALongStatementUnloadsItAfterTheRun)
     EXPECT_TRUE(executeAndWhileRunning(
         f, [&] { return stopShown(f); }, [&] { ctl->TVLCloseTarvell(false); }));
 
-    EXPECT_TRUE(executed.empty());
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0].error, RunEndedByDesignerClose().text);
     EXPECT_FALSE(IsDesignerLoaded());
     EXPECT_FALSE(run::ActiveWork::isRunning());
     f = nullptr;

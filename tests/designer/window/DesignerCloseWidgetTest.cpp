@@ -237,6 +237,17 @@ TEST_F(DesignerHost, SavedQueryThatCannotBeOpenedClosesWithoutQuestionsAfterTell
     const QString message = QStringLiteral("/nowhere/Orders.tvl is not a valid Query.\r\nUnable to Open Query.\r\n"
                                            "\"/nowhere/Orders.tvl\" does not exist.");
     EXPECT_EQ(events, QStringList({QStringLiteral("TVLUnloaded(%1)").arg(message)}));
+    // Shown modelessly for a query the host named: the host alone is told, no box waits.
+    EXPECT_TRUE(msg.asked().empty());
+    EXPECT_TRUE(G().gQueryLoadError.isEmpty());
+
+    // A modal designer tells the user too.
+    set("TVLModalForm", true);
+    events.clear();
+    G().gOpenQueryMode = true;
+    G().gOpenQueryName = QStringLiteral("/nowhere/Orders.tvl");
+    EXPECT_EQ(show(), nullptr);
+    EXPECT_EQ(events, QStringList({QStringLiteral("TVLUnloaded(%1)").arg(message)}));
     ASSERT_EQ(msg.asked().size(), 1u);
     EXPECT_EQ(msg.asked()[0].prompt, message);
     EXPECT_TRUE(G().gQueryLoadError.isEmpty());

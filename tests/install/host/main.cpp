@@ -4,16 +4,25 @@
 //
 //   tvl_host <database> designer <picture.png>   opens the designer and saves a picture of it
 //   tvl_host <database> help                     opens the designer and presses its Help button
+//   tvl_host <database> outcomes <folder>        runs, saves and reopens queries in <folder> as
+//                                                its user would, and meets each failure the
+//                                                help names, hearing each as the help says
 //
 // Exit status 0 when every step worked; otherwise a message on stderr says which step failed.
+#include "HostHandlers.h"
 #include "platform/component/ComponentIds.h"
 #include "platform/component/ControlLoader.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QItemSelectionModel>
 #include <QPixmap>
 #include <QSharedPointer>
+#include <QTabBar>
+#include <QTextEdit>
 #include <QTextStream>
 #include <QTimer>
 #include <QVariantMap>
@@ -42,6 +51,198 @@ bool listHolds(QWidget* window, const char* listName, const QString& entry)
     for (int row = 0; row < list->model()->rowCount(); ++row)
         if (list->model()->index(row, 0).data().toString() == entry) return true;
     return false;
+}
+
+// ---- the designer used as its user would: controls by their names ----
+
+int listCount(QWidget* window, const char* listName)
+{
+    auto* list = window->findChild<QAbstractItemView*>(QLatin1String(listName));
+    return list && list->model() ? list->model()->rowCount() : -1;
+}
+
+bool pick(QWidget* window, const char* listName, const QString& entry)
+{
+    auto* list = window->findChild<QAbstractItemView*>(QLatin1String(listName));
+    if (!list || !list->model()) return false;
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex at = list->model()->index(row, 0);
+        if (at.data().toString() != entry) continue;
+        list->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+        return true;
+    }
+    return false;
+}
+
+// A button by name; members of a control array carry their number in the property "Index".
+bool click(QWidget* window, const char* name, int index = -1)
+{
+    for (auto* b : window->findChildren<QAbstractButton*>(QLatin1String(name))) {
+        const QVariant at = b->property("Index");
+        if ((index < 0 && at.isValid()) || (index >= 0 && at.toInt() != index)) continue;
+        if (!b->isEnabled()) return false;
+        b->click();
+        return true;
+    }
+    return false;
+}
+
+bool tab(QWidget* window, const char* strip, int index)
+{
+    QWidget* s = window->findChild<QWidget*>(QLatin1String(strip));
+    auto* bar = s ? s->findChild<QTabBar*>() : nullptr;
+    if (!bar) return false;
+    bar->setCurrentIndex(index);
+    return bar->currentIndex() == index;
+}
+
+QString selectText(QWidget* window)
+{
+    auto* box = window->findChild<QTextEdit*>(QStringLiteral("txtSQL"));
+    return box ? box->toPlainText() : QString();
+}
+
+// One table and every field of it chosen, on the Build Query tab.
+bool chooseWholeTable(QWidget* window, const QString& table)
+{
+    return pick(window, "lstPMWTableSelection", table) && click(window, "cmdPMWTableRight") &&
+           tab(window, "TabDesigner", 2) && click(window, "cmdPMWFieldRightAll") && tab(window, "TabDesigner", 3);
+}
+
+// ---- the host's side ----
+
+class Session {
+public:
+    Session(QWidget* control, QObject* maker) : control_(control), maker_(maker) {}
+
+    qint64 error(QObject* o) const { return o->property("LastErrorNumber").toLongLong(); }
+    QString errorText(QObject* o) const { return o->property("LastErrorDescription").toString(); }
+    void newQuery(const QVariantMap& args) { QMetaObject::invokeMethod(maker_, "NewQuery", Q_ARG(QVariantMap, args)); }
+    bool bind(const QString& database)
+    {
+        newQuery({{QStringLiteral("ConnectionString"), QStringLiteral("Provider=SQLite;Data Source=%1").arg(database)},
+                  {QStringLiteral("AutoPopulateTableCollection"), true}});
+        return error(maker_) == 0;
+    }
+    void openQuery(const QString& name)
+    {
+        QMetaObject::invokeMethod(maker_, "OpenQuery", Q_ARG(QString, name), Q_ARG(QString, QString()));
+    }
+    QWidget* show()
+    {
+        QMetaObject::invokeMethod(control_, "TVLShowTarvell");
+        return designerWindow();
+    }
+    void close() { QMetaObject::invokeMethod(control_, "TVLCloseTarvell", Q_ARG(bool, false)); }
+    void save(const QString& name)
+    {
+        QMetaObject::invokeMethod(control_, "TVLSaveQuery", Q_ARG(bool, false), Q_ARG(QString, name));
+    }
+    QObject* catalog(const char* list)
+    {
+        QObject* root = control_->property("TVLTablesAndFields").value<QObject*>();
+        return root ? root->property(list).value<QObject*>() : nullptr;
+    }
+
+private:
+    QWidget* control_;
+    QObject* maker_;
+};
+
+// Each step as the help describes it; the first that goes otherwise is returned.
+QString outcomes(QWidget* control, QObject* maker, const QString& database, const QString& folder)
+{
+    HostHandlers heard;
+    if (!heard.connectTo(control)) return QStringLiteral("an event does not connect by its documented signature");
+    Session host(control, maker);
+
+    // A connection string that does not work fails alike given directly and set as the control's.
+    const QString unusable = QStringLiteral("nonsense;;==");
+    host.newQuery({{QStringLiteral("ConnectionString"), unusable}});
+    const qint64 direct = host.error(maker);
+    if (direct == 0) return QStringLiteral("NewQuery with an unusable connection string reported success");
+    control->setProperty("TVLConnectionString", unusable);
+    host.newQuery({});
+    if (host.error(maker) != direct)
+        return QStringLiteral("NewQuery falling back on TVLConnectionString reported %1, not %2")
+            .arg(host.error(maker))
+            .arg(direct);
+    control->setProperty("TVLConnectionString", QString());
+
+    // Bound: a run, a save, a reopen.
+    if (!host.bind(database)) return QStringLiteral("NewQuery failed: ") + host.errorText(maker);
+    QWidget* designer = host.show();
+    if (!designer) return QStringLiteral("no designer window is shown");
+    if (!chooseWholeTable(designer, QStringLiteral("Shippers"))) return QStringLiteral("cannot choose Shippers");
+    if (!click(designer, "cmdRunQuery", 0)) return QStringLiteral("cannot press Execute");
+    if (heard.runs.size() != 1 || heard.runs[0].number != 0 || heard.runs[0].records != 3)
+        return QStringLiteral("the run did not come back with the three shippers");
+    const QString statement = selectText(designer);
+    const QString shippers = QDir(folder).filePath(QStringLiteral("Shippers"));
+    host.save(shippers);
+    if (heard.saved != QStringList{shippers} || !QFile::exists(shippers + QStringLiteral(".tvl")))
+        return QStringLiteral("TVLSaveQuery did not save ") + shippers;
+    host.close();
+    host.openQuery(shippers);
+    if (host.error(maker) != 0) return QStringLiteral("OpenQuery failed: ") + host.errorText(maker);
+    designer = host.show();
+    if (!designer || selectText(designer) != statement) return QStringLiteral("the saved query reopened otherwise");
+    host.close();
+
+    // A query saved before any table was chosen reopens empty.
+    if (!host.bind(database)) return QStringLiteral("NewQuery failed: ") + host.errorText(maker);
+    designer = host.show();
+    if (!designer) return QStringLiteral("no designer window is shown");
+    const QString empty = QDir(folder).filePath(QStringLiteral("Empty"));
+    host.save(empty);
+    host.close();
+    host.openQuery(empty);
+    designer = host.show();
+    if (!designer || listCount(designer, "lstPMWTableTo") != 0 ||
+        selectText(designer).contains(QStringLiteral("Customers")))
+        return QStringLiteral("the query saved empty reopened with tables");
+    host.close();
+
+    // Open failures: a query that is not there, a file that is no saved query.
+    host.openQuery(QDir(folder).filePath(QStringLiteral("Missing")));
+    if (host.error(maker) != 53)
+        return QStringLiteral("OpenQuery of a missing query reported %1").arg(host.error(maker));
+    const QString damaged = QDir(folder).filePath(QStringLiteral("Damaged.tvl"));
+    QFile file(damaged);
+    if (!file.open(QIODevice::WriteOnly) || file.write("not a query") < 0)
+        return QStringLiteral("cannot write ") + damaged;
+    file.close();
+    host.openQuery(damaged);
+    const qsizetype unloadsBefore = heard.unloaded.size();
+    if (host.show()) return QStringLiteral("a damaged query opened");
+    if (heard.unloaded.size() != unloadsBefore + 1 || !heard.unloaded.last().startsWith(damaged))
+        return QStringLiteral("TVLUnloaded did not tell why the damaged query did not open");
+
+    // Unbound: fields under the table the host means, a run that says nothing ran.
+    QObject* tables = host.catalog("Table");
+    QObject* fields = host.catalog("Field");
+    if (!tables || !fields) return QStringLiteral("TVLTablesAndFields hands out no lists");
+    QMetaObject::invokeMethod(tables, "Add", Q_ARG(QString, QStringLiteral("Shippers")),
+                              Q_ARG(QString, QStringLiteral("main")), Q_ARG(QString, QString()));
+    QMetaObject::invokeMethod(fields, "Add", Q_ARG(QString, QStringLiteral("CompanyName")),
+                              Q_ARG(QString, QStringLiteral("Shippers")), Q_ARG(int, 200));
+    const qint64 added = host.error(fields);
+    // The field goes under the table as the list holds it, however the qualifier stored it.
+    QString listed;
+    QMetaObject::invokeMethod(tables, "Item", Q_RETURN_ARG(QString, listed), Q_ARG(int, 0));
+    QString item;
+    QMetaObject::invokeMethod(fields, "Item", Q_RETURN_ARG(QString, item), Q_ARG(int, 0));
+    if (added != 0 || item != listed + QStringLiteral(".CompanyName"))
+        return QStringLiteral("an unbound field went under %1, the table is listed as %2").arg(item, listed);
+    designer = host.show();
+    if (!designer || !chooseWholeTable(designer, listed))
+        return QStringLiteral("the unbound designer does not offer its table");
+    heard.runs.clear();
+    if (!click(designer, "cmdRunQuery", 0)) return QStringLiteral("cannot press Execute");
+    if (heard.runs.size() != 1 || heard.runs[0].number != 3709)
+        return QStringLiteral("an unbound run was not reported as one that ran nothing");
+    host.close();
+    return QString();
 }
 
 }  // namespace
@@ -98,6 +299,23 @@ int main(int argc, char** argv)
         });
         help->click();
         if (!refused.isEmpty()) return fail(QStringLiteral("Help showed: ") + refused);
+    } else if (mode == QLatin1String("outcomes")) {
+        QMetaObject::invokeMethod(control, "TVLCloseTarvell", Q_ARG(bool, false));
+        // A message box would wait for a user: none may appear.
+        QStringList boxes;
+        QTimer watchdog;
+        QObject::connect(&watchdog, &QTimer::timeout, [&boxes] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                boxes << box->property("text").toString();
+                box->close();
+            }
+        });
+        watchdog.start(50);
+        if (args.size() < 4) return fail(QStringLiteral("outcomes needs a folder"));
+        const QString failed = outcomes(control, maker.data(), database, args[3]);
+        if (!failed.isEmpty()) return fail(failed);
+        if (!boxes.isEmpty()) return fail(QStringLiteral("a message box waited for a user: ") + boxes.join(u'|'));
+        return 0;
     } else {
         return fail(QStringLiteral("unknown mode ") + mode);
     }
