@@ -192,8 +192,8 @@ void TellOpenProblems(const QStringList& problems, bool converted, const QString
                    .arg(queryPath);
     if (!problems.isEmpty()) {
         if (!text.isEmpty()) text += QStringLiteral("\r\n");
-        text += QStringLiteral("The Query %1 was opened, but:\r\n%2")
-                    .arg(queryPath, problems.join(QStringLiteral("\r\n")));
+        text +=
+            QStringLiteral("The Query %1 was opened, but:\r\n%2").arg(queryPath, problems.join(QStringLiteral("\r\n")));
     }
     ui::MsgBox(text, problems.isEmpty() ? ui::vbInformation : ui::vbExclamation, g.gRunTimeControlCaption,
                designerWindow());

@@ -268,10 +268,10 @@ Result<bool> frmDesigner::loadSavedQuery()
         } else if (!opened->problems.isEmpty() || opened->converted) {
             // A modeless show of a query the host named returns to the host first; the user reads
             // what could not be restored once the window shows.
-            QTimer::singleShot(0, this, [problems = opened->problems, converted = opened->converted,
-                                         path = g.gQueryPath] {
-                savedquery::TellOpenProblems(problems, converted, path);
-            });
+            QTimer::singleShot(0, this,
+                               [problems = opened->problems, converted = opened->converted, path = g.gQueryPath] {
+                                   savedquery::TellOpenProblems(problems, converted, path);
+                               });
         }
     }
     if (g.gQueryPath.isEmpty()) {
