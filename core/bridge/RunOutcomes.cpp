@@ -17,22 +17,17 @@ RunOutcome NotRunWhileRunsAreOff()
             QStringLiteral("Nothing was run: TVLCreateQueryRecordset is False. SQL holds the statement.")};
 }
 
-RunOutcome RunStoppedByUser()
+// A run ended early: the same number for every cause, the text says which.
+static RunOutcome RunEndedBy(const char* cause)
 {
     return {qint32(provider_errors::kCancelled),
-            QStringLiteral("The run was ended before the statement finished: the user pressed Stop.")};
+            QStringLiteral("The run was ended before the statement finished: %1.").arg(QLatin1String(cause))};
 }
 
-RunOutcome RunEndedByDesignerClose()
-{
-    return {qint32(provider_errors::kCancelled),
-            QStringLiteral("The run was ended before the statement finished: the designer was closed.")};
-}
+RunOutcome RunStoppedByUser() { return RunEndedBy("the user pressed Stop"); }
 
-RunOutcome RunEndedByControlEnd()
-{
-    return {qint32(provider_errors::kCancelled),
-            QStringLiteral("The run was ended before the statement finished: the control was deleted.")};
-}
+RunOutcome RunEndedByDesignerClose() { return RunEndedBy("the designer was closed"); }
+
+RunOutcome RunEndedByControlEnd() { return RunEndedBy("the control was deleted"); }
 
 }  // namespace tvl

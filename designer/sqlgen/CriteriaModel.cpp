@@ -231,22 +231,20 @@ qsizetype fieldPartLength(const QString& item, const QString& q)
 
 QString QueryFieldDisplayName(const QString& item, const QString& q) { return item.right(fieldPartLength(item, q)); }
 
-QStringList QueryFieldLines(const QStringList& queryFields, const QString& q, const QStringList& shown)
+namespace {
+
+// Which fields' parts are shown by another line too: those lines name their tables. A part met
+// before as the very same text is told by an exact look-up; only the first of each text is
+// compared without regard to case, which costs far more.
+std::vector<bool> SharedFieldParts(const QStringList& queryFields, const std::vector<qsizetype>& partLength)
 {
-    // Each line is written once at its size: a model may list a hundred thousand fields, all of
-    // whose field parts repeat (every table has its "ID").
     const int n = int(queryFields.size());
-    std::vector<qsizetype> partLength(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) partLength[size_t(i)] = fieldPartLength(queryFields[i], q);
     // The field part as a text over the field's own characters, without a copy.
     const auto partAt = [&queryFields, &partLength](int i) {
         const QString& f = queryFields[i];
         const qsizetype length = partLength[size_t(i)];
         return QString::fromRawData(f.constData() + (f.size() - length), length);
     };
-    // A field part shown by an earlier line too: both lines name their tables. A part met before
-    // as the very same text is told by an exact look-up; only the first of each text is compared
-    // without regard to case, which costs far more.
     std::vector<bool> shared(size_t(n), false);
     std::vector<int> groupFirst(static_cast<size_t>(n));  // the first field whose part is the same
     QHash<QStringView, int> exactFirst;
@@ -268,6 +266,29 @@ QStringList QueryFieldLines(const QStringList& queryFields, const QString& q, co
             shared[size_t(i)] = true;
         }
     }
+    return shared;
+}
+
+// Whether a line the list shows already reads as the line of field f would: its field part of
+// the given length and, when named, " (table)" after it.
+bool ShownLineStands(QStringView old, const QString& f, qsizetype part, qsizetype table, bool named)
+{
+    const QStringView partText(f.constData() + (f.size() - part), part);
+    if (old.size() != part + (named ? table + 3 : 0) || old.left(part) != partText) return false;
+    return !named || (old.sliced(part, 2) == u" (" && old.sliced(part + 2, table) == QStringView(f).left(table) &&
+                      old.back() == u')');
+}
+
+}  // namespace
+
+QStringList QueryFieldLines(const QStringList& queryFields, const QString& q, const QStringList& shown)
+{
+    // Each line is written once at its size: a model may list a hundred thousand fields, all of
+    // whose field parts repeat (every table has its "ID").
+    const int n = int(queryFields.size());
+    std::vector<qsizetype> partLength(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) partLength[size_t(i)] = fieldPartLength(queryFields[i], q);
+    const std::vector<bool> shared = SharedFieldParts(queryFields, partLength);
     QStringList lines;
     lines.reserve(n);
     for (int i = 0; i < n; ++i) {
@@ -278,15 +299,9 @@ QStringList QueryFieldLines(const QStringList& queryFields, const QString& q, co
         if (table > 0 && f.at(table - 1) == QLatin1Char('.')) --table;
         const bool named = shared[size_t(i)] && table > 0;
         // A line the list shows already is kept, not written again.
-        if (i < shown.size()) {
-            const QStringView old(shown[i]);
-            const QStringView partText(f.constData() + (f.size() - part), part);
-            if (old.size() == part + (named ? table + 3 : 0) && old.left(part) == partText &&
-                (!named || (old.sliced(part, 2) == u" (" && old.sliced(part + 2, table) == QStringView(f).left(table) &&
-                            old.back() == u')'))) {
-                lines << shown[i];
-                continue;
-            }
+        if (i < shown.size() && ShownLineStands(shown[i], f, part, table, named)) {
+            lines << shown[i];
+            continue;
         }
         if (!named) {
             lines << f.right(part);

@@ -66,6 +66,7 @@ protected:
         EXPECT_TRUE(G().gMakeConnection->tryOpenQuery(path, alternative).isOk());
         window::frmDesigner* f = show();
         EXPECT_NE(f, nullptr);
+        QCoreApplication::processEvents();  // a modeless show tells what it could not restore once it shows
         connected = G().gConnection()->State() == adStateOpen;
         QStringList told;
         for (size_t i = asked; i < msg.asked().size(); ++i) told << msg.asked()[i].prompt;
