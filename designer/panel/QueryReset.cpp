@@ -89,7 +89,7 @@ Status QueryReset::clearModel()
     // The MAKE TABLE name is withdrawn, not only emptied: a committed empty name would let
     // Execute run a statement without its table.
     Status withdrawn;
-    host.runGenerator([&withdrawn](sqlgen::SqlViewState& v) { withdrawn = sqlgen::cmdAddMakeTable_Click(G(), v, 1); });
+    host.runGenerator([&withdrawn](sqlgen::SqlViewState& v) { withdrawn = sqlgen::CommitMakeTableName(G(), v, 1); });
     if (withdrawn.failed()) return withdrawn;
 
     if (Status s = blankRow(g.rsUpdate()); s.failed()) return s;

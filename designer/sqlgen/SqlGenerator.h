@@ -88,7 +88,7 @@ void AssembleAllStatements(DesignerGlobalDeclarations& g, SqlViewState& v);
 // Writes every clause text, rsWhere (its columns and repeated rows) and what AssembleAllStatements writes.
 void RebuildAllSQL(DesignerGlobalDeclarations& g, SqlViewState& v);
 // The Distinct box: the select list and the SELECT statement.
-void chkDistinct_Click(DesignerGlobalDeclarations& g, SqlViewState& v);
+void ApplyDistinct(DesignerGlobalDeclarations& g, SqlViewState& v);
 
 // ---- statement kinds, targets and the APPEND mapping ----
 // An APPEND can be mapped and run: a target table is chosen and the select list names something
@@ -96,26 +96,26 @@ void chkDistinct_Click(DesignerGlobalDeclarations& g, SqlViewState& v);
 // APPEND page, Execute.
 bool AppendTargetReady(const QString& appendTable, const QString& selectClause);
 // Makes kind index current (0..4; anything else does nothing): selects its tab (running
-// TabSQL_Click), reassembles SELECT, enables the GROUP and ORDER modes as the kind allows.
-void optSQLCom_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int index);
+// EnterSqlTab), reassembles SELECT, enables the GROUP and ORDER modes as the kind allows.
+void SelectStatementKind(DesignerGlobalDeclarations& g, SqlViewState& v, int index);
 // The text side of the SQL window's tab change to v.TabSQLTab: scratch mode, default heads,
 // reassembly and the Execute button. The window handles the criteria grid around it (leaving
 // tab 5 runs cmdSQLView_Click first; entering 5 from 0 runs cmdEditWhere_Click).
 // Writes gScratchSQL, the default head of the page entered and its statements.
-void TabSQL_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int previousTab);
+void EnterSqlTab(DesignerGlobalDeclarations& g, SqlViewState& v, int previousTab);
 // DELETE targets: "" and the selected tables (".*" added when dates are delimited by "#"); a
 // restored index is chosen once (gOpenedDeleteTableIndex taken, the DELETE statement assembled).
 void FillDeleteTableCombo(DesignerGlobalDeclarations& g, SqlViewState& v);
-void cmbDelTable_Click(DesignerGlobalDeclarations& g, SqlViewState& v);
+void ApplyDeleteTarget(DesignerGlobalDeclarations& g, SqlViewState& v);
 // A new APPEND target: the bare head, the target's fields for the mapping list and a blank mapping
 // (kept while a restored target is being applied), the mapping tab enabled as AppendTargetReady says.
 // Writes gAppendHead, rsAppend and the APPEND statement.
-void cmbAppendTable_Click(DesignerGlobalDeclarations& g, SqlViewState& v);
+void ApplyAppendTarget(DesignerGlobalDeclarations& g, SqlViewState& v);
 // The MAKE TABLE name committed (0: the box locked, the Remove button in place of Add) or
 // withdrawn (1: the box emptied and unlocked, Add shown and disabled); Execute follows while the
 // MAKE TABLE page is in front; the MAKE TABLE text is assembled again. A name CheckMakeTableName
 // refuses is not committed: nothing changes and the refusal is returned. Other indexes do nothing.
-Status cmdAddMakeTable_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int index);
+Status CommitMakeTableName(DesignerGlobalDeclarations& g, SqlViewState& v, int index);
 // The APPEND mapping (rsAppend) with one column per output field (lstPMWFieldTo), keeping the
 // targets of the fields that stay. Does nothing while the mapping has no columns (BuildAppendMap
 // makes the first one), and keeps the recordset itself while its columns are the output fields

@@ -83,13 +83,13 @@ void AssembleAllStatements(DesignerGlobalDeclarations& g, SqlViewState& v)
     assembleActionStatements(g, v);
 }
 
-void chkDistinct_Click(DesignerGlobalDeclarations& g, SqlViewState& v)
+void ApplyDistinct(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
     BuildSelectSQL(g, v);
     AssembleStatement(g, v, StatementKind::Select);
 }
 
-void optSQLCom_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int index)
+void SelectStatementKind(DesignerGlobalDeclarations& g, SqlViewState& v, int index)
 {
     const std::optional<StatementKind> chosen = statementKindAt(index);
     if (!chosen) return;
@@ -98,7 +98,7 @@ void optSQLCom_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int index)
     if (v.TabSQLTab != tabOf(kind)) {
         const int previous = v.TabSQLTab;
         v.TabSQLTab = tabOf(kind);
-        TabSQL_Click(g, v, previous);
+        EnterSqlTab(g, v, previous);
     }
     if (kind == StatementKind::Select) AssembleStatement(g, v, StatementKind::Select);
     const bool groupOrder = holdsSelectList(kind);
@@ -108,7 +108,7 @@ void optSQLCom_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int index)
     if (const char* focus = statementKindRow(kind).focus) v.focusControl = QString::fromLatin1(focus);
 }
 
-void TabSQL_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int previousTab)
+void EnterSqlTab(DesignerGlobalDeclarations& g, SqlViewState& v, int previousTab)
 {
     const int tab = v.TabSQLTab;
     // Leaving or entering the criteria grid and the scratch pad.
@@ -172,18 +172,18 @@ void FillDeleteTableCombo(DesignerGlobalDeclarations& g, SqlViewState& v)
     if (g.gOpenedDeleteTableIndex > -1) {
         if (g.gOpenedDeleteTableIndex < v.cmbDelTableItems.size()) {
             v.cmbDelTableListIndex = g.gOpenedDeleteTableIndex;
-            cmbDelTable_Click(g, v);
+            ApplyDeleteTarget(g, v);
         }
         g.gOpenedDeleteTableIndex = -1;
     }
 }
 
-void cmbDelTable_Click(DesignerGlobalDeclarations& g, SqlViewState& v)
+void ApplyDeleteTarget(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
     AssembleStatement(g, v, StatementKind::Delete);
 }
 
-void cmbAppendTable_Click(DesignerGlobalDeclarations& g, SqlViewState& v)
+void ApplyAppendTarget(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
     const bool restoring = g.gOpenedAppendTableIndex != -1;
     g.gAppendHead = QStringLiteral("INSERT INTO ");
@@ -206,7 +206,7 @@ void cmbAppendTable_Click(DesignerGlobalDeclarations& g, SqlViewState& v)
     v.enabled.TabAppendTab1 = AppendTargetReady(table, g.gSelectClause);
 }
 
-Status cmdAddMakeTable_Click(DesignerGlobalDeclarations& g, SqlViewState& v, int index)
+Status CommitMakeTableName(DesignerGlobalDeclarations& g, SqlViewState& v, int index)
 {
     if (index == 0) {
         const GeneratorSettings settings = GeneratorSettings::fromGlobals(g);

@@ -74,7 +74,7 @@ void chooseRestoredAppendTarget(DesignerGlobalDeclarations& g, SqlViewState& v)
     if (g.gOpenedAppendTableIndex <= -1) return;
     if (g.gOpenedAppendTableIndex < v.cmbAppendTableItems.size()) {
         v.cmbAppendTableListIndex = g.gOpenedAppendTableIndex;
-        cmbAppendTable_Click(g, v);
+        ApplyAppendTarget(g, v);
     }
     g.gOpenedAppendTableIndex = -1;
 }

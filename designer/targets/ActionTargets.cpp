@@ -30,19 +30,19 @@ void ActionTargets::connect()
 
 void ActionTargets::cmbDelTable_Click()
 {
-    hub_.host().runGenerator([](sqlgen::SqlViewState& v) { sqlgen::cmbDelTable_Click(G(), v); });
+    hub_.host().runGenerator([](sqlgen::SqlViewState& v) { sqlgen::ApplyDeleteTarget(G(), v); });
 }
 
 void ActionTargets::cmbAppendTable_Click()
 {
-    hub_.host().runGenerator([](sqlgen::SqlViewState& v) { sqlgen::cmbAppendTable_Click(G(), v); });
+    hub_.host().runGenerator([](sqlgen::SqlViewState& v) { sqlgen::ApplyAppendTarget(G(), v); });
 }
 
 void ActionTargets::cmdAddMakeTable_Click(int Index)
 {
     Status refusal;
     hub_.host().runGenerator(
-        [&refusal, Index](sqlgen::SqlViewState& v) { refusal = sqlgen::cmdAddMakeTable_Click(G(), v, Index); });
+        [&refusal, Index](sqlgen::SqlViewState& v) { refusal = sqlgen::CommitMakeTableName(G(), v, Index); });
     if (refusal.failed())
         ui::MsgBox(refusal.description(), ui::vbExclamation, G().gRunTimeControlCaption,
                    hub_.ui().txtMakeTable->window());

@@ -54,7 +54,7 @@ void SqlWindowTabs::connect()
 
 void SqlWindowTabs::chkDistinct_Click()
 {
-    form_.runGenerator([](sqlgen::SqlViewState& v) { sqlgen::chkDistinct_Click(G(), v); });
+    form_.runGenerator([](sqlgen::SqlViewState& v) { sqlgen::ApplyDistinct(G(), v); });
 }
 
 void SqlWindowTabs::TabSQL_Click(int PreviousTab)
@@ -76,7 +76,7 @@ void SqlWindowTabs::TabSQL_Click(int PreviousTab)
     if (tab == tabOf(StatementKind::Update)) (void)ui.TabSQLUpdate->setTab(kUpdateTextTab);
     form_.runGenerator([PreviousTab, tab](sqlgen::SqlViewState& v) {
         v.TabSQLTab = tab;
-        sqlgen::TabSQL_Click(G(), v, PreviousTab);
+        sqlgen::EnterSqlTab(G(), v, PreviousTab);
     });
     if (tab == tabOf(StatementKind::Append)) (void)ui.TabAppend->setTab(kAppendTextTab);
     if (tab == kCriteriaTab) showCriteriaColumns(*ui.dgrSQL);
@@ -97,7 +97,7 @@ void SqlWindowTabs::optSQLCom_Click(int Index)
     // Hiding the current tab runs nothing; selecting the shown one runs TabSQL_Click once.
     for (StatementKind k : kStatementKinds) ui.TabSQL->setTabVisible(tabOf(k), k == *kind);
     if (ui.TabSQL->Tab() != tabOf(*kind)) (void)ui.TabSQL->setTab(tabOf(*kind));
-    form_.runGenerator([Index](sqlgen::SqlViewState& v) { sqlgen::optSQLCom_Click(G(), v, Index); });
+    form_.runGenerator([Index](sqlgen::SqlViewState& v) { sqlgen::SelectStatementKind(G(), v, Index); });
 }
 
 }  // namespace tvl::window

@@ -58,7 +58,7 @@ TEST_F(Generator, BareSelectAndOtherKindsAreNotReported)
     EXPECT_EQ(v.txtSQL, s("SELECT \r\nFROM Orders\r\n"));
     EXPECT_TRUE(reports.isEmpty());
 
-    optSQLCom_Click(G(), v, indexOf(StatementKind::Update));
+    SelectStatementKind(G(), v, indexOf(StatementKind::Update));
     reports.clear();
     setItems(G().gSelectedFields, {"Orders.OrderID"});
     RebuildAllSQL(G(), v);  // the SELECT text changes while UPDATE is chosen
@@ -128,13 +128,13 @@ TEST_F(Generator, ChosenKindReportsItsOwnText)
     v.txtMakeTable = s("BigOrders");
     RebuildAllSQL(G(), v);
     reports.clear();
-    optSQLCom_Click(G(), v, indexOf(StatementKind::MakeTable));
+    SelectStatementKind(G(), v, indexOf(StatementKind::MakeTable));
     EXPECT_EQ(v.focusControl, s("txtMakeTable"));
     EXPECT_EQ(reports, QStringList{s("SELECT Orders.OrderID, Orders.Amount  INTO BigOrders FROM Orders ")});
     EXPECT_FALSE(v.enabled.cmdRunQuery0);  // the name is not committed yet
-    optSQLCom_Click(G(), v, indexOf(StatementKind::Select));
+    SelectStatementKind(G(), v, indexOf(StatementKind::Select));
     EXPECT_EQ(reports.size(), 2);
-    optSQLCom_Click(G(), v, 7);  // no such kind
+    SelectStatementKind(G(), v, 7);  // no such kind
     EXPECT_EQ(v.optSQLCom, StatementKind::Select);
 }
 
@@ -142,7 +142,7 @@ TEST_F(Generator, ChosenKindReportsItsOwnText)
 // host in the same rebuild, after the text with the old head.
 TEST_F(Generator, HeadsFollowTheStatementsInOneRebuild)
 {
-    optSQLCom_Click(G(), v, indexOf(StatementKind::Update));
+    SelectStatementKind(G(), v, indexOf(StatementKind::Update));
     RebuildAllSQL(G(), v);
     (void)G().rsUpdate()->SetValue(s("Orders.Status"), s("= 'Closed'"));
     (void)G().rsUpdate()->Update();
@@ -227,10 +227,10 @@ TEST_F(Generator, ARestoredNameThatIsNoTableNameStaysUncommitted)
 TEST_F(Generator, MakeTableNameCommittedAndWithdrawn)
 {
     RebuildAllSQL(G(), v);
-    optSQLCom_Click(G(), v, indexOf(StatementKind::MakeTable));
+    SelectStatementKind(G(), v, indexOf(StatementKind::MakeTable));
     v.txtMakeTable = s("other.Big");
     v.enabled.cmdAddMakeTable0 = true;
-    const Status refused = cmdAddMakeTable_Click(G(), v, 0);
+    const Status refused = CommitMakeTableName(G(), v, 0);
     EXPECT_TRUE(refused.failed());
     EXPECT_FALSE(v.cmdAddMakeTable1Visible);
     EXPECT_FALSE(v.txtMakeTableLocked);
@@ -238,17 +238,17 @@ TEST_F(Generator, MakeTableNameCommittedAndWithdrawn)
 
     v.txtMakeTable = s("Big Orders");
     reports.clear();
-    ASSERT_TRUE(cmdAddMakeTable_Click(G(), v, 0).isOk());
+    ASSERT_TRUE(CommitMakeTableName(G(), v, 0).isOk());
     EXPECT_TRUE(v.cmdAddMakeTable1Visible);
     EXPECT_TRUE(v.txtMakeTableLocked);
     EXPECT_TRUE(v.enabled.cmdRunQuery0);
     EXPECT_EQ(v.txtSQLInto, s("SELECT Orders.OrderID, Orders.Amount INTO [Big Orders]\r\nFROM Orders\r\n"));
     EXPECT_EQ(reports, QStringList{s("SELECT Orders.OrderID, Orders.Amount  INTO [Big Orders] FROM Orders ")});
 
-    ASSERT_TRUE(cmdAddMakeTable_Click(G(), v, 2).isOk());
+    ASSERT_TRUE(CommitMakeTableName(G(), v, 2).isOk());
     EXPECT_TRUE(v.cmdAddMakeTable1Visible);
 
-    ASSERT_TRUE(cmdAddMakeTable_Click(G(), v, 1).isOk());
+    ASSERT_TRUE(CommitMakeTableName(G(), v, 1).isOk());
     EXPECT_TRUE(v.txtMakeTable.isEmpty());
     EXPECT_FALSE(v.txtMakeTableLocked);
     EXPECT_FALSE(v.cmdAddMakeTable1Visible);
@@ -260,11 +260,11 @@ TEST_F(Generator, MakeTableNameCommittedAndWithdrawn)
     EXPECT_FALSE(v.enabled.cmdRunQuery0);
 
     // Away from the MAKE TABLE page, Execute is that page's business.
-    optSQLCom_Click(G(), v, indexOf(StatementKind::Select));
+    SelectStatementKind(G(), v, indexOf(StatementKind::Select));
     v.txtMakeTable = s("Big");
-    ASSERT_TRUE(cmdAddMakeTable_Click(G(), v, 0).isOk());
+    ASSERT_TRUE(CommitMakeTableName(G(), v, 0).isOk());
     ASSERT_TRUE(v.enabled.cmdRunQuery0);
-    ASSERT_TRUE(cmdAddMakeTable_Click(G(), v, 1).isOk());
+    ASSERT_TRUE(CommitMakeTableName(G(), v, 1).isOk());
     EXPECT_TRUE(v.enabled.cmdRunQuery0);
 }
 
@@ -348,30 +348,30 @@ TEST_F(Generator, SqlWindowTabs)
     BuildFromSQL(G(), v);
     G().gUpdateHead.clear();
     v.TabSQLTab = tabOf(StatementKind::Update);
-    TabSQL_Click(G(), v, tabOf(StatementKind::Select));
+    EnterSqlTab(G(), v, tabOf(StatementKind::Select));
     EXPECT_EQ(G().gUpdateHead, s("UPDATE Orders SET "));
     EXPECT_FALSE(v.enabled.cmdRunQuery0);  // no SET value
     v.TabSQLTab = tabOf(StatementKind::Delete);
-    TabSQL_Click(G(), v, tabOf(StatementKind::Update));
+    EnterSqlTab(G(), v, tabOf(StatementKind::Update));
     EXPECT_EQ(G().gDeleteHead, s("DELETE "));
     v.txtSQLScratchPad = s(" ");
     v.TabSQLTab = 6;
-    TabSQL_Click(G(), v, tabOf(StatementKind::Delete));
+    EnterSqlTab(G(), v, tabOf(StatementKind::Delete));
     EXPECT_FALSE(v.enabled.cmdRunQuery0);
     EXPECT_EQ(v.focusControl, s("txtSQLScratchPad"));
     v.txtSQLScratchPad = s("  \r\n\t");  // blanks only: nothing to run
     v.TabSQLTab = 6;
-    TabSQL_Click(G(), v, tabOf(StatementKind::Select));
+    EnterSqlTab(G(), v, tabOf(StatementKind::Select));
     EXPECT_FALSE(v.enabled.cmdRunQuery0);
     v.TabSQLTab = tabOf(StatementKind::Select);
-    TabSQL_Click(G(), v, 6);
+    EnterSqlTab(G(), v, 6);
     v.txtSQLScratchPad = s("\r\nSELECT 1");  // a statement after a line break
     v.TabSQLTab = 6;
-    TabSQL_Click(G(), v, tabOf(StatementKind::Select));
+    EnterSqlTab(G(), v, tabOf(StatementKind::Select));
     EXPECT_TRUE(v.enabled.cmdRunQuery0);
     EXPECT_EQ(G().gScratchSQL, s("\r\nSELECT 1"));
     v.TabSQLTab = tabOf(StatementKind::MakeTable);
-    TabSQL_Click(G(), v, 6);
+    EnterSqlTab(G(), v, 6);
     EXPECT_TRUE(G().gScratchSQL.isEmpty());
     EXPECT_FALSE(v.enabled.cmdRunQuery0);
 }
