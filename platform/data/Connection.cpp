@@ -36,14 +36,12 @@ Status validate(const ConnectionString& cs)
 {
     for (const ConnectionString::Pair& p : cs.pairs()) {
         const QString key = p.key.simplified();
-        if (key.compare(QLatin1String("FILEDSN"), Qt::CaseInsensitive) == 0 ||
-            key.compare(QLatin1String("SAVEFILE"), Qt::CaseInsensitive) == 0)
+        if (ConnectionString::isSettingsFileKey(key))
             return errors::argumentsWrongType(
                 kSource, QStringLiteral("The connection string key %1 is not accepted: it reads or writes "
                                         "connection settings files. Use DSN= or Driver=.")
                              .arg(key.toUpper()));
-        if (key.compare(QLatin1String("Driver"), Qt::CaseInsensitive) == 0 &&
-            (p.value.contains(u'/') || p.value.contains(u'\\')))
+        if (key.compare(QLatin1String("Driver"), Qt::CaseInsensitive) == 0 && ConnectionString::isDriverPath(p.value))
             return errors::argumentsWrongType(
                 kSource, QStringLiteral("Driver= must name a registered ODBC driver, not a file path."));
     }

@@ -98,7 +98,7 @@ Status appendOwnBoxes(QString& out, const ConnectionParts& parts)
         break;
     case ConnectionKind::OdbcDriver:
         if (parts.driver.trimmed().isEmpty()) return partError(QStringLiteral("Choose a driver."));
-        if (parts.driver.contains(u'/') || parts.driver.contains(u'\\'))
+        if (ConnectionString::isDriverPath(parts.driver))
             return partError(QStringLiteral("The driver must be the name of a registered driver, not a file path."));
         append(out, QStringLiteral("Driver"), parts.driver, true);
         break;
@@ -114,7 +114,7 @@ Status checkExtraKey(const QString& key, ConnectionKind kind, const QStringList&
 {
     if (key.contains(u'=') || key.contains(u';') || key.contains(u'{') || key.contains(u'}'))
         return partError(QStringLiteral("The setting name \"%1\" cannot hold '=', ';' or braces.").arg(key));
-    if (is(key, "FILEDSN") || is(key, "SAVEFILE"))
+    if (ConnectionString::isSettingsFileKey(key))
         return partError(
             QStringLiteral("%1 is not accepted: it reads or writes a connection settings file.").arg(key.toUpper()));
     if (ConnectionString::isPasswordKey(key))

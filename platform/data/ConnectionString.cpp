@@ -190,6 +190,15 @@ bool ConnectionString::isPasswordKey(const QString& key)
            k.contains(QLatin1String("password"), Qt::CaseInsensitive);
 }
 
+bool ConnectionString::isSettingsFileKey(const QString& key)
+{
+    const QString k = key.simplified();
+    return k.compare(QLatin1String("FILEDSN"), Qt::CaseInsensitive) == 0 ||
+           k.compare(QLatin1String("SAVEFILE"), Qt::CaseInsensitive) == 0;
+}
+
+bool ConnectionString::isDriverPath(const QString& value) { return value.contains(u'/') || value.contains(u'\\'); }
+
 bool ConnectionString::isUserKey(const QString& key)
 {
     const QString k = key.simplified();

@@ -44,6 +44,10 @@ public:
 
     static bool isPasswordKey(const QString& key);
     static bool isUserKey(const QString& key);
+    // FILEDSN and SAVEFILE: the driver manager reads or writes a connection settings file.
+    static bool isSettingsFileKey(const QString& key);
+    // A Driver= value that names a file (a library to load) instead of a registered driver.
+    static bool isDriverPath(const QString& value);
 
 private:
     std::vector<Pair> pairs_;

@@ -16,8 +16,8 @@ struct RefusedKey {
     const char* why;
 };
 
-// Keys that make a driver or its driver manager load a library, run statements, or read and
-// write settings files, whoever's driver reads them.
+// Keys that make a driver or its driver manager load a library or run statements, whoever's
+// driver reads them (the settings-file keys are refused beside them).
 constexpr std::array kRefused = {
     RefusedKey{"LoadExt", "it loads libraries into the program"},
     RefusedKey{"Setup", "it names a library to load"},
@@ -30,8 +30,6 @@ constexpr std::array kRefused = {
     RefusedKey{"TranslationOption", "it configures a translation library"},
     RefusedKey{"TranslateDLL", "it names a translation library to load"},
     RefusedKey{"TranslateLib", "it names a translation library to load"},
-    RefusedKey{"FILEDSN", "it reads a connection settings file"},
-    RefusedKey{"SAVEFILE", "it writes a connection settings file"},
 };
 
 // Kept keys, under the name the kept string gives them.
@@ -75,9 +73,11 @@ Status checkPair(const QString& key, const QString& value, bool sqlite)
 {
     for (const RefusedKey& r : kRefused)
         if (is(key, r.key)) return refused(key, QLatin1String(r.why));
+    if (ConnectionString::isSettingsFileKey(key))
+        return refused(key, QStringLiteral("it reads or writes a connection settings file"));
     if (sqlite) return {};
     if (is(key, "Driver")) {
-        if (value.contains(u'/') || value.contains(u'\\'))
+        if (ConnectionString::isDriverPath(value))
             return refused(key, QStringLiteral("it names a file to load instead of a registered driver"));
         if (!registeredDriver(value))
             return refused(key, QStringLiteral("\"%1\" is no registered driver, and the driver manager would load "
