@@ -175,14 +175,14 @@ void Recordset::SetState(int state)
         std::lock_guard lock(firstRowsMutex_);
         firstRows_.reset();
     }
-    // The rows dropped go after the state is written: freeing millions of them takes a while,
-    // which the owner, waiting for the state after a Stop, need not wait for.
-    std::shared_ptr<RecordsetStore> dropped;
+    // The rows dropped are freed before the state is written: once the owner reads the closed
+    // state it may let the recordset go, and the fetch thread lets go of it right after, not
+    // only once millions of rows are freed (its connection and provider would go on that thread).
     if (state == adStateClosed && state_.load() != adStateClosed) {
         auto fresh = std::make_shared<RecordsetStore>();
         for (int c = 0; c < store_->fieldCount(); ++c)
             (void)fresh->appendField(store_->field(c));  // the names were already distinct
-        dropped = std::exchange(store_, std::move(fresh));
+        store_ = std::move(fresh);
         resetView();
         updatable_ = false;
     }
