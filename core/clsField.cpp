@@ -10,6 +10,7 @@
 #include "platform/runtime/FoldedIndex.h"
 
 #include <QHash>
+#include <deque>
 
 namespace tvl {
 
@@ -73,6 +74,16 @@ constexpr long kNameSize = 255;  // defined size of the list's text columns
 // tables asked for. Rows the catalog appends itself are added to it as they are written, so a
 // catalog filled from the database is grouped without reading it back. The strings are shared
 // with the list's writer and the collections handed out.
+//
+// The groups of the qualified names also answer FieldTypeOf: the type of every row, and an index
+// from each qualified name (case-folded; the first row of a name wins) to its row. A look-up runs
+// on every criterion commit: it hashes the name as it is given, folding as it goes, and an ASCII
+// name (where folding only lowers A-Z) is looked up without building its folded copy. The index
+// keeps no names of its own: its keys are the grouped values.
+//
+// The catalog keeps one entry for every field of the database, so the values sit in chunks that
+// never move and hold little room unused (a vector doubling as it fills would copy them all and
+// hold up to twice their size).
 struct FieldGroups {
     // Values of one table that follow each other in the list (a table's columns come together).
     struct Run {
@@ -82,12 +93,19 @@ struct FieldGroups {
     const Recordset* list = nullptr;
     quint64 version = 0;
     int column = -1;
-    std::vector<QString> values;               // in list order
+    bool typed = false;                        // the qualified names, with their types
+    std::deque<QString> values;                // in list order
+    std::deque<long> types;                    // typed: the type of each value
+    FoldedIndex typeIndex;                     // typed: a name's first position in values
     QHash<QString, std::vector<Run>> byTable;  // where each table's values are
     QString lastTable;                         // the table of the last value added
     Run* lastRun = nullptr;
 
-    void add(const QString& table, const QString& value)
+    auto keyAt() const
+    {
+        return [this](int i) -> const QString& { return values[size_t(i)]; };
+    }
+    void add(const QString& table, const QString& value, long type)
     {
         if (!lastRun || table != lastTable) {
             lastTable = table;
@@ -97,6 +115,16 @@ struct FieldGroups {
         }
         values.push_back(value);
         ++lastRun->count;
+        if (typed) {
+            types.push_back(type);
+            (void)typeIndex.addIfAbsent(int(values.size()) - 1, value, keyAt());
+        }
+    }
+    long typeOf(const QString& qualifiedName) const
+    {
+        const int at = isAscii(qualifiedName) ? typeIndex.find(qualifiedName, keyAt())
+                                              : typeIndex.find(qualifiedName.toCaseFolded(), keyAt());
+        return at < 0 ? 0 : types[size_t(at)];
     }
     bool current(const Recordset& rs, int col) const
     {
@@ -104,52 +132,17 @@ struct FieldGroups {
     }
     void start(const Recordset& rs, int col)
     {
-        *this = FieldGroups();
+        // Values, types and runs are cleared in place: the groups point into themselves.
         list = &rs;
         version = rs.RowsVersion();
         column = col;
-    }
-};
-
-// The type of each qualified name of the list (case-folded; the first row of a name wins), current
-// while the list holds the rows version it was built at. Rows the catalog appends itself are added
-// as they are written, as for FieldGroups.
-//
-// A look-up runs on every criterion commit: it hashes the name as it is given, folding as it goes,
-// and an ASCII name (where folding only lowers A-Z) is looked up without building its folded copy.
-// The keys are the list's own names (shared, not copied: the catalog holds one for every field of
-// the database), compared without regard to case as the index folds them.
-struct FieldTypeIndex {
-    struct Entry {
-        QString key;  // as the list holds it
-        long type;
-    };
-    struct KeyAt {
-        const std::vector<Entry>* entries;
-        const QString& operator()(int i) const { return (*entries)[size_t(i)].key; }
-    };
-    KeyAt keyAt() const { return KeyAt{&entries}; }
-    const Recordset* list = nullptr;
-    quint64 version = 0;
-    std::vector<Entry> entries;
-    FoldedIndex index;  // folded key -> position in entries
-
-    bool current(const Recordset& rs) const { return list == &rs && version == rs.RowsVersion(); }
-    void reserve(qsizetype n)
-    {
-        entries.reserve(size_t(n));
-        index.reserve(int(n), keyAt());
-    }
-    void add(const QString& qualifiedName, long type)
-    {
-        if (index.addIfAbsent(int(entries.size()), qualifiedName, keyAt()) < 0)
-            entries.push_back({qualifiedName, type});
-    }
-    long typeOf(const QString& qualifiedName) const
-    {
-        const int at = isAscii(qualifiedName) ? index.find(qualifiedName, keyAt())
-                                              : index.find(qualifiedName.toCaseFolded(), keyAt());
-        return at < 0 ? 0 : entries[size_t(at)].type;
+        typed = col == clsField::colTableandFieldNames;
+        values.clear();
+        types.clear();
+        typeIndex.clear();
+        byTable.clear();
+        lastTable.clear();
+        lastRun = nullptr;
     }
 
 private:
@@ -161,15 +154,17 @@ private:
     }
 };
 
-const FieldGroups& clsField::groupsOf(Recordset& rs, int column)
+FieldGroups& clsField::groupsOf(Recordset& rs, int column)
 {
-    if (!groups_) groups_ = std::make_unique<FieldGroups>();
-    FieldGroups& g = *groups_;
+    std::unique_ptr<FieldGroups>& slot = column == colTableandFieldNames ? groups_ : nameGroups_;
+    if (!slot) slot = std::make_unique<FieldGroups>();
+    FieldGroups& g = *slot;
     if (g.current(rs, column)) return g;
     g.start(rs, column);
     if (rows::rowCount(rs) > 0) {
         for (Status s = rs.MoveFirst(); s && !rs.EOF(); s = rs.MoveNext())
-            g.add(rs.Value(clsField::colTableName).toString(), rs.Value(column).toString());
+            g.add(rs.Value(clsField::colTableName).toString(), rs.Value(column).toString(),
+                  g.typed ? static_cast<long>(rs.Value(colFieldType).toLongLong()) : 0);
         (void)rs.MoveFirst();
     }
     g.version = rs.RowsVersion();
@@ -182,9 +177,6 @@ clsField::clsField()
     G().rsFieldList = ownList_;
     groups_ = std::make_unique<FieldGroups>();
     groups_->start(*ownList_, colTableandFieldNames);  // empty, and grouped as it fills
-    types_ = std::make_unique<FieldTypeIndex>();
-    types_->list = ownList_.get();  // empty, and indexed as it fills
-    types_->version = ownList_->RowsVersion();
 }
 
 clsField::~clsField()
@@ -358,7 +350,6 @@ Status clsField::appendRow(Recordset& rs, const QString& FieldName, const QStrin
     if (rs.State() != adStateOpen)
         return rows::appendRow(rs, {FieldName, qint64(FieldType), TableName, TableandFieldNames});
     const bool grouped = groups_ && groups_->current(rs, colTableandFieldNames);
-    const bool indexed = types_ && types_->current(rs);
     Recordset::RowWriter w(rs);
     w.setText(colFieldName, FieldName);
     w.setInt(colFieldType, FieldType);
@@ -366,12 +357,8 @@ Status clsField::appendRow(Recordset& rs, const QString& FieldName, const QStrin
     w.setText(colTableandFieldNames, TableandFieldNames);
     Status s = w.endRow();
     if (s && grouped) {
-        groups_->add(TableName, TableandFieldNames);
+        groups_->add(TableName, TableandFieldNames, FieldType);
         groups_->version = rs.RowsVersion();
-    }
-    if (s && indexed) {
-        types_->add(TableandFieldNames, FieldType);
-        types_->version = rs.RowsVersion();
     }
     return s;
 }
@@ -397,19 +384,9 @@ long clsField::FieldTypeOf(const QString& tableAndFieldName)
 {
     RecordsetPtr rs = fieldList();
     if (rows::rowCount(*rs) == 0) return 0;
-    if (!types_) types_ = std::make_unique<FieldTypeIndex>();
-    FieldTypeIndex& index = *types_;
-    if (!index.current(*rs)) {
-        index = FieldTypeIndex();
-        index.list = rs.get();
-        index.reserve(qsizetype(rows::rowCount(*rs)));
-        for (Status s = rs->MoveFirst(); s && !rs->EOF(); s = rs->MoveNext())
-            index.add(rs->Value(colTableandFieldNames).toString(),
-                      static_cast<long>(rs->Value(colFieldType).toLongLong()));
-        index.version = rs->RowsVersion();
-    }
+    const FieldGroups& groups = groupsOf(*rs, colTableandFieldNames);
     (void)rs->MoveFirst();
-    return index.typeOf(tableAndFieldName);
+    return groups.typeOf(tableAndFieldName);
 }
 
 TextCollectionPtr clsField::FieldsOfTables(const TextCollection& tableNames)

@@ -19,7 +19,6 @@
 namespace tvl {
 
 struct FieldGroups;
-struct FieldTypeIndex;
 
 class clsField : public clsAutomationBase {
     Q_OBJECT
@@ -91,10 +90,11 @@ private:
     // refuses the row and changes nothing.
     Status appendRow(Recordset& list, const QString& FieldName, const QString& TableName,
                      const QString& TableandFieldNames, long FieldType);
-    const FieldGroups& groupsOf(Recordset& list, int column);
+    // The groups of a column of the list, made again when the rows changed.
+    FieldGroups& groupsOf(Recordset& list, int column);
     RecordsetPtr ownList_;
-    std::unique_ptr<FieldGroups> groups_;    // the list's values grouped by table
-    std::unique_ptr<FieldTypeIndex> types_;  // the type of each qualified name
+    std::unique_ptr<FieldGroups> groups_;      // the qualified names by table, with their types
+    std::unique_ptr<FieldGroups> nameGroups_;  // the field names by table, made when asked for
 };
 
 }  // namespace tvl

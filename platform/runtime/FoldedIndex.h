@@ -3,9 +3,10 @@
 // points case-folded one by one, as QString::toCaseFolded and the case-insensitive compare
 // fold them). It keeps no copy of the keys: the owner stores them and hands a function that
 // gives the key of a position. Open addressing with linear probing, at most four fifths full; a
-// bucket keeps part of its key's hash, so a look-up costs one hash and usually one compare of
-// texts, and lists of a hundred thousand names (the fields of thousands of tables) are indexed in
-// about ten bytes a name.
+// bucket keeps the upper half of its key's hash, which also picks its home bucket, so a look-up
+// costs one hash and usually one compare of texts, and growing moves the buckets without reading
+// a key again (a list filled name by name doubles its buckets many times). Lists of a hundred
+// thousand names (the fields of thousands of tables) are indexed in about ten bytes a name.
 #include <QString>
 #include <algorithm>
 #include <cstdint>
@@ -41,7 +42,8 @@ public:
         return h;
     }
     static bool sameKey(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-    bool matches(const QString& a, const QString& b) const { return exact_ ? a == b : sameKey(a, b); }
+    // Names are mostly asked for as they were stored: the plain compare answers those first.
+    bool matches(const QString& a, const QString& b) const { return a == b || (!exact_ && sameKey(a, b)); }
 
     int size() const { return keys_; }
     void clear()
@@ -55,21 +57,21 @@ public:
     int find(const QString& key, const KeyAt& keyAt) const
     {
         if (keys_ == 0) return -1;
-        const quint64 h = hashOf(key);
+        const quint32 tag = tagOf(hashOf(key));
         const size_t mask = buckets_.size() - 1;
-        for (size_t b = size_t(h) & mask;; b = (b + 1) & mask) {
+        for (size_t b = tag & mask;; b = (b + 1) & mask) {
             const Bucket& k = buckets_[b];
             if (k.pos < 0) return -1;
-            if (k.tag == tagOf(h) && matches(keyAt(k.pos), key)) return k.pos;
+            if (k.tag == tag && matches(keyAt(k.pos), key)) return k.pos;
         }
     }
 
     // Adds a position whose key is not in the index yet.
     template <class KeyAt>
-    void add(int pos, const QString& key, const KeyAt& keyAt)
+    void add(int pos, const QString& key, const KeyAt&)
     {
-        if (!roomFor(keys_ + 1, buckets_.size())) grow(std::max<size_t>(16, buckets_.size() * 2), keyAt);
-        place(pos, hashOf(key));
+        if (!roomFor(keys_ + 1, buckets_.size())) grow(std::max<size_t>(16, buckets_.size() * 2));
+        place(pos, tagOf(hashOf(key)));
         ++keys_;
     }
 
@@ -78,13 +80,13 @@ public:
     template <class KeyAt>
     int addIfAbsent(int pos, const QString& key, const KeyAt& keyAt)
     {
-        if (!roomFor(keys_ + 1, buckets_.size())) grow(std::max<size_t>(16, buckets_.size() * 2), keyAt);
-        const quint64 h = hashOf(key);
+        if (!roomFor(keys_ + 1, buckets_.size())) grow(std::max<size_t>(16, buckets_.size() * 2));
+        const quint32 tag = tagOf(hashOf(key));
         const size_t mask = buckets_.size() - 1;
-        size_t b = size_t(h) & mask;
+        size_t b = tag & mask;
         for (; buckets_[b].pos >= 0; b = (b + 1) & mask)
-            if (buckets_[b].tag == tagOf(h) && matches(keyAt(buckets_[b].pos), key)) return buckets_[b].pos;
-        buckets_[b] = Bucket{pos, tagOf(h)};
+            if (buckets_[b].tag == tag && matches(keyAt(buckets_[b].pos), key)) return buckets_[b].pos;
+        buckets_[b] = Bucket{pos, tag};
         ++keys_;
         return -1;
     }
@@ -92,17 +94,17 @@ public:
     // Takes out a position with its key; the buckets after it in its run move back, so every
     // key stays reachable from its home bucket.
     template <class KeyAt>
-    void remove(int pos, const QString& key, const KeyAt& keyAt)
+    void remove(int pos, const QString& key, const KeyAt&)
     {
         const size_t mask = buckets_.size() - 1;
-        size_t b = size_t(hashOf(key)) & mask;
+        size_t b = tagOf(hashOf(key)) & mask;
         while (buckets_[b].pos != pos) b = (b + 1) & mask;
         buckets_[b].pos = -1;
         --keys_;
         for (size_t next = (b + 1) & mask; buckets_[next].pos >= 0; next = (next + 1) & mask) {
             const Bucket moving = buckets_[next];
             buckets_[next].pos = -1;
-            place(moving.pos, hashOf(keyAt(moving.pos)));
+            place(moving.pos, moving.tag);
         }
     }
 
@@ -117,24 +119,24 @@ public:
         while (!roomFor(std::max(keys, room), size)) size *= 2;
         buckets_.assign(size, Bucket{});
         for (int i = 0; i < count; ++i)
-            if (indexed(i)) place(i, hashOf(keyAt(i)));
+            if (indexed(i)) place(i, tagOf(hashOf(keyAt(i))));
         keys_ = keys;
     }
 
     // Room for `keys` keys without growing.
     template <class KeyAt>
-    void reserve(int keys, const KeyAt& keyAt)
+    void reserve(int keys, const KeyAt&)
     {
         if (!roomFor(keys, buckets_.size())) {
             size_t size = 16;
             while (!roomFor(keys, size)) size *= 2;
-            grow(size, keyAt);
+            grow(size);
         }
     }
 
 private:
-    // The position (-1: empty) and the upper bits of its key's hash, so most mismatches are told
-    // apart without comparing texts.
+    // The position (-1: empty) and the upper half of its key's hash: its low bits pick the home
+    // bucket, all of it tells most mismatches apart without comparing texts.
     struct Bucket {
         qint32 pos = -1;
         quint32 tag = 0;
@@ -143,22 +145,22 @@ private:
     // Whether `keys` keys fit `buckets` buckets: at most four fifths full, one always empty.
     static bool roomFor(int keys, size_t buckets) { return size_t(keys) * 5 < buckets * 4; }
 
-    void place(int pos, quint64 h)
+    void place(int pos, quint32 tag)
     {
         const size_t mask = buckets_.size() - 1;
-        size_t b = size_t(h) & mask;
+        size_t b = tag & mask;
         while (buckets_[b].pos >= 0) b = (b + 1) & mask;
-        buckets_[b] = Bucket{pos, tagOf(h)};
+        buckets_[b] = Bucket{pos, tag};
     }
 
-    template <class KeyAt>
-    void grow(size_t size, const KeyAt& keyAt)
+    // The buckets move by their tags: no key is read or hashed again.
+    void grow(size_t size)
     {
         std::vector<Bucket> old;
         old.swap(buckets_);
         buckets_.assign(size, Bucket{});
         for (const Bucket& b : old)
-            if (b.pos >= 0) place(b.pos, hashOf(keyAt(b.pos)));
+            if (b.pos >= 0) place(b.pos, b.tag);
     }
 
     std::vector<Bucket> buckets_;  // a power of two of them, at most four fifths full

@@ -262,6 +262,19 @@ TEST_F(UnboundCatalog, FieldsOfTablesFollowsEveryChangeOfTheRows)
     EXPECT_EQ(fieldsOf({"T1"}), QStringList());
     fields().Add(QStringLiteral("E"), QStringLiteral("T1"));
     EXPECT_EQ(fieldsOf({"T1"}), (QStringList{"T1.E"}));
+
+    // The bare names and the qualified names are asked for in turn, with rows added between.
+    auto namesOf = [this](const QStringList& tableNames) {
+        TextCollection wanted;
+        for (const QString& t : tableNames) wanted.Add(t);
+        const TextCollectionPtr found = fields().FieldNamesOfTables(wanted);
+        return QStringList(found->begin(), found->end());
+    };
+    EXPECT_EQ(namesOf({"T1"}), (QStringList{"E"}));
+    fields().Add(QStringLiteral("F"), QStringLiteral("T1"), adInteger);
+    EXPECT_EQ(namesOf({"T1"}), (QStringList{"E", "F"}));
+    EXPECT_EQ(fieldsOf({"T1"}), (QStringList{"T1.E", "T1.F"}));
+    EXPECT_EQ(fields().FieldTypeOf(QStringLiteral("T1.F")), adInteger);
 }
 
 // A field's type is answered from the rows as they are now: after adds, removals, an edit of the
