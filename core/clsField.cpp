@@ -132,17 +132,11 @@ struct FieldGroups {
     }
     void start(const Recordset& rs, int col)
     {
-        // Values, types and runs are cleared in place: the groups point into themselves.
+        *this = FieldGroups();
         list = &rs;
         version = rs.RowsVersion();
         column = col;
         typed = col == clsField::colTableandFieldNames;
-        values.clear();
-        types.clear();
-        typeIndex.clear();
-        byTable.clear();
-        lastTable.clear();
-        lastRun = nullptr;
     }
 
 private:
