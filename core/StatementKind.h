@@ -42,17 +42,21 @@ struct StatementKindSyntax {
     std::array<std::string_view, 4> keywords;
     AliasJoin aliasJoin;
     bool aliasBareFieldNames;  // its text names columns without their table (the APPEND column list)
+    // The host's GetSQL answers its text, and opening the scratch pad keeps it as the pad's
+    // reference; an APPEND or MAKE TABLE text is neither (the pad keeps the last reference).
+    bool textOffered;
 };
 
 inline constexpr std::array<StatementKindSyntax, kStatementKindCount> kStatementKindSyntax{{
-    {StatementKind::Select, "SELECT", {"SELECT"}, AliasJoin::SelectThenRest, false},
-    {StatementKind::Update, "UPDATE", {"UPDATE", " SET "}, AliasJoin::RestOnly, false},
-    {StatementKind::Delete, "DELETE", {"DELETE", " SET "}, AliasJoin::RestOnly, false},
-    {StatementKind::Append, "APPEND", {"SELECT", "INSERT", " INTO ", " SET "}, AliasJoin::AppendLines, true},
+    {StatementKind::Select, "SELECT", {"SELECT"}, AliasJoin::SelectThenRest, false, true},
+    {StatementKind::Update, "UPDATE", {"UPDATE", " SET "}, AliasJoin::RestOnly, false, true},
+    {StatementKind::Delete, "DELETE", {"DELETE", " SET "}, AliasJoin::RestOnly, false, true},
+    {StatementKind::Append, "APPEND", {"SELECT", "INSERT", " INTO ", " SET "}, AliasJoin::AppendLines, true, false},
     {StatementKind::MakeTable,
      "MAKE TABLE",
      {"SELECT", "DROP TABLE", "INTO", " SET "},
      AliasJoin::SelectThenRest,
+     false,
      false},
 }};
 

@@ -118,9 +118,8 @@ QString clsBridge::GetSQL() const
     const DesignerHooks& hooks = designerHooks();
     if (!IsDesignerLoaded() || !hooks.chosenStatementKind || !hooks.statementText) return QString();
     const std::optional<StatementKind> kind = hooks.chosenStatementKind();
-    // APPEND, MAKE TABLE or none chosen: no text.
-    if (kind != StatementKind::Select && kind != StatementKind::Update && kind != StatementKind::Delete)
-        return QString();
+    // None chosen, or a kind whose text is not offered (APPEND, MAKE TABLE): no text.
+    if (!kind || !statementKindSyntax(*kind).textOffered) return QString();
     return oneLine(TranslateAliasSQL(G(), hooks.statementText(*kind), *kind));
 }
 

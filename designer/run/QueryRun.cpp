@@ -134,9 +134,9 @@ void QueryRun::execute()
         sql = g.gScratchSQL;  // run as typed
         run.sourceLine = SourceLine(true, g.gQueryFileTitle, runMessage(kScratchSourceMessage));
     } else {
-        // UPDATE and DELETE preview the rows they would touch; every other kind runs the SELECT
-        // statement, which is also the row source of APPEND and MAKE TABLE.
-        sql = run.kind == StatementKind::Update || run.kind == StatementKind::Delete
+        // A kind without a select list (UPDATE, DELETE) previews the rows it would touch; every
+        // other kind runs the SELECT statement, which is also the row source of APPEND and MAKE TABLE.
+        sql = !holdsSelectList(run.kind)
                   ? QStringLiteral("SELECT * ") + g.gFromClause + QLatin1Char(' ') + g.gWhereClause
                   : ui_.txtSQL->text();
         if (g.gUseAliasTablesAndFields) sql = TranslateAliasSQL(g, sql, StatementKind::Select);

@@ -68,8 +68,7 @@ void ScratchPad::openPad()
     DesignerGlobalDeclarations& g = G();
     // The reference is the chosen statement's text; APPEND and MAKE TABLE keep the last one.
     const StatementKind kind = ChosenStatementKind(ui_);
-    if (kind == StatementKind::Select || kind == StatementKind::Update || kind == StatementKind::Delete)
-        g.gScratchSnapshotSQL = window::statementBox(ui_, kind)->text();
+    if (statementKindSyntax(kind).textOffered) g.gScratchSnapshotSQL = window::statementBox(ui_, kind)->text();
     ui_.TabSQL->setTabVisible(sqlgen::kScratchTab, true);
     (void)ui_.TabSQL->setTab(sqlgen::kScratchTab);  // the tab handler makes the pad the run source
     ui_.TabSQL->setFocus();

@@ -75,13 +75,16 @@ void BuildAppendHead(DesignerGlobalDeclarations& g, SqlViewState& v);
 // the restored MAKE TABLE name, and gLastModifiedSQL when the kind is the chosen one.
 void AssembleStatement(DesignerGlobalDeclarations& g, SqlViewState& v, StatementKind kind);
 
-// Every statement text from the current clause texts, in one order for every caller:
-// SELECT, UPDATE, APPEND, DELETE, MAKE TABLE, then BuildUpdateHead and BuildAppendHead.
-// The heads come last because they read the SET and APPEND mapping rows and assemble their own
-// statement again, so UPDATE and APPEND end with the new heads; with one of those two chosen, a
-// host may therefore get QueryModified twice (old head, then new head), with any other kind at
-// most once. DELETE and MAKE TABLE read no head, so their place before the heads changes no text.
+// Every statement text from the current clause texts: each kind's in the kinds' order (SELECT,
+// UPDATE, DELETE, APPEND, MAKE TABLE), then BuildUpdateHead and BuildAppendHead. Among the kinds
+// the order changes nothing: an assembler reads and writes only its own head, box and Execute
+// (on its own page), and only the chosen kind tells the host. The heads come last because they
+// read the SET and APPEND mapping rows and assemble their own statement again, so UPDATE and
+// APPEND end with the new heads; with one of those two chosen, a host may therefore get
+// QueryModified twice (old head, then new head), with any other kind at most once.
 void AssembleAllStatements(DesignerGlobalDeclarations& g, SqlViewState& v);
+// The same without SELECT: what entering the UPDATE page assembles again.
+void AssembleActionStatements(DesignerGlobalDeclarations& g, SqlViewState& v);
 
 // Every clause text from the model (criteria columns, WHERE, HAVING, select list and GROUP BY,
 // FROM, ORDER BY), then AssembleAllStatements: each clause is final before the first statement.
@@ -98,9 +101,10 @@ bool AppendTargetReady(const QString& appendTable, const QString& selectClause);
 // Makes kind index current (0..4; anything else does nothing): selects its tab (running
 // EnterSqlTab), reassembles SELECT, enables the GROUP and ORDER modes as the kind allows.
 void SelectStatementKind(DesignerGlobalDeclarations& g, SqlViewState& v, int index);
-// The text side of the SQL window's tab change to v.TabSQLTab: scratch mode, default heads,
-// reassembly and the Execute button. The window handles the criteria grid around it (leaving
-// tab 5 runs cmdSQLView_Click first; entering 5 from 0 runs cmdEditWhere_Click).
+// The text side of the SQL window's tab change to v.TabSQLTab: scratch mode, then on a kind's page
+// what its row of kStatementKindTable does (default head, reassembly, the Execute button). The
+// window handles the criteria grid around it (leaving tab 5 runs cmdSQLView_Click first; entering
+// 5 from 0 runs cmdEditWhere_Click).
 // Writes gScratchSQL, the default head of the page entered and its statements.
 void EnterSqlTab(DesignerGlobalDeclarations& g, SqlViewState& v, int previousTab);
 // DELETE targets: "" and the selected tables (".*" added when dates are delimited by "#"); a

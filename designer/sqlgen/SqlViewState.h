@@ -19,8 +19,10 @@ namespace tvl::sqlgen {
 // The SQL window's tabs: tabs 0 to 4 hold the statement boxes (the tab of a kind is its number,
 // indexOf), then the criteria grid and the scratch pad.
 constexpr int tabOf(StatementKind kind) { return indexOf(kind); }
-inline constexpr int kCriteriaTab = 5;
-inline constexpr int kScratchTab = 6;
+// The kind whose statement box is on the tab; nothing for the criteria grid and the scratch pad.
+constexpr std::optional<StatementKind> kindOnTab(int tab) { return statementKindAt(tab); }
+inline constexpr int kCriteriaTab = kStatementKindCount;
+inline constexpr int kScratchTab = kCriteriaTab + 1;
 
 // Clause modes of the Build Query panel (optQuery index).
 enum ClauseMode : int { cmWhere = 0, cmGroup = 1, cmOrder = 2 };

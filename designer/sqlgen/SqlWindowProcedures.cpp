@@ -1,4 +1,4 @@
-// The full rebuild, the statement-kind switch, the SQL window's tabs and the action targets.
+// The full rebuild, the choice of a statement kind, the SQL window's tabs and the action targets.
 #include "core/SqlNames.h"
 #include "core/clsField.h"
 #include "designer/sqlgen/GeneratorState.h"
@@ -36,15 +36,6 @@ RecordsetPtr appendMap(const QStringList& outputFields, const NamedCells& old)
     return fresh;
 }
 
-// Every statement but SELECT, then the two heads (what entering the UPDATE tab rebuilds).
-void assembleActionStatements(DesignerGlobalDeclarations& g, SqlViewState& v)
-{
-    for (const StatementKindRow& row : kStatementKindTable)
-        if (row.kind != StatementKind::Select) AssembleStatement(g, v, row.kind);
-    BuildUpdateHead(g, v);
-    BuildAppendHead(g, v);
-}
-
 }  // namespace
 
 void RebuildAllSQL(DesignerGlobalDeclarations& g, SqlViewState& v)
@@ -80,7 +71,15 @@ void RebuildAllSQL(DesignerGlobalDeclarations& g, SqlViewState& v)
 void AssembleAllStatements(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
     AssembleStatement(g, v, StatementKind::Select);
-    assembleActionStatements(g, v);
+    AssembleActionStatements(g, v);
+}
+
+void AssembleActionStatements(DesignerGlobalDeclarations& g, SqlViewState& v)
+{
+    for (StatementKind kind : kStatementKinds)
+        if (kind != StatementKind::Select) AssembleStatement(g, v, kind);
+    BuildUpdateHead(g, v);
+    BuildAppendHead(g, v);
 }
 
 void ApplyDistinct(DesignerGlobalDeclarations& g, SqlViewState& v)
@@ -127,38 +126,11 @@ void EnterSqlTab(DesignerGlobalDeclarations& g, SqlViewState& v, int previousTab
         v.enabled.cmdRunQuery0 = true;
     }
 
-    // Default heads and the texts of the page entered: each kind's head is its own, and UPDATE
-    // rebuilds its head and APPEND enables its mapping, so these stay one case per page.
-    switch (tab) {
-    case tabOf(StatementKind::Update):
-        if (g.gUpdateHead.isEmpty())
-            g.gUpdateHead = QStringLiteral("UPDATE ") + FromClauseTables(g.gFromClause) + QStringLiteral(" SET ");
-        assembleActionStatements(g, v);
-        break;
-    case tabOf(StatementKind::Delete):
-        if (g.gDeleteHead.isEmpty()) g.gDeleteHead = QStringLiteral("DELETE ");
-        AssembleStatement(g, v, StatementKind::Delete);
-        break;
-    case tabOf(StatementKind::Append):
-        v.enabled.TabAppendTab1 = !v.chosenAppendTable().isEmpty();
-        if (g.gAppendHead.isEmpty()) g.gAppendHead = QStringLiteral("INSERT INTO ");
-        AssembleStatement(g, v, StatementKind::Append);
-        break;
-    case tabOf(StatementKind::MakeTable):
-        if (g.gIntoHead.isEmpty()) g.gIntoHead = QStringLiteral(" INTO ");
-        AssembleStatement(g, v, StatementKind::MakeTable);
-        break;
-    default: break;
-    }
-
-    // Execute by the page entered.
-    switch (tab) {
-    case tabOf(StatementKind::Select): v.enabled.cmdRunQuery0 = true; break;
-    case tabOf(StatementKind::Update): enableRunWhenAnySet(v.enabled, ReadFirstRow(g.rsUpdate()).valueOr({})); break;
-    case tabOf(StatementKind::Delete): v.enabled.cmdRunQuery0 = !v.chosenDeleteTable().isEmpty(); break;
-    case tabOf(StatementKind::Append): enableRunWhenAnySet(v.enabled, ReadFirstRow(g.rsAppend()).valueOr({})); break;
-    case tabOf(StatementKind::MakeTable): v.enabled.cmdRunQuery0 = v.cmdAddMakeTable1Visible; break;
-    default: break;
+    // A kind's page: its row says what entering it assembles and whether Execute may run.
+    if (const std::optional<StatementKind> kind = kindOnTab(tab)) {
+        const StatementKindRow& row = statementKindRow(*kind);
+        if (row.enterPage) row.enterPage(g, v);
+        row.enableRun(g, v);
     }
 }
 

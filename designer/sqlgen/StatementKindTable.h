@@ -1,11 +1,11 @@
 #pragma once
-// The statement kinds as the generator and the designer window handle them, one row per kind:
-// the text of its statement box in the view state, the box's name in the window, its
-// assembler, and the control that takes the focus when the kind is chosen. The rows stand in
-// the order every caller assembles the statements (AssembleAllStatements): SELECT, UPDATE,
-// APPEND, DELETE, MAKE TABLE. The kind's number is its option index and tab, and its name, its
-// own coloured keywords and its alias translation are its row of kStatementKindSyntax
-// (core/StatementKind.h).
+// The statement kinds as the generator and the designer window handle them: one row per kind, in
+// the order of the kind's number (indexOf), so a kind's row is found by its number. A row is its
+// kind's row of kStatementKindSyntax (core/StatementKind.h: its name, its own coloured keywords,
+// its alias translation) with what the designer adds: its statement box (the text in the view
+// state and the box's name in the window), its assembler, the control that takes the focus when
+// the kind is chosen, and what entering its page of the SQL window does. The rows and their small
+// functions are in StatementKindTable.cpp.
 #include "designer/sqlgen/SqlGenerator.h"
 #include "designer/sqlgen/StatementAssembly.h"
 
@@ -13,28 +13,23 @@
 
 namespace tvl::sqlgen {
 
-struct StatementKindRow {
-    StatementKind kind;
+struct StatementKindRow : StatementKindSyntax {
     QString SqlViewState::*text;  // the text of its statement box
     const char* box;              // the box's object name in the window
     AssembledStatement (*assemble)(StatementParts&, const GeneratorSettings&, SqlViewState&);  // writes text
     const char* focus;  // takes the focus when the kind is chosen (nullptr: nothing does)
+    // Entering its page: the default of its head and the statements assembled again (nullptr: nothing).
+    void (*enterPage)(DesignerGlobalDeclarations& g, SqlViewState& v);
+    // Entering its page, after enterPage: Execute as the page allows it.
+    void (*enableRun)(DesignerGlobalDeclarations& g, SqlViewState& v);
 };
 
-inline constexpr std::array<StatementKindRow, kStatementKindCount> kStatementKindTable{{
-    {StatementKind::Select, &SqlViewState::txtSQL, "txtSQL", AssembleSelect, nullptr},
-    {StatementKind::Update, &SqlViewState::txtSQLUpdate, "txtSQLUpdate", AssembleUpdate, nullptr},
-    {StatementKind::Append, &SqlViewState::txtSQLAppend, "txtSQLAppend", AssembleAppend, "cmbAppendTable"},
-    {StatementKind::Delete, &SqlViewState::txtSQLDelete, "txtSQLDelete", AssembleDelete, "cmbDelTable"},
-    {StatementKind::MakeTable, &SqlViewState::txtSQLInto, "txtSQLInto", AssembleMakeTable, "txtMakeTable"},
-}};
+extern const std::array<StatementKindRow, kStatementKindCount> kStatementKindTable;
 
 // The row of a kind.
-constexpr const StatementKindRow& statementKindRow(StatementKind kind)
+inline const StatementKindRow& statementKindRow(StatementKind kind)
 {
-    for (const StatementKindRow& row : kStatementKindTable)
-        if (row.kind == kind) return row;
-    return kStatementKindTable[0];
+    return kStatementKindTable[static_cast<size_t>(indexOf(kind))];
 }
 
 }  // namespace tvl::sqlgen

@@ -1,6 +1,7 @@
 #include "designer/run/rules/ActionTexts.h"
 
-#include <utility>
+#include <array>
+#include <iterator>
 
 namespace tvl::run {
 
@@ -17,29 +18,51 @@ QString boxWord(ActionQueryKind kind)
 
 QString twoParts(const QString& first, const QString& last) { return first + kCrLf + kCrLf + last; }
 
-// The statement kinds the runner executes and its kinds for them (DROP TABLE is no statement
-// kind); both mappings read it.
-constexpr std::pair<StatementKind, ActionQueryKind> kActionKinds[] = {
-    {StatementKind::Update, ActionQueryKind::akUpdate},
-    {StatementKind::Delete, ActionQueryKind::akDelete},
-    {StatementKind::Append, ActionQueryKind::akAppend},
-    {StatementKind::MakeTable, ActionQueryKind::akMakeTable},
+// The runner's kinds in the order of their number (ActionQueryKind), each with the statement kind
+// whose name its boxes show and whose alias translation serves it, and whether a built statement
+// of that kind runs as it (DROP TABLE is no statement kind and borrows MAKE TABLE's translation).
+struct ActionKindRow {
+    ActionQueryKind action;
+    StatementKind statement;
+    bool runsStatementKind;
 };
+
+constexpr ActionKindRow kActionKinds[] = {
+    {ActionQueryKind::akUpdate, StatementKind::Update, true},
+    {ActionQueryKind::akDelete, StatementKind::Delete, true},
+    {ActionQueryKind::akAppend, StatementKind::Append, true},
+    {ActionQueryKind::akMakeTable, StatementKind::MakeTable, true},
+    {ActionQueryKind::akDropTable, StatementKind::MakeTable, false},
+};
+
+constexpr bool actionRowsInOrder()
+{
+    for (size_t i = 0; i < std::size(kActionKinds); ++i)
+        if (static_cast<size_t>(kActionKinds[i].action) != i) return false;
+    return true;
+}
+static_assert(actionRowsInOrder(), "kActionKinds holds one row per runner kind, in the order of its number");
+
+// The runner's kind of each statement kind, by the statement kind's number: the rows read backwards.
+constexpr std::array<std::optional<ActionQueryKind>, kStatementKindCount> kActionOfStatement = [] {
+    std::array<std::optional<ActionQueryKind>, kStatementKindCount> actions{};
+    for (const ActionKindRow& row : kActionKinds)
+        if (row.runsStatementKind) actions[static_cast<size_t>(indexOf(row.statement))] = row.action;
+    return actions;
+}();
 
 }  // namespace
 
 std::optional<ActionQueryKind> ActionKindOfStatement(StatementKind kind)
 {
-    for (const auto& [statement, action] : kActionKinds)
-        if (statement == kind) return action;
-    return std::nullopt;
+    const auto i = static_cast<size_t>(indexOf(kind));
+    return i < kActionOfStatement.size() ? kActionOfStatement[i] : std::nullopt;
 }
 
 StatementKind TranslationKindOf(ActionQueryKind kind)
 {
-    for (const auto& [statement, action] : kActionKinds)
-        if (action == kind) return statement;
-    return StatementKind::MakeTable;
+    const auto i = static_cast<size_t>(kind);
+    return i < std::size(kActionKinds) ? kActionKinds[i].statement : StatementKind::MakeTable;
 }
 
 QString ActionQuestionText(ActionQueryKind kind, long rows, const QString& name)
