@@ -47,15 +47,13 @@ QString Tarvellv3::TVLConnectionString() const { return ConnectionString::withou
 // that sets them in code (it has no other design time) is heard at once, as a bag read is.
 void Tarvellv3::setTVLConnectionString(const QString& v)
 {
-    store(s_.TVLConnectionString, v, "TVLConnectionString");
-    G().gDesignConnectionString = v;
+    storeCopied(s_.TVLConnectionString, v, "TVLConnectionString", G().gDesignConnectionString);
 }
 void Tarvellv3::setTVLCommandType(const QString& v) { store(s_.TVLCommandType, v, "TVLCommandType"); }
 void Tarvellv3::setTVLCommandTimeout(qint32 v) { store(s_.TVLCommandTimeout, v, "TVLCommandTimeout"); }
 void Tarvellv3::setTVLTableString(const QString& v)
 {
-    store(s_.TVLTableString, v, "TVLTableString");
-    G().gDesignTableString = v;
+    storeCopied(s_.TVLTableString, v, "TVLTableString", G().gDesignTableString);
 }
 void Tarvellv3::setConnectionTimeout(qint32 v) { store(s_.ConnectionTimeout, v, "ConnectionTimeout"); }
 void Tarvellv3::setTVLAllowFieldSelection(bool v) { store(s_.TVLAllowFieldSelection, v, "TVLAllowFieldSelection"); }
@@ -126,88 +124,68 @@ void Tarvellv3::setTVLAllowJoinCreation(bool v)
 
 void Tarvellv3::setTVLLeftFieldorTableSpaceChr(const QString& v)
 {
-    store(s_.TVLLeftFieldorTableSpaceChr, v, "TVLLeftFieldorTableSpaceChr");
-    G().gLeftFieldorTableSpaceChr = QVariant(v);
+    storeCopied(s_.TVLLeftFieldorTableSpaceChr, v, "TVLLeftFieldorTableSpaceChr", G().gLeftFieldorTableSpaceChr);
 }
 
 void Tarvellv3::setTVLRightFieldorTableSpaceChr(const QString& v)
 {
-    store(s_.TVLRightFieldorTableSpaceChr, v, "TVLRightFieldorTableSpaceChr");
-    G().gRightFieldorTableSpaceChr = QVariant(v);
+    storeCopied(s_.TVLRightFieldorTableSpaceChr, v, "TVLRightFieldorTableSpaceChr", G().gRightFieldorTableSpaceChr);
 }
 
 void Tarvellv3::setTVLPromptUserSave(bool v)
 {
-    store(s_.TVLPromptUserSave, v, "TVLPromptUserSave");
-    G().gPromptUserSave = v;
+    storeCopied(s_.TVLPromptUserSave, v, "TVLPromptUserSave", G().gPromptUserSave);
 }
 
 void Tarvellv3::setTVLShowQueryProgress(bool v)
 {
-    store(s_.TVLShowQueryProgress, v, "TVLShowQueryProgress");
-    G().gShowQueryProgress = v;
+    storeCopied(s_.TVLShowQueryProgress, v, "TVLShowQueryProgress", G().gShowQueryProgress);
 }
 
-void Tarvellv3::setTVLUIFont(const QFont& v)
-{
-    store(s_.TVLUIFont, v, "TVLUIFont");
-    G().gUIFont = v;
-}
+void Tarvellv3::setTVLUIFont(const QFont& v) { storeCopied(s_.TVLUIFont, v, "TVLUIFont", G().gUIFont); }
 
 void Tarvellv3::setTVLUITextRightToLeft(bool v)
 {
-    store(s_.TVLUITextRightToLeft, v, "TVLUITextRightToLeft");
-    G().gUITextRightToLeft = v;
+    storeCopied(s_.TVLUITextRightToLeft, v, "TVLUITextRightToLeft", G().gUITextRightToLeft);
 }
 
 // ---- stored, writes a global, read copies ----
 
 QString Tarvellv3::TVLLanguageDatFileLocation()
 {
-    G().gLanguageDatFileLocation = s_.TVLLanguageDatFileLocation;
-    return s_.TVLLanguageDatFileLocation;
+    return readCopied(s_.TVLLanguageDatFileLocation, G().gLanguageDatFileLocation);
 }
 
 void Tarvellv3::setTVLLanguageDatFileLocation(const QString& v)
 {
-    store(s_.TVLLanguageDatFileLocation, v, "TVLLanguageDatFileLocation");
-    G().gLanguageDatFileLocation = v;
+    storeCopied(s_.TVLLanguageDatFileLocation, v, "TVLLanguageDatFileLocation", G().gLanguageDatFileLocation);
 }
 
 bool Tarvellv3::TVLUseAliasTablesAndFields()
 {
-    G().gUseAliasTablesAndFields = s_.TVLUseAliasTablesAndFields;
-    return s_.TVLUseAliasTablesAndFields;
+    return readCopied(s_.TVLUseAliasTablesAndFields, G().gUseAliasTablesAndFields);
 }
 
 void Tarvellv3::setTVLUseAliasTablesAndFields(bool v)
 {
-    store(s_.TVLUseAliasTablesAndFields, v, "TVLUseAliasTablesAndFields");
-    G().gUseAliasTablesAndFields = v;
+    storeCopied(s_.TVLUseAliasTablesAndFields, v, "TVLUseAliasTablesAndFields", G().gUseAliasTablesAndFields);
 }
 
 qint32 Tarvellv3::TVLCriteriaValueMaxRecords()
 {
-    G().gCriteriaValueMaxRecords = s_.TVLCriteriaValueMaxRecords;
-    return s_.TVLCriteriaValueMaxRecords;
+    return readCopied(s_.TVLCriteriaValueMaxRecords, G().gCriteriaValueMaxRecords);
 }
 
 void Tarvellv3::setTVLCriteriaValueMaxRecords(qint32 v)
 {
-    store(s_.TVLCriteriaValueMaxRecords, v, "TVLCriteriaValueMaxRecords");
-    G().gCriteriaValueMaxRecords = v;
+    storeCopied(s_.TVLCriteriaValueMaxRecords, v, "TVLCriteriaValueMaxRecords", G().gCriteriaValueMaxRecords);
 }
 
-bool Tarvellv3::TVLCriteriaValueSortAsc()
-{
-    G().gCriteriaValueSortAsc = s_.TVLCriteriaValueSortAsc;
-    return s_.TVLCriteriaValueSortAsc;
-}
+bool Tarvellv3::TVLCriteriaValueSortAsc() { return readCopied(s_.TVLCriteriaValueSortAsc, G().gCriteriaValueSortAsc); }
 
 void Tarvellv3::setTVLCriteriaValueSortAsc(bool v)
 {
-    store(s_.TVLCriteriaValueSortAsc, v, "TVLCriteriaValueSortAsc");
-    G().gCriteriaValueSortAsc = v;
+    storeCopied(s_.TVLCriteriaValueSortAsc, v, "TVLCriteriaValueSortAsc", G().gCriteriaValueSortAsc);
 }
 
 // ---- read-only ----

@@ -459,6 +459,20 @@ private:
         member = value;
         notifyChanged(name);
     }
+    // A stored property the shared state keeps a copy of: a write stores and copies; a read
+    // refreshes the copy from the stored value.
+    template <class T, class Copy>
+    void storeCopied(T& member, const T& value, const char* name, Copy& copy)
+    {
+        store(member, value, name);
+        copy = value;
+    }
+    template <class T, class Copy>
+    static T readCopied(const T& member, Copy& copy)
+    {
+        copy = member;
+        return member;
+    }
 
     // Designer start: the settings copy and the bridge's handlers (Tarvellv3Methods.cpp).
     void CopySettingsToGlobals();

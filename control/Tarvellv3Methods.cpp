@@ -16,7 +16,6 @@
 #include <QImage>
 #include <QPixmap>
 #include <algorithm>
-#include <limits>
 
 namespace tvl::control {
 
@@ -100,10 +99,7 @@ void Tarvellv3::CopySettingsToGlobals()
     g.gDataExportBtnCaption = TVLDataExportBtnCaption();
     g.gDateDelimeter = TVLDateDelimeter();
     g.gLikeOperator = TVLLikeOperator();
-    // A 16-bit setting: a value outside that range fails the copy and keeps the previous one.
-    const qint32 joinTypes = qint32(TVLJoinTypesSupported());
-    if (joinTypes >= std::numeric_limits<qint16>::min() && joinTypes <= std::numeric_limits<qint16>::max())
-        g.gJoinTypesSupported = joinTypes;
+    CopyJoinTypes(qint32(TVLJoinTypesSupported()), g.gJoinTypesSupported);
     g.gDateFormat = TVLDateFormat();
     g.gLeftFieldorTableSpaceChr = QVariant(TVLLeftFieldorTableSpaceChr());
     g.gRightFieldorTableSpaceChr = QVariant(TVLRightFieldorTableSpaceChr());

@@ -8,7 +8,6 @@
 
 #include <QIcon>
 #include <QPixmap>
-#include <limits>
 
 namespace tvl::control {
 
@@ -53,10 +52,7 @@ void copyReadSettings(const Tarvellv3Settings& s, DesignerGlobalDeclarations& g)
     g.gDataExportBtnCaption = s.TVLDataExportBtnCaption;
     g.gDateDelimeter = s.TVLDateDelimeter;
     g.gLikeOperator = s.TVLLikeOperator;
-    // The designer keeps the join types as a 16-bit number; a value outside it is not copied.
-    if (s.TVLJoinTypesSupported >= std::numeric_limits<qint16>::min() &&
-        s.TVLJoinTypesSupported <= std::numeric_limits<qint16>::max())
-        g.gJoinTypesSupported = s.TVLJoinTypesSupported;
+    CopyJoinTypes(s.TVLJoinTypesSupported, g.gJoinTypesSupported);
     g.gLeftFieldorTableSpaceChr = QVariant(s.TVLLeftFieldorTableSpaceChr);
     g.gRightFieldorTableSpaceChr = QVariant(s.TVLRightFieldorTableSpaceChr);
     g.gDateFormat = s.TVLDateFormat;

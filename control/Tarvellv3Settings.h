@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QString>
 #include <QVariant>
+#include <limits>
 
 namespace tvl::control {
 
@@ -81,5 +82,12 @@ struct Tarvellv3Settings {
     // The last value TVLAllowJoinCreation accepted; restored when table selection comes back on.
     bool rememberedJoinCreation = true;
 };
+
+// The designer keeps the join types as a 16-bit number: a value outside that range is not copied
+// into target, which keeps its previous value.
+inline void CopyJoinTypes(qint32 value, int& target)
+{
+    if (value >= std::numeric_limits<qint16>::min() && value <= std::numeric_limits<qint16>::max()) target = value;
+}
 
 }  // namespace tvl::control

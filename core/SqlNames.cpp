@@ -49,15 +49,15 @@ bool holdsForbiddenCharacter(const QString& name, const QuoteChars& q)
 
 }  // namespace
 
-SqlEngine ConnectedEngine(const DesignerGlobalDeclarations& g)
+SqlEngine ConnectedEngine(const ConnectionPtr& connection)
 {
-    const ConnectionPtr& connection = g.gConnection.peek();
     return connection && connection->State() == adStateOpen ? connection->Engine() : SqlEngine::Other;
 }
 
 QuoteChars QuoteChars::of(const DesignerGlobalDeclarations& g)
 {
-    return {g.gLeftFieldorTableSpaceChr.toString(), g.gRightFieldorTableSpaceChr.toString(), ConnectedEngine(g)};
+    return {g.gLeftFieldorTableSpaceChr.toString(), g.gRightFieldorTableSpaceChr.toString(),
+            ConnectedEngine(g.gConnection.peek())};
 }
 
 QuoteChars QuoteChars::fromGlobals() { return of(G()); }
@@ -196,7 +196,7 @@ QString QuoteLiteral(const QString& value, SqlEngine engine)
     return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
 
-QString QuoteLiteral(const QString& value) { return QuoteLiteral(value, ConnectedEngine(G())); }
+QString QuoteLiteral(const QString& value) { return QuoteLiteral(value, ConnectedEngine(G().gConnection.peek())); }
 
 QString QualifyTableName(const QString& table, const QString& schema, const QString& catalog, int qualifier)
 {

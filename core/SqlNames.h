@@ -24,10 +24,12 @@
 #include "platform/data/SqlEngine.h"
 
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace tvl {
 
+class Connection;
 class DesignerGlobalDeclarations;
 
 // Values of the table qualifier setting (gTableQualifier).
@@ -46,9 +48,9 @@ struct QuoteChars {
     static QuoteChars fromGlobals();
 };
 
-// The engine of the state's shared connection while that is open; Other otherwise (closed, or
-// the designer given its tables and fields without a connection).
-SqlEngine ConnectedEngine(const DesignerGlobalDeclarations& g);
+// The engine of the shared connection (gConnection) while that is open; Other otherwise (none,
+// closed, or the designer given its tables and fields without a connection).
+SqlEngine ConnectedEngine(const std::shared_ptr<Connection>& connection);
 
 // False for a name that cannot be written into SQL in any form (it holds a NUL character).
 bool NameIsUsable(const QString& name);

@@ -24,11 +24,17 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <vector>
 
 namespace tvl {
 
 class DesignerGlobalDeclarations;
+class Recordset;
+class clsMapFieldToDBField;
+class clsMapTableToDBTable;
+template <class T>
+class OnFirstUse;
 
 // One row of the field map (its recordset's columns of the same names).
 struct AliasFieldRow {
@@ -64,14 +70,28 @@ struct AliasTranslationModel {
 // The translation of a statement of the given kind over an explicit model. Never fails.
 QString TranslateAliasSQL(const QString& sql, StatementKind kind, const AliasTranslationModel& model);
 
+// The members of the shared state the translation's model is read from. Made from the shared
+// state where a caller passes it (G()); it holds references, so it lives no longer than that
+// state. The maps and recordsets are created on their first use, as in the state.
+struct AliasTranslationSources {
+    AliasTranslationSources(DesignerGlobalDeclarations& g);  // not explicit: callers pass G()
+    const QString& selectClause;                             // gSelectClause
+    const QVariant& leftQuote;                               // gLeftFieldorTableSpaceChr
+    const QVariant& rightQuote;                              // gRightFieldorTableSpaceChr
+    OnFirstUse<clsMapFieldToDBField>& fieldMap;              // gFieldMap
+    OnFirstUse<clsMapTableToDBTable>& tableMap;              // gTableMap
+    OnFirstUse<Recordset>& calcFields;                       // rsCalcFields
+    OnFirstUse<Recordset>& groupBy;                          // rsGroupBy
+};
+
 // Reads the model from the shared state: the two alias maps (through clones of their
 // recordsets), the SELECT list, the calculated fields and the grouping rows, and the quoting
 // characters. A map or recordset that is missing or unreadable counts as empty. It leaves the
 // calculated-field and grouping recordsets on their first row, where the designer's next
 // reader expects them.
-AliasTranslationModel AliasTranslationModelFromState(DesignerGlobalDeclarations& g);
+AliasTranslationModel AliasTranslationModelFromState(const AliasTranslationSources& s);
 
 // The translation over the shared state.
-QString TranslateAliasSQL(DesignerGlobalDeclarations& g, const QString& sql, StatementKind kind);
+QString TranslateAliasSQL(const AliasTranslationSources& s, const QString& sql, StatementKind kind);
 
 }  // namespace tvl

@@ -36,31 +36,36 @@ void walkClone(const RecordsetPtr& live, const std::function<void(const Recordse
 
 }  // namespace
 
-AliasTranslationModel AliasTranslationModelFromState(DesignerGlobalDeclarations& g)
+AliasTranslationSources::AliasTranslationSources(DesignerGlobalDeclarations& g)
+    : selectClause(g.gSelectClause), leftQuote(g.gLeftFieldorTableSpaceChr), rightQuote(g.gRightFieldorTableSpaceChr),
+      fieldMap(g.gFieldMap), tableMap(g.gTableMap), calcFields(g.rsCalcFields), groupBy(g.rsGroupBy)
+{}
+
+AliasTranslationModel AliasTranslationModelFromState(const AliasTranslationSources& s)
 {
     AliasTranslationModel m;
-    m.selectClause = g.gSelectClause;
-    m.leftQuote = g.gLeftFieldorTableSpaceChr.toString();
-    m.rightQuote = g.gRightFieldorTableSpaceChr.toString();
+    m.selectClause = s.selectClause;
+    m.leftQuote = s.leftQuote.toString();
+    m.rightQuote = s.rightQuote.toString();
 
-    walkClone(g.gFieldMap->MapRecordset(), [&](const Recordset& rs) {
+    walkClone(s.fieldMap->MapRecordset(), [&](const Recordset& rs) {
         m.fieldMap.push_back(
             {text(rs.Value(QStringLiteral("FieldName"))), text(rs.Value(QStringLiteral("TableandFieldNames"))),
              text(rs.Value(QStringLiteral("DBFieldName"))), text(rs.Value(QStringLiteral("DBTableandFieldNames")))});
     });
-    walkClone(g.gTableMap->MapRecordset(), [&](const Recordset& rs) {
+    walkClone(s.tableMap->MapRecordset(), [&](const Recordset& rs) {
         m.tableMap.push_back(
             {text(rs.Value(QStringLiteral("TableName"))), text(rs.Value(QStringLiteral("DBTableName")))});
     });
 
     // The model recordsets are walked themselves and left on their first row.
-    const RecordsetPtr& calc = g.rsCalcFields();
+    const RecordsetPtr& calc = s.calcFields();
     walk(calc, [&](const Recordset& rs) {
         if (rs.FieldCount() > 0) m.calcFields << text(rs.Value(0));
     });
     if (rows::hasRows(calc)) (void)calc->MoveFirst();
 
-    const RecordsetPtr& groupBy = g.rsGroupBy();
+    const RecordsetPtr& groupBy = s.groupBy();
     walk(groupBy, [&](const Recordset& rs) {
         if (rs.FieldCount() > 2) m.groupBy.push_back({text(rs.Value(1)), text(rs.Value(2))});
     });
@@ -68,9 +73,9 @@ AliasTranslationModel AliasTranslationModelFromState(DesignerGlobalDeclarations&
     return m;
 }
 
-QString TranslateAliasSQL(DesignerGlobalDeclarations& g, const QString& sql, StatementKind kind)
+QString TranslateAliasSQL(const AliasTranslationSources& s, const QString& sql, StatementKind kind)
 {
-    return TranslateAliasSQL(sql, kind, AliasTranslationModelFromState(g));
+    return TranslateAliasSQL(sql, kind, AliasTranslationModelFromState(s));
 }
 
 }  // namespace tvl

@@ -52,6 +52,11 @@ long rowsOf(const RecordsetPtr& rs) { return rows::hasRows(rs) ? rs->RecordCount
 
 }  // namespace
 
+JoinRecordsets::JoinRecordsets(DesignerGlobalDeclarations& g)
+    : joins(g.rsJoins), joinTable(g.rsJoinTable), joinTablesUsed(g.rsJoinTablesUsed), joinFields(g.rsJoinFields),
+      qualifiedTableNames(g.gQualifiedTableNames)
+{}
+
 PairLock PairLockFromTag(const QString& tag)
 {
     return tag.trimmed().toInt() != 0 ? PairLock::Locked : PairLock::Unlocked;
@@ -59,13 +64,13 @@ PairLock PairLockFromTag(const QString& tag)
 
 QString TagOf(PairLock lock) { return lock == PairLock::Locked ? QStringLiteral("1") : QStringLiteral("0"); }
 
-bool HasJoins(DesignerGlobalDeclarations& g) { return rows::hasRows(g.rsJoins()); }
+bool HasJoins(JoinRecordsets j) { return rows::hasRows(j.joins()); }
 
-QStringList FollowSelectedTables(DesignerGlobalDeclarations& g, const TextCollection& selected)
+QStringList FollowSelectedTables(JoinRecordsets j, const TextCollection& selected)
 {
-    const RecordsetPtr joinTable = g.rsJoinTable();
+    const RecordsetPtr joinTable = j.joinTable();
     QStringList added;
-    if (!HasJoins(g)) {
+    if (!HasJoins(j)) {
         (void)rows::deleteAllRows(joinTable);
         for (const QString& t : selected) added << t;
     } else {
@@ -77,27 +82,27 @@ QStringList FollowSelectedTables(DesignerGlobalDeclarations& g, const TextCollec
     return added;
 }
 
-QStringList FromTables(DesignerGlobalDeclarations& g)
+QStringList FromTables(JoinRecordsets j)
 {
-    return tableNames(rows::hasRows(g.rsJoinTablesUsed()) ? g.rsJoinTablesUsed() : g.rsJoinTable());
+    return tableNames(rows::hasRows(j.joinTablesUsed()) ? j.joinTablesUsed() : j.joinTable());
 }
 
-QStringList PartnerTables(DesignerGlobalDeclarations& g, const QString& fromTable)
+QStringList PartnerTables(JoinRecordsets j, const QString& fromTable)
 {
     QStringList partners;
-    eachRow(g.rsJoinTable(), [&](Recordset& r) {
+    eachRow(j.joinTable(), [&](Recordset& r) {
         if (r.Value(kVisable).toBool()) partners << r.Value(kTableName).toString();
     });
-    if (!rows::hasRows(g.rsJoinTablesUsed())) {
+    if (!rows::hasRows(j.joinTablesUsed())) {
         const qsizetype self = partners.indexOf(fromTable);
         if (self >= 0) partners.removeAt(self);
     }
     return partners;
 }
 
-Status AddJoinRow(DesignerGlobalDeclarations& g, const JoinPick& pick)
+Status AddJoinRow(JoinRecordsets j, const JoinPick& pick)
 {
-    const RecordsetPtr rs = g.rsJoins();
+    const RecordsetPtr rs = j.joins();
     if (!rs) return errors::objectNotSet(QStringLiteral("AddNew"));
     NewJoinCondition c;
     c.fromTable = pick.fromTable;
@@ -106,8 +111,8 @@ Status AddJoinRow(DesignerGlobalDeclarations& g, const JoinPick& pick)
     c.toField = pick.toField;
     c.symbol = pick.symbol;
     c.firstRowOfJoins = !rows::hasRows(rs);
-    c.andRow = rows::hasRows(g.rsJoinFields());
-    c.qualifiedTableNames = g.gQualifiedTableNames;
+    c.andRow = rows::hasRows(j.joinFields());
+    c.qualifiedTableNames = j.qualifiedTableNames;
     const JoinRow r = MakeJoinRow(c);
     // Fields a row never writes stay Null.
     std::vector<std::pair<int, QVariant>> values;
@@ -118,30 +123,30 @@ Status AddJoinRow(DesignerGlobalDeclarations& g, const JoinPick& pick)
     return rs->MoveFirst();
 }
 
-void RecordJoinFields(DesignerGlobalDeclarations& g, const JoinPick& pick)
+void RecordJoinFields(JoinRecordsets j, const JoinPick& pick)
 {
-    const RecordsetPtr fields = g.rsJoinFields();
+    const RecordsetPtr fields = j.joinFields();
     (void)rows::addRow(*fields, {{kTableName, pick.fromTable}, {kFieldName, pick.fromField}});
     (void)rows::addRow(*fields, {{kTableName, pick.toTable}, {kFieldName, pick.toField}});
 
-    const RecordsetPtr used = g.rsJoinTablesUsed();
+    const RecordsetPtr used = j.joinTablesUsed();
     for (const QString& t : {pick.fromTable, pick.toTable})
         if (!tableNames(used).contains(t)) (void)rows::addRow(*used, {{kTableName, t}});
 
-    setFree(g.rsJoinTable(), false, [&](const QString& t) { return t == pick.fromTable || t == pick.toTable; });
+    setFree(j.joinTable(), false, [&](const QString& t) { return t == pick.fromTable || t == pick.toTable; });
 }
 
-void ForgetPairFields(DesignerGlobalDeclarations& g) { (void)rows::deleteAllRows(g.rsJoinFields()); }
+void ForgetPairFields(JoinRecordsets j) { (void)rows::deleteAllRows(j.joinFields()); }
 
-void ClearJoins(DesignerGlobalDeclarations& g)
+void ClearJoins(JoinRecordsets j)
 {
-    (void)rows::deleteAllRows(g.rsJoins());
-    setFree(g.rsJoinTable(), true, [](const QString&) { return true; });
-    (void)rows::deleteAllRows(g.rsJoinTablesUsed());
+    (void)rows::deleteAllRows(j.joins());
+    setFree(j.joinTable(), true, [](const QString&) { return true; });
+    (void)rows::deleteAllRows(j.joinTablesUsed());
 }
 
-QString JoinChainOf(DesignerGlobalDeclarations& g) { return JoinChainText(ReadJoinRows(g.rsJoins())); }
+QString JoinChainOf(JoinRecordsets j) { return JoinChainText(ReadJoinRows(j.joins())); }
 
-bool AllTablesJoined(DesignerGlobalDeclarations& g) { return rowsOf(g.rsJoinTable()) == rowsOf(g.rsJoinTablesUsed()); }
+bool AllTablesJoined(JoinRecordsets j) { return rowsOf(j.joinTable()) == rowsOf(j.joinTablesUsed()); }
 
 }  // namespace tvl::join

@@ -7,7 +7,8 @@
 // The Build Joins tab reads its lists from here and writes what one Add Join adds through here;
 // the tab itself only moves the texts between the model and its controls.
 //
-// Every procedure takes the state it reads and writes; a step that fails is skipped and leaves
+// Every procedure takes the four join recordsets (JoinRecordsets), not the whole shared state; a
+// step that fails is skipped and leaves
 // the recordset as it was (the join rows are the one exception: AddJoinRow reports its failure,
 // and the caller then records nothing else).
 #include "core/DesignerGlobalDeclarations.h"
@@ -25,46 +26,57 @@ enum class PairLock { Unlocked, Locked };
 PairLock PairLockFromTag(const QString& tag);
 QString TagOf(PairLock lock);
 
+// The members of the shared state the join model reads and writes. Made from the shared state
+// where a caller passes it (G()); each recordset is created on its first use, as in the state.
+struct JoinRecordsets {
+    JoinRecordsets(DesignerGlobalDeclarations& g);  // not explicit: callers pass G()
+    OnFirstUse<Recordset>& joins;                   // rsJoins
+    OnFirstUse<Recordset>& joinTable;               // rsJoinTable
+    OnFirstUse<Recordset>& joinTablesUsed;          // rsJoinTablesUsed
+    OnFirstUse<Recordset>& joinFields;              // rsJoinFields
+    bool qualifiedTableNames;                       // gQualifiedTableNames: how a join row names its tables
+};
+
 // What the user picked for one join condition.
 struct JoinPick {
     QString fromTable, toTable, fromField, toField, symbol;
 };
 
 // Whether any join condition exists.
-bool HasJoins(DesignerGlobalDeclarations& g);
+bool HasJoins(JoinRecordsets j);
 
 // rsJoinTable after the table selection changed. Without joins it holds exactly the selected
 // tables, every one free; with joins the tables selected beyond its rows are added, free. The
 // answer is the tables added, in the order they were added (what the pair's lists gain).
-QStringList FollowSelectedTables(DesignerGlobalDeclarations& g, const TextCollection& selected);
+QStringList FollowSelectedTables(JoinRecordsets j, const TextCollection& selected);
 
 // The From list: the tables joined so far, or before the first join every selected table.
-QStringList FromTables(DesignerGlobalDeclarations& g);
+QStringList FromTables(JoinRecordsets j);
 
 // The To list for a From table: the tables still free to be joined, in row order; before the
 // first join the From table itself is left out (a table is never its own partner).
-QStringList PartnerTables(DesignerGlobalDeclarations& g, const QString& fromTable);
+QStringList PartnerTables(JoinRecordsets j, const QString& fromTable);
 
 // The rsJoins row of one Add Join (MakeJoinRow: a join row for the pair's first condition, an
 // AND row after it), added as the last row; rsJoins then stands on its first row. Fields the row
 // does not write stay Null. A failure adds nothing.
-Status AddJoinRow(DesignerGlobalDeclarations& g, const JoinPick& pick);
+Status AddJoinRow(JoinRecordsets j, const JoinPick& pick);
 
 // What one Add Join records besides its row: the field pair in rsJoinFields, the two tables in
 // rsJoinTablesUsed (each once, in the order first joined) and both tables taken out of the free
 // ones in rsJoinTable.
-void RecordJoinFields(DesignerGlobalDeclarations& g, const JoinPick& pick);
+void RecordJoinFields(JoinRecordsets j, const JoinPick& pick);
 
 // Unlocking the pair forgets its field pairs.
-void ForgetPairFields(DesignerGlobalDeclarations& g);
+void ForgetPairFields(JoinRecordsets j);
 
 // Every join removed: rsJoins and rsJoinTablesUsed emptied, every selected table free again.
-void ClearJoins(DesignerGlobalDeclarations& g);
+void ClearJoins(JoinRecordsets j);
 
 // The nested join text of rsJoins (JoinChainText).
-QString JoinChainOf(DesignerGlobalDeclarations& g);
+QString JoinChainOf(JoinRecordsets j);
 
 // Every selected table takes part in a join (or none is selected): the later tabs may open.
-bool AllTablesJoined(DesignerGlobalDeclarations& g);
+bool AllTablesJoined(JoinRecordsets j);
 
 }  // namespace tvl::join

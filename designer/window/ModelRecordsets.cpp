@@ -55,16 +55,16 @@ Status OpenModelRecordset(const RecordsetPtr& rs, const std::vector<ModelField>&
     return rs->Open();
 }
 
-void ConstructModelRecordsets(DesignerGlobalDeclarations& g)
+void ConstructModelRecordsets(QueryModelRecordsets rs)
 {
-    (void)OpenModelRecordset(freshModel(g.rsGroupBy), GroupByLayout());
-    (void)OpenModelRecordset(freshModel(g.rsOrderBy), OrderByLayout());
-    (void)OpenModelRecordset(freshModel(g.rsCalcFields), CalcFieldsLayout());
-    if (g.rsAlias()->FieldCount() == 0) (void)OpenModelRecordset(g.rsAlias(), AliasLayout());
-    (void)OpenModelRecordset(freshModel(g.rsJoinTable), JoinTableLayout());
-    (void)OpenModelRecordset(freshModel(g.rsJoinFields), JoinFieldsLayout());
-    (void)OpenModelRecordset(freshModel(g.rsJoinTablesUsed), JoinTablesUsedLayout());
-    (void)OpenModelRecordset(freshModel(g.rsJoins), JoinsLayout());
+    (void)OpenModelRecordset(freshModel(rs.groupBy), GroupByLayout());
+    (void)OpenModelRecordset(freshModel(rs.orderBy), OrderByLayout());
+    (void)OpenModelRecordset(freshModel(rs.calcFields), CalcFieldsLayout());
+    if (rs.alias()->FieldCount() == 0) (void)OpenModelRecordset(rs.alias(), AliasLayout());
+    (void)OpenModelRecordset(freshModel(rs.joinTable), JoinTableLayout());
+    (void)OpenModelRecordset(freshModel(rs.joinFields), JoinFieldsLayout());
+    (void)OpenModelRecordset(freshModel(rs.joinTablesUsed), JoinTablesUsedLayout());
+    (void)OpenModelRecordset(freshModel(rs.joins), JoinsLayout());
 }
 
 }  // namespace tvl::window

@@ -31,9 +31,26 @@ std::vector<ModelField> JoinsLayout();
 // Appends the fields to rs (closed, without fields) and opens it without a source.
 Status OpenModelRecordset(const RecordsetPtr& rs, const std::vector<ModelField>& layout);
 
+// The shared state's members the load builds. Made from the shared state where a caller passes
+// it (G()); it holds references, so it lives no longer than that state.
+struct QueryModelRecordsets {
+    QueryModelRecordsets(DesignerGlobalDeclarations& g)  // not explicit: callers pass G()
+        : groupBy(g.rsGroupBy), orderBy(g.rsOrderBy), calcFields(g.rsCalcFields), alias(g.rsAlias),
+          joinTable(g.rsJoinTable), joinFields(g.rsJoinFields), joinTablesUsed(g.rsJoinTablesUsed), joins(g.rsJoins)
+    {}
+    OnFirstUse<Recordset>& groupBy;         // rsGroupBy
+    OnFirstUse<Recordset>& orderBy;         // rsOrderBy
+    OnFirstUse<Recordset>& calcFields;      // rsCalcFields
+    OnFirstUse<Recordset>& alias;           // rsAlias
+    OnFirstUse<Recordset>& joinTable;       // rsJoinTable
+    OnFirstUse<Recordset>& joinFields;      // rsJoinFields
+    OnFirstUse<Recordset>& joinTablesUsed;  // rsJoinTablesUsed
+    OnFirstUse<Recordset>& joins;           // rsJoins
+};
+
 // Builds rsGroupBy, rsOrderBy, rsCalcFields, rsAlias (only while it has no fields: its rows carry
-// into the next designer), rsJoinTable, rsJoinFields, rsJoinTablesUsed and rsJoins in the shared
-// state g. A recordset the state does not hold yet is created first. A failing one is skipped.
-void ConstructModelRecordsets(DesignerGlobalDeclarations& g);
+// into the next designer), rsJoinTable, rsJoinFields, rsJoinTablesUsed and rsJoins. A recordset
+// the state does not hold yet is created first. A failing one is skipped.
+void ConstructModelRecordsets(QueryModelRecordsets rs);
 
 }  // namespace tvl::window

@@ -16,69 +16,69 @@ QStringList texts(const OnFirstUse<TextCollection>& items)
 
 RecordsetPtr peek(const OnFirstUse<Recordset>& rs) { return rs.peek(); }
 
-void clearEditInputs(DesignerGlobalDeclarations& g)
+void clearEditInputs(const CalcExchange& c)
 {
-    g.gCalcEditExpression.clear();
-    g.gCalcEditAlias.clear();
-    g.gCalcEditOutput = 0;
+    c.editExpression.clear();
+    c.editAlias.clear();
+    c.editOutput = 0;
 }
 
 }  // namespace
 
-ExpressionSources ReadExpressionSources(DesignerGlobalDeclarations& g)
+ExpressionSources ReadExpressionSources(const ModelLists& m)
 {
     ExpressionSources s;
-    s.functions = texts(g.gFunctionList);
-    s.fields = FieldListEntries(texts(g.gQueryFields), ReadGroupBy(peek(g.rsGroupBy)).valueOr({}),
-                                ReadCalcFields(peek(g.rsCalcFields)).valueOr({}));
+    s.functions = texts(m.functionList);
+    s.fields = FieldListEntries(texts(m.queryFields), ReadGroupBy(peek(m.groupBy)).valueOr({}),
+                                ReadCalcFields(peek(m.calcFields)).valueOr({}));
     return s;
 }
 
-CalcFieldRequest ReadCalcFieldRequest(DesignerGlobalDeclarations& g)
+CalcFieldRequest ReadCalcFieldRequest(EditorState s)
 {
     CalcFieldRequest r;
-    r.editExpression = g.gCalcEditExpression;
-    r.editAlias = g.gCalcEditAlias;
-    r.editOutput = g.gCalcEditOutput;
-    r.sources = ReadExpressionSources(g);
-    r.model = ReadCalcFieldModel(peek(g.rsGroupBy), peek(g.rsCalcFields), peek(g.rsAlias)).valueOr({});
+    r.editExpression = s.calc.editExpression;
+    r.editAlias = s.calc.editAlias;
+    r.editOutput = s.calc.editOutput;
+    r.sources = ReadExpressionSources(s.lists);
+    r.model = ReadCalcFieldModel(peek(s.lists.groupBy), peek(s.lists.calcFields), peek(s.lists.alias)).valueOr({});
     return r;
 }
 
-Status CommitCalcField(DesignerGlobalDeclarations& g, const CalcFieldEntry& entry)
+Status CommitCalcField(EditorState s, const CalcFieldEntry& entry)
 {
-    const RecordsetPtr calc = peek(g.rsCalcFields);
-    const RecordsetPtr alias = peek(g.rsAlias);
-    Result<CalcFieldModel> model = ReadCalcFieldModel(peek(g.rsGroupBy), calc, alias);
+    const RecordsetPtr calc = peek(s.lists.calcFields);
+    const RecordsetPtr alias = peek(s.lists.alias);
+    Result<CalcFieldModel> model = ReadCalcFieldModel(peek(s.lists.groupBy), calc, alias);
     if (!model) return model.status();
-    const CalcFieldSave save = PlanCalcFieldSave(model.value(), g.gCalcEditExpression, entry);
-    if (Status s = ApplyCalcFieldSave(save, calc, alias); s.failed()) return s;
-    g.gCalcExpression = save.expression;
-    g.gCalcEditOK = true;
-    clearEditInputs(g);
+    const CalcFieldSave save = PlanCalcFieldSave(model.value(), s.calc.editExpression, entry);
+    if (Status st = ApplyCalcFieldSave(save, calc, alias); st.failed()) return st;
+    s.calc.expression = save.expression;
+    s.calc.editOK = true;
+    clearEditInputs(s.calc);
     return {};
 }
 
-void CancelCalcField(DesignerGlobalDeclarations& g)
+void CancelCalcField(CalcExchange c)
 {
-    g.gCalcEditOK = false;
-    clearEditInputs(g);
+    c.editOK = false;
+    clearEditInputs(c);
 }
 
-CalcUpdateRequest ReadCalcUpdateRequest(DesignerGlobalDeclarations& g, long maxLength)
+CalcUpdateRequest ReadCalcUpdateRequest(EditorState s, long maxLength)
 {
-    return {g.gCalcExpression, maxLength, ReadExpressionSources(g)};
+    return {s.calc.expression, maxLength, ReadExpressionSources(s.lists)};
 }
 
-void CommitCalcUpdate(DesignerGlobalDeclarations& g, const std::optional<QString>& accepted)
+void CommitCalcUpdate(CalcExchange c, const std::optional<QString>& accepted)
 {
-    if (accepted) g.gCalcExpression = LTrim(*accepted);
+    if (accepted) c.expression = LTrim(*accepted);
 }
 
-void CommitCriteria(DesignerGlobalDeclarations& g, const QString& passedIn, const std::optional<QString>& accepted)
+void CommitCriteria(CriteriaExchange c, const QString& passedIn, const std::optional<QString>& accepted)
 {
-    g.gCriteriaChanged = accepted && *accepted != passedIn;
-    if (g.gCriteriaChanged) g.gCriteriaText = *accepted;
+    c.changed = accepted && *accepted != passedIn;
+    if (c.changed) c.text = *accepted;
 }
 
 }  // namespace tvl::dialogs

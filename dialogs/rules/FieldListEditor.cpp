@@ -9,20 +9,20 @@ namespace tvl::dialogs {
 
 namespace {
 
-OnFirstUse<Recordset>* recordsetOf(DesignerGlobalDeclarations& g, FieldListMode mode)
+OnFirstUse<Recordset>* recordsetOf(const ModelLists& m, FieldListMode mode)
 {
     switch (mode) {
-    case FieldListMode::Group: return &g.rsGroupBy;
-    case FieldListMode::Order: return &g.rsOrderBy;
-    case FieldListMode::Calc: return &g.rsCalcFields;
+    case FieldListMode::Group: return &m.groupBy;
+    case FieldListMode::Order: return &m.orderBy;
+    case FieldListMode::Calc: return &m.calcFields;
     case FieldListMode::None: break;
     }
     return nullptr;
 }
 
-RecordsetPtr peekOf(DesignerGlobalDeclarations& g, FieldListMode mode)
+RecordsetPtr peekOf(const ModelLists& m, FieldListMode mode)
 {
-    OnFirstUse<Recordset>* rs = recordsetOf(g, mode);
+    OnFirstUse<Recordset>* rs = recordsetOf(m, mode);
     return rs ? rs->peek() : nullptr;
 }
 
@@ -63,7 +63,9 @@ Status deleteRows(const RecordsetPtr& rs, const std::vector<int>& positions)
 
 }  // namespace
 
-FieldListEditor::FieldListEditor(DesignerGlobalDeclarations& g, FieldListMode mode) : g_(g), mode_(mode) {}
+FieldListEditor::FieldListEditor(EditorState state, FieldListMode mode)
+    : lists_(state.lists), calc_(state.calc), mode_(mode)
+{}
 
 QString FieldListEditor::text(int line) const
 {
@@ -73,10 +75,10 @@ QString FieldListEditor::text(int line) const
 Result<FieldListModel> FieldListEditor::read() const
 {
     FieldListModel m;
-    auto groupBy = ReadGroupBy(g_.rsGroupBy.peek());
-    auto orderBy = ReadOrderBy(g_.rsOrderBy.peek());
-    auto calcFields = ReadCalcFields(g_.rsCalcFields.peek());
-    auto aliases = ReadAlias(g_.rsAlias.peek());
+    auto groupBy = ReadGroupBy(lists_.groupBy.peek());
+    auto orderBy = ReadOrderBy(lists_.orderBy.peek());
+    auto calcFields = ReadCalcFields(lists_.calcFields.peek());
+    auto aliases = ReadAlias(lists_.alias.peek());
     for (const Status* s : {&groupBy.status(), &orderBy.status(), &calcFields.status(), &aliases.status()})
         if (s->failed()) return *s;
     m.groupBy = std::move(groupBy.value());
@@ -96,7 +98,7 @@ Status FieldListEditor::Fill()
     }
     model_ = std::move(m.value());
     lines_ = FieldListLines(model_, mode_);
-    toFirstRow(peekOf(g_, mode_));
+    toFirstRow(peekOf(lists_, mode_));
     return {};
 }
 
@@ -129,7 +131,7 @@ Status FieldListEditor::SetOutput(int line, bool shown)
     if (!HasOutput() || line < 0 || line >= count() || Output(line) == shown) return {};
     const int row = lines_[size_t(line)].row;
     const QString flag = shown ? QStringLiteral("YES") : QStringLiteral("NO");
-    if (Status s = writeRow(peekOf(g_, mode_), row, {{"OutputYes/No", flag}}); s.failed()) return s;
+    if (Status s = writeRow(peekOf(lists_, mode_), row, {{"OutputYes/No", flag}}); s.failed()) return s;
     if (mode_ == FieldListMode::Group)
         model_.groupBy[size_t(row)].OutputYesNo = flag;
     else
@@ -153,7 +155,7 @@ bool FieldListEditor::Move(int from, int to)
 
 Status FieldListEditor::Accept()
 {
-    OnFirstUse<Recordset>* holder = recordsetOf(g_, mode_);
+    OnFirstUse<Recordset>* holder = recordsetOf(lists_, mode_);
     const RecordsetPtr old = holder ? holder->peek() : nullptr;
     if (!rows::hasFields(old) || !rows::hasRows(old)) return {};
     RecordsetPtr reordered = Recordset::create();
@@ -183,9 +185,9 @@ Result<std::vector<FieldListMode>> FieldListEditor::Delete(int line)
     if (!m) return m.status();
     const FieldListDeletePlan plan = PlanFieldListDelete(m.value(), mode_, lines_[size_t(line)].row);
     const std::vector<int> previous = rowsInOrder();
-    const std::pair<FieldListMode, RecordsetPtr> lists[] = {{FieldListMode::Group, g_.rsGroupBy.peek()},
-                                                            {FieldListMode::Order, g_.rsOrderBy.peek()},
-                                                            {FieldListMode::Calc, g_.rsCalcFields.peek()}};
+    const std::pair<FieldListMode, RecordsetPtr> lists[] = {{FieldListMode::Group, lists_.groupBy.peek()},
+                                                            {FieldListMode::Order, lists_.orderBy.peek()},
+                                                            {FieldListMode::Calc, lists_.calcFields.peek()}};
     bool hadRows[3];
     for (int i = 0; i < 3; ++i) hadRows[i] = rows::hasRows(lists[i].second);
 
@@ -193,7 +195,7 @@ Result<std::vector<FieldListMode>> FieldListEditor::Delete(int line)
     Status result;
     for (const auto& [rs, positions] :
          {std::pair{lists[0].second, &plan.groupRows}, std::pair{lists[1].second, &plan.orderRows},
-          std::pair{lists[2].second, &plan.calcRows}, std::pair{g_.rsAlias.peek(), &plan.aliasRows}}) {
+          std::pair{lists[2].second, &plan.calcRows}, std::pair{lists_.alias.peek(), &plan.aliasRows}}) {
         if (Status s = deleteRows(rs, *positions); s.failed() && result.isOk()) result = s;
     }
     // The rows of this list that went, ascending: a row that stays moves up by those before it.
@@ -220,10 +222,10 @@ void FieldListEditor::BeginEdit(int line)
     rowsBeforeEdit_ = rowsInOrder();
     editedRow_ = line >= 0 && line < count() ? lines_[size_t(line)].row : -1;
     editedLine_ = editedRow_ >= 0 ? line : -1;
-    g_.gCalcEditExpression = editedText_;
-    g_.gCalcEditOutput = Output(line) ? 1 : 0;
-    g_.gCalcEditAlias = line >= 0 && line < count() ? lines_[size_t(line)].alias : QString();
-    g_.gCalcEditOK = false;
+    calc_.editExpression = editedText_;
+    calc_.editOutput = Output(line) ? 1 : 0;
+    calc_.editAlias = line >= 0 && line < count() ? lines_[size_t(line)].alias : QString();
+    calc_.editOK = false;
 }
 
 Status FieldListEditor::carryEdit()
@@ -231,14 +233,14 @@ Status FieldListEditor::carryEdit()
     Result<FieldListModel> m = read();
     if (!m) return m.status();
     Status result;
-    const EditCarryPlan plan = PlanEditCarry(m.value(), editedText_, g_.gCalcExpression);
+    const EditCarryPlan plan = PlanEditCarry(m.value(), editedText_, calc_.expression);
     for (const auto& [row, r] : plan.groupRows) {
         std::vector<std::pair<const char*, QString>> values = {{"FieldName", r.FieldName}};
         if (!r.GroupBy.isEmpty()) values.emplace_back("GroupBy", r.GroupBy);
-        if (Status s = writeRow(g_.rsGroupBy.peek(), row, values); s.failed() && result.isOk()) result = s;
+        if (Status s = writeRow(lists_.groupBy.peek(), row, values); s.failed() && result.isOk()) result = s;
     }
     for (const auto& [row, r] : plan.orderRows) {
-        if (Status s = writeRow(g_.rsOrderBy.peek(), row, {{"FieldName", r.FieldName}, {"OrderBy", r.OrderBy}});
+        if (Status s = writeRow(lists_.orderBy.peek(), row, {{"FieldName", r.FieldName}, {"OrderBy", r.OrderBy}});
             s.failed() && result.isOk())
             result = s;
     }
@@ -248,9 +250,9 @@ Status FieldListEditor::carryEdit()
 Status FieldListEditor::FinishEdit()
 {
     Status result;
-    const bool saved = g_.gCalcEditOK;
+    const bool saved = calc_.editOK;
     if (saved) {
-        g_.gCalcEditOK = false;
+        calc_.editOK = false;
         result = carryEdit();
     }
     editedText_.clear();
@@ -264,7 +266,7 @@ Status FieldListEditor::FinishEdit()
     if (saved) editedLine_ = count() - 1;
     rowsBeforeEdit_.clear();
     editedRow_ = -1;
-    g_.gCalcExpression.clear();
+    calc_.expression.clear();
     return result;
 }
 

@@ -8,7 +8,7 @@
 // and calls these operations; a scripted launcher calls them directly.
 //
 // Thread: the user-interface thread that owns the shared state.
-#include "core/DesignerGlobalDeclarations.h"
+#include "dialogs/rules/DialogState.h"
 #include "dialogs/rules/FieldListRules.h"
 #include "platform/runtime/Error.h"
 
@@ -19,8 +19,9 @@ namespace tvl::dialogs {
 
 class FieldListEditor {
 public:
+    // Works on the model lists and the calculated-field exchange of the state given (DialogState.h).
     // Reads nothing yet: call Fill.
-    FieldListEditor(DesignerGlobalDeclarations& g, FieldListMode mode);
+    FieldListEditor(EditorState state, FieldListMode mode);
 
     FieldListMode mode() const { return mode_; }
     const std::vector<FieldListLine>& lines() const { return lines_; }
@@ -83,7 +84,8 @@ private:
     // last.
     void keepOrder(const std::vector<int>& previous, const std::function<int(int)>& newRow);
 
-    DesignerGlobalDeclarations& g_;
+    ModelLists lists_;
+    CalcExchange calc_;
     FieldListMode mode_;
     std::vector<FieldListLine> lines_;
     FieldListModel model_;  // as of the last Fill

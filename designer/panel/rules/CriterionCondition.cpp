@@ -70,7 +70,7 @@ ConditionSettings ConditionSettings::fromGlobals(const DesignerGlobalDeclaration
     s.likeOperator = g.gLikeOperator;
     s.dateDelimiter = g.gDateDelimeter;
     s.dateFormat = g.gDateFormat;
-    s.engine = ConnectedEngine(g);
+    s.engine = ConnectedEngine(g.gConnection.peek());
     return s;
 }
 

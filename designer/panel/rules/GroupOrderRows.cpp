@@ -102,19 +102,19 @@ QString GroupOutputQuestion(const QString& entry, const QString& lineText, bool 
     return first + QLatin1Char(' ') + call + second;
 }
 
-Status AddGroupRow(DesignerGlobalDeclarations& g, const GroupRowPlan& plan, bool output)
+Status AddGroupRow(GroupOrderRecordsets rs, const GroupRowPlan& plan, bool output)
 {
     if (Status s = addNamedRow(
-            g.rsGroupBy(), {{QStringLiteral("FieldName"), plan.FieldName},
-                            {QStringLiteral("GroupBy"), plan.GroupBy},
-                            {QStringLiteral("FieldAlias"), plan.FieldAlias},
-                            {QStringLiteral("OutputYes/No"), output ? QStringLiteral("YES") : QStringLiteral("NO")}});
+            rs.groupBy(), {{QStringLiteral("FieldName"), plan.FieldName},
+                           {QStringLiteral("GroupBy"), plan.GroupBy},
+                           {QStringLiteral("FieldAlias"), plan.FieldAlias},
+                           {QStringLiteral("OutputYes/No"), output ? QStringLiteral("YES") : QStringLiteral("NO")}});
         !s)
         return s;
     if (!plan.aliasRow) return {};
-    return addNamedRow(g.rsAlias(), {{QStringLiteral("FieldName"), plan.GroupBy},
-                                     {QStringLiteral("Alias"), plan.FieldAlias},
-                                     {QStringLiteral("RecordsetType"), QStringLiteral("rsGroupBy")}});
+    return addNamedRow(rs.alias(), {{QStringLiteral("FieldName"), plan.GroupBy},
+                                    {QStringLiteral("Alias"), plan.FieldAlias},
+                                    {QStringLiteral("RecordsetType"), QStringLiteral("rsGroupBy")}});
 }
 
 std::optional<OrderRowPlan> PlanOrderRow(int position, const QString& text, const QString& entry,
@@ -135,9 +135,9 @@ std::optional<OrderRowPlan> PlanOrderRow(int position, const QString& text, cons
     return OrderRowPlan{field, field + QLatin1Char(' ') + entry};
 }
 
-Status AddOrderRow(DesignerGlobalDeclarations& g, const OrderRowPlan& plan)
+Status AddOrderRow(GroupOrderRecordsets rs, const OrderRowPlan& plan)
 {
-    return addNamedRow(g.rsOrderBy(),
+    return addNamedRow(rs.orderBy(),
                        {{QStringLiteral("FieldName"), plan.FieldName}, {QStringLiteral("OrderBy"), plan.OrderBy}});
 }
 

@@ -60,8 +60,20 @@ std::optional<GroupRowPlan> PlanGroupRow(const ChosenLine& line, const QString& 
 QString GroupOutputQuestion(const QString& entry, const QString& lineText, bool fromLanguageFile, const QString& first,
                             const QString& second);
 
-// Adds the grouping row (OutputYes/No "YES" or "NO") and its rsAlias row to g's model.
-Status AddGroupRow(DesignerGlobalDeclarations& g, const GroupRowPlan& plan, bool output);
+// The grouping, ordering and alias recordsets of the shared state, the rows these procedures add
+// to. Made from the shared state where a caller passes it (G()); each recordset is created on its
+// first use, as in the state.
+struct GroupOrderRecordsets {
+    GroupOrderRecordsets(DesignerGlobalDeclarations& g)  // not explicit: callers pass G()
+        : groupBy(g.rsGroupBy), orderBy(g.rsOrderBy), alias(g.rsAlias)
+    {}
+    OnFirstUse<Recordset>& groupBy;  // rsGroupBy
+    OnFirstUse<Recordset>& orderBy;  // rsOrderBy
+    OnFirstUse<Recordset>& alias;    // rsAlias
+};
+
+// Adds the grouping row (OutputYes/No "YES" or "NO") and its rsAlias row to the model.
+Status AddGroupRow(GroupOrderRecordsets rs, const GroupRowPlan& plan, bool output);
 
 struct OrderRowPlan {
     QString FieldName;
@@ -73,6 +85,6 @@ struct OrderRowPlan {
 std::optional<OrderRowPlan> PlanOrderRow(int position, const QString& text, const QString& entry,
                                          const QStringList& queryFields, const std::vector<AliasRow>& aliases);
 
-Status AddOrderRow(DesignerGlobalDeclarations& g, const OrderRowPlan& plan);
+Status AddOrderRow(GroupOrderRecordsets rs, const OrderRowPlan& plan);
 
 }  // namespace tvl::panel

@@ -26,35 +26,40 @@ std::optional<ValueSearchSource> lookUpRow(const RecordsetPtr& rows, int keyColu
     return found;
 }
 
-std::optional<ValueSearchSource> catalogRow(DesignerGlobalDeclarations& g, const QString& field)
+std::optional<ValueSearchSource> catalogRow(const PanelFieldSources& s, const QString& field)
 {
-    return lookUpRow(g.rsFieldList.peek(), clsField::colTableandFieldNames, clsField::colTableName,
+    return lookUpRow(s.fieldList.peek(), clsField::colTableandFieldNames, clsField::colTableName,
                      clsField::colFieldName, field);
 }
 
-RecordsetPtr aliasMap(DesignerGlobalDeclarations& g)
+RecordsetPtr aliasMap(const PanelFieldSources& s)
 {
-    const auto& map = g.gFieldMap.peek();
+    const auto& map = s.fieldMap.peek();
     return map ? map->MapRecordset() : RecordsetPtr();
 }
 
 }  // namespace
 
-QString ValueSearchTablePart(DesignerGlobalDeclarations& g, const QString& field)
+PanelFieldSources::PanelFieldSources(DesignerGlobalDeclarations& g)
+    : fieldList(g.rsFieldList), fieldMap(g.gFieldMap), useAlias(g.gUseAliasTablesAndFields), quotes(QuoteChars::of(g)),
+      queryFields(g.gQueryFields), alias(g.rsAlias)
+{}
+
+QString ValueSearchTablePart(const PanelFieldSources& s, const QString& field)
 {
-    if (const std::optional<ValueSearchSource> row = catalogRow(g, field)) return row->table;
-    return FieldTablePart(field, QuoteChars::of(g));
+    if (const std::optional<ValueSearchSource> row = catalogRow(s, field)) return row->table;
+    return FieldTablePart(field, s.quotes);
 }
 
-Result<ValueSearchSource> ResolveValueSearchField(DesignerGlobalDeclarations& g, const QString& field)
+Result<ValueSearchSource> ResolveValueSearchField(const PanelFieldSources& s, const QString& field)
 {
     std::optional<ValueSearchSource> found;
-    const RecordsetPtr map = aliasMap(g);
-    if (g.gUseAliasTablesAndFields && rows::hasRows(map))
+    const RecordsetPtr map = aliasMap(s);
+    if (s.useAlias && rows::hasRows(map))
         found = lookUpRow(map, clsMapFieldToDBField::colTableandFieldNames, clsMapFieldToDBField::colDBTableName,
                           clsMapFieldToDBField::colDBFieldName, field);
     else
-        found = catalogRow(g, field);
+        found = catalogRow(s, field);
     if (!found) return errors::noCurrentRecordAt(kSource);
     return *found;
 }
@@ -71,11 +76,11 @@ Result<QString> ValueSearchStatement(const ValueSearchSource& source, const Quot
            QStringLiteral(" ORDER BY ") + column + (ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
 }
 
-bool IsKnownPanelField(DesignerGlobalDeclarations& g, const QString& name)
+bool IsKnownPanelField(const PanelFieldSources& s, const QString& name)
 {
-    for (const QString& item : *g.gQueryFields())
+    for (const QString& item : *s.queryFields())
         if (item == name) return true;
-    if (const Result<std::vector<AliasRow>> aliases = ReadAlias(g.rsAlias.peek()); aliases.isOk())
+    if (const Result<std::vector<AliasRow>> aliases = ReadAlias(s.alias.peek()); aliases.isOk())
         for (const AliasRow& a : aliases.value())
             if (!a.Alias.isEmpty() && a.Alias == name) return true;
     return false;

@@ -18,6 +18,18 @@
 
 namespace tvl::panel {
 
+// The members of the shared state a value search's lookups read. Made from the shared state where
+// a caller passes it (G()); it holds references, so it lives no longer than that state.
+struct PanelFieldSources {
+    PanelFieldSources(DesignerGlobalDeclarations& g);  // not explicit: callers pass G()
+    const OnFirstUse<Recordset>& fieldList;            // rsFieldList: the field catalog's rows
+    const OnFirstUse<clsMapFieldToDBField>& fieldMap;  // gFieldMap
+    bool useAlias;                                     // gUseAliasTablesAndFields
+    QuoteChars quotes;                                 // QuoteChars::of the state
+    OnFirstUse<TextCollection>& queryFields;           // gQueryFields
+    const OnFirstUse<Recordset>& alias;                // rsAlias
+};
+
 // The database table and field behind a chosen field, as the catalog or the map stores them.
 struct ValueSearchSource {
     QString table;
@@ -27,11 +39,11 @@ struct ValueSearchSource {
 // The table part of a chosen field as the user sees it (what the host is told): the catalog
 // row's TableName, else the text before the field's separating point; "" when the field holds
 // no table part (a calculated field, a group alias, "*").
-QString ValueSearchTablePart(DesignerGlobalDeclarations& g, const QString& field);
+QString ValueSearchTablePart(const PanelFieldSources& s, const QString& field);
 
 // The database names behind a chosen field; error 3021 when neither the map (in alias mode,
 // when it has rows) nor the catalog knows it.
-Result<ValueSearchSource> ResolveValueSearchField(DesignerGlobalDeclarations& g, const QString& field);
+Result<ValueSearchSource> ResolveValueSearchField(const PanelFieldSources& s, const QString& field);
 
 // SELECT DISTINCT t.f FROM t ORDER BY t.f ASC (DESC when not ascending), each part wrapped.
 // Fails (3001) for a name that cannot be written with the quoting characters given (none set
@@ -40,7 +52,7 @@ Result<QString> ValueSearchStatement(const ValueSearchSource& source, const Quot
 
 // Whether a name the host put into the selected field may stand for the chosen field: an item
 // of the query fields or the alias of a grouping or calculated field (exact comparison).
-bool IsKnownPanelField(DesignerGlobalDeclarations& g, const QString& name);
+bool IsKnownPanelField(const PanelFieldSources& s, const QString& name);
 
 // A value as the value lists show it: Null as "", True/False, a date and time in ISO form (the
 // date alone at midnight), numbers and texts as they read. A value without a text form (an

@@ -1,6 +1,7 @@
 #include "OdbcTypes.h"
 
 #include "platform/data/DataTypes.h"
+#include "platform/data/RecordsetStore.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -59,31 +60,18 @@ bool isTextOrBinarySql(int sqlType)
 
 ValueClass valueClassOf(int dataType)
 {
-    switch (dataType) {
-    case adSmallInt:
-    case adInteger:
-    case adTinyInt:
-    case adUnsignedTinyInt:
-    case adUnsignedSmallInt:
-    case adUnsignedInt:
-    case adBigInt:
-    case adUnsignedBigInt: return ValueClass::Int;
-    case adSingle:
-    case adDouble:
-    case adCurrency:
-    case adDecimal:
-    case adNumeric:
-    case adVarNumeric: return ValueClass::Double;
-    case adBoolean: return ValueClass::Bool;
-    case adDate:
-    case adDBDate:
-    case adDBTime:
-    case adDBTimeStamp: return ValueClass::Date;
-    case adBinary:
-    case adVarBinary:
-    case adLongVarBinary: return ValueClass::Binary;
-    default: return ValueClass::Text;
+    // The store's kinds (cellKindOf) decide which types are which; a column the store keeps as a
+    // variant is read as text.
+    switch (detail::cellKindOf(dataType)) {
+    case detail::CellKind::Int: return ValueClass::Int;
+    case detail::CellKind::Double: return ValueClass::Double;
+    case detail::CellKind::Bool: return ValueClass::Bool;
+    case detail::CellKind::Date: return ValueClass::Date;
+    case detail::CellKind::Binary: return ValueClass::Binary;
+    case detail::CellKind::Text:
+    case detail::CellKind::Variant: break;
     }
+    return ValueClass::Text;
 }
 
 }  // namespace tvl::odbc
