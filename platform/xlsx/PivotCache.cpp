@@ -89,17 +89,20 @@ void PivotCacheBuilder::sample(const std::vector<CellValue>& cells)
     ++sampled_;
 }
 
-void PivotCacheBuilder::settle()
+void PivotCacheBuilder::settle(qint64 records)
 {
     if (settled_) return;
     settled_ = true;
     for (Field& field : fields_) {
-        // Texts keep their shared items: spreadsheets share every text of a cache.
         const PivotItems& seen = *field.items;
-        field.writtenInline =
-            sampled_ >= kFewestSampled && seen.summary().texts == 0 && qint64(seen.size()) * 8 >= qint64(sampled_) * 7;
-        // The records number their items afresh, in the order they first occur.
+        const bool distinct = sampled_ >= kFewestSampled && qint64(seen.size()) * 8 >= qint64(sampled_) * 7;
+        // Texts keep their shared items: spreadsheets share every text of a cache.
+        field.writtenInline = distinct && seen.summary().texts == 0;
+        // The records number their items afresh, in the order they first occur; a field of
+        // nearly all distinct texts gets room for as many items as records at once, rather than
+        // growing (and clearing fresh memory) step by step.
         field.items = field.writtenInline ? nullptr : std::make_unique<PivotItems>();
+        if (field.items && distinct && records > 0) field.items->reserve(records);
     }
 }
 
@@ -107,6 +110,7 @@ PivotCacheBuilder::~PivotCacheBuilder() = default;
 
 std::string PivotCacheBuilder::recordsHead(qint64 count)
 {
+    settle(count);
     std::string out;
     appendSheetPartStart(out, "pivotCacheRecords", true);
     out += " count=\"" + std::to_string(count) + "\">";
@@ -142,7 +146,7 @@ void PivotCacheBuilder::appendInlineValue(std::string& out, const CellValue& cel
 
 Status PivotCacheBuilder::appendRecord(const std::vector<CellValue>& cells, std::string& out)
 {
-    settle();
+    settle(-1);
     // The fields' look-ups step by step together, so that their reads of memory overlap.
     const size_t n = fields_.size();
     lookups_.resize(n);
@@ -236,7 +240,7 @@ Status PivotCacheBuilder::appendDefinition(std::string& out, const std::function
                                            const QString& recordsRelId, const QString& sourceSheet,
                                            const QString& sourceRef)
 {
-    settle();
+    settle(-1);
     appendSheetPartStart(out, "pivotCacheDefinition", true);
     attribute(out, "r:id", recordsRelId);
     // The rows came from no source the spreadsheet can read again: the cache is its own data.

@@ -37,13 +37,12 @@ public:
     // field has shared items.
     static constexpr int kSampleRecords = 1024;
     static constexpr int kFewestSampled = 256;
-    // Shows one record of the sample (cells in field order), before the first appendRecord.
+    // Shows one record of the sample (cells in field order), before recordsHead.
     void sample(const std::vector<CellValue>& cells);
-    // Whether field c is written without shared items; settled by the first record.
-    bool writtenInline(int c) const { return fields_[size_t(c)].writtenInline; }
 
-    // The start of the records part, for `count` records.
-    static std::string recordsHead(qint64 count);
+    // The start of the records part, for `count` records. Settles which fields are written
+    // without shared items.
+    std::string recordsHead(qint64 count);
     // Appends one record: cells in field order, one per field. Fails only for a field of more
     // distinct values than the cache can number.
     Status appendRecord(const std::vector<CellValue>& cells, std::string& out);
@@ -66,7 +65,8 @@ private:
         bool writtenInline = false;
         PivotItems::Summary inlineSummary;  // of a field written inline
     };
-    void settle();
+    // records: how many will come, or -1 when unknown.
+    void settle(qint64 records);
     static void appendInlineValue(std::string& out, const CellValue& cell, PivotItems::Summary& summary);
     static Status appendSharedItems(std::string& out, const Field& field, const std::function<Status()>& flush);
 

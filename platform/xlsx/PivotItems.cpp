@@ -186,6 +186,17 @@ quint64 PivotItems::storeText(QStringView text)
     return textRef(textBlocks_.size() - 1, at, length, wide);
 }
 
+void PivotItems::reserve(qint64 items)
+{
+    if (size() > 0) return;
+    const auto n = size_t(std::min<qint64>(items, kMaxItems));
+    size_t length = slots_.size();
+    while ((n + 1) * 10 > length * 7) length *= 2;
+    slots_.assign(length, 0);
+    kinds_.reserve(n);
+    values_.reserve(n);
+}
+
 void PivotItems::grow()
 {
     std::vector<quint64> table(slots_.size() * 2, 0);

@@ -56,6 +56,9 @@ public:
         return finish(lookup);
     }
 
+    // Room for `items` items at once; only while there are none.
+    void reserve(qint64 items);
+
     int size() const { return int(kinds_.size()); }
     CellKind kind(int item) const { return CellKind(kinds_[size_t(item)]); }
     double number(int item) const;  // Number and Boolean (0 or 1)

@@ -107,7 +107,7 @@ Status writePivotCache(const Recordset& rows, qint64 total, PartFile& records, P
         if (Status s = readCells(rows, 1 + i * total / sampled, cells); s.failed()) return s;
         cache.sample(cells);
     }
-    records.text() = PivotCacheBuilder::recordsHead(total);
+    records.text() = cache.recordsHead(total);
     const Status walked = walkRows(rows, total, progress, [&](qint64, const std::vector<CellValue>& cells) {
         if (Status s = cache.appendRecord(cells, records.text()); s.failed()) return s;
         return records.flushIfFull();
