@@ -100,13 +100,12 @@ Status writePivotCache(const Recordset& rows, qint64 total, PartFile& records, P
                        const Progress& progress, PivotParts& parts)
 {
     PivotCacheBuilder cache(fieldNames(rows));
-    // A sample spread evenly over the rows tells the fields written without shared items.
+    // A sample spread evenly over the rows tells the fields written without shared items. A row
+    // that cannot be read is left out of it: the walk below names the first such row.
     const qint64 sampled = std::min<qint64>(total, PivotCacheBuilder::kSampleRecords);
     std::vector<CellValue> cells(size_t(rows.FieldCount()));
-    for (qint64 i = 0; i < sampled; ++i) {
-        if (Status s = readCells(rows, 1 + i * total / sampled, cells); s.failed()) return s;
-        cache.sample(cells);
-    }
+    for (qint64 i = 0; i < sampled; ++i)
+        if (readCells(rows, 1 + i * total / sampled, cells).isOk()) cache.sample(cells);
     records.text() = cache.recordsHead(total);
     const Status walked = walkRows(rows, total, progress, [&](qint64, const std::vector<CellValue>& cells) {
         if (Status s = cache.appendRecord(cells, records.text()); s.failed()) return s;

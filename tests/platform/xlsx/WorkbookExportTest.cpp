@@ -340,6 +340,16 @@ TEST_F(WorkbookExportTest, AValueACellCannotHoldFailsTheWriteAndLeavesNoFile)
         EXPECT_TRUE(failed.description().contains("Row 2, field \"Memo\"")) << failed.description().toStdString();
         EXPECT_TRUE(filesInDir().isEmpty()) << filesInDir().join(' ').toStdString();
     }
+
+    // The first such row is named, though the pivot report's sample of the rows meets a later one
+    // first (of 2,000 rows it reads the fourth, not the third).
+    RecordsetPtr many = Recordset::create();
+    ASSERT_TRUE(many->AppendField("Memo", adLongVarChar));
+    ASSERT_TRUE(many->Open());
+    for (int i = 1; i <= 2000; ++i)
+        ASSERT_TRUE(rows::appendRow(*many, {i == 3 || i == 4 ? QString(40000, QChar('x')) : QString::number(i)}));
+    const Status failed = WriteWorkbook(ReportKind::Pivot, *many, target());
+    EXPECT_TRUE(failed.description().contains("Row 3, field \"Memo\"")) << failed.description().toStdString();
 }
 
 // The path of every file below folder that holds one of the sample's rows.
