@@ -78,13 +78,39 @@ void dateAttribute(std::string& out, const char* name, const std::pair<QDate, QT
 
 PivotCacheBuilder::PivotCacheBuilder(const QStringList& fieldNames) : names_(distinctNames(fieldNames))
 {
-    for (qsizetype i = 0; i < fieldNames.size(); ++i) fields_.push_back(std::make_unique<PivotItems>());
+    fields_.resize(size_t(fieldNames.size()));
+    for (Field& field : fields_) field.items = std::make_unique<PivotItems>();
+}
+
+void PivotCacheBuilder::sample(const std::vector<CellValue>& cells)
+{
+    if (settled_ || sampled_ >= kSampleRecords) return;
+    for (size_t c = 0; c < fields_.size(); ++c) (void)fields_[c].items->itemOf(cells[c]);
+    ++sampled_;
+}
+
+void PivotCacheBuilder::settle(qint64 records)
+{
+    if (settled_) return;
+    settled_ = true;
+    for (Field& field : fields_) {
+        const PivotItems& seen = *field.items;
+        const bool distinct = sampled_ >= kFewestSampled && qint64(seen.size()) * 8 >= qint64(sampled_) * 7;
+        // Texts keep their shared items: spreadsheets share every text of a cache.
+        field.writtenInline = distinct && seen.summary().texts == 0;
+        // The records number their items afresh, in the order they first occur; a field of
+        // nearly all distinct texts gets room for as many items as records at once, rather than
+        // growing (and clearing fresh memory) step by step.
+        field.items = field.writtenInline ? nullptr : std::make_unique<PivotItems>();
+        if (field.items && distinct && records > 0) field.items->reserve(records);
+    }
 }
 
 PivotCacheBuilder::~PivotCacheBuilder() = default;
 
 std::string PivotCacheBuilder::recordsHead(qint64 count)
 {
+    settle(count);
     std::string out;
     appendSheetPartStart(out, "pivotCacheRecords", true);
     out += " count=\"" + std::to_string(count) + "\">";
@@ -93,16 +119,49 @@ std::string PivotCacheBuilder::recordsHead(qint64 count)
 
 std::string PivotCacheBuilder::recordsTail() { return "</pivotCacheRecords>"; }
 
+void PivotCacheBuilder::appendInlineValue(std::string& out, const CellValue& cell, PivotItems::Summary& summary)
+{
+    const quint64 value = PivotItems::valueOf(cell);
+    summary.note(cell.kind, value, cell.text.size());
+    switch (cell.kind) {
+    case CellKind::Empty: out += "<m/>"; break;
+    case CellKind::Number:
+        out += "<n";
+        numberAttribute(out, "v", cell.number == 0 ? 0.0 : cell.number);  // -0 is 0, as an item is
+        out += "/>";
+        break;
+    case CellKind::Boolean: out += cell.number != 0 ? "<b v=\"1\"/>" : "<b v=\"0\"/>"; break;
+    case CellKind::Date:
+        out += "<d";
+        dateAttribute(out, "v", PivotItems::dateOf(value));
+        out += "/>";
+        break;
+    case CellKind::Text:
+        out += "<s";
+        attribute(out, "v", QStringView(cell.text));
+        out += "/>";
+        break;
+    }
+}
+
 Status PivotCacheBuilder::appendRecord(const std::vector<CellValue>& cells, std::string& out)
 {
+    settle(-1);
     // The fields' look-ups step by step together, so that their reads of memory overlap.
     const size_t n = fields_.size();
     lookups_.resize(n);
-    for (size_t c = 0; c < n; ++c) fields_[c]->start(cells[c], lookups_[c]);
-    for (size_t c = 0; c < n; ++c) fields_[c]->follow(lookups_[c]);
+    for (size_t c = 0; c < n; ++c)
+        if (fields_[c].items) fields_[c].items->start(cells[c], lookups_[c]);
+    for (size_t c = 0; c < n; ++c)
+        if (fields_[c].items) fields_[c].items->follow(lookups_[c]);
     out += "<r>";
     for (size_t c = 0; c < n; ++c) {
-        const int item = fields_[c]->finish(lookups_[c]);
+        Field& field = fields_[c];
+        if (field.writtenInline) {
+            appendInlineValue(out, cells[c], field.inlineSummary);
+            continue;
+        }
+        const int item = field.items->finish(lookups_[c]);
         if (item < 0)
             return errors::invalidCall(QStringLiteral("Export"),
                                        QStringLiteral("The field \"%1\" has more distinct values than a pivot cache "
@@ -120,10 +179,9 @@ Status PivotCacheBuilder::appendRecord(const std::vector<CellValue>& cells, std:
     return {};
 }
 
-Status PivotCacheBuilder::appendSharedItems(std::string& out, const PivotItems& items,
-                                            const std::function<Status()>& flush)
+Status PivotCacheBuilder::appendSharedItems(std::string& out, const Field& field, const std::function<Status()>& flush)
 {
-    const PivotItems::Summary& f = items.summary();
+    const PivotItems::Summary& f = field.writtenInline ? field.inlineSummary : field.items->summary();
     const bool blank = f.blank;
     const int kinds = (f.texts > 0) + (f.numbers > 0) + (f.dates > 0) + (f.booleans > 0);
     out += "<sharedItems";
@@ -141,10 +199,15 @@ Status PivotCacheBuilder::appendSharedItems(std::string& out, const PivotItems& 
         numberAttribute(out, "maxValue", f.maxNumber);
     }
     if (f.dates > 0) {
-        dateAttribute(out, "minDate", items.date(f.minDate));
-        dateAttribute(out, "maxDate", items.date(f.maxDate));
+        dateAttribute(out, "minDate", PivotItems::dateOf(f.minDate));
+        dateAttribute(out, "maxDate", PivotItems::dateOf(f.maxDate));
     }
     if (f.longText) out += " longText=\"1\"";
+    if (field.writtenInline) {
+        out += "/>";
+        return {};
+    }
+    const PivotItems& items = *field.items;
     out += " count=\"" + std::to_string(items.size()) + "\">";
     for (int item = 0; item < items.size(); ++item) {
         switch (items.kind(item)) {
@@ -175,8 +238,9 @@ Status PivotCacheBuilder::appendSharedItems(std::string& out, const PivotItems& 
 
 Status PivotCacheBuilder::appendDefinition(std::string& out, const std::function<Status()>& flush,
                                            const QString& recordsRelId, const QString& sourceSheet,
-                                           const QString& sourceRef) const
+                                           const QString& sourceRef)
 {
+    settle(-1);
     appendSheetPartStart(out, "pivotCacheDefinition", true);
     attribute(out, "r:id", recordsRelId);
     // The rows came from no source the spreadsheet can read again: the cache is its own data.
@@ -192,7 +256,7 @@ Status PivotCacheBuilder::appendDefinition(std::string& out, const std::function
         out += "<cacheField";
         attribute(out, "name", names_[qsizetype(c)]);
         out += " numFmtId=\"0\">";
-        if (Status s = appendSharedItems(out, *fields_[c], flush); s.failed()) return s;
+        if (Status s = appendSharedItems(out, fields_[c], flush); s.failed()) return s;
         out += "</cacheField>";
         if (flush)
             if (Status s = flush(); s.failed()) return s;

@@ -96,10 +96,46 @@ PivotItems::Text PivotItems::text(int item) const
     return {QLatin1StringView(at, length), {}, false};
 }
 
-std::pair<QDate, QTime> PivotItems::date(int item) const
+std::pair<QDate, QTime> PivotItems::dateOf(quint64 v)
 {
-    const quint64 v = values_[size_t(item)];
     return {QDate::fromJulianDay(qint64(v >> 32)), QTime::fromMSecsSinceStartOfDay(int(v & 0xFFFFFFFF))};
+}
+
+quint64 PivotItems::valueOf(const CellValue& cell)
+{
+    switch (cell.kind) {
+    case CellKind::Number:
+    case CellKind::Boolean: return bitsOf(cell.number);
+    case CellKind::Date: return dateKey(cell.date);
+    case CellKind::Empty:
+    case CellKind::Text: break;
+    }
+    return 0;
+}
+
+void PivotItems::Summary::note(CellKind kind, quint64 value, qsizetype textLength)
+{
+    switch (kind) {
+    case CellKind::Empty: blank = true; break;
+    case CellKind::Text:
+        ++texts;
+        if (textLength > kShortTextLength) longText = true;
+        break;
+    case CellKind::Number: {
+        const double number = doubleOf(value);
+        if (numbers == 0 || number < minNumber) minNumber = number;
+        if (numbers == 0 || number > maxNumber) maxNumber = number;
+        if (std::trunc(number) != number) integersOnly = false;
+        ++numbers;
+        break;
+    }
+    case CellKind::Boolean: ++booleans; break;
+    case CellKind::Date:
+        if (dates == 0 || value < minDate) minDate = value;
+        if (dates == 0 || value > maxDate) maxDate = value;
+        ++dates;
+        break;
+    }
 }
 
 quint64 PivotItems::hashOf(CellKind kind, quint64 value, const Text& text)
@@ -109,12 +145,26 @@ quint64 PivotItems::hashOf(CellKind kind, quint64 value, const Text& text)
                          : foldedHash(reinterpret_cast<const uchar*>(text.latin1.data()), text.latin1.size()));
 }
 
+// Text units compared as they are, one a character (Latin-1) or UTF-16.
+template <class A, class B>
+bool sameUnits(const A* a, const B* b, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i)
+        if (char16_t(a[i]) != char16_t(b[i])) return false;
+    return true;
+}
+
 bool PivotItems::same(int item, const Lookup& l) const
 {
     if (l.kind != CellKind::Text) return values_[size_t(item)] == l.value;
     const Text mine = text(item);
-    if (mine.wide) return mine.utf16.size() == l.text.size() && mine.utf16.compare(l.text, Qt::CaseInsensitive) == 0;
-    return mine.latin1.size() == l.text.size() && l.text.compare(mine.latin1, Qt::CaseInsensitive) == 0;
+    // Most matches are the same text in the same letter case: told apart without folding.
+    if (mine.wide)
+        return mine.utf16.size() == l.text.size() && (sameUnits(mine.utf16.utf16(), l.text.utf16(), l.text.size()) ||
+                                                      mine.utf16.compare(l.text, Qt::CaseInsensitive) == 0);
+    return mine.latin1.size() == l.text.size() &&
+           (sameUnits(reinterpret_cast<const uchar*>(mine.latin1.data()), l.text.utf16(), l.text.size()) ||
+            l.text.compare(mine.latin1, Qt::CaseInsensitive) == 0);
 }
 
 quint64 PivotItems::storeText(QStringView text)
@@ -136,16 +186,26 @@ quint64 PivotItems::storeText(QStringView text)
     return textRef(textBlocks_.size() - 1, at, length, wide);
 }
 
+void PivotItems::reserve(qint64 items)
+{
+    if (size() > 0) return;
+    const auto n = size_t(std::min<qint64>(items, kMaxItems));
+    size_t length = slots_.size();
+    while ((n + 1) * 10 > length * 7) length *= 2;
+    slots_.assign(length, 0);
+    kinds_.reserve(n);
+    values_.reserve(n);
+}
+
 void PivotItems::grow()
 {
-    std::vector<quint32> table(slots_.size() * 2, 0);
+    std::vector<quint64> table(slots_.size() * 2, 0);
     const size_t mask = table.size() - 1;
-    for (int item = 0; item < size(); ++item) {
-        const CellKind k = kind(item);
-        size_t at =
-            size_t(hashOf(k, values_[size_t(item)], k == CellKind::Text ? text(item) : Text{{}, {}, false})) & mask;
+    for (const quint64 slot : slots_) {
+        if (slot == 0) continue;
+        size_t at = size_t(slot >> 32) & mask;
         while (table[at] != 0) at = (at + 1) & mask;
-        table[at] = (quint32(item + 1) << 3) | quint32(k);
+        table[at] = slot;
     }
     slots_ = std::move(table);
 }
@@ -153,69 +213,49 @@ void PivotItems::grow()
 void PivotItems::start(const CellValue& cell, Lookup& l)
 {
     l.kind = cell.kind;
-    l.value = 0;
-    l.text = QStringView();
-    switch (cell.kind) {
-    case CellKind::Empty: break;
-    case CellKind::Text: l.text = cell.text; break;
-    case CellKind::Number:
-    case CellKind::Boolean: l.value = bitsOf(cell.number); break;
-    case CellKind::Date: l.value = dateKey(cell.date); break;
-    }
+    l.value = valueOf(cell);
+    l.text = cell.kind == CellKind::Text ? QStringView(cell.text) : QStringView();
     // Room for the one item finish() may add.
     if ((size_t(size()) + 1) * 10 > slots_.size() * 7) grow();
-    l.at = size_t(hashOf(l.kind, l.value, Text{{}, l.text, true})) & (slots_.size() - 1);
+    l.hash = quint32(hashOf(l.kind, l.value, Text{{}, l.text, true}));
+    l.at = size_t(l.hash) & (slots_.size() - 1);
     __builtin_prefetch(&slots_[l.at]);
 }
 
+namespace {
+
+// The slot's part that tells an item: its hash and kind.
+constexpr quint64 kTagMask = 0xFFFFFFFF00000007ULL;
+quint64 tagOf(quint32 hash, CellKind kind) { return (quint64(hash) << 32) | quint64(kind); }
+
+}  // namespace
+
 void PivotItems::follow(const Lookup& l) const
 {
-    const quint32 slot = slots_[l.at];
-    if (slot == 0 || (slot & 7) != quint32(l.kind)) return;
-    const size_t item = (slot >> 3) - 1;
-    __builtin_prefetch(&values_[item]);
+    const quint64 slot = slots_[l.at];
+    if ((slot & kTagMask) != tagOf(l.hash, l.kind)) return;
+    __builtin_prefetch(&values_[size_t(((slot & 0xFFFFFFFF) >> 3) - 1)]);
 }
 
 int PivotItems::finish(const Lookup& l)
 {
     const size_t mask = slots_.size() - 1;
+    const quint64 tag = tagOf(l.hash, l.kind);
     size_t at = l.at;
     for (; slots_[at] != 0; at = (at + 1) & mask) {
-        const quint32 slot = slots_[at];
-        if ((slot & 7) != quint32(l.kind)) continue;
-        const int item = int(slot >> 3) - 1;
+        const quint64 slot = slots_[at];
+        if ((slot & kTagMask) != tag) continue;
+        const int item = int((slot & 0xFFFFFFFF) >> 3) - 1;
         if (same(item, l)) return item;
     }
     if (size() >= kMaxItems) return -1;
 
     const int item = size();
-    quint64 value = l.value;
-    Summary& s = summary_;
-    switch (l.kind) {
-    case CellKind::Empty: s.blank = true; break;
-    case CellKind::Text:
-        value = storeText(l.text);
-        ++s.texts;
-        if (l.text.size() > kShortTextLength) s.longText = true;
-        break;
-    case CellKind::Number: {
-        const double number = doubleOf(value);
-        if (s.numbers == 0 || number < s.minNumber) s.minNumber = number;
-        if (s.numbers == 0 || number > s.maxNumber) s.maxNumber = number;
-        if (std::trunc(number) != number) s.integersOnly = false;
-        ++s.numbers;
-        break;
-    }
-    case CellKind::Boolean: ++s.booleans; break;
-    case CellKind::Date:
-        if (s.dates == 0 || value < values_[size_t(s.minDate)]) s.minDate = item;
-        if (s.dates == 0 || value > values_[size_t(s.maxDate)]) s.maxDate = item;
-        ++s.dates;
-        break;
-    }
+    summary_.note(l.kind, l.value, l.text.size());
+    const quint64 value = l.kind == CellKind::Text ? storeText(l.text) : l.value;
     kinds_.push_back(quint8(l.kind));
     values_.push_back(value);
-    slots_[at] = (quint32(item + 1) << 3) | quint32(l.kind);
+    slots_[at] = tag | (quint64(item + 1) << 3);
     return item;
 }
 

@@ -51,20 +51,26 @@ QStringList fieldNames(const Recordset& rows)
     return names;
 }
 
-// Walks the rows (1-based positions as the recordset shows them), each read as cells, calling
-// progress now and then.
+// The row at a 1-based position as the recordset shows it, read as cells.
+Status readCells(const Recordset& rows, qint64 position, std::vector<CellValue>& cells)
+{
+    for (int c = 0; c < int(cells.size()); ++c) {
+        const Result<QVariant> value = rows.ValueAt(long(position), c);
+        if (!value) return value.status();
+        Result<CellValue> cell = cellValueOf(value.value());
+        if (!cell) return cellError(cell.status(), position, rows.FieldAt(c).name);
+        cells[size_t(c)] = std::move(cell.value());
+    }
+    return {};
+}
+
+// Walks the rows, each read as cells, calling progress now and then.
 Status walkRows(const Recordset& rows, qint64 total, const Progress& progress,
                 const std::function<Status(qint64 position, const std::vector<CellValue>&)>& onRow)
 {
     std::vector<CellValue> cells(size_t(rows.FieldCount()));
     for (qint64 position = 1; position <= total; ++position) {
-        for (int c = 0; c < int(cells.size()); ++c) {
-            const Result<QVariant> value = rows.ValueAt(long(position), c);
-            if (!value) return value.status();
-            Result<CellValue> cell = cellValueOf(value.value());
-            if (!cell) return cellError(cell.status(), position, rows.FieldAt(c).name);
-            cells[size_t(c)] = std::move(cell.value());
-        }
+        if (Status s = readCells(rows, position, cells); s.failed()) return s;
         if (Status s = onRow(position, cells); s.failed()) return s;
         if (progress && position % kProgressRows == 0 && !progress(position, total)) return stopped();
     }
@@ -94,7 +100,13 @@ Status writePivotCache(const Recordset& rows, qint64 total, PartFile& records, P
                        const Progress& progress, PivotParts& parts)
 {
     PivotCacheBuilder cache(fieldNames(rows));
-    records.text() = PivotCacheBuilder::recordsHead(total);
+    // A sample spread evenly over the rows tells the fields written without shared items. A row
+    // that cannot be read is left out of it: the walk below names the first such row.
+    const qint64 sampled = std::min<qint64>(total, PivotCacheBuilder::kSampleRecords);
+    std::vector<CellValue> cells(size_t(rows.FieldCount()));
+    for (qint64 i = 0; i < sampled; ++i)
+        if (readCells(rows, 1 + i * total / sampled, cells).isOk()) cache.sample(cells);
+    records.text() = cache.recordsHead(total);
     const Status walked = walkRows(rows, total, progress, [&](qint64, const std::vector<CellValue>& cells) {
         if (Status s = cache.appendRecord(cells, records.text()); s.failed()) return s;
         return records.flushIfFull();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace tvl::xlsx {
@@ -146,6 +147,17 @@ void appendSheetPartStart(std::string& out, const char* root, bool relationships
 
 void appendXmlNumber(std::string& out, double v)
 {
+    // An integer is written digit by digit where that is the shortest text: below 100,000 and
+    // wherever the last digit is not 0 (the exponent form would be longer). It is the text the
+    // general form below gives, at a fraction of its cost.
+    if (std::abs(v) < 9007199254740992.0 && v == double(qint64(v))) {
+        const auto whole = qint64(v);
+        if (whole % 10 != 0 || (whole < 100000 && whole > -100000)) {
+            char digits[24];
+            out.append(digits, std::to_chars(digits, digits + sizeof digits, whole).ptr);
+            return;
+        }
+    }
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     for (char* p = buf; p != r.ptr; ++p)

@@ -226,10 +226,19 @@ ReadPivot readPivot(const QMap<QString, QByteArray>& parts, const QString& table
     eachElement(parts.value(recordsPart), [&](QXmlStreamReader& xml) {
         if (xml.name() == QLatin1String("pivotCacheRecords"))
             pivot.recordsCount = xml.attributes().value(QLatin1String("count")).toString();
-        else if (xml.name() == QLatin1String("r"))
+        else if (xml.name() == QLatin1String("r")) {
             pivot.records.append(QList<int>());
-        else if (xml.name() == QLatin1String("x"))
-            pivot.records.last().append(xml.attributes().value(QLatin1String("v")).toInt());
+            pivot.recordValues.append(QList<ReadCacheItem>());
+        } else if (xml.name() == QLatin1String("x")) {
+            const int item = xml.attributes().value(QLatin1String("v")).toInt();
+            const qsizetype field = pivot.records.last().size();
+            pivot.records.last().append(item);
+            pivot.recordValues.last().append(pivot.fields.value(field).items.value(item));
+        } else if (!pivot.records.isEmpty() && QStringList{"s", "n", "b", "d", "m"}.contains(xml.name().toString())) {
+            pivot.records.last().append(-1);
+            pivot.recordValues.last().append(
+                ReadCacheItem{xml.name().toString(), decode(xml.attributes().value(QLatin1String("v")).toString())});
+        }
     });
     return pivot;
 }

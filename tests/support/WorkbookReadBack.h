@@ -43,8 +43,9 @@ struct ReadPivot {
     QMap<QString, QString> cacheAttributes;  // of pivotCacheDefinition
     QString cacheSourceType;
     QList<ReadCacheField> fields;
-    QList<QList<int>> records;  // per record, the item index of each field
-    QString recordsCount;       // the records part's count attribute
+    QList<QList<int>> records;                 // per record, the item index of each field; -1 for a value held inline
+    QList<QList<ReadCacheItem>> recordValues;  // per record, each field's value: its item or its own
+    QString recordsCount;                      // the records part's count attribute
 };
 
 struct ReadWorkbook {

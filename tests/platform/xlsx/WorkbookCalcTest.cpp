@@ -9,6 +9,7 @@
 #include "WorkbookReadBack.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -93,6 +94,22 @@ protected:
     {
         if (tvltest::sofficePath().isEmpty()) GTEST_SKIP() << "soffice is not installed";
     }
+    // The program lays a pivot cache out as a sheet of its own, since it names no sheet of the
+    // workbook: its rows, dates in ISO form.
+    QList<QStringList> cacheSheet(const QString& book, QString& log)
+    {
+        (void)tvltest::convertWithSoffice(
+            book, dir.path(),
+            QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1"), &log);
+        QList<QStringList> cached;
+        const QString stem = QFileInfo(book).completeBaseName() + QLatin1Char('-');
+        for (const QString& name : QDir(dir.path()).entryList({stem + QLatin1Char('*')}))
+            if (name.endsWith(QLatin1String(".csv")) && !name.contains(QString::fromLatin1(kPivotSheetName)))
+                cached = parseCsv(tvltest::readFile(dir.filePath(name)));
+        for (QStringList& row : cached)
+            for (QString& cell : row) cell = sameDate(cell);
+        return cached;
+    }
     QTemporaryDir dir;
 };
 
@@ -122,22 +139,38 @@ TEST_F(WorkbookCalcTest, PivotReportOpensWithTheTableAndTheRowsInItsCache)
     for (const char* field : {"Id", "Name", "Ordered", "Price", "Paid"})
         EXPECT_TRUE(content.contains(QByteArray("table:source-field-name=\"") + field + '"')) << field;
 
-    // The program lays the cache out as a sheet of its own, since it names no sheet of the
-    // workbook: the rows are all there. (That sheet leaves boolean items out, so the field
-    // "Paid", offered above, is compared by the read-back tests only.)
-    const QString sheets = tvltest::convertWithSoffice(
-        book, dir.path(),
-        QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1"), &log);
-    QList<QStringList> cached;
-    for (const QString& name : QDir(dir.path()).entryList({QStringLiteral("pivot-*.csv")}))
-        if (!name.contains(QString::fromLatin1(kPivotSheetName)))
-            cached = parseCsv(tvltest::readFile(dir.filePath(name)));
+    // The rows are all in the cache. (The program's sheet of it leaves boolean items out, so the
+    // field "Paid", offered above, is compared by the read-back tests only.)
+    const QList<QStringList> cached = cacheSheet(book, log);
     ASSERT_EQ(cached.size(), kShownRows.size()) << log.toStdString();
-    for (int r = 0; r < kShownRows.size(); ++r) {
-        QStringList row = cached[r];
-        for (QString& cell : row) cell = sameDate(cell);
-        EXPECT_EQ(row.mid(0, 4), kShownRows[r].mid(0, 4)) << "row " << r;
+    for (int r = 0; r < kShownRows.size(); ++r) EXPECT_EQ(cached[r].mid(0, 4), kShownRows[r].mid(0, 4)) << "row " << r;
+}
+
+// Fields of nearly all distinct numbers and dates hold their values in the cache's records, not
+// as shared items: the program reads them alike, beside a field of shared texts.
+TEST_F(WorkbookCalcTest, PivotReportOfDistinctNumbersAndDatesOpensWithEveryRowInItsCache)
+{
+    RecordsetPtr rs = Recordset::create();
+    ASSERT_TRUE(rs->AppendField("Id", adInteger));
+    ASSERT_TRUE(rs->AppendField("Amount", adDouble));
+    ASSERT_TRUE(rs->AppendField("Ordered", adDate));
+    ASSERT_TRUE(rs->AppendField("City", adVarChar, 20));
+    ASSERT_TRUE(rs->Open());
+    QList<QStringList> shown = {{"Id", "Amount", "Ordered", "City"}};
+    for (int i = 0; i < 1200; ++i) {
+        const QDate day = QDate(2020, 1, 1).addDays(i);
+        const QString city = QStringLiteral("City %1").arg(i % 7);
+        ASSERT_TRUE(rows::appendRow(*rs, {i + 1, i * 1.5 - 3, QDateTime(day, QTime(0, 0)), city}));
+        shown << QStringList{QString::number(i + 1), QString::number(i * 1.5 - 3), day.toString(Qt::ISODate), city};
     }
+    const QString book = dir.filePath(QStringLiteral("distinct.xlsx"));
+    ASSERT_TRUE(WriteWorkbook(ReportKind::Pivot, *rs, book));
+    ASSERT_EQ(tvltest::readWorkbook(book).pivot->records.value(0), (QList<int>{-1, -1, -1, 0}));
+
+    QString log;
+    const QList<QStringList> cached = cacheSheet(book, log);
+    ASSERT_EQ(cached.size(), shown.size()) << log.toStdString();
+    for (int r = 0; r < shown.size(); ++r) ASSERT_EQ(cached[r], shown[r]) << "row " << r;
 }
 
 }  // namespace

@@ -114,10 +114,10 @@ TEST_F(WorkbookExportTest, DataReportFollowsTheViewAndKeepsTheCursor)
     EXPECT_EQ(sheet.cells.value({2, 0}).value, "2");
 }
 
-// The value a record gives a field, read through the field's shared items.
+// The value a record gives a field, read through the field's shared items or held by the record.
 QString recordValue(const tvltest::ReadPivot& pivot, int record, int field)
 {
-    const tvltest::ReadCacheItem item = pivot.fields[field].items.value(pivot.records[record].value(field, -1));
+    const tvltest::ReadCacheItem item = pivot.recordValues.value(record).value(field);
     return item.kind + QLatin1Char(':') + item.value;
 }
 
@@ -173,6 +173,71 @@ TEST_F(WorkbookExportTest, PivotReportHoldsAnEmptyTableOverACacheOfEveryRow)
     EXPECT_EQ(pivot.fields[3].sharedItemsAttributes.value("containsDate"), "1");
     EXPECT_EQ(pivot.fields[3].sharedItemsAttributes.value("containsNonDate"), "0");
     EXPECT_EQ(pivot.fields[5].sharedItemsAttributes.value("containsMixedTypes"), "1");
+}
+
+// Fields of numbers or dates that are nearly all distinct hold their values in the records, with
+// no shared items; the flags still say what they hold. Texts, and fields of few values, keep their
+// items. A value the sample did not meet (a text in a field of numbers) is held inline as well.
+TEST_F(WorkbookExportTest, PivotFieldsOfNearlyAllDistinctNumbersOrDatesHoldTheirValuesInTheRecords)
+{
+    RecordsetPtr rs = Recordset::create();
+    for (const auto& [name, type] : std::initializer_list<std::pair<const char*, int>>{{"Id", adInteger},
+                                                                                       {"Price", adDouble},
+                                                                                       {"Ordered", adDate},
+                                                                                       {"City", adVarChar},
+                                                                                       {"Code", adVarChar},
+                                                                                       {"Mixed", adVariant}})
+        ASSERT_TRUE(rs->AppendField(QString::fromLatin1(name), type, 50));
+    ASSERT_TRUE(rs->Open());
+    constexpr int kRows = 2000;  // the third row lies between two rows of the sample
+    const QDateTime first(QDate(2020, 1, 1), QTime(8, 0));
+    QList<QStringList> expected;
+    for (int i = 0; i < kRows; ++i) {
+        const QVariant id = i == 1500 ? QVariant() : QVariant(i + 1);
+        const double price = i == 7 ? -0.0 : i * 0.25 - 10;
+        const QDateTime ordered = first.addSecs(qint64(i) * 3600);
+        const QString city = QStringLiteral("City %1").arg(i % 5);
+        const QString code = QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0'));
+        const QVariant mixed = i == 2 ? QVariant(QStringLiteral("three")) : QVariant(i * 3);
+        ASSERT_TRUE(rows::appendRow(*rs, {id, price, ordered, city, code, mixed}));
+        expected << QStringList{i == 1500 ? QStringLiteral("m:") : QStringLiteral("n:%1").arg(i + 1),
+                                QStringLiteral("n:") + QString::number(price == 0 ? 0.0 : price),
+                                QStringLiteral("d:") + ordered.toString(Qt::ISODate),
+                                QStringLiteral("s:") + city,
+                                QStringLiteral("s:") + code,
+                                i == 2 ? QStringLiteral("s:three") : QStringLiteral("n:%1").arg(i * 3)};
+    }
+    ASSERT_TRUE(WriteWorkbook(ReportKind::Pivot, *rs, target()));
+    const tvltest::ReadWorkbook book = readWorkbook(target());
+    ASSERT_TRUE(book.pivot);
+    const tvltest::ReadPivot& pivot = *book.pivot;
+    ASSERT_EQ(pivot.records.size(), kRows);
+    for (int r = 0; r < kRows; ++r)
+        for (int f = 0; f < expected[r].size(); ++f)
+            ASSERT_EQ(recordValue(pivot, r, f), expected[r][f]) << "record " << r << " field " << f;
+
+    QList<int> itemCounts;
+    for (const tvltest::ReadCacheField& field : pivot.fields) itemCounts << int(field.items.size());
+    EXPECT_EQ(itemCounts, (QList<int>{0, 0, 0, 5, kRows, 0}));
+    EXPECT_EQ(pivot.records[0], (QList<int>{-1, -1, -1, 0, 0, -1}));
+    const QMap<QString, QString> id = pivot.fields[0].sharedItemsAttributes;
+    EXPECT_EQ(id.value("containsNumber"), "1");
+    EXPECT_EQ(id.value("containsInteger"), "1");
+    EXPECT_EQ(id.value("containsBlank"), "1");
+    EXPECT_EQ(id.value("minValue"), "1");
+    EXPECT_EQ(id.value("maxValue"), QString::number(kRows));
+    EXPECT_FALSE(id.contains("count"));
+    const QMap<QString, QString> price = pivot.fields[1].sharedItemsAttributes;
+    EXPECT_EQ(price.value("containsInteger"), "");
+    EXPECT_EQ(price.value("minValue"), "-10");
+    EXPECT_EQ(price.value("maxValue"), QString::number(kRows * 0.25 - 10.25));
+    const QMap<QString, QString> ordered = pivot.fields[2].sharedItemsAttributes;
+    EXPECT_EQ(ordered.value("containsDate"), "1");
+    EXPECT_EQ(ordered.value("containsNonDate"), "0");
+    EXPECT_EQ(ordered.value("minDate"), "2020-01-01T08:00:00");
+    EXPECT_EQ(ordered.value("maxDate"), first.addSecs(qint64(kRows - 1) * 3600).toString(Qt::ISODate));
+    EXPECT_EQ(pivot.fields[5].sharedItemsAttributes.value("containsMixedTypes"), "1");
+    EXPECT_EQ(pivot.fields[5].sharedItemsAttributes.value("containsString"), "");
 }
 
 // Texts that differ only in letter case are one item holding the text first met, in every script:
@@ -275,6 +340,16 @@ TEST_F(WorkbookExportTest, AValueACellCannotHoldFailsTheWriteAndLeavesNoFile)
         EXPECT_TRUE(failed.description().contains("Row 2, field \"Memo\"")) << failed.description().toStdString();
         EXPECT_TRUE(filesInDir().isEmpty()) << filesInDir().join(' ').toStdString();
     }
+
+    // The first such row is named, though the pivot report's sample of the rows meets a later one
+    // first (of 2,000 rows it reads the fourth, not the third).
+    RecordsetPtr many = Recordset::create();
+    ASSERT_TRUE(many->AppendField("Memo", adLongVarChar));
+    ASSERT_TRUE(many->Open());
+    for (int i = 1; i <= 2000; ++i)
+        ASSERT_TRUE(rows::appendRow(*many, {i == 3 || i == 4 ? QString(40000, QChar('x')) : QString::number(i)}));
+    const Status failed = WriteWorkbook(ReportKind::Pivot, *many, target());
+    EXPECT_TRUE(failed.description().contains("Row 3, field \"Memo\"")) << failed.description().toStdString();
 }
 
 // The path of every file below folder that holds one of the sample's rows.
