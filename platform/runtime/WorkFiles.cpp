@@ -51,8 +51,12 @@ bool writeAll(int fd, const QByteArray& bytes)
         if (n <= 0) return false;
         done += n;
     }
-    return ::fsync(fd) == 0;
+    return true;
 }
+
+// Writes bytes and waits until they are on the disk: a file that takes the place of the user's
+// must be whole before its name is.
+bool writeDurably(int fd, const QByteArray& bytes) { return writeAll(fd, bytes) && ::fsync(fd) == 0; }
 
 bool ownedByMe(int fd, mode_t kind)
 {
@@ -168,7 +172,9 @@ WorkFolder::WorkFolder(const QString& parent, const QString& prefix)
     }
     // The program's first line only once the lock is held: a folder that shows it is owned by a
     // live process or by none. Where the file system has no locks, the line is left out and the
-    // folder is never taken for stale work.
+    // folder is never taken for stale work. The line is not waited onto the disk (that wait cost
+    // every export tens of milliseconds): a process that dies still leaves it for the clean-up to
+    // read, and only a machine crash can lose it, leaving the folder behind, never the user's data.
     if (::flock(fd, LOCK_EX) == 0)
         (void)writeAll(fd,
                        kOwnerFirstLine + "host " + hostName() + "\nprocess " + QByteArray::number(::getpid()) + '\n');
@@ -264,7 +270,7 @@ QString writeNamed(const QString& target, const QString& prefix, const QByteArra
     const BesideFile file = CreateBeside(target, prefix);
     if (file.path.isEmpty()) return file.error;
     const int named = ::open(QFile::encodeName(file.path).constData(), O_WRONLY | O_CLOEXEC);
-    const bool written = named >= 0 && writeAll(named, bytes);
+    const bool written = named >= 0 && writeDurably(named, bytes);
     QString why = errnoText();
     if (named >= 0) ::close(named);
     if (!written) return why;
@@ -296,7 +302,7 @@ QString WriteWhole(const QString& target, const QString& prefix, const QByteArra
     const int fd = ::open(QFile::encodeName(folderOf(resolved)).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd < 0) return writeNamed(resolved, prefix, bytes, beforeCommit);  // no unnamed files here
     QString why;
-    if (writeAll(fd, bytes)) {
+    if (writeDurably(fd, bytes)) {
         if (beforeCommit) beforeCommit();
         // The name comes last: a process killed before this leaves nothing behind.
         why = commitUnnamed(fd, resolved, prefix);
