@@ -144,7 +144,7 @@ void syncWhereColumns(OnFirstUse<Recordset>& rsWhere, const QStringList& queryFi
 {
     RecordsetPtr old = rsWhere();
     if (old->State() != adStateOpen) return;  // its first columns come from RebuildCriteriaColumns
-    const QStringList columns = AcceptedColumnNames(CriteriaColumnScheme(queryFields, groupBy, calcFields));
+    const QStringList columns = CriteriaColumns(queryFields, groupBy, calcFields);
     if (!grid) return;
     if (grid.value().columns == columns) {
         // Same columns: the rows stay where they are. A new recordset is made only when the
@@ -234,7 +234,7 @@ void RebuildCriteriaColumns(DesignerGlobalDeclarations& g, SqlViewState& v)
     // 2. Columns of rsWhere.
     const QStringList fields = queryFields(g);
     if (!rows::hasFields(g.rsWhere())) {
-        const QStringList columns = CriteriaColumnScheme(fields, groupByRows(g), calcFieldRows(g));
+        const QStringList columns = CriteriaColumns(fields, groupByRows(g), calcFieldRows(g));
         if (!columns.isEmpty()) g.rsWhere = NewCriteriaRecordset(columns);
     } else if (!fields.isEmpty()) {
         RebuildAllSQL(g, v);
