@@ -335,12 +335,16 @@ QStringList QueryFieldLines(const QStringList& queryFields, const QString& q, co
             out[i] = f.right(part);
             continue;
         }
-        QString& line = out[i];
-        line.reserve(part + table + 3);
-        line.append(f.constData() + (f.size() - part), part);
-        line.append(QLatin1String(" ("));
-        line.append(f.constData(), table);
-        line.append(QLatin1Char(')'));
+        // "part (table)", written in place into a text made at its size.
+        QString line(part + table + 3, Qt::Uninitialized);
+        QChar* to = line.data();
+        std::copy_n(f.constData() + (f.size() - part), part, to);
+        to += part;
+        *to++ = QLatin1Char(' ');
+        *to++ = QLatin1Char('(');
+        std::copy_n(f.constData(), table, to);
+        to[table] = QLatin1Char(')');
+        out[i] = std::move(line);
     }
     return lines;
 }
