@@ -68,7 +68,8 @@ public:
         } else if (!key.isEmpty()) {
             // One hash for the check and the indexing (lists of a hundred thousand names).
             Data& d = *d_;
-            if (d.index.addIfAbsent(int(d.entries.size()), key, keyAt(d)) >= 0) return collection_errors::duplicateKey();
+            if (d.index.addIfAbsent(int(d.entries.size()), key, keyAt(d)) >= 0)
+                return collection_errors::duplicateKey();
             d.entries.push_back(Slot{std::move(item), key});
             if (!d.gaps.empty()) d.gaps.push_back(false);
             ++d.live;
