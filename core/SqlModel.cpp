@@ -124,9 +124,10 @@ Result<CriteriaGrid> readCells(const RecordsetPtr& rs, long maxRows)
     if (!rs) return grid;
     const int n = rs->FieldCount();
     std::vector<int> all(size_t(std::max(n, 0)));
-    grid.columns.reserve(n);
+    grid.columns = QStringList(std::max(n, 0));  // written through one pointer: criteria are wide
+    QString* const names = grid.columns.data();
     for (int c = 0; c < n; ++c) {
-        grid.columns << rs->FieldAt(c).name;
+        names[c] = rs->FieldAt(c).name;
         all[size_t(c)] = c;
     }
     Result<std::vector<std::vector<QString>>> rows = readTexts(rs, all, maxRows);

@@ -164,8 +164,11 @@ void QueryPanel::cmdSQLView_Click()
     // Empty rows taken away change the criteria: the texts follow even when they were current.
     const bool rebuild = textsCurrent_ == 0 || criteriaVersion() != before;
     if (rebuild) ++fullRebuilds_;
-    host_.runGenerator([rebuild, &shown](sqlgen::SqlViewState& v) {
-        if (v.optQuery == sqlgen::cmGroup)
+    const bool linesCurrent = queryFieldsCurrent_ > 0;
+    host_.runGenerator([rebuild, linesCurrent, &shown](sqlgen::SqlViewState& v) {
+        if (linesCurrent && v.optQuery != sqlgen::cmGroup)
+            v.lstSelectedFields = shown;
+        else if (v.optQuery == sqlgen::cmGroup)
             sqlgen::FillGroupQueryFields(sqlgen::QueryFieldsInput::fromGlobals(G()), v, shown);
         else
             sqlgen::FillQueryFields(sqlgen::QueryFieldsInput::fromGlobals(G()), v, shown);

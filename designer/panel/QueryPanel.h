@@ -52,6 +52,14 @@ public:
     public:
         explicit TextsCurrent(QueryPanel& panel) : DepthScope(panel.textsCurrent_) {}
     };
+    // While one lives, the Query Fields list shows the WHERE and ORDER lines of the model as it
+    // stands: cmdSQLView_Click in WHERE or ORDER mode keeps them instead of making them again
+    // (a hundred thousand fields are not looked through twice). Held by an action that has just
+    // filled them, around the WHERE mode click it sets off.
+    class QueryFieldsCurrent : ui::DepthScope {
+    public:
+        explicit QueryFieldsCurrent(QueryPanel& panel) : DepthScope(panel.queryFieldsCurrent_) {}
+    };
     // How many times cmdSQLView_Click has rebuilt every text: a caller that sets it off through a
     // handler tells from it whether its own rebuild is still needed.
     int fullRebuilds() const { return fullRebuilds_; }
@@ -118,6 +126,7 @@ private:
     std::unique_ptr<QueryReset> reset_;
     bool valueSearchWired_ = false;
     int textsCurrent_ = 0;
+    int queryFieldsCurrent_ = 0;
     int fullRebuilds_ = 0;
     int unfrozen_ = 0;
 };

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -41,34 +42,58 @@ bool isNamePart(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_');
 
 }  // namespace
 
-QStringList CriteriaColumnScheme(const QStringList& queryFields, const std::vector<GroupByRow>& groupBy,
-                                 const std::vector<CalcFieldRow>& calcFields)
+namespace {
+
+// The query fields, then every non-empty group alias, then every calculated-field alias, each
+// left out when the index finds it among those kept before. One pass, written through one
+// pointer (a model may have a hundred thousand fields).
+QStringList schemeNames(const QStringList& queryFields, const std::vector<GroupByRow>& groupBy,
+                        const std::vector<CalcFieldRow>& calcFields, Qt::CaseSensitivity cs)
 {
-    QStringList columns;
-    columns.reserve(queryFields.size() + qsizetype(groupBy.size() + calcFields.size()));
-    // The names kept so far, indexed by position (a model may have a hundred thousand fields).
-    FoldedIndex seen(Qt::CaseSensitive);
-    const auto at = [&columns](int i) -> const QString& { return columns[i]; };
-    seen.reserve(int(columns.capacity()), at);
-    auto add = [&](const QString& name) {
-        if (seen.addIfAbsent(int(columns.size()), name, at) < 0) columns << name;
+    QStringList columns(queryFields.size() + qsizetype(groupBy.size() + calcFields.size()));
+    QString* const out = columns.data();
+    int kept = 0;
+    FoldedIndex seen(cs);
+    const auto at = [out](int i) -> const QString& { return out[i]; };
+    seen.reserve(int(columns.size()), at);
+    const auto add = [&](const QString& name) {
+        if (seen.addIfAbsent(kept, name, at) < 0) out[kept++] = name;
     };
     for (const QString& f : queryFields) add(f);
     for (const GroupByRow& g : groupBy)
         if (!g.FieldAlias.isEmpty()) add(g.FieldAlias);
     for (const CalcFieldRow& c : calcFields) add(c.Alias);
+    columns.resize(kept);
     return columns;
+}
+
+}  // namespace
+
+QStringList CriteriaColumnScheme(const QStringList& queryFields, const std::vector<GroupByRow>& groupBy,
+                                 const std::vector<CalcFieldRow>& calcFields)
+{
+    return schemeNames(queryFields, groupBy, calcFields, Qt::CaseSensitive);
+}
+
+QStringList CriteriaColumns(const QStringList& queryFields, const std::vector<GroupByRow>& groupBy,
+                            const std::vector<CalcFieldRow>& calcFields)
+{
+    // Names equal without regard to case are equal exactly too: one pass ignoring case leaves
+    // what the exact scheme followed by AcceptedColumnNames leaves.
+    return schemeNames(queryFields, groupBy, calcFields, Qt::CaseInsensitive);
 }
 
 QStringList AcceptedColumnNames(const QStringList& names)
 {
-    QStringList out;
-    out.reserve(names.size());
+    QStringList out(names.size());
+    QString* const to = out.data();
+    int kept = 0;
     FoldedIndex seen;  // ignoring case, as the recordset's field names compare
-    const auto at = [&out](int i) -> const QString& { return out[i]; };
+    const auto at = [to](int i) -> const QString& { return to[i]; };
     seen.reserve(int(names.size()), at);
     for (const QString& n : names)
-        if (seen.addIfAbsent(int(out.size()), n, at) < 0) out << n;
+        if (seen.addIfAbsent(kept, n, at) < 0) to[kept++] = n;
+    out.resize(kept);
     return out;
 }
 
@@ -211,20 +236,23 @@ namespace {
 // QueryFieldDisplayName).
 qsizetype fieldPartLength(const QString& item, const QString& q)
 {
-    const auto afterLastPoint = [](QStringView s) {
-        const qsizetype p = s.lastIndexOf(QLatin1Char('.'));
-        return p < 0 ? s.size() : s.size() - p - 1;
+    // Read in place, from the end: called for each of a hundred thousand fields.
+    const QChar* const chars = item.constData();
+    const qsizetype size = item.size();
+    const auto afterLastPoint = [chars](qsizetype length) {
+        qsizetype i = length;
+        while (i > 0 && chars[i - 1] != QLatin1Char('.')) --i;
+        return length - i;
     };
-    const QStringView all(item);
-    if (!q.isEmpty() && item.endsWith(q)) {
+    const qsizetype qs = q.size();
+    if (qs > 0 && size >= qs && std::equal(q.constData(), q.constData() + qs, chars + (size - qs))) {
         // ".q" at the end: the quoted name ends in a point, which belongs to the field part.
-        const qsizetype pointQ = q.size() + 1;
-        if (item.size() >= pointQ && item.at(item.size() - pointQ) == QLatin1Char('.'))
-            return afterLastPoint(all.left(item.size() - pointQ)) + pointQ;
-        return afterLastPoint(all);
+        const qsizetype pointQ = qs + 1;
+        if (size >= pointQ && chars[size - pointQ] == QLatin1Char('.')) return afterLastPoint(size - pointQ) + pointQ;
+        return afterLastPoint(size);
     }
-    if (item.endsWith(QLatin1Char('.'))) return afterLastPoint(all.left(item.size() - 1)) + 1;
-    return afterLastPoint(all);
+    if (size > 0 && chars[size - 1] == QLatin1Char('.')) return afterLastPoint(size - 1) + 1;
+    return afterLastPoint(size);
 }
 
 }  // namespace
@@ -289,8 +317,8 @@ QStringList QueryFieldLines(const QStringList& queryFields, const QString& q, co
     std::vector<qsizetype> partLength(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) partLength[size_t(i)] = fieldPartLength(queryFields[i], q);
     const std::vector<bool> shared = SharedFieldParts(queryFields, partLength);
-    QStringList lines;
-    lines.reserve(n);
+    QStringList lines(n);
+    QString* const out = lines.data();  // written through one pointer
     for (int i = 0; i < n; ++i) {
         const QString& f = queryFields[i];
         const qsizetype part = partLength[size_t(i)];
@@ -300,20 +328,23 @@ QStringList QueryFieldLines(const QStringList& queryFields, const QString& q, co
         const bool named = shared[size_t(i)] && table > 0;
         // A line the list shows already is kept, not written again.
         if (i < shown.size() && ShownLineStands(shown[i], f, part, table, named)) {
-            lines << shown[i];
+            out[i] = shown[i];
             continue;
         }
         if (!named) {
-            lines << f.right(part);
+            out[i] = f.right(part);
             continue;
         }
-        QString line;
-        line.reserve(part + table + 3);
-        line.append(f.constData() + (f.size() - part), part);
-        line.append(QLatin1String(" ("));
-        line.append(f.constData(), table);
-        line.append(QLatin1Char(')'));
-        lines << line;
+        // "part (table)", written in place into a text made at its size.
+        QString line(part + table + 3, Qt::Uninitialized);
+        QChar* to = line.data();
+        std::copy_n(f.constData() + (f.size() - part), part, to);
+        to += part;
+        *to++ = QLatin1Char(' ');
+        *to++ = QLatin1Char('(');
+        std::copy_n(f.constData(), table, to);
+        to[table] = QLatin1Char(')');
+        out[i] = std::move(line);
     }
     return lines;
 }

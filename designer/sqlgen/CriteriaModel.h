@@ -19,6 +19,11 @@ QStringList CriteriaColumnScheme(const QStringList& queryFields, const std::vect
 // regard to letter case is refused there, so it is left out here.
 QStringList AcceptedColumnNames(const QStringList& names);
 
+// The columns a criteria recordset takes: AcceptedColumnNames of CriteriaColumnScheme, in one
+// pass.
+QStringList CriteriaColumns(const QStringList& queryFields, const std::vector<GroupByRow>& groupBy,
+                            const std::vector<CalcFieldRow>& calcFields);
+
 // The grid with the given columns; every row kept, in order, cells copied by exact name.
 // An empty text becomes no value.
 CriteriaGrid RemapCriteria(const CriteriaGrid& grid, const QStringList& columns);

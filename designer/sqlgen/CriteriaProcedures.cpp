@@ -121,6 +121,22 @@ void nullEmptyCells(const RecordsetPtr& rs, CriteriaGrid& grid)
         if (rows::updateRow(*copy.value(), r, {{c, QVariant()}}).isOk()) grid.rows[size_t(r)][size_t(c)] = QString();
 }
 
+// Whether the columns are the query fields, the non-empty group aliases and the calculated-field
+// aliases, in that order.
+bool namesInOrder(const QStringList& columns, const QStringList& queryFields, const std::vector<GroupByRow>& groupBy,
+                  const std::vector<CalcFieldRow>& calcFields)
+{
+    qsizetype at = 0;
+    const auto next = [&](const QString& name) { return at < columns.size() && columns[at++] == name; };
+    for (const QString& f : queryFields)
+        if (!next(f)) return false;
+    for (const GroupByRow& g : groupBy)
+        if (!g.FieldAlias.isEmpty() && !next(g.FieldAlias)) return false;
+    for (const CalcFieldRow& c : calcFields)
+        if (!next(c.Alias)) return false;
+    return at == columns.size();
+}
+
 }  // namespace
 
 namespace detail {
@@ -144,9 +160,12 @@ void syncWhereColumns(OnFirstUse<Recordset>& rsWhere, const QStringList& queryFi
 {
     RecordsetPtr old = rsWhere();
     if (old->State() != adStateOpen) return;  // its first columns come from RebuildCriteriaColumns
-    const QStringList columns = AcceptedColumnNames(CriteriaColumnScheme(queryFields, groupBy, calcFields));
     if (!grid) return;
-    if (grid.value().columns == columns) {
+    // Columns that are the model's names as they come (a recordset's names never repeat) need
+    // no look-up: most rebuilds leave the columns as they are.
+    const bool same = namesInOrder(grid.value().columns, queryFields, groupBy, calcFields);
+    const QStringList columns = same ? grid.value().columns : CriteriaColumns(queryFields, groupBy, calcFields);
+    if (same || grid.value().columns == columns) {
         // Same columns: the rows stay where they are. A new recordset is made only when the
         // columns change (it is costly for wide models).
         nullEmptyCells(old, grid.value());
@@ -234,7 +253,7 @@ void RebuildCriteriaColumns(DesignerGlobalDeclarations& g, SqlViewState& v)
     // 2. Columns of rsWhere.
     const QStringList fields = queryFields(g);
     if (!rows::hasFields(g.rsWhere())) {
-        const QStringList columns = CriteriaColumnScheme(fields, groupByRows(g), calcFieldRows(g));
+        const QStringList columns = CriteriaColumns(fields, groupByRows(g), calcFieldRows(g));
         if (!columns.isEmpty()) g.rsWhere = NewCriteriaRecordset(columns);
     } else if (!fields.isEmpty()) {
         RebuildAllSQL(g, v);

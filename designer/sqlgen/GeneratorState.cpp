@@ -6,9 +6,10 @@ namespace tvl::sqlgen::detail {
 
 QStringList toList(const TextCollection& items)
 {
-    QStringList out;
-    out.reserve(items.Count());
-    for (const QString& s : items) out << s;
+    // Written through one pointer: appending each of a hundred thousand fields costs more.
+    QStringList out(items.Count());
+    QString* to = out.data();
+    for (const QString& s : items) *to++ = s;
     return out;
 }
 

@@ -53,7 +53,7 @@ void JoinBuildingTab::FillJoinFromTables()
 {
     ui::ComboBox* from = form_.ui().cmbJoinTables[0];
     from->Clear();
-    for (const QString& t : join::FromTables(G())) from->AddItem(t);
+    from->AddItems(join::FromTables(G()));  // in one insertion: thousands of tables
 }
 
 void JoinBuildingTab::FillJoinFields(const QString& Table, int ListIndex)

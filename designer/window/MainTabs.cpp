@@ -79,6 +79,10 @@ void MainTabs::leaveTableTab()
     {
         std::optional<panel::QueryPanel::TextsCurrent> current;
         if (rebuildsAll) current.emplace(form_.panel());
+        // The criteria rebuild fills the Query Fields lines in WHERE and ORDER mode; the WHERE
+        // mode click then finds them current.
+        std::optional<panel::QueryPanel::QueryFieldsCurrent> linesCurrent;
+        if (!form_.ui().optQuery[sqlgen::cmGroup]->Value()) linesCurrent.emplace(form_.panel());
         form_.runGenerator([](sqlgen::SqlViewState& v) {
             sqlgen::BuildFromSQL(G(), v);
             sqlgen::RebuildCriteriaColumns(G(), v);

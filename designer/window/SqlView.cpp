@@ -41,12 +41,7 @@ bool listShows(const ui::ListBox* l, const QStringList& items)
     return true;
 }
 
-QStringList comboItems(const ui::ComboBox* c)
-{
-    QStringList out;
-    for (int i = 0; i < c->ListCount(); ++i) out << c->List(i);
-    return out;
-}
+QStringList comboItems(const ui::ComboBox* c) { return c->ListItems(); }
 
 template <size_t N>
 int chosen(const std::array<ui::OptionButton*, N>& options, int fallback)

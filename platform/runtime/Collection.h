@@ -62,7 +62,19 @@ class Collection {
 public:
     Status Add(T item, const QString& key = QString())
     {
-        if (!key.isEmpty() && find(key) >= 0) return collection_errors::duplicateKey();
+        if (!key.isEmpty() && (!d_ || d_.use_count() > 1)) {
+            // Shared entries are copied only for an Add that succeeds.
+            if (find(key) >= 0) return collection_errors::duplicateKey();
+        } else if (!key.isEmpty()) {
+            // One hash for the check and the indexing (lists of a hundred thousand names).
+            Data& d = *d_;
+            if (d.index.addIfAbsent(int(d.entries.size()), key, keyAt(d)) >= 0)
+                return collection_errors::duplicateKey();
+            d.entries.push_back(Slot{std::move(item), key});
+            if (!d.gaps.empty()) d.gaps.push_back(false);
+            ++d.live;
+            return {};
+        }
         append(own(), std::move(item), key);
         return {};
     }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace tvl {
@@ -20,12 +21,42 @@ public:
     // way and tells apart keys that differ in case.
     explicit FoldedIndex(Qt::CaseSensitivity cs = Qt::CaseInsensitive) : exact_(cs == Qt::CaseSensitive) {}
 
+    // A function of the case-folded code points only: they are packed four to a 64-bit word (16
+    // bits each, one past 0xFFFF taking two) and each word is mixed in. Four ASCII units that
+    // start a word are folded at once (a name is mostly ASCII), giving the word the one-by-one
+    // folding gives.
     static quint64 hashOf(const QString& key)
     {
+        constexpr quint64 kPrime = 1099511628211ull;
         quint64 h = 1469598103934665603ull;
+        quint64 word = 0;
+        int lanes = 0;
+        const auto push = [&](quint64 unit) {
+            word |= unit << (16 * lanes);
+            if (++lanes == 4) {
+                h = (h ^ word) * kPrime;
+                word = 0;
+                lanes = 0;
+            }
+        };
         const char16_t* p = reinterpret_cast<const char16_t*>(key.constData());
         const char16_t* const end = p + key.size();
         while (p < end) {
+            if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+                if (lanes == 0 && end - p >= 4) {
+                    quint64 w;
+                    std::memcpy(&w, p, sizeof w);
+                    if ((w & 0xFF80FF80FF80FF80ull) == 0) {
+                        // Bit 7 of a lane is set from 'A' up, and from past 'Z' up: A-Z gain 0x20.
+                        const quint64 fromA = w + 0x003F003F003F003Full;
+                        const quint64 pastZ = w + 0x0025002500250025ull;
+                        w |= ((fromA & ~pastZ) & 0x0080008000800080ull) >> 2;
+                        h = (h ^ w) * kPrime;
+                        p += 4;
+                        continue;
+                    }
+                }
+            }
             char32_t c = *p++;
             if (c < 0x80) {
                 if (c >= u'A' && c <= u'Z') c += 32;
@@ -34,8 +65,10 @@ public:
                     c = QChar::surrogateToUcs4(char16_t(c), *p++);
                 c = QChar::toCaseFolded(c);
             }
-            h = (h ^ c) * 1099511628211ull;
+            push(c & 0xFFFF);
+            if (c > 0xFFFF) push(c >> 16);
         }
+        if (lanes > 0) h = (h ^ word) * kPrime;
         h ^= h >> 33;
         h *= 0xff51afd7ed558ccdull;
         h ^= h >> 33;

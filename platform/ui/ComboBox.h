@@ -41,6 +41,7 @@ public:
     int ListCount() const { return count(); }
     int NewIndex() const { return newIndex_; }
     QString List(int index) const { return itemText(index); }
+    QStringList ListItems() const;  // every entry, read from the list in place
     long ItemData(int index) const;
     void setItemData(int index, long data);
 

@@ -105,9 +105,10 @@ QString ListBox::List(int index) const
 
 QStringList ListBox::ListItems() const
 {
-    QStringList out;
-    out.reserve(model_->count());
-    for (int i = 0; i < model_->count(); ++i) out << model_->text(i);
+    // Written through one pointer: appending each of a hundred thousand entries costs more.
+    QStringList out(model_->count());
+    QString* to = out.data();
+    for (int i = 0; i < model_->count(); ++i) to[i] = model_->text(i);
     return out;
 }
 

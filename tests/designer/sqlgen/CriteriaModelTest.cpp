@@ -27,6 +27,18 @@ TEST(CriteriaColumns, FieldsThenGroupAliasesThenCalculatedFields)
               (QStringList{s("Orders.OrderID"), s("Orders.Freight"), s("SUMOFFreight"), s("Same"), s("Double")}));
 }
 
+TEST(CriteriaColumns, OnePassLeavesWhatTheRecordsetTakesOfTheScheme)
+{
+    // Names equal but for letter case, among the fields, aliases and calculated fields.
+    const QStringList fields{s("T.a"), s("T.A"), s("T.b"), s("T.a")};
+    const std::vector<GroupByRow> groups{group("T.b", "SUM(T.b)", "t.B"), group("T.c", "T.c", ""),
+                                         group("T.d", "MAX(T.d)", "Top")};
+    const std::vector<CalcFieldRow> calcs{calc("T.b*2", "TOP"), calc("T.b+1", "Twice")};
+    const QStringList columns = CriteriaColumns(fields, groups, calcs);
+    EXPECT_EQ(columns, (QStringList{s("T.a"), s("T.b"), s("Top"), s("Twice")}));
+    EXPECT_EQ(columns, AcceptedColumnNames(CriteriaColumnScheme(fields, groups, calcs)));
+}
+
 TEST(CriteriaColumns, RemapKeepsRowsAndDropsGoneColumns)
 {
     CriteriaGrid g;

@@ -1,4 +1,5 @@
 #include "platform/runtime/Collection.h"
+#include "platform/runtime/FoldedIndex.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -18,6 +19,30 @@ TEST(Collection, OneBasedKeysIgnoreCase)
     EXPECT_EQ(c.Item(3).value(), "c");
     EXPECT_EQ(c.Item("ORDERS").value(), "a");
     EXPECT_TRUE(c.Exists("customers"));
+}
+
+// Keys equal without regard to case hash alike, whether their ASCII runs are folded four at a
+// time or a letter outside ASCII (the Kelvin sign, a letter past 0xFFFF) moves them off a word's
+// start; a key differing in one letter does not.
+TEST(Collection, KeysEqualIgnoringCaseHashAlike)
+{
+    const QString kelvin = QString::fromUtf8("\u212A");
+    const QString deseretUpper = QString::fromUtf8("\U00010400");
+    const QString deseretLower = QString::fromUtf8("\U00010428");
+    const std::vector<std::pair<QString, QString>> same = {
+        {"Table00123.Field07", "tABLE00123.fIELD07"},
+        {"AZaz@[`{", "azAZ@[`{"},
+        {"x" + kelvin + "ABCDEFG", "XkabcdefG"},
+        {deseretUpper + "Orders.ID", deseretLower + "orders.id"},
+        {"ab" + deseretUpper + "CDEFGHIJ", "AB" + deseretLower + "cdefghij"},
+        {"ABC", "abc"},
+        {"", ""}};
+    for (const auto& [a, b] : same) {
+        ASSERT_EQ(a.compare(b, Qt::CaseInsensitive), 0) << qPrintable(a);
+        EXPECT_EQ(tvl::FoldedIndex::hashOf(a), tvl::FoldedIndex::hashOf(b)) << qPrintable(a);
+    }
+    EXPECT_NE(tvl::FoldedIndex::hashOf("Table00123.Field07"), tvl::FoldedIndex::hashOf("Table00123.Field08"));
+    EXPECT_NE(tvl::FoldedIndex::hashOf("@"), tvl::FoldedIndex::hashOf("`"));  // next to the letters, not folded
 }
 
 TEST(Collection, FailuresAreDistinctAndChangeNothing)
