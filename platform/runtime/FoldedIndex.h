@@ -42,20 +42,10 @@ public:
         const char16_t* p = reinterpret_cast<const char16_t*>(key.constData());
         const char16_t* const end = p + key.size();
         while (p < end) {
-            if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
-                if (lanes == 0 && end - p >= 4) {
-                    quint64 w;
-                    std::memcpy(&w, p, sizeof w);
-                    if ((w & 0xFF80FF80FF80FF80ull) == 0) {
-                        // Bit 7 of a lane is set from 'A' up, and from past 'Z' up: A-Z gain 0x20.
-                        const quint64 fromA = w + 0x003F003F003F003Full;
-                        const quint64 pastZ = w + 0x0025002500250025ull;
-                        w |= ((fromA & ~pastZ) & 0x0080008000800080ull) >> 2;
-                        h = (h ^ w) * kPrime;
-                        p += 4;
-                        continue;
-                    }
-                }
+            if (quint64 w = 0; lanes == 0 && end - p >= 4 && foldAsciiQuad(p, w)) {
+                h = (h ^ w) * kPrime;
+                p += 4;
+                continue;
             }
             char32_t c = *p++;
             if (c < 0x80) {
@@ -73,6 +63,19 @@ public:
         h *= 0xff51afd7ed558ccdull;
         h ^= h >> 33;
         return h;
+    }
+    // The four units at p folded to lower case as one word, when they are all ASCII (false otherwise).
+    static bool foldAsciiQuad(const char16_t* p, quint64& word)
+    {
+        if constexpr (Q_BYTE_ORDER != Q_LITTLE_ENDIAN) return false;
+        quint64 w;
+        std::memcpy(&w, p, sizeof w);
+        if ((w & 0xFF80FF80FF80FF80ull) != 0) return false;
+        // Bit 7 of a lane is set from 'A' up, and from past 'Z' up: A-Z gain 0x20.
+        const quint64 fromA = w + 0x003F003F003F003Full;
+        const quint64 pastZ = w + 0x0025002500250025ull;
+        word = w | (((fromA & ~pastZ) & 0x0080008000800080ull) >> 2);
+        return true;
     }
     static bool sameKey(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
     // Names are mostly asked for as they were stored: the plain compare answers those first.
