@@ -32,6 +32,22 @@
 
 namespace tvl::panel {
 
+namespace {
+
+// Fills the Query Fields lines for the clause mode in front from the lines shown before; the
+// WHERE and ORDER lines that are still current are taken as they stand.
+void refillQueryFields(sqlgen::SqlViewState& v, const QStringList& shown, bool linesCurrent)
+{
+    if (linesCurrent && v.optQuery != sqlgen::cmGroup)
+        v.lstSelectedFields = shown;
+    else if (v.optQuery == sqlgen::cmGroup)
+        sqlgen::FillGroupQueryFields(sqlgen::QueryFieldsInput::fromGlobals(G()), v, shown);
+    else
+        sqlgen::FillQueryFields(sqlgen::QueryFieldsInput::fromGlobals(G()), v, shown);
+}
+
+}  // namespace
+
 QueryPanel::QueryPanel(window::DesignerUi& ui, window::DesignerFormState& form, PanelHost& host)
     : ui_(ui), form_(form), host_(host)
 {
@@ -166,12 +182,7 @@ void QueryPanel::cmdSQLView_Click()
     if (rebuild) ++fullRebuilds_;
     const bool linesCurrent = queryFieldsCurrent_ > 0;
     host_.runGenerator([rebuild, linesCurrent, &shown](sqlgen::SqlViewState& v) {
-        if (linesCurrent && v.optQuery != sqlgen::cmGroup)
-            v.lstSelectedFields = shown;
-        else if (v.optQuery == sqlgen::cmGroup)
-            sqlgen::FillGroupQueryFields(sqlgen::QueryFieldsInput::fromGlobals(G()), v, shown);
-        else
-            sqlgen::FillQueryFields(sqlgen::QueryFieldsInput::fromGlobals(G()), v, shown);
+        refillQueryFields(v, shown, linesCurrent);
         // Current clause texts are only assembled again: the statements then decide Execute and
         // the targets' controls after the text check above, as a full rebuild would.
         if (rebuild)

@@ -179,13 +179,14 @@ Status PivotCacheBuilder::appendRecord(const std::vector<CellValue>& cells, std:
     return {};
 }
 
-Status PivotCacheBuilder::appendSharedItems(std::string& out, const Field& field, const std::function<Status()>& flush)
+namespace {
+
+// The attributes of a field's shared items: only the flags that differ from their defaults (text
+// and blank allowed, nothing else), and the range of its numbers and dates.
+void appendSharedItemsFlags(std::string& out, const PivotItems::Summary& f)
 {
-    const PivotItems::Summary& f = field.writtenInline ? field.inlineSummary : field.items->summary();
     const bool blank = f.blank;
     const int kinds = (f.texts > 0) + (f.numbers > 0) + (f.dates > 0) + (f.booleans > 0);
-    out += "<sharedItems";
-    // Only the flags that differ from their defaults (text and blank allowed, nothing else).
     if (f.texts == 0 && !blank) out += " containsSemiMixedTypes=\"0\"";
     if (f.dates > 0 && kinds == 1) out += " containsNonDate=\"0\"";
     if (f.dates > 0) out += " containsDate=\"1\"";
@@ -203,6 +204,38 @@ Status PivotCacheBuilder::appendSharedItems(std::string& out, const Field& field
         dateAttribute(out, "maxDate", PivotItems::dateOf(f.maxDate));
     }
     if (f.longText) out += " longText=\"1\"";
+}
+
+// One shared item.
+void appendSharedItem(std::string& out, const PivotItems& items, int item)
+{
+    switch (items.kind(item)) {
+    case CellKind::Empty: out += "<m/>"; break;
+    case CellKind::Number:
+        out += "<n";
+        numberAttribute(out, "v", items.number(item));
+        out += "/>";
+        break;
+    case CellKind::Boolean: out += items.number(item) != 0 ? "<b v=\"1\"/>" : "<b v=\"0\"/>"; break;
+    case CellKind::Date:
+        out += "<d";
+        dateAttribute(out, "v", items.date(item));
+        out += "/>";
+        break;
+    case CellKind::Text:
+        out += "<s";
+        attribute(out, "v", items.text(item));
+        out += "/>";
+        break;
+    }
+}
+
+}  // namespace
+
+Status PivotCacheBuilder::appendSharedItems(std::string& out, const Field& field, const std::function<Status()>& flush)
+{
+    out += "<sharedItems";
+    appendSharedItemsFlags(out, field.writtenInline ? field.inlineSummary : field.items->summary());
     if (field.writtenInline) {
         out += "/>";
         return {};
@@ -210,25 +243,7 @@ Status PivotCacheBuilder::appendSharedItems(std::string& out, const Field& field
     const PivotItems& items = *field.items;
     out += " count=\"" + std::to_string(items.size()) + "\">";
     for (int item = 0; item < items.size(); ++item) {
-        switch (items.kind(item)) {
-        case CellKind::Empty: out += "<m/>"; break;
-        case CellKind::Number:
-            out += "<n";
-            numberAttribute(out, "v", items.number(item));
-            out += "/>";
-            break;
-        case CellKind::Boolean: out += items.number(item) != 0 ? "<b v=\"1\"/>" : "<b v=\"0\"/>"; break;
-        case CellKind::Date:
-            out += "<d";
-            dateAttribute(out, "v", items.date(item));
-            out += "/>";
-            break;
-        case CellKind::Text:
-            out += "<s";
-            attribute(out, "v", items.text(item));
-            out += "/>";
-            break;
-        }
+        appendSharedItem(out, items, item);
         if (flush && item % 4096 == 4095)
             if (Status s = flush(); s.failed()) return s;
     }
