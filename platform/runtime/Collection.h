@@ -62,19 +62,16 @@ class Collection {
 public:
     Status Add(T item, const QString& key = QString())
     {
-        if (!key.isEmpty() && (!d_ || d_.use_count() > 1)) {
-            // Shared entries are copied only for an Add that succeeds.
-            if (find(key) >= 0) return collection_errors::duplicateKey();
-        } else if (!key.isEmpty()) {
+        if (!key.isEmpty() && d_ && d_.use_count() == 1) {
             // One hash for the check and the indexing (lists of a hundred thousand names).
             Data& d = *d_;
             if (d.index.addIfAbsent(int(d.entries.size()), key, keyAt(d)) >= 0)
                 return collection_errors::duplicateKey();
-            d.entries.push_back(Slot{std::move(item), key});
-            if (!d.gaps.empty()) d.gaps.push_back(false);
-            ++d.live;
+            push(d, std::move(item), key);
             return {};
         }
+        // Shared entries are copied only for an Add that succeeds.
+        if (!key.isEmpty() && find(key) >= 0) return collection_errors::duplicateKey();
         append(own(), std::move(item), key);
         return {};
     }
@@ -266,11 +263,16 @@ private:
         return key.isEmpty() ? -1 : d.index.find(key, keyAt(d));
     }
 
-    static void append(Data& d, T item, const QString& key)
+    // Adds the entry at the end; its key, if any, is indexed by the caller.
+    static void push(Data& d, T item, const QString& key)
     {
         d.entries.push_back(Slot{std::move(item), key});
         if (!d.gaps.empty()) d.gaps.push_back(false);
         ++d.live;
+    }
+    static void append(Data& d, T item, const QString& key)
+    {
+        push(d, std::move(item), key);
         if (!key.isEmpty()) d.index.add(int(d.entries.size()) - 1, key, keyAt(d));
     }
 
