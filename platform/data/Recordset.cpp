@@ -36,8 +36,32 @@ struct Recordset::View {
     std::vector<SortKey> sortKeys;
 
     int editMode = adEditNone;
-    std::vector<QVariant> buffer;  // new values by field, valid where touched
-    std::vector<char> touched;
+    // The edit's new values, in the order set; touched[field] is 1 + the value's place, 0 for a
+    // field not set. A row of a hundred thousand fields holds four bytes a field while edited,
+    // not a value a field.
+    std::vector<QVariant> edits;
+    std::vector<qint32> touched;
+    void beginEdit(int mode, int fields)
+    {
+        editMode = mode;
+        edits.clear();
+        touched.assign(size_t(fields), 0);
+    }
+    const QVariant* edited(int field) const
+    {
+        const qint32 at = touched[size_t(field)];
+        return at > 0 ? &edits[size_t(at - 1)] : nullptr;
+    }
+    void setEdited(int field, QVariant value)
+    {
+        qint32& at = touched[size_t(field)];
+        if (at > 0) {
+            edits[size_t(at - 1)] = std::move(value);
+            return;
+        }
+        edits.push_back(std::move(value));
+        at = qint32(edits.size());
+    }
 
     qint64 size() const { return identity ? count : qint64(ids.size()); }
     qint64 at(qint64 i) const { return identity ? i : qint64(ids[size_t(i)]); }
@@ -87,6 +111,31 @@ Status Recordset::AppendField(const QString& name, int type, long definedSize, i
     return store_->appendField(FieldInfo{name, type, definedSize, attributes});
 }
 
+Status Recordset::AppendFields(const QStringList& names, int type, long definedSize, int attributes)
+{
+    if (Status s = checkClosed("Fields.Append"); s.failed()) return s;
+    if (definedSize < 0) return badArguments("Fields.Append");
+    (void)store_->appendFields(names, type, definedSize, attributes);
+    return {};
+}
+
+Status Recordset::AppendDistinctFields(const QStringList& names, int type, long definedSize, int attributes)
+{
+    if (Status s = checkClosed("Fields.Append"); s.failed()) return s;
+    if (definedSize < 0) return badArguments("Fields.Append");
+    store_->appendDistinctFields(names, type, definedSize, attributes);
+    return {};
+}
+
+Status Recordset::AppendFieldsOf(const Recordset& other, int count)
+{
+    if (Status s = checkClosed("Fields.Append"); s.failed()) return s;
+    if (other.state_.load() & adStateExecuting) return stillExecuting("Fields.Item");
+    const int n = other.store_->fieldCount();
+    store_->appendFieldsOf(*other.store_, count < 0 ? n : std::min(count, n));
+    return {};
+}
+
 void Recordset::ReserveFields(int count)
 {
     if (state_.load() == adStateClosed) store_->reserveFields(count);
@@ -100,6 +149,12 @@ const FieldInfo& Recordset::FieldAt(int index) const
 {
     if (!answers("Fields.Item") || index < 0 || index >= store_->fieldCount()) return kNoField;
     return store_->field(index);
+}
+
+std::span<const FieldInfo> Recordset::FieldInfos() const
+{
+    if (!answers("Fields.Item")) return {};
+    return store_->fields();
 }
 
 int Recordset::FieldIndex(const QString& name) const { return answers("Fields.Item") ? store_->fieldIndex(name) : -1; }
@@ -180,8 +235,7 @@ void Recordset::SetState(int state)
     // only once millions of rows are freed (its connection and provider would go on that thread).
     if (state == adStateClosed && state_.load() != adStateClosed) {
         auto fresh = std::make_shared<RecordsetStore>();
-        for (int c = 0; c < store_->fieldCount(); ++c)
-            (void)fresh->appendField(store_->field(c));  // the names were already distinct
+        fresh->appendFieldsOf(*store_, store_->fieldCount());
         store_ = std::move(fresh);
         resetView();
         updatable_ = false;
@@ -322,13 +376,10 @@ void Recordset::discardEdit()
     v.editMode = adEditNone;
     // A recordset of many fields does not keep a buffer as wide as itself between edits.
     constexpr size_t kKeptWidth = 256;
-    if (v.buffer.capacity() > kKeptWidth) {
-        std::vector<QVariant>().swap(v.buffer);
-        std::vector<char>().swap(v.touched);
-    } else {
-        v.buffer.clear();
-        v.touched.clear();
-    }
+    if (v.touched.capacity() > kKeptWidth) std::vector<qint32>().swap(v.touched);
+    if (v.edits.capacity() > kKeptWidth) std::vector<QVariant>().swap(v.edits);
+    v.edits.clear();
+    v.touched.clear();
 }
 
 // ---------------------------------------------------------------- data
@@ -339,7 +390,8 @@ Result<QVariant> Recordset::TryValue(int index) const
     if (index < 0 || index >= store_->fieldCount()) return itemNotFound("Fields", QString::number(index));
     sync();
     const View& v = *view_;
-    if (v.editMode != adEditNone && v.touched[size_t(index)]) return v.buffer[size_t(index)];
+    if (v.editMode != adEditNone)
+        if (const QVariant* edited = v.edited(index)) return *edited;
     if (v.editMode == adEditAdd) return QVariant();
     const qint64 r = currentRow();
     if (r < 0 || store_->isDeleted(r)) return noCurrentRecord("Value");
@@ -379,6 +431,24 @@ Result<long> Recordset::ColumnValues(int index, const std::function<void(long, c
         const qint64 r = v.at(i);
         if (store_->isDeleted(r)) continue;  // as rowAt skips them
         if (!store_->isNull(index, r)) value(read, store_->value(index, r));
+        ++read;
+    }
+    return read;
+}
+
+Result<long> Recordset::RowValues(const std::function<void(long, int, const QVariant&)>& value, long maxRecords) const
+{
+    if (Status s = checkUsable("Value"); s.failed()) return s;
+    sync();
+    const View& v = *view_;
+    const long wanted = maxRecords < 0 ? long(v.live) : std::min(long(v.live), maxRecords);
+    const int fields = store_->fieldCount();
+    long read = 0;
+    for (qint64 i = 0; i < v.size() && read < wanted; ++i) {
+        const qint64 r = v.at(i);
+        if (store_->isDeleted(r)) continue;  // as rowAt skips them
+        for (int c = 0; c < fields; ++c)
+            if (!store_->isNull(c, r)) value(read, c, store_->value(c, r));
         ++read;
     }
     return read;
@@ -426,12 +496,9 @@ Status Recordset::SetValue(int index, const QVariant& value)
     if (v.editMode == adEditNone) {
         const qint64 r = currentRow();
         if (r < 0 || store_->isDeleted(r)) return noCurrentRecord("Value");
-        v.editMode = adEditInProgress;
-        v.buffer.assign(size_t(store_->fieldCount()), QVariant());
-        v.touched.assign(size_t(store_->fieldCount()), 0);
+        v.beginEdit(adEditInProgress, store_->fieldCount());
     }
-    v.buffer[size_t(index)] = converted.value();
-    v.touched[size_t(index)] = 1;
+    v.setEdited(index, std::move(converted.value()));
     return {};
 }
 
@@ -451,9 +518,7 @@ Status Recordset::AddNew()
     sync();
     if (Status s = commitPending(); s.failed()) return s;
     View& v = *view_;
-    v.editMode = adEditAdd;
-    v.buffer.assign(size_t(store_->fieldCount()), QVariant());
-    v.touched.assign(size_t(store_->fieldCount()), 0);
+    v.beginEdit(adEditAdd, store_->fieldCount());
     return {};
 }
 
@@ -467,9 +532,9 @@ Status Recordset::Update()
     // Check every value before writing any, so a rejected update changes nothing.
     for (int c = 0; c < store_->fieldCount(); ++c) {
         const FieldInfo& f = store_->field(c);
-        if (!v.touched[size_t(c)] || f.definedSize <= 0 || !isTextType(f.type)) continue;
-        const QVariant& value = v.buffer[size_t(c)];
-        if (value.isValid() && value.toString().size() > f.definedSize) {
+        const QVariant* value = v.touched[size_t(c)] ? v.edited(c) : nullptr;
+        if (!value || f.definedSize <= 0 || !isTextType(f.type)) continue;
+        if (value->isValid() && value->toString().size() > f.definedSize) {
             discardEdit();
             return dataTooLong(f.name, f.definedSize);
         }
@@ -486,7 +551,7 @@ Status Recordset::Update()
         }
     }
     for (int c = 0; c < store_->fieldCount(); ++c)
-        if (v.touched[size_t(c)]) store_->setValue(c, r, v.buffer[size_t(c)]);
+        if (const QVariant* value = v.touched[size_t(c)] ? v.edited(c) : nullptr) store_->setValue(c, r, *value);
     store_->touch();
     if (v.editMode == adEditAdd) {
         store_->commitRow();
@@ -782,7 +847,7 @@ void Recordset::RowWriter::noteFirstRows()
     }
     // The copy: the same fields, the rows as stored (kept misfits included), read-only.
     RecordsetPtr copy = Recordset::create();
-    for (int c = 0; c < store_->fieldCount(); ++c) (void)copy->store_->appendField(store_->field(c));
+    copy->store_->appendFieldsOf(*store_, store_->fieldCount());
     if (copy->OpenEmpty(adOpenStatic, adLockReadOnly).failed()) return;
     RowWriter w(*copy);
     w.setLenient(true);

@@ -29,11 +29,13 @@
 #include "platform/runtime/Error.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <vector>
 
 // The C library's EOF macro would turn every Recordset::EOF() into a syntax error; code that
@@ -89,8 +91,24 @@ public:
     Status AppendField(const QString& name, int type, long definedSize = 0, int attributes = adFldUnspecified);
     // Room for that many more fields, for a caller about to append very many.
     void ReserveFields(int count);
+    // A field per name at once, all of one type, size and attributes (a recordset of very many
+    // fields): what AppendField does name by name, a name it would refuse as a repeat (ignoring
+    // case) being left out. Fails, adding none, where AppendField fails for any name.
+    Status AppendFields(const QStringList& names, int type, long definedSize = 0, int attributes = adFldUnspecified);
+    // The same for names already distinct from each other and from the fields here, ignoring
+    // case (the caller made them so with such an index): they are not looked up again. Names
+    // that are not distinct leave a recordset whose look-up by name finds one of them.
+    Status AppendDistinctFields(const QStringList& names, int type, long definedSize = 0,
+                                int attributes = adFldUnspecified);
+    // The first `count` fields of another recordset (every one when negative), as they are there;
+    // one that is a field here already is left out. Cheaper than AppendFields: names that were
+    // distinct there are not looked up again.
+    Status AppendFieldsOf(const Recordset& other, int count = -1);
     int FieldCount() const;
     const FieldInfo& FieldAt(int index) const;  // index 0..FieldCount()-1
+    // Every field at once, in order, for a reader of very many (valid until fields are appended
+    // or the recordset is closed); none while an asynchronous open is still running.
+    std::span<const FieldInfo> FieldInfos() const;
     Field Fields(int index) const { return Field(this, index); }
     int FieldIndex(const QString& name) const;  // -1 when absent; without regard to case
     Result<Field> Fields(const QString& name) const;
@@ -126,6 +144,9 @@ public:
     // check or a Null value per cell: a wide, mostly empty grid is read in one pass.
     Result<long> ColumnValues(int index, const std::function<void(long, const QVariant&)>& value,
                               long maxRecords = -1) const;
+    // The same for every field at once, record by record: `value(i, field, v)` for each cell not
+    // Null. A row of a hundred thousand fields, mostly empty, is read in one pass.
+    Result<long> RowValues(const std::function<void(long, int, const QVariant&)>& value, long maxRecords = -1) const;
     Status SetValue(int index, const QVariant& value);  // starts an edit of the current record
     Status SetValue(const QString& name, const QVariant& value);
 

@@ -421,6 +421,19 @@ void SlotArray::release()
     capacity_ = 0;
 }
 
+qint64 SlotArray::grownCapacity(qint64 capacity, qint64 count)
+{
+    if (count <= capacity) return capacity;
+    if (count <= 1) return 1;
+    if (capacity < kChunkSize) {
+        qint64 grown = std::max(capacity * 2, kFirstSize);
+        while (grown < count) grown *= 2;
+        capacity = std::min(grown, kChunkSize);
+    }
+    if (capacity < count) capacity = (count + kChunkSize - 1) / kChunkSize * kChunkSize;
+    return capacity;
+}
+
 void SlotArray::ensure(qint64 count)
 {
     if (count <= capacity_) return;
@@ -598,36 +611,94 @@ using namespace detail;
 
 int RecordsetStore::fieldIndex(const QString& name) const
 {
-    return byName_.find(name, [this](int i) -> const QString& { return fields_[size_t(i)].name; });
+    if (!indexed()) indexNames();
+    return byName_.find(name, [this](int i) -> const QString& { return nameAt(i); });
+}
+
+void RecordsetStore::indexNames() const
+{
+    const std::lock_guard lock(indexing_);
+    const size_t from = indexed_.load(std::memory_order_relaxed);
+    if (from == fields_.size()) return;  // another thread took them in meanwhile
+    const auto name = [this](int i) -> const QString& { return nameAt(i); };
+    if (from == 0) {
+        byName_.rebuild(int(fields_.size()), name, [](int) { return true; });
+    } else {
+        byName_.reserve(int(fields_.size()), name);
+        for (size_t i = from; i < fields_.size(); ++i) byName_.add(int(i), nameAt(int(i)), name);
+    }
+    indexed_.store(fields_.size(), std::memory_order_release);
 }
 
 Status RecordsetStore::appendField(const FieldInfo& field)
 {
+    if (!indexed()) indexNames();
     // Half again as much room at a time: a recordset of very many fields (one per field of
     // thousands of tables) does not hold twice the room it needs while it grows.
     if (fields_.size() == fields_.capacity()) reserveFields(int(fields_.size() / 2 + 8));
     // The new field's name is not in the list yet: the index compares it as given.
-    const auto nameAt = [this](int i) -> const QString& { return fields_[size_t(i)].name; };
-    if (byName_.addIfAbsent(int(fields_.size()), field.name, nameAt) >= 0)
-        return errors::alreadyInCollection(field.name);
+    const auto name = [this](int i) -> const QString& { return nameAt(i); };
+    if (byName_.addIfAbsent(int(fields_.size()), field.name, name) >= 0) return errors::alreadyInCollection(field.name);
     fields_.push_back(field);
     kinds_.push_back(cellKindOf(field.type));
-    if (capacity_ > 0) {  // a field added to a store that holds rows already: Null in each
-        makeColumns();
-        Column& col = columns_.back();
-        col.cells.ensure(capacity_);
-        col.nulls.resize(size_t((capacity_ + 63) >> 6), ~quint64(0));
-    }
+    indexed_.store(fields_.size(), std::memory_order_release);
     return {};
 }
 
-void RecordsetStore::makeColumns()
+int RecordsetStore::appendFields(const QStringList& names, int type, long definedSize, int attributes)
 {
-    if (columns_.size() == fields_.size()) return;
-    columns_.reserve(fields_.capacity());
-    for (size_t c = columns_.size(); c < fields_.size(); ++c) {
-        columns_.emplace_back(kinds_[c]);
-        if (kinds_[c] == CellKind::Variant) columns_.back().extra = std::make_unique<ColumnExtra>();
+    if (!indexed()) indexNames();
+    reserveFields(int(names.size()));
+    const size_t first = fields_.size();
+    const CellKind kind = cellKindOf(type);
+    const auto name = [this](int i) -> const QString& { return nameAt(i); };
+    for (const QString& n : names) {
+        if (byName_.addIfAbsent(int(fields_.size()), n, name) >= 0) continue;
+        fields_.emplace_back(n, type, definedSize, attributes);
+        kinds_.push_back(kind);
+    }
+    indexed_.store(fields_.size(), std::memory_order_release);
+    return int(fields_.size() - first);
+}
+
+void RecordsetStore::appendDistinctFields(const QStringList& names, int type, long definedSize, int attributes)
+{
+    reserveFields(int(names.size()));
+    const CellKind kind = cellKindOf(type);
+    for (const QString& n : names) fields_.emplace_back(n, type, definedSize, attributes);
+    kinds_.resize(fields_.size(), kind);
+}
+
+void RecordsetStore::appendFieldsOf(const RecordsetStore& other, int count)
+{
+    count = std::clamp(count, 0, other.fieldCount());
+    if (&other == this) return;  // its own fields are fields already
+    if (!fields_.empty()) {      // names to check against those here
+        reserveFields(count);
+        for (int c = 0; c < count; ++c) (void)appendField(other.field(c));
+        return;
+    }
+    fields_.reserve(size_t(count));
+    fields_.assign(other.fields_.begin(), other.fields_.begin() + count);
+    kinds_.assign(other.kinds_.begin(), other.kinds_.begin() + count);
+    if (count == other.fieldCount() && other.indexed()) {
+        const std::lock_guard lock(other.indexing_);
+        byName_ = other.byName_;
+        indexed_.store(fields_.size(), std::memory_order_release);
+    }
+}
+
+void RecordsetStore::makeColumns(size_t count)
+{
+    count = std::min(count, fields_.size());
+    if (columns_.size() >= count) return;
+    columns_.reserve(std::max(count, fields_.capacity()));
+    const size_t words = size_t((capacity_ + 63) >> 6);
+    for (size_t c = columns_.size(); c < count; ++c) {
+        Column& col = columns_.emplace_back(kinds_[c]);
+        if (kinds_[c] == CellKind::Variant) col.extra = std::make_unique<ColumnExtra>();
+        col.cells.ensure(capacity_);
+        col.nulls.resize(words, ~quint64(0));  // Null in every row
     }
 }
 
@@ -637,7 +708,8 @@ void RecordsetStore::reserveFields(int more)
     fields_.reserve(room);
     kinds_.reserve(room);
     if (!columns_.empty()) columns_.reserve(room);
-    byName_.reserve(int(room), [this](int i) -> const QString& { return fields_[size_t(i)].name; });
+    // An index not built yet is built at its size when first needed.
+    if (indexed()) byName_.reserve(int(room), [this](int i) -> const QString& { return nameAt(i); });
 }
 
 RecordsetStore::Column::Column(CellKind k)
@@ -649,12 +721,8 @@ RecordsetStore::Column::Column(CellKind k)
 
 void RecordsetStore::grow(qint64 rows)
 {
-    makeColumns();
-    for (Column& col : columns_) {
-        col.cells.ensure(rows);
-        capacity_ = col.cells.capacity();  // every column grows in the same steps
-    }
-    if (columns_.empty()) capacity_ = std::max(rows, capacity_ * 2);
+    capacity_ = SlotArray::grownCapacity(capacity_, rows);  // every column grows in the same steps
+    for (Column& col : columns_) col.cells.ensure(capacity_);
     const size_t words = size_t((capacity_ + 63) >> 6);
     for (Column& col : columns_) col.nulls.resize(words, ~quint64(0));  // rows not written yet are Null
     deleted_.resize(words);
@@ -703,6 +771,7 @@ double RecordsetStore::doubleAt(int c, qint64 r) const
 
 void RecordsetStore::setNull(int c, qint64 r)
 {
+    if (size_t(c) >= columns_.size()) return;  // no value written there yet
     Column& col = columns_[size_t(c)];
     col.nulls.set(r);
     if (!col.extra) return;
@@ -712,7 +781,7 @@ void RecordsetStore::setNull(int c, qint64 r)
 
 void RecordsetStore::setVariant(int c, qint64 r, const QVariant& v)
 {
-    Column& col = columns_[size_t(c)];
+    Column& col = column(c);
     col.extra->variants.set(r, v);
     if (v.isValid() && !v.isNull())
         setSlot(c, r, 0);
@@ -726,13 +795,13 @@ void RecordsetStore::setRaw(int c, qint64 r, const QVariant& v)
         setNull(c, r);
         return;
     }
-    Column& col = columns_[size_t(c)];
     if (kind(c) == CellKind::Text || kind(c) == CellKind::Variant) {
         Result<QVariant> converted = toFieldValue(field(c), kind(c), v);
         setValue(c, r, converted ? converted.value() : QVariant(v.toString()));
         return;
     }
     setSlot(c, r, 0);
+    Column& col = columns_[size_t(c)];
     if (!col.extra) col.extra = std::make_unique<ColumnExtra>();
     col.extra->raw[r] = v;
 }

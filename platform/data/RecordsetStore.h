@@ -26,11 +26,14 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -134,6 +137,9 @@ public:
     }
     // Makes indexes 0..count-1 addressable.
     void ensure(qint64 count);
+    // The capacity ensure(count) leaves an array of this capacity with (ensure(capacity) leaves a
+    // new array with the same).
+    static qint64 grownCapacity(qint64 capacity, qint64 count);
     qint64 capacity() const { return capacity_; }
     qint64 memoryBytes() const;
 
@@ -296,9 +302,22 @@ public:
     // ---- fields ----
     int fieldCount() const { return int(fields_.size()); }
     const FieldInfo& field(int c) const { return fields_[size_t(c)]; }
+    const std::vector<FieldInfo>& fields() const { return fields_; }
     detail::CellKind kind(int c) const { return kinds_[size_t(c)]; }
     int fieldIndex(const QString& name) const;  // -1 when absent; without regard to case
     Status appendField(const FieldInfo& field);
+    // A field per name, all of one type, size and attributes, in order; a name that is a field
+    // already, or comes again, is left out (ignoring case). Returns how many were added.
+    int appendFields(const QStringList& names, int type, long definedSize, int attributes);
+    // The same for names the caller has made distinct from each other and from the fields here,
+    // ignoring case (with such an index): none is looked up; the name index takes them in when a
+    // name is first asked for.
+    void appendDistinctFields(const QStringList& names, int type, long definedSize, int attributes);
+    // The first `count` fields of another store, as they are there. Their names are distinct
+    // already, so none is looked up when this store has no fields yet: the name index takes them
+    // in when a name is first asked for (a criteria recordset of a hundred thousand fields may
+    // never be asked).
+    void appendFieldsOf(const RecordsetStore& other, int count);
     void reserveFields(int more);  // room for that many more fields
 
     // ---- rows ----
@@ -325,8 +344,9 @@ public:
     }
 
     // ---- cells ----
-    bool isNull(int c, qint64 r) const { return columns_[size_t(c)].nulls.test(r); }
-    quint64 slot(int c, qint64 r) const { return columns_[size_t(c)].cells.get(r); }
+    // A field without a column has had no value written: Null throughout.
+    bool isNull(int c, qint64 r) const { return size_t(c) >= columns_.size() || columns_[size_t(c)].nulls.test(r); }
+    quint64 slot(int c, qint64 r) const { return size_t(c) < columns_.size() ? columns_[size_t(c)].cells.get(r) : 0; }
     qint64 intAt(int c, qint64 r) const { return qint64(slot(c, r)); }
     double doubleAt(int c, qint64 r) const;
     qint64 dateAt(int c, qint64 r) const { return qint64(slot(c, r)); }
@@ -353,11 +373,13 @@ public:
     void setRaw(int c, qint64 r, const QVariant& v);
     bool hasRaw(int c) const
     {
+        if (size_t(c) >= columns_.size()) return false;
         const Column& col = columns_[size_t(c)];
         return col.extra && !col.extra->raw.empty();
     }
     const QVariant* rawAt(int c, qint64 r) const
     {
+        if (size_t(c) >= columns_.size()) return nullptr;
         const Column& col = columns_[size_t(c)];
         if (!col.extra || col.extra->raw.empty()) return nullptr;
         const auto it = col.extra->raw.find(r);
@@ -381,7 +403,8 @@ private:
         detail::VariantCells variants;             // Variant columns only, by row id
         std::unordered_map<qint64, QVariant> raw;  // row id -> value that does not fit the type
     };
-    // A field's cells; made for every field once the store holds rows.
+    // A field's cells; made when a value is first written into the field or a field after it (a
+    // recordset of a hundred thousand fields and a row of Nulls makes none).
     struct Column {
         explicit Column(detail::CellKind k);
         detail::SlotArray cells;
@@ -389,10 +412,20 @@ private:
         // Made for a Variant column, and for another by its first value kept as it came.
         std::unique_ptr<ColumnExtra> extra;
     };
-    void makeColumns();  // a Column for every field that has none yet
+    // Columns for the first `count` fields, those made now Null in every row there is room for.
+    void makeColumns(size_t count);
+    Column& column(int c)
+    {
+        if (size_t(c) >= columns_.size()) makeColumns(size_t(c) + 1);
+        return columns_[size_t(c)];
+    }
+    const QString& nameAt(int i) const { return fields_[size_t(i)].name; }
+    // Takes the fields not indexed yet into the name index.
+    void indexNames() const;
+    bool indexed() const { return indexed_.load(std::memory_order_acquire) == fields_.size(); }
     void setSlot(int c, qint64 r, quint64 v)
     {
-        Column& col = columns_[size_t(c)];
+        Column& col = column(c);
         col.cells.set(r, v);
         col.nulls.reset(r);
         if (col.extra) col.extra->raw.erase(r);
@@ -409,8 +442,12 @@ private:
     TrimBlocks trimBlocks_;
     std::vector<FieldInfo> fields_;
     std::vector<detail::CellKind> kinds_;  // by field
-    std::vector<Column> columns_;          // by field, once there is room for rows
-    FoldedIndex byName_;                   // field name (ignoring case) -> index
+    std::vector<Column> columns_;          // by field, up to the last field written
+    // Field name (ignoring case) -> index, of the first indexed_ fields; the others are taken in
+    // at the first look-up (under the lock: clones on other threads may look up at once).
+    mutable FoldedIndex byName_;
+    mutable std::atomic<size_t> indexed_{0};
+    mutable std::mutex indexing_;
     detail::ByteArena arena_;
     qint64 rows_ = 0;
     qint64 lastPrepared_ = -1;  // the row id prepareRow() last prepared

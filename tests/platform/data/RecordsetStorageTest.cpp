@@ -407,3 +407,34 @@ TEST(RecordsetStorage, VariantValuesSurviveGrowthAndAFewRowsOfManyTakeLittleMemo
     }
     EXPECT_LT(many.memoryBytes(), 1 << 20);
 }
+
+// A field gets its column of cells only once a value is written into it or a field after it: a
+// row of Nulls over a hundred thousand fields holds no cells, and a value written later, after
+// more rows, reads back with Null all around it.
+TEST(RecordsetStorage, FieldsWithoutValuesHoldNoCells)
+{
+    RecordsetStore s;
+    QStringList names;
+    for (int c = 0; c < 100000; ++c) names << QStringLiteral("F%1").arg(c);
+    s.appendDistinctFields(names, adInteger, 0, 0);
+    s.prepareRow();
+    s.commitRow();
+    EXPECT_EQ(s.memoryBytes(), 0);
+    for (int r = 1; r < 40; ++r) {
+        s.prepareRow();
+        if (r == 30) s.setInt(5, r, 55);
+        if (r == 35) s.setNull(99999, r);
+        s.commitRow();
+    }
+    for (qint64 r = 0; r < 40; ++r) {
+        ASSERT_EQ(s.isNull(5, r), r != 30) << r;
+        ASSERT_TRUE(s.isNull(4, r)) << r;
+        ASSERT_TRUE(s.isNull(6, r)) << r;
+        ASSERT_TRUE(s.isNull(99999, r)) << r;
+    }
+    EXPECT_EQ(s.intAt(5, 30), 55);
+    EXPECT_EQ(s.value(5, 30).toInt(), 55);
+    EXPECT_FALSE(s.value(6, 30).isValid());
+    EXPECT_LT(s.memoryBytes(), 64 * 1024);
+    EXPECT_EQ(s.fieldIndex("f99999"), 99999);
+}

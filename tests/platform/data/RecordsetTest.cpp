@@ -3,6 +3,8 @@
 
 #include <QDateTime>
 #include <functional>
+#include <tuple>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace tvl;
@@ -476,4 +478,79 @@ TEST(Recordset, PlainViewFollowsRowsOfClones)
     QStringList column;
     ASSERT_TRUE(rs->ColumnValues(0, [&](long, const QVariant& v) { column << v.toString(); }).isOk());
     EXPECT_EQ(column, (QStringList{"n0", "n2", "n3", "n4", "n5"}));
+}
+
+// Fields appended at once behave as fields appended one by one: a name that repeats another,
+// ignoring case, is left out by AppendFields and refused by a later AppendField, whether the
+// names were looked up when added (AppendFields) or only at the first look-up (the fields of
+// another recordset, or names the caller made distinct).
+TEST(Recordset, FieldsAppendedAtOnceAreLookedUpAndRefusedAsOneByOne)
+{
+    RecordsetPtr source = Recordset::create();
+    ASSERT_TRUE(source->AppendFields({"A", "b", "a", "Straße", "B", "C"}, adVarChar, 550, 100).isOk());
+    ASSERT_EQ(source->FieldCount(), 4);  // "a" and "B" repeat "A" and "b"
+    RecordsetPtr copied = Recordset::create();
+    ASSERT_TRUE(copied->AppendFieldsOf(*source, 3).isOk());
+    RecordsetPtr distinct = Recordset::create();
+    ASSERT_TRUE(distinct->AppendDistinctFields({"A", "b", "Straße"}, adVarChar, 550, 100).isOk());
+    for (const RecordsetPtr& rs : {source, copied, distinct}) {
+        EXPECT_EQ(rs->FieldAt(2).name, "Straße");
+        EXPECT_EQ(rs->FieldAt(1).definedSize, 550);
+        EXPECT_EQ(rs->FieldAt(1).attributes, 100);
+        EXPECT_EQ(rs->FieldIndex("B"), 1);
+        EXPECT_EQ(rs->FieldIndex("STRASSE") == 2 || rs->FieldIndex("STRAßE") == 2, true);
+        EXPECT_EQ(rs->FieldIndex("D"), -1);
+        EXPECT_EQ(rs->AppendField("a", adInteger).number(), 3367);
+        EXPECT_TRUE(rs->AppendField("D", adInteger).isOk());
+        EXPECT_EQ(rs->FieldIndex("d"), rs->FieldCount() - 1);
+    }
+    // Fields of another recordset added to fields already there are looked up like any other.
+    RecordsetPtr more = Recordset::create();
+    ASSERT_TRUE(more->AppendField("b", adInteger).isOk());
+    ASSERT_TRUE(more->AppendFieldsOf(*source).isOk());
+    EXPECT_EQ(more->FieldCount(), 5);  // "b" was there: A, Straße, C, D added
+    EXPECT_EQ(more->FieldAt(0).type, adInteger);
+    EXPECT_EQ(more->FieldIndex("c"), 3);
+    // Only while closed.
+    ASSERT_TRUE(more->Open().isOk());
+    EXPECT_EQ(more->AppendFields({"E"}, adVarChar).number(), 3705);
+    EXPECT_EQ(more->AppendFieldsOf(*source).number(), 3705);
+    EXPECT_EQ(more->AppendDistinctFields({"E"}, adVarChar).number(), 3705);
+}
+
+// A row of many fields read at once gives what each column read gives, and an edit of such a row
+// holds its values until Update, which checks them in field order.
+TEST(Recordset, AWideRowReadAtOnceAndEditedCellByCell)
+{
+    RecordsetPtr rs = Recordset::create();
+    QStringList names;
+    for (int c = 0; c < 1000; ++c) names << QStringLiteral("F%1").arg(c);
+    ASSERT_TRUE(rs->AppendFields(names, adVarChar, 5).isOk());
+    ASSERT_TRUE(rs->Open().isOk());
+    ASSERT_TRUE(rs->AddNew().isOk());  // a row of Nulls
+    ASSERT_TRUE(rs->Update().isOk());
+    ASSERT_TRUE(rs->AddNew().isOk());
+    ASSERT_TRUE(rs->SetValue(999, "last").isOk());
+    ASSERT_TRUE(rs->SetValue(7, "x").isOk());
+    ASSERT_TRUE(rs->SetValue(7, "seven").isOk());
+    EXPECT_EQ(rs->Value(7).toString(), "seven");
+    EXPECT_TRUE(rs->Value(8).isNull());
+    ASSERT_TRUE(rs->Update().isOk());
+    std::vector<std::tuple<long, int, QString>> read;
+    const Result<long> rows =
+        rs->RowValues([&read](long i, int c, const QVariant& v) { read.emplace_back(i, c, v.toString()); });
+    ASSERT_TRUE(rows.isOk());
+    EXPECT_EQ(rows.value(), 2);
+    const std::vector<std::tuple<long, int, QString>> expected = {{1, 7, "seven"}, {1, 999, "last"}};
+    EXPECT_EQ(read, expected);
+    EXPECT_EQ(rs->RowValues([](long, int, const QVariant&) {}, 1).value(), 1);
+    // Two values too long: the first in field order is told, and nothing is written.
+    ASSERT_TRUE(rs->MoveFirst().isOk());
+    ASSERT_TRUE(rs->SetValue(900, "too long a").isOk());
+    ASSERT_TRUE(rs->SetValue(3, "too long b").isOk());
+    const Status s = rs->Update();
+    EXPECT_TRUE(s.failed());
+    EXPECT_TRUE(s.description().contains("F3")) << s.description().toStdString();
+    EXPECT_TRUE(rs->Value(3).isNull());
+    EXPECT_TRUE(rs->Value(900).isNull());
 }
