@@ -117,22 +117,28 @@ Result<std::vector<AliasRow>> ReadAlias(const RecordsetPtr& rs)
 
 namespace {
 
-// Every column's name and the cells of at most maxRows rows (all rows when negative).
+// Every column's name and the cells of at most maxRows rows (all rows when negative), read row
+// by row through a clone (criteria are wide and mostly empty), so the caller's cursor, Filter
+// and Sort play no part.
 Result<CriteriaGrid> readCells(const RecordsetPtr& rs, long maxRows)
 {
     CriteriaGrid grid;
     if (!rs) return grid;
-    const int n = rs->FieldCount();
-    std::vector<int> all(size_t(std::max(n, 0)));
-    grid.columns = QStringList(std::max(n, 0));  // written through one pointer: criteria are wide
+    const std::span<const FieldInfo> fields = rs->FieldInfos();
+    const int n = int(fields.size());
+    grid.columns = QStringList(n);  // written through one pointer: criteria are wide
     QString* const names = grid.columns.data();
-    for (int c = 0; c < n; ++c) {
-        names[c] = rs->FieldAt(c).name;
-        all[size_t(c)] = c;
-    }
-    Result<std::vector<std::vector<QString>>> rows = readTexts(rs, all, maxRows);
-    if (!rows) return rows.status();
-    grid.rows = std::move(rows.value());
+    for (int c = 0; c < n; ++c) names[c] = fields[size_t(c)].name;
+    if (!rows::hasRows(rs)) return grid;
+    Result<RecordsetPtr> copy = rs->Clone();
+    if (!copy) return copy.status();
+    const Recordset& r = *copy.value();
+    const long count = maxRows < 0 ? r.RecordCount() : std::min(r.RecordCount(), maxRows);
+    std::vector<std::vector<QString>>& rows = grid.rows;
+    rows.assign(size_t(std::max(count, 0L)), std::vector<QString>(size_t(n)));  // Null until read
+    const Result<long> read =
+        r.RowValues([&rows](long i, int c, const QVariant& v) { rows[size_t(i)][size_t(c)] = cellText(v); }, count);
+    if (!read) return read.status();
     return grid;
 }
 
@@ -149,13 +155,40 @@ Result<NamedCells> ReadFirstRow(const RecordsetPtr& rs)
     return out;
 }
 
+namespace {
+// A criteria column's field.
+constexpr int kCriteriaType = adVarChar;
+constexpr long kCriteriaSize = 550;
+constexpr int kCriteriaAttributes = adFldUpdatable | adFldMayBeNull;
+}  // namespace
+
 RecordsetPtr NewCriteriaRecordset(const QStringList& columns)
 {
     RecordsetPtr rs = Recordset::create();
-    rs->ReserveFields(int(columns.size()));
-    for (const QString& name : columns) (void)rs->AppendField(name, adVarChar, 550, adFldUpdatable | adFldMayBeNull);
+    (void)rs->AppendFields(columns, kCriteriaType, kCriteriaSize, kCriteriaAttributes);
     (void)rs->Open();
     return rs;
+}
+
+RecordsetPtr NewDistinctCriteriaRecordset(const QStringList& columns)
+{
+    RecordsetPtr rs = Recordset::create();
+    (void)rs->AppendDistinctFields(columns, kCriteriaType, kCriteriaSize, kCriteriaAttributes);
+    (void)rs->Open();
+    return rs;
+}
+
+bool StartsWithCriteriaColumns(const Recordset& rs, const QStringList& names)
+{
+    const std::span<const FieldInfo> fields = rs.FieldInfos();
+    if (qsizetype(fields.size()) < names.size()) return false;
+    for (int c = 0; c < int(names.size()); ++c) {
+        const FieldInfo& f = fields[size_t(c)];
+        if (f.name != names[c] || f.type != kCriteriaType || f.definedSize != kCriteriaSize ||
+            f.attributes != kCriteriaAttributes)
+            return false;
+    }
+    return true;
 }
 
 Status AppendRow(Recordset& rs, const std::vector<QString>& cells)

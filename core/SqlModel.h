@@ -78,6 +78,11 @@ Result<NamedCells> ReadFirstRow(const RecordsetPtr& rs);
 // A new, open criteria-style recordset: one text column per name (adVarChar, 550, updatable and
 // nullable), a name already present skipped (the fields collection refuses it).
 RecordsetPtr NewCriteriaRecordset(const QStringList& columns);
+// The same for columns already distinct without regard to case (CriteriaColumns makes them so):
+// their names are not looked up again.
+RecordsetPtr NewDistinctCriteriaRecordset(const QStringList& columns);
+// Whether the recordset's first fields are criteria columns of these names, in this order.
+bool StartsWithCriteriaColumns(const Recordset& rs, const QStringList& names);
 // Appends one row (rows::addRow); cells without a value stay Null.
 Status AppendRow(Recordset& rs, const std::vector<QString>& cells);
 

@@ -43,6 +43,23 @@ bool dropRowsOfRemovedTables(const RecordsetPtr& rs, const QString& column, cons
     return true;
 }
 
+// The UPDATE values: a criteria column per query field and one empty row. The criteria recordset
+// mostly starts with the same columns: they are taken from it, their names not looked up again.
+RecordsetPtr newUpdateValues(const QStringList& fields, const RecordsetPtr& where)
+{
+    RecordsetPtr update;
+    if (where && StartsWithCriteriaColumns(*where, fields)) {
+        update = Recordset::create();
+        (void)update->AppendFieldsOf(*where, int(fields.size()));
+        (void)update->Open();
+    } else {
+        update = NewCriteriaRecordset(fields);
+    }
+    (void)AppendRow(*update, {});
+    (void)update->MoveFirst();
+    return update;
+}
+
 }  // namespace
 
 namespace detail {
@@ -171,7 +188,7 @@ void syncWhereColumns(OnFirstUse<Recordset>& rsWhere, const QStringList& queryFi
         nullEmptyCells(old, grid.value());
         return;
     }
-    RecordsetPtr fresh = NewCriteriaRecordset(columns);
+    RecordsetPtr fresh = NewDistinctCriteriaRecordset(columns);
     if (fresh->State() != adStateOpen) return;
     const CriteriaGrid byName = RemapCriteria(grid.value(), columns);
     for (const auto& row : byName.rows) (void)AppendRow(*fresh, row);
@@ -192,12 +209,10 @@ std::optional<std::vector<int>> emptyCriteriaRows(const RecordsetPtr& rs)
     if (!copy) return std::nullopt;
     const Recordset& r = *copy.value();
     std::vector<bool> filled(size_t(std::max(r.RecordCount(), 0L)), false);
-    for (int c = 0; c < r.FieldCount(); ++c) {
-        const Result<long> read = r.ColumnValues(c, [&filled](long i, const QVariant& v) {
-            if (!filled[size_t(i)] && IsFilled(v.toString())) filled[size_t(i)] = true;
-        });
-        if (!read) return std::nullopt;
-    }
+    const Result<long> read = r.RowValues([&filled](long i, int, const QVariant& v) {
+        if (!filled[size_t(i)] && IsFilled(v.toString())) filled[size_t(i)] = true;
+    });
+    if (!read) return std::nullopt;
     std::vector<int> empty;
     for (size_t row = 0; row < filled.size(); ++row)
         if (!filled[row]) empty.push_back(int(row));
@@ -254,7 +269,7 @@ void RebuildCriteriaColumns(DesignerGlobalDeclarations& g, SqlViewState& v)
     const QStringList fields = queryFields(g);
     if (!rows::hasFields(g.rsWhere())) {
         const QStringList columns = CriteriaColumns(fields, groupByRows(g), calcFieldRows(g));
-        if (!columns.isEmpty()) g.rsWhere = NewCriteriaRecordset(columns);
+        if (!columns.isEmpty()) g.rsWhere = NewDistinctCriteriaRecordset(columns);
     } else if (!fields.isEmpty()) {
         RebuildAllSQL(g, v);
     }
@@ -263,10 +278,7 @@ void RebuildCriteriaColumns(DesignerGlobalDeclarations& g, SqlViewState& v)
     if (g.gRebuildUpdateGrid) {
         (void)g.rsUpdate()->Close();
         if (!fields.isEmpty()) {
-            RecordsetPtr update = NewCriteriaRecordset(fields);
-            (void)AppendRow(*update, {});
-            (void)update->MoveFirst();
-            g.rsUpdate = update;
+            g.rsUpdate = newUpdateValues(fields, g.rsWhere());
         } else {
             g.rsUpdate = Recordset::create();
         }

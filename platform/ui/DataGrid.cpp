@@ -272,10 +272,13 @@ void DataGrid::resetColumns()
 void DataGrid::applyColumns(QTableView* pane) const
 {
     pane->setWordWrap(std::any_of(columns_.begin(), columns_.end(), [](const Column& c) { return c.wrap; }));
+    // A header with no section hidden (as every reset leaves it) needs no word for the columns
+    // shown: a grid of a hundred thousand columns is not walked through the header.
+    const bool noneHidden = pane->horizontalHeader()->hiddenSectionCount() == 0;
     for (int c = 0; c < int(columns_.size()); ++c) {
-        pane->setColumnHidden(c, !columns_[size_t(c)].visible);
-        if (columns_[size_t(c)].widthPx >= 0 && (!fit_ || columns_[size_t(c)].fixed))
-            pane->setColumnWidth(c, columns_[size_t(c)].widthPx);
+        const Column& column = columns_[size_t(c)];
+        if (!column.visible || !noneHidden) pane->setColumnHidden(c, !column.visible);
+        if (column.widthPx >= 0 && (!fit_ || column.fixed)) pane->setColumnWidth(c, column.widthPx);
     }
 }
 
