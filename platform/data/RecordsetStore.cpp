@@ -639,7 +639,7 @@ Status RecordsetStore::appendField(const FieldInfo& field)
     // The new field's name is not in the list yet: the index compares it as given.
     const auto name = [this](int i) -> const QString& { return nameAt(i); };
     if (byName_.addIfAbsent(int(fields_.size()), field.name, name) >= 0) return errors::alreadyInCollection(field.name);
-    fields_.push_back(field);
+    fields_.emplace_back(field);
     kinds_.push_back(cellKindOf(field.type));
     indexed_.store(fields_.size(), std::memory_order_release);
     return {};
@@ -678,8 +678,7 @@ void RecordsetStore::appendFieldsOf(const RecordsetStore& other, int count)
         for (int c = 0; c < count; ++c) (void)appendField(other.field(c));
         return;
     }
-    fields_.reserve(size_t(count));
-    fields_.assign(other.fields_.begin(), other.fields_.begin() + count);
+    fields_.share(other.fields_, size_t(count));
     kinds_.assign(other.kinds_.begin(), other.kinds_.begin() + count);
     if (count == other.fieldCount() && other.indexed()) {
         const std::lock_guard lock(other.indexing_);

@@ -34,6 +34,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -288,6 +289,56 @@ private:
     qint64 memory_ = 0;
 };
 
+// The fields of a store. A store made with the first fields of another shares that store's list
+// (the designer's UPDATE values take the first hundred thousand fields of its criteria) and
+// copies what it uses of it before it adds a field of its own; a list is never changed while
+// shared, so stores on other threads may read it meanwhile.
+class FieldList {
+public:
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    size_t capacity() const { return list_ ? list_->capacity() : 0; }
+    const FieldInfo& operator[](size_t i) const { return (*list_)[i]; }
+    const FieldInfo* data() const { return list_ ? list_->data() : nullptr; }
+    void reserve(size_t n)
+    {
+        own();
+        list_->reserve(n);
+    }
+    template <class... Args>
+    void emplace_back(Args&&... args)
+    {
+        if (shared()) {  // the new list is made before the old one may go: a field may come from it
+            auto mine = std::make_shared<std::vector<FieldInfo>>(list_->begin(), list_->begin() + qsizetype(count_));
+            mine->emplace_back(std::forward<Args>(args)...);
+            list_ = std::move(mine);
+        } else {
+            if (!list_) list_ = std::make_shared<std::vector<FieldInfo>>();
+            list_->emplace_back(std::forward<Args>(args)...);
+        }
+        ++count_;
+    }
+    // The first `count` fields of another list, shared.
+    void share(const FieldList& other, size_t count)
+    {
+        list_ = other.list_;
+        count_ = std::min(count, other.count_);
+    }
+
+private:
+    // Whether the list is another store's too, or holds more than this store's fields.
+    bool shared() const { return list_ && (list_.use_count() > 1 || list_->size() != count_); }
+    void own()
+    {
+        if (!list_)
+            list_ = std::make_shared<std::vector<FieldInfo>>();
+        else if (shared())
+            list_ = std::make_shared<std::vector<FieldInfo>>(list_->begin(), list_->begin() + qsizetype(count_));
+    }
+    std::shared_ptr<std::vector<FieldInfo>> list_;
+    size_t count_ = 0;
+};
+
 }  // namespace detail
 
 class RecordsetStore {
@@ -302,7 +353,7 @@ public:
     // ---- fields ----
     int fieldCount() const { return int(fields_.size()); }
     const FieldInfo& field(int c) const { return fields_[size_t(c)]; }
-    const std::vector<FieldInfo>& fields() const { return fields_; }
+    std::span<const FieldInfo> fields() const { return {fields_.data(), fields_.size()}; }
     detail::CellKind kind(int c) const { return kinds_[size_t(c)]; }
     int fieldIndex(const QString& name) const;  // -1 when absent; without regard to case
     Status appendField(const FieldInfo& field);
@@ -440,7 +491,7 @@ private:
         ~TrimBlocks() { detail::StoreBlocks::trim(); }
     };
     TrimBlocks trimBlocks_;
-    std::vector<FieldInfo> fields_;
+    detail::FieldList fields_;
     std::vector<detail::CellKind> kinds_;  // by field
     std::vector<Column> columns_;          // by field, up to the last field written
     // Field name (ignoring case) -> index, of the first indexed_ fields; the others are taken in

@@ -504,6 +504,12 @@ TEST(Recordset, FieldsAppendedAtOnceAreLookedUpAndRefusedAsOneByOne)
         EXPECT_TRUE(rs->AppendField("D", adInteger).isOk());
         EXPECT_EQ(rs->FieldIndex("d"), rs->FieldCount() - 1);
     }
+    // Each recordset added its own "D": the fields the copy took from the source are its own.
+    EXPECT_EQ(source->FieldAt(3).name, "C");
+    EXPECT_EQ(source->FieldAt(4).name, "D");
+    EXPECT_EQ(copied->FieldCount(), 4);
+    EXPECT_EQ(copied->FieldAt(3).name, "D");
+    EXPECT_EQ(copied->FieldAt(3).type, adInteger);
     // Fields of another recordset added to fields already there are looked up like any other.
     RecordsetPtr more = Recordset::create();
     ASSERT_TRUE(more->AppendField("b", adInteger).isOk());
