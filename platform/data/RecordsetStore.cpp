@@ -663,7 +663,8 @@ int RecordsetStore::appendFields(const QStringList& names, int type, long define
 
 void RecordsetStore::appendDistinctFields(const QStringList& names, int type, long definedSize, int attributes)
 {
-    reserveFields(int(names.size()));
+    // No room for them in the name index: it is made at the first look-up, if there is one.
+    fields_.reserve(fields_.size() + size_t(names.size()));
     const CellKind kind = cellKindOf(type);
     for (const QString& n : names) fields_.emplace_back(n, type, definedSize, attributes);
     kinds_.resize(fields_.size(), kind);
