@@ -137,14 +137,15 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Twelve bytes: a grid may show a hundred thousand columns.
     struct Column {
-        bool visible = true;
-        bool button = false;
-        bool wrap = false;
-        bool fixed = false;   // a width set while fitting: the fit leaves the column alone
-        int widthPx = -1;     // -1: default
-        int captionPx = -1;   // the caption's measured width, -1 until measured
-        bool fitted = false;  // a large grid's column measured since its contents last changed
+        bool visible : 1 = true;
+        bool button : 1 = false;
+        bool wrap : 1 = false;
+        bool fixed : 1 = false;   // a width set while fitting: the fit leaves the column alone
+        bool fitted : 1 = false;  // a large grid's column measured since its contents last changed
+        int widthPx = -1;         // -1: default
+        int captionPx = -1;       // the caption's measured width, -1 until measured
     };
     void resetColumns();
     void applyColumns(QTableView* pane) const;
