@@ -664,9 +664,11 @@ int RecordsetStore::appendFields(const QStringList& names, int type, long define
 void RecordsetStore::appendDistinctFields(const QStringList& names, int type, long definedSize, int attributes)
 {
     // No room for them in the name index: it is made at the first look-up, if there is one.
-    fields_.reserve(fields_.size() + size_t(names.size()));
+    fields_.appendMany([&](std::vector<FieldInfo>& list) {
+        list.reserve(list.size() + size_t(names.size()));
+        for (const QString& n : names) list.emplace_back(n, type, definedSize, attributes);
+    });
     const CellKind kind = cellKindOf(type);
-    for (const QString& n : names) fields_.emplace_back(n, type, definedSize, attributes);
     kinds_.resize(fields_.size(), kind);
 }
 

@@ -318,6 +318,14 @@ public:
         }
         ++count_;
     }
+    // Many fields at once: `add(list)` appends them to this store's own list.
+    template <class Add>
+    void appendMany(const Add& add)
+    {
+        own();
+        add(*list_);
+        count_ = list_->size();
+    }
     // The first `count` fields of another list, shared.
     void share(const FieldList& other, size_t count)
     {
