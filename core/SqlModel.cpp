@@ -149,6 +149,33 @@ Result<NamedCells> ReadFirstRow(const RecordsetPtr& rs)
     return out;
 }
 
+Result<FilledCells> ReadFilledFirstRow(const RecordsetPtr& rs)
+{
+    FilledCells out;
+    if (!rs) return out;
+    const int n = rs->FieldCount();
+    out.hasFields = n > 0;
+    if (!rows::hasRows(rs)) return out;
+    Result<RecordsetPtr> copy = rs->Clone();  // the caller's cursor, Filter and Sort play no part
+    if (!copy) return copy.status();
+    const Recordset& r = *copy.value();
+    // The reader takes one reference, so that its function object is not allocated per column.
+    struct Reader {
+        const Recordset& r;
+        NamedCells& filled;
+        int column = 0;
+    } reader{r, out.filled};
+    const std::function<void(long, const QVariant&)> take = [&reader](long, const QVariant& v) {
+        QString text = cellText(v);
+        if (!IsFilled(text)) return;
+        reader.filled.columns << reader.r.FieldAt(reader.column).name;
+        reader.filled.cells.push_back(std::move(text));
+    };
+    for (; reader.column < n; ++reader.column)
+        if (const Result<long> read = r.ColumnValues(reader.column, take, 1); !read) return read.status();
+    return out;
+}
+
 RecordsetPtr NewCriteriaRecordset(const QStringList& columns)
 {
     RecordsetPtr rs = Recordset::create();

@@ -44,6 +44,9 @@ void refreshSide(const CriteriaInputs& in, bool having, const GeneratorSettings&
 // Execute on a mapping page (UPDATE, APPEND): enabled once a cell of the mapping row is filled;
 // left as it is while the mapping has no columns yet.
 void enableRunWhenAnySet(PanelEnabling& enabled, const NamedCells& cells);
+void enableRunWhenAnySet(PanelEnabling& enabled, const FilledCells& cells);
+// rsUpdate's filled SET cells; none when it cannot be read.
+FilledCells updateCells(DesignerGlobalDeclarations& g);
 
 // Deletes the rows at the given positions (0-based, in row order).
 void deleteRowsAt(const RecordsetPtr& rs, const std::vector<int>& positions);
