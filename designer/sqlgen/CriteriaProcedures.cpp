@@ -274,8 +274,8 @@ void RebuildCriteriaColumns(DesignerGlobalDeclarations& g, SqlViewState& v)
         g.gRebuildUpdateGrid = true;
     }
 
-    // 4. The Query Fields list.
-    FillQueryFields(QueryFieldsInput::fromGlobals(g), v);
+    // 4. The Query Fields list, from the query fields read above (not a second copy of them).
+    FillQueryFields(QueryFieldsInput{fields, groupByRows(g), calcFieldRows(g), settings.quotes.right}, v);
 
     // 5. Buttons.
     if (rows::hasRows(g.rsWhere()) || !g.gFromClause.isEmpty()) {
