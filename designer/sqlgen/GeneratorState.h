@@ -34,6 +34,10 @@ CriteriaInputs readCriteriaInputs(DesignerGlobalDeclarations& g);
 void syncWhereColumns(OnFirstUse<Recordset>& rsWhere, const QStringList& queryFields,
                       const std::vector<GroupByRow>& groupBy, const std::vector<CalcFieldRow>& calcFields,
                       Result<CriteriaGrid>& grid);
+// The same over the query fields collection, copied into a list only when the columns change.
+void syncWhereColumns(OnFirstUse<Recordset>& rsWhere, const TextCollection& queryFields,
+                      const std::vector<GroupByRow>& groupBy, const std::vector<CalcFieldRow>& calcFields,
+                      Result<CriteriaGrid>& grid);
 // A pending commit (commitField, emptied here) written into a copy of every row, then repeats deleted.
 void removeDuplicateCriteria(const RecordsetPtr& rsWhere, QString& commitField, const QString& commitCriterion,
                              Result<CriteriaGrid>& grid);

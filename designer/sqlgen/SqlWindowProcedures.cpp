@@ -42,7 +42,7 @@ RecordsetPtr appendMap(const QStringList& outputFields, const NamedCells& old)
 void rebuildCriteriaTexts(DesignerGlobalDeclarations& g, SqlViewState& v, const GeneratorSettings& settings)
 {
     CriteriaInputs criteria = readCriteriaInputs(g);
-    syncWhereColumns(g.rsWhere, queryFields(g), criteria.groupBy.valueOr({}), criteria.calcFields.valueOr({}),
+    syncWhereColumns(g.rsWhere, *g.gQueryFields(), criteria.groupBy.valueOr({}), criteria.calcFields.valueOr({}),
                      criteria.where);
     if (rows::hasRows(g.rsWhere())) {
         removeDuplicateCriteria(g.rsWhere(), v.mCommitField, v.mCommitCriterion, criteria.where);
