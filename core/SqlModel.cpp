@@ -155,6 +155,28 @@ Result<NamedCells> ReadFirstRow(const RecordsetPtr& rs)
     return out;
 }
 
+Result<FilledCells> ReadFilledFirstRow(const RecordsetPtr& rs)
+{
+    FilledCells out;
+    if (!rs) return out;
+    out.hasFields = rs->FieldCount() > 0;
+    if (!rows::hasRows(rs)) return out;
+    Result<RecordsetPtr> copy = rs->Clone();  // the caller's cursor, Filter and Sort play no part
+    if (!copy) return copy.status();
+    const Recordset& r = *copy.value();
+    NamedCells& filled = out.filled;
+    const Result<long> read = r.RowValues(
+        [&filled, &r](long, int c, const QVariant& v) {
+            QString text = cellText(v);
+            if (!IsFilled(text)) return;
+            filled.columns << r.FieldAt(c).name;
+            filled.cells.push_back(std::move(text));
+        },
+        1);
+    if (!read) return read.status();
+    return out;
+}
+
 namespace {
 // A criteria column's field.
 constexpr int kCriteriaType = adVarChar;

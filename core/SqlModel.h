@@ -58,6 +58,14 @@ struct NamedCells {
 
 inline bool IsFilled(const QString& cell) { return !cell.isEmpty(); }
 
+// The filled cells of a one-row grid's first row (rsUpdate, rsAppend), beside their columns'
+// names in column order: what the row sets, without a text per empty column of a grid that has
+// one column per output field.
+struct FilledCells {
+    bool hasFields = false;  // the recordset has columns, filled or not
+    NamedCells filled;       // only the filled cells (IsFilled)
+};
+
 // The first rsAlias row whose Alias equals the name exactly; its FieldName when that is not
 // empty, otherwise the name itself.
 QString ResolveAlias(const QString& name, const std::vector<AliasRow>& aliases);
@@ -73,6 +81,8 @@ Result<std::vector<AliasRow>> ReadAlias(const RecordsetPtr& rs);
 Result<CriteriaGrid> ReadCriteria(const RecordsetPtr& rs);
 // The columns and the first row.
 Result<NamedCells> ReadFirstRow(const RecordsetPtr& rs);
+// The first row's filled cells only.
+Result<FilledCells> ReadFilledFirstRow(const RecordsetPtr& rs);
 
 // ---- writers ----
 // A new, open criteria-style recordset: one text column per name (adVarChar, 550, updatable and

@@ -35,11 +35,12 @@ namespace tvl::panel {
 namespace {
 
 // Fills the Query Fields lines for the clause mode in front from the lines shown before; the
-// WHERE and ORDER lines that are still current are taken as they stand.
-void refillQueryFields(sqlgen::SqlViewState& v, const QStringList& shown, bool linesCurrent)
+// WHERE and ORDER lines that are still current are taken as they stand. The lines shown are
+// taken over and let go here, not held while the window is written.
+void refillQueryFields(sqlgen::SqlViewState& v, QStringList shown, bool linesCurrent)
 {
     if (linesCurrent && v.optQuery != sqlgen::cmGroup)
-        v.lstSelectedFields = shown;
+        v.lstSelectedFields = std::move(shown);
     else if (v.optQuery == sqlgen::cmGroup)
         sqlgen::FillGroupQueryFields(sqlgen::QueryFieldsInput::fromGlobals(G()), v, shown);
     else
@@ -163,7 +164,7 @@ void QueryPanel::cmdSQLView_Click()
     ui::setMousePointer(ui::vbHourglass);
     // The Query Fields list is emptied with the pending criterion and filled again below: the lines
     // it showed serve the refill where they still stand, instead of each being written anew.
-    const QStringList shown = ui_.lstSelectedFields ? ui_.lstSelectedFields->ListItems() : QStringList();
+    QStringList shown = ui_.lstSelectedFields ? ui_.lstSelectedFields->ListItems() : QStringList();
     clearPendingCriterion();
     if (ui_.txtSQL && ui_.txtSQL->textLength() > 0) {
         ui_.cmdRunQuery[0]->setEnabled(true);
@@ -182,7 +183,7 @@ void QueryPanel::cmdSQLView_Click()
     if (rebuild) ++fullRebuilds_;
     const bool linesCurrent = queryFieldsCurrent_ > 0;
     host_.runGenerator([rebuild, linesCurrent, &shown](sqlgen::SqlViewState& v) {
-        refillQueryFields(v, shown, linesCurrent);
+        refillQueryFields(v, std::move(shown), linesCurrent);
         // Current clause texts are only assembled again: the statements then decide Execute and
         // the targets' controls after the text check above, as a full rebuild would.
         if (rebuild)

@@ -139,8 +139,9 @@ void nullEmptyCells(const RecordsetPtr& rs, CriteriaGrid& grid)
 }
 
 // Whether the columns are the query fields, the non-empty group aliases and the calculated-field
-// aliases, in that order.
-bool namesInOrder(const QStringList& columns, const QStringList& queryFields, const std::vector<GroupByRow>& groupBy,
+// aliases, in that order. The query fields are read in place, as a list or as the collection.
+template <class Fields>
+bool namesInOrder(const QStringList& columns, const Fields& queryFields, const std::vector<GroupByRow>& groupBy,
                   const std::vector<CalcFieldRow>& calcFields)
 {
     qsizetype at = 0;
@@ -152,6 +153,38 @@ bool namesInOrder(const QStringList& columns, const QStringList& queryFields, co
     for (const CalcFieldRow& c : calcFields)
         if (!next(c.Alias)) return false;
     return at == columns.size();
+}
+
+const QStringList& fieldList(const QStringList& fields) { return fields; }
+QStringList fieldList(const TextCollection& fields) { return toList(fields); }
+
+template <class Fields>
+void syncColumns(OnFirstUse<Recordset>& rsWhere, const Fields& queryFields, const std::vector<GroupByRow>& groupBy,
+                 const std::vector<CalcFieldRow>& calcFields, Result<CriteriaGrid>& grid)
+{
+    RecordsetPtr old = rsWhere();
+    if (old->State() != adStateOpen) return;  // its first columns come from RebuildCriteriaColumns
+    if (!grid) return;
+    // Columns that are the model's names as they come (a recordset's names never repeat) need
+    // no look-up: most rebuilds leave the columns as they are, and the query fields are then not
+    // copied either.
+    const bool same = namesInOrder(grid.value().columns, queryFields, groupBy, calcFields);
+    const QStringList columns =
+        same ? grid.value().columns : CriteriaColumns(fieldList(queryFields), groupBy, calcFields);
+    if (same || grid.value().columns == columns) {
+        // Same columns: the rows stay where they are. A new recordset is made only when the
+        // columns change (it is costly for wide models).
+        nullEmptyCells(old, grid.value());
+        return;
+    }
+    RecordsetPtr fresh = NewDistinctCriteriaRecordset(columns);
+    if (fresh->State() != adStateOpen) return;
+    const CriteriaGrid byName = RemapCriteria(grid.value(), columns);
+    for (const auto& row : byName.rows) (void)AppendRow(*fresh, row);
+    if (rows::hasRows(fresh)) (void)fresh->MoveFirst();
+    (void)old->Close();
+    rsWhere = fresh;
+    grid = ReadCriteria(fresh);
 }
 
 }  // namespace
@@ -175,27 +208,14 @@ void syncWhereColumns(OnFirstUse<Recordset>& rsWhere, const QStringList& queryFi
                       const std::vector<GroupByRow>& groupBy, const std::vector<CalcFieldRow>& calcFields,
                       Result<CriteriaGrid>& grid)
 {
-    RecordsetPtr old = rsWhere();
-    if (old->State() != adStateOpen) return;  // its first columns come from RebuildCriteriaColumns
-    if (!grid) return;
-    // Columns that are the model's names as they come (a recordset's names never repeat) need
-    // no look-up: most rebuilds leave the columns as they are.
-    const bool same = namesInOrder(grid.value().columns, queryFields, groupBy, calcFields);
-    const QStringList columns = same ? grid.value().columns : CriteriaColumns(queryFields, groupBy, calcFields);
-    if (same || grid.value().columns == columns) {
-        // Same columns: the rows stay where they are. A new recordset is made only when the
-        // columns change (it is costly for wide models).
-        nullEmptyCells(old, grid.value());
-        return;
-    }
-    RecordsetPtr fresh = NewDistinctCriteriaRecordset(columns);
-    if (fresh->State() != adStateOpen) return;
-    const CriteriaGrid byName = RemapCriteria(grid.value(), columns);
-    for (const auto& row : byName.rows) (void)AppendRow(*fresh, row);
-    if (rows::hasRows(fresh)) (void)fresh->MoveFirst();
-    (void)old->Close();
-    rsWhere = fresh;
-    grid = ReadCriteria(fresh);
+    syncColumns(rsWhere, queryFields, groupBy, calcFields, grid);
+}
+
+void syncWhereColumns(OnFirstUse<Recordset>& rsWhere, const TextCollection& queryFields,
+                      const std::vector<GroupByRow>& groupBy, const std::vector<CalcFieldRow>& calcFields,
+                      Result<CriteriaGrid>& grid)
+{
+    syncColumns(rsWhere, queryFields, groupBy, calcFields, grid);
 }
 
 }  // namespace detail
@@ -286,8 +306,8 @@ void RebuildCriteriaColumns(DesignerGlobalDeclarations& g, SqlViewState& v)
         g.gRebuildUpdateGrid = true;
     }
 
-    // 4. The Query Fields list.
-    FillQueryFields(QueryFieldsInput::fromGlobals(g), v);
+    // 4. The Query Fields list, from the query fields read above (not a second copy of them).
+    FillQueryFields(QueryFieldsInput{fields, groupByRows(g), calcFieldRows(g), settings.quotes.right}, v);
 
     // 5. Buttons.
     if (rows::hasRows(g.rsWhere()) || !g.gFromClause.isEmpty()) {

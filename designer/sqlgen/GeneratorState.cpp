@@ -36,6 +36,13 @@ void enableRunWhenAnySet(PanelEnabling& enabled, const NamedCells& cells)
         std::any_of(cells.cells.begin(), cells.cells.end(), [](const QString& c) { return IsFilled(c); });
 }
 
+void enableRunWhenAnySet(PanelEnabling& enabled, const FilledCells& cells)
+{
+    if (cells.hasFields) enabled.cmdRunQuery0 = !cells.filled.cells.empty();
+}
+
+FilledCells updateCells(DesignerGlobalDeclarations& g) { return ReadFilledFirstRow(g.rsUpdate()).valueOr({}); }
+
 void deleteRowsAt(const RecordsetPtr& rs, const std::vector<int>& positions)
 {
     if (positions.empty() || !rows::hasRows(rs)) return;

@@ -34,6 +34,10 @@ CriteriaInputs readCriteriaInputs(DesignerGlobalDeclarations& g);
 void syncWhereColumns(OnFirstUse<Recordset>& rsWhere, const QStringList& queryFields,
                       const std::vector<GroupByRow>& groupBy, const std::vector<CalcFieldRow>& calcFields,
                       Result<CriteriaGrid>& grid);
+// The same over the query fields collection, copied into a list only when the columns change.
+void syncWhereColumns(OnFirstUse<Recordset>& rsWhere, const TextCollection& queryFields,
+                      const std::vector<GroupByRow>& groupBy, const std::vector<CalcFieldRow>& calcFields,
+                      Result<CriteriaGrid>& grid);
 // A pending commit (commitField, emptied here) written into a copy of every row, then repeats deleted.
 void removeDuplicateCriteria(const RecordsetPtr& rsWhere, QString& commitField, const QString& commitCriterion,
                              Result<CriteriaGrid>& grid);
@@ -44,6 +48,9 @@ void refreshSide(const CriteriaInputs& in, bool having, const GeneratorSettings&
 // Execute on a mapping page (UPDATE, APPEND): enabled once a cell of the mapping row is filled;
 // left as it is while the mapping has no columns yet.
 void enableRunWhenAnySet(PanelEnabling& enabled, const NamedCells& cells);
+void enableRunWhenAnySet(PanelEnabling& enabled, const FilledCells& cells);
+// rsUpdate's filled SET cells; none when it cannot be read.
+FilledCells updateCells(DesignerGlobalDeclarations& g);
 
 // Deletes the rows at the given positions (0-based, in row order).
 void deleteRowsAt(const RecordsetPtr& rs, const std::vector<int>& positions);

@@ -36,14 +36,13 @@ RecordsetPtr appendMap(const QStringList& outputFields, const NamedCells& old)
     return fresh;
 }
 
-}  // namespace
-
-void RebuildAllSQL(DesignerGlobalDeclarations& g, SqlViewState& v)
+// The WHERE, GROUP BY and HAVING texts. One reading of the criteria and of the lists that split
+// them serves every criteria step; it is let go before the statements are assembled, as a wide
+// criteria grid holds a text per column.
+void rebuildCriteriaTexts(DesignerGlobalDeclarations& g, SqlViewState& v, const GeneratorSettings& settings)
 {
-    const GeneratorSettings settings = GeneratorSettings::fromGlobals(g);
-    // One reading of the criteria and of the lists that split them serves every criteria step.
     CriteriaInputs criteria = readCriteriaInputs(g);
-    syncWhereColumns(g.rsWhere, queryFields(g), criteria.groupBy.valueOr({}), criteria.calcFields.valueOr({}),
+    syncWhereColumns(g.rsWhere, *g.gQueryFields(), criteria.groupBy.valueOr({}), criteria.calcFields.valueOr({}),
                      criteria.where);
     if (rows::hasRows(g.rsWhere())) {
         removeDuplicateCriteria(g.rsWhere(), v.mCommitField, v.mCommitCriterion, criteria.where);
@@ -59,6 +58,13 @@ void RebuildAllSQL(DesignerGlobalDeclarations& g, SqlViewState& v)
         g.gHavingClause.clear();
         v.havingBuildFailed = false;
     }
+}
+
+}  // namespace
+
+void RebuildAllSQL(DesignerGlobalDeclarations& g, SqlViewState& v)
+{
+    rebuildCriteriaTexts(g, v, GeneratorSettings::fromGlobals(g));
     BuildSelectSQL(g, v);
     BuildFromSQL(g, v);
     if (rows::hasRows(g.rsOrderBy()))

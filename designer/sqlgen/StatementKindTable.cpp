@@ -41,10 +41,7 @@ void enterMakeTablePage(DesignerGlobalDeclarations& g, SqlViewState& v)
 void runSelect(DesignerGlobalDeclarations&, SqlViewState& v) { v.enabled.cmdRunQuery0 = true; }
 
 // UPDATE and APPEND run once their grid's row sets something.
-void runUpdate(DesignerGlobalDeclarations& g, SqlViewState& v)
-{
-    enableRunWhenAnySet(v.enabled, ReadFirstRow(g.rsUpdate()).valueOr({}));
-}
+void runUpdate(DesignerGlobalDeclarations& g, SqlViewState& v) { enableRunWhenAnySet(v.enabled, updateCells(g)); }
 
 void runDelete(DesignerGlobalDeclarations&, SqlViewState& v)
 {

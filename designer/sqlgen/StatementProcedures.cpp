@@ -156,8 +156,9 @@ void AssembleStatement(DesignerGlobalDeclarations& g, SqlViewState& v, Statement
 
 void BuildUpdateHead(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
-    const NamedCells cells = ReadFirstRow(g.rsUpdate()).valueOr({});
-    g.gUpdateHead = UpdateHeadText(g.gFromClause, cells);
+    // Only the filled cells: the SET grid has a column per output field, most of them empty.
+    const FilledCells cells = updateCells(g);
+    g.gUpdateHead = UpdateHeadText(g.gFromClause, cells.filled);
     if (v.TabSQLTab == tabOf(StatementKind::Update)) enableRunWhenAnySet(v.enabled, cells);
     AssembleStatement(g, v, StatementKind::Update);
 }

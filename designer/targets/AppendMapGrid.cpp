@@ -84,7 +84,7 @@ void AppendMapGrid::TabAppend_Click(int)
     hideFieldList();
     if (ui.TabAppend->Tab() == kAppendMapTab) {
         hub_.host().runGenerator(
-            [](sqlgen::SqlViewState& v) { sqlgen::BuildAppendMap(G().rsAppend, v.lstPMWFieldTo); });
+            [&ui](sqlgen::SqlViewState&) { sqlgen::BuildAppendMap(G().rsAppend, ui.lstPMWFieldTo->ListItems()); });
         BindAppendGrid();
     } else if (ui.TabAppend->Tab() == kAppendTextTab) {
         hub_.host().runGenerator([](sqlgen::SqlViewState& v) { sqlgen::BuildAppendHead(G(), v); });

@@ -89,8 +89,10 @@ void FieldSelectionTab::FillAvailableFields()
         }
     }
     if (available.Count() > 0) {
-        QStringList names;
-        for (const QString& f : available) names << f;
+        // Written through one pointer: a hundred thousand fields appended one by one cost more.
+        QStringList names(available.Count());
+        QString* to = names.data();
+        for (const QString& f : available) *to++ = f;
         ui.lstPMWFieldFrom->AddItems(names);
         ui.cmdPMWFieldRightAll->setEnabled(true);
         ui.cmdPMWFieldLeft->setEnabled(false);

@@ -115,11 +115,13 @@ void MainTabs::leaveFieldTab()
     DesignerUi& ui = form_.ui();
     form_.resultsGrid().ResetResultsColumn();
     form_.fieldTab().CollectSelectedFields();
-    form_.runGenerator([](sqlgen::SqlViewState& v) {
+    form_.runGenerator([&ui](sqlgen::SqlViewState& v) {
         sqlgen::BuildFromSQL(G(), v);
         sqlgen::BuildSelectSQL(G(), v);
         sqlgen::BuildOrderBySQL(G());
-        sqlgen::RebuildAppendMap(G().rsAppend, v.lstPMWFieldTo);  // only the APPEND head below reads the map
+        // Only the APPEND head below reads the map. The output fields are read for it alone: the
+        // window copies them into no other run.
+        sqlgen::RebuildAppendMap(G().rsAppend, ui.lstPMWFieldTo->ListItems());
         sqlgen::AssembleAllStatements(G(), v);
     });
     colour::HighlightSelectSQL(*ui.txtSQL);

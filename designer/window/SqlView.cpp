@@ -139,7 +139,6 @@ SqlViewState ReadSqlView(const DesignerUi& ui, const DesignerFormState& form)
     v.optQuery = chosen(ui.optQuery, sqlgen::cmWhere);
     v.chkDistinct = ui.chkDistinct->Value() == ui::vbChecked;
     v.lstPMWTableTo = listItems(ui.lstPMWTableTo);
-    v.lstPMWFieldTo = listItems(ui.lstPMWFieldTo);
     v.mJoinChain = form.mJoinChain;
     v.mCommitField = form.mCommitField;
     v.mCommitCriterion = form.mCommitCriterion;
@@ -181,15 +180,17 @@ savedquery::SaveFormView ReadSaveFormView(const DesignerUi& ui)
     return view;
 }
 
-void WriteSqlView(QWidget& form, DesignerUi& ui, DesignerFormState& state, const SqlViewState& v)
+void WriteSqlView(QWidget& form, DesignerUi& ui, DesignerFormState& state, SqlViewState&& v)
 {
     state.mCommitField = v.mCommitField;
     state.mCommitCriterion = v.mCommitCriterion;
     const bool selectAssembled = v.boxesToColour & kindBit(StatementKind::Select);
     // The SELECT box stays out of sight while its text and colours are replaced.
     if (selectAssembled) ui.txtSQL->hide();
-    for (const sqlgen::StatementKindRow& row : sqlgen::kStatementKindTable)
+    for (const sqlgen::StatementKindRow& row : sqlgen::kStatementKindTable) {
         setText(statementBox(ui, row.kind), v.*row.text);
+        v.*row.text = QString();  // the box holds it now
+    }
     // A box behind another page is coloured when it comes to the front.
     for (StatementKind k : kStatementKinds)
         if (v.boxesToColour & kindBit(k))
@@ -199,6 +200,10 @@ void WriteSqlView(QWidget& form, DesignerUi& ui, DesignerFormState& state, const
 
     setList(ui.lstSelectedFields, v.lstSelectedFields);
     setList(ui.lstAppendFields, v.lstAppendFields);
+    // The lists hold their lines now. The copies go before the clicks below may run the generator
+    // again: a hundred thousand lines would otherwise be held twice while it runs.
+    v.lstSelectedFields = QStringList();
+    v.lstAppendFields = QStringList();
     setCombo(ui.cmbDelTable, v.cmbDelTableItems, v.cmbDelTableListIndex);
     setCombo(ui.cmbAppendTable, v.cmbAppendTableItems, v.cmbAppendTableListIndex);
     // A target list tells its choice in its tool tip.

@@ -12,7 +12,7 @@ namespace tvl::window {
 sqlgen::SqlViewState ReadSqlView(const DesignerUi& ui, const DesignerFormState& form);
 // Writes the outputs back without running the controls' click handlers (the generator ran what
 // they would do), colours the boxes it assembled, sets the status text and the focus.
-void WriteSqlView(QWidget& form, DesignerUi& ui, DesignerFormState& state, const sqlgen::SqlViewState& v);
+void WriteSqlView(QWidget& form, DesignerUi& ui, DesignerFormState& state, sqlgen::SqlViewState&& v);
 
 // What a save reads of the controls: the form's query values, the SELECT text and the text of
 // the chosen statement kind's box.

@@ -166,7 +166,7 @@ void frmDesigner::runGenerator(const std::function<void(sqlgen::SqlViewState&)>&
 {
     sqlgen::SqlViewState v = ReadSqlView(ui_, form_);
     steps(v);
-    WriteSqlView(*this, ui_, form_, v);
+    WriteSqlView(*this, ui_, form_, std::move(v));
 }
 
 bool frmDesigner::Unload()

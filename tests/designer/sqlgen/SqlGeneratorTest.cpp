@@ -101,6 +101,33 @@ TEST_F(Generator, AFailedCriteriaBuildClearsEveryStatement)
     EXPECT_EQ(v.txtSQLDelete, s("DELETE Orders\r\nFROM Orders\r\nWHERE (Orders.Amount > 100)"));
 }
 
+// The SET grid's first row read for its filled cells only: the same columns and cells as the
+// whole row's filled ones, in column order; a grid without a row has fields and sets nothing.
+TEST_F(Generator, FilledFirstRowIsTheWholeRowsFilledCells)
+{
+    const RecordsetPtr rs = G().rsUpdate();
+    (void)rs->SetValue(s("Orders.OrderID"), s(""));
+    (void)rs->SetValue(s("Orders.Status"), s("= 'Closed'"));
+    (void)rs->Update();
+    const NamedCells whole = ReadFirstRow(rs).valueOr({});
+    NamedCells expected;
+    for (size_t c = 0; c < whole.cells.size(); ++c)
+        if (IsFilled(whole.cells[c])) {
+            expected.columns << whole.columns[qsizetype(c)];
+            expected.cells.push_back(whole.cells[c]);
+        }
+    const FilledCells filled = ReadFilledFirstRow(rs).valueOr({});
+    EXPECT_TRUE(filled.hasFields);
+    EXPECT_EQ(filled.filled.columns, QStringList{s("Orders.Status")});
+    EXPECT_EQ(filled.filled.columns, expected.columns);
+    EXPECT_EQ(filled.filled.cells, expected.cells);
+
+    const FilledCells none = ReadFilledFirstRow(NewCriteriaRecordset({s("a"), s("b")})).valueOr({});
+    EXPECT_TRUE(none.hasFields);
+    EXPECT_TRUE(none.filled.columns.isEmpty());
+    EXPECT_FALSE(ReadFilledFirstRow(nullptr).valueOr({}).hasFields);
+}
+
 TEST_F(Generator, ActionStatementsWithTheirHeads)
 {
     setCriterion(0, "Orders.Amount", "> 100");
