@@ -89,9 +89,7 @@ void FieldSelectionTab::FillAvailableFields()
         }
     }
     if (available.Count() > 0) {
-        QStringList names;
-        for (const QString& f : available) names << f;
-        ui.lstPMWFieldFrom->AddItems(names);
+        ui.lstPMWFieldFrom->AddItems(available.values());
         ui.cmdPMWFieldRightAll->setEnabled(true);
         ui.cmdPMWFieldLeft->setEnabled(false);
         ui.cmdPMWFieldRight->setEnabled(false);
