@@ -81,9 +81,10 @@ constexpr long kNameSize = 255;  // defined size of the list's text columns
 // name (where folding only lowers A-Z) is looked up without building its folded copy. The index
 // keeps no names of its own: its keys are the grouped values.
 //
-// The catalog keeps one entry for every field of the database, so the values sit in chunks that
-// never move and hold little room unused (a vector doubling as it fills would copy them all and
-// hold up to twice their size).
+// The catalog keeps one entry for every field of the database. The values are one list, so the
+// fields of every table, asked for in the catalog's order, are handed on as that list itself;
+// it grows by moving its block (the texts stay where they are). The types sit in chunks that
+// never move.
 struct FieldGroups {
     // Values of one table that follow each other in the list (a table's columns come together).
     struct Run {
@@ -94,16 +95,17 @@ struct FieldGroups {
     quint64 version = 0;
     int column = -1;
     bool typed = false;                        // the qualified names, with their types
-    std::deque<QString> values;                // in list order
+    QStringList values;                        // in list order
     std::deque<long> types;                    // typed: the type of each value
     FoldedIndex typeIndex;                     // typed: a name's first position in values
     QHash<QString, std::vector<Run>> byTable;  // where each table's values are
     QString lastTable;                         // the table of the last value added
     Run* lastRun = nullptr;
+    bool repeats = false;  // typed: some name is in more than one row
 
     auto keyAt() const
     {
-        return [this](int i) -> const QString& { return values[size_t(i)]; };
+        return [this](int i) -> const QString& { return values.at(i); };
     }
     void add(const QString& table, const QString& value, long type)
     {
@@ -117,7 +119,7 @@ struct FieldGroups {
         ++lastRun->count;
         if (typed) {
             types.push_back(type);
-            (void)typeIndex.addIfAbsent(int(values.size()) - 1, value, keyAt());
+            if (typeIndex.addIfAbsent(int(values.size()) - 1, value, keyAt()) >= 0) repeats = true;
         }
     }
     long typeOf(const QString& qualifiedName) const
@@ -153,7 +155,12 @@ FieldGroups& clsField::groupsOf(Recordset& rs, int column)
     std::unique_ptr<FieldGroups>& slot = column == colTableandFieldNames ? groups_ : nameGroups_;
     if (!slot) slot = std::make_unique<FieldGroups>();
     FieldGroups& g = *slot;
-    if (g.current(rs, column)) return g;
+    if (g.current(rs, column)) {
+        // The list grew by doubling as the catalog filled: the room it did not use goes back at
+        // the first read (unless the list is handed out, which a squeeze would copy).
+        if (g.values.isDetached() && g.values.capacity() - g.values.size() > g.values.size() / 8) g.values.squeeze();
+        return g;
+    }
     g.start(rs, column);
     if (rows::rowCount(rs) > 0) {
         for (Status s = rs.MoveFirst(); s && !rs.EOF(); s = rs.MoveNext())
@@ -393,26 +400,59 @@ TextCollectionPtr clsField::FieldNamesOfTables(const TextCollection& tableNames)
     return collectOfTables(tableNames, colFieldName);
 }
 
+namespace {
+
+// Whether the runs follow each other from the first value on, without a gap.
+bool inCatalogOrder(const std::vector<const std::vector<FieldGroups::Run>*>& tables)
+{
+    qint32 next = 0;
+    for (const std::vector<FieldGroups::Run>* runs : tables)
+        for (const FieldGroups::Run& run : *runs) {
+            if (run.first != next) return false;
+            next = run.first + run.count;
+        }
+    return true;
+}
+
+}  // namespace
+
 TextCollectionPtr clsField::collectOfTables(const TextCollection& tableNames, int valueColumn)
 {
     auto result = std::make_shared<TextCollection>();
     RecordsetPtr rs = fieldList();
     if (rows::rowCount(*rs) == 0 || tableNames.isEmpty()) return result;
     const FieldGroups& groups = groupsOf(*rs, valueColumn);
+    // The tables' runs, each table once (two names asked for may be one table).
     std::vector<const std::vector<FieldGroups::Run>*> found;
+    QSet<const void*> seen;
     qint64 total = 0;
     for (const QString& table : tableNames) {
         auto it = groups.byTable.constFind(table.toUpper());
-        if (it == groups.byTable.constEnd()) continue;
+        if (it == groups.byTable.constEnd() || seen.contains(&it.value())) continue;
+        seen.insert(&it.value());
         found.push_back(&it.value());
         for (const FieldGroups::Run& run : it.value()) total += run.count;
     }
-    result->reserve(int(total));
+    // The qualified names of a catalog that has no name twice are distinct already: they go in
+    // without a look-up each, and the list indexes them only when a name is first looked up. Every
+    // table asked for in the catalog's order (all of them chosen) is the catalog's own list.
+    const bool distinct = groups.typed && !groups.repeats;
+    if (distinct && total == groups.values.size() && inCatalogOrder(found)) {
+        *result = TextCollection::keyedByThemselves(groups.values);
+        return result;
+    }
+    if (distinct)
+        result->reserveEntries(int(total));
+    else
+        result->reserve(int(total));
     for (const std::vector<FieldGroups::Run>* runs : found)
         for (const FieldGroups::Run& run : *runs)
             for (qint32 k = run.first; k < run.first + run.count; ++k) {
-                const QString& value = groups.values[size_t(k)];
-                (void)result->Add(value, value);  // a repeated name keeps its first place
+                const QString& value = groups.values.at(k);
+                if (distinct)
+                    result->AppendDistinct(value, value);
+                else
+                    (void)result->Add(value, value);  // a repeated name keeps its first place
             }
     return result;
 }

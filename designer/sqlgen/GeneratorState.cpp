@@ -6,11 +6,7 @@ namespace tvl::sqlgen::detail {
 
 QStringList toList(const TextCollection& items)
 {
-    // Written through one pointer: appending each of a hundred thousand fields costs more.
-    QStringList out(items.Count());
-    QString* to = out.data();
-    for (const QString& s : items) *to++ = s;
-    return out;
+    return items.values();  // shared, not copied: a hundred thousand fields
 }
 
 QStringList queryFields(DesignerGlobalDeclarations& g) { return toList(*g.gQueryFields()); }

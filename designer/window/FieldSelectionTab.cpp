@@ -89,11 +89,7 @@ void FieldSelectionTab::FillAvailableFields()
         }
     }
     if (available.Count() > 0) {
-        // Written through one pointer: a hundred thousand fields appended one by one cost more.
-        QStringList names(available.Count());
-        QString* to = names.data();
-        for (const QString& f : available) *to++ = f;
-        ui.lstPMWFieldFrom->AddItems(names);
+        ui.lstPMWFieldFrom->AddItems(available.values());
         ui.cmdPMWFieldRightAll->setEnabled(true);
         ui.cmdPMWFieldLeft->setEnabled(false);
         ui.cmdPMWFieldRight->setEnabled(false);

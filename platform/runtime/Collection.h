@@ -8,21 +8,25 @@
 //  - Item/Remove of an absent position fail with 9, of an absent key with 5;
 //  - iteration follows the collection order.
 //
-// The lists can hold the fields of thousands of tables, so every keyed operation is O(1): entries
+// The lists can hold the fields of thousands of tables, so every keyed operation is O(1): items
 // sit in one vector, keys in a FoldedIndex of positions (no copy of the key, no folded string),
 // and Remove by key only marks its entry until the next operation by position closes the gaps.
 // Appending, looking up and removing many keys in turn stay linear overall. A copy shares the
 // entries with its original until either changes (two lists of the same hundred thousand
-// fields cost one).
+// fields cost one). A text keyed by itself (a list of names) keeps no second text for its key,
+// and a list whose keys its maker knows to be distinct (AppendDistinct) is indexed only when a
+// key is first looked up.
 #include "Errors.h"
 #include "FoldedIndex.h"
 
+#include <QList>
 #include <QString>
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -48,15 +52,21 @@ struct CollectionPos {
 
 template <class T>
 class Collection {
-    struct Slot {
-        T item;
-        QString key;  // empty: no key
-    };
+    static constexpr bool kTextItems = std::is_same_v<T, QString>;
     struct Data {
-        std::vector<Slot> entries;
+        QList<T> items;  // a QList, so values() hands them out shared
+        // The keys, one of two ways. While every key is none or (for texts) its own item, `byItem`
+        // tells which entries are keyed and `keys` stays empty; the first other key moves them all
+        // into `keys` (ownKeys), one for each entry, empty when none.
+        std::vector<bool> byItem;
+        std::vector<QString> keys;
+        bool ownKeys = false;
         std::vector<bool> gaps;  // slots removed by key, until closed; empty when none
-        FoldedIndex index;       // key -> slot position
-        int live = 0;            // slots not removed
+        // key -> slot position; while indexPending, the keys are not indexed yet (AppendDistinct)
+        // and the first look-up indexes them all. Built by const look-ups, hence mutable.
+        mutable FoldedIndex index;
+        mutable bool indexPending = false;
+        int live = 0;  // slots not removed
     };
 
 public:
@@ -65,8 +75,8 @@ public:
         if (!key.isEmpty() && d_ && d_.use_count() == 1) {
             // One hash for the check and the indexing (lists of a hundred thousand names).
             Data& d = *d_;
-            if (d.index.addIfAbsent(int(d.entries.size()), key, keyAt(d)) >= 0)
-                return collection_errors::duplicateKey();
+            indexed(d);
+            if (d.index.addIfAbsent(int(d.items.size()), key, keyAt(d)) >= 0) return collection_errors::duplicateKey();
             push(d, std::move(item), key);
             return {};
         }
@@ -74,6 +84,35 @@ public:
         if (!key.isEmpty() && find(key) >= 0) return collection_errors::duplicateKey();
         append(own(), std::move(item), key);
         return {};
+    }
+    // Adds at the end an item whose key the caller knows is in no other entry, ignoring case (a
+    // list made of names that are distinct already). Nothing is hashed now: the keys are indexed
+    // all at once on the first look-up by key, and never when none comes.
+    void AppendDistinct(T item, const QString& key)
+    {
+        Data& d = own();
+        if (!key.isEmpty()) {
+            if (d.index.size() == 0)
+                d.indexPending = true;
+            else if (!d.indexPending)
+                d.index.add(int(d.items.size()), key, keyAt(d));
+        }
+        push(d, std::move(item), key);
+    }
+    // Texts each keyed by itself, which the caller knows to be distinct ignoring case (the names of
+    // a catalog): they are shared with the list given and indexed at the first look-up by key.
+    static Collection keyedByThemselves(QList<T> items)
+    {
+        static_assert(kTextItems, "keyed by themselves: texts only");
+        Collection c;
+        if (items.isEmpty()) return c;
+        Data& d = c.own();
+        d.byItem.reserve(size_t(items.size()));
+        for (const T& item : std::as_const(items)) d.byItem.push_back(!item.isEmpty());
+        d.live = int(items.size());
+        d.items = std::move(items);
+        d.indexPending = true;
+        return c;
     }
     Status AddBefore(T item, const QString& key, const CollectionPos& before)
     {
@@ -93,7 +132,12 @@ public:
         if (index < 1 || index > count()) return collection_errors::outOfRange();
         Data& d = own();
         compact(d);
-        d.entries.erase(d.entries.begin() + (index - 1));
+        const int at = index - 1;
+        d.items.removeAt(at);
+        if (d.ownKeys)
+            d.keys.erase(d.keys.begin() + at);
+        else
+            d.byItem.erase(d.byItem.begin() + at);
         --d.live;
         reindex(d);  // the later entries moved up
         return {};
@@ -103,15 +147,17 @@ public:
         const int at = find(key);
         if (at < 0) return collection_errors::invalidArgument();
         Data& d = own();  // a copy keeps the positions
-        d.index.remove(at, d.entries[size_t(at)].key, keyAt(d));
-        Slot& s = d.entries[size_t(at)];
-        s.item = T();
-        s.key = QString();
-        if (d.gaps.empty()) d.gaps.assign(d.entries.size(), false);
+        d.index.remove(at, keyOf(d, at), keyAt(d));
+        d.items[at] = T();
+        if (d.ownKeys)
+            d.keys[size_t(at)] = QString();
+        else
+            d.byItem[size_t(at)] = false;
+        if (d.gaps.empty()) d.gaps.assign(size_t(d.items.size()), false);
         d.gaps[size_t(at)] = true;
         --d.live;
         // Gaps are closed once they outnumber the entries, which keeps removal O(1) on average.
-        const int gaps = int(d.entries.size()) - d.live;
+        const int gaps = int(d.items.size()) - d.live;
         if (d.live == 0)
             Clear();
         else if (gaps > 64 && gaps > d.live)
@@ -128,29 +174,50 @@ public:
     {
         const int at = find(key);
         if (at < 0) return collection_errors::invalidArgument();
-        return data().entries[size_t(at)].item;
+        return data().items.at(at);
     }
     // Direct access for callers that checked the position; 1-based.
-    const T& at(int index) const { return positional().entries[size_t(index - 1)].item; }
+    const T& at(int index) const { return positional().items.at(index - 1); }
     T& at(int index)
     {
         Data& d = own();
         compact(d);
-        return d.entries[size_t(index - 1)].item;
+        // A text keyed by itself keeps its key when it is changed in place.
+        if constexpr (kTextItems)
+            if (!d.ownKeys && d.byItem[size_t(index - 1)]) ownAllKeys(d);
+        return d.items[index - 1];
     }
 
+    // The items in order, shared with the collection until either changes: a list of a hundred
+    // thousand names is handed on without a copy.
+    QList<T> values() const { return positional().items; }
+
     bool Exists(const QString& key) const { return find(key) >= 0; }
-    QString KeyAt(int index) const { return positional().entries[size_t(index - 1)].key; }
+    QString KeyAt(int index) const
+    {
+        const Data& d = positional();
+        return keyOf(d, index - 1);
+    }
     int Count() const { return count(); }
     int count() const { return data().live; }
     bool isEmpty() const { return data().live == 0; }
     void Clear() { d_.reset(); }
-    // Room for n entries without growing (a caller that knows how many it adds).
+    // Room for n entries without growing (a caller that knows how many it adds), with their keys'
+    // index or (reserveEntries) without it, for entries added by AppendDistinct.
     void reserve(int n)
     {
+        reserveEntries(n);
+        Data& d = *d_;
+        if (!d.indexPending) d.index.reserve(n, keyAt(d));
+    }
+    void reserveEntries(int n)
+    {
         Data& d = own();
-        d.entries.reserve(size_t(n));
-        d.index.reserve(n, keyAt(d));
+        d.items.reserve(n);
+        if (d.ownKeys)
+            d.keys.reserve(size_t(n));
+        else
+            d.byItem.reserve(size_t(n));
     }
 
     class const_iterator {
@@ -160,14 +227,14 @@ public:
         using difference_type = std::ptrdiff_t;
         using pointer = const T*;
         using reference = const T&;
-        using Inner = typename std::vector<Slot>::const_iterator;
+        using Inner = typename QList<T>::const_iterator;
         const_iterator(Inner it, Inner begin, Inner end, const std::vector<bool>* gaps)
             : it_(it), begin_(begin), end_(end), gaps_(gaps)
         {
             skipGaps();
         }
-        const T& operator*() const { return it_->item; }
-        const T* operator->() const { return &it_->item; }
+        const T& operator*() const { return *it_; }
+        const T* operator->() const { return &*it_; }
         const_iterator& operator++()
         {
             ++it_;
@@ -189,12 +256,12 @@ public:
     const_iterator begin() const
     {
         const Data& d = data();
-        return const_iterator(d.entries.begin(), d.entries.begin(), d.entries.end(), &d.gaps);
+        return const_iterator(d.items.begin(), d.items.begin(), d.items.end(), &d.gaps);
     }
     const_iterator end() const
     {
         const Data& d = data();
-        return const_iterator(d.entries.end(), d.entries.begin(), d.entries.end(), &d.gaps);
+        return const_iterator(d.items.end(), d.items.begin(), d.items.end(), &d.gaps);
     }
 
     Collection() = default;
@@ -222,6 +289,11 @@ private:
         static const Data empty;
         return empty;
     }
+    static const QString& noKey()
+    {
+        static const QString none;
+        return none;
+    }
     const Data& data() const { return d_ ? *d_ : emptyData(); }
     // The entries for a change: made when there are none, copied when shared.
     Data& own()
@@ -238,11 +310,45 @@ private:
         if (d_ && d_.use_count() == 1) compact(*d_);
         return data();
     }
+    static const QString& keyOf(const Data& d, int pos)
+    {
+        if (d.ownKeys) return d.keys[size_t(pos)];
+        if constexpr (kTextItems)
+            if (d.byItem[size_t(pos)]) return d.items.at(pos);
+        return noKey();
+    }
     static auto keyAt(const Data& d)
     {
-        return [&d](int pos) -> const QString& { return d.entries[size_t(pos)].key; };
+        return [&d](int pos) -> const QString& { return keyOf(d, pos); };
+    }
+    static bool isItsItem(const T& item, const QString& key)
+    {
+        if constexpr (kTextItems)
+            return (key.constData() == item.constData() && key.size() == item.size()) || key == item;
+        else
+            return false;
     }
     static bool live(const Data& d, int pos) { return d.gaps.empty() || !d.gaps[size_t(pos)]; }
+
+    // Every entry's key in `keys` from now on (a key that is not its item came).
+    static void ownAllKeys(Data& d)
+    {
+        d.keys.reserve(size_t(d.items.capacity()));
+        d.keys.resize(size_t(d.items.size()));
+        if constexpr (kTextItems)
+            for (size_t i = 0; i < d.keys.size(); ++i)
+                if (d.byItem[i]) d.keys[i] = d.items.at(qsizetype(i));
+        std::vector<bool>().swap(d.byItem);
+        d.ownKeys = true;
+    }
+    // The key index, built now when the keys were appended unindexed.
+    static void indexed(const Data& d)
+    {
+        if (!d.indexPending) return;
+        d.indexPending = false;
+        d.index.rebuild(int(d.items.size()), keyAt(d),
+                        [&d](int pos) { return live(d, pos) && !keyOf(d, pos).isEmpty(); });
+    }
 
     int locate(const CollectionPos& pos) const
     {
@@ -260,20 +366,37 @@ private:
     int find(const QString& key) const
     {
         const Data& d = data();
-        return key.isEmpty() ? -1 : d.index.find(key, keyAt(d));
+        if (key.isEmpty()) return -1;
+        indexed(d);
+        return d.index.find(key, keyAt(d));
     }
 
+    // Stores the key of an entry about to go in at `at`.
+    static void storeKey(Data& d, size_t at, const T& item, const QString& key)
+    {
+        if (!d.ownKeys && !key.isEmpty() && !isItsItem(item, key)) ownAllKeys(d);
+        if (d.ownKeys)
+            d.keys.insert(d.keys.begin() + std::ptrdiff_t(at), key);
+        else
+            d.byItem.insert(d.byItem.begin() + std::ptrdiff_t(at), !key.isEmpty());
+    }
     // Adds the entry at the end; its key, if any, is indexed by the caller.
     static void push(Data& d, T item, const QString& key)
     {
-        d.entries.push_back(Slot{std::move(item), key});
+        if (!d.ownKeys && !key.isEmpty() && !isItsItem(item, key)) ownAllKeys(d);
+        if (d.ownKeys)
+            d.keys.push_back(key);
+        else
+            d.byItem.push_back(!key.isEmpty());
+        d.items.push_back(std::move(item));
         if (!d.gaps.empty()) d.gaps.push_back(false);
         ++d.live;
     }
     static void append(Data& d, T item, const QString& key)
     {
         push(d, std::move(item), key);
-        if (!key.isEmpty()) d.index.add(int(d.entries.size()) - 1, key, keyAt(d));
+        // Pending keys are all indexed at the first look-up, this one with them.
+        if (!key.isEmpty() && !d.indexPending) d.index.add(int(d.items.size()) - 1, key, keyAt(d));
     }
 
     Status insert(T item, const QString& key, int at)
@@ -281,35 +404,47 @@ private:
         if (!key.isEmpty() && find(key) >= 0) return collection_errors::duplicateKey();
         Data& d = own();
         compact(d);
-        if (at == int(d.entries.size())) {
+        if (at == int(d.items.size())) {
             append(d, std::move(item), key);
             return {};
         }
-        d.entries.insert(d.entries.begin() + at, Slot{std::move(item), key});
+        storeKey(d, size_t(at), item, key);
+        d.items.insert(at, std::move(item));
         ++d.live;
         reindex(d);  // the later entries moved down
         return {};
     }
 
     // Indexes every live keyed slot anew (after entries moved; such edits are rare next to
-    // appends and key look-ups).
+    // appends and key look-ups). Keys not indexed yet stay so until a look-up.
     static void reindex(Data& d)
     {
-        d.index.rebuild(int(d.entries.size()), keyAt(d),
-                        [&d](int pos) { return live(d, pos) && !d.entries[size_t(pos)].key.isEmpty(); });
+        if (d.indexPending) return;
+        d.index.rebuild(int(d.items.size()), keyAt(d),
+                        [&d](int pos) { return live(d, pos) && !keyOf(d, pos).isEmpty(); });
     }
 
     // Closes the gaps Remove by key left, so positions are direct again.
     static void compact(Data& d)
     {
-        if (d.live == int(d.entries.size())) return;
+        if (d.live == int(d.items.size())) return;
         size_t out = 0;
-        for (size_t i = 0; i < d.entries.size(); ++i)
+        for (size_t i = 0; i < size_t(d.items.size()); ++i)
             if (live(d, int(i))) {
-                if (out != i) d.entries[out] = std::move(d.entries[i]);
+                if (out != i) {
+                    d.items[qsizetype(out)] = std::move(d.items[qsizetype(i)]);
+                    if (d.ownKeys)
+                        d.keys[out] = std::move(d.keys[i]);
+                    else
+                        d.byItem[out] = d.byItem[i];
+                }
                 ++out;
             }
-        d.entries.resize(out);
+        d.items.resize(qsizetype(out));
+        if (d.ownKeys)
+            d.keys.resize(out);
+        else
+            d.byItem.resize(out);
         std::vector<bool>().swap(d.gaps);
         if (d.index.size() > 0) reindex(d);
     }
@@ -322,10 +457,11 @@ private:
             return;
         }
         Data& d = own();
-        d.entries.reserve(size_t(o.live));
+        d.items.reserve(o.live);
+        indexed(o);
         d.index.reserve(o.index.size(), keyAt(d));
-        for (size_t i = 0; i < o.entries.size(); ++i)
-            if (live(o, int(i))) append(d, o.entries[i].item, o.entries[i].key);
+        for (int i = 0; i < int(o.items.size()); ++i)
+            if (live(o, i)) append(d, o.items.at(i), keyOf(o, i));
     }
 
     // Mutable: positional reads close the gaps left by removals (only in entries not shared),

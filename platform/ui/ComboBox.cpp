@@ -88,15 +88,9 @@ void ComboBox::AddItems(const QStringList& texts)
     if (!wasForcedOff) setUpdatesEnabled(true);
 }
 
-QStringList ComboBox::ListItems() const
-{
-    // Not through itemText: a value per entry costs more than the text (a combo may list thousands
-    // of tables).
-    QStringList out(model_->count());
-    QString* to = out.data();
-    for (int i = 0; i < model_->count(); ++i) to[i] = model_->text(i);
-    return out;
-}
+// Not through itemText: a value per entry costs more than the text (a combo may list thousands of
+// tables), and the model's texts are handed out shared.
+QStringList ComboBox::ListItems() const { return model_->texts(); }
 
 Status ComboBox::RemoveItem(int index)
 {

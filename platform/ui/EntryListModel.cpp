@@ -7,20 +7,18 @@ int EntryListModel::rowCount(const QModelIndex& parent) const { return parent.is
 QVariant EntryListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= count()) return {};
-    const Entry& e = entries_[size_t(index.row())];
-    if (role == Qt::DisplayRole || role == Qt::EditRole) return e.text;
-    if (role == Qt::UserRole) return qlonglong(e.data);
+    if (role == Qt::DisplayRole || role == Qt::EditRole) return text(index.row());
+    if (role == Qt::UserRole) return qlonglong(entryNumber(index.row()));
     return {};
 }
 
 bool EntryListModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (!index.isValid() || index.row() >= count()) return false;
-    Entry& e = entries_[size_t(index.row())];
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        e.text = value.toString();
+        texts_[size_t(index.row())] = value.toString();
     else if (role == Qt::UserRole)
-        e.data = value.toLongLong();
+        storeNumber(index.row(), value.toLongLong());
     else
         return false;
     emit dataChanged(index, index, {role});
@@ -36,7 +34,8 @@ bool EntryListModel::insertRows(int row, int count, const QModelIndex& parent)
 {
     if (parent.isValid() || row < 0 || row > this->count() || count <= 0) return false;
     beginInsertRows(parent, row, row + count - 1);
-    entries_.insert(entries_.begin() + row, size_t(count), Entry{});
+    texts_.insert(row, count, QString());
+    if (!numbers_.empty()) numbers_.insert(numbers_.begin() + row, size_t(count), 0);
     endInsertRows();
     return true;
 }
@@ -45,7 +44,8 @@ bool EntryListModel::removeRows(int row, int count, const QModelIndex& parent)
 {
     if (parent.isValid() || row < 0 || count <= 0 || row + count > this->count()) return false;
     beginRemoveRows(parent, row, row + count - 1);
-    entries_.erase(entries_.begin() + row, entries_.begin() + row + count);
+    texts_.remove(row, count);
+    if (!numbers_.empty()) numbers_.erase(numbers_.begin() + row, numbers_.begin() + row + count);
     endRemoveRows();
     return true;
 }
@@ -53,7 +53,8 @@ bool EntryListModel::removeRows(int row, int count, const QModelIndex& parent)
 void EntryListModel::insert(int row, const QString& text)
 {
     beginInsertRows(QModelIndex(), row, row);
-    entries_.insert(entries_.begin() + row, Entry{text, 0});
+    texts_.insert(row, text);
+    if (!numbers_.empty()) numbers_.insert(numbers_.begin() + row, 0);
     endInsertRows();
 }
 
@@ -62,37 +63,53 @@ void EntryListModel::append(const QStringList& texts)
     if (texts.isEmpty()) return;
     const int first = count();
     beginInsertRows(QModelIndex(), first, first + int(texts.size()) - 1);
-    entries_.reserve(entries_.size() + size_t(texts.size()));
-    for (const QString& t : texts) entries_.push_back(Entry{t, 0});
+    if (texts_.isEmpty()) {
+        texts_ = texts;  // shared with the caller's list until either changes
+    } else {
+        texts_.reserve(texts_.size() + texts.size());
+        texts_.append(texts);
+    }
+    if (!numbers_.empty()) numbers_.resize(size_t(texts_.size()), 0);
     endInsertRows();
 }
 
 void EntryListModel::remove(int row)
 {
     beginRemoveRows(QModelIndex(), row, row);
-    entries_.erase(entries_.begin() + row);
+    texts_.removeAt(row);
+    if (!numbers_.empty()) numbers_.erase(numbers_.begin() + row);
     endRemoveRows();
 }
 
 void EntryListModel::clear()
 {
     beginResetModel();
-    std::vector<Entry>().swap(entries_);
+    texts_ = QStringList();
+    std::vector<qint64>().swap(numbers_);
     endResetModel();
 }
 
 void EntryListModel::setText(int row, const QString& text)
 {
-    entries_[size_t(row)].text = text;
+    texts_[row] = text;
     const QModelIndex i = index(row);
     emit dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
 }
 
 void EntryListModel::setEntryNumber(int row, qint64 data)
 {
-    entries_[size_t(row)].data = data;
+    storeNumber(row, data);
     const QModelIndex i = index(row);
     emit dataChanged(i, i, {Qt::UserRole});
+}
+
+void EntryListModel::storeNumber(int row, qint64 data)
+{
+    if (numbers_.empty()) {
+        if (data == 0) return;
+        numbers_.assign(size_t(texts_.size()), 0);
+    }
+    numbers_[size_t(row)] = data;
 }
 
 }  // namespace tvl::ui

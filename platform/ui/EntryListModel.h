@@ -1,7 +1,9 @@
 #pragma once
 // The entries of a list box or a combo box: a text and a number each, in list order. Many entries
 // (the hundred thousand fields of thousands of tables, the values a value search finds) go in
-// with one insertion and take little more than their texts. The generic row calls serve a
+// with one insertion and take little more than their texts: a number is kept only once some
+// entry has one, and an empty list filled from a list of texts shares that list until either
+// changes (a hundred thousand names handed on cost nothing more). The generic row calls serve a
 // combo's own editing; the list's owner uses the direct ones.
 #include <QAbstractListModel>
 #include <QStringList>
@@ -21,23 +23,26 @@ public:
     bool insertRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
     bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
 
-    int count() const { return int(entries_.size()); }
-    const QString& text(int row) const { return entries_[size_t(row)].text; }
-    qint64 entryNumber(int row) const { return entries_[size_t(row)].data; }
+    int count() const { return int(texts_.size()); }
+    const QString& text(int row) const { return texts_.at(row); }
+    // Every entry's text, shared with the list until either changes.
+    const QStringList& texts() const { return texts_; }
+    qint64 entryNumber(int row) const { return numbers_.empty() ? 0 : numbers_[size_t(row)]; }
 
     void insert(int row, const QString& text);
-    void append(const QStringList& texts);  // one insertion for all of them
+    // One insertion for all of them; an empty list shares the caller's texts.
+    void append(const QStringList& texts);
     void remove(int row);
     void clear();  // and gives the room back
     void setText(int row, const QString& text);
     void setEntryNumber(int row, qint64 data);
 
 private:
-    struct Entry {
-        QString text;
-        qint64 data = 0;
-    };
-    std::vector<Entry> entries_;
+    void storeNumber(int row, qint64 data);
+    QStringList texts_;
+    // The entries' numbers, one each once any is not 0; empty while all are 0 (a list of
+    // names sets none).
+    std::vector<qint64> numbers_;
 };
 
 }  // namespace tvl::ui

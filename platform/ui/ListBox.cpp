@@ -103,14 +103,7 @@ QString ListBox::List(int index) const
     return index >= 0 && index < model_->count() ? model_->text(index) : QString();
 }
 
-QStringList ListBox::ListItems() const
-{
-    // Written through one pointer: appending each of a hundred thousand entries costs more.
-    QStringList out(model_->count());
-    QString* to = out.data();
-    for (int i = 0; i < model_->count(); ++i) to[i] = model_->text(i);
-    return out;
-}
+QStringList ListBox::ListItems() const { return model_->texts(); }
 
 void ListBox::setList(int index, const QString& text)
 {

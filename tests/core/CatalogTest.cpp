@@ -239,6 +239,38 @@ TEST_F(UnboundCatalog, FieldsOfTablesFollowsTheTablesAndListsEachNameOnce)
     EXPECT_EQ(fields().Count(), 2);
 }
 
+// A catalog without a name twice hands its names on without checking each (and, for every table
+// in its own order, as its own list): the lists answer alike whatever the tables asked for, and
+// find, refuse and remove their names by name ignoring case.
+TEST_F(UnboundCatalog, FieldsOfTablesOfDistinctNamesAreKeyedInEveryOrder)
+{
+    for (const auto& [field, table] : {std::pair{"A", "T1"}, {"B", "T1"}, {"X", "T2"}, {"Y", "T2"}})
+        fields().Add(QString::fromLatin1(field), QString::fromLatin1(table));
+    const struct {
+        QStringList tables;
+        QStringList names;
+    } cases[] = {
+        {{"T1", "T2"}, {"T1.A", "T1.B", "T2.X", "T2.Y"}},
+        {{"T2", "T1"}, {"T2.X", "T2.Y", "T1.A", "T1.B"}},
+        {{"t1", "T1", "T2"}, {"T1.A", "T1.B", "T2.X", "T2.Y"}},
+        {{"T2"}, {"T2.X", "T2.Y"}},
+    };
+    for (const auto& c : cases) {
+        TextCollection wanted;
+        for (const QString& t : c.tables) (void)wanted.Add(t);
+        const TextCollectionPtr found = fields().FieldsOfTables(wanted);
+        EXPECT_EQ(QStringList(found->begin(), found->end()), c.names) << qPrintable(c.tables.join(','));
+        for (const QString& name : c.names) {
+            EXPECT_TRUE(found->Exists(name.toLower())) << qPrintable(name);
+            EXPECT_EQ(found->Add(name, name.toUpper()).number(), 457) << qPrintable(name);
+        }
+        ASSERT_TRUE(found->Remove(c.names.first().toLower()));
+        EXPECT_FALSE(found->Exists(c.names.first()));
+        EXPECT_EQ(found->Count(), c.names.size() - 1);
+        EXPECT_EQ(fields().FieldsOfTables(wanted)->Count(), c.names.size());  // the catalog keeps its names
+    }
+}
+
 // The field lists of tables are answered from the rows as they are now, after every kind of change.
 TEST_F(UnboundCatalog, FieldsOfTablesFollowsEveryChangeOfTheRows)
 {

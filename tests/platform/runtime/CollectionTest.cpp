@@ -91,14 +91,19 @@ TEST(Collection, BeforeAfterRemoveKeepOrder)
     EXPECT_FALSE(c.Exists("zero"));
 }
 
+namespace {
+
 // Long runs of every operation against a plain list searched one entry at a time: the keyed
-// index, the gaps left by removals and their closing must never change what the collection
-// answers, and a copy taken on the way keeps its entries whatever happens to the original
-// afterwards. Keys repeat in other letter cases and outside ASCII (the Kelvin sign folds to k).
-TEST(Collection, ManyOperationsAnswerAsAPlainList)
+// index (built as keys come or, after AppendDistinct, at the first look-up), the gaps left by
+// removals and their closing must never change what the collection answers, and a copy taken on
+// the way keeps its entries whatever happens to the original afterwards. Keys repeat in other
+// letter cases and outside ASCII (the Kelvin sign folds to k). makeItem gives the item added at
+// a step under a key.
+template <class T, class MakeItem>
+void answersAsAPlainList(const MakeItem& makeItem)
 {
     struct Entry {
-        int item;
+        T item;
         QString key;
     };
     std::vector<Entry> model;
@@ -108,15 +113,15 @@ TEST(Collection, ManyOperationsAnswerAsAPlainList)
         return -1;
     };
     const QStringList spellings = {"T%1.Col", "t%1.col", "T%1.COL", QString::fromUtf8("\u212A%1"), "k%1", ""};
-    Collection<int> c;
-    Collection<int> snapshot;
+    Collection<T> c;
+    Collection<T> snapshot;
     std::vector<Entry> snapshotModel;
-    auto sameAs = [](const Collection<int>& col, const std::vector<Entry>& m) {
+    auto sameAs = [](const Collection<T>& col, const std::vector<Entry>& m) {
         if (col.Count() != int(m.size())) return false;
         for (int i = 1; i <= col.Count(); ++i)
             if (col.Item(i).value() != m[size_t(i - 1)].item || col.KeyAt(i) != m[size_t(i - 1)].key) return false;
         return std::equal(col.begin(), col.end(), m.begin(), m.end(),
-                          [](int a, const Entry& e) { return a == e.item; });
+                          [](const T& a, const Entry& e) { return a == e.item; });
     };
     quint32 seed = 12345;
     auto next = [&](quint32 n) {
@@ -125,11 +130,17 @@ TEST(Collection, ManyOperationsAnswerAsAPlainList)
     };
     for (int step = 0; step < 8000; ++step) {
         const QString key = spellings[int(next(6))].arg(next(300));
+        const T item = makeItem(step, key, next(20) == 0);
         const int op = int(next(100));
-        if (op < 45) {
+        if (op < 38) {
             const bool dup = modelFind(key) >= 0;
-            ASSERT_EQ(c.Add(step, key).failed(), dup) << step;
-            if (!dup) model.push_back({step, key});
+            ASSERT_EQ(c.Add(item, key).failed(), dup) << step;
+            if (!dup) model.push_back({item, key});
+        } else if (op < 45) {
+            if (modelFind(key) < 0) {
+                c.AppendDistinct(item, key);
+                model.push_back({item, key});
+            }
         } else if (op < 70) {
             const int at = modelFind(key);
             ASSERT_EQ(c.Remove(key).failed(), at < 0) << step;
@@ -141,17 +152,17 @@ TEST(Collection, ManyOperationsAnswerAsAPlainList)
         } else if (op < 86) {
             const int pos = int(next(quint32(model.size()) + 2));
             const bool dup = modelFind(key) >= 0;
-            const tvl::Status s = c.AddBefore(step, key, CollectionPos::at(pos));
+            const tvl::Status s = c.AddBefore(item, key, CollectionPos::at(pos));
             const bool valid = pos >= 1 && pos <= int(model.size());
             ASSERT_EQ(s.isOk(), valid && !dup) << step;
-            if (s.isOk()) model.insert(model.begin() + (pos - 1), Entry{step, key});
+            if (s.isOk()) model.insert(model.begin() + (pos - 1), Entry{item, key});
         } else if (op < 92) {
             const QString anchor = spellings[int(next(5))].arg(next(300));
             const int at = modelFind(anchor);
             const bool dup = modelFind(key) >= 0;
-            const tvl::Status s = c.AddAfter(step, key, CollectionPos::keyed(anchor));
+            const tvl::Status s = c.AddAfter(item, key, CollectionPos::keyed(anchor));
             ASSERT_EQ(s.isOk(), at >= 0 && !dup) << step;
-            if (s.isOk()) model.insert(model.begin() + at + 1, Entry{step, key});
+            if (s.isOk()) model.insert(model.begin() + at + 1, Entry{item, key});
         } else if (op < 96) {
             const int at = modelFind(key);
             ASSERT_EQ(c.Exists(key), at >= 0) << step;
@@ -159,8 +170,11 @@ TEST(Collection, ManyOperationsAnswerAsAPlainList)
                 ASSERT_EQ(c.Item(key).value(), model[size_t(at)].item) << step;
             }
         } else if (op < 98) {
-            tvl::Collection<int> copy = c;
+            Collection<T> copy = c;
             c = std::move(copy);
+        } else if (next(8) == 0) {
+            c.Clear();  // and starts again, keyed by the items when they are texts
+            model.clear();
         } else {
             ASSERT_EQ(c.Count(), int(model.size())) << step;
             for (int i = 1; i <= c.Count(); ++i) {
@@ -175,7 +189,21 @@ TEST(Collection, ManyOperationsAnswerAsAPlainList)
             snapshotModel = model;
         }
     }
-    std::vector<int> seen(c.begin(), c.end()), expected;
-    for (const Entry& e : model) expected.push_back(e.item);
-    EXPECT_EQ(seen, expected);
+    ASSERT_TRUE(sameAs(c, model));
+}
+
+}  // namespace
+
+TEST(Collection, ManyOperationsAnswerAsAPlainList)
+{
+    answersAsAPlainList<int>([](int step, const QString&, bool) { return step; });
+}
+
+// Texts keyed by themselves (lists of names), now and then one with a key of its own, which from
+// then on keeps every key apart.
+TEST(Collection, TextsKeyedByThemselvesAnswerAsAPlainList)
+{
+    answersAsAPlainList<QString>([](int step, const QString& key, bool ownKey) {
+        return ownKey || key.isEmpty() ? QStringLiteral("v%1").arg(step) : key;
+    });
 }

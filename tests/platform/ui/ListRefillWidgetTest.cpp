@@ -58,4 +58,27 @@ TEST(ListRefill, AListFrozenByItselfStaysFrozen)
     expectOwnFreezeKept<ComboBox>();
 }
 
+// A list filled from the caller's texts holds them shared: changes on either side leave the other
+// as it was, and an entry's number stays with it as entries come and go before it.
+TEST(ListRefill, EntriesKeepTheirNumbersAndTheFillingListStaysApart)
+{
+    QStringList names = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    ListBox lst;
+    lst.AddItems(names);
+    names[2] = QStringLiteral("changed by the caller");
+    EXPECT_EQ(lst.List(2), QStringLiteral("c"));
+    lst.setItemData(1, 7);
+    lst.AddItem(QStringLiteral("z"), 0);
+    EXPECT_EQ(lst.ItemData(2), 7);
+    EXPECT_EQ(lst.ItemData(0), 0);
+    ASSERT_TRUE(lst.RemoveItem(1));
+    EXPECT_EQ(lst.ItemData(1), 7);
+    QStringList shown = lst.ListItems();
+    lst.setList(0, QStringLiteral("q"));
+    EXPECT_EQ(shown, (QStringList{"z", "b", "c"}));
+    shown.clear();
+    EXPECT_EQ(lst.ListItems(), (QStringList{"q", "b", "c"}));
+    EXPECT_EQ(names, (QStringList{"a", "b", "changed by the caller"}));
+}
+
 }  // namespace
