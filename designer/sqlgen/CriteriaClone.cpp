@@ -2,6 +2,7 @@
 
 #include "platform/data/RecordsetRows.h"
 
+#include <QHash>
 #include <utility>
 #include <vector>
 
@@ -46,10 +47,18 @@ Status cloneRows(Recordset& source, Recordset& copy, const CellMap& cells)
 
 Status SQLWhereCloneRS(Recordset& where, Recordset& copy)
 {
+    // Columns are matched by their exact names, with regard to case. The copy's columns are looked
+    // up by name, not compared with every source column: criteria may have a column per field of
+    // thousands of tables.
+    QHash<QString, std::vector<int>> copyColumns;
+    copyColumns.reserve(copy.FieldCount());
+    for (int i = 0; i < copy.FieldCount(); ++i) copyColumns[copy.FieldAt(i).name].push_back(i);
     CellMap cells;
-    for (int j = 0; j < where.FieldCount(); ++j)
-        for (int i = 0; i < copy.FieldCount(); ++i)
-            if (copy.FieldAt(i).name == where.FieldAt(j).name) cells.emplace_back(i, j);  // exact, with regard to case
+    for (int j = 0; j < where.FieldCount(); ++j) {
+        const auto it = copyColumns.constFind(where.FieldAt(j).name);
+        if (it == copyColumns.constEnd()) continue;
+        for (int i : it.value()) cells.emplace_back(i, j);
+    }
     return cloneRows(where, copy, cells);
 }
 
