@@ -85,16 +85,8 @@ QStringList CriteriaColumns(const QStringList& queryFields, const std::vector<Gr
 
 QStringList AcceptedColumnNames(const QStringList& names)
 {
-    QStringList out(names.size());
-    QString* const to = out.data();
-    int kept = 0;
-    FoldedIndex seen;  // ignoring case, as the recordset's field names compare
-    const auto at = [to](int i) -> const QString& { return to[i]; };
-    seen.reserve(int(names.size()), at);
-    for (const QString& n : names)
-        if (seen.addIfAbsent(kept, n, at) < 0) to[kept++] = n;
-    out.resize(kept);
-    return out;
+    // Ignoring case, as the recordset's field names compare.
+    return schemeNames(names, {}, {}, Qt::CaseInsensitive);
 }
 
 CriteriaGrid RemapCriteria(const CriteriaGrid& grid, const QStringList& columns)

@@ -52,7 +52,7 @@ struct SqlViewState {
     int optQuery = cmWhere;                           // chosen clause mode
     bool chkDistinct = false;                         // "  Distinct :" ticked
     QStringList lstPMWTableTo;                        // the selected tables list, in list order
-    QStringList lstPMWFieldTo;                        // the output fields, set only by the runs that read them
+    QStringList lstPMWFieldTo;                        // output fields a caller sets; the window leaves it empty
     QString mJoinChain;                               // the nested join text of the joins
     QString mCommitField;                             // pending criterion commit: its column ("" = none)
     QString mCommitCriterion;                         // ... and the cell's text after the commit

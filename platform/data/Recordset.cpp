@@ -532,7 +532,7 @@ Status Recordset::Update()
     // Check every value before writing any, so a rejected update changes nothing.
     for (int c = 0; c < store_->fieldCount(); ++c) {
         const FieldInfo& f = store_->field(c);
-        const QVariant* value = v.touched[size_t(c)] ? v.edited(c) : nullptr;
+        const QVariant* value = v.edited(c);
         if (!value || f.definedSize <= 0 || !isTextType(f.type)) continue;
         if (value->isValid() && value->toString().size() > f.definedSize) {
             discardEdit();
@@ -551,7 +551,7 @@ Status Recordset::Update()
         }
     }
     for (int c = 0; c < store_->fieldCount(); ++c)
-        if (const QVariant* value = v.touched[size_t(c)] ? v.edited(c) : nullptr) store_->setValue(c, r, *value);
+        if (const QVariant* value = v.edited(c)) store_->setValue(c, r, *value);
     store_->touch();
     if (v.editMode == adEditAdd) {
         store_->commitRow();
