@@ -272,7 +272,7 @@ QString clsQuery::DeleteQuery_Dialog()
     dlg.DocumentDialog = true;
     if (dlg.ShowOpen(designerWindow()) == ui::DialogOutcome::Cancelled || dlg.FileName.isEmpty()) return {};
     g.gQueryPath = dlg.FileName;
-    const QString path = g.gQueryPath;
+    QString path = g.gQueryPath;  // given back once the file is deleted
     const auto notDeleted = [&](const Status& why) {
         ui::MsgBox(QStringLiteral("The Query %1 could not be deleted.\r\n%2").arg(path, why.description()),
                    ui::vbExclamation, g.gRunTimeControlCaption, designerWindow());
