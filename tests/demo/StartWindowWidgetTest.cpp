@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QUrl>
+#include <tuple>
 
 using namespace tvl;
 using namespace tvl::demo;
@@ -99,18 +100,17 @@ TEST_F(StartWindow, ThePageButtonAndTheLinkSayWhyThePageCannotBeShown)
             EXPECT_EQ(failing.arguments(), (QStringList{QUrl::fromLocalFile(page).toString(), QUrl(web).toString()}));
         ASSERT_EQ(msg.asked().size(), before + 2);
         const std::vector<ui::MessageBoxRequest> asked(msg.asked().begin() + qsizetype(before), msg.asked().end());
-        EXPECT_EQ(asked[0].title, QStringLiteral("Open Sample Page Error"));
-        EXPECT_EQ(asked[0].icon(), ui::vbCritical);
-        EXPECT_EQ(asked[0].prompt,
-                  QStringLiteral("The sample page could not be shown: %1.\r\nThe sample page is %2; it can be "
-                                 "opened in a web browser.")
-                      .arg(why, page));
-        EXPECT_EQ(asked[1].title, QStringLiteral("Open Web Page Error"));
-        EXPECT_EQ(asked[1].icon(), ui::vbCritical);
-        EXPECT_EQ(asked[1].prompt,
-                  QStringLiteral("The web page could not be shown: %1.\r\nThe web page is %2; it can be opened in a "
-                                 "web browser.")
-                      .arg(why, web));
+        const std::tuple<const char*, const char*, QString> boxes[] = {{"Open Sample Page Error", "sample page", page},
+                                                                       {"Open Web Page Error", "web page", web}};
+        for (size_t i = 0; i < 2; ++i) {
+            const auto& [title, what, target] = boxes[i];
+            EXPECT_EQ(asked[i].title, QString::fromLatin1(title));
+            EXPECT_EQ(asked[i].icon(), ui::vbCritical);
+            EXPECT_EQ(asked[i].prompt,
+                      QStringLiteral("The %1 could not be shown: %2.\r\nThe %1 is %3; it can be opened in a web "
+                                     "browser.")
+                          .arg(QString::fromLatin1(what), why, target));
+        }
         EXPECT_TRUE(start.isEnabled());
         if (const QString shots = tvltest::screenshotFolder(); !shots.isEmpty() && c.status == 3)
             tvltest::saveMessageBoxes(asked, shots, QStringLiteral("demo-start-open-failed"));
