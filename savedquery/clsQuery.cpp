@@ -87,6 +87,18 @@ Status removeForHost(const QString& path)
     return removeFile(path);
 }
 
+// Whether two paths name one file, also through a linked folder; the file itself may be gone.
+bool sameFile(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty()) return false;
+    const auto canonical = [](const QString& path) {
+        const QFileInfo info(path);
+        const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+        return (folder.isEmpty() ? info.absolutePath() : folder) + QLatin1Char('/') + info.fileName();
+    };
+    return canonical(a) == canonical(b);
+}
+
 // The statement text as the host receives it: every CR LF pair a blank.
 QString oneLine(const QString& text) { return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")); }
 
@@ -249,28 +261,31 @@ SaveOutcome clsQuery::SaveQuery(const QString& QueryName, bool UserDialog, const
     return SaveOutcome::Saved;
 }
 
-void clsQuery::DeleteQuery_Dialog()
+QString clsQuery::DeleteQuery_Dialog()
 {
     DesignerGlobalDeclarations& g = G();
     ui::CommonDialog dlg;
     dlg.Flags = ui::cdlOFNFileMustExist;
     dlg.DialogTitle = dialogTitle("DeleteQuery_Dialog", "Delete Query");
+    dlg.AcceptLabel = QStringLiteral("Delete");
     dlg.Filter = kFilter;
     dlg.DocumentDialog = true;
-    if (dlg.ShowOpen(designerWindow()) == ui::DialogOutcome::Cancelled || dlg.FileName.isEmpty()) return;
+    if (dlg.ShowOpen(designerWindow()) == ui::DialogOutcome::Cancelled || dlg.FileName.isEmpty()) return {};
     g.gQueryPath = dlg.FileName;
-    const QString path = g.gQueryPath;
+    QString path = g.gQueryPath;  // given back once the file is deleted
     const auto notDeleted = [&](const Status& why) {
         ui::MsgBox(QStringLiteral("The Query %1 could not be deleted.\r\n%2").arg(path, why.description()),
                    ui::vbExclamation, g.gRunTimeControlCaption, designerWindow());
+        return QString();
     };
     // A file that cannot be deleted is said so before anything is asked.
     if (Status s = deletableByUser(path); s.failed()) return notDeleted(s);
     const int answer = ui::MsgBox(LoadResString(kStrConfirmDeleteQuery) + QLatin1Char(' ') + path,
                                   ui::vbYesNo + ui::vbQuestion, g.gRunTimeControlCaption, designerWindow());
-    if (answer != ui::vbYes) return;
+    if (answer != ui::vbYes) return {};
     if (Status removed = removeFile(path); removed.failed()) return notDeleted(removed);
     if (g.gBridge) g.gBridge->PassDeleteQueryName(path);
+    return path;
 }
 
 Status clsQuery::DeleteQuery(const QString& QueryName, bool UserDialog)
@@ -279,7 +294,7 @@ Status clsQuery::DeleteQuery(const QString& QueryName, bool UserDialog)
     g.gQueryPath = QueryStem(QueryName);
     Status outcome;
     if (UserDialog) {
-        DeleteQuery_Dialog();
+        deletedFile_ = DeleteQuery_Dialog();
     } else if (!g.gQueryPath.isEmpty()) {
         const QString stem = g.gQueryPath;
         const QString path = ArchivePathOf(stem);
@@ -309,14 +324,21 @@ SaveOutcome cmdSaveQuery_Click(const SaveFormView& view, SaveTarget target, QStr
     return saved;
 }
 
-void cmdDeleteQuery_Click()
+bool cmdDeleteQuery_Click(const QString& openQueryFile)
 {
     DesignerGlobalDeclarations& g = G();
     if (g.gOverrideQuerySaveDelete) {
         if (g.gBridge) g.gBridge->RaiseBeforeQueryDelete();
-        return;
+        return false;
     }
-    (void)clsQuery().DeleteQuery(QString(), true);  // the dialog tells the user itself
+    clsQuery query;
+    (void)query.DeleteQuery(QString(), true);  // the dialog tells the user itself
+    if (openQueryFile.isEmpty() || !sameFile(query.deletedFile(), openQueryFile)) return false;
+    ui::MsgBox(QStringLiteral("The Query %1 has been deleted.\r\nThe query on display stays open, but it is no "
+                              "longer saved: Save Query saves it again.")
+                   .arg(openQueryFile),
+               ui::vbInformation, g.gRunTimeControlCaption, designerWindow());
+    return true;
 }
 
 }  // namespace tvl::savedquery

@@ -79,15 +79,19 @@ public:
     // dialog, the confirmation, and the chosen file's path to the host; a deletion that fails is
     // shown to the user.
     Status DeleteQuery(const QString& QueryName, bool UserDialog);
+    // The file the delete dialog of this object deleted ("" when it deleted none).
+    const QString& deletedFile() const { return deletedFile_; }
 
 private:
     // The file the user chose ("" when cancelled); sets gQueryFileTitle.
     QString OpenQuery_Dialog();
     // The stem the user chose ("" when cancelled); the dialog offers the query's own archive.
     QString SaveQuery_Dialog(const QString& queryFile);
-    void DeleteQuery_Dialog();
+    // The file deleted, "" when none was.
+    QString DeleteQuery_Dialog();
 
     QString savedArchive_;
+    QString deletedFile_;
 };
 
 // Where the Save Query handler saves: through the save dialog (the Save Query button), or back
@@ -102,8 +106,10 @@ SaveOutcome cmdSaveQuery_Click(const SaveFormView& view, SaveTarget target = Sav
                                QString* savedArchive = nullptr);
 
 // The Delete Query button: announces the deletion to the host when it overrides deleting,
-// otherwise deletes through the delete dialog.
-void cmdDeleteQuery_Click();
+// otherwise deletes through the delete dialog. When the file deleted is the archive of the
+// query on display (openQueryFile), the user is told that this query is no longer saved, and
+// true comes back: the window no longer names it.
+bool cmdDeleteQuery_Click(const QString& openQueryFile);
 
 // Tells the user, in one message, that an open converted the older loose-file layout and what
 // it could not restore (nothing when it converted nothing and restored all).

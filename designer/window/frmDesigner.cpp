@@ -119,7 +119,13 @@ void frmDesigner::connectHandlers()
             savedquery::SaveOutcome::Saved)
             setQueryFile(saved);
     });
-    QObject::connect(ui_.cmdDeleteQuery, &ui::CommandButton::Click, this, [] { savedquery::cmdDeleteQuery_Click(); });
+    QObject::connect(ui_.cmdDeleteQuery, &ui::CommandButton::Click, this, [this] {
+        // The query on display lost its file: the title no longer names it, a save asks where.
+        // The host may have closed the designer under the dialog or the box.
+        const QPointer<frmDesigner> self(this);
+        const QString openFile = form_.mQueryFile;
+        if (savedquery::cmdDeleteQuery_Click(openFile) && self) setQueryFile(QString());
+    });
 }
 
 savedquery::SaveFormView frmDesigner::saveView() const

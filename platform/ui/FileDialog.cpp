@@ -60,6 +60,7 @@ std::optional<QString> RealFileDialog::choose(const FileDialogRequest& r)
                          [&dialog](const QString& filter) { dialog.setDefaultSuffix(filterExtension(filter)); });
     }
     if (!r.fileName.isEmpty()) dialog.selectFile(r.fileName);
+    if (!r.acceptLabel.isEmpty()) dialog.setLabelText(QFileDialog::Accept, r.acceptLabel);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().front();
 }
@@ -94,6 +95,7 @@ DialogOutcome CommonDialog::show(FileDialogRequest::Kind kind, QWidget* parent)
     r.overwritePrompt = Flags & cdlOFNOverwritePrompt;
     r.fileMustExist = Flags & cdlOFNFileMustExist;
     r.addFilterExtension = AddFilterExtension;
+    r.acceptLabel = AcceptLabel;
     r.parent = parent;
     const std::optional<QString> chosen = fileDialogService().choose(r);
     if (!chosen || chosen->isEmpty()) return DialogOutcome::Cancelled;

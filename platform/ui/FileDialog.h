@@ -41,6 +41,7 @@ struct FileDialogRequest {
     bool fileMustExist = false;
     // A name typed without an extension gets that of the filter chosen (see filterExtension).
     bool addFilterExtension = false;
+    QString acceptLabel;  // the button that takes the choice; "" for the dialog's own (Open, Save)
     QWidget* parent = nullptr;
 };
 
@@ -91,6 +92,9 @@ public:
     bool DocumentDialog = false;
     // A name chosen without an extension gets the extension of the filter chosen.
     bool AddFilterExtension = false;
+    // The caption of the button that takes the choice, when the dialog is for something other
+    // than opening or saving ("Delete"); "" keeps the dialog's own.
+    QString AcceptLabel;
 
     DialogOutcome ShowOpen(QWidget* parent = nullptr);
     DialogOutcome ShowSave(QWidget* parent = nullptr);

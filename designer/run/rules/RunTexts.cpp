@@ -2,7 +2,6 @@
 
 #include "designer/run/rules/RunStrings.h"
 #include "platform/data/DataTypes.h"
-#include "platform/runtime/Convert.h"
 #include "platform/runtime/DateFormat.h"
 #include "platform/runtime/StringTable.h"
 
@@ -81,10 +80,12 @@ OutcomeText SelectFailureText(const UIMessage& message, long number, const QStri
 
 QString TimeStamp(const QDateTime& now, const QString& dateFormat)
 {
-    const std::optional<QDateTime> readBack = ToDate(FormatDate(now, dateFormat), DateOrderOf(dateFormat));
-    const QDateTime stamp = readBack ? *readBack : now;
-    // A format without a date reads back as a time on day zero, which is shown alone.
-    return FormatDate(stamp, stamp.date() == ZeroDate() ? QStringLiteral("ttttt") : QStringLiteral("c"));
+    const DatePatternParts parts = PartsOf(dateFormat);
+    // A pattern that writes nothing of a moment (none, or only literal text) gives the short
+    // date and the time.
+    if (!parts.date && !parts.time) return FormatDate(now, QStringLiteral("ddddd ttttt"));
+    const QString stamp = FormatDate(now, dateFormat);
+    return parts.time ? stamp : stamp + QLatin1Char(' ') + FormatDate(now, QStringLiteral("ttttt"));
 }
 
 }  // namespace tvl::run
