@@ -24,6 +24,10 @@ ResultsGrid::ResultsGrid(const QString& caption, QWidget* parent) : QFrame(paren
     view_->setModel(&model_);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
+    // Rows are read as they are shown: the row heights are fixed, and columns are sized to the
+    // rows in view only, never by reading the whole result.
+    view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view_->horizontalHeader()->setResizeContentsPrecision(0);
     layout->addWidget(view_);
 }
 

@@ -15,7 +15,8 @@ class ResultsGrid : public QFrame {
 public:
     explicit ResultsGrid(const QString& caption, QWidget* parent = nullptr);
 
-    // Copies the rows of a results recordset object; a failure leaves the grid as it was.
+    // Shows the rows of a results recordset object, read as they come into view (ResultsModel);
+    // a failure leaves the grid as it was.
     Status bind(const QSharedPointer<QObject>& results);
     // The data source becomes none: no columns, no rows.
     void unbind();
