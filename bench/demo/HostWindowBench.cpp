@@ -27,7 +27,7 @@ using namespace tvlbench;
 
 namespace {
 
-double rssMb() { return statusKb("VmRSS:") / 1024.0; }
+double rssMb() { return double(statusKb("VmRSS:")) / 1024.0; }
 
 // Bytes in use on the heap of the main thread (allocated and not freed), in MB.
 double heapMb()
@@ -63,7 +63,7 @@ double showAt(QTableView* view, int value)
     t.start();
     view->verticalScrollBar()->setValue(value);
     view->viewport()->repaint();
-    return t.nsecsElapsed() / 1e6;
+    return double(t.nsecsElapsed()) / 1e6;
 }
 
 HandlerFigures handle(HostWindow& w, QObject* control, QString* sql, const QSharedPointer<QObject>& results,
@@ -81,7 +81,7 @@ HandlerFigures handle(HostWindow& w, QObject* control, QString* sql, const QShar
     const bool bound = w.dgrDemo.bind(results).isOk();
     (void)control->property("TVLActiveConnectionString");
     (void)control->property("TVLShowQueryResults");
-    f.wallMs = clock.nsecsElapsed() / 1e6;
+    f.wallMs = double(clock.nsecsElapsed()) / 1e6;
     f.cpuMs = threadCpuMs() - cpu0;
     if (!bound) return f;
 
@@ -99,11 +99,11 @@ HandlerFigures handle(HostWindow& w, QObject* control, QString* sql, const QShar
 
 void measure(const char* label, const QString& db, const QString& sql, long rows, const QString& work)
 {
-    const double csvMb = csvBytes(db, sql, work + QStringLiteral("/results.csv")) / 1048576.0;
+    const double csvMb = double(csvBytes(db, sql, work + QStringLiteral("/results.csv"))) / 1048576.0;
     HostWindow window;
     Designer d;
     std::vector<HandlerFigures> runs;
-    d.onExecuted = [&](QString* text, QSharedPointer<QObject> results) {
+    d.onExecuted = [&](QString* text, const QSharedPointer<QObject>& results) {
         runs.push_back(handle(window, d.control.get(), text, results, rows));
     };
     openDesigner(d, db);

@@ -20,7 +20,7 @@ using namespace tvlbench;
 
 namespace {
 
-double rssMb() { return statusKb("VmRSS:") / 1024.0; }
+double rssMb() { return double(statusKb("VmRSS:")) / 1024.0; }
 
 struct Step {
     double peakMb = 0;   // above the open designer
@@ -40,10 +40,10 @@ Step execute(Designer& d, const QString& sql, double openMb)
     clock.start();
     d.form->queryRun().cmdRunQuery_Click(0);  // the scratch pad's statement, as its Execute runs it
     Step s;
-    s.wallMs = clock.nsecsElapsed() / 1e6;
+    s.wallMs = double(clock.nsecsElapsed()) / 1e6;
     s.cpuMs = processCpuMs() - cpu0;
     QApplication::processEvents();
-    s.peakMb = statusKb("VmHWM:") / 1024.0 - openMb;
+    s.peakMb = double(statusKb("VmHWM:")) / 1024.0 - openMb;
     s.afterMb = rssMb() - openMb;
     return s;
 }
@@ -59,7 +59,7 @@ int main(int argc, char** argv)
     const QString db = dir + QStringLiteral("/large.db");
     makeLarge(db);
     const QString all = QStringLiteral("SELECT * FROM big");
-    const double csvMb = csvBytes(db, all, dir + QStringLiteral("/large.csv")) / 1048576.0;
+    const double csvMb = double(csvBytes(db, all, dir + QStringLiteral("/large.csv"))) / 1048576.0;
     std::printf("1,000,000 rows x 10 columns, CSV of the rows %.0f MB; memory is resident memory above the open "
                 "designer's\n",
                 csvMb);
@@ -82,7 +82,7 @@ int main(int argc, char** argv)
         QElapsedTimer clock;
         clock.start();
         closeDesigner(d);
-        const double closeMs = clock.nsecsElapsed() / 1e6;
+        const double closeMs = double(clock.nsecsElapsed()) / 1e6;
         const double closeCpu = processCpuMs() - cpu0;
         const double closedMb = rssMb();
         ratios.push_back(two.peakMb / one.peakMb);

@@ -2,12 +2,14 @@
 // reads the rows as it shows them, they are the rows the engine gives, and results that the
 // control has closed are never read.
 #include "DemoFixture.h"
+#include "Screenshots.h"
 #include "demo/ResultsGrid.h"
 #include "demo/frmNewQuery.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/RichTextBox.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QProcess>
 #include <QTableView>
 #include <QTest>
@@ -112,6 +114,20 @@ TEST_F(DemoResults, TheGridReadsOnlyTheRowsItShowsAndThemAsTheEngineGivesThem)
     const int last = int(engine.size()) - 1;
     for (const int row : {last, last / 2, 0, last - 1, 1, last / 3})
         EXPECT_EQ(shownAt(view, row), engine[row]) << "row " << row;
+    // Scrolled to rows wider than the first ones, the columns show them whole.
+    QHeaderView* header = view->horizontalHeader();
+    for (int c = 0; c < rows.columnCount(); ++c)
+        EXPECT_GE(header->sectionSize(c), static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(c))
+            << rows.headerData(c, Qt::Horizontal).toString().toStdString();
+    if (const QString dir = tvltest::screenshotFolder(); !dir.isEmpty())
+        tvltest::saveScreenshot(host.get(), dir, QStringLiteral("demo-grid-scrolled"));
+    // A column the user sized keeps its size as the rows go by.
+    const int narrow = header->minimumSectionSize() + 4;
+    header->resizeSection(3, narrow);
+    for (const int row : {0, last}) {
+        (void)shownAt(view, row);
+        EXPECT_EQ(header->sectionSize(3), narrow) << "row " << row;
+    }
     for (int row = last; row >= 0; --row) ASSERT_EQ(rows.index(row, 0).data().toString(), engine[row]) << row;
     EXPECT_LE(rows.keptRows(), kept);
     // The designer is closed; the window shows the rows as long as its host keeps them.

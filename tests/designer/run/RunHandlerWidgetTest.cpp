@@ -104,6 +104,8 @@ TEST_F(RunHandler, TheDesignerStaysBusyWithThePreviousReportClearedUntilTheHandl
                     !ui.TabDesigner->page(3)->isEnabled() && !ui.TabDesigner->TabEnabled(0);
         seen.busy = StatusShowsBusyState();
         seen.rowsShown = ui.dgrQueryResults->DataSource() != nullptr;
+        if (const QString dir = tvltest::screenshotFolder(); !dir.isEmpty())
+            tvltest::saveScreenshot(f, dir, QStringLiteral("run-while-the-host-handles-it"));
     };
     host.heard.clear();
     QTest::mouseClick(ui.cmdRunQuery[0], Qt::LeftButton);
