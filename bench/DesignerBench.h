@@ -9,6 +9,7 @@
 #include "platform/ui/TabStrip.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QSharedPointer>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,26 @@
 #include <memory>
 
 namespace tvlbench {
+
+// The application of a benchmark with widgets, offscreen unless the caller chose a platform, and
+// its work folder: the first argument (the default when there is none), made when missing.
+struct OffscreenUnlessChosen {
+    OffscreenUnlessChosen()
+    {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+};
+
+struct WidgetBenchApp : OffscreenUnlessChosen {
+    QApplication app;
+    QString dir;
+
+    WidgetBenchApp(int& argc, char** argv, const char* fallback = "/tmp/tvl-bench-run")
+        : app(argc, argv), dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString::fromLatin1(fallback))
+    {
+        QDir().mkpath(dir);
+    }
+};
 
 // CPU time of this process, every thread (user + system).
 inline double processCpuMs()

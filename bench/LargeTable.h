@@ -60,6 +60,14 @@ inline void makeLarge(const QString& path)
     QFile::rename(path + QStringLiteral(".tmp"), path);
 }
 
+// The large table's database in a work folder, made on first use.
+inline QString largeDatabase(const QString& dir)
+{
+    const QString path = dir + QStringLiteral("/large.db");
+    makeLarge(path);
+    return path;
+}
+
 // A wide table: 100,000 rows x 42 columns, integers, reals, texts and dates in turn (the column
 // count of a join of four tables a user builds).
 inline void makeWide(const QString& path, int rows = 100000, int columns = 42)

@@ -138,13 +138,10 @@ void measure(const char* label, const QString& db, const QString& sql, long rows
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/tvl-bench-run");
-    QDir().mkpath(dir);
-    const QString large = dir + QStringLiteral("/large.db");
+    WidgetBenchApp bench(argc, argv);
+    const QString& dir = bench.dir;
+    const QString large = largeDatabase(dir);
     const QString wide = dir + QStringLiteral("/wide.db");
-    makeLarge(large);
     makeWide(wide);
     measure("1,000,000 rows x 10 columns", large, QStringLiteral("SELECT * FROM big"), 1000000, dir);
     measure("100,000 rows x 42 columns", wide, QStringLiteral("SELECT * FROM wide"), 100000, dir);

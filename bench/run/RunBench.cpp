@@ -164,12 +164,9 @@ void printStops(const char* what, const StopFigures& stops, const StopFigures& r
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/tvl-bench-run");
-    QDir().mkpath(dir);
-    const QString db = dir + QStringLiteral("/large.db");
-    makeLarge(db);
+    WidgetBenchApp bench(argc, argv);
+    const QString& dir = bench.dir;
+    const QString db = largeDatabase(dir);
     const QString all = QStringLiteral("SELECT * FROM big");
     const QString tenth = QStringLiteral("SELECT * FROM big WHERE id <= 100000");
     const double csvMb = csvBytes(db, all, dir + QStringLiteral("/large.csv")) / 1048576.0;

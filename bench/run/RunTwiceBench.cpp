@@ -52,14 +52,10 @@ Step execute(Designer& d, const QString& sql, double openMb)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/tvl-bench-run");
-    QDir().mkpath(dir);
-    const QString db = dir + QStringLiteral("/large.db");
-    makeLarge(db);
     const QString all = QStringLiteral("SELECT * FROM big");
-    const double csvMb = double(csvBytes(db, all, dir + QStringLiteral("/large.csv"))) / 1048576.0;
+    WidgetBenchApp bench(argc, argv);
+    const QString db = largeDatabase(bench.dir);
+    const double csvMb = double(csvBytes(db, all, bench.dir + QStringLiteral("/large.csv"))) / 1048576.0;
     std::printf("1,000,000 rows x 10 columns, CSV of the rows %.0f MB; memory is resident memory above the open "
                 "designer's\n",
                 csvMb);

@@ -55,15 +55,17 @@ class DemoResults : public DemoHost {
 protected:
     // Bound mode on a copy of the sample database: the whole Orders table run and the designer
     // closed, as its user does.
-    void runOrders(tvl::demo::frmDemo& host, const tvltest::SampleCopy& copy)
+    void SetUp() override
     {
-        QObject::connect(host.TVLv3Example(),
+        DemoHost::SetUp();
+        host = openHost();
+        QObject::connect(host->TVLv3Example(),
                          SIGNAL(QueryExecuted(qint32*, QString*, QString*, QSharedPointer<QObject>)), &listener,
                          SLOT(onExecuted(qint32*, QString*, QString*, QSharedPointer<QObject>)), Qt::DirectConnection);
         ModalScript script;
         script.on(
             tvltest::named(QStringLiteral("frmNewQuery")),
-            [&copy](QWidget* w) {
+            [this](QWidget* w) {
                 auto* d = qobject_cast<frmNewQuery*>(w);
                 ASSERT_NE(d, nullptr);
                 d->txtConnectionString->setText(QStringLiteral("Provider=SQLite;Data Source=") + copy.path);
@@ -80,12 +82,13 @@ protected:
             },
             QStringLiteral("the designer"));
         script.on(tvltest::messageBox(), tvltest::press(QMessageBox::No), QStringLiteral("the save question"));
-        script.run([&] { host.mnuBound->trigger(); });
-        EXPECT_EQ(script.failures(), QStringList());
+        script.run([this] { host->mnuBound->trigger(); });
+        ASSERT_EQ(script.failures(), QStringList());
+        view = host->dgrDemo->view();
     }
 
     // The view brought to a row and painted, as a user scrolling there sees it.
-    static QString shownAt(QTableView* view, int row)
+    QString shownAt(int row) const
     {
         const QModelIndex at = view->model()->index(row, 0);
         view->scrollTo(at);
@@ -93,16 +96,15 @@ protected:
         return at.data().toString();
     }
 
+    const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
+    std::unique_ptr<tvl::demo::frmDemo> host;
+    QTableView* view = nullptr;
     Listener listener;
 };
 
 TEST_F(DemoResults, TheGridReadsOnlyTheRowsItShowsAndThemAsTheEngineGivesThem)
 {
-    const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
-    auto host = openHost();
-    ASSERT_NO_FATAL_FAILURE(runOrders(*host, copy));
     const ResultsModel& rows = host->dgrDemo->model();
-    QTableView* view = host->dgrDemo->view();
     const QStringList engine = engineFirstColumn(copy.path, listener.sql);
     const int kept = ResultsModel::kBlockRows * ResultsModel::kKeptBlocks;
     ASSERT_GT(engine.size(), 2 * kept) << engine.value(0).toStdString();
@@ -113,7 +115,7 @@ TEST_F(DemoResults, TheGridReadsOnlyTheRowsItShowsAndThemAsTheEngineGivesThem)
     // Jumps as a user makes them, then every row from the last back to the first.
     const int last = int(engine.size()) - 1;
     for (const int row : {last, last / 2, 0, last - 1, 1, last / 3})
-        EXPECT_EQ(shownAt(view, row), engine[row]) << "row " << row;
+        EXPECT_EQ(shownAt(row), engine[row]) << "row " << row;
     // Scrolled to rows wider than the first ones, the columns show them whole.
     QHeaderView* header = view->horizontalHeader();
     for (int c = 0; c < rows.columnCount(); ++c)
@@ -125,7 +127,7 @@ TEST_F(DemoResults, TheGridReadsOnlyTheRowsItShowsAndThemAsTheEngineGivesThem)
     const int narrow = header->minimumSectionSize() + 4;
     header->resizeSection(3, narrow);
     for (const int row : {0, last}) {
-        (void)shownAt(view, row);
+        (void)shownAt(row);
         EXPECT_EQ(header->sectionSize(3), narrow) << "row " << row;
     }
     for (int row = last; row >= 0; --row) ASSERT_EQ(rows.index(row, 0).data().toString(), engine[row]) << row;
@@ -138,11 +140,7 @@ TEST_F(DemoResults, TheGridReadsOnlyTheRowsItShowsAndThemAsTheEngineGivesThem)
 // no designer open): the grid empties and reads nothing of them after they closed.
 TEST_F(DemoResults, ResultsClosedUnderTheGridEmptyItWithoutBeingRead)
 {
-    const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
-    auto host = openHost();
-    ASSERT_NO_FATAL_FAILURE(runOrders(*host, copy));
     const ResultsModel& rows = host->dgrDemo->model();
-    QTableView* view = host->dgrDemo->view();
     ASSERT_GT(rows.rowCount(), 0);
     view->viewport()->repaint();
     QObject* results = listener.results.data();
@@ -151,8 +149,8 @@ TEST_F(DemoResults, ResultsClosedUnderTheGridEmptyItWithoutBeingRead)
 
     ASSERT_TRUE(QMetaObject::invokeMethod(host->TVLv3Example(), "TVLCloseTarvell", Q_ARG(bool, true)));
     ASSERT_EQ(results->property("State").toInt(), 0);
-    EXPECT_EQ(shownAt(view, rows.rowCount() - 1), QString());
-    EXPECT_EQ(shownAt(view, 0), QString());
+    EXPECT_EQ(shownAt(rows.rowCount() - 1), QString());
+    EXPECT_EQ(shownAt(0), QString());
     QCoreApplication::processEvents();
 
     EXPECT_EQ(rows.rowCount(), 0);
