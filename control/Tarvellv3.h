@@ -22,8 +22,8 @@
 // Objects handed to a host (the read-only object properties, QueryResults) are shared
 // references (core/HostReference.h): they stay valid while the host keeps them, also after this
 // control has ended, and at least as long as this control lives however the host read them (a
-// plain QObject* or a QPointer included). The rows of an earlier run's QueryResults that no host
-// shares close when the next run's arrive.
+// plain QObject* or a QPointer included). The rows of QueryResults that no host shares close
+// when the next run starts (Execute or Stop pressed) and when the designer closes.
 //
 // Help texts: each member that has one carries it as class information under the member's own
 // name, read with metaObject()->classInfo(metaObject()->indexOfClassInfo("TVLAllowDistinct")).
@@ -427,7 +427,7 @@ signals:
     // over an empty unopened recordset. A shared reference: it stays valid while the host keeps
     // it, also after this control has ended (its rows are closed once the bridge that handed it
     // out has ended), and while this control lives when the host keeps only its plain pointer
-    // (its rows then close when the next run's results arrive).
+    // (its rows then close when the next run starts or the designer closes).
     void QueryExecuted(qint32* ErrorNumber, QString* Error, QString* SQL, QSharedPointer<QObject> QueryResults);
     // After an opened saved query connected, failed to, or had its stored connection refused.
     void ConnectionComplete(qint32* ErrorNumber, QString* ErrorDescription, QString* ErrorSource);
@@ -478,6 +478,9 @@ private:
     void CopySettingsToGlobals();
     tvl::Status lastError_;  // of the last TVLDeleteQuery
     void setBridge(std::shared_ptr<tvl::clsBridge> bridge);
+    // Closes the rows of the results handed out that no host shares (the bridge's own hold on
+    // the last results aside).
+    void closeUnsharedResults();
     void oclsBridge2_AddTable();
     void oclsBridge2_TVLClosed(QString* loadError);
     void oclsBridge2_ConnectionComplete(qint32* errorNumber, QString* errorDescription, QString* errorSource);

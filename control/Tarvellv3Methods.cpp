@@ -225,8 +225,31 @@ void Tarvellv3::setBridge(std::shared_ptr<clsBridge> bridge)
     connect(b, &clsBridge::ValueSearch, this, &Tarvellv3::oclsBridge2_ValueSearch, direct);
 }
 
+void Tarvellv3::closeUnsharedResults()
+{
+    // Results handed out that no host shares (neither the object nor its recordset) cannot be
+    // read by any host any more: their rows close, so that a long session does not keep them.
+    // The bridge's hold on the last results is only kept for the host and does not count.
+    const RecordsetPtr* kept = oclsBridge2 ? &oclsBridge2->results() : nullptr;
+    for (const std::weak_ptr<RecordsetObject>& lent : lentResults_) {
+        const std::shared_ptr<RecordsetObject> rs = lent.lock();
+        if (!rs || sharedWithHost(rs)) continue;
+        const long holders = (kept && *kept == rs->recordset()) ? 2 : 1;
+        if (rs->recordset().use_count() == holders && rs->State() != adStateClosed) (void)rs->Close();
+    }
+    lentResults_.erase(std::remove_if(lentResults_.begin(), lentResults_.end(),
+                                      [](const std::weak_ptr<RecordsetObject>& w) { return w.expired(); }),
+                       lentResults_.end());
+}
+
 void Tarvellv3::oclsBridge2_AddTable() { emit AddTable(); }
-void Tarvellv3::oclsBridge2_TVLClosed(QString* loadError) { emit TVLUnloaded(loadError); }
+
+void Tarvellv3::oclsBridge2_TVLClosed(QString* loadError)
+{
+    emit TVLUnloaded(loadError);
+    // The designer is gone: the memory of results no host kept goes back now.
+    closeUnsharedResults();
+}
 void Tarvellv3::oclsBridge2_ConnectionComplete(qint32* errorNumber, QString* errorDescription, QString* errorSource)
 {
     emit ConnectionComplete(errorNumber, errorDescription, errorSource);
@@ -237,7 +260,12 @@ void Tarvellv3::oclsBridge2_TVLQueryUnloaded(qint16* Cancel, bool* QueryExecuted
     emit TVLQueryUnload(Cancel, QueryExecuted);
 }
 
-void Tarvellv3::oclsBridge2_BeforeQueryComplete() { emit BeforeQueryExecution(); }
+void Tarvellv3::oclsBridge2_BeforeQueryComplete()
+{
+    emit BeforeQueryExecution();
+    // A new run is starting: the rows of the last one that no host kept go before the new come.
+    closeUnsharedResults();
+}
 void Tarvellv3::oclsBridge2_BeforeQueryDelete() { emit BeforeQueryDelete(); }
 void Tarvellv3::oclsBridge2_BeforeQuerySave() { emit BeforeQuerySave(); }
 void Tarvellv3::oclsBridge2_DeleteQuery(QString* queryName) { emit QueryDeleted(queryName); }
@@ -256,15 +284,8 @@ void Tarvellv3::oclsBridge2_QueryComplete(qint32* errorNumber, QString* errorTex
                                           RecordsetPtr* /*whereValues*/, RecordsetPtr* /*havingValues*/)
 {
     // The object stays valid while this control lives (a host may keep a plain pointer) and as
-    // long as a host shares it. The rows of an earlier run that nobody shares (neither the object
-    // nor its recordset) close now, so a long session does not keep every run's rows.
-    for (const std::weak_ptr<RecordsetObject>& earlier : lentResults_) {
-        const std::shared_ptr<RecordsetObject> rs = earlier.lock();
-        if (rs && !sharedWithHost(rs) && rs->recordset().use_count() == 1) (void)rs->Close();
-    }
-    lentResults_.erase(std::remove_if(lentResults_.begin(), lentResults_.end(),
-                                      [](const std::weak_ptr<RecordsetObject>& w) { return w.expired(); }),
-                       lentResults_.end());
+    // long as a host shares it. The rows of an earlier run that nobody shares close now.
+    closeUnsharedResults();
     auto object = std::make_shared<RecordsetObject>(results ? *results : RecordsetPtr());
     lentResults_.push_back(object);
     emit QueryExecuted(errorNumber, errorText, sql, hostReference(std::move(object)).staticCast<QObject>());

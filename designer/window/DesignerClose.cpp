@@ -6,6 +6,7 @@
 #include "core/UIMessageKeys.h"
 #include "core/bridge/clsBridge.h"
 #include "core/widgets/DesignerStatus.h"
+#include "designer/run/ActiveWork.h"
 #include "designer/window/SqlView.h"
 #include "designer/window/WindowStrings.h"
 #include "designer/window/frmDesigner.h"
@@ -65,9 +66,11 @@ void DesignerClose::Form_QueryUnload(qint16& Cancel)
         return;
     }
 
-    // A run or a value search still uses the model: refuse while it runs or is being stopped.
+    // A run or a value search still uses the model: refuse while it runs or is being stopped. A
+    // run that is only waiting for the host's handler of its outcome no longer does.
     for (const UIMessageKey& key : kBusyStatusKeys) {
-        if (StatusShows(QString::fromLatin1(key.procedure), QString::fromLatin1(key.english))) {
+        if (!run::ActiveWork::modelReleased() &&
+            StatusShows(QString::fromLatin1(key.procedure), QString::fromLatin1(key.english))) {
             Cancel = 1;
             return;
         }

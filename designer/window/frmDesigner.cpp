@@ -32,10 +32,12 @@
 #include "savedquery/format/QueryArchiveLayout.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
+#include <malloc.h>
 #include <utility>
 
 namespace tvl::window {
@@ -205,6 +207,12 @@ void frmDesigner::finishUnload()
     close_->Form_Unload();
     emit unloaded();
     close_->Form_Terminate();
+    // Once the window and what it held are freed, the heap's free pages go back to the system:
+    // the freed memory of a designer that ran large results lies between blocks still in use.
+    connect(this, &QObject::destroyed, [] {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { malloc_trim(0); }, Qt::QueuedConnection);
+    });
     deleteLater();
 }
 

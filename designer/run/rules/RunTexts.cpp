@@ -10,6 +10,7 @@ namespace tvl::run {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+const QString kStopped = QStringLiteral("QUERY STOPPED");
 
 bool found(const UIMessage& message) { return message.Count() > 0; }
 
@@ -54,10 +55,12 @@ OutcomeText SuccessText(const UIMessage& message, long recordCount, const QStrin
 
 OutcomeText StoppedText(const QString& sourceLine, const QString& timeStamp)
 {
-    return {QStringLiteral("QUERY STOPPED - No Records Returned") + kCrLf + sourceLine + kCrLf +
+    return {kStopped + QStringLiteral(" - No Records Returned") + kCrLf + sourceLine + kCrLf +
                 QStringLiteral("Query Stopped @ ") + timeStamp,
-            13};
+            int(kStopped.size())};
 }
+
+QString StoppedStatus(const QString& readyText) { return kStopped + QStringLiteral(" - ") + readyText; }
 
 OutcomeText SelectErrorText(const UIMessage& message, const QString& description, const QString& sourceLine)
 {

@@ -45,6 +45,8 @@ OutcomeText SuccessText(const UIMessage& message, long recordCount, const QStrin
 // A run the user stopped: "QUERY STOPPED - No Records Returned", the source line and
 // "Query Stopped @ " with the time stamp, on three lines; its first 13 characters coloured.
 OutcomeText StoppedText(const QString& sourceLine, const QString& timeStamp);
+// The status bar after a stop, seen on every tab: "QUERY STOPPED - " and the ready text.
+QString StoppedStatus(const QString& readyText);
 
 // "SQL Syntax Error - [description]" and the source line; its first 18 characters red.
 OutcomeText SelectErrorText(const UIMessage& message, const QString& description, const QString& sourceLine);

@@ -294,7 +294,7 @@ TEST_F(RunHost, StopDuringASlowStatementLeavesTheGridUnboundAndTellsTheHostItWas
         text.startsWith(QStringLiteral("QUERY STOPPED - No Records Returned\r\nQuery Source - SQL Scratch Pad [")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\r\nQuery Stopped @ "))) << text.toStdString();
-    EXPECT_EQ(status(f), QStringLiteral(" Ready .."));
+    EXPECT_EQ(status(f), QStringLiteral(" QUERY STOPPED - Ready .."));
     EXPECT_FALSE(ui.cmdAsc->isEnabled());
     EXPECT_FALSE(ui.cmdDesc->isEnabled());
     EXPECT_FALSE(ui.cmdExcel->isEnabled());
@@ -441,7 +441,7 @@ TEST_F(RunHost, StopOnTheResultsTabStopsTheRun)
         << ui.txtSQLErrors->text().toStdString();
     EXPECT_EQ(ui.txtSQLErrors->colourAt(0), QColor(128, 64, 0));
     EXPECT_EQ(ui.txtSQLErrors->colourAt(20), QColor(Qt::black));
-    EXPECT_EQ(status(f), QStringLiteral(" Ready .."));
+    EXPECT_EQ(status(f), QStringLiteral(" QUERY STOPPED - Ready .."));
     EXPECT_FALSE(run::ActiveWork::isRunning());
     // At rest Stop waits hidden in Execute's place.
     EXPECT_TRUE(ui.cmdRunQuery[1]->isHidden());
@@ -508,7 +508,7 @@ TEST_F(RunHost, TheCloseBoxIsRefusedWhileAStatementRuns)
     EXPECT_TRUE(msg.asked().empty());
     EXPECT_EQ(events, QStringList({kBefore, kBefore, kExecuted}));  // no TVLQueryUnload: refused before it
     EXPECT_TRUE(IsDesignerLoaded());
-    EXPECT_EQ(status(f), QStringLiteral(" Ready .."));
+    EXPECT_EQ(status(f), QStringLiteral(" QUERY STOPPED - Ready .."));
 }
 
 TEST_F(RunHost, ClosingTheDesignerDuringTheRunEndsItAndUnloadsAfterTheWait)

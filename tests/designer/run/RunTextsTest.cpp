@@ -64,6 +64,15 @@ TEST(RunTexts, SelectErrorTextHighlightsEighteenCharacters)
               QStringLiteral("E[x]\r\nS"));
 }
 
+// A stop says so under the grid and, in the same words, in the status bar before the ready text.
+TEST(RunTexts, AStopSaysSoUnderTheGridAndInTheStatusBar)
+{
+    const OutcomeText t = StoppedText(QStringLiteral("S"), QStringLiteral("T"));
+    EXPECT_EQ(t.text, QStringLiteral("QUERY STOPPED - No Records Returned\r\nS\r\nQuery Stopped @ T"));
+    EXPECT_EQ(t.highlightLength, 13);
+    EXPECT_EQ(StoppedStatus(QStringLiteral("Bereit ..")), QStringLiteral("QUERY STOPPED - Bereit .."));
+}
+
 // A statement that ran into the command timeout is reported as a timeout, whatever the language
 // file calls a syntax error; every other failure keeps the SELECT error text.
 TEST(RunTexts, ATimeoutIsReportedAsATimeout)
