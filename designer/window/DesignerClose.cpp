@@ -4,6 +4,7 @@
 #include "core/DesignerInstance.h"
 #include "core/UIMessage.h"
 #include "core/UIMessageKeys.h"
+#include "core/bridge/RunOutcomes.h"
 #include "core/bridge/clsBridge.h"
 #include "core/widgets/DesignerStatus.h"
 #include "designer/window/SqlView.h"
@@ -57,6 +58,7 @@ int DesignerClose::askToSave()
 void DesignerClose::Form_QueryUnload(qint16& Cancel)
 {
     DesignerGlobalDeclarations& g = G();
+    refusal_ = Status();
 
     // Quiet close: no busy check, no question.
     if (g.gSilentUnload || !g.gAllowSaveDeleteQuery || !g.gShowSaveMsg) {
@@ -65,10 +67,15 @@ void DesignerClose::Form_QueryUnload(qint16& Cancel)
         return;
     }
 
-    // A run or a value search still uses the model: refuse while it runs or is being stopped.
+    // A run or a value search still uses the model: refuse while it runs or is being stopped,
+    // and say why (the caller tells the user or the host).
     for (const UIMessageKey& key : kBusyStatusKeys) {
         if (StatusShows(QString::fromLatin1(key.procedure), QString::fromLatin1(key.english))) {
             Cancel = 1;
+            const bool values = qstrcmp(key.procedure, "Values_Status") == 0 ||
+                                qstrcmp(key.procedure, "StopValueRetrieval_Status") == 0;
+            const RunOutcome why = values ? CloseRefusedWhileRetrievingValues() : CloseRefusedWhileRunning();
+            refusal_ = Status(why.number, QString::fromLatin1(kDesignerObjectName), why.text);
             return;
         }
     }
