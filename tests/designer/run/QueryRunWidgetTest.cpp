@@ -602,7 +602,7 @@ TEST_F(RunHost, AProviderWithoutAsynchronousOpensRunsTheStatementInOneGo)
 TEST_F(RunHost, ASynchronousPreviewOfAnActionStatementGoesThroughItsConfirmation)
 {
     // The preview opens without rows: its confirmation cannot read them, and the run ends with the
-    // warning box instead of reporting the statement as run.
+    // warning box instead of reporting the statement as run; the host hears why first.
     window::frmDesigner* f = showShippers();
     ASSERT_NE(f, nullptr);
     f->ui().optSQLCom[indexOf(StatementKind::Delete)]->setValue(true);
@@ -615,7 +615,10 @@ TEST_F(RunHost, ASynchronousPreviewOfAnActionStatementGoesThroughItsConfirmation
 
     execute(f);
 
-    EXPECT_EQ(events, QStringList({kBefore}));
+    EXPECT_EQ(events, QStringList({kBefore, kExecuted}));
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0].number, data_errors::kNotAllowedClosed);
+    EXPECT_FALSE(executed[0].error.isEmpty());
     ASSERT_EQ(msg.asked().size(), 1u);
     EXPECT_TRUE(msg.asked()[0].prompt.startsWith(QStringLiteral("One of 3 issues has occurred.")));
     EXPECT_TRUE(msg.asked()[0].prompt.endsWith(QStringLiteral("\r\nQuery Source - Tarvell")));
