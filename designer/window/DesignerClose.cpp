@@ -55,6 +55,18 @@ int DesignerClose::askToSave()
     return ui::MsgBox(text, ui::vbQuestion + ui::vbYesNoCancel, caption, &form_);
 }
 
+Status DesignerClose::busyRefusal()
+{
+    for (const UIMessageKey& key : kBusyStatusKeys) {
+        if (!StatusShows(QString::fromLatin1(key.procedure), QString::fromLatin1(key.english))) continue;
+        const bool values =
+            qstrcmp(key.procedure, "Values_Status") == 0 || qstrcmp(key.procedure, "StopValueRetrieval_Status") == 0;
+        const RunOutcome why = values ? CloseRefusedWhileRetrievingValues() : CloseRefusedWhileRunning();
+        return Status(why.number, QString::fromLatin1(kDesignerObjectName), why.text);
+    }
+    return Status();
+}
+
 void DesignerClose::Form_QueryUnload(qint16& Cancel)
 {
     DesignerGlobalDeclarations& g = G();
@@ -69,15 +81,10 @@ void DesignerClose::Form_QueryUnload(qint16& Cancel)
 
     // A run or a value search still uses the model: refuse while it runs or is being stopped,
     // and say why (the caller tells the user or the host).
-    for (const UIMessageKey& key : kBusyStatusKeys) {
-        if (StatusShows(QString::fromLatin1(key.procedure), QString::fromLatin1(key.english))) {
-            Cancel = 1;
-            const bool values = qstrcmp(key.procedure, "Values_Status") == 0 ||
-                                qstrcmp(key.procedure, "StopValueRetrieval_Status") == 0;
-            const RunOutcome why = values ? CloseRefusedWhileRetrievingValues() : CloseRefusedWhileRunning();
-            refusal_ = Status(why.number, QString::fromLatin1(kDesignerObjectName), why.text);
-            return;
-        }
+    refusal_ = busyRefusal();
+    if (refusal_.failed()) {
+        Cancel = 1;
+        return;
     }
 
     const bool changed = form_.ui().txtSQL->text() != g.gSavedSQL;

@@ -28,6 +28,8 @@ public:
 
 private:
     void raiseQueryUnload(qint16& Cancel);
+    // The refusal of a close while the status bar shows a busy state; success when it shows none.
+    static Status busyRefusal();
     int askToSave();
 
     frmDesigner& form_;

@@ -47,7 +47,7 @@ std::optional<QString> RealFileDialog::choose(const FileDialogRequest& r)
     // On the heap: a parent deleted while the dialog waits deletes the dialog with it. A dialog
     // whose owner closes under it (OwnedModals.h) is rejected: nothing is chosen.
     const QPointer<QFileDialog> guard = new QFileDialog(r.parent, r.title, r.folder);
-    const std::optional<QString> chosen = choose(*guard, r);
+    std::optional<QString> chosen = choose(*guard, r);
     delete guard.data();
     return chosen;
 }

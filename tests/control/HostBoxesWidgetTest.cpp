@@ -5,6 +5,7 @@
 // the address sanitizer watches what becomes of them.
 #include "platform/component/ComponentIds.h"
 #include "platform/component/ControlLoader.h"
+#include "tests/control/HostProgram.h"
 #include "tests/demo/DesignerByName.h"
 #include "tests/support/TestSupport.h"
 
@@ -23,8 +24,6 @@
 using namespace tvl::component;
 
 namespace {
-
-const QString kLibraryPath = QStringLiteral(TVL_BINARY_DIR "/bin/libTVLv3.so");
 
 class Host : public QObject {
     Q_OBJECT
@@ -63,25 +62,12 @@ std::string nameOf(const ::testing::TestParamInfo<BoxRun>& info)
     return name;
 }
 
-class HostUnderBoxes : public ::testing::TestWithParam<BoxRun> {
+class HostUnderBoxes : public tvltest::HostFixture<::testing::TestWithParam<BoxRun>> {
 public:
-    static void SetUpTestSuite()
-    {
-        registryDir = new QTemporaryDir;
-        qputenv("TVL_REGISTRY_FILE", registryDir->filePath(QStringLiteral("registry.ini")).toUtf8());
-        ASSERT_TRUE(ControlLoader::registerLibrary(kLibraryPath));
-    }
-    static void TearDownTestSuite()
-    {
-        qunsetenv("TVL_REGISTRY_FILE");
-        delete registryDir;
-    }
-
     void SetUp() override
     {
-        control.reset(loader.createControl(QString(kControlClassName)));
-        ASSERT_TRUE(control) << loader.errorString().toStdString();
-        QMetaObject::invokeMethod(control.get(), "InitProperties");
+        control = newControl();
+        ASSERT_TRUE(control);
         ASSERT_TRUE(QObject::connect(control.get(), SIGNAL(TVLUnloaded(QString*)), &host, SLOT(onUnloaded(QString*)),
                                      Qt::DirectConnection));
         ASSERT_TRUE(QObject::connect(
@@ -110,18 +96,12 @@ public:
         ASSERT_EQ(maker->property("LastErrorNumber").toLongLong(), 0)
             << maker->property("LastErrorDescription").toString().toStdString();
     }
-    static QWidget* visibleDesigner()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("frmDesigner") && w->isVisible()) return w;
-        return nullptr;
-    }
     // A saved query of Shippers whose database has gone since, to be opened by the next show.
     void savedQueryWithoutItsDatabase()
     {
         ASSERT_NO_FATAL_FAILURE(bind());
         QMetaObject::invokeMethod(control.get(), "TVLShowTarvell");
-        QWidget* designer = visibleDesigner();
+        QWidget* designer = tvltest::visibleDesigner();
         ASSERT_TRUE(designer);
         ASSERT_NO_FATAL_FAILURE(tvltest::chooseWholeTable(designer, QStringLiteral("Shippers")));
         const QString query = dir.filePath(QStringLiteral("Shippers"));
@@ -133,23 +113,12 @@ public:
         ASSERT_EQ(maker->property("LastErrorNumber").toLongLong(), 0);
     }
 
-    static QTemporaryDir* registryDir;
-    ControlLoader loader;
     std::unique_ptr<QWidget> control;
     QObject* maker = nullptr;
     Host host;
     QTemporaryDir dir;
     std::unique_ptr<tvltest::SampleCopy> copy;
 };
-QTemporaryDir* HostUnderBoxes::registryDir = nullptr;
-
-void typeIntoPad(QWidget* designer, const QString& sql)
-{
-    ASSERT_TRUE(tvltest::clickIn(designer, "cmdEditSQL", 0));
-    auto* pad = tvltest::control<QTextEdit>(designer, "txtSQLScratchPad");
-    ASSERT_TRUE(pad);
-    pad->setPlainText(sql);
-}
 
 void shippers(QWidget* designer) { tvltest::chooseWholeTable(designer, QStringLiteral("Shippers")); }
 
@@ -229,19 +198,19 @@ const std::vector<BoxCase>& boxCases()
         {"PadStatementDone", bound,
          [](QWidget* d) {
              shippers(d);
-             typeIntoPad(d, QStringLiteral("UPDATE Shippers SET Phone = Phone"));
+             tvltest::typeIntoPad(d, QStringLiteral("UPDATE Shippers SET Phone = Phone"));
              click(d, "cmdRunQuery", 0);
          }},
         {"PadCloseQuestion", bound,
          [](QWidget* d) {
              shippers(d);
-             typeIntoPad(d, QStringLiteral("SELECT 1"));
+             tvltest::typeIntoPad(d, QStringLiteral("SELECT 1"));
              click(d, "cmdEditSQL", 1);
          }},
         {"PadOpenDialog", bound,
          [](QWidget* d) {
              shippers(d);
-             typeIntoPad(d, QString());
+             tvltest::typeIntoPad(d, QString());
              click(d, "cmdSQLScratchPadOptions", 0);
          }},
         {"ExportDialog", bound,
@@ -295,7 +264,7 @@ TEST_P(HostUnderBoxes, TheBoxGoesWithTheDesigner)
     QPointer<QWidget> designer;
     QTimer userTimer;
     QObject::connect(&userTimer, &QTimer::timeout, [&] {
-        if (designer || !(designer = visibleDesigner())) return;
+        if (designer || !(designer = tvltest::visibleDesigner())) return;
         userTimer.stop();
         if (run.box.raise) run.box.raise(designer);
     });
@@ -311,7 +280,7 @@ TEST_P(HostUnderBoxes, TheBoxGoesWithTheDesigner)
     });
     QMetaObject::invokeMethod(control.get(), "TVLShowTarvell");
     if (!run.modal) {
-        designer = visibleDesigner();
+        designer = tvltest::visibleDesigner();
         if (run.box.raise && designer) run.box.raise(designer);
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return !seen.isEmpty(); }, 11000));
@@ -319,7 +288,7 @@ TEST_P(HostUnderBoxes, TheBoxGoesWithTheDesigner)
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            return !visibleDesigner() && !QApplication::activeModalWidget();
+            return !tvltest::visibleDesigner() && !QApplication::activeModalWidget();
         },
         5000))
         << qPrintable(seen);

@@ -5,6 +5,7 @@
 #include "platform/component/ComponentIds.h"
 #include "platform/component/ControlLoader.h"
 #include "platform/component/HostEventTypes.h"
+#include "tests/control/HostProgram.h"
 #include "tests/demo/DesignerByName.h"
 #include "tests/support/StringPrinting.h"
 #include "tests/support/TestSupport.h"
@@ -25,8 +26,6 @@
 using namespace tvl::component;
 
 namespace {
-
-const QString kLibraryPath = QStringLiteral(TVL_BINARY_DIR "/bin/libTVLv3.so");
 
 // The host's handlers, connected by the signatures the reference documents.
 class Host : public QObject {
@@ -65,25 +64,12 @@ public slots:
     }
 };
 
-class HostOutcomes : public ::testing::Test {
+class HostOutcomes : public tvltest::HostFixture<> {
 protected:
-    static void SetUpTestSuite()
-    {
-        registryDir = new QTemporaryDir;
-        qputenv("TVL_REGISTRY_FILE", registryDir->filePath(QStringLiteral("registry.ini")).toUtf8());
-        ASSERT_TRUE(ControlLoader::registerLibrary(kLibraryPath));
-    }
-    static void TearDownTestSuite()
-    {
-        qunsetenv("TVL_REGISTRY_FILE");
-        delete registryDir;
-    }
-
     void SetUp() override
     {
-        control.reset(loader.createControl(QString(kControlClassName)));
-        ASSERT_TRUE(control) << loader.errorString().toStdString();
-        QMetaObject::invokeMethod(control.get(), "InitProperties");
+        control = newControl();
+        ASSERT_TRUE(control);
         const auto direct = Qt::DirectConnection;
         ASSERT_TRUE(QObject::connect(
             control.get(), SIGNAL(QueryExecuted(qint32*, QString*, QString*, QSharedPointer<QObject>)), &host,
@@ -136,9 +122,7 @@ protected:
     QWidget* show()
     {
         QMetaObject::invokeMethod(control.get(), "TVLShowTarvell");
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("frmDesigner") && w->isVisible()) return w;
-        return nullptr;
+        return tvltest::visibleDesigner();
     }
     void close() { QMetaObject::invokeMethod(control.get(), "TVLCloseTarvell", Q_ARG(bool, false)); }
     void saveAs(const QString& name)
@@ -151,8 +135,6 @@ protected:
         return root ? root->property(list).value<QObject*>() : nullptr;
     }
 
-    static QTemporaryDir* registryDir;
-    ControlLoader loader;
     std::unique_ptr<QWidget> control;
     QObject* maker = nullptr;
     Host host;
@@ -160,7 +142,6 @@ protected:
     QStringList boxes;
     QTemporaryDir dir;
 };
-QTemporaryDir* HostOutcomes::registryDir = nullptr;
 
 TEST_F(HostOutcomes, ARunASaveAndTheReopenedQueryAsTheHostHearsThem)
 {
@@ -380,15 +361,6 @@ TEST_F(HostOutcomes, TheValueSearchCollectionIsReachedThroughTheInstalledHeader)
 const QString kEndless =
     QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c");
 
-// Opens the scratch pad and types the statement into it.
-void typeIntoPad(QWidget* designer, const QString& sql)
-{
-    ASSERT_TRUE(tvltest::clickIn(designer, "cmdEditSQL", 0));
-    auto* pad = tvltest::control<QTextEdit>(designer, "txtSQLScratchPad");
-    ASSERT_TRUE(pad);
-    pad->setPlainText(sql);
-}
-
 // Presses Execute and, once the run waits with Stop shown, does what the host or the user does
 // then. Returns when the run has ended.
 void executeAndWhileRunning(QWidget* designer, const std::function<void()>& meanwhile)
@@ -417,7 +389,7 @@ TEST_F(HostOutcomes, ACloseThatWouldAskWaitsForTheRunAndSaysWhy)
     QWidget* designer = show();
     ASSERT_TRUE(designer);
     ASSERT_NO_FATAL_FAILURE(tvltest::chooseWholeTable(designer, QStringLiteral("Shippers")));
-    ASSERT_NO_FATAL_FAILURE(typeIntoPad(designer, kEndless));
+    ASSERT_NO_FATAL_FAILURE(tvltest::typeIntoPad(designer, kEndless));
     qint64 number = 0;
     QString source;
     QString reason;
@@ -612,9 +584,8 @@ TEST_F(HostOutcomes, ASecondControlNeverActsOnTheDesignerTheFirstOpened)
     bind(copy.path);
     QWidget* designer = show();
     ASSERT_TRUE(designer);
-    std::unique_ptr<QWidget> second(loader.createControl(QString(kControlClassName)));
+    std::unique_ptr<QWidget> second = newControl();
     ASSERT_TRUE(second);
-    QMetaObject::invokeMethod(second.get(), "InitProperties");
     Host other;  // the host's handlers of the second control
     ASSERT_TRUE(QObject::connect(
         second.get(), SIGNAL(QueryExecuted(qint32*, QString*, QString*, QSharedPointer<QObject>)), &other,
