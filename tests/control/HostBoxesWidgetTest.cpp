@@ -30,9 +30,14 @@ class Host : public QObject {
 public:
     QStringList unloaded;
     int executed = 0;
+    int modifiedAfterUnload = 0;  // QueryModified of a designer that has gone
 
 public slots:
     void onUnloaded(QString* QueryLoadError) { unloaded << *QueryLoadError; }
+    void onModified(QString*)
+    {
+        if (!unloaded.isEmpty()) ++modifiedAfterUnload;
+    }
     void onQueryExecuted(qint32*, QString*, QString*, QSharedPointer<QObject>) { ++executed; }
 };
 
@@ -69,6 +74,8 @@ public:
         control = newControl();
         ASSERT_TRUE(control);
         ASSERT_TRUE(QObject::connect(control.get(), SIGNAL(TVLUnloaded(QString*)), &host, SLOT(onUnloaded(QString*)),
+                                     Qt::DirectConnection));
+        ASSERT_TRUE(QObject::connect(control.get(), SIGNAL(QueryModified(QString*)), &host, SLOT(onModified(QString*)),
                                      Qt::DirectConnection));
         ASSERT_TRUE(QObject::connect(
             control.get(), SIGNAL(QueryExecuted(qint32*, QString*, QString*, QSharedPointer<QObject>)), &host,
@@ -168,6 +175,12 @@ const std::vector<BoxCase>& boxCases()
          [](QWidget* d) {
              shippers(d);
              click(d, "cmdResetSQL");
+         }},
+        {"JoinResetQuestion", bound,
+         [](QWidget* d) {
+             tvltest::buildCustomersOrdersJoin(d);
+             EXPECT_TRUE(tvltest::tabIn(d, "TabDesigner", 1));
+             click(d, "cmdResetJoins");
          }},
         {"OneTableAtATime",
          [](HostUnderBoxes& t) {
@@ -298,6 +311,7 @@ TEST_P(HostUnderBoxes, TheBoxGoesWithTheDesigner)
         ASSERT_TRUE(control);
         EXPECT_FALSE(control->property("TVLIsLoaded").toBool());
         EXPECT_EQ(host.unloaded.size(), 1) << qPrintable(seen);
+        EXPECT_EQ(host.modifiedAfterUnload, 0) << qPrintable(seen);  // the designer changed nothing after
     } else {
         EXPECT_FALSE(control);
         EXPECT_TRUE(host.unloaded.isEmpty());  // a control's end closes its designer without a word

@@ -1,6 +1,7 @@
 // Every way of closing the designer: the questions (scripted), the refusals, the host's events in
 // their order and what the unload releases or keeps.
 #include "DesignerFixture.h"
+#include "MessageBoxShots.h"
 
 #include "core/bridge/RunOutcomes.h"
 #include "core/widgets/DesignerStatus.h"
@@ -177,6 +178,9 @@ TEST_F(DesignerHost, BusyStatusRefusesTheCloseAndSaysWhy)
         f->close();
         ASSERT_EQ(msg.asked().size(), 1u);
         EXPECT_EQ(msg.asked()[0].prompt, c.why.text);
+        if (const QString shots = tvltest::screenshotFolder(); !shots.isEmpty())
+            tvltest::saveMessageBoxes(msg.asked(), shots,
+                                      QStringLiteral("designer-close-refused-%1").arg(int(&c - cases)));
         ctl->TVLCloseTarvell(true);
         EXPECT_EQ(ctl->LastErrorNumber(), c.why.number);
         EXPECT_EQ(ctl->LastErrorSource(), QStringLiteral("TVLCloseTarvell"));
