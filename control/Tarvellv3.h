@@ -236,7 +236,7 @@ private:
     Q_PROPERTY(bool TVLUseAliasTablesAndFields READ TVLUseAliasTablesAndFields WRITE setTVLUseAliasTablesAndFields)
     Q_PROPERTY(qint32 TVLCriteriaValueMaxRecords READ TVLCriteriaValueMaxRecords WRITE setTVLCriteriaValueMaxRecords)
     Q_PROPERTY(bool TVLCriteriaValueSortAsc READ TVLCriteriaValueSortAsc WRITE setTVLCriteriaValueSortAsc)
-    // read-only: the failure of the last TVLDeleteQuery (0 and "" when it succeeded)
+    // read-only: the failure of the last method call (0 and "" when it succeeded)
     Q_PROPERTY(qint64 LastErrorNumber READ LastErrorNumber)
     Q_PROPERTY(QString LastErrorSource READ LastErrorSource)
     Q_PROPERTY(QString LastErrorDescription READ LastErrorDescription)
@@ -465,18 +465,29 @@ private:
     void storeCopied(T& member, const T& value, const char* name, Copy& copy)
     {
         store(member, value, name);
-        copy = value;
+        if (mayWriteShared()) copy = value;
     }
     template <class T, class Copy>
-    static T readCopied(const T& member, Copy& copy)
+    T readCopied(const T& member, Copy& copy) const
     {
-        copy = member;
+        if (mayWriteShared()) copy = member;
         return member;
     }
 
     // Designer start: the settings copy and the bridge's handlers (Tarvellv3Methods.cpp).
     void CopySettingsToGlobals();
-    tvl::Status lastError_;  // of the last TVLDeleteQuery
+    // One designer is open per thread. The control that opened it (whose bridge is the
+    // thread's) owns it; another control's methods that would act on it fail instead, with
+    // the reason in LastError..., and its properties keep their values without reaching the
+    // shared state until that designer has closed.
+    bool ownsOpenDesigner() const;
+    bool anotherDesignerOpen() const;
+    bool mayWriteShared() const { return !anotherDesignerOpen(); }
+    // The loaded designer window when this control owns it, else null.
+    QWidget* ownDesigner() const;
+    // Clears the last failure; records and answers true when another control's designer is open.
+    bool refuseForAnotherDesigner(const char* method);
+    tvl::Status lastError_;  // of the last method call
     void setBridge(std::shared_ptr<tvl::clsBridge> bridge);
     // Closes the rows of the results handed out that no host shares (the bridge's own hold on
     // the last results aside).

@@ -90,6 +90,7 @@ void Tarvellv3::InitProperties()
     s_ = Tarvellv3Settings{};
     s_.TVLUIFont = ambientFont();
     s_.TVLLabelFont = ambientFont();
+    if (!mayWriteShared()) return;  // another control's designer keeps its settings
     DesignerGlobalDeclarations& g = G();
     g.gLeftFieldorTableSpaceChr = QVariant(QStringLiteral("["));
     g.gRightFieldorTableSpaceChr = QVariant(QStringLiteral("]"));
@@ -111,6 +112,9 @@ void Tarvellv3::ReadProperties(component::PropertyBag& PropBag)
         ConnectionString::withoutPasswords(heldConnectionString) == s_.TVLConnectionString)
         s_.TVLConnectionString = heldConnectionString;
 
+    // Another control's open designer keeps its settings: they reach the shared state when this
+    // control opens its own.
+    if (!mayWriteShared()) return;
     copyReadSettings(s_, G());
 
     BuildScratchRecordset();

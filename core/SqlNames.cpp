@@ -127,7 +127,7 @@ std::optional<QString> WrapName(const QString& name, const QuoteChars& q)
     return q.left + inner + q.right;
 }
 
-std::optional<QString> WrapNameParts(const QString& name, const QuoteChars& q)
+QStringList SplitQualifiedName(const QString& name, const QuoteChars& q)
 {
     QStringList parts;
     qsizetype start = 0;
@@ -157,8 +157,13 @@ std::optional<QString> WrapNameParts(const QString& name, const QuoteChars& q)
         }
         ++i;
     }
+    return parts;
+}
+
+std::optional<QString> WrapNameParts(const QString& name, const QuoteChars& q)
+{
     QStringList wrapped;
-    for (const QString& part : parts) {
+    for (const QString& part : SplitQualifiedName(name, q)) {
         if (part.isEmpty()) {
             wrapped << part;
             continue;
@@ -168,6 +173,13 @@ std::optional<QString> WrapNameParts(const QString& name, const QuoteChars& q)
         wrapped << *w;
     }
     return wrapped.join(u'.');
+}
+
+QString QuoteNameParts(const QString& name, const QuoteChars& q)
+{
+    QStringList quoted;
+    for (const QString& part : SplitQualifiedName(name, q)) quoted << (part.isEmpty() ? part : QuoteName(part, q));
+    return quoted.join(u'.');
 }
 
 QString UnquoteName(const QString& name, const QuoteChars& q)

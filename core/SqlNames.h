@@ -24,6 +24,7 @@
 #include "platform/data/SqlEngine.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -72,9 +73,15 @@ QString QuoteName(const QString& name);  // with the thread's quoting characters
 // Without quoting characters only a plain word (letters, digits, underscores) can be written;
 // any other name gives nothing.
 std::optional<QString> WrapName(const QString& name, const QuoteChars& q);
+// The parts of a qualified name (catalog.schema.table), split at the points that stand outside
+// wrapped parts; an empty part stays empty (catalog..table).
+QStringList SplitQualifiedName(const QString& name, const QuoteChars& q);
 // The same for every part of a qualified name (catalog.schema.table): the parts are split at the
 // points that stand outside wrapped parts, and an empty part stays empty (catalog..table).
 std::optional<QString> WrapNameParts(const QString& name, const QuoteChars& q);
+// Each part of a qualified name through QuoteName: a part already wrapped stays as it is, a part
+// that asks for quoting is wrapped on its own.
+QString QuoteNameParts(const QString& name, const QuoteChars& q);
 
 // The inverse for a single wrapped name: the bare name (doubled right characters undone).
 // A name that is not wrapped comes back unchanged.

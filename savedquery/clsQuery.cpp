@@ -290,23 +290,24 @@ QString clsQuery::DeleteQuery_Dialog()
 
 Status clsQuery::DeleteQuery(const QString& QueryName, bool UserDialog)
 {
+    if (!UserDialog) return DeleteQueryForHost(QueryName).status();
     DesignerGlobalDeclarations& g = G();
     g.gQueryPath = QueryStem(QueryName);
-    Status outcome;
-    if (UserDialog) {
-        deletedFile_ = DeleteQuery_Dialog();
-    } else if (!g.gQueryPath.isEmpty()) {
-        const QString stem = g.gQueryPath;
-        const QString path = ArchivePathOf(stem);
-        outcome = removeForHost(path);
-        if (outcome.failed())
-            outcome = Status(outcome.number(), outcome.source(),
-                             QStringLiteral("The Query %1 could not be deleted: %2").arg(path, outcome.description()));
-        else if (g.gBridge)
-            g.gBridge->PassDeleteQueryName(stem);
-    }
+    deletedFile_ = DeleteQuery_Dialog();
     g.gQueryPath.clear();
-    return outcome;
+    return {};
+}
+
+Result<QString> clsQuery::DeleteQueryForHost(const QString& QueryName)
+{
+    const QString stem = QueryStem(QueryName);
+    if (stem.isEmpty()) return QString();  // no name: nothing to delete
+    const QString path = ArchivePathOf(stem);
+    const Status removed = removeForHost(path);
+    if (removed.failed())
+        return Status(removed.number(), removed.source(),
+                      QStringLiteral("The Query %1 could not be deleted: %2").arg(path, removed.description()));
+    return stem;
 }
 
 SaveOutcome cmdSaveQuery_Click(const SaveFormView& view, SaveTarget target, QString* savedArchive)

@@ -74,13 +74,16 @@ public:
     SaveOutcome SaveQuery(const QString& QueryName, bool UserDialog, const SaveFormView& view);
     // The archive the last save of this object wrote ("" before one succeeded).
     const QString& savedArchive() const { return savedArchive_; }
-    // UserDialog False: deletes the saved query QueryName (".tvl" added) and tells the host with
-    // the query stem; a deletion that fails comes back, naming the file. True: the delete
-    // dialog, the confirmation, and the chosen file's path to the host; a deletion that fails is
-    // shown to the user.
+    // UserDialog False: DeleteQueryForHost. True: the delete dialog, the confirmation, and the
+    // chosen file's path to the host; a deletion that fails is shown to the user.
     Status DeleteQuery(const QString& QueryName, bool UserDialog);
     // The file the delete dialog of this object deleted ("" when it deleted none).
     const QString& deletedFile() const { return deletedFile_; }
+    // Deletes the saved query QueryName (".tvl" added) without asking and gives the query stem
+    // that the host is told of with QueryDeleted (the caller tells it: the control that was
+    // asked, whether a designer is open or not); "" when the name names nothing (".tvl"). A
+    // deletion that fails comes back, naming the file.
+    Result<QString> DeleteQueryForHost(const QString& QueryName);
 
 private:
     // The file the user chose ("" when cancelled); sets gQueryFileTitle.

@@ -475,6 +475,14 @@ bool QueryRun::fail(Run& run, const Status& error, Origin origin, const std::fun
     const bool warning = number == data_errors::kNotAllowedClosed || number == data_errors::kNotAllowedOpen ||
                          number == data_errors::kConnectionInvalid || (number == kEFail && origin == Origin::Step);
     if (warning) {
+        // The host hears every press of Execute, this one too, with the reason; then the user.
+        const ConnectionPtr& connection = g.gConnection.peek();
+        const bool closed =
+            number == data_errors::kConnectionInvalid && (!connection || connection->State() != adStateOpen);
+        const RunOutcome why = closed ? NotRunConnectionClosed() : RunOutcome{qint32(number), current.description()};
+        if (g.gBridge)
+            g.gBridge->PassSQLandResultRecordset(why.number, why.text, g.gExecutedSQL, run.rs, g.rsWhere(),
+                                                 g.rsHaving());
         ui::MsgBox(WarningText(runMessage(kWarningMessage), run.sourceLine, g.gLanguageOffset), ui::vbInformation,
                    WarningTitle(g.gRunTimeControlCaption), &form_);
         ui_.txtSQLErrors->setText(QString());

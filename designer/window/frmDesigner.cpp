@@ -25,6 +25,8 @@
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FixedSizeWindow.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/OwnedModals.h"
 #include "platform/ui/RichTextBox.h"
 #include "platform/ui/TabStrip.h"
 #include "platform/ui/WindowLock.h"
@@ -172,6 +174,9 @@ void frmDesigner::DestroyRSClone() { (void)sqlgen::DestroyRSClone(*G().rsCriteri
 
 void frmDesigner::runGenerator(const std::function<void(sqlgen::SqlViewState&)>& steps)
 {
+    // A handler that goes on after the window closed under one of its boxes changes no model and
+    // tells the host nothing more: the host has heard TVLUnloaded.
+    if (unloaded_ || ui::OwnerClosed(this)) return;
     sqlgen::SqlViewState v = ReadSqlView(ui_, form_);
     steps(v);
     WriteSqlView(*this, ui_, form_, std::move(v));
@@ -183,6 +188,9 @@ bool frmDesigner::Unload()
     qint16 cancel = 0;
     close_->Form_QueryUnload(cancel);
     if (cancel != 0) return false;
+    // The boxes and dialogs open over the window go with it; the window itself is deleted only
+    // after the last of them has returned to the code that opened it.
+    ui::CloseOwnedModals(this);
     if (run::ActiveWork::isRunning()) {
         // A run or value search is waiting on the model and the connection: stop it and release
         // them only after its wait has returned.
@@ -203,6 +211,7 @@ void frmDesigner::finishUnload()
 {
     if (unloaded_) return;
     unloaded_ = true;
+    ui::CloseOwnedModals(this);
     hide();
     close_->Form_Unload();
     emit unloaded();
@@ -213,7 +222,16 @@ void frmDesigner::finishUnload()
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [] { malloc_trim(0); }, Qt::QueuedConnection);
     });
-    deleteLater();
+    ui::DeleteWhenModalsEnd(this);
+}
+
+void frmDesigner::UserClose()
+{
+    if (Unload()) return;
+    // A close refused because the designer is busy says why; one the user or the host
+    // cancelled needs no word.
+    if (const Status& refused = close_->refusal(); refused.failed())
+        ui::MsgBox(refused.description(), ui::vbInformation, windowTitle(), this);
 }
 
 void frmDesigner::showDesigner(bool modal)
@@ -236,7 +254,7 @@ void frmDesigner::closeEvent(QCloseEvent* event)
 {
     // The close box goes through the close check; the window hides itself when it unloads.
     event->ignore();
-    if (!unloaded_) Unload();
+    if (!unloaded_) UserClose();
 }
 
 void frmDesigner::showEvent(QShowEvent* event)

@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+class QFileDialog;
 class QWidget;
 
 namespace tvl::ui {
@@ -55,6 +56,9 @@ public:
 class RealFileDialog : public FileDialogService {
 public:
     std::optional<QString> choose(const FileDialogRequest& request) override;
+
+private:
+    static std::optional<QString> choose(QFileDialog& dialog, const FileDialogRequest& request);
 };
 
 // Answers from a queue (a path, or cancel) and keeps every request; with the queue empty it cancels.
