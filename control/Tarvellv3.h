@@ -476,7 +476,9 @@ private:
 
     // Designer start: the settings copy and the bridge's handlers (Tarvellv3Methods.cpp).
     void CopySettingsToGlobals();
-    tvl::Status lastError_;  // of the last TVLDeleteQuery
+    // Of the last TVLDeleteQuery, or of the last set of a property whose text goes into SQL.
+    tvl::Status lastError_;
+    bool takesSqlText(const QString& v, const char* name);
     void setBridge(std::shared_ptr<tvl::clsBridge> bridge);
     void oclsBridge2_AddTable();
     void oclsBridge2_TVLClosed(QString* loadError);

@@ -3,6 +3,7 @@
 #include "core/DesignerGlobalDeclarations.h"
 #include "platform/data/EngineDialect.h"
 #include "platform/data/NameFolding.h"
+#include "platform/runtime/WellFormedText.h"
 
 #include <QStringList>
 
@@ -80,12 +81,24 @@ bool IsWrappedName(const QString& name, const QuoteChars& q)
     return true;
 }
 
-bool NameIsUsable(const QString& name) { return !name.contains(QChar(0)); }
+bool NameIsUsable(const QString& name) { return !name.contains(QChar(0)) && IsWellFormedText(name); }
 
 QString NameForMessage(const QString& name)
 {
-    QString shown = name;
-    shown.replace(QChar(0), QLatin1String("\\0"));
+    QString shown;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        if (c.isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+            shown += c;
+            shown += name[++i];
+        } else if (c.unicode() == 0) {
+            shown += QLatin1String("\\0");
+        } else if (c.isSurrogate()) {
+            shown += QLatin1String("\\u") + QString::number(c.unicode(), 16).toUpper();
+        } else {
+            shown += c;
+        }
+    }
     return shown;
 }
 

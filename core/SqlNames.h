@@ -5,8 +5,9 @@
 // holds a blank or one of - / * + : (the classic rule, which stored queries rely on), or a
 // character no identifier may carry unwrapped: an apostrophe, a double quote, a backtick, a
 // semicolon, a parenthesis, a comma, "=", "%", a tab, a line break or another control
-// character, or a quoting character. A name holding a NUL character cannot go into SQL at
-// all: the catalogs refuse it (NameIsUsable). A name that is already a well-formed wrapped
+// character, or a quoting character. A name holding a NUL character, or a lone surrogate (it is
+// not well-formed, platform/runtime/WellFormedText.h), cannot go into SQL at all: the catalogs
+// refuse it (NameIsUsable). A name that is already a well-formed wrapped
 // name (begins with the left character, ends with the right one, and every right character
 // inside is doubled) is kept as it is. When wrapping, a right quoting character inside the
 // name is doubled, so the result is always one identifier. A dot never asks for quoting:
@@ -52,9 +53,10 @@ struct QuoteChars {
 // closed, or the designer given its tables and fields without a connection).
 SqlEngine ConnectedEngine(const std::shared_ptr<Connection>& connection);
 
-// False for a name that cannot be written into SQL in any form (it holds a NUL character).
+// False for a name that cannot be written into SQL in any form (it holds a NUL character or a
+// lone surrogate).
 bool NameIsUsable(const QString& name);
-// The name as an error text shows it (a NUL character as \0).
+// The name as an error text shows it (a NUL character as \0, a lone surrogate as \uD800).
 QString NameForMessage(const QString& name);
 
 // Whether the name holds a character that asks for wrapping (see above).

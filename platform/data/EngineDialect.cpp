@@ -36,6 +36,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .stringSetting = StringSetting::None,
         .driverFile = nullptr,
         .driverFiles = DriverFiles::AsGiven,
+        .driverText = DriverText::AnyCharacter,
         .resultFetch = ResultFetch::Whole,
     },
     {
@@ -59,6 +60,9 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .stringSetting = StringSetting::None,
         .driverFile = "sqlite",
         .driverFiles = DriverFiles::ExistingOnly,
+        // Its driver cuts a statement short at a character written as a surrogate pair, so a
+        // comment holding one would drop the WHERE after it.
+        .driverText = DriverText::BasicPlane,
         .resultFetch = ResultFetch::Whole,
     },
     {
@@ -83,6 +87,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .stringSetting = StringSetting::HeldOn,
         .driverFile = "psqlodbc",
         .driverFiles = DriverFiles::AsGiven,
+        .driverText = DriverText::AnyCharacter,
         .resultFetch = ResultFetch::CursorBatches,
     },
     {
@@ -106,6 +111,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .stringSetting = StringSetting::None,
         .driverFile = nullptr,
         .driverFiles = DriverFiles::AsGiven,
+        .driverText = DriverText::AnyCharacter,
         .resultFetch = ResultFetch::Whole,
     },
     {
@@ -129,6 +135,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .stringSetting = StringSetting::None,
         .driverFile = nullptr,
         .driverFiles = DriverFiles::AsGiven,
+        .driverText = DriverText::AnyCharacter,
         .resultFetch = ResultFetch::Whole,
     },
 }};
