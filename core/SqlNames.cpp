@@ -57,8 +57,16 @@ SqlEngine ConnectedEngine(const ConnectionPtr& connection)
 
 QuoteChars QuoteChars::of(const DesignerGlobalDeclarations& g)
 {
-    return {g.gLeftFieldorTableSpaceChr.toString(), g.gRightFieldorTableSpaceChr.toString(),
-            ConnectedEngine(g.gConnection.peek())};
+    return forEngine(g.gLeftFieldorTableSpaceChr.toString(), g.gRightFieldorTableSpaceChr.toString(),
+                     ConnectedEngine(g.gConnection.peek()));
+}
+
+QuoteChars QuoteChars::forEngine(const QString& left, const QString& right, SqlEngine engine)
+{
+    const NameQuotes own = dialectOf(engine).nameQuotes;
+    if (own.left && left == QLatin1String(kDefaultLeft) && right == QLatin1String(kDefaultRight))
+        return {QString::fromLatin1(own.left), QString::fromLatin1(own.right), engine};
+    return {left, right, engine};
 }
 
 QuoteChars QuoteChars::fromGlobals() { return of(G()); }

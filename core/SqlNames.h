@@ -38,13 +38,21 @@ struct TableQualifier {
     enum : int { tqCatalogAndSchema = 0, tqSchemaOnly = 1, tqNone = 2 };
 };
 
+// The quoting characters names are written with. The control's defaults ("[" and "]", which a
+// host that never set them has) stand for the connected engine's own characters (its row of
+// EngineDialect.h: the double quote on PostgreSQL, brackets on SQLite), so a new user's names
+// are written as the engine reads them; characters a host set otherwise are used as they are.
 struct QuoteChars {
+    static constexpr char kDefaultLeft[] = "[";
+    static constexpr char kDefaultRight[] = "]";
     QString left;
     QString right;
     SqlEngine engine = SqlEngine::Other;  // the engine names are written for
     // gLeftFieldorTableSpaceChr / gRightFieldorTableSpaceChr of the given state, and the engine
     // of its shared connection while that is open.
     static QuoteChars of(const DesignerGlobalDeclarations& g);
+    // The characters set (left and right) as they are written for engine.
+    static QuoteChars forEngine(const QString& left, const QString& right, SqlEngine engine);
     // The same of the calling thread's state.
     static QuoteChars fromGlobals();
 };

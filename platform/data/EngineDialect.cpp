@@ -27,6 +27,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .dateLiterals = DateLiterals::Delimited,
         .backslashLiterals = BackslashLiterals::AsTyped,
         .readsBackUnquoted = NamesReadAsWritten,
+        .nameQuotes = {nullptr, nullptr},
         .textFunctions = TextFunctions::AsWritten,
         .dateFunctions = DateFunctions::AsWritten,
         .actionForms = ActionForms::AsWritten,
@@ -51,6 +52,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .dateLiterals = DateLiterals::Iso,
         .backslashLiterals = BackslashLiterals::AsTyped,
         .readsBackUnquoted = NamesReadAsWritten,
+        .nameQuotes = {"[", "]"},                // brackets, as stored queries and the control's defaults write them
         .textFunctions = TextFunctions::Substr,  // LEFT and RIGHT are keywords of its grammar
         .dateFunctions = DateFunctions::ThroughDate,
         .actionForms = ActionForms::Rewritten,
@@ -77,6 +79,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .dateLiterals = DateLiterals::Iso,
         .backslashLiterals = BackslashLiterals::EscapeString,
         .readsBackUnquoted = PostgresReadsBackUnquoted,
+        .nameQuotes = {"\"", "\""},
         .textFunctions = TextFunctions::AsWritten,
         .dateFunctions = DateFunctions::ThroughExtract,
         .actionForms = ActionForms::Rewritten,
@@ -102,6 +105,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .dateLiterals = DateLiterals::Delimited,
         .backslashLiterals = BackslashLiterals::AsTyped,
         .readsBackUnquoted = NamesReadAsWritten,
+        .nameQuotes = {"`", "`"},
         .textFunctions = TextFunctions::AsWritten,
         .dateFunctions = DateFunctions::AsWritten,
         .actionForms = ActionForms::AsWritten,
@@ -126,6 +130,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .dateLiterals = DateLiterals::Delimited,
         .backslashLiterals = BackslashLiterals::AsTyped,
         .readsBackUnquoted = NamesReadAsWritten,
+        .nameQuotes = {"[", "]"},
         .textFunctions = TextFunctions::AsWritten,
         .dateFunctions = DateFunctions::AsWritten,
         .actionForms = ActionForms::AsWritten,
@@ -149,12 +154,17 @@ constexpr bool complete(const EngineDialect& d)
                           d.textFunctions != TextFunctions::Unset && d.dateFunctions != DateFunctions::Unset &&
                           d.actionForms != ActionForms::Unset && d.makeTable != MakeTableForm::Unset &&
                           d.stringSetting != StringSetting::Unset && d.driverFiles != DriverFiles::Unset &&
-                          d.resultFetch != ResultFetch::Unset;
+                          d.driverText != DriverText::Unset && d.resultFetch != ResultFetch::Unset;
     const bool named = d.name && (d.dbmsMatch == DbmsMatch::Never) == (d.dbmsName == nullptr);
+    // An engine a connection reports wraps names in characters of its own.
+    const bool quotes = (d.dbmsMatch == DbmsMatch::Never) == (d.nameQuotes.left == nullptr) &&
+                        (d.nameQuotes.left == nullptr) == (d.nameQuotes.right == nullptr);
     const bool actions = d.actionForms != ActionForms::Rewritten || (d.rowColumns[0] && d.refusalNumber != 0);
     // What the engine's driver is given needs the driver to be known.
-    const bool driver = d.driverFile || (d.driverFiles == DriverFiles::AsGiven && d.resultFetch == ResultFetch::Whole);
-    return enumsSet && named && actions && driver;
+    const bool driver =
+        d.driverFile || (d.driverFiles == DriverFiles::AsGiven && d.driverText == DriverText::AnyCharacter &&
+                         d.resultFetch == ResultFetch::Whole);
+    return enumsSet && named && quotes && actions && driver;
 }
 
 constexpr bool everyRowInPlace()

@@ -101,6 +101,14 @@ enum class ResultFetch {
     CursorBatches,  // through a server-side cursor, in batches (odbc/PostgresCursorFetch.h)
 };
 
+// The characters a name that needs quoting is wrapped in for the engine, when the host left the
+// control's quoting characters at their defaults (core/SqlNames.h); none for an engine without a
+// row of its own, where the control's characters stand.
+struct NameQuotes {
+    const char* left;
+    const char* right;
+};
+
 struct EngineDialect {
     SqlEngine engine;
     const char* name;  // as refusals name the engine
@@ -119,6 +127,7 @@ struct EngineDialect {
     DateLiterals dateLiterals;
     BackslashLiterals backslashLiterals;
     bool (*readsBackUnquoted)(const QString& name);  // NameFolding.h
+    NameQuotes nameQuotes;
 
     // The offered functions.
     TextFunctions textFunctions;
