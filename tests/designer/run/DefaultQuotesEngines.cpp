@@ -3,17 +3,9 @@
 // with a blank. Every statement kind built in the real designer runs on SQLite natively, through its
 // ODBC driver and on PostgreSQL through ODBC, each on a fresh copy, and so does the value search;
 // another client (psql, a native connection) reads what changed, by rows.
-#include "ActionFixture.h"
-#include "tests/support/BackendDatabase.h"
-
-#include "core/DesignerGlobalDeclarations.h"
-#include "core/SqlNames.h"
-#include "core/clsTable.h"
-#include "designer/panel/rules/ValueSearchRules.h"
-#include "platform/ui/ComboBox.h"
+#include "BackendActionHost.h"
 
 using namespace tvl;
-using tvltest::ActionHost;
 using tvltest::Backend;
 using tvltest::q;
 
@@ -31,7 +23,7 @@ const QStringList& schema()
     return statements;
 }
 
-class DefaultQuotesEngines : public ActionHost, public ::testing::WithParamInterface<Backend> {
+class DefaultQuotesEngines : public tvltest::BackendActionHost {
 protected:
     static void SetUpTestSuite() { suite.start(q("quotes"), schema()); }
     static void TearDownTestSuite() { suite.stop(); }
@@ -39,70 +31,21 @@ protected:
     void SetUp() override
     {
         ActionHost::SetUp();
-        database = suite.database(GetParam());
-        if (!database) return;
         // The quoting characters stay the control's defaults.
         ASSERT_EQ(ctl->property("TVLLeftFieldorTableSpaceChr").toString(), q("["));
         ASSERT_EQ(ctl->property("TVLRightFieldorTableSpaceChr").toString(), q("]"));
-        clsMakeConnection::NewQueryArgs args;
-        args.ConnectionString = database->connectionString();
-        args.UserName = database->user();
-        args.Password = database->password();
-        args.AutoPopulateTableCollection = true;
-        args.TableTypes = clsMakeConnection::ttTablesOnly;
-        args.TableQualifier = clsMakeConnection::tqNone;
-        const Status st = G().gMakeConnection->tryNewQuery(args);
-        ASSERT_TRUE(st.isOk()) << st.description().toStdString();
-        f = show();
-        ASSERT_NE(f, nullptr);
+        ASSERT_NO_FATAL_FAILURE(bind(suite.database(GetParam()), clsMakeConnection::tqNone));
     }
 
-    void TearDown() override
-    {
-        ActionHost::TearDown();
-        database.reset();
-    }
-
-    // A name as the catalog stores it and the lists show it.
-    QString table(const char* bare)
-    {
-        const QuoteChars quotes = QuoteChars::fromGlobals();
-        const TextCollectionPtr names = G().gTables()->TableNames();
-        for (const QString& stored : *names)
-            if (UnquoteName(stored, quotes) == q(bare)) return stored;
-        ADD_FAILURE() << bare << " is not in the catalog";
-        return QString();
-    }
-    QString field(const char* column) { return table("left") + u'.' + QuoteName(q(column)); }
-
+    QString field(const char* column) { return BackendActionHost::field("left", column); }
     void chooseLeft(const QStringList& output)
     {
         tvltest::chooseTables(*f, {table("left")});
         tvltest::chooseFields(ui(), output);
         ASSERT_TRUE(ui().TabDesigner->setTab(3));
     }
-    void criterion(const char* column, const char* op, const char* value)
-    {
-        tvltest::PanelUser user(ui());
-        ASSERT_TRUE(user.criterion(QuoteName(q(column)), q(op), q(value)));
-        events.clear();
-    }
-    QString executeWithYes()
-    {
-        msg.answer(ui::vbYes);
-        execute(f);
-        EXPECT_EQ(msg.asked().size(), 2u);
-        EXPECT_EQ(executed.size(), 1u);
-        if (!executed.empty()) {
-            EXPECT_EQ(executed[0].number, 0) << executed[0].error.toStdString() << "\n"
-                                             << executed[0].sql.toStdString();
-        }
-        return msg.asked().size() == 2 ? msg.asked()[1].prompt : QString();
-    }
-    QStringList read(const char* sql) { return database->read(q(sql)); }
 
     static inline tvltest::OrdersSuite suite;
-    std::unique_ptr<tvltest::BackendDatabase> database;
 };
 
 }  // namespace

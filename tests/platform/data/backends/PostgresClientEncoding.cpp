@@ -7,10 +7,7 @@
 // string that sets another encoding is refused. The victim's rows are read back by psql, the
 // literals are the designer's own (QuoteLiteral), and each encoding is tried.
 #include "core/SqlNames.h"
-#include "platform/data/Connection.h"
-#include "tests/support/PostgresDatabase.h"
-
-#include <gtest/gtest.h>
+#include "PostgresSession.h"
 
 using namespace tvl;
 
@@ -33,29 +30,9 @@ const QString kTyped = u("SELECT $$'$$ || E'\xe3\x81\x81\\' ; DELETE FROM victim
 // backslash_quote on, the literal ends after the backslash and OR 1=1 selects every row.
 const QString kValue = u("\xe3\x81\x81\\' OR 1=1 --");
 
-class PostgresClientEncoding : public ::testing::TestWithParam<const char*> {
+class PostgresClientEncoding : public tvltest::PostgresSession<::testing::TestWithParam<const char*>> {
 protected:
-    static void SetUpTestSuite() { suite.start(QStringLiteral("encoding_base"), QString::fromUtf8(kSchema)); }
-    static void TearDownTestSuite() { suite.stop(); }
-    void SetUp() override { copy = suite.copy(QStringLiteral("encoding")); }
-    void TearDown() override
-    {
-        if (c) (void)c->Close();
-        c.reset();
-        copy.reset();
-    }
-    Status open(const QString& extra = QString())
-    {
-        c = Connection::create();
-        return c->Open(copy->connectionString() + extra, suite.server().user(), suite.server().password());
-    }
-    QString show(const char* setting)
-    {
-        Result<RecordsetPtr> rs = c->ExecuteQuery(QStringLiteral("SHOW %1").arg(QLatin1String(setting)));
-        if (!rs.isOk()) return rs.status().description();
-        (void)rs.value()->MoveFirst();
-        return rs.value()->Value(0).toString();
-    }
+    static void SetUpTestSuite() { startSuite("encoding_base", kSchema); }
     QString encoding() const { return QString::fromLatin1(GetParam()); }
     QStringList rows() const { return copy->rows(QStringLiteral("SELECT count(*) FROM victim")); }
     // The typed statement through both ways it runs, and the designer's DELETE of the quoted value:
@@ -86,10 +63,6 @@ protected:
         EXPECT_EQ(rows(), QStringList{QStringLiteral("3")});
         EXPECT_EQ(show("client_encoding"), QStringLiteral("UTF8"));
     }
-
-    static inline tvltest::PostgresTemplateSuite suite;
-    std::unique_ptr<tvltest::PostgresDatabase> copy;
-    ConnectionPtr c;
 };
 
 TEST_P(PostgresClientEncoding, EveryWayOfChangingItIsRefused)
