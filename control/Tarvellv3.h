@@ -476,7 +476,8 @@ private:
 
     // Designer start: the settings copy and the bridge's handlers (Tarvellv3Methods.cpp).
     void CopySettingsToGlobals();
-    // Of the last TVLDeleteQuery, or of the last set of a property whose text goes into SQL.
+    // Of the last TVLDeleteQuery, of the last set of a property whose text goes into SQL, or of a
+    // bag read that found a text that is not well-formed.
     tvl::Status lastError_;
     bool takesSqlText(const QString& v, const char* name);
     void setBridge(std::shared_ptr<tvl::clsBridge> bridge);

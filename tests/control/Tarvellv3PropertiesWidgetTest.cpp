@@ -223,6 +223,7 @@ TEST_F(ControlProperties, PropertiesWhoseTextGoesIntoSqlRefuseALoneSurrogate)
             << host->property("LastErrorDescription").toString().toStdString();
         EXPECT_TRUE(host->setProperty(name, before));
         EXPECT_EQ(host->property("LastErrorNumber").toLongLong(), 0);
+        EXPECT_EQ(notifications(), QStringList{QLatin1String(name)});
     }
     EXPECT_EQ(G().gLeftFieldorTableSpaceChr, QVariant(QStringLiteral("[")));
 }
