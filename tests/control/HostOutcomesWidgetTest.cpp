@@ -350,6 +350,12 @@ TEST_F(HostOutcomes, TheValueSearchCollectionIsReachedThroughTheInstalledHeader)
     EXPECT_EQ(valueCollectionObject(typed), made.get());
     EXPECT_TRUE(
         QMetaObject::invokeMethod(valueCollectionObject(typed), "AddValue", Q_ARG(QVariant, QStringLiteral("x"))));
+    EXPECT_EQ(made->property("LastErrorNumber").toLongLong(), 0);
+    // A value that is not well-formed text is not taken, and the collection says why.
+    const QString lone = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("' OR 1=1 --");
+    EXPECT_TRUE(QMetaObject::invokeMethod(made.get(), "AddValue", Q_ARG(QVariant, lone)));
+    EXPECT_NE(made->property("LastErrorNumber").toLongLong(), 0);
+    EXPECT_TRUE(made->property("LastErrorDescription").toString().contains(QLatin1String("lone surrogate, U+D800")));
     QObject plain;
     EXPECT_EQ(asValueCollection(&plain), nullptr);
     EXPECT_EQ(valueCollectionObject(nullptr), nullptr);

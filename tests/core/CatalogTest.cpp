@@ -395,21 +395,32 @@ TEST_F(UnboundCatalog, NamesTooLongForTheListAreRefusedAndChangeNothing)
     EXPECT_EQ(fields().Count(), 0);
 }
 
-TEST_F(UnboundCatalog, NamesHoldingNulAreRefusedAndChangeNothing)
+// A NUL character would end the name on its way to the engine; a lone surrogate would be joined
+// with the character after it (a closing quote) by a driver.
+TEST_F(UnboundCatalog, NamesHoldingNulOrALoneSurrogateAreRefusedAndChangeNothing)
 {
-    const QString nul = QStringLiteral("Ord") + QChar(0) + QStringLiteral("ers");
-    tables().Add(nul);
-    EXPECT_EQ(tables().LastErrorNumber(), -2147221504L + 1001);
-    EXPECT_EQ(tables().LastErrorDescription(),
-              QStringLiteral("Ord\\0ers is not a valid database Table. Unable to add Table"));
-    tables().Add(QStringLiteral("Orders"), nul);
-    EXPECT_EQ(tables().LastErrorNumber(), -2147221504L + 1001);
-    EXPECT_EQ(tables().Count(), 0);
-    fields().Add(nul, QStringLiteral("Orders"));
-    EXPECT_EQ(fields().LastErrorNumber(), -2147221504L + 1005);
-    fields().Add(QStringLiteral("ID"), nul);
-    EXPECT_EQ(fields().LastErrorNumber(), -2147221504L + 1005);
-    EXPECT_EQ(fields().Count(), 0);
+    const struct {
+        QString name;
+        const char* shown;
+    } cases[] = {
+        {QStringLiteral("Ord") + QChar(0) + QStringLiteral("ers"), "Ord\\0ers"},
+        {QStringLiteral("Ord") + QChar(0xD800) + QStringLiteral("] ers"), "Ord\\uD800] ers"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        tables().Add(c.name);
+        EXPECT_EQ(tables().LastErrorNumber(), -2147221504L + 1001);
+        EXPECT_EQ(tables().LastErrorDescription(),
+                  QString::fromUtf8(c.shown) + QStringLiteral(" is not a valid database Table. Unable to add Table"));
+        tables().Add(QStringLiteral("Orders"), c.name);
+        EXPECT_EQ(tables().LastErrorNumber(), -2147221504L + 1001);
+        EXPECT_EQ(tables().Count(), 0);
+        fields().Add(c.name, QStringLiteral("Orders"));
+        EXPECT_EQ(fields().LastErrorNumber(), -2147221504L + 1005);
+        fields().Add(QStringLiteral("ID"), c.name);
+        EXPECT_EQ(fields().LastErrorNumber(), -2147221504L + 1005);
+        EXPECT_EQ(fields().Count(), 0);
+    }
 }
 
 TEST_F(UnboundCatalog, ErrorTableOfTheCatalogs)

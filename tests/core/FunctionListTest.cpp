@@ -71,6 +71,9 @@ TEST_F(FunctionList, ErrorsNameTheKeyOrIndex)
          "nothing is an invalid Index. Unable to Remove function Item"},
         {[&] { functions().Remove(5); }, -2147221504L + 1007, "Function : Remove",
          "5 is an invalid Index. Unable to Remove function Item"},
+        // A name that cannot go into SQL is not listed.
+        {[&] { functions().Add(QStringLiteral("Len") + QChar(0xD800) + QStringLiteral("'")); }, 5, "Function - Add",
+         "Len\\uD800' cannot be written into SQL (a NUL character or a lone surrogate). Unable to add Item"},
     };
     for (const auto& c : cases) {
         c.call();
