@@ -110,7 +110,12 @@ TEST_F(PostgresAliasQuery, ASavedAliasQueryOpensAgainAndRuns)
     for (const ui::MessageBoxRequest& asked : msg.asked()) told << asked.prompt;
     EXPECT_TRUE(told.isEmpty()) << told.join(q("\n")).toStdString();
     EXPECT_TRUE(G().gUseAliasTablesAndFields);
-    EXPECT_EQ(G().gFieldMap()->MapRecordset()->RecordCount(), 3);
+    // The maps came back with the names as PostgreSQL reads them.
+    QStringList dbFields;
+    const RecordsetPtr map = G().gFieldMap()->MapRecordset();
+    for (long row = 1; row <= map->RecordCount(); ++row)
+        dbFields << map->ValueAt(row, 3).valueOr(QVariant()).toString();
+    EXPECT_EQ(dbFields, (QStringList{q("id"), q("\"left\""), q("\"Shelf\"")}));
     EXPECT_TRUE(f->ui().txtSQL->text().startsWith(q("SELECT stock.num, stock.side, stock.rack")))
         << f->ui().txtSQL->text().toStdString();
 
