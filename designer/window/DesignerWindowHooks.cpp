@@ -49,7 +49,7 @@ void SaveForHost(const QString& name, bool userDialog)
 // was the file of the query on display, the window no longer names it, as after the user's delete.
 Result<QString> DeleteForHost(const QString& name)
 {
-    const Result<QString> deleted = savedquery::clsQuery().DeleteQueryForHost(name);
+    Result<QString> deleted = savedquery::clsQuery().DeleteQueryForHost(name);
     if (frmDesigner* f = LoadedDesigner(); f && deleted.isOk() && !deleted.value().isEmpty())
         (void)f->forgetDeletedFile(savedquery::ArchivePathOf(deleted.value()));
     return deleted;
