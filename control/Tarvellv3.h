@@ -136,7 +136,8 @@ class Tarvellv3 : public QWidget, public component::IObjectSafety {
     // events
     Q_CLASSINFO("ExportData", "Event fires on the click event of the export data button.")
     Q_CLASSINFO("QueryExecuted", "Event fires after every query execution, also one that failed, ran nothing or "
-                                 "was ended: ErrorNumber is 0 only when the statement ran.")
+                                 "was ended: ErrorNumber is 0 when the statement ran, or when the user declined "
+                                 "an action statement or it had no rows to change.")
     Q_CLASSINFO("QuerySaved", "Event fires after a query has been saved by the user.")
     Q_CLASSINFO("QueryDeleted", "Event fires if a user has deleted a query.")
     Q_CLASSINFO("TVLUnloaded", "Event fires when TVL has unloaded; QueryLoadError says why a load failed.")

@@ -234,8 +234,8 @@ public:
     // a failure of its load goes to the host (TVLUnloaded) without a message box that would
     // block the caller.
     bool gDesignerShownModal = true;
-    // A query run is waiting for its statement: a control that ends meanwhile tells its host
-    // that the run was ended.
+    // A query run is waiting for its statement, or for the user's answer before an action
+    // statement runs: a control that ends meanwhile tells its host that the run was ended.
     bool gQueryRunWaiting = false;
     bool gOpenQueryRequested = false;
     bool gOpenQueryMode = false;

@@ -39,23 +39,12 @@ QLabel* picture(const char* name, const QPixmap& pixmap, QWidget* parent)
     return l;
 }
 
-// Why a page the user asked for was not shown: the target itself (missing, or not a file or web
-// address), or the desktop's opener, which is missing or failed (the page stands and can be
-// opened in a browser).
-QString OpenFailureText(const QString& what, const QString& target, const Status& failure)
-{
-    if (!ui::checkedOpenTarget(target))
-        return QStringLiteral("Unable to open the %1 %2:\r\n%3").arg(what, target, failure.description());
-    return QStringLiteral("The %1 could not be shown: %2.\r\nThe %1 is %3; it can be opened in a web browser.")
-        .arg(what, failure.description(), target);
-}
-
 // Opens a page the user asked for; one that cannot be shown is said so, with why and where it
 // is. The window stays usable either way.
 void OpenForUser(const QString& what, const QString& target, const char* title, QWidget* parent)
 {
     if (const Status opened = ui::OpenDocument(target); opened.failed())
-        ui::MsgBox(OpenFailureText(what, target, opened), ui::vbCritical, QString::fromLatin1(title), parent);
+        ui::MsgBox(ui::OpenFailureText(what, target, opened), ui::vbCritical, QString::fromLatin1(title), parent);
 }
 
 }  // namespace

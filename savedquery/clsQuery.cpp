@@ -87,18 +87,6 @@ Status removeForHost(const QString& path)
     return removeFile(path);
 }
 
-// Whether two paths name one file, also through a linked folder; the file itself may be gone.
-bool sameFile(const QString& a, const QString& b)
-{
-    if (a.isEmpty() || b.isEmpty()) return false;
-    const auto canonical = [](const QString& path) {
-        const QFileInfo info(path);
-        const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-        return (folder.isEmpty() ? info.absolutePath() : folder) + QLatin1Char('/') + info.fileName();
-    };
-    return canonical(a) == canonical(b);
-}
-
 // The statement text as the host receives it: every CR LF pair a blank.
 QString oneLine(const QString& text) { return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")); }
 
@@ -140,6 +128,17 @@ QStringList connectStored(const OpenedQuery& query, const QString& AltConnection
 
 QString QueryFilePath(const QString& queryName) { return ArchivePathOf(QueryStem(queryName)); }
 
+bool SameQueryFile(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty()) return false;
+    const auto canonical = [](const QString& path) {
+        const QFileInfo info(path);
+        const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+        return (folder.isEmpty() ? info.absolutePath() : folder) + QLatin1Char('/') + info.fileName();
+    };
+    return canonical(a) == canonical(b);
+}
+
 QString clsQuery::OpenQuery_Dialog()
 {
     ui::CommonDialog dlg;
@@ -165,19 +164,24 @@ std::optional<OpenedQueryView> clsQuery::OpenQuery(const QString& QueryName, boo
     }
     g.gQueryPath = QueryFilePath(QFileInfo(name).absoluteFilePath());
 
-    Result<OpenedQuery> read = ReadSavedQuery(g.gQueryPath, QuoteChars::of(g));
+    // The alias maps' database names are judged once the connection is made, below.
+    Result<OpenedQuery> read = ReadSavedQuery(g.gQueryPath, std::nullopt);
     if (!read) {
         openFailed(g.gQueryPath, read.status().description(), UserDialog || g.gDesignerShownModal);
         return std::nullopt;
     }
     // A query the host opens by its path shows the user where queries are kept.
     if (!UserDialog) ui::RememberDocumentFolder(g.gQueryPath);
-    const OpenedQuery& query = read.value();
+    OpenedQuery& query = read.value();
     if (const RecordsetPtr& old = g.rsQueryMaster.peek(); old && old != query.master) (void)old->Close();
     g.rsQueryMaster = query.master;
 
     OpenedQueryView opened;
     opened.problems = connectStored(query, AltConnection);
+    // Those names go into the statements the connected engine runs: they must be identifiers as
+    // it reads them (a name saved on PostgreSQL is wrapped in its double quotes). Without a
+    // connection they are read with the control's quoting characters.
+    CheckStoredMapNames(query, QuoteChars::of(g));
     opened.form = RestoreSavedQuery(g, query);
     if (const RecordsetPtr& values = query.parts[size_t(kQueryValuesPart)]) {
         g.rsQueryValues = values;
@@ -334,7 +338,7 @@ bool cmdDeleteQuery_Click(const QString& openQueryFile)
     }
     clsQuery query;
     (void)query.DeleteQuery(QString(), true);  // the dialog tells the user itself
-    if (openQueryFile.isEmpty() || !sameFile(query.deletedFile(), openQueryFile)) return false;
+    if (openQueryFile.isEmpty() || !SameQueryFile(query.deletedFile(), openQueryFile)) return false;
     ui::MsgBox(QStringLiteral("The Query %1 has been deleted.\r\nThe query on display stays open, but it is no "
                               "longer saved: Save Query saves it again.")
                    .arg(openQueryFile),

@@ -122,5 +122,7 @@ void TellOpenProblems(const QStringList& problems, bool converted, const QString
 
 // The archive path for a query name: its stem (less a final ".tvl") followed by ".tvl".
 QString QueryFilePath(const QString& queryName);
+// Whether two paths name one file, also through a linked folder; the file itself may be gone.
+bool SameQueryFile(const QString& a, const QString& b);
 
 }  // namespace tvl::savedquery

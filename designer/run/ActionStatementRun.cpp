@@ -71,6 +71,7 @@ Status ActionStatementRun::confirmAndExecute(StatementKind kind)
 {
     DesignerGlobalDeclarations& g = G();
     failure_ = {};
+    endedUnasked_ = false;
     const std::optional<ActionQueryKind> action = ActionKindOfStatement(kind);
     if (!action) return {};
     // The preview's rows are the count: a closed or cancelled preview fails.
@@ -82,12 +83,21 @@ Status ActionStatementRun::confirmAndExecute(StatementKind kind)
         ui::MsgBox(ZeroRowsText(*action, name), ui::vbExclamation, ActionTitle(*action), &form_);
         return {};
     }
-    if (ui::MsgBox(ActionQuestionText(*action, rows, name), ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2,
-                   ActionTitle(*action), &form_) != ui::vbYes)
-        return {};
-
     QString sql = window::statementBox(ui_, kind)->text();
     if (g.gUseAliasTablesAndFields) sql = TranslateAliasSQL(g, sql, kind);
+    // While the user is asked, the run waits for the statement: a host that ends the designer or
+    // the control meanwhile is told, with this statement, that the run was ended.
+    g.gExecutedSQL = sql;
+    g.gQueryRunWaiting = true;
+    const int answer = ui::MsgBox(ActionQuestionText(*action, rows, name),
+                                  ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, ActionTitle(*action), &form_);
+    g.gQueryRunWaiting = false;
+    if (DesignerClosing()) {
+        endedUnasked_ = true;
+        return {};
+    }
+    if (answer != ui::vbYes) return {};
+
     clsUpdateDelete runner(&form_);
     const Status ran = runner.SQLComand(action, sql, name);
     if (ran.failed()) {
@@ -108,6 +118,8 @@ Status ActionStatementRun::reportCompletion(StatementKind kind)
 {
     DesignerGlobalDeclarations& g = G();
     if (g.rsQueryResults && g.rsQueryResults->State() == adStateOpen) (void)g.rsQueryResults->Close();
+    // A control that ended has taken the bridge, and the maps the translation reads, with it.
+    if (!g.gBridge) return {};
     const QString sql = TranslateAliasSQL(g, window::statementBox(ui_, kind)->text(), kind);
     reportToHost(failure_, sql);
     failure_ = {};

@@ -14,7 +14,10 @@
 //                        run, whose error handling shows it (a preview closed or cancelled by Stop
 //                        ends in the run's warning box);
 //   reportCompletion     the report of a built action statement to the host (QueryExecuted), for
-//                        every outcome of confirmAndExecute; the results grid is not rebound.
+//                        every outcome of confirmAndExecute, also when the designer closed under
+//                        its zero-row, success or error box; the results grid is not rebound. A
+//                        question closed with the designer ran nothing: the run reports instead
+//                        that it was ended (endedUnasked).
 //
 // A statement that fails is shown in its kind's error box and reported to the host with its
 // error number and text; a declined statement and one without rows are reported with error 0.
@@ -39,6 +42,9 @@ public:
     void runScratchStatement(PadStatement statement);
     Status confirmAndExecute(StatementKind kind);
     Status reportCompletion(StatementKind kind);
+    // The designer was closed (or its control ended) while the question of confirmAndExecute
+    // waited for the user: nothing ran, and the run reports that it was ended.
+    bool endedUnasked() const { return endedUnasked_; }
 
 private:
     // Puts a new table into the catalog and the two lists; its stored name, or the catalog's error.
@@ -50,6 +56,7 @@ private:
     QWidget& form_;
     window::DesignerUi& ui_;
     Status failure_;  // the built statement's failure in the runner, for its report
+    bool endedUnasked_ = false;
 };
 
 }  // namespace tvl::run

@@ -125,8 +125,16 @@ void QueryRun::execute()
     if (!g.gScratchSQL.isEmpty()) {
         const PadStatement pad = ScratchStatementKind(g.gScratchSQL);
         if (pad != PadStatement::Rows) {
-            actions_.runScratchStatement(pad);
-            if (!DesignerClosing()) ui_.TabSQL->setEnabled(true);
+            bool closing = false;
+            {
+                // The statement is the running work until its report: a close under its success
+                // or error box unloads the designer only after the host has heard QueryExecuted.
+                // A statement that has run has nothing left to cancel.
+                const ActiveWorkScope work([] {});
+                actions_.runScratchStatement(pad);
+                closing = DesignerClosing();
+            }
+            if (!closing) ui_.TabSQL->setEnabled(true);
             return;
         }
         // The pad's query gives rows whatever statement kind is chosen: its rows are no preview
@@ -245,7 +253,15 @@ bool QueryRun::afterWait(Run& run)
         if (confirmed.failed() &&
             !fail(run, confirmed, Origin::Step, [this, &run] { return actions_.confirmAndExecute(run.kind); }))
             return false;
-        if (DesignerClosing()) return false;
+        if (DesignerClosing()) {
+            // Closed under a box of the statement: the host still hears of this press of Execute,
+            // before the designer's unload. A question left unanswered ran nothing.
+            if (actions_.endedUnasked())
+                reportEnded(RunEndedByDesignerClose());
+            else
+                (void)actions_.reportCompletion(run.kind);
+            return false;
+        }
     }
     showProgress(false);
     run.rs->SetActiveConnection(nullptr);  // the fetched rows stay, disconnected

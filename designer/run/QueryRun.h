@@ -19,8 +19,9 @@
 // statement's text.
 //
 // Host events of one click, in order: BeforeQueryExecution (also for Stop and a refused click),
-// TableCreated after a MAKE TABLE (ActionStatementRun tells where), and at most one
-// QueryExecuted; none after a refusal, a stop or the warning box.
+// TableCreated after a MAKE TABLE (ActionStatementRun tells where), and one QueryExecuted (none
+// after a refusal), also after a stop, before the warning box, and when the designer closes under
+// a box of the run.
 //
 // Lifetime: the run registers itself as the designer's running work (ActiveWork) from the open
 // to its end. A close of the designer meanwhile (its Exit button, TVLCloseTarvell, also from the

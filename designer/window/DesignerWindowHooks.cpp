@@ -12,6 +12,7 @@
 #include "platform/ui/RichTextBox.h"
 #include "platform/ui/TabStrip.h"
 #include "savedquery/clsQuery.h"
+#include "savedquery/format/QueryArchiveLayout.h"
 
 #include <QGroupBox>
 #include <QPointer>
@@ -42,6 +43,16 @@ void SaveForHost(const QString& name, bool userDialog)
     savedquery::clsQuery query;
     if (query.SaveQuery(name, userDialog, f->saveView()) == savedquery::SaveOutcome::Saved)
         f->setQueryFile(query.savedArchive());
+}
+
+// TVLDeleteQuery: the file deleted without a word to the user, since the host is calling; when it
+// was the file of the query on display, the window no longer names it, as after the user's delete.
+Result<QString> DeleteForHost(const QString& name)
+{
+    Result<QString> deleted = savedquery::clsQuery().DeleteQueryForHost(name);
+    if (frmDesigner* f = LoadedDesigner(); f && deleted.isOk() && !deleted.value().isEmpty())
+        (void)f->forgetDeletedFile(savedquery::ArchivePathOf(deleted.value()));
+    return deleted;
 }
 
 }  // namespace
@@ -92,7 +103,7 @@ void InstallDesignerWindowHooks()
         if (frmDesigner* f = LoadedDesigner()) f->resultsExport().ShowExportDialog();
     };
     hooks.saveQuery = SaveForHost;
-    hooks.deleteQuery = [](const QString& name) { return savedquery::clsQuery().DeleteQueryForHost(name); };
+    hooks.deleteQuery = DeleteForHost;
     SetDesignerHooks(std::move(hooks));
 }
 

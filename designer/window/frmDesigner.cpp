@@ -154,6 +154,13 @@ void frmDesigner::setQueryFile(const QString& archive)
     showQueryName();
 }
 
+bool frmDesigner::forgetDeletedFile(const QString& deletedArchive)
+{
+    if (!savedquery::SameQueryFile(deletedArchive, form_.mQueryFile)) return false;
+    setQueryFile(QString());
+    return true;
+}
+
 QString frmDesigner::queryName() const
 {
     return form_.mQueryFile.isEmpty() ? QString() : QFileInfo(savedquery::QueryStem(form_.mQueryFile)).fileName();

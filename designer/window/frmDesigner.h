@@ -91,6 +91,9 @@ public:
     savedquery::SaveFormView saveView() const;
     // The query now has this archive (opened or just saved): the title names it.
     void setQueryFile(const QString& archive);
+    // A saved query's file was deleted: when it was this query's archive, the query is no longer
+    // saved and the title no longer names it (true).
+    bool forgetDeletedFile(const QString& deletedArchive);
     // The query's name, its archive's name without ".tvl"; "" for a new query.
     QString queryName() const;
 

@@ -97,4 +97,12 @@ Status OpenDocument(const QString& target)
     return desktopOpenerService().openUrl(url.value());
 }
 
+QString OpenFailureText(const QString& what, const QString& target, const Status& failure)
+{
+    if (!checkedOpenTarget(target))
+        return QStringLiteral("Unable to open the %1 %2:\r\n%3").arg(what, target, failure.description());
+    return QStringLiteral("The %1 could not be shown: %2.\r\nThe %1 is %3; it can be opened in a web browser.")
+        .arg(what, failure.description(), target);
+}
+
 }  // namespace tvl::ui

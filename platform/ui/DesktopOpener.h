@@ -59,4 +59,9 @@ Result<QUrl> checkedOpenTarget(const QString& target);
 // Checks the target and hands it to the current thread's opener.
 Status OpenDocument(const QString& target);
 
+// What the user is told of `what` ("web page", "help file") that OpenDocument could not show:
+// the target itself (missing, or not a file or web address), or the desktop's opener, which is
+// missing, could not start or failed (the target stands and can be opened in a browser).
+QString OpenFailureText(const QString& what, const QString& target, const Status& failure);
+
 }  // namespace tvl::ui

@@ -23,10 +23,9 @@ Status ShowHelp(const QString& helpFile) { return helpViewerService().showHelp(h
 
 QString HelpFailureText(const Status& failure, const QString& helpFile)
 {
-    if (failure.number() == kNoProgramError)
-        return QStringLiteral("There is no program to show the help: no program is set up to open HTML files on "
-                              "this computer.\r\nThe help file is %1; it can be opened in a web browser.")
-            .arg(helpFile);
+    // A file that is there was not shown by the desktop's opener: it says why, as for any page.
+    const Result<QUrl> url = checkedOpenTarget(helpFile);
+    if (url && url->isLocalFile()) return OpenFailureText(QStringLiteral("help file"), helpFile, failure);
     return QStringLiteral("Unable to locate and open the Help File: ") + helpFile;
 }
 

@@ -33,8 +33,9 @@ public:
 // Asks the current thread's help viewer.
 Status ShowHelp(const QString& helpFile);
 
-// The text of the box that reports a help file ShowHelp could not show: the file exists but no
-// program is set up to show it (kNoProgramError), or the file could not be found or opened.
+// The text of the box that reports a help file ShowHelp could not show: the file exists but the
+// desktop's opener is missing, could not start or failed (OpenFailureText, with its reason), or
+// the file could not be found.
 QString HelpFailureText(const Status& failure, const QString& helpFile);
 
 }  // namespace tvl::ui

@@ -95,6 +95,21 @@ bool IsQualifiedIdentifier(const QString& name, const QuoteChars& q)
 
 Status CheckPartRecordset(int part, const Recordset& rs, const QuoteChars& q)
 {
+    if (Status laid = CheckPartLayout(part, rs); laid.failed()) return laid;
+    return CheckMapNames(part, rs, q);
+}
+
+Status CheckMapNames(int part, const Recordset& rs, const QuoteChars& q)
+{
+    if (part < 0 || part >= kPartCount) return refused(QStringLiteral("it is no part of a saved query."));
+    const std::string_view name = kParts[size_t(part)].partName;
+    if (name == "rsAliasTables") return checkMapRows(rs, {0}, {1}, q);
+    if (name == "rsAliasFields") return checkMapRows(rs, {0, 1, 2}, {3, 4, 5}, q);
+    return {};
+}
+
+Status CheckPartLayout(int part, const Recordset& rs)
+{
     if (part < 0 || part >= kPartCount) return refused(QStringLiteral("it is no part of a saved query."));
     const std::string_view name = kParts[size_t(part)].partName;
     if (name == "rsJoins") {
@@ -111,8 +126,6 @@ Status CheckPartRecordset(int part, const Recordset& rs, const QuoteChars& q)
             return refused(QStringLiteral("its column %1 is \"%2\" instead of \"%3\".")
                                .arg(c + 1)
                                .arg(rs.FieldAt(int(c)).name, QLatin1String(columns[c])));
-    if (name == "rsAliasTables") return checkMapRows(rs, {0}, {1}, q);
-    if (name == "rsAliasFields") return checkMapRows(rs, {0, 1, 2}, {3, 4, 5}, q);
     return {};
 }
 

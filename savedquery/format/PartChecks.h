@@ -24,7 +24,10 @@ namespace tvl::savedquery {
 bool IsQualifiedIdentifier(const QString& name, const QuoteChars& q);
 
 // Succeeds when the recordset read for the part (an index of kParts) may be used; otherwise the
-// description says what is wrong, without the part's name.
+// description says what is wrong, without the part's name. Its layout, then, for an alias map,
+// its names read with the quoting characters q.
 Status CheckPartRecordset(int part, const Recordset& rs, const QuoteChars& q);
+Status CheckPartLayout(int part, const Recordset& rs);
+Status CheckMapNames(int part, const Recordset& rs, const QuoteChars& q);
 
 }  // namespace tvl::savedquery

@@ -218,7 +218,7 @@ Result<Members> copyLooseQuery(const QString& path, const QString& fileName, con
 }
 
 // Reads part `p` as the master names it into out.parts, with its outcome in out.readings.
-void readPart(int p, const Members& m, const QuoteChars& q, OpenedQuery& out)
+void readPart(int p, const Members& m, const std::optional<QuoteChars>& q, OpenedQuery& out)
 {
     PartReading& r = out.readings[size_t(p)];
     const QString stored = MasterText(*out.master, QLatin1String(kParts[size_t(p)].masterColumn));
@@ -255,7 +255,8 @@ void readPart(int p, const Members& m, const QuoteChars& q, OpenedQuery& out)
              QStringLiteral("%1 could not be read: %2").arg(r.member, m.inUserTerms(rs.status().description())));
         return;
     }
-    if (Status checked = CheckPartRecordset(p, *rs.value(), q); checked.failed()) {
+    if (Status checked = q ? CheckPartRecordset(p, *rs.value(), *q) : CheckPartLayout(p, *rs.value());
+        checked.failed()) {
         fail(PartOutcome::Refused,
              QStringLiteral("%1 was refused: %2").arg(r.member, m.inUserTerms(checked.description())));
         return;
@@ -266,6 +267,20 @@ void readPart(int p, const Members& m, const QuoteChars& q, OpenedQuery& out)
 }
 
 }  // namespace
+
+void CheckStoredMapNames(OpenedQuery& query, const QuoteChars& q)
+{
+    for (int p = 0; p < kPartCount; ++p) {
+        RecordsetPtr& part = query.parts[size_t(p)];
+        if (!part) continue;
+        if (Status checked = CheckMapNames(p, *part, q); checked.failed()) {
+            PartReading& r = query.readings[size_t(p)];
+            r.outcome = PartOutcome::Refused;
+            r.reason = QStringLiteral("%1 was refused: %2").arg(r.member, checked.description());
+            part.reset();
+        }
+    }
+}
 
 QStringList OpenedQuery::partProblems() const
 {
@@ -278,8 +293,8 @@ QStringList OpenedQuery::partProblems() const
     return out;
 }
 
-Result<OpenedQuery> ReadSavedQuery(const QString& queryPath, const QuoteChars& q, const ReadStepHook& step,
-                                   const archive::UnpackLimits& limits)
+Result<OpenedQuery> ReadSavedQuery(const QString& queryPath, const std::optional<QuoteChars>& q,
+                                   const ReadStepHook& step, const archive::UnpackLimits& limits)
 {
     OpenedQuery out;
     out.archivePath = QFileInfo(queryPath).absoluteFilePath();

@@ -41,6 +41,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace tvl::savedquery {
 
@@ -71,8 +72,14 @@ struct OpenedQuery {
 using ReadStepHook = std::function<void(const QString& step)>;
 
 // Reads the saved query at queryPath (a relative path is taken from the current folder; the
-// ".tvl" is not added here). q are the quoting characters alias map names are checked with.
-Result<OpenedQuery> ReadSavedQuery(const QString& queryPath, const QuoteChars& q, const ReadStepHook& step = {},
-                                   const archive::UnpackLimits& limits = {});
+// ".tvl" is not added here). q are the quoting characters alias map names are checked with;
+// without them only the maps' layout is checked here, and their names by CheckStoredMapNames.
+Result<OpenedQuery> ReadSavedQuery(const QString& queryPath, const std::optional<QuoteChars>& q,
+                                   const ReadStepHook& step = {}, const archive::UnpackLimits& limits = {});
+
+// Refuses the alias maps read whose database names are not identifiers as read with the quoting
+// characters q (PartChecks.h): each such part is left out, its reading saying why. An open judges
+// them once it knows the engine that will run them.
+void CheckStoredMapNames(OpenedQuery& query, const QuoteChars& q);
 
 }  // namespace tvl::savedquery

@@ -7,11 +7,15 @@
 #include "platform/component/ControlLoader.h"
 #include "tests/control/HostProgram.h"
 #include "tests/demo/DesignerByName.h"
+#include "platform/data/Connection.h"
+#include "savedquery/format/QueryArchive.h"
+#include "tests/support/DatabaseChecks.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QListView>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,14 +35,25 @@ public:
     QStringList unloaded;
     int executed = 0;
     int modifiedAfterUnload = 0;  // QueryModified of a designer that has gone
+    QStringList heard;            // QueryExecuted (number and text) and TVLUnloaded, in order
+    QStringList executedSql;
 
 public slots:
-    void onUnloaded(QString* QueryLoadError) { unloaded << *QueryLoadError; }
+    void onUnloaded(QString* QueryLoadError)
+    {
+        unloaded << *QueryLoadError;
+        heard << QStringLiteral("TVLUnloaded");
+    }
     void onModified(QString*)
     {
         if (!unloaded.isEmpty()) ++modifiedAfterUnload;
     }
-    void onQueryExecuted(qint32*, QString*, QString*, QSharedPointer<QObject>) { ++executed; }
+    void onQueryExecuted(qint32* ErrorNumber, QString* Error, QString* SQL, QSharedPointer<QObject>)
+    {
+        ++executed;
+        heard << QStringLiteral("QueryExecuted %1 %2").arg(*ErrorNumber).arg(*Error);
+        executedSql << *SQL;
+    }
 };
 
 enum class HostAction { CloseDesigner, DeleteControl };
@@ -51,7 +66,12 @@ struct BoxCase {
     const char* name;
     std::function<void(HostUnderBoxes&)> prepare;
     std::function<void(QWidget* designer)> raise;
+    // The presses of Execute the host hears of, before TVLUnloaded, when it closes the designer
+    // under the box.
+    QStringList heard = {};
 };
+
+const QString kDoneRun = QStringLiteral("QueryExecuted 0 ");
 
 struct BoxRun {
     BoxCase box;
@@ -67,11 +87,14 @@ std::string nameOf(const ::testing::TestParamInfo<BoxRun>& info)
     return name;
 }
 
-class HostUnderBoxes : public tvltest::HostFixture<::testing::TestWithParam<BoxRun>> {
+// A host that places the control, hears the designer's outcomes and binds it to a copy of the
+// sample database.
+template <class Param>
+class HostBoxFixture : public tvltest::HostFixture<::testing::TestWithParam<Param>> {
 public:
     void SetUp() override
     {
-        control = newControl();
+        control = this->newControl();
         ASSERT_TRUE(control);
         ASSERT_TRUE(QObject::connect(control.get(), SIGNAL(TVLUnloaded(QString*)), &host, SLOT(onUnloaded(QString*)),
                                      Qt::DirectConnection));
@@ -115,6 +138,7 @@ public:
         QMetaObject::invokeMethod(control.get(), "TVLSaveQuery", Q_ARG(bool, false), Q_ARG(QString, query));
         QMetaObject::invokeMethod(control.get(), "TVLCloseTarvell", Q_ARG(bool, false));
         host.unloaded.clear();
+        host.heard.clear();
         copy.reset();
         QMetaObject::invokeMethod(maker, "OpenQuery", Q_ARG(QString, query), Q_ARG(QString, QString()));
         ASSERT_EQ(maker->property("LastErrorNumber").toLongLong(), 0);
@@ -126,6 +150,8 @@ public:
     QTemporaryDir dir;
     std::unique_ptr<tvltest::SampleCopy> copy;
 };
+
+class HostUnderBoxes : public HostBoxFixture<BoxRun> {};
 
 void shippers(QWidget* designer) { tvltest::chooseWholeTable(designer, QStringLiteral("Shippers")); }
 
@@ -207,13 +233,18 @@ const std::vector<BoxCase>& boxCases()
          [](QWidget* d) {
              shippers(d);
              click(d, "cmdRunQuery", 0);
-         }},
-        {"PadStatementDone", bound,
+         },
+         {QStringLiteral("QueryExecuted 3709 Nothing was run: the database connection is not open (it could not be "
+                         "opened when the designer started, or it was closed since). SQL holds the statement.")}},
+        // The statement ran when its success box came up: the host hears so before the unload.
+        {"PadStatementDone",
+         bound,
          [](QWidget* d) {
              shippers(d);
              tvltest::typeIntoPad(d, QStringLiteral("UPDATE Shippers SET Phone = Phone"));
              click(d, "cmdRunQuery", 0);
-         }},
+         },
+         {kDoneRun}},
         {"PadCloseQuestion", bound,
          [](QWidget* d) {
              shippers(d);
@@ -226,12 +257,14 @@ const std::vector<BoxCase>& boxCases()
              tvltest::typeIntoPad(d, QString());
              click(d, "cmdSQLScratchPadOptions", 0);
          }},
-        {"ExportDialog", bound,
+        {"ExportDialog",
+         bound,
          [](QWidget* d) {
              shippers(d);
              click(d, "cmdRunQuery", 0);
              click(d, "cmdExcel");
-         }},
+         },
+         {kDoneRun}},
         {"CalculatedFieldEditor", bound,
          [](QWidget* d) {
              shippers(d);
@@ -311,6 +344,7 @@ TEST_P(HostUnderBoxes, TheBoxGoesWithTheDesigner)
         ASSERT_TRUE(control);
         EXPECT_FALSE(control->property("TVLIsLoaded").toBool());
         EXPECT_EQ(host.unloaded.size(), 1) << qPrintable(seen);
+        EXPECT_EQ(host.heard, run.box.heard + QStringList{QStringLiteral("TVLUnloaded")}) << qPrintable(seen);
         EXPECT_EQ(host.modifiedAfterUnload, 0) << qPrintable(seen);  // the designer changed nothing after
     } else {
         EXPECT_FALSE(control);
@@ -319,6 +353,90 @@ TEST_P(HostUnderBoxes, TheBoxGoesWithTheDesigner)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryBox, HostUnderBoxes, ::testing::ValuesIn(allRuns()), nameOf);
+
+// How the question before a built DELETE ends, and what the host hears of that press of Execute.
+enum class QuestionEnd { HostClosesDesigner, HostDeletesControl, UserAnswersNo };
+
+struct QuestionCase {
+    const char* name;
+    QuestionEnd end;
+    QStringList heard;
+};
+
+class HostUnderTheQuestion : public HostBoxFixture<QuestionCase> {};
+
+// A DELETE of every Shipper saved on the sample's copy earlier, opened and shown modeless (its
+// statement's page in front); Execute counts the rows and asks before anything is deleted. The
+// question goes as the case says: nothing is deleted, and the host hears the press of Execute
+// once, before the designer's unload.
+TEST_P(HostUnderTheQuestion, NothingIsDeletedAndTheHostHearsTheRun)
+{
+    const QuestionCase& c = GetParam();
+    tvl::savedquery::QuerySnapshot saved;
+    saved.values.Tables = {QStringLiteral("Shippers")};
+    saved.values.Fields = {QStringLiteral("Shippers.ShipperID"), QStringLiteral("Shippers.CompanyName")};
+    saved.values.SelFields = saved.values.Fields;
+    saved.values.SQLCom = 2;       // DELETE
+    saved.values.DeleteTable = 1;  // Shippers, after the blank entry
+    saved.connection.connectionString = QStringLiteral("Provider=SQLite;Data Source=") + copy->path;
+    const QString stem = dir.filePath(QStringLiteral("DeleteShippers"));
+    ASSERT_TRUE(tvl::savedquery::WriteQueryArchive(saved, stem).isOk());
+    QMetaObject::invokeMethod(maker, "OpenQuery", Q_ARG(QString, stem), Q_ARG(QString, QString()));
+    ASSERT_EQ(maker->property("LastErrorNumber").toLongLong(), 0);
+    control->setProperty("TVLModalForm", false);
+    QMetaObject::invokeMethod(control.get(), "TVLShowTarvell");
+    QWidget* designer = tvltest::visibleDesigner();
+    ASSERT_TRUE(designer);
+
+    // The opened query comes forward once the host's event loop runs.
+    auto* execute = tvltest::control<QAbstractButton>(designer, "cmdRunQuery", 0);
+    ASSERT_TRUE(execute);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return execute->isEnabled(); }, 5000));
+
+    QString asked;
+    QTimer hostTimer;
+    QObject::connect(&hostTimer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || !asked.isEmpty()) return;
+        asked = box->text();
+        hostTimer.stop();
+        switch (c.end) {
+        case QuestionEnd::HostClosesDesigner:
+            QMetaObject::invokeMethod(control.get(), "TVLCloseTarvell", Q_ARG(bool, false));
+            break;
+        case QuestionEnd::HostDeletesControl: control.reset(); break;
+        case QuestionEnd::UserAnswersNo: QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton); break;
+        }
+    });
+    hostTimer.start(10);
+    ASSERT_TRUE(tvltest::clickIn(designer, "cmdRunQuery", 0));
+    hostTimer.stop();
+
+    EXPECT_TRUE(asked.endsWith(QStringLiteral("Are you sure you want to DELETE these records?"))) << qPrintable(asked);
+    EXPECT_EQ(host.heard, c.heard);
+    ASSERT_EQ(host.executedSql.size(), 1);
+    EXPECT_TRUE(host.executedSql[0].startsWith(QStringLiteral("DELETE "))) << qPrintable(host.executedSql[0]);
+    EXPECT_EQ(control && control->property("TVLIsLoaded").toBool(), c.end == QuestionEnd::UserAnswersNo);
+    const tvl::ConnectionPtr db = tvl::Connection::create();
+    ASSERT_TRUE(db->Open(QStringLiteral("Provider=SQLite;Data Source=") + copy->path).isOk());
+    EXPECT_EQ(tvltest::countOf(db, QStringLiteral("SELECT COUNT(*) FROM Shippers")), 3);
+}
+
+const QString kEnded = QStringLiteral("QueryExecuted -2147217842 The run was ended before the statement finished: ");
+
+INSTANTIATE_TEST_SUITE_P(
+    DeleteQuestion, HostUnderTheQuestion,
+    ::testing::Values(QuestionCase{"HostClosesDesigner",
+                                   QuestionEnd::HostClosesDesigner,
+                                   {kEnded + QStringLiteral("the designer was closed."),
+                                    QStringLiteral("TVLUnloaded")}},
+                      QuestionCase{"HostDeletesControl",
+                                   QuestionEnd::HostDeletesControl,
+                                   {kEnded + QStringLiteral("the control was deleted.")}},
+                      // Declined: nothing ran, and the report says no error, as for a statement
+                      // without rows.
+                      QuestionCase{"UserAnswersNo", QuestionEnd::UserAnswersNo, {QStringLiteral("QueryExecuted 0 ")}}),
+    [](const ::testing::TestParamInfo<QuestionCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 

@@ -491,6 +491,33 @@ TEST_F(HostOutcomes, DeletingAQueryIsHeardWithOrWithoutADesigner)
     EXPECT_EQ(host.deleted, (QStringList{dir.filePath(QStringLiteral("Old")), dir.filePath(QStringLiteral("Older"))}));
 }
 
+// TVLDeleteQuery of the query on display, with a new user's settings: the window no longer
+// names it, as after the user's own delete, and no box waits for the user (the host is calling);
+// another query's delete leaves the title alone.
+TEST_F(HostOutcomes, TheHostsDeleteOfTheQueryOnDisplayTakesItsNameOutOfTheTitle)
+{
+    const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
+    bind(copy.path);
+    QWidget* designer = show();
+    ASSERT_TRUE(designer);
+    const QString caption = designer->windowTitle();
+    ASSERT_NO_FATAL_FAILURE(tvltest::chooseWholeTable(designer, QStringLiteral("Shippers")));
+    const QString sales = dir.filePath(QStringLiteral("Sales"));
+    const QString other = dir.filePath(QStringLiteral("Other"));
+    saveAs(other);
+    saveAs(sales);
+    ASSERT_EQ(designer->windowTitle(), QStringLiteral("Sales - ") + caption.trimmed());
+
+    QMetaObject::invokeMethod(control.get(), "TVLDeleteQuery", Q_ARG(QString, other));
+    EXPECT_EQ(designer->windowTitle(), QStringLiteral("Sales - ") + caption.trimmed());
+    QMetaObject::invokeMethod(control.get(), "TVLDeleteQuery", Q_ARG(QString, sales + QStringLiteral(".tvl")));
+    EXPECT_EQ(error(control.get()), 0) << errorText(control.get()).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(sales + QStringLiteral(".tvl")));
+    EXPECT_EQ(host.deleted, (QStringList{other, sales}));
+    EXPECT_EQ(designer->windowTitle(), caption);
+    EXPECT_TRUE(isLoaded());
+}
+
 // Every list's errors, as the error table gives them: numbered from 0x80040000 as a signed
 // 32-bit number, the source naming the operation.
 TEST_F(HostOutcomes, TheListsReportTheirErrorsWithTheNumbersOfTheErrorTable)

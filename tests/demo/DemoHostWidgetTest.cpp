@@ -433,7 +433,7 @@ TEST_F(DemoHost, ToolbarKeysAreExactAndHelpAndExitDoTheirWork)
     EXPECT_EQ(msg.asked()[0].title, QStringLiteral("Open Help file Error"));
     EXPECT_EQ(msg.asked()[0].style, ui::vbCritical);
 
-    // A help file that is there, on a desktop with no program set up to show it.
+    // A help file that is there, on a desktop whose opener does not show it: the opener's reason.
     {
         QTemporaryDir dir;
         context.settings.HelpFilePath = dir.filePath(QStringLiteral("index.html"));
@@ -446,9 +446,10 @@ TEST_F(DemoHost, ToolbarKeysAreExactAndHelpAndExitDoTheirWork)
         ui::ServiceOverride<ui::HelpViewerService> guard(real);
         host->mnuHelp->trigger();
         ASSERT_EQ(msg.asked().size(), 2u);
-        EXPECT_TRUE(msg.asked()[1].prompt.startsWith(QStringLiteral("There is no program to show the help: ")))
-            << msg.asked()[1].prompt.toStdString();
-        EXPECT_TRUE(msg.asked()[1].prompt.contains(context.settings.HelpFilePath));
+        EXPECT_EQ(msg.asked()[1].prompt,
+                  QStringLiteral("The help file could not be shown: No program.\r\nThe help file "
+                                 "is %1; it can be opened in a web browser.")
+                      .arg(context.settings.HelpFilePath));
         EXPECT_EQ(msg.asked()[1].title, QStringLiteral("Open Help file Error"));
     }
 

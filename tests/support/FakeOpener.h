@@ -3,6 +3,7 @@
 // of PATH holds an executable "xdg-open" that writes each argument it gets on a line of its own
 // into a file and exits with the status given (3: no program is set up for the file). PATH is put
 // back afterwards. With present false the folder holds no opener and PATH is that folder alone.
+// With the status kCannotStart the opener is there but cannot start (its interpreter is missing).
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,14 +12,16 @@ namespace tvltest {
 
 class FakeOpener {
 public:
+    static constexpr int kCannotStart = -1;
+
     explicit FakeOpener(int exitStatus, bool present = true) : savedPath_(qgetenv("PATH"))
     {
         if (present) {
             QFile script(dir_.filePath(QStringLiteral("xdg-open")));
             if (script.open(QIODevice::WriteOnly)) {
-                script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" +
-                             QFile::encodeName(argumentsFile()) + "'; done\nexit " + QByteArray::number(exitStatus) +
-                             "\n");
+                script.write(exitStatus == kCannotStart ? "#!/nonexistent/interpreter\n" : "#!/bin/sh\n");
+                script.write("for a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + QFile::encodeName(argumentsFile()) +
+                             "'; done\nexit " + QByteArray::number(exitStatus) + "\n");
                 script.close();
                 script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             }

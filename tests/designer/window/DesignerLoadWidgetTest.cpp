@@ -18,7 +18,9 @@
 #include "platform/ui/RichTextBox.h"
 #include "platform/ui/TabStrip.h"
 #include "platform/ui/Twips.h"
+#include "tests/support/FakeOpener.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -402,28 +404,43 @@ TEST_F(DesignerHost, HelpOpensTheFileAsOneArgument)
     EXPECT_EQ(msg.asked()[0].title, QStringLiteral("Open Help file Error"));
     EXPECT_EQ(msg.asked()[0].icon(), ui::vbCritical);
 
-    // The file is there but no program is set up to show it: the user is told that, not that the
-    // file is missing.
+    // The file is there but the desktop's opener did not show it: the user is told why, as the
+    // start window tells of a page, not that the file is missing.
     QTemporaryDir dir;
     const QString page = dir.filePath(QStringLiteral("index.html"));
     ASSERT_TRUE(tvltest::writeFile(page, "<p>help</p>"));
     G().gHelpFileLocation = page;  // as the designer's next showing takes it from the property
-    struct NoProgram : ui::DesktopOpenerService {
-        Status openUrl(const QUrl&) override { return ui::noProgramError(QStringLiteral("No program")); }
-    } none;
-    ui::ServiceOverride<ui::DesktopOpenerService> noneGuard(none);
-    f->ui().cmdHelp->click();
-    ASSERT_EQ(msg.asked().size(), 2u);
-    EXPECT_EQ(msg.asked()[1].prompt,
-              QStringLiteral("There is no program to show the help: no program is set up to open "
-                             "HTML files on this computer.\r\nThe help file is %1; it can be "
-                             "opened in a web browser.")
-                  .arg(page));
-    EXPECT_EQ(msg.asked()[1].title, QStringLiteral("Open Help file Error"));
-    if (const QString shots = tvltest::screenshotFolder(); !shots.isEmpty()) {
-        const std::unique_ptr<QMessageBox> box = ui::MakeMessageBox(msg.asked()[1]);
-        box->show();
-        tvltest::saveScreenshot(box.get(), shots, QStringLiteral("designer-help-no-program"));
+    ui::RealDesktopOpener opener;
+    ui::ServiceOverride<ui::DesktopOpenerService> openerGuard(opener);
+    const struct {
+        int status;    // of the desktop's opener program
+        bool present;  // whether there is one
+        const char* why;
+    } cases[] = {
+        {0, false, "no program to open files and web addresses is installed (xdg-open was not found)"},
+        {tvltest::FakeOpener::kCannotStart, true, "the program that opens files (%1) could not be started"},
+        {3, true, "the program that opens files (%1) failed: it ended with status 3, having found no program for it"},
+        {4, true, "the program that opens files (%1) ended with status 4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const tvltest::FakeOpener failing(c.status, c.present);
+        const QString openerPath = QDir(qEnvironmentVariable("PATH").section(u':', 0, 0)).filePath("xdg-open");
+        const QString why = c.present ? QString::fromLatin1(c.why).arg(openerPath) : QString::fromLatin1(c.why);
+        const size_t before = msg.asked().size();
+        f->ui().cmdHelp->click();
+        ASSERT_EQ(msg.asked().size(), before + 1);
+        const ui::MessageBoxRequest& told = msg.asked().back();
+        EXPECT_EQ(told.prompt,
+                  QStringLiteral("The help file could not be shown: %1.\r\nThe help file is %2; it can be opened in "
+                                 "a web browser.")
+                      .arg(why, page));
+        EXPECT_EQ(told.title, QStringLiteral("Open Help file Error"));
+        if (const QString shots = tvltest::screenshotFolder(); !shots.isEmpty() && c.status == 3) {
+            const std::unique_ptr<QMessageBox> box = ui::MakeMessageBox(told);
+            box->show();
+            tvltest::saveScreenshot(box.get(), shots, QStringLiteral("designer-help-open-failed"));
+        }
     }
 }
 
