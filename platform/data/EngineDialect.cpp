@@ -37,6 +37,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .driverFile = nullptr,
         .driverFiles = DriverFiles::AsGiven,
         .resultFetch = ResultFetch::Whole,
+        .driverValues = DriverValues::Braced,
     },
     {
         .engine = SqlEngine::SQLite,
@@ -60,6 +61,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .driverFile = "sqlite",
         .driverFiles = DriverFiles::ExistingOnly,
         .resultFetch = ResultFetch::Whole,
+        .driverValues = DriverValues::AsTyped,
     },
     {
         .engine = SqlEngine::PostgreSQL,
@@ -84,6 +86,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .driverFile = "psqlodbc",
         .driverFiles = DriverFiles::AsGiven,
         .resultFetch = ResultFetch::CursorBatches,
+        .driverValues = DriverValues::AsTypedPasswordBraced,
     },
     {
         .engine = SqlEngine::MySQL,
@@ -107,6 +110,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .driverFile = nullptr,
         .driverFiles = DriverFiles::AsGiven,
         .resultFetch = ResultFetch::Whole,
+        .driverValues = DriverValues::Braced,
     },
     {
         .engine = SqlEngine::SqlServer,
@@ -130,6 +134,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .driverFile = nullptr,
         .driverFiles = DriverFiles::AsGiven,
         .resultFetch = ResultFetch::Whole,
+        .driverValues = DriverValues::Braced,
     },
 }};
 
@@ -142,11 +147,12 @@ constexpr bool complete(const EngineDialect& d)
                           d.textFunctions != TextFunctions::Unset && d.dateFunctions != DateFunctions::Unset &&
                           d.actionForms != ActionForms::Unset && d.makeTable != MakeTableForm::Unset &&
                           d.stringSetting != StringSetting::Unset && d.driverFiles != DriverFiles::Unset &&
-                          d.resultFetch != ResultFetch::Unset;
+                          d.resultFetch != ResultFetch::Unset && d.driverValues != DriverValues::Unset;
     const bool named = d.name && (d.dbmsMatch == DbmsMatch::Never) == (d.dbmsName == nullptr);
     const bool actions = d.actionForms != ActionForms::Rewritten || (d.rowColumns[0] && d.refusalNumber != 0);
     // What the engine's driver is given needs the driver to be known.
-    const bool driver = d.driverFile || (d.driverFiles == DriverFiles::AsGiven && d.resultFetch == ResultFetch::Whole);
+    const bool driver = d.driverFile || (d.driverFiles == DriverFiles::AsGiven && d.resultFetch == ResultFetch::Whole &&
+                                         d.driverValues == DriverValues::Braced);
     return enumsSet && named && actions && driver;
 }
 

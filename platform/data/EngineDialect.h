@@ -92,6 +92,13 @@ enum class ResultFetch {
     Whole,          // as the driver reads them
     CursorBatches,  // through a server-side cursor, in batches (odbc/PostgresCursorFetch.h)
 };
+// How the engine's own ODBC driver reads the values of a connection string (odbc/DriverConnectText.h).
+enum class DriverValues {
+    Unset,
+    Braced,                 // the usual form: a value in braces where it needs them, '}' doubled
+    AsTyped,                // every value up to the next ';' as it stands: braces, quotes and blanks are part of it
+    AsTypedPasswordBraced,  // so, but the password in braces, which it takes off (it decodes one without)
+};
 
 struct EngineDialect {
     SqlEngine engine;
@@ -127,6 +134,7 @@ struct EngineDialect {
     const char* driverFile;  // the driver's library file name holds this, without regard to case; nullptr: none
     DriverFiles driverFiles;
     ResultFetch resultFetch;
+    DriverValues driverValues;
 
     // Whether any text is rewritten for the engine (ActionDialect.h, FunctionDialect.h).
     constexpr bool rewrites() const

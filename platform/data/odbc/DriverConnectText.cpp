@@ -1,0 +1,35 @@
+#include "DriverConnectText.h"
+
+#include "OdbcSources.h"
+#include "platform/data/DataErrors.h"
+#include "platform/data/EngineDialect.h"
+
+namespace tvl::odbc {
+
+Result<QString> DriverConnectText(const ConnectionString& cs)
+{
+    const EngineDialect& driver = dialectOf(EngineOfDriverFile(DriverLibraryOf(cs)));
+    ConnectionString named = cs;
+    if (const QString registered = RegisteredDriver(cs.value(QStringLiteral("Driver"))); !registered.isEmpty())
+        named.set(QStringLiteral("Driver"), registered);
+    if (driver.driverValues == DriverValues::Braced) return named.toOdbcString();
+
+    QString out;
+    for (const ConnectionString::Pair& p : named.pairs()) {
+        if (driver.driverValues == DriverValues::AsTypedPasswordBraced && ConnectionString::isPasswordKey(p.key)) {
+            out += p.key + u'=' + ConnectionString::quoteValue(p.value, true) + u';';
+            continue;
+        }
+        if (p.value.contains(u';') || p.value.startsWith(u'{'))
+            return errors::argumentsWrongType(
+                QStringLiteral("ODBC"),
+                QStringLiteral("The value of %1 cannot be given to the %2 ODBC driver: it %3. That driver reads a "
+                               "value up to the next ';' as it stands, braces included.")
+                    .arg(p.key, QLatin1String(driver.name),
+                         p.value.contains(u';') ? QStringLiteral("holds ';'") : QStringLiteral("begins with '{'")));
+        out += p.key + u'=' + p.value + u';';
+    }
+    return out;
+}
+
+}  // namespace tvl::odbc
