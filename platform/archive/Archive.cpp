@@ -44,7 +44,7 @@ Status formatError(const QString& source, const QString& text) { return {kInvali
 
 QString zipErrorText(zip_error_t* error)
 {
-    const QString text = QString::fromUtf8(zip_error_strerror(error));
+    QString text = QString::fromUtf8(zip_error_strerror(error));
     zip_error_fini(error);
     return text;
 }
@@ -182,16 +182,10 @@ Status writeMember(zip_t* za, const Entry& entry, const QString& path, qint64 me
                 QStringLiteral("\"%1\": the entry \"%2\" is larger than allowed.").arg(archivePath, entry.name));
             break;
         }
-        for (zip_int64_t done = 0; done < n;) {
-            const ssize_t w = ::write(fd, buffer.data() + done, size_t(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) {
-                result = unpackWriteError(w < 0 ? errno : ENOSPC, path);
-                break;
-            }
-            done += w;
+        if (const int err = workfiles::WriteAllTo(fd, buffer.data(), n); err != 0) {
+            result = unpackWriteError(err, path);
+            break;
         }
-        if (result.failed()) break;
     }
     zip_fclose(in);
     if (::close(fd) != 0 && result.isOk()) result = unpackWriteError(errno, path);

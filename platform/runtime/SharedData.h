@@ -41,7 +41,7 @@ public:
     SharedData(SharedData&& other) noexcept : box_(std::exchange(other.box_, nullptr)) {}
     SharedData& operator=(const SharedData& other)
     {
-        SharedData(other).swap(*this);
+        if (this != &other) SharedData(other).swap(*this);
         return *this;
     }
     SharedData& operator=(SharedData&& other) noexcept

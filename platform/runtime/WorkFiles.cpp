@@ -46,14 +46,9 @@ QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
 bool writeAll(int fd, const QByteArray& bytes)
 {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += n;
-    }
-    return true;
+    const int err = WriteAllTo(fd, bytes.constData(), bytes.size());
+    errno = err;
+    return err == 0;
 }
 
 // Writes bytes and waits until they are on the disk: a file that takes the place of the user's
@@ -216,7 +211,7 @@ QString notesFolder(bool make)
         if (!home.startsWith(QLatin1Char('/'))) return {};
         state = home + QStringLiteral("/.local/state");
     }
-    const QString folder = state + QStringLiteral("/TVLv3/work-places");
+    QString folder = state + QStringLiteral("/TVLv3/work-places");
     if (make && !QFileInfo(folder).isDir()) {
         if (!QDir().mkpath(folder)) return {};
         (void)::chmod(QFile::encodeName(folder).constData(), 0700);
@@ -316,6 +311,17 @@ int sweepNoted()
 
 bool IsNoRoom(int errorNumber) { return errorNumber == ENOSPC || errorNumber == EDQUOT || errorNumber == EFBIG; }
 
+int WriteAllTo(int fd, const char* bytes, qint64 size)
+{
+    for (qint64 done = 0; done < size;) {
+        const ssize_t n = ::write(fd, bytes + done, size_t(size - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : ENOSPC;  // a write of nothing: no room
+        done += n;
+    }
+    return 0;
+}
+
 int CopyNew(const QString& from, const QString& to)
 {
     const QByteArray target = QFile::encodeName(to);
@@ -328,7 +334,7 @@ int CopyNew(const QString& from, const QString& to)
         return err;
     }
     int err = 0;
-    QByteArray buffer(64 * 1024, Qt::Uninitialized);
+    QByteArray buffer(qsizetype(64) * 1024, Qt::Uninitialized);
     for (;;) {
         const ssize_t n = ::read(in, buffer.data(), size_t(buffer.size()));
         if (n < 0 && errno == EINTR) continue;
@@ -336,11 +342,8 @@ int CopyNew(const QString& from, const QString& to)
             err = n < 0 ? errno : 0;
             break;
         }
-        errno = 0;
-        if (!writeAll(out, QByteArray::fromRawData(buffer.constData(), n))) {
-            err = errno != 0 ? errno : ENOSPC;  // a write of nothing: no room
-            break;
-        }
+        err = WriteAllTo(out, buffer.constData(), n);
+        if (err != 0) break;
     }
     if (::close(out) != 0 && err == 0) err = errno;
     ::close(in);

@@ -73,6 +73,10 @@ private:
 // file would pass the size the process may write.
 bool IsNoRoom(int errorNumber);
 
+// Writes all of bytes to fd, going on after a write a signal cut short: 0 when done, else the
+// system's error number (a write of nothing counting as no room).
+int WriteAllTo(int fd, const char* bytes, qint64 size);
+
 // Copies the file from into a new file to (mode 0600, never over an existing name): 0 when done,
 // else the system's error number, and nothing of the copy stays.
 int CopyNew(const QString& from, const QString& to);

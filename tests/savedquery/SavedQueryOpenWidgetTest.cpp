@@ -5,6 +5,7 @@
 // not answer are told to the user while the query opens; the Open Query button leads to the host's
 // next open.
 #include "GridAssertions.h"
+#include "MessageBoxShots.h"
 #include "tests/designer/panel/PanelHelpers.h"
 #include "tests/designer/targets/TargetsUser.h"
 #include "tests/designer/window/DesignerFixture.h"
@@ -572,6 +573,8 @@ TEST_F(SavedQueryOpen, AGoodQueryWithNoRoomToReadItSaysTheDiskIsFull)
     ASSERT_EQ(msg.asked().size(), asked + 1);
     EXPECT_EQ(msg.asked().back().prompt, text);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Sales.tvl"});
+    if (const QString shots = tvltest::screenshotFolder(); !shots.isEmpty())
+        tvltest::saveMessageBoxes({msg.asked().back()}, shots, q("savedquery-disk-full"));
 
     set("TVLModalForm", false);  // shown, not waited on
     f = openSaved(stem);
