@@ -74,11 +74,13 @@ enum class MakeTableForm {
     CreateTableAs,  // CREATE TABLE t AS SELECT ... FROM ...
 };
 
-// Whether the engine's reading of '...' hangs on a session setting (standard_conforming_strings).
+// Whether the engine's reading of a statement's text hangs on session settings a statement may
+// change (PostgreSQL's standard_conforming_strings, client_encoding and backslash_quote).
 enum class StringSetting {
     Unset,
     None,
-    HeldOn,  // the ODBC provider holds it on at connect and refuses statements that may change it
+    HeldOn,  // the ODBC provider holds them at connect and refuses statements that may change them
+             // (PostgresStrings.h)
 };
 
 // What the engine's own ODBC driver is given and how it reads results.
@@ -86,6 +88,12 @@ enum class DriverFiles {
     Unset,
     AsGiven,
     ExistingOnly,  // the driver would make a missing database file: it is given NoCreat=1 (odbc/SqliteOdbc.h)
+};
+// The characters the engine's own ODBC driver carries whole in a statement's text.
+enum class DriverText {
+    Unset,
+    AnyCharacter,
+    BasicPlane,  // it ends the text at a character beyond U+FFFF: a statement holding one is refused
 };
 enum class ResultFetch {
     Unset,
@@ -98,6 +106,14 @@ enum class DriverValues {
     Braced,                 // the usual form: a value in braces where it needs them, '}' doubled
     AsTyped,                // every value up to the next ';' as it stands: braces, quotes and blanks are part of it
     AsTypedPasswordBraced,  // so, but the password in braces, which it takes off (it decodes one without)
+};
+
+// The characters a name that needs quoting is wrapped in for the engine, when the host left the
+// control's quoting characters at their defaults (core/SqlNames.h); none for an engine without a
+// row of its own, where the control's characters stand.
+struct NameQuotes {
+    const char* left;
+    const char* right;
 };
 
 struct EngineDialect {
@@ -118,6 +134,7 @@ struct EngineDialect {
     DateLiterals dateLiterals;
     BackslashLiterals backslashLiterals;
     bool (*readsBackUnquoted)(const QString& name);  // NameFolding.h
+    NameQuotes nameQuotes;
 
     // The offered functions.
     TextFunctions textFunctions;
@@ -133,6 +150,7 @@ struct EngineDialect {
     StringSetting stringSetting;
     const char* driverFile;  // the driver's library file name holds this, without regard to case; nullptr: none
     DriverFiles driverFiles;
+    DriverText driverText;
     ResultFetch resultFetch;
     DriverValues driverValues;
 
