@@ -474,6 +474,36 @@ TEST_F(SavedQueryReaderTest, PartsWhoseTextIsNotWellFormedAreLeftOutWithTheirRea
     EXPECT_TRUE(problems[1].contains("not valid UTF-8")) << problems[1].toStdString();
 }
 
+// A stored connection string holding a lone surrogate (escaped, or as the bytes of one) would reach
+// a driver changed: the query is refused with the reason before anything connects.
+TEST_F(SavedQueryReaderTest, AStoredConnectionStringThatIsNotWellFormedIsRefusedWithTheReason)
+{
+    const struct {
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {{"\\ud800", "a lone surrogate, \\uD800, in a string"}, {"\xed\xa0\x80", "not valid UTF-8"}};
+    for (const auto& c : cases) {
+        QTemporaryDir work;
+        const QString master = work.path() + "/Odd.dat";
+        ASSERT_TRUE(textTable({"rsTVLQueryValues", "ConnectionString"},
+                              {{"OddrsQueryValues.dat", "Provider=SQLite;Data Source=aMARK.db;Pwd={s3cret}"}}, 2000)
+                        ->Save(master)
+                        .isOk());
+        writeFile(master, readFile(master).replace("MARK", c.bytes));
+        const QString values = work.path() + "/OddrsQueryValues.dat";
+        ASSERT_TRUE(loosetest::olderQueryValues(0, {{"Tables", {"Orders"}}})->Save(values).isOk());
+        const QString path = queries + "/Odd.tvl";
+        ASSERT_TRUE(archive::PackFiles({master, values}, path).isOk());
+        const Result<OpenedQuery> read = ReadSavedQuery(path, kBrackets);
+        ASSERT_TRUE(read.status().failed()) << c.reason;
+        const QString told = read.status().description();
+        EXPECT_TRUE(told.startsWith(QStringLiteral("\"%1\" is not a saved query: ").arg(path))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QLatin1String(c.reason))) << told.toStdString();
+        EXPECT_FALSE(told.contains(QLatin1String("s3cret"))) << told.toStdString();
+        QFile::remove(path);
+    }
+}
+
 TEST_F(SavedQueryReaderTest, LooseMasterNamingOtherFilesConvertsWithoutThem)
 {
     loosetest::LooseQuery loose;
