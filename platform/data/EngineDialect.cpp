@@ -94,7 +94,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .driverFiles = DriverFiles::AsGiven,
         .driverText = DriverText::AnyCharacter,
         .resultFetch = ResultFetch::CursorBatches,
-        .driverValues = DriverValues::AsTypedPasswordBraced,
+        .driverValues = DriverValues::AsTypedDecodedBraced,
     },
     {
         .engine = SqlEngine::MySQL,

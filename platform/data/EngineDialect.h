@@ -103,9 +103,9 @@ enum class ResultFetch {
 // How the engine's own ODBC driver reads the values of a connection string (odbc/DriverConnectText.h).
 enum class DriverValues {
     Unset,
-    Braced,                 // the usual form: a value in braces where it needs them, '}' doubled
-    AsTyped,                // every value up to the next ';' as it stands: braces, quotes and blanks are part of it
-    AsTypedPasswordBraced,  // so, but the password in braces, which it takes off (it decodes one without)
+    Braced,                // the usual form: a value in braces where it needs them, '}' doubled
+    AsTyped,               // every value up to the next ';' as it stands: braces, quotes and blanks are part of it
+    AsTypedDecodedBraced,  // so, but the values it decodes (password, settings) in braces, which it takes off
 };
 
 // The characters a name that needs quoting is wrapped in for the engine, when the host left the

@@ -5,6 +5,20 @@
 #include "platform/data/EngineDialect.h"
 
 namespace tvl::odbc {
+namespace {
+
+// The keys whose values the PostgreSQL driver decodes: the password, and the statements it runs
+// and the options it hands on when it connects (under their long and short names). Braced, such
+// a value is taken as it stands, ';' included.
+bool decodedByDriver(const QString& key)
+{
+    if (ConnectionString::isPasswordKey(key)) return true;
+    for (const char* name : {"ConnSettings", "A6", "pqopt", "D5"})
+        if (key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+}  // namespace
 
 Result<QString> DriverConnectText(const ConnectionString& cs)
 {
@@ -16,7 +30,7 @@ Result<QString> DriverConnectText(const ConnectionString& cs)
 
     QString out;
     for (const ConnectionString::Pair& p : named.pairs()) {
-        if (driver.driverValues == DriverValues::AsTypedPasswordBraced && ConnectionString::isPasswordKey(p.key)) {
+        if (driver.driverValues == DriverValues::AsTypedDecodedBraced && decodedByDriver(p.key)) {
             out += p.key + u'=' + ConnectionString::quoteValue(p.value, true) + u';';
             continue;
         }

@@ -11,7 +11,8 @@
 //    quotes and blanks included, so their values are written as they are. A value holding ';'
 //    cannot reach them whole, and one that begins with '{' would be read otherwise by the driver
 //    manager: both are refused, naming the key. PostgreSQL's driver takes braces off a password
-//    (and decodes one without them), so its password is always braced.
+//    and off the statements and options it runs or hands on when it connects (ConnSettings,
+//    pqopt), and decodes them without braces, so those values are always braced.
 // A Driver= value that names a registered driver (blanks at either end aside) is written as the
 // driver manager lists that name, so that the driver the string was judged by is the one loaded,
 // never a library named like it.

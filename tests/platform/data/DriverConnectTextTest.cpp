@@ -44,6 +44,9 @@ TEST_F(DriverConnectText, ValuesGoAsTheDriverReadsThem)
          "Driver=TVL PostgreSQL;Server=h;Database= a=b ;UID=u'v\";PWD={p+w%41};"},
         {"DSN=TVL PG;Database={x}}y};PWD={a;b}}c}", "DSN=TVL PG;Database=x}y;PWD={a;b}}c};"},
         {"Driver={ tvl postgresql };Database=sales", "Driver=TVL PostgreSQL;Database=sales;"},
+        // The settings it runs on connecting, braced as the password is: ';' and braces reach it.
+        {"DSN=TVL PG;ConnSettings={SET a=1;SET b='{y}}'};A6=x+y;pqopt={sslmode=disable}",
+         "DSN=TVL PG;ConnSettings={SET a=1;SET b='{y}}'};A6={x+y};pqopt={sslmode=disable};"},
         // SQLite: as they stand (its driver keeps braces).
         {"Driver={TVL SQLite3};Database={ /q/a=b.db}", "Driver=TVL SQLite3;Database= /q/a=b.db;"},
         // Any other driver: braced where needed.
