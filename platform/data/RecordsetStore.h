@@ -295,6 +295,11 @@ private:
 // copies what it uses of it before it adds a field of its own. A list is changed in place only
 // by a store that holds it alone and has seen the last reads of every store that held it
 // (SharedData.h), so stores that share it may belong to different threads.
+//
+// Threads: the const members (size, the fields by position, data) may be called on one list from
+// several threads at once; they change nothing. A change (reserve, emplace_back, appendMany...)
+// needs the list to itself: no other thread reads that list meanwhile. Copies are separate values,
+// each usable on its own thread.
 class FieldList {
 public:
     size_t size() const { return count_; }
