@@ -261,7 +261,7 @@ QString rowsOf(const QString& dataSource)
     if (Status st = c->Open(QStringLiteral("Provider=SQLite;Data Source=") + dataSource); st.failed())
         return st.description();
     Result<RecordsetPtr> rs = c->ExecuteQuery(QStringLiteral("SELECT count(*) FROM t"));
-    const QString rows = rs.isOk() && rs.value()->MoveFirst().isOk() ? rs.value()->Value(0).toString() : QString();
+    QString rows = rs.isOk() && rs.value()->MoveFirst().isOk() ? rs.value()->Value(0).toString() : QString();
     (void)c->Close();
     return rows;
 }

@@ -62,6 +62,7 @@ int onTwoThreads(const Read& read)
 std::vector<int> allNames()
 {
     std::vector<int> out;
+    out.reserve(kNames);
     for (int i = 0; i < kNames; ++i) out.push_back(i);
     return out;
 }
