@@ -7,6 +7,7 @@
 #include "core/UIMessage.h"
 #include "core/bridge/clsBridge.h"
 #include "platform/protect/Protect.h"
+#include "platform/runtime/Errors.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/DocumentFolder.h"
 #include "platform/ui/FileDialog.h"
@@ -41,15 +42,21 @@ QString dialogTitle(const char* key, const char* fallback)
 
 // The query could not be read: the user is told why before the designer closes, and the host
 // gets the same text with TVLUnloaded (the not-valid message, then the reason on its own line).
-void openFailed(const QString& path, const QString& reason, bool tellUser)
+// A query that found no room to be read is not called invalid: the reason, which says the disk
+// is full, comes first.
+void openFailed(const QString& path, const Status& why, bool tellUser)
 {
     DesignerGlobalDeclarations& g = G();
     const UIMessage msg = GetUIMessage(QStringLiteral("OpenQuery"), QVariant(), kForm).valueOr({});
-    if (msg.Count() > 0)
-        g.gQueryLoadError = path + UIMessagePart(msg, "P1") + QStringLiteral("\r\n") + UIMessagePart(msg, "P2");
+    const QString unable = msg.Count() > 0 ? UIMessagePart(msg, "P2") : QStringLiteral("Unable to Open Query.");
+    if (why.number() == errors::kDiskFull)
+        g.gQueryLoadError = why.description() + QStringLiteral("\r\n") + unable;
+    else if (msg.Count() > 0)
+        g.gQueryLoadError = path + UIMessagePart(msg, "P1") + QStringLiteral("\r\n") + unable;
     else
-        g.gQueryLoadError = path + QStringLiteral(" is not a valid Query.\r\nUnable to Open Query.");
-    if (!reason.isEmpty()) g.gQueryLoadError += QStringLiteral("\r\n") + reason;
+        g.gQueryLoadError = path + QStringLiteral(" is not a valid Query.\r\n") + unable;
+    if (why.number() != errors::kDiskFull && !why.description().isEmpty())
+        g.gQueryLoadError += QStringLiteral("\r\n") + why.description();
     g.gSilentUnload = true;
     g.gQueryPath.clear();
     // A modeless show of a query the host named returns to its host at once: the host hears it
@@ -167,7 +174,7 @@ std::optional<OpenedQueryView> clsQuery::OpenQuery(const QString& QueryName, boo
     // The alias maps' database names are judged once the connection is made, below.
     Result<OpenedQuery> read = ReadSavedQuery(g.gQueryPath, std::nullopt);
     if (!read) {
-        openFailed(g.gQueryPath, read.status().description(), UserDialog || g.gDesignerShownModal);
+        openFailed(g.gQueryPath, read.status(), UserDialog || g.gDesignerShownModal);
         return std::nullopt;
     }
     // A query the host opens by its path shows the user where queries are kept.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds with a sanitizer of the compiler and runs tests in that build; any finding fails the run.
 #   bash scripts/sanitize.sh thread|address [build dir]
-#     thread   ThreadSanitizer on the data layer and its tests, the three backends included; only
-#              those test programs and what they link are built (default build dir: build-tsan)
+#     thread   ThreadSanitizer on the runtime and the data layer and their tests (the shared
+#              containers, the three backends); only those test programs and what they link are
+#              built (default build dir: build-tsan)
 #     address  AddressSanitizer with UndefinedBehaviorSanitizer and leak detection on everything:
 #              the whole tree is built and every test runs (default build dir: build-asan)
 # TVL_SANITIZE_JOBS sets the build and test jobs (default: the number of cores); TVL_CMAKE_ARGS
@@ -11,7 +12,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-}
 case "$kind" in
-  thread) option=-DTVL_TSAN=ON folders=platform/data target=tvl_tests bench=OFF ;;
+  thread) option=-DTVL_TSAN=ON folders="platform/runtime;platform/data" target=tvl_tests bench=OFF ;;
   address) option=-DTVL_SANITIZE=ON folders="" target=all bench=ON ;;
   *) sed -n '2,8p' "$0"; exit 2 ;;
 esac

@@ -1,5 +1,6 @@
 #include "platform/archive/Archive.h"
 
+#include "platform/runtime/Errors.h"
 #include "platform/runtime/WorkFiles.h"
 
 #include <QDir>
@@ -28,11 +29,22 @@ const QString kPackPrefix = QStringLiteral(".tvl-pack-");
 const QString kUnpackPrefix = QStringLiteral("tvl-unpack-");
 
 Status accessError(const QString& source, const QString& text) { return {kFileAccessError, source, text}; }
+
+// A write into the private folder of an unpack that failed with errorNumber: for want of room
+// (a disk-full error that names the folder it was unpacked into), or otherwise.
+Status unpackWriteError(int errorNumber, const QString& path)
+{
+    const QString why = QString::fromLocal8Bit(std::strerror(errorNumber));
+    if (workfiles::IsNoRoom(errorNumber))
+        return errors::diskFull(kUnpackSource, QStringLiteral("there is no room to unpack it in %1 (%2)")
+                                                   .arg(QFileInfo(QFileInfo(path).absolutePath()).absolutePath(), why));
+    return accessError(kUnpackSource, QStringLiteral("\"%1\" could not be written: %2.").arg(path, why));
+}
 Status formatError(const QString& source, const QString& text) { return {kInvalidFileFormat, source, text}; }
 
 QString zipErrorText(zip_error_t* error)
 {
-    const QString text = QString::fromUtf8(zip_error_strerror(error));
+    QString text = QString::fromUtf8(zip_error_strerror(error));
     zip_error_fini(error);
     return text;
 }
@@ -146,9 +158,9 @@ Status writeMember(zip_t* za, const Entry& entry, const QString& path, qint64 me
     const int fd =
         ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
-        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        const int err = errno;
         zip_fclose(in);
-        return accessError(kUnpackSource, QStringLiteral("\"%1\" could not be written: %2.").arg(path, why));
+        return unpackWriteError(err, path);
     }
     Status result;
     qint64 written = 0;
@@ -170,21 +182,13 @@ Status writeMember(zip_t* za, const Entry& entry, const QString& path, qint64 me
                 QStringLiteral("\"%1\": the entry \"%2\" is larger than allowed.").arg(archivePath, entry.name));
             break;
         }
-        for (zip_int64_t done = 0; done < n;) {
-            const ssize_t w = ::write(fd, buffer.data() + done, size_t(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) {
-                result = accessError(kUnpackSource, QStringLiteral("\"%1\" could not be written: %2.")
-                                                        .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-                break;
-            }
-            done += w;
+        if (const int err = workfiles::WriteAllTo(fd, buffer.data(), n); err != 0) {
+            result = unpackWriteError(err, path);
+            break;
         }
-        if (result.failed()) break;
     }
     zip_fclose(in);
-    if (::close(fd) != 0 && result.isOk())
-        result = accessError(kUnpackSource, QStringLiteral("\"%1\" could not be written.").arg(path));
+    if (::close(fd) != 0 && result.isOk()) result = unpackWriteError(errno, path);
     return result;
 }
 
@@ -306,9 +310,13 @@ Result<UnpackedFolderPtr> UnpackFiles(const QString& archivePath, const std::fun
     if (!entries) return entries.status();
 
     auto folder = std::make_shared<UnpackedFolder>();
-    if (!folder->isValid())
-        return accessError(kUnpackSource,
-                           QStringLiteral("No private folder could be made to unpack \"%1\".").arg(archivePath));
+    if (!folder->isValid()) {
+        if (workfiles::IsNoRoom(folder->dir_->errorNumber()))
+            return errors::diskFull(kUnpackSource, QStringLiteral("there is no room to unpack it in %1 (%2)")
+                                                       .arg(QDir::tempPath(), folder->dir_->errorString()));
+        return accessError(kUnpackSource, QStringLiteral("No private folder could be made to unpack \"%1\": %2.")
+                                              .arg(archivePath, folder->dir_->errorString()));
+    }
     qint64 totalLeft = limits.maxTotalBytes;
     for (const Entry& entry : entries.value()) {
         if (wanted && !wanted(entry.name)) continue;

@@ -83,7 +83,9 @@ private:
 using UnpackedFolderPtr = std::shared_ptr<UnpackedFolder>;
 
 // Unpacks the members that `wanted` accepts (all when it is empty) into a new private folder;
-// members not wanted are skipped. On failure nothing is left on disk.
+// members not wanted are skipped. On failure nothing is left on disk. A write that fails for want
+// of room (WorkFiles.h, IsNoRoom) fails with errors::kDiskFull and the text "there is no room to
+// unpack it in <folder> (<the system's reason>)".
 Result<UnpackedFolderPtr> UnpackFiles(const QString& archivePath,
                                       const std::function<bool(const QString&)>& wanted = {},
                                       const UnpackLimits& limits = {});

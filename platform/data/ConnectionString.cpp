@@ -1,6 +1,7 @@
 #include "ConnectionString.h"
 
 #include "DataErrors.h"
+#include "platform/runtime/WellFormedText.h"
 
 namespace tvl {
 namespace {
@@ -94,6 +95,12 @@ private:
 
 Result<std::vector<ConnectionString::Pair>> ConnectionString::parsePairs(const QString& text)
 {
+    // A lone surrogate would reach a driver changed (joined with what follows, or replaced), so
+    // the values a driver read would not be the values checked here (WellFormedText.h).
+    if (const QString why = IllFormedTextReason(text); !why.isEmpty())
+        return errors::argumentsWrongType(
+            QStringLiteral("Connection"),
+            QStringLiteral("The connection string is not well-formed Unicode: %1.").arg(why));
     std::vector<Pair> pairs;
     PartScanner scan(text);
     for (int part = 1; !scan.atEnd(); ++part) {

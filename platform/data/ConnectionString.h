@@ -16,7 +16,8 @@ public:
         QString value;
     };
 
-    // Malformed text fails with 3001; the text is never quoted in the error.
+    // Malformed text fails with 3001, and so does text that is not well-formed Unicode (a lone
+    // surrogate); the text is never quoted in the error.
     static Result<ConnectionString> parse(const QString& text);
     // Every pair as the text gives it, in order, a key given twice kept twice (same errors).
     static Result<std::vector<Pair>> parsePairs(const QString& text);

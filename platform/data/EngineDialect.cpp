@@ -39,6 +39,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .driverFiles = DriverFiles::AsGiven,
         .driverText = DriverText::AnyCharacter,
         .resultFetch = ResultFetch::Whole,
+        .driverValues = DriverValues::Braced,
     },
     {
         .engine = SqlEngine::SQLite,
@@ -66,6 +67,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         // comment holding one would drop the WHERE after it.
         .driverText = DriverText::BasicPlane,
         .resultFetch = ResultFetch::Whole,
+        .driverValues = DriverValues::AsTyped,
     },
     {
         .engine = SqlEngine::PostgreSQL,
@@ -92,6 +94,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .driverFiles = DriverFiles::AsGiven,
         .driverText = DriverText::AnyCharacter,
         .resultFetch = ResultFetch::CursorBatches,
+        .driverValues = DriverValues::AsTypedDecodedBraced,
     },
     {
         .engine = SqlEngine::MySQL,
@@ -117,6 +120,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .driverFiles = DriverFiles::AsGiven,
         .driverText = DriverText::AnyCharacter,
         .resultFetch = ResultFetch::Whole,
+        .driverValues = DriverValues::Braced,
     },
     {
         .engine = SqlEngine::SqlServer,
@@ -142,6 +146,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .driverFiles = DriverFiles::AsGiven,
         .driverText = DriverText::AnyCharacter,
         .resultFetch = ResultFetch::Whole,
+        .driverValues = DriverValues::Braced,
     },
 }};
 
@@ -154,7 +159,8 @@ constexpr bool complete(const EngineDialect& d)
                           d.textFunctions != TextFunctions::Unset && d.dateFunctions != DateFunctions::Unset &&
                           d.actionForms != ActionForms::Unset && d.makeTable != MakeTableForm::Unset &&
                           d.stringSetting != StringSetting::Unset && d.driverFiles != DriverFiles::Unset &&
-                          d.driverText != DriverText::Unset && d.resultFetch != ResultFetch::Unset;
+                          d.driverText != DriverText::Unset && d.resultFetch != ResultFetch::Unset &&
+                          d.driverValues != DriverValues::Unset;
     const bool named = d.name && (d.dbmsMatch == DbmsMatch::Never) == (d.dbmsName == nullptr);
     // An engine a connection reports wraps names in characters of its own.
     const bool quotes = (d.dbmsMatch == DbmsMatch::Never) == (d.nameQuotes.left == nullptr) &&
@@ -163,7 +169,7 @@ constexpr bool complete(const EngineDialect& d)
     // What the engine's driver is given needs the driver to be known.
     const bool driver =
         d.driverFile || (d.driverFiles == DriverFiles::AsGiven && d.driverText == DriverText::AnyCharacter &&
-                         d.resultFetch == ResultFetch::Whole);
+                         d.resultFetch == ResultFetch::Whole && d.driverValues == DriverValues::Braced);
     return enumsSet && named && quotes && actions && driver;
 }
 

@@ -100,6 +100,13 @@ enum class ResultFetch {
     Whole,          // as the driver reads them
     CursorBatches,  // through a server-side cursor, in batches (odbc/PostgresCursorFetch.h)
 };
+// How the engine's own ODBC driver reads the values of a connection string (odbc/DriverConnectText.h).
+enum class DriverValues {
+    Unset,
+    Braced,                // the usual form: a value in braces where it needs them, '}' doubled
+    AsTyped,               // every value up to the next ';' as it stands: braces, quotes and blanks are part of it
+    AsTypedDecodedBraced,  // so, but the values it decodes (password, settings) in braces, which it takes off
+};
 
 // The characters a name that needs quoting is wrapped in for the engine, when the host left the
 // control's quoting characters at their defaults (core/SqlNames.h); none for an engine without a
@@ -145,6 +152,7 @@ struct EngineDialect {
     DriverFiles driverFiles;
     DriverText driverText;
     ResultFetch resultFetch;
+    DriverValues driverValues;
 
     // Whether any text is rewritten for the engine (ActionDialect.h, FunctionDialect.h).
     constexpr bool rewrites() const

@@ -23,6 +23,7 @@
 #include "StoreBlocks.h"
 #include "VariantCells.h"
 #include "platform/runtime/FoldedIndex.h"
+#include "platform/runtime/SharedData.h"
 
 #include <QHash>
 #include <QString>
@@ -291,8 +292,14 @@ private:
 
 // The fields of a store. A store made with the first fields of another shares that store's list
 // (the designer's UPDATE values take the first hundred thousand fields of its criteria) and
-// copies what it uses of it before it adds a field of its own; a list is never changed while
-// shared, so stores on other threads may read it meanwhile.
+// copies what it uses of it before it adds a field of its own. A list is changed in place only
+// by a store that holds it alone and has seen the last reads of every store that held it
+// (SharedData.h), so stores that share it may belong to different threads.
+//
+// Threads: the const members (size, the fields by position, data) may be called on one list from
+// several threads at once; they change nothing. A change (reserve, emplace_back, appendMany...)
+// needs the list to itself: no other thread reads that list meanwhile. Copies are separate values,
+// each usable on its own thread.
 class FieldList {
 public:
     size_t size() const { return count_; }
@@ -309,11 +316,11 @@ public:
     void emplace_back(Args&&... args)
     {
         if (shared()) {  // the new list is made before the old one may go: a field may come from it
-            auto mine = std::make_shared<std::vector<FieldInfo>>(list_->begin(), list_->begin() + qsizetype(count_));
+            auto mine = List::make(list_->begin(), list_->begin() + qsizetype(count_));
             mine->emplace_back(std::forward<Args>(args)...);
             list_ = std::move(mine);
         } else {
-            if (!list_) list_ = std::make_shared<std::vector<FieldInfo>>();
+            if (!list_) list_ = List::make();
             list_->emplace_back(std::forward<Args>(args)...);
         }
         ++count_;
@@ -335,15 +342,16 @@ public:
 
 private:
     // Whether the list is another store's too, or holds more than this store's fields.
-    bool shared() const { return list_ && (list_.use_count() > 1 || list_->size() != count_); }
+    bool shared() const { return list_ && (!list_.alone() || list_->size() != count_); }
     void own()
     {
         if (!list_)
-            list_ = std::make_shared<std::vector<FieldInfo>>();
+            list_ = List::make();
         else if (shared())
-            list_ = std::make_shared<std::vector<FieldInfo>>(list_->begin(), list_->begin() + qsizetype(count_));
+            list_ = List::make(list_->begin(), list_->begin() + qsizetype(count_));
     }
-    std::shared_ptr<std::vector<FieldInfo>> list_;
+    using List = SharedData<std::vector<FieldInfo>>;
+    List list_;
     size_t count_ = 0;
 };
 

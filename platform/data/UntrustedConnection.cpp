@@ -3,6 +3,7 @@
 #include "ConnectionString.h"
 #include "DataErrors.h"
 #include "odbc/OdbcSources.h"
+#include "odbc/SqliteOdbc.h"
 
 #include <array>
 
@@ -62,31 +63,37 @@ QString keptName(const QString& key, bool sqlite)
     return {};
 }
 
-bool registeredDriver(const QString& name)
+// The SQLite ODBC driver reads a database name that begins with "file:" as a URI, whose
+// parameters change how the file is opened (no locking, another file system layer, another mode).
+bool isSqliteUri(const QString& value)
 {
-    const QStringList drivers = odbc::Drivers();
-    return drivers.contains(name.trimmed(), Qt::CaseInsensitive);
+    return value.trimmed().startsWith(QLatin1String("file:"), Qt::CaseInsensitive);
 }
 
-// Why one pair refuses the whole string; ok when it does not.
-Status checkPair(const QString& key, const QString& value, bool sqlite)
+// The value one pair keeps (for Driver=, the registered driver's name as the driver manager lists
+// it, so that the name checked is the name loaded), or why the pair refuses the whole string.
+// sqliteDriver: the string reaches the SQLite ODBC driver.
+Result<QString> keptValue(const QString& key, const QString& value, bool sqlite, bool sqliteDriver)
 {
     for (const RefusedKey& r : kRefused)
         if (is(key, r.key)) return refused(key, QLatin1String(r.why));
     if (ConnectionString::isSettingsFileKey(key))
         return refused(key, QStringLiteral("it reads or writes a connection settings file"));
-    if (sqlite) return {};
-    if (is(key, "Driver")) {
-        if (ConnectionString::isDriverPath(value))
-            return refused(key, QStringLiteral("it names a file to load instead of a registered driver"));
-        if (!registeredDriver(value))
-            return refused(key, QStringLiteral("\"%1\" is no registered driver, and the driver manager would load "
-                                               "a library of that name")
-                                    .arg(value));
-    }
+    if (sqlite) return value;  // the provider reads a Data Source as a plain path, "file:..." too
     if (!keptName(key, sqlite).isEmpty() && value.contains(u';'))
         return refused(key, QStringLiteral("its value holds ';', which a driver reads as the start of another key"));
-    return {};
+    if (sqliteDriver && is(key, "Database") && isSqliteUri(value))
+        return refused(key, QStringLiteral("it is a URI, whose parameters would change how the database file is "
+                                           "opened"));
+    if (!is(key, "Driver")) return value;
+    if (ConnectionString::isDriverPath(value))
+        return refused(key, QStringLiteral("it names a file to load instead of a registered driver"));
+    const QString registered = odbc::RegisteredDriver(value);
+    if (registered.isEmpty())
+        return refused(key, QStringLiteral("\"%1\" is no registered driver, and the driver manager would load "
+                                           "a library of that name")
+                                .arg(value));
+    return registered;
 }
 
 }  // namespace
@@ -104,20 +111,24 @@ Result<KeptConnection> KeepBuilderPairs(const QString& text)
     if (!sqlite && !provider.isEmpty() && provider.compare(QLatin1String("ODBC"), Qt::CaseInsensitive) != 0)
         return errors::providerNotFound(
             kSource, QStringLiteral("The stored connection string names a provider other than SQLite and ODBC."));
+    ConnectionString all;
+    for (const ConnectionString::Pair& p : pairs) all.set(p.key.simplified(), p.value);
+    const bool sqliteDriver = !sqlite && odbc::ReachesSqliteOdbcDriver(all);
 
     KeptConnection out;
     ConnectionString kept;
     for (const ConnectionString::Pair& p : pairs) {
         const QString key = p.key.simplified();
-        if (Status st = checkPair(key, p.value, sqlite); st.failed()) return st;
+        const Result<QString> value = keptValue(key, p.value, sqlite, sqliteDriver);
+        if (!value) return value.status();
         const QString name = keptName(key, sqlite);
         if (name.isEmpty()) {
             if (!out.leftOut.contains(key, Qt::CaseInsensitive)) out.leftOut << key;
             continue;
         }
-        if (kept.has(name) && kept.value(name) != p.value)
+        if (kept.has(name) && kept.value(name) != value.value())
             return refused(key, QStringLiteral("it is given twice with different values"));
-        kept.set(name, p.value);
+        kept.set(name, value.value());
     }
     out.connectionString = kept.toString(true);
     return out;

@@ -13,10 +13,16 @@
 //         password keys, and SSLMode.
 // Every other key is left out and listed. A string that names a key that loads code or runs
 // statements is refused whole (3001), naming that key as the text wrote it, before any driver
-// is loaded; so is a kept key given twice with different values, and an ODBC value holding ';'
+// is loaded; so is a kept key given twice with different values, an ODBC value holding ';'
 // (the SQLite ODBC driver splits values at ';' whatever their braces, so a braced value could
-// carry further keys to it). Keys compare without regard to case or surrounding blanks. The
-// kept pairs are written anew under their usual names, values braced where they need it.
+// carry further keys to it), and a Database the SQLite ODBC driver would read as a URI
+// ("file:...", whose parameters change how the file is opened; the SQLite provider reads its Data
+// Source as a plain path whatever it begins with). Keys compare without regard to case or
+// surrounding blanks. The kept pairs are
+// written anew under their usual names, values braced where they need it; a kept value is the
+// value that was checked: Driver= keeps the registered driver's name as the driver manager lists
+// it (blanks, tabs or no-break spaces at either end of the stored name are not kept, since the
+// driver manager would not find the name with them and would load a library of that name).
 #include "platform/runtime/Error.h"
 
 #include <QString>

@@ -10,22 +10,32 @@
 //
 // The lists can hold the fields of thousands of tables, so every keyed operation is O(1): items
 // sit in one vector, keys in a FoldedIndex of positions (no copy of the key, no folded string),
-// and Remove by key only marks its entry until the next operation by position closes the gaps.
+// and Remove by key only marks its entry until the next change by position closes the gaps
+// (reads by position meanwhile go through a table of the live slots, made once).
 // Appending, looking up and removing many keys in turn stay linear overall. A copy shares the
 // entries with its original until either changes (two lists of the same hundred thousand
 // fields cost one). A text keyed by itself (a list of names) keeps no second text for its key,
 // and a list whose keys its maker knows to be distinct (AppendDistinct) is indexed only when a
 // key is first looked up.
+//
+// Threads: the const members (look-ups by key or position, Count, iteration, copying) may be
+// called on one collection from several threads at once; the key index a first look-up builds
+// and the positions a read by position needs after a Remove by key are made once, under a lock,
+// and nothing const moves an entry. A change needs the collection to itself: no other thread
+// reads it meanwhile. Copies are separate values, each usable on its own thread: a change to one
+// copies the shared entries first unless no other copy holds them any more (SharedData.h).
 #include "Errors.h"
 #include "FoldedIndex.h"
+#include "SharedData.h"
 
 #include <QList>
 #include <QString>
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <atomic>
 #include <iterator>
-#include <memory>
+#include <mutex>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -62,17 +72,34 @@ class Collection {
         std::vector<QString> keys;
         bool ownKeys = false;
         std::vector<bool> gaps;  // slots removed by key, until closed; empty when none
+        int live = 0;            // slots not removed
         // key -> slot position; while indexPending, the keys are not indexed yet (AppendDistinct)
-        // and the first look-up indexes them all. Built by const look-ups, hence mutable.
+        // and the first look-up indexes them all.
         mutable FoldedIndex index;
-        mutable bool indexPending = false;
-        int live = 0;  // slots not removed
+        mutable std::atomic<bool> indexPending{false};
+        // While there are gaps: the slot of each position, made by the first read by position.
+        mutable std::vector<int> slotAt;
+        mutable std::atomic<bool> slotAtMade{false};
+        // What const reads make (the index, the slots) is made under this lock, once.
+        mutable std::mutex making;
+
+        Data() = default;
+        // A copy to change: what const reads made of the original is copied under its lock, since
+        // other threads may be reading (and indexing) the original meanwhile.
+        Data(const Data& o)
+            : items(o.items), byItem(o.byItem), keys(o.keys), ownKeys(o.ownKeys), gaps(o.gaps), live(o.live)
+        {
+            const std::lock_guard lock(o.making);
+            index = o.index;
+            indexPending.store(o.indexPending.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        }
+        Data& operator=(const Data&) = delete;
     };
 
 public:
     Status Add(T item, const QString& key = QString())
     {
-        if (!key.isEmpty() && d_ && d_.use_count() == 1) {
+        if (!key.isEmpty() && d_.alone()) {
             // One hash for the check and the indexing (lists of a hundred thousand names).
             Data& d = *d_;
             indexed(d);
@@ -93,8 +120,8 @@ public:
         Data& d = own();
         if (!key.isEmpty()) {
             if (d.index.size() == 0)
-                d.indexPending = true;
-            else if (!d.indexPending)
+                d.indexPending.store(true, std::memory_order_relaxed);
+            else if (!d.indexPending.load(std::memory_order_relaxed))
                 d.index.add(int(d.items.size()), key, keyAt(d));
         }
         push(d, std::move(item), key);
@@ -111,7 +138,7 @@ public:
         for (const T& item : std::as_const(items)) d.byItem.push_back(!item.isEmpty());
         d.live = int(items.size());
         d.items = std::move(items);
-        d.indexPending = true;
+        d.indexPending.store(true, std::memory_order_relaxed);
         return c;
     }
     Status AddBefore(T item, const QString& key, const CollectionPos& before)
@@ -155,6 +182,7 @@ public:
             d.byItem[size_t(at)] = false;
         if (d.gaps.empty()) d.gaps.assign(size_t(d.items.size()), false);
         d.gaps[size_t(at)] = true;
+        d.slotAtMade.store(false, std::memory_order_relaxed);
         --d.live;
         // Gaps are closed once they outnumber the entries, which keeps removal O(1) on average.
         const int gaps = int(d.items.size()) - d.live;
@@ -177,7 +205,11 @@ public:
         return data().items.at(at);
     }
     // Direct access for callers that checked the position; 1-based.
-    const T& at(int index) const { return positional().items.at(index - 1); }
+    const T& at(int index) const
+    {
+        const Data& d = data();
+        return d.items.at(slotOf(d, index - 1));
+    }
     T& at(int index)
     {
         Data& d = own();
@@ -189,14 +221,24 @@ public:
     }
 
     // The items in order, shared with the collection until either changes: a list of a hundred
-    // thousand names is handed on without a copy.
-    QList<T> values() const { return positional().items; }
+    // thousand names is handed on without a copy (after a Remove by key, until the next change by
+    // position closes the gaps, they are copied).
+    QList<T> values() const
+    {
+        const Data& d = data();
+        if (d.gaps.empty()) return d.items;
+        QList<T> out;
+        out.reserve(d.live);
+        for (int i = 0; i < int(d.items.size()); ++i)
+            if (live(d, i)) out.push_back(d.items.at(i));
+        return out;
+    }
 
     bool Exists(const QString& key) const { return find(key) >= 0; }
     QString KeyAt(int index) const
     {
-        const Data& d = positional();
-        return keyOf(d, index - 1);
+        const Data& d = data();
+        return keyOf(d, slotOf(d, index - 1));
     }
     int Count() const { return count(); }
     int count() const { return data().live; }
@@ -208,7 +250,7 @@ public:
     {
         reserveEntries(n);
         Data& d = *d_;
-        if (!d.indexPending) d.index.reserve(n, keyAt(d));
+        if (!d.indexPending.load(std::memory_order_relaxed)) d.index.reserve(n, keyAt(d));
     }
     void reserveEntries(int n)
     {
@@ -299,16 +341,10 @@ private:
     Data& own()
     {
         if (!d_)
-            d_ = std::make_shared<Data>();
-        else if (d_.use_count() > 1)
-            d_ = std::make_shared<Data>(*d_);
+            d_ = SharedData<Data>::make();
+        else if (!d_.alone())
+            d_ = SharedData<Data>::make(*d_);
         return *d_;
-    }
-    // The entries with positions direct (gaps closed; shared entries never have any).
-    const Data& positional() const
-    {
-        if (d_ && d_.use_count() == 1) compact(*d_);
-        return data();
     }
     static const QString& keyOf(const Data& d, int pos)
     {
@@ -341,25 +377,42 @@ private:
         std::vector<bool>().swap(d.byItem);
         d.ownKeys = true;
     }
-    // The key index, built now when the keys were appended unindexed.
+    // The key index, built now when the keys were appended unindexed (once, whichever thread
+    // looks up first).
     static void indexed(const Data& d)
     {
-        if (!d.indexPending) return;
-        d.indexPending = false;
+        if (!d.indexPending.load(std::memory_order_acquire)) return;
+        const std::lock_guard lock(d.making);
+        if (!d.indexPending.load(std::memory_order_relaxed)) return;  // another thread indexed them
         d.index.rebuild(int(d.items.size()), keyAt(d),
                         [&d](int pos) { return live(d, pos) && !keyOf(d, pos).isEmpty(); });
+        d.indexPending.store(false, std::memory_order_release);
+    }
+    // The slot of 0-based position pos: itself, or past the gaps of removals by key (their
+    // table made once, whichever thread reads first; nothing moves).
+    static int slotOf(const Data& d, int pos)
+    {
+        if (d.gaps.empty()) return pos;
+        if (!d.slotAtMade.load(std::memory_order_acquire)) {
+            const std::lock_guard lock(d.making);
+            if (!d.slotAtMade.load(std::memory_order_relaxed)) {
+                d.slotAt.clear();
+                d.slotAt.reserve(size_t(d.live));
+                for (int i = 0; i < int(d.items.size()); ++i)
+                    if (live(d, i)) d.slotAt.push_back(i);
+                d.slotAtMade.store(true, std::memory_order_release);
+            }
+        }
+        return d.slotAt[size_t(pos)];
     }
 
-    int locate(const CollectionPos& pos) const
+    // The slot before which (or after which) an Add goes, with the gaps closed first; -1 when
+    // there is no such entry.
+    int locate(const CollectionPos& pos)
     {
-        if (pos.byKey) {
-            if (find(pos.key) < 0) return -1;
-            (void)positional();
-            return find(pos.key);
-        }
-        if (pos.index < 1 || pos.index > count()) return -1;
-        (void)positional();
-        return pos.index - 1;
+        if (pos.byKey ? find(pos.key) < 0 : pos.index < 1 || pos.index > count()) return -1;
+        if (!data().gaps.empty()) compact(own());  // entries with gaps are never shared
+        return pos.byKey ? find(pos.key) : pos.index - 1;
     }
 
     // The slot position of a key, -1 when absent (or the key is empty).
@@ -389,14 +442,18 @@ private:
         else
             d.byItem.push_back(!key.isEmpty());
         d.items.push_back(std::move(item));
-        if (!d.gaps.empty()) d.gaps.push_back(false);
+        if (!d.gaps.empty()) {
+            d.gaps.push_back(false);
+            d.slotAtMade.store(false, std::memory_order_relaxed);
+        }
         ++d.live;
     }
     static void append(Data& d, T item, const QString& key)
     {
         push(d, std::move(item), key);
         // Pending keys are all indexed at the first look-up, this one with them.
-        if (!key.isEmpty() && !d.indexPending) d.index.add(int(d.items.size()) - 1, key, keyAt(d));
+        if (!key.isEmpty() && !d.indexPending.load(std::memory_order_relaxed))
+            d.index.add(int(d.items.size()) - 1, key, keyAt(d));
     }
 
     Status insert(T item, const QString& key, int at)
@@ -419,7 +476,7 @@ private:
     // appends and key look-ups). Keys not indexed yet stay so until a look-up.
     static void reindex(Data& d)
     {
-        if (d.indexPending) return;
+        if (d.indexPending.load(std::memory_order_relaxed)) return;
         d.index.rebuild(int(d.items.size()), keyAt(d),
                         [&d](int pos) { return live(d, pos) && !keyOf(d, pos).isEmpty(); });
     }
@@ -446,6 +503,7 @@ private:
         else
             d.byItem.resize(out);
         std::vector<bool>().swap(d.gaps);
+        d.slotAtMade.store(false, std::memory_order_relaxed);
         if (d.index.size() > 0) reindex(d);
     }
 
@@ -464,9 +522,7 @@ private:
             if (live(o, i)) append(d, o.items.at(i), keyOf(o, i));
     }
 
-    // Mutable: positional reads close the gaps left by removals (only in entries not shared),
-    // which changes no content.
-    mutable std::shared_ptr<Data> d_;
+    SharedData<Data> d_;
 };
 
 }  // namespace tvl

@@ -10,6 +10,7 @@ inline constexpr long kRefused = 0;                 // a refusal of this program
 inline constexpr long kInvalidCall = 5;             // invalid procedure call or argument
 inline constexpr long kSubscriptOutOfRange = 9;     // no element at that position
 inline constexpr long kFileNotFound = 53;           // a file that should exist does not (or cannot be read)
+inline constexpr long kDiskFull = 61;               // no room to write: the disk or the quota is full
 inline constexpr long kPathFileAccess = 75;         // a file could not be written
 inline constexpr long kObjectNotSet = 91;           // an object that should exist does not
 inline constexpr long kInvalidPropertyValue = 380;  // a property value out of its range
@@ -27,6 +28,7 @@ inline Status subscriptOutOfRange(const QString& source)
     return {kSubscriptOutOfRange, source, QStringLiteral("Subscript out of range")};
 }
 inline Status fileNotFound(const QString& source, const QString& text) { return {kFileNotFound, source, text}; }
+inline Status diskFull(const QString& source, const QString& text) { return {kDiskFull, source, text}; }
 inline Status pathFileAccess(const QString& source, const QString& text) { return {kPathFileAccess, source, text}; }
 inline Status objectNotSet(const QString& source)
 {

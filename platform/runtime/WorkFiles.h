@@ -11,11 +11,23 @@
 // process ids that share one temporary folder under one host name.
 //
 // Clean-up removes a folder only when all of these hold: its name has this host's mark, it is a
-// folder of this user (not a link), it holds the owner file with the program's first line, and
-// the lock on that file is free. So it never removes a plain file, a link, a folder without the
-// owner file or a folder whose owner is still working, whatever their names say. The host's name
-// goes into the mark whole and unambiguously: letters and digits as they are, every other byte as
-// "_" and two hex digits, so two hosts never share a mark.
+// folder of this user (not a link), and either it holds the owner file with the program's first
+// line and the lock on that file is free, or it is a folder its maker never finished: empty, or
+// holding nothing but an owner file without that line whose lock is free. So it never removes a
+// plain file, a link, a folder of someone's files or a folder whose owner is still working,
+// whatever their names say. A maker that finds its unfinished folder taken away (the owner file
+// cannot be made, or is gone once its lock is held) makes another. The host's name goes into the
+// mark whole and unambiguously: letters and digits as they are, every other byte as "_" and two
+// hex digits, so two hosts never share a mark.
+//
+// Where work folders are made outside the temporary folder (beside the files saves and exports
+// write), a note of this user says so: one file per folder in the state folder
+// ($XDG_STATE_HOME, else ~/.local/state) under TVLv3/work-places, named after this host and the
+// folder and holding the folder's path. The note is in place, under a shared lock, before the
+// work folder is made, so every clean-up visits the folders where a killed process may have left
+// work, and removes a note (under its exclusive lock) only when its folder holds no work folder
+// of this host any more. Where no note can be written, only the folders a clean-up is given and
+// the temporary folder are visited.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -43,21 +55,39 @@ public:
     bool isValid() const { return !path_.isEmpty(); }
     const QString& path() const { return path_; }
     QString filePath(const QString& name) const { return path_ + QLatin1Char('/') + name; }
-    // Why the folder could not be made (when not valid).
+    // Why the folder could not be made (when not valid), and the system's error number.
     const QString& errorString() const { return error_; }
+    int errorNumber() const { return errno_; }
 
 private:
+    enum class Made { Done, Failed, TakenAway };
+    Made make(const QString& parent, const QString& prefix);
+
     QString path_;
     QString error_;
+    int errno_ = 0;
     int ownerFd_ = -1;
 };
+
+// Whether a write failed for want of room: the disk is full, the user's quota is used up, or the
+// file would pass the size the process may write.
+bool IsNoRoom(int errorNumber);
+
+// Writes all of bytes to fd, going on after a write a signal cut short: 0 when done, else the
+// system's error number (a write of nothing counting as no room).
+int WriteAllTo(int fd, const char* bytes, qint64 size);
+
+// Copies the file from into a new file to (mode 0600, never over an existing name): 0 when done,
+// else the system's error number, and nothing of the copy stays.
+int CopyNew(const QString& from, const QString& to);
 
 // Removes from folder the work folders whose owners have ended (see above); answers how many.
 int RemoveStale(const QString& folder);
 
 // Removes the work of ended processes from the system's temporary folder, from the folders of
-// kept exports in it, and from each of folders (those of the files a save, an open or an export
-// reads or writes). Answers how many work folders were removed.
+// kept exports in it, from the folders this user's notes name (see above), and from each of
+// folders (those of the files a save, an open or an export reads or writes). Answers how many
+// work folders were removed.
 int RemoveStaleWork(const QStringList& folders = {});
 
 // A new empty file "new<suffix>" in a work folder made with prefix beside the target, after the

@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QSet>
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,13 @@ const QString kQueryValuesColumn = QStringLiteral("rsTVLQueryValues");
 Status notAQuery(const QString& path, const QString& why)
 {
     return {archive::kInvalidFileFormat, kSource, QStringLiteral("\"%1\" is not a saved query: %2").arg(path, why)};
+}
+
+// The query could not be laid down where it is read: the disk is full, whatever the file is.
+Status noRoom(const QString& path, const QString& why)
+{
+    return errors::diskFull(kSource,
+                            QStringLiteral("\"%1\" could not be opened: the disk is full; %2.").arg(path, why));
 }
 
 bool isRegularFile(const QString& path)
@@ -77,6 +85,8 @@ struct Members {
 Result<Members> unpackArchive(const QString& path, const archive::UnpackLimits& limits)
 {
     Result<archive::UnpackedFolderPtr> unpacked = UnpackQueryArchive(path, limits);
+    if (!unpacked && unpacked.status().number() == errors::kDiskFull)
+        return noRoom(path, unpacked.status().description());
     if (!unpacked) return notAQuery(path, unpacked.status().description());
     Members m;
     m.unpacked = unpacked.value();
@@ -145,24 +155,35 @@ void choosePartFiles(const QString& folder, const QString& fileName, const Recor
     }
 }
 
+// Copies a file of a loose query into the private folder: "" when done, else why not; a copy that
+// found no room fails the whole read (noRoomWhy), since no part could be read then.
+QString copyIntoPrivateFolder(const QString& source, const QString& copy, QString& noRoomWhy)
+{
+    const int err = workfiles::CopyNew(source, copy);
+    if (err == 0) return {};
+    const QString why = QString::fromLocal8Bit(std::strerror(err));
+    if (workfiles::IsNoRoom(err))
+        noRoomWhy = QStringLiteral("there is no room to copy it into %1 (%2)").arg(QDir::tempPath(), why);
+    return QStringLiteral("it could not be read (%1)").arg(why);
+}
+
 // Copies the wanted part files into the private folder within the limits, the master's
 // `masterSize` bytes counted first; each copy is added to m.names, m.sources and `packed`, each
-// refusal to m.leftOut with its reason.
+// refusal to m.leftOut with its reason. Why a copy found no room goes to noRoomWhy.
 void copyPartFiles(const QString& folder, const std::vector<std::pair<QString, QString>>& wanted, qint64 masterSize,
-                   const archive::UnpackLimits& limits, Members& m, QStringList& packed)
+                   const archive::UnpackLimits& limits, Members& m, QStringList& packed, QString& noRoomWhy)
 {
     qint64 total = masterSize;
     for (const auto& [name, file] : wanted) {
         const QString source = folder + file;
         const qint64 size = QFileInfo(source).size();
-        QFile copy(source);
         QString why;
         if (size > limits.maxMemberBytes)
             why = QStringLiteral("it is larger than %1 bytes").arg(limits.maxMemberBytes);
         else if (total + size > limits.maxTotalBytes)
             why = QStringLiteral("the query's files together are larger than %1 bytes").arg(limits.maxTotalBytes);
-        else if (!copy.copy(m.folder + QLatin1Char('/') + name))
-            why = QStringLiteral("it could not be read (%1)").arg(copy.errorString());
+        else
+            why = copyIntoPrivateFolder(source, m.folder + QLatin1Char('/') + name, noRoomWhy);
         if (!why.isEmpty()) {
             m.leftOut.insert(name, why);
             continue;
@@ -184,14 +205,21 @@ Result<Members> copyLooseQuery(const QString& path, const QString& fileName, con
     if (info.size() > limits.maxMemberBytes) return notAQuery(path, QStringLiteral("the file is too big."));
     Members m;
     m.copies = privateFolder();
-    if (!m.copies->isValid()) return notAQuery(path, QStringLiteral("no private folder could be made to read it."));
+    if (!m.copies->isValid()) {
+        const QString why = m.copies->errorString();
+        if (workfiles::IsNoRoom(m.copies->errorNumber()))
+            return noRoom(path, QStringLiteral("there is no room to read it in %1 (%2)").arg(QDir::tempPath(), why));
+        return notAQuery(path, QStringLiteral("no private folder could be made to read it (%1).").arg(why));
+    }
     m.folder = m.copies->path();
     m.userFile = path;
 
     const QString masterName = MasterMemberName(fileName);
     const QString masterCopy = m.folder + QLatin1Char('/') + masterName;
     m.sources.insert(masterName, path);
-    if (!QFile::copy(path, masterCopy)) return notAQuery(path, QStringLiteral("it could not be read."));
+    QString noRoomWhy;
+    if (const QString why = copyIntoPrivateFolder(path, masterCopy, noRoomWhy); !why.isEmpty())
+        return noRoomWhy.isEmpty() ? notAQuery(path, why + u'.') : noRoom(path, noRoomWhy);
     m.names.insert(masterName);
     Result<RecordsetPtr> master = OpenMemberRecordset(masterCopy);
     if (!master) return notAQuery(path, m.inUserTerms(master.status().description()));
@@ -203,7 +231,8 @@ Result<Members> copyLooseQuery(const QString& path, const QString& fileName, con
     QSet<QString> ownNames;
     choosePartFiles(folder, fileName, *master.value(), m, wanted, ownNames);
     QStringList packed = {masterCopy};
-    copyPartFiles(folder, wanted, info.size(), limits, m, packed);
+    copyPartFiles(folder, wanted, info.size(), limits, m, packed, noRoomWhy);
+    if (!noRoomWhy.isEmpty()) return noRoom(path, noRoomWhy);
 
     // A part left out would be lost to every later open: the files stay as they are.
     if (!m.leftOut.isEmpty()) return m;

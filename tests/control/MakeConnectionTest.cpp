@@ -490,6 +490,14 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     14,
                     nullptr},  // the provider's own number
+        // A host's string that is not well-formed Unicode is refused with the reason.
+        FailureCase{"LoneSurrogate",
+                    QChar(0xD800) + QStringLiteral("Provider=SQLite;Data Source=") + tvltest::sampleDatabasePath(),
+                    true,
+                    {},
+                    3001,
+                    "The connection string is not well-formed Unicode: it holds a lone surrogate, U+D800, at "
+                    "character 1."},
         FailureCase{"EmptyTableList", QStringLiteral("Provider=SQLite;Data Source=") + tvltest::sampleDatabasePath(),
                     true, QStringLiteral("NoSuchSchema"), 3021,
                     "Unable to establish Database Tables.\r\nPlease check your Connection Properties and try "

@@ -20,12 +20,11 @@ using tvltest::ModalScript;
 
 namespace {
 
-TEST_F(DemoHost, AQuerySavedFromTheDesignerReopensInSavedQueryMode)
+// Saves the join of Customers and Orders on the sample's copy as `saved`, from the designer the
+// host window opens in bound mode; answers the designer's SELECT text.
+QString saveCustomerOrders(frmDemo& host, const tvltest::SampleCopy& copy, const QString& saved,
+                           tvl::ui::ScriptedMessageBox& msg)
 {
-    const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
-    const QString saved = copy.dir.filePath(QStringLiteral("Customer orders.tvl"));
-    auto host = openHost();
-
     QString statement;
     ModalScript save;
     save.on(
@@ -48,8 +47,18 @@ TEST_F(DemoHost, AQuerySavedFromTheDesignerReopensInSavedQueryMode)
         },
         QStringLiteral("the designer"));
     save.on(tvltest::fileDialog(), tvltest::choose(saved), QStringLiteral("the save dialog"));
-    save.run([&] { host->mnuBound->trigger(); });
-    ASSERT_EQ(save.failures(), QStringList());
+    save.run([&] { host.mnuBound->trigger(); });
+    EXPECT_EQ(save.failures(), QStringList());
+    EXPECT_TRUE(QFileInfo::exists(saved));
+    return statement;
+}
+
+TEST_F(DemoHost, AQuerySavedFromTheDesignerReopensInSavedQueryMode)
+{
+    const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
+    const QString saved = copy.dir.filePath(QStringLiteral("Customer orders.tvl"));
+    auto host = openHost();
+    const QString statement = saveCustomerOrders(*host, copy, saved, msg);
     ASSERT_TRUE(QFileInfo::exists(saved));
 
     QString caption, reopened;
@@ -99,6 +108,57 @@ TEST_F(DemoHost, ASavedQueryThatCannotBeOpenedIsToldWithItsReasonWhichStaysInThe
     EXPECT_TRUE(msg.asked().empty()) << "the window adds no message of its own";
     if (const QString shots = tvltest::screenshotFolder(); !shots.isEmpty())
         tvltest::saveScreenshot(host.get(), shots, QStringLiteral("demo-refused-open-status"));
+}
+
+// With no room left to write a file, a good saved query opened through the window's menu is told
+// as a full disk, not as a file that is no saved query; with room again it opens.
+TEST_F(DemoHost, AGoodSavedQueryWithTheDiskFullSaysTheDiskIsFull)
+{
+    const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
+    const QString saved = copy.dir.filePath(QStringLiteral("Customer orders.tvl"));
+    auto host = openHost();
+    (void)saveCustomerOrders(*host, copy, saved, msg);
+    ASSERT_TRUE(QFileInfo::exists(saved));
+
+    QString told;
+    QPixmap box;
+    ModalScript open;
+    open.on(tvltest::fileDialog(), tvltest::choose(saved), QStringLiteral("the open dialog"));
+    open.on(
+        tvltest::messageBox(),
+        [&](QWidget* w) {
+            box = w->grab();
+            tvltest::press(QMessageBox::Ok, &told)(w);
+        },
+        QStringLiteral("the designer's message"));
+    {
+        const tvltest::FileSizeLimit limit(256);  // as a full disk: no file grows past 256 bytes
+        ASSERT_TRUE(limit.isSet());
+        open.run([&] { host->mnuOpen->trigger(); });
+    }
+    EXPECT_EQ(open.failures(), QStringList());
+    EXPECT_TRUE(told.startsWith(QStringLiteral("\"%1\" could not be opened: the disk is full").arg(saved)))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("not a saved query"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("valid Query"))) << told.toStdString();
+    EXPECT_EQ(host->stbDemo->panelLabel(1)->toolTip(), told);
+    if (const QString shots = tvltest::screenshotFolder(); !shots.isEmpty())
+        EXPECT_TRUE(box.save(shots + QStringLiteral("/demo-disk-full-open.png")));
+
+    QStringList tables;
+    ModalScript again;
+    again.on(tvltest::fileDialog(), tvltest::choose(saved), QStringLiteral("the open dialog"));
+    again.on(
+        tvltest::named(QStringLiteral("frmDesigner")),
+        [&](QWidget* designer) {
+            tables = tvltest::listEntries(designer, "lstPMWTableTo");
+            msg.answer(ui::vbNo);
+            ASSERT_TRUE(tvltest::clickIn(designer, "cmdExit"));
+        },
+        QStringLiteral("the designer on the saved query"));
+    again.run([&] { host->mnuOpen->trigger(); });
+    EXPECT_EQ(again.failures(), QStringList());
+    EXPECT_EQ(tables, (QStringList{QStringLiteral("Customers"), QStringLiteral("Orders")}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // not answer are told to the user while the query opens; the Open Query button leads to the host's
 // next open.
 #include "GridAssertions.h"
+#include "MessageBoxShots.h"
 #include "tests/designer/panel/PanelHelpers.h"
 #include "tests/designer/targets/TargetsUser.h"
 #include "tests/designer/window/DesignerFixture.h"
@@ -543,6 +544,44 @@ TEST_F(SavedQueryOpen, FileThatIsNoSavedQueryIsRefusedWithItsReasonToTheUserAndT
             }
             EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Notes.tvl"});
         }
+}
+
+// A good query that finds no room to be read in the temporary folder (the process may write no
+// file past a few hundred bytes, as on a full disk): the user and the host are told the disk is
+// full, not that the file is no valid query; the query's folder is as it was, and with room again
+// the query opens.
+TEST_F(SavedQueryOpen, AGoodQueryWithNoRoomToReadItSaysTheDiskIsFull)
+{
+    ASSERT_TRUE(WriteQueryArchive(shippersOnly(), stem).isOk());
+    set("TVLModalForm", true);
+    events.clear();
+    const size_t asked = msg.asked().size();
+    window::frmDesigner* f = [&] {
+        const tvltest::FileSizeLimit limit(256);
+        EXPECT_TRUE(limit.isSet());
+        return openSaved(stem);
+    }();
+    EXPECT_EQ(f, nullptr);
+    ASSERT_EQ(events.size(), 1) << events.join('|').toStdString();
+    const QString text = events[0].mid(q("TVLUnloaded(").size()).chopped(1);
+    EXPECT_TRUE(text.startsWith(q("\"%1.tvl\" could not be opened: the disk is full; there is no room to unpack it "
+                                  "in %2 (")
+                                    .arg(stem, QDir::tempPath())))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(q(").\r\nUnable to Open Query."))) << text.toStdString();
+    EXPECT_FALSE(text.contains(q("valid Query"))) << text.toStdString();
+    ASSERT_EQ(msg.asked().size(), asked + 1);
+    EXPECT_EQ(msg.asked().back().prompt, text);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Sales.tvl"});
+    if (const QString shots = tvltest::screenshotFolder(); !shots.isEmpty())
+        tvltest::saveMessageBoxes({msg.asked().back()}, shots, q("savedquery-disk-full"));
+
+    set("TVLModalForm", false);  // shown, not waited on
+    f = openSaved(stem);
+    ASSERT_NE(f, nullptr) << events.join('|').toStdString();
+    G().gSilentUnload = true;
+    f->Unload();
+    flushDeletes();
 }
 
 TEST_F(SavedQueryOpen, PartsThatCannotBeReadAndAFailedConnectionAreToldAndTheQueryOpens)

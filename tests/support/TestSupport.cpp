@@ -5,6 +5,9 @@
 #include <QTextStream>
 #include <QtGlobal>
 #include <dlfcn.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 namespace tvltest {
 
@@ -102,6 +105,26 @@ QMap<QString, QString> usePostgresOverOdbc(const QString& stateDir, const QStrin
                             {QStringLiteral("Port"), pg[QStringLiteral("TVL_PG_PORT")]},
                             {QStringLiteral("Database"), pg[QStringLiteral("TVL_PG_DATABASE")]}}}});
     return pg;
+}
+
+FileSizeLimit::FileSizeLimit(long long bytes)
+{
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0) return;
+    saved_ = limit.rlim_cur;
+    savedHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = rlim_t(bytes);
+    set_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    struct rlimit limit {};
+    if (set_ && ::getrlimit(RLIMIT_FSIZE, &limit) == 0) {
+        limit.rlim_cur = rlim_t(saved_);
+        (void)::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    std::signal(SIGXFSZ, savedHandler_);
 }
 
 }  // namespace tvltest

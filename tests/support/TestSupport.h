@@ -49,4 +49,21 @@ bool usePrivateOdbcConfig(const QString& folder, const QList<OdbcEntry>& drivers
 // server is not running.
 QMap<QString, QString> usePostgresOverOdbc(const QString& stateDir, const QString& driverPath);
 
+// While the object lives the process writes no file past `bytes` (the soft RLIMIT_FSIZE): such a
+// write fails with EFBIG, as a write fails on a full disk, instead of ending the process (SIGXFSZ
+// is ignored meanwhile). Both are put back afterwards.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(long long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool isSet() const { return set_; }
+
+private:
+    unsigned long long saved_ = 0;
+    void (*savedHandler_)(int) = nullptr;
+    bool set_ = false;
+};
+
 }  // namespace tvltest

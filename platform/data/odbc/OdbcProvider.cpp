@@ -1,5 +1,6 @@
 #include "OdbcProvider.h"
 
+#include "DriverConnectText.h"
 #include "OdbcBlockFetch.h"
 #include "OdbcEnvironment.h"
 #include "OdbcTypes.h"
@@ -214,15 +215,16 @@ Status OdbcProvider::open(const ConnectionString& given, const QString& user, co
     Result<ConnectionString> existing = OpeningExistingFilesOnly(cs);
     if (!existing) return existing.status();
     cs = existing.value();
+    Result<QString> text = DriverConnectText(cs);
+    if (!text) return text.status();
     SQLHDBC dbc = SQL_NULL_HDBC;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc)))
         return diagnose(SQL_HANDLE_ENV, env, QStringLiteral("ODBC"), QStringLiteral("Cannot allocate a connection."));
     SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(connectionTimeout)), 0);
     SQLSetConnectAttr(dbc, SQL_ATTR_CONNECTION_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(connectionTimeout)), 0);
-    const QString text = cs.toOdbcString();
     countCall();
-    const SQLRETURN rc =
-        SQLDriverConnectW(dbc, nullptr, w(text), SQLSMALLINT(text.size()), nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+    const SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, w(text.value()), SQLSMALLINT(text.value().size()), nullptr, 0,
+                                           nullptr, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(rc)) {
         Status st = diagnose(SQL_HANDLE_DBC, dbc, QStringLiteral("ODBC"), QStringLiteral("The connection failed."));
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);

@@ -89,4 +89,30 @@ QString DriverLibrary(const QString& driverName)
     return library;
 }
 
+QString RegisteredDriver(const QString& value)
+{
+    const QString name = value.trimmed();
+    QString registered;
+    forEachDriver([&](const QString& driver, const QStringList&) {
+        if (registered.isEmpty() && !driver.isEmpty() && driver.compare(name, Qt::CaseInsensitive) == 0)
+            registered = driver;
+    });
+    return registered;
+}
+
+QString DriverLibraryOf(const ConnectionString& cs)
+{
+    if (cs.has(QStringLiteral("Driver"))) return DriverLibrary(cs.value(QStringLiteral("Driver")).trimmed());
+    const QString dsn = cs.value(QStringLiteral("DSN")).trimmed();
+    if (dsn.isEmpty()) return {};
+    for (const OdbcDataSource& s : DataSources()) {
+        if (s.name.compare(dsn, Qt::CaseInsensitive) != 0) continue;
+        // The driver manager describes a data source by its driver's name, or by the library
+        // its configuration names directly.
+        const QString library = DriverLibrary(s.driver);
+        return library.isEmpty() ? s.driver : library;
+    }
+    return {};
+}
+
 }  // namespace tvl::odbc

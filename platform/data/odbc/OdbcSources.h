@@ -5,6 +5,8 @@
 //
 // The lists are read anew at each call (the driver manager reads its configuration files then).
 // Threads: any thread.
+#include "platform/data/ConnectionString.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -24,5 +26,12 @@ QStringList Drivers();
 // The library file a registered driver loads (its Driver= setting); "" when the name is not
 // registered.
 QString DriverLibrary(const QString& driverName);
+// The registered driver a Driver= value names, as the driver manager lists it: the value without
+// blanks at either end, compared without regard to case (as the driver manager compares names);
+// "" when none.
+QString RegisteredDriver(const QString& value);
+// The library of the registered driver a connection string names by Driver= or through its data
+// source; "" when neither is known.
+QString DriverLibraryOf(const ConnectionString& cs);
 
 }  // namespace tvl::odbc

@@ -10,22 +10,6 @@ namespace tvl::odbc {
 
 namespace {
 
-// The registered driver a string names, directly or through its data source.
-QString driverLibraryOf(const ConnectionString& cs)
-{
-    if (cs.has(QStringLiteral("Driver"))) return DriverLibrary(cs.value(QStringLiteral("Driver")).trimmed());
-    const QString dsn = cs.value(QStringLiteral("DSN")).trimmed();
-    if (dsn.isEmpty()) return {};
-    for (const OdbcDataSource& s : DataSources()) {
-        if (s.name.compare(dsn, Qt::CaseInsensitive) != 0) continue;
-        // The driver manager describes a data source by its driver's name, or by the library
-        // its configuration names directly.
-        const QString library = DriverLibrary(s.driver);
-        return library.isEmpty() ? s.driver : library;
-    }
-    return {};
-}
-
 // Database values the driver opens without a file of that name: an in-memory database and
 // SQLite's URI form, which NoCreat governs all the same.
 bool namesAFile(const QString& database)
@@ -38,12 +22,12 @@ bool namesAFile(const QString& database)
 
 bool ReachesSqliteOdbcDriver(const ConnectionString& cs)
 {
-    return EngineOfDriverFile(driverLibraryOf(cs)) == SqlEngine::SQLite;
+    return EngineOfDriverFile(DriverLibraryOf(cs)) == SqlEngine::SQLite;
 }
 
 Result<ConnectionString> OpeningExistingFilesOnly(const ConnectionString& cs)
 {
-    if (dialectOf(EngineOfDriverFile(driverLibraryOf(cs))).driverFiles != DriverFiles::ExistingOnly) return cs;
+    if (dialectOf(EngineOfDriverFile(DriverLibraryOf(cs))).driverFiles != DriverFiles::ExistingOnly) return cs;
     for (const ConnectionString::Pair& p : cs.pairs())
         if (p.value.contains(u';'))
             return errors::argumentsWrongType(

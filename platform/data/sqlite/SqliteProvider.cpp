@@ -75,8 +75,13 @@ Status SqliteProvider::open(const ConnectionString& cs, const QString&, const QS
             SQLITE_CANTOPEN, src(),
             QStringLiteral("The database file \"%1\" does not exist (Mode=ReadWriteCreate creates it).").arg(path));
 
+    // A Data Source is a plain path. SQLite reads a name that begins with "file:" as a URI where its
+    // build turns URIs on for every open (Debian's does), and would honour its parameters (no
+    // locking, another mode or file system layer): such a name goes as the same relative path
+    // with "./" before it.
+    const QString plain = path.startsWith(QLatin1String("file:")) ? QStringLiteral("./") + path : path;
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    const int rc = sqlite3_open_v2(plain.toUtf8().constData(), &db, flags, nullptr);
     countCall();
     if (rc != SQLITE_OK) {
         const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");

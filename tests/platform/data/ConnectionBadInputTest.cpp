@@ -83,6 +83,44 @@ TEST(ConnectionErrors, HoldNoPasswordGivenInAnyForm)
     }
 }
 
+// A lone surrogate in a connection string would reach a driver joined with the character after
+// it or replaced, so the values it read would not be the values checked: the string is refused
+// with the reason, wherever the surrogate stands, and nothing is made of it.
+TEST(ConnectionStrings, ALoneSurrogateIsRefusedWithTheReasonAndMakesNothing)
+{
+    QTemporaryDir dir;
+    const QChar high(0xD800), low(0xDC00);
+    const QString create = QStringLiteral(";Mode=ReadWriteCreate");
+    const struct {
+        QString text;
+        const char* reason;
+    } cases[] = {
+        {QStringLiteral("Provider=SQLite;Data Source=%1/a").arg(dir.path()) + high + QStringLiteral(".db") + create,
+         "U+D800"},
+        {QStringLiteral("Provider=SQLite;Data Source=%1/a.db").arg(dir.path()) + create + high, "U+D800"},
+        {QStringLiteral("Driver={TVL SQLite3") + low + QStringLiteral("};Database=%1/b.db").arg(dir.path()), "U+DC00"},
+        {QStringLiteral("DSN=x;PWD={s3cret") + high + QStringLiteral("}};Database=y}"), "U+D800"},
+        {high + QStringLiteral("Provider=SQLite;Data Source=%1/c.db").arg(dir.path()) + create,
+         "lone surrogate, U+D800, at character 1"},
+    };
+    for (const auto& c : cases) {
+        ConnectionPtr connection = Connection::create();
+        const Status st = connection->Open(c.text);
+        ASSERT_TRUE(st.failed()) << c.reason;
+        EXPECT_EQ(st.number(), data_errors::kArgumentsWrongType);
+        EXPECT_TRUE(st.description().contains(QLatin1String("not well-formed Unicode")));
+        EXPECT_TRUE(st.description().contains(QLatin1String(c.reason))) << st.description().toStdString();
+        EXPECT_FALSE(st.description().contains(QLatin1String("s3cret"))) << st.description().toStdString();
+        EXPECT_EQ(connection->State(), adStateClosed);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    // A pair of surrogates is one character, and a name may hold it.
+    ConnectionPtr made = Connection::create();
+    const QString pair = QString(high) + low;
+    EXPECT_TRUE(made->Open(QStringLiteral("Provider=SQLite;Data Source=%1/").arg(dir.path()) + pair + create).isOk());
+    EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/") + pair));
+}
+
 TEST(ConnectionFiles, AFileIsCreatedOnlyWhenAskedFor)
 {
     QTemporaryDir dir;

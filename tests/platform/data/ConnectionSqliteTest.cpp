@@ -3,7 +3,9 @@
 #include "platform/data/Connection.h"
 #include "platform/data/sqlite/SqliteTypes.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -249,3 +251,52 @@ TEST(SqliteColumns, AllColumnsInOneReadAlsoPastAViewThatNoLongerCompiles)
 }
 
 }  // namespace
+
+namespace {
+
+// The rows of table t through a connection to dataSource, or why it did not open.
+QString rowsOf(const QString& dataSource)
+{
+    ConnectionPtr c = Connection::create();
+    if (Status st = c->Open(QStringLiteral("Provider=SQLite;Data Source=") + dataSource); st.failed())
+        return st.description();
+    Result<RecordsetPtr> rs = c->ExecuteQuery(QStringLiteral("SELECT count(*) FROM t"));
+    QString rows = rs.isOk() && rs.value()->MoveFirst().isOk() ? rs.value()->Value(0).toString() : QString();
+    (void)c->Close();
+    return rows;
+}
+
+}  // namespace
+
+// A Data Source is a plain path, also one that begins with "file:", although this SQLite reads
+// such names as URIs: the file of that name opens (never the file the URI names), a name with
+// parameters is a file that does not exist, and one made with ReadWriteCreate is a new file of
+// that name; the file the URI names is never touched.
+TEST(SqliteDataSource, ANameOfTheFormFileIsAPlainPath)
+{
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    for (const auto& [name, rows] : {std::pair{"file:a.db", 1}, std::pair{"a.db", 2}}) {
+        ConnectionPtr c = Connection::create();
+        ASSERT_TRUE(c->Open(QStringLiteral("Provider=SQLite;Data Source=%1;Mode=ReadWriteCreate")
+                                .arg(dir.filePath(QString::fromUtf8(name))))
+                        .isOk());
+        ASSERT_TRUE(c->Execute(QStringLiteral("CREATE TABLE t (x integer)")).isOk());
+        for (int i = 0; i < rows; ++i) ASSERT_TRUE(c->Execute(QStringLiteral("INSERT INTO t VALUES (1)")).isOk());
+        (void)c->Close();
+    }
+    EXPECT_EQ(rowsOf(QStringLiteral("file:a.db")), QStringLiteral("1"));
+    const QStringList uris = {QStringLiteral("file:a.db?nolock=1"), QStringLiteral("file:a.db?mode=rwc"),
+                              QStringLiteral("file:a.db?vfs=unix-none"), QStringLiteral("file:a.db?modeof=a.db")};
+    for (const QString& uri : uris) {
+        EXPECT_TRUE(rowsOf(uri).contains(QStringLiteral("does not exist"))) << uri.toStdString();
+        ConnectionPtr made = Connection::create();
+        EXPECT_TRUE(made->Open(QStringLiteral("Provider=SQLite;Data Source=%1;Mode=ReadWriteCreate").arg(uri)).isOk());
+        EXPECT_TRUE(made->Execute(QStringLiteral("CREATE TABLE t (x integer)")).isOk()) << uri.toStdString();
+        (void)made->Close();
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(uri))) << uri.toStdString();
+    }
+    EXPECT_EQ(rowsOf(QStringLiteral("a.db")), QStringLiteral("2"));
+    QDir::setCurrent(previous);
+}

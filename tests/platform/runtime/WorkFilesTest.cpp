@@ -1,6 +1,6 @@
 // Work folders: clean-up removes what an ended process left and nothing else, whatever names and
-// process ids say; new files follow the umask, replaced files keep their mode less the set-ID
-// bits, and links are written through.
+// process ids say, wherever a process made it; new files follow the umask, replaced files keep
+// their mode less the set-ID bits, and links are written through.
 #include "platform/runtime/WorkFiles.h"
 
 #include "StringPrinting.h"
@@ -17,11 +17,27 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <iterator>
+#include <thread>
+
 using namespace tvl;
 
 namespace {
 
 const QString kPrefix = QStringLiteral("tvl-test-");
+
+// The notes of where work folders are made go to a state folder of this process's own, so that
+// tests running side by side never sweep each other's folders.
+class OwnStateFolder : public ::testing::Environment {
+public:
+    void SetUp() override { qputenv("XDG_STATE_HOME", QFile::encodeName(dir_.path())); }
+    static QString notes() { return QFile::decodeName(qgetenv("XDG_STATE_HOME")) + "/TVLv3/work-places"; }
+
+private:
+    QTemporaryDir dir_;
+};
+[[maybe_unused]] ::testing::Environment* const kOwnState = ::testing::AddGlobalTestEnvironment(new OwnStateFolder);
 
 void touch(const QString& path, const QByteArray& bytes = "x")
 {
@@ -199,30 +215,130 @@ TEST(WorkFiles, ALiveInstanceInAnotherPidNamespaceKeepsItsFolder)
     EXPECT_EQ(entries(dir.path()), QStringList());
 }
 
-// A save, an open or an export sweeps the temporary folder, the folders of kept exports in it and
-// the folders it reads or writes; no other folder.
-TEST(WorkFiles, RemoveStaleWorkSweepsTheTemporaryFolderKeptExportsAndTheGivenFolders)
+// A save, an open or an export sweeps the temporary folder, the folders of kept exports in it, the
+// folders it reads or writes, and every folder where a process made work folders (a killed
+// export's beside its workbook, say); no other folder.
+TEST(WorkFiles, RemoveStaleWorkSweepsTheTemporaryFolderKeptExportsTheGivenAndTheNotedFolders)
 {
-    QTemporaryDir tmp, given, other;
+    QTemporaryDir tmp, given, noted, untouched;
     const QString kept = tmp.filePath(QLatin1String(workfiles::kKeptExportsPrefix) + "Ab12Cd");
     ASSERT_TRUE(QDir().mkpath(kept));
     touch(kept + "/Raw Data.xlsx");
+    qputenv("TMPDIR", tmp.path().toLocal8Bit());
     const struct {
         QString folder;
         qsizetype entries;  // with the stale work
-    } folders[] = {{tmp.path(), 2}, {kept, 2}, {given.path(), 1}, {other.path(), 1}};
+    } folders[] = {{tmp.path(), 2}, {kept, 2}, {given.path(), 1}, {noted.path(), 1}};
+    QString stale;
     for (const auto& f : folders) {
-        Holder(f.folder).end();
+        Holder holder(f.folder);
+        holder.end();
+        stale = holder.path;
         ASSERT_EQ(entries(f.folder).size(), f.entries) << f.folder.toStdString();
     }
+    // Where no process made one: a copy of stale work is no work of this user's notes.
+    copyFolder(stale, untouched.filePath(QFileInfo(stale).fileName()));
 
-    qputenv("TMPDIR", tmp.path().toLocal8Bit());
-    EXPECT_EQ(workfiles::RemoveStaleWork({given.path()}), 3);
+    EXPECT_EQ(workfiles::RemoveStaleWork({given.path()}), 4);
     qunsetenv("TMPDIR");
     EXPECT_EQ(entries(tmp.path()), QStringList{QFileInfo(kept).fileName()});
     EXPECT_EQ(entries(kept), QStringList{"Raw Data.xlsx"});
     EXPECT_EQ(entries(given.path()), QStringList());
-    EXPECT_EQ(entries(other.path()).size(), 1);
+    EXPECT_EQ(entries(noted.path()), QStringList());
+    EXPECT_EQ(entries(untouched.path()).size(), 1);
+}
+
+// The note of a folder stays while a process works there and goes with the last work folder in it,
+// or with the folder; a note that names a folder holding a live process's work is kept.
+TEST(WorkFiles, ANoteGoesWithTheLastWorkInItsFolder)
+{
+    QTemporaryDir tmp, target, gone;
+    qputenv("TMPDIR", tmp.path().toLocal8Bit());
+    (void)workfiles::RemoveStaleWork();  // the notes of folders earlier tests removed
+    ASSERT_EQ(entries(OwnStateFolder::notes()), QStringList());
+    Holder live(target.path());
+    ASSERT_FALSE(live.path.isEmpty());
+    Holder(gone.path()).end();
+    gone.remove();
+    EXPECT_EQ(entries(OwnStateFolder::notes()).size(), 2);
+
+    EXPECT_EQ(workfiles::RemoveStaleWork(), 0);
+    EXPECT_EQ(entries(OwnStateFolder::notes()).size(), 1);  // the live holder's folder's
+    EXPECT_TRUE(QFileInfo::exists(live.path));
+    live.end();
+    EXPECT_EQ(workfiles::RemoveStaleWork(), 1);
+    EXPECT_EQ(entries(target.path()), QStringList());
+    EXPECT_EQ(entries(OwnStateFolder::notes()), QStringList());
+    // The temporary folder needs none: every clean-up visits it.
+    {
+        const workfiles::WorkFolder inTemp(tmp.path(), kPrefix);
+    }
+    qunsetenv("TMPDIR");
+    EXPECT_EQ(entries(OwnStateFolder::notes()), QStringList());
+}
+
+// A folder whose maker ended before it finished it goes: empty, or holding nothing but an owner
+// file that has no more than a beginning of the program's first line. A folder holding more, or an
+// owner file of other text, stays.
+TEST(WorkFiles, AFolderItsMakerNeverFinishedGoes)
+{
+    QTemporaryDir dir;
+    Holder killed(dir.path());
+    killed.end();
+    const QString stale = QFileInfo(killed.path).fileName();
+    const QString owner = QStringLiteral(".tvl-owner");
+    ASSERT_EQ(entries(killed.path), QStringList{owner});
+    const struct {
+        QList<QPair<QString, QByteArray>> files;
+        bool goes;
+    } cases[] = {
+        {{}, true},
+        {{{owner, ""}}, true},
+        {{{owner, "TVLv3 wo"}}, true},
+        {{{owner, "TVLv3 work folder"}}, true},
+        {{{owner, "TVLv3 wo"}, {"part.dat", "x"}}, false},
+        {{{owner, "my notes"}}, false},
+        {{{"part.dat", "x"}}, false},
+    };
+    const qint64 ended = endedPid();
+    QStringList kept;
+    int going = 1;  // the killed holder's, finished
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const QString name = renamed(stale, ownHostMark(), ended + qint64(i));
+        ASSERT_TRUE(QDir().mkpath(dir.filePath(name)));
+        for (const auto& [file, bytes] : cases[i].files) touch(dir.filePath(name + "/" + file), bytes);
+        if (cases[i].goes)
+            ++going;
+        else
+            kept << name;
+    }
+    EXPECT_EQ(workfiles::RemoveStale(dir.path()), going);
+    kept.sort();
+    EXPECT_EQ(entries(dir.path()), kept);
+}
+
+// Clean-ups running while work folders are made never take one from its maker: a folder taken
+// before its maker held its lock is made again, and every folder made is whole and usable.
+TEST(WorkFiles, CleanUpsWhileFoldersAreMadeTakeNoneFromItsMaker)
+{
+    QTemporaryDir dir;
+    std::atomic<bool> making{true};
+    std::thread sweeper([&] {
+        while (making.load()) (void)workfiles::RemoveStale(dir.path());
+    });
+    int broken = 0;
+    for (int i = 0; i < 1500; ++i) {
+        const workfiles::WorkFolder folder(dir.path(), kPrefix);
+        QFile part(folder.filePath("part.dat"));
+        const bool whole = folder.isValid() &&
+                           bytesOf(folder.filePath(".tvl-owner")).startsWith("TVLv3 work folder\n") &&
+                           part.open(QIODevice::WriteOnly) && part.write("x") == 1;
+        if (!whole) ++broken;
+    }
+    making.store(false);
+    sweeper.join();
+    EXPECT_EQ(broken, 0);
+    EXPECT_EQ(entries(dir.path()), QStringList());
 }
 
 TEST(WorkFiles, AWorkFolderIsPrivateAndGoesWithItsObject)

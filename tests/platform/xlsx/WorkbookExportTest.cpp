@@ -441,6 +441,25 @@ TEST_F(WorkbookExportTest, AKilledExportsPartialWorkbookGoesAtTheNextExportAnywh
     EXPECT_EQ(filesInDir(), QStringList{"out.xlsx"});
 }
 
+// A killed export leaves its hidden work folder beside its workbook; the next export goes to
+// another folder and removes it all the same, whatever folder the user picks next.
+TEST_F(WorkbookExportTest, AKilledExportsWorkBesideItsWorkbookGoesAtTheNextExportElsewhere)
+{
+    QTemporaryDir tmp, elsewhere;
+    qputenv("TMPDIR", tmp.path().toLocal8Bit());
+    RecordsetPtr rs = sampleResults();
+    killedWhileWritingRows(ReportKind::Data, *rs, target());
+    const QStringList left = filesInDir();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(left[0].startsWith(QStringLiteral(".tvl-"))) << left[0].toStdString();
+
+    ASSERT_TRUE(WriteWorkbook(ReportKind::Data, *rs, elsewhere.filePath(QStringLiteral("other.xlsx"))).isOk());
+    qunsetenv("TMPDIR");
+    EXPECT_EQ(filesInDir(), QStringList());
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"other.xlsx"});
+}
+
 // A workbook written over a file keeps its permissions but not its set-user-ID or set-group-ID
 // bits; written to a link, it replaces the workbook the link leads to and keeps the link.
 TEST_F(WorkbookExportTest, AWorkbookOverAFileDropsTheSetIdBitsAndALinkIsWrittenThrough)

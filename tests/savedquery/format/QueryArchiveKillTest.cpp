@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 
 #include "platform/protect/Protect.h"
+#include "platform/runtime/WorkFiles.h"
 
 #include <QDir>
 #include <QProcess>
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <sys/utsname.h>
 
 using namespace tvl;
 using namespace tvl::savedquery;
@@ -68,8 +71,23 @@ TEST(QueryArchiveKill, KilledAtEveryStepKeepsThePreviousArchive)
     EXPECT_EQ(killed, kPartCount + 2);  // every part, the master and the finished temporary archive
 }
 
-// What a killed save left in the temporary folder (the parts it had written) goes at the next save
-// and at the next open.
+// A work folder of this host as a process killed right after making it leaves it: empty, or with
+// an owner file it had not written yet.
+void unfinishedWorkFolder(const QString& parent, const QString& name, bool ownerFile)
+{
+    struct utsname names {};
+    ASSERT_EQ(::uname(&names), 0);
+    const QString folder =
+        QStringLiteral("%1/%2%3-999999-Ab12Cd").arg(parent, name, workfiles::HostMark(QByteArray(names.nodename)));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    if (ownerFile) {
+        QFile owner(folder + QStringLiteral("/.tvl-owner"));
+        ASSERT_TRUE(owner.open(QIODevice::WriteOnly));
+    }
+}
+
+// What a killed save left in the temporary folder (the parts it had written, and folders killed
+// before their owner file was written) goes at the next save and at the next open.
 TEST(QueryArchiveKill, TheNextSaveOrOpenRemovesWhatAKilledSaveLeft)
 {
     QTemporaryDir folder, keys;
@@ -104,6 +122,9 @@ TEST(QueryArchiveKill, TheNextSaveOrOpenRemovesWhatAKilledSaveLeft)
         helper.kill();
         ASSERT_TRUE(helper.waitForFinished());
         ASSERT_EQ(QDir(tmp.path()).entryList(all).size(), 1);  // its folder, with the parts written so far
+        unfinishedWorkFolder(tmp.path(), QStringLiteral("tvl-save-"), false);
+        unfinishedWorkFolder(tmp.path(), QStringLiteral("tvl-open-"), true);
+        ASSERT_EQ(QDir(tmp.path()).entryList(all).size(), 3);
 
         qputenv("TMPDIR", tmp.path().toLocal8Bit());
         protect::SetKeyFileLocation(key);

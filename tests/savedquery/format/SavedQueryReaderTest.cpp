@@ -16,6 +16,7 @@
 #include "core/clsMapTableToDBTable.h"
 #include "core/clsTable.h"
 #include "platform/protect/Protect.h"
+#include "platform/runtime/Errors.h"
 #include "tests/support/StringPrinting.h"
 
 #include <QDir>
@@ -196,6 +197,41 @@ TEST_F(SavedQueryReaderTest, ArchiveRoundTripsEveryPartAndValue)
     Result<OpenedQuery> renamed = ReadSavedQuery(queries + "/Renamed.tvl", kBrackets);
     EXPECT_EQ(renamed.status().number(), archive::kInvalidFileFormat);
     EXPECT_TRUE(renamed.status().description().contains("Renamed.dat")) << renamed.status().description().toStdString();
+}
+
+// A good query that finds no room to be read (unpacked, or copied in the older layout, into a
+// private folder of the temporary folder) is not called invalid: the read says the disk is full,
+// leaves nothing behind and changes nothing, and reads it once there is room again. The process
+// may write no file past a few hundred bytes meanwhile: a write past them fails as on a full disk.
+TEST_F(SavedQueryReaderTest, AGoodQueryWithNoRoomToReadItSaysTheDiskIsFull)
+{
+    ASSERT_TRUE(WriteQueryArchive(snapshot(), stem).isOk());
+    loosetest::LooseQuery loose;
+    loose.lists = {{"Tables", {"Orders"}}, {"Fields", {"Orders.OrderID"}}, {"SelFields", {"Orders.OrderID"}}};
+    loose.parts = {{"rsWhere", textTable({"Orders.OrderID"}, {{"> 10"}}, 550)}, {"rsJoins", joinsPart()}};
+    const QString loosePath = loosetest::writeLooseQuery(queries, "Older", loose);
+    const auto before = treeOf(root.path());
+    for (const QString& path : {stem + ".tvl", loosePath}) {
+        SCOPED_TRACE(path.toStdString());
+        const Result<OpenedQuery> read = [&] {
+            const tvltest::FileSizeLimit limit(256);
+            EXPECT_TRUE(limit.isSet());
+            return ReadSavedQuery(path, kBrackets);
+        }();
+        const QString told = read.status().description();
+        EXPECT_EQ(read.status().number(), errors::kDiskFull) << told.toStdString();
+        EXPECT_TRUE(told.startsWith(
+            QStringLiteral("\"%1\" could not be opened: the disk is full; there is no room to ").arg(path)))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral(" %1 (").arg(QDir::tempPath()))) << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("not a saved query"))) << told.toStdString();
+        EXPECT_EQ(treeOf(root.path()), before);
+        EXPECT_EQ(namesIn(tmp.path()), QStringList());
+    }
+    for (const QString& path : {stem + ".tvl", loosePath}) {
+        const Result<OpenedQuery> read = ReadSavedQuery(path, kBrackets);
+        EXPECT_TRUE(read.isOk()) << read.status().description().toStdString();
+    }
 }
 
 TEST_F(SavedQueryReaderTest, RelativeNamesAreTakenFromTheCurrentFolder)
@@ -436,6 +472,36 @@ TEST_F(SavedQueryReaderTest, PartsWhoseTextIsNotWellFormedAreLeftOutWithTheirRea
     EXPECT_TRUE(problems[0].startsWith("rsWhere: OddrsWhere.dat could not be read:")) << problems[0].toStdString();
     EXPECT_TRUE(problems[0].contains("a lone surrogate, \\uD800, in a string")) << problems[0].toStdString();
     EXPECT_TRUE(problems[1].contains("not valid UTF-8")) << problems[1].toStdString();
+}
+
+// A stored connection string holding a lone surrogate (escaped, or as the bytes of one) would reach
+// a driver changed: the query is refused with the reason before anything connects.
+TEST_F(SavedQueryReaderTest, AStoredConnectionStringThatIsNotWellFormedIsRefusedWithTheReason)
+{
+    const struct {
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {{"\\ud800", "a lone surrogate, \\uD800, in a string"}, {"\xed\xa0\x80", "not valid UTF-8"}};
+    for (const auto& c : cases) {
+        QTemporaryDir work;
+        const QString master = work.path() + "/Odd.dat";
+        ASSERT_TRUE(textTable({"rsTVLQueryValues", "ConnectionString"},
+                              {{"OddrsQueryValues.dat", "Provider=SQLite;Data Source=aMARK.db;Pwd={s3cret}"}}, 2000)
+                        ->Save(master)
+                        .isOk());
+        writeFile(master, readFile(master).replace("MARK", c.bytes));
+        const QString values = work.path() + "/OddrsQueryValues.dat";
+        ASSERT_TRUE(loosetest::olderQueryValues(0, {{"Tables", {"Orders"}}})->Save(values).isOk());
+        const QString path = queries + "/Odd.tvl";
+        ASSERT_TRUE(archive::PackFiles({master, values}, path).isOk());
+        const Result<OpenedQuery> read = ReadSavedQuery(path, kBrackets);
+        ASSERT_TRUE(read.status().failed()) << c.reason;
+        const QString told = read.status().description();
+        EXPECT_TRUE(told.startsWith(QStringLiteral("\"%1\" is not a saved query: ").arg(path))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QLatin1String(c.reason))) << told.toStdString();
+        EXPECT_FALSE(told.contains(QLatin1String("s3cret"))) << told.toStdString();
+        QFile::remove(path);
+    }
 }
 
 TEST_F(SavedQueryReaderTest, LooseMasterNamingOtherFilesConvertsWithoutThem)
