@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace tvl;
 
@@ -187,6 +188,86 @@ TEST_F(LenientResults, EditsStillConvertStrictly)
     EXPECT_EQ(edit->Value("qty"), QVariant(qlonglong(7)));  // typed again
     ASSERT_TRUE(edit->SetFilter(QStringLiteral("qty > 6")).isOk());
     EXPECT_EQ(ids(edit), (QList<int>{2, 4}));
+}
+
+// A query writes most cells straight into their columns and hands the others to the row writer's
+// setters. Over more rows than one block of cells holds, with Nulls, values that do not fit their
+// column, numbers that widen it midway and columns of every kind, it keeps what the setters keep
+// when they are given each cell as SQLite holds it (read here with SQLite's own C API).
+TEST_F(LenientResults, EveryCellOfManyRowsReadsAsTheSettersWriteIt)
+{
+    const char* create = "CREATE TABLE m (i INTEGER, n INT, s SMALLINT, t TEXT, d DATE, b BOOLEAN, r REAL, v, x BLOB)";
+    const char* fill =
+        "INSERT INTO m WITH RECURSIVE k(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM k WHERE j < 69999) SELECT "
+        "CASE WHEN j % 9 = 4 THEN NULL WHEN j % 20000 = 300 THEN 5000000000 + j ELSE j END, "
+        "CASE WHEN j % 11 = 5 THEN NULL WHEN j = 40000 THEN 6000000000 WHEN j = 50001 THEN 'n/a' ELSE j - 35000 END, "
+        "CASE WHEN j % 997 = 1 THEN 70000 ELSE j % 300 END, "
+        "CASE WHEN j % 13 = 2 THEN NULL WHEN j % 5000 = 7 THEN 42 WHEN j % 7000 = 8 THEN 2.5 "
+        "WHEN j % 1000 = 500 THEN 'long ' || hex(zeroblob(90)) ELSE 'text ' || j END, "
+        "CASE WHEN j % 17 = 3 THEN NULL WHEN j % 3001 = 9 THEN '31/01/2024' WHEN j % 4001 = 10 THEN 45000 "
+        "ELSE date('2000-01-01', '+' || (j % 9000) || ' days') || CASE WHEN j % 2 THEN ' 10:20:30' ELSE '' END END, "
+        "CASE WHEN j % 19 = 6 THEN NULL WHEN j % 2003 = 11 THEN 2 WHEN j % 2011 = 12 THEN -1 ELSE j % 2 END, "
+        "CASE WHEN j % 23 = 7 THEN NULL WHEN j % 3 = 0 THEN j / 4.0 WHEN j % 6007 = 13 THEN 'cheap' ELSE j END, "
+        "CASE j % 5 WHEN 0 THEN j WHEN 1 THEN 'v' || j WHEN 2 THEN j * 0.5 WHEN 3 THEN NULL ELSE x'00ff' END, "
+        "CASE WHEN j % 29 = 8 THEN NULL WHEN j % 2 THEN zeroblob(j % 5) ELSE 'blob text' END FROM k";
+    for (const char* sql : {create, fill}) ASSERT_TRUE(c->Execute(QString::fromLatin1(sql)).isOk()) << sql;
+    const QString select = QStringLiteral("SELECT * FROM m");
+    Result<RecordsetPtr> fetched = c->ExecuteQuery(select);
+    ASSERT_TRUE(fetched.isOk()) << qPrintable(fetched.status().description());
+    const RecordsetPtr rs = fetched.value();
+
+    RecordsetPtr expected = Recordset::create();
+    ASSERT_TRUE(expected->AppendFieldsOf(*rs).isOk());
+    ASSERT_TRUE(expected->OpenEmpty(adOpenStatic, adLockReadOnly).isOk());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(
+        sqlite3_open_v2(QFile::encodeName(dir.filePath("mixed.db")).constData(), &db, SQLITE_OPEN_READONLY, nullptr),
+        SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT * FROM m", -1, &stmt, nullptr), SQLITE_OK);
+    {
+        Recordset::RowWriter w(*expected);
+        w.setLenient(true);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int col = 0; col < sqlite3_column_count(stmt); ++col) {
+                switch (sqlite3_column_type(stmt, col)) {
+                case SQLITE_INTEGER: w.setInt(col, sqlite3_column_int64(stmt, col)); break;
+                case SQLITE_FLOAT: w.setDouble(col, sqlite3_column_double(stmt, col)); break;
+                case SQLITE_TEXT:
+                    w.setText(col, reinterpret_cast<const char*>(sqlite3_column_text(stmt, col)),
+                              sqlite3_column_bytes(stmt, col));
+                    break;
+                case SQLITE_BLOB:
+                    w.setValue(col, QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, col)),
+                                               sqlite3_column_bytes(stmt, col)));
+                    break;
+                default: break;
+                }
+            }
+            ASSERT_TRUE(w.endRow().isOk());
+        }
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    expected->MarkOpen(false);
+
+    ASSERT_EQ(rs->RecordCount(), 70000);
+    ASSERT_EQ(expected->RecordCount(), 70000);
+    for (long row = 1; row <= 70000; ++row) {
+        for (int col = 0; col < rs->FieldCount(); ++col) {
+            const QVariant got = rs->ValueAt(row, col).value();
+            const QVariant want = expected->ValueAt(row, col).value();
+            ASSERT_EQ(got.metaType(), want.metaType()) << "row " << row << " " << qPrintable(rs->FieldAt(col).name);
+            ASSERT_EQ(got, want) << "row " << row << " " << qPrintable(rs->FieldAt(col).name) << ": "
+                                 << qPrintable(got.toString()) << " against " << qPrintable(want.toString());
+        }
+    }
+    // The widened and kept values are there, not cut to 32 bits or converted.
+    EXPECT_EQ(rs->ValueAt(301, 0).value(), QVariant(qlonglong(5000000300)));
+    EXPECT_EQ(rs->ValueAt(40001, 1).value(), QVariant(qlonglong(6000000000)));
+    EXPECT_EQ(rs->ValueAt(50002, 1).value(), QVariant(QStringLiteral("n/a")));
+    EXPECT_EQ(rs->ValueAt(10, 4).value(), QVariant(QStringLiteral("31/01/2024")));
+    EXPECT_EQ(rs->ValueAt(2, 4).value(), QVariant(QDateTime(QDate(2000, 1, 2), QTime(10, 20, 30))));
 }
 
 // The same file through the SQLite ODBC driver, registered for this process only.
