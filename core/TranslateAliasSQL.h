@@ -20,6 +20,7 @@
 //  - all replacements of one step happen in one pass, so a replacement is never rewritten again.
 // A mapped table name is rewritten wherever it stands as a whole name (before a comma, a
 // closing parenthesis, a point, at the start or the end of the text).
+#include "core/SqlNames.h"
 #include "core/StatementKind.h"
 
 #include <QString>
@@ -76,12 +77,11 @@ QString TranslateAliasSQL(const QString& sql, StatementKind kind, const AliasTra
 struct AliasTranslationSources {
     AliasTranslationSources(DesignerGlobalDeclarations& g);  // not explicit: callers pass G()
     const QString& selectClause;                             // gSelectClause
-    const QVariant& leftQuote;                               // gLeftFieldorTableSpaceChr
-    const QVariant& rightQuote;                              // gRightFieldorTableSpaceChr
-    OnFirstUse<clsMapFieldToDBField>& fieldMap;              // gFieldMap
-    OnFirstUse<clsMapTableToDBTable>& tableMap;              // gTableMap
-    OnFirstUse<Recordset>& calcFields;                       // rsCalcFields
-    OnFirstUse<Recordset>& groupBy;                          // rsGroupBy
+    QuoteChars quotes;  // gLeft/RightFieldorTableSpaceChr as written for the connection's engine
+    OnFirstUse<clsMapFieldToDBField>& fieldMap;  // gFieldMap
+    OnFirstUse<clsMapTableToDBTable>& tableMap;  // gTableMap
+    OnFirstUse<Recordset>& calcFields;           // rsCalcFields
+    OnFirstUse<Recordset>& groupBy;              // rsGroupBy
 };
 
 // Reads the model from the shared state: the two alias maps (through clones of their

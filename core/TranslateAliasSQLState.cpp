@@ -37,16 +37,16 @@ void walkClone(const RecordsetPtr& live, const std::function<void(const Recordse
 }  // namespace
 
 AliasTranslationSources::AliasTranslationSources(DesignerGlobalDeclarations& g)
-    : selectClause(g.gSelectClause), leftQuote(g.gLeftFieldorTableSpaceChr), rightQuote(g.gRightFieldorTableSpaceChr),
-      fieldMap(g.gFieldMap), tableMap(g.gTableMap), calcFields(g.rsCalcFields), groupBy(g.rsGroupBy)
+    : selectClause(g.gSelectClause), quotes(QuoteChars::of(g)), fieldMap(g.gFieldMap), tableMap(g.gTableMap),
+      calcFields(g.rsCalcFields), groupBy(g.rsGroupBy)
 {}
 
 AliasTranslationModel AliasTranslationModelFromState(const AliasTranslationSources& s)
 {
     AliasTranslationModel m;
     m.selectClause = s.selectClause;
-    m.leftQuote = s.leftQuote.toString();
-    m.rightQuote = s.rightQuote.toString();
+    m.leftQuote = s.quotes.left;
+    m.rightQuote = s.quotes.right;
 
     walkClone(s.fieldMap->MapRecordset(), [&](const Recordset& rs) {
         m.fieldMap.push_back(

@@ -27,6 +27,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .dateLiterals = DateLiterals::Delimited,
         .backslashLiterals = BackslashLiterals::AsTyped,
         .readsBackUnquoted = NamesReadAsWritten,
+        .nameQuotes = {nullptr, nullptr},
         .textFunctions = TextFunctions::AsWritten,
         .dateFunctions = DateFunctions::AsWritten,
         .actionForms = ActionForms::AsWritten,
@@ -36,6 +37,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .stringSetting = StringSetting::None,
         .driverFile = nullptr,
         .driverFiles = DriverFiles::AsGiven,
+        .driverText = DriverText::AnyCharacter,
         .resultFetch = ResultFetch::Whole,
     },
     {
@@ -50,6 +52,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .dateLiterals = DateLiterals::Iso,
         .backslashLiterals = BackslashLiterals::AsTyped,
         .readsBackUnquoted = NamesReadAsWritten,
+        .nameQuotes = {"[", "]"},                // brackets, as stored queries and the control's defaults write them
         .textFunctions = TextFunctions::Substr,  // LEFT and RIGHT are keywords of its grammar
         .dateFunctions = DateFunctions::ThroughDate,
         .actionForms = ActionForms::Rewritten,
@@ -59,6 +62,9 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .stringSetting = StringSetting::None,
         .driverFile = "sqlite",
         .driverFiles = DriverFiles::ExistingOnly,
+        // Its driver cuts a statement short at a character written as a surrogate pair, so a
+        // comment holding one would drop the WHERE after it.
+        .driverText = DriverText::BasicPlane,
         .resultFetch = ResultFetch::Whole,
     },
     {
@@ -73,6 +79,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .dateLiterals = DateLiterals::Iso,
         .backslashLiterals = BackslashLiterals::EscapeString,
         .readsBackUnquoted = PostgresReadsBackUnquoted,
+        .nameQuotes = {"\"", "\""},
         .textFunctions = TextFunctions::AsWritten,
         .dateFunctions = DateFunctions::ThroughExtract,
         .actionForms = ActionForms::Rewritten,
@@ -83,6 +90,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .stringSetting = StringSetting::HeldOn,
         .driverFile = "psqlodbc",
         .driverFiles = DriverFiles::AsGiven,
+        .driverText = DriverText::AnyCharacter,
         .resultFetch = ResultFetch::CursorBatches,
     },
     {
@@ -97,6 +105,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .dateLiterals = DateLiterals::Delimited,
         .backslashLiterals = BackslashLiterals::AsTyped,
         .readsBackUnquoted = NamesReadAsWritten,
+        .nameQuotes = {"`", "`"},
         .textFunctions = TextFunctions::AsWritten,
         .dateFunctions = DateFunctions::AsWritten,
         .actionForms = ActionForms::AsWritten,
@@ -106,6 +115,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .stringSetting = StringSetting::None,
         .driverFile = nullptr,
         .driverFiles = DriverFiles::AsGiven,
+        .driverText = DriverText::AnyCharacter,
         .resultFetch = ResultFetch::Whole,
     },
     {
@@ -120,6 +130,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .dateLiterals = DateLiterals::Delimited,
         .backslashLiterals = BackslashLiterals::AsTyped,
         .readsBackUnquoted = NamesReadAsWritten,
+        .nameQuotes = {"[", "]"},
         .textFunctions = TextFunctions::AsWritten,
         .dateFunctions = DateFunctions::AsWritten,
         .actionForms = ActionForms::AsWritten,
@@ -129,6 +140,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .stringSetting = StringSetting::None,
         .driverFile = nullptr,
         .driverFiles = DriverFiles::AsGiven,
+        .driverText = DriverText::AnyCharacter,
         .resultFetch = ResultFetch::Whole,
     },
 }};
@@ -142,12 +154,17 @@ constexpr bool complete(const EngineDialect& d)
                           d.textFunctions != TextFunctions::Unset && d.dateFunctions != DateFunctions::Unset &&
                           d.actionForms != ActionForms::Unset && d.makeTable != MakeTableForm::Unset &&
                           d.stringSetting != StringSetting::Unset && d.driverFiles != DriverFiles::Unset &&
-                          d.resultFetch != ResultFetch::Unset;
+                          d.driverText != DriverText::Unset && d.resultFetch != ResultFetch::Unset;
     const bool named = d.name && (d.dbmsMatch == DbmsMatch::Never) == (d.dbmsName == nullptr);
+    // An engine a connection reports wraps names in characters of its own.
+    const bool quotes = (d.dbmsMatch == DbmsMatch::Never) == (d.nameQuotes.left == nullptr) &&
+                        (d.nameQuotes.left == nullptr) == (d.nameQuotes.right == nullptr);
     const bool actions = d.actionForms != ActionForms::Rewritten || (d.rowColumns[0] && d.refusalNumber != 0);
     // What the engine's driver is given needs the driver to be known.
-    const bool driver = d.driverFile || (d.driverFiles == DriverFiles::AsGiven && d.resultFetch == ResultFetch::Whole);
-    return enumsSet && named && actions && driver;
+    const bool driver =
+        d.driverFile || (d.driverFiles == DriverFiles::AsGiven && d.driverText == DriverText::AnyCharacter &&
+                         d.resultFetch == ResultFetch::Whole);
+    return enumsSet && named && quotes && actions && driver;
 }
 
 constexpr bool everyRowInPlace()
