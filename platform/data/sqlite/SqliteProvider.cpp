@@ -108,8 +108,6 @@ void SqliteProvider::close()
     if (!db_) return;
     endCatalogReads();
     sqlite3_progress_handler(db_, 0, nullptr, nullptr);
-    sqlite3_finalize(tableColumns_);
-    tableColumns_ = nullptr;
     sqlite3_close_v2(db_);
     db_ = nullptr;
     forgetCatalog();
@@ -426,22 +424,22 @@ schema::ColumnsRowset::Utf8Row SqliteProvider::columnParts(sqlite3_stmt* s, int 
 
 Status SqliteProvider::stepTableColumns(const QString& table, const ColumnStep& each)
 {
-    if (!tableColumns_) {
-        Result<sqlite3_stmt*> p =
-            prepareOne(QStringLiteral("SELECT cid, name, type, \"notnull\", dflt_value FROM pragma_table_info(?1)"),
-                       QStringLiteral("SQLite.OpenSchema"));
-        if (!p) return p.status();
-        tableColumns_ = p.value();
-    } else {
-        countCall();
-    }
+    // The pragma itself, prepared for the table: its rows are the engine's own, with no table-valued
+    // function copying each value on the way (that one prepares the same pragma for every table it
+    // is given). The name goes in as a literal quoted by the engine; a name holding a NUL, which the
+    // literal would cut short and so name another table, describes no columns.
     const QByteArray name = table.toUtf8();
-    sqlite3_bind_text(tableColumns_, 1, name.constData(), int(name.size()), SQLITE_STATIC);
+    if (name.contains('\0')) return {};
+    char* sql = sqlite3_mprintf("PRAGMA table_info(%Q)", name.constData());
+    if (!sql) return Status(SQLITE_NOMEM, QStringLiteral("SQLite.OpenSchema"), QStringLiteral("out of memory"));
+    StmtGuard g;
+    countCall();
+    const int rc = sqlite3_prepare_v2(db_, sql, -1, &g.stmt, nullptr);
+    sqlite3_free(sql);
     // A view that no longer compiles describes no columns; the other tables are unaffected.
+    if (rc != SQLITE_OK || !g.stmt) return {};
     const std::string_view tableName(name.constData(), size_t(name.size()));
-    while (sqlite3_step(tableColumns_) == SQLITE_ROW) each(tableColumns_, 0, tableName);
-    sqlite3_reset(tableColumns_);
-    sqlite3_clear_bindings(tableColumns_);
+    while (sqlite3_step(g.stmt) == SQLITE_ROW) each(g.stmt, 0, tableName);
     return {};
 }
 
