@@ -1,10 +1,11 @@
 // Prints the connection layer's figures, each beside its goal and its reference from the same run:
 //  - full fetch of 1,000,000 rows x 10 mixed columns from SQLite, as a whole process (start to the
 //    last row) beside a plain C loop over sqlite3_step reading every column in a program of its
-//    own, and within this process beside the same loop and the sqlite3 shell; peak memory against
-//    the CSV size of the data;
-//  - repeated queries of 1,000 to 1,000,000 rows in one process beside the plain loop over the same
-//    statements, CPU time beside wall time;
+//    own (and beside the limit loop: the same cells read as the recordset's connection reads them
+//    and kept as a recordset keeps them, without the recordset), and within this process beside the
+//    plain loop and the sqlite3 shell; peak memory against the CSV size of the data;
+//  - repeated queries of 1,000 to 1,000,000 rows in one process beside the plain loop and the limit
+//    loop over the same statements, CPU time beside wall time;
 //  - Cancel to State 0 on a long-running asynchronous statement, and the CPU the waiting
 //    thread spends;
 //  - table list and all columns of 5,000 tables x 20 columns, natively and through ODBC
@@ -17,6 +18,7 @@
 #include "PostgresFetch.h"
 #include "bench/LargeTable.h"
 #include "bench/PgServer.h"
+#include "bench/SqliteKeptRows.h"
 #include "platform/data/Connection.h"
 
 #include <QCoreApplication>
@@ -122,6 +124,28 @@ Batch measure(const Work& work)
     return Batch{t.nsecsElapsed() / 1e6, processCpuMs() - cpu0};
 }
 
+// Batches of one kind taken in turns with others: their figures, and the ratios to another
+// kind's batch of the same round.
+struct Series {
+    std::vector<double> wall, cpu;
+    void add(const Batch& b)
+    {
+        wall.push_back(b.wallMs);
+        cpu.push_back(b.cpuMs);
+    }
+    // "reference: wall, CPU; medians of the round-by-round ratios wall, CPU".
+    void printAgainst(const char* name, const Series& ref, const char* goal) const
+    {
+        std::vector<double> wallRatios, cpuRatios;
+        for (size_t i = 0; i < wall.size() && i < ref.wall.size(); ++i) {
+            wallRatios.push_back(wall[i] / ref.wall[i]);
+            cpuRatios.push_back(cpu[i] / ref.cpu[i]);
+        }
+        std::printf("    %s %.0f ms wall, %.0f ms CPU; ratios wall %.2f, CPU %.2f%s\n", name, median(ref.wall),
+                    median(ref.cpu), median(wallRatios), median(cpuRatios), goal);
+    }
+};
+
 sqlite3* openReadOnly(const QString& db, int flags = 0)
 {
     sqlite3* handle = nullptr;
@@ -188,7 +212,7 @@ void fullFetch(const QString& dir)
                 csvMb, memMb / csvMb);
 }
 
-// Medians of the runs of one program, and its ratios to the reference's run of the same round.
+// Medians of the runs of one program, and the fetch's ratios to its run of each round.
 struct ProcessRuns {
     std::vector<ProcessRun> runs;
     std::vector<double> ratios, cpuRatios;
@@ -207,39 +231,45 @@ struct ProcessRuns {
 };
 
 // The fetch as a program that starts, fills the recordset with every row and ends: this program
-// run with --fetch-only, beside the plain C loop's program, taking turns. The loop is also run
-// reading the way the recordset's connection reads (SQLite's per-call locking off, each cell looked
-// up once): a reference for the reading alone, so that the ratio to it is what keeping the rows
-// costs (the goal is on the plain loop).
+// run with --fetch-only, beside the reference programs (StepLoop.cpp), taking turns: the plain C
+// loop (the goal's reference), the limit loop (reading as the recordset's connection reads and
+// keeping every cell as a recordset keeps it) and the same reading keeping nothing.
 void wholeProcessFetch(const QString& dir)
 {
     const QString db = dir + QStringLiteral("/large.db");
     const QString sql = QStringLiteral("SELECT * FROM big");
     const QString here = QCoreApplication::applicationDirPath();
     const QString loopProgram = here + QStringLiteral("/connection_step_loop");
-    ProcessRuns fetch, loop, asRecordset;
+    ProcessRuns fetch, loop, limit, read;
+    const auto cpu = [](const ProcessRun& r) { return r.userMs + r.systemMs; };
+    const auto ratios = [&](ProcessRuns& ref) {
+        ref.ratios.push_back(fetch.runs.back().ms / ref.runs.back().ms);
+        ref.cpuRatios.push_back(cpu(fetch.runs.back()) / cpu(ref.runs.back()));
+    };
     for (int i = 0; i < 5; ++i) {
         loop.runs.push_back(processRun(loopProgram, {db, sql}));
-        asRecordset.runs.push_back(processRun(loopProgram, {db, sql, QStringLiteral("as-recordset")}));
+        limit.runs.push_back(processRun(loopProgram, {db, sql, QStringLiteral("kept")}));
+        read.runs.push_back(processRun(loopProgram, {db, sql, QStringLiteral("as-recordset")}));
         fetch.runs.push_back(
             processRun(QCoreApplication::applicationFilePath(), {QStringLiteral("--fetch-only"), db, sql}));
-        const auto cpu = [](const ProcessRun& r) { return r.userMs + r.systemMs; };
-        fetch.ratios.push_back(fetch.runs.back().ms / loop.runs.back().ms);
-        fetch.cpuRatios.push_back(cpu(fetch.runs.back()) / cpu(loop.runs.back()));
-        asRecordset.ratios.push_back(fetch.runs.back().ms / asRecordset.runs.back().ms);
-        asRecordset.cpuRatios.push_back(cpu(fetch.runs.back()) / cpu(asRecordset.runs.back()));
+        ratios(loop);
+        ratios(limit);
+        ratios(read);
     }
     std::printf("SQLite fetch 1,000,000 rows x 10 columns, whole process (start to last row, medians of 5): %.0f ms; "
                 "plain C sqlite3_step loop reading every column, a program of its own: %.0f ms; medians of the "
                 "side-by-side ratios: wall %.2f, CPU %.2f (goal <= 1.3)\n",
-                fetch.medianOf(&ProcessRun::ms), loop.medianOf(&ProcessRun::ms), median(fetch.ratios),
-                median(fetch.cpuRatios));
-    std::printf("  the loop reading as the recordset's connection reads (no per-call locking, each cell looked up "
-                "once): %.0f ms, medians of the ratios: wall %.2f, CPU %.2f\n",
-                asRecordset.medianOf(&ProcessRun::ms), median(asRecordset.ratios), median(asRecordset.cpuRatios));
+                fetch.medianOf(&ProcessRun::ms), loop.medianOf(&ProcessRun::ms), median(loop.ratios),
+                median(loop.cpuRatios));
+    std::printf("  the limit loop (reading as the recordset's connection reads, keeping every cell as a recordset "
+                "keeps it): %.0f ms, medians of the ratios: wall %.2f, CPU %.2f (goal <= 1.2)\n",
+                limit.medianOf(&ProcessRun::ms), median(limit.ratios), median(limit.cpuRatios));
+    std::printf("  the same reading keeping nothing: %.0f ms, medians of the ratios: wall %.2f, CPU %.2f\n",
+                read.medianOf(&ProcessRun::ms), median(read.ratios), median(read.cpuRatios));
     fetch.print("recordset");
     loop.print("plain loop");
-    asRecordset.print("loop reading as the recordset");
+    limit.print("limit loop");
+    read.print("reading alone");
 }
 
 // The child of wholeProcessFetch: fills a recordset with every row and ends at once.
@@ -254,12 +284,15 @@ int fetchOnly(const QString& db, const QString& sql)
 }
 
 // Repeated queries of one size in one process, as the designer runs them one after another: the
-// recordset fetch (each result let go before the next query) beside two loops over the same
-// statements in this process, taking turns, five rounds: the plain sqlite3_step loop (the goal's
-// reference) and the loop reading the way the recordset's connection reads (no per-call locking,
-// each cell looked up once: what reading alone costs, so that the ratio to it is what keeping the
-// rows costs). Small queries must cost no more per row than large ones: memory that a query's
-// rows give back is taken again by the next query's.
+// recordset fetch (each result let go before the next query) beside three loops over the same
+// statements in this process, taking turns, five rounds:
+//  - the plain sqlite3_step loop, keeping nothing (the reference of the first goal);
+//  - the limit: the loop reading the way the recordset's connection reads (no per-call locking,
+//    each cell looked up once) and keeping every cell the way a recordset keeps it, without the
+//    recordset (SqliteKeptRows.h; the reference of the second goal);
+//  - the same reading keeping nothing: what reading alone costs.
+// Small queries must cost no more per row than large ones: memory that a query's rows give back
+// is taken again by the next query's.
 void repeatedQueries(const QString& dir)
 {
     const QString db = dir + QStringLiteral("/large.db");
@@ -267,8 +300,8 @@ void repeatedQueries(const QString& dir)
     c->SetCommandTimeout(600);
     sqlite3* plain = openReadOnly(db);
     sqlite3* unlocked = openReadOnly(db, SQLITE_OPEN_NOMUTEX);
-    std::printf("repeated queries in one process, 10 mixed columns, medians of 5 rounds (goal: recordset CPU <= 1.3x "
-                "the plain loop's at every size):\n");
+    std::printf("repeated queries in one process, 10 mixed columns, medians of 5 rounds (goals: recordset CPU <= 1.3x "
+                "the plain loop's and <= 1.2x the limit loop's at every size):\n");
     long long checksum = 0;
     for (const int rows : {1000, 10000, 100000, 1000000}) {
         const int queries = rows >= 1000000 ? 2 : 2000000 / rows;
@@ -284,12 +317,18 @@ void repeatedQueries(const QString& dir)
                 }
             });
         };
-        std::vector<double> fetchWall, fetchCpu, loopWall, loopCpu, readWall, readCpu;
-        std::vector<double> wallRatios, cpuRatios, readWallRatios, readCpuRatios;
+        const auto keepEvery = [](sqlite3_stmt* stmt, long long& sum) {
+            KeptRows kept(stmt);
+            const long long n = kept.fetch(stmt);
+            sum += kept.misfits();
+            return n;
+        };
+        Series fetch, loop, limit, read;
         for (int round = 0; round < 5; ++round) {
-            const Batch loop = loopOver(plain, stepEveryColumn);
-            const Batch read = loopOver(unlocked, stepEveryValue);
-            const Batch fetch = measure([&] {
+            loop.add(loopOver(plain, stepEveryColumn));
+            limit.add(loopOver(unlocked, keepEvery));
+            read.add(loopOver(unlocked, stepEveryValue));
+            fetch.add(measure([&] {
                 for (int q = 0; q < queries; ++q) {
                     Result<RecordsetPtr> rs = c->ExecuteQuery(sql);
                     if (!rs || rs.value()->RecordCount() != rows) {
@@ -297,24 +336,13 @@ void repeatedQueries(const QString& dir)
                         std::exit(1);
                     }
                 }
-            });
-            fetchWall.push_back(fetch.wallMs);
-            fetchCpu.push_back(fetch.cpuMs);
-            loopWall.push_back(loop.wallMs);
-            loopCpu.push_back(loop.cpuMs);
-            readWall.push_back(read.wallMs);
-            readCpu.push_back(read.cpuMs);
-            wallRatios.push_back(fetch.wallMs / loop.wallMs);
-            cpuRatios.push_back(fetch.cpuMs / loop.cpuMs);
-            readWallRatios.push_back(fetch.wallMs / read.wallMs);
-            readCpuRatios.push_back(fetch.cpuMs / read.cpuMs);
+            }));
         }
-        std::printf("  %d x %d rows: recordset %.0f ms wall, %.0f ms CPU; plain loop %.0f ms wall, %.0f ms CPU, ratios "
-                    "wall %.2f, CPU %.2f; loop reading as the recordset %.0f ms wall, %.0f ms CPU, ratios wall %.2f, "
-                    "CPU %.2f\n",
-                    queries, rows, median(fetchWall), median(fetchCpu), median(loopWall), median(loopCpu),
-                    median(wallRatios), median(cpuRatios), median(readWall), median(readCpu), median(readWallRatios),
-                    median(readCpuRatios));
+        std::printf("  %d x %d rows: recordset %.0f ms wall, %.0f ms CPU\n", queries, rows, median(fetch.wall),
+                    median(fetch.cpu));
+        fetch.printAgainst("plain loop", loop, " (goal: CPU <= 1.3)");
+        fetch.printAgainst("limit loop, keeping the cells", limit, " (goal: CPU <= 1.2)");
+        fetch.printAgainst("reading alone, keeping nothing", read, "");
     }
     sqlite3_close(plain);
     sqlite3_close(unlocked);

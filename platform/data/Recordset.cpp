@@ -3,12 +3,15 @@
 #include "FilterExpression.h"
 #include "DataErrors.h"
 #include "RecordsetStore.h"
+#include "RowWriterPlaces.h"
 
 #include <QDateTime>
 #include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <utility>
 
 namespace tvl {
@@ -821,10 +824,49 @@ Status Recordset::Find(const QString& criteria, long skipRows, int direction)
 
 // ---------------------------------------------------------------- bulk loading
 
+Recordset::RowWriter::Places::Fast Recordset::RowWriter::Places::fastOf(const RecordsetStore& store, int c,
+                                                                        quint8 width)
+{
+    switch (store.kind(c)) {
+    case CellKind::Int: return width == 4 ? Fast::Int32 : Fast::Int64;
+    case CellKind::Double: return Fast::Double;
+    case CellKind::Bool: return Fast::Bool;
+    case CellKind::Text:
+    case CellKind::Binary: return Fast::Bytes;
+    case CellKind::Date: return Fast::Date;
+    case CellKind::Variant: return Fast::None;
+    }
+    return Fast::None;
+}
+
+void Recordset::RowWriter::Places::refreshField(RecordsetStore& store, int c, qint64 row)
+{
+    Field& f = fields[size_t(c)];
+    f.fast = store.cellPlace(c, row, &f.place) ? fastOf(store, c, f.place.width) : Fast::None;
+    if (f.fast == Fast::None) return;
+    f.type = store.field(c).type;
+    // Whole numbers that fit 32 bits fit both the 32- and the 64-bit field type.
+    f.anyInteger = f.type == adBigInt || (f.fast == Fast::Int32 && f.type == adInteger);
+    first = std::max(first, f.place.first);
+    end = std::min(end, f.place.end);
+}
+
+void Recordset::RowWriter::Places::refresh(RecordsetStore& store, qint64 row)
+{
+    fields.resize(size_t(store.fieldCount()));
+    columns = store.columnCount();
+    first = row;
+    end = std::numeric_limits<qint64>::max();
+    for (int c = 0; c < store.fieldCount(); ++c) refreshField(store, c, row);
+    if (end == std::numeric_limits<qint64>::max()) end = row + 1;  // no place: looked up again next row
+}
+
 Recordset::RowWriter::RowWriter(Recordset& rs) : rs_(rs), store_(rs.store_.get())
 {
     if (rs.firstRowsWanted_ > 0) firstRowsStartNs_ = std::chrono::steady_clock::now().time_since_epoch().count();
 }
+
+Recordset::RowWriter::~RowWriter() = default;
 
 RecordsetPtr Recordset::FirstRows() const
 {
@@ -869,14 +911,6 @@ const FieldInfo& Recordset::RowWriter::field(int column) const
     return store_->field(column);
 }
 
-void Recordset::RowWriter::prepare()
-{
-    if (prepared_) return;
-    store_->prepareRow();
-    row_ = store_->rowCount();
-    prepared_ = true;
-}
-
 void Recordset::RowWriter::misfit(int column, const QVariant& value)
 {
     if (lenient_)
@@ -891,9 +925,6 @@ void Recordset::RowWriter::setNull(int column)
     prepare();
     store_->setNull(column, row_);
 }
-
-// Lenient rows keep a Boolean field's numbers other than 0 and 1 (or -1, which stored recordsets use for True).
-static bool isBoolNumber(double v) { return v == 0 || v == 1 || v == -1; }
 
 void Recordset::RowWriter::setInt(int column, qint64 v)
 {
@@ -1062,36 +1093,27 @@ bool Recordset::RowWriter::setDateTime(int column, int year, int month, int day,
     return true;
 }
 
-Status Recordset::RowWriter::writeRow(const Cell* cells, int count)
+void Recordset::RowWriter::writeCell(int c, const Cell& cell)
 {
-    prepare();  // every cell Null until written
-    const int n = std::min(count, store_->fieldCount());
-    for (int c = 0; c < n; ++c) {
-        const Cell& cell = cells[c];
-        // The common cases, a value of the field's own kind, are stored directly; the setters
-        // convert everything else.
-        const CellKind kind = store_->kind(c);
-        switch (cell.type) {
-        case Cell::Null: break;
-        case Cell::Int: storeInt(c, cell.i); break;
-        case Cell::Double:
-            if (kind == CellKind::Double)
-                store_->setDouble(c, row_, cell.d);
-            else
-                setDouble(c, cell.d);
-            break;
-        case Cell::Text: {
-            const std::string_view text(cell.bytes, size_t(std::max(cell.length, 0)));
-            if (kind == CellKind::Text)
-                store_->setBytes(c, row_, text.data(), text.size());
-            else if (!store_->setFromText(c, row_, text))
-                misfit(c, QVariant(QString::fromUtf8(text.data(), qsizetype(text.size()))));
-            break;
-        }
-        case Cell::Blob: setValue(c, QByteArray(cell.bytes, cell.length)); break;
-        }
+    switch (cell.type) {
+    case Cell::Null: break;
+    case Cell::Int: storeInt(c, cell.i); break;
+    case Cell::Double: setDouble(c, cell.d); break;
+    case Cell::Text: {
+        const std::string_view text(cell.bytes, size_t(std::max(cell.length, 0)));
+        if (!store_->setFromText(c, row_, text))
+            misfit(c, QVariant(QString::fromUtf8(text.data(), qsizetype(text.size()))));
+        break;
     }
-    return endRow();
+    case Cell::Blob: setValue(c, QByteArray(cell.bytes, cell.length)); break;
+    }
+}
+
+Recordset::RowWriter::Places& Recordset::RowWriter::newPlaces(qint64 row)
+{
+    places_ = std::make_unique<Places>();
+    places_->refresh(*store_, row);
+    return *places_;
 }
 
 Status Recordset::RowWriter::endRow()

@@ -244,6 +244,9 @@ public:
     class RowWriter {
     public:
         explicit RowWriter(Recordset& rs);
+        ~RowWriter();
+        RowWriter(const RowWriter&) = delete;
+        RowWriter& operator=(const RowWriter&) = delete;
         void setLenient(bool lenient) { lenient_ = lenient; }
         // The fields being filled, for the worker (the recordset's own accessors answer 3711).
         int fieldCount() const;
@@ -265,20 +268,30 @@ public:
         Status endRow();  // appends the row; columns not set are Null
 
         // A whole row as a provider reads it from its engine, in one call: each cell as the
-        // engine holds it, converted as the setters above convert it. Cells beyond the fields
-        // are ignored; fields without a cell are Null.
+        // engine holds it, converted as the setters above convert it. `cellOf(column)` returns
+        // the Cell of a column, for the columns 0 to count - 1 (fewer when the fields are fewer);
+        // fields without a cell are Null. Each cell is read as it is written, so that a provider
+        // reads its engine and writes the row in one loop; the common cells (a value of its
+        // field's own kind) go straight into the columns, whose places are kept from row to row.
+        // Defined in RowWriterPlaces.h, which the provider includes.
         struct Cell {
             enum Type : quint8 { Null, Int, Double, Text, Blob };
             Type type = Null;
-            int length = 0;               // Text (UTF-8 bytes) and Blob
-            qint64 i = 0;                 // Int
-            double d = 0;                 // Double
-            const char* bytes = nullptr;  // Text and Blob
+            int length = 0;         // Text (UTF-8 bytes) and Blob
+            union {                 // the one its type reads
+                qint64 i = 0;       // Int
+                double d;           // Double
+                const char* bytes;  // Text and Blob
+            };
         };
-        Status writeRow(const Cell* cells, int count);
+        template <class CellOf>
+        Status writeRow(int count, const CellOf& cellOf);
 
     private:
+        struct Places;                  // where writeRow writes each field's cells (RowWriterPlaces.h)
+        Places& newPlaces(qint64 row);  // places made for the row when the writer has none
         void prepare();
+        void writeCell(int column, const Cell& cell);    // one cell of writeRow through the setters
         void misfit(int column, const QVariant& value);  // a value that does not fit its field
         void storeInt(int column, qint64 v);             // setInt into the prepared row, column in range
         void noteFirstRows();  // hands the first rows over when they are wanted (see FirstRows)
@@ -291,6 +304,7 @@ public:
         qint64 firstRowsStartNs_ = 0;  // when the fill began, for the early copy
         bool firstRowsEarly_ = false;  // the early copy (fewer rows than wanted) was handed over
         bool firstRowsDone_ = false;   // the copy of all wanted rows was handed over
+        std::unique_ptr<Places> places_;
     };
     // Makes a recordset with the given fields open and empty, ready for a RowWriter.
     Status OpenEmpty(int cursorType = adOpenStatic, int lockType = adLockBatchOptimistic);

@@ -730,7 +730,7 @@ void RecordsetStore::grow(qint64 rows)
     deleted_.resize(words);
 }
 
-void RecordsetStore::prepareRow()
+void RecordsetStore::prepareRowAgain()
 {
     const qint64 r = rows_;
     if (r >= capacity_) grow(r + 1);

@@ -137,6 +137,30 @@ public:
         else
             c.data[k] = static_cast<unsigned char>(v);
     }
+    // The chunk that holds slot i, for a fill that writes its slots in place: its bytes (`width`
+    // bytes a slot, slot i at (i - first) * width) and the slots [first, end) it holds. False for an
+    // array of one slot, which is kept inline. The place holds until the array grows or a value
+    // that does not fit widens the chunk.
+    struct Place {
+        unsigned char* data = nullptr;
+        qint64 first = 0;
+        qint64 end = 0;
+        quint8 width = 0;
+    };
+    bool placeOf(qint64 i, Place* place) const
+    {
+        if (capacity_ <= 1) return false;
+        const size_t chunk = size_t(i >> kChunkBits);
+        place->data = u_.chunks[chunk].data.get();
+        place->width = u_.chunks[chunk].width;
+        place->first = qint64(chunk) << kChunkBits;
+        place->end = place->first + chunkSlots(chunk);
+        return true;
+    }
+    // A byte-arena handle in the 4 bytes of a Handle32 slot (handles of the arena's first 4,096
+    // chunks and offsets below 1 MB).
+    static bool handleFits(quint64 v) { return (v >> 32) < 4096 && (v & 0xffffffffu) < (1u << 20); }
+    static quint32 narrowHandle(quint64 v) { return quint32(((v >> 32) << 20) | (v & 0xfffffu)); }
     // Makes indexes 0..count-1 addressable.
     void ensure(qint64 count);
     // The capacity ensure(count) leaves an array of this capacity with (ensure(capacity) leaves a
@@ -159,12 +183,12 @@ private:
     bool fitsNarrow(quint64 v) const
     {
         if (narrow_ == Narrow::Int32) return qint64(qint32(qint64(v))) == qint64(v);
-        return (v >> 32) < 4096 && (v & 0xffffffffu) < (1u << 20);  // a handle: chunk << 32 | offset
+        return handleFits(v);  // a handle: chunk << 32 | offset
     }
     quint32 narrowed(quint64 v) const
     {
         if (narrow_ == Narrow::Int32) return quint32(v);
-        return quint32(((v >> 32) << 20) | (v & 0xfffffu));
+        return narrowHandle(v);
     }
     quint64 widened(quint32 x) const
     {
@@ -206,6 +230,9 @@ public:
     bool test(qint64 r) const { return (word(r) >> (r & 63)) & 1; }
     void set(qint64 r) { word(r) |= quint64(1) << (r & 63); }
     void reset(qint64 r) { word(r) &= ~(quint64(1) << (r & 63)); }
+    // The words, for a fill that clears bits in place (bit r of word r / 64); null while there
+    // are none. They hold until the array grows or, while the one word is kept inline, moves.
+    quint64* words() { return capacity_ > 1 ? u_.words : capacity_ == 1 ? &u_.one : nullptr; }
     // Makes `words` words addressable; new words hold `fill`.
     void resize(size_t words, quint64 fill = 0);
     qint64 memoryBytes() const { return capacity_ > 1 ? qint64(capacity_) * 8 : 0; }
@@ -390,7 +417,15 @@ public:
     // ---- rows ----
     qint64 rowCount() const { return rows_; }
     // Prepares row id rowCount() for writing with every cell Null; commitRow() makes it a row.
-    void prepareRow();
+    void prepareRow()
+    {
+        // A row never written is Null throughout already (see grow).
+        if (rows_ < capacity_ && rows_ != lastPrepared_) {
+            lastPrepared_ = rows_;
+            return;
+        }
+        prepareRowAgain();
+    }
     qint64 commitRow()
     {
         touch();
@@ -433,6 +468,38 @@ public:
     void setDate(int c, qint64 r, qint64 ms) { setSlot(c, r, quint64(ms)); }
     void setBytes(int c, qint64 r, const char* bytes, size_t length) { setSlot(c, r, arena_.add(bytes, length)); }
     void setVariant(int c, qint64 r, const QVariant& v);
+
+    // ---- cells written in place by a fill ----
+    // Where the cells of field c are for row ids around r: slots and Null bits that a fill writes
+    // directly (a cell written there must have its Null bit cleared). Row ids [first, end) share the
+    // place, until the store grows, a column is made (columnCount() changes) or a cell of the field
+    // is written through the setters above. False when the field's cells are not written that way:
+    // no column yet, a column of one row, or one that keeps Variant values or values as they came
+    // (setRaw).
+    struct CellPlace {
+        unsigned char* cells = nullptr;
+        quint64* nulls = nullptr;
+        qint64 first = 0;
+        qint64 end = 0;
+        quint8 width = 0;
+    };
+    bool cellPlace(int c, qint64 r, CellPlace* place)
+    {
+        if (size_t(c) >= columns_.size()) return false;
+        Column& col = columns_[size_t(c)];
+        detail::SlotArray::Place run;
+        if (col.extra || !col.cells.placeOf(r, &run) || !(place->nulls = col.nulls.words())) return false;
+        place->cells = run.data;
+        place->first = run.first;
+        place->end = run.end;
+        place->width = run.width;
+        return true;
+    }
+    // The fields that have their column (see Column).
+    size_t columnCount() const { return columns_.size(); }
+    // Bytes added to the arena: the handle a text or binary slot holds, and the slot set to it.
+    quint64 addBytes(const char* bytes, size_t length) { return arena_.add(bytes, length); }
+    void setHandle(int c, qint64 r, quint64 handle) { setSlot(c, r, handle); }
 
     // Cells kept as they came because they do not fit the field's type (see the top); the cell is
     // not Null and its slot is unused. Text and Variant columns hold any value, so they never
@@ -519,6 +586,7 @@ private:
     qint64 rows_ = 0;
     qint64 lastPrepared_ = -1;  // the row id prepareRow() last prepared
     void grow(qint64 rows);     // makes room for row ids below `rows` in every column
+    void prepareRowAgain();     // prepareRow for a row beyond the room or prepared before
     detail::BitArray deleted_;
     qint64 capacity_ = 0;  // row ids every column can hold
     qint64 deletedCount_ = 0;

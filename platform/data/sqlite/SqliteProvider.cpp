@@ -5,6 +5,7 @@
 #include "SqliteTypes.h"
 #include "platform/data/DataErrors.h"
 #include "platform/data/DialectLexer.h"
+#include "platform/data/RowWriterPlaces.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -112,8 +113,6 @@ void SqliteProvider::close()
     if (!db_) return;
     endCatalogReads();
     sqlite3_progress_handler(db_, 0, nullptr, nullptr);
-    sqlite3_finalize(tableColumns_);
-    tableColumns_ = nullptr;
     sqlite3_close_v2(db_);
     db_ = nullptr;
     forgetCatalog();
@@ -275,7 +274,7 @@ Status SqliteProvider::describe(sqlite3_stmt* stmt, Recordset& target)
         used.insert(name.toCaseFolded());
         // Expressions have no declared type: their values keep the type SQLite gives them.
         const char* decl = sqlite3_column_decltype(stmt, c);
-        const int type = decl ? mapDeclaredType(QString::fromUtf8(decl)).type : adVariant;
+        const int type = decl ? declaredType(decl).type : adVariant;
         if (Status st = target.AppendField(name, type ? type : adVariant, 0, adFldIsNullable | adFldMayBeNull);
             st.failed())
             return st;
@@ -299,37 +298,39 @@ Status SqliteProvider::fetch(sqlite3_stmt* stmt, Recordset& target, long maxReco
     const int n = sqlite3_column_count(stmt);
     Recordset::RowWriter w(target);
     w.setLenient(true);  // declared column types are only hints to SQLite: keep what the file holds
-    std::vector<Recordset::RowWriter::Cell> cells(static_cast<size_t>(n));
+    // Each cell is read as it is written (one loop, no array of cells in between).
+    const auto cellOf = [stmt](int c) {
+        using Cell = Recordset::RowWriter::Cell;
+        Cell cell;
+        // One look-up of the cell, then its parts: each sqlite3_column_* call looks the cell up
+        // and checks for a failed allocation again. The value is read on this thread only.
+        sqlite3_value* value = sqlite3_column_value(stmt, c);
+        switch (sqlite3_value_type(value)) {
+        case SQLITE_INTEGER:
+            cell.type = Cell::Int;
+            cell.i = sqlite3_value_int64(value);
+            break;
+        case SQLITE_FLOAT:
+            cell.type = Cell::Double;
+            cell.d = sqlite3_value_double(value);
+            break;
+        case SQLITE_TEXT:
+            cell.type = Cell::Text;
+            cell.bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            cell.length = sqlite3_value_bytes(value);
+            break;
+        case SQLITE_BLOB:
+            cell.type = Cell::Blob;
+            cell.bytes = static_cast<const char*>(sqlite3_value_blob(value));
+            cell.length = sqlite3_value_bytes(value);
+            break;
+        default: break;  // Null
+        }
+        return cell;
+    };
     long rows = 0;
     while (rc == SQLITE_ROW) {
-        for (int c = 0; c < n; ++c) {
-            Recordset::RowWriter::Cell& cell = cells[size_t(c)];
-            // One look-up of the cell, then its parts: each sqlite3_column_* call looks the cell up
-            // and checks for a failed allocation again. The value is read on this thread only.
-            sqlite3_value* value = sqlite3_column_value(stmt, c);
-            switch (sqlite3_value_type(value)) {
-            case SQLITE_INTEGER:
-                cell.type = Recordset::RowWriter::Cell::Int;
-                cell.i = sqlite3_value_int64(value);
-                break;
-            case SQLITE_FLOAT:
-                cell.type = Recordset::RowWriter::Cell::Double;
-                cell.d = sqlite3_value_double(value);
-                break;
-            case SQLITE_TEXT:
-                cell.type = Recordset::RowWriter::Cell::Text;
-                cell.bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
-                cell.length = sqlite3_value_bytes(value);
-                break;
-            case SQLITE_BLOB:
-                cell.type = Recordset::RowWriter::Cell::Blob;
-                cell.bytes = static_cast<const char*>(sqlite3_value_blob(value));
-                cell.length = sqlite3_value_bytes(value);
-                break;
-            default: cell.type = Recordset::RowWriter::Cell::Null; break;
-            }
-        }
-        if (Status st = w.writeRow(cells.data(), n); st.failed()) {
+        if (Status st = w.writeRow(n, cellOf); st.failed()) {
             endStatement();
             return st;
         }
@@ -428,22 +429,22 @@ schema::ColumnsRowset::Utf8Row SqliteProvider::columnParts(sqlite3_stmt* s, int 
 
 Status SqliteProvider::stepTableColumns(const QString& table, const ColumnStep& each)
 {
-    if (!tableColumns_) {
-        Result<sqlite3_stmt*> p =
-            prepareOne(QStringLiteral("SELECT cid, name, type, \"notnull\", dflt_value FROM pragma_table_info(?1)"),
-                       QStringLiteral("SQLite.OpenSchema"));
-        if (!p) return p.status();
-        tableColumns_ = p.value();
-    } else {
-        countCall();
-    }
+    // The pragma itself, prepared for the table: its rows are the engine's own, with no table-valued
+    // function copying each value on the way (that one prepares the same pragma for every table it
+    // is given). The name goes in as a literal quoted by the engine; a name holding a NUL, which the
+    // literal would cut short and so name another table, describes no columns.
     const QByteArray name = table.toUtf8();
-    sqlite3_bind_text(tableColumns_, 1, name.constData(), int(name.size()), SQLITE_STATIC);
+    if (name.contains('\0')) return {};
+    char* sql = sqlite3_mprintf("PRAGMA table_info(%Q)", name.constData());
+    if (!sql) return Status(SQLITE_NOMEM, QStringLiteral("SQLite.OpenSchema"), QStringLiteral("out of memory"));
+    StmtGuard g;
+    countCall();
+    const int rc = sqlite3_prepare_v2(db_, sql, -1, &g.stmt, nullptr);
+    sqlite3_free(sql);
     // A view that no longer compiles describes no columns; the other tables are unaffected.
+    if (rc != SQLITE_OK || !g.stmt) return {};
     const std::string_view tableName(name.constData(), size_t(name.size()));
-    while (sqlite3_step(tableColumns_) == SQLITE_ROW) each(tableColumns_, 0, tableName);
-    sqlite3_reset(tableColumns_);
-    sqlite3_clear_bindings(tableColumns_);
+    while (sqlite3_step(g.stmt) == SQLITE_ROW) each(g.stmt, 0, tableName);
     return {};
 }
 

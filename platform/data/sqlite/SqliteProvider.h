@@ -75,11 +75,10 @@ private:
     std::atomic<bool> timedOut_{false};
     // The catalog is read from the engine at every request (its pragma is as quick per table as
     // one read of all columns); kept between requests are only the table names by their folded
-    // spelling, read again when a statement may have changed them or a name is not found, the
-    // prepared per-table column statement and the mapping of each declared type text.
+    // spelling, read again when a statement may have changed them or a name is not found, and the
+    // mapping of each declared type text.
     QHash<QString, QString> tableNames_;
     bool tableNamesRead_ = false;
-    sqlite3_stmt* tableColumns_ = nullptr;
     bool catalogTransaction_ = false;  // a read transaction of CatalogReads is open
     std::vector<std::pair<QByteArray, DeclaredType>> declaredTypes_;
 };

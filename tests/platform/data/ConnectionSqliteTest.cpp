@@ -177,7 +177,7 @@ TEST(SqliteColumns, FollowChangesMadeThroughAnotherConnection)
 
 // Every column of a database in one read, the rowset and the visitor alike: each table's and view's
 // columns with their types, lengths, defaults and nullability; past a view that no longer compiles
-// (it describes none) every table's columns are still there; a restriction to a column name picks
+// (it describes none) every table's columns are still there, a name with quotes in it too; a restriction to a column name picks
 // it from every table, whatever its case.
 TEST(SqliteColumns, AllColumnsInOneReadAlsoPastAViewThatNoLongerCompiles)
 {
@@ -188,7 +188,8 @@ TEST(SqliteColumns, AllColumnsInOneReadAlsoPastAViewThatNoLongerCompiles)
         c->Open(QStringLiteral("Provider=SQLite;Data Source=%1/t.db;Mode=ReadWriteCreate").arg(dir.path())).isOk());
     for (const char* sql : {"CREATE TABLE Orders (ID integer NOT NULL, Amount real DEFAULT 0, Note varchar(40))",
                             "CREATE TABLE Gone (X integer)", "CREATE VIEW Broken AS SELECT X AS Y FROM Gone",
-                            "CREATE TABLE \"Last Table\" (Id integer, \"N\u00e4me\" text DEFAULT 'caf\u00e9')"})
+                            "CREATE TABLE \"Last Table\" (Id integer, \"N\u00e4me\" text DEFAULT 'caf\u00e9')",
+                            "CREATE TABLE \"It's \"\"quoted\"\"\" (Q integer)"})
         ASSERT_TRUE(c->Execute(QString::fromUtf8(sql)).isOk()) << sql;
     // A row as "table.column type length nullable default".
     const auto describe = [](const QString& table, const QString& column, int type, qint64 length, bool nullable,
@@ -229,6 +230,7 @@ TEST(SqliteColumns, AllColumnsInOneReadAlsoPastAViewThatNoLongerCompiles)
     const QString integer = QString::number(adBigInt);
     const QString real = QString::number(adDouble);
     const QStringList tables = {
+        "It's \"quoted\".Q " + integer + " 0 null -",
         "Last Table.Id " + integer + " 0 null -",
         QString::fromUtf8("Last Table.N\u00e4me ") + QString::number(adVarWChar) +
             QString::fromUtf8(" 0 null 'caf\u00e9'"),
@@ -245,9 +247,10 @@ TEST(SqliteColumns, AllColumnsInOneReadAlsoPastAViewThatNoLongerCompiles)
     ASSERT_TRUE(c->Execute(QStringLiteral("DROP TABLE Gone")).isOk());
     EXPECT_EQ(rowset({}), tables);
     EXPECT_EQ(visited({}), tables);
-    const QStringList ids = {tables[0], tables[3]};
+    const QStringList ids = {tables[1], tables[4]};
     EXPECT_EQ(rowset({QVariant(), QVariant(), QVariant(), QStringLiteral("id")}), ids);
     EXPECT_EQ(visited({QVariant(), QVariant(), QVariant(), QStringLiteral("iD")}), ids);
+    EXPECT_EQ(visited({QVariant(), QVariant(), QStringLiteral("it's \"QUOTED\"")}), tables.mid(0, 1));
 }
 
 }  // namespace
