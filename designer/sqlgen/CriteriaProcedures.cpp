@@ -81,21 +81,23 @@ void refreshSide(const CriteriaInputs& in, bool having, const GeneratorSettings&
     }
     failed = false;
     const CriteriaGrid side = CriteriaSide(where.value(), having, aliases.value(), groups.value(), calcs.value());
-    clause = having ? BuildHavingSQL(settings, side, aliases.value()) : BuildWhereSQL(settings, side, aliases.value());
+    clause = having ? BuildHavingSQL(settings, side, aliases.value(), in.fieldTypeOf)
+                    : BuildWhereSQL(settings, side, aliases.value(), in.fieldTypeOf);
     v.mCommitField.clear();
 }
 
 }  // namespace detail
 
-QString BuildWhereSQL(const GeneratorSettings& settings, const CriteriaGrid& side, const std::vector<AliasRow>& aliases)
+QString BuildWhereSQL(const GeneratorSettings& settings, const CriteriaGrid& side, const std::vector<AliasRow>& aliases,
+                      const std::function<long(const QString&)>& fieldTypeOf)
 {
-    return CriteriaClauseText(side, aliases, QStringLiteral("WHERE "), settings.dateDelimiter);
+    return CriteriaClauseText(side, aliases, QStringLiteral("WHERE "), settings.criterionSyntax(), fieldTypeOf);
 }
 
 QString BuildHavingSQL(const GeneratorSettings& settings, const CriteriaGrid& side,
-                       const std::vector<AliasRow>& aliases)
+                       const std::vector<AliasRow>& aliases, const std::function<long(const QString&)>& fieldTypeOf)
 {
-    return CriteriaClauseText(side, aliases, QStringLiteral("HAVING "), settings.dateDelimiter);
+    return CriteriaClauseText(side, aliases, QStringLiteral("HAVING "), settings.criterionSyntax(), fieldTypeOf);
 }
 
 void RefreshWhereSQL(DesignerGlobalDeclarations& g, SqlViewState& v)

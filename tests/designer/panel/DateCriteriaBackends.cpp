@@ -111,8 +111,12 @@ TEST_P(DateCriteriaBackends, GiveTheRowsOfTheDates)
         ASSERT_NO_FATAL_FAILURE(
             tvltest::enterDateCriterion(*f, std::get<2>(GetParam()), c, column, q("dated.") + column));
         const QString sql = f->ui().txtSQL->text();
-        EXPECT_TRUE(sql.contains(q("WHERE (dated.") + column + u' ' + q(dateOnly ? c.dateOnly : c.dateTime) + u')'))
-            << sql.toStdString();
+        // SQLite reads the column through datetime() (its date columns may hold several text forms)
+        // and compares the form that gives; PostgreSQL compares typed dates.
+        const QString condition = std::get<0>(GetParam()) == Backend::Postgres
+                                      ? q("dated.") + column + u' ' + q(dateOnly ? c.dateOnly : c.dateTime)
+                                      : q("datetime(dated.") + column + q(") ") + q(c.dateTime);
+        EXPECT_TRUE(sql.contains(q("WHERE (") + condition + u')')) << sql.toStdString();
         EXPECT_EQ(database->read(q("SELECT COUNT(*) FROM (") + sql + q(") AS t")), QStringList{QString::number(c.rows)})
             << sql.toStdString();
     }
