@@ -15,12 +15,14 @@
 //  - a name is replaced only as a whole name: no letter, digit or underscore right before or
 //    after it, and no point before it (a name after a point is part of a qualified name);
 //  - the longest name that fits at a position wins, whatever the row order;
-//  - nothing inside a quoted string literal ('...') or inside a quoted name ([...] with the
-//    configured quoting characters) is touched;
+//  - nothing inside a literal, a quoted name or a comment is touched, as the engine reads them
+//    (the reading of its criteria, CriterionReading.h), names in the configured quoting
+//    characters included;
 //  - all replacements of one step happen in one pass, so a replacement is never rewritten again.
 // A mapped table name is rewritten wherever it stands as a whole name (before a comma, a
 // closing parenthesis, a point, at the start or the end of the text).
 #include "core/StatementKind.h"
+#include "platform/data/SqlEngine.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,6 +31,7 @@
 
 namespace tvl {
 
+class Connection;
 class DesignerGlobalDeclarations;
 class Recordset;
 class clsMapFieldToDBField;
@@ -65,6 +68,7 @@ struct AliasTranslationModel {
     std::vector<AliasGroupByRow> groupBy;
     QString leftQuote = QStringLiteral("[");  // quoting characters of names
     QString rightQuote = QStringLiteral("]");
+    SqlEngine engine = SqlEngine::Other;  // whose reading of literals, names and comments applies
 };
 
 // The translation of a statement of the given kind over an explicit model. Never fails.
@@ -78,6 +82,7 @@ struct AliasTranslationSources {
     const QString& selectClause;                             // gSelectClause
     const QVariant& leftQuote;                               // gLeftFieldorTableSpaceChr
     const QVariant& rightQuote;                              // gRightFieldorTableSpaceChr
+    const OnFirstUse<Connection>& connection;                // gConnection: its engine
     OnFirstUse<clsMapFieldToDBField>& fieldMap;              // gFieldMap
     OnFirstUse<clsMapTableToDBTable>& tableMap;              // gTableMap
     OnFirstUse<Recordset>& calcFields;                       // rsCalcFields

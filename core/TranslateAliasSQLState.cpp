@@ -1,5 +1,6 @@
 // The translation's model as the thread's shared state holds it.
 #include "core/DesignerGlobalDeclarations.h"
+#include "core/SqlNames.h"
 #include "core/TranslateAliasSQL.h"
 #include "core/clsMapFieldToDBField.h"
 #include "core/clsMapTableToDBTable.h"
@@ -38,7 +39,8 @@ void walkClone(const RecordsetPtr& live, const std::function<void(const Recordse
 
 AliasTranslationSources::AliasTranslationSources(DesignerGlobalDeclarations& g)
     : selectClause(g.gSelectClause), leftQuote(g.gLeftFieldorTableSpaceChr), rightQuote(g.gRightFieldorTableSpaceChr),
-      fieldMap(g.gFieldMap), tableMap(g.gTableMap), calcFields(g.rsCalcFields), groupBy(g.rsGroupBy)
+      connection(g.gConnection), fieldMap(g.gFieldMap), tableMap(g.gTableMap), calcFields(g.rsCalcFields),
+      groupBy(g.rsGroupBy)
 {}
 
 AliasTranslationModel AliasTranslationModelFromState(const AliasTranslationSources& s)
@@ -47,6 +49,7 @@ AliasTranslationModel AliasTranslationModelFromState(const AliasTranslationSourc
     m.selectClause = s.selectClause;
     m.leftQuote = s.leftQuote.toString();
     m.rightQuote = s.rightQuote.toString();
+    m.engine = ConnectedEngine(s.connection.peek());
 
     walkClone(s.fieldMap->MapRecordset(), [&](const Recordset& rs) {
         m.fieldMap.push_back(
