@@ -43,8 +43,8 @@ QChar asciiUpper(QChar c)
 // Reads the comparisons of a criterion from its tokens (blanks and comments left out).
 class Reader {
 public:
-    Reader(CriterionReading& out, const dialect::LexRules& rules, bool datedRule)
-        : out_(out), text_(out.text), rules_(rules), datedRule_(datedRule)
+    Reader(CriterionReading& out, const dialect::LexRules& rules, bool datedRule, bool entering)
+        : out_(out), text_(out.text), rules_(rules), datedRule_(datedRule), entering_(entering)
     {
         for (const Token& t : out.tokens)
             if (t.kind != TokenKind::Space && t.kind != TokenKind::Comment) sig_.push_back(t);
@@ -95,8 +95,9 @@ private:
     {
         for (size_t i = 0; i < n_; ++i) {
             if (keyword(i, "CASE")) out_.holdsCase = true;
-            markParameter(i);
+            if (entering_) markParameter(i);
         }
+        if (!entering_) return;
         QString code = out_.text;
         for (const Token& t : out_.tokens) {
             const bool hidden =
@@ -303,6 +304,7 @@ private:
     const QString& text_;
     const dialect::LexRules& rules_;
     const bool datedRule_;
+    const bool entering_;
     std::vector<Token> sig_;
     size_t n_ = 0;
 };
@@ -378,22 +380,38 @@ QString CriterionSyntax::withDatesAsLiterals(const QString& text) const
     return out;
 }
 
-CriterionReading ReadCriterion(const QString& text, const CriterionSyntax& syntax, long fieldType)
+namespace {
+
+CriterionReading readWith(const QString& text, const dialect::LexRules& rules, bool datedRule, long fieldType,
+                          bool entering)
 {
     CriterionReading out;
     out.text = text;
     out.family = FamilyOf(fieldType);
-    const dialect::LexRules rules = syntax.rules();
     dialect::Lexed lexed = dialect::lex(text, rules);
     out.tokens = std::move(lexed.tokens);
     out.unterminated = lexed.unterminated;
-    Reader(out, rules, dated(syntax.dateDelimiter)).run();
+    Reader(out, rules, datedRule, entering).run();
     return out;
+}
+
+}  // namespace
+
+CriterionReader::CriterionReader(const CriterionSyntax& syntax) : syntax_(syntax), rules_(syntax.rules()) {}
+
+CriterionReading CriterionReader::read(const QString& text, long fieldType) const
+{
+    return readWith(text, rules_, dated(syntax_.dateDelimiter), fieldType, false);
+}
+
+CriterionReading ReadCriterion(const QString& text, const CriterionSyntax& syntax, long fieldType)
+{
+    return CriterionReader(syntax).read(text, fieldType);
 }
 
 CriterionReading ReadEnteredCriterion(const QString& text, const CriterionSyntax& syntax, long fieldType)
 {
-    CriterionReading out = ReadCriterion(text, syntax, fieldType);
+    CriterionReading out = readWith(text, syntax.rules(), dated(syntax.dateDelimiter), fieldType, true);
     const QString read = syntax.withDatesAsLiterals(text);
     bool first = true;
     out.holdsSeparator = dialect::lex(read, syntax.engineReading()).unterminated;

@@ -107,14 +107,15 @@ struct CriterionReading {
     ValueFamily family = ValueFamily::Unknown;  // of the column the values are compared with
     std::vector<dialect::Token> tokens;         // the reading (every token)
     std::vector<Comparison> comparisons;        // the criterion's own, in text order
-    std::vector<ParameterMarker> parameters;
+    std::vector<ParameterMarker> parameters;    // a text as it enters only
     // Every condition begins with an operator, NOT, a group or EXISTS, and nothing stands between
     // a value and the AND or OR after it.
     bool conforms = true;
     // The first thing in the text begins a condition (an operator, NOT, EXISTS, a group).
     bool beginsAsCondition = false;
     // An operator of kConditionOperators stands anywhere outside literals, names and comments,
-    // upper-cased in ASCII, as text: inside a word too (Unlikely holds LIKE).
+    // upper-cased in ASCII, as text: inside a word too (Unlikely holds LIKE). A text as it enters
+    // only.
     bool holdsOperatorText = false;
     bool holdsCase = false;       // a CASE outside literals, names and comments
     bool stoppedAtWhere = false;  // a WHERE outside parentheses: nothing after it is read
@@ -128,11 +129,25 @@ struct CriterionReading {
     QStringView at(CriterionSpan s) const { return QStringView(text).mid(s.begin, s.end - s.begin); }
 };
 
-// The criterion read by the syntax's rules, its values compared with a column of the given type.
+// The criterion read by the syntax's rules, its values compared with a column of the given type:
+// its tokens, comparisons, shape and CASE. The parameter markers, the operators as text and the
+// checks of every reading are a text's as it enters (ReadEnteredCriterion).
 CriterionReading ReadCriterion(const QString& text, const CriterionSyntax& syntax, long fieldType = 0);
-// The same for a text as it enters, with the checks of every reading (holdsComment,
-// holdsSeparator).
+// The same for a text as it enters: also its parameter markers, whether it holds an operator as
+// text, and the checks of every reading (holdsComment, holdsSeparator).
 CriterionReading ReadEnteredCriterion(const QString& text, const CriterionSyntax& syntax, long fieldType = 0);
+
+// The rules of one syntax made once, for the many cells of a clause.
+class CriterionReader {
+public:
+    explicit CriterionReader(const CriterionSyntax& syntax);
+    CriterionReading read(const QString& text, long fieldType = 0) const;  // as ReadCriterion
+    const CriterionSyntax& syntax() const { return syntax_; }
+
+private:
+    CriterionSyntax syntax_;
+    dialect::LexRules rules_;
+};
 
 // A literal's text read as a date as the engines store one: year-month-day, a time after a blank
 // or a T (hours and minutes, seconds, a fraction) or not. Nothing for any other text and for a

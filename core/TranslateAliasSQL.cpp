@@ -59,6 +59,13 @@ dialect::LexRules readingOf(const AliasTranslationModel& m)
                                    [left](const dialect::QuoteRule& q) { return q.open == QString(left); });
     if (!left.isNull() && !known)
         rules.quotes.push_back({QString(left), QString(right), dialect::TokenKind::QuotedName, right != left});
+    // Only where a quote may open inside a word (E'...', $tag$) do words decide what is quoted;
+    // elsewhere the runs between quotes are read whole, which is quicker on long statements.
+    const bool opensInWords =
+        rules.dollarQuotes || std::any_of(rules.quotes.begin(), rules.quotes.end(), [](const dialect::QuoteRule& q) {
+            return !q.open.isEmpty() && q.open.front().isLetterOrNumber();
+        });
+    rules.words = opensInWords;
     return rules;
 }
 

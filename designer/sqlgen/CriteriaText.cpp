@@ -44,7 +44,14 @@ void datesInFunctionForm(const CriterionReading& reading, const Comparison& c, S
 QString InsertFieldBeforeOperators(const QString& cell, const QString& name, const CriterionSyntax& syntax,
                                    long fieldType)
 {
-    const CriterionReading reading = ReadCriterion(cell, syntax, fieldType);
+    return InsertFieldBeforeOperators(cell, name, CriterionReader(syntax), fieldType);
+}
+
+QString InsertFieldBeforeOperators(const QString& cell, const QString& name, const CriterionReader& reader,
+                                   long fieldType)
+{
+    const CriterionSyntax& syntax = reader.syntax();
+    const CriterionReading reading = reader.read(cell, fieldType);
     if (reading.holdsCase && !reading.conforms) return cell;
     const char* dateFunction = dialectOf(syntax.engine).dateValueFunction;
     const bool byDateValue =
@@ -78,19 +85,24 @@ QString CriteriaClauseText(const CriteriaGrid& side, const std::vector<AliasRow>
                            const CriterionSyntax& syntax, const std::function<long(const QString& column)>& fieldTypeOf)
 {
     QString clause;
-    std::vector<QString> names;
-    std::vector<long> types;
-    names.reserve(size_t(side.columns.size()));
-    types.reserve(size_t(side.columns.size()));
-    for (const QString& column : side.columns) {
-        names.push_back(ResolveAlias(column, aliases));
-        types.push_back(fieldTypeOf ? fieldTypeOf(column) : 0);
-    }
+    const CriterionReader reader(syntax);
+    // A column's name and type, looked up at its first filled cell: most columns hold none.
+    struct Column {
+        bool known = false;
+        QString name;
+        long type = 0;
+    };
+    std::vector<Column> columns(size_t(side.columns.size()));
     for (const auto& row : side.rows) {
         bool firstOfRow = true;
-        for (size_t c = 0; c < row.size() && c < names.size(); ++c) {
+        for (size_t c = 0; c < row.size() && c < columns.size(); ++c) {
             if (!IsFilled(row[c])) continue;
-            const QString t = InsertFieldBeforeOperators(row[c], names[c], syntax, types[c]);
+            Column& column = columns[c];
+            if (!column.known) {
+                const QString& own = side.columns[qsizetype(c)];
+                column = {true, ResolveAlias(own, aliases), fieldTypeOf ? fieldTypeOf(own) : 0};
+            }
+            const QString t = InsertFieldBeforeOperators(row[c], column.name, reader, column.type);
             qsizetype lead = 0;
             while (lead < t.size() && t.at(lead) == QLatin1Char(' ')) ++lead;
             const QStringView condition = QStringView(t).mid(lead);

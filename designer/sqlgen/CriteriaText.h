@@ -31,6 +31,9 @@ namespace tvl::sqlgen {
 // column's field (0 when unknown).
 QString InsertFieldBeforeOperators(const QString& cell, const QString& name, const CriterionSyntax& syntax,
                                    long fieldType = 0);
+// The same with the syntax's rules made once for many cells.
+QString InsertFieldBeforeOperators(const QString& cell, const QString& name, const CriterionReader& reader,
+                                   long fieldType = 0);
 
 // The clause text of one side: keyword ("WHERE " or "HAVING ") followed by the conditions,
 // or the empty text when no cell is filled. Column names resolve through the aliases; fieldTypeOf

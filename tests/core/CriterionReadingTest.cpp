@@ -150,7 +150,7 @@ TEST(CriterionReading, FindsParameterMarkersOutsideLiteralsOnly)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const CriterionReading r = ReadCriterion(q(c.text), syntaxOf(c.engine));
+        const CriterionReading r = ReadEnteredCriterion(q(c.text), syntaxOf(c.engine));
         QStringList markers;
         for (const ParameterMarker& m : r.parameters) markers << r.at(m.span).toString();
         EXPECT_EQ(markers.join(q(" | ")), q(c.markers));
@@ -159,12 +159,12 @@ TEST(CriterionReading, FindsParameterMarkersOutsideLiteralsOnly)
 
 TEST(CriterionReading, ReadsOperatorsAsTextOutsideQuotesOnly)
 {
-    EXPECT_TRUE(ReadCriterion(q("Unlikely"), {}).holdsOperatorText);
-    EXPECT_TRUE(ReadCriterion(q("x = 5"), {}).holdsOperatorText);
-    EXPECT_FALSE(ReadCriterion(q("'a=b'"), {}).holdsOperatorText);
-    EXPECT_FALSE(ReadCriterion(q("\"a<b\""), {}).holdsOperatorText);
-    EXPECT_FALSE(ReadCriterion(q("abc -- = 5"), {}).holdsOperatorText);
-    EXPECT_FALSE(ReadCriterion(q("lıke"), {}).holdsOperatorText);
+    EXPECT_TRUE(ReadEnteredCriterion(q("Unlikely"), {}).holdsOperatorText);
+    EXPECT_TRUE(ReadEnteredCriterion(q("x = 5"), {}).holdsOperatorText);
+    EXPECT_FALSE(ReadEnteredCriterion(q("'a=b'"), {}).holdsOperatorText);
+    EXPECT_FALSE(ReadEnteredCriterion(q("\"a<b\""), {}).holdsOperatorText);
+    EXPECT_FALSE(ReadEnteredCriterion(q("abc -- = 5"), {}).holdsOperatorText);
+    EXPECT_FALSE(ReadEnteredCriterion(q("lıke"), {}).holdsOperatorText);
     EXPECT_TRUE(ReadCriterion(q("BETWEEN 1 AND 5 OR = 1000"), {}).beginsAsCondition);
     EXPECT_FALSE(ReadCriterion(q("(SELECT 1)"), {}).beginsAsCondition);
 }

@@ -105,6 +105,7 @@ const Case kCases[] = {
     {"quoted name", P::Chain, "t", "IS NULL OR = \"a>b\"", "C IS NULL OR C = \"a>b\""},
     {"quoted name", P::In, "t", "IN ([a>b], 'x>y')", "C IN (\"a>b\", 'x>y')", "", "", kSqlite},
     {"quoted name", P::Keypad, "t", "<> \"a>b\"", "C <> \"a>b\""},
+    {"quoted name", P::Set, "t", "\"a>b\"", "C = \"a>b\""},
     // Currency values and grouped numbers: the number meant on a numeric column, the text typed on
     // a text column; grouped other than in threes, refused on a numeric column.
     {"currency", P::Cell, "n", "> $100", "C > 100"},
@@ -140,6 +141,9 @@ const Case kCases[] = {
     {"impossible date", P::Keypad, "db", "29/02/2023", nullptr, "29/02/2023 is not a date"},
     {"impossible date", P::Set, "dc", "29/02/2023", nullptr, "29/02/2023 is not a date"},
     {"impossible date", P::Cell, "n", "> 02/29/2023", nullptr, "02/29/2023 is not a date"},
+    // A date set, as a date column holds it afterwards.
+    {"date", P::Set, "da", "2022-02-01", "C >= '2022-02-01' AND C < '2022-02-02'"},
+    {"date", P::Set, "db", "2/1/2022", "C >= '2022-02-01' AND C < '2022-02-02'"},
     // Comments: each criterion stands on one line in parentheses.
     {"comment", P::Cell, "t", "= 'Madrid' -- the capital", nullptr, "may hold no comment"},
     {"comment", P::Chain, "t", "IS NULL OR = 'abc' /* x */", nullptr, "may hold no comment"},
