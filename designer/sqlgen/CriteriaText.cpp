@@ -58,11 +58,15 @@ QString InsertFieldBeforeOperators(const QString& cell, const QString& name, con
         dateFunction && (reading.family == ValueFamily::Date || reading.family == ValueFamily::Unknown);
     std::vector<Edit> edits;
     for (const Comparison& c : reading.comparisons) {
+        // Right after a word ("OR=5") the field would run into it: a blank keeps them apart.
+        const char16_t before = c.fieldAt > 0 ? cell.at(c.fieldAt - 1).unicode() : u' ';
+        const bool apart = before == u' ' || before == u'(' || (before >= 0x09 && before <= 0x0d);
+        const QString lead = apart ? QString() : QStringLiteral(" ");
         if (byDateValue && comparesDates(reading, c)) {
-            edits.push_back({c.fieldAt, 0, QLatin1String(dateFunction) + u'(' + name + QStringLiteral(") ")});
+            edits.push_back({c.fieldAt, 0, lead + QLatin1String(dateFunction) + u'(' + name + QStringLiteral(") ")});
             datesInFunctionForm(reading, c, syntax.engine, edits);
         } else {
-            edits.push_back({c.fieldAt, 0, name + u' '});
+            edits.push_back({c.fieldAt, 0, lead + name + u' '});
         }
     }
     for (const dialect::Token& t : reading.tokens)

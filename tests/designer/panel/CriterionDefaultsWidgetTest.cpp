@@ -15,6 +15,7 @@
 #include "platform/ui/RichTextBox.h"
 #include "platform/ui/TabStrip.h"
 #include "tests/support/DatabaseChecks.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/StringPrinting.h"
 
 using namespace tvl;
@@ -146,6 +147,20 @@ TEST_F(CriterionDefaults, ACommentAndADayThatDoesNotExistAreRefusedWithTheirReas
     ASSERT_NO_FATAL_FAILURE(panelCriterion("OrderDate", ">", "04/31/2022"));
     ASSERT_EQ(msg.asked().size(), asked + 1);
     EXPECT_TRUE(msg.asked().back().prompt.contains(q("04/31/2022 is not a date")));
+}
+
+// A chain of conditions typed into cells of the grid and the statement built from them, into
+// TVL_SCREENSHOT_DIR (skipped without it).
+TEST_F(CriterionDefaults, ScreenshotOfTypedChains)
+{
+    const QString dir = tvltest::screenshotFolder();
+    if (dir.isEmpty()) GTEST_SKIP() << "TVL_SCREENSHOT_DIR not set";
+    ASSERT_NO_FATAL_FAILURE(typeCell("Freight", "BETWEEN 1 AND 5 OR >= $1,000.50"));
+    const int city = G().rsWhere()->FieldIndex(q("Orders.ShipCity"));
+    ASSERT_TRUE(tvltest::typeIntoCell(*f->ui().dgrSQL, 0, city, q("<> \"x>y\" AND <> 'Madrid'")));
+    tvltest::saveScreenshot(f, dir, q("criteria-typed-chains"));
+    ASSERT_TRUE(f->ui().TabSQL->setTab(0));
+    tvltest::saveScreenshot(f, dir, q("criteria-typed-chains-statement"));
 }
 
 }  // namespace

@@ -81,6 +81,7 @@ TEST(InsertFieldByReading, OnlyBeforeTheCellsOwnComparisons)
          "EXISTS (SELECT 1 FROM t JOIN u ON t.a = u.a)"},
         {SqlEngine::SQLite, "= 'Madrid' -- the capital", "F = 'Madrid'  "},
         {SqlEngine::SQLite, "= 5 /* < 4 */ OR > 6", "F = 5   OR F > 6"},
+        {SqlEngine::SQLite, "= 5 OR=6 AND(<7)", "F = 5 OR F =6 AND(F <7)"},  // never run into a word
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cell);
