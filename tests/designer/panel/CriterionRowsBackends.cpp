@@ -6,14 +6,12 @@
 // on SQLite natively, SQLite through its ODBC driver and PostgreSQL through ODBC. The rows of the
 // designer's statement are counted by another client and compared with SQL written by hand for
 // what the user meant on the same engine; a value that cannot stand is refused with its reason.
+#include "tests/designer/panel/BackendDesigner.h"
 #include "tests/designer/panel/PanelHelpers.h"
 #include "tests/designer/targets/TargetsUser.h"
-#include "tests/designer/window/DesignerFixture.h"
 #include "tests/designer/window/GridDriving.h"
 #include "tests/dialogs/DialogDriving.h"
-#include "tests/support/BackendDatabase.h"
 
-#include "control/clsMakeConnection.h"
 #include "core/DesignerGlobalDeclarations.h"
 #include "designer/panel/QueryPanel.h"
 #include "dialogs/calcfields/frmCalcFields.h"
@@ -219,48 +217,22 @@ QString withColumn(const QString& text, const QString& column)
 
 using Param = Backend;
 
-class CriterionRowsBackends : public tvltest::DesignerHost, public ::testing::WithParamInterface<Param> {
+class CriterionRowsBackends : public tvltest::BackendDesignerHost, public ::testing::WithParamInterface<Param> {
 protected:
-    static void SetUpTestSuite()
-    {
-        schema = critSchema();
-        server = std::make_unique<tvltest::PostgresServer>(q(TVL_PG_STATE_DIR), q(TVL_PG_ODBC_DRIVER),
-                                                           q(TVL_SQLITE_ODBC_DRIVER));
-        if (server->running())
-            pgTemplate =
-                std::make_unique<tvltest::PostgresDatabase>(*server, q("crit"), QString(), schema.join(q(";\n")));
-    }
-    static void TearDownTestSuite()
-    {
-        pgTemplate.reset();
-        server.reset();
-    }
+    static void SetUpTestSuite() { suite.start(q("crit"), critSchema()); }
+    static void TearDownTestSuite() { suite.stop(); }
 
     void SetUp() override
     {
-        DesignerHost::SetUp();
-        if (GetParam() == Backend::Postgres) {
-            tvltest::requirePostgres(*server);
-            if (IsSkipped() || HasFatalFailure()) return;
-        }
-        database = std::make_unique<tvltest::BackendDatabase>(GetParam(), *server,
-                                                              pgTemplate ? pgTemplate->name() : QString(), schema);
-        ASSERT_TRUE(database->ready());
+        BackendDesignerHost::SetUp();
+        database = suite.database(GetParam());
+        if (!database) return;
         ctl->InitProperties();
         if (GetParam() == Backend::Postgres) {
             set("TVLLeftFieldorTableSpaceChr", q("\""));
             set("TVLRightFieldorTableSpaceChr", q("\""));
         }
-        clsMakeConnection::NewQueryArgs args;
-        args.ConnectionString = database->connectionString();
-        args.UserName = database->user();
-        args.Password = database->password();
-        args.AutoPopulateTableCollection = true;
-        args.TableTypes = clsMakeConnection::ttTablesOnly;
-        args.TableSchema = GetParam() == Backend::Postgres ? q("public") : QString();
-        args.TableQualifier = clsMakeConnection::tqNone;
-        const Status st = G().gMakeConnection->tryNewQuery(args);
-        ASSERT_TRUE(st.isOk()) << st.description().toStdString();
+        ASSERT_NO_FATAL_FAILURE(connectTo(*database, GetParam()));
         f = show();
         ASSERT_NE(f, nullptr);
         tvltest::chooseTables(*f, {q("crit")});
@@ -273,7 +245,7 @@ protected:
 
     void TearDown() override
     {
-        DesignerHost::TearDown();
+        BackendDesignerHost::TearDown();
         database.reset();
     }
 
@@ -394,9 +366,7 @@ protected:
 
     unsigned engine() const { return GetParam() == Backend::Postgres ? kPostgres : kSqlite; }
 
-    static inline QStringList schema;
-    static inline std::unique_ptr<tvltest::PostgresServer> server;
-    static inline std::unique_ptr<tvltest::PostgresDatabase> pgTemplate;
+    static inline tvltest::OrdersSuite suite;
     std::unique_ptr<tvltest::BackendDatabase> database;
     window::frmDesigner* f = nullptr;
 };
