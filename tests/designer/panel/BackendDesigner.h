@@ -7,6 +7,9 @@
 
 #include "control/clsMakeConnection.h"
 
+#include <string>
+#include <vector>
+
 namespace tvltest {
 
 class BackendDesignerHost : public DesignerHost {
@@ -27,5 +30,41 @@ protected:
         ASSERT_TRUE(st.isOk()) << st.description().toStdString();
     }
 };
+
+// A statement the designer built beside the condition written by hand for what the user meant.
+struct GivenStatement {
+    std::string name;
+    QString designer;  // the designer's statement
+    QString byHand;    // the condition over the table, written by hand
+};
+
+// The rows of each designer statement and of its condition by hand over the table, counted by the
+// database's other client: in one statement for all (the other client is a program of its own on
+// PostgreSQL); when they differ, case by case.
+inline void expectSameRowCounts(const BackendDatabase& database, const QString& table,
+                                const std::vector<GivenStatement>& given)
+{
+    auto designerCount = [](const GivenStatement& g) {
+        return QStringLiteral("(SELECT COUNT(*) FROM (") + g.designer + QStringLiteral(") AS t)");
+    };
+    auto meantCount = [&table](const GivenStatement& g) {
+        return QStringLiteral("(SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE ") + g.byHand + u')';
+    };
+    ASSERT_FALSE(given.empty());
+    QStringList designer, meant;
+    for (const GivenStatement& g : given) {
+        designer << designerCount(g);
+        meant << meantCount(g);
+    }
+    const QStringList meantRows = database.read(QStringLiteral("SELECT ") + meant.join(QStringLiteral(", ")));
+    ASSERT_EQ(meantRows.size(), 1);
+    if (database.read(QStringLiteral("SELECT ") + designer.join(QStringLiteral(", "))) == meantRows) return;
+    for (const GivenStatement& g : given)
+        EXPECT_EQ(database.read(QStringLiteral("SELECT ") + designerCount(g)),
+                  database.read(QStringLiteral("SELECT ") + meantCount(g)))
+            << g.name << "\n"
+            << g.designer.toStdString() << "\n"
+            << g.byHand.toStdString();
+}
 
 }  // namespace tvltest

@@ -288,12 +288,7 @@ protected:
         ASSERT_TRUE(tvltest::typeIntoCell(*ui.dgrSQL, 0, col, typed));
     }
 
-    // What the designer's statement and the SQL by hand give, for the checks at the end.
-    struct Given {
-        std::string name;
-        QString designer;
-        QString byHand;
-    };
+    using Given = tvltest::GivenStatement;
 
     // Enters a case; a refusal is checked at once, a statement kept in `given`.
     void run(const std::string& name, Position position, const QString& column, const QString& typed, const QString& op,
@@ -342,28 +337,6 @@ protected:
         targets.kind(0);
     }
 
-    // The counts are read in one statement for all cases (the other client is a program of its
-    // own on PostgreSQL); when they differ, case by case.
-    void compare(const std::vector<Given>& given)
-    {
-        auto designerCount = [](const Given& g) { return q("(SELECT COUNT(*) FROM (") + g.designer + q(") AS x)"); };
-        auto meantCount = [](const Given& g) { return q("(SELECT COUNT(*) FROM crit WHERE ") + g.byHand + u')'; };
-        QStringList designer, meant;
-        for (const Given& g : given) {
-            designer << designerCount(g);
-            meant << meantCount(g);
-        }
-        ASSERT_FALSE(given.empty());
-        const QStringList meantRows = database->read(q("SELECT ") + meant.join(q(", ")));
-        ASSERT_EQ(meantRows.size(), 1);
-        if (database->read(q("SELECT ") + designer.join(q(", "))) == meantRows) return;
-        for (const Given& g : given)
-            EXPECT_EQ(database->read(q("SELECT ") + designerCount(g)), database->read(q("SELECT ") + meantCount(g)))
-                << g.name << "\n"
-                << g.designer.toStdString() << "\n"
-                << g.byHand.toStdString();
-    }
-
     unsigned engine() const { return GetParam() == Backend::Postgres ? kPostgres : kSqlite; }
 
     static inline tvltest::OrdersSuite suite;
@@ -395,7 +368,7 @@ TEST_P(CriterionRowsBackends, EveryValueKindInEveryPlaceGivesTheRowsMeant)
         run(std::string("date ") + s.name, s.position, q("D"), q(s.typed), q(s.op), q(s.byHand), "", given);
         if (HasFatalFailure()) return;
     }
-    compare(given);
+    tvltest::expectSameRowCounts(*database, q("crit"), given);
 }
 
 TEST_P(CriterionRowsBackends, SetValuesAreWhatTheUserMeant)

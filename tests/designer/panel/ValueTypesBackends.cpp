@@ -192,16 +192,9 @@ protected:
     window::frmDesigner* f = nullptr;
 };
 
-// The counts are read in one statement for all cases (the other client is a program of its own on
-// PostgreSQL); when they differ, case by case.
 TEST_P(ValueTypesBackends, GiveTheRowsMeant)
 {
-    struct Given {
-        std::string name;
-        QString designer;  // the designer's statement
-        QString byHand;    // the condition written by hand
-    };
-    std::vector<Given> given;
+    std::vector<tvltest::GivenStatement> given;
     for (const Column& c : kColumns) {
         for (const Shape& s : kShapes) {
             const std::string name = std::string(c.name) + " " + s.name;
@@ -212,21 +205,7 @@ TEST_P(ValueTypesBackends, GiveTheRowsMeant)
             given.push_back({name, f->ui().txtSQL->text(), fill(s.sql, q(c.name), sqlValue(c, 0), sqlValue(c, 1))});
         }
     }
-    auto designerCount = [](const Given& g) { return q("(SELECT COUNT(*) FROM (") + g.designer + q(") AS t)"); };
-    auto meantCount = [](const Given& g) { return q("(SELECT COUNT(*) FROM typed WHERE ") + g.byHand + u')'; };
-    QStringList designer, meant;
-    for (const Given& g : given) {
-        designer << designerCount(g);
-        meant << meantCount(g);
-    }
-    const QStringList meantRows = database->read(q("SELECT ") + meant.join(q(", ")));
-    ASSERT_EQ(meantRows.size(), 1);
-    if (database->read(q("SELECT ") + designer.join(q(", "))) == meantRows) return;
-    for (const Given& g : given)
-        EXPECT_EQ(database->read(q("SELECT ") + designerCount(g)), database->read(q("SELECT ") + meantCount(g)))
-            << g.name << "\n"
-            << g.designer.toStdString() << "\n"
-            << g.byHand.toStdString();
+    tvltest::expectSameRowCounts(*database, q("typed"), given);
 }
 
 std::string caseName(const ::testing::TestParamInfo<Param>& info)
