@@ -122,7 +122,7 @@ struct CriterionReading {
     // In the reading used: a literal, name or comment left open.
     bool unterminated = false;
     // In every reading (CriterionSyntax::everyReading): a comment, or a ';' outside a closed
-    // literal or quoted name (or the designer's reading leaves something open).
+    // literal or quoted name, or something left open in the designer's or the engine's reading.
     bool holdsComment = false;
     bool holdsSeparator = false;
 
