@@ -39,6 +39,21 @@ void datesInFunctionForm(const CriterionReading& reading, const Comparison& c, S
     }
 }
 
+// The condition, without its leading blanks and in parentheses, after the keyword (the first of
+// the clause), " OR " (the first of a row) or " AND ".
+void appendCondition(QString& clause, const QString& keyword, bool firstOfRow, const QString& condition)
+{
+    qsizetype lead = 0;
+    while (lead < condition.size() && condition.at(lead) == QLatin1Char(' ')) ++lead;
+    if (clause.isEmpty())
+        clause += keyword;
+    else
+        clause += firstOfRow ? QLatin1String(" OR ") : QLatin1String(" AND ");
+    clause += QLatin1Char('(');
+    clause += QStringView(condition).mid(lead);
+    clause += QLatin1Char(')');
+}
+
 }  // namespace
 
 QString InsertFieldBeforeOperators(const QString& cell, const QString& name, const CriterionSyntax& syntax,
@@ -106,17 +121,8 @@ QString CriteriaClauseText(const CriteriaGrid& side, const std::vector<AliasRow>
                 const QString& own = side.columns[qsizetype(c)];
                 column = {true, ResolveAlias(own, aliases), fieldTypeOf ? fieldTypeOf(own) : 0};
             }
-            const QString t = InsertFieldBeforeOperators(row[c], column.name, reader, column.type);
-            qsizetype lead = 0;
-            while (lead < t.size() && t.at(lead) == QLatin1Char(' ')) ++lead;
-            const QStringView condition = QStringView(t).mid(lead);
-            if (clause.isEmpty())
-                clause += keyword;
-            else
-                clause += firstOfRow ? QLatin1String(" OR ") : QLatin1String(" AND ");
-            clause += QLatin1Char('(');
-            clause += condition;
-            clause += QLatin1Char(')');
+            appendCondition(clause, keyword, firstOfRow,
+                            InsertFieldBeforeOperators(row[c], column.name, reader, column.type));
             firstOfRow = false;
         }
     }
