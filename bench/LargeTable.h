@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStringList>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +56,45 @@ inline void makeLarge(const QString& path)
                "SELECT i, i % 977, (i % 10007) / 7.0, i / 3.0, 'name ' || (i % 5003), 'note text number ' || i, "
                "date('2000-01-01', '+' || (i % 9000) || ' days'), (i % 100000) / 100.0, i % 2, printf('C%06d', i % "
                "999999) FROM s"));
+    (void)c->Close();
+    QFile::rename(path + QStringLiteral(".tmp"), path);
+}
+
+// The large table's database in a work folder, made on first use.
+inline QString largeDatabase(const QString& dir)
+{
+    const QString path = dir + QStringLiteral("/large.db");
+    makeLarge(path);
+    return path;
+}
+
+// A wide table: 100,000 rows x 42 columns, integers, reals, texts and dates in turn (the column
+// count of a join of four tables a user builds).
+inline void makeWide(const QString& path, int rows = 100000, int columns = 42)
+{
+    if (QFileInfo::exists(path)) return;
+    std::printf("generating %s ...\n", qPrintable(path));
+    ConnectionPtr c = openSqlite(path + QStringLiteral(".tmp"), true);
+    c->SetCommandTimeout(600);
+    QStringList defs{QStringLiteral("id integer PRIMARY KEY")};
+    QStringList values{QStringLiteral("i")};
+    static const char* const kTypes[] = {"integer", "real", "varchar(30)", "date"};
+    for (int k = 1; k < columns; ++k) {
+        const int kind = k % 4;
+        defs << QStringLiteral("c%1 %2").arg(k).arg(QString::fromLatin1(kTypes[kind]));
+        switch (kind) {
+        case 0: values << QStringLiteral("(i * %1) % 100003").arg(k); break;
+        case 1: values << QStringLiteral("(i % %1) / 7.0").arg(1000 + k); break;
+        case 2: values << QStringLiteral("'value %1-' || (i % 9973)").arg(k); break;
+        default: values << QStringLiteral("date('2000-01-01', '+' || ((i + %1) % 9000) || ' days')").arg(k); break;
+        }
+    }
+    run(c, QStringLiteral("CREATE TABLE wide (%1)").arg(defs.join(QStringLiteral(", "))));
+    run(c,
+        QStringLiteral("INSERT INTO wide WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < %1) "
+                       "SELECT %2 FROM s")
+            .arg(rows)
+            .arg(values.join(QStringLiteral(", "))));
     (void)c->Close();
     QFile::rename(path + QStringLiteral(".tmp"), path);
 }

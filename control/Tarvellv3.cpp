@@ -5,6 +5,8 @@
 #include "platform/component/PropertyValue.h"
 #include "platform/component/SafeCtl.h"
 #include "platform/data/ConnectionString.h"
+#include "platform/runtime/Errors.h"
+#include "platform/runtime/WellFormedText.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
@@ -40,6 +42,20 @@ void Tarvellv3::notifyChanged(const char* name)
     emit PropertyChanged(QLatin1String(name));
 }
 
+// A property whose text goes into SQL takes only well-formed text (WellFormedText.h): any other
+// keeps the property as it was, and LastErrorNumber and its partners say why. A value taken
+// clears them.
+bool Tarvellv3::takesSqlText(const QString& v, const char* name)
+{
+    const QString why = IllFormedTextReason(v);
+    lastError_ = why.isEmpty() ? Status()
+                               : errors::invalidPropertyValue(
+                                     QLatin1String(name),
+                                     QStringLiteral("%1 is not changed: the text is not well-formed Unicode (%2).")
+                                         .arg(QLatin1String(name), why));
+    return why.isEmpty();
+}
+
 // ---- stored ----
 
 QString Tarvellv3::TVLConnectionString() const { return ConnectionString::withoutPasswords(s_.TVLConnectionString); }
@@ -53,6 +69,7 @@ void Tarvellv3::setTVLCommandType(const QString& v) { store(s_.TVLCommandType, v
 void Tarvellv3::setTVLCommandTimeout(qint32 v) { store(s_.TVLCommandTimeout, v, "TVLCommandTimeout"); }
 void Tarvellv3::setTVLTableString(const QString& v)
 {
+    if (!takesSqlText(v, "TVLTableString")) return;
     storeCopied(s_.TVLTableString, v, "TVLTableString", G().gDesignTableString);
 }
 void Tarvellv3::setConnectionTimeout(qint32 v) { store(s_.ConnectionTimeout, v, "ConnectionTimeout"); }
@@ -68,9 +85,18 @@ void Tarvellv3::setTVLAllowCalcFieldOption(bool v) { store(s_.TVLAllowCalcFieldO
 void Tarvellv3::setTVLAllowSaveDeleteQuery(bool v) { store(s_.TVLAllowSaveDeleteQuery, v, "TVLAllowSaveDeleteQuery"); }
 void Tarvellv3::setTVLAllowSQLReset(bool v) { store(s_.TVLAllowSQLReset, v, "TVLAllowSQLReset"); }
 void Tarvellv3::setTVLModalForm(bool v) { store(s_.TVLModalForm, v, "TVLModalForm"); }
-void Tarvellv3::setTVLDateFormat(const QString& v) { store(s_.TVLDateFormat, v, "TVLDateFormat"); }
-void Tarvellv3::setTVLDateDelimeter(const QString& v) { store(s_.TVLDateDelimeter, v, "TVLDateDelimeter"); }
-void Tarvellv3::setTVLLikeOperator(const QString& v) { store(s_.TVLLikeOperator, v, "TVLLikeOperator"); }
+void Tarvellv3::setTVLDateFormat(const QString& v)
+{
+    if (takesSqlText(v, "TVLDateFormat")) store(s_.TVLDateFormat, v, "TVLDateFormat");
+}
+void Tarvellv3::setTVLDateDelimeter(const QString& v)
+{
+    if (takesSqlText(v, "TVLDateDelimeter")) store(s_.TVLDateDelimeter, v, "TVLDateDelimeter");
+}
+void Tarvellv3::setTVLLikeOperator(const QString& v)
+{
+    if (takesSqlText(v, "TVLLikeOperator")) store(s_.TVLLikeOperator, v, "TVLLikeOperator");
+}
 void Tarvellv3::setTVLJoinTypesSupported(TVLJoinTypesEnum v)
 {
     store(s_.TVLJoinTypesSupported, qint32(v), "TVLJoinTypesSupported");
@@ -80,8 +106,14 @@ void Tarvellv3::setTVLEnableUserHelp(bool v) { store(s_.TVLEnableUserHelp, v, "T
 void Tarvellv3::setTVLAllowOpenSavedQuery(bool v) { store(s_.TVLAllowOpenSavedQuery, v, "TVLAllowOpenSavedQuery"); }
 void Tarvellv3::setTVLAllowManualSQLEdit(bool v) { store(s_.TVLAllowManualSQLEdit, v, "TVLAllowManualSQLEdit"); }
 void Tarvellv3::setTVLAllowDistinct(bool v) { store(s_.TVLAllowDistinct, v, "TVLAllowDistinct"); }
-void Tarvellv3::setTVLTableSchema(const QString& v) { store(s_.TVLTableSchema, v, "TVLTableSchema"); }
-void Tarvellv3::setTVLCatalog(const QString& v) { store(s_.TVLCatalog, v, "TVLCatalog"); }
+void Tarvellv3::setTVLTableSchema(const QString& v)
+{
+    if (takesSqlText(v, "TVLTableSchema")) store(s_.TVLTableSchema, v, "TVLTableSchema");
+}
+void Tarvellv3::setTVLCatalog(const QString& v)
+{
+    if (takesSqlText(v, "TVLCatalog")) store(s_.TVLCatalog, v, "TVLCatalog");
+}
 void Tarvellv3::setTVLTableQualifier(qint32 v) { store(s_.TVLTableQualifier, v, "TVLTableQualifier"); }
 void Tarvellv3::setTVLChkSchema(qint32 v) { store(s_.TVLChkSchema, v, "TVLChkSchema"); }
 void Tarvellv3::setTVLChkCatalog(qint32 v) { store(s_.TVLChkCatalog, v, "TVLChkCatalog"); }
@@ -124,11 +156,13 @@ void Tarvellv3::setTVLAllowJoinCreation(bool v)
 
 void Tarvellv3::setTVLLeftFieldorTableSpaceChr(const QString& v)
 {
+    if (!takesSqlText(v, "TVLLeftFieldorTableSpaceChr")) return;
     storeCopied(s_.TVLLeftFieldorTableSpaceChr, v, "TVLLeftFieldorTableSpaceChr", G().gLeftFieldorTableSpaceChr);
 }
 
 void Tarvellv3::setTVLRightFieldorTableSpaceChr(const QString& v)
 {
+    if (!takesSqlText(v, "TVLRightFieldorTableSpaceChr")) return;
     storeCopied(s_.TVLRightFieldorTableSpaceChr, v, "TVLRightFieldorTableSpaceChr", G().gRightFieldorTableSpaceChr);
 }
 

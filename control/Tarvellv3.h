@@ -22,8 +22,8 @@
 // Objects handed to a host (the read-only object properties, QueryResults) are shared
 // references (core/HostReference.h): they stay valid while the host keeps them, also after this
 // control has ended, and at least as long as this control lives however the host read them (a
-// plain QObject* or a QPointer included). The rows of an earlier run's QueryResults that no host
-// shares close when the next run's arrive.
+// plain QObject* or a QPointer included). The rows of QueryResults that no host shares close
+// when the next run starts (Execute or Stop pressed) and when the designer closes.
 //
 // Help texts: each member that has one carries it as class information under the member's own
 // name, read with metaObject()->classInfo(metaObject()->indexOfClassInfo("TVLAllowDistinct")).
@@ -236,7 +236,7 @@ private:
     Q_PROPERTY(bool TVLUseAliasTablesAndFields READ TVLUseAliasTablesAndFields WRITE setTVLUseAliasTablesAndFields)
     Q_PROPERTY(qint32 TVLCriteriaValueMaxRecords READ TVLCriteriaValueMaxRecords WRITE setTVLCriteriaValueMaxRecords)
     Q_PROPERTY(bool TVLCriteriaValueSortAsc READ TVLCriteriaValueSortAsc WRITE setTVLCriteriaValueSortAsc)
-    // read-only: the failure of the last TVLDeleteQuery (0 and "" when it succeeded)
+    // read-only: the failure of the last method call (0 and "" when it succeeded)
     Q_PROPERTY(qint64 LastErrorNumber READ LastErrorNumber)
     Q_PROPERTY(QString LastErrorSource READ LastErrorSource)
     Q_PROPERTY(QString LastErrorDescription READ LastErrorDescription)
@@ -427,7 +427,7 @@ signals:
     // over an empty unopened recordset. A shared reference: it stays valid while the host keeps
     // it, also after this control has ended (its rows are closed once the bridge that handed it
     // out has ended), and while this control lives when the host keeps only its plain pointer
-    // (its rows then close when the next run's results arrive).
+    // (its rows then close when the next run starts or the designer closes).
     void QueryExecuted(qint32* ErrorNumber, QString* Error, QString* SQL, QSharedPointer<QObject> QueryResults);
     // After an opened saved query connected, failed to, or had its stored connection refused.
     void ConnectionComplete(qint32* ErrorNumber, QString* ErrorDescription, QString* ErrorSource);
@@ -465,19 +465,36 @@ private:
     void storeCopied(T& member, const T& value, const char* name, Copy& copy)
     {
         store(member, value, name);
-        copy = value;
+        if (mayWriteShared()) copy = value;
     }
     template <class T, class Copy>
-    static T readCopied(const T& member, Copy& copy)
+    T readCopied(const T& member, Copy& copy) const
     {
-        copy = member;
+        if (mayWriteShared()) copy = member;
         return member;
     }
 
     // Designer start: the settings copy and the bridge's handlers (Tarvellv3Methods.cpp).
     void CopySettingsToGlobals();
-    tvl::Status lastError_;  // of the last TVLDeleteQuery
+    // One designer is open per thread. The control that opened it (whose bridge is the
+    // thread's) owns it; another control's methods that would act on it fail instead, with
+    // the reason in LastError..., and its properties keep their values without reaching the
+    // shared state until that designer has closed.
+    bool ownsOpenDesigner() const;
+    bool anotherDesignerOpen() const;
+    bool mayWriteShared() const { return !anotherDesignerOpen(); }
+    // The loaded designer window when this control owns it, else null.
+    QWidget* ownDesigner() const;
+    // Clears the last failure; records and answers true when another control's designer is open.
+    bool refuseForAnotherDesigner(const char* method);
+    // Of the last method call, of the last set of a property whose text goes into SQL, or of a
+    // bag read that found a text that is not well-formed.
+    tvl::Status lastError_;
+    bool takesSqlText(const QString& v, const char* name);
     void setBridge(std::shared_ptr<tvl::clsBridge> bridge);
+    // Closes the rows of the results handed out that no host shares (the bridge's own hold on
+    // the last results aside).
+    void closeUnsharedResults();
     void oclsBridge2_AddTable();
     void oclsBridge2_TVLClosed(QString* loadError);
     void oclsBridge2_ConnectionComplete(qint32* errorNumber, QString* errorDescription, QString* errorSource);

@@ -1,5 +1,6 @@
-// The properties that act on a loaded designer window instead of the stored value. While no
-// designer is loaded on this thread they behave as stored properties (with the additions noted).
+// The properties that act on a loaded designer window instead of the stored value, when this
+// control opened it. While it has none loaded they behave as stored properties (with the
+// additions noted); while another control's designer is open they only keep their values.
 // The window's controls are reached through its hooks (core/DesignerInstance.h); its place,
 // visibility and focus through the window itself.
 #include "control/Tarvellv3.h"
@@ -10,9 +11,6 @@
 namespace tvl::control {
 
 namespace {
-
-// The loaded designer window of this thread, or null.
-QWidget* designer() { return qobject_cast<QWidget*>(DesignerInstance()); }
 
 // A hook's answer, or the fallback when the window installed none.
 template <class R, class Hook>
@@ -29,29 +27,29 @@ void tell(const Hook& hook, Args&&... args)
 
 }  // namespace
 
-bool Tarvellv3::TVLShowQueryResults() const { return designer() ? G().gShowQueryResults : s_.TVLShowQueryResults; }
+bool Tarvellv3::TVLShowQueryResults() const { return ownDesigner() ? G().gShowQueryResults : s_.TVLShowQueryResults; }
 
 void Tarvellv3::setTVLShowQueryResults(bool v)
 {
     // Results can be shown only when a run makes a results recordset.
-    if (designer()) {
+    if (ownDesigner()) {
         if (TVLCreateQueryRecordset()) G().gShowQueryResults = v;
         return;
     }
     if (!s_.TVLCreateQueryRecordset) return;
     s_.TVLShowQueryResults = v;
-    G().gShowQueryResults = v;
+    if (mayWriteShared()) G().gShowQueryResults = v;
     notifyChanged("TVLShowQueryResults");
 }
 
 bool Tarvellv3::TVLCreateQueryRecordset() const
 {
-    return designer() ? G().gCreateQueryRecordset : s_.TVLCreateQueryRecordset;
+    return ownDesigner() ? G().gCreateQueryRecordset : s_.TVLCreateQueryRecordset;
 }
 
 void Tarvellv3::setTVLCreateQueryRecordset(bool v)
 {
-    if (designer()) {
+    if (ownDesigner()) {
         DesignerGlobalDeclarations& g = G();
         g.gCreateQueryRecordset = v;
         if (!g.gCreateQueryRecordset)
@@ -70,13 +68,13 @@ void Tarvellv3::setTVLCreateQueryRecordset(bool v)
 
 bool Tarvellv3::TVLEnableDataExportButton() const
 {
-    if (designer()) return ask(designerHooks().exportButtonVisible, false);
+    if (ownDesigner()) return ask(designerHooks().exportButtonVisible, false);
     return s_.TVLEnableDataExportButton;
 }
 
 void Tarvellv3::setTVLEnableDataExportButton(bool v)
 {
-    if (designer()) {
+    if (ownDesigner()) {
         tell(designerHooks().setExportButtonVisible, v);
         return;
     }
@@ -85,13 +83,13 @@ void Tarvellv3::setTVLEnableDataExportButton(bool v)
 
 QString Tarvellv3::TVLDataExportBtnCaption() const
 {
-    if (designer()) return ask(designerHooks().exportButtonCaption, QString());
+    if (ownDesigner()) return ask(designerHooks().exportButtonCaption, QString());
     return s_.TVLDataExportBtnCaption;
 }
 
 void Tarvellv3::setTVLDataExportBtnCaption(const QString& v)
 {
-    if (designer()) {
+    if (ownDesigner()) {
         tell(designerHooks().setExportButtonCaption, v);
         return;
     }
@@ -100,12 +98,12 @@ void Tarvellv3::setTVLDataExportBtnCaption(const QString& v)
 
 bool Tarvellv3::TVLDisableDefaultExportToExcel() const
 {
-    return designer() ? G().gDisableDefaultExportToExcel : s_.TVLDisableDefaultExportToExcel;
+    return ownDesigner() ? G().gDisableDefaultExportToExcel : s_.TVLDisableDefaultExportToExcel;
 }
 
 void Tarvellv3::setTVLDisableDefaultExportToExcel(bool v)
 {
-    if (designer()) {
+    if (ownDesigner()) {
         G().gDisableDefaultExportToExcel = v;
         return;
     }
@@ -114,12 +112,12 @@ void Tarvellv3::setTVLDisableDefaultExportToExcel(bool v)
 
 bool Tarvellv3::TVLMinWindowOnQueryExecution() const
 {
-    return designer() ? G().gMinWindowOnQueryExecution : s_.TVLMinWindowOnQueryExecution;
+    return ownDesigner() ? G().gMinWindowOnQueryExecution : s_.TVLMinWindowOnQueryExecution;
 }
 
 void Tarvellv3::setTVLMinWindowOnQueryExecution(bool v)
 {
-    if (designer()) {
+    if (ownDesigner()) {
         G().gMinWindowOnQueryExecution = v;
         return;
     }
@@ -128,56 +126,62 @@ void Tarvellv3::setTVLMinWindowOnQueryExecution(bool v)
 
 qint32 Tarvellv3::TVLFormTop() const
 {
-    if (QWidget* window = designer()) return ui::pixelsToTwipsY(window->pos().y(), window);
+    if (QWidget* window = ownDesigner()) return ui::pixelsToTwipsY(window->pos().y(), window);
     return s_.TVLFormTop;
 }
 
 void Tarvellv3::setTVLFormTop(qint32 v)
 {
-    if (QWidget* window = designer()) {
+    if (QWidget* window = ownDesigner()) {
         window->move(window->pos().x(), ui::twipsToPixelsY(v, window));
         return;
     }
     store(s_.TVLFormTop, v, "TVLFormTop");
-    G().gFormTop = v;
+    if (mayWriteShared()) G().gFormTop = v;
 }
 
 qint32 Tarvellv3::TVLFormLeft() const
 {
-    if (QWidget* window = designer()) return ui::pixelsToTwipsX(window->pos().x(), window);
+    if (QWidget* window = ownDesigner()) return ui::pixelsToTwipsX(window->pos().x(), window);
     return s_.TVLFormLeft;
 }
 
 void Tarvellv3::setTVLFormLeft(qint32 v)
 {
-    if (QWidget* window = designer()) {
+    if (QWidget* window = ownDesigner()) {
         window->move(ui::twipsToPixelsX(v, window), window->pos().y());
         return;
     }
     store(s_.TVLFormLeft, v, "TVLFormLeft");
-    G().gFormLeft = v;
+    if (mayWriteShared()) G().gFormLeft = v;
 }
 
 bool Tarvellv3::TVLFormVisible() const
 {
-    if (QWidget* window = designer()) return window->isVisible();
+    if (QWidget* window = ownDesigner()) return window->isVisible();
     return s_.TVLFormVisible;
 }
 
 void Tarvellv3::setTVLFormVisible(bool v)
 {
-    if (QWidget* window = designer()) {
+    if (QWidget* window = ownDesigner()) {
         window->setVisible(v);
         return;
     }
     store(s_.TVLFormVisible, v, "TVLFormVisible");
-    G().gFormVisible = v;
+    if (mayWriteShared()) G().gFormVisible = v;
+}
+
+QWidget* Tarvellv3::ownDesigner() const
+{
+    return ownsOpenDesigner() ? qobject_cast<QWidget*>(DesignerInstance()) : nullptr;
 }
 
 void Tarvellv3::TVLFormSetFocus()
 {
+    if (refuseForAnotherDesigner("TVLFormSetFocus")) return;
     // A hidden window cannot take the focus; that is not an error here.
-    QWidget* window = designer();
+    QWidget* window = ownDesigner();
     if (!window || !window->isVisible()) return;
     window->activateWindow();
     window->setFocus(Qt::OtherFocusReason);

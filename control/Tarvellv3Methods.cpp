@@ -12,9 +12,11 @@
 #include "core/clsTableAndField.h"
 #include "core/bridge/RunOutcomes.h"
 #include "core/bridge/clsBridge.h"
+#include "platform/runtime/Errors.h"
 
 #include <QImage>
 #include <QPixmap>
+#include <QPointer>
 #include <algorithm>
 
 namespace tvl::control {
@@ -23,14 +25,22 @@ namespace {
 
 QWidget* designerWindow() { return qobject_cast<QWidget*>(DesignerInstance()); }
 
-// Unloads the loaded designer through the window's hook; without one, closes the window.
-void unloadDesigner()
+// Unloads the loaded designer through the window's hook; without one, closes the window. The
+// close check's refusal of a busy designer, if it refused.
+Status unloadDesigner()
 {
-    if (const auto& unload = designerHooks().unload) {
-        unload();
-    } else if (QWidget* w = designerWindow()) {
-        w->close();
-    }
+    if (const auto& unload = designerHooks().unload) return unload();
+    if (QWidget* w = designerWindow()) w->close();
+    return Status();
+}
+
+// A method of a control whose designer is not the one open on this thread.
+Status anotherControlsDesigner(const char* method)
+{
+    return errors::invalidCall(QLatin1String(method),
+                               QStringLiteral("Another control of this program has the designer open: only one "
+                                              "designer can be open at a time, and this control does not act on "
+                                              "another's. Close that designer first."));
 }
 
 QIcon iconOf(const QVariant& picture)
@@ -46,9 +56,25 @@ QIcon iconOf(const QVariant& picture)
 
 // ---- designer start and close ----
 
+bool Tarvellv3::ownsOpenDesigner() const
+{
+    const DesignerGlobalDeclarations* g = peekG();
+    return oclsBridge2 && g && g->gBridge == oclsBridge2;
+}
+
+bool Tarvellv3::anotherDesignerOpen() const { return IsDesignerLoaded() && !ownsOpenDesigner(); }
+
+bool Tarvellv3::refuseForAnotherDesigner(const char* method)
+{
+    lastError_ = Status();
+    if (!anotherDesignerOpen()) return false;
+    lastError_ = anotherControlsDesigner(method);
+    return true;
+}
+
 void Tarvellv3::TVLShowTarvell()
 {
-    if (IsDesignerLoaded()) return;
+    if (refuseForAnotherDesigner("TVLShowTarvell") || IsDesignerLoaded()) return;
     DesignerGlobalDeclarations& g = G();
 
     // The previous bridge goes once nothing refers to it; its events no longer reach us.
@@ -63,8 +89,11 @@ void Tarvellv3::TVLShowTarvell()
     const DesignerHooks& hooks = designerHooks();
     if (!hooks.show) return;
     const bool modal = s_.TVLModalForm;
+    // The host may delete this control while the designer loads or shows (from a handler or
+    // under one of its boxes): nothing of it is touched after the show then.
+    const QPointer<Tarvellv3> self(this);
     hooks.show(modal);
-    if (modal) return;
+    if (modal || !self) return;
 
     if (!g.gFormVisible) {
         if (QWidget* w = designerWindow()) w->hide();  // stays loaded until TVLFormVisible shows it
@@ -122,11 +151,17 @@ void Tarvellv3::CopySettingsToGlobals()
 
 void Tarvellv3::TVLCloseTarvell(bool ShowSaveMsg)
 {
+    if (refuseForAnotherDesigner("TVLCloseTarvell")) return;
     if (IsDesignerLoaded()) {
         DesignerGlobalDeclarations& g = G();
         g.gForcedClose = true;  // set back only by the next designer load
         g.gShowSaveMsg = ShowSaveMsg;
-        unloadDesigner();  // the close check may still keep it open; the bridge stays
+        // The close check may still keep it open; the bridge stays. A designer that is busy (a
+        // run or a value search) and would ask about saving stays open, and the host hears why.
+        const QPointer<Tarvellv3> self(this);
+        const Status refused = unloadDesigner();
+        if (self && refused.failed())
+            lastError_ = Status(refused.number(), QStringLiteral("TVLCloseTarvell"), refused.description());
         return;
     }
     G().gBridge.reset();
@@ -138,6 +173,12 @@ void Tarvellv3::UserControl_Terminate()
     // At the thread's end the shared state may already be gone; then nothing is left to release.
     DesignerGlobalDeclarations* g = peekG();
     if (!g) {
+        setBridge(nullptr);
+        return;
+    }
+    // The designer another control opened, and the connection and catalogs it works on, stay
+    // that control's: this one lets go of its own bridge only.
+    if (anotherDesignerOpen()) {
         setBridge(nullptr);
         return;
     }
@@ -154,14 +195,18 @@ void Tarvellv3::UserControl_Terminate()
     if (IsDesignerLoaded()) {
         // Silent: no save question, no TVLQueryUnload, and no TVLUnloaded since the bridge is gone.
         g->gSilentUnload = true;
-        unloadDesigner();
+        (void)unloadDesigner();  // a silent close is never refused
         if (DesignerGlobalDeclarations* still = peekG()) still->gSilentUnload = false;
     }
 }
 
 // ---- methods on the connection and an open designer ----
 
-void Tarvellv3::TVLDisconnectConnection() { (void)G().gConnection()->Close(); }
+void Tarvellv3::TVLDisconnectConnection()
+{
+    if (refuseForAnotherDesigner("TVLDisconnectConnection")) return;
+    (void)G().gConnection()->Close();
+}
 
 bool Tarvellv3::TVLIsLoaded() const { return IsDesignerLoaded(); }
 
@@ -169,12 +214,14 @@ QSharedPointer<clsMakeConnection> Tarvellv3::TVLMakeConnection() const { return 
 
 void Tarvellv3::TVLExportResultsToExcel()
 {
+    if (refuseForAnotherDesigner("TVLExportResultsToExcel")) return;
     const auto& showExport = designerHooks().showResultsExport;
     if (IsDesignerLoaded() && G().rsQueryResults && showExport) showExport();
 }
 
 void Tarvellv3::TVLSaveQuery(bool UserDialog, const QString& QueryName)
 {
+    if (refuseForAnotherDesigner("TVLSaveQuery")) return;
     const auto& save = designerHooks().saveQuery;
     if (IsDesignerLoaded() && save) save(QueryName, UserDialog);
 }
@@ -183,17 +230,27 @@ void Tarvellv3::TVLDeleteQuery(const QString& QueryName)
 {
     const auto& remove = designerHooks().deleteQuery;
     lastError_ = Status();
-    if (!QueryName.isEmpty() && remove) lastError_ = remove(QueryName);
+    if (QueryName.isEmpty() || !remove) return;
+    // This control tells its own host, with or without a designer open, whoever opened it.
+    const Result<QString> deleted = remove(QueryName);
+    if (!deleted.isOk()) {
+        lastError_ = deleted.status();
+    } else if (!deleted.value().isEmpty()) {
+        QString name = deleted.value();
+        emit QueryDeleted(&name);
+    }
 }
 
 QString Tarvellv3::TVLGetQuerySQL()
 {
+    if (refuseForAnotherDesigner("TVLGetQuerySQL")) return QString();
     if (!IsDesignerLoaded() || !oclsBridge2) return QString();
     return oclsBridge2->GetSQL();
 }
 
 QString Tarvellv3::TVLGetAliasQuerySQL()
 {
+    if (refuseForAnotherDesigner("TVLGetAliasQuerySQL")) return QString();
     if (!IsDesignerLoaded() || !oclsBridge2) return QString();
     return oclsBridge2->GetAliasSQL();
 }
@@ -225,8 +282,31 @@ void Tarvellv3::setBridge(std::shared_ptr<clsBridge> bridge)
     connect(b, &clsBridge::ValueSearch, this, &Tarvellv3::oclsBridge2_ValueSearch, direct);
 }
 
+void Tarvellv3::closeUnsharedResults()
+{
+    // Results handed out that no host shares (neither the object nor its recordset) cannot be
+    // read by any host any more: their rows close, so that a long session does not keep them.
+    // The bridge's hold on the last results is only kept for the host and does not count.
+    const RecordsetPtr* kept = oclsBridge2 ? &oclsBridge2->results() : nullptr;
+    for (const std::weak_ptr<RecordsetObject>& lent : lentResults_) {
+        const std::shared_ptr<RecordsetObject> rs = lent.lock();
+        if (!rs || sharedWithHost(rs)) continue;
+        const long holders = (kept && *kept == rs->recordset()) ? 2 : 1;
+        if (rs->recordset().use_count() == holders && rs->State() != adStateClosed) (void)rs->Close();
+    }
+    lentResults_.erase(std::remove_if(lentResults_.begin(), lentResults_.end(),
+                                      [](const std::weak_ptr<RecordsetObject>& w) { return w.expired(); }),
+                       lentResults_.end());
+}
+
 void Tarvellv3::oclsBridge2_AddTable() { emit AddTable(); }
-void Tarvellv3::oclsBridge2_TVLClosed(QString* loadError) { emit TVLUnloaded(loadError); }
+
+void Tarvellv3::oclsBridge2_TVLClosed(QString* loadError)
+{
+    emit TVLUnloaded(loadError);
+    // The designer is gone: the memory of results no host kept goes back now.
+    closeUnsharedResults();
+}
 void Tarvellv3::oclsBridge2_ConnectionComplete(qint32* errorNumber, QString* errorDescription, QString* errorSource)
 {
     emit ConnectionComplete(errorNumber, errorDescription, errorSource);
@@ -237,7 +317,12 @@ void Tarvellv3::oclsBridge2_TVLQueryUnloaded(qint16* Cancel, bool* QueryExecuted
     emit TVLQueryUnload(Cancel, QueryExecuted);
 }
 
-void Tarvellv3::oclsBridge2_BeforeQueryComplete() { emit BeforeQueryExecution(); }
+void Tarvellv3::oclsBridge2_BeforeQueryComplete()
+{
+    emit BeforeQueryExecution();
+    // A new run is starting: the rows of the last one that no host kept go before the new come.
+    closeUnsharedResults();
+}
 void Tarvellv3::oclsBridge2_BeforeQueryDelete() { emit BeforeQueryDelete(); }
 void Tarvellv3::oclsBridge2_BeforeQuerySave() { emit BeforeQuerySave(); }
 void Tarvellv3::oclsBridge2_DeleteQuery(QString* queryName) { emit QueryDeleted(queryName); }
@@ -256,15 +341,8 @@ void Tarvellv3::oclsBridge2_QueryComplete(qint32* errorNumber, QString* errorTex
                                           RecordsetPtr* /*whereValues*/, RecordsetPtr* /*havingValues*/)
 {
     // The object stays valid while this control lives (a host may keep a plain pointer) and as
-    // long as a host shares it. The rows of an earlier run that nobody shares (neither the object
-    // nor its recordset) close now, so a long session does not keep every run's rows.
-    for (const std::weak_ptr<RecordsetObject>& earlier : lentResults_) {
-        const std::shared_ptr<RecordsetObject> rs = earlier.lock();
-        if (rs && !sharedWithHost(rs) && rs->recordset().use_count() == 1) (void)rs->Close();
-    }
-    lentResults_.erase(std::remove_if(lentResults_.begin(), lentResults_.end(),
-                                      [](const std::weak_ptr<RecordsetObject>& w) { return w.expired(); }),
-                       lentResults_.end());
+    // long as a host shares it. The rows of an earlier run that nobody shares close now.
+    closeUnsharedResults();
     auto object = std::make_shared<RecordsetObject>(results ? *results : RecordsetPtr());
     lentResults_.push_back(object);
     emit QueryExecuted(errorNumber, errorText, sql, hostReference(std::move(object)).staticCast<QObject>());

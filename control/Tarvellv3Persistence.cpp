@@ -5,6 +5,8 @@
 #include "core/SharedConnection.h"
 #include "platform/component/PropertyValue.h"
 #include "platform/data/ConnectionString.h"
+#include "platform/runtime/Errors.h"
+#include "platform/runtime/WellFormedText.h"
 
 #include <QIcon>
 #include <QPixmap>
@@ -90,6 +92,7 @@ void Tarvellv3::InitProperties()
     s_ = Tarvellv3Settings{};
     s_.TVLUIFont = ambientFont();
     s_.TVLLabelFont = ambientFont();
+    if (!mayWriteShared()) return;  // another control's designer keeps its settings
     DesignerGlobalDeclarations& g = G();
     g.gLeftFieldorTableSpaceChr = QVariant(QStringLiteral("["));
     g.gRightFieldorTableSpaceChr = QVariant(QStringLiteral("]"));
@@ -99,9 +102,20 @@ void Tarvellv3::ReadProperties(component::PropertyBag& PropBag)
 {
     const QFont ambient = ambientFont();
     const QString heldConnectionString = s_.TVLConnectionString;
+    lastError_ = Status();
     for (const PersistedKey& key : persistedKeys()) {
         const QVariant fallback = key.kind == PropertyKind::Font ? QVariant(ambient) : key.bagDefault;
-        const Result<QVariant> raw = PropBag.ReadProperty(QLatin1String(key.name), fallback);
+        Result<QVariant> raw = PropBag.ReadProperty(QLatin1String(key.name), fallback);
+        // A text that is not well-formed (a lone surrogate) is not taken: the key keeps its
+        // default, and the last error says which key and why.
+        if (raw && raw.value().typeId() == QMetaType::QString)
+            if (const QString why = IllFormedTextReason(raw.value().toString()); !why.isEmpty()) {
+                lastError_ = errors::invalidPropertyValue(
+                    QLatin1String(key.name),
+                    QStringLiteral("%1 is read as its default: the stored text is not well-formed Unicode (%2).")
+                        .arg(QLatin1String(key.name), why));
+                raw = fallback;
+            }
         storeBagValue(s_, key, raw);
         if (qstrcmp(key.name, "TVLAllowJoinCreation") == 0) s_.rememberedJoinCreation = s_.TVLAllowJoinCreation;
     }
@@ -111,6 +125,9 @@ void Tarvellv3::ReadProperties(component::PropertyBag& PropBag)
         ConnectionString::withoutPasswords(heldConnectionString) == s_.TVLConnectionString)
         s_.TVLConnectionString = heldConnectionString;
 
+    // Another control's open designer keeps its settings: they reach the shared state when this
+    // control opens its own.
+    if (!mayWriteShared()) return;
     copyReadSettings(s_, G());
 
     BuildScratchRecordset();

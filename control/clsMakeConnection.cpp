@@ -74,6 +74,14 @@ QString text(const RecordsetPtr& rs, const QString& field)
     return v.isOk() && !v.value().isNull() ? v.value().toString() : QString();
 }
 
+// A call while the thread's one designer is open changes nothing: the host hears why.
+Status designerOpen(const QString& source, const char* method)
+{
+    return errors::invalidCall(source, QStringLiteral("A designer is open (opened by this control or another of this "
+                                                      "program): %1 changes nothing while it is open. Close it first.")
+                                           .arg(QLatin1String(method)));
+}
+
 // Removes every occurrence of what (ignoring case) from s.
 QString removeAll(QString s, const QString& what)
 {
@@ -146,7 +154,7 @@ clsMakeConnection::NewQueryArgs clsMakeConnection::argsFromMap(const QVariantMap
 
 Status clsMakeConnection::tryOpenQuery(const QString& QueryName, const QString& AltConnection)
 {
-    if (IsDesignerLoaded()) return Status();
+    if (IsDesignerLoaded()) return designerOpen(kOpenQuerySource, "OpenQuery");
     // A named query that is not there is refused now, before the designer opens, and the
     // control stays in the mode it was in. The designer looks the name up as the store does:
     // a bare or relative name in the current folder, ".tvl" added unless it ends in it.
@@ -168,7 +176,7 @@ Status clsMakeConnection::tryOpenQuery(const QString& QueryName, const QString& 
 Status clsMakeConnection::tryNewQuery(const NewQueryArgs& a)
 {
     DesignerGlobalDeclarations& g = G();
-    if (IsDesignerLoaded()) return Status();
+    if (IsDesignerLoaded()) return designerOpen(kNewQuerySource, "NewQuery");
     g.gMaxRecords = a.MaxRecords;
     if (g.gOpenQueryMode) return Status();
 

@@ -46,8 +46,10 @@ struct DesignerHooks {
     // window has closed again. Called with no designer loaded.
     std::function<void(bool modal)> show;
     // Unloads the loaded window: its close check runs first (which may keep it open), then its
-    // unload. The caller sets gForcedClose / gShowSaveMsg / gSilentUnload beforehand.
-    std::function<void()> unload;
+    // unload. The caller sets gForcedClose / gShowSaveMsg / gSilentUnload beforehand. The check's
+    // refusal of a busy window (a run or a value search under way), with the reason; success
+    // otherwise, also when the user or the host cancelled the close.
+    std::function<Status()> unload;
     // Chooses a statement kind by setting its option button optSQLCom(kind) to True, which runs
     // its click handler.
     std::function<void(StatementKind kind)> chooseStatementKind;
@@ -66,9 +68,10 @@ struct DesignerHooks {
     // Shows the export dialog frmTVLExcelExport modally for the last results.
     std::function<void()> showResultsExport;
     // The saved-query store (clsQuery): SaveQuery(QueryName, UserDialog) with a designer
-    // loaded; DeleteQuery(QueryName, False), with or without a designer, and its failure.
+    // loaded; DeleteQueryForHost(QueryName), with or without a designer: the stem the host is
+    // told of ("" when the name names nothing), or the failure.
     std::function<void(const QString& queryName, bool userDialog)> saveQuery;
-    std::function<Status(const QString& queryName)> deleteQuery;
+    std::function<Result<QString>(const QString& queryName)> deleteQuery;
 };
 
 void SetDesignerHooks(DesignerHooks hooks);

@@ -3,6 +3,7 @@
 #include "core/DesignerGlobalDeclarations.h"
 #include "platform/data/EngineDialect.h"
 #include "platform/data/NameFolding.h"
+#include "platform/runtime/WellFormedText.h"
 
 #include <QStringList>
 
@@ -56,8 +57,16 @@ SqlEngine ConnectedEngine(const ConnectionPtr& connection)
 
 QuoteChars QuoteChars::of(const DesignerGlobalDeclarations& g)
 {
-    return {g.gLeftFieldorTableSpaceChr.toString(), g.gRightFieldorTableSpaceChr.toString(),
-            ConnectedEngine(g.gConnection.peek())};
+    return forEngine(g.gLeftFieldorTableSpaceChr.toString(), g.gRightFieldorTableSpaceChr.toString(),
+                     ConnectedEngine(g.gConnection.peek()));
+}
+
+QuoteChars QuoteChars::forEngine(const QString& left, const QString& right, SqlEngine engine)
+{
+    const NameQuotes own = dialectOf(engine).nameQuotes;
+    if (own.left && left == QLatin1String(kDefaultLeft) && right == QLatin1String(kDefaultRight))
+        return {QString::fromLatin1(own.left), QString::fromLatin1(own.right), engine};
+    return {left, right, engine};
 }
 
 QuoteChars QuoteChars::fromGlobals() { return of(G()); }
@@ -80,12 +89,24 @@ bool IsWrappedName(const QString& name, const QuoteChars& q)
     return true;
 }
 
-bool NameIsUsable(const QString& name) { return !name.contains(QChar(0)); }
+bool NameIsUsable(const QString& name) { return !name.contains(QChar(0)) && IsWellFormedText(name); }
 
 QString NameForMessage(const QString& name)
 {
-    QString shown = name;
-    shown.replace(QChar(0), QLatin1String("\\0"));
+    QString shown;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        if (c.isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+            shown += c;
+            shown += name[++i];
+        } else if (c.unicode() == 0) {
+            shown += QLatin1String("\\0");
+        } else if (c.isSurrogate()) {
+            shown += QLatin1String("\\u") + QString::number(c.unicode(), 16).toUpper();
+        } else {
+            shown += c;
+        }
+    }
     return shown;
 }
 
@@ -127,7 +148,7 @@ std::optional<QString> WrapName(const QString& name, const QuoteChars& q)
     return q.left + inner + q.right;
 }
 
-std::optional<QString> WrapNameParts(const QString& name, const QuoteChars& q)
+QStringList SplitQualifiedName(const QString& name, const QuoteChars& q)
 {
     QStringList parts;
     qsizetype start = 0;
@@ -157,8 +178,13 @@ std::optional<QString> WrapNameParts(const QString& name, const QuoteChars& q)
         }
         ++i;
     }
+    return parts;
+}
+
+std::optional<QString> WrapNameParts(const QString& name, const QuoteChars& q)
+{
     QStringList wrapped;
-    for (const QString& part : parts) {
+    for (const QString& part : SplitQualifiedName(name, q)) {
         if (part.isEmpty()) {
             wrapped << part;
             continue;
@@ -168,6 +194,13 @@ std::optional<QString> WrapNameParts(const QString& name, const QuoteChars& q)
         wrapped << *w;
     }
     return wrapped.join(u'.');
+}
+
+QString QuoteNameParts(const QString& name, const QuoteChars& q)
+{
+    QStringList quoted;
+    for (const QString& part : SplitQualifiedName(name, q)) quoted << (part.isEmpty() ? part : QuoteName(part, q));
+    return quoted.join(u'.');
 }
 
 QString UnquoteName(const QString& name, const QuoteChars& q)

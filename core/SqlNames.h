@@ -5,8 +5,9 @@
 // holds a blank or one of - / * + : (the classic rule, which stored queries rely on), or a
 // character no identifier may carry unwrapped: an apostrophe, a double quote, a backtick, a
 // semicolon, a parenthesis, a comma, "=", "%", a tab, a line break or another control
-// character, or a quoting character. A name holding a NUL character cannot go into SQL at
-// all: the catalogs refuse it (NameIsUsable). A name that is already a well-formed wrapped
+// character, or a quoting character. A name holding a NUL character, or a lone surrogate (it is
+// not well-formed, platform/runtime/WellFormedText.h), cannot go into SQL at all: the catalogs
+// refuse it (NameIsUsable). A name that is already a well-formed wrapped
 // name (begins with the left character, ends with the right one, and every right character
 // inside is doubled) is kept as it is. When wrapping, a right quoting character inside the
 // name is doubled, so the result is always one identifier. A dot never asks for quoting:
@@ -24,6 +25,7 @@
 #include "platform/data/SqlEngine.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -37,13 +39,21 @@ struct TableQualifier {
     enum : int { tqCatalogAndSchema = 0, tqSchemaOnly = 1, tqNone = 2 };
 };
 
+// The quoting characters names are written with. The control's defaults ("[" and "]", which a
+// host that never set them has) stand for the connected engine's own characters (its row of
+// EngineDialect.h: the double quote on PostgreSQL, brackets on SQLite), so a new user's names
+// are written as the engine reads them; characters a host set otherwise are used as they are.
 struct QuoteChars {
+    static constexpr char kDefaultLeft[] = "[";
+    static constexpr char kDefaultRight[] = "]";
     QString left;
     QString right;
     SqlEngine engine = SqlEngine::Other;  // the engine names are written for
     // gLeftFieldorTableSpaceChr / gRightFieldorTableSpaceChr of the given state, and the engine
     // of its shared connection while that is open.
     static QuoteChars of(const DesignerGlobalDeclarations& g);
+    // The characters set (left and right) as they are written for engine.
+    static QuoteChars forEngine(const QString& left, const QString& right, SqlEngine engine);
     // The same of the calling thread's state.
     static QuoteChars fromGlobals();
 };
@@ -52,9 +62,10 @@ struct QuoteChars {
 // closed, or the designer given its tables and fields without a connection).
 SqlEngine ConnectedEngine(const std::shared_ptr<Connection>& connection);
 
-// False for a name that cannot be written into SQL in any form (it holds a NUL character).
+// False for a name that cannot be written into SQL in any form (it holds a NUL character or a
+// lone surrogate).
 bool NameIsUsable(const QString& name);
-// The name as an error text shows it (a NUL character as \0).
+// The name as an error text shows it (a NUL character as \0, a lone surrogate as \uD800).
 QString NameForMessage(const QString& name);
 
 // Whether the name holds a character that asks for wrapping (see above).
@@ -72,9 +83,15 @@ QString QuoteName(const QString& name);  // with the thread's quoting characters
 // Without quoting characters only a plain word (letters, digits, underscores) can be written;
 // any other name gives nothing.
 std::optional<QString> WrapName(const QString& name, const QuoteChars& q);
+// The parts of a qualified name (catalog.schema.table), split at the points that stand outside
+// wrapped parts; an empty part stays empty (catalog..table).
+QStringList SplitQualifiedName(const QString& name, const QuoteChars& q);
 // The same for every part of a qualified name (catalog.schema.table): the parts are split at the
 // points that stand outside wrapped parts, and an empty part stays empty (catalog..table).
 std::optional<QString> WrapNameParts(const QString& name, const QuoteChars& q);
+// Each part of a qualified name through QuoteName: a part already wrapped stays as it is, a part
+// that asks for quoting is wrapped on its own.
+QString QuoteNameParts(const QString& name, const QuoteChars& q);
 
 // The inverse for a single wrapped name: the bare name (doubled right characters undone).
 // A name that is not wrapped comes back unchanged.

@@ -21,6 +21,7 @@
 //  - all replacements of one step happen in one pass, so a replacement is never rewritten again.
 // A mapped table name is rewritten wherever it stands as a whole name (before a comma, a
 // closing parenthesis, a point, at the start or the end of the text).
+#include "core/SqlNames.h"
 #include "core/StatementKind.h"
 #include "platform/data/SqlEngine.h"
 
@@ -31,7 +32,6 @@
 
 namespace tvl {
 
-class Connection;
 class DesignerGlobalDeclarations;
 class Recordset;
 class clsMapFieldToDBField;
@@ -80,13 +80,11 @@ QString TranslateAliasSQL(const QString& sql, StatementKind kind, const AliasTra
 struct AliasTranslationSources {
     AliasTranslationSources(DesignerGlobalDeclarations& g);  // not explicit: callers pass G()
     const QString& selectClause;                             // gSelectClause
-    const QVariant& leftQuote;                               // gLeftFieldorTableSpaceChr
-    const QVariant& rightQuote;                              // gRightFieldorTableSpaceChr
-    const OnFirstUse<Connection>& connection;                // gConnection: its engine
-    OnFirstUse<clsMapFieldToDBField>& fieldMap;              // gFieldMap
-    OnFirstUse<clsMapTableToDBTable>& tableMap;              // gTableMap
-    OnFirstUse<Recordset>& calcFields;                       // rsCalcFields
-    OnFirstUse<Recordset>& groupBy;                          // rsGroupBy
+    QuoteChars quotes;  // gLeft/RightFieldorTableSpaceChr as written for the connection's engine, and that engine
+    OnFirstUse<clsMapFieldToDBField>& fieldMap;  // gFieldMap
+    OnFirstUse<clsMapTableToDBTable>& tableMap;  // gTableMap
+    OnFirstUse<Recordset>& calcFields;           // rsCalcFields
+    OnFirstUse<Recordset>& groupBy;              // rsGroupBy
 };
 
 // Reads the model from the shared state: the two alias maps (through clones of their

@@ -38,18 +38,17 @@ void walkClone(const RecordsetPtr& live, const std::function<void(const Recordse
 }  // namespace
 
 AliasTranslationSources::AliasTranslationSources(DesignerGlobalDeclarations& g)
-    : selectClause(g.gSelectClause), leftQuote(g.gLeftFieldorTableSpaceChr), rightQuote(g.gRightFieldorTableSpaceChr),
-      connection(g.gConnection), fieldMap(g.gFieldMap), tableMap(g.gTableMap), calcFields(g.rsCalcFields),
-      groupBy(g.rsGroupBy)
+    : selectClause(g.gSelectClause), quotes(QuoteChars::of(g)), fieldMap(g.gFieldMap), tableMap(g.gTableMap),
+      calcFields(g.rsCalcFields), groupBy(g.rsGroupBy)
 {}
 
 AliasTranslationModel AliasTranslationModelFromState(const AliasTranslationSources& s)
 {
     AliasTranslationModel m;
     m.selectClause = s.selectClause;
-    m.leftQuote = s.leftQuote.toString();
-    m.rightQuote = s.rightQuote.toString();
-    m.engine = ConnectedEngine(s.connection.peek());
+    m.leftQuote = s.quotes.left;
+    m.rightQuote = s.quotes.right;
+    m.engine = s.quotes.engine;
 
     walkClone(s.fieldMap->MapRecordset(), [&](const Recordset& rs) {
         m.fieldMap.push_back(

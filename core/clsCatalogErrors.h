@@ -8,7 +8,9 @@
 
 namespace tvl::catalog_errors {
 
-inline constexpr long kObjectErrorBase = 0x80040000L;
+// 0x80040000 as hosts read it: a signed 32-bit number (-2147221504), like every other error
+// number the control hands out.
+inline constexpr long kObjectErrorBase = -2147221504L;
 
 inline constexpr long number(int code) { return kObjectErrorBase + code; }
 
@@ -52,6 +54,13 @@ inline Status fieldTableAmbiguous(const QString& name, const QStringList& tables
                   name + QStringLiteral(" is not a valid database field: the table list holds ") +
                       tables.join(QStringLiteral(", ")) +
                       QStringLiteral(". Give the table's schema and catalog. Unable to add field"));
+}
+// A field of a table the table list does not hold: the designer could never offer it.
+inline Status fieldTableNotListed(const QString& name, const QString& table)
+{
+    return Status(number(1005), QStringLiteral("Add Field"),
+                  name + QStringLiteral(" is not a valid database field: the table list holds no table ") + table +
+                      QStringLiteral(". Add the table first. Unable to add field"));
 }
 inline Status fieldNotInCollection(const QString& name)
 {

@@ -10,6 +10,7 @@
 #include "platform/runtime/FoldedIndex.h"
 
 #include <QHash>
+#include <algorithm>
 #include <deque>
 
 namespace tvl {
@@ -232,63 +233,74 @@ Status clsField::tryAdd(const QString& FieldName, const QString& TableName, int 
             return RaiseFieldError(NameForMessage(TableName) + QLatin1Char('.') + NameForMessage(FieldName),
                                    frConnection);
     const QuoteChars q = QuoteChars::fromGlobals();
-    const QString built = QuoteAndQualifyTableName(TableName, TableSchema, TableCatalog, q, G().gTableQualifier);
-    const Result<QString> table = listedTableFor(built);
+    const QStringList forms = tableForms(TableName, TableSchema, TableCatalog, q);
+    const QString& built = forms.front();
+    const TableMatch match = listedTableFor(forms, q);
     // A field named as Item gives it (table.field) under that same table: the host means the field.
     QString fieldName = FieldName;
-    if (const qsizetype dot = FieldName.lastIndexOf(QLatin1Char('.')); dot > 0) {
-        const QString prefix = FieldName.left(dot);
-        if (rows::sameName(prefix, TableName) || rows::sameName(QuoteName(prefix, q), built) ||
-            (table && rows::sameName(QuoteName(prefix, q), table.value())))
-            fieldName = FieldName.mid(dot + 1);
+    if (const QStringList parts = SplitQualifiedName(FieldName, q); parts.size() > 1) {
+        const QString prefix = QStringList(parts.begin(), parts.end() - 1).join(QLatin1Char('.'));
+        const QStringList tableNames = forms + QStringList{match.table};
+        for (const QString& meant : {prefix, QuoteName(prefix, q), QuoteNameParts(prefix, q)})
+            if (std::any_of(tableNames.begin(), tableNames.end(),
+                            [&](const QString& t) { return !t.isEmpty() && rows::sameName(meant, t); }))
+                fieldName = parts.back();
     }
     const QString field = QuoteName(fieldName, q);
-    if (!table) return catalog_errors::fieldTableAmbiguous(built + QLatin1Char('.') + field, ambiguousTables(built));
-    return InsertField(field, table.value(), table.value() + QLatin1Char('.') + field, FieldType);
+    // The designer offers a field only with a listed table.
+    if (!match.ambiguous.isEmpty())
+        return catalog_errors::fieldTableAmbiguous(built + QLatin1Char('.') + field, match.ambiguous);
+    if (match.table.isEmpty()) return catalog_errors::fieldTableNotListed(built + QLatin1Char('.') + field, built);
+    return InsertField(field, match.table, match.table + QLatin1Char('.') + field, FieldType);
 }
 
 namespace {
 
-// The part of a stored table name after its qualifiers (the whole name when it has none).
+// Whether a stored table name is the bare name, or ends in it after its qualifiers.
 bool namesTable(const QString& stored, const QString& bare)
 {
     return rows::sameName(stored, bare) || stored.endsWith(QLatin1Char('.') + bare, Qt::CaseInsensitive);
 }
 
-QString lastPartOf(const QString& tableName)
-{
-    const qsizetype dot = tableName.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? tableName : tableName.mid(dot + 1);
-}
-
 }  // namespace
 
-QStringList clsField::ambiguousTables(const QString& built)
+QStringList clsField::tableForms(const QString& TableName, const QString& TableSchema, const QString& TableCatalog,
+                                 const QuoteChars& q)
 {
-    QStringList found;
-    const std::shared_ptr<clsTable> tables = G().gTables.peek();
-    if (!tables) return found;
-    const QString bare = lastPartOf(built);
-    const TextCollectionPtr names = tables->TableNames();
-    for (const QString& stored : *names)
-        if (namesTable(stored, bare)) found << stored;
-    return found;
+    // As the catalogs store a name the host gives (a dotted name wrapped whole when it asks for
+    // it), as given (a stored name copied from Item), and each part quoted on its own.
+    QStringList forms{QuoteAndQualifyTableName(TableName, TableSchema, TableCatalog, q, G().gTableQualifier)};
+    if (!forms.contains(TableName)) forms << TableName;
+    if (TableName.contains(QLatin1Char('.')))
+        if (const QString parts = QuoteNameParts(TableName, q); !forms.contains(parts)) forms << parts;
+    return forms;
 }
 
-Result<QString> clsField::listedTableFor(const QString& built)
+clsField::TableMatch clsField::listedTableFor(const QStringList& forms, const QuoteChars& q)
 {
-    // The designer offers a field with its table only: the table as the list holds it. A table
-    // not listed (yet) keeps the name built; one listed under the same bare name with another
-    // qualification is the table meant, and several such tables cannot be told apart.
+    // The designer offers a field with its table only: the table as the list holds it. One
+    // listed under the same bare name with another qualification is the table meant; several
+    // such tables cannot be told apart.
+    TableMatch match;
     const std::shared_ptr<clsTable> tables = G().gTables.peek();
-    if (!tables) return built;
+    if (!tables) return match;
     const TextCollectionPtr names = tables->TableNames();
+    for (const QString& form : forms)
+        for (const QString& stored : *names)
+            if (rows::sameName(stored, form)) {
+                match.table = stored;
+                return match;
+            }
+    const QStringList parts = SplitQualifiedName(forms.back(), q);
+    const QString bare = parts.isEmpty() ? forms.back() : parts.back();
+    QStringList found;
     for (const QString& stored : *names)
-        if (rows::sameName(stored, built)) return stored;
-    const QStringList candidates = ambiguousTables(built);
-    if (candidates.size() == 1) return candidates.first();
-    if (candidates.size() > 1) return errors::refused(QStringLiteral("Add Field"), QStringLiteral("ambiguous table"));
-    return built;
+        if (namesTable(stored, bare) || namesTable(stored, QuoteName(bare, q))) found << stored;
+    if (found.size() == 1)
+        match.table = found.first();
+    else if (found.size() > 1)
+        match.ambiguous = found;
+    return match;
 }
 
 Status clsField::tryRemove(const QString& FieldName, const QString& TableName, const QString& TableSchema,
@@ -298,8 +310,9 @@ Status clsField::tryRemove(const QString& FieldName, const QString& TableName, c
     // what was added can be removed with the same arguments.
     const QuoteChars q = QuoteChars::fromGlobals();
     const QString field = QuoteName(FieldName, q);
-    const QString built = QuoteAndQualifyTableName(TableName, TableSchema, TableCatalog, q, G().gTableQualifier);
-    const QString table = listedTableFor(built).valueOr(built);
+    const QStringList forms = tableForms(TableName, TableSchema, TableCatalog, q);
+    const TableMatch match = listedTableFor(forms, q);
+    const QString table = match.table.isEmpty() ? forms.front() : match.table;
 
     RecordsetPtr rs = fieldList();
     Result<int> deleted = rows::deleteRowsWhere(*rs, [&](Recordset& r) {

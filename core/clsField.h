@@ -11,6 +11,7 @@
 // Hosts obtain the thread's instance (gFields) through clsTableAndField; they cannot create one.
 // See clsAutomationBase.h for the two faces (try... members and the automation surface).
 #include "core/DesignerGlobalDeclarations.h"
+#include "core/SqlNames.h"
 #include "core/clsAutomationBase.h"
 
 #include <QSet>
@@ -81,10 +82,18 @@ public:
     static RecordsetPtr fieldList();
 
 private:
-    // The listed table a host's table name (as built from Add's arguments) means; a failure
-    // when several listed tables share its bare name (those are ambiguousTables).
-    static Result<QString> listedTableFor(const QString& built);
-    static QStringList ambiguousTables(const QString& built);
+    // The forms a host's table name may take: first as the catalogs build it from Add's
+    // arguments, then as given, then with each of its parts quoted on its own.
+    static QStringList tableForms(const QString& TableName, const QString& TableSchema, const QString& TableCatalog,
+                                  const QuoteChars& q);
+    // The listed table those forms mean: one listed under one of them, else the one listed
+    // table of their bare name; none (table empty), or several (ambiguous) that cannot be told
+    // apart.
+    struct TableMatch {
+        QString table;
+        QStringList ambiguous;
+    };
+    static TableMatch listedTableFor(const QStringList& forms, const QuoteChars& q);
     TextCollectionPtr collectOfTables(const TextCollection& tableNames, int valueColumn);
     // One row at the end of the list, leaving its position alone; a name too long for the list
     // refuses the row and changes nothing.

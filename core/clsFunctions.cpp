@@ -1,7 +1,9 @@
 #include "core/clsFunctions.h"
 
+#include "core/SqlNames.h"
 #include "core/clsCatalogErrors.h"
 #include "platform/runtime/Convert.h"
+#include "platform/runtime/Errors.h"
 
 namespace tvl {
 
@@ -29,6 +31,11 @@ void clsFunctions::RemoveAll()
 
 Status clsFunctions::tryAdd(const QString& Item, const QString& Key)
 {
+    // The name goes into SQL as it stands (the calculated-field editor writes it).
+    if (!NameIsUsable(Item))
+        return errors::invalidCall(QStringLiteral("Function - Add"),
+                                   NameForMessage(Item) + QStringLiteral(" cannot be written into SQL (a NUL character "
+                                                                         "or a lone surrogate). Unable to add Item"));
     if (!functionList().Add(Item, Key)) return catalog_errors::functionKeyExists(Key);
     return {};
 }

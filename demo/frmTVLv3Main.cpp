@@ -39,14 +39,23 @@ QLabel* picture(const char* name, const QPixmap& pixmap, QWidget* parent)
     return l;
 }
 
-// Why the sample page did not open: no program for web pages is set up, or the opener's reason.
-QString SamplePageFailureText(const Status& failure, const QString& page)
+// Why a page the user asked for was not shown: the target itself (missing, or not a file or web
+// address), or the desktop's opener, which is missing or failed (the page stands and can be
+// opened in a browser).
+QString OpenFailureText(const QString& what, const QString& target, const Status& failure)
 {
-    if (failure.number() == ui::kNoProgramError)
-        return QStringLiteral("There is no program to show the sample page: no program is set up to open HTML files "
-                              "on this computer.\r\nThe sample page is %1; it can be opened in a web browser.")
-            .arg(page);
-    return QStringLiteral("Unable to open the sample page %1:\r\n%2").arg(page, failure.description());
+    if (!ui::checkedOpenTarget(target))
+        return QStringLiteral("Unable to open the %1 %2:\r\n%3").arg(what, target, failure.description());
+    return QStringLiteral("The %1 could not be shown: %2.\r\nThe %1 is %3; it can be opened in a web browser.")
+        .arg(what, failure.description(), target);
+}
+
+// Opens a page the user asked for; one that cannot be shown is said so, with why and where it
+// is. The window stays usable either way.
+void OpenForUser(const QString& what, const QString& target, const char* title, QWidget* parent)
+{
+    if (const Status opened = ui::OpenDocument(target); opened.failed())
+        ui::MsgBox(OpenFailureText(what, target, opened), ui::vbCritical, QString::fromLatin1(title), parent);
 }
 
 }  // namespace
@@ -137,17 +146,13 @@ void frmTVLv3Main::cmdDemo_Click(int Index)
 
 void frmTVLv3Main::lblWebLink_Click()
 {
-    // A link that cannot be opened is not reported.
-    (void)ui::OpenDocument(context_.settings.WebPageAddress);
+    OpenForUser(QStringLiteral("web page"), context_.settings.WebPageAddress, kWebPageErrorTitle, this);
 }
 
 void frmTVLv3Main::OpenBrowserDemo()
 {
-    // The user asked for the page: a page that cannot be shown is said so, with where it is.
-    const QString page = context_.settings.InstallFolder + QLatin1String(kSamplePageFile);
-    if (const Status opened = ui::OpenDocument(page); opened.failed())
-        ui::MsgBox(SamplePageFailureText(opened, page), ui::vbCritical, QString::fromLatin1(kSamplePageErrorTitle),
-                   this);
+    OpenForUser(QStringLiteral("sample page"), context_.settings.InstallFolder + QLatin1String(kSamplePageFile),
+                kSamplePageErrorTitle, this);
 }
 
 void frmTVLv3Main::ShowHostWindow()

@@ -5,8 +5,8 @@
 //   cmdDemo(2)  the sample-code viewer, shown modally
 //   lblWebLink  the configured web address, opened by the desktop
 // Pages and addresses open through the desktop opener (local files and http/https only, never a
-// command line). A sample page that cannot be shown is said so in a box, with its path; a link
-// that cannot be opened is not reported. The window stays usable either way.
+// command line). A sample page or web page that cannot be shown is said so in a box, with why
+// (the page itself, or the opener: missing or failed) and where it is. The window stays usable.
 // Closing this window ends the program.
 #include <QWidget>
 #include <array>

@@ -10,6 +10,7 @@
 #include "dialogs/rules/DialogExchange.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/OwnedModals.h"
 
 namespace tvl::dialogs {
 
@@ -63,7 +64,8 @@ DialogOutcome RealDialogLauncher::ShowCalcFields(QWidget* owner)
     // The designer's criteria grid stands beside the editor while it is open.
     SetDesignerCriteriaGridVisible(true);
     frmCalcFields dialog(ReadCalcFieldRequest(G()), owner);
-    dialog.exec();
+    (void)ui::ExecOwned(dialog);
+    if (ui::OwnerClosed(owner)) return DialogOutcome::Cancelled;  // the designer closed under it
     SetDesignerCriteriaGridVisible(false);
     return finishCalcFields(dialog.result(), owner, true);
 }
@@ -71,7 +73,8 @@ DialogOutcome RealDialogLauncher::ShowCalcFields(QWidget* owner)
 DialogOutcome RealDialogLauncher::ShowCalcUpdate(QWidget* owner, long maxLength)
 {
     frmCalcUpdate dialog(ReadCalcUpdateRequest(G(), maxLength), owner);
-    dialog.exec();
+    (void)ui::ExecOwned(dialog);
+    if (ui::OwnerClosed(owner)) return DialogOutcome::Cancelled;
     CommitCalcUpdate(G(), dialog.result());
     return outcomeOf(dialog.result().has_value());
 }
@@ -80,7 +83,8 @@ DialogOutcome RealDialogLauncher::ShowCriteriaBuilder(QWidget* owner)
 {
     const QString passedIn = G().gCriteriaText;
     frmCriteriaBuilder dialog(passedIn, owner);
-    dialog.exec();
+    (void)ui::ExecOwned(dialog);
+    if (ui::OwnerClosed(owner)) return DialogOutcome::Cancelled;
     CommitCriteria(G(), passedIn, dialog.result());
     return outcomeOf(dialog.result().has_value());
 }
@@ -88,14 +92,15 @@ DialogOutcome RealDialogLauncher::ShowCriteriaBuilder(QWidget* owner)
 DialogOutcome RealDialogLauncher::ShowFieldOrder(QWidget* owner)
 {
     frmFieldOrder dialog(FieldListModeOf(G().gEditMode), owner);
-    dialog.exec();
-    return outcomeOf(dialog.accepted());
+    (void)ui::ExecOwned(dialog);
+    return outcomeOf(dialog.accepted() && !ui::OwnerClosed(owner));
 }
 
 DialogOutcome RealDialogLauncher::ShowTableJoinTypes(QWidget* owner, QString& joinCode)
 {
     frmTableJoinTypes dialog(joinCode, owner);
-    dialog.exec();
+    (void)ui::ExecOwned(dialog);
+    if (ui::OwnerClosed(owner)) return DialogOutcome::Cancelled;
     if (dialog.result()) joinCode = *dialog.result();
     return outcomeOf(dialog.result().has_value());
 }

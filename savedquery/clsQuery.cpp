@@ -87,6 +87,18 @@ Status removeForHost(const QString& path)
     return removeFile(path);
 }
 
+// Whether two paths name one file, also through a linked folder; the file itself may be gone.
+bool sameFile(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty()) return false;
+    const auto canonical = [](const QString& path) {
+        const QFileInfo info(path);
+        const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+        return (folder.isEmpty() ? info.absolutePath() : folder) + QLatin1Char('/') + info.fileName();
+    };
+    return canonical(a) == canonical(b);
+}
+
 // The statement text as the host receives it: every CR LF pair a blank.
 QString oneLine(const QString& text) { return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")); }
 
@@ -249,49 +261,53 @@ SaveOutcome clsQuery::SaveQuery(const QString& QueryName, bool UserDialog, const
     return SaveOutcome::Saved;
 }
 
-void clsQuery::DeleteQuery_Dialog()
+QString clsQuery::DeleteQuery_Dialog()
 {
     DesignerGlobalDeclarations& g = G();
     ui::CommonDialog dlg;
     dlg.Flags = ui::cdlOFNFileMustExist;
     dlg.DialogTitle = dialogTitle("DeleteQuery_Dialog", "Delete Query");
+    dlg.AcceptLabel = QStringLiteral("Delete");
     dlg.Filter = kFilter;
     dlg.DocumentDialog = true;
-    if (dlg.ShowOpen(designerWindow()) == ui::DialogOutcome::Cancelled || dlg.FileName.isEmpty()) return;
+    if (dlg.ShowOpen(designerWindow()) == ui::DialogOutcome::Cancelled || dlg.FileName.isEmpty()) return {};
     g.gQueryPath = dlg.FileName;
-    const QString path = g.gQueryPath;
+    QString path = g.gQueryPath;  // given back once the file is deleted
     const auto notDeleted = [&](const Status& why) {
         ui::MsgBox(QStringLiteral("The Query %1 could not be deleted.\r\n%2").arg(path, why.description()),
                    ui::vbExclamation, g.gRunTimeControlCaption, designerWindow());
+        return QString();
     };
     // A file that cannot be deleted is said so before anything is asked.
     if (Status s = deletableByUser(path); s.failed()) return notDeleted(s);
     const int answer = ui::MsgBox(LoadResString(kStrConfirmDeleteQuery) + QLatin1Char(' ') + path,
                                   ui::vbYesNo + ui::vbQuestion, g.gRunTimeControlCaption, designerWindow());
-    if (answer != ui::vbYes) return;
+    if (answer != ui::vbYes) return {};
     if (Status removed = removeFile(path); removed.failed()) return notDeleted(removed);
     if (g.gBridge) g.gBridge->PassDeleteQueryName(path);
+    return path;
 }
 
 Status clsQuery::DeleteQuery(const QString& QueryName, bool UserDialog)
 {
+    if (!UserDialog) return DeleteQueryForHost(QueryName).status();
     DesignerGlobalDeclarations& g = G();
     g.gQueryPath = QueryStem(QueryName);
-    Status outcome;
-    if (UserDialog) {
-        DeleteQuery_Dialog();
-    } else if (!g.gQueryPath.isEmpty()) {
-        const QString stem = g.gQueryPath;
-        const QString path = ArchivePathOf(stem);
-        outcome = removeForHost(path);
-        if (outcome.failed())
-            outcome = Status(outcome.number(), outcome.source(),
-                             QStringLiteral("The Query %1 could not be deleted: %2").arg(path, outcome.description()));
-        else if (g.gBridge)
-            g.gBridge->PassDeleteQueryName(stem);
-    }
+    deletedFile_ = DeleteQuery_Dialog();
     g.gQueryPath.clear();
-    return outcome;
+    return {};
+}
+
+Result<QString> clsQuery::DeleteQueryForHost(const QString& QueryName)
+{
+    const QString stem = QueryStem(QueryName);
+    if (stem.isEmpty()) return QString();  // no name: nothing to delete
+    const QString path = ArchivePathOf(stem);
+    const Status removed = removeForHost(path);
+    if (removed.failed())
+        return Status(removed.number(), removed.source(),
+                      QStringLiteral("The Query %1 could not be deleted: %2").arg(path, removed.description()));
+    return stem;
 }
 
 SaveOutcome cmdSaveQuery_Click(const SaveFormView& view, SaveTarget target, QString* savedArchive)
@@ -309,14 +325,21 @@ SaveOutcome cmdSaveQuery_Click(const SaveFormView& view, SaveTarget target, QStr
     return saved;
 }
 
-void cmdDeleteQuery_Click()
+bool cmdDeleteQuery_Click(const QString& openQueryFile)
 {
     DesignerGlobalDeclarations& g = G();
     if (g.gOverrideQuerySaveDelete) {
         if (g.gBridge) g.gBridge->RaiseBeforeQueryDelete();
-        return;
+        return false;
     }
-    (void)clsQuery().DeleteQuery(QString(), true);  // the dialog tells the user itself
+    clsQuery query;
+    (void)query.DeleteQuery(QString(), true);  // the dialog tells the user itself
+    if (openQueryFile.isEmpty() || !sameFile(query.deletedFile(), openQueryFile)) return false;
+    ui::MsgBox(QStringLiteral("The Query %1 has been deleted.\r\nThe query on display stays open, but it is no "
+                              "longer saved: Save Query saves it again.")
+                   .arg(openQueryFile),
+               ui::vbInformation, g.gRunTimeControlCaption, designerWindow());
+    return true;
 }
 
 }  // namespace tvl::savedquery

@@ -74,20 +74,27 @@ public:
     SaveOutcome SaveQuery(const QString& QueryName, bool UserDialog, const SaveFormView& view);
     // The archive the last save of this object wrote ("" before one succeeded).
     const QString& savedArchive() const { return savedArchive_; }
-    // UserDialog False: deletes the saved query QueryName (".tvl" added) and tells the host with
-    // the query stem; a deletion that fails comes back, naming the file. True: the delete
-    // dialog, the confirmation, and the chosen file's path to the host; a deletion that fails is
-    // shown to the user.
+    // UserDialog False: DeleteQueryForHost. True: the delete dialog, the confirmation, and the
+    // chosen file's path to the host; a deletion that fails is shown to the user.
     Status DeleteQuery(const QString& QueryName, bool UserDialog);
+    // The file the delete dialog of this object deleted ("" when it deleted none).
+    const QString& deletedFile() const { return deletedFile_; }
+    // Deletes the saved query QueryName (".tvl" added) without asking and gives the query stem
+    // that the host is told of with QueryDeleted (the caller tells it: the control that was
+    // asked, whether a designer is open or not); "" when the name names nothing (".tvl"). A
+    // deletion that fails comes back, naming the file.
+    Result<QString> DeleteQueryForHost(const QString& QueryName);
 
 private:
     // The file the user chose ("" when cancelled); sets gQueryFileTitle.
     QString OpenQuery_Dialog();
     // The stem the user chose ("" when cancelled); the dialog offers the query's own archive.
     QString SaveQuery_Dialog(const QString& queryFile);
-    void DeleteQuery_Dialog();
+    // The file deleted, "" when none was.
+    QString DeleteQuery_Dialog();
 
     QString savedArchive_;
+    QString deletedFile_;
 };
 
 // Where the Save Query handler saves: through the save dialog (the Save Query button), or back
@@ -102,8 +109,10 @@ SaveOutcome cmdSaveQuery_Click(const SaveFormView& view, SaveTarget target = Sav
                                QString* savedArchive = nullptr);
 
 // The Delete Query button: announces the deletion to the host when it overrides deleting,
-// otherwise deletes through the delete dialog.
-void cmdDeleteQuery_Click();
+// otherwise deletes through the delete dialog. When the file deleted is the archive of the
+// query on display (openQueryFile), the user is told that this query is no longer saved, and
+// true comes back: the window no longer names it.
+bool cmdDeleteQuery_Click(const QString& openQueryFile);
 
 // Tells the user, in one message, that an open converted the older loose-file layout and what
 // it could not restore (nothing when it converted nothing and restored all).

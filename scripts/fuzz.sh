@@ -42,12 +42,15 @@ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPI
   -DTVL_FUZZ=ON -DTVL_BUILD_TESTS=OFF -DTVL_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$jobs" --target $(printf 'fuzz_%s ' "${targets[@]}")
 
-mkdir -p "$build/logs" "$build/tmp"
-export TMPDIR="$build/tmp" QT_QPA_PLATFORM=offscreen
+mkdir -p "$build/logs"
+export QT_QPA_PLATFORM=offscreen
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 run() {
   local t=$1 dict="$here/tests/fuzz/dict/$1.dict" args=()
-  mkdir -p "$build/corpus/$t" "$build/artifacts/$t"
+  mkdir -p "$build/corpus/$t" "$build/artifacts/$t" "$build/tmp/$t"
+  # Each target has a temporary folder of its own: a target that checks what its reader leaves
+  # there must not see the files of the targets running beside it.
+  export TMPDIR="$build/tmp/$t"
   [ -f "$dict" ] && args+=("-dict=$dict")
   if "$build/bin/fuzz_$t" -max_total_time="$seconds" -seed="$seed" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
        -artifact_prefix="$build/artifacts/$t/" "${args[@]}" "$build/corpus/$t" "$here/tests/fuzz/corpus/$t" \

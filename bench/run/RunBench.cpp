@@ -13,15 +13,11 @@
 //    plain sqlite3_step loop on a thread of its own, interrupted, until the thread has ended
 //    (goal: worst under 100 ms on a loaded machine).
 // Run: bench_run [work folder]   (default /tmp/tvl-bench-run; the database is made on first use)
+#include "bench/DesignerBench.h"
 #include "bench/LargeTable.h"
-#include "control/Tarvellv3.h"
-#include "control/clsMakeConnection.h"
-#include "core/DesignerGlobalDeclarations.h"
+#include "core/widgets/DesignerStatus.h"
 #include "designer/run/QueryRun.h"
-#include "designer/window/DesignerWindowHooks.h"
-#include "designer/window/frmDesigner.h"
 #include "platform/ui/DataGrid.h"
-#include "platform/ui/StatusBar.h"
 #include "platform/ui/TabStrip.h"
 
 #include <QApplication>
@@ -69,39 +65,6 @@ private:
     double painted_ = -1;
 };
 
-struct Designer {
-    std::unique_ptr<control::Tarvellv3> control;
-    window::frmDesigner* form = nullptr;
-    long executed = 0;
-    qint64 lastCount = -1;
-};
-
-void openDesigner(Designer& d, const QString& db)
-{
-    window::InstallDesignerWindowHooks();
-    d.control = std::make_unique<control::Tarvellv3>();
-    QMetaObject::invokeMethod(d.control.get(), "InitProperties");
-    QObject::connect(
-        d.control.get(), &control::Tarvellv3::QueryExecuted, d.control.get(),
-        [&d](qint32*, QString*, QString*, QSharedPointer<QObject>) { ++d.executed; }, Qt::DirectConnection);
-    clsMakeConnection::NewQueryArgs args;
-    args.ConnectionString = QStringLiteral("Provider=SQLite;Data Source=") + db;
-    args.AutoPopulateTableCollection = true;
-    args.CommandTimeout = 600;
-    if (Status st = G().gMakeConnection->tryNewQuery(args); st.failed()) {
-        std::fprintf(stderr, "NewQuery: %s\n", qPrintable(st.description()));
-        std::exit(1);
-    }
-    d.control->TVLShowTarvell();
-    d.form = window::LoadedDesigner();
-    if (!d.form) {
-        std::fprintf(stderr, "the designer did not open\n");
-        std::exit(1);
-    }
-    d.form->ui().TabDesigner->setTab(3);
-    QApplication::processEvents();
-}
-
 // One Execute of the statement from the Build Query tab, the previous results let go first.
 struct RunFigures {
     double firstPaintMs = -1;
@@ -136,14 +99,6 @@ RunFigures executeOnce(Designer& d, const QString& sql)
     return f;
 }
 
-// CPU time of this process, every thread (user + system).
-double processCpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
 struct StopFigures {
     std::vector<double> wallMs, cpuMs;
     void add(double wall, double cpu)
@@ -168,8 +123,7 @@ void stopToRest(Designer& d, const QString& sql, int afterMs, StopFigures& figur
     });
     d.form->queryRun().cmdRunQuery_Click(0);
     figures.add(sinceMs(stopClock), processCpuMs() - cpu0);
-    if (d.form->ui().stbTVL->PanelText(1) != QStringLiteral(" Ready .."))
-        std::fprintf(stderr, "not at rest after Stop\n");
+    if (StatusShowsBusyState()) std::fprintf(stderr, "not at rest after Stop\n");
 }
 
 // The reference: the statement stepped by a plain loop on a thread of its own, interrupted
@@ -210,12 +164,9 @@ void printStops(const char* what, const StopFigures& stops, const StopFigures& r
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/tvl-bench-run");
-    QDir().mkpath(dir);
-    const QString db = dir + QStringLiteral("/large.db");
-    makeLarge(db);
+    WidgetBenchApp bench(argc, argv);
+    const QString& dir = bench.dir;
+    const QString db = largeDatabase(dir);
     const QString all = QStringLiteral("SELECT * FROM big");
     const QString tenth = QStringLiteral("SELECT * FROM big WHERE id <= 100000");
     const double csvMb = csvBytes(db, all, dir + QStringLiteral("/large.csv")) / 1048576.0;

@@ -11,6 +11,13 @@ RunOutcome NotRunWithoutConnection()
                            "SQL holds the statement.")};
 }
 
+RunOutcome NotRunConnectionClosed()
+{
+    return {qint32(data_errors::kConnectionInvalid),
+            QStringLiteral("Nothing was run: the database connection is not open (it could not be opened when the "
+                           "designer started, or it was closed since). SQL holds the statement.")};
+}
+
 RunOutcome NotRunWhileRunsAreOff()
 {
     return {qint32(data_errors::kNotSupported),
@@ -29,5 +36,19 @@ RunOutcome RunStoppedByUser() { return RunEndedBy("the user pressed Stop"); }
 RunOutcome RunEndedByDesignerClose() { return RunEndedBy("the designer was closed"); }
 
 RunOutcome RunEndedByControlEnd() { return RunEndedBy("the control was deleted"); }
+
+RunOutcome CloseRefusedWhileRunning()
+{
+    return {qint32(data_errors::kStillExecuting),
+            QStringLiteral("The designer stays open while its query runs. Press Stop, or wait until the query has "
+                           "finished, then close the designer.")};
+}
+
+RunOutcome CloseRefusedWhileRetrievingValues()
+{
+    return {qint32(data_errors::kStillExecuting),
+            QStringLiteral("The designer stays open while it retrieves the values of a field. Stop the retrieval, "
+                           "or wait until it has finished, then close the designer.")};
+}
 
 }  // namespace tvl

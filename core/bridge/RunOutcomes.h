@@ -1,6 +1,7 @@
 #pragma once
 // What QueryExecuted tells the host when no statement ran to its end, beside the failures the
-// database reports itself: the error number and text of each case.
+// database reports itself: the error number and text of each case; and why a close waits for a
+// run.
 #include <QString>
 
 namespace tvl {
@@ -12,6 +13,8 @@ struct RunOutcome {
 
 // Execute without a database connection (unbound mode): the host gets the statement to run.
 RunOutcome NotRunWithoutConnection();
+// Execute while the designer's connection is not open (its connect failed, or the host closed it).
+RunOutcome NotRunConnectionClosed();
 // Execute while the host turned runs off (TVLCreateQueryRecordset False).
 RunOutcome NotRunWhileRunsAreOff();
 // A run the user stopped before its statement finished.
@@ -20,5 +23,11 @@ RunOutcome RunStoppedByUser();
 RunOutcome RunEndedByDesignerClose();
 // A run whose statement was still going when the control was deleted.
 RunOutcome RunEndedByControlEnd();
+
+// A close the designer refuses because a run (or a field value search) is under way or being
+// stopped and the close would ask about saving: what the user is told and TVLCloseTarvell
+// records for the host.
+RunOutcome CloseRefusedWhileRunning();
+RunOutcome CloseRefusedWhileRetrievingValues();
 
 }  // namespace tvl

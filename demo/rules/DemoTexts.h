@@ -77,6 +77,7 @@ inline constexpr const char* kExitErrorTitle = "Exit App Error";
 inline constexpr const char* kHelpErrorTitle = "Open Help file Error";
 inline constexpr const char* kControlLoadErrorTitle = "Control Load Error";
 inline constexpr const char* kSamplePageErrorTitle = "Open Sample Page Error";
+inline constexpr const char* kWebPageErrorTitle = "Open Web Page Error";
 
 // ---- connection properties dialog frmNewQuery ----
 inline constexpr const char* kNewQueryCaption = " Database Connection Properties";

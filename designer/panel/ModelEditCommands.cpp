@@ -10,6 +10,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/OwnedModals.h"
 #include "platform/ui/TextBox.h"
 
 namespace tvl::panel {
@@ -38,6 +39,7 @@ void ModelEditCommands::cmdCalcField_Click()
     g.gCalcEditAlias.clear();
     g.gCalcEditOutput = 0;
     (void)dialogs::Dialogs().ShowCalcFields(ui.dgrSQL->window());
+    if (ui::OwnerClosed(ui.dgrSQL)) return;  // the designer closed under the dialog
     const bool groupMode = panel_.clauseMode() == sqlgen::cmGroup;
     // A new field is a new output: every statement built from the select list follows it.
     panel_.host().runGenerator([&g, groupMode](sqlgen::SqlViewState& v) {
@@ -83,6 +85,7 @@ void ModelEditCommands::editList(const char* mode, bool busyPointer)
     // The dialog releases the window and shows the grid while it is open, and freezes and hides
     // them again when it closes; its edits stand however it closes.
     (void)dialogs::Dialogs().ShowFieldOrder(ui.dgrSQL->window());
+    if (ui::OwnerClosed(ui.dgrSQL)) return;  // the designer closed under the dialog
     panel_.cmdSQLView_Click();
     if (busyPointer && !StatusShowsBusyState()) ui::setMousePointer(ui::vbDefault);
     ui.dgrSQL->show();

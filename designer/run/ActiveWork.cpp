@@ -10,6 +10,7 @@ namespace {
 
 struct Registry {
     bool running = false;
+    bool modelReleased = false;
     bool cancelRequested = false;
     std::function<void()> cancel;
     std::vector<std::function<void()>> deferred;
@@ -27,6 +28,7 @@ void ActiveWork::begin(std::function<void()> cancel)
 {
     Registry& r = registry();
     r.running = true;
+    r.modelReleased = false;
     r.cancelRequested = false;
     r.cancel = std::move(cancel);
 }
@@ -35,6 +37,7 @@ void ActiveWork::end()
 {
     Registry& r = registry();
     r.running = false;
+    r.modelReleased = false;
     r.cancelRequested = false;
     r.cancel = nullptr;
     // Deferred work may defer again or start new work: take the list first.
@@ -45,6 +48,10 @@ void ActiveWork::end()
 }
 
 bool ActiveWork::isRunning() { return registry().running; }
+
+void ActiveWork::releaseModel() { registry().modelReleased = registry().running; }
+
+bool ActiveWork::modelReleased() { return registry().running && registry().modelReleased; }
 
 void ActiveWork::cancel()
 {

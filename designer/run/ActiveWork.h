@@ -19,6 +19,11 @@ public:
     // The wait has returned: deferred work runs now, in the order it was deferred.
     static void end();
     static bool isRunning();
+    // The running work is done with the model and the connection and only finishes (a query run
+    // waiting for the host's handler of its outcome): a close need not be refused as busy any
+    // more; it still waits for the work to end. Cleared by begin() and end().
+    static void releaseModel();
+    static bool modelReleased();
     // Asks the running work to stop (once); nothing when idle.
     static void cancel();
     static bool cancelRequested();

@@ -9,6 +9,7 @@
 #include "core/widgets/DesignerStatus.h"
 #include "core/widgets/DesignerTabs.h"
 #include "designer/run/ActiveWork.h"
+#include "designer/run/DropQueuedInput.h"
 #include "designer/run/StatementChoice.h"
 #include "designer/run/StatementWait.h"
 #include "designer/run/rules/ActionTexts.h"
@@ -143,7 +144,10 @@ void QueryRun::execute()
         run.sourceLine = SourceLine(false, QString(), UIMessage());
     }
 
-    ui_.txtSQLErrors->resetColours(Qt::black);
+    // The previous run's rows and report go as this one starts: the user never sees them beside
+    // the new run, and their memory is free before the new rows come.
+    clearResults();
+    ui_.txtSQLErrors->setText(QString());
     setStatus("ExecuteQuery_Status", "Executing Query");
     // The statement runs with its line breaks, so a "--" comment ends at its line; the host gets
     // the one-line form from the bridge.
@@ -176,6 +180,14 @@ void QueryRun::runWithConnection(Run& run)
         (void)rs->Cancel();
         wait.end();
     });
+    // Stop follows the user between the two tabs a run leaves usable.
+    const QMetaObject::Connection followTabs = QObject::connect(
+        ui_.TabDesigner, &ui::TabStrip::Click, &form_,
+        [this] {
+            if (!ui_.cmdRunQuery[1]->isHidden()) placeStop();
+        },
+        Qt::DirectConnection);
+    const auto stopFollowing = qScopeGuard([followTabs] { QObject::disconnect(followTabs); });
 
     // A provider that cannot run it asynchronously opens it while the window waits.
     if (const Status opened = OpenAsyncOrWaiting(opener_, *rs, g.gExecutedSQL, connection, run.async);
@@ -185,18 +197,7 @@ void QueryRun::runWithConnection(Run& run)
     }
 
     if (run.async) {
-        ui_.cmdRunQuery[0]->hide();
-        showStop(true);
-        // Stop follows the user between the two tabs a run leaves usable.
-        const QMetaObject::Connection followTabs = QObject::connect(
-            ui_.TabDesigner, &ui::TabStrip::Click, &form_,
-            [this] {
-                if (!ui_.cmdRunQuery[1]->isHidden()) placeStop();
-            },
-            Qt::DirectConnection);
-        const auto stopFollowing = qScopeGuard([followTabs] { QObject::disconnect(followTabs); });
-        EnableDesignerUI(false);
-        holdBuildQuery(true);
+        holdForRun(true, true);
         ui_.fraProgress->setEnabled(true);  // a display, not a control
         form_.repaint();
         setStatus("ExecuteQuery_Status", "Executing SQL ..");
@@ -246,40 +247,61 @@ bool QueryRun::afterWait(Run& run)
             return false;
         if (DesignerClosing()) return false;
     }
-    showStop(false);
-    ui_.cmdRunQuery[0]->show();
     showProgress(false);
     run.rs->SetActiveConnection(nullptr);  // the fetched rows stay, disconnected
-    EnableDesignerUI(true);
-    holdBuildQuery(false);
     if (state_.mQueryStopRequested) {
+        holdForRun(false);
         stopCleanUp(run);
         reportEnded(RunStoppedByUser());
         return false;
     }
-    ui_.txtWhereCriteria->setText(QString());
-    setReady();
     return true;
+}
+
+Status QueryRun::reportToHost(const Run& run)
+{
+    DesignerGlobalDeclarations& g = G();
+    // The statement is done with the model and the connection: a close asked for from here on
+    // (the host's handler, the input it held up) waits for this run instead of being refused.
+    ActiveWork::releaseModel();
+    Status s;
+    if (run.kind == StatementKind::Select) {
+        if (g.gBridge)
+            g.gBridge->PassSQLandResultRecordset(0, QString(), g.gExecutedSQL, run.rs, g.rsWhere(), g.rsHaving());
+    } else {
+        s = actions_.reportCompletion(run.kind);
+    }
+    // Clicks and keys that waited for the host's handler were aimed at a designer that looked busy:
+    // none of them may start anything once it is usable again.
+    if (!DesignerClosing()) DropQueuedInput(form_);
+    return s;
 }
 
 void QueryRun::reportAndShow(Run& run)
 {
     DesignerGlobalDeclarations& g = G();
-    if (run.kind == StatementKind::Select) {
-        // A statement that ran without giving rows has nothing to report as a result.
-        if (run.rs->State() != adStateOpen) {
-            (void)fail(run, errors::notAllowedClosed("RecordCount"), Origin::Step);
-            return;
-        }
-        if (g.gBridge)
-            g.gBridge->PassSQLandResultRecordset(0, QString(), g.gExecutedSQL, run.rs, g.rsWhere(), g.rsHaving());
-    } else {
-        if (Status reported = actions_.reportCompletion(run.kind); reported.failed()) {
-            (void)fail(run, reported, Origin::Step);
-            return;
-        }
+    // A statement that ran without giving rows has nothing to report as a result.
+    if (run.kind == StatementKind::Select && run.rs->State() != adStateOpen) {
+        (void)fail(run, errors::notAllowedClosed("RecordCount"), Origin::Step);
+        return;
     }
+    // Until the host's handler of QueryExecuted has returned, the designer stays as the run left
+    // it (a statement opened while the window waited showed no Stop: none is offered then either).
+    if (!run.async) holdForRun(true, false);
+    const Status reported = reportToHost(run);
     if (DesignerClosing()) return;  // the host closed the designer from its QueryExecuted handler
+    if (reported.failed()) {
+        (void)fail(run, reported, Origin::Step);
+        return;
+    }
+    holdForRun(false);
+    // Stop pressed while the host's handler ran: the designer shows no rows, as after any stop.
+    if (state_.mQueryStopRequested) {
+        stopCleanUp(run);
+        return;
+    }
+    ui_.txtWhereCriteria->setText(QString());
+    setReady();
 
     if (run.kind == StatementKind::Select) {
         const long count = run.rs->RecordCount();
@@ -338,11 +360,25 @@ void QueryRun::finish(const Run& run)
 void QueryRun::stopCleanUp(const Run& run)
 {
     clearAfterStop();
-    // The results box tells why no rows are shown.
+    // The results box tells why no rows are shown, and the status bar says it on every tab.
     writeOutcome(*ui_.txtSQLErrors,
                  StoppedText(run.sourceLine, TimeStamp(QDateTime::currentDateTime(), G().gDateFormat)),
                  QColor(128, 64, 0));
+    (void)SetStatusText(StoppedStatus(statusTitle("Ready_Status", "Ready ..")));
     ui_.TabSQL->setEnabled(true);
+}
+
+void QueryRun::holdForRun(bool hold, bool offerStop)
+{
+    if (hold && offerStop) {
+        ui_.cmdRunQuery[0]->hide();
+        showStop(true);
+    } else if (!hold) {
+        showStop(false);
+        ui_.cmdRunQuery[0]->show();
+    }
+    EnableDesignerUI(!hold);
+    holdBuildQuery(hold);
 }
 
 void QueryRun::showStop(bool visible)
@@ -439,6 +475,14 @@ bool QueryRun::fail(Run& run, const Status& error, Origin origin, const std::fun
     const bool warning = number == data_errors::kNotAllowedClosed || number == data_errors::kNotAllowedOpen ||
                          number == data_errors::kConnectionInvalid || (number == kEFail && origin == Origin::Step);
     if (warning) {
+        // The host hears every press of Execute, this one too, with the reason; then the user.
+        const ConnectionPtr& connection = g.gConnection.peek();
+        const bool closed =
+            number == data_errors::kConnectionInvalid && (!connection || connection->State() != adStateOpen);
+        const RunOutcome why = closed ? NotRunConnectionClosed() : RunOutcome{qint32(number), current.description()};
+        if (g.gBridge)
+            g.gBridge->PassSQLandResultRecordset(why.number, why.text, g.gExecutedSQL, run.rs, g.rsWhere(),
+                                                 g.rsHaving());
         ui::MsgBox(WarningText(runMessage(kWarningMessage), run.sourceLine, g.gLanguageOffset), ui::vbInformation,
                    WarningTitle(g.gRunTimeControlCaption), &form_);
         ui_.txtSQLErrors->setText(QString());
@@ -463,12 +507,9 @@ bool QueryRun::fail(Run& run, const Status& error, Origin origin, const std::fun
     ui::setMousePointer(ui::vbDefault);
     if (DesignerClosing()) return false;
     ui_.TabSQL->setEnabled(true);
-    showStop(false);
-    ui_.cmdRunQuery[0]->show();
+    holdForRun(false);
     setReady();
     showProgress(false);
-    EnableDesignerUI(true);
-    holdBuildQuery(false);
     g.gQueryExecuted = false;
     return false;
 }

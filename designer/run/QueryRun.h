@@ -6,12 +6,15 @@
 // is opened asynchronously as a static, read-only, client-side recordset (rsQueryResults); the
 // run waits in a timer-driven local event loop, so the window stays usable and Stop answers at
 // once, shows progress, and hands a SELECT's rows to the results grid with a success text. The
-// grid shows the first rows while the rest are still being fetched, and Stop follows the user
-// to the results tab. Until the run ends the designer holds still, whichever of the two tabs is
-// in front: every frame and the whole Build Query page stay disabled, and only Stop, the window's
-// Exit and Help buttons, the two tabs and the results grid can be used, so no question of the
-// designer can wait for an answer while the rows keep coming. A stopped run says so under the
-// grid. A built action statement's preview goes to the action statement run
+// previous run's rows and report go when a run starts. The grid shows the first rows while the
+// rest are still being fetched, and Stop follows the user to the results tab. Until the run ends
+// the designer holds still, whichever of the two tabs is in front: every frame and the whole
+// Build Query page stay disabled, and only Stop, the window's Exit and Help buttons, the two tabs
+// and the results grid can be used, so no question of the designer can wait for an answer while
+// the rows keep coming. The run ends only once the host's handler of QueryExecuted has returned:
+// until then the designer still says it is executing, and the clicks and keys that waited for the
+// handler are dropped. A stopped run says so under the grid and in the status bar. A built
+// action statement's preview goes to the action statement run
 // (ActionStatementRun). Without a connection nothing is executed and the host only receives the
 // statement's text.
 //
@@ -84,9 +87,15 @@ private:
     void runWithConnection(Run& run);
     void runWithoutConnection(Run& run);
     bool afterWait(Run& run);
+    // QueryExecuted, or an action statement's completion report; the input held up meanwhile is
+    // dropped once the host's handler has returned.
+    Status reportToHost(const Run& run);
     void reportAndShow(Run& run);
     void showFirstRows(Run& run);
     void stopCleanUp(const Run& run);
+    // The designer while a run goes on, until the host has handled its outcome: Execute hidden
+    // and Stop offered (when offerStop), every frame and the Build Query page held; or at rest.
+    void holdForRun(bool hold, bool offerStop = true);
     // Stop shown where the user is (placeStop), or hidden at rest in Execute's place on Build Query.
     void showStop(bool visible);
     // Stop over the tab in front: on Build Query in Execute's place, on Query Results (where the

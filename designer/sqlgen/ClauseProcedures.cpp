@@ -69,10 +69,13 @@ void BuildSelectSQL(DesignerGlobalDeclarations& g, SqlViewState& v)
     in.calcFields = calcFieldRows(g);
     in.aliases = aliasRows(g);
     g.gSelectClause = SelectClauseText(in);
-    g.gGroupByClause = GroupByClauseText(in.groupBy);
+    g.gGroupByClause = GroupByClauseText(in.groupBy, in.calcFields);
 }
 
-void BuildGroupBySQL(DesignerGlobalDeclarations& g) { g.gGroupByClause = GroupByClauseText(groupByRows(g)); }
+void BuildGroupBySQL(DesignerGlobalDeclarations& g)
+{
+    g.gGroupByClause = GroupByClauseText(groupByRows(g), calcFieldRows(g));
+}
 
 void BuildOrderBySQL(DesignerGlobalDeclarations& g)
 {

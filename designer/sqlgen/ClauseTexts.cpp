@@ -1,6 +1,7 @@
 #include "designer/sqlgen/ClauseTexts.h"
 
 #include "core/AggregateFunctions.h"
+#include "platform/data/DialectLexer.h"
 
 #include <algorithm>
 
@@ -71,35 +72,86 @@ QString groupedSelectItem(const GroupByRow& g, const std::vector<AliasRow>& alia
 
 }  // namespace
 
+bool GroupsOnCalcField(const CalcFieldRow& c)
+{
+    return c.OutputYesNo == QLatin1String("YES") && !HasAggregateCall(c.CalcField) &&
+           !IsConstantExpression(c.CalcField);
+}
+
+bool IsConstantExpression(const QString& expression)
+{
+    using dialect::TokenKind;
+    const std::vector<dialect::Token> tokens = dialect::lex(expression, dialect::designerRules()).tokens;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const dialect::Token& t = tokens[i];
+        switch (t.kind) {
+        case TokenKind::Space:
+        case TokenKind::Comment:
+        case TokenKind::String:
+        case TokenKind::Number:
+        case TokenKind::Symbol: continue;
+        case TokenKind::Word: {
+            if (dialect::isWord(expression, t, "NULL") || dialect::isWord(expression, t, "TRUE") ||
+                dialect::isWord(expression, t, "FALSE"))
+                continue;
+            // The letter of a prefixed literal, written against it: E'..', X'..', B'..', N'..'.
+            const bool prefix = t.length == 1 && i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::String &&
+                                tokens[i + 1].start == t.start + 1;
+            if (prefix) continue;
+            return false;
+        }
+        default: return false;
+        }
+    }
+    return true;
+}
+
 QString SelectClauseText(const SelectInput& in)
 {
     if (in.tableListCount == 0 && in.allowTableSelection) return QString();
     const bool grouped = !in.groupBy.empty();
     QString select = (!grouped && in.distinct) ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
     const qsizetype head = select.size();
+    QStringList groupedItems;
     if (!grouped) {
         for (const QString& f : in.selectedFields) appendItem(select, head, f);
     } else {
         for (const GroupByRow& g : in.groupBy) {
             if (g.OutputYesNo.toUpper() != QLatin1String("YES")) continue;
-            if (const QString item = groupedSelectItem(g, in.aliases); !item.isEmpty()) appendItem(select, head, item);
+            if (const QString item = groupedSelectItem(g, in.aliases); !item.isEmpty()) {
+                appendItem(select, head, item);
+                groupedItems << item;
+            }
         }
     }
+    // A shown calculated field is output in a grouped query too: an aggregate or a constant as
+    // it is, any other expression grouped on (GroupByClauseText). One that a grouping row on it
+    // shows already is not written twice.
     for (const CalcFieldRow& c : in.calcFields) {
         if (c.OutputYesNo != QLatin1String("YES")) continue;
-        if (grouped && !HasAggregateCall(c.CalcField)) continue;
-        appendItem(select, head, c.CalcField + QLatin1String(" AS ") + c.Alias);
+        const QString item = c.CalcField + QLatin1String(" AS ") + c.Alias;
+        if (grouped && groupedItems.contains(item)) continue;
+        appendItem(select, head, item);
     }
     return select;
 }
 
-QString GroupByClauseText(const std::vector<GroupByRow>& groupBy)
+QString GroupByClauseText(const std::vector<GroupByRow>& groupBy, const std::vector<CalcFieldRow>& calcFields)
 {
     QString text = QStringLiteral("GROUP BY ");
     const qsizetype head = text.size();
+    QStringList listed;
     for (const GroupByRow& g : groupBy) {
         if (!g.FieldAlias.isEmpty() || HasAggregateCall(g.FieldName)) continue;
         appendItem(text, head, g.FieldName);
+        listed << g.FieldName;
+    }
+    if (!groupBy.empty()) {
+        for (const CalcFieldRow& c : calcFields) {
+            if (!GroupsOnCalcField(c) || listed.contains(c.CalcField)) continue;
+            appendItem(text, head, c.CalcField);
+            listed << c.CalcField;
+        }
     }
     return text.size() == head ? QString() : text;
 }
@@ -107,8 +159,8 @@ QString GroupByClauseText(const std::vector<GroupByRow>& groupBy)
 namespace {
 
 // Whether an ordering row of a grouped query names what the query outputs. With calculated
-// fields: a grouping row by field or expression, or an aggregate calculated field; without them:
-// a grouping expression, or the field of a row that has none.
+// fields: a grouping row by field or expression, an aggregate calculated field or one the query
+// groups on; without them: a grouping expression, or the field of a row that has none.
 bool ordersAnOutput(const OrderByRow& r, const std::vector<GroupByRow>& groupBy,
                     const std::vector<CalcFieldRow>& calcFields)
 {
@@ -118,8 +170,9 @@ bool ordersAnOutput(const OrderByRow& r, const std::vector<GroupByRow>& groupBy,
             return g.GroupBy == r.FieldName || (g.GroupBy.isEmpty() && g.FieldName == r.FieldName);
         });
     return any(groupBy, [&](const GroupByRow& g) { return g.FieldName == r.FieldName || g.GroupBy == r.FieldName; }) ||
-           (HasAggregateCall(r.FieldName) &&
-            any(calcFields, [&](const CalcFieldRow& c) { return c.CalcField == r.FieldName; }));
+           any(calcFields, [&](const CalcFieldRow& c) {
+               return c.CalcField == r.FieldName && (HasAggregateCall(r.FieldName) || GroupsOnCalcField(c));
+           });
 }
 
 }  // namespace

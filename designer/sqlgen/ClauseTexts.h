@@ -34,9 +34,24 @@ struct SelectInput {
     std::vector<CalcFieldRow> calcFields;
     std::vector<AliasRow> aliases;
 };
+// A grouped query (grouping rows) shows the grouping rows marked for output and every calculated
+// field marked "YES": an aggregate or a constant as it is, any other expression grouped on, so
+// that each group has one value of it to show.
 QString SelectClauseText(const SelectInput& in);
 
-QString GroupByClauseText(const std::vector<GroupByRow>& groupBy);
+// The plain grouping rows' fields, then the expressions of the calculated fields the grouped
+// query shows and groups on (GroupsOnCalcField), each once.
+QString GroupByClauseText(const std::vector<GroupByRow>& groupBy, const std::vector<CalcFieldRow>& calcFields);
+
+// Whether a grouped query groups on the calculated field: it is shown ("YES") and is neither an
+// aggregate (HasAggregateCall) nor a constant.
+bool GroupsOnCalcField(const CalcFieldRow& c);
+
+// Whether an expression names nothing that varies from row to row: literals (with NULL, TRUE,
+// FALSE and prefixed literals such as X'00'), operators and parentheses only. A constant needs no
+// grouping, and may not be grouped on: PostgreSQL refuses a literal in GROUP BY, and both
+// SQLite and PostgreSQL read a bare number there as the position of an output column.
+bool IsConstantExpression(const QString& expression);
 
 QString OrderByClauseText(const std::vector<OrderByRow>& orderBy, const std::vector<GroupByRow>& groupBy,
                           const std::vector<CalcFieldRow>& calcFields);

@@ -2,6 +2,7 @@
 // The criteria model: the columns of the criteria recordset, the split of its columns between
 // WHERE and HAVING, the removal of repeated rows, the rows that go with a removed table and the
 // lines of the Query Fields list.
+#include "core/QueryFieldLines.h"
 #include "core/SqlModel.h"
 
 #include <QString>
@@ -57,19 +58,6 @@ bool NamesTable(const QString& text, const QString& table);
 // tables: a row goes when its first field names a removed table; while tables are removed a
 // grouping or ordering row whose field is exactly "*" goes too. Returns the positions to delete.
 std::vector<int> RowsOfRemovedTables(const QStringList& firstFields, const QStringList& removedTables, bool starRule);
-
-// The field part of a query field as the Query Fields list shows it; q is the closing
-// quoting character.
-QString QueryFieldDisplayName(const QString& item, const QString& q);
-
-// The field lines of the Query Fields list, one per query field in order: its field part, and,
-// where fields of several tables show the same field part (compared without regard to case),
-// the table after it in parentheses, "CustomerID (Customers)" and "CustomerID (Orders)": the
-// field's own name comes first, so it stays in view in a narrow list. A line stands for its
-// field by its position, whatever it shows. A line equal to the one at its position in `shown`
-// (what the list shows now) is that text itself, shared instead of written again: refilling an
-// unchanged list of a hundred thousand fields makes no new texts.
-QStringList QueryFieldLines(const QStringList& queryFields, const QString& q, const QStringList& shown = {});
 
 // The lines of the Query Fields list for WHERE and ORDER mode, and for GROUP mode.
 QStringList QueryFieldsListEntries(const QStringList& queryFields, const std::vector<GroupByRow>& groupBy,

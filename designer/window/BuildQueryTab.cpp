@@ -66,6 +66,8 @@ void buildPanel(QWidget* page, DesignerUi& ui)
     placeOnTab(ui.lblQueryFields, 1605, 450, 2085, 240);
     ui.lstSelectedFields = makeControl<ui::ListBox>(page, "lstSelectedFields");
     placeOnTab(ui.lstSelectedFields, 1605, 690, 2085, 1920);
+    // "CustomerID (Customers)" does not fit: a line cut off shows its whole text on hover.
+    ui.lstSelectedFields->setWholeTextTips(true);
     ui.lblOperands = makeControl<QLabel>(page, "lblOperands", -1, QStringLiteral("Operators"));
     // Wide enough for the longest operator ("DOES NOT BEGIN WITH") without a scroll bar.
     placeOnTab(ui.lblOperands, 3780, 450, 2475, 240);

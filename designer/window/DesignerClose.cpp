@@ -4,8 +4,10 @@
 #include "core/DesignerInstance.h"
 #include "core/UIMessage.h"
 #include "core/UIMessageKeys.h"
+#include "core/bridge/RunOutcomes.h"
 #include "core/bridge/clsBridge.h"
 #include "core/widgets/DesignerStatus.h"
+#include "designer/run/ActiveWork.h"
 #include "designer/window/SqlView.h"
 #include "designer/window/WindowStrings.h"
 #include "designer/window/frmDesigner.h"
@@ -54,9 +56,24 @@ int DesignerClose::askToSave()
     return ui::MsgBox(text, ui::vbQuestion + ui::vbYesNoCancel, caption, &form_);
 }
 
+Status DesignerClose::busyRefusal()
+{
+    // A run that is only waiting for the host's handler of its outcome no longer uses the model.
+    if (run::ActiveWork::modelReleased()) return Status();
+    for (const UIMessageKey& key : kBusyStatusKeys) {
+        if (!StatusShows(QString::fromLatin1(key.procedure), QString::fromLatin1(key.english))) continue;
+        const bool values =
+            qstrcmp(key.procedure, "Values_Status") == 0 || qstrcmp(key.procedure, "StopValueRetrieval_Status") == 0;
+        const RunOutcome why = values ? CloseRefusedWhileRetrievingValues() : CloseRefusedWhileRunning();
+        return Status(why.number, QString::fromLatin1(kDesignerObjectName), why.text);
+    }
+    return Status();
+}
+
 void DesignerClose::Form_QueryUnload(qint16& Cancel)
 {
     DesignerGlobalDeclarations& g = G();
+    refusal_ = Status();
 
     // Quiet close: no busy check, no question.
     if (g.gSilentUnload || !g.gAllowSaveDeleteQuery || !g.gShowSaveMsg) {
@@ -65,12 +82,12 @@ void DesignerClose::Form_QueryUnload(qint16& Cancel)
         return;
     }
 
-    // A run or a value search still uses the model: refuse while it runs or is being stopped.
-    for (const UIMessageKey& key : kBusyStatusKeys) {
-        if (StatusShows(QString::fromLatin1(key.procedure), QString::fromLatin1(key.english))) {
-            Cancel = 1;
-            return;
-        }
+    // A run or a value search still uses the model: refuse while it runs or is being stopped,
+    // and say why (the caller tells the user or the host).
+    refusal_ = busyRefusal();
+    if (refusal_.failed()) {
+        Cancel = 1;
+        return;
     }
 
     const bool changed = form_.ui().txtSQL->text() != g.gSavedSQL;

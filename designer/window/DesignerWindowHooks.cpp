@@ -4,6 +4,7 @@
 #include "core/DesignerInstance.h"
 #include "core/widgets/DesignerTabs.h"
 #include "designer/run/export/ResultsExport.h"
+#include "designer/window/DesignerClose.h"
 #include "designer/window/SqlView.h"
 #include "designer/window/frmDesigner.h"
 #include "platform/ui/CommandButton.h"
@@ -49,8 +50,10 @@ void InstallDesignerWindowHooks()
 {
     DesignerHooks hooks;
     hooks.show = [](bool modal) { (void)ShowDesigner(modal); };
-    hooks.unload = [] {
-        if (frmDesigner* f = LoadedDesigner()) f->Unload();
+    hooks.unload = []() -> Status {
+        frmDesigner* f = LoadedDesigner();
+        if (!f || f->Unload()) return {};
+        return f->closer().refusal();
     };
     hooks.chooseStatementKind = [](StatementKind kind) {
         if (frmDesigner* f = LoadedDesigner()) f->ui().optSQLCom[size_t(indexOf(kind))]->setValue(true);
@@ -89,7 +92,7 @@ void InstallDesignerWindowHooks()
         if (frmDesigner* f = LoadedDesigner()) f->resultsExport().ShowExportDialog();
     };
     hooks.saveQuery = SaveForHost;
-    hooks.deleteQuery = [](const QString& name) { return savedquery::clsQuery().DeleteQuery(name, false); };
+    hooks.deleteQuery = [](const QString& name) { return savedquery::clsQuery().DeleteQueryForHost(name); };
     SetDesignerHooks(std::move(hooks));
 }
 

@@ -89,6 +89,8 @@ Status frmDesigner::loadSteps()
     } else if (Status s = startNewQuery(); !s) {
         return s;
     }
+    // The host closed the designer (or deleted its control) under a box the load showed.
+    if (unloaded_) return {};
     fillJoinTypes();
     captionExportButton();
     hideResultsWhenUnbound();
@@ -261,16 +263,24 @@ Result<bool> frmDesigner::loadSavedQuery()
         opened = savedquery::clsQuery().OpenQuery(QString(), true, altConnection);
     else
         opened = savedquery::clsQuery().OpenQuery(g.gOpenQueryName, false, altConnection);
+    if (unloaded_) {
+        // The host closed the designer under the open dialog or one of the open's boxes: the
+        // unload is over, and what the open left for it applies to no later designer.
+        g.gSilentUnload = false;
+        g.gQueryLoadError.clear();
+        return false;
+    }
     if (opened) {
         ShowRestoredForm(ui, opened->form);
         if (g.gDesignerShownModal || g.gOpenQueryName.isEmpty()) {
             savedquery::TellOpenProblems(opened->problems, opened->converted);
+            if (unloaded_) return false;  // closed by the host while the user read it
         } else if (!opened->problems.isEmpty() || opened->converted) {
             // A modeless show of a query the host named returns to the host first; the user reads
             // what could not be restored once the window shows.
             QTimer::singleShot(0, this,
-                               [problems = opened->problems, converted = opened->converted, path = g.gQueryPath] {
-                                   savedquery::TellOpenProblems(problems, converted, path);
+                               [this, problems = opened->problems, converted = opened->converted, path = g.gQueryPath] {
+                                   if (!unloaded_) savedquery::TellOpenProblems(problems, converted, path);
                                });
         }
     }

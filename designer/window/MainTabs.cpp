@@ -231,7 +231,7 @@ void MainTabs::AdvanceMainTab()
     form_.ui().TabDesigner->setTab(g.gAllowFieldSelection ? kFieldsTab : kQueryTab);
 }
 
-void MainTabs::cmdExit_Click() { form_.Unload(); }
+void MainTabs::cmdExit_Click() { form_.UserClose(); }
 
 void MainTabs::cmdHelp_Click()
 {

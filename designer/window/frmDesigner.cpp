@@ -25,6 +25,8 @@
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FixedSizeWindow.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/OwnedModals.h"
 #include "platform/ui/RichTextBox.h"
 #include "platform/ui/TabStrip.h"
 #include "platform/ui/WindowLock.h"
@@ -32,10 +34,12 @@
 #include "savedquery/format/QueryArchiveLayout.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
+#include <malloc.h>
 #include <utility>
 
 namespace tvl::window {
@@ -119,7 +123,13 @@ void frmDesigner::connectHandlers()
             savedquery::SaveOutcome::Saved)
             setQueryFile(saved);
     });
-    QObject::connect(ui_.cmdDeleteQuery, &ui::CommandButton::Click, this, [] { savedquery::cmdDeleteQuery_Click(); });
+    QObject::connect(ui_.cmdDeleteQuery, &ui::CommandButton::Click, this, [this] {
+        // The query on display lost its file: the title no longer names it, a save asks where.
+        // The host may have closed the designer under the dialog or the box.
+        const QPointer<frmDesigner> self(this);
+        const QString openFile = form_.mQueryFile;
+        if (savedquery::cmdDeleteQuery_Click(openFile) && self) setQueryFile(QString());
+    });
 }
 
 savedquery::SaveFormView frmDesigner::saveView() const
@@ -164,6 +174,9 @@ void frmDesigner::DestroyRSClone() { (void)sqlgen::DestroyRSClone(*G().rsCriteri
 
 void frmDesigner::runGenerator(const std::function<void(sqlgen::SqlViewState&)>& steps)
 {
+    // A handler that goes on after the window closed under one of its boxes changes no model and
+    // tells the host nothing more: the host has heard TVLUnloaded.
+    if (unloaded_ || ui::OwnerClosed(this)) return;
     sqlgen::SqlViewState v = ReadSqlView(ui_, form_);
     steps(v);
     WriteSqlView(*this, ui_, form_, std::move(v));
@@ -175,6 +188,9 @@ bool frmDesigner::Unload()
     qint16 cancel = 0;
     close_->Form_QueryUnload(cancel);
     if (cancel != 0) return false;
+    // The boxes and dialogs open over the window go with it; the window itself is deleted only
+    // after the last of them has returned to the code that opened it.
+    ui::CloseOwnedModals(this);
     if (run::ActiveWork::isRunning()) {
         // A run or value search is waiting on the model and the connection: stop it and release
         // them only after its wait has returned.
@@ -195,11 +211,27 @@ void frmDesigner::finishUnload()
 {
     if (unloaded_) return;
     unloaded_ = true;
+    ui::CloseOwnedModals(this);
     hide();
     close_->Form_Unload();
     emit unloaded();
     close_->Form_Terminate();
-    deleteLater();
+    // Once the window and what it held are freed, the heap's free pages go back to the system:
+    // the freed memory of a designer that ran large results lies between blocks still in use.
+    connect(this, &QObject::destroyed, [] {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { malloc_trim(0); }, Qt::QueuedConnection);
+    });
+    ui::DeleteWhenModalsEnd(this);
+}
+
+void frmDesigner::UserClose()
+{
+    if (Unload()) return;
+    // A close refused because the designer is busy says why; one the user or the host
+    // cancelled needs no word.
+    if (const Status& refused = close_->refusal(); refused.failed())
+        ui::MsgBox(refused.description(), ui::vbInformation, windowTitle(), this);
 }
 
 void frmDesigner::showDesigner(bool modal)
@@ -222,7 +254,7 @@ void frmDesigner::closeEvent(QCloseEvent* event)
 {
     // The close box goes through the close check; the window hides itself when it unloads.
     event->ignore();
-    if (!unloaded_) Unload();
+    if (!unloaded_) UserClose();
 }
 
 void frmDesigner::showEvent(QShowEvent* event)

@@ -7,8 +7,9 @@
 // live in their own classes and reach the controls through ui().
 //
 // Lifetime: Unload() runs the close check (which may keep the window), then the unload and the
-// termination; the widget itself is deleted later by the event loop, so Unload() may be called
-// from inside one of its own handlers.
+// termination; the widget itself is deleted later by the event loop, once every box and dialog
+// open over it has returned (platform/ui/OwnedModals.h), so Unload() may be called from inside
+// one of its own handlers or while one of its boxes waits.
 #include "designer/panel/PanelHost.h"
 #include "designer/form/DesignerFormState.h"
 #include "designer/form/DesignerUi.h"
@@ -69,8 +70,12 @@ public:
     // The resize event: the export button, and after the open of a saved query the walk over the
     // main tabs (once, at the first show).
     void Form_Resize();
-    // Closes the window through the close check. False when the check kept it open.
+    // Closes the window through the close check. False when the check kept it open (the
+    // check's refusal of a busy window is closer().refusal()).
     bool Unload();
+    // The user's close (the close box, the Exit button): the same, and a refusal of a busy
+    // window is told to the user.
+    void UserClose();
     bool isUnloaded() const { return unloaded_; }
 
     // Public operation: freezes (true) or releases (false) the window's redrawing.

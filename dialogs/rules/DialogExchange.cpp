@@ -29,7 +29,7 @@ ExpressionSources ReadExpressionSources(const ModelLists& m)
 {
     ExpressionSources s;
     s.functions = texts(m.functionList);
-    s.fields = FieldListEntries(texts(m.queryFields), ReadGroupBy(peek(m.groupBy)).valueOr({}),
+    s.fields = FieldListEntries(texts(m.queryFields), m.rightQuote.toString(), ReadGroupBy(peek(m.groupBy)).valueOr({}),
                                 ReadCalcFields(peek(m.calcFields)).valueOr({}));
     return s;
 }

@@ -10,7 +10,7 @@ namespace tvl::dialogs {
 struct ModelLists {
     ModelLists(DesignerGlobalDeclarations& g)  // not explicit: callers pass G()
         : functionList(g.gFunctionList), queryFields(g.gQueryFields), groupBy(g.rsGroupBy), orderBy(g.rsOrderBy),
-          calcFields(g.rsCalcFields), alias(g.rsAlias)
+          calcFields(g.rsCalcFields), alias(g.rsAlias), rightQuote(g.gRightFieldorTableSpaceChr)
     {}
     const OnFirstUse<TextCollection>& functionList;  // gFunctionList
     const OnFirstUse<TextCollection>& queryFields;   // gQueryFields
@@ -18,6 +18,7 @@ struct ModelLists {
     OnFirstUse<Recordset>& orderBy;                  // rsOrderBy
     OnFirstUse<Recordset>& calcFields;               // rsCalcFields
     OnFirstUse<Recordset>& alias;                    // rsAlias
+    const QVariant& rightQuote;                      // gRightFieldorTableSpaceChr
 };
 
 // The values handed to and from the calculated-field and UPDATE SET value editors.

@@ -1,18 +1,16 @@
 #include "dialogs/rules/ExpressionLists.h"
 
+#include "core/QueryFieldLines.h"
+
 namespace tvl::dialogs {
 
-QString ShownQueryField(const QString& qualified)
-{
-    const qsizetype dot = qualified.lastIndexOf(QLatin1Char('.'));
-    return (dot < 0 ? qualified : qualified.mid(dot + 1)).trimmed();
-}
-
-QList<FieldListEntry> FieldListEntries(const QStringList& queryFields, const std::vector<GroupByRow>& groupBy,
+QList<FieldListEntry> FieldListEntries(const QStringList& queryFields, const QString& q,
+                                       const std::vector<GroupByRow>& groupBy,
                                        const std::vector<CalcFieldRow>& calcFields)
 {
     QList<FieldListEntry> out;
-    for (const QString& q : queryFields) out.push_back({ShownQueryField(q), q});
+    const QStringList lines = QueryFieldLines(queryFields, q);
+    for (qsizetype i = 0; i < queryFields.size(); ++i) out.push_back({lines[i].trimmed(), queryFields[i]});
     for (const auto& r : groupBy)
         if (!r.GroupBy.isEmpty() && r.GroupBy != r.FieldName) out.push_back({r.GroupBy, r.GroupBy});
     for (const auto& r : calcFields) out.push_back({r.CalcField, r.CalcField});

@@ -1,7 +1,7 @@
 #pragma once
 // The three lists an expression is built from: the host's functions, the fields list and the
 // operators. The fields list is made of three runs, in this order: the query fields (shown
-// without their table part, inserted qualified), the grouping aggregates, and the calculated
+// as the Query Fields list shows them, inserted qualified), the grouping aggregates, and the calculated
 // fields; an entry's run is told by its position alone.
 #include "core/SqlModel.h"
 
@@ -23,13 +23,12 @@ struct FieldListEntry {
     QString full;   // what a double-click inserts and the tool tip shows
 };
 
-// A query field as the list shows it: the text after its last ".", blanks trimmed from both ends
-// (the whole text when it holds no ".").
-QString ShownQueryField(const QString& qualified);
-
-// The fields list: one entry per query field, then the GroupBy text of each aggregate row
-// (GroupBy not empty and different from FieldName), then the CalcField of each calculated field.
-QList<FieldListEntry> FieldListEntries(const QStringList& queryFields, const std::vector<GroupByRow>& groupBy,
+// The fields list: one entry per query field, shown as the Query Fields list shows it (its
+// field part, with its table where another field shows the same part; q is the closing quoting
+// character) and inserted qualified, then the GroupBy text of each aggregate row (GroupBy not
+// empty and different from FieldName), then the CalcField of each calculated field.
+QList<FieldListEntry> FieldListEntries(const QStringList& queryFields, const QString& q,
+                                       const std::vector<GroupByRow>& groupBy,
                                        const std::vector<CalcFieldRow>& calcFields);
 
 // What both expression editors list, read from the model when they open.

@@ -162,19 +162,52 @@ inline Status nulInStatement(const QString& source)
             QStringLiteral("The statement holds a NUL character (code 0); it is not run, because the text after "
                            "that character would be lost.")};
 }
-// PostgreSQL sessions keep standard_conforming_strings on (PostgresStrings.h).
-inline Status changesStringReading(const QString& source)
+// Text that is not well-formed (platform/runtime/WellFormedText.h): a driver would join a lone
+// surrogate with the character after it, or replace it, so the text run would not be the text
+// checked.
+inline Status illFormedStatement(const QString& source, const QString& why)
 {
     return {provider_errors::kErrorsInCommand, source,
-            QStringLiteral("The statement is not run: it may turn PostgreSQL's standard_conforming_strings off, "
-                           "and with it off a backslash in a quoted text could end the text early.")};
+            QStringLiteral("The statement is not run: its text is not well-formed Unicode (%1), so what reached "
+                           "the database would not be the text that was checked.")
+                .arg(why)};
 }
-inline Status stringReadingOffAtConnect(const QString& source)
+// The engine's own ODBC driver would end the statement at such a character (EngineDialect.h).
+inline Status beyondDriversCharacters(const QString& source, const QString& engine, uint code, qsizetype at)
+{
+    return {provider_errors::kErrorsInCommand, source,
+            QStringLiteral("The statement is not run: it holds U+%1 at character %2, a character the %3 ODBC driver "
+                           "cannot pass on; it would end the statement there.")
+                .arg(QString::number(code, 16).toUpper())
+                .arg(at + 1)
+                .arg(engine)};
+}
+// PostgreSQL sessions hold the settings that decide how a statement's text is read
+// (PostgresStrings.h): standard_conforming_strings, client_encoding, backslash_quote.
+inline Status changesSessionReading(const QString& source, const QString& settings)
+{
+    return {provider_errors::kErrorsInCommand, source,
+            QStringLiteral("The statement is not run: it may change PostgreSQL's %1, which decides how the "
+                           "statements after it are read; read another way, a backslash or the bytes of a character "
+                           "could end a quoted text early.")
+                .arg(settings)};
+}
+inline Status sessionReadingChangedAtConnect(const QString& source, const QString& setting, const QString& value,
+                                             const QString& held)
 {
     return {provider_errors::kConnectionRefused, source,
-            QStringLiteral("The connection settings turn PostgreSQL's standard_conforming_strings off; connections "
-                           "run with it on, so that a backslash in a quoted text cannot end the text early. Remove "
-                           "that setting from the connection string.")};
+            QStringLiteral("The connection settings set PostgreSQL's %1 to %2; connections run with it at %3, so "
+                           "that a backslash or the bytes of a character cannot end a quoted text early. Remove "
+                           "that setting from the connection string.")
+                .arg(setting, value, held)};
+}
+// Before a statement whose text is not plain ASCII the session's client encoding is read again.
+inline Status clientEncodingNotHeld(const QString& source, const QString& encoding)
+{
+    return {provider_errors::kErrorsInCommand, source,
+            QStringLiteral("The statement is not run: the session reads text as %1 and could not be set back to "
+                           "UTF8, in which the statement was checked.")
+                .arg(encoding)};
 }
 // A statement shape the engine has no equivalent for; number as the engine's own errors carry.
 inline Status refusedShape(long number, const QString& engine, const QString& text) { return {number, engine, text}; }

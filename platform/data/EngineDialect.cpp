@@ -28,6 +28,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .dateValueFunction = nullptr,
         .backslashLiterals = BackslashLiterals::AsTyped,
         .readsBackUnquoted = NamesReadAsWritten,
+        .nameQuotes = {nullptr, nullptr},
         .textFunctions = TextFunctions::AsWritten,
         .dateFunctions = DateFunctions::AsWritten,
         .actionForms = ActionForms::AsWritten,
@@ -38,6 +39,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .serverCancelState = nullptr,
         .driverFile = nullptr,
         .driverFiles = DriverFiles::AsGiven,
+        .driverText = DriverText::AnyCharacter,
         .resultFetch = ResultFetch::Whole,
     },
     {
@@ -53,6 +55,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .dateValueFunction = "datetime",  // it stores dates as text in the form written
         .backslashLiterals = BackslashLiterals::AsTyped,
         .readsBackUnquoted = NamesReadAsWritten,
+        .nameQuotes = {"[", "]"},                // brackets, as stored queries and the control's defaults write them
         .textFunctions = TextFunctions::Substr,  // LEFT and RIGHT are keywords of its grammar
         .dateFunctions = DateFunctions::ThroughDate,
         .actionForms = ActionForms::Rewritten,
@@ -63,6 +66,9 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .serverCancelState = nullptr,
         .driverFile = "sqlite",
         .driverFiles = DriverFiles::ExistingOnly,
+        // Its driver cuts a statement short at a character written as a surrogate pair, so a
+        // comment holding one would drop the WHERE after it.
+        .driverText = DriverText::BasicPlane,
         .resultFetch = ResultFetch::Whole,
     },
     {
@@ -78,6 +84,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .dateValueFunction = nullptr,
         .backslashLiterals = BackslashLiterals::EscapeString,
         .readsBackUnquoted = PostgresReadsBackUnquoted,
+        .nameQuotes = {"\"", "\""},
         .textFunctions = TextFunctions::AsWritten,
         .dateFunctions = DateFunctions::ThroughExtract,
         .actionForms = ActionForms::Rewritten,
@@ -89,6 +96,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .serverCancelState = "57014",  // query_canceled
         .driverFile = "psqlodbc",
         .driverFiles = DriverFiles::AsGiven,
+        .driverText = DriverText::AnyCharacter,
         .resultFetch = ResultFetch::CursorBatches,
     },
     {
@@ -104,6 +112,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .dateValueFunction = nullptr,
         .backslashLiterals = BackslashLiterals::AsTyped,
         .readsBackUnquoted = NamesReadAsWritten,
+        .nameQuotes = {"`", "`"},
         .textFunctions = TextFunctions::AsWritten,
         .dateFunctions = DateFunctions::AsWritten,
         .actionForms = ActionForms::AsWritten,
@@ -114,6 +123,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .serverCancelState = nullptr,
         .driverFile = nullptr,
         .driverFiles = DriverFiles::AsGiven,
+        .driverText = DriverText::AnyCharacter,
         .resultFetch = ResultFetch::Whole,
     },
     {
@@ -129,6 +139,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .dateValueFunction = nullptr,
         .backslashLiterals = BackslashLiterals::AsTyped,
         .readsBackUnquoted = NamesReadAsWritten,
+        .nameQuotes = {"[", "]"},
         .textFunctions = TextFunctions::AsWritten,
         .dateFunctions = DateFunctions::AsWritten,
         .actionForms = ActionForms::AsWritten,
@@ -139,6 +150,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .serverCancelState = nullptr,
         .driverFile = nullptr,
         .driverFiles = DriverFiles::AsGiven,
+        .driverText = DriverText::AnyCharacter,
         .resultFetch = ResultFetch::Whole,
     },
 }};
@@ -152,12 +164,17 @@ constexpr bool complete(const EngineDialect& d)
                           d.textFunctions != TextFunctions::Unset && d.dateFunctions != DateFunctions::Unset &&
                           d.actionForms != ActionForms::Unset && d.makeTable != MakeTableForm::Unset &&
                           d.stringSetting != StringSetting::Unset && d.driverFiles != DriverFiles::Unset &&
-                          d.resultFetch != ResultFetch::Unset;
+                          d.driverText != DriverText::Unset && d.resultFetch != ResultFetch::Unset;
     const bool named = d.name && (d.dbmsMatch == DbmsMatch::Never) == (d.dbmsName == nullptr);
+    // An engine a connection reports wraps names in characters of its own.
+    const bool quotes = (d.dbmsMatch == DbmsMatch::Never) == (d.nameQuotes.left == nullptr) &&
+                        (d.nameQuotes.left == nullptr) == (d.nameQuotes.right == nullptr);
     const bool actions = d.actionForms != ActionForms::Rewritten || (d.rowColumns[0] && d.refusalNumber != 0);
     // What the engine's driver is given needs the driver to be known.
-    const bool driver = d.driverFile || (d.driverFiles == DriverFiles::AsGiven && d.resultFetch == ResultFetch::Whole);
-    return enumsSet && named && actions && driver;
+    const bool driver =
+        d.driverFile || (d.driverFiles == DriverFiles::AsGiven && d.driverText == DriverText::AnyCharacter &&
+                         d.resultFetch == ResultFetch::Whole);
+    return enumsSet && named && quotes && actions && driver;
 }
 
 constexpr bool everyRowInPlace()

@@ -74,11 +74,13 @@ enum class MakeTableForm {
     CreateTableAs,  // CREATE TABLE t AS SELECT ... FROM ...
 };
 
-// Whether the engine's reading of '...' hangs on a session setting (standard_conforming_strings).
+// Whether the engine's reading of a statement's text hangs on session settings a statement may
+// change (PostgreSQL's standard_conforming_strings, client_encoding and backslash_quote).
 enum class StringSetting {
     Unset,
     None,
-    HeldOn,  // the ODBC provider holds it on at connect and refuses statements that may change it
+    HeldOn,  // the ODBC provider holds them at connect and refuses statements that may change them
+             // (PostgresStrings.h)
 };
 
 // What the engine's own ODBC driver is given and how it reads results.
@@ -87,10 +89,24 @@ enum class DriverFiles {
     AsGiven,
     ExistingOnly,  // the driver would make a missing database file: it is given NoCreat=1 (odbc/SqliteOdbc.h)
 };
+// The characters the engine's own ODBC driver carries whole in a statement's text.
+enum class DriverText {
+    Unset,
+    AnyCharacter,
+    BasicPlane,  // it ends the text at a character beyond U+FFFF: a statement holding one is refused
+};
 enum class ResultFetch {
     Unset,
     Whole,          // as the driver reads them
     CursorBatches,  // through a server-side cursor, in batches (odbc/PostgresCursorFetch.h)
+};
+
+// The characters a name that needs quoting is wrapped in for the engine, when the host left the
+// control's quoting characters at their defaults (core/SqlNames.h); none for an engine without a
+// row of its own, where the control's characters stand.
+struct NameQuotes {
+    const char* left;
+    const char* right;
 };
 
 struct EngineDialect {
@@ -116,6 +132,7 @@ struct EngineDialect {
     const char* dateValueFunction;
     BackslashLiterals backslashLiterals;
     bool (*readsBackUnquoted)(const QString& name);  // NameFolding.h
+    NameQuotes nameQuotes;
 
     // The offered functions.
     TextFunctions textFunctions;
@@ -135,6 +152,7 @@ struct EngineDialect {
     const char* serverCancelState;
     const char* driverFile;  // the driver's library file name holds this, without regard to case; nullptr: none
     DriverFiles driverFiles;
+    DriverText driverText;
     ResultFetch resultFetch;
 
     // Whether any text is rewritten for the engine (ActionDialect.h, FunctionDialect.h).

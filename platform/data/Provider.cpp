@@ -1,6 +1,7 @@
 #include "Provider.h"
 
 #include "DataErrors.h"
+#include "platform/runtime/WellFormedText.h"
 
 #include <chrono>
 
@@ -39,6 +40,7 @@ Provider::~Provider() { stopWorker(); }
 Status checkStatementText(const QString& sql, const QString& source)
 {
     if (sql.contains(QChar(0))) return errors::nulInStatement(source);
+    if (const QString why = IllFormedTextReason(sql); !why.isEmpty()) return errors::illFormedStatement(source, why);
     return {};
 }
 

@@ -113,7 +113,8 @@ private:
 };
 
 // Statement text the engines can take: text holding a NUL character is refused, because the
-// engines read C strings and would run the statement without everything after the NUL.
+// engines read C strings and would run the statement without everything after the NUL; so is text
+// that is not well-formed (a lone surrogate, WellFormedText.h), which a driver would change.
 Status checkStatementText(const QString& sql, const QString& source);
 
 namespace provider_errors {                            // the error numbers are in DataTypes.h

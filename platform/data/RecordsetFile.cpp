@@ -2,6 +2,7 @@
 
 #include "Recordset.h"
 #include "DataErrors.h"
+#include "platform/runtime/WellFormedText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -54,6 +55,16 @@ void appendJsonString(std::string& out, const QString& s)
 {
     const QByteArray utf8 = s.toUtf8();
     appendJsonString(out, std::string_view(utf8.constData(), size_t(utf8.size())));
+}
+
+// A text cell's bytes as the cell reads (an engine may have handed bytes that are not UTF-8, which
+// the cell reads with replacement characters): files hold only valid UTF-8, which reads back.
+void appendTextBytes(std::string& out, std::string_view bytes)
+{
+    if (FirstInvalidUtf8(bytes.data(), qsizetype(bytes.size())) < 0)
+        appendJsonString(out, bytes);
+    else
+        appendJsonString(out, QString::fromUtf8(bytes.data(), qsizetype(bytes.size())));
 }
 
 template <class T>
@@ -159,7 +170,7 @@ void appendCell(std::string& out, const RecordsetStore& store, int c, qint64 r)
         appendIsoDate(out, store.dateAt(c, r));
         out.push_back('"');
         break;
-    case CellKind::Text: appendJsonString(out, store.bytesAt(c, r)); break;
+    case CellKind::Text: appendTextBytes(out, store.bytesAt(c, r)); break;
     case CellKind::Binary: {
         const std::string_view b = store.bytesAt(c, r);
         const QByteArray base64 = QByteArray(b.data(), qsizetype(b.size())).toBase64();
@@ -279,9 +290,11 @@ private:
         }
     }
 
-    // \uXXXX, a surrogate pair joined; a lone surrogate becomes U+FFFD.
+    // \uXXXX, a surrogate pair joined. A lone surrogate is no character: the file is refused
+    // (WellFormedText.h), as a text that a converter would change on its way on.
     bool unicodeEscape()
     {
+        const char* at = p_ - 2;
         unsigned cp = 0;
         if (!hex4(&cp)) return false;
         if (cp >= 0xD800 && cp < 0xDC00 && end_ - p_ >= 6 && p_[0] == '\\' && p_[1] == 'u') {
@@ -294,9 +307,23 @@ private:
             else
                 p_ = save;
         }
-        if (cp >= 0xD800 && cp < 0xE000) cp = 0xFFFD;  // a lone surrogate
+        if (cp >= 0xD800 && cp < 0xE000) {
+            p_ = at;
+            return failAt(
+                QStringLiteral("a lone surrogate, \\u%1, in a string").arg(QString::number(cp, 16).toUpper()));
+        }
         appendUtf8(scratch_, cp);
         return true;
+    }
+
+    // The bytes of a string are valid UTF-8 (WellFormedText.h): a text that is not is refused
+    // where it enters, never replaced on its way on.
+    bool wellFormed(const char* from, std::string_view bytes)
+    {
+        const qsizetype bad = FirstInvalidUtf8(bytes.data(), qsizetype(bytes.size()));
+        if (bad < 0) return true;
+        p_ = from;
+        return failAt(QStringLiteral("a string that is not valid UTF-8 (byte %1 of it)").arg(bad + 1));
     }
 
     // A string at the cursor; the view points into the document when it has no escapes.
@@ -307,6 +334,7 @@ private:
         while (p_ < end_ && *p_ != '"' && *p_ != '\\' && static_cast<unsigned char>(*p_) >= 0x20) ++p_;
         if (p_ < end_ && *p_ == '"') {
             *out = std::string_view(start, size_t(p_ - start));
+            if (!wellFormed(start - 1, *out)) return false;
             ++p_;
             return true;
         }
@@ -315,7 +343,7 @@ private:
             const char ch = *p_++;
             if (ch == '"') {
                 *out = scratch_;
-                return true;
+                return wellFormed(start - 1, *out);
             }
             if (static_cast<unsigned char>(ch) < 0x20) return failAt(QStringLiteral("control character in a string"));
             if (ch != '\\') {

@@ -1,6 +1,7 @@
 #include "Schema.h"
 
 #include "DataErrors.h"
+#include "platform/runtime/WellFormedText.h"
 
 namespace tvl::schema {
 
@@ -12,7 +13,14 @@ Result<Restrictions> Restrictions::from(const QVariantList& list)
             QStringLiteral("A schema rowset takes at most 4 restrictions; %1 were given.").arg(list.size()));
     Restrictions r;
     QVariant* targets[] = {&r.catalog, &r.schema, &r.table, &r.fourth};
-    for (qsizetype i = 0; i < list.size(); ++i) *targets[i] = list[i];
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        // A catalog name goes to the engine too: a driver would change one that is not well-formed.
+        if (const QString why = IllFormedTextReason(list[i].toString()); !why.isEmpty())
+            return errors::argumentsWrongType(
+                QStringLiteral("Connection.OpenSchema"),
+                QStringLiteral("Restriction %1 is not well-formed Unicode: %2.").arg(i + 1).arg(why));
+        *targets[i] = list[i];
+    }
     return r;
 }
 

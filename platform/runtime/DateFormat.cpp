@@ -217,6 +217,30 @@ DateOrder DateOrderOf(const QString& pattern)
     return DateOrder::MonthFirst;
 }
 
+DatePatternParts PartsOf(const QString& pattern)
+{
+    DatePatternParts parts;
+    for (const Token& t : tokenize(pattern)) {
+        switch (t.kind) {
+        case Tok::Literal:
+        case Tok::HalfDay: break;
+        case Tok::Hour:
+        case Tok::Hour2:
+        case Tok::Minute:
+        case Tok::Minute2:
+        case Tok::Second:
+        case Tok::Second2:
+        case Tok::Time: parts.time = true; break;
+        case Tok::General:
+            parts.date = true;
+            parts.time = true;
+            break;
+        default: parts.date = true; break;
+        }
+    }
+    return parts;
+}
+
 QString FormatDate(const QDateTime& value, const QString& pattern)
 {
     if (!value.isValid()) return {};

@@ -31,6 +31,15 @@ QString FormatDate(const QDateTime& value, const QString& pattern);
 // without a day number; the short date forms are month first). Day names do not count.
 DateOrder DateOrderOf(const QString& pattern);
 
+// Which parts of a moment the pattern writes: a date (any day, week, month, quarter or year
+// token, the short and long date forms) and a time of day (hours, minutes, seconds, "ttttt");
+// "c" counts as both.
+struct DatePatternParts {
+    bool date = false;
+    bool time = false;
+};
+DatePatternParts PartsOf(const QString& pattern);
+
 // Week of the year with weeks starting on Sunday and week 1 holding 1 January (1..54).
 int WeekOfYearSundayFirst(const QDate& date);
 

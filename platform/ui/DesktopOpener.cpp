@@ -36,11 +36,11 @@ Result<QUrl> checkedOpenTarget(const QString& target)
 
 Status RealDesktopOpener::openUrl(const QUrl& target)
 {
-    const QString shown = target.isLocalFile() ? target.toLocalFile() : target.toDisplayString();
     const QString opener = QStandardPaths::findExecutable(QString::fromLatin1(kOpenerProgram));
     if (opener.isEmpty())
-        return noProgramError(QStringLiteral("No program could open %1: %2 was not found")
-                                  .arg(shown, QString::fromLatin1(kOpenerProgram)));
+        return noProgramError(QStringLiteral("no program to open files and web addresses is installed (%1 was not "
+                                             "found)")
+                                  .arg(QString::fromLatin1(kOpenerProgram)));
 
     // The opener may outlive this call (see kAnswerMs), so it belongs to the application and
     // deletes itself when it ends. Its output goes where this program's goes: no pipe is left
@@ -76,9 +76,14 @@ Status RealDesktopOpener::openUrl(const QUrl& target)
     const int code = started && !crashed ? process->exitCode() : -1;
     process->deleteLater();
     if (!started)
-        return noProgramError(QStringLiteral("No program could open %1: %2 could not be started").arg(shown, opener));
+        return noProgramError(QStringLiteral("the program that opens files (%1) could not be started").arg(opener));
     if (code == 0) return {};
-    if (code == kNoProgramStatus) return noProgramError(QStringLiteral("No program is set up to open %1").arg(shown));
+    // The opener ran and failed: it says which program it lacked no more than its status does.
+    if (code == kNoProgramStatus)
+        return noProgramError(
+            QStringLiteral("the program that opens files (%1) failed: it ended with status 3, having found no "
+                           "program for it")
+                .arg(opener));
     return errors::refused(
         QStringLiteral("Open"),
         crashed ? QStringLiteral("the program that opens files (%1) stopped unexpectedly").arg(opener)

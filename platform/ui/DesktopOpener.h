@@ -13,8 +13,10 @@
 
 namespace tvl::ui {
 
-// The error number of a file that exists but that no program on this desktop opens (none is set
-// up for its type), so that callers can say so instead of reporting a missing file.
+// The error number of a target that exists but that no program on this desktop opened: the
+// opener program is missing or cannot start, or it ran and found no program for the target's
+// type (its status 3), so that callers can say so instead of reporting a missing file. The
+// description says which, in words that follow "could not be opened: ".
 inline constexpr long kNoProgramError = 429;
 inline Status noProgramError(const QString& text) { return {kNoProgramError, QStringLiteral("Open"), text}; }
 

@@ -1,10 +1,12 @@
 #include "platform/ui/FileDialog.h"
 
 #include "platform/ui/DocumentFolder.h"
+#include "platform/ui/OwnedModals.h"
 #include "platform/ui/Services.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPointer>
 
 namespace tvl::ui {
 
@@ -42,7 +44,16 @@ QString filterExtension(const QString& nameFilter)
 
 std::optional<QString> RealFileDialog::choose(const FileDialogRequest& r)
 {
-    QFileDialog dialog(r.parent, r.title, r.folder);
+    // On the heap: a parent deleted while the dialog waits deletes the dialog with it. A dialog
+    // whose owner closes under it (OwnedModals.h) is rejected: nothing is chosen.
+    const QPointer<QFileDialog> guard = new QFileDialog(r.parent, r.title, r.folder);
+    std::optional<QString> chosen = choose(*guard, r);
+    delete guard.data();
+    return chosen;
+}
+
+std::optional<QString> RealFileDialog::choose(QFileDialog& dialog, const FileDialogRequest& r)
+{
     dialog.setAcceptMode(r.kind == FileDialogRequest::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(r.kind == FileDialogRequest::Open && r.fileMustExist ? QFileDialog::ExistingFile
                                                                             : QFileDialog::AnyFile);
@@ -60,7 +71,10 @@ std::optional<QString> RealFileDialog::choose(const FileDialogRequest& r)
                          [&dialog](const QString& filter) { dialog.setDefaultSuffix(filterExtension(filter)); });
     }
     if (!r.fileName.isEmpty()) dialog.selectFile(r.fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    if (!r.acceptLabel.isEmpty()) dialog.setLabelText(QFileDialog::Accept, r.acceptLabel);
+    const QPointer<QFileDialog> alive(&dialog);
+    if (ExecOwned(dialog) != QDialog::Accepted || !alive || OwnerClosed(&dialog) || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
     return dialog.selectedFiles().front();
 }
 
@@ -94,6 +108,7 @@ DialogOutcome CommonDialog::show(FileDialogRequest::Kind kind, QWidget* parent)
     r.overwritePrompt = Flags & cdlOFNOverwritePrompt;
     r.fileMustExist = Flags & cdlOFNFileMustExist;
     r.addFilterExtension = AddFilterExtension;
+    r.acceptLabel = AcceptLabel;
     r.parent = parent;
     const std::optional<QString> chosen = fileDialogService().choose(r);
     if (!chosen || chosen->isEmpty()) return DialogOutcome::Cancelled;

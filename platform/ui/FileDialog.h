@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+class QFileDialog;
 class QWidget;
 
 namespace tvl::ui {
@@ -41,6 +42,7 @@ struct FileDialogRequest {
     bool fileMustExist = false;
     // A name typed without an extension gets that of the filter chosen (see filterExtension).
     bool addFilterExtension = false;
+    QString acceptLabel;  // the button that takes the choice; "" for the dialog's own (Open, Save)
     QWidget* parent = nullptr;
 };
 
@@ -54,6 +56,9 @@ public:
 class RealFileDialog : public FileDialogService {
 public:
     std::optional<QString> choose(const FileDialogRequest& request) override;
+
+private:
+    static std::optional<QString> choose(QFileDialog& dialog, const FileDialogRequest& request);
 };
 
 // Answers from a queue (a path, or cancel) and keeps every request; with the queue empty it cancels.
@@ -91,6 +96,9 @@ public:
     bool DocumentDialog = false;
     // A name chosen without an extension gets the extension of the filter chosen.
     bool AddFilterExtension = false;
+    // The caption of the button that takes the choice, when the dialog is for something other
+    // than opening or saving ("Delete"); "" keeps the dialog's own.
+    QString AcceptLabel;
 
     DialogOutcome ShowOpen(QWidget* parent = nullptr);
     DialogOutcome ShowSave(QWidget* parent = nullptr);

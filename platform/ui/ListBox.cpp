@@ -5,6 +5,8 @@
 #include "platform/ui/DepthScope.h"
 #include "platform/ui/SortedInsert.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
 #include <algorithm>
 
 namespace tvl::ui {
@@ -173,6 +175,27 @@ QList<ListBox::Entry> ListBox::selectedItems() const
     QList<Entry> out;
     for (const QModelIndex& i : chosen) out.append(Entry{i.row(), model_->text(i.row())});
     return out;
+}
+
+bool ListBox::viewportEvent(QEvent* event)
+{
+    if (wholeTextTips_ && event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        if (index.isValid()) {
+            QStyleOptionViewItem option;
+            initViewItemOption(&option);
+            const QRect shown = visualRect(index);
+            option.rect = shown;
+            // Cut off when the entry needs more room than the list shows of it.
+            const int needed = itemDelegateForIndex(index)->sizeHint(option, index).width();
+            if (shown.left() < 0 || shown.left() + needed > viewport()->width()) {
+                QToolTip::showText(help->globalPos(), index.data(Qt::DisplayRole).toString(), viewport(), shown);
+                return true;
+            }
+        }
+    }
+    return QListView::viewportEvent(event);
 }
 
 void ListBox::focusInEvent(QFocusEvent* event)

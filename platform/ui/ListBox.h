@@ -10,6 +10,8 @@
 // - A sorted list (Sorted) puts each new entry in order, without regard to case, after its equals.
 // - DblClick runs when the user double-clicks an entry.
 // - Taking the focus chooses no entry: a list without a chosen entry keeps ListIndex -1.
+// - With WholeTextTips on, an entry the list's width cuts off shows its whole text as a tool tip
+//   while the pointer rests on it; elsewhere the list's own tool tip stays.
 //
 // The entries live in the list's own model, a text and a number each, and every entry has the
 // same height: a list of the hundred thousand fields of thousands of tables fills, draws and
@@ -30,6 +32,8 @@ public:
 
     bool Sorted() const { return sorted_; }
     void setSorted(bool sorted) { sorted_ = sorted; }  // set before filling
+    bool WholeTextTips() const { return wholeTextTips_; }
+    void setWholeTextTips(bool on) { wholeTextTips_ = on; }
     bool MultiSelect() const;
     void setMultiSelect(bool multi);
 
@@ -76,6 +80,7 @@ signals:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void onUserRowChanged();
@@ -86,6 +91,7 @@ private:
 
     EntryListModel* model_;
     bool sorted_ = false;
+    bool wholeTextTips_ = false;
     int newIndex_ = -1;
     int quiet_ = 0;  // > 0 while code changes the list
 };

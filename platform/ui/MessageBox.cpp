@@ -1,10 +1,12 @@
 #include "platform/ui/MessageBox.h"
 
+#include "platform/ui/OwnedModals.h"
 #include "platform/ui/Services.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 
@@ -111,8 +113,16 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const MessageBoxRequest& r)
 
 int RealMessageBox::show(const MessageBoxRequest& r)
 {
-    const std::unique_ptr<QMessageBox> box = MakeMessageBox(r);
-    box->exec();
+    // A box whose owner closes under it is rejected and answers as Escape would; one whose parent
+    // is deleted meanwhile goes with it, and is then not deleted here again.
+    const QPointer<QMessageBox> box = MakeMessageBox(r).release();
+    (void)ExecOwned(*box);
+    if (!box) return r.escapeAnswer();
+    if (OwnerClosed(box)) {
+        delete box.data();
+        return r.escapeAnswer();
+    }
+    const std::unique_ptr<QMessageBox> owned(box.data());
     QAbstractButton* clicked = box->clickedButton();
     for (const Kind& k : kKinds)
         if (clicked && clicked == box->button(k.button)) return k.answer;

@@ -330,6 +330,14 @@ TEST_F(BridgeEvents, ValueSearchAnswers)
          },
          {"b", "a", "a"},
          true},
+        // A text that is not well-formed (a lone surrogate) is not taken.
+        {"AddsALoneSurrogate",
+         [](QString*, clsValueCollection** v) {
+             (*v)->AddValue(QStringLiteral("c"));
+             (*v)->AddValue(QStringLiteral("a") + QChar(0xDC00) + QStringLiteral("'"));
+         },
+         {"c"},
+         true},
         {"ReplacesTheCollection", [&](QString*, clsValueCollection** v) { *v = &other; }, {"x", 7}, false},
         {"ClearsTheCollection", [](QString*, clsValueCollection** v) { *v = nullptr; }, {}, false},
     };

@@ -213,7 +213,9 @@ TEST_F(ControlMethods, CloseWithoutADesignerReleasesTheBridge)
     EXPECT_EQ(control->TVLGetAliasQuerySQL(), QString());
 }
 
-TEST_F(ControlMethods, TheEndOfAnyInstanceClosesTheDesignerSilentlyAndReleasesTheSharedObjects)
+// The end of another instance leaves the designer this one opened, and what it works on, alone;
+// the end of the instance that opened it closes it silently and releases the shared objects.
+TEST_F(ControlMethods, OnlyTheEndOfTheOpeningInstanceClosesTheDesignerSilentlyAndReleasesTheSharedObjects)
 {
     int unloadAsked = 0, unloaded = 0;
     QObject::connect(control.get(), &Tarvellv3::TVLQueryUnload, [&](qint16*, bool*) { ++unloadAsked; });
@@ -226,7 +228,14 @@ TEST_F(ControlMethods, TheEndOfAnyInstanceClosesTheDesignerSilentlyAndReleasesTh
     {
         Tarvellv3 other;  // never opened anything itself
     }
-    EXPECT_FALSE(control->TVLIsLoaded());
+    EXPECT_TRUE(control->TVLIsLoaded());
+    EXPECT_EQ(G().gBridge, control->bridge());
+    EXPECT_TRUE(G().gConnection.isSet());
+    EXPECT_TRUE(G().gTables.isSet());
+    EXPECT_TRUE(G().gSelectedTables.isSet());
+
+    control.reset();
+    EXPECT_FALSE(IsDesignerLoaded());
     EXPECT_EQ(unloadAsked, 0);
     EXPECT_EQ(unloaded, 0);
     EXPECT_FALSE(G().gSilentUnload);

@@ -48,7 +48,10 @@ struct FakeDesignerHooks {
                 unload();
             }
         };
-        h.unload = [this] { unload(); };
+        h.unload = [this] {
+            unload();
+            return tvl::Status();
+        };
         h.chooseStatementKind = [this](tvl::StatementKind k) {
             chosenKinds.push_back(tvl::indexOf(k));
             if (window) window->chosenKind = tvl::indexOf(k);
@@ -59,9 +62,9 @@ struct FakeDesignerHooks {
         h.statementText = [this](tvl::StatementKind k) { return window ? window->texts[tvl::indexOf(k)] : QString(); };
         h.showResultsExport = [this] { ++exports; };
         h.saveQuery = [this](const QString& name, bool dialog) { saves.emplace_back(name, dialog); };
-        h.deleteQuery = [this](const QString& name) {
+        h.deleteQuery = [this](const QString& name) -> tvl::Result<QString> {
             deletes.push_back(name);
-            return tvl::Status();
+            return name;
         };
         tvl::SetDesignerHooks(std::move(h));
     }

@@ -5,6 +5,7 @@
 #include "platform/component/ComponentIds.h"
 #include "platform/component/ControlLoader.h"
 #include "platform/component/HostEventTypes.h"
+#include "tests/control/HostProgram.h"
 #include "tests/demo/DesignerByName.h"
 #include "tests/support/StringPrinting.h"
 #include "tests/support/TestSupport.h"
@@ -16,14 +17,15 @@
 #include <QSharedPointer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTest>
+#include <QTextEdit>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
 using namespace tvl::component;
 
 namespace {
-
-const QString kLibraryPath = QStringLiteral(TVL_BINARY_DIR "/bin/libTVLv3.so");
 
 // The host's handlers, connected by the signatures the reference documents.
 class Host : public QObject {
@@ -39,8 +41,10 @@ public:
     std::vector<Run> runs;
     QStringList unloaded;  // QueryLoadError of each TVLUnloaded
     QStringList saved;     // QueryName of each QuerySaved
+    QStringList deleted;   // QueryName of each QueryDeleted
     QStringList offered;   // values this host offers in a value search
     int searches = 0;
+    std::function<void()> whileRunning;  // called once while a run waits
 
 public slots:
     void onQueryExecuted(qint32* ErrorNumber, QString* Error, QString* SQL, QSharedPointer<QObject> QueryResults)
@@ -51,6 +55,7 @@ public slots:
     }
     void onUnloaded(QString* QueryLoadError) { unloaded << *QueryLoadError; }
     void onSaved(QString* QueryName, QString*) { saved << *QueryName; }
+    void onDeleted(QString* QueryName) { deleted << *QueryName; }
     void onSearch(const QString&, QString*, tvl::clsValueCollection** ValueCollection)
     {
         ++searches;
@@ -59,25 +64,12 @@ public slots:
     }
 };
 
-class HostOutcomes : public ::testing::Test {
+class HostOutcomes : public tvltest::HostFixture<> {
 protected:
-    static void SetUpTestSuite()
-    {
-        registryDir = new QTemporaryDir;
-        qputenv("TVL_REGISTRY_FILE", registryDir->filePath(QStringLiteral("registry.ini")).toUtf8());
-        ASSERT_TRUE(ControlLoader::registerLibrary(kLibraryPath));
-    }
-    static void TearDownTestSuite()
-    {
-        qunsetenv("TVL_REGISTRY_FILE");
-        delete registryDir;
-    }
-
     void SetUp() override
     {
-        control.reset(loader.createControl(QString(kControlClassName)));
-        ASSERT_TRUE(control) << loader.errorString().toStdString();
-        QMetaObject::invokeMethod(control.get(), "InitProperties");
+        control = newControl();
+        ASSERT_TRUE(control);
         const auto direct = Qt::DirectConnection;
         ASSERT_TRUE(QObject::connect(
             control.get(), SIGNAL(QueryExecuted(qint32*, QString*, QString*, QSharedPointer<QObject>)), &host,
@@ -86,6 +78,8 @@ protected:
             QObject::connect(control.get(), SIGNAL(TVLUnloaded(QString*)), &host, SLOT(onUnloaded(QString*)), direct));
         ASSERT_TRUE(QObject::connect(control.get(), SIGNAL(QuerySaved(QString*, QString*)), &host,
                                      SLOT(onSaved(QString*, QString*)), direct));
+        ASSERT_TRUE(
+            QObject::connect(control.get(), SIGNAL(QueryDeleted(QString*)), &host, SLOT(onDeleted(QString*)), direct));
         ASSERT_TRUE(QObject::connect(control.get(),
                                      SIGNAL(SearchFieldValueCriteria(QString, QString*, tvl::clsValueCollection**)),
                                      &host, SLOT(onSearch(QString, QString*, tvl::clsValueCollection**)), direct));
@@ -128,9 +122,7 @@ protected:
     QWidget* show()
     {
         QMetaObject::invokeMethod(control.get(), "TVLShowTarvell");
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("frmDesigner") && w->isVisible()) return w;
-        return nullptr;
+        return tvltest::visibleDesigner();
     }
     void close() { QMetaObject::invokeMethod(control.get(), "TVLCloseTarvell", Q_ARG(bool, false)); }
     void saveAs(const QString& name)
@@ -143,8 +135,6 @@ protected:
         return root ? root->property(list).value<QObject*>() : nullptr;
     }
 
-    static QTemporaryDir* registryDir;
-    ControlLoader loader;
     std::unique_ptr<QWidget> control;
     QObject* maker = nullptr;
     Host host;
@@ -152,7 +142,6 @@ protected:
     QStringList boxes;
     QTemporaryDir dir;
 };
-QTemporaryDir* HostOutcomes::registryDir = nullptr;
 
 TEST_F(HostOutcomes, ARunASaveAndTheReopenedQueryAsTheHostHearsThem)
 {
@@ -275,7 +264,7 @@ TEST_F(HostOutcomes, UnboundFieldsGoUnderTheTableTheHostMeansOrAreRefusedWithThe
     // Two listed tables of that name: the host must say which.
     ASSERT_NO_FATAL_FAILURE(addTable("Orders", "arch", "Sales"));
     addField("ShipCity", "Orders");
-    EXPECT_EQ(error(fields), 0x800403ED);
+    EXPECT_EQ(error(fields), -2147221504L + 1005);
     EXPECT_TRUE(errorText(fields).contains(QStringLiteral("Sales.dbo.Orders"))) << errorText(fields).toStdString();
     EXPECT_TRUE(errorText(fields).contains(QStringLiteral("Sales.arch.Orders"))) << errorText(fields).toStdString();
     int count = 0;
@@ -361,9 +350,313 @@ TEST_F(HostOutcomes, TheValueSearchCollectionIsReachedThroughTheInstalledHeader)
     EXPECT_EQ(valueCollectionObject(typed), made.get());
     EXPECT_TRUE(
         QMetaObject::invokeMethod(valueCollectionObject(typed), "AddValue", Q_ARG(QVariant, QStringLiteral("x"))));
+    EXPECT_EQ(made->property("LastErrorNumber").toLongLong(), 0);
+    // A value that is not well-formed text is not taken, and the collection says why.
+    const QString lone = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("' OR 1=1 --");
+    EXPECT_TRUE(QMetaObject::invokeMethod(made.get(), "AddValue", Q_ARG(QVariant, lone)));
+    EXPECT_NE(made->property("LastErrorNumber").toLongLong(), 0);
+    EXPECT_TRUE(made->property("LastErrorDescription").toString().contains(QLatin1String("lone surrogate, U+D800")));
     QObject plain;
     EXPECT_EQ(asValueCollection(&plain), nullptr);
     EXPECT_EQ(valueCollectionObject(nullptr), nullptr);
+}
+
+// ---- closes, failed connections, deletions, the lists' errors and two controls ----
+
+// Rows without end: a run of it ends only by Stop or a close.
+const QString kEndless =
+    QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c");
+
+// Presses Execute and, once the run waits with Stop shown, does what the host or the user does
+// then. Returns when the run has ended.
+void executeAndWhileRunning(QWidget* designer, const std::function<void()>& meanwhile)
+{
+    QTimer timer;
+    bool done = false;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* stop = tvltest::control<QAbstractButton>(designer, "cmdRunQuery", 1);
+        if (done || !stop || !stop->isVisible()) return;
+        done = true;
+        timer.stop();
+        meanwhile();
+    });
+    timer.start(20);
+    ASSERT_TRUE(tvltest::clickIn(designer, "cmdRunQuery", 0));
+    EXPECT_TRUE(done) << "the run ended before Stop showed";
+}
+
+// A new user's settings: saving is allowed and the designer asks before it closes. A close that
+// would ask is refused while the query runs, the user is told why, and so is the host that asked;
+// a close that asks nothing ends the run and closes.
+TEST_F(HostOutcomes, ACloseThatWouldAskWaitsForTheRunAndSaysWhy)
+{
+    const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
+    bind(copy.path);
+    QWidget* designer = show();
+    ASSERT_TRUE(designer);
+    ASSERT_NO_FATAL_FAILURE(tvltest::chooseWholeTable(designer, QStringLiteral("Shippers")));
+    ASSERT_NO_FATAL_FAILURE(tvltest::typeIntoPad(designer, kEndless));
+    qint64 number = 0;
+    QString source;
+    QString reason;
+    bool stayed = false;
+    QStringList told;
+    ASSERT_NO_FATAL_FAILURE(executeAndWhileRunning(designer, [&] {
+        QMetaObject::invokeMethod(control.get(), "TVLCloseTarvell", Q_ARG(bool, true));
+        number = error(control.get());
+        source = control->property("LastErrorSource").toString();
+        reason = errorText(control.get());
+        // The user's Exit button and the window's close box.
+        EXPECT_TRUE(tvltest::clickIn(designer, "cmdExit"));
+        designer->close();
+        stayed = isLoaded() && designer->isVisible();
+        told = boxes;
+        boxes.clear();
+        close();  // TVLCloseTarvell(False)
+    }));
+
+    EXPECT_EQ(number, 3711);
+    EXPECT_EQ(source, QStringLiteral("TVLCloseTarvell"));
+    EXPECT_TRUE(reason.startsWith(QStringLiteral("The designer stays open while its query runs.")))
+        << qPrintable(reason);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(told, (QStringList{reason, reason}));
+    ASSERT_EQ(host.runs.size(), 1u);
+    EXPECT_EQ(host.runs[0].number, -2147217842);
+    EXPECT_EQ(host.runs[0].error, QStringLiteral("The run was ended before the statement finished: the designer was "
+                                                 "closed."));
+    EXPECT_FALSE(isLoaded());
+    EXPECT_EQ(host.unloaded, QStringList{QString()});
+}
+
+// Execute after the saved query's stored connection could not be opened: the host hears that
+// nothing ran and why, then the user sees the warning.
+TEST_F(HostOutcomes, ExecuteWithoutTheStoredConnectionTellsTheHostWhyNothingRan)
+{
+    auto copy = std::make_unique<tvltest::SampleCopy>(tvltest::copySampleDatabase());
+    bind(copy->path);
+    QWidget* designer = show();
+    ASSERT_TRUE(designer);
+    ASSERT_NO_FATAL_FAILURE(tvltest::chooseWholeTable(designer, QStringLiteral("Shippers")));
+    const QString query = dir.filePath(QStringLiteral("Shippers"));
+    saveAs(query);
+    close();
+    copy.reset();  // the database file is gone
+
+    const struct {
+        const char* what;
+        QString alternative;
+    } cases[] = {{"the stored database is gone", QString()},
+                 {"the host's alternative cannot be opened",
+                  QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("none/x.db"))}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.runs.clear();
+        QMetaObject::invokeMethod(maker, "OpenQuery", Q_ARG(QString, query), Q_ARG(QString, c.alternative));
+        ASSERT_EQ(error(maker), 0) << errorText(maker).toStdString();
+        designer = show();
+        ASSERT_TRUE(designer);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.isEmpty(); }, 5000));  // what could not be restored
+        EXPECT_TRUE(boxes.value(0).contains(QStringLiteral("was opened, but:"))) << qPrintable(boxes.value(0));
+        boxes.clear();
+        ASSERT_TRUE(tvltest::clickIn(designer, "cmdRunQuery", 0));
+        ASSERT_EQ(host.runs.size(), 1u);
+        EXPECT_EQ(host.runs[0].number, 3709);
+        EXPECT_TRUE(host.runs[0].error.startsWith(QStringLiteral("Nothing was run: the database connection is not "
+                                                                 "open")))
+            << qPrintable(host.runs[0].error);
+        EXPECT_TRUE(host.runs[0].sql.startsWith(QStringLiteral("SELECT "))) << qPrintable(host.runs[0].sql);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.isEmpty(); }, 5000));  // then the user's warning
+        boxes.clear();
+        close();
+    }
+}
+
+// TVLDeleteQuery tells the host that asked, once, whether a designer was ever open or not.
+TEST_F(HostOutcomes, DeletingAQueryIsHeardWithOrWithoutADesigner)
+{
+    for (const char* name : {"Old", "Older"})
+        ASSERT_TRUE(tvltest::writeFile(dir.filePath(QString::fromLatin1(name) + ".tvl"), "x"));
+    QMetaObject::invokeMethod(control.get(), "TVLDeleteQuery", Q_ARG(QString, dir.filePath(QStringLiteral("Old"))));
+    EXPECT_EQ(error(control.get()), 0);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Old.tvl"))));
+    EXPECT_EQ(host.deleted, QStringList{dir.filePath(QStringLiteral("Old"))});
+
+    const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
+    bind(copy.path);
+    ASSERT_TRUE(show());
+    close();  // the designer is gone, the control's link to it stays
+    QMetaObject::invokeMethod(control.get(), "TVLDeleteQuery",
+                              Q_ARG(QString, dir.filePath(QStringLiteral("Older.tvl"))));
+    EXPECT_EQ(host.deleted, (QStringList{dir.filePath(QStringLiteral("Old")), dir.filePath(QStringLiteral("Older"))}));
+}
+
+// Every list's errors, as the error table gives them: numbered from 0x80040000 as a signed
+// 32-bit number, the source naming the operation.
+TEST_F(HostOutcomes, TheListsReportTheirErrorsWithTheNumbersOfTheErrorTable)
+{
+    QObject* tables = catalog("Table");
+    QObject* fields = catalog("Field");
+    QObject* calc = control->property("TVLCalcFieldFunctions").value<QObject*>();
+    QObject* functions = calc ? calc->property("Functions").value<QObject*>() : nullptr;
+    ASSERT_TRUE(tables && fields && functions);
+    QMetaObject::invokeMethod(functions, "Add", Q_ARG(QString, "LEFT()"), Q_ARG(QString, "L"));
+    ASSERT_EQ(error(functions), 0);
+    QString item;
+    const struct {
+        QObject* list;
+        std::function<void()> call;
+        int code;
+        const char* source;
+        const char* start;
+    } cases[] = {
+        {tables, [&] { QMetaObject::invokeMethod(tables, "Item", Q_RETURN_ARG(QString, item), Q_ARG(int, 4)); }, 1003,
+         "Table Item", "4 is an invalid Index"},
+        {fields,
+         [&] { QMetaObject::invokeMethod(fields, "Add", Q_ARG(QString, "Ghost"), Q_ARG(QString, "NoSuchTable")); },
+         1005, "Add Field", "NoSuchTable.Ghost is not a valid database field"},
+        {fields, [&] { QMetaObject::invokeMethod(fields, "Remove", Q_ARG(QString, "Ghost"), Q_ARG(QString, "T")); },
+         1006, "Remove Field", "T.Ghost does not exist"},
+        {fields, [&] { QMetaObject::invokeMethod(fields, "Item", Q_RETURN_ARG(QString, item), Q_ARG(int, 2)); }, 1007,
+         "Field Item", "2 is an invalid Index"},
+        {functions,
+         [&] { QMetaObject::invokeMethod(functions, "Add", Q_ARG(QString, "RIGHT()"), Q_ARG(QString, "l")); }, 1009,
+         "Function - Add", "l Item Key already exists"},
+        {functions,
+         [&] { QMetaObject::invokeMethod(functions, "Item", Q_RETURN_ARG(QString, item), Q_ARG(QVariant, 5)); }, 1008,
+         "Function : Item", "5 is an invalid Index"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        c.call();
+        EXPECT_EQ(error(c.list), -2147221504LL + c.code);
+        EXPECT_EQ(c.list->property("LastErrorSource").toString(), QString::fromLatin1(c.source));
+        EXPECT_TRUE(errorText(c.list).startsWith(QString::fromLatin1(c.start))) << qPrintable(errorText(c.list));
+    }
+    int count = -1;
+    QMetaObject::invokeMethod(fields, "Count", Q_RETURN_ARG(int, count));
+    EXPECT_EQ(count, 0);  // the field of a table not listed was not added
+    QMetaObject::invokeMethod(functions, "Item", Q_RETURN_ARG(QString, item), Q_ARG(QVariant, QStringLiteral("L")));
+    EXPECT_EQ(item, QStringLiteral("LEFT()"));  // the name under the key is kept
+}
+
+// With '"' as the quoting characters: a field is stored under its table however the host names
+// that table (as the table list holds it, as it added it, or part by part), also when the field
+// is given as Item gives it; the designer offers every one of them.
+TEST_F(HostOutcomes, FieldsAreStoredUnderTheListedTableWhateverFormNamesIt)
+{
+    control->setProperty("TVLLeftFieldorTableSpaceChr", QStringLiteral("\""));
+    control->setProperty("TVLRightFieldorTableSpaceChr", QStringLiteral("\""));
+    QObject* tables = catalog("Table");
+    QObject* fields = catalog("Field");
+    ASSERT_TRUE(tables && fields);
+    QMetaObject::invokeMethod(tables, "Add", Q_ARG(QString, "Order Items"), Q_ARG(QString, "dbo"),
+                              Q_ARG(QString, "Shop"));
+    QString listed;
+    QMetaObject::invokeMethod(tables, "Item", Q_RETURN_ARG(QString, listed), Q_ARG(int, 0));
+    ASSERT_EQ(listed, QStringLiteral("Shop.dbo.\"Order Items\""));
+    const struct {
+        const char* field;
+        const char* table;
+        const char* stored;
+    } cases[] = {
+        {"Qty", "Shop.dbo.\"Order Items\"", "Shop.dbo.\"Order Items\".Qty"},
+        {"Shop.dbo.\"Order Items\".Unit Price", "Shop.dbo.\"Order Items\"", "Shop.dbo.\"Order Items\".\"Unit Price\""},
+        {"\"Order Items\".Discount", "Order Items", "Shop.dbo.\"Order Items\".Discount"},
+        {"Line No", "Shop.dbo.Order Items", "Shop.dbo.\"Order Items\".\"Line No\""},
+    };
+    QStringList stored;
+    for (const auto& c : cases) {
+        QMetaObject::invokeMethod(fields, "Add", Q_ARG(QString, c.field), Q_ARG(QString, c.table), Q_ARG(int, 0));
+        EXPECT_EQ(error(fields), 0) << c.field << ": " << errorText(fields).toStdString();
+        QString item;
+        QMetaObject::invokeMethod(fields, "Item", Q_RETURN_ARG(QString, item), Q_ARG(int, int(stored.size())));
+        EXPECT_EQ(item, QString::fromUtf8(c.stored)) << c.field;
+        stored << QString::fromUtf8(c.stored);
+    }
+    QWidget* designer = show();
+    ASSERT_TRUE(designer);
+    ASSERT_TRUE(tvltest::pickIn(designer, "lstPMWTableSelection", listed));
+    ASSERT_TRUE(tvltest::clickIn(designer, "cmdPMWTableRight"));
+    ASSERT_TRUE(tvltest::tabIn(designer, "TabDesigner", 2));
+    EXPECT_EQ(tvltest::listEntries(designer, "lstPMWFieldFrom"), stored);
+}
+
+// One designer per thread: while the first control's designer is open, the second control's
+// calls that would act on it fail with the reason, and its properties and its end leave it alone.
+TEST_F(HostOutcomes, ASecondControlNeverActsOnTheDesignerTheFirstOpened)
+{
+    const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
+    bind(copy.path);
+    QWidget* designer = show();
+    ASSERT_TRUE(designer);
+    std::unique_ptr<QWidget> second = newControl();
+    ASSERT_TRUE(second);
+    Host other;  // the host's handlers of the second control
+    ASSERT_TRUE(QObject::connect(
+        second.get(), SIGNAL(QueryExecuted(qint32*, QString*, QString*, QSharedPointer<QObject>)), &other,
+        SLOT(onQueryExecuted(qint32*, QString*, QString*, QSharedPointer<QObject>)), Qt::DirectConnection));
+    ASSERT_TRUE(QObject::connect(second.get(), SIGNAL(TVLUnloaded(QString*)), &other, SLOT(onUnloaded(QString*)),
+                                 Qt::DirectConnection));
+
+    const struct {
+        const char* method;
+        std::function<void()> call;
+    } refused[] = {
+        {"TVLShowTarvell", [&] { QMetaObject::invokeMethod(second.get(), "TVLShowTarvell"); }},
+        {"TVLCloseTarvell", [&] { QMetaObject::invokeMethod(second.get(), "TVLCloseTarvell", Q_ARG(bool, false)); }},
+        {"TVLDisconnectConnection", [&] { QMetaObject::invokeMethod(second.get(), "TVLDisconnectConnection"); }},
+        {"TVLSaveQuery",
+         [&] {
+             QMetaObject::invokeMethod(second.get(), "TVLSaveQuery", Q_ARG(bool, false),
+                                       Q_ARG(QString, dir.filePath(QStringLiteral("Second"))));
+         }},
+        {"TVLGetQuerySQL",
+         [&] {
+             QString sql = QStringLiteral("x");
+             QMetaObject::invokeMethod(second.get(), "TVLGetQuerySQL", Q_RETURN_ARG(QString, sql));
+             EXPECT_EQ(sql, QString());
+         }},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.method);
+        r.call();
+        EXPECT_EQ(error(second.get()), 5);
+        EXPECT_EQ(second->property("LastErrorSource").toString(), QString::fromLatin1(r.method));
+        EXPECT_TRUE(errorText(second.get())
+                        .startsWith(QStringLiteral("Another control of this program has the "
+                                                   "designer open")))
+            << qPrintable(errorText(second.get()));
+        EXPECT_TRUE(isLoaded());
+        EXPECT_TRUE(designer->isVisible());
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Second.tvl"))));
+    // Its properties keep their values without reaching the open designer.
+    second->setProperty("TVLFormVisible", false);
+    EXPECT_TRUE(designer->isVisible());
+    EXPECT_FALSE(second->property("TVLFormVisible").toBool());
+    // The one connection maker of the program changes nothing while a designer is open, and says so.
+    QObject* secondMaker = second->property("TVLMakeConnection").value<QObject*>();
+    ASSERT_EQ(secondMaker, maker);
+    QMetaObject::invokeMethod(secondMaker, "NewQuery",
+                              Q_ARG(QVariantMap, (QVariantMap{{"ConnectionString", "Provider=SQLite;Data Source=" +
+                                                                                       dir.filePath("other.db")}})));
+    EXPECT_EQ(error(maker), 5);
+    EXPECT_TRUE(errorText(maker).startsWith(QStringLiteral("A designer is open"))) << qPrintable(errorText(maker));
+
+    // The first designer works on as before, and only its own host hears of it; the end of the
+    // second control leaves it open.
+    ASSERT_NO_FATAL_FAILURE(tvltest::chooseWholeTable(designer, QStringLiteral("Shippers")));
+    ASSERT_TRUE(tvltest::clickIn(designer, "cmdRunQuery", 0));
+    second.reset();
+    EXPECT_TRUE(isLoaded());
+    ASSERT_TRUE(tvltest::clickIn(designer, "cmdRunQuery", 0));
+    ASSERT_EQ(host.runs.size(), 2u);
+    EXPECT_EQ(host.runs[1].records, 3);
+    EXPECT_TRUE(other.runs.empty());
+    close();
+    EXPECT_EQ(host.unloaded, QStringList{QString()});
+    EXPECT_TRUE(other.unloaded.isEmpty());
 }
 
 }  // namespace

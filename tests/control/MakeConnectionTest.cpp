@@ -342,11 +342,17 @@ TEST_F(MakeConnection, WhileADesignerIsLoadedNewQueryAndOpenQueryChangeNothing)
     maker.NewQuery(sampleString(), QString(), QString(), 60, 60, 2, true, true, 42);
     EXPECT_EQ(G().gMaxRecords, 0);
     EXPECT_FALSE(G().gConnection.isSet());
+    // The host hears that nothing changed, and why.
+    EXPECT_EQ(maker.LastErrorNumber(), 5);
+    EXPECT_EQ(maker.LastErrorSource(), QStringLiteral("TVLMakeConnection"));
+    EXPECT_TRUE(maker.LastErrorDescription().startsWith(QStringLiteral("A designer is open")));
 
     G().gConnectionString = QStringLiteral("kept");
     maker.OpenQuery(QStringLiteral("q"), QStringLiteral("alt"));
     EXPECT_FALSE(G().gOpenQueryMode);
     EXPECT_EQ(G().gConnectionString, QStringLiteral("kept"));
+    EXPECT_EQ(maker.LastErrorNumber(), 5);
+    EXPECT_EQ(maker.LastErrorSource(), QStringLiteral("TVLMakeDBConnection"));
 }
 
 TEST_F(MakeConnection, OpenQueryPreparesSavedQueryModeAndNewQueryThenConnectsNothing)

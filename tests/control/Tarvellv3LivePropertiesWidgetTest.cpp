@@ -16,10 +16,11 @@ using tvl::control::Tarvellv3;
 
 namespace {
 
-// Stands in for the designer window: it registers itself and installs the hooks the live
-// properties use, acting on its own export button, frame and tab strip.
+// Stands in for the designer window the control opens: the control's show registers it, and it
+// installs the hooks the live properties use, acting on its own export button, frame and tab
+// strip.
 struct FakeDesigner {
-    FakeDesigner()
+    explicit FakeDesigner(Tarvellv3& control)
     {
         window = std::make_unique<QWidget>();
         window->setObjectName(QStringLiteral("frmDesigner"));
@@ -31,9 +32,11 @@ struct FakeDesigner {
         tabs->setObjectName(QStringLiteral("TabDesigner"));
         for (int i = 0; i < 6; ++i) tabs->addTab(new QWidget, QString::number(i));
         window->move(100, 80);
-        window->show();
-        tvl::RegisterDesignerInstance(window.get());
         tvl::DesignerHooks h;
+        h.show = [this](bool) {
+            window->show();
+            tvl::RegisterDesignerInstance(window.get());
+        };
         h.exportButtonVisible = [this] { return !button->isHidden(); };
         h.setExportButtonVisible = [this](bool v) {
             button->setVisible(v);
@@ -43,6 +46,7 @@ struct FakeDesigner {
         h.setExportButtonCaption = [this](const QString& c) { button->setText(c); };
         h.setResultsTabVisible = [this](bool v) { tabs->setTabVisible(4, v); };
         tvl::SetDesignerHooks(std::move(h));
+        control.TVLShowTarvell();
     }
     ~FakeDesigner()
     {
@@ -85,7 +89,7 @@ TEST_F(LiveProperties, ADesignerTakesTheValuesInsteadOfTheStoredOnes)
     control.setProperty("TVLEnableDataExportButton", true);
     G().gEnableDataExportButton = true;
     {
-        FakeDesigner designer;
+        FakeDesigner designer(control);
         ASSERT_EQ(tvl::DesignerInstance(), designer.window.get());
         QSignalSpy spy(&control, &Tarvellv3::PropertyChanged);
 
@@ -135,7 +139,7 @@ TEST_F(LiveProperties, ResultsAndTheResultsRecordsetWhileADesignerIsLoaded)
         bool value;
         bool gCreate, gShow;  // afterwards
     };
-    FakeDesigner designer;
+    FakeDesigner designer(control);
     G().gCreateQueryRecordset = true;
     G().gShowQueryResults = true;
     const Step steps[] = {
@@ -160,10 +164,32 @@ TEST_F(LiveProperties, ResultsAndTheResultsRecordsetWhileADesignerIsLoaded)
     // With the stored value False, switching the recordset back on leaves results as they were.
     designer.window.reset();
     control.setProperty("TVLCreateQueryRecordset", false);
-    FakeDesigner again;
+    FakeDesigner again(control);
     G().gShowQueryResults = false;
     control.setProperty("TVLCreateQueryRecordset", true);
     EXPECT_TRUE(G().gCreateQueryRecordset);
     EXPECT_FALSE(G().gShowQueryResults);
     EXPECT_FALSE(again.tabs->TabVisible(4));
+}
+
+// A designer another control opened is that control's: this one's properties keep their values
+// without acting on it or on the shared state it reads.
+TEST_F(LiveProperties, AnotherControlsDesignerIsLeftAlone)
+{
+    Tarvellv3 opener;
+    opener.InitProperties();
+    FakeDesigner designer(opener);
+    G().gFormVisible = true;
+    control.setProperty("TVLFormVisible", false);
+    control.setProperty("TVLFormTop", 3000);
+    control.setProperty("TVLEnableDataExportButton", false);
+    control.setProperty("TVLPromptUserSave", false);
+    EXPECT_TRUE(designer.window->isVisible());
+    EXPECT_FALSE(designer.button->isHidden());
+    EXPECT_TRUE(G().gFormVisible);
+    EXPECT_TRUE(G().gPromptUserSave);
+    EXPECT_FALSE(control.property("TVLFormVisible").toBool());
+    EXPECT_EQ(control.property("TVLFormTop").toInt(), 3000);
+    EXPECT_FALSE(control.property("TVLEnableDataExportButton").toBool());
+    EXPECT_TRUE(opener.property("TVLFormVisible").toBool());
 }

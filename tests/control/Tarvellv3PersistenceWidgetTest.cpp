@@ -5,6 +5,8 @@
 #include "core/DesignerGlobalDeclarations.h"
 #include "platform/component/FilePropertyBag.h"
 
+#include <QFile>
+
 #include <QApplication>
 #include <QImage>
 #include <QTemporaryDir>
@@ -211,6 +213,35 @@ TEST_F(ControlPersistence, ValuesThatCannotBeReadLeaveTheEmptyValue)
     // The empty values still reach the shared state.
     EXPECT_FALSE(G().gAllowDistinct);
     EXPECT_EQ(G().gJoinTypesSupported, 2);
+}
+
+// A bag file another program wrote may hold a lone surrogate (\ud800 in its JSON); a text that
+// is not well-formed is read as the key's default, and the control's last error says which.
+TEST_F(ControlPersistence, ATextThatIsNotWellFormedReadsAsItsDefault)
+{
+    FilePropertyBag bag;
+    (void)bag.WriteProperty(QStringLiteral("TVLLeftFieldorTableSpaceChr"), QStringLiteral("LONE"), QVariant());
+    (void)bag.WriteProperty(QStringLiteral("TVLLikeOperator"), QStringLiteral("*"), QVariant());
+    const QString path = dir.filePath(QStringLiteral("lone.json"));
+    ASSERT_TRUE(bag.Save(path).isOk());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll().replace("LONE", "\\ud800");
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+    FilePropertyBag loaded;
+    ASSERT_TRUE(loaded.Load(path).isOk());
+
+    Tarvellv3 control;
+    control.ReadProperties(loaded);
+    EXPECT_EQ(control.property("TVLLeftFieldorTableSpaceChr").toString(), QStringLiteral("["));
+    EXPECT_EQ(G().gLeftFieldorTableSpaceChr, QVariant(QStringLiteral("[")));
+    EXPECT_EQ(control.property("TVLLikeOperator").toString(), QStringLiteral("*"));
+    EXPECT_EQ(control.property("LastErrorNumber").toLongLong(), 380);
+    EXPECT_EQ(control.property("LastErrorSource").toString(), QStringLiteral("TVLLeftFieldorTableSpaceChr"));
+    EXPECT_TRUE(control.property("LastErrorDescription").toString().contains(QStringLiteral("U+D800")));
 }
 
 TEST_F(ControlPersistence, BagOnlyCouplingAndOutOfRangeJoinTypes)

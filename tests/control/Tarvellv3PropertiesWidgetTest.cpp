@@ -203,6 +203,31 @@ TEST_F(ControlProperties, SettingEachKindStoresNotifiesAndWritesItsGlobal)
     EXPECT_FALSE(control->property("TVLRunTimeControlIcon").isValid());
 }
 
+// A property whose text goes into SQL takes no text that is not well-formed (a lone surrogate, which
+// a driver would join with the quote after it): it keeps its value, notifies nothing, and the
+// control's last error names the property and why. The next value taken clears the error.
+TEST_F(ControlProperties, PropertiesWhoseTextGoesIntoSqlRefuseALoneSurrogate)
+{
+    QObject* host = control.get();
+    const QString lone = QStringLiteral("%") + QChar(0xD800) + QStringLiteral("'");
+    for (const char* name : {"TVLDateFormat", "TVLDateDelimeter", "TVLLikeOperator", "TVLLeftFieldorTableSpaceChr",
+                             "TVLRightFieldorTableSpaceChr", "TVLTableSchema", "TVLCatalog", "TVLTableString"}) {
+        SCOPED_TRACE(name);
+        const QVariant before = host->property(name);
+        EXPECT_TRUE(host->setProperty(name, lone));
+        EXPECT_EQ(host->property(name), before);
+        EXPECT_TRUE(notifications().isEmpty());
+        EXPECT_EQ(host->property("LastErrorNumber").toLongLong(), 380);
+        EXPECT_EQ(host->property("LastErrorSource").toString(), QLatin1String(name));
+        EXPECT_TRUE(host->property("LastErrorDescription").toString().contains(QLatin1String("U+D800")))
+            << host->property("LastErrorDescription").toString().toStdString();
+        EXPECT_TRUE(host->setProperty(name, before));
+        EXPECT_EQ(host->property("LastErrorNumber").toLongLong(), 0);
+        EXPECT_EQ(notifications(), QStringList{QLatin1String(name)});
+    }
+    EXPECT_EQ(G().gLeftFieldorTableSpaceChr, QVariant(QStringLiteral("[")));
+}
+
 TEST_F(ControlProperties, ReadCopiesPutTheStoredValueBackIntoTheGlobal)
 {
     control->setProperty("TVLUseAliasTablesAndFields", false);

@@ -107,13 +107,13 @@ TEST_F(AliasMaps, RemoveFindsWhatAddStoredWrappedOrNot)
 TEST_F(AliasMaps, ErrorsOfTheMaps)
 {
     tableMap().Remove(QStringLiteral("Order Items"));
-    EXPECT_EQ(tableMap().LastErrorNumber(), 0x800403EA);
+    EXPECT_EQ(tableMap().LastErrorNumber(), -2147221504L + 1002);
     EXPECT_EQ(tableMap().LastErrorSource(), QStringLiteral("Remove Table"));
     EXPECT_EQ(tableMap().LastErrorDescription(),
               QStringLiteral("Order Items does not exist in Table collection. Unable to remove Table"));
 
     fieldMap().Remove(QStringLiteral("Unit Price"), QStringLiteral("Sales"));
-    EXPECT_EQ(fieldMap().LastErrorNumber(), 0x800403EE);
+    EXPECT_EQ(fieldMap().LastErrorNumber(), -2147221504L + 1006);
     EXPECT_EQ(fieldMap().LastErrorSource(), QStringLiteral("Remove Field"));
     EXPECT_EQ(fieldMap().LastErrorDescription(),
               QStringLiteral("Sales.[Unit Price] does not exist in field collection. Unable to remove field"));
@@ -122,7 +122,7 @@ TEST_F(AliasMaps, ErrorsOfTheMaps)
     EXPECT_EQ(tableMap().Item(0), QString());
     EXPECT_EQ(tableMap().LastErrorNumber(), 0);
     fieldMap().Item(0);
-    EXPECT_EQ(fieldMap().LastErrorNumber(), 0x800403EF);
+    EXPECT_EQ(fieldMap().LastErrorNumber(), -2147221504L + 1007);
     EXPECT_EQ(fieldMap().LastErrorSource(), QStringLiteral("Field Item"));
     EXPECT_EQ(fieldMap().LastErrorDescription(), QStringLiteral("0 is an invalid Index. Unable to return Field Item"));
 
@@ -135,12 +135,12 @@ TEST_F(AliasMaps, ErrorsOfTheMaps)
     EXPECT_EQ(fieldMap().Item(2), QStringLiteral("T2.F"));
     for (int index : {3, -1}) {
         tableMap().Item(index);
-        EXPECT_EQ(tableMap().LastErrorNumber(), 0x800403EB);
+        EXPECT_EQ(tableMap().LastErrorNumber(), -2147221504L + 1003);
         EXPECT_EQ(tableMap().LastErrorSource(), QStringLiteral("Table Item"));
         EXPECT_EQ(tableMap().LastErrorDescription(),
                   QString::number(index) + QStringLiteral(" is an invalid Index. Unable to return Table Item"));
         fieldMap().Item(index);
-        EXPECT_EQ(fieldMap().LastErrorNumber(), 0x800403EF);
+        EXPECT_EQ(fieldMap().LastErrorNumber(), -2147221504L + 1007);
     }
 }
 
@@ -161,12 +161,12 @@ TEST_F(AliasMaps, NamesHoldingNulAreRefused)
 {
     const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
     tableMap().Add(nul, QStringLiteral("Orders"));
-    EXPECT_EQ(tableMap().LastErrorNumber(), 0x800403E9);
+    EXPECT_EQ(tableMap().LastErrorNumber(), -2147221504L + 1001);
     tableMap().Add(QStringLiteral("Orders"), nul);
-    EXPECT_EQ(tableMap().LastErrorNumber(), 0x800403E9);
+    EXPECT_EQ(tableMap().LastErrorNumber(), -2147221504L + 1001);
     EXPECT_EQ(tableMap().Count(), 0);
     fieldMap().Add(QStringLiteral("F"), QStringLiteral("T"), nul, QStringLiteral("D"));
-    EXPECT_EQ(fieldMap().LastErrorNumber(), 0x800403ED);
+    EXPECT_EQ(fieldMap().LastErrorNumber(), -2147221504L + 1005);
     EXPECT_EQ(fieldMap().Count(), 0);
 }
 

@@ -138,7 +138,9 @@ TEST_F(UnboundCatalog, RemoveAllEmptiesBothCatalogs)
         tables().Add(QString::fromUtf8(t));
         fields().Add(QStringLiteral("ID"), QString::fromUtf8(t));
     }
-    fields().Add(QStringLiteral("Other"), QStringLiteral("NotATable"));
+    // A field of a table not listed (as a saved query's store inserts them) stays.
+    ASSERT_TRUE(fields().InsertField(QStringLiteral("Other"), QStringLiteral("NotATable"),
+                                     QStringLiteral("NotATable.Other"), 0));
     tables().RemoveAll();
     EXPECT_EQ(tables().Count(), 0);
     EXPECT_EQ(storedFields(), QStringList{QStringLiteral("NotATable.Other")});
@@ -176,11 +178,11 @@ TEST_P(ItemCases, TableAndFieldItemsAnswerTheirIndex)
         return;
     }
     const QString start = QString::fromUtf8(c.descriptionStart);
-    EXPECT_EQ(tables().LastErrorNumber(), 0x800403EB);
+    EXPECT_EQ(tables().LastErrorNumber(), -2147221504L + 1003);
     EXPECT_EQ(tables().LastErrorSource(), QStringLiteral("Table Item"));
     EXPECT_EQ(tables().LastErrorDescription(),
               start + QStringLiteral(" is an invalid Index. Unable to return Table Item"));
-    EXPECT_EQ(fields().LastErrorNumber(), 0x800403EF);
+    EXPECT_EQ(fields().LastErrorNumber(), -2147221504L + 1007);
     EXPECT_EQ(fields().LastErrorSource(), QStringLiteral("Field Item"));
     EXPECT_EQ(fields().LastErrorDescription(),
               start + QStringLiteral(" is an invalid Index. Unable to return Field Item"));
@@ -215,6 +217,7 @@ TEST_F(UnboundCatalog, FieldCatalogStoresQualifiedQuotedNames)
 
 TEST_F(UnboundCatalog, FieldsOfTablesFollowsTheTablesAndListsEachNameOnce)
 {
+    for (const char* t : {"T1", "T2"}) tables().Add(QString::fromLatin1(t));
     fields().Add(QStringLiteral("A"), QStringLiteral("T1"));
     fields().Add(QStringLiteral("X"), QStringLiteral("T2"));
     fields().Add(QStringLiteral("B"), QStringLiteral("T1"));
@@ -244,6 +247,7 @@ TEST_F(UnboundCatalog, FieldsOfTablesFollowsTheTablesAndListsEachNameOnce)
 // find, refuse and remove their names by name ignoring case.
 TEST_F(UnboundCatalog, FieldsOfTablesOfDistinctNamesAreKeyedInEveryOrder)
 {
+    for (const char* t : {"T1", "T2"}) tables().Add(QString::fromLatin1(t));
     for (const auto& [field, table] : {std::pair{"A", "T1"}, {"B", "T1"}, {"X", "T2"}, {"Y", "T2"}})
         fields().Add(QString::fromLatin1(field), QString::fromLatin1(table));
     const struct {
@@ -280,6 +284,7 @@ TEST_F(UnboundCatalog, FieldsOfTablesFollowsEveryChangeOfTheRows)
         const TextCollectionPtr found = fields().FieldsOfTables(wanted);
         return QStringList(found->begin(), found->end());
     };
+    tables().Add(QStringLiteral("T1"));
     fields().Add(QStringLiteral("A"), QStringLiteral("T1"));
     fields().Add(QStringLiteral("B"), QStringLiteral("T1"));
     EXPECT_EQ(fieldsOf({"T1"}), (QStringList{"T1.A", "T1.B"}));
@@ -313,6 +318,7 @@ TEST_F(UnboundCatalog, FieldsOfTablesFollowsEveryChangeOfTheRows)
 // list itself and a cleared list; the first row of a repeated name gives the type.
 TEST_F(UnboundCatalog, FieldTypeOfFollowsEveryChangeOfTheRows)
 {
+    for (const char* t : {"T1", "T2"}) tables().Add(QString::fromLatin1(t));
     fields().Add(QStringLiteral("A"), QStringLiteral("T1"), adInteger);
     EXPECT_EQ(fields().FieldTypeOf(QStringLiteral("t1.a")), adInteger);
     fields().Add(QStringLiteral("B"), QStringLiteral("T1"), adVarChar);
@@ -366,7 +372,7 @@ TEST_F(UnboundCatalog, FieldTypeOfComparesCaseFoldedNames)
 TEST_F(UnboundCatalog, RemovingAMissingFieldReports1006)
 {
     fields().Remove(QStringLiteral("Ship Name"), QStringLiteral("Orders"), QStringLiteral("dbo"));
-    EXPECT_EQ(fields().LastErrorNumber(), 0x800403EE);
+    EXPECT_EQ(fields().LastErrorNumber(), -2147221504L + 1006);
     EXPECT_EQ(fields().LastErrorSource(), QStringLiteral("Remove Field"));
     EXPECT_EQ(fields().LastErrorDescription(),
               QStringLiteral("dbo.Orders.[Ship Name] does not exist in field collection. Unable to remove field"));
@@ -389,21 +395,32 @@ TEST_F(UnboundCatalog, NamesTooLongForTheListAreRefusedAndChangeNothing)
     EXPECT_EQ(fields().Count(), 0);
 }
 
-TEST_F(UnboundCatalog, NamesHoldingNulAreRefusedAndChangeNothing)
+// A NUL character would end the name on its way to the engine; a lone surrogate would be joined
+// with the character after it (a closing quote) by a driver.
+TEST_F(UnboundCatalog, NamesHoldingNulOrALoneSurrogateAreRefusedAndChangeNothing)
 {
-    const QString nul = QStringLiteral("Ord") + QChar(0) + QStringLiteral("ers");
-    tables().Add(nul);
-    EXPECT_EQ(tables().LastErrorNumber(), 0x800403E9);
-    EXPECT_EQ(tables().LastErrorDescription(),
-              QStringLiteral("Ord\\0ers is not a valid database Table. Unable to add Table"));
-    tables().Add(QStringLiteral("Orders"), nul);
-    EXPECT_EQ(tables().LastErrorNumber(), 0x800403E9);
-    EXPECT_EQ(tables().Count(), 0);
-    fields().Add(nul, QStringLiteral("Orders"));
-    EXPECT_EQ(fields().LastErrorNumber(), 0x800403ED);
-    fields().Add(QStringLiteral("ID"), nul);
-    EXPECT_EQ(fields().LastErrorNumber(), 0x800403ED);
-    EXPECT_EQ(fields().Count(), 0);
+    const struct {
+        QString name;
+        const char* shown;
+    } cases[] = {
+        {QStringLiteral("Ord") + QChar(0) + QStringLiteral("ers"), "Ord\\0ers"},
+        {QStringLiteral("Ord") + QChar(0xD800) + QStringLiteral("] ers"), "Ord\\uD800] ers"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        tables().Add(c.name);
+        EXPECT_EQ(tables().LastErrorNumber(), -2147221504L + 1001);
+        EXPECT_EQ(tables().LastErrorDescription(),
+                  QString::fromUtf8(c.shown) + QStringLiteral(" is not a valid database Table. Unable to add Table"));
+        tables().Add(QStringLiteral("Orders"), c.name);
+        EXPECT_EQ(tables().LastErrorNumber(), -2147221504L + 1001);
+        EXPECT_EQ(tables().Count(), 0);
+        fields().Add(c.name, QStringLiteral("Orders"));
+        EXPECT_EQ(fields().LastErrorNumber(), -2147221504L + 1005);
+        fields().Add(QStringLiteral("ID"), c.name);
+        EXPECT_EQ(fields().LastErrorNumber(), -2147221504L + 1005);
+        EXPECT_EQ(fields().Count(), 0);
+    }
 }
 
 TEST_F(UnboundCatalog, ErrorTableOfTheCatalogs)
@@ -414,21 +431,21 @@ TEST_F(UnboundCatalog, ErrorTableOfTheCatalogs)
         const char* source;
         const char* description;
     } cases[] = {
-        {clsTable::RaiseTableError("Orders", clsTable::trAleadyExists), 0x800403E8, "Add Table",
+        {clsTable::RaiseTableError("Orders", clsTable::trAleadyExists), -2147221504L + 1000, "Add Table",
          "Orders already exists in Table collection. Unable to add Table"},
-        {clsTable::RaiseTableError("Orders", clsTable::trConnection), 0x800403E9, "Add Table",
+        {clsTable::RaiseTableError("Orders", clsTable::trConnection), -2147221504L + 1001, "Add Table",
          "Orders is not a valid database Table. Unable to add Table"},
-        {clsTable::RaiseTableError("Orders", clsTable::trTableDoesNotExist), 0x800403EA, "Remove Table",
+        {clsTable::RaiseTableError("Orders", clsTable::trTableDoesNotExist), -2147221504L + 1002, "Remove Table",
          "Orders does not exist in Table collection. Unable to remove Table"},
-        {clsTable::RaiseTableError("7", clsTable::trTableNotInCollection), 0x800403EB, "Table Item",
+        {clsTable::RaiseTableError("7", clsTable::trTableNotInCollection), -2147221504L + 1003, "Table Item",
          "7 is an invalid Index. Unable to return Table Item"},
-        {clsField::RaiseFieldError("T.F", clsField::frAleadyExists), 0x800403EC, "Add Field",
+        {clsField::RaiseFieldError("T.F", clsField::frAleadyExists), -2147221504L + 1004, "Add Field",
          "T.F already exists in field collection. Unable to add field"},
-        {clsField::RaiseFieldError("T.F", clsField::frConnection), 0x800403ED, "Add Field",
+        {clsField::RaiseFieldError("T.F", clsField::frConnection), -2147221504L + 1005, "Add Field",
          "T.F is not a valid database field. Unable to add field"},
-        {clsField::RaiseFieldError("T.F", clsField::frFieldDoesNotExist), 0x800403EE, "Remove Field",
+        {clsField::RaiseFieldError("T.F", clsField::frFieldDoesNotExist), -2147221504L + 1006, "Remove Field",
          "T.F does not exist in field collection. Unable to remove field"},
-        {clsField::RaiseFieldError("-1", clsField::frFieldNotInCollection), 0x800403EF, "Field Item",
+        {clsField::RaiseFieldError("-1", clsField::frFieldNotInCollection), -2147221504L + 1007, "Field Item",
          "-1 is an invalid Index. Unable to return Field Item"},
     };
     for (const auto& c : cases) {
@@ -446,11 +463,13 @@ TEST_F(UnboundCatalog, ErrorTableOfTheCatalogs)
 TEST_F(UnboundCatalog, AFieldCatalogAHostKeptDoesNotTakeTheCurrentRowsWithIt)
 {
     std::shared_ptr<clsField> old = G().gFields();
+    tables().Add(QStringLiteral("Orders"));
     old->Add(QStringLiteral("OrderID"), QStringLiteral("Orders"));
     G().releaseForDesignerUnload();
 
     clsField& current = fields();  // a new catalog starts empty
     EXPECT_EQ(current.Count(), 0);
+    tables().Add(QStringLiteral("Customers"));
     current.Add(QStringLiteral("CustomerID"), QStringLiteral("Customers"));
     old.reset();  // the host lets go of the old one
     EXPECT_EQ(current.Count(), 1);
@@ -470,7 +489,7 @@ TEST_F(UnboundCatalog, HostsReachTheCatalogByNameAndReadFailuresFromProperties)
 
     QString name;
     ASSERT_TRUE(QMetaObject::invokeMethod(table, "Item", Q_RETURN_ARG(QString, name), Q_ARG(int, 5)));
-    EXPECT_EQ(table->property("LastErrorNumber").toLongLong(), 0x800403EB);
+    EXPECT_EQ(table->property("LastErrorNumber").toLongLong(), -2147221504L + 1003);
     EXPECT_EQ(table->property("LastErrorSource").toString(), QStringLiteral("Table Item"));
     ASSERT_TRUE(QMetaObject::invokeMethod(table, "Item", Q_RETURN_ARG(QString, name), Q_ARG(int, 1)));
     EXPECT_EQ(name, QStringLiteral("dbo.Orders"));

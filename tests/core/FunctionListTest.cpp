@@ -59,18 +59,21 @@ TEST_F(FunctionList, ErrorsNameTheKeyOrIndex)
         const char* source;
         const char* description;
     } cases[] = {
-        {[&] { functions().Add(QStringLiteral("Mean"), QStringLiteral("AVERAGE")); }, 0x800403F1, "Function - Add",
-         "AVERAGE Item Key already exists in Calc Field Function Collection. Unable to add Item"},
-        {[&] { functions().Item(0); }, 0x800403F0, "Function : Item",
+        {[&] { functions().Add(QStringLiteral("Mean"), QStringLiteral("AVERAGE")); }, -2147221504L + 1009,
+         "Function - Add", "AVERAGE Item Key already exists in Calc Field Function Collection. Unable to add Item"},
+        {[&] { functions().Item(0); }, -2147221504L + 1008, "Function : Item",
          "0 is an invalid Index. Unable to return function Item"},
-        {[&] { functions().Item(2); }, 0x800403F0, "Function : Item",
+        {[&] { functions().Item(2); }, -2147221504L + 1008, "Function : Item",
          "2 is an invalid Index. Unable to return function Item"},
-        {[&] { functions().Item(QStringLiteral("nothing")); }, 0x800403F0, "Function : Item",
+        {[&] { functions().Item(QStringLiteral("nothing")); }, -2147221504L + 1008, "Function : Item",
          "nothing is an invalid Index. Unable to return function Item"},
-        {[&] { functions().Remove(QStringLiteral("nothing")); }, 0x800403EF, "Function : Remove",
+        {[&] { functions().Remove(QStringLiteral("nothing")); }, -2147221504L + 1007, "Function : Remove",
          "nothing is an invalid Index. Unable to Remove function Item"},
-        {[&] { functions().Remove(5); }, 0x800403EF, "Function : Remove",
+        {[&] { functions().Remove(5); }, -2147221504L + 1007, "Function : Remove",
          "5 is an invalid Index. Unable to Remove function Item"},
+        // A name that cannot go into SQL is not listed.
+        {[&] { functions().Add(QStringLiteral("Len") + QChar(0xD800) + QStringLiteral("'")); }, 5, "Function - Add",
+         "Len\\uD800' cannot be written into SQL (a NUL character or a lone surrogate). Unable to add Item"},
     };
     for (const auto& c : cases) {
         c.call();

@@ -72,11 +72,18 @@ TEST(SqlNames, UnquoteUndoesQuote)
     EXPECT_EQ(UnquoteName(QStringLiteral("Orders"), q), QStringLiteral("Orders"));
 }
 
-TEST(SqlNames, ANameHoldingNulCannotGoIntoSql)
+TEST(SqlNames, ANameHoldingNulOrALoneSurrogateCannotGoIntoSql)
 {
     EXPECT_TRUE(NameIsUsable(QStringLiteral("Orders")));
     EXPECT_FALSE(NameIsUsable(QStringLiteral("Ord") + QChar(0) + QStringLiteral("ers")));
     EXPECT_EQ(NameForMessage(QStringLiteral("a") + QChar(0) + QStringLiteral("b")), QStringLiteral("a\\0b"));
+    // A pair of surrogates is one character; either half alone is none.
+    const QChar high(0xD83D), low(0xDE00);
+    EXPECT_TRUE(NameIsUsable(QStringLiteral("Smile") + high + low));
+    EXPECT_FALSE(NameIsUsable(QStringLiteral("a") + high + QStringLiteral("]")));
+    EXPECT_FALSE(NameIsUsable(low + QStringLiteral("b")));
+    EXPECT_EQ(NameForMessage(QStringLiteral("a") + high + QStringLiteral("]") + high + low + low),
+              QStringLiteral("a\\uD83D]") + high + low + QStringLiteral("\\uDE00"));
 }
 
 // Every name written by the quoting rule runs as one identifier on SQLite, natively: tables and

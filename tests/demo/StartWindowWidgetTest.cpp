@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QUrl>
+#include <tuple>
 
 using namespace tvl;
 using namespace tvl::demo;
@@ -49,54 +50,90 @@ TEST_F(StartWindow, ShowsItsThreeDemonstrationsAndTheLink)
     EXPECT_EQ(opener.opened[1], QUrl(context.settings.WebPageAddress));
     EXPECT_TRUE(opener.opened[1].isLocalFile());  // the shipped page: no network needed
 
-    // An address that may not be opened (not a file or web address) is passed over silently.
+    EXPECT_TRUE(msg.asked().empty());
+
+    // An address that may not be opened (not a file or web address) is refused, and said so.
     context.settings.WebPageAddress = QStringLiteral("javascript:alert(1)");
     QTest::mouseClick(start.lblWebLink, Qt::LeftButton);
     EXPECT_EQ(opener.opened.size(), 2u);
-    EXPECT_TRUE(msg.asked().empty());
+    ASSERT_EQ(msg.asked().size(), 1u);
+    EXPECT_EQ(msg.asked()[0].title, QStringLiteral("Open Web Page Error"));
+    EXPECT_EQ(msg.asked()[0].prompt, QStringLiteral("Unable to open the web page javascript:alert(1):\r\nOnly files "
+                                                    "and http or https addresses can be opened: javascript:alert(1)"));
     EXPECT_TRUE(start.isEnabled());
 }
 
-// With the demonstration's own settings, on a desktop whose opener cannot show the sample page
-// (exit status 3: no program for web pages) or where the page is missing, the button says so
-// with the page's path; the link stays silent.
-TEST_F(StartWindow, TheSamplePageButtonSaysWhenThePageCannotBeShown)
+struct OpenerCase {
+    const char* what;
+    int status;       // of the desktop's opener program
+    bool present;     // whether there is one
+    const char* why;  // what the box says of the opener, after "could not be shown: "
+};
+
+// With the demonstration's own settings, on a desktop where nothing opens the page (no opener
+// program) or where the opener runs and fails (status 3: it found no program for web pages, or
+// any other status), the sample-page button and the web-address link both say that the page
+// could not be shown, why, and where it is; the window stays usable.
+TEST_F(StartWindow, ThePageButtonAndTheLinkSayWhyThePageCannotBeShown)
 {
     frmTVLv3Main start(context);
     start.show();
     const QString page = context.settings.InstallFolder + QLatin1String(kSamplePageFile);
+    const QString web = context.settings.WebPageAddress;
     ui::RealDesktopOpener real;
     ui::ServiceOverride<ui::DesktopOpenerService> realGuard(real);
-    {
-        const tvltest::FakeOpener failing(3);
+    const OpenerCase cases[] = {
+        {"no opener", 0, false, "no program to open files and web addresses is installed (xdg-open was not found)"},
+        {"the opener failed, finding no program", 3, true,
+         "the program that opens files (%1) failed: it ended with status 3, having found no program for it"},
+        {"the opener failed", 4, true, "the program that opens files (%1) ended with status 4"},
+    };
+    for (const OpenerCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t before = msg.asked().size();
+        const tvltest::FakeOpener failing(c.status, c.present);
+        const QString openerPath = QDir(qEnvironmentVariable("PATH").section(u':', 0, 0)).filePath("xdg-open");
+        const QString why = c.present ? QString::fromLatin1(c.why).arg(openerPath) : QString::fromLatin1(c.why);
         QTest::mouseClick(start.cmdDemo[1], Qt::LeftButton);
-        EXPECT_EQ(failing.arguments(), QStringList{QUrl::fromLocalFile(page).toString()});
         QTest::mouseClick(start.lblWebLink, Qt::LeftButton);
+        if (c.present)
+            EXPECT_EQ(failing.arguments(), (QStringList{QUrl::fromLocalFile(page).toString(), QUrl(web).toString()}));
+        ASSERT_EQ(msg.asked().size(), before + 2);
+        const std::vector<ui::MessageBoxRequest> asked(msg.asked().begin() + qsizetype(before), msg.asked().end());
+        const std::tuple<const char*, const char*, QString> boxes[] = {{"Open Sample Page Error", "sample page", page},
+                                                                       {"Open Web Page Error", "web page", web}};
+        for (size_t i = 0; i < 2; ++i) {
+            const auto& [title, what, target] = boxes[i];
+            EXPECT_EQ(asked[i].title, QString::fromLatin1(title));
+            EXPECT_EQ(asked[i].icon(), ui::vbCritical);
+            EXPECT_EQ(asked[i].prompt,
+                      QStringLiteral("The %1 could not be shown: %2.\r\nThe %1 is %3; it can be opened in a web "
+                                     "browser.")
+                          .arg(QString::fromLatin1(what), why, target));
+        }
+        EXPECT_TRUE(start.isEnabled());
+        if (const QString shots = tvltest::screenshotFolder(); !shots.isEmpty() && c.status == 3)
+            tvltest::saveMessageBoxes(asked, shots, QStringLiteral("demo-start-open-failed"));
     }
-    ASSERT_EQ(msg.asked().size(), 1u);
-    EXPECT_EQ(msg.asked()[0].title, QStringLiteral("Open Sample Page Error"));
-    EXPECT_EQ(msg.asked()[0].icon(), ui::vbCritical);
-    EXPECT_EQ(msg.asked()[0].prompt,
-              QStringLiteral("There is no program to show the sample page: no program is set up to open HTML files "
-                             "on this computer.\r\nThe sample page is %1; it can be opened in a web browser.")
-                  .arg(page));
 
     // A page that opens says nothing; a missing page is named.
+    const size_t before = msg.asked().size();
     {
         const tvltest::FakeOpener opening(0);
         QTest::mouseClick(start.cmdDemo[1], Qt::LeftButton);
-        EXPECT_EQ(msg.asked().size(), 1u);
+        QTest::mouseClick(start.lblWebLink, Qt::LeftButton);
+        EXPECT_EQ(msg.asked().size(), before);
         context.settings.InstallFolder = QStringLiteral("/nonexistent/");
         QTest::mouseClick(start.cmdDemo[1], Qt::LeftButton);
-        EXPECT_EQ(opening.arguments(), QStringList{QUrl::fromLocalFile(page).toString()});
+        EXPECT_EQ(opening.arguments(), (QStringList{QUrl::fromLocalFile(page).toString(), QUrl(web).toString()}));
     }
-    ASSERT_EQ(msg.asked().size(), 2u);
-    EXPECT_EQ(msg.asked()[1].prompt,
+    ASSERT_EQ(msg.asked().size(), before + 1);
+    EXPECT_EQ(msg.asked().back().prompt,
               QStringLiteral("Unable to open the sample page /nonexistent/%1:\r\nFile not found: /nonexistent/%1")
                   .arg(QLatin1String(kSamplePageFile)));
     EXPECT_TRUE(start.isEnabled());
     if (const QString shots = tvltest::screenshotFolder(); !shots.isEmpty())
-        tvltest::saveMessageBoxes(msg.asked(), shots, QStringLiteral("demo-sample-page"));
+        tvltest::saveScreenshot(&start, shots, QStringLiteral("demo-start-window"));
 }
 
 TEST_F(StartWindow, OpensTheHostWindowAndTheViewerModally)

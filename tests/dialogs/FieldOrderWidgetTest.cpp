@@ -455,9 +455,10 @@ TEST_F(FieldOrderTest, EditCarriesTheNewExpressionToGroupingAndOrdering)
               row({"Orders.Freight*3", "SUM(Orders.Freight*3)", "SUMOFFreightTwice", "YES"}));
     EXPECT_EQ(rowsOf(G().rsOrderBy()).back(), row({"SUM(Orders.Freight*3)", "SUM(Orders.Freight*3) DESC", nullptr}));
     const ClauseTexts t = clauseTexts();
+    // The edited field, now shown, is grouped on.
     EXPECT_EQ(t.select, q("SELECT Orders.CustomerID, MAX(Orders.Freight) AS MAXOFFreight, SUM(Orders.Freight*3) AS "
-                          "SUMOFFreightTwice, SUM(Orders.Amount)*2 AS Twice"));
-    EXPECT_EQ(t.groupBy, q("GROUP BY Orders.CustomerID"));
+                          "SUMOFFreightTwice, SUM(Orders.Amount)*2 AS Twice, Orders.Freight*3 AS FreightTwice"));
+    EXPECT_EQ(t.groupBy, q("GROUP BY Orders.CustomerID, Orders.Freight*3"));
     EXPECT_EQ(t.orderBy, q("ORDER BY Orders.CustomerID ASC, SUM(Orders.Amount) DESC, SUM(Orders.Amount)*2 ASC, "
                            "SUM(Orders.Freight*3) DESC"));
 }

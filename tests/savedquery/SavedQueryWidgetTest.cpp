@@ -403,10 +403,13 @@ TEST_F(SavedQuery, DeleteButtonConfirmsRemovesThenTellsTheHost)
     EXPECT_EQ(events, QStringList{QStringLiteral("QueryDeleted(%1.tvl)").arg(stem)});
     EXPECT_FALSE(deletedFileExisted);
     EXPECT_TRUE(G().gQueryPath.isEmpty());
+    // It was the query on display: the user is told so.
+    ASSERT_EQ(msg.asked().size(), 3u);
+    EXPECT_TRUE(msg.asked()[2].prompt.startsWith(QStringLiteral("The Query %1.tvl has been deleted.").arg(stem)));
 
     files.cancel();
     f->ui().cmdDeleteQuery->click();
-    EXPECT_EQ(msg.asked().size(), 2u);
+    EXPECT_EQ(msg.asked().size(), 3u);
     EXPECT_EQ(events.size(), 1);
 }
 

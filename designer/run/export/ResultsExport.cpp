@@ -5,6 +5,7 @@
 #include "designer/run/export/frmTVLExcelExport.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/OwnedModals.h"
 #include "platform/ui/ProgressBar.h"
 
 #include <QGroupBox>
@@ -60,8 +61,8 @@ void ResultsExport::ShowExportDialog()
         if (bar) bar->hide();
     };
 
-    // On the heap: closing the designer while the dialog is open deletes the dialog with it, and
-    // this object too, so nothing here is touched after exec() but the guarded dialog.
+    // The designer closing while the dialog is open rejects it and is deleted only after it has
+    // returned here (platform/ui/OwnedModals.h); nothing but the dialog is touched after it.
     QPointer<frmTVLExcelExport> dialog = new frmTVLExcelExport(progress, &form_);
     if (Status loaded = dialog->Form_Load(); loaded.failed()) {
         delete dialog.data();
@@ -69,7 +70,7 @@ void ResultsExport::ShowExportDialog()
         return;
     }
     openDialog() = dialog;
-    dialog->exec();
+    (void)ui::ExecOwned(*dialog);
     delete dialog.data();
 }
 

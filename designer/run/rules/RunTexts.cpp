@@ -2,7 +2,6 @@
 
 #include "designer/run/rules/RunStrings.h"
 #include "platform/data/DataTypes.h"
-#include "platform/runtime/Convert.h"
 #include "platform/runtime/DateFormat.h"
 #include "platform/runtime/StringTable.h"
 
@@ -11,6 +10,7 @@ namespace tvl::run {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+const QString kStopped = QStringLiteral("QUERY STOPPED");
 
 bool found(const UIMessage& message) { return message.Count() > 0; }
 
@@ -55,10 +55,12 @@ OutcomeText SuccessText(const UIMessage& message, long recordCount, const QStrin
 
 OutcomeText StoppedText(const QString& sourceLine, const QString& timeStamp)
 {
-    return {QStringLiteral("QUERY STOPPED - No Records Returned") + kCrLf + sourceLine + kCrLf +
+    return {kStopped + QStringLiteral(" - No Records Returned") + kCrLf + sourceLine + kCrLf +
                 QStringLiteral("Query Stopped @ ") + timeStamp,
-            13};
+            int(kStopped.size())};
 }
+
+QString StoppedStatus(const QString& readyText) { return kStopped + QStringLiteral(" - ") + readyText; }
 
 OutcomeText SelectErrorText(const UIMessage& message, const QString& description, const QString& sourceLine)
 {
@@ -81,10 +83,12 @@ OutcomeText SelectFailureText(const UIMessage& message, long number, const QStri
 
 QString TimeStamp(const QDateTime& now, const QString& dateFormat)
 {
-    const std::optional<QDateTime> readBack = ToDate(FormatDate(now, dateFormat), DateOrderOf(dateFormat));
-    const QDateTime stamp = readBack ? *readBack : now;
-    // A format without a date reads back as a time on day zero, which is shown alone.
-    return FormatDate(stamp, stamp.date() == ZeroDate() ? QStringLiteral("ttttt") : QStringLiteral("c"));
+    const DatePatternParts parts = PartsOf(dateFormat);
+    // A pattern that writes nothing of a moment (none, or only literal text) gives the short
+    // date and the time.
+    if (!parts.date && !parts.time) return FormatDate(now, QStringLiteral("ddddd ttttt"));
+    const QString stamp = FormatDate(now, dateFormat);
+    return parts.time ? stamp : stamp + QLatin1Char(' ') + FormatDate(now, QStringLiteral("ttttt"));
 }
 
 }  // namespace tvl::run

@@ -45,6 +45,8 @@ OutcomeText SuccessText(const UIMessage& message, long recordCount, const QStrin
 // A run the user stopped: "QUERY STOPPED - No Records Returned", the source line and
 // "Query Stopped @ " with the time stamp, on three lines; its first 13 characters coloured.
 OutcomeText StoppedText(const QString& sourceLine, const QString& timeStamp);
+// The status bar after a stop, seen on every tab: "QUERY STOPPED - " and the ready text.
+QString StoppedStatus(const QString& readyText);
 
 // "SQL Syntax Error - [description]" and the source line; its first 18 characters red.
 OutcomeText SelectErrorText(const UIMessage& message, const QString& description, const QString& sourceLine);
@@ -58,9 +60,9 @@ OutcomeText TimeoutText(const QString& description, const QString& sourceLine);
 OutcomeText SelectFailureText(const UIMessage& message, long number, const QString& description,
                               const QString& sourceLine);
 
-// The time stamp of a run: now written with the designer's date format and read back as a date
-// and time (day and month in the format's order), shown in the general date and time form ("c"). A format whose text does not read
-// back as a date (or an empty one) gives the general form of now itself, so the stamp never fails.
+// The time stamp of a run: now written in the designer's date format, as the user reads dates,
+// with the time of day ("ttttt") after it when the format writes none; a format that writes
+// nothing of a moment gives the short date and the time.
 QString TimeStamp(const QDateTime& now, const QString& dateFormat);
 
 }  // namespace tvl::run

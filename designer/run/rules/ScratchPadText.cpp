@@ -1,6 +1,7 @@
 #include "designer/run/rules/ScratchPadText.h"
 
 #include "platform/data/DataErrors.h"
+#include "platform/runtime/WellFormedText.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -50,6 +51,12 @@ QString decodeSqlText(const QByteArray& bytes, QString& why)
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);  // a byte order mark is no text
     if (why.isEmpty() && text.contains(QChar(0)))
         why = QStringLiteral("it holds NUL characters, so it is not a text file");
+    // A decoder passes a lone surrogate on as it stands; shown and run, a driver would join it
+    // with the character after it.
+    if (const QString illFormed = IllFormedTextReason(text); why.isEmpty() && !illFormed.isEmpty())
+        why = QStringLiteral("it is not well-formed %1 text: %2")
+                  .arg(QLatin1String(QStringConverter::nameForEncoding(wide ? *marked : QStringConverter::Utf8)),
+                       illFormed);
     return text;
 }
 

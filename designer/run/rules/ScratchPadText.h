@@ -7,9 +7,9 @@
 // mark, else as UTF-8 when it is valid UTF-8 and as Latin-1 otherwise (files written by
 // single-byte editors), and drops one final line break, so a text saved and opened again comes
 // back as it was. An open takes only a regular file (a link to one counts) of at most
-// kMaxSqlFileBytes whose text holds no NUL character; anything else (a FIFO, a device, a binary
-// file, bytes that are not what their byte order mark says) is refused with the reason, never
-// waited for or shown.
+// kMaxSqlFileBytes whose text holds no NUL character and is well-formed; anything else (a FIFO, a
+// device, a binary file, bytes that are not what their byte order mark says, a lone surrogate in a
+// UTF-16 or UTF-32 file) is refused with the reason, never waited for or shown.
 #include "core/UIMessage.h"
 #include "platform/runtime/Error.h"
 

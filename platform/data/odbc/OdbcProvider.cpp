@@ -9,7 +9,7 @@
 #include "platform/data/ActionDialect.h"
 #include "platform/data/DialectLexer.h"
 #include "platform/data/EngineDialect.h"
-#include "platform/data/PostgresStrings.h"
+#include "platform/runtime/WellFormedText.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -247,10 +247,12 @@ Status OdbcProvider::open(const ConnectionString& given, const QString& user, co
     engine_ = SqlEngineOf(dbms_);
     columns_.invalidate();
     const EngineDialect& row = dialectOf(engine_);
-    // The setting is read and held before the cursor mode is on: in that mode the driver opens a
+    // The settings are read and held before the cursor mode is on: in that mode the driver opens a
     // transaction for a query's cursor, which would hold the session's later work.
     if (row.stringSetting == StringSetting::HeldOn) {
-        if (Status st = holdStandardStrings(); st.failed()) {
+        if (Status st = dialect::holdSessionReading([this](const QString& sql) { return runOnSession(sql); },
+                                                    QStringLiteral("ODBC"));
+            st.failed()) {
             close();
             return st;
         }
@@ -262,43 +264,31 @@ Status OdbcProvider::open(const ConnectionString& given, const QString& user, co
     return {};
 }
 
-Status OdbcProvider::holdStandardStrings()
+Result<dialect::SessionRows> OdbcProvider::runOnSession(const QString& sql)
 {
     const QString source = QStringLiteral("ODBC");
-    auto run = [&](const QString& sql, QString* setting, QString* from) {
-        SQLHSTMT stmt = SQL_NULL_HSTMT;
-        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(dbc_), &stmt)))
-            return diagnose(SQL_HANDLE_DBC, static_cast<SQLHDBC>(dbc_), source,
-                            QStringLiteral("Cannot allocate a statement."));
-        countCall();
-        SQLRETURN rc = SQLExecDirectW(stmt, w(sql), SQLINTEGER(sql.size()));
-        if (SQL_SUCCEEDED(rc) && setting) {
-            rc = SQLFetch(stmt);
-            bool isNull = false;
-            if (SQL_SUCCEEDED(rc)) {
-                *setting = wideText(stmt, 1, &isNull);
-                *from = wideText(stmt, 2, &isNull);
-            }
-        }
-        const Status st = SQL_SUCCEEDED(rc)
-                              ? Status()
-                              : diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The statement failed."));
-        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-        return st;
-    };
-    const QString name = QLatin1String(dialect::kStandardStrings);
-    QString setting, from;
-    if (Status st =
-            run(QStringLiteral("SELECT setting, source FROM pg_catalog.pg_settings WHERE name = '%1'").arg(name),
-                &setting, &from);
-        st.failed())
-        return st;
-    if (setting == QLatin1String("on")) return {};
-    // Set in this session (ConnSettings) or sent with the connection request (options): the
-    // connection string asks for it off.
-    if (from == QLatin1String("session") || from == QLatin1String("client"))
-        return errors::stringReadingOffAtConnect(source);
-    return run(QStringLiteral("SET %1 = on").arg(name), nullptr, nullptr);
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(dbc_), &stmt)))
+        return diagnose(SQL_HANDLE_DBC, static_cast<SQLHDBC>(dbc_), source,
+                        QStringLiteral("Cannot allocate a statement."));
+    const CursorFetchPause noCursor(dbc_, cursorFetch_);
+    countCall();
+    SQLRETURN rc = SQLExecDirectW(stmt, w(sql), SQLINTEGER(sql.size()));
+    SQLSMALLINT columns = 0;
+    if (SQL_SUCCEEDED(rc)) SQLNumResultCols(stmt, &columns);
+    dialect::SessionRows rows;
+    while (SQL_SUCCEEDED(rc) && columns > 0 && SQL_SUCCEEDED(rc = SQLFetch(stmt))) {
+        QStringList row;
+        bool isNull = false;
+        for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(columns); ++c) row << wideText(stmt, c, &isNull);
+        rows.push_back(row);
+    }
+    const Status st = SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA
+                          ? Status()
+                          : diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The statement failed."));
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    if (st.failed()) return st;
+    return rows;
 }
 
 void OdbcProvider::close()
@@ -384,12 +374,23 @@ Result<void*> OdbcProvider::startStatement(const QString& sqlText, const Stateme
                                            const QString& source, QString& sql, QString* createdTable)
 {
     if (Status st = checkStatementText(sqlText, source); st.failed()) return st;
+    const EngineDialect& row = dialectOf(engine_);
+    if (row.driverText == DriverText::BasicPlane)
+        if (const qsizetype at = FirstBeyondBasicPlane(sqlText); at >= 0)
+            return errors::beyondDriversCharacters(source, QLatin1String(row.name),
+                                                   QChar::surrogateToUcs4(sqlText[at], sqlText[at + 1]), at);
     const dialect::Rewrite rw = dialect::rewriteActions(sqlText, engine_);
     if (rw.refusal.failed()) return rw.refusal;
     Result<QString> one = oneStatement(rw.sql, source);
     if (!one) return one.status();
-    if (dialectOf(engine_).stringSetting == StringSetting::HeldOn && dialect::mayChangeStringReading(one.value()))
-        return errors::changesStringReading(source);
+    if (row.stringSetting == StringSetting::HeldOn) {
+        if (const QString settings = dialect::heldSettingsItMayChange(one.value()); !settings.isEmpty())
+            return errors::changesSessionReading(source, settings);
+        if (!dialect::readsAlikeInEveryEncoding(one.value()))
+            if (Status st = dialect::proveClientEncoding([this](const QString& s) { return runOnSession(s); }, source);
+                st.failed())
+                return st;
+    }
     sql = one.value();
     if (endsInLineComment(sql)) sql += u'\n';
     if (createdTable) *createdTable = rw.createdTable;

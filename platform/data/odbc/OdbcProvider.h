@@ -5,6 +5,7 @@
 // the place of UID/PWD. Catalog names are search patterns in ODBC: they are escaped, and rows
 // are matched exactly again on this side. The designer's statement shapes are rewritten for the
 // engine the driver reports (SQL_DBMS_NAME), as ActionDialect.h describes.
+#include "platform/data/PostgresStrings.h"
 #include "platform/data/Provider.h"
 #include "platform/data/SqlEngine.h"
 
@@ -35,9 +36,9 @@ public:
 
 private:
     Result<void*> newStatement(const StatementSettings& settings, const QString& source);
-    // Keeps standard_conforming_strings on for a PostgreSQL session (PostgresStrings.h): sets it
-    // on, or refuses the connection when its own settings turned it off.
-    Status holdStandardStrings();
+    // Runs a statement of this provider's own (the session settings of PostgresStrings.h) and
+    // gives its rows as texts; not a cursor, whatever the cursor mode.
+    Result<dialect::SessionRows> runOnSession(const QString& sql);
     // The one statement of sqlText, rewritten for the engine (into sql), and a statement handle
     // for it, or why not; createdTable, when given, receives the table a CREATE TABLE ... AS makes.
     Result<void*> startStatement(const QString& sqlText, const StatementSettings& settings, const QString& source,

@@ -2,7 +2,10 @@
 // (the throw-away cluster of the tvl_postgres test fixture): the SELECT runs there and returns
 // exactly the rows the criteria name. The designer's UPDATE ("SET t.c = v") and DELETE
 // ("DELETE t FROM t") shapes are not PostgreSQL's, so their WHERE text, exactly as the designer
-// wrote it, runs in PostgreSQL's own UPDATE and DELETE forms.
+// wrote it, runs in PostgreSQL's own UPDATE and DELETE forms. A grouped query with a calculated
+// field shown runs too (PostgreSQL refuses a column neither grouped on nor aggregated, and a
+// literal in GROUP BY) and gives the rows of the grouping written by hand.
+#include "tests/designer/panel/GroupedCalcField.h"
 #include "tests/designer/panel/PanelHelpers.h"
 #include "tests/designer/window/DesignerFixture.h"
 #include "tests/support/DatabaseChecks.h"
@@ -120,6 +123,28 @@ TEST_F(PanelPostgresRun, TheDeleteConditionTouchesTheChosenRows)
     ASSERT_FALSE(where.isEmpty()) << f->ui().txtSQLDelete->text().toStdString();
     EXPECT_EQ(run(q("DELETE FROM %1 ").arg(table) + where), kChosen.size());
     EXPECT_EQ(ids(q("SELECT id FROM %1").arg(table)), (QList<int>{1, 7}));
+}
+
+TEST_F(PanelPostgresRun, AShownCalculatedFieldOfAGroupedQueryIsGroupedOn)
+{
+    window::DesignerUi& ui = f->ui();
+    msg.answer(ui::vbYes);  // Reset Query: the criteria go
+    QTest::mouseClick(ui.cmdResetSQL, Qt::LeftButton);
+    ASSERT_TRUE(tvltest::groupWithSum(ui, msg, q("status"), q("amount")));
+    tvltest::addCalcField(ui, table + q(".amount > 100"), q("Large"));
+    tvltest::addCalcField(ui, q("'all'"), q("Tag"));
+    EXPECT_TRUE(ui.txtSQL->text().contains(q("GROUP BY %1.status, %1.amount > 100\r\n").arg(table)))
+        << ui.txtSQL->text().toStdString();
+
+    QTest::mouseClick(ui.cmdRunQuery[0], Qt::LeftButton);
+    // Seven orders in four lines: open ones up to 100 and over, closed ones, the held one.
+    ASSERT_TRUE(ui.txtSQLErrors->text().startsWith(q("QUERY SUCCESSFUL - 4 Records Returned")))
+        << ui.txtSQLErrors->text().toStdString() << "\n"
+        << ui.txtSQL->text().toStdString();
+    const Result<RecordsetPtr> byHand = db->ExecuteQuery(
+        q("SELECT status, SUM(amount), amount > 100, 'all' FROM %1 GROUP BY status, amount > 100").arg(table));
+    ASSERT_TRUE(byHand.isOk()) << byHand.status().description().toStdString();
+    EXPECT_EQ(tvltest::sortedRows(G().rsQueryResults), tvltest::sortedRows(byHand.value()));
 }
 
 }  // namespace

@@ -3,23 +3,18 @@
 // fresh copy of a small database with mixed-case names, a name with a blank and a join. The host
 // connects with NewQuery, the user picks tables, fields, the join and the criterion, answers Yes,
 // and another client (psql on PostgreSQL, a native connection on SQLite) reads what changed.
-#include "ActionFixture.h"
-#include "tests/support/BackendDatabase.h"
+#include "BackendActionHost.h"
 
-#include "core/DesignerGlobalDeclarations.h"
-#include "core/SqlNames.h"
-#include "core/clsTable.h"
 #include "platform/ui/ListBox.h"
 
 using namespace tvl;
-using tvltest::ActionHost;
 using tvltest::q;
 
 namespace {
 
 using tvltest::Backend;
 
-class ActionEngines : public ActionHost, public ::testing::WithParamInterface<Backend> {
+class ActionEngines : public tvltest::BackendActionHost {
 protected:
     static void SetUpTestSuite() { suite.start(q("engines")); }
     static void TearDownTestSuite() { suite.stop(); }
@@ -27,41 +22,10 @@ protected:
     void SetUp() override
     {
         ActionHost::SetUp();
-        database = suite.database(GetParam());
-        if (!database) return;
         set("TVLLeftFieldorTableSpaceChr", q("\""));
         set("TVLRightFieldorTableSpaceChr", q("\""));
-        clsMakeConnection::NewQueryArgs args;
-        args.ConnectionString = database->connectionString();
-        args.UserName = database->user();
-        args.Password = database->password();
-        args.AutoPopulateTableCollection = true;
-        args.TableTypes = clsMakeConnection::ttTablesOnly;
-        args.TableQualifier = clsMakeConnection::tqSchemaOnly;
-        const Status st = G().gMakeConnection->tryNewQuery(args);
-        ASSERT_TRUE(st.isOk()) << st.description().toStdString();
-        f = show();
-        ASSERT_NE(f, nullptr);
+        ASSERT_NO_FATAL_FAILURE(bind(suite.database(GetParam()), clsMakeConnection::tqSchemaOnly));
     }
-
-    void TearDown() override
-    {
-        ActionHost::TearDown();
-        database.reset();
-    }
-
-    // A table's name as the catalog stores it (and the lists show it): schema-qualified on
-    // PostgreSQL, and wrapped where the engine would not read it back.
-    QString table(const char* bare)
-    {
-        const QuoteChars quotes = QuoteChars::fromGlobals();
-        const TextCollectionPtr names = G().gTables()->TableNames();
-        for (const QString& stored : *names)
-            if (UnquoteName(stored.section(u'.', -1), quotes) == q(bare)) return stored;
-        ADD_FAILURE() << bare << " is not in the catalog";
-        return QString();
-    }
-    QString field(const char* tableName, const char* column) { return table(tableName) + u'.' + QuoteName(q(column)); }
 
     // The user's picks: tables, output fields, the join, one criterion.
     void chooseOrders(bool withCustomers, const QStringList& output)
@@ -75,31 +39,8 @@ protected:
         tvltest::chooseFields(ui(), output);
         ASSERT_TRUE(ui().TabDesigner->setTab(3));
     }
-    // The Query Fields list shows the column's name alone.
-    void criterion(const char* column, const char* op, const char* value)
-    {
-        tvltest::PanelUser user(ui());
-        ASSERT_TRUE(user.criterion(QuoteName(q(column)), q(op), q(value)));
-        events.clear();
-    }
-
-    // Execute with Yes to the question: the success box's text.
-    QString executeWithYes()
-    {
-        msg.answer(ui::vbYes);
-        execute(f);
-        EXPECT_EQ(msg.asked().size(), 2u);
-        EXPECT_EQ(executed.size(), 1u);
-        if (!executed.empty()) {
-            EXPECT_EQ(executed[0].number, 0) << executed[0].error.toStdString();
-        }
-        return msg.asked().size() == 2 ? msg.asked()[1].prompt : QString();
-    }
-
-    QStringList read(const char* sql) { return database->read(q(sql)); }
 
     static inline tvltest::OrdersSuite suite;
-    std::unique_ptr<tvltest::BackendDatabase> database;
 };
 
 }  // namespace

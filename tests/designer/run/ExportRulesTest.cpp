@@ -33,7 +33,7 @@ TEST(ExportRules, EachOptionStandsForItsReport)
 TEST(ExportRules, BoxTexts)
 {
     const Status none = NoResultsError();
-    EXPECT_EQ(none.number(), 0x80040000L + 2001);
+    EXPECT_EQ(none.number(), -2147221504L + 2001);
     EXPECT_EQ(none.source(), "Export Results to Excel Error");
     EXPECT_EQ(none.description(), "Missing Connection and/or SQL Command.\r\nUnable to Export Results to Excel.");
     EXPECT_EQ(ExportFailureTitle(), "Error exporting data to Excel");

@@ -294,7 +294,7 @@ TEST_F(RunHost, StopDuringASlowStatementLeavesTheGridUnboundAndTellsTheHostItWas
         text.startsWith(QStringLiteral("QUERY STOPPED - No Records Returned\r\nQuery Source - SQL Scratch Pad [")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\r\nQuery Stopped @ "))) << text.toStdString();
-    EXPECT_EQ(status(f), QStringLiteral(" Ready .."));
+    EXPECT_EQ(status(f), QStringLiteral(" QUERY STOPPED - Ready .."));
     EXPECT_FALSE(ui.cmdAsc->isEnabled());
     EXPECT_FALSE(ui.cmdDesc->isEnabled());
     EXPECT_FALSE(ui.cmdExcel->isEnabled());
@@ -441,7 +441,7 @@ TEST_F(RunHost, StopOnTheResultsTabStopsTheRun)
         << ui.txtSQLErrors->text().toStdString();
     EXPECT_EQ(ui.txtSQLErrors->colourAt(0), QColor(128, 64, 0));
     EXPECT_EQ(ui.txtSQLErrors->colourAt(20), QColor(Qt::black));
-    EXPECT_EQ(status(f), QStringLiteral(" Ready .."));
+    EXPECT_EQ(status(f), QStringLiteral(" QUERY STOPPED - Ready .."));
     EXPECT_FALSE(run::ActiveWork::isRunning());
     // At rest Stop waits hidden in Execute's place.
     EXPECT_TRUE(ui.cmdRunQuery[1]->isHidden());
@@ -483,7 +483,7 @@ TEST_P(ProgressSetting, DecidesWhetherTheProgressFrameShows)
 INSTANTIATE_TEST_SUITE_P(Cases, ProgressSetting, ::testing::Bool());
 
 // Without a language file the wait shows "Executing SQL ..": the close box is refused while
-// it shows, as while any run goes on, and the run ends as usual.
+// it shows, as while any run goes on, the user is told why, and the run ends as usual.
 TEST_F(RunHost, TheCloseBoxIsRefusedWhileAStatementRuns)
 {
     set("TVLLanguageDatFileLocation", QStringLiteral("/nonexistent/TVLv3_UI.dat"));
@@ -505,10 +505,12 @@ TEST_F(RunHost, TheCloseBoxIsRefusedWhileAStatementRuns)
 
     EXPECT_EQ(shown, QStringLiteral(" Executing SQL .."));
     EXPECT_TRUE(stillLoaded);
-    EXPECT_TRUE(msg.asked().empty());
+    ASSERT_EQ(msg.asked().size(), 1u);
+    EXPECT_EQ(msg.asked()[0].prompt, CloseRefusedWhileRunning().text);
+    EXPECT_EQ(msg.asked()[0].style, ui::vbInformation);
     EXPECT_EQ(events, QStringList({kBefore, kBefore, kExecuted}));  // no TVLQueryUnload: refused before it
     EXPECT_TRUE(IsDesignerLoaded());
-    EXPECT_EQ(status(f), QStringLiteral(" Ready .."));
+    EXPECT_EQ(status(f), QStringLiteral(" QUERY STOPPED - Ready .."));
 }
 
 TEST_F(RunHost, ClosingTheDesignerDuringTheRunEndsItAndUnloadsAfterTheWait)
@@ -600,7 +602,7 @@ TEST_F(RunHost, AProviderWithoutAsynchronousOpensRunsTheStatementInOneGo)
 TEST_F(RunHost, ASynchronousPreviewOfAnActionStatementGoesThroughItsConfirmation)
 {
     // The preview opens without rows: its confirmation cannot read them, and the run ends with the
-    // warning box instead of reporting the statement as run.
+    // warning box instead of reporting the statement as run; the host hears why first.
     window::frmDesigner* f = showShippers();
     ASSERT_NE(f, nullptr);
     f->ui().optSQLCom[indexOf(StatementKind::Delete)]->setValue(true);
@@ -613,7 +615,10 @@ TEST_F(RunHost, ASynchronousPreviewOfAnActionStatementGoesThroughItsConfirmation
 
     execute(f);
 
-    EXPECT_EQ(events, QStringList({kBefore}));
+    EXPECT_EQ(events, QStringList({kBefore, kExecuted}));
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0].number, data_errors::kNotAllowedClosed);
+    EXPECT_FALSE(executed[0].error.isEmpty());
     ASSERT_EQ(msg.asked().size(), 1u);
     EXPECT_TRUE(msg.asked()[0].prompt.startsWith(QStringLiteral("One of 3 issues has occurred.")));
     EXPECT_TRUE(msg.asked()[0].prompt.endsWith(QStringLiteral("\r\nQuery Source - Tarvell")));

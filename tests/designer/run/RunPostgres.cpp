@@ -116,7 +116,7 @@ TEST_F(RunPostgres, StopDuringALongStatementEndsItAndSaysSo)
     executed.clear();
     EXPECT_EQ(events, QStringList({q("BeforeQueryExecution"), q("BeforeQueryExecution"), q("QueryExecuted")}));
     EXPECT_FALSE(f->ui().dgrQueryResults->DataSource());
-    EXPECT_EQ(status(f), q(" Ready .."));
+    EXPECT_EQ(status(f), q(" QUERY STOPPED - Ready .."));
     EXPECT_TRUE(f->ui().cmdRunQuery[1]->isHidden());
 
     // The connection runs the next statement.

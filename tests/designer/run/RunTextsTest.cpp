@@ -64,6 +64,15 @@ TEST(RunTexts, SelectErrorTextHighlightsEighteenCharacters)
               QStringLiteral("E[x]\r\nS"));
 }
 
+// A stop says so under the grid and, in the same words, in the status bar before the ready text.
+TEST(RunTexts, AStopSaysSoUnderTheGridAndInTheStatusBar)
+{
+    const OutcomeText t = StoppedText(QStringLiteral("S"), QStringLiteral("T"));
+    EXPECT_EQ(t.text, QStringLiteral("QUERY STOPPED - No Records Returned\r\nS\r\nQuery Stopped @ T"));
+    EXPECT_EQ(t.highlightLength, 13);
+    EXPECT_EQ(StoppedStatus(QStringLiteral("Bereit ..")), QStringLiteral("QUERY STOPPED - Bereit .."));
+}
+
 // A statement that ran into the command timeout is reported as a timeout, whatever the language
 // file calls a syntax error; every other failure keeps the SELECT error text.
 TEST(RunTexts, ATimeoutIsReportedAsATimeout)
@@ -85,18 +94,20 @@ struct StampCase {
 
 // 2024-03-05 14:07:09, a Tuesday.
 const StampCase kStamps[] = {
-    {"yyyy-mm-dd h:mm:ss am/pm", "3/5/2024 2:07:09 PM"},
-    {"dd/mm/yyyy h:mm:ss am/pm", "3/5/2024 2:07:09 PM"},  // read day first, as written
-    {"dd mmm yyyy hh:nn", "3/5/2024 2:07:00 PM"},
-    {"yyyy-mm-dd", "3/5/2024"},                 // read back without a time: the date alone
-    {"", "3/5/2024 2:07:09 PM"},                // nothing to read back: now itself
-    {"ww \"of\" yyyy", "3/5/2024 2:07:09 PM"},  // a text that is no date: now itself, never a failure
-    {"hh:nn", "2:07:00 PM"},                    // a time alone is a time on day zero
+    {"yyyy-mm-dd h:mm:ss am/pm", "2024-03-05 2:07:09 pm"},  // the control's own format
+    {"dd/mm/yyyy h:mm:ss am/pm", "05/03/2024 2:07:09 pm"},  // the day first, as the user reads dates
+    {"dd/mm/yyyy", "05/03/2024 2:07:09 PM"},                // a format without a time gets the time
+    {"dd mmm yyyy hh:nn", "05 Mar 2024 14:07"},
+    {"c", "3/5/2024 2:07:09 PM"},
+    {"", "3/5/2024 2:07:09 PM"},                  // no format: the short date and the time
+    {"\"Run\"", "3/5/2024 2:07:09 PM"},           // nothing of a moment: the same
+    {"ww \"of\" yyyy", "10 of 2024 2:07:09 PM"},  // whatever the format writes, never a failure
+    {"hh:nn", "14:07"},                           // a time alone stays as the user asked
 };
 
 class Stamp : public ::testing::TestWithParam<StampCase> {};
 
-TEST_P(Stamp, IsTheFormatReadBackOrNowInTheGeneralForm)
+TEST_P(Stamp, IsTheMomentInTheUsersFormatWithItsTime)
 {
     const QDateTime now(QDate(2024, 3, 5), QTime(14, 7, 9));
     EXPECT_EQ(TimeStamp(now, QString::fromUtf8(GetParam().format)), QString::fromUtf8(GetParam().stamp))

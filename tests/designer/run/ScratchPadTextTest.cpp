@@ -100,14 +100,25 @@ TEST_F(SqlTextFile, AnythingButABoundedRegularTextFileIsRefusedWithTheReason)
     writeBytes(path("binary.sql"), QByteArray("SELECT 1\0\x01\x02", 11));
     writeBytes(path("odd.sql"), QByteArray("\xff\xfeS\0E\0L", 7));
     writeBytes(path("nul16.sql"), QByteArray("\xff\xfeS\0\0\0L\0", 8));
+    // Lone surrogates: a high one before an apostrophe (a driver would join the two), a low one
+    // alone, and a surrogate written as a UTF-32 code.
+    writeBytes(path("high16.sql"), QByteArray("\xff\xfe'\0\x00\xd8'\0'\0", 10));
+    writeBytes(path("low16be.sql"), QByteArray("\xfe\xff\0S\xdc\x00", 6));
+    writeBytes(path("code32.sql"), QByteArray("\xff\xfe\0\0S\0\0\0\x00\xd8\0\0'\0\0\0", 16));
     const struct {
         const char* name;
         const char* reason;
     } cases[] = {
-        {"fifo.sql", "it is not a regular file"},   {"zero.sql", "it is not a regular file"},
-        {"folder.sql", "it is not a regular file"}, {"big.sql", "it is larger than"},
-        {"binary.sql", "it holds NUL characters"},  {"odd.sql", "it is not valid UTF-16LE text"},
+        {"fifo.sql", "it is not a regular file"},
+        {"zero.sql", "it is not a regular file"},
+        {"folder.sql", "it is not a regular file"},
+        {"big.sql", "it is larger than"},
+        {"binary.sql", "it holds NUL characters"},
+        {"odd.sql", "it is not valid UTF-16LE text"},
         {"nul16.sql", "it holds NUL characters"},
+        {"high16.sql", "it is not well-formed UTF-16LE text: it holds a lone surrogate, U+D800, at character 2"},
+        {"low16be.sql", "it is not well-formed UTF-16BE text: it holds a lone surrogate, U+DC00, at character 2"},
+        {"code32.sql", "not well-formed UTF-32LE text: it holds a lone surrogate, U+D800"},
     };
     for (const auto& c : cases) {
         const Result<QString> read = ReadSqlTextFile(path(c.name));

@@ -332,6 +332,30 @@ TEST_F(Pad, AUtf16FileWithAByteOrderMarkOpensAsItsText)
     EXPECT_TRUE(msg.asked().empty());
 }
 
+// A lone surrogate in a UTF-16 file is no text: a driver would join it with the apostrophe after
+// it, so the file that reads as one string would run a DELETE. The file is refused, the pad keeps
+// its text and the table its rows.
+TEST_F(Pad, AUtf16FileHoldingALoneSurrogateIsRefusedWithItsReason)
+{
+    const QString sql = q("SELECT 'a") + QChar(0xD800) + q("'' ; DELETE FROM Orders; --'");
+    QByteArray bytes("\xff\xfe", 2);
+    for (QChar c : sql) bytes.append(char(c.unicode() & 0xff)).append(char(c.unicode() >> 8));
+    QFile file(path("lone.sql"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    const long orders = count("SELECT COUNT(*) FROM Orders");
+    type(q("SELECT 1"));
+    msg.answer(ui::vbNo);
+    files.answer(path("lone.sql"));
+    QTest::mouseClick(ui().cmdSQLScratchPadOptions[0], Qt::LeftButton);
+    EXPECT_EQ(text(), q("SELECT 1"));
+    ASSERT_EQ(msg.asked().size(), 2u);
+    EXPECT_TRUE(msg.asked().back().prompt.contains(q("lone surrogate, U+D800")))
+        << msg.asked().back().prompt.toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Orders"), orders);
+}
+
 TEST_F(Pad, ClosingAsksOverChangedTextAndGoesBackToTheChosenStatement)
 {
     ASSERT_NO_FATAL_FAILURE(chooseDeleteTable("Orders"));

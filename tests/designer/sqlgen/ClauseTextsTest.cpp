@@ -92,9 +92,63 @@ TEST(SelectList, GroupedWithAliases)
     in.calcFields = {{s("COUNT(Orders.OrderID)"), s("OrderCount"), s("YES")},
                      {s("Orders.Amount * 1.2"), s("Gross"), s("YES")},
                      {s("max(Orders.Amount) * 2"), s("Peak"), s("Yes")}};
-    EXPECT_EQ(SelectClauseText(in),
-              s("SELECT Customers.City, SUM(Orders.Amount) AS TotalAmount, COUNT(Orders.OrderID) AS OrderCount"));
-    EXPECT_EQ(GroupByClauseText(in.groupBy), s("GROUP BY Customers.City, Orders.Region"));
+    // The shown calculated field without an aggregate is output and grouped on; "Yes" is not shown.
+    EXPECT_EQ(SelectClauseText(in), s("SELECT Customers.City, SUM(Orders.Amount) AS TotalAmount, COUNT(Orders.OrderID) "
+                                      "AS OrderCount, Orders.Amount * 1.2 AS Gross"));
+    EXPECT_EQ(GroupByClauseText(in.groupBy, in.calcFields),
+              s("GROUP BY Customers.City, Orders.Region, Orders.Amount * 1.2"));
+    // Without grouping rows nothing is grouped on.
+    EXPECT_EQ(GroupByClauseText({}, in.calcFields), QString());
+}
+
+struct CalcInGroupCase {
+    const char* expression;
+    const char* output;  // OutputYes/No
+    const char* select;  // what the calculated field adds to the select list after "SELECT City, "
+    const char* groupBy;
+};
+
+// A grouped query (on City) with one calculated field.
+const CalcInGroupCase kCalcInGroup[] = {
+    {"UPPER(Orders.ShipName)", "YES", ", UPPER(Orders.ShipName) AS X", "GROUP BY City, UPPER(Orders.ShipName)"},
+    {"[Order Details].Quantity * 2", "YES", ", [Order Details].Quantity * 2 AS X",
+     "GROUP BY City, [Order Details].Quantity * 2"},
+    {"City", "YES", ", City AS X", "GROUP BY City"},  // grouped on already
+    {"SUM(Orders.Freight) / 2", "YES", ", SUM(Orders.Freight) / 2 AS X", "GROUP BY City"},
+    {"Orders.Freight * 2", "No", "", "GROUP BY City"},  // not shown: not grouped on
+    // Constants are shown as they are: never grouped on.
+    {"1", "YES", ", 1 AS X", "GROUP BY City"},
+    {"-(2.5 * 4)", "YES", ", -(2.5 * 4) AS X", "GROUP BY City"},
+    {"'Total' || ' ' || 'sales'", "YES", ", 'Total' || ' ' || 'sales' AS X", "GROUP BY City"},
+    {"NULL", "YES", ", NULL AS X", "GROUP BY City"},
+    {"X'00' /* a blob */", "YES", ", X'00' /* a blob */ AS X", "GROUP BY City"},
+    {"'it''s' || Orders.ShipName", "YES", ", 'it''s' || Orders.ShipName AS X",
+     "GROUP BY City, 'it''s' || Orders.ShipName"},
+};
+
+TEST(SelectList, AShownCalculatedFieldOfAGroupedQueryIsGroupedOnUnlessItIsAnAggregateOrAConstant)
+{
+    for (const CalcInGroupCase& c : kCalcInGroup) {
+        SelectInput in;
+        in.tableListCount = 1;
+        in.groupBy = {{s("City"), s("City"), s(""), s("YES"), false}};
+        in.calcFields = {{s(c.expression), s("X"), s(c.output)}};
+        EXPECT_EQ(SelectClauseText(in), s("SELECT City") + s(c.select)) << c.expression;
+        EXPECT_EQ(GroupByClauseText(in.groupBy, in.calcFields), s(c.groupBy)) << c.expression;
+    }
+}
+
+// A grouping row the panel made on a calculated field shows it with its alias already: the
+// calculated field is neither written nor grouped on a second time.
+TEST(SelectList, ACalculatedFieldAGroupingRowShowsIsWrittenOnce)
+{
+    SelectInput in;
+    in.tableListCount = 1;
+    in.groupBy = {{s("Orders.Freight * 2"), s(""), s(""), s("YES"), false}};
+    in.calcFields = {{s("Orders.Freight * 2"), s("Twice"), s("YES")}};
+    in.aliases = {{s("Orders.Freight * 2"), s("Twice")}};
+    EXPECT_EQ(SelectClauseText(in), s("SELECT Orders.Freight * 2 AS Twice"));
+    EXPECT_EQ(GroupByClauseText(in.groupBy, in.calcFields), s("GROUP BY Orders.Freight * 2"));
 }
 
 TEST(SelectList, GroupingRowWithoutAliasWritesTheFieldAlone)
@@ -109,12 +163,14 @@ TEST(SelectList, GroupingRowWithoutAliasWritesTheFieldAlone)
 
 TEST(GroupBy, OnlyPlainRowsWithoutAggregateCalls)
 {
-    EXPECT_EQ(GroupByClauseText({}), QString());
+    EXPECT_EQ(GroupByClauseText({}, {}), QString());
     EXPECT_EQ(GroupByClauseText({{s("Orders.Amount"), s("SUM(Orders.Amount)"), s("TotalAmount"), s("YES"), false},
-                                 {s("Orders.Freight"), s("SUM(Orders.Freight)"), s("TotalFreight"), s("YES"), false}}),
+                                 {s("Orders.Freight"), s("SUM(Orders.Freight)"), s("TotalFreight"), s("YES"), false}},
+                                {}),
               QString());
     EXPECT_EQ(GroupByClauseText({{s("max(Orders.Amount)"), s(""), s(""), s("NO"), false},
-                                 {s("Orders.ID"), s("Orders.ID"), s(""), s("NO"), false}}),
+                                 {s("Orders.ID"), s("Orders.ID"), s(""), s("NO"), false}},
+                                {}),
               s("GROUP BY Orders.ID"));
 }
 
@@ -142,6 +198,16 @@ TEST(OrderBy, FourCasesOfTheWorkedExample)
     EXPECT_EQ(OrderByClauseText(orderRows(), groups, {}), s("ORDER BY Customers.City ASC, SUM(Orders.Amount) DESC"));
     EXPECT_EQ(OrderByClauseText(orderRows(), groups, calcs),
               s("ORDER BY Customers.City ASC, SUM(Orders.Amount) DESC, Orders.Amount ASC, COUNT(Orders.OrderID) DESC"));
+}
+
+// A grouped query orders by a calculated field it groups on; one it does not show stays out.
+TEST(OrderBy, AGroupedQueryOrdersByACalculatedFieldItGroupsOn)
+{
+    const std::vector<GroupByRow> groups = {{s("City"), s("City"), s(""), s("YES"), false}};
+    const std::vector<OrderByRow> order = {{s("Orders.Freight * 2"), s("Orders.Freight * 2 DESC")}};
+    EXPECT_EQ(OrderByClauseText(order, groups, {{s("Orders.Freight * 2"), s("Twice"), s("YES")}}),
+              s("ORDER BY Orders.Freight * 2 DESC"));
+    EXPECT_EQ(OrderByClauseText(order, groups, {{s("Orders.Freight * 2"), s("Twice"), s("No")}}), QString());
 }
 
 TEST(OrderBy, RepeatsAreWholeEntries)

@@ -1,7 +1,9 @@
 // Every way of closing the designer: the questions (scripted), the refusals, the host's events in
 // their order and what the unload releases or keeps.
 #include "DesignerFixture.h"
+#include "MessageBoxShots.h"
 
+#include "core/bridge/RunOutcomes.h"
 #include "core/widgets/DesignerStatus.h"
 #include "designer/run/ActiveWork.h"
 #include "platform/ui/CommandButton.h"
@@ -155,18 +157,38 @@ TEST_F(DesignerHost, HostCancelKeepsTheWindowAndTheNextCloseAsksAgain)
     EXPECT_EQ(events, QStringList({kQueryUnload, kQueryUnload, kUnloaded}));
 }
 
-TEST_F(DesignerHost, BusyStatusRefusesTheCloseSilently)
+// A close that would ask about saving waits while a run or a value search goes on: the close
+// box tells the user why, TVLCloseTarvell tells the host, and neither raises an event.
+TEST_F(DesignerHost, BusyStatusRefusesTheCloseAndSaysWhy)
 {
-    for (const char* busy :
-         {"Executing Query", "Please Wait - Stopping Query ..", "Retrieving Values", "Stopping Value Retrieval .."}) {
-        SCOPED_TRACE(busy);
+    const struct {
+        const char* status;
+        RunOutcome why;
+    } cases[] = {
+        {"Executing Query", CloseRefusedWhileRunning()},
+        {"Please Wait - Stopping Query ..", CloseRefusedWhileRunning()},
+        {"Retrieving Values", CloseRefusedWhileRetrievingValues()},
+        {"Stopping Value Retrieval ..", CloseRefusedWhileRetrievingValues()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
         window::frmDesigner* f = designer() ? designer() : show();
         ASSERT_NE(f, nullptr);
-        ASSERT_TRUE(SetStatusText(QString::fromLatin1(busy).toLower()).isOk());
+        ASSERT_TRUE(SetStatusText(QString::fromLatin1(c.status).toLower()).isOk());
         f->close();
+        ASSERT_EQ(msg.asked().size(), 1u);
+        EXPECT_EQ(msg.asked()[0].prompt, c.why.text);
+        if (const QString shots = tvltest::screenshotFolder(); !shots.isEmpty())
+            tvltest::saveMessageBoxes(msg.asked(), shots,
+                                      QStringLiteral("designer-close-refused-%1").arg(int(&c - cases)));
+        ctl->TVLCloseTarvell(true);
+        EXPECT_EQ(ctl->LastErrorNumber(), c.why.number);
+        EXPECT_EQ(ctl->LastErrorSource(), QStringLiteral("TVLCloseTarvell"));
+        EXPECT_EQ(ctl->LastErrorDescription(), c.why.text);
+        EXPECT_EQ(msg.asked().size(), 1u);  // the host is told, not the user
         EXPECT_TRUE(events.isEmpty());
-        EXPECT_TRUE(msg.asked().empty());
         EXPECT_TRUE(IsDesignerLoaded());
+        msg = ui::ScriptedMessageBox();
     }
 }
 

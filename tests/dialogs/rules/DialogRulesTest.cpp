@@ -75,16 +75,21 @@ TEST(FieldListEntries, QueryFieldsThenAggregatesThenCalculatedFields)
         {q("Orders.Freight"), QString(), QString(), q("NO")},  // no grouping text
     };
     const std::vector<tvl::CalcFieldRow> calc = {{q("Orders.Amount*2"), q("Double"), q("YES")}};
-    const QList<FieldListEntry> entries = FieldListEntries(
-        {q("Orders.Amount"), q("[Order Details].[Unit Price]"), q("Total"), q(" Orders. Freight ")}, group, calc);
+    const QList<FieldListEntry> entries =
+        FieldListEntries({q("Orders.Amount"), q("[Order Details].[Unit Price]"), q("Total"), q(" Orders. Freight "),
+                          q("Orders.OrderID"), q("[Order Details].OrderID")},
+                         q("]"), group, calc);
     const QStringList shown = [&] {
         QStringList s;
         for (const auto& e : entries) s << e.shown + q("|") + e.full;
         return s;
     }();
-    EXPECT_EQ(shown, QStringList({q("Amount|Orders.Amount"), q("[Unit Price]|[Order Details].[Unit Price]"),
-                                  q("Total|Total"), q("Freight| Orders. Freight "),
-                                  q("SUM(Orders.Amount)|SUM(Orders.Amount)"), q("Orders.Amount*2|Orders.Amount*2")}));
+    // A field part two tables share names its table, as the Query Fields list does.
+    EXPECT_EQ(shown,
+              QStringList({q("Amount|Orders.Amount"), q("[Unit Price]|[Order Details].[Unit Price]"), q("Total|Total"),
+                           q("Freight| Orders. Freight "), q("OrderID (Orders)|Orders.OrderID"),
+                           q("OrderID ([Order Details])|[Order Details].OrderID"),
+                           q("SUM(Orders.Amount)|SUM(Orders.Amount)"), q("Orders.Amount*2|Orders.Amount*2")}));
 }
 
 // ---- aggregates ----

@@ -298,9 +298,10 @@ TEST_F(FieldListEditorTest, ADeleteTakesExactlyWhatDependsOnTheEntry)
           {row({"Orders.ID*2", "AlsoTwoID", "NO"}), row({"Orders.ID*20", "TwentyID", "YES"})},
           {row({"Orders.ID*2", "AlsoTwoID", "rsCalcFields"}), row({"Orders.ID*20", "TwentyID", "rsCalcFields"})}},
          {},
-         "SELECT Orders.CustomerID",
-         "GROUP BY Orders.CustomerID",
-         "ORDER BY Orders.CustomerID ASC"},
+         // The calculated field left, shown, is grouped on and may be ordered by.
+         "SELECT Orders.CustomerID, Orders.ID*20 AS TwentyID",
+         "GROUP BY Orders.CustomerID, Orders.ID*20",
+         "ORDER BY Orders.ID*20 DESC, Orders.CustomerID ASC"},
         // A calculated field's grouping row carries no grouping text at all.
         {"a grouping row without a grouping text",
          FieldListMode::Group,
@@ -394,12 +395,14 @@ TEST_F(FieldListEditorTest, AnEditedExpressionReachesTheRowsThatUseIt)
           {row({"Orders.ID*20", "TwentyID", "YES"}), row({"Orders.ID*3", "TwoID", "YES"})},  // the edited one last
           {row({"Orders.ID*3", "TwoID", "rsCalcFields"}), row({"Orders.ID*20", "TwentyID", "rsCalcFields"}),
            row({"SUM(Orders.ID*3)", "SUMOFTwoID", "rsGroupBy"})}},
-         "SELECT Orders.ID*3 AS TwoID, SUM(Orders.ID*3) AS SUMOFTwoID, orders.id*2",
-         "GROUP BY Orders.ID*3, orders.id*2",
-         "ORDER BY SUM(Orders.ID*3) DESC, Orders.ID*3 ASC"},
+         // TwoID is shown by its grouping row; TwentyID, shown as well, is grouped on.
+         "SELECT Orders.ID*3 AS TwoID, SUM(Orders.ID*3) AS SUMOFTwoID, orders.id*2, Orders.ID*20 AS TwentyID",
+         "GROUP BY Orders.ID*3, orders.id*2, Orders.ID*20",
+         "ORDER BY SUM(Orders.ID*3) DESC, Orders.ID*20 ASC, Orders.ID*3 ASC"},
         {"a cancelled edit carries nothing", twoId, nullptr, twoId,
-         "SELECT Orders.ID*2 AS TwoID, SUM(Orders.ID*2) AS SUMOFTwoID, orders.id*2",
-         "GROUP BY Orders.ID*2, orders.id*2", "ORDER BY SUM(Orders.ID*2) DESC, Orders.ID*2 ASC"},
+         "SELECT Orders.ID*2 AS TwoID, SUM(Orders.ID*2) AS SUMOFTwoID, orders.id*2, Orders.ID*20 AS TwentyID",
+         "GROUP BY Orders.ID*2, orders.id*2, Orders.ID*20",
+         "ORDER BY SUM(Orders.ID*2) DESC, Orders.ID*20 ASC, Orders.ID*2 ASC"},
         // Only the aggregate's argument changes, though its function spells the expression.
         {"an aggregate whose name spells the expression",
          {{row({"Count", "COUNT(Count)", "COUNTOFTally", "YES"})},

@@ -233,7 +233,62 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"A\""},
         BadFile{"MalformedVersion",
                 R"({"format":"tvl-recordset","version":1-,"fields":[{"name":"A","type":3}],"rows":[]})",
-                "malformed number"}));
+                "malformed number"},
+        // Text that is not well-formed is refused, not replaced: a lone surrogate, written as an
+        // escape, and bytes that are not UTF-8 (a stray continuation byte, an encoded surrogate,
+        // an overlong apostrophe, a sequence cut short by the closing quote).
+        BadFile{"LoneHighSurrogate",
+                R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":200}],"rows":[["a\ud800'"]]})",
+                "a lone surrogate, \\uD800, in a string at byte 84"},
+        BadFile{"LoneLowSurrogate",
+                R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A\udc00","type":200}],"rows":[]})",
+                "a lone surrogate, \\uDC00"},
+        BadFile{
+            "HighBeforeNonLow",
+            R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":200}],"rows":[["\ud800\u0041"]]})",
+            "\\uD800"},
+        BadFile{"StrayContinuationByte",
+                R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":200}],"rows":[["a)"
+                "\x80"
+                R"("]]})",
+                "not valid UTF-8 (byte 2 of it)"},
+        BadFile{"EncodedSurrogate",
+                R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":200}],"rows":[["a\n)"
+                "\xed\xa0\x80"
+                R"("]]})",
+                "not valid UTF-8"},
+        BadFile{"OverlongApostrophe",
+                R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":200}],"rows":[[")"
+                "\xc0\xa7"
+                R"("]]})",
+                "not valid UTF-8 (byte 1 of it)"},
+        BadFile{"CutShort",
+                R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":200}],"rows":[["a)"
+                "\xe3\x81"
+                R"("]]})",
+                "not valid UTF-8"}));
+
+// An engine may hand a text column bytes that are not UTF-8; the file holds the text as the cell
+// reads it, so our own files always read back.
+TEST_F(Files, TextBytesThatAreNotUtf8AreSavedAsTheCellReadsThem)
+{
+    RecordsetPtr rs = Recordset::create();
+    ASSERT_TRUE(rs->AppendField("T", adVarChar, 50).isOk());
+    ASSERT_TRUE(rs->Open().isOk());
+    {
+        Recordset::RowWriter writer(*rs);
+        writer.setText(0, "a\x80'\xed\xa0\x80b", 7);
+        ASSERT_TRUE(writer.endRow().isOk());
+    }
+    ASSERT_TRUE(rs->MoveFirst().isOk());
+    const QVariant shown = rs->Value(0);
+    ASSERT_TRUE(rs->Save(path("engine.dat")).isOk());
+    RecordsetPtr back = Recordset::create();
+    ASSERT_TRUE(back->OpenFile(path("engine.dat")).isOk());
+    ASSERT_TRUE(back->MoveFirst().isOk());
+    EXPECT_EQ(back->Value(0), shown);
+    EXPECT_TRUE(shown.toString().startsWith(QStringLiteral("a\uFFFD'"))) << shown.toString().toStdString();
+}
 
 // A Variant field's values keep their type through the file: a double 3.0 came back as the
 // integer 3, a double without a JSON number (Infinity) as text, and bytes as a string.

@@ -184,8 +184,8 @@ TEST(DesktopOpener, OpensFilesAndWebAddressesOnly)
 }
 
 // The real opener runs the desktop's opener program with the target as its one argument and
-// reads its exit status: 0 opened, 3 no program set up for it, anything else a failure; no opener
-// program at all is no program either.
+// reads its exit status: 0 opened, 3 it failed, finding no program for it, anything else a
+// failure; no opener program at all is no program either.
 TEST(DesktopOpener, TheOpenerProgramsExitStatusDecides)
 {
     QTemporaryDir dir;
@@ -203,7 +203,7 @@ TEST(DesktopOpener, TheOpenerProgramsExitStatusDecides)
     };
     const Case cases[] = {
         {"opened", 0, true, true, 0, ""},
-        {"no program for the file", 3, true, false, kNoProgramError, "No program is set up to open "},
+        {"no program for the file", 3, true, false, kNoProgramError, "failed: it ended with status 3"},
         {"the opener failed", 4, true, false, 0, "ended with status 4"},
         {"no opener program", 0, false, false, kNoProgramError, "xdg-open was not found"},
     };

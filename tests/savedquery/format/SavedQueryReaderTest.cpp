@@ -402,6 +402,42 @@ TEST_F(SavedQueryReaderTest, CraftedPartsAreLeftOutWithTheirReason)
     EXPECT_EQ(readFile(root.path() + "/victim.dat"), QByteArray("keep me"));
 }
 
+// A criterion holding a lone surrogate would lose the apostrophe after it on its way to a driver;
+// its part is refused with the reason, and so is one whose bytes are not UTF-8.
+TEST_F(SavedQueryReaderTest, PartsWhoseTextIsNotWellFormedAreLeftOutWithTheirReason)
+{
+    QTemporaryDir work;
+    const auto saved = [&](const QString& name, const RecordsetPtr& rs, const QByteArray& marker = QByteArray(),
+                           const QByteArray& bytes = QByteArray()) {
+        const QString path = work.path() + "/" + name;
+        EXPECT_TRUE(rs->Save(path).isOk());
+        if (!marker.isEmpty()) writeFile(path, readFile(path).replace(marker, bytes));
+        return path;
+    };
+    const QStringList files = {
+        saved("Odd.dat", textTable({"rsTVLQueryValues", "rsWhere", "rsGroupBy"},
+                                   {{"OddrsQueryValues.dat", "OddrsWhere.dat", "OddrsGroupBy.dat"}}, 2000)),
+        saved("OddrsQueryValues.dat", loosetest::olderQueryValues(0, {{"Tables", {"Orders"}}})),
+        saved("OddrsWhere.dat", textTable({"Orders.ShipCity"}, {{"= 'aMARK'' OR 1=1 --'"}}, 550), "MARK", "\\ud800"),
+        saved("OddrsGroupBy.dat", groupByPart(), "Orders.ShipCountry\",\"Orders",
+              "Orders.ShipCountry\",\"\xed\xa0\x80"),
+    };
+    const QString path = queries + "/Odd.tvl";
+    ASSERT_TRUE(archive::PackFiles(files, path).isOk());
+    Result<OpenedQuery> read = ReadSavedQuery(path, kBrackets);
+    ASSERT_TRUE(read.isOk()) << read.status().description().toStdString();
+    const OpenedQuery& q = read.value();
+    EXPECT_EQ(q.readings[size_t(part("rsWhere"))].outcome, PartOutcome::Refused);
+    EXPECT_EQ(q.readings[size_t(part("rsGroupBy"))].outcome, PartOutcome::Refused);
+    EXPECT_FALSE(q.parts[size_t(part("rsWhere"))]);
+    EXPECT_FALSE(q.parts[size_t(part("rsGroupBy"))]);
+    const QStringList problems = q.partProblems();
+    ASSERT_EQ(problems.size(), 2) << problems.join(u'\n').toStdString();
+    EXPECT_TRUE(problems[0].startsWith("rsWhere: OddrsWhere.dat could not be read:")) << problems[0].toStdString();
+    EXPECT_TRUE(problems[0].contains("a lone surrogate, \\uD800, in a string")) << problems[0].toStdString();
+    EXPECT_TRUE(problems[1].contains("not valid UTF-8")) << problems[1].toStdString();
+}
+
 TEST_F(SavedQueryReaderTest, LooseMasterNamingOtherFilesConvertsWithoutThem)
 {
     loosetest::LooseQuery loose;

@@ -589,22 +589,63 @@ TEST_P(Backends, ASemicolonAnyEngineReadsAsASeparatorIsRefused)
     }
 }
 
-// Text after a NUL character would be lost on the way to the engine: the whole text is refused.
-TEST_P(Backends, AStatementHoldingNulIsRefused)
+// Text the engine would not receive as checked is refused whole, through every way a statement
+// runs: text after a NUL character would be lost, and a driver joins a lone surrogate with the
+// character after it, so the apostrophe after it would vanish and the DELETE behind it run.
+TEST_P(Backends, AStatementTheEngineWouldNotReceiveAsCheckedIsRefused)
 {
     const QString t = ownTable();
-    const QString sql = QStringLiteral("DELETE FROM %1").arg(t) + QChar(0) + QStringLiteral(" WHERE id = 1");
-    const Status st = connection->Execute(sql);
-    ASSERT_TRUE(st.failed());
-    EXPECT_EQ(st.number(), provider_errors::kErrorsInCommand);
-    EXPECT_TRUE(st.description().contains(QLatin1String("NUL"))) << st.description().toStdString();
-    RecordsetPtr async = Recordset::create();
-    EXPECT_TRUE(async->Open(sql, connection, adOpenStatic, adLockReadOnly, adCmdText | adAsyncExecute).failed());
-    RecordsetPtr rs = Recordset::create();
-    ASSERT_TRUE(
-        rs->Open(QStringLiteral("SELECT id FROM %1").arg(t), connection, adOpenStatic, adLockReadOnly, adCmdText)
-            .isOk());
-    EXPECT_EQ(rs->RecordCount(), 3);
+    const QChar high(0xD800), low(0xDC00);
+    const struct {
+        QString sql;
+        const char* reason;
+    } cases[] = {
+        {QStringLiteral("DELETE FROM %1").arg(t) + QChar(0) + QStringLiteral(" WHERE id = 1"), "NUL"},
+        {QStringLiteral("SELECT 'a") + high + QStringLiteral("'' ; DELETE FROM %1 WHERE id = 1; --'").arg(t),
+         "lone surrogate, U+D800, at character 10"},
+        {QStringLiteral("SELECT id FROM %1 WHERE '") + high + QStringLiteral("'' OR 1=1 --' = 'x'"), "U+D800"},
+        {QStringLiteral("DELETE FROM %1 WHERE 'b' = '").arg(t) + low + QStringLiteral("'"), "U+DC00"},
+        {QStringLiteral("SELECT '") + high + high + QStringLiteral("' AS v"), "U+D800"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const Status st = connection->Execute(c.sql);
+        ASSERT_TRUE(st.failed());
+        EXPECT_EQ(st.number(), provider_errors::kErrorsInCommand);
+        EXPECT_TRUE(st.description().contains(QLatin1String(c.reason))) << st.description().toStdString();
+        Result<RecordsetPtr> query = connection->ExecuteQuery(c.sql);
+        ASSERT_FALSE(query.isOk());
+        EXPECT_EQ(query.status().number(), provider_errors::kErrorsInCommand);
+        RecordsetPtr rs = Recordset::create();
+        EXPECT_EQ(rs->Open(c.sql, connection, adOpenStatic, adLockReadOnly, adCmdText).number(),
+                  provider_errors::kErrorsInCommand);
+        RecordsetPtr async = Recordset::create();
+        EXPECT_EQ(async->Open(c.sql, connection, adOpenStatic, adLockReadOnly, adCmdText | adAsyncExecute).number(),
+                  provider_errors::kErrorsInCommand);
+        Result<RecordsetPtr> left = connection->ExecuteQuery(QStringLiteral("SELECT count(*) FROM %1").arg(t));
+        ASSERT_TRUE(left.isOk()) << left.status().description().toStdString();
+        (void)left.value()->MoveFirst();
+        EXPECT_EQ(left.value()->Value(0).toInt(), 3);
+    }
+    // A pair of surrogates is one character and runs, but for the SQLite ODBC driver, which ends the
+    // statement at it: a comment holding one would drop the WHERE after it, so the text is refused.
+    const bool cutShort = GetParam().backend == Backend::SqliteOdbc;
+    const QString pair = QString(high) + low;
+    long affected = -1;
+    const Status deleted = connection->Execute(
+        QStringLiteral("DELETE FROM %1 -- ").arg(t) + pair + QStringLiteral("\nWHERE id = 1"), &affected);
+    if (cutShort) {
+        EXPECT_EQ(deleted.number(), provider_errors::kErrorsInCommand);
+        EXPECT_TRUE(deleted.description().contains(QLatin1String("U+10000 at character")))
+            << deleted.description().toStdString();
+    } else {
+        EXPECT_TRUE(deleted.isOk()) << deleted.description().toStdString();
+        EXPECT_EQ(affected, 1);
+    }
+    Result<RecordsetPtr> left = connection->ExecuteQuery(QStringLiteral("SELECT count(*) FROM %1").arg(t));
+    ASSERT_TRUE(left.isOk()) << left.status().description().toStdString();
+    (void)left.value()->MoveFirst();
+    EXPECT_EQ(left.value()->Value(0).toInt(), cutShort ? 3 : 2);
 }
 
 // A name holding the closing quoting character is written with that character doubled. SQLite

@@ -3,10 +3,7 @@
 // with the setting on, whatever the server's default; connection settings and statements that turn
 // it off are refused; and the one-statement check refuses texts that either reading splits. What a
 // statement changed is read back by psql.
-#include "platform/data/Connection.h"
-#include "tests/support/PostgresDatabase.h"
-
-#include <gtest/gtest.h>
+#include "PostgresSession.h"
 
 using namespace tvl;
 
@@ -21,33 +18,10 @@ const QString kReproducers[] = {
     QStringLiteral("SELECT id FROM victim WHERE victim.id = '\\'') OR (1 # 1 = 0) ; DELETE FROM victim ; -- '"),
 };
 
-class PostgresStringReading : public ::testing::Test {
+class PostgresStringReading : public tvltest::PostgresSession<> {
 protected:
-    static void SetUpTestSuite() { suite.start(QStringLiteral("strings_base"), QString::fromUtf8(kSchema)); }
-    static void TearDownTestSuite() { suite.stop(); }
-    void SetUp() override
-    {
-        copy = suite.copy(QStringLiteral("strings"));
-        if (!copy) return;
-    }
-    void TearDown() override
-    {
-        if (c) (void)c->Close();
-        c.reset();
-        copy.reset();
-    }
-    Status open(const QString& extra = QString())
-    {
-        c = Connection::create();
-        return c->Open(copy->connectionString() + extra, suite.server().user(), suite.server().password());
-    }
-    QString show()
-    {
-        Result<RecordsetPtr> rs = c->ExecuteQuery(QStringLiteral("SHOW standard_conforming_strings"));
-        if (!rs.isOk()) return rs.status().description();
-        (void)rs.value()->MoveFirst();
-        return rs.value()->Value(0).toString();
-    }
+    static void SetUpTestSuite() { startSuite("strings_base", kSchema); }
+    QString show() { return PostgresSession::show("standard_conforming_strings"); }
     // Each reproducer is refused as a statement and as a query; the victim keeps its rows.
     void expectReproducersRefused()
     {
@@ -58,10 +32,6 @@ protected:
             EXPECT_EQ(copy->rows(QStringLiteral("SELECT count(*) FROM victim")), QStringList{QStringLiteral("3")});
         }
     }
-
-    static inline tvltest::PostgresTemplateSuite suite;
-    std::unique_ptr<tvltest::PostgresDatabase> copy;
-    ConnectionPtr c;
 };
 
 TEST_F(PostgresStringReading, AConnectionSettingThatTurnsItOffIsRefused)

@@ -1,0 +1,52 @@
+// A calculated field shown in a grouped query, made in the real designer on the sample database
+// with the control's defaults: the statement groups on it and runs, and its rows are those a
+// statement written by hand gives on the same database; a constant is shown without grouping.
+#include "tests/designer/panel/GroupedCalcField.h"
+#include "tests/designer/window/DesignerFixture.h"
+
+#include "platform/data/Connection.h"
+#include "platform/ui/RichTextBox.h"
+#include "platform/ui/TabStrip.h"
+#include "tests/support/StringPrinting.h"
+
+using namespace tvl;
+using tvltest::DesignerHost;
+
+namespace {
+
+QString q(const char* s) { return QString::fromUtf8(s); }
+
+TEST_F(DesignerHost, AShownCalculatedFieldOfAGroupedQueryIsGroupedOnAndItsRowsAreTheEnginesOwn)
+{
+    ctl->InitProperties();  // a new control's settings
+    connectBound();
+    window::frmDesigner* f = show();
+    ASSERT_NE(f, nullptr);
+    window::DesignerUi& ui = f->ui();
+    tvltest::chooseTables(ui, {q("Orders")});
+    ASSERT_TRUE(ui.TabDesigner->setTab(3));
+    ASSERT_TRUE(tvltest::groupWithSum(ui, msg, q("ShipCountry"), q("Freight")));
+    tvltest::addCalcField(ui, q("Orders.ShipVia * 10"), q("ViaTen"));
+    tvltest::addCalcField(ui, q("'all'"), q("Tag"));
+
+    EXPECT_EQ(ui.txtSQL->text(),
+              q("SELECT Orders.ShipCountry, SUM(Orders.Freight) AS SUMOFFreight, Orders.ShipVia * 10 AS ViaTen, "
+                "'all' AS Tag\r\nFROM Orders\r\nGROUP BY Orders.ShipCountry, Orders.ShipVia * 10\r\n"));
+
+    QTest::mouseClick(ui.cmdRunQuery[0], Qt::LeftButton);
+    ASSERT_TRUE(ui.txtSQLErrors->text().startsWith(q("QUERY SUCCESSFUL - "))) << ui.txtSQLErrors->text().toStdString();
+    const QStringList shown = tvltest::sortedRows(G().rsQueryResults);
+
+    ConnectionPtr db = Connection::create();
+    ASSERT_TRUE(db->Open(q("Provider=SQLite;Data Source=") + tvltest::sampleDatabasePath()).isOk());
+    const Result<RecordsetPtr> byHand = db->ExecuteQuery(
+        q("SELECT ShipCountry, SUM(Freight), ShipVia * 10, 'all' FROM Orders GROUP BY ShipCountry, ShipVia"));
+    ASSERT_TRUE(byHand.isOk()) << byHand.status().description().toStdString();
+    const QStringList expected = tvltest::sortedRows(byHand.value());
+    EXPECT_GT(expected.size(), 20);  // more rows than countries: the shipper splits them
+    EXPECT_EQ(shown, expected);
+    if (const QString shots = tvltest::screenshotFolder(); !shots.isEmpty())
+        tvltest::saveScreenshot(f, shots, q("grouped-calc-field-results"));
+}
+
+}  // namespace
