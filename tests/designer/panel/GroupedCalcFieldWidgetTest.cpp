@@ -3,6 +3,11 @@
 // statement written by hand gives on the same database; a constant is shown without grouping.
 #include "tests/designer/panel/GroupedCalcField.h"
 #include "tests/designer/window/DesignerFixture.h"
+#include "tests/designer/window/GridDriving.h"
+
+#include "core/widgets/DesignerStatus.h"
+#include "designer/panel/QueryPanel.h"
+#include "platform/ui/DataGrid.h"
 
 #include "platform/data/Connection.h"
 #include "platform/ui/RichTextBox.h"
@@ -47,6 +52,56 @@ TEST_F(DesignerHost, AShownCalculatedFieldOfAGroupedQueryIsGroupedOnAndItsRowsAr
     EXPECT_EQ(shown, expected);
     if (const QString shots = tvltest::screenshotFolder(); !shots.isEmpty())
         tvltest::saveScreenshot(f, shots, q("grouped-calc-field-results"));
+}
+
+// Criteria rows joined by OR in a grouped query, typed into the criteria grid on the sample
+// database with the control's defaults: a row holding a total beside the calculated field the
+// query groups on, another the calculated field alone, run with the rows of the condition written
+// by hand in HAVING; a row on a field the query neither groups on nor totals is refused, naming it.
+TEST_F(DesignerHost, CriteriaRowsJoinedByOrInAGroupedQueryGiveTheRowsMeant)
+{
+    ctl->InitProperties();
+    connectBound();
+    window::frmDesigner* f = show();
+    ASSERT_NE(f, nullptr);
+    window::DesignerUi& ui = f->ui();
+    tvltest::chooseTables(ui, {q("Orders")});
+    ASSERT_TRUE(ui.TabDesigner->setTab(3));
+    ASSERT_TRUE(tvltest::groupWithSum(ui, msg, q("ShipCountry"), q("Freight")));
+    tvltest::addCalcField(ui, q("Orders.ShipVia * 10"), q("ViaTen"));
+    f->panel().cmdEditWhere_Click();
+    const auto type = [&](int row, const char* column, const char* typed) {
+        const int col = G().rsWhere()->FieldIndex(q(column));
+        ASSERT_GE(col, 0) << column;
+        // A run shows its results: the user goes back to Build Query's criteria.
+        ASSERT_TRUE(ui.TabDesigner->setTab(3) || ui.TabDesigner->Tab() == 3);
+        ASSERT_TRUE(ui.TabSQL->setTab(5) || ui.TabSQL->Tab() == 5);
+        ASSERT_TRUE(tvltest::typeIntoCell(*ui.dgrSQL, row, col, q(typed)));
+    };
+    ASSERT_NO_FATAL_FAILURE(type(0, "SUMOFFreight", "> 1000"));
+    ASSERT_NO_FATAL_FAILURE(type(0, "ViaTen", "= 10"));
+    ASSERT_NO_FATAL_FAILURE(type(1, "ViaTen", "= 30"));
+    EXPECT_TRUE(ui.txtSQL->text().endsWith(
+        q("GROUP BY Orders.ShipCountry, Orders.ShipVia * 10\r\n"
+          "HAVING (SUM(Orders.Freight) > 1000) AND (Orders.ShipVia * 10 = 10) OR (Orders.ShipVia * 10 = 30)\r\n")))
+        << ui.txtSQL->text().toStdString();
+
+    QTest::mouseClick(ui.cmdRunQuery[0], Qt::LeftButton);
+    ASSERT_TRUE(ui.txtSQLErrors->text().startsWith(q("QUERY SUCCESSFUL - "))) << ui.txtSQLErrors->text().toStdString();
+    ConnectionPtr db = Connection::create();
+    ASSERT_TRUE(db->Open(q("Provider=SQLite;Data Source=") + tvltest::sampleDatabasePath()).isOk());
+    const Result<RecordsetPtr> byHand =
+        db->ExecuteQuery(q("SELECT ShipCountry, SUM(Freight), ShipVia * 10 FROM Orders GROUP BY ShipCountry, ShipVia "
+                           "HAVING (SUM(Freight) > 1000 AND ShipVia * 10 = 10) OR ShipVia * 10 = 30"));
+    ASSERT_TRUE(byHand.isOk()) << byHand.status().description().toStdString();
+    const QStringList expected = tvltest::sortedRows(byHand.value());
+    EXPECT_GT(expected.size(), 5);
+    EXPECT_EQ(tvltest::sortedRows(G().rsQueryResults), expected);
+
+    ASSERT_NO_FATAL_FAILURE(type(2, "Orders.ShipCity", "= 'Madrid'"));
+    EXPECT_TRUE(ui.txtSQL->text().isEmpty()) << ui.txtSQL->text().toStdString();
+    EXPECT_TRUE(StatusText().contains(q("Orders.ShipCity, which the query neither groups on nor totals")))
+        << StatusText().toStdString();
 }
 
 }  // namespace
