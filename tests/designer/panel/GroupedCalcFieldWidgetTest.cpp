@@ -3,12 +3,9 @@
 // statement written by hand gives on the same database; a constant is shown without grouping.
 #include "tests/designer/panel/GroupedCalcField.h"
 #include "tests/designer/window/DesignerFixture.h"
-#include "tests/designer/window/GridDriving.h"
 
 #include "core/widgets/DesignerStatus.h"
 #include "designer/panel/QueryPanel.h"
-#include "platform/ui/DataGrid.h"
-
 #include "platform/data/Connection.h"
 #include "platform/ui/RichTextBox.h"
 #include "platform/ui/TabStrip.h"
@@ -70,17 +67,9 @@ TEST_F(DesignerHost, CriteriaRowsJoinedByOrInAGroupedQueryGiveTheRowsMeant)
     ASSERT_TRUE(tvltest::groupWithSum(ui, msg, q("ShipCountry"), q("Freight")));
     tvltest::addCalcField(ui, q("Orders.ShipVia * 10"), q("ViaTen"));
     f->panel().cmdEditWhere_Click();
-    const auto type = [&](int row, const char* column, const char* typed) {
-        const int col = G().rsWhere()->FieldIndex(q(column));
-        ASSERT_GE(col, 0) << column;
-        // A run shows its results: the user goes back to Build Query's criteria.
-        ASSERT_TRUE(ui.TabDesigner->setTab(3) || ui.TabDesigner->Tab() == 3);
-        ASSERT_TRUE(ui.TabSQL->setTab(5) || ui.TabSQL->Tab() == 5);
-        ASSERT_TRUE(tvltest::typeIntoCell(*ui.dgrSQL, row, col, q(typed)));
-    };
-    ASSERT_NO_FATAL_FAILURE(type(0, "SUMOFFreight", "> 1000"));
-    ASSERT_NO_FATAL_FAILURE(type(0, "ViaTen", "= 10"));
-    ASSERT_NO_FATAL_FAILURE(type(1, "ViaTen", "= 30"));
+    ASSERT_TRUE(tvltest::typeCriterion(ui, 0, q("SUMOFFreight"), q("> 1000")));
+    ASSERT_TRUE(tvltest::typeCriterion(ui, 0, q("ViaTen"), q("= 10")));
+    ASSERT_TRUE(tvltest::typeCriterion(ui, 1, q("ViaTen"), q("= 30")));
     EXPECT_TRUE(ui.txtSQL->text().endsWith(
         q("GROUP BY Orders.ShipCountry, Orders.ShipVia * 10\r\n"
           "HAVING (SUM(Orders.Freight) > 1000) AND (Orders.ShipVia * 10 = 10) OR (Orders.ShipVia * 10 = 30)\r\n")))
@@ -98,7 +87,7 @@ TEST_F(DesignerHost, CriteriaRowsJoinedByOrInAGroupedQueryGiveTheRowsMeant)
     EXPECT_GT(expected.size(), 5);
     EXPECT_EQ(tvltest::sortedRows(G().rsQueryResults), expected);
 
-    ASSERT_NO_FATAL_FAILURE(type(2, "Orders.ShipCity", "= 'Madrid'"));
+    ASSERT_TRUE(tvltest::typeCriterion(ui, 2, q("Orders.ShipCity"), q("= 'Madrid'")));
     EXPECT_TRUE(ui.txtSQL->text().isEmpty()) << ui.txtSQL->text().toStdString();
     EXPECT_TRUE(StatusText().contains(q("Orders.ShipCity, which the query neither groups on nor totals")))
         << StatusText().toStdString();
