@@ -64,7 +64,7 @@ QStringList critSchema()
 
 // ---- the cases ----
 
-enum class Position { Cell, Chain, Between, In, Panel, Keypad, Set };
+enum class Position { Cell, Chain, Between, In, Panel, Keypad, Set, Delete };
 
 // Which engines a case runs on: names in brackets and backticks are SQLite's, and so is a text in
 // double quotes that names no column (SQLite takes it for a literal).
@@ -87,11 +87,14 @@ using P = Position;
 const Case kCases[] = {
     // Operators inside quoted texts and names.
     {"quoted text", P::Cell, "t", "= 'a<b'", "C = 'a<b'"},
+    {"quoted text", P::Cell, "t", "= \"a<b\"", "C = 'a<b'", "", "", kSqlite},
     {"quoted text", P::Cell, "t", "<> \"x>y\" AND <> 'Madrid'", "C <> 'x>y' AND C <> 'Madrid'", "", "", kSqlite},
     {"quoted text", P::Cell, "t", "LIKE \"%=%\"", "C LIKE '%=%'", "", "", kSqlite},
     {"quoted text", P::Cell, "t", "like '%=%' OR = 'a<b'", "C LIKE '%=%' OR C = 'a<b'"},
     {"quoted text", P::Chain, "t", "IS NULL OR = 'x>y'", "C IS NULL OR C = 'x>y'"},
     {"quoted text", P::Chain, "t", "LIKE 'a%' OR = 'x>y'", "C LIKE 'a%' OR C = 'x>y'"},
+    {"chain", P::Chain, "n", "BETWEEN 1 AND 5 OR = 1000", "C BETWEEN 1 AND 5 OR C = 1000"},
+    {"chain", P::Chain, "t", "IS NOT NULL AND <> 'abc' AND < 'x>y'", "C IS NOT NULL AND C <> 'abc' AND C < 'x>y'"},
     {"quoted text", P::Between, "t", "BETWEEN 'a<b' AND 'x>y'", "C BETWEEN 'a<b' AND 'x>y'"},
     {"quoted text", P::In, "t", "IN ('a<b', 'x>y', 'a=b')", "C IN ('a<b', 'x>y', 'a=b')"},
     {"quoted text", P::Panel, "t", "a<b", "C = 'a<b'", "", "="},
@@ -138,6 +141,11 @@ const Case kCases[] = {
     {"impossible date", P::Panel, "da", "04/31/2022", nullptr, "04/31/2022 is not a date", ">"},
     {"impossible date", P::Keypad, "db", "29/02/2023", nullptr, "29/02/2023 is not a date"},
     {"impossible date", P::Set, "dc", "29/02/2023", nullptr, "29/02/2023 is not a date"},
+    {"impossible date", P::Set, "da", "31/04/2022", nullptr, "31/04/2022 is not a date"},
+    {"impossible date", P::Set, "dd", "2023-02-29", nullptr, "2023-02-29 is not a date"},
+    {"impossible date", P::Delete, "da", "> 29/02/2023", nullptr, "29/02/2023 is not a date"},
+    {"impossible date", P::Delete, "dd", "IN (31/04/2022)", nullptr, "31/04/2022 is not a date"},
+    {"impossible date", P::Delete, "db", "BETWEEN 2022-01-01 AND 2023-02-29", nullptr, "2023-02-29 is not a date"},
     {"impossible date", P::Cell, "n", "> 02/29/2023", nullptr, "02/29/2023 is not a date"},
     // A date set, as a date column holds it afterwards.
     {"date", P::Set, "da", "2022-02-01", "C >= '2022-02-01' AND C < '2022-02-02'"},
@@ -167,6 +175,7 @@ const DateShape kDateShapes[] = {
     {"Bare", P::Cell, "2022-01-03", "C = F(2022-01-03)"},
     {"Range", P::Chain, "IS NULL OR >= 2022-01-03 AND <= 01/05/2022",
      "C IS NULL OR C >= F(2022-01-03) AND C <= F(2022-01-05)"},
+    {"IsNullOrEqual", P::Chain, "IS NULL OR = 1/3/2022", "C IS NULL OR C = F(2022-01-03)"},
     {"Between", P::Between, "BETWEEN 2022-01-03 AND 2022-01-05", "C BETWEEN F(2022-01-03) AND F(2022-01-05)"},
     {"NotBetween", P::Between, "NOT BETWEEN 2022-01-03 AND 2022-01-05",
      "C NOT BETWEEN F(2022-01-03) AND F(2022-01-05)"},
@@ -290,14 +299,18 @@ protected:
 
     using Given = tvltest::GivenStatement;
 
-    // Enters a case; a refusal is checked at once, a statement kept in `given`.
+    // Enters a case; a refusal is checked at once (with DELETE chosen for the Delete position, in
+    // the DELETE statement), a statement kept in `given`.
     void run(const std::string& name, Position position, const QString& column, const QString& typed, const QString& op,
              const std::optional<QString>& byHand, const char* reason, std::vector<Given>& given)
     {
         SCOPED_TRACE(name + ": " + typed.toStdString());
         const size_t asked = msg.asked().size();
+        const bool deleting = position == Position::Delete;
+        tvltest::TargetsUser(f->ui()).kind(deleting ? 2 : 0);
+        if (deleting) ASSERT_TRUE(tvltest::pick(f->ui().cmbDelTable, q("crit")));
         ASSERT_NO_FATAL_FAILURE(enter(position, column, typed, op));
-        const QString sql = f->ui().txtSQL->text();
+        const QString sql = (deleting ? f->ui().txtSQLDelete : f->ui().txtSQL)->text();
         if (!byHand) {
             ASSERT_EQ(msg.asked().size(), asked + 1) << sql.toStdString();
             EXPECT_TRUE(msg.asked().back().prompt.contains(q(reason))) << msg.asked().back().prompt.toStdString();
@@ -344,7 +357,7 @@ protected:
     window::frmDesigner* f = nullptr;
 };
 
-const char* const kPositionNames[] = {"cell", "chain", "between", "in", "panel", "keypad", "set"};
+const char* const kPositionNames[] = {"cell", "chain", "between", "in", "panel", "keypad", "set", "delete"};
 
 TEST_P(CriterionRowsBackends, EveryValueKindInEveryPlaceGivesTheRowsMeant)
 {
