@@ -18,17 +18,28 @@ namespace {
 
 QString q(const char* s) { return QString::fromUtf8(s); }
 
-TEST_F(DesignerHost, AShownCalculatedFieldOfAGroupedQueryIsGroupedOnAndItsRowsAreTheEnginesOwn)
+// The designer on the sample database with a new control's settings: Orders grouped on
+// ShipCountry with the sum of Freight, and the calculated field ViaTen (Orders.ShipVia * 10).
+class GroupedOrders : public DesignerHost {
+protected:
+    void SetUp() override
+    {
+        DesignerHost::SetUp();
+        ctl->InitProperties();
+        connectBound();
+        f = show();
+        ASSERT_NE(f, nullptr);
+        tvltest::chooseTables(f->ui(), {q("Orders")});
+        ASSERT_TRUE(f->ui().TabDesigner->setTab(3));
+        ASSERT_TRUE(tvltest::groupWithSum(f->ui(), msg, q("ShipCountry"), q("Freight")));
+        tvltest::addCalcField(f->ui(), q("Orders.ShipVia * 10"), q("ViaTen"));
+    }
+    window::frmDesigner* f = nullptr;
+};
+
+TEST_F(GroupedOrders, AShownCalculatedFieldOfAGroupedQueryIsGroupedOnAndItsRowsAreTheEnginesOwn)
 {
-    ctl->InitProperties();  // a new control's settings
-    connectBound();
-    window::frmDesigner* f = show();
-    ASSERT_NE(f, nullptr);
     window::DesignerUi& ui = f->ui();
-    tvltest::chooseTables(ui, {q("Orders")});
-    ASSERT_TRUE(ui.TabDesigner->setTab(3));
-    ASSERT_TRUE(tvltest::groupWithSum(ui, msg, q("ShipCountry"), q("Freight")));
-    tvltest::addCalcField(ui, q("Orders.ShipVia * 10"), q("ViaTen"));
     tvltest::addCalcField(ui, q("'all'"), q("Tag"));
 
     EXPECT_EQ(ui.txtSQL->text(),
@@ -55,17 +66,9 @@ TEST_F(DesignerHost, AShownCalculatedFieldOfAGroupedQueryIsGroupedOnAndItsRowsAr
 // database with the control's defaults: a row holding a total beside the calculated field the
 // query groups on, another the calculated field alone, run with the rows of the condition written
 // by hand in HAVING; a row on a field the query neither groups on nor totals is refused, naming it.
-TEST_F(DesignerHost, CriteriaRowsJoinedByOrInAGroupedQueryGiveTheRowsMeant)
+TEST_F(GroupedOrders, CriteriaRowsJoinedByOrInAGroupedQueryGiveTheRowsMeant)
 {
-    ctl->InitProperties();
-    connectBound();
-    window::frmDesigner* f = show();
-    ASSERT_NE(f, nullptr);
     window::DesignerUi& ui = f->ui();
-    tvltest::chooseTables(ui, {q("Orders")});
-    ASSERT_TRUE(ui.TabDesigner->setTab(3));
-    ASSERT_TRUE(tvltest::groupWithSum(ui, msg, q("ShipCountry"), q("Freight")));
-    tvltest::addCalcField(ui, q("Orders.ShipVia * 10"), q("ViaTen"));
     f->panel().cmdEditWhere_Click();
     ASSERT_TRUE(tvltest::typeCriterion(ui, 0, q("SUMOFFreight"), q("> 1000")));
     ASSERT_TRUE(tvltest::typeCriterion(ui, 0, q("ViaTen"), q("= 10")));

@@ -87,6 +87,14 @@ protected:
     }
 
     QList<int> ids(const QString& sql) { return tvltest::sortedIds(db, sql); }
+
+    // The query reset (its criteria go), then grouped on status with the sum of amount.
+    ::testing::AssertionResult groupStatusWithSum()
+    {
+        msg.answer(ui::vbYes);
+        QTest::mouseClick(f->ui().cmdResetSQL, Qt::LeftButton);
+        return tvltest::groupWithSum(f->ui(), msg, q("status"), q("amount"));
+    }
     long run(const QString& sql) { return tvltest::affectedBy(db, sql); }
 
     QTemporaryDir odbc;
@@ -130,9 +138,7 @@ TEST_F(PanelPostgresRun, TheDeleteConditionTouchesTheChosenRows)
 TEST_F(PanelPostgresRun, AShownCalculatedFieldOfAGroupedQueryIsGroupedOn)
 {
     window::DesignerUi& ui = f->ui();
-    msg.answer(ui::vbYes);  // Reset Query: the criteria go
-    QTest::mouseClick(ui.cmdResetSQL, Qt::LeftButton);
-    ASSERT_TRUE(tvltest::groupWithSum(ui, msg, q("status"), q("amount")));
+    ASSERT_TRUE(groupStatusWithSum());
     tvltest::addCalcField(ui, table + q(".amount > 100"), q("Large"));
     tvltest::addCalcField(ui, q("'all'"), q("Tag"));
     EXPECT_TRUE(ui.txtSQL->text().contains(q("GROUP BY %1.status, %1.amount > 100\r\n").arg(table)))
@@ -155,9 +161,7 @@ TEST_F(PanelPostgresRun, AShownCalculatedFieldOfAGroupedQueryIsGroupedOn)
 TEST_F(PanelPostgresRun, CriteriaRowsJoinedByOrInAGroupedQueryGiveTheRowsMeant)
 {
     window::DesignerUi& ui = f->ui();
-    msg.answer(ui::vbYes);  // Reset Query: the criteria go
-    QTest::mouseClick(ui.cmdResetSQL, Qt::LeftButton);
-    ASSERT_TRUE(tvltest::groupWithSum(ui, msg, q("status"), q("amount")));
+    ASSERT_TRUE(groupStatusWithSum());
     tvltest::addCalcField(ui, table + q(".id * 10"), q("Ten"));
     f->panel().cmdEditWhere_Click();
     ASSERT_TRUE(tvltest::typeCriterion(ui, 0, q("SUMOFamount"), q("> 100")));
