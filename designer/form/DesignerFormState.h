@@ -26,6 +26,10 @@ struct DesignerFormState {
     int mFieldCriteriaCount = 0;
     QString mCommitField;
     QString mCommitCriterion;
+    // The criteria could not be written (WHERE / HAVING side): until a rebuild writes them, a step
+    // that only assembles the statements leaves them empty instead of writing them without.
+    bool mWhereBuildFailed = false;
+    bool mHavingBuildFailed = false;
     bool mSkipTabSwitch = false;
     QString mOldCellValue;
     bool mGridKeyNav = false;

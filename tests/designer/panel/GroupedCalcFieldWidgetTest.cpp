@@ -94,6 +94,14 @@ TEST_F(GroupedOrders, CriteriaRowsJoinedByOrInAGroupedQueryGiveTheRowsMeant)
     EXPECT_TRUE(ui.txtSQL->text().isEmpty()) << ui.txtSQL->text().toStdString();
     EXPECT_TRUE(StatusText().contains(q("Orders.ShipCity, which the query neither groups on nor totals")))
         << StatusText().toStdString();
+    // A later step that writes the statements again (an ordering) does not write them without it.
+    ASSERT_TRUE(ui.TabDesigner->setTab(3) || ui.TabDesigner->Tab() == 3);
+    tvltest::PanelUser user(ui);
+    user.mode(2);
+    ASSERT_TRUE(user.field(q("ShipCountry")));
+    ASSERT_TRUE(user.op(q("DESC")));
+    ASSERT_TRUE(user.commit());
+    EXPECT_TRUE(ui.txtSQL->text().isEmpty()) << ui.txtSQL->text().toStdString();
 }
 
 }  // namespace
