@@ -1,5 +1,7 @@
 #include "core/TranslateAliasSQL.h"
 
+#include "core/CriterionReading.h"
+
 #include "platform/data/DialectLexer.h"
 #include "platform/runtime/Text.h"
 
@@ -22,23 +24,17 @@ struct Rule {
     bool name = false;  // a name: also not right after a point
 };
 
-// Which characters of a text may begin a match: those outside string literals and quoted
-// names. The opening apostrophe or quoting character itself counts as outside, so a pattern
-// that begins with a quoted name ("[Order Items].Qty") still matches. A closing quoting
-// character written twice stays inside the name unless both quoting characters are the same.
+// Which characters of a text may begin a match: those outside literals, quoted names and
+// comments as the engine reads them. The opening quote itself counts as outside, so a pattern
+// that begins with a quoted name ("[Order Items].Qty") still matches.
 class CodeMap {
 public:
-    CodeMap(const QString& text, QChar leftQuote, QChar rightQuote) : code_(static_cast<size_t>(text.size()), true)
+    CodeMap(const QString& text, const dialect::LexRules& rules) : code_(static_cast<size_t>(text.size()), true)
     {
-        dialect::LexRules rules;
-        rules.comments = false;
-        rules.words = false;
-        rules.quotes.push_back({QStringLiteral("'"), QStringLiteral("'"), dialect::TokenKind::String, true});
-        if (!leftQuote.isNull())
-            rules.quotes.push_back(
-                {QString(leftQuote), QString(rightQuote), dialect::TokenKind::QuotedName, rightQuote != leftQuote});
         for (const dialect::Token& t : dialect::lex(text, rules).tokens) {
-            if (t.quote < 0) continue;
+            if (t.kind != dialect::TokenKind::String && t.kind != dialect::TokenKind::QuotedName &&
+                t.kind != dialect::TokenKind::Comment)
+                continue;
             for (qsizetype i = t.start + 1; i < t.start + t.length; ++i) code_[static_cast<size_t>(i)] = false;
         }
     }
@@ -47,6 +43,31 @@ public:
 private:
     std::vector<bool> code_;
 };
+
+QChar firstChar(const QString& text) { return text.isEmpty() ? QChar() : text.front(); }
+
+// The statement read as the engine reads it, with the reading of its criteria
+// (CriterionSyntax::engineReading); the model's quoting characters quote names too where that
+// reading has no quote of their own (a closing character written twice stays inside the name
+// unless both characters are the same).
+dialect::LexRules readingOf(const AliasTranslationModel& m)
+{
+    dialect::LexRules rules = CriterionSyntax{m.engine, QString()}.engineReading();
+    const QChar left = firstChar(m.leftQuote);
+    const QChar right = firstChar(m.rightQuote);
+    const bool known = std::any_of(rules.quotes.begin(), rules.quotes.end(),
+                                   [left](const dialect::QuoteRule& q) { return q.open == QString(left); });
+    if (!left.isNull() && !known)
+        rules.quotes.push_back({QString(left), QString(right), dialect::TokenKind::QuotedName, right != left});
+    // Only where a quote may open inside a word (E'...', $tag$) do words decide what is quoted;
+    // elsewhere the runs between quotes are read whole, which is quicker on long statements.
+    const bool opensInWords =
+        rules.dollarQuotes || std::any_of(rules.quotes.begin(), rules.quotes.end(), [](const dialect::QuoteRule& q) {
+            return !q.open.isEmpty() && q.open.front().isLetterOrNumber();
+        });
+    rules.words = opensInWords;
+    return rules;
+}
 
 bool sameIgnoringCase(const QString& text, qsizetype at, const QString& pattern)
 {
@@ -74,13 +95,10 @@ bool wholeAt(const QString& text, qsizetype at, const Rule& rule)
     return true;
 }
 
-QChar firstChar(const QString& text) { return text.isEmpty() ? QChar() : text.front(); }
-
 // The rules of one step, tried longest first; rules of equal length keep their order.
 class RuleSet {
 public:
-    RuleSet(std::vector<Rule> rules, const AliasTranslationModel& model)
-        : leftQuote_(firstChar(model.leftQuote)), rightQuote_(firstChar(model.rightQuote))
+    RuleSet(std::vector<Rule> rules, const AliasTranslationModel& model) : reading_(readingOf(model))
     {
         rules.erase(std::remove_if(rules.begin(), rules.end(), [](const Rule& r) { return r.from.isEmpty(); }),
                     rules.end());
@@ -124,7 +142,7 @@ public:
     QString apply(const QString& text) const
     {
         if (rules_.empty() || text.isEmpty()) return text;
-        return apply(text, CodeMap(text, leftQuote_, rightQuote_));
+        return apply(text, CodeMap(text, reading_));
     }
     // With the text's map made by the caller (one map serves several rule sets of one text).
     QString apply(const QString& text, const CodeMap& code) const
@@ -156,7 +174,7 @@ private:
     std::array<std::vector<size_t>, kAscii> byAsciiFirst_;  // rules by their folded first character
     std::array<bool, kAscii> asciiStart_{};                 // whether a rule may start at this character
     QHash<QChar, std::vector<size_t>> byFirst_;             // the same, for the other characters
-    QChar leftQuote_, rightQuote_;
+    dialect::LexRules reading_;
 };
 
 QString replaceAll(const QString& text, const QString& from, const QString& to, const AliasTranslationModel& m)
@@ -165,10 +183,7 @@ QString replaceAll(const QString& text, const QString& from, const QString& to, 
 }
 
 // The map of a text under the model's quoting characters.
-CodeMap codeOf(const QString& text, const AliasTranslationModel& m)
-{
-    return CodeMap(text, firstChar(m.leftQuote), firstChar(m.rightQuote));
-}
+CodeMap codeOf(const QString& text, const AliasTranslationModel& m) { return CodeMap(text, readingOf(m)); }
 
 const QString kDropTable = QStringLiteral("DROP TABLE ");
 const QString kSelectStar = QStringLiteral("SELECT * ");

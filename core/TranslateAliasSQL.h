@@ -15,13 +15,15 @@
 //  - a name is replaced only as a whole name: no letter, digit or underscore right before or
 //    after it, and no point before it (a name after a point is part of a qualified name);
 //  - the longest name that fits at a position wins, whatever the row order;
-//  - nothing inside a quoted string literal ('...') or inside a quoted name ([...] with the
-//    configured quoting characters) is touched;
+//  - nothing inside a literal, a quoted name or a comment is touched, as the engine reads them
+//    (the reading of its criteria, CriterionReading.h), names in the configured quoting
+//    characters included;
 //  - all replacements of one step happen in one pass, so a replacement is never rewritten again.
 // A mapped table name is rewritten wherever it stands as a whole name (before a comma, a
 // closing parenthesis, a point, at the start or the end of the text).
 #include "core/SqlNames.h"
 #include "core/StatementKind.h"
+#include "platform/data/SqlEngine.h"
 
 #include <QString>
 #include <QStringList>
@@ -66,6 +68,7 @@ struct AliasTranslationModel {
     std::vector<AliasGroupByRow> groupBy;
     QString leftQuote = QStringLiteral("[");  // quoting characters of names
     QString rightQuote = QStringLiteral("]");
+    SqlEngine engine = SqlEngine::Other;  // whose reading of literals, names and comments applies
 };
 
 // The translation of a statement of the given kind over an explicit model. Never fails.
@@ -77,7 +80,7 @@ QString TranslateAliasSQL(const QString& sql, StatementKind kind, const AliasTra
 struct AliasTranslationSources {
     AliasTranslationSources(DesignerGlobalDeclarations& g);  // not explicit: callers pass G()
     const QString& selectClause;                             // gSelectClause
-    QuoteChars quotes;  // gLeft/RightFieldorTableSpaceChr as written for the connection's engine
+    QuoteChars quotes;  // gLeft/RightFieldorTableSpaceChr as written for the connection's engine, and that engine
     OnFirstUse<clsMapFieldToDBField>& fieldMap;  // gFieldMap
     OnFirstUse<clsMapTableToDBTable>& tableMap;  // gTableMap
     OnFirstUse<Recordset>& calcFields;           // rsCalcFields

@@ -1,5 +1,6 @@
 // The translation's model as the thread's shared state holds it.
 #include "core/DesignerGlobalDeclarations.h"
+#include "core/SqlNames.h"
 #include "core/TranslateAliasSQL.h"
 #include "core/clsMapFieldToDBField.h"
 #include "core/clsMapTableToDBTable.h"
@@ -47,6 +48,7 @@ AliasTranslationModel AliasTranslationModelFromState(const AliasTranslationSourc
     m.selectClause = s.selectClause;
     m.leftQuote = s.quotes.left;
     m.rightQuote = s.quotes.right;
+    m.engine = s.quotes.engine;
 
     walkClone(s.fieldMap->MapRecordset(), [&](const Recordset& rs) {
         m.fieldMap.push_back(

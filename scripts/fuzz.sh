@@ -8,7 +8,7 @@
 #     --jobs     targets run side by side, and build jobs (default: the number of cores)
 #     --build    build folder (default: build-fuzz beside the sources)
 #     target     recordset_file filter connection_string language_file property_bag
-#                sqlite_rewrite statement_lexer saved_query (default: all)
+#                sqlite_rewrite statement_lexer saved_query criterion (default: all)
 # Without clang the targets are skipped (status 0). A finding stops its target: the input that
 # caused it is kept in <build>/artifacts/<target>/, the log in <build>/logs/<target>.log, and the
 # script ends with status 1. Inputs found on the way collect in <build>/corpus/<target>.
@@ -34,7 +34,7 @@ if ! command -v clang >/dev/null || ! command -v clang++ >/dev/null; then
   exit 0
 fi
 [ ${#targets[@]} -eq 0 ] && targets=(recordset_file filter connection_string language_file property_bag
-                                      sqlite_rewrite statement_lexer saved_query)
+                                      sqlite_rewrite statement_lexer saved_query criterion)
 
 flags="-O1 -gline-tables-only"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

@@ -11,7 +11,7 @@ namespace tvl::window {
 struct DesignerFormState {
     // Every column of the criteria grid (and of the UPDATE SET grid) is shown.
     bool mShowAllFields = true;
-    // Comparison operators recognised at the start of a criterion text, searched in order.
+    // The condition operators, as the form lists them (MakeOperators).
     std::shared_ptr<Collection<QString>> mOperators;
     // The table selection changed since the table tab was last left: the field lists are stale.
     bool mTablesChanged = false;
@@ -26,6 +26,10 @@ struct DesignerFormState {
     int mFieldCriteriaCount = 0;
     QString mCommitField;
     QString mCommitCriterion;
+    // The criteria could not be written (WHERE / HAVING side): until a rebuild writes them, a step
+    // that only assembles the statements leaves them empty instead of writing them without.
+    bool mWhereBuildFailed = false;
+    bool mHavingBuildFailed = false;
     bool mSkipTabSwitch = false;
     QString mOldCellValue;
     bool mGridKeyNav = false;
@@ -42,7 +46,7 @@ struct DesignerFormState {
     bool mOpenQueryWalkPending = false;
 };
 
-// The twelve comparison operators in the order readers search them.
+// The form's list of the condition operators (kConditionOperators, core/CriterionReading.h).
 std::shared_ptr<Collection<QString>> MakeOperators();
 
 }  // namespace tvl::window

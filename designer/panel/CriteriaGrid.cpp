@@ -100,9 +100,8 @@ bool CriteriaGrid::reportRefusal(const TypedCriterion& typed)
         }
         return true;
     }
-    if (typed.outcome == TypedOutcome::Separator || typed.outcome == TypedOutcome::NotADate) {
-        const QString prompt = typed.outcome == TypedOutcome::Separator ? SeparatorRefusalPrompt() : typed.prompt;
-        ui::MsgBox(prompt, ui::vbCritical, G().gRunTimeControlCaption, owner);
+    if (typed.refused()) {
+        ui::MsgBox(typed.prompt, ui::vbCritical, G().gRunTimeControlCaption, owner);
         return true;
     }
     return false;

@@ -136,23 +136,27 @@ QString SelectClauseText(const SelectInput& in)
     return select;
 }
 
-QString GroupByClauseText(const std::vector<GroupByRow>& groupBy, const std::vector<CalcFieldRow>& calcFields)
+QStringList GroupedExpressions(const std::vector<GroupByRow>& groupBy, const std::vector<CalcFieldRow>& calcFields)
 {
-    QString text = QStringLiteral("GROUP BY ");
-    const qsizetype head = text.size();
     QStringList listed;
     for (const GroupByRow& g : groupBy) {
         if (!g.FieldAlias.isEmpty() || HasAggregateCall(g.FieldName)) continue;
-        appendItem(text, head, g.FieldName);
         listed << g.FieldName;
     }
     if (!groupBy.empty()) {
         for (const CalcFieldRow& c : calcFields) {
             if (!GroupsOnCalcField(c) || listed.contains(c.CalcField)) continue;
-            appendItem(text, head, c.CalcField);
             listed << c.CalcField;
         }
     }
+    return listed;
+}
+
+QString GroupByClauseText(const std::vector<GroupByRow>& groupBy, const std::vector<CalcFieldRow>& calcFields)
+{
+    QString text = QStringLiteral("GROUP BY ");
+    const qsizetype head = text.size();
+    for (const QString& item : GroupedExpressions(groupBy, calcFields)) appendItem(text, head, item);
     return text.size() == head ? QString() : text;
 }
 

@@ -39,8 +39,12 @@ struct SelectInput {
 // that each group has one value of it to show.
 QString SelectClauseText(const SelectInput& in);
 
-// The plain grouping rows' fields, then the expressions of the calculated fields the grouped
-// query shows and groups on (GroupsOnCalcField), each once.
+// What a grouped query groups on: the plain grouping rows' fields, then the expressions of the
+// calculated fields it shows and groups on (GroupsOnCalcField), each once; nothing without
+// grouping rows.
+QStringList GroupedExpressions(const std::vector<GroupByRow>& groupBy, const std::vector<CalcFieldRow>& calcFields);
+
+// "GROUP BY " and the GroupedExpressions, or the empty text when there are none.
 QString GroupByClauseText(const std::vector<GroupByRow>& groupBy, const std::vector<CalcFieldRow>& calcFields);
 
 // Whether a grouped query groups on the calculated field: it is shown ("YES") and is neither an

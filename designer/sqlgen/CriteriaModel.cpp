@@ -1,6 +1,7 @@
 #include "designer/sqlgen/CriteriaModel.h"
 
 #include "core/AggregateFunctions.h"
+#include "designer/sqlgen/ClauseTexts.h"
 #include "platform/runtime/FoldedIndex.h"
 
 #include <QHash>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <numeric>
 
 namespace tvl::sqlgen {
 
@@ -123,17 +125,14 @@ bool IsAggregateColumn(const QString& column, const std::vector<AliasRow>& alias
     return false;
 }
 
-CriteriaGrid CriteriaSide(const CriteriaGrid& where, bool havingSide, const std::vector<AliasRow>& aliases,
-                          const std::vector<GroupByRow>& groupBy, const std::vector<CalcFieldRow>& calcFields)
+namespace {
+
+// The chosen columns of the criteria: rows without a filled cell there dropped, of each group of
+// equal rows only the last kept.
+CriteriaGrid criteriaOfColumns(const CriteriaGrid& where, const std::vector<int>& chosen)
 {
     CriteriaGrid side;
-    std::vector<int> chosen;
-    for (int c = 0; c < int(where.columns.size()); ++c) {
-        if (IsAggregateColumn(where.columns[c], aliases, groupBy, calcFields) == havingSide) {
-            chosen.push_back(c);
-            side.columns << where.columns[c];
-        }
-    }
+    for (int c : chosen) side.columns << where.columns[c];
     if (chosen.empty()) return side;
     std::vector<std::vector<QString>> rows;
     std::vector<QString> keys;  // rowKey of each row, made while its cells are copied
@@ -162,6 +161,59 @@ CriteriaGrid CriteriaSide(const CriteriaGrid& where, bool havingSide, const std:
     for (size_t i = 0; i < rows.size(); ++i)
         if (keep[i]) side.rows.push_back(std::move(rows[i]));
     return side;
+}
+
+}  // namespace
+
+CriteriaGrid CriteriaSide(const CriteriaGrid& where, bool havingSide, const std::vector<AliasRow>& aliases,
+                          const std::vector<GroupByRow>& groupBy, const std::vector<CalcFieldRow>& calcFields)
+{
+    std::vector<int> chosen;
+    for (int c = 0; c < int(where.columns.size()); ++c)
+        if (IsAggregateColumn(where.columns[c], aliases, groupBy, calcFields) == havingSide) chosen.push_back(c);
+    return criteriaOfColumns(where, chosen);
+}
+
+CriteriaGrid WholeCriteria(const CriteriaGrid& where)
+{
+    std::vector<int> all(size_t(where.columns.size()));
+    std::iota(all.begin(), all.end(), 0);
+    return criteriaOfColumns(where, all);
+}
+
+CriteriaSplit SplitCriteria(const CriteriaGrid& where, const std::vector<AliasRow>& aliases,
+                            const std::vector<GroupByRow>& groupBy, const std::vector<CalcFieldRow>& calcFields)
+{
+    std::vector<bool> havingSide;
+    for (const QString& column : where.columns)
+        havingSide.push_back(IsAggregateColumn(column, aliases, groupBy, calcFields));
+    QSet<QString> rows;  // the distinct filled rows: a repeated row adds no alternative
+    std::vector<bool> whereUsed(havingSide.size(), false);
+    bool havingUsed = false;
+    for (const auto& row : where.rows) {
+        const QString key = rowKey(row);
+        if (key.isEmpty()) continue;
+        rows.insert(key);
+        for (size_t c = 0; c < row.size() && c < havingSide.size(); ++c) {
+            if (row[c].isEmpty()) continue;
+            if (havingSide[c])
+                havingUsed = true;
+            else
+                whereUsed[c] = true;
+        }
+    }
+    CriteriaSplit split;
+    const bool whereSideUsed = std::find(whereUsed.begin(), whereUsed.end(), true) != whereUsed.end();
+    if (rows.size() < 2 || !havingUsed || !whereSideUsed) return split;
+    const QStringList grouped = GroupedExpressions(groupBy, calcFields);
+    for (size_t c = 0; c < whereUsed.size(); ++c) {
+        if (whereUsed[c] && !grouped.contains(ResolveAlias(where.columns[qsizetype(c)], aliases))) {
+            split.refusedColumn = where.columns[qsizetype(c)];
+            return split;
+        }
+    }
+    split.wholeInHaving = true;
+    return split;
 }
 
 DuplicateRemoval PlanDuplicateRemoval(const CriteriaGrid& where, const QString& commitField,

@@ -39,6 +39,23 @@ bool IsAggregateColumn(const QString& column, const std::vector<AliasRow>& alias
 CriteriaGrid CriteriaSide(const CriteriaGrid& where, bool havingSide, const std::vector<AliasRow>& aliases,
                           const std::vector<GroupByRow>& groupBy, const std::vector<CalcFieldRow>& calcFields);
 
+// How the criteria go into WHERE and HAVING. The rows are joined by OR and the cells of a row by
+// AND: one row's conditions split between the two clauses keep their meaning, but rows that hold
+// conditions of both sides do not ((a AND s) OR b is not (a OR b) AND s, nor is a OR s the same
+// as a AND s). Such criteria go whole into HAVING when every column of the WHERE side that holds
+// a condition is one the query groups on (GroupedExpressions); otherwise they cannot be written,
+// and refusedColumn names the first column that stops them.
+struct CriteriaSplit {
+    bool wholeInHaving = false;
+    QString refusedColumn;
+};
+CriteriaSplit SplitCriteria(const CriteriaGrid& where, const std::vector<AliasRow>& aliases,
+                            const std::vector<GroupByRow>& groupBy, const std::vector<CalcFieldRow>& calcFields);
+
+// The criteria with every column, for a HAVING clause that takes them whole (SplitCriteria): rows
+// without a filled cell dropped, of each group of equal rows only the last kept.
+CriteriaGrid WholeCriteria(const CriteriaGrid& where);
+
 // What removing repeated criteria rows does to the criteria recordset: with a pending commit
 // (commitField not empty) one copy of every row is appended, holding commitCriterion in the
 // commit column; then of each group of equal rows (Null and "" equal) only the first stays.

@@ -15,6 +15,17 @@ namespace {
 const QString kCriteriaFailedStatus =
     QStringLiteral("The criteria could not be turned into SQL; the statements were cleared.");
 
+// Criteria rows joined by OR that mix a column the query neither groups on nor totals with
+// conditions on totals or grouped fields (SplitCriteria).
+QString mixedRowsStatus(const QString& column)
+{
+    return QStringLiteral("The criteria rows are joined by OR and hold conditions on totals or grouped fields beside "
+                          "conditions on %1, which the query neither groups on nor totals: they cannot be written "
+                          "as one condition, and the statements were cleared. Group on %1, or take its conditions "
+                          "out of these rows.")
+        .arg(column);
+}
+
 QStringList firstFields(const RecordsetPtr& rs, const QString& column)
 {
     QStringList out;
@@ -79,23 +90,36 @@ void refreshSide(const CriteriaInputs& in, bool having, const GeneratorSettings&
         v.statusText = kCriteriaFailedStatus;
         return;
     }
+    const CriteriaSplit split = SplitCriteria(where.value(), aliases.value(), groups.value(), calcs.value());
+    if (!split.refusedColumn.isEmpty()) {
+        clause.clear();
+        failed = true;
+        v.statusText = mixedRowsStatus(split.refusedColumn);
+        return;
+    }
     failed = false;
-    const CriteriaGrid side = CriteriaSide(where.value(), having, aliases.value(), groups.value(), calcs.value());
-    clause = having ? BuildHavingSQL(settings, side, aliases.value()) : BuildWhereSQL(settings, side, aliases.value());
+    CriteriaGrid side;
+    if (!split.wholeInHaving)
+        side = CriteriaSide(where.value(), having, aliases.value(), groups.value(), calcs.value());
+    else if (having)
+        side = WholeCriteria(where.value());
+    clause = having ? BuildHavingSQL(settings, side, aliases.value(), in.fieldTypeOf)
+                    : BuildWhereSQL(settings, side, aliases.value(), in.fieldTypeOf);
     v.mCommitField.clear();
 }
 
 }  // namespace detail
 
-QString BuildWhereSQL(const GeneratorSettings& settings, const CriteriaGrid& side, const std::vector<AliasRow>& aliases)
+QString BuildWhereSQL(const GeneratorSettings& settings, const CriteriaGrid& side, const std::vector<AliasRow>& aliases,
+                      const std::function<long(const QString&)>& fieldTypeOf)
 {
-    return CriteriaClauseText(side, aliases, QStringLiteral("WHERE "), settings.dateDelimiter);
+    return CriteriaClauseText(side, aliases, QStringLiteral("WHERE "), settings.criterionSyntax(), fieldTypeOf);
 }
 
 QString BuildHavingSQL(const GeneratorSettings& settings, const CriteriaGrid& side,
-                       const std::vector<AliasRow>& aliases)
+                       const std::vector<AliasRow>& aliases, const std::function<long(const QString&)>& fieldTypeOf)
 {
-    return CriteriaClauseText(side, aliases, QStringLiteral("HAVING "), settings.dateDelimiter);
+    return CriteriaClauseText(side, aliases, QStringLiteral("HAVING "), settings.criterionSyntax(), fieldTypeOf);
 }
 
 void RefreshWhereSQL(DesignerGlobalDeclarations& g, SqlViewState& v)

@@ -2,34 +2,44 @@
 // The WHERE and HAVING clause texts from criteria cells.
 //
 // A criteria cell holds conditions without their field ("> 100", ">= 5 AND <= 10",
-// "NOT LIKE 'A%'"). The clause writer puts the field, or for an output name the expression
-// behind it, in front of every comparison operator, wraps each cell in parentheses, joins the
-// cells of a row with AND and the rows with OR.
+// "NOT LIKE 'A%'"). The clause writer reads each cell once (ReadCriterion, under the engine's
+// reading), puts the field, or for an output name the expression behind it, in front of every
+// comparison the reading finds, wraps each cell in parentheses, joins the cells of a row with AND
+// and the rows with OR. What the reading takes for a literal, a quoted name, a date-delimited
+// value or a comment, and what stands in a subquery, never gets the field; a comment (a cell
+// that came from a file may hold one) is written as a blank, so it cannot take in what follows
+// the cell on the statement's line.
 //
-// Operators, "CASE " and the "WHERE" of a subquery are looked for only outside quoted literals
-// ('...', apostrophes doubled inside) and outside values written between date delimiters, so a
-// value such as 'a=b' is never rewritten. The search ignores letter case for both clauses.
+// Where the engine stores dates as text in more than one form (its row's dateValueFunction:
+// SQLite's '2022-01-02', '2022-01-02 00:00:00' and '2022-01-02T00:00:00' on one column), a
+// comparison with a date literal on a date column or a field of unknown type (a calculated field,
+// an aggregate) compares date values: the field is read through that function and each date
+// literal is written in the form it gives (datetime(F) = '2022-01-02 00:00:00').
+#include "core/CriterionReading.h"
 #include "core/SqlModel.h"
 
 #include <QString>
+#include <functional>
 
 namespace tvl::sqlgen {
 
-// The text with every character inside a literal or a date-delimited value replaced by a
-// character no operator contains, and the rest upper-cased as the engines read keywords (a-z
-// only, each character for one: ß, ﬁ or ŉ keep their place); positions are those of the text.
-QString MaskLiterals(const QString& text, const QString& dateDelimiter);
-
-// The cell with "name " inserted before each of its operators; the cell unchanged when it
-// holds "CASE " (outside literals). Operators: = > < >= <= <> LIKE, NOT LIKE, IS NULL,
-// IS NOT NULL, BETWEEN, NOT BETWEEN (NOT BETWEEN is written NOT name BETWEEN ...), and a list
-// test that begins the cell, IN or NOT IN (IN (1, 2) is written name IN (1, 2)). Operators
-// after the first "WHERE" of the cell belong to a subquery and are left alone.
-QString InsertFieldBeforeOperators(const QString& cell, const QString& name, const QString& dateDelimiter);
+// The cell with "name " inserted before each of its comparisons (CriterionReading.h: NOT LIKE and
+// NOT IN get it before their NOT, NOT BETWEEN after it: NOT name BETWEEN ...; a list test IN
+// (1, 2) is written name IN (1, 2)); the cell unchanged when it holds a CASE outside the values
+// of its conditions (CASE WHEN F > 1 THEN 1 END = 1). Comparisons after a WHERE outside
+// parentheses belong to the text around a subquery and are left alone. fieldType: the type of the
+// column's field (0 when unknown).
+QString InsertFieldBeforeOperators(const QString& cell, const QString& name, const CriterionSyntax& syntax,
+                                   long fieldType = 0);
+// The same with the syntax's rules made once for many cells.
+QString InsertFieldBeforeOperators(const QString& cell, const QString& name, const CriterionReader& reader,
+                                   long fieldType = 0);
 
 // The clause text of one side: keyword ("WHERE " or "HAVING ") followed by the conditions,
-// or the empty text when no cell is filled. Column names resolve through the aliases.
+// or the empty text when no cell is filled. Column names resolve through the aliases; fieldTypeOf
+// gives the type of a column's field (none: every column unknown).
 QString CriteriaClauseText(const CriteriaGrid& side, const std::vector<AliasRow>& aliases, const QString& keyword,
-                           const QString& dateDelimiter);
+                           const CriterionSyntax& syntax,
+                           const std::function<long(const QString& column)>& fieldTypeOf = {});
 
 }  // namespace tvl::sqlgen

@@ -2,6 +2,7 @@
 // The settings the SQL generator reads, as one value. Each entry point of the generator reads
 // them from the shared state once and passes them to the procedures that need them, so a
 // procedure's signature shows which settings it depends on.
+#include "core/CriterionReading.h"
 #include "core/SqlNames.h"
 
 #include <QString>
@@ -22,6 +23,8 @@ struct GeneratorSettings {
     bool allowValueSearch = false;     // gAllowValueSearch
     bool qualifiedTableNames = false;  // gQualifiedTableNames: the catalog's tables are dotted names
     static GeneratorSettings fromGlobals(const DesignerGlobalDeclarations& g);
+    // How criteria are read for the connection's engine (CriterionReading.h).
+    CriterionSyntax criterionSyntax() const { return {quotes.engine, dateDelimiter}; }
 };
 
 }  // namespace tvl::sqlgen

@@ -1,5 +1,7 @@
 #include "designer/sqlgen/GeneratorState.h"
 
+#include "core/clsField.h"
+
 #include <algorithm>
 
 namespace tvl::sqlgen::detail {
@@ -21,8 +23,10 @@ std::vector<AliasRow> aliasRows(DesignerGlobalDeclarations& g) { return ReadAlia
 
 CriteriaInputs readCriteriaInputs(DesignerGlobalDeclarations& g)
 {
+    std::shared_ptr<clsField> fields = g.gFields();
     return {ReadCriteria(g.rsWhere()), ReadAlias(g.rsAlias()), ReadGroupBy(g.rsGroupBy()),
-            ReadCalcFields(g.rsCalcFields())};
+            ReadCalcFields(g.rsCalcFields()),
+            [fields](const QString& column) { return fields ? fields->FieldTypeOf(column) : 0L; }};
 }
 
 void enableRunWhenAnySet(PanelEnabling& enabled, const NamedCells& cells)

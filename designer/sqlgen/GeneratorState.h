@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace tvl::sqlgen::detail {
 
 QStringList toList(const TextCollection& items);
@@ -26,6 +28,8 @@ struct CriteriaInputs {
     Result<std::vector<AliasRow>> aliases;
     Result<std::vector<GroupByRow>> groupBy;
     Result<std::vector<CalcFieldRow>> calcFields;
+    // The type of a criteria column's field in the field catalog (0 for aliases and unknown fields).
+    std::function<long(const QString& column)> fieldTypeOf;
 };
 CriteriaInputs readCriteriaInputs(DesignerGlobalDeclarations& g);
 

@@ -17,6 +17,8 @@
 #include "core/SqlModel.h"
 #include "designer/sqlgen/SqlViewState.h"
 
+#include <functional>
+
 namespace tvl::sqlgen {
 
 // ---- criteria model ----
@@ -53,11 +55,13 @@ void RemoveDuplicateCriteria(const RecordsetPtr& where, SqlViewState& v);
 // gWhereClause from the plain columns, gHavingClause from the aggregate columns.
 void RefreshWhereSQL(DesignerGlobalDeclarations& g, SqlViewState& v);
 void RefreshHavingSQL(DesignerGlobalDeclarations& g, SqlViewState& v);
-// The clause texts of one side of the criteria (already split and cleaned).
-QString BuildWhereSQL(const GeneratorSettings& settings, const CriteriaGrid& side,
-                      const std::vector<AliasRow>& aliases);
+// The clause texts of one side of the criteria (already split and cleaned); fieldTypeOf gives the
+// type of a column's field (none: unknown).
+QString BuildWhereSQL(const GeneratorSettings& settings, const CriteriaGrid& side, const std::vector<AliasRow>& aliases,
+                      const std::function<long(const QString& column)>& fieldTypeOf = {});
 QString BuildHavingSQL(const GeneratorSettings& settings, const CriteriaGrid& side,
-                       const std::vector<AliasRow>& aliases);
+                       const std::vector<AliasRow>& aliases,
+                       const std::function<long(const QString& column)>& fieldTypeOf = {});
 
 // ---- clause texts ----
 void BuildFromSQL(DesignerGlobalDeclarations& g, SqlViewState& v);

@@ -142,6 +142,8 @@ SqlViewState ReadSqlView(const DesignerUi& ui, const DesignerFormState& form)
     v.mJoinChain = form.mJoinChain;
     v.mCommitField = form.mCommitField;
     v.mCommitCriterion = form.mCommitCriterion;
+    v.whereBuildFailed = form.mWhereBuildFailed;
+    v.havingBuildFailed = form.mHavingBuildFailed;
     v.txtSQLScratchPad = ui.txtSQLScratchPad->text();
 
     v.TabSQLTab = ui.TabSQL->Tab();
@@ -184,6 +186,8 @@ void WriteSqlView(QWidget& form, DesignerUi& ui, DesignerFormState& state, SqlVi
 {
     state.mCommitField = v.mCommitField;
     state.mCommitCriterion = v.mCommitCriterion;
+    state.mWhereBuildFailed = v.whereBuildFailed;
+    state.mHavingBuildFailed = v.havingBuildFailed;
     const bool selectAssembled = v.boxesToColour & kindBit(StatementKind::Select);
     // The SELECT box stays out of sight while its text and colours are replaced.
     if (selectAssembled) ui.txtSQL->hide();

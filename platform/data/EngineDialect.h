@@ -132,6 +132,11 @@ struct EngineDialect {
 
     // Values and names.
     DateLiterals dateLiterals;
+    // A function that reads every text form of a date the engine stores ('2022-01-02',
+    // '2022-01-02 00:00:00', '2022-01-02T00:00:00') as one form, where a column of a date type may
+    // hold any of them: a comparison with a date value reads the column through it. nullptr: the
+    // engine compares dates by their type.
+    const char* dateValueFunction;
     BackslashLiterals backslashLiterals;
     bool (*readsBackUnquoted)(const QString& name);  // NameFolding.h
     NameQuotes nameQuotes;
@@ -148,6 +153,10 @@ struct EngineDialect {
 
     // Sessions and the engine's own ODBC driver.
     StringSetting stringSetting;
+    // The SQLSTATE the server reports for a statement it ended itself, asked to or when its
+    // statement timeout ran out (the driver sets that timeout for the command timeout); nullptr:
+    // none of its own (the driver's HY008 and HYT00 say which).
+    const char* serverCancelState;
     const char* driverFile;  // the driver's library file name holds this, without regard to case; nullptr: none
     DriverFiles driverFiles;
     DriverText driverText;

@@ -117,6 +117,73 @@ std::optional<double> ToNumber(const QString& text)
 
 bool IsNumeric(const QString& text) { return ToNumber(text).has_value(); }
 
+namespace {
+
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// SQL's own notation; the end of the digits read, or -1.
+bool isPlainSqlNumber(QStringView text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) ++i;
+    qsizetype digits = 0;
+    while (i < n && isAsciiDigit(text[i])) ++i, ++digits;
+    if (i < n && text[i] == kDecimalPoint) {
+        ++i;
+        while (i < n && isAsciiDigit(text[i])) ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        if (i < n && (text[i] == u'+' || text[i] == u'-')) ++i;
+        qsizetype expDigits = 0;
+        while (i < n && isAsciiDigit(text[i])) ++i, ++expDigits;
+        if (expDigits == 0) return false;
+    }
+    return i == n;
+}
+
+// Whether the whole part's group separators stand between groups of three digits (the first
+// group one to three digits long).
+bool wellGrouped(QStringView whole)
+{
+    const QList<QStringView> groups = whole.split(kGroupSeparator);
+    if (groups.size() < 2) return true;
+    if (groups.front().isEmpty() || groups.front().size() > 3) return false;
+    for (qsizetype g = 1; g < groups.size(); ++g)
+        if (groups[g].size() != 3) return false;
+    return true;
+}
+
+}  // namespace
+
+TypedNumber ReadTypedNumber(const QString& text)
+{
+    TypedNumber r;
+    const QString s = stripBlanks(text);
+    if (isPlainSqlNumber(s)) {
+        r.kind = TypedNumber::Kind::Plain;
+        r.sql = s;
+        return r;
+    }
+    if (!ToNumber(s)) return r;
+    // It reads as a number with a currency sign or group separators: the same without them.
+    QString sql;
+    QString whole;
+    bool inWhole = true;
+    for (QChar c : s) {
+        if (c == kCurrencySign) continue;
+        if (c != u'+' && c != u'-' && !isAsciiDigit(c) && c != kGroupSeparator) inWhole = false;
+        if (inWhole && (isAsciiDigit(c) || c == kGroupSeparator)) whole += c;
+        if (c != kGroupSeparator) sql += c;
+    }
+    if (!isPlainSqlNumber(sql)) return r;  // digits other than ASCII's
+    r.kind = wellGrouped(whole) ? TypedNumber::Kind::Display : TypedNumber::Kind::Misgrouped;
+    if (r.kind == TypedNumber::Kind::Display) r.sql = sql;
+    return r;
+}
+
 std::optional<qint32> RoundToLong(double number)
 {
     if (!std::isfinite(number)) return std::nullopt;
@@ -297,6 +364,19 @@ std::optional<QDateTime> ToDate(const QString& text) { return readDate(text, std
 std::optional<QDateTime> ToDate(const QString& text, DateOrder order) { return readDate(text, order); }
 
 bool IsDate(const QString& text) { return ToDate(text).has_value(); }
+
+bool IsImpossibleDate(const QString& text)
+{
+    static const QRegularExpression numericRe(
+        QStringLiteral("^(?:\\d{4}([/.\\-])\\d{1,2}\\1\\d{1,2}|\\d{1,2}([/.\\-])\\d{1,2}\\2\\d{2,4})(?:[\\sT].*)?$"));
+    static const QRegularExpression namedRe(QStringLiteral(
+        "^(?:\\d{1,2}[\\s\\-]+([A-Za-z]+)[\\s,\\-]+\\d{2,4}|([A-Za-z]+)\\s+\\d{1,2},?\\s+\\d{2,4})(?:\\s.*)?$"));
+    const QString s = stripBlanks(text);
+    if (ToDate(s)) return false;
+    if (numericRe.match(s).hasMatch()) return true;
+    const QRegularExpressionMatch m = namedRe.match(s);
+    return m.hasMatch() && monthOf(m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)) != 0;
+}
 
 bool IsDate(const QVariant& value)
 {

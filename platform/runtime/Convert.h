@@ -24,6 +24,30 @@ namespace tvl {
 
 std::optional<double> ToNumber(const QString& text);
 bool IsNumeric(const QString& text);
+
+// The number forms a user types, in the display conventions above: the currency sign, the group
+// separator and the decimal point.
+inline constexpr char16_t kCurrencySign = u'$';
+inline constexpr char16_t kGroupSeparator = u',';
+inline constexpr char16_t kDecimalPoint = u'.';
+
+// A value typed where the designer writes SQL, read as a number: the one rule that decides
+// whether a value is a number and how it is written (blanks around it aside).
+//   Plain       SQL's own notation: an optional sign, ASCII digits with at most one decimal
+//               point, an optional exponent ("5", "-1.5e3", ".5"); written as typed
+//   Display     the same with a currency sign (before or after the sign) or group separators
+//               between groups of three digits ("$5", "-$1,000.50", "1,000"); written as the
+//               number without them (sql: "5", "-1000.50", "1000")
+//   Misgrouped  it reads as a number only with group separators between other than three digits
+//               ("1,00", "12,3456"): no number the user can have meant for sure
+//   None        anything else
+struct TypedNumber {
+    enum class Kind { None, Plain, Display, Misgrouped };
+    Kind kind = Kind::None;
+    QString sql;  // Plain and Display: the number in SQL's notation
+    bool isNumber() const { return kind == Kind::Plain || kind == Kind::Display; }
+};
+TypedNumber ReadTypedNumber(const QString& text);
 // Null is not numeric; a value of a number type is, and so are a Boolean and a text that reads
 // as a number.
 bool IsNumeric(const QVariant& value);
@@ -44,6 +68,10 @@ std::optional<QDateTime> ToDate(const QString& text);
 // The same, a numeric date read in the given order only: under MonthFirst 13/01/2022 is no date.
 std::optional<QDateTime> ToDate(const QString& text, DateOrder order);
 bool IsDate(const QString& text);
+// A text shaped as a date that names no day in either order of day and month (29/02/2023,
+// 31/04/2022, 2023-02-29, 30 February 2022), a time after it or not: three numbers joined by one
+// of / - . (the year first or last), or a day, a month name and a year.
+bool IsImpossibleDate(const QString& text);
 bool IsDate(const QVariant& value);  // Null is not a date; QDate/QDateTime values are
 
 // The day a time-only value is counted from.

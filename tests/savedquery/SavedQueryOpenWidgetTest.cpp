@@ -270,7 +270,9 @@ TEST_F(SavedQueryOpen, CriteriaGroupingOrderingAndCalculatedFieldsReopenAlike)
 
     tvltest::PanelUser user(ui);
     ASSERT_TRUE(user.criterion(q("Freight"), q(">"), q("500")));
-    ASSERT_TRUE(user.criterion(q("ShipCountry"), q("="), q("O'Brien Land"), {}, 1));
+    // In one row: rows joined by OR that mix a total's side with a field neither grouped on nor
+    // totalled cannot be written once the query is grouped.
+    ASSERT_TRUE(user.criterion(q("ShipCountry"), q("="), q("O'Brien Land"), {}, 0));
     user.mode(1);
     ASSERT_TRUE(user.field(q("ShipCountry")));
     ASSERT_TRUE(user.op(q("GROUP BY")));
@@ -286,6 +288,7 @@ TEST_F(SavedQueryOpen, CriteriaGroupingOrderingAndCalculatedFieldsReopenAlike)
     ASSERT_TRUE(user.commit());
     ASSERT_TRUE(ui.txtSQL->text().contains(q("GROUP BY"))) << ui.txtSQL->text().toStdString();
     ASSERT_TRUE(ui.txtSQL->text().contains(q("ORDER BY"))) << ui.txtSQL->text().toStdString();
+    ASSERT_TRUE(ui.txtSQL->text().contains(q("HAVING"))) << ui.txtSQL->text().toStdString();
     ASSERT_TRUE(ui.cmdEditGroup->isEnabled());
     expectSameAfterReopening(f, {2, {}, {}});
     window::frmDesigner* reopened = designer();

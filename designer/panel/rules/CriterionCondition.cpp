@@ -14,55 +14,34 @@ namespace tvl::panel {
 
 namespace {
 
-bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-
 // A value the panel gives, written for the field: a number bare on a numeric field, a date as a date
-// literal on a date field; a value that is a date only in the other order of day and month gives
-// the refusal instead.
+// literal on a date field; a value that cannot stand (a date only in the other order of day and
+// month, a date that names no day, a number grouped other than in threes) gives the refusal
+// instead.
 QString valueText(const QString& value, long type, const ConditionSettings& s, QString& refusal)
 {
-    const ValueFamily family = FamilyOf(type);
-    if (family == ValueFamily::Number) return IsPlainSqlNumber(value) ? value : QuoteLiteral(value);
-    if (family == ValueFamily::Text) return QuoteLiteral(value);
-    if (family == ValueFamily::Unknown && IsPlainSqlNumber(value)) return value;
-    const ValueDate d = ReadValueDate(value, s);
-    const bool literal = family == ValueFamily::Date || ReadsIsoDates(s.engine);
-    if (d.reading == ValueDate::Reading::OtherOrder && literal) {
-        if (refusal.isEmpty()) refusal = DateOrderReason(value, s);
+    auto refuse = [&refusal](const QString& why) {
+        if (refusal.isEmpty()) refusal = why;
         return QString();
-    }
-    if (d.reading == ValueDate::Reading::None) return QuoteLiteral(value);
+    };
+    if (!value.isValidUtf16()) return refuse(NotTextReason());
+    const ValueFamily family = FamilyOf(type);
+    if (family == ValueFamily::Text) return QuoteLiteral(value, s.engine);
+    const TypedNumber number = ReadTypedNumber(value);
+    if (number.isNumber() && family != ValueFamily::Date) return number.sql;
+    if (number.kind == TypedNumber::Kind::Misgrouped && family == ValueFamily::Number)
+        return refuse(GroupingReason(value));
+    const ValueDate d = ReadValueDate(value, s);
+    if (d.reading == ValueDate::Reading::NoSuchDay) return refuse(NoSuchDayReason(value));
+    if (family == ValueFamily::Number) return QuoteLiteral(value, s.engine);
+    const bool literal = family == ValueFamily::Date || ReadsIsoDates(s.engine);
+    if (d.reading == ValueDate::Reading::OtherOrder && literal) return refuse(DateOrderReason(value, s));
+    if (d.reading == ValueDate::Reading::None) return QuoteLiteral(value, s.engine);
     if (literal) return DateLiteral(d.value, type, s);
     return DelimitedDate(value, s.dateDelimiter);
 }
 
 }  // namespace
-
-ValueFamily FamilyOf(long fieldType)
-{
-    switch (fieldType) {
-    case adSmallInt:
-    case adInteger:
-    case adSingle:
-    case adDouble:
-    case adCurrency:
-    case adDecimal:
-    case adTinyInt:
-    case adUnsignedTinyInt:
-    case adBigInt:
-    case adBoolean: return ValueFamily::Number;
-    case adChar:
-    case adWChar:
-    case adVarChar:
-    case adLongVarChar:
-    case adVarWChar:
-    case adLongVarWChar: return ValueFamily::Text;
-    case adDate:
-    case adDBDate:
-    case adDBTimeStamp: return ValueFamily::Date;
-    default: return ValueFamily::Unknown;
-    }
-}
 
 ConditionSettings ConditionSettings::fromGlobals(const DesignerGlobalDeclarations& g)
 {
@@ -93,28 +72,6 @@ QString DelimitedDate(const QString& text, const QString& delimiter)
     return delimiter + text + delimiter;
 }
 
-bool IsPlainSqlNumber(const QString& text)
-{
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) ++i;
-    qsizetype digits = 0;
-    while (i < n && isAsciiDigit(text[i])) ++i, ++digits;
-    if (i < n && text[i] == u'.') {
-        ++i;
-        while (i < n && isAsciiDigit(text[i])) ++i, ++digits;
-    }
-    if (digits == 0) return false;
-    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
-        ++i;
-        if (i < n && (text[i] == u'+' || text[i] == u'-')) ++i;
-        qsizetype expDigits = 0;
-        while (i < n && isAsciiDigit(text[i])) ++i, ++expDigits;
-        if (expDigits == 0) return false;
-    }
-    return i == n;
-}
-
 std::optional<CriterionCondition> BuildCriterionCondition(const QString& shownOperator, const QString& value1,
                                                           const QString& value2, long fieldType,
                                                           const ConditionSettings& settings)
@@ -130,6 +87,10 @@ std::optional<CriterionCondition> BuildCriterionCondition(const QString& shownOp
     }
     QString v1 = Trim(value1);
     if (op->isLike()) {
+        if (!v1.isValidUtf16()) {
+            c.refusal = NotTextReason();
+            return c;
+        }
         const QString& w = settings.likeOperator;
         switch (op->wildcard) {
         case Wildcard::Front: v1 = w + v1; break;
@@ -137,7 +98,7 @@ std::optional<CriterionCondition> BuildCriterionCondition(const QString& shownOp
         case Wildcard::Both: v1 = w + v1 + w; break;
         case Wildcard::None: break;
         }
-        c.text = sql + QLatin1Char(' ') + QuoteLiteral(v1);
+        c.text = sql + QLatin1Char(' ') + QuoteLiteral(v1, settings.engine);
         return c;
     }
     c.text = sql + QLatin1Char(' ') + valueText(v1, fieldType, settings, c.refusal);

@@ -4,20 +4,24 @@
 // stacks onto earlier conditions of its field.
 //
 // How a value is written, each of the two values on its own:
-// - bare only when the value itself is a plain number in SQL's own notation (an optional sign,
-//   ASCII digits with at most one decimal point, an optional exponent), on a field whose type
-//   is numeric, boolean or unknown (calculated fields and group aliases are unknown);
+// - a number (ReadTypedNumber, the one number rule) bare on a field whose type is numeric,
+//   boolean or unknown (calculated fields and group aliases are unknown), as SQL's own notation:
+//   a currency sign and group separators are taken out ("$1,000" is 1000), so a value never
+//   reaches the engine as a parameter ($5) or a row value (1,000); a value grouped other than in
+//   threes is refused on a numeric field;
 // - on a date field, a value that reads as a date (and not as a number) is written as a date
 //   literal (DateLiteral); on a field of unknown type such a value keeps the text as typed
 //   between the date delimiters, except on an engine that reads ISO 8601 dates, where it is a
 //   date literal too. Dates are read in the order of day and month of the date pattern
 //   (ReadValueDate); where a date literal would be written, a value that is a date only in the
-//   other order gives no text but the refusal;
+//   other order gives no text but the refusal, and so, on any field but a text field, does a
+//   value shaped as a date that names no day (29/02/2023);
 // - everything else is a string literal with its apostrophes doubled, so a value can never
 //   add SQL of its own ("1 OR 1=1" is a text, never a condition).
 // The LIKE forms always write their pattern as a string literal, with the wildcard text added
 // where the operator asks for it. A date delimiter that is empty or an apostrophe gives a
-// string literal too.
+// string literal too. A value that is not well-formed text (a lone surrogate) is refused.
+#include "core/CriterionReading.h"
 #include "platform/data/SqlEngine.h"
 
 #include <QDateTime>
@@ -36,6 +40,8 @@ struct ConditionSettings {
     QString dateFormat = QStringLiteral("yyyy-mm-dd h:mm:ss am/pm");  // gDateFormat
     SqlEngine engine = SqlEngine::Other;                              // of the shared connection
     static ConditionSettings fromGlobals(const DesignerGlobalDeclarations& g);
+    // How a criterion is read under these settings (CriterionReading.h).
+    CriterionSyntax syntax() const { return {engine, dateDelimiter}; }
 };
 
 struct CriterionCondition {
@@ -43,11 +49,6 @@ struct CriterionCondition {
     bool stackable = false;
     QString refusal;  // not empty: a value cannot stand (DateOrderReason), and text is empty
 };
-
-// What a column's data type makes of a value: the families of the list above (adDBTime,
-// adNumeric and the unsigned types are Unknown, with the fields the catalog does not know).
-enum class ValueFamily { Number, Text, Date, Unknown };
-ValueFamily FamilyOf(long fieldType);
 
 // The condition for the operator as the list shows it, the two values as typed (blanks around
 // them are dropped) and the field's data type (0 when the catalog does not know the field).
@@ -73,8 +74,5 @@ bool ReadsIsoDates(SqlEngine engine);
 //                                                form SQLite stores and compares)
 // Elsewhere: the date in the date pattern between the date delimiters.
 QString DateLiteral(const QDateTime& value, long fieldType, const ConditionSettings& settings);
-
-// Whether a text is a plain SQL number (see above); blanks around it are not allowed.
-bool IsPlainSqlNumber(const QString& text);
 
 }  // namespace tvl::panel

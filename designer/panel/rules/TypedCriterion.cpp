@@ -1,14 +1,12 @@
 #include "designer/panel/rules/TypedCriterion.h"
 
+#include "core/CriterionReading.h"
 #include "core/SqlNames.h"
 #include "designer/panel/rules/ConditionValue.h"
-#include "designer/panel/rules/ValuePositions.h"
-#include "designer/sqlgen/CriteriaText.h"
-#include "platform/data/DialectLexer.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Text.h"
 
-#include <array>
+#include <algorithm>
 
 namespace tvl::panel {
 
@@ -17,82 +15,114 @@ namespace {
 using dialect::Token;
 using dialect::TokenKind;
 
-// Searched in this order; the first one found decides.
-constexpr std::array<QLatin1String, 12> kOperators = {
-    QLatin1String("="),       QLatin1String(">"),           QLatin1String("<"),       QLatin1String(">="),
-    QLatin1String("<="),      QLatin1String("<>"),          QLatin1String("LIKE"),    QLatin1String("NOT LIKE"),
-    QLatin1String("IS NULL"), QLatin1String("IS NOT NULL"), QLatin1String("BETWEEN"), QLatin1String("NOT BETWEEN"),
-};
+const QString kNotChanged = QStringLiteral("The criterion was not changed: ");
 
-bool meaningful(const Token& t) { return t.kind != TokenKind::Space && t.kind != TokenKind::Comment; }
-
-// A list, a subquery or a group of conditions: IN, NOT IN, EXISTS, NOT EXISTS or "(" first.
-bool beginsWithListOrSubquery(const QString& text)
+// The tokens of the reading other than blanks and comments, up to `most` of them.
+std::vector<const Token*> firstTokens(const CriterionReading& r, size_t most)
 {
-    const dialect::Lexed lexed = dialect::lex(text, dialect::designerRules());
     std::vector<const Token*> first;
-    for (const Token& t : lexed.tokens) {
-        if (!meaningful(t)) continue;
+    for (const Token& t : r.tokens) {
+        if (t.kind == TokenKind::Space || t.kind == TokenKind::Comment) continue;
+        if (first.size() == most) break;
         first.push_back(&t);
-        if (first.size() == 2) break;
     }
-    if (first.empty()) return false;
-    const Token& a = *first[0];
-    if (dialect::isSymbol(text, a, '(') || dialect::isWord(text, a, "IN") || dialect::isWord(text, a, "EXISTS"))
-        return true;
-    return dialect::isWord(text, a, "NOT") && first.size() == 2 &&
-           (dialect::isWord(text, *first[1], "IN") || dialect::isWord(text, *first[1], "EXISTS"));
+    return first;
 }
 
-// Exactly one closed string literal, blanks around it aside.
-bool isOneLiteral(const QString& text)
+// A list, a subquery or a group of conditions: IN, NOT IN, EXISTS, NOT EXISTS or "(" first.
+bool beginsWithListOrGroup(const CriterionReading& r)
 {
-    const dialect::Lexed lexed = dialect::lex(text, dialect::designerRules());
+    const std::vector<const Token*> first = firstTokens(r, 2);
+    if (first.empty()) return false;
+    const Token& a = *first[0];
+    if (dialect::isSymbol(r.text, a, '(') || dialect::isWord(r.text, a, "IN") || dialect::isWord(r.text, a, "EXISTS"))
+        return true;
+    return dialect::isWord(r.text, a, "NOT") && first.size() == 2 &&
+           (dialect::isWord(r.text, *first[1], "IN") || dialect::isWord(r.text, *first[1], "EXISTS"));
+}
+
+// Exactly one closed literal or quoted name, blanks around it aside.
+bool isOneQuoted(const CriterionReading& r)
+{
     const Token* only = nullptr;
-    for (const Token& t : lexed.tokens) {
+    for (const Token& t : r.tokens) {
         if (t.kind == TokenKind::Space) continue;
         if (only) return false;
         only = &t;
     }
-    return only && only->kind == TokenKind::String && only->closed;
+    return only && (only->kind == TokenKind::String || only->kind == TokenKind::QuotedName) && only->closed;
 }
 
 // A value without an operator, as "= " and the value written for the cell's field.
-TypedValue bareValue(const QString& typed, const QString& trimmed, const ConditionSettings& s, long fieldType)
+TypedValue bareValue(const QString& typed, const QString& trimmed, const CriterionReading& reading,
+                     const ConditionSettings& s, long fieldType)
 {
     TypedValue r;
+    const QString literal = QStringLiteral("= ") + QuoteLiteral(trimmed, s.engine);
+    if (isOneQuoted(reading)) {
+        r.text = QStringLiteral("= ") + Trim(trimmed);
+        return r;
+    }
     if (typed.contains(QLatin1Char('\''))) {
-        r.text = QStringLiteral("= ") + (isOneLiteral(trimmed) ? Trim(trimmed) : QuoteLiteral(trimmed));
+        r.text = literal;
         return r;
     }
-    if (IsNumeric(typed)) {
-        r.text = QStringLiteral("= ") + trimmed;
-        return r;
-    }
-    r.text = QStringLiteral("= ") + QuoteLiteral(trimmed);
     const ValueFamily family = FamilyOf(fieldType);
-    if (family == ValueFamily::Text || family == ValueFamily::Number) return r;
+    const TypedNumber number = ReadTypedNumber(typed);
+    switch (number.kind) {
+    case TypedNumber::Kind::Plain: r.text = QStringLiteral("= ") + trimmed; return r;
+    case TypedNumber::Kind::Display:
+        r.text = family == ValueFamily::Text ? literal : QStringLiteral("= ") + number.sql;
+        return r;
+    case TypedNumber::Kind::Misgrouped:
+        if (family == ValueFamily::Number)
+            r.refusal = GroupingReason(typed);
+        else
+            r.text = literal;
+        return r;
+    case TypedNumber::Kind::None: break;
+    }
+    r.text = literal;
+    if (family == ValueFamily::Text) return r;
     const ValueDate d = ReadValueDate(typed, s);
+    if (d.reading == ValueDate::Reading::NoSuchDay) r.refusal = NoSuchDayReason(typed);
+    if (family == ValueFamily::Number) return r;
     if (d.reading == ValueDate::Reading::Date) r.text = QStringLiteral("= ") + DateLiteral(d.value, fieldType, s);
     if (d.reading == ValueDate::Reading::OtherOrder) r.refusal = DateOrderReason(typed, s);
     return r;
 }
 
-// The accepted condition with each of its values rewritten for the cell's field (RewriteTypedValue);
-// the first value that cannot stand gives the refusal.
-TypedValue withValuesForField(const QString& accepted, const ConditionSettings& s, long fieldType)
+// The accepted condition with each of its values rewritten for the cell's field
+// (RewriteReadValue); the first value that cannot stand gives the refusal, and so does a parameter
+// marker that is not part of a number written anew.
+TypedValue withValuesForField(const CriterionReading& reading, const ConditionSettings& s, long fieldType)
 {
+    struct Replaced {
+        CriterionSpan span;
+        QString text;
+    };
+    std::vector<Replaced> replaced;
     TypedValue r;
-    QString out = accepted;
-    const std::vector<ValuePosition> positions = ValuePositions(accepted);
-    // From the last value back, so the positions of the earlier ones hold.
-    for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
-        const QString value = accepted.mid(it->begin, it->end - it->begin);
-        const TypedValue v = RewriteTypedValue(value, fieldType, s);
-        if (!v.refusal.isEmpty()) r.refusal = v.refusal;
-        if (v.text) out.replace(it->begin, it->end - it->begin, *v.text);
+    for (const Comparison& c : reading.comparisons) {
+        if (c.kind == Comparison::Kind::Like) continue;  // a pattern, not a value of the column
+        for (const CriterionValue& v : c.values) {
+            const TypedValue t = RewriteReadValue(reading, v, fieldType, s);
+            if (r.refusal.isEmpty()) r.refusal = t.refusal;
+            if (t.text) replaced.push_back({v.span, *t.text});
+        }
     }
-    if (r.refusal.isEmpty()) r.text = out;
+    for (const ParameterMarker& p : reading.parameters) {
+        const bool written = std::any_of(replaced.begin(), replaced.end(), [&p](const Replaced& x) {
+            return x.span.begin <= p.span.begin && p.span.end <= x.span.end;
+        });
+        if (!written && r.refusal.isEmpty()) r.refusal = ParameterReason(reading.at(p.span).toString());
+    }
+    if (!r.refusal.isEmpty()) return r;
+    QString out = reading.text;
+    // From the last value back, so the positions of the earlier ones hold.
+    for (auto it = replaced.rbegin(); it != replaced.rend(); ++it)
+        out.replace(it->span.begin, it->span.end - it->span.begin, it->text);
+    r.text = out;
     return r;
 }
 
@@ -100,59 +130,34 @@ TypedValue withValuesForField(const QString& accepted, const ConditionSettings& 
 
 bool IsSingleStatementFragment(const QString& text)
 {
-    std::vector<dialect::LexRules> readings = dialect::engineReadings();
-    readings.insert(readings.begin(), dialect::designerRules());
-    bool first = true;
-    for (const dialect::LexRules& reading : readings) {
-        const dialect::Lexed lexed = dialect::lex(text, reading);
-        // The designer writes the statement: what it leaves open runs into the next condition.
-        if (first && lexed.unterminated) return false;
-        first = false;
-        for (const Token& t : lexed.tokens) {
-            const bool closedQuote = (t.kind == TokenKind::String || t.kind == TokenKind::QuotedName) && t.closed;
-            if (!closedQuote && dialect::text(text, t).contains(QLatin1Char(';'))) return false;
-        }
-    }
-    return true;
+    return !ReadEnteredCriterion(text, CriterionSyntax{}).holdsSeparator;
 }
 
 TypedCriterion NormaliseTypedCriterion(const QString& typed, const ConditionSettings& settings, long fieldType)
 {
     TypedCriterion r;
     if (typed.isEmpty()) return r;
-    const QString trimmed = LTrim(typed);
-    auto take = [&r](const TypedValue& v, TypedOutcome outcome) {
-        if (!v.refusal.isEmpty()) {
-            r.outcome = TypedOutcome::NotADate;
-            r.prompt = QStringLiteral("The criterion was not changed: ") + v.refusal;
-        } else {
-            r.outcome = outcome;
-            r.text = v.text.value_or(QString());
-        }
+    auto refuse = [&r](TypedOutcome outcome, const QString& prompt) {
+        r.outcome = outcome;
+        r.prompt = prompt;
         return r;
     };
-    auto accept = [&] {
-        if (!IsSingleStatementFragment(trimmed)) {
-            r.outcome = TypedOutcome::Separator;
-            return r;
-        }
-        return take(withValuesForField(trimmed, settings, fieldType), TypedOutcome::Accepted);
+    auto take = [&](const TypedValue& v, TypedOutcome outcome) {
+        if (!v.refusal.isEmpty()) return refuse(TypedOutcome::ValueRefused, kNotChanged + v.refusal);
+        r.outcome = outcome;
+        r.text = v.text.value_or(QString());
+        return r;
     };
-    if (beginsWithListOrSubquery(trimmed)) return accept();
-    // Operators inside a quoted value ('a=b') are part of the value.
-    const QString upper = sqlgen::MaskLiterals(trimmed, settings.dateDelimiter);
-    for (const QLatin1String& op : kOperators) {
-        const qsizetype pos = upper.indexOf(op);
-        if (pos < 0) continue;
-        const bool startsAsCondition = trimmed.startsWith(QLatin1Char('<')) || trimmed.startsWith(QLatin1Char('>')) ||
-                                       upper.startsWith(QLatin1String("NOT"));
-        if (!startsAsCondition && pos > 0) {
-            r.outcome = TypedOutcome::Refused;
-            return r;
-        }
-        return accept();
-    }
-    return take(bareValue(typed, trimmed, settings, fieldType), TypedOutcome::BareValue);
+    if (!typed.isValidUtf16()) return refuse(TypedOutcome::ValueRefused, kNotChanged + NotTextReason());
+    const QString trimmed = LTrim(typed);
+    const CriterionReading reading = ReadEnteredCriterion(trimmed, settings.syntax(), fieldType);
+    if (!reading.holdsOperatorText && !beginsWithListOrGroup(reading))
+        return take(bareValue(typed, trimmed, reading, settings, fieldType), TypedOutcome::BareValue);
+    if (!reading.beginsAsCondition) return refuse(TypedOutcome::Refused, QString());
+    if (reading.holdsSeparator) return refuse(TypedOutcome::Separator, SeparatorRefusalPrompt());
+    if (reading.holdsComment) return refuse(TypedOutcome::Comment, CriterionCommentRefusalPrompt());
+    if (!reading.conforms) return refuse(TypedOutcome::Refused, QString());
+    return take(withValuesForField(reading, settings, fieldType), TypedOutcome::Accepted);
 }
 
 QString CalculatedFieldRefusalPrompt()
@@ -166,6 +171,13 @@ QString SeparatorRefusalPrompt()
 {
     return QStringLiteral("The criterion was not changed: a ';' may stand only inside a quoted text, and every "
                           "quote must be closed.");
+}
+
+QString CriterionCommentRefusalPrompt()
+{
+    return QStringLiteral("The criterion was not changed: a criterion may hold no comment (-- or /* */). Each "
+                          "criterion stands in parentheses on one line, where a comment would take in the "
+                          "conditions after it.");
 }
 
 }  // namespace tvl::panel

@@ -2,46 +2,57 @@
 // A condition typed straight into a criteria cell, or handed back by the keypad dialog, brought
 // into the form the WHERE and HAVING writers expect: an operator followed by its operands, the
 // field left out. T is the text as typed, "trimmed" T without its leading blanks (trailing
-// blanks stay).
+// blanks stay). The text is read once (ReadEnteredCriterion, under the engine's reading), and
+// every decision below reads that reading: nothing inside a literal, a quoted name or a
+// date-delimited value is an operator.
 //
 // Outcomes, decided in this order:
-//   Empty     T is empty: the cell stays empty.
-//   Accepted  trimmed T is kept as typed, when it
-//             - begins with IN, NOT IN, EXISTS, NOT EXISTS or "(" (hand-typed lists,
-//               subqueries and groups of conditions), or
-//             - holds an operator of the list = > < >= <= <> LIKE, NOT LIKE, IS NULL,
-//               IS NOT NULL, BETWEEN, NOT BETWEEN (searched in that order, upper-cased,
-//               outside quoted literals) at its start, or begins with "<", ">" or "NOT".
-//             Each value in it (ValuePositions: after a comparison, the bounds of BETWEEN,
-//             the items of IN) is written for the cell's field (RewriteTypedValue): a bare
-//             date becomes a date literal on a date field, a string literal on a text field.
-//   Refused   an operator stands later in the text ("x = 5", "SUM(x) > 5", "Unlikely"):
-//             an expression over fields belongs in a calculated field.
-//   BareValue no operator at all: "= " and the value written as SQL:
-//             - one closed literal as typed ('abc') stays that literal;
-//             - any other text with an apostrophe becomes a literal (O'Brien: = 'O''Brien');
-//             - a number stays bare (5: = 5; "2004" is a number before it could be a date);
-//             - a date or time becomes a date literal on a date field or a field the
-//               catalog does not know (DateLiteral), a string literal elsewhere;
-//             - anything else becomes a literal (abc: = 'abc'; blanks only: = '').
-//   Separator an accepted text holding a ';' outside a closed literal or quoted name in any
-//             engine's reading, or a literal, quoted name or comment left open (it would run
-//             into the conditions after it): a cell never holds a second statement.
-//   NotADate  a value is a date only with day and month the other way round than the date
-//             pattern shows (ReadValueDate); prompt says why.
-// Refused, Separator and NotADate keep the cell's earlier text.
+//   Empty       T is empty: the cell stays empty.
+//   ValueRefused T is not well-formed text (a lone surrogate); prompt says why.
+//   Accepted    trimmed T begins a condition (an operator of the list = > < >= <= <> LIKE,
+//               NOT LIKE, IS NULL, IS NOT NULL, BETWEEN, NOT BETWEEN, or IN, NOT IN, NOT, EXISTS,
+//               NOT EXISTS, a group in parentheses) and every condition joined to it by AND or
+//               OR does too ("BETWEEN 1 AND 5 OR = 1000", "IS NULL OR = 1/2/2022"):
+//               trimmed T is kept as typed but for its values. Each value (after a comparison,
+//               the bounds of BETWEEN, the items of IN) is written for the cell's field
+//               (RewriteReadValue): a bare date becomes a date literal on a date field, a
+//               string literal on a text field, a number with a currency sign or group
+//               separators the number or a text by the field.
+//   Refused     an operator stands later in the text ("x = 5", "SUM(x) > 5", "Unlikely", and a
+//               condition after AND or OR that begins with an operand: "= 5 AND x = 3"): an
+//               expression over fields belongs in a calculated field.
+//   BareValue   no operator at all: "= " and the value written as SQL:
+//               - one closed literal or quoted name as typed ('abc') stays that literal;
+//               - any other text with an apostrophe becomes a literal (O'Brien: = 'O''Brien');
+//               - a number (ReadTypedNumber) stays bare (5: = 5; "2004" is a number before it
+//                 could be a date); one with a currency sign or group separators is the number
+//                 ($5: = 5), or a literal of the text on a text field (= '$5');
+//               - a date or time becomes a date literal on a date field or a field the
+//                 catalog does not know (DateLiteral), a string literal elsewhere;
+//               - anything else becomes a literal (abc: = 'abc'; blanks only: = '').
+//   Separator   an accepted text holding a ';' outside a closed literal or quoted name in any
+//               engine's reading, or a literal, quoted name or comment left open (it would run
+//               into the conditions after it): a cell never holds a second statement.
+//   Comment     an accepted text holding a comment in any engine's reading: each cell stands
+//               in parentheses on one line, where a comment would take in the closing
+//               parenthesis and every condition after it.
+//   ValueRefused a value cannot stand (prompt says why): a date only with day and month the
+//               other way round than the date pattern shows (ReadValueDate), a date that names
+//               no day (29/02/2023), a number grouped other than in threes on a numeric field,
+//               a parameter marker ($abc, ?, :name, @name) outside a literal.
+// Refused, Separator, Comment and ValueRefused keep the cell's earlier text.
 #include "designer/panel/rules/ConditionValue.h"
 
 #include <QString>
 
 namespace tvl::panel {
 
-enum class TypedOutcome { Empty, Accepted, BareValue, Refused, Separator, NotADate };
+enum class TypedOutcome { Empty, Accepted, BareValue, Refused, Separator, Comment, ValueRefused };
 
 struct TypedCriterion {
     TypedOutcome outcome = TypedOutcome::Empty;
     QString text;    // the cell's text afterwards (Accepted, BareValue); empty otherwise
-    QString prompt;  // NotADate: the message that says why
+    QString prompt;  // Separator, Comment, ValueRefused: the message that says why
     bool changesCell() const { return outcome == TypedOutcome::Accepted || outcome == TypedOutcome::BareValue; }
     bool refused() const { return !changesCell() && outcome != TypedOutcome::Empty; }
 };
@@ -57,5 +68,6 @@ bool IsSingleStatementFragment(const QString& text);
 QString CalculatedFieldRefusalPrompt();  // two lines, CR LF between them
 QString CalculatedFieldRefusalTitle();
 QString SeparatorRefusalPrompt();
+QString CriterionCommentRefusalPrompt();
 
 }  // namespace tvl::panel

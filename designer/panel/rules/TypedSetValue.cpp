@@ -1,12 +1,14 @@
 #include "designer/panel/rules/TypedSetValue.h"
 
+#include "core/CriterionReading.h"
 #include "designer/panel/rules/TypedCriterion.h"
 #include "designer/sqlgen/StatementTexts.h"
-#include "platform/data/DialectLexer.h"
 
 namespace tvl::panel {
 
 namespace {
+
+const QString kNotChanged = QStringLiteral("The value was not changed: ");
 
 TypedSetValue refusal(const QString& prompt)
 {
@@ -16,48 +18,21 @@ TypedSetValue refusal(const QString& prompt)
     return r;
 }
 
-// The text with each closed value between the date delimiters written as a string literal of the
-// same length, so that no reading takes its delimiter for the start of a comment (# is one where
-// hash comments are read).
-QString withDatesAsLiterals(const QString& text, const QString& dateDelimiter)
-{
-    if (dateDelimiter.isEmpty() || dateDelimiter == QLatin1String("'") || !text.contains(dateDelimiter)) return text;
-    dialect::LexRules rules;
-    rules.comments = false;
-    rules.words = false;
-    rules.quotes.push_back({QStringLiteral("'"), QStringLiteral("'"), dialect::TokenKind::String, true, false});
-    rules.quotes.push_back({dateDelimiter, dateDelimiter, dialect::TokenKind::String, false, false});
-    QString out = text;
-    for (const dialect::Token& t : dialect::lex(text, rules).tokens) {
-        if (t.kind != dialect::TokenKind::String || t.quote != 1 || !t.closed) continue;
-        out.replace(t.start, t.length, QString(t.length, QLatin1Char('x')));
-        out[t.start] = QLatin1Char('\'');
-        out[t.start + t.length - 1] = QLatin1Char('\'');
-    }
-    return out;
-}
-
 }  // namespace
-
-bool HoldsComment(const QString& text, const QString& dateDelimiter)
-{
-    const QString read = withDatesAsLiterals(text, dateDelimiter);
-    std::vector<dialect::LexRules> readings = dialect::engineReadings();
-    readings.insert(readings.begin(), dialect::designerRules());
-    for (const dialect::LexRules& reading : readings)
-        for (const dialect::Token& t : dialect::lex(read, reading).tokens)
-            if (t.kind == dialect::TokenKind::Comment) return true;
-    return false;
-}
 
 TypedSetValue NormaliseTypedSetValue(const QString& typed, const ConditionSettings& settings, long fieldType)
 {
-    if (!IsSingleStatementFragment(typed)) return refusal(SeparatorRefusalPrompt());
-    if (HoldsComment(typed, settings.dateDelimiter)) return refusal(CommentRefusalPrompt());
+    if (!typed.isValidUtf16()) return refusal(kNotChanged + NotTextReason());
+    const CriterionReading reading = ReadEnteredCriterion(typed, settings.syntax(), fieldType);
+    if (reading.holdsSeparator) return refusal(SeparatorRefusalPrompt());
+    if (reading.holdsComment) return refusal(CommentRefusalPrompt());
     TypedSetValue r;
     r.text = sqlgen::SetValueText(typed);
     const TypedValue v = RewriteTypedValue(r.text, fieldType, settings);
-    if (!v.refusal.isEmpty()) return refusal(QStringLiteral("The value was not changed: ") + v.refusal);
+    if (!v.refusal.isEmpty()) return refusal(kNotChanged + v.refusal);
+    // A value written anew (a number, a literal) holds no marker any more.
+    if (!v.text && !reading.parameters.empty())
+        return refusal(kNotChanged + ParameterReason(reading.at(reading.parameters.front().span).toString()));
     if (v.text) r.text = *v.text;
     return r;
 }

@@ -27,13 +27,19 @@ SQLWCHAR* w(const QString& s)
     return reinterpret_cast<SQLWCHAR*>(const_cast<char16_t*>(reinterpret_cast<const char16_t*>(s.utf16())));
 }
 
+// A statement the server itself ended: the SQLSTATE its engine reports for that (the row's
+// serverCancelState) and whether this provider asked for the cancel.
+struct ServerEnding {
+    const char* state = nullptr;
+    bool cancelRequested = false;
+};
+
 // The first diagnostic record of a handle as a Status: the driver's native error as number
 // (or "unspecified error" when it gives none) and "[SQLSTATE] message" as description. A
-// statement the server itself ended (SQLSTATE 57014, "query canceled") was cancelled when this
-// provider asked for that (cancelRequested), and otherwise ran into the statement timeout the
-// driver sets for the command timeout (PostgreSQL's driver does so).
+// statement the server itself ended was cancelled when this provider asked for that, and
+// otherwise ran into the statement timeout the driver sets for the command timeout.
 Status diagnose(SQLSMALLINT type, SQLHANDLE handle, const QString& source, const QString& fallback,
-                bool cancelRequested = false)
+                ServerEnding ending = {})
 {
     SQLWCHAR state[6] = {};
     SQLINTEGER native = 0;
@@ -47,8 +53,8 @@ Status diagnose(SQLSMALLINT type, SQLHANDLE handle, const QString& source, const
     }
     if (sqlState == QLatin1String("HY008")) return errors::cancelled(source);
     if (sqlState == QLatin1String("HYT00")) return errors::timeoutExpired(source);
-    if (sqlState == QLatin1String("57014"))
-        return cancelRequested ? errors::cancelled(source) : errors::timeoutExpired(source);
+    if (ending.state && sqlState == QLatin1String(ending.state))
+        return ending.cancelRequested ? errors::cancelled(source) : errors::timeoutExpired(source);
     if (text.isEmpty())
         text = fallback;
     else if (!sqlState.isEmpty())
@@ -408,7 +414,8 @@ Status OdbcProvider::execute(const QString& sqlText, long* recordsAffected, cons
     if (rc == SQL_NO_DATA) {
         affected = 0;
     } else if (!SQL_SUCCEEDED(rc)) {
-        st = diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The statement failed."), cancelRequested_.load());
+        st = diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The statement failed."),
+                      ServerEnding{dialectOf(engine_).serverCancelState, cancelRequested_.load()});
     } else {
         SQLSMALLINT columns = 0;
         SQLNumResultCols(stmt, &columns);
@@ -491,7 +498,7 @@ Status OdbcProvider::fetch(void* handle, Recordset& target, long maxRecords, boo
     SQLRETURN rc = SQLExecute(stmt);
     if (rc != SQL_NO_DATA && !SQL_SUCCEEDED(rc))
         return diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The statement failed."),
-                        cancelRequested_.load());
+                        ServerEnding{dialectOf(engine_).serverCancelState, cancelRequested_.load()});
     if (!hasRows) {
         columns_.invalidate();
         return {};
@@ -503,7 +510,7 @@ Status OdbcProvider::fetch(void* handle, Recordset& target, long maxRecords, boo
     for (int c = 0; c < n; ++c) kinds[size_t(c)] = writer.field(c).type;
     auto fetchFailed = [&] {
         return diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("Fetching the rows failed."),
-                        cancelRequested_.load());
+                        ServerEnding{dialectOf(engine_).serverCancelState, cancelRequested_.load()});
     };
     if (blockRows_ > 1) {
         const auto readCell = [&](int c) { fetchCell(stmt, writer, c, kinds[size_t(c)]); };

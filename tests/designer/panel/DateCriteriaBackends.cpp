@@ -4,10 +4,8 @@
 // through ODBC. Each engine reads the ISO 8601 literal the designer writes, and another client
 // counts the rows of the statement.
 #include "tests/designer/panel/DateCriteria.h"
-#include "tests/designer/window/DesignerFixture.h"
-#include "tests/support/BackendDatabase.h"
+#include "tests/designer/panel/BackendDesigner.h"
 
-#include "control/clsMakeConnection.h"
 #include "platform/ui/RichTextBox.h"
 #include "tests/support/StringPrinting.h"
 
@@ -40,48 +38,22 @@ QStringList datedSchema()
 
 using Param = std::tuple<Backend, bool, DateEntry>;  // the backend, the date column, the entry
 
-class DateCriteriaBackends : public tvltest::DesignerHost, public ::testing::WithParamInterface<Param> {
+class DateCriteriaBackends : public tvltest::BackendDesignerHost, public ::testing::WithParamInterface<Param> {
 protected:
-    static void SetUpTestSuite()
-    {
-        schema = datedSchema();
-        server = std::make_unique<tvltest::PostgresServer>(q(TVL_PG_STATE_DIR), q(TVL_PG_ODBC_DRIVER),
-                                                           q(TVL_SQLITE_ODBC_DRIVER));
-        if (server->running())
-            pgTemplate =
-                std::make_unique<tvltest::PostgresDatabase>(*server, q("dates"), QString(), schema.join(q(";\n")));
-    }
-    static void TearDownTestSuite()
-    {
-        pgTemplate.reset();
-        server.reset();
-    }
+    static void SetUpTestSuite() { suite.start(q("dates"), datedSchema()); }
+    static void TearDownTestSuite() { suite.stop(); }
 
     void SetUp() override
     {
-        DesignerHost::SetUp();
+        BackendDesignerHost::SetUp();
         const Backend backend = std::get<0>(GetParam());
-        if (backend == Backend::Postgres) {
-            tvltest::requirePostgres(*server);
-            if (IsSkipped() || HasFatalFailure()) return;
-        }
-        database = std::make_unique<tvltest::BackendDatabase>(backend, *server,
-                                                              pgTemplate ? pgTemplate->name() : QString(), schema);
-        ASSERT_TRUE(database->ready());
+        database = suite.database(backend);
+        if (!database) return;
         ctl->InitProperties();
         set("TVLDateFormat", q("dd/mm/yyyy h:mm:ss am/pm"));
         set("TVLLeftFieldorTableSpaceChr", q("\""));
         set("TVLRightFieldorTableSpaceChr", q("\""));
-        clsMakeConnection::NewQueryArgs args;
-        args.ConnectionString = database->connectionString();
-        args.UserName = database->user();
-        args.Password = database->password();
-        args.AutoPopulateTableCollection = true;
-        args.TableTypes = clsMakeConnection::ttTablesOnly;
-        args.TableSchema = backend == Backend::Postgres ? q("public") : QString();
-        args.TableQualifier = clsMakeConnection::tqNone;
-        const Status st = G().gMakeConnection->tryNewQuery(args);
-        ASSERT_TRUE(st.isOk()) << st.description().toStdString();
+        ASSERT_NO_FATAL_FAILURE(connectTo(*database, backend));
         f = show();
         ASSERT_NE(f, nullptr);
         tvltest::chooseTables(*f, {q("dated")});
@@ -91,13 +63,11 @@ protected:
 
     void TearDown() override
     {
-        DesignerHost::TearDown();
+        BackendDesignerHost::TearDown();
         database.reset();
     }
 
-    static inline QStringList schema;
-    static inline std::unique_ptr<tvltest::PostgresServer> server;
-    static inline std::unique_ptr<tvltest::PostgresDatabase> pgTemplate;
+    static inline tvltest::OrdersSuite suite;
     std::unique_ptr<tvltest::BackendDatabase> database;
     window::frmDesigner* f = nullptr;
 };
@@ -111,8 +81,12 @@ TEST_P(DateCriteriaBackends, GiveTheRowsOfTheDates)
         ASSERT_NO_FATAL_FAILURE(
             tvltest::enterDateCriterion(*f, std::get<2>(GetParam()), c, column, q("dated.") + column));
         const QString sql = f->ui().txtSQL->text();
-        EXPECT_TRUE(sql.contains(q("WHERE (dated.") + column + u' ' + q(dateOnly ? c.dateOnly : c.dateTime) + u')'))
-            << sql.toStdString();
+        // SQLite reads the column through datetime() (its date columns may hold several text forms)
+        // and compares the form that gives; PostgreSQL compares typed dates.
+        const QString condition = std::get<0>(GetParam()) == Backend::Postgres
+                                      ? q("dated.") + column + u' ' + q(dateOnly ? c.dateOnly : c.dateTime)
+                                      : q("datetime(dated.") + column + q(") ") + q(c.dateTime);
+        EXPECT_TRUE(sql.contains(q("WHERE (") + condition + u')')) << sql.toStdString();
         EXPECT_EQ(database->read(q("SELECT COUNT(*) FROM (") + sql + q(") AS t")), QStringList{QString::number(c.rows)})
             << sql.toStdString();
     }

@@ -4,10 +4,14 @@
 // fields typed into the real Calculated Fields dialog; and the rows a run gave, for comparing them
 // with those a statement written by hand gives on the same engine.
 #include "tests/designer/panel/PanelHelpers.h"
+#include "tests/designer/window/GridDriving.h"
 #include "tests/dialogs/DialogDriving.h"
 
 #include "dialogs/calcfields/frmCalcFields.h"
+#include "core/DesignerGlobalDeclarations.h"
 #include "platform/data/Recordset.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/TabStrip.h"
 #include "platform/ui/TextBox.h"
 
 #include <algorithm>
@@ -43,6 +47,19 @@ inline void addCalcField(tvl::window::DesignerUi& ui, const QString& expression,
         QTest::mouseClick(d->cmdOK, Qt::LeftButton);
     });
     QTest::mouseClick(ui.cmdCalcField, Qt::LeftButton);
+}
+
+// A criterion typed into a cell of the criteria grid on Build Query (where the user goes back
+// after a run showed its results).
+inline ::testing::AssertionResult typeCriterion(tvl::window::DesignerUi& ui, int row, const QString& column,
+                                                const QString& typed)
+{
+    const int col = tvl::G().rsWhere()->FieldIndex(column);
+    if (col < 0) return ::testing::AssertionFailure() << column.toStdString() << " has no criteria column";
+    if (!ui.TabDesigner->setTab(3) && ui.TabDesigner->Tab() != 3)
+        return ::testing::AssertionFailure() << "no Build Query";
+    if (!ui.TabSQL->setTab(5) && ui.TabSQL->Tab() != 5) return ::testing::AssertionFailure() << "no criteria grid";
+    return typeIntoCell(*ui.dgrSQL, row, col, typed);
 }
 
 // Every row of a recordset, its values joined by "|", sorted.

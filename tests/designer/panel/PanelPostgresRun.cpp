@@ -11,6 +11,8 @@
 #include "tests/support/DatabaseChecks.h"
 #include "tests/support/PostgresDatabase.h"
 
+#include "core/widgets/DesignerStatus.h"
+#include "designer/panel/QueryPanel.h"
 #include "designer/sqlgen/SqlGenerator.h"
 #include "platform/data/Connection.h"
 #include "platform/ui/OptionButton.h"
@@ -85,6 +87,14 @@ protected:
     }
 
     QList<int> ids(const QString& sql) { return tvltest::sortedIds(db, sql); }
+
+    // The query reset (its criteria go), then grouped on status with the sum of amount.
+    ::testing::AssertionResult groupStatusWithSum()
+    {
+        msg.answer(ui::vbYes);
+        QTest::mouseClick(f->ui().cmdResetSQL, Qt::LeftButton);
+        return tvltest::groupWithSum(f->ui(), msg, q("status"), q("amount"));
+    }
     long run(const QString& sql) { return tvltest::affectedBy(db, sql); }
 
     QTemporaryDir odbc;
@@ -128,9 +138,7 @@ TEST_F(PanelPostgresRun, TheDeleteConditionTouchesTheChosenRows)
 TEST_F(PanelPostgresRun, AShownCalculatedFieldOfAGroupedQueryIsGroupedOn)
 {
     window::DesignerUi& ui = f->ui();
-    msg.answer(ui::vbYes);  // Reset Query: the criteria go
-    QTest::mouseClick(ui.cmdResetSQL, Qt::LeftButton);
-    ASSERT_TRUE(tvltest::groupWithSum(ui, msg, q("status"), q("amount")));
+    ASSERT_TRUE(groupStatusWithSum());
     tvltest::addCalcField(ui, table + q(".amount > 100"), q("Large"));
     tvltest::addCalcField(ui, q("'all'"), q("Tag"));
     EXPECT_TRUE(ui.txtSQL->text().contains(q("GROUP BY %1.status, %1.amount > 100\r\n").arg(table)))
@@ -145,6 +153,37 @@ TEST_F(PanelPostgresRun, AShownCalculatedFieldOfAGroupedQueryIsGroupedOn)
         q("SELECT status, SUM(amount), amount > 100, 'all' FROM %1 GROUP BY status, amount > 100").arg(table));
     ASSERT_TRUE(byHand.isOk()) << byHand.status().description().toStdString();
     EXPECT_EQ(tvltest::sortedRows(G().rsQueryResults), tvltest::sortedRows(byHand.value()));
+}
+
+// Criteria rows joined by OR in a grouped query: a total beside the calculated field the query
+// groups on in one row, that field alone in another, give the rows of the condition written by
+// hand in HAVING; a row on a field neither grouped on nor totalled is refused, naming it.
+TEST_F(PanelPostgresRun, CriteriaRowsJoinedByOrInAGroupedQueryGiveTheRowsMeant)
+{
+    window::DesignerUi& ui = f->ui();
+    ASSERT_TRUE(groupStatusWithSum());
+    tvltest::addCalcField(ui, table + q(".id * 10"), q("Ten"));
+    f->panel().cmdEditWhere_Click();
+    ASSERT_TRUE(tvltest::typeCriterion(ui, 0, q("SUMOFamount"), q("> 100")));
+    ASSERT_TRUE(tvltest::typeCriterion(ui, 0, q("Ten"), q("<= 40")));
+    ASSERT_TRUE(tvltest::typeCriterion(ui, 1, q("Ten"), q("= 60")));
+
+    QTest::mouseClick(ui.cmdRunQuery[0], Qt::LeftButton);
+    ASSERT_TRUE(ui.txtSQLErrors->text().startsWith(q("QUERY SUCCESSFUL - 3 Records Returned")))
+        << ui.txtSQLErrors->text().toStdString() << "\n"
+        << ui.txtSQL->text().toStdString();
+    const Result<RecordsetPtr> byHand =
+        db->ExecuteQuery(q("SELECT status, SUM(amount), id * 10 FROM %1 GROUP BY status, "
+                           "id * 10 HAVING (SUM(amount) > 100 AND id * 10 <= 40) OR "
+                           "id * 10 = 60")
+                             .arg(table));
+    ASSERT_TRUE(byHand.isOk()) << byHand.status().description().toStdString();
+    EXPECT_EQ(tvltest::sortedRows(G().rsQueryResults), tvltest::sortedRows(byHand.value()));
+
+    ASSERT_TRUE(tvltest::typeCriterion(ui, 2, table + q(".note"), q("= 'x'")));
+    EXPECT_TRUE(ui.txtSQL->text().isEmpty()) << ui.txtSQL->text().toStdString();
+    EXPECT_TRUE(StatusText().contains(table + q(".note, which the query neither groups on nor totals")))
+        << StatusText().toStdString();
 }
 
 }  // namespace

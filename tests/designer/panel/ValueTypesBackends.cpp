@@ -7,11 +7,9 @@
 // with the rows of SQL written by hand for what the user meant: dates in the pattern's order of day
 // and month on date columns, the text typed on text columns, the number on numeric columns.
 #include "tests/designer/panel/PanelHelpers.h"
-#include "tests/designer/window/DesignerFixture.h"
+#include "tests/designer/panel/BackendDesigner.h"
 #include "tests/designer/window/GridDriving.h"
-#include "tests/support/BackendDatabase.h"
 
-#include "control/clsMakeConnection.h"
 #include "core/DesignerGlobalDeclarations.h"
 #include "designer/panel/QueryPanel.h"
 #include "platform/data/RecordsetRows.h"
@@ -130,49 +128,23 @@ enum class Entry { Panel, TypedCell };
 
 using Param = std::tuple<Backend, Pattern, Entry>;
 
-class ValueTypesBackends : public tvltest::DesignerHost, public ::testing::WithParamInterface<Param> {
+class ValueTypesBackends : public tvltest::BackendDesignerHost, public ::testing::WithParamInterface<Param> {
 protected:
-    static void SetUpTestSuite()
-    {
-        schema = typedSchema();
-        server = std::make_unique<tvltest::PostgresServer>(q(TVL_PG_STATE_DIR), q(TVL_PG_ODBC_DRIVER),
-                                                           q(TVL_SQLITE_ODBC_DRIVER));
-        if (server->running())
-            pgTemplate =
-                std::make_unique<tvltest::PostgresDatabase>(*server, q("typed"), QString(), schema.join(q(";\n")));
-    }
-    static void TearDownTestSuite()
-    {
-        pgTemplate.reset();
-        server.reset();
-    }
+    static void SetUpTestSuite() { suite.start(q("typed"), typedSchema()); }
+    static void TearDownTestSuite() { suite.stop(); }
 
     void SetUp() override
     {
-        DesignerHost::SetUp();
+        BackendDesignerHost::SetUp();
         const Backend backend = std::get<0>(GetParam());
-        if (backend == Backend::Postgres) {
-            tvltest::requirePostgres(*server);
-            if (IsSkipped() || HasFatalFailure()) return;
-        }
-        database = std::make_unique<tvltest::BackendDatabase>(backend, *server,
-                                                              pgTemplate ? pgTemplate->name() : QString(), schema);
-        ASSERT_TRUE(database->ready());
+        database = suite.database(backend);
+        if (!database) return;
         ctl->InitProperties();
         if (std::get<1>(GetParam()) == Pattern::DayFirst) set("TVLDateFormat", q("dd/mm/yyyy h:mm:ss am/pm"));
         if (std::get<1>(GetParam()) == Pattern::MonthFirst) set("TVLDateFormat", q("mm/dd/yyyy h:mm:ss am/pm"));
         set("TVLLeftFieldorTableSpaceChr", q("\""));
         set("TVLRightFieldorTableSpaceChr", q("\""));
-        clsMakeConnection::NewQueryArgs args;
-        args.ConnectionString = database->connectionString();
-        args.UserName = database->user();
-        args.Password = database->password();
-        args.AutoPopulateTableCollection = true;
-        args.TableTypes = clsMakeConnection::ttTablesOnly;
-        args.TableSchema = backend == Backend::Postgres ? q("public") : QString();
-        args.TableQualifier = clsMakeConnection::tqNone;
-        const Status st = G().gMakeConnection->tryNewQuery(args);
-        ASSERT_TRUE(st.isOk()) << st.description().toStdString();
+        ASSERT_NO_FATAL_FAILURE(connectTo(*database, backend));
         f = show();
         ASSERT_NE(f, nullptr);
         tvltest::chooseTables(*f, {q("typed")});
@@ -184,7 +156,7 @@ protected:
 
     void TearDown() override
     {
-        DesignerHost::TearDown();
+        BackendDesignerHost::TearDown();
         database.reset();
     }
 
@@ -215,23 +187,14 @@ protected:
         return true;
     }
 
-    static inline QStringList schema;
-    static inline std::unique_ptr<tvltest::PostgresServer> server;
-    static inline std::unique_ptr<tvltest::PostgresDatabase> pgTemplate;
+    static inline tvltest::OrdersSuite suite;
     std::unique_ptr<tvltest::BackendDatabase> database;
     window::frmDesigner* f = nullptr;
 };
 
-// The counts are read in one statement for all cases (the other client is a program of its own on
-// PostgreSQL); when they differ, case by case.
 TEST_P(ValueTypesBackends, GiveTheRowsMeant)
 {
-    struct Given {
-        std::string name;
-        QString designer;  // the designer's statement
-        QString byHand;    // the condition written by hand
-    };
-    std::vector<Given> given;
+    std::vector<tvltest::GivenStatement> given;
     for (const Column& c : kColumns) {
         for (const Shape& s : kShapes) {
             const std::string name = std::string(c.name) + " " + s.name;
@@ -242,21 +205,7 @@ TEST_P(ValueTypesBackends, GiveTheRowsMeant)
             given.push_back({name, f->ui().txtSQL->text(), fill(s.sql, q(c.name), sqlValue(c, 0), sqlValue(c, 1))});
         }
     }
-    auto designerCount = [](const Given& g) { return q("(SELECT COUNT(*) FROM (") + g.designer + q(") AS t)"); };
-    auto meantCount = [](const Given& g) { return q("(SELECT COUNT(*) FROM typed WHERE ") + g.byHand + u')'; };
-    QStringList designer, meant;
-    for (const Given& g : given) {
-        designer << designerCount(g);
-        meant << meantCount(g);
-    }
-    const QStringList meantRows = database->read(q("SELECT ") + meant.join(q(", ")));
-    ASSERT_EQ(meantRows.size(), 1);
-    if (database->read(q("SELECT ") + designer.join(q(", "))) == meantRows) return;
-    for (const Given& g : given)
-        EXPECT_EQ(database->read(q("SELECT ") + designerCount(g)), database->read(q("SELECT ") + meantCount(g)))
-            << g.name << "\n"
-            << g.designer.toStdString() << "\n"
-            << g.byHand.toStdString();
+    tvltest::expectSameRowCounts(*database, q("typed"), given);
 }
 
 std::string caseName(const ::testing::TestParamInfo<Param>& info)

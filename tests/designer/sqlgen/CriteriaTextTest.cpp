@@ -1,5 +1,6 @@
 // WHERE and HAVING texts: the field written before every operator of a criteria cell.
 #include "designer/sqlgen/CriteriaText.h"
+#include "platform/data/DataTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,8 @@ class InsertField : public ::testing::TestWithParam<InsertCase> {};
 TEST_P(InsertField, WritesTheFieldBeforeEachOperator)
 {
     const InsertCase& c = GetParam();
-    EXPECT_EQ(InsertFieldBeforeOperators(QString::fromUtf8(c.cell), QStringLiteral("F"), QStringLiteral("#")),
+    EXPECT_EQ(InsertFieldBeforeOperators(QString::fromUtf8(c.cell), QStringLiteral("F"),
+                                         CriterionSyntax{SqlEngine::Other, QStringLiteral("#")}),
               QString::fromUtf8(c.expected));
 }
 
@@ -58,6 +60,72 @@ INSTANTIATE_TEST_SUITE_P(
                       // Keywords are read in ASCII only, as the engines read them.
                       InsertCase{"lıke 'a%'", "lıke 'a%'"}));
 
+// The field goes before each comparison of the engine's reading, never inside a literal, a quoted
+// name, a comment or a subquery; a comment a stored cell holds is written as a blank.
+TEST(InsertFieldByReading, OnlyBeforeTheCellsOwnComparisons)
+{
+    struct Case {
+        SqlEngine engine;
+        const char* cell;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {SqlEngine::SQLite, "= \"a<b\"", "F = \"a<b\""},
+        {SqlEngine::SQLite, "<> \"x>y\" AND <> 'Madrid'", "F <> \"x>y\" AND F <> 'Madrid'"},
+        {SqlEngine::SQLite, "= [a<b] OR = `c=d`", "F = [a<b] OR F = `c=d`"},
+        {SqlEngine::PostgreSQL, "= E'a\\'<b' OR = $$c>d$$", "F = E'a\\'<b' OR F = $$c>d$$"},
+        {SqlEngine::SQLite, "LIKE \"%=%\"", "F LIKE \"%=%\""},
+        {SqlEngine::SQLite, "BETWEEN 1 AND 5 OR = 1000", "F BETWEEN 1 AND 5 OR F = 1000"},
+        {SqlEngine::SQLite, "IS NULL OR NOT BETWEEN 2 AND 3", "F IS NULL OR NOT F BETWEEN 2 AND 3"},
+        {SqlEngine::SQLite, "EXISTS (SELECT 1 FROM t JOIN u ON t.a = u.a)",
+         "EXISTS (SELECT 1 FROM t JOIN u ON t.a = u.a)"},
+        {SqlEngine::SQLite, "= 'Madrid' -- the capital", "F = 'Madrid'  "},
+        {SqlEngine::SQLite, "= 5 /* < 4 */ OR > 6", "F = 5   OR F > 6"},
+        {SqlEngine::SQLite, "= 5 OR=6 AND(<7)", "F = 5 OR F =6 AND(F <7)"},  // never run into a word
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        EXPECT_EQ(
+            InsertFieldBeforeOperators(QString::fromUtf8(c.cell), QStringLiteral("F"), {c.engine, QStringLiteral("'")}),
+            QString::fromUtf8(c.expected));
+    }
+}
+
+// Where the engine stores dates as text in several forms (SQLite), a comparison with a date on a
+// date column or a field of unknown type compares date values; text columns, other engines and
+// LIKE patterns are left as they are.
+TEST(InsertFieldByReading, ComparesDateValuesWhereTheEngineStoresDatesAsText)
+{
+    struct Case {
+        SqlEngine engine;
+        long type;
+        const char* cell;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {SqlEngine::SQLite, adDBDate, "= '2021-07-03'", "datetime(F) = '2021-07-03 00:00:00'"},
+        {SqlEngine::SQLite, adDBTimeStamp, "<> '2021-07-03 00:00:00'", "datetime(F) <> '2021-07-03 00:00:00'"},
+        {SqlEngine::SQLite, adDBTimeStamp, ">= '2021-07-03T10:30' AND < 5",
+         "datetime(F) >= '2021-07-03 10:30:00' AND F < 5"},
+        {SqlEngine::SQLite, adDBDate, "NOT BETWEEN '2021-07-01' AND '2021-07-31'",
+         "NOT datetime(F) BETWEEN '2021-07-01 00:00:00' AND '2021-07-31 00:00:00'"},
+        {SqlEngine::SQLite, adDBDate, "NOT IN ('2021-07-01', 'x')", "datetime(F) NOT IN ('2021-07-01 00:00:00', 'x')"},
+        {SqlEngine::SQLite, 0, "= '2021-07-03 00:00:00'", "datetime(F) = '2021-07-03 00:00:00'"},
+        {SqlEngine::SQLite, adDBDate, "LIKE '2021-07%'", "F LIKE '2021-07%'"},
+        {SqlEngine::SQLite, adDBDate, "= '2023-02-29'", "F = '2023-02-29'"},
+        {SqlEngine::SQLite, adVarWChar, "= '2021-07-03'", "F = '2021-07-03'"},
+        {SqlEngine::SQLite, adInteger, "= '2021-07-03'", "F = '2021-07-03'"},
+        {SqlEngine::PostgreSQL, adDBDate, "= '2021-07-03'", "F = '2021-07-03'"},
+        {SqlEngine::Other, adDBDate, "= '2021-07-03'", "F = '2021-07-03'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        EXPECT_EQ(InsertFieldBeforeOperators(QString::fromUtf8(c.cell), QStringLiteral("F"),
+                                             {c.engine, QStringLiteral("'")}, c.type),
+                  QString::fromUtf8(c.expected));
+    }
+}
+
 AliasRow alias(const char* field, const char* name) { return {QString::fromUtf8(field), QString::fromUtf8(name)}; }
 
 TEST(CriteriaClause, RowsAreOredAndCellsAnded)
@@ -65,7 +133,7 @@ TEST(CriteriaClause, RowsAreOredAndCellsAnded)
     CriteriaGrid g;
     g.columns = {QStringLiteral("Orders.Freight"), QStringLiteral("Orders.ShipCountry")};
     g.rows = {{QStringLiteral("> 100"), QStringLiteral("= 'UK'")}, {QStringLiteral("BETWEEN 10 AND 20"), QString()}};
-    EXPECT_EQ(CriteriaClauseText(g, {}, QStringLiteral("WHERE "), QStringLiteral("'")),
+    EXPECT_EQ(CriteriaClauseText(g, {}, QStringLiteral("WHERE "), CriterionSyntax{}),
               QStringLiteral("WHERE (Orders.Freight > 100) AND (Orders.ShipCountry = 'UK') OR "
                              "(Orders.Freight BETWEEN 10 AND 20)"));
 }
@@ -75,7 +143,7 @@ TEST(CriteriaClause, AliasColumnsWriteTheirExpression)
     CriteriaGrid g;
     g.columns = {QStringLiteral("Double")};
     g.rows = {{QStringLiteral("> 10")}};
-    EXPECT_EQ(CriteriaClauseText(g, {alias("Orders.Freight*2", "Double")}, QStringLiteral("WHERE "), QString()),
+    EXPECT_EQ(CriteriaClauseText(g, {alias("Orders.Freight*2", "Double")}, QStringLiteral("WHERE "), CriterionSyntax{}),
               QStringLiteral("WHERE (Orders.Freight*2 > 10)"));
 }
 
@@ -84,18 +152,19 @@ TEST(CriteriaClause, HavingFindsLowerCaseOperatorsToo)
     CriteriaGrid g;
     g.columns = {QStringLiteral("SUMOFPrice")};
     g.rows = {{QStringLiteral("like 'A%'")}};
-    EXPECT_EQ(CriteriaClauseText(g, {alias("SUM(Orders.Price)", "SUMOFPrice")}, QStringLiteral("HAVING "), QString()),
-              QStringLiteral("HAVING (SUM(Orders.Price) like 'A%')"));
+    EXPECT_EQ(
+        CriteriaClauseText(g, {alias("SUM(Orders.Price)", "SUMOFPrice")}, QStringLiteral("HAVING "), CriterionSyntax{}),
+        QStringLiteral("HAVING (SUM(Orders.Price) like 'A%')"));
 }
 
 TEST(CriteriaClause, EmptyCellsAndRowsGiveNothing)
 {
     CriteriaGrid g;
     g.columns = {QStringLiteral("F")};
-    EXPECT_EQ(CriteriaClauseText(g, {}, QStringLiteral("WHERE "), QString()), QString());
+    EXPECT_EQ(CriteriaClauseText(g, {}, QStringLiteral("WHERE "), CriterionSyntax{}), QString());
     g.rows = {{QString()}, {QStringLiteral("")}};
-    EXPECT_EQ(CriteriaClauseText(g, {}, QStringLiteral("WHERE "), QString()), QString());
-    EXPECT_EQ(CriteriaClauseText(CriteriaGrid{}, {}, QStringLiteral("HAVING "), QString()), QString());
+    EXPECT_EQ(CriteriaClauseText(g, {}, QStringLiteral("WHERE "), CriterionSyntax{}), QString());
+    EXPECT_EQ(CriteriaClauseText(CriteriaGrid{}, {}, QStringLiteral("HAVING "), CriterionSyntax{}), QString());
 }
 
 }  // namespace

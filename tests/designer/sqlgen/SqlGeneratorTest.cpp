@@ -3,6 +3,7 @@
 #include "ModelFixture.h"
 #include "designer/sqlgen/SqlGenerator.h"
 #include "designer/sqlgen/StatementKindTable.h"
+#include "platform/data/RecordsetRows.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,71 @@ TEST_F(Generator, GroupedQueryWithHaving)
     EXPECT_EQ(v.txtSQL, s("SELECT Orders.Status, SUM(Orders.Amount) AS SUMOFAmount\r\nFROM Orders\r\n"
                           "WHERE (Orders.OrderID > 5)\r\nGROUP BY Orders.Status\r\n"
                           "HAVING (SUM(Orders.Amount) > 1000)\r\nORDER BY SUM(Orders.Amount) DESC"));
+}
+
+// Criteria rows joined by OR keep their meaning in a grouped query: one row's conditions split
+// between WHERE and HAVING (its AND holds across them), rows holding both sides go whole into
+// HAVING where every field they name is grouped on, and are refused, naming the field, otherwise.
+TEST_F(Generator, CriteriaRowsJoinedByOrKeepTheirMeaningAcrossWhereAndHaving)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::vector<const char*>> rows;  // per row: column, cell, column, cell ...
+        const char* where;                           // the clauses written; nullptr: refused
+        const char* having;
+    };
+    const Case cases[] = {
+        {"one row splits",
+         {{"SUMOFAmount", "> 1000", "Orders.OrderID", "> 5"}},
+         "WHERE (Orders.OrderID > 5)",
+         "HAVING (SUM(Orders.Amount) > 1000)"},
+        {"rows on the WHERE side alone",
+         {{"Orders.OrderID", "> 5"}, {"Orders.OrderID", "< 2"}},
+         "WHERE (Orders.OrderID > 5) OR (Orders.OrderID < 2)",
+         ""},
+        {"grouped fields and totals",
+         {{"SUMOFAmount", "> 1000", "Orders.Status", "= 'a'"}, {"Orders.Status", "= 'b'"}},
+         "",
+         "HAVING (Orders.Status = 'a') AND (SUM(Orders.Amount) > 1000) OR (Orders.Status = 'b')"},
+        {"a grouped calculated field",
+         {{"SUMOFAmount", "> 1000", "Twice", "> 10"}, {"Twice", "< 4"}},
+         "",
+         "HAVING (SUM(Orders.Amount) > 1000) AND (Orders.Amount*2 > 10) OR (Orders.Amount*2 < 4)"},
+        {"a mixed row and a WHERE row",
+         {{"SUMOFAmount", "> 1000", "Orders.OrderID", "> 5"}, {"Orders.OrderID", "< 2"}},
+         nullptr,
+         nullptr},
+        {"a total in one row, a field in another",
+         {{"SUMOFAmount", "> 1000"}, {"Orders.OrderID", "< 2"}},
+         nullptr,
+         nullptr},
+    };
+    groupStatusWithAmountSum();
+    G().rsCalcFields = table({"CalcField", "Alias", "OutputYes/No"}, {{"Orders.Amount*2", "Twice", "YES"}});
+    (void)G().rsAlias()->AddNew();
+    (void)G().rsAlias()->SetValue(s("FieldName"), s("Orders.Amount*2"));
+    (void)G().rsAlias()->SetValue(s("Alias"), s("Twice"));
+    (void)G().rsAlias()->SetValue(s("RecordsetType"), s("rsCalcFields"));
+    (void)G().rsAlias()->Update();
+    RebuildAllSQL(G(), v);  // the alias columns appear
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        v.statusText.clear();
+        ASSERT_TRUE(rows::deleteAllRows(G().rsWhere()).isOk());
+        for (size_t r = 0; r < c.rows.size(); ++r)
+            for (size_t i = 0; i + 1 < c.rows[r].size(); i += 2) setCriterion(int(r), c.rows[r][i], c.rows[r][i + 1]);
+        RebuildAllSQL(G(), v);
+        if (!c.where) {
+            EXPECT_TRUE(v.criteriaFailed());
+            EXPECT_TRUE(v.txtSQL.isEmpty()) << v.txtSQL.toStdString();
+            EXPECT_TRUE(v.statusText.contains(s("Orders.OrderID, which the query neither groups on nor totals")))
+                << v.statusText.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(v.criteriaFailed()) << v.statusText.toStdString();
+        EXPECT_EQ(G().gWhereClause, s(c.where));
+        EXPECT_EQ(G().gHavingClause, s(c.having));
+    }
 }
 
 TEST_F(Generator, AFailedCriteriaBuildClearsEveryStatement)

@@ -66,9 +66,21 @@ const Case kCases[] = {
     {"=", "2.5E-2", "", adTinyInt, "= 2.5E-2", false},
     {"=", "1", "", adBoolean, "= 1", false},
     {"=", " 12 ", "", adInteger, "= 12", false},
-    {"=", "1,000", "", adInteger, "= '1,000'", false},
-    {"=", "1,5", "", adDouble, "= '1,5'", false},
-    {"=", "$5", "", adCurrency, "= '$5'", false},
+    // The number meant: currency sign and group separators taken out, never a parameter ($5) or a
+    // row value (1,000); grouped other than in threes it is refused (no text) on a numeric field.
+    {"=", "1,000", "", adInteger, "= 1000", false},
+    {"=", "1,5", "", adDouble, "", false},
+    {"=", "$5", "", adCurrency, "= 5", false},
+    {"<", "-$1,000.50", "", adCurrency, "< -1000.50", true},
+    {"=", "1,000", "", kUnknown, "= 1000", false},
+    {"=", "$5", "", adVarChar, "= '$5'", false},
+    {"=", "1,00", "", kUnknown, "= '1,00'", false},
+    {"BETWEEN", "$1", "2,500", adDouble, "BETWEEN 1 AND 2500", false},
+    // A date that names no day is refused but on a text field.
+    {">", "04/31/2022", "", adDBTimeStamp, "", true},
+    {"=", "2023-02-29", "", kUnknown, "", false},
+    {"=", "29/02/2023", "", adInteger, "", false},
+    {"=", "29/02/2023", "", adVarChar, "= '29/02/2023'", false},
     {"=", "0x1F", "", adInteger, "= '0x1F'", false},
     {"=", "\xd9\xa3", "", adInteger, "= '\xd9\xa3'", false},  // an Arabic-Indic digit
     {"=", "1e", "", adInteger, "= '1e'", false},
@@ -142,6 +154,29 @@ TEST(ConditionTextOther, UnknownOperatorGivesNothing)
     EXPECT_FALSE(BuildCriterionCondition(QStringLiteral("GROUP BY"), QString(), QString(), adInteger, {}).has_value());
     EXPECT_FALSE(
         BuildCriterionCondition(QStringLiteral("like"), QStringLiteral("a"), QString(), adInteger, {}).has_value());
+}
+
+TEST(ConditionTextOther, RefusalsNameTheValue)
+{
+    const struct {
+        const char* value;
+        long type;
+        const char* reason;
+    } cases[] = {
+        {"1,5", adDouble, "1,5 is not a number"},
+        {"04/31/2022", adDBDate, "04/31/2022 is not a date: there is no such day"},
+        {"2023-02-29", kUnknown, "2023-02-29 is not a date: there is no such day"},
+        {"a\xed\xa0\x80", adVarChar, "not valid text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        QString value = QString::fromUtf8(c.value);
+        if (value.startsWith(u'a')) value = QStringLiteral("a") + QChar(0xd800);  // a lone surrogate
+        const auto got = BuildCriterionCondition(QStringLiteral("="), value, QString(), c.type, {});
+        ASSERT_TRUE(got.has_value());
+        EXPECT_TRUE(got->text.isEmpty()) << got->text.toStdString();
+        EXPECT_TRUE(got->refusal.contains(QString::fromUtf8(c.reason))) << got->refusal.toStdString();
+    }
 }
 
 TEST(ConditionTextOther, DatePatternComesFromTheSetting)

@@ -120,7 +120,7 @@ struct CellCase {
     const char* pattern;
     long type;
     const char* typed;
-    const char* criteria;  // the criteria cell afterwards; nullptr: refused (NotADate)
+    const char* criteria;  // the criteria cell afterwards; nullptr: refused (ValueRefused)
     const char* set;       // the SET cell afterwards; nullptr: refused
 };
 
@@ -201,7 +201,7 @@ TEST_P(CellDates, AreWrittenForTheEngine)
     EXPECT_EQ(criteria.changesCell(), c.criteria != nullptr);
     EXPECT_EQ(criteria.text, QString::fromUtf8(c.criteria));
     if (!c.criteria) {
-        EXPECT_EQ(criteria.outcome, TypedOutcome::NotADate);
+        EXPECT_EQ(criteria.outcome, TypedOutcome::ValueRefused);
         EXPECT_TRUE(criteria.prompt.startsWith("The criterion was not changed: ")) << criteria.prompt.toStdString();
         EXPECT_TRUE(criteria.prompt.contains(order)) << criteria.prompt.toStdString();
     }

@@ -2,6 +2,7 @@
 // operator in list order deciding, the date pattern, quoted values, lists and subqueries, and
 // the statement separator refused in every engine's reading.
 #include "designer/panel/rules/TypedCriterion.h"
+#include "platform/data/DataTypes.h"
 #include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@ constexpr auto N = TypedOutcome::BareValue;
 constexpr auto E = TypedOutcome::Empty;
 constexpr auto R = TypedOutcome::Refused;
 constexpr auto S = TypedOutcome::Separator;
+constexpr auto C = TypedOutcome::Comment;
+constexpr auto V = TypedOutcome::ValueRefused;
 
 struct Case {
     const char* typed;
@@ -72,6 +75,43 @@ const Case kCases[] = {
     {"a<b", R, ""},
     {"qty <> 5", R, ""},
     {"Unlikely", R, ""},  // LIKE inside the word
+    // Operators inside a quoted text, a quoted name or a comment are not the cell's operator.
+    {"= \"a<b\"", A, "= \"a<b\""},
+    {"<> \"x>y\" AND <> 'Madrid'", A, "<> \"x>y\" AND <> 'Madrid'"},
+    {"= [a<b] OR = `c>=d`", A, "= [a<b] OR = `c>=d`"},
+    {"\"a=b\"", N, "= \"a=b\""},  // one quoted name, as typed
+    // A chain that begins with BETWEEN, LIKE or a NULL test and compares again later.
+    {"LIKE \"%=%\"", A, "LIKE \"%=%\""},
+    {"IS NULL OR = 1/2/2022", A, "IS NULL OR = 1/2/2022"},
+    {"IS NOT NULL AND <> 5", A, "IS NOT NULL AND <> 5"},
+    {"LIKE 'a%' OR = 'abc'", A, "LIKE 'a%' OR = 'abc'"},
+    {"BETWEEN 1 AND 5 OR = 1000", A, "BETWEEN 1 AND 5 OR = 1000"},
+    // A condition after AND or OR that begins with an operand: an expression over fields.
+    {"= 5 AND x = 3", R, ""},
+    {"BETWEEN 1 AND 5 AND 7", R, ""},
+    {"NOTHING = 5", R, ""},
+    {"NOT abc", N, "= 'NOT abc'"},
+    // A comment would take in the closing parenthesis and every later condition.
+    {"= 'Madrid' -- the capital", C, ""},
+    {"= 5 /* five */ OR = 6", C, ""},
+    {"= 5 # five", C, ""},  // where # opens one
+    {"= '-- not a comment'", A, "= '-- not a comment'"},
+    // Numbers as the user writes them, never a parameter or a row value.
+    {"$5", N, "= 5"},
+    {"> $100", A, "> 100"},
+    {"< 1,000 OR > 1,000.5", A, "< 1000 OR > 1000.5"},
+    {"IN (1, $2)", A, "IN (1, 2)"},
+    {"= $abc", V, ""},
+    {"= ? OR = 1", V, ""},
+    {"= :a", V, ""},
+    {"= '$abc'", A, "= '$abc'"},
+    {"LIKE $5", V, ""},
+    // Dates that name no day, in every position.
+    {"29/02/2023", V, ""},
+    {"> 02/29/2023", V, ""},
+    {"IS NULL OR = 31/04/2022", V, ""},
+    {"BETWEEN 2022-01-01 AND 2023-02-29", V, ""},
+    {"IN (2022-01-01, 2023-02-29)", V, ""},
     // Empty.
     {"", E, ""},
     // Statement separators and texts left open.
@@ -105,5 +145,62 @@ TEST_P(TypedCriterionTable, OutcomeAndCell)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TypedCriterionTable, ::testing::ValuesIn(kCases));
+
+// The column decides what a currency value, a grouped number or a date is: on a text column the
+// text typed, on a numeric column the number meant or a refusal.
+TEST(TypedCriterionColumns, ValuesFollowTheColumn)
+{
+    struct ColumnCase {
+        const char* typed;
+        long type;
+        const char* cell;  // nullptr: refused with a reason
+        const char* reason = "";
+    };
+    const ColumnCase cases[] = {
+        {"$5", adVarWChar, "= '$5'"},
+        {"= $5", adVarWChar, "= '$5'"},
+        {"> $100", adCurrency, "> 100"},
+        {"1,000", adVarWChar, "= '1,000'"},
+        {"= 1,000", adVarWChar, "= '1,000'"},
+        {"< 1,000", adCurrency, "< 1000"},
+        {"1,000.5", adDouble, "= 1000.5"},
+        {"= 1,00", adInteger, nullptr, "1,00 is not a number"},
+        {"1,00", adInteger, nullptr, "1,00 is not a number"},
+        {"= 1,00", adVarWChar, "= '1,00'"},
+        {"29/02/2023", adVarWChar, "= '29/02/2023'"},
+        {"> 29/02/2023", adDBTimeStamp, nullptr, "29/02/2023 is not a date"},
+        {"= '2023-02-29'", adDBDate, nullptr, "2023-02-29 is not a date"},
+        {"= '2023-02-29'", adVarWChar, "= '2023-02-29'"},
+        {"BETWEEN 1 AND 31/04/2022", adInteger, nullptr, "31/04/2022 is not a date"},
+    };
+    for (const ColumnCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ConditionSettings s;
+        s.engine = SqlEngine::SQLite;
+        const TypedCriterion t = NormaliseTypedCriterion(QString::fromUtf8(c.typed), s, c.type);
+        if (c.cell) {
+            EXPECT_TRUE(t.changesCell()) << t.prompt.toStdString();
+            EXPECT_EQ(t.text, QString::fromUtf8(c.cell));
+        } else {
+            EXPECT_EQ(t.outcome, TypedOutcome::ValueRefused);
+            EXPECT_TRUE(t.prompt.startsWith(QStringLiteral("The criterion was not changed: ")));
+            EXPECT_TRUE(t.prompt.contains(QString::fromUtf8(c.reason))) << t.prompt.toStdString();
+        }
+    }
+}
+
+TEST(TypedCriterionText, NotWellFormedIsRefused)
+{
+    const TypedCriterion t = NormaliseTypedCriterion(QStringLiteral("= 'a") + QChar(0xdc00) + u'\'', {});
+    EXPECT_EQ(t.outcome, TypedOutcome::ValueRefused);
+    EXPECT_TRUE(t.prompt.contains(QStringLiteral("not valid text"))) << t.prompt.toStdString();
+}
+
+TEST(TypedCriterionText, CommentIsRefusedWithItsReason)
+{
+    const TypedCriterion t = NormaliseTypedCriterion(QStringLiteral("= 'Madrid' -- the capital"), {});
+    EXPECT_EQ(t.outcome, TypedOutcome::Comment);
+    EXPECT_EQ(t.prompt, CriterionCommentRefusalPrompt());
+}
 
 }  // namespace

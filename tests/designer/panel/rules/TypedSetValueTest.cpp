@@ -2,6 +2,7 @@
 // or a text left open, otherwise the value without a leading "=" (dates: DateLiteralTest).
 #include "designer/panel/rules/TypedCriterion.h"
 #include "designer/panel/rules/TypedSetValue.h"
+#include "platform/data/DataTypes.h"
 #include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
@@ -84,4 +85,43 @@ TEST(SetValueComment, IsRefusedWithItsReason)
             EXPECT_EQ(v.text, QString::fromUtf8(c.typed));
         }
     }
+}
+
+// What a SET value means for its column: a currency value or a grouped number is the number on a
+// numeric column and the text on a text column; a date that names no day, a number grouped other
+// than in threes, a parameter marker and a text that is not well-formed are refused with a reason.
+TEST(SetValueColumns, FollowTheColumnOrAreRefusedWithAReason)
+{
+    struct ColumnCase {
+        const char* typed;
+        long type;
+        const char* stored;  // nullptr: refused
+        const char* reason = "";
+    };
+    const ColumnCase cases[] = {
+        {"$5", adCurrency, "5"},
+        {"= $1,000.50", adDouble, "1000.50"},
+        {"$5", adVarWChar, "'$5'"},
+        {"1,000", adVarWChar, "'1,000'"},
+        {"1,00", adInteger, nullptr, "1,00 is not a number"},
+        {"29/02/2023", adDBTimeStamp, nullptr, "29/02/2023 is not a date"},
+        {"29/02/2023", adVarWChar, "'29/02/2023'"},
+        {"$abc", adVarWChar, nullptr, "$abc would reach the database as a parameter"},
+        {"Freight * ?", adCurrency, nullptr, "? would reach the database as a parameter"},
+        {"'$abc'", adVarWChar, "'$abc'"},
+    };
+    for (const ColumnCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ConditionSettings s;
+        s.engine = SqlEngine::SQLite;
+        const TypedSetValue v = NormaliseTypedSetValue(QString::fromUtf8(c.typed), s, c.type);
+        EXPECT_EQ(v.refused, c.stored == nullptr);
+        EXPECT_EQ(v.text, QString::fromUtf8(c.stored));
+        if (!c.stored) {
+            EXPECT_TRUE(v.prompt.contains(QString::fromUtf8(c.reason))) << v.prompt.toStdString();
+        }
+    }
+    const TypedSetValue lone = NormaliseTypedSetValue(QStringLiteral("'a") + QChar(0xd800) + u'\'', {}, adVarWChar);
+    EXPECT_TRUE(lone.refused);
+    EXPECT_TRUE(lone.prompt.contains(QStringLiteral("not valid text"))) << lone.prompt.toStdString();
 }

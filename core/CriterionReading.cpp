@@ -1,0 +1,455 @@
+#include "core/CriterionReading.h"
+
+#include "platform/data/DataTypes.h"
+#include "platform/data/EngineDialect.h"
+
+#include <QRegularExpression>
+
+namespace tvl {
+
+namespace {
+
+using dialect::Token;
+using dialect::TokenKind;
+
+// A keyword as the engines read one: letters compared without regard to ASCII case only, so that
+// "lıke" or "ſelect" are never keywords.
+bool isKeyword(const QString& text, const Token& t, QLatin1String word)
+{
+    if (t.kind != TokenKind::Word || t.length != word.size()) return false;
+    for (qsizetype k = 0; k < t.length; ++k) {
+        const char16_t c = text.at(t.start + k).unicode();
+        const char16_t upper = c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
+        if (upper != char16_t(word.at(k).unicode())) return false;
+    }
+    return true;
+}
+
+bool isSymbol(const QString& text, const Token& t, char c)
+{
+    return t.kind == TokenKind::Symbol && text.at(t.start) == QLatin1Char(c);
+}
+
+qsizetype endOf(const Token& t) { return t.start + t.length; }
+
+bool dated(const QString& delimiter) { return !delimiter.isEmpty() && delimiter != QLatin1String("'"); }
+
+QChar asciiUpper(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u >= u'a' && u <= u'z' ? QChar(char16_t(u - (u'a' - u'A'))) : c;
+}
+
+// Reads the comparisons of a criterion from its tokens (blanks and comments left out).
+class Reader {
+public:
+    Reader(CriterionReading& out, const dialect::LexRules& rules, bool datedRule, bool entering)
+        : out_(out), text_(out.text), rules_(rules), datedRule_(datedRule), entering_(entering)
+    {
+        for (const Token& t : out.tokens)
+            if (t.kind != TokenKind::Space && t.kind != TokenKind::Comment) sig_.push_back(t);
+        n_ = sig_.size();
+    }
+
+    void run()
+    {
+        markWhole();
+        if (n_ == 0) return;
+        out_.beginsAsCondition = beginsCondition(0);
+        const size_t end = conditions(0, 0);
+        // Only a ')' that closes no group can stop the outermost level early.
+        if (end < n_ && !out_.stoppedAtWhere) out_.conforms = false;
+    }
+
+private:
+    // ---- tokens ----
+    bool keyword(size_t i, const char* word) const { return i < n_ && isKeyword(text_, sig_[i], QLatin1String(word)); }
+    bool symbol(size_t i, char c) const { return i < n_ && isSymbol(text_, sig_[i], c); }
+    bool adjacentSymbol(size_t i, char c) const { return symbol(i + 1, c) && sig_[i + 1].start == endOf(sig_[i]); }
+    bool andOr(size_t i) const { return keyword(i, "AND") || keyword(i, "OR"); }
+    bool opensSubquery(size_t i) const
+    {
+        return symbol(i, '(') && (keyword(i + 1, "SELECT") || keyword(i + 1, "WITH") || keyword(i + 1, "VALUES"));
+    }
+    // The ')' that closes the '(' at i, or n_ when it stays open.
+    size_t closing(size_t i) const
+    {
+        for (size_t j = i + 1; j < n_; ++j)
+            if (sig_[j].depth == sig_[i].depth && symbol(j, ')')) return j;
+        return n_;
+    }
+    // The END of the CASE at i (nested ones counted), or the last token.
+    size_t caseEnd(size_t i) const
+    {
+        int open = 0;
+        for (size_t j = i; j < n_; ++j) {
+            if (sig_[j].depth != sig_[i].depth) continue;
+            if (keyword(j, "CASE")) ++open;
+            if (keyword(j, "END") && --open == 0) return j;
+        }
+        return n_ - 1;
+    }
+
+    // CASE, parameter markers, and operators as text.
+    void markWhole()
+    {
+        for (size_t i = 0; i < n_; ++i) {
+            if (keyword(i, "CASE")) out_.holdsCase = true;
+            if (entering_) markParameter(i);
+        }
+        if (!entering_) return;
+        QString code = out_.text;
+        for (const Token& t : out_.tokens) {
+            const bool hidden =
+                t.kind == TokenKind::String || t.kind == TokenKind::QuotedName || t.kind == TokenKind::Comment;
+            for (qsizetype k = t.start; k < endOf(t); ++k) code[k] = hidden ? QChar(0x1) : asciiUpper(code[k]);
+        }
+        for (const QLatin1String& op : kConditionOperators)
+            if (code.contains(op)) out_.holdsOperatorText = true;
+    }
+
+    // Whether the token before i ends an operand right before it: what follows it there ("10:30")
+    // is no operand of its own, and the engine refuses the text rather than binding a marker.
+    bool afterOperand(size_t i) const
+    {
+        if (i == 0 || endOf(sig_[i - 1]) != sig_[i].start) return false;
+        const Token& p = sig_[i - 1];
+        return p.kind == TokenKind::Word || p.kind == TokenKind::Number || p.kind == TokenKind::String ||
+               p.kind == TokenKind::QuotedName || symbol(i - 1, ')');
+    }
+
+    // ? alone, and : @ $ directly followed by a word or a number (:: is a cast, not a marker),
+    // where an operand may stand.
+    void markParameter(size_t i)
+    {
+        const Token& t = sig_[i];
+        if (afterOperand(i)) return;
+        if (symbol(i, '?')) {
+            out_.parameters.push_back({{t.start, endOf(t)}});
+            return;
+        }
+        if (!symbol(i, ':') && !symbol(i, '@') && !symbol(i, '$')) return;
+        if (i + 1 >= n_ || sig_[i + 1].start != endOf(t)) return;
+        const Token& next = sig_[i + 1];
+        if (next.kind != TokenKind::Word && next.kind != TokenKind::Number) return;
+        if (symbol(i, ':') && i > 0 && symbol(i - 1, ':') && endOf(sig_[i - 1]) == t.start) return;
+        out_.parameters.push_back({{t.start, endOf(next)}});
+    }
+
+    // ---- the shape ----
+    struct OperatorAt {
+        Comparison::Kind kind;
+        bool negated;
+        qsizetype fieldAt;
+        size_t last;  // the operator's last token
+    };
+
+    std::optional<OperatorAt> comparisonAt(size_t i) const
+    {
+        using K = Comparison::Kind;
+        const qsizetype at = i < n_ ? sig_[i].start : 0;
+        if (symbol(i, '=')) return OperatorAt{K::Compare, false, at, i};
+        if (symbol(i, '<'))
+            return OperatorAt{K::Compare, false, at, adjacentSymbol(i, '>') || adjacentSymbol(i, '=') ? i + 1 : i};
+        if (symbol(i, '>')) return OperatorAt{K::Compare, false, at, adjacentSymbol(i, '=') ? i + 1 : i};
+        if (keyword(i, "LIKE")) return OperatorAt{K::Like, false, at, i};
+        if (keyword(i, "BETWEEN")) return OperatorAt{K::Between, false, at, i};
+        if (keyword(i, "IN")) return OperatorAt{K::In, false, at, i};
+        if (keyword(i, "IS"))
+            return keyword(i + 1, "NOT") ? OperatorAt{K::Is, true, at, i + 1} : OperatorAt{K::Is, false, at, i};
+        if (!keyword(i, "NOT")) return std::nullopt;
+        if (keyword(i + 1, "LIKE")) return OperatorAt{K::Like, true, at, i + 1};
+        if (keyword(i + 1, "IN")) return OperatorAt{K::In, true, at, i + 1};
+        if (keyword(i + 1, "BETWEEN")) return OperatorAt{K::Between, true, sig_[i + 1].start, i + 1};
+        return std::nullopt;
+    }
+
+    bool beginsCondition(size_t i) const
+    {
+        return comparisonAt(i) || keyword(i, "NOT") || (keyword(i, "EXISTS") && symbol(i + 1, '(')) ||
+               (symbol(i, '(') && !opensSubquery(i));
+    }
+
+    // The conditions from i on at this depth, up to the ')' that closes their group (its index) or
+    // the end.
+    size_t conditions(size_t i, int depth)
+    {
+        bool expectCondition = true;
+        while (i < n_ && !out_.stoppedAtWhere) {
+            if (sig_[i].depth < depth) return i;
+            if (keyword(i, "WHERE")) {
+                out_.stoppedAtWhere = true;
+                break;
+            }
+            if (expectCondition) {
+                i = condition(i, depth, expectCondition);
+            } else if (andOr(i)) {
+                expectCondition = true;
+                ++i;
+            } else if (comparisonAt(i)) {
+                out_.conforms = false;  // after an operand: "x = 5"
+                i = comparison(i, depth, false);
+            } else {
+                out_.conforms = false;
+                i = operand(i, depth);
+            }
+        }
+        // A level that ends where a condition belongs: "= 5 AND", "NOT", "()".
+        if (expectCondition) out_.conforms = false;
+        return i;
+    }
+
+    size_t condition(size_t i, int depth, bool& expectCondition)
+    {
+        if (comparisonAt(i)) {
+            expectCondition = false;
+            return comparison(i, depth, true);
+        }
+        if (keyword(i, "NOT")) return i + 1;
+        expectCondition = false;
+        if (keyword(i, "EXISTS") && symbol(i + 1, '(')) return std::min(closing(i + 1), n_ - 1) + 1;
+        if (symbol(i, '(') && !opensSubquery(i)) {
+            const size_t close = conditions(i + 1, depth + 1);
+            return symbol(close, ')') ? close + 1 : close;
+        }
+        out_.conforms = false;
+        return operand(i, depth);
+    }
+
+    // Something other than a condition where one belongs: up to the next comparison, AND or OR at
+    // this depth.
+    size_t operand(size_t i, int depth)
+    {
+        size_t j = i;
+        do {
+            if (keyword(j, "CASE")) j = caseEnd(j);
+            ++j;
+        } while (j < n_ && sig_[j].depth >= depth &&
+                 !(sig_[j].depth == depth && (andOr(j) || comparisonAt(j) || keyword(j, "WHERE"))));
+        return j;
+    }
+
+    size_t comparison(size_t i, int depth, bool condition)
+    {
+        const OperatorAt op = *comparisonAt(i);
+        Comparison c;
+        c.kind = op.kind;
+        c.negated = op.negated;
+        c.fieldAt = op.fieldAt;
+        c.op = {sig_[i].start, endOf(sig_[op.last])};
+        c.condition = condition;
+        size_t j = op.last + 1;
+        if (op.kind == Comparison::Kind::Between) {
+            j = value(j, depth, c, false);
+            if (keyword(j, "AND") && sig_[j].depth == depth) j = value(j + 1, depth, c, false);
+        } else if (op.kind == Comparison::Kind::In && symbol(j, '(')) {
+            j = list(j, c);
+        } else {
+            j = value(j, depth, c, false);
+        }
+        out_.comparisons.push_back(std::move(c));
+        return j;
+    }
+
+    // A value from `from` on at this depth: up to an AND or OR at this depth (a comma too in a
+    // list), or the ')' that closes its group. Returns where it ended.
+    size_t value(size_t from, int depth, Comparison& c, bool inList)
+    {
+        size_t j = from;
+        while (j < n_) {
+            const Token& t = sig_[j];
+            if (t.depth < depth) break;
+            if (t.depth == depth) {
+                if (andOr(j) || keyword(j, "WHERE") || (inList && symbol(j, ','))) break;
+                if (keyword(j, "CASE")) j = caseEnd(j);
+            }
+            ++j;
+        }
+        if (j > from) c.values.push_back(valueOf(from, j));
+        return j;
+    }
+
+    // The items of the list that opens at `open` (none for a subquery); where the list ended.
+    size_t list(size_t open, Comparison& c)
+    {
+        const size_t close = closing(open);
+        if (!opensSubquery(open)) {
+            const int inside = sig_[open].depth + 1;
+            for (size_t j = open + 1; j < close;) {
+                j = value(j, inside, c, true);
+                if (!symbol(j, ',') || sig_[j].depth != inside) break;
+                ++j;
+            }
+        }
+        return close < n_ ? close + 1 : n_;
+    }
+
+    CriterionValue valueOf(size_t from, size_t to) const
+    {
+        CriterionValue v;
+        v.span = {sig_[from].start, endOf(sig_[to - 1])};
+        if (to != from + 1) return v;
+        const Token& t = sig_[from];
+        if (!t.closed || (t.kind != TokenKind::String && t.kind != TokenKind::QuotedName)) return v;
+        if (t.kind == TokenKind::QuotedName)
+            v.form = CriterionValue::Form::Name;
+        else
+            v.form = datedRule_ && t.quote == 0 ? CriterionValue::Form::Delimited : CriterionValue::Form::Literal;
+        const dialect::Span in = dialect::inside(t, rules_);
+        v.inside = {in.begin, in.end};
+        return v;
+    }
+
+    CriterionReading& out_;
+    const QString& text_;
+    const dialect::LexRules& rules_;
+    const bool datedRule_;
+    const bool entering_;
+    std::vector<Token> sig_;
+    size_t n_ = 0;
+};
+
+}  // namespace
+
+ValueFamily FamilyOf(long fieldType)
+{
+    switch (fieldType) {
+    case adSmallInt:
+    case adInteger:
+    case adSingle:
+    case adDouble:
+    case adCurrency:
+    case adDecimal:
+    case adTinyInt:
+    case adUnsignedTinyInt:
+    case adBigInt:
+    case adBoolean: return ValueFamily::Number;
+    case adChar:
+    case adWChar:
+    case adVarChar:
+    case adLongVarChar:
+    case adVarWChar:
+    case adLongVarWChar: return ValueFamily::Text;
+    case adDate:
+    case adDBDate:
+    case adDBTimeStamp: return ValueFamily::Date;
+    default: return ValueFamily::Unknown;
+    }
+}
+
+dialect::LexRules CriterionSyntax::engineReading() const
+{
+    const EngineDialect& d = dialectOf(engine);
+    return d.rewriteReading ? d.rewriteReading() : d.reading ? d.reading() : dialect::designerRules();
+}
+
+dialect::LexRules CriterionSyntax::rules() const
+{
+    dialect::LexRules r = engineReading();
+    if (dated(dateDelimiter)) {
+        r.quotes.insert(r.quotes.begin(),
+                        dialect::QuoteRule{dateDelimiter, dateDelimiter, TokenKind::String, false, false});
+        // A delimiter that also opens a comment in this reading (#) is the designer's.
+        if (dateDelimiter.startsWith(QLatin1Char('#'))) r.hashComments = false;
+    }
+    return r;
+}
+
+std::vector<dialect::LexRules> CriterionSyntax::everyReading() const
+{
+    std::vector<dialect::LexRules> readings = dialect::engineReadings();
+    readings.insert(readings.begin(), dialect::designerRules());
+    return readings;
+}
+
+QString CriterionSyntax::withDatesAsLiterals(const QString& text) const
+{
+    if (!dated(dateDelimiter) || !text.contains(dateDelimiter)) return text;
+    dialect::LexRules rules;
+    rules.comments = false;
+    rules.words = false;
+    rules.quotes.push_back({QStringLiteral("'"), QStringLiteral("'"), TokenKind::String, true, false});
+    rules.quotes.push_back({dateDelimiter, dateDelimiter, TokenKind::String, false, false});
+    QString out = text;
+    for (const Token& t : dialect::lex(text, rules).tokens) {
+        if (t.kind != TokenKind::String || t.quote != 1 || !t.closed) continue;
+        out.replace(t.start, t.length, QString(t.length, QLatin1Char('x')));
+        out[t.start] = QLatin1Char('\'');
+        out[t.start + t.length - 1] = QLatin1Char('\'');
+    }
+    return out;
+}
+
+namespace {
+
+CriterionReading readWith(const QString& text, const dialect::LexRules& rules, bool datedRule, long fieldType,
+                          bool entering)
+{
+    CriterionReading out;
+    out.text = text;
+    out.family = FamilyOf(fieldType);
+    dialect::Lexed lexed = dialect::lex(text, rules);
+    out.tokens = std::move(lexed.tokens);
+    out.unterminated = lexed.unterminated;
+    Reader(out, rules, datedRule, entering).run();
+    return out;
+}
+
+}  // namespace
+
+CriterionReader::CriterionReader(const CriterionSyntax& syntax) : syntax_(syntax), rules_(syntax.rules()) {}
+
+CriterionReading CriterionReader::read(const QString& text, long fieldType) const
+{
+    return readWith(text, rules_, dated(syntax_.dateDelimiter), fieldType, false);
+}
+
+CriterionReading ReadCriterion(const QString& text, const CriterionSyntax& syntax, long fieldType)
+{
+    return CriterionReader(syntax).read(text, fieldType);
+}
+
+CriterionReading ReadEnteredCriterion(const QString& text, const CriterionSyntax& syntax, long fieldType)
+{
+    CriterionReading out = readWith(text, syntax.rules(), dated(syntax.dateDelimiter), fieldType, true);
+    const QString read = syntax.withDatesAsLiterals(text);
+    bool first = true;
+    out.holdsSeparator = dialect::lex(read, syntax.engineReading()).unterminated;
+    for (const dialect::LexRules& reading : syntax.everyReading()) {
+        const dialect::Lexed lexed = dialect::lex(read, reading);
+        // The designer writes the statement: what it leaves open runs into the next condition.
+        if (first && lexed.unterminated) out.holdsSeparator = true;
+        first = false;
+        for (const Token& t : lexed.tokens) {
+            if (t.kind == TokenKind::Comment) out.holdsComment = true;
+            const bool closedQuote = (t.kind == TokenKind::String || t.kind == TokenKind::QuotedName) && t.closed;
+            if (!closedQuote && dialect::text(read, t).contains(QLatin1Char(';'))) out.holdsSeparator = true;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+const QRegularExpression& isoDateRe()
+{
+    static const QRegularExpression re(QStringLiteral(
+        "^([0-9]{4})-([0-9]{2})-([0-9]{2})(?:[ T]([0-9]{2}):([0-9]{2})(?::([0-9]{2})(?:\\.([0-9]+))?)?)?$"));
+    return re;
+}
+
+}  // namespace
+
+bool IsIsoDateShaped(QStringView text) { return isoDateRe().match(text).hasMatch(); }
+
+std::optional<QDateTime> IsoDateOf(QStringView text)
+{
+    const QRegularExpressionMatch m = isoDateRe().match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    if (!date.isValid() || !time.isValid()) return std::nullopt;
+    return QDateTime(date, time);
+}
+
+}  // namespace tvl

@@ -1,0 +1,166 @@
+// Criteria a new user types into the criteria grid and the Build Query panel of the real designer,
+// with the control's default settings, on the sample database: operators inside quoted values,
+// chains that begin with LIKE, BETWEEN or IS NULL, currency values, grouped numbers and dates give
+// the rows SQL written by hand gives; a comment and a date that names no day are refused with
+// their reason.
+#include "tests/designer/panel/PanelHelpers.h"
+#include "tests/designer/window/DesignerFixture.h"
+#include "tests/designer/window/GridDriving.h"
+
+#include "core/DesignerGlobalDeclarations.h"
+#include "designer/panel/QueryPanel.h"
+#include "platform/data/Connection.h"
+#include "platform/data/RecordsetRows.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/RichTextBox.h"
+#include "platform/ui/TabStrip.h"
+#include "tests/support/DatabaseChecks.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/StringPrinting.h"
+
+using namespace tvl;
+
+namespace {
+
+QString q(const char* s) { return QString::fromUtf8(s); }
+
+class CriterionDefaults : public tvltest::DesignerHost {
+protected:
+    void SetUp() override
+    {
+        DesignerHost::SetUp();
+        ctl->InitProperties();  // the control's defaults, [ ] quoting and its date pattern among them
+        connectBound();
+        f = show();
+        ASSERT_NE(f, nullptr);
+        tvltest::chooseTables(*f, {q("Orders")});
+        tvltest::chooseFields(f->ui(),
+                              {q("Orders.OrderID"), q("Orders.ShipCity"), q("Orders.Freight"), q("Orders.OrderDate")});
+        ASSERT_TRUE(f->ui().TabDesigner->setTab(3));
+        db = Connection::create();
+        ASSERT_TRUE(db->Open(q("Provider=SQLite;Data Source=") + tvltest::sampleDatabasePath()).isOk());
+    }
+
+    void clearCriteria()
+    {
+        ASSERT_TRUE(rows::deleteAllRows(G().rsWhere()).isOk());
+        f->panel().cmdEditWhere_Click();
+    }
+
+    // The text typed into the column's cell of the first row, the only criterion.
+    void typeCell(const char* column, const char* typed)
+    {
+        ASSERT_NO_FATAL_FAILURE(clearCriteria());
+        ASSERT_TRUE(f->ui().TabSQL->setTab(5));
+        const int col = G().rsWhere()->FieldIndex(q("Orders.") + q(column));
+        ASSERT_GE(col, 0);
+        ASSERT_TRUE(tvltest::typeIntoCell(*f->ui().dgrSQL, 0, col, q(typed)));
+    }
+
+    void panelCriterion(const char* field, const char* op, const char* value)
+    {
+        ASSERT_NO_FATAL_FAILURE(clearCriteria());
+        ASSERT_TRUE(f->ui().TabDesigner->setTab(3));
+        ASSERT_TRUE(tvltest::PanelUser(f->ui()).criterion(q(field), q(op), q(value)));
+    }
+
+    long designerRows()
+    {
+        const QString sql = f->ui().txtSQL->text();
+        return tvltest::countOf(db, q("SELECT COUNT(*) FROM (") + sql + q(") AS x"));
+    }
+    long rowsByHand(const char* condition)
+    {
+        return tvltest::countOf(db, q("SELECT COUNT(*) FROM Orders WHERE ") + q(condition));
+    }
+
+    window::frmDesigner* f = nullptr;
+    ConnectionPtr db;
+};
+
+TEST_F(CriterionDefaults, TypedCellsGiveTheRowsMeant)
+{
+    struct Case {
+        const char* column;
+        const char* typed;
+        const char* byHand;
+    };
+    const Case cases[] = {
+        {"ShipCity", "= \"a<b\"", "ShipCity = 'a<b'"},
+        {"ShipCity", "<> \"x>y\" AND <> 'Madrid'", "ShipCity <> 'x>y' AND ShipCity <> 'Madrid'"},
+        {"ShipCity", "LIKE \"%=%\" OR = 'Madrid'", "ShipCity LIKE '%=%' OR ShipCity = 'Madrid'"},
+        {"ShipCity", "IS NULL OR = 'Madrid'", "ShipCity IS NULL OR ShipCity = 'Madrid'"},
+        {"ShipCity", "LIKE 'M%' OR = 'Lyon'", "ShipCity LIKE 'M%' OR ShipCity = 'Lyon'"},
+        {"Freight", "> $100", "Freight > 100"},
+        {"Freight", "< 1,000", "Freight < 1000"},
+        {"Freight", "BETWEEN 1 AND 5 OR >= 1,000.5", "Freight BETWEEN 1 AND 5 OR Freight >= 1000.5"},
+        {"Freight", "$5", "Freight = 5"},
+        {"OrderDate", "= 7/3/2021", "date(OrderDate) = '2021-07-03'"},
+        {"OrderDate", ">= 7/1/2021 AND <= 2021-07-05", "date(OrderDate) BETWEEN '2021-07-01' AND '2021-07-05'"},
+        {"OrderDate", "IS NULL OR IN (7/3/2021, 2021-07-05)",
+         "OrderDate IS NULL OR date(OrderDate) IN ('2021-07-03', '2021-07-05')"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_NO_FATAL_FAILURE(typeCell(c.column, c.typed));
+        EXPECT_TRUE(msg.asked().empty()) << msg.asked().back().prompt.toStdString();
+        const long meant = rowsByHand(c.byHand);
+        EXPECT_EQ(designerRows(), meant) << f->ui().txtSQL->text().toStdString();
+    }
+    // Rows to find, not an empty result taken for a right one.
+    EXPECT_GT(rowsByHand("Freight > 100"), 0);
+    EXPECT_GT(rowsByHand("date(OrderDate) = '2021-07-03'"), 0);
+}
+
+TEST_F(CriterionDefaults, PanelValuesGiveTheRowsMeant)
+{
+    ASSERT_NO_FATAL_FAILURE(panelCriterion("Freight", ">", "$100"));
+    EXPECT_EQ(designerRows(), rowsByHand("Freight > 100"));
+    ASSERT_NO_FATAL_FAILURE(panelCriterion("Freight", "<", "1,000"));
+    EXPECT_EQ(designerRows(), rowsByHand("Freight < 1000"));
+    ASSERT_NO_FATAL_FAILURE(panelCriterion("OrderDate", "=", "7/3/2021"));
+    EXPECT_EQ(designerRows(), rowsByHand("date(OrderDate) = '2021-07-03'"));
+    EXPECT_TRUE(msg.asked().empty());
+}
+
+TEST_F(CriterionDefaults, ACommentAndADayThatDoesNotExistAreRefusedWithTheirReason)
+{
+    const struct {
+        const char* column;
+        const char* typed;
+        const char* reason;
+    } cases[] = {
+        {"ShipCity", "= 'Madrid' -- the capital", "may hold no comment"},
+        {"OrderDate", "> 02/29/2023", "02/29/2023 is not a date"},
+        {"Freight", "= $abc", "$abc would reach the database as a parameter"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const size_t asked = msg.asked().size();
+        ASSERT_NO_FATAL_FAILURE(typeCell(c.column, c.typed));
+        ASSERT_EQ(msg.asked().size(), asked + 1);
+        EXPECT_TRUE(msg.asked().back().prompt.contains(q(c.reason))) << msg.asked().back().prompt.toStdString();
+        EXPECT_FALSE(f->ui().txtSQL->text().contains(q("WHERE"))) << f->ui().txtSQL->text().toStdString();
+        EXPECT_EQ(G().rsWhere()->RecordCount(), 0);
+    }
+    const size_t asked = msg.asked().size();
+    ASSERT_NO_FATAL_FAILURE(panelCriterion("OrderDate", ">", "04/31/2022"));
+    ASSERT_EQ(msg.asked().size(), asked + 1);
+    EXPECT_TRUE(msg.asked().back().prompt.contains(q("04/31/2022 is not a date")));
+}
+
+// A chain of conditions typed into cells of the grid and the statement built from them, into
+// TVL_SCREENSHOT_DIR (skipped without it).
+TEST_F(CriterionDefaults, ScreenshotOfTypedChains)
+{
+    const QString dir = tvltest::screenshotFolder();
+    if (dir.isEmpty()) GTEST_SKIP() << "TVL_SCREENSHOT_DIR not set";
+    ASSERT_NO_FATAL_FAILURE(typeCell("Freight", "BETWEEN 1 AND 5 OR >= $1,000.50"));
+    const int city = G().rsWhere()->FieldIndex(q("Orders.ShipCity"));
+    ASSERT_TRUE(tvltest::typeIntoCell(*f->ui().dgrSQL, 0, city, q("<> \"x>y\" AND <> 'Madrid'")));
+    tvltest::saveScreenshot(f, dir, q("criteria-typed-chains"));
+    ASSERT_TRUE(f->ui().TabSQL->setTab(0));
+    tvltest::saveScreenshot(f, dir, q("criteria-typed-chains-statement"));
+}
+
+}  // namespace
