@@ -4,6 +4,7 @@
 #include "platform/data/EngineDialect.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace tvl {
 
@@ -34,12 +35,6 @@ qsizetype endOf(const Token& t) { return t.start + t.length; }
 
 bool dated(const QString& delimiter) { return !delimiter.isEmpty() && delimiter != QLatin1String("'"); }
 
-QChar asciiUpper(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u >= u'a' && u <= u'z' ? QChar(char16_t(u - (u'a' - u'A'))) : c;
-}
-
 // Reads the comparisons of a criterion from its tokens (blanks and comments left out).
 class Reader {
 public:
@@ -55,10 +50,11 @@ public:
     {
         markWhole();
         if (n_ == 0) return;
+        markShape();
         out_.beginsAsCondition = beginsCondition(0);
         const size_t end = conditions(0, 0);
         // Only a ')' that closes no group can stop the outermost level early.
-        if (end < n_ && !out_.stoppedAtWhere) out_.conforms = false;
+        if (end < n_ && !out_.stoppedAtWhere) stray(end);
     }
 
 private:
@@ -90,22 +86,55 @@ private:
         return n_ - 1;
     }
 
-    // CASE, parameter markers, and operators as text.
+    // CASE and parameter markers.
     void markWhole()
     {
         for (size_t i = 0; i < n_; ++i) {
             if (keyword(i, "CASE")) out_.holdsCase = true;
             if (entering_) markParameter(i);
         }
-        if (!entering_) return;
-        QString code = out_.text;
-        for (const Token& t : out_.tokens) {
-            const bool hidden =
-                t.kind == TokenKind::String || t.kind == TokenKind::QuotedName || t.kind == TokenKind::Comment;
-            for (qsizetype k = t.start; k < endOf(t); ++k) code[k] = hidden ? QChar(0x1) : asciiUpper(code[k]);
+    }
+
+    // The first ')' that closes no '(', WHERE outside a subquery, or '(' left open.
+    void markShape()
+    {
+        struct Open {
+            size_t at;
+            bool subquery;
+        };
+        std::vector<Open> open;
+        size_t subqueries = 0;
+        for (size_t i = 0; i < n_; ++i) {
+            if (symbol(i, '(')) {
+                const bool sub = opensSubquery(i);
+                open.push_back({i, sub});
+                subqueries += sub ? 1 : 0;
+            } else if (symbol(i, ')')) {
+                if (open.empty()) return fault(CriterionFault::Kind::StrayClose, i);
+                subqueries -= open.back().subquery ? 1 : 0;
+                open.pop_back();
+            } else if (subqueries == 0 && keyword(i, "WHERE")) {
+                return fault(CriterionFault::Kind::OuterWhere, i);
+            }
         }
-        for (const QLatin1String& op : kConditionOperators)
-            if (code.contains(op)) out_.holdsOperatorText = true;
+        if (!open.empty()) fault(CriterionFault::Kind::OpenGroup, open.front().at);
+    }
+
+    void fault(CriterionFault::Kind kind, size_t i)
+    {
+        out_.shapeFault = {kind, sig_[i].start, dialect::text(text_, sig_[i]).toString(), false};
+    }
+
+    // The first place where the text leaves the shape of a criterion: the token at i (at the end
+    // of a level when i is past it, or at a ')').
+    void stray(size_t i)
+    {
+        if (!out_.conforms) return;
+        out_.conforms = false;
+        if (i < n_)
+            out_.strayAt = {sig_[i].start, endOf(sig_[i])};
+        else
+            out_.strayAt = {text_.size(), text_.size()};
     }
 
     // Whether the token before i ends an operand right before it: what follows it there ("10:30")
@@ -154,20 +183,24 @@ private:
         if (symbol(i, '>')) return OperatorAt{K::Compare, false, at, adjacentSymbol(i, '=') ? i + 1 : i};
         if (keyword(i, "LIKE")) return OperatorAt{K::Like, false, at, i};
         if (keyword(i, "BETWEEN")) return OperatorAt{K::Between, false, at, i};
-        if (keyword(i, "IN")) return OperatorAt{K::In, false, at, i};
+        if (keyword(i, "IN") && symbol(i + 1, '(')) return OperatorAt{K::In, false, at, i};
         if (keyword(i, "IS"))
             return keyword(i + 1, "NOT") ? OperatorAt{K::Is, true, at, i + 1} : OperatorAt{K::Is, false, at, i};
         if (!keyword(i, "NOT")) return std::nullopt;
         if (keyword(i + 1, "LIKE")) return OperatorAt{K::Like, true, at, i + 1};
-        if (keyword(i + 1, "IN")) return OperatorAt{K::In, true, at, i + 1};
+        if (keyword(i + 1, "IN") && symbol(i + 2, '(')) return OperatorAt{K::In, true, at, i + 1};
         if (keyword(i + 1, "BETWEEN")) return OperatorAt{K::Between, true, sig_[i + 1].start, i + 1};
         return std::nullopt;
     }
 
+    // An operator or EXISTS, after any NOTs and parentheses of groups.
     bool beginsCondition(size_t i) const
     {
-        return comparisonAt(i) || keyword(i, "NOT") || (keyword(i, "EXISTS") && symbol(i + 1, '(')) ||
-               (symbol(i, '(') && !opensSubquery(i));
+        while (keyword(i, "NOT") || (symbol(i, '(') && !opensSubquery(i))) {
+            if (comparisonAt(i)) return true;  // NOT LIKE, NOT IN, NOT BETWEEN
+            ++i;
+        }
+        return comparisonAt(i) || (keyword(i, "EXISTS") && symbol(i + 1, '('));
     }
 
     // The conditions from i on at this depth, up to the ')' that closes their group (its index) or
@@ -187,15 +220,15 @@ private:
                 expectCondition = true;
                 ++i;
             } else if (comparisonAt(i)) {
-                out_.conforms = false;  // after an operand: "x = 5"
+                stray(i);  // after an operand: "x = 5"
                 i = comparison(i, depth, false);
             } else {
-                out_.conforms = false;
+                stray(i);
                 i = operand(i, depth);
             }
         }
         // A level that ends where a condition belongs: "= 5 AND", "NOT", "()".
-        if (expectCondition) out_.conforms = false;
+        if (expectCondition) stray(i);
         return i;
     }
 
@@ -212,7 +245,7 @@ private:
             const size_t close = conditions(i + 1, depth + 1);
             return symbol(close, ')') ? close + 1 : close;
         }
-        out_.conforms = false;
+        stray(i);
         return operand(i, depth);
     }
 
@@ -355,8 +388,10 @@ dialect::LexRules CriterionSyntax::rules() const
     return r;
 }
 
-std::vector<dialect::LexRules> CriterionSyntax::everyReading() const
+std::vector<dialect::LexRules> CriterionSyntax::checkReadings() const
 {
+    const EngineDialect& d = dialectOf(engine);
+    if (d.reading || d.rewriteReading) return {engineReading()};
     std::vector<dialect::LexRules> readings = dialect::engineReadings();
     readings.insert(readings.begin(), dialect::designerRules());
     return readings;
@@ -397,7 +432,9 @@ CriterionReading readWith(const QString& text, const dialect::LexRules& rules, b
 
 }  // namespace
 
-CriterionReader::CriterionReader(const CriterionSyntax& syntax) : syntax_(syntax), rules_(syntax.rules()) {}
+CriterionReader::CriterionReader(const CriterionSyntax& syntax)
+    : syntax_(syntax), rules_(syntax.rules()), checks_(syntax.checkReadings())
+{}
 
 CriterionReading CriterionReader::read(const QString& text, long fieldType) const
 {
@@ -409,24 +446,110 @@ CriterionReading ReadCriterion(const QString& text, const CriterionSyntax& synta
     return CriterionReader(syntax).read(text, fieldType);
 }
 
+namespace {
+
+// What opens a comment or a quoted section that starts at t: -- /* # ' " [ E' $tag$.
+QString opener(const QString& text, const Token& t)
+{
+    const QStringView all = dialect::text(text, t);
+    if (t.kind == TokenKind::String && t.quote < 0) return all.left(all.indexOf(u'$', 1) + 1).toString();  // $tag$
+    const bool two = (t.kind == TokenKind::Comment && !all.startsWith(u'#')) || all.startsWith(QLatin1String("E'")) ||
+                     all.startsWith(QLatin1String("e'"));
+    return all.left(two ? 2 : 1).toString();
+}
+
+// The checks of one reading over `read` (the text with dates as literals); positions and what was
+// found are taken from `text`, which has the same length. `usedComments`: where the first reading
+// found comments (filled by the first reading, read by the others).
+void checkReading(const QString& text, const QString& read, const dialect::Lexed& lexed, bool other,
+                  std::vector<qsizetype>& usedComments, CriterionReading& out)
+{
+    for (const Token& t : lexed.tokens) {
+        if (t.kind == TokenKind::Space) continue;
+        if (t.kind == TokenKind::Comment) {
+            if (!out.commentFault) out.commentFault = {CriterionFault::Kind::Comment, t.start, opener(text, t), other};
+            if (!other)
+                usedComments.push_back(t.start);
+            else if (!out.unseenComment && !std::binary_search(usedComments.begin(), usedComments.end(), t.start))
+                out.unseenComment = {CriterionFault::Kind::Comment, t.start, opener(text, t), true};
+        }
+        const bool quoted = t.kind == TokenKind::String || t.kind == TokenKind::QuotedName;
+        if ((quoted && t.closed) || out.separatorFault) continue;
+        // The designer writes the statement in the first reading: a literal, name or comment it
+        // leaves open runs into the conditions after the cell.
+        const bool open = lexed.unterminated && endOf(t) == read.size() && (quoted || t.kind == TokenKind::Comment);
+        if (open && !other) {
+            out.separatorFault = {CriterionFault::Kind::LeftOpen, t.start, opener(text, t), false};
+            continue;
+        }
+        const qsizetype semicolon = dialect::text(read, t).indexOf(QLatin1Char(';'));
+        if (semicolon >= 0)
+            out.separatorFault = {CriterionFault::Kind::Separator, t.start + semicolon, QStringLiteral(";"), other};
+    }
+}
+
+// The checks of every check reading of the syntax.
+void checkEvery(const CriterionSyntax& syntax, const std::vector<dialect::LexRules>& readings, CriterionReading& out)
+{
+    const QString read = syntax.withDatesAsLiterals(out.text);
+    std::vector<qsizetype> usedComments;
+    for (size_t k = 0; k < readings.size(); ++k) {
+        if (k == 0 && !dated(syntax.dateDelimiter)) {
+            // Without date delimiters the first check reading is the reading the text was read by.
+            dialect::Lexed used;
+            used.tokens = std::move(out.tokens);
+            used.unterminated = out.unterminated;
+            checkReading(out.text, read, used, false, usedComments, out);
+            out.tokens = std::move(used.tokens);
+            continue;
+        }
+        checkReading(out.text, read, dialect::lex(read, readings[k]), k > 0, usedComments, out);
+    }
+    out.holdsComment = bool(out.commentFault);
+    out.holdsSeparator = bool(out.separatorFault);
+}
+
+}  // namespace
+
 CriterionReading ReadEnteredCriterion(const QString& text, const CriterionSyntax& syntax, long fieldType)
 {
     CriterionReading out = readWith(text, syntax.rules(), dated(syntax.dateDelimiter), fieldType, true);
-    const QString read = syntax.withDatesAsLiterals(text);
-    bool first = true;
-    out.holdsSeparator = dialect::lex(read, syntax.engineReading()).unterminated;
-    for (const dialect::LexRules& reading : syntax.everyReading()) {
-        const dialect::Lexed lexed = dialect::lex(read, reading);
-        // The designer writes the statement: what it leaves open runs into the next condition.
-        if (first && lexed.unterminated) out.holdsSeparator = true;
-        first = false;
-        for (const Token& t : lexed.tokens) {
-            if (t.kind == TokenKind::Comment) out.holdsComment = true;
-            const bool closedQuote = (t.kind == TokenKind::String || t.kind == TokenKind::QuotedName) && t.closed;
-            if (!closedQuote && dialect::text(read, t).contains(QLatin1Char(';'))) out.holdsSeparator = true;
-        }
-    }
+    checkEvery(syntax, syntax.checkReadings(), out);
     return out;
+}
+
+CriterionReading CriterionReader::readStored(const QString& text, long fieldType) const
+{
+    CriterionReading out = read(text, fieldType);
+    checkEvery(syntax_, checks_, out);
+    return out;
+}
+
+QString DescribeCriterionFault(const CriterionFault& fault, qsizetype offset)
+{
+    const QString at = QString::number(fault.at + offset + 1);
+    QString said;
+    switch (fault.kind) {
+    case CriterionFault::Kind::None: return QString();
+    case CriterionFault::Kind::OpenGroup:
+        said = QStringLiteral("the '(' at position %1 is never closed").arg(at);
+        break;
+    case CriterionFault::Kind::StrayClose: said = QStringLiteral("the ')' at position %1 closes no '('").arg(at); break;
+    case CriterionFault::Kind::OuterWhere:
+        said = QStringLiteral("%1 at position %2 stands outside a subquery").arg(fault.found, at);
+        break;
+    case CriterionFault::Kind::Separator:
+        said = QStringLiteral("the ';' at position %1 stands outside a quoted text").arg(at);
+        break;
+    case CriterionFault::Kind::LeftOpen:
+        said = QStringLiteral("the %1 at position %2 is never closed").arg(fault.found, at);
+        break;
+    case CriterionFault::Kind::Comment:
+        said = QStringLiteral("%1 at position %2 opens a comment").arg(fault.found, at);
+        break;
+    }
+    if (fault.otherReading) said += QStringLiteral(" as some of the engines the statement may run on read it");
+    return said;
 }
 
 namespace {

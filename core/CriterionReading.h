@@ -15,9 +15,16 @@
 //   [NOT] IN and a list or a subquery    NOT and a condition, a group of conditions in
 //   EXISTS or NOT EXISTS and a subquery  parentheses
 // A value runs up to the AND or OR that follows it at its own level; a comma ends a value only in
-// a list. What stands in parentheses inside a value, in a CASE ... END, in a subquery (a
-// parenthesis opened by SELECT, WITH or VALUES) and after a WHERE outside them is not the
-// criterion's own: comparisons there are left to the engine.
+// a list. IN takes a list or a subquery in parentheses (In Stock is no IN test). What stands in
+// parentheses inside a value, in a CASE ... END, in a subquery (a parenthesis opened by SELECT,
+// WITH or VALUES) and after a WHERE outside them is not the criterion's own: comparisons there
+// are left to the engine.
+//
+// A cell is one closed condition: its parentheses balance, and a WHERE stands only inside a
+// subquery (shapeFault); in the readings it is checked under it holds no ';' outside a closed
+// literal or quoted name, leaves nothing open and holds no comment (separatorFault,
+// commentFault). Otherwise the cell would reach into the conditions the clause writer puts
+// around it ("= 1 OR (= 2", "= 5) UNION SELECT ... WHERE (1 = 1").
 #include "platform/data/DialectLexer.h"
 #include "platform/data/SqlEngine.h"
 
@@ -59,11 +66,13 @@ struct CriterionSyntax {
     dialect::LexRules engineReading() const;
     // The reading of a criterion: the engine's, the date delimiter's values first.
     dialect::LexRules rules() const;
-    // For the checks that must hold wherever the text runs (a second statement, a comment): the
-    // designer's reading and every engine's (engineReadings), over the text with each value
-    // between the date delimiters written as an apostrophe literal of the same length
-    // (withDatesAsLiterals), so no reading takes a delimiter such as # for a comment.
-    std::vector<dialect::LexRules> everyReading() const;
+    // The readings a text is checked under for a second statement, a quote left open and a
+    // comment, each over the text with every value between the date delimiters written as an
+    // apostrophe literal of the same length (withDatesAsLiterals), so no reading takes a
+    // delimiter such as # for a comment. The text runs on this engine: its own reading
+    // (engineReading). An engine without rules of its own may be any: the designer's reading and
+    // every engine's (engineReadings), the designer's first.
+    std::vector<dialect::LexRules> checkReadings() const;
     QString withDatesAsLiterals(const QString& text) const;
 };
 
@@ -97,6 +106,27 @@ struct Comparison {
                                          // for a subquery)
 };
 
+// What keeps a text from being one closed condition, the first found, and where it stands.
+struct CriterionFault {
+    enum class Kind {
+        None,
+        OpenGroup,   // a '(' never closed
+        StrayClose,  // a ')' that closes no '('
+        OuterWhere,  // a WHERE outside a subquery
+        Separator,   // a ';' outside a closed literal or quoted name
+        LeftOpen,    // a literal, quoted name or comment never closed
+        Comment,     // a comment
+    };
+    Kind kind = Kind::None;
+    qsizetype at = 0;           // 0-based, in the text read
+    QString found;              // what stands there, as typed: "(", "WHERE", "'", "--", "#" ...
+    bool otherReading = false;  // only another engine's reading finds it (an engine of unknown rules)
+    explicit operator bool() const { return kind != Kind::None; }
+};
+// The fault in words, its position counted from 1 after `offset` characters the reading did not
+// see (the blanks a typed text lost before it was read): "the '(' at position 8 is never closed".
+QString DescribeCriterionFault(const CriterionFault& fault, qsizetype offset = 0);
+
 // A parameter marker outside literals, names and comments: ? :name @name $name $1.
 struct ParameterMarker {
     CriterionSpan span;
@@ -109,22 +139,29 @@ struct CriterionReading {
     std::vector<Comparison> comparisons;        // the criterion's own, in text order
     std::vector<ParameterMarker> parameters;    // a text as it enters only
     // Every condition begins with an operator, NOT, a group or EXISTS, and nothing stands between
-    // a value and the AND or OR after it.
+    // a value and the AND or OR after it. Where it first does not: the token found there (empty,
+    // at the end of a level, when a condition is missing: "= 5 AND").
     bool conforms = true;
-    // The first thing in the text begins a condition (an operator, NOT, EXISTS, a group).
+    CriterionSpan strayAt;
+    // The text begins a condition: an operator, EXISTS, or NOT or a group in parentheses before
+    // one ("(none)" and "NOT abc" do not).
     bool beginsAsCondition = false;
-    // An operator of kConditionOperators stands anywhere outside literals, names and comments,
-    // upper-cased in ASCII, as text: inside a word too (Unlikely holds LIKE). A text as it enters
-    // only.
-    bool holdsOperatorText = false;
     bool holdsCase = false;       // a CASE outside literals, names and comments
     bool stoppedAtWhere = false;  // a WHERE outside parentheses: nothing after it is read
     // In the reading used: a literal, name or comment left open.
     bool unterminated = false;
-    // In every reading (CriterionSyntax::everyReading): a comment, or a ';' outside a closed
-    // literal or quoted name, or something left open in the designer's or the engine's reading.
-    bool holdsComment = false;
-    bool holdsSeparator = false;
+    // Parentheses that do not balance, or a WHERE outside a subquery.
+    CriterionFault shapeFault;
+    // A text as it enters only, in the readings it is checked under (checkReadings): a ';'
+    // outside a closed literal or quoted name or something left open (separatorFault), a comment
+    // (commentFault).
+    CriterionFault separatorFault;
+    CriterionFault commentFault;
+    // A comment that another check reading finds where the reading used finds none (an engine of
+    // unknown rules: # or a comment after a backslash in a literal).
+    CriterionFault unseenComment;
+    bool holdsComment = false;    // commentFault is set
+    bool holdsSeparator = false;  // separatorFault is set
 
     QStringView at(CriterionSpan s) const { return QStringView(text).mid(s.begin, s.end - s.begin); }
 };
@@ -133,8 +170,8 @@ struct CriterionReading {
 // its tokens, comparisons, shape and CASE. The parameter markers, the operators as text and the
 // checks of every reading are a text's as it enters (ReadEnteredCriterion).
 CriterionReading ReadCriterion(const QString& text, const CriterionSyntax& syntax, long fieldType = 0);
-// The same for a text as it enters: also its parameter markers, whether it holds an operator as
-// text, and the checks of every reading (holdsComment, holdsSeparator).
+// The same for a text as it enters: also its parameter markers and the checks of its check
+// readings (separatorFault, commentFault).
 CriterionReading ReadEnteredCriterion(const QString& text, const CriterionSyntax& syntax, long fieldType = 0);
 
 // The rules of one syntax made once, for the many cells of a clause.
@@ -142,11 +179,15 @@ class CriterionReader {
 public:
     explicit CriterionReader(const CriterionSyntax& syntax);
     CriterionReading read(const QString& text, long fieldType = 0) const;  // as ReadCriterion
+    // A stored cell, for the clause writer: also the checks of the check readings
+    // (separatorFault, commentFault, unseenComment).
+    CriterionReading readStored(const QString& text, long fieldType = 0) const;
     const CriterionSyntax& syntax() const { return syntax_; }
 
 private:
     CriterionSyntax syntax_;
     dialect::LexRules rules_;
+    std::vector<dialect::LexRules> checks_;
 };
 
 // A literal's text read as a date as the engines store one: year-month-day, a time after a blank

@@ -231,6 +231,7 @@ QString assembleAppend(const QString& s2, const QString& r, const AliasTranslati
 
 QString TranslateAliasSQL(const QString& sql, StatementKind kind, const AliasTranslationModel& m)
 {
+    if (sql.trimmed().isEmpty()) return sql;
     // 1-2. The select part and the rest (one map of the statement serves the three scans).
     const CodeMap code = codeOf(sql, m);
     const QString s = selectPartOf(sql, code, m);

@@ -71,7 +71,9 @@ struct AliasTranslationModel {
     SqlEngine engine = SqlEngine::Other;  // whose reading of literals, names and comments applies
 };
 
-// The translation of a statement of the given kind over an explicit model. Never fails.
+// The translation of a statement of the given kind over an explicit model. Never fails. A
+// statement of blanks only, as the designer leaves one it could not write (its criteria
+// refused), has nothing to translate and stays as it is: never a SELECT list without the rest.
 QString TranslateAliasSQL(const QString& sql, StatementKind kind, const AliasTranslationModel& model);
 
 // The members of the shared state the translation's model is read from. Made from the shared

@@ -92,11 +92,13 @@ bool CriteriaGrid::reportRefusal(const TypedCriterion& typed)
     QWidget* owner = panel_.ui().dgrSQL->window();
     if (typed.outcome == TypedOutcome::Refused) {
         const UIMessage m = GetUIMessage(QStringLiteral("dgrSQL_AfterColUpdate"), QVariant(), kForm).valueOr({});
+        // What was found, and where, on a line of its own after the message.
+        const QString found = typed.prompt.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + typed.prompt;
         if (m.Count() > 0) {
-            ui::MsgBox(UIMessagePart(m, "P1") + QStringLiteral("\r\n") + UIMessagePart(m, "P2"), ui::vbCritical,
+            ui::MsgBox(UIMessagePart(m, "P1") + QStringLiteral("\r\n") + UIMessagePart(m, "P2") + found, ui::vbCritical,
                        UIMessagePart(m, "Title"), owner);
         } else {
-            ui::MsgBox(CalculatedFieldRefusalPrompt(), ui::vbCritical, CalculatedFieldRefusalTitle(), owner);
+            ui::MsgBox(CalculatedFieldRefusalPrompt() + found, ui::vbCritical, CalculatedFieldRefusalTitle(), owner);
         }
         return true;
     }

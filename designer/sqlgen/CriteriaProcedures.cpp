@@ -103,23 +103,33 @@ void refreshSide(const CriteriaInputs& in, bool having, const GeneratorSettings&
         side = CriteriaSide(where.value(), having, aliases.value(), groups.value(), calcs.value());
     else if (having)
         side = WholeCriteria(where.value());
-    clause = having ? BuildHavingSQL(settings, side, aliases.value(), in.fieldTypeOf)
-                    : BuildWhereSQL(settings, side, aliases.value(), in.fieldTypeOf);
+    QString unwritable;
+    clause = having ? BuildHavingSQL(settings, side, aliases.value(), in.fieldTypeOf, &unwritable)
+                    : BuildWhereSQL(settings, side, aliases.value(), in.fieldTypeOf, &unwritable);
+    if (!unwritable.isEmpty()) {
+        clause.clear();
+        failed = true;
+        v.statusText = unwritable;
+        return;
+    }
     v.mCommitField.clear();
 }
 
 }  // namespace detail
 
 QString BuildWhereSQL(const GeneratorSettings& settings, const CriteriaGrid& side, const std::vector<AliasRow>& aliases,
-                      const std::function<long(const QString&)>& fieldTypeOf)
+                      const std::function<long(const QString&)>& fieldTypeOf, QString* unwritable)
 {
-    return CriteriaClauseText(side, aliases, QStringLiteral("WHERE "), settings.criterionSyntax(), fieldTypeOf);
+    return CriteriaClauseText(side, aliases, QStringLiteral("WHERE "), settings.criterionSyntax(), fieldTypeOf,
+                              unwritable);
 }
 
 QString BuildHavingSQL(const GeneratorSettings& settings, const CriteriaGrid& side,
-                       const std::vector<AliasRow>& aliases, const std::function<long(const QString&)>& fieldTypeOf)
+                       const std::vector<AliasRow>& aliases, const std::function<long(const QString&)>& fieldTypeOf,
+                       QString* unwritable)
 {
-    return CriteriaClauseText(side, aliases, QStringLiteral("HAVING "), settings.criterionSyntax(), fieldTypeOf);
+    return CriteriaClauseText(side, aliases, QStringLiteral("HAVING "), settings.criterionSyntax(), fieldTypeOf,
+                              unwritable);
 }
 
 void RefreshWhereSQL(DesignerGlobalDeclarations& g, SqlViewState& v)

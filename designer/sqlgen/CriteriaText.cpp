@@ -57,16 +57,36 @@ void appendCondition(QString& clause, const QString& keyword, bool firstOfRow, c
 }  // namespace
 
 QString InsertFieldBeforeOperators(const QString& cell, const QString& name, const CriterionSyntax& syntax,
-                                   long fieldType)
+                                   long fieldType, QString* unwritable)
 {
-    return InsertFieldBeforeOperators(cell, name, CriterionReader(syntax), fieldType);
+    return InsertFieldBeforeOperators(cell, name, CriterionReader(syntax), fieldType, unwritable);
+}
+
+QString UnwritableCellReason(const QString& column, const QString& cell, const QString& fault)
+{
+    constexpr qsizetype kShown = 60;
+    const QString shown = cell.size() > kShown ? cell.left(kShown) + QStringLiteral("...") : cell;
+    return QStringLiteral("The criterion %1 under %2 is not one closed condition: %3. The statements were cleared; "
+                          "correct or clear the cell.")
+        .arg(QLatin1Char('"') + shown + QLatin1Char('"'), column, fault);
+}
+
+QString UnwritableCellFault(const CriterionReading& reading)
+{
+    for (const CriterionFault* f : {&reading.shapeFault, &reading.separatorFault, &reading.unseenComment})
+        if (*f) return DescribeCriterionFault(*f);
+    return QString();
 }
 
 QString InsertFieldBeforeOperators(const QString& cell, const QString& name, const CriterionReader& reader,
-                                   long fieldType)
+                                   long fieldType, QString* unwritable)
 {
     const CriterionSyntax& syntax = reader.syntax();
-    const CriterionReading reading = reader.read(cell, fieldType);
+    const CriterionReading reading = reader.readStored(cell, fieldType);
+    if (const QString fault = UnwritableCellFault(reading); !fault.isEmpty()) {
+        if (unwritable) *unwritable = fault;
+        return QString();
+    }
     if (reading.holdsCase && !reading.conforms) return cell;
     const char* dateFunction = dialectOf(syntax.engine).dateValueFunction;
     const bool byDateValue =
@@ -101,7 +121,8 @@ QString InsertFieldBeforeOperators(const QString& cell, const QString& name, con
 }
 
 QString CriteriaClauseText(const CriteriaGrid& side, const std::vector<AliasRow>& aliases, const QString& keyword,
-                           const CriterionSyntax& syntax, const std::function<long(const QString& column)>& fieldTypeOf)
+                           const CriterionSyntax& syntax, const std::function<long(const QString& column)>& fieldTypeOf,
+                           QString* unwritable)
 {
     QString clause;
     const CriterionReader reader(syntax);
@@ -121,8 +142,14 @@ QString CriteriaClauseText(const CriteriaGrid& side, const std::vector<AliasRow>
                 const QString& own = side.columns[qsizetype(c)];
                 column = {true, ResolveAlias(own, aliases), fieldTypeOf ? fieldTypeOf(own) : 0};
             }
-            appendCondition(clause, keyword, firstOfRow,
-                            InsertFieldBeforeOperators(row[c], column.name, reader, column.type));
+            QString fault;
+            const QString condition = InsertFieldBeforeOperators(row[c], column.name, reader, column.type, &fault);
+            if (!fault.isEmpty()) {
+                // Never a clause without one of its conditions, nor one that reaches past a cell.
+                if (unwritable) *unwritable = UnwritableCellReason(side.columns[qsizetype(c)], row[c], fault);
+                return QString();
+            }
+            appendCondition(clause, keyword, firstOfRow, condition);
             firstOfRow = false;
         }
     }

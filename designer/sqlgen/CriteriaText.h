@@ -28,18 +28,29 @@ namespace tvl::sqlgen {
 // (1, 2) is written name IN (1, 2)); the cell unchanged when it holds a CASE outside the values
 // of its conditions (CASE WHEN F > 1 THEN 1 END = 1). Comparisons after a WHERE outside
 // parentheses belong to the text around a subquery and are left alone. fieldType: the type of the
-// column's field (0 when unknown).
+// column's field (0 when unknown). A cell that is not one closed condition (UnwritableCellFault)
+// is never written: the result is empty and `unwritable`, when given, says why.
 QString InsertFieldBeforeOperators(const QString& cell, const QString& name, const CriterionSyntax& syntax,
-                                   long fieldType = 0);
+                                   long fieldType = 0, QString* unwritable = nullptr);
 // The same with the syntax's rules made once for many cells.
 QString InsertFieldBeforeOperators(const QString& cell, const QString& name, const CriterionReader& reader,
-                                   long fieldType = 0);
+                                   long fieldType = 0, QString* unwritable = nullptr);
+
+// Why a stored cell (a saved query may hold any text) cannot be written: its parentheses do not
+// balance, it holds a WHERE outside a subquery, a ';' outside a quoted text or something left open,
+// or a comment that an engine the statement may run on reads where the reading used finds none.
+// Empty when it can.
+QString UnwritableCellFault(const CriterionReading& reading);
+// The status text for such a cell under a column.
+QString UnwritableCellReason(const QString& column, const QString& cell, const QString& fault);
 
 // The clause text of one side: keyword ("WHERE " or "HAVING ") followed by the conditions,
 // or the empty text when no cell is filled. Column names resolve through the aliases; fieldTypeOf
-// gives the type of a column's field (none: every column unknown).
+// gives the type of a column's field (none: every column unknown). A cell that cannot be written
+// leaves the clause empty, and `unwritable`, when given, says why (UnwritableCellReason).
 QString CriteriaClauseText(const CriteriaGrid& side, const std::vector<AliasRow>& aliases, const QString& keyword,
                            const CriterionSyntax& syntax,
-                           const std::function<long(const QString& column)>& fieldTypeOf = {});
+                           const std::function<long(const QString& column)>& fieldTypeOf = {},
+                           QString* unwritable = nullptr);
 
 }  // namespace tvl::sqlgen

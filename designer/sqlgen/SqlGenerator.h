@@ -56,12 +56,15 @@ void RemoveDuplicateCriteria(const RecordsetPtr& where, SqlViewState& v);
 void RefreshWhereSQL(DesignerGlobalDeclarations& g, SqlViewState& v);
 void RefreshHavingSQL(DesignerGlobalDeclarations& g, SqlViewState& v);
 // The clause texts of one side of the criteria (already split and cleaned); fieldTypeOf gives the
-// type of a column's field (none: unknown).
+// type of a column's field (none: unknown). A cell that is not one closed condition leaves the
+// clause empty and says why in `unwritable` (CriteriaClauseText).
 QString BuildWhereSQL(const GeneratorSettings& settings, const CriteriaGrid& side, const std::vector<AliasRow>& aliases,
-                      const std::function<long(const QString& column)>& fieldTypeOf = {});
+                      const std::function<long(const QString& column)>& fieldTypeOf = {},
+                      QString* unwritable = nullptr);
 QString BuildHavingSQL(const GeneratorSettings& settings, const CriteriaGrid& side,
                        const std::vector<AliasRow>& aliases,
-                       const std::function<long(const QString& column)>& fieldTypeOf = {});
+                       const std::function<long(const QString& column)>& fieldTypeOf = {},
+                       QString* unwritable = nullptr);
 
 // ---- clause texts ----
 void BuildFromSQL(DesignerGlobalDeclarations& g, SqlViewState& v);

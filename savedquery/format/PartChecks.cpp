@@ -108,9 +108,34 @@ Status CheckMapNames(int part, const Recordset& rs, const QuoteChars& q)
     return {};
 }
 
+namespace {
+
+// A NUL character in a name or a criterion would end the text where a driver or an engine reads
+// it, so the statement run would not be the one shown: the part is refused where it enters.
+Status checkNoNul(const Recordset& rs)
+{
+    const long count = rs.RecordCount();
+    for (long row = 1; row <= count; ++row)
+        for (int c = 0; c < rs.FieldCount(); ++c) {
+            const QVariant v = rs.ValueAt(row, c).valueOr(QVariant());
+            if (v.typeId() != QMetaType::QString) continue;
+            const qsizetype nul = v.toString().indexOf(QChar(0));
+            if (nul >= 0)
+                return refused(QStringLiteral("the %1 of row %2 holds a NUL character at position %3, which no "
+                                              "name or criterion may hold.")
+                                   .arg(rs.FieldAt(c).name)
+                                   .arg(row)
+                                   .arg(nul + 1));
+        }
+    return {};
+}
+
+}  // namespace
+
 Status CheckPartLayout(int part, const Recordset& rs)
 {
     if (part < 0 || part >= kPartCount) return refused(QStringLiteral("it is no part of a saved query."));
+    if (Status clean = checkNoNul(rs); clean.failed()) return clean;
     const std::string_view name = kParts[size_t(part)].partName;
     if (name == "rsJoins") {
         if (rs.FieldCount() != 6)

@@ -6,7 +6,8 @@
 // their places (names without regard to case): rsGroupBy, rsOrderBy, rsCalcFields, rsAlias,
 // rsJoinTable, rsJoinTablesUsed, rsAliasTables and rsAliasFields by name, rsJoins as six columns
 // (its names follow the language file in use when it was saved). The criteria, UPDATE SET,
-// APPEND and query values parts carry whatever columns they were saved with.
+// APPEND and query values parts carry whatever columns they were saved with. No text of any part
+// (a field name, a criterion) may hold a NUL character.
 //
 // Alias maps: the alias translation writes their database names into the SQL that runs while
 // the user sees only the alias names, so every database name must be an identifier in the

@@ -157,28 +157,97 @@ TEST(CriterionReading, FindsParameterMarkersOutsideLiteralsOnly)
     }
 }
 
-TEST(CriterionReading, ReadsOperatorsAsTextOutsideQuotesOnly)
+// A text begins a condition with an operator or EXISTS, after any NOT and groups; IN takes a list
+// or a subquery, so a word IN before anything else is text.
+TEST(CriterionReading, BeginsAsConditionOnlyWithAnOperator)
 {
-    EXPECT_TRUE(ReadEnteredCriterion(q("Unlikely"), {}).holdsOperatorText);
-    EXPECT_TRUE(ReadEnteredCriterion(q("x = 5"), {}).holdsOperatorText);
-    EXPECT_FALSE(ReadEnteredCriterion(q("'a=b'"), {}).holdsOperatorText);
-    EXPECT_FALSE(ReadEnteredCriterion(q("\"a<b\""), {}).holdsOperatorText);
-    EXPECT_FALSE(ReadEnteredCriterion(q("abc -- = 5"), {}).holdsOperatorText);
-    EXPECT_FALSE(ReadEnteredCriterion(q("lıke"), {}).holdsOperatorText);
-    EXPECT_TRUE(ReadCriterion(q("BETWEEN 1 AND 5 OR = 1000"), {}).beginsAsCondition);
-    EXPECT_FALSE(ReadCriterion(q("(SELECT 1)"), {}).beginsAsCondition);
+    const struct {
+        const char* text;
+        bool begins;
+    } cases[] = {
+        {"BETWEEN 1 AND 5 OR = 1000", true},
+        {"(> 5 OR < 2)", true},
+        {"NOT (= 1)", true},
+        {"NOT IN (1)", true},
+        {"in ('a')", true},
+        {"EXISTS (SELECT 1)", true},
+        {"(SELECT 1)", false},
+        {"(none)", false},
+        {"NOT abc", false},
+        {"In Stock", false},
+        {"Not In Stock", false},
+        {"In Between", false},
+        {"Unlikely", false},
+        {"x = 5", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReadCriterion(q(c.text), {}).beginsAsCondition, c.begins) << c.text;
+    EXPECT_TRUE(ReadCriterion(q("In Stock"), {}).comparisons.empty());
 }
 
-TEST(CriterionReading, EnteredTextsAreCheckedInEveryReading)
+// One closed condition: the first ')' that closes nothing, the first WHERE outside a subquery, or
+// the '(' left open, with where it stands.
+TEST(CriterionReading, FindsWhatKeepsACellFromBeingOneClosedCondition)
+{
+    using K = CriterionFault::Kind;
+    const struct {
+        const char* text;
+        K kind;
+        qsizetype at;
+    } cases[] = {
+        {"= 1 OR (= 2", K::OpenGroup, 7},
+        {"= 'x')", K::StrayClose, 5},
+        {"= 5) UNION SELECT name, type FROM sqlite_master WHERE (1 = 1", K::StrayClose, 3},
+        {"= 1 WHERE x = 2", K::OuterWhere, 4},
+        {"IN (1 where 2)", K::OuterWhere, 6},
+        {"= ')' OR = \"(\" OR = [)]", K::None, 0},
+        {"= (SELECT MAX(x) FROM t WHERE (y = 1))", K::None, 0},
+        {"EXISTS (SELECT 1 FROM t WHERE a IN (SELECT b FROM u WHERE c = 1))", K::None, 0},
+        {"= 5 -- )", K::None, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const CriterionReading r = ReadCriterion(q(c.text), syntaxOf(kSqlite));
+        EXPECT_EQ(r.shapeFault.kind, c.kind);
+        if (c.kind != K::None) EXPECT_EQ(r.shapeFault.at, c.at);
+    }
+    EXPECT_EQ(DescribeCriterionFault(ReadCriterion(q("= 1 OR (= 2"), {}).shapeFault),
+              q("the '(' at position 8 is never closed"));
+    EXPECT_EQ(DescribeCriterionFault(ReadCriterion(q("= 'x')"), {}).shapeFault, 2),
+              q("the ')' at position 8 closes no '('"));
+    EXPECT_EQ(DescribeCriterionFault(ReadCriterion(q("= 1 where 2"), {}).shapeFault),
+              q("where at position 5 stands outside a subquery"));
+}
+
+// A known engine's text is checked under its own reading; a text for an engine of unknown rules
+// under every engine's, and the fault says so.
+TEST(CriterionReading, EnteredTextsAreCheckedUnderTheReadingTheyRunUnder)
 {
     const CriterionSyntax sqlite = syntaxOf(kSqlite);
+    const CriterionSyntax postgres = syntaxOf(kPostgres);
+    const CriterionSyntax other = syntaxOf(kOther);
     EXPECT_TRUE(ReadEnteredCriterion(q("= 'Madrid' -- the capital"), sqlite).holdsComment);
-    EXPECT_TRUE(ReadEnteredCriterion(q("= 5 # five"), sqlite).holdsComment);  // where # opens one
+    EXPECT_FALSE(ReadEnteredCriterion(q("= 5 # five"), sqlite).holdsComment);
+    EXPECT_TRUE(ReadEnteredCriterion(q("= 5 # five"), other).holdsComment);
     EXPECT_FALSE(ReadEnteredCriterion(q("= '-- x'"), sqlite).holdsComment);
     EXPECT_FALSE(ReadEnteredCriterion(q("= #2021-07-03#"), syntaxOf(kSqlite, "#")).holdsComment);
+    // Closed literals: a backslash escapes nothing in SQLite's, nor in PostgreSQL's ordinary ones.
+    const CriterionReading closed = ReadEnteredCriterion(q("= 'a\\' OR = '#1'"), sqlite);
+    EXPECT_FALSE(closed.holdsComment || closed.holdsSeparator);
+    const CriterionReading elsewhere = ReadEnteredCriterion(q("= 'a\\' OR = '#1'"), other);
+    ASSERT_TRUE(elsewhere.holdsComment);
+    EXPECT_EQ(DescribeCriterionFault(elsewhere.commentFault),
+              q("# at position 14 opens a comment as some of the engines the statement may run on read it"));
+    for (const char* text : {"= E'a\\'b'", "= $q$--$q$", "= $$a;b$$"}) {
+        const CriterionReading r = ReadEnteredCriterion(q(text), postgres);
+        EXPECT_FALSE(r.holdsComment || r.holdsSeparator) << text;
+    }
     EXPECT_TRUE(ReadEnteredCriterion(q("= 5; DROP TABLE t"), sqlite).holdsSeparator);
-    EXPECT_TRUE(ReadEnteredCriterion(q("= 'abc"), sqlite).holdsSeparator);
-    EXPECT_TRUE(ReadEnteredCriterion(q("= $$abc"), syntaxOf(kPostgres)).holdsSeparator);
+    EXPECT_EQ(DescribeCriterionFault(ReadEnteredCriterion(q("= 5; DROP TABLE t"), sqlite).separatorFault),
+              q("the ';' at position 4 stands outside a quoted text"));
+    EXPECT_EQ(DescribeCriterionFault(ReadEnteredCriterion(q("= 'abc"), sqlite).separatorFault),
+              q("the ' at position 3 is never closed"));
+    EXPECT_EQ(DescribeCriterionFault(ReadEnteredCriterion(q("= $$abc"), postgres).separatorFault),
+              q("the $$ at position 3 is never closed"));
     EXPECT_FALSE(ReadEnteredCriterion(q("= 'a;b'"), sqlite).holdsSeparator);
 }
 

@@ -212,7 +212,10 @@ TEST(TranslateAliasSQL, EmptyTextsAndRowsChangeNothing)
     m.tableMap.push_back({"", "Z"});
     m.calcFields = {""};
     EXPECT_EQ(TranslateAliasSQL("", K::Update, m), "");
-    EXPECT_EQ(TranslateAliasSQL("", K::Select, m), " ");
+    // A statement the designer could not write stays unwritten: never a SELECT list alone.
+    EXPECT_EQ(TranslateAliasSQL("", K::Select, m), "");
+    m.selectClause = "SELECT g.cat, SUM(g.amt) AS SUMOFamt ";
+    EXPECT_EQ(TranslateAliasSQL("", K::Select, m), "");
     EXPECT_EQ(TranslateAliasSQL("UPDATE T SET a = 1", K::Update, m), "UPDATE T SET a = 1");
 }
 

@@ -8,13 +8,18 @@
 //   cell's reading found, and reading the statement finds the same comparisons, each with the
 //   field right before it;
 // - a cell the typed-cell check accepts holds no comment, no second statement and nothing left
-//   open, and has the shape of a criterion.
+//   open, and has the shape of a criterion;
+// - a cell is written only as one closed condition: in the statement the parenthesis the clause
+//   writer puts before the cell is closed by the one it puts after it, and no WHERE stands
+//   outside a subquery; a cell the typed-cell check accepts is always written.
 #include "FuzzSupport.h"
 
 #include "core/CriterionReading.h"
 #include "designer/panel/rules/TypedCriterion.h"
 #include "designer/sqlgen/CriteriaText.h"
 #include "platform/data/DataTypes.h"
+
+#include <algorithm>
 
 using namespace tvl;
 
@@ -34,14 +39,49 @@ bool quoted(const dialect::Token& t)
            t.kind == dialect::TokenKind::Comment;
 }
 
-// The cell with the field before each comparison, checked against both readings.
-void checkStatement(const QString& cell, const CriterionSyntax& syntax, long type)
+// The condition as the clause writer wraps it, "(" out ")", read by the engine: the first '(' is
+// closed by the last ')', and a WHERE stands only inside a parenthesis that opens a subquery.
+void checkOneClosedCondition(const QString& out, const CriterionSyntax& syntax)
+{
+    const QString wrapped = QLatin1Char('(') + out + QLatin1Char(')');
+    std::vector<dialect::Token> sig;
+    for (const dialect::Token& t : dialect::lex(wrapped, syntax.rules()).tokens)
+        if (t.kind != dialect::TokenKind::Space && t.kind != dialect::TokenKind::Comment) sig.push_back(t);
+    std::vector<bool> subquery;  // per open parenthesis
+    for (size_t i = 0; i < sig.size(); ++i) {
+        if (dialect::isSymbol(wrapped, sig[i], '(')) {
+            const bool sub = i + 1 < sig.size() && (dialect::isWord(wrapped, sig[i + 1], "SELECT") ||
+                                                    dialect::isWord(wrapped, sig[i + 1], "WITH") ||
+                                                    dialect::isWord(wrapped, sig[i + 1], "VALUES"));
+            subquery.push_back(sub);
+        } else if (dialect::isSymbol(wrapped, sig[i], ')')) {
+            TVL_FUZZ_CHECK(!subquery.empty(), QStringLiteral("a ')' closes past the cell: ") + out);
+            subquery.pop_back();
+            TVL_FUZZ_CHECK(!subquery.empty() || i + 1 == sig.size(),
+                           QStringLiteral("the cell's parenthesis closes before its end: ") + out);
+        } else if (dialect::isWord(wrapped, sig[i], "WHERE")) {
+            TVL_FUZZ_CHECK(std::find(subquery.begin(), subquery.end(), true) != subquery.end(),
+                           QStringLiteral("a WHERE outside a subquery: ") + out);
+        }
+    }
+    TVL_FUZZ_CHECK(subquery.empty(), QStringLiteral("a '(' left open: ") + out);
+}
+
+// The cell with the field before each comparison, checked against both readings. Whether the
+// clause writer wrote it.
+bool checkStatement(const QString& cell, const CriterionSyntax& syntax, long type)
 {
     const CriterionReading typed = ReadCriterion(cell, syntax, type);
-    const QString out = sqlgen::InsertFieldBeforeOperators(cell, QString(kField), syntax, type);
+    QString refusal;
+    const QString out = sqlgen::InsertFieldBeforeOperators(cell, QString(kField), syntax, type, &refusal);
+    if (!refusal.isEmpty()) {
+        TVL_FUZZ_CHECK(out.isEmpty(), QStringLiteral("a cell refused but written: ") + cell);
+        return false;
+    }
+    checkOneClosedCondition(out, syntax);
     if (typed.holdsCase && !typed.conforms) {
         TVL_FUZZ_CHECK(out == cell, QStringLiteral("a CASE cell changed: ") + cell);
-        return;
+        return true;
     }
     const CriterionReading written = ReadCriterion(out, syntax, type);
     for (const dialect::Token& t : written.tokens) {
@@ -60,6 +100,7 @@ void checkStatement(const QString& cell, const CriterionSyntax& syntax, long typ
                            before.endsWith(QString(kField) + QStringLiteral(") ")),
                        QStringLiteral("a comparison without the field: ") + out);
     }
+    return true;
 }
 
 }  // namespace
@@ -84,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const CriterionReading accepted = ReadEnteredCriterion(t.text, syntax, type);
         TVL_FUZZ_CHECK(!accepted.holdsComment && !accepted.holdsSeparator,
                        QStringLiteral("accepted with a comment, a ';' or an open quote: ") + t.text);
-        TVL_FUZZ_CHECK(accepted.conforms && accepted.beginsAsCondition,
+        TVL_FUZZ_CHECK(accepted.conforms && accepted.beginsAsCondition && !accepted.shapeFault,
                        QStringLiteral("accepted without a criterion's shape: ") + t.text);
     } else {
         // A bare value is written as one value: in the engine's own reading it closes everything
@@ -98,6 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         TVL_FUZZ_CHECK(bare.comparisons.size() == 1,
                        QStringLiteral("a bare value compares other than once: ") + t.text);
     }
-    checkStatement(t.text, syntax, type);
+    TVL_FUZZ_CHECK(checkStatement(t.text, syntax, type),
+                   QStringLiteral("a cell taken that the clause writer refuses: ") + t.text);
     return 0;
 }

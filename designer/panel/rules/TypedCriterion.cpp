@@ -7,6 +7,7 @@
 #include "platform/runtime/Text.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace tvl::panel {
 
@@ -17,28 +18,71 @@ using dialect::TokenKind;
 
 const QString kNotChanged = QStringLiteral("The criterion was not changed: ");
 
-// The tokens of the reading other than blanks and comments, up to `most` of them.
-std::vector<const Token*> firstTokens(const CriterionReading& r, size_t most)
+QString position(qsizetype at, qsizetype lead) { return QString::number(at + lead + 1); }
+
+bool blank(QChar c) { return c.isSpace(); }
+
+// A comparison after an operand that reads as a condition: its operator set apart from what
+// stands around it by a blank on one side at least ("x = 5", "qty <>5"; a word operator always
+// is), with the values it needs: one, BETWEEN two, IS NULL. Inside a word ("E=mc2", "x<y") or
+// without its values ("In Between") it is text.
+bool readsAsCondition(const CriterionReading& r, const Comparison& c)
 {
-    std::vector<const Token*> first;
-    for (const Token& t : r.tokens) {
-        if (t.kind == TokenKind::Space || t.kind == TokenKind::Comment) continue;
-        if (first.size() == most) break;
-        first.push_back(&t);
+    using K = Comparison::Kind;
+    switch (c.kind) {
+    case K::In: return true;
+    case K::Between: return c.values.size() == 2;
+    case K::Like: return !c.values.empty();
+    case K::Is:
+        return c.values.size() == 1 &&
+               r.at(c.values.front().span).compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0;
+    case K::Compare: break;
     }
-    return first;
+    if (c.values.empty()) return false;
+    const bool apartBefore = c.op.begin == 0 || blank(r.text.at(c.op.begin - 1));
+    const bool apartAfter = c.op.end == r.text.size() || blank(r.text.at(c.op.end));
+    return apartBefore || apartAfter;
 }
 
-// A list, a subquery or a group of conditions: IN, NOT IN, EXISTS, NOT EXISTS or "(" first.
-bool beginsWithListOrGroup(const CriterionReading& r)
+// In a text that does not begin a condition, what reads as SQL rather than a value: a condition,
+// a function call (a word right before "("), a subquery. Nothing when it is a value.
+std::optional<QString> conditionOrCall(const CriterionReading& r, qsizetype lead)
 {
-    const std::vector<const Token*> first = firstTokens(r, 2);
-    if (first.empty()) return false;
-    const Token& a = *first[0];
-    if (dialect::isSymbol(r.text, a, '(') || dialect::isWord(r.text, a, "IN") || dialect::isWord(r.text, a, "EXISTS"))
-        return true;
-    return dialect::isWord(r.text, a, "NOT") && first.size() == 2 &&
-           (dialect::isWord(r.text, *first[1], "IN") || dialect::isWord(r.text, *first[1], "EXISTS"));
+    for (const Comparison& c : r.comparisons)
+        if (readsAsCondition(r, c))
+            return QStringLiteral("Found a condition: %1 at position %2.")
+                .arg(r.at(c.op).toString(), position(c.op.begin, lead));
+    const Token* before = nullptr;
+    for (const Token& t : r.tokens) {
+        if (t.kind == TokenKind::Space || t.kind == TokenKind::Comment) {
+            before = nullptr;
+            continue;
+        }
+        if (dialect::isSymbol(r.text, t, '(') && before && before->kind == TokenKind::Word) {
+            const bool joins = dialect::isWord(r.text, *before, "AND") || dialect::isWord(r.text, *before, "OR") ||
+                               dialect::isWord(r.text, *before, "NOT");
+            if (!joins)
+                return QStringLiteral("Found a function call: %1( at position %2.")
+                    .arg(dialect::text(r.text, *before).toString(), position(before->start, lead));
+        }
+        if (before && dialect::isSymbol(r.text, *before, '(') &&
+            (dialect::isWord(r.text, t, "SELECT") || dialect::isWord(r.text, t, "WITH") ||
+             dialect::isWord(r.text, t, "VALUES")))
+            return QStringLiteral("Found a subquery: (%1 at position %2.")
+                .arg(dialect::text(r.text, t).toString(), position(before->start, lead));
+        before = &t;
+    }
+    return std::nullopt;
+}
+
+// Where a text that begins a condition leaves a criterion's shape.
+QString strayFound(const CriterionReading& r, qsizetype lead)
+{
+    if (r.strayAt.isEmpty())
+        return QStringLiteral("Found the end of the condition at position %1, where a condition must follow.")
+            .arg(position(r.strayAt.begin, lead));
+    return QStringLiteral("Found %1 at position %2, where a condition must begin with its operator.")
+        .arg(r.at(r.strayAt).toString(), position(r.strayAt.begin, lead));
 }
 
 // Exactly one closed literal or quoted name, blanks around it aside.
@@ -128,6 +172,12 @@ TypedValue withValuesForField(const CriterionReading& reading, const ConditionSe
 
 }  // namespace
 
+QString NulReason(const QString& text)
+{
+    return QStringLiteral("the text holds a NUL character at position %1, which no statement may hold.")
+        .arg(text.indexOf(QChar(0)) + 1);
+}
+
 bool IsSingleStatementFragment(const QString& text)
 {
     return !ReadEnteredCriterion(text, CriterionSyntax{}).holdsSeparator;
@@ -149,14 +199,25 @@ TypedCriterion NormaliseTypedCriterion(const QString& typed, const ConditionSett
         return r;
     };
     if (!typed.isValidUtf16()) return refuse(TypedOutcome::ValueRefused, kNotChanged + NotTextReason());
+    if (typed.contains(QChar(0))) return refuse(TypedOutcome::ValueRefused, kNotChanged + NulReason(typed));
     const QString trimmed = LTrim(typed);
+    const qsizetype lead = typed.size() - trimmed.size();
     const CriterionReading reading = ReadEnteredCriterion(trimmed, settings.syntax(), fieldType);
-    if (!reading.holdsOperatorText && !beginsWithListOrGroup(reading))
+    if (!reading.beginsAsCondition) {
+        // A value, unless it reads as SQL: then it belongs in a calculated field.
+        if (const std::optional<QString> found = conditionOrCall(reading, lead))
+            return refuse(TypedOutcome::Refused, *found);
         return take(bareValue(typed, trimmed, reading, settings, fieldType), TypedOutcome::BareValue);
-    if (!reading.beginsAsCondition) return refuse(TypedOutcome::Refused, QString());
-    if (reading.holdsSeparator) return refuse(TypedOutcome::Separator, SeparatorRefusalPrompt());
-    if (reading.holdsComment) return refuse(TypedOutcome::Comment, CriterionCommentRefusalPrompt());
-    if (!reading.conforms) return refuse(TypedOutcome::Refused, QString());
+    }
+    if (reading.separatorFault)
+        return refuse(TypedOutcome::Separator,
+                      SeparatorRefusalPrompt(DescribeCriterionFault(reading.separatorFault, lead)));
+    if (reading.commentFault)
+        return refuse(TypedOutcome::Comment,
+                      CriterionCommentRefusalPrompt(DescribeCriterionFault(reading.commentFault, lead)));
+    if (reading.shapeFault)
+        return refuse(TypedOutcome::Unclosed, UnclosedRefusalPrompt(DescribeCriterionFault(reading.shapeFault, lead)));
+    if (!reading.conforms) return refuse(TypedOutcome::Refused, strayFound(reading, lead));
     return take(withValuesForField(reading, settings, fieldType), TypedOutcome::Accepted);
 }
 
@@ -167,17 +228,37 @@ QString CalculatedFieldRefusalPrompt()
 
 QString CalculatedFieldRefusalTitle() { return QStringLiteral("Error - Calculated Field Function Detected"); }
 
-QString SeparatorRefusalPrompt()
+namespace {
+
+QString withFound(QString prompt, const QString& found)
 {
-    return QStringLiteral("The criterion was not changed: a ';' may stand only inside a quoted text, and every "
-                          "quote must be closed.");
+    if (!found.isEmpty()) prompt += QStringLiteral(" Found: ") + found + QLatin1Char('.');
+    return prompt;
 }
 
-QString CriterionCommentRefusalPrompt()
+}  // namespace
+
+QString SeparatorRefusalPrompt(const QString& found)
 {
-    return QStringLiteral("The criterion was not changed: a criterion may hold no comment (-- or /* */). Each "
-                          "criterion stands in parentheses on one line, where a comment would take in the "
-                          "conditions after it.");
+    return withFound(QStringLiteral("The criterion was not changed: a ';' may stand only inside a quoted text, and "
+                                    "every quote must be closed."),
+                     found);
+}
+
+QString CriterionCommentRefusalPrompt(const QString& found)
+{
+    return withFound(QStringLiteral("The criterion was not changed: a criterion may hold no comment (-- or /* */). "
+                                    "Each criterion stands in parentheses on one line, where a comment would take "
+                                    "in the conditions after it."),
+                     found);
+}
+
+QString UnclosedRefusalPrompt(const QString& found)
+{
+    return withFound(QStringLiteral("The criterion was not changed: a criteria cell holds one condition, closed in "
+                                    "itself: its parentheses balance, and WHERE stands only inside a subquery, as "
+                                    "the cell stands in parentheses among the other conditions."),
+                     found);
 }
 
 }  // namespace tvl::panel

@@ -8,20 +8,17 @@
 //
 // Outcomes, decided in this order:
 //   Empty       T is empty: the cell stays empty.
-//   ValueRefused T is not well-formed text (a lone surrogate); prompt says why.
-//   Accepted    trimmed T begins a condition (an operator of the list = > < >= <= <> LIKE,
-//               NOT LIKE, IS NULL, IS NOT NULL, BETWEEN, NOT BETWEEN, or IN, NOT IN, NOT, EXISTS,
-//               NOT EXISTS, a group in parentheses) and every condition joined to it by AND or
-//               OR does too ("BETWEEN 1 AND 5 OR = 1000", "IS NULL OR = 1/2/2022"):
-//               trimmed T is kept as typed but for its values. Each value (after a comparison,
-//               the bounds of BETWEEN, the items of IN) is written for the cell's field
-//               (RewriteReadValue): a bare date becomes a date literal on a date field, a
-//               string literal on a text field, a number with a currency sign or group
-//               separators the number or a text by the field.
-//   Refused     an operator stands later in the text ("x = 5", "SUM(x) > 5", "Unlikely", and a
-//               condition after AND or OR that begins with an operand: "= 5 AND x = 3"): an
-//               expression over fields belongs in a calculated field.
-//   BareValue   no operator at all: "= " and the value written as SQL:
+//   ValueRefused T is not well-formed text (a lone surrogate) or holds a NUL character; prompt
+//               says why and where.
+//   Trimmed T that does not begin a condition (CriterionReading::beginsAsCondition) is a value:
+//   Refused     unless it reads as SQL: a condition after an operand, its operator set apart by
+//               a blank ("x = 5", "qty <> 5", "Rock LIKE 'R%'"), a function call ("SUM(x) > 5")
+//               or a subquery: an expression over fields belongs in a calculated field. The
+//               prompt names what was found and where. An operator inside a word or between
+//               two words without a blank ("Unlikely", "E=mc2", "x<y"), one without the values it
+//               needs ("In Between"), IN without a list ("In Stock") and a group that holds no
+//               condition ("(none)") are text.
+//   BareValue   otherwise: "= " and the value written as SQL:
 //               - one closed literal or quoted name as typed ('abc') stays that literal;
 //               - any other text with an apostrophe becomes a literal (O'Brien: = 'O''Brien');
 //               - a number (ReadTypedNumber) stays bare (5: = 5; "2004" is a number before it
@@ -30,29 +27,45 @@
 //               - a date or time becomes a date literal on a date field or a field the
 //                 catalog does not know (DateLiteral), a string literal elsewhere;
 //               - anything else becomes a literal (abc: = 'abc'; blanks only: = '').
-//   Separator   an accepted text holding a ';' outside a closed literal or quoted name in any
-//               engine's reading, or a literal, quoted name or comment left open (it would run
-//               into the conditions after it): a cell never holds a second statement.
-//   Comment     an accepted text holding a comment in any engine's reading: each cell stands
-//               in parentheses on one line, where a comment would take in the closing
-//               parenthesis and every condition after it.
+//   Trimmed T that begins a condition (an operator of the list = > < >= <= <> LIKE, NOT LIKE,
+//   IS NULL, IS NOT NULL, BETWEEN, NOT BETWEEN, or IN or NOT IN and a list, EXISTS, NOT before a
+//   condition, a group in parentheses that begins with one) is, in its check readings
+//   (CriterionSyntax::checkReadings: the engine's own, every engine's where the engine is not
+//   known):
+//   Separator   refused when it holds a ';' outside a closed literal or quoted name, or a
+//               literal, quoted name or comment left open (it would run into the conditions
+//               after it): a cell never holds a second statement;
+//   Comment     refused when it holds a comment: each cell stands in parentheses on one line,
+//               where a comment would take in the closing parenthesis and every later condition;
+//   Unclosed    refused when it is not one closed condition: parentheses that do not balance or
+//               a WHERE outside a subquery would reach into the conditions around the cell;
+//   Refused     refused when a condition joined by AND or OR begins with an operand
+//               ("= 5 AND x = 3"), naming what was found there;
+//   Accepted    otherwise: trimmed T is kept as typed but for its values. Each value (after a
+//               comparison, the bounds of BETWEEN, the items of IN) is written for the cell's
+//               field (RewriteReadValue): a bare date becomes a date literal on a date field, a
+//               string literal on a text field, a number with a currency sign or group
+//               separators the number or a text by the field.
 //   ValueRefused a value cannot stand (prompt says why): a date only with day and month the
 //               other way round than the date pattern shows (ReadValueDate), a date that names
 //               no day (29/02/2023), a number grouped other than in threes on a numeric field,
 //               a parameter marker ($abc, ?, :name, @name) outside a literal.
-// Refused, Separator, Comment and ValueRefused keep the cell's earlier text.
+// Every prompt names what was found and where, counting positions in T from 1.
+// Refused, Separator, Comment, Unclosed and ValueRefused keep the cell's earlier text.
 #include "designer/panel/rules/ConditionValue.h"
 
 #include <QString>
 
 namespace tvl::panel {
 
-enum class TypedOutcome { Empty, Accepted, BareValue, Refused, Separator, Comment, ValueRefused };
+enum class TypedOutcome { Empty, Accepted, BareValue, Refused, Separator, Comment, Unclosed, ValueRefused };
 
 struct TypedCriterion {
     TypedOutcome outcome = TypedOutcome::Empty;
-    QString text;    // the cell's text afterwards (Accepted, BareValue); empty otherwise
-    QString prompt;  // Separator, Comment, ValueRefused: the message that says why
+    QString text;  // the cell's text afterwards (Accepted, BareValue); empty otherwise
+    // Separator, Comment, Unclosed, ValueRefused: the message that says why; Refused: what was
+    // found and where, shown after the calculated-field message.
+    QString prompt;
     bool changesCell() const { return outcome == TypedOutcome::Accepted || outcome == TypedOutcome::BareValue; }
     bool refused() const { return !changesCell() && outcome != TypedOutcome::Empty; }
 };
@@ -64,10 +77,14 @@ TypedCriterion NormaliseTypedCriterion(const QString& typed, const ConditionSett
 // name in any engine's reading, nothing left open in the designer's reading.
 bool IsSingleStatementFragment(const QString& text);
 
-// The built-in English texts of the refusals.
+// The built-in English texts of the refusals; `found` (DescribeCriterionFault) says what was
+// found and where.
 QString CalculatedFieldRefusalPrompt();  // two lines, CR LF between them
 QString CalculatedFieldRefusalTitle();
-QString SeparatorRefusalPrompt();
-QString CriterionCommentRefusalPrompt();
+QString SeparatorRefusalPrompt(const QString& found = {});
+QString CriterionCommentRefusalPrompt(const QString& found = {});
+QString UnclosedRefusalPrompt(const QString& found = {});
+// A text holding a NUL character: where.
+QString NulReason(const QString& text);
 
 }  // namespace tvl::panel

@@ -23,9 +23,10 @@ TypedSetValue refusal(const QString& prompt)
 TypedSetValue NormaliseTypedSetValue(const QString& typed, const ConditionSettings& settings, long fieldType)
 {
     if (!typed.isValidUtf16()) return refusal(kNotChanged + NotTextReason());
+    if (typed.contains(QChar(0))) return refusal(kNotChanged + NulReason(typed));
     const CriterionReading reading = ReadEnteredCriterion(typed, settings.syntax(), fieldType);
-    if (reading.holdsSeparator) return refusal(SeparatorRefusalPrompt());
-    if (reading.holdsComment) return refusal(CommentRefusalPrompt());
+    if (reading.holdsSeparator) return refusal(SeparatorRefusalPrompt(DescribeCriterionFault(reading.separatorFault)));
+    if (reading.holdsComment) return refusal(CommentRefusalPrompt(DescribeCriterionFault(reading.commentFault)));
     TypedSetValue r;
     r.text = sqlgen::SetValueText(typed);
     const TypedValue v = RewriteTypedValue(r.text, fieldType, settings);
@@ -37,10 +38,13 @@ TypedSetValue NormaliseTypedSetValue(const QString& typed, const ConditionSettin
     return r;
 }
 
-QString CommentRefusalPrompt()
+QString CommentRefusalPrompt(const QString& found)
 {
-    return QStringLiteral("The value was not changed: a SET value may hold no comment (-- or /* */). The SET list "
-                          "stands on one line, where a comment would take in the assignments after it.");
+    QString prompt = QStringLiteral("The value was not changed: a SET value may hold no comment (-- or /* */). The "
+                                    "SET list stands on one line, where a comment would take in the assignments "
+                                    "after it.");
+    if (!found.isEmpty()) prompt += QStringLiteral(" Found: ") + found + QLatin1Char('.');
+    return prompt;
 }
 
 }  // namespace tvl::panel

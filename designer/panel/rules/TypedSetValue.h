@@ -29,6 +29,6 @@ struct TypedSetValue {
 TypedSetValue NormaliseTypedSetValue(const QString& typed, const ConditionSettings& settings, long fieldType);
 
 // The built-in English text of the refusal of a comment.
-QString CommentRefusalPrompt();
+QString CommentRefusalPrompt(const QString& found = {});
 
 }  // namespace tvl::panel

@@ -142,7 +142,8 @@ TEST_F(CriteriaGridTest, TheCalculatedFieldRefusalHasItsTitle)
     criteria({{{"Orders.Freight", "> 100"}}});
     type(0, "Orders.Freight", q("Freight * 2 > 5"));
     ASSERT_EQ(asked().size(), 1u);
-    EXPECT_EQ(asked()[0].prompt, q(kCalcRefusal));
+    // What was found, and where, follows the message.
+    EXPECT_EQ(asked()[0].prompt, q(kCalcRefusal) + q("\r\n\r\nFound a condition: > at position 13."));
     EXPECT_EQ(asked()[0].title, q("Error - Calculated Field Function Detected"));
     EXPECT_EQ(cell(0, "Orders.Freight"), q("> 100"));
 }
@@ -165,9 +166,10 @@ TEST_F(CriteriaGridTest, TheRefusalComesFromTheLanguageFile)
     G().gLanguageDatFileLocation = path;
     G().gUseUILanguage = true;
     criteria({{{"Orders.Freight", "> 100"}}});
-    type(0, "Orders.Freight", q("a<b"));
+    type(0, "Orders.Freight", q("a < b"));
     ASSERT_EQ(asked().size(), 1u);
-    EXPECT_EQ(asked()[0].prompt, q("Berechnete Felder entstehen\r\nim Formel-Editor."));
+    EXPECT_EQ(asked()[0].prompt,
+              q("Berechnete Felder entstehen\r\nim Formel-Editor.\r\n\r\nFound a condition: < at position 3."));
     EXPECT_EQ(asked()[0].title, q("Fehler - Berechnetes Feld"));
 }
 

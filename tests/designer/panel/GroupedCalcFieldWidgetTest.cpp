@@ -94,6 +94,12 @@ TEST_F(GroupedOrders, CriteriaRowsJoinedByOrInAGroupedQueryGiveTheRowsMeant)
     EXPECT_TRUE(ui.txtSQL->text().isEmpty()) << ui.txtSQL->text().toStdString();
     EXPECT_TRUE(StatusText().contains(q("Orders.ShipCity, which the query neither groups on nor totals")))
         << StatusText().toStdString();
+    // The host reads no statement while the status bar says they were cleared, never a SELECT list
+    // without the rest.
+    QObject* host = ctl.get();
+    QString hostSql = q("not read");
+    ASSERT_TRUE(QMetaObject::invokeMethod(host, "TVLGetQuerySQL", Q_RETURN_ARG(QString, hostSql)));
+    EXPECT_TRUE(hostSql.trimmed().isEmpty()) << hostSql.toStdString();
     // A later step that writes the statements again (an ordering) does not write them without it.
     ASSERT_TRUE(ui.TabDesigner->setTab(3) || ui.TabDesigner->Tab() == 3);
     tvltest::PanelUser user(ui);

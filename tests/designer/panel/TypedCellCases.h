@@ -47,7 +47,10 @@ inline const TypedCase kTyped[] = {
      "EXISTS (SELECT 1 FROM Shippers WHERE ShipperID = 1)", "", "EXISTS (SELECT 1 FROM Shippers WHERE ShipperID = 1)"},
     {"x = 5", "= 'Spain'", "Orders.ShipCountry = 'Spain'", kCalcRefusal, "x = 5"},
     {"SUM(Freight) > 5", "= 'Spain'", "Orders.ShipCountry = 'Spain'", kCalcRefusal, "SUM(Freight) > 5"},
-    {"Unlikely", "= 'Spain'", "Orders.ShipCountry = 'Spain'", kCalcRefusal, "Unlikely"},
+    // Operator letters inside a word, IN without a list: text.
+    {"Unlikely", "= 'Unlikely'", "Orders.ShipCountry = 'Unlikely'", "", "Unlikely"},
+    {"In Stock", "= 'In Stock'", "Orders.ShipCountry = 'In Stock'", "", "In Stock"},
+    {"E=mc2", "= 'E=mc2'", "Orders.ShipCountry = 'E=mc2'", "", "E=mc2"},
     {"= 'UK'; DROP TABLE Orders", "= 'Spain'", "Orders.ShipCountry = 'Spain'", kSeparatorRefusal, nullptr},
     {"= 'UK", "= 'Spain'", "Orders.ShipCountry = 'Spain'", kSeparatorRefusal, nullptr},
     // No operator: one text value in the criteria grid, a second statement in the SET grid.

@@ -167,4 +167,47 @@ TEST(CriteriaClause, EmptyCellsAndRowsGiveNothing)
     EXPECT_EQ(CriteriaClauseText(CriteriaGrid{}, {}, QStringLiteral("HAVING "), CriterionSyntax{}), QString());
 }
 
+// A stored cell (a saved query may hold any text) is written only as one closed condition: one
+// that would reach past its parentheses, run a second statement or hold a comment some engine the
+// statement may run on reads leaves the clause empty, with the reason naming the cell.
+TEST(CriteriaClause, ACellThatIsNotOneClosedConditionIsNeverWritten)
+{
+    const struct {
+        SqlEngine engine;
+        const char* cell;
+        const char* reason;
+    } cases[] = {
+        {SqlEngine::SQLite, "= 1 OR (= 2", "the '(' at position 8 is never closed"},
+        {SqlEngine::SQLite, "= 'x')", "the ')' at position 6 closes no '('"},
+        {SqlEngine::SQLite, "= 5) UNION SELECT name, type FROM sqlite_master WHERE (1 = 1",
+         "the ')' at position 4 closes no '('"},
+        {SqlEngine::PostgreSQL, "= 1 WHERE 1 = 1", "WHERE at position 5 stands outside a subquery"},
+        {SqlEngine::SQLite, "= 1; DELETE FROM t", "the ';' at position 4 stands outside a quoted text"},
+        {SqlEngine::SQLite, "= 'abc", "the ' at position 3 is never closed"},
+        {SqlEngine::Other, "= 'a\\' OR = '#1'",
+         "# at position 14 opens a comment as some of the engines the statement may run on read it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell);
+        CriteriaGrid g;
+        g.columns = {QStringLiteral("t.i"), QStringLiteral("t.s")};
+        g.rows = {{QStringLiteral("> 0"), QString::fromUtf8(c.cell)}};
+        QString reason;
+        EXPECT_EQ(CriteriaClauseText(g, {}, QStringLiteral("WHERE "), {c.engine, QStringLiteral("'")}, {}, &reason),
+                  QString());
+        EXPECT_TRUE(
+            reason.contains(QStringLiteral("under t.s is not one closed condition: ") + QString::fromUtf8(c.reason)))
+            << reason.toStdString();
+    }
+    // The same cells read as one closed condition where they are: written.
+    CriteriaGrid g;
+    g.columns = {QStringLiteral("t.s")};
+    g.rows = {{QStringLiteral("= 'a\\' OR = '#1'")}, {QStringLiteral("= (SELECT MAX(s) FROM u WHERE (v = 1))")}};
+    QString reason;
+    EXPECT_EQ(
+        CriteriaClauseText(g, {}, QStringLiteral("WHERE "), {SqlEngine::SQLite, QStringLiteral("'")}, {}, &reason),
+        QStringLiteral("WHERE (t.s = 'a\\' OR t.s = '#1') OR (t.s = (SELECT MAX(s) FROM u WHERE (v = 1)))"));
+    EXPECT_TRUE(reason.isEmpty()) << reason.toStdString();
+}
+
 }  // namespace

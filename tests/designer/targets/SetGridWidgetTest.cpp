@@ -146,7 +146,8 @@ TEST_F(SetGrid, ACommentIsRefusedWithItsReason)
             ASSERT_TRUE(type("Orders.ShipDate", q("NULL -- cleared")));
         }
         ASSERT_EQ(msg.asked().size(), asked + 1);
-        EXPECT_EQ(msg.asked().back().prompt, panel::CommentRefusalPrompt());
+        EXPECT_TRUE(msg.asked().back().prompt.startsWith(panel::CommentRefusalPrompt() + q(" Found: ")))
+            << msg.asked().back().prompt.toStdString();
         EXPECT_EQ(msg.asked().back().style & ui::vbCritical, ui::vbCritical);
         EXPECT_TRUE(cell("Orders.ShipDate").isEmpty());
         EXPECT_EQ(setList(), q("Orders.ShipCountry='Atlantis'"));

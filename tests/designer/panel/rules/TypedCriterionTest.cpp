@@ -19,6 +19,7 @@ constexpr auto R = TypedOutcome::Refused;
 constexpr auto S = TypedOutcome::Separator;
 constexpr auto C = TypedOutcome::Comment;
 constexpr auto V = TypedOutcome::ValueRefused;
+constexpr auto U = TypedOutcome::Unclosed;
 
 struct Case {
     const char* typed;
@@ -69,12 +70,27 @@ const Case kCases[] = {
     {"not exists (SELECT 1 FROM t)", A, "not exists (SELECT 1 FROM t)"},
     {"(> 5 OR < 2)", A, "(> 5 OR < 2)"},
     {"India", N, "= 'India'"},  // a word that begins with IN is a value
-    // Refused: an operator after the start.
+    // IN takes a list or a subquery: before anything else the word is text.
+    {"In Stock", N, "= 'In Stock'"},
+    {"Not In Stock", N, "= 'Not In Stock'"},
+    {"In Between", N, "= 'In Between'"},
+    // Operator letters inside a word, or between words without a blank, and a group that holds no
+    // condition, are text.
+    {"Unlikely", N, "= 'Unlikely'"},
+    {"Likewise", N, "= 'Likewise'"},
+    {"E=mc2", N, "= 'E=mc2'"},
+    {"x<y", N, "= 'x<y'"},
+    {"(none)", N, "= '(none)'"},
+    // Refused: a condition or a function call after the start.
     {"x = 5", R, ""},
     {"SUM(x) > 5", R, ""},
-    {"a<b", R, ""},
     {"qty <> 5", R, ""},
-    {"Unlikely", R, ""},  // LIKE inside the word
+    {"qty <>5", R, ""},
+    {"Rock LIKE 'R%'", R, ""},
+    {"a BETWEEN 1 AND 2", R, ""},
+    {"upper(x)", R, ""},
+    {"(SELECT 1)", R, ""},
+    {"(x = 5)", R, ""},
     // Operators inside a quoted text, a quoted name or a comment are not the cell's operator.
     {"= \"a<b\"", A, "= \"a<b\""},
     {"<> \"x>y\" AND <> 'Madrid'", A, "<> \"x>y\" AND <> 'Madrid'"},
@@ -114,6 +130,12 @@ const Case kCases[] = {
     {"IN (2022-01-01, 2023-02-29)", V, ""},
     // Empty.
     {"", E, ""},
+    // Not one closed condition: it would reach into the conditions around the cell.
+    {"= 1 OR (= 2", U, ""},
+    {"= 'x')", U, ""},
+    {"= 5) UNION SELECT name, type FROM sqlite_master WHERE (1 = 1", U, ""},
+    {"= 1 WHERE 1 = 1", U, ""},
+    {"IN (1, 2", U, ""},
     // Statement separators and texts left open.
     {"= 5; DROP TABLE Orders", S, ""},
     {"= 5;", S, ""},
@@ -196,11 +218,83 @@ TEST(TypedCriterionText, NotWellFormedIsRefused)
     EXPECT_TRUE(t.prompt.contains(QStringLiteral("not valid text"))) << t.prompt.toStdString();
 }
 
-TEST(TypedCriterionText, CommentIsRefusedWithItsReason)
+// A NUL character would end the text where a driver reads it: refused where it enters.
+TEST(TypedCriterionText, NulIsRefusedWhereItStands)
 {
-    const TypedCriterion t = NormaliseTypedCriterion(QStringLiteral("= 'Madrid' -- the capital"), {});
-    EXPECT_EQ(t.outcome, TypedOutcome::Comment);
-    EXPECT_EQ(t.prompt, CriterionCommentRefusalPrompt());
+    const QChar nul(0);
+    const struct {
+        QString typed;
+        const char* where;
+    } cases[] = {
+        {QStringLiteral("abc") + nul + QStringLiteral("; DELETE FROM Orders"), "position 4"},
+        {QStringLiteral("IN (1, 2") + nul + QStringLiteral(")"), "position 9"},
+        {QStringLiteral("= '") + nul + QStringLiteral("'"), "position 4"},
+    };
+    for (const auto& c : cases) {
+        const TypedCriterion t = NormaliseTypedCriterion(c.typed, {});
+        EXPECT_EQ(t.outcome, TypedOutcome::ValueRefused);
+        EXPECT_TRUE(t.prompt.contains(QStringLiteral("NUL character at ") + QString::fromUtf8(c.where)))
+            << t.prompt.toStdString();
+    }
+}
+
+// Each refusal names what it found and where, counted in the text as typed, blanks before it
+// included.
+TEST(TypedCriterionText, RefusalsNameWhatWasFoundAndWhere)
+{
+    const struct {
+        const char* typed;
+        SqlEngine engine;
+        TypedOutcome outcome;
+        const char* found;
+    } cases[] = {
+        {"= 'Madrid' -- the capital", SqlEngine::SQLite, TypedOutcome::Comment, "-- at position 12 opens a comment"},
+        {"  = 5; DROP TABLE Orders", SqlEngine::SQLite, TypedOutcome::Separator,
+         "the ';' at position 6 stands outside a quoted text"},
+        {"= 'abc", SqlEngine::PostgreSQL, TypedOutcome::Separator, "the ' at position 3 is never closed"},
+        {"= 1 OR (= 2", SqlEngine::SQLite, TypedOutcome::Unclosed, "the '(' at position 8 is never closed"},
+        {"  = 'x')", SqlEngine::SQLite, TypedOutcome::Unclosed, "the ')' at position 8 closes no '('"},
+        {"= 5) UNION SELECT name, type FROM sqlite_master WHERE (1 = 1", SqlEngine::SQLite, TypedOutcome::Unclosed,
+         "the ')' at position 4 closes no '('"},
+        {"= 1 WHERE 1 = 1", SqlEngine::PostgreSQL, TypedOutcome::Unclosed,
+         "WHERE at position 5 stands outside a subquery"},
+        {"= 'a\\' OR = '#1'", SqlEngine::Other, TypedOutcome::Comment,
+         "# at position 14 opens a comment as some of the engines the statement may run on read it"},
+        {"x = 5", SqlEngine::SQLite, TypedOutcome::Refused, "Found a condition: = at position 3."},
+        {"SUM(x) > 5", SqlEngine::SQLite, TypedOutcome::Refused, "Found a condition: > at position 8."},
+        {"upper(x)", SqlEngine::SQLite, TypedOutcome::Refused, "Found a function call: upper( at position 1."},
+        {"= 5 AND x = 3", SqlEngine::SQLite, TypedOutcome::Refused,
+         "Found x at position 9, where a condition must begin with its operator."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ConditionSettings s;
+        s.engine = c.engine;
+        const TypedCriterion t = NormaliseTypedCriterion(QString::fromUtf8(c.typed), s);
+        EXPECT_EQ(t.outcome, c.outcome);
+        EXPECT_TRUE(t.prompt.contains(QString::fromUtf8(c.found))) << t.prompt.toStdString();
+    }
+}
+
+// Literals closed in the engine's own reading are taken, whatever other engines would make of them.
+TEST(TypedCriterionText, ClosedLiteralsOfTheEngineAreTaken)
+{
+    const struct {
+        const char* typed;
+        SqlEngine engine;
+    } cases[] = {
+        {"= 'a\\' OR = '#1'", SqlEngine::SQLite},
+        {"= E'a\\'b'", SqlEngine::PostgreSQL},
+        {"= $q$--$q$", SqlEngine::PostgreSQL},
+        {"= 'C:\\temp\\'", SqlEngine::SQLite},
+    };
+    for (const auto& c : cases) {
+        ConditionSettings s;
+        s.engine = c.engine;
+        const TypedCriterion t = NormaliseTypedCriterion(QString::fromUtf8(c.typed), s);
+        EXPECT_EQ(t.outcome, TypedOutcome::Accepted) << c.typed << ": " << t.prompt.toStdString();
+        EXPECT_EQ(t.text, QString::fromUtf8(c.typed));
+    }
 }
 
 }  // namespace

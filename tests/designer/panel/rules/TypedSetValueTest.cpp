@@ -47,7 +47,9 @@ TEST_P(SetValueTable, RefusedLikeACriteriaCellOrStored)
     EXPECT_EQ(v.refused, c.refused);
     EXPECT_EQ(v.text, QString::fromUtf8(c.stored));
     if (c.refused) {
-        EXPECT_EQ(v.prompt, SeparatorRefusalPrompt());
+        // The prompt names what was found and where.
+        EXPECT_TRUE(v.prompt.startsWith(SeparatorRefusalPrompt() + QStringLiteral(" Found: ")))
+            << v.prompt.toStdString();
     }
     // The same check as the criteria grid's.
     EXPECT_EQ(v.refused, !IsSingleStatementFragment(QString::fromUtf8(c.typed)));
@@ -80,7 +82,8 @@ TEST(SetValueComment, IsRefusedWithItsReason)
         const TypedSetValue v = NormaliseTypedSetValue(QString::fromUtf8(c.typed), s, 0);
         EXPECT_EQ(v.refused, c.refused);
         if (c.refused) {
-            EXPECT_EQ(v.prompt, CommentRefusalPrompt());
+            EXPECT_TRUE(v.prompt.startsWith(CommentRefusalPrompt() + QStringLiteral(" Found: ")))
+                << v.prompt.toStdString();
         } else {
             EXPECT_EQ(v.text, QString::fromUtf8(c.typed));
         }
