@@ -474,6 +474,40 @@ TEST_F(SavedQueryReaderTest, PartsWhoseTextIsNotWellFormedAreLeftOutWithTheirRea
     EXPECT_TRUE(problems[1].contains("not valid UTF-8")) << problems[1].toStdString();
 }
 
+// A NUL character in a criterion or a field name would end the text where a driver reads it: its
+// part is refused where it enters, with where it stands.
+TEST_F(SavedQueryReaderTest, PartsHoldingANulCharacterAreLeftOutWithTheirReason)
+{
+    QTemporaryDir work;
+    const auto saved = [&](const QString& name, const RecordsetPtr& rs, const QByteArray& marker = QByteArray(),
+                           const QByteArray& bytes = QByteArray()) {
+        const QString path = work.path() + "/" + name;
+        EXPECT_TRUE(rs->Save(path).isOk());
+        if (!marker.isEmpty()) writeFile(path, readFile(path).replace(marker, bytes));
+        return path;
+    };
+    const QStringList files = {
+        saved("Nul.dat", textTable({"rsTVLQueryValues", "rsWhere", "rsGroupBy"},
+                                   {{"NulrsQueryValues.dat", "NulrsWhere.dat", "NulrsGroupBy.dat"}}, 2000)),
+        saved("NulrsQueryValues.dat", loosetest::olderQueryValues(0, {{"Tables", {"Orders"}}})),
+        saved("NulrsWhere.dat", textTable({"Orders.ShipCity"}, {{"= 'abcMARK; DELETE FROM Orders'"}}, 550), "MARK",
+              "\\u0000"),
+        saved("NulrsGroupBy.dat", groupByPart(), "Orders.ShipCountry\",\"Orders", "Orders.ShipCountry\",\"Ord\\u0000"),
+    };
+    const QString path = queries + "/Nul.tvl";
+    ASSERT_TRUE(archive::PackFiles(files, path).isOk());
+    Result<OpenedQuery> read = ReadSavedQuery(path, kBrackets);
+    ASSERT_TRUE(read.isOk()) << read.status().description().toStdString();
+    const OpenedQuery& q = read.value();
+    EXPECT_FALSE(q.parts[size_t(part("rsWhere"))]);
+    EXPECT_FALSE(q.parts[size_t(part("rsGroupBy"))]);
+    const QStringList problems = q.partProblems();
+    ASSERT_EQ(problems.size(), 2) << problems.join(u'\n').toStdString();
+    EXPECT_TRUE(problems[0].contains("the Orders.ShipCity of row 1 holds a NUL character at position 7"))
+        << problems[0].toStdString();
+    EXPECT_TRUE(problems[1].contains("of row 1 holds a NUL character at position 4")) << problems[1].toStdString();
+}
+
 // A stored connection string holding a lone surrogate (escaped, or as the bytes of one) would reach
 // a driver changed: the query is refused with the reason before anything connects.
 TEST_F(SavedQueryReaderTest, AStoredConnectionStringThatIsNotWellFormedIsRefusedWithTheReason)
