@@ -83,10 +83,10 @@ TEST_P(DateCriteriaBackends, GiveTheRowsOfTheDates)
         const QString sql = f->ui().txtSQL->text();
         // SQLite reads the column and the values through julianday() (its date columns may hold
         // several text forms) and compares the date values; PostgreSQL compares typed dates.
-        const QString condition =
-            std::get<0>(GetParam()) == Backend::Postgres
-                ? q("dated.") + column + u' ' + q(dateOnly ? c.dateOnly : c.dateTime)
-                : q("julianday(dated.") + column + q(") ") + tvltest::throughDateValues(c.dateTime);
+        const char* literal = dateOnly ? c.dateOnly : c.dateTime;
+        const QString condition = std::get<0>(GetParam()) == Backend::Postgres
+                                      ? q("dated.") + column + u' ' + q(literal)
+                                      : q("julianday(dated.") + column + q(") ") + tvltest::throughDateValues(literal);
         EXPECT_TRUE(sql.contains(q("WHERE (") + condition + u')')) << sql.toStdString();
         EXPECT_EQ(database->read(q("SELECT COUNT(*) FROM (") + sql + q(") AS t")), QStringList{QString::number(c.rows)})
             << sql.toStdString();
