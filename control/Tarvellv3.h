@@ -488,9 +488,10 @@ private:
     QWidget* ownDesigner() const;
     // Clears the last failure; records and answers true when another control's designer is open.
     bool refuseForAnotherDesigner(const char* method);
-    // Of the last method call, of the last set of a property whose text goes into SQL, or of a
-    // bag read that found a text that is not well-formed.
+    // Of the last method call, of the last set of a text property (too long, or for a text that
+    // goes into SQL not well-formed), or of a bag read that found a text that is not well-formed.
     tvl::Status lastError_;
+    bool takesText(const QString& v, const char* name);
     bool takesSqlText(const QString& v, const char* name);
     void setBridge(std::shared_ptr<tvl::clsBridge> bridge);
     // Closes the rows of the results handed out that no host shares (the bridge's own hold on
