@@ -80,6 +80,10 @@ Status writeProperty(QObject* control, const char* name, const QVariant& value)
         return errors::invalidPropertyValue(
             QStringLiteral("TVLConnection"),
             QStringLiteral("The control refused the value of %1.").arg(QLatin1String(name)));
+    // A value the property cannot hold is refused by the control itself, which says why.
+    if (control->property("LastErrorNumber").toLongLong() != 0)
+        return errors::invalidPropertyValue(QStringLiteral("TVLConnection"),
+                                            control->property("LastErrorDescription").toString());
     return {};
 }
 

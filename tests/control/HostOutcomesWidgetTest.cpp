@@ -548,6 +548,39 @@ TEST_F(HostOutcomes, NewQueryAfterOpenQueryWinsAndNoConnectionIsAFailure)
     EXPECT_TRUE(errorText(maker).contains(QStringLiteral("ConnectionString"))) << errorText(maker).toStdString();
 }
 
+// A value a Boolean or whole-number property cannot hold is refused with the reason, and the
+// property keeps its value; a value that is one (also as text, as a script passes it) is taken
+// and clears the failure.
+TEST_F(HostOutcomes, ABooleanOrNumberPropertyKeepsItsValueWhenTheValueIsNotOne)
+{
+    const struct {
+        const char* property;
+        QVariant refused;
+        QVariant taken;
+        QVariant readBack;
+    } cases[] = {
+        {"TVLFormTop", 1e300, QStringLiteral("720"), 720},
+        {"TVLFormLeft", QStringLiteral("left"), 100.0, 100},
+        {"TVLCriteriaValueMaxRecords", QVariant(), 50, 50},
+        {"TVLModalForm", QStringLiteral("nope"), QStringLiteral("True"), true},
+        {"TVLAllowDistinct", QVariantList{true}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.property);
+        const QVariant before = control->property(c.property);
+        control->setProperty(c.property, c.refused);
+        EXPECT_EQ(error(control.get()), 380);
+        EXPECT_EQ(control->property("LastErrorSource").toString(), QLatin1String(c.property));
+        EXPECT_TRUE(errorText(control.get()).startsWith(QLatin1String(c.property) + QStringLiteral(" is not changed")))
+            << qPrintable(errorText(control.get()));
+        EXPECT_EQ(control->property(c.property), before);
+        EXPECT_EQ(control->property(c.property).typeId(), before.typeId());  // read as its own type
+        control->setProperty(c.property, c.taken);
+        EXPECT_EQ(error(control.get()), 0) << qPrintable(errorText(control.get()));
+        EXPECT_EQ(control->property(c.property), c.readBack);
+    }
+}
+
 // A text longer than its property takes is refused with the reason, and the property keeps its
 // value; a text that fits is taken and clears the failure.
 TEST_F(HostOutcomes, ATextPropertyKeepsItsValueWhenTheTextIsTooLong)
