@@ -356,6 +356,7 @@ ValueFamily FamilyOf(long fieldType)
     case adTinyInt:
     case adUnsignedTinyInt:
     case adBigInt:
+    case adNumeric:
     case adBoolean: return ValueFamily::Number;
     case adChar:
     case adWChar:
