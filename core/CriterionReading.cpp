@@ -506,6 +506,12 @@ void checkEvery(const CriterionSyntax& syntax, const std::vector<dialect::LexRul
         }
         checkReading(out.text, read, dialect::lex(read, readings[k]), k > 0, usedComments, out);
     }
+    // A value between the date delimiters left open in the reading used runs into what follows
+    // the cell as well.
+    if (!out.separatorFault && out.unterminated && !out.tokens.empty()) {
+        const Token& last = out.tokens.back();
+        out.separatorFault = {CriterionFault::Kind::LeftOpen, last.start, opener(out.text, last), false};
+    }
     out.holdsComment = bool(out.commentFault);
     out.holdsSeparator = bool(out.separatorFault);
 }

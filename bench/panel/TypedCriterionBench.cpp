@@ -1,7 +1,8 @@
 // The typed-cell check (NormaliseTypedCriterion) and the clause writer's reading of a stored cell
 // (InsertFieldBeforeOperators) on long criteria: 10 MB of backslashes, of letters, of digits
-// after "= ", and an IN list of 1,000,000 items, on SQLite's reading and on an engine of unknown
-// rules (read under every engine's). Beside each, the lexer alone over the same text under the
+// after "= ", and an IN list of 1,000,000 items on a numeric column and on a text column (where
+// every item is written anew as a text), on SQLite's reading and on an engine of unknown rules
+// (read under every engine's). Beside each, the lexer alone over the same text under the
 // engine's reading, in the same run: the goal is that each check grows with its input as the
 // lexer does, within a small multiple of it. Wall time and the thread's CPU time are printed, the
 // median of the repetitions.
@@ -70,6 +71,7 @@ int main(int argc, char** argv)
         {"letters", QString(kSize, QLatin1Char('x'))},
         {"= and digits", QStringLiteral("= ") + QString(kSize, QLatin1Char('7'))},
         {"IN list", inList(megabytes * 100 * 1000)},
+        {"IN list, text column", inList(megabytes * 100 * 1000)},
     };
     const struct {
         const char* name;

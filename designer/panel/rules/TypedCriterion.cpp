@@ -105,17 +105,26 @@ ValueMeaning withValuesForField(const CriterionReading& reading, const Condition
         if (r.refusal.isEmpty()) r.refusal = values.refusal;
         replaced.insert(replaced.end(), values.edits.begin(), values.edits.end());
     }
+    // Values and markers both stand in text order: one walk over each, so a list of a million
+    // items costs as much again as reading it.
+    std::stable_sort(replaced.begin(), replaced.end(),
+                     [](const ValueEdit& a, const ValueEdit& b) { return a.span.begin < b.span.begin; });
+    size_t e = 0;
     for (const ParameterMarker& p : reading.parameters) {
-        const bool written = std::any_of(replaced.begin(), replaced.end(), [&p](const ValueEdit& x) {
-            return x.span.begin <= p.span.begin && p.span.end <= x.span.end;
-        });
+        while (e < replaced.size() && replaced[e].span.end < p.span.end) ++e;
+        const bool written =
+            e < replaced.size() && replaced[e].span.begin <= p.span.begin && p.span.end <= replaced[e].span.end;
         if (!written && r.refusal.isEmpty()) r.refusal = ReasonOfParameter(reading.at(p.span).toString());
     }
     if (r.refused()) return r;
-    r.text = reading.text;
-    // From the last value back, so the positions of the earlier ones hold.
-    for (auto it = replaced.rbegin(); it != replaced.rend(); ++it)
-        r.text.replace(it->span.begin, it->span.end - it->span.begin, it->text);
+    r.text.reserve(reading.text.size());
+    qsizetype from = 0;
+    for (const ValueEdit& x : replaced) {
+        r.text += QStringView(reading.text).mid(from, x.span.begin - from);
+        r.text += x.text;
+        from = x.span.end;
+    }
+    r.text += QStringView(reading.text).mid(from);
     return r;
 }
 

@@ -146,6 +146,7 @@ const Case kCases[] = {
     {"= 'abc", S, ""},
     {"= 5 /* comment", S, ""},
     {"= [Order Details", S, ""},
+    {"= #2022-01-01", S, "", "#"},  // a date value left open takes in what follows the cell
     {"= 'a;b'", A, "= 'a;b'"},
     {"= [a;b]", S, ""},  // brackets quote nothing where double quotes are the name quotes
     {"= \"a;b\"", A, "= \"a;b\""},

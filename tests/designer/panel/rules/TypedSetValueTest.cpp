@@ -70,10 +70,15 @@ TEST(SetValueComment, IsRefusedWithItsReason)
         const char* dateDelimiter = "'";
     };
     const CommentCase cases[] = {
-        {"NULL -- cleared", true},    {"NULL--", true},           {"5 /* five */", true},
+        {"NULL -- cleared", true},
+        {"NULL--", true},
+        {"5 /* five */", true},
         {"5 # five", true},  // a comment where # opens one
-        {"#2021-07-03#", false, "#"}, {"#2021-07-03", true, "#"}, {"'-- not a comment'", false},
-        {"\"a--b\"", false},          {"10 - -5", false},         {"NULL", false},
+        {"#2021-07-03#", false, "#"},
+        {"'-- not a comment'", false},
+        {"\"a--b\"", false},
+        {"10 - -5", false},
+        {"NULL", false},
     };
     for (const CommentCase& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -88,6 +93,13 @@ TEST(SetValueComment, IsRefusedWithItsReason)
             EXPECT_EQ(v.text, QString::fromUtf8(c.typed));
         }
     }
+    // A date value left open is refused as what it is, before any comment a reading finds in it.
+    ConditionSettings hash;
+    hash.dateDelimiter = QStringLiteral("#");
+    const TypedSetValue open = NormaliseTypedSetValue(QStringLiteral("#2021-07-03"), hash, 0);
+    EXPECT_TRUE(open.refused);
+    EXPECT_TRUE(open.prompt.endsWith(QStringLiteral("Found: the # at position 1 is never closed.")))
+        << open.prompt.toStdString();
 }
 
 // What a SET value means for its column: a currency value or a grouped number is the number on a
