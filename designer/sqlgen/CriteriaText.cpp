@@ -106,12 +106,14 @@ QString InsertFieldBeforeOperators(const QString& cell, const QString& name, con
         if (unwritable) *unwritable = fault;
         return QString();
     }
-    if (reading.holdsCase && !reading.conforms) return cell;
+    // A CASE outside the values of its conditions: written as it stands but for its comments.
+    const bool asItStands = reading.holdsCase && !reading.conforms;
     const char* dateFunction = dialectOf(syntax.engine).dateValueFunction;
     const bool byDateValue =
         dateFunction && (reading.family == ValueFamily::Date || reading.family == ValueFamily::Unknown);
     std::vector<Edit> edits;
     for (const Comparison& c : reading.comparisons) {
+        if (asItStands) break;
         // Right after a word ("OR=5") the field would run into it: a blank keeps them apart.
         const char16_t before = c.fieldAt > 0 ? cell.at(c.fieldAt - 1).unicode() : u' ';
         const bool apart = before == u' ' || before == u'(' || (before >= 0x09 && before <= 0x0d);

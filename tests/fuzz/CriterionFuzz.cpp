@@ -79,15 +79,16 @@ bool checkStatement(const QString& cell, const CriterionSyntax& syntax, long typ
         return false;
     }
     checkOneClosedCondition(out, syntax);
-    if (typed.holdsCase && !typed.conforms) {
-        TVL_FUZZ_CHECK(out == cell, QStringLiteral("a CASE cell changed: ") + cell);
-        return true;
-    }
     const CriterionReading written = ReadCriterion(out, syntax, type);
     for (const dialect::Token& t : written.tokens) {
         TVL_FUZZ_CHECK(t.kind != dialect::TokenKind::Comment, QStringLiteral("a comment stays: ") + out);
         TVL_FUZZ_CHECK(!quoted(t) || !dialect::text(out, t).contains(kField),
                        QStringLiteral("the field inside a literal, name or comment: ") + out);
+    }
+    if (typed.holdsCase && !typed.conforms) {
+        // Written as it stands but for its comments, each a blank.
+        TVL_FUZZ_CHECK(!out.contains(kField), QStringLiteral("a CASE cell got the field: ") + cell);
+        return true;
     }
     TVL_FUZZ_CHECK(out.count(kField) == qsizetype(typed.comparisons.size()),
                    QStringLiteral("%1 comparisons, %2 fields: ").arg(typed.comparisons.size()).arg(out.count(kField)) +

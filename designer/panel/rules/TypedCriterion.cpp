@@ -165,7 +165,20 @@ TypedCriterion NormaliseTypedCriterion(const QString& typed, const ConditionSett
         // A value, unless it reads as SQL: then it belongs in a calculated field.
         if (const std::optional<QString> found = conditionOrCall(reading, lead))
             return refuse(TypedOutcome::Refused, *found);
-        return take(bareValue(reading, settings, fieldType), TypedOutcome::BareValue);
+        const ValueMeaning value = bareValue(reading, settings, fieldType);
+        if (!value.refused()) {
+            // Where the engine is not known, a literal some engine reads otherwise (a backslash
+            // before a quote) would not be one closed value there.
+            const CriterionReading written = ReadEnteredCriterion(value.text, settings.syntax(), fieldType);
+            const QString asWritten = QStringLiteral(" in the value as written, ") + value.text;
+            if (written.separatorFault)
+                return refuse(TypedOutcome::Separator,
+                              SeparatorRefusalPrompt(DescribeCriterionFault(written.separatorFault) + asWritten));
+            if (written.commentFault)
+                return refuse(TypedOutcome::Comment,
+                              CriterionCommentRefusalPrompt(DescribeCriterionFault(written.commentFault) + asWritten));
+        }
+        return take(value, TypedOutcome::BareValue);
     }
     if (reading.separatorFault)
         return refuse(TypedOutcome::Separator,

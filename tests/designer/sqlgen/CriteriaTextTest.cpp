@@ -82,6 +82,8 @@ TEST(InsertFieldByReading, OnlyBeforeTheCellsOwnComparisons)
         {SqlEngine::SQLite, "= 'Madrid' -- the capital", "F = 'Madrid'  "},
         {SqlEngine::SQLite, "= 5 /* < 4 */ OR > 6", "F = 5   OR F > 6"},
         {SqlEngine::SQLite, "= 5 OR=6 AND(<7)", "F = 5 OR F =6 AND(F <7)"},  // never run into a word
+        // A CASE cell is written as it stands, but its comment too is a blank.
+        {SqlEngine::SQLite, "CASE WHEN 1 THEN 1 END = 1 -- )", "CASE WHEN 1 THEN 1 END = 1  "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cell);
