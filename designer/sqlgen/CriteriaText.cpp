@@ -53,7 +53,11 @@ void valuesThroughDateFunction(const CriterionReading& reading, const Comparison
         const bool date =
             v.form == CriterionValue::Form::Literal ? IsIsoDateShaped(reading.at(v.inside)) : isExpression(reading, v);
         if (!date) continue;
-        edits.push_back({v.span.begin, 0, function + u'('});
+        // Right after a word ("BETWEEN" and a character no word holds) the function would run
+        // into it: a blank keeps them apart.
+        const char16_t before = v.span.begin > 0 ? reading.text.at(v.span.begin - 1).unicode() : u' ';
+        const bool apart = before == u' ' || before == u'(' || (before >= 0x09 && before <= 0x0d);
+        edits.push_back({v.span.begin, 0, (apart ? QString() : QStringLiteral(" ")) + function + u'('});
         edits.push_back({v.span.end, 0, QStringLiteral(")")});
     }
 }
