@@ -551,10 +551,10 @@ TEST_F(HostOutcomes, NewQueryAfterOpenQueryWinsAndNoConnectionIsAFailure)
     EXPECT_TRUE(errorText(maker).contains(QStringLiteral("ConnectionString"))) << errorText(maker).toStdString();
 }
 
-// A value a Boolean or whole-number property cannot hold is refused with the reason, and the
-// property keeps its value; a value that is one (also as text, as a script passes it) is taken
+// A value a Boolean, whole-number or picture property cannot hold is refused with the reason, and
+// the property keeps its value; a value that is one (also as text, as a script passes it) is taken
 // and clears the failure.
-TEST_F(HostOutcomes, ABooleanOrNumberPropertyKeepsItsValueWhenTheValueIsNotOne)
+TEST_F(HostOutcomes, APropertyKeepsItsValueWhenTheValueIsNotOfItsKind)
 {
     const struct {
         const char* property;
@@ -567,6 +567,7 @@ TEST_F(HostOutcomes, ABooleanOrNumberPropertyKeepsItsValueWhenTheValueIsNotOne)
         {"TVLCriteriaValueMaxRecords", QVariant(), 50, 50},
         {"TVLModalForm", QStringLiteral("nope"), QStringLiteral("True"), true},
         {"TVLAllowDistinct", QVariantList{true}, false, false},
+        {"TVLRunTimeControlIcon", QStringLiteral("icon.png"), QVariant(), QVariant()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.property);
