@@ -53,6 +53,12 @@ OutcomeText SuccessText(const UIMessage& message, long recordCount, const QStrin
             17};
 }
 
+OutcomeText WithStopAfterLastRow(OutcomeText success)
+{
+    success.text += kCrLf + QStringLiteral("Stop came after the last record: the query had completed.");
+    return success;
+}
+
 OutcomeText StoppedText(const QString& sourceLine, const QString& timeStamp)
 {
     return {kStopped + QStringLiteral(" - No Records Returned") + kCrLf + sourceLine + kCrLf +
