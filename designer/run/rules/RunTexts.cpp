@@ -55,7 +55,10 @@ OutcomeText SuccessText(const UIMessage& message, long recordCount, const QStrin
 
 OutcomeText WithStopAfterLastRow(OutcomeText success)
 {
-    success.text += kCrLf + QStringLiteral("Stop came after the last record: the query had completed.");
+    // Under the count, where the box shows it without scrolling.
+    const qsizetype firstLineEnd = success.text.indexOf(kCrLf);
+    success.text.insert(firstLineEnd < 0 ? success.text.size() : firstLineEnd,
+                        kCrLf + QStringLiteral("Stop came after the last record: the query had completed."));
     return success;
 }
 

@@ -43,7 +43,7 @@ OutcomeText SuccessText(const UIMessage& message, long recordCount, const QStrin
                         const QString& timeStamp);
 
 // The success text of a run whose Stop came after its last row had arrived: nothing was stopped,
-// and a fourth line says so.
+// and a line under the count says so.
 OutcomeText WithStopAfterLastRow(OutcomeText success);
 
 // A run the user stopped: "QUERY STOPPED - No Records Returned", the source line and

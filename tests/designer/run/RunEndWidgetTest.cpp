@@ -124,6 +124,8 @@ TEST_P(RunEnd, TheRunEndsInOneChangeWithItsReport)
     EXPECT_FALSE(f->formState().mQueryStopRequested);
     EXPECT_FALSE(run::ActiveWork::isRunning());
     QCoreApplication::processEvents();  // the paint that follows the end
+    if (const QString dir = tvltest::screenshotFolder(); !dir.isEmpty() && c.saysStopCameLate)
+        tvltest::saveScreenshot(f, dir, QStringLiteral("run-stop-after-the-last-row"));
     EXPECT_GT(watch.paints, 0);
     EXPECT_EQ(watch.idleWithoutReport, QStringList());
 }

@@ -204,9 +204,8 @@ TEST_F(RunHandler, StopPressedWhileTheHandlerRunsComesAfterTheLastRow)
         EXPECT_EQ(host.heard, QStringList({kBefore, kExecuted}));
         EXPECT_EQ(ui.dgrQueryResults->model()->rowCount(), 3);
         const QString report = ui.txtSQLErrors->text();
-        EXPECT_TRUE(report.startsWith(QStringLiteral("QUERY SUCCESSFUL - 3 Records Returned\r\n")))
-            << report.toStdString();
-        EXPECT_TRUE(report.endsWith(QStringLiteral("\r\nStop came after the last record: the query had completed.")))
+        EXPECT_TRUE(report.startsWith(QStringLiteral("QUERY SUCCESSFUL - 3 Records Returned\r\nStop came after the "
+                                                     "last record: the query had completed.\r\nQuery Source - ")))
             << report.toStdString();
         EXPECT_EQ(status(f), QStringLiteral(" Ready .."));
         EXPECT_FALSE(f->formState().mQueryStopRequested);
