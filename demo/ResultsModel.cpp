@@ -1,5 +1,6 @@
 #include "demo/ResultsModel.h"
 
+#include "platform/runtime/CellText.h"
 #include "platform/runtime/Errors.h"
 
 #include <QMetaObject>
@@ -105,7 +106,8 @@ int ResultsModel::columnCount(const QModelIndex& parent) const { return parent.i
 
 QVariant ResultsModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rows_ || index.column() >= int(columns_.size()))
+    if ((role != Qt::DisplayRole && role != Qt::TextAlignmentRole) || !index.isValid() || index.row() >= rows_ ||
+        index.column() >= int(columns_.size()))
         return {};
     // Rows already read are shown only while the results are still open: closed, the grid empties.
     if (!open()) {
@@ -114,7 +116,12 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const
     }
     const Block* b = block(index.row() / kBlockRows);
     if (!b) return {};
-    return b->cells[size_t(index.row() - b->first) * columns_.size() + size_t(index.column())];
+    const QVariant& v = b->cells[size_t(index.row() - b->first) * columns_.size() + size_t(index.column())];
+    // Shown as the designer's grid shows it: numbers in full and at the right, True/False.
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(
+            Qt::Alignment((CellAlignsRight(v) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+    return CellShown(v);
 }
 
 QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int role) const

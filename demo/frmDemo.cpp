@@ -177,6 +177,7 @@ bool frmDemo::createControl(QWidget* client)
         {SIGNAL(QueryExecuted(qint32*, QString*, QString*, QSharedPointer<QObject>)),
          SLOT(TVLv3Example_QueryExecuted(qint32*, QString*, QString*, QSharedPointer<QObject>))},
         {SIGNAL(TVLQueryUnload(qint16*, bool*)), SLOT(TVLv3Example_TVLQueryUnload(qint16*, bool*))},
+        {SIGNAL(BeforeQueryExecution()), SLOT(TVLv3Example_BeforeQueryExecution())},
         {SIGNAL(OpenSavedQuery()), SLOT(TVLv3Example_OpenSavedQuery())},
         {SIGNAL(TVLUnloaded(QString*)), SLOT(TVLv3Example_TVLUnloaded(QString*))},
     };

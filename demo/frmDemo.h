@@ -95,6 +95,9 @@ public slots:
     void TVLv3Example_QueryExecuted(qint32* ErrorNumber, QString* Error, QString* SQL,
                                     QSharedPointer<QObject> QueryResults);
     void TVLv3Example_TVLQueryUnload(qint16* Cancel, bool* QueryExecuted);
+    // A run is starting: the grid lets the previous results go, so that their rows are freed
+    // before the new ones are read instead of both being held at once.
+    void TVLv3Example_BeforeQueryExecution();
     void TVLv3Example_OpenSavedQuery() { OpenExistingQuery(); }
     // Why a saved query could not be opened stays in the status bar once the designer has gone
     // (the designer told the user too), the whole message as its tip; an ordinary close puts the

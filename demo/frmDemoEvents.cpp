@@ -49,6 +49,8 @@ void frmDemo::TVLv3Example_TVLQueryUnload(qint16* Cancel, bool* QueryExecuted)
         *Cancel = 1;
 }
 
+void frmDemo::TVLv3Example_BeforeQueryExecution() { dgrDemo->unbind(); }
+
 void frmDemo::TVLv3Example_TVLUnloaded(QString* QueryLoadError)
 {
     // The message's last line is the reason (it names the file); the whole message is the tip.

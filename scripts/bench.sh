@@ -37,7 +37,7 @@ for bench in "${benches[@]}"; do
     # A work folder for the databases they generate.
     bench_connection | bench_catalog | bench_run | bench_demo | bench_scale) "$build/bin/$bench" "$work/${bench#bench_}" ;;
     # The large results of bench_run's folder.
-    bench_run_twice | bench_demo_results) "$build/bin/$bench" "$work/run" ;;
+    bench_run_twice | bench_demo_results | bench_demo_memory) "$build/bin/$bench" "$work/run" ;;
     # Google Benchmark programs.
     bench_colour | bench_langedit | bench_panel_grid | bench_savedquery | bench_savedquery_open | bench_sqlgen | bench_ui_grid)
       "$build/bin/$bench" --benchmark_counters_tabular=true ;;

@@ -1,7 +1,7 @@
 #include "platform/ui/RecordsetModel.h"
 
 #include "platform/data/DataErrors.h"
-#include "platform/runtime/Convert.h"
+#include "platform/runtime/CellText.h"
 
 namespace tvl::ui {
 
@@ -46,17 +46,6 @@ bool alignsRight(int type)
     }
 }
 
-// A value of a field without a type of its own (an expression's) aligns by what it holds.
-bool valueAlignsRight(const QVariant& v)
-{
-    if (IsNumberType(v)) return true;
-    switch (v.typeId()) {
-    case QMetaType::QDate:
-    case QMetaType::QTime:
-    case QMetaType::QDateTime: return true;
-    default: return false;
-    }
-}
 }  // namespace
 
 RecordsetModel::RecordsetModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -207,14 +196,14 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const
 {
     if (index.isValid() && role == Qt::TextAlignmentRole) {
         const int type = source_ && index.column() < fieldCount_ ? source_->FieldAt(index.column()).type : adVarChar;
-        const bool right = type == adVariant ? valueAlignsRight(value(index.row(), index.column())) : alignsRight(type);
+        const bool right = type == adVariant ? CellAlignsRight(value(index.row(), index.column())) : alignsRight(type);
         return QVariant::fromValue(Qt::Alignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
     }
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+    // Numbers as their text in full (the view would round a double to six digits), the same in
+    // the editor, so that an edit starts from every digit.
     const QVariant v = value(index.row(), index.column());
-    if (v.isNull()) return role == Qt::EditRole ? QVariant(QString()) : QVariant();
-    if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    return v;
+    return role == Qt::EditRole ? CellEdited(v) : CellShown(v);
 }
 
 Qt::ItemFlags RecordsetModel::flags(const QModelIndex& index) const
@@ -241,8 +230,9 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
     QVariant v = value;
     if (v.typeId() == QMetaType::QString && v.toString().isEmpty() && !isText(source_->FieldAt(column).type))
         v = QVariant();  // an emptied number or date cell is Null
-    // An editor closed without a change is no update (the editor hands back text, so compare as text).
-    const bool same = old.isNull() ? v.isNull() : (!v.isNull() && old.toString() == v.toString());
+    // An editor closed without a change is no update (the editor hands back the text it was given,
+    // so compare as that text).
+    const bool same = old.isNull() ? v.isNull() : (!v.isNull() && CellEdited(old).toString() == v.toString());
     if (!isNewRow(row) && same) return true;
     bool cancel = false;
     emit BeforeColUpdate(column, old, cancel);

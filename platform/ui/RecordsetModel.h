@@ -12,8 +12,10 @@
 // back (the bound grid's Refresh/ReBind). With the same fields and as many records it reports
 // every cell changed; otherwise the model is reset.
 //
-// Null shows as an empty cell; an empty cell typed into a non-text field writes Null. Numbers and
-// dates are aligned right (a field of no declared type by the value each cell holds), the rest left.
+// A cell shows and edits its value as every grid does (platform/runtime/CellText.h): a number in
+// full as its shortest text, a Boolean as True/False. Null shows as an empty cell; an empty cell
+// typed into a non-text field writes Null. Numbers and dates are aligned right (a field of no
+// declared type by the value each cell holds), the rest left.
 //
 // BeforeColUpdate(ColIndex, OldValue, Cancel) runs before a cell's value is written; setting Cancel
 // keeps the old value. AfterColUpdate(ColIndex) runs after the record has been updated. A write the

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -507,6 +508,104 @@ TEST(DataGrid, NumbersAndDatesAlignRight)
         EXPECT_EQ(bool(align & Qt::AlignRight), cases[c].right) << "case " << c;
         EXPECT_TRUE(align & Qt::AlignVCenter) << "case " << c;
     }
+}
+
+// What a user reads in a cell: the text the grid's delegate paints for it.
+QString shownText(QTableView* pane, const QModelIndex& i)
+{
+    auto* delegate = qobject_cast<QStyledItemDelegate*>(pane->itemDelegateForIndex(i));
+    return delegate ? delegate->displayText(i.data(), pane->locale()) : QStringLiteral("(no delegate)");
+}
+
+// The text each number cell shows reads back as the stored value, every digit, also under a
+// desktop language that writes a decimal comma; Booleans read True/False. An edit starts from that
+// text: committed unchanged it is no update, and a typed number is stored in full.
+TEST(DataGrid, NumbersShowAndEditEveryDigit)
+{
+    struct Case {
+        int type;
+        QVariant value;
+    };
+    const Case cases[] = {
+        {adCurrency, 10116.99},
+        {adCurrency, 13581.76},
+        {adNumeric, 91598.97},
+        {adDouble, 111.760280842528},
+        {adBigInt, qlonglong(9007199254740993)},
+        {adBigInt, qlonglong(-9007199254740993)},
+        {adDouble, 9007199254740992.0},
+        {adDouble, -0.000123456789},
+        {adDouble, 1e-7},
+        {adDouble, 0.1 + 0.2},
+        {adDouble, -1.5e21},
+        {adNumeric, -0.01},
+        {adInteger, -2147483647},
+        {adBoolean, true},
+        {adBoolean, false},
+    };
+    // The desktop's language writes a decimal comma (set back however the test ends).
+    struct GermanDesktop {
+        const QLocale before;
+        GermanDesktop() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+        ~GermanDesktop() { QLocale::setDefault(before); }
+    } german;
+    RecordsetPtr rs = Recordset::create();
+    for (size_t c = 0; c < std::size(cases); ++c)
+        ASSERT_TRUE(rs->AppendField(QStringLiteral("F%1").arg(c), cases[c].type).isOk());
+    ASSERT_TRUE(rs->Open().isOk());
+    ASSERT_TRUE(rs->AddNew().isOk());
+    for (size_t c = 0; c < std::size(cases); ++c) ASSERT_TRUE(rs->SetValue(int(c), cases[c].value).isOk()) << c;
+    ASSERT_TRUE(rs->Update().isOk());
+    DataGrid g;
+    g.resize(900, 200);
+    ASSERT_TRUE(g.setDataSource(rs).isOk());
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    QTableView* pane = g.split(0);
+    ASSERT_EQ(pane->locale().decimalPoint(), ",");
+    for (size_t c = 0; c < std::size(cases); ++c) {
+        const QModelIndex i = g.model()->index(0, int(c));
+        const QString shown = shownText(pane, i);
+        const QVariant& stored = cases[c].value;
+        if (stored.typeId() == QMetaType::Bool) {
+            EXPECT_EQ(shown, stored.toBool() ? "True" : "False");
+            continue;
+        }
+        bool ok = false;
+        if (stored.typeId() == QMetaType::Double)
+            EXPECT_EQ(shown.toDouble(&ok), stored.toDouble()) << shown.toStdString();
+        else
+            EXPECT_EQ(shown.toLongLong(&ok), stored.toLongLong()) << shown.toStdString();
+        EXPECT_TRUE(ok) << shown.toStdString();
+        EXPECT_TRUE(Qt::Alignment(i.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignRight) << shown.toStdString();
+    }
+    EXPECT_EQ(shownText(pane, g.model()->index(0, 0)), "10116.99");
+    EXPECT_EQ(shownText(pane, g.model()->index(0, 4)), "9007199254740993");
+
+    int updates = 0;
+    QObject::connect(&g, &DataGrid::BeforeColUpdate, [&](int, const QVariant&, bool&) { ++updates; });
+    auto type = [&](int column, const char* text) {
+        g.setCurrentCell(0, column);
+        pane->edit(g.model()->index(0, column));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (!editor) return QStringLiteral("(no text editor)");
+        const QString started = editor->text();
+        if (text) {
+            editor->selectAll();
+            QTest::keyClicks(editor, text);
+        }
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();  // the delegate commits on a queued call
+        return started;
+    };
+    EXPECT_EQ(type(3, nullptr), "111.760280842528");
+    EXPECT_EQ(updates, 0);
+    EXPECT_EQ(rs->Value(3).toDouble(), 111.760280842528);
+    EXPECT_EQ(type(3, "0.12345678901234567"), "111.760280842528");
+    EXPECT_EQ(rs->Value(3).toDouble(), 0.12345678901234567);
+    EXPECT_EQ(type(4, "9007199254740991"), "9007199254740993");
+    EXPECT_EQ(rs->Value(4).toLongLong(), 9007199254740991LL);
+    EXPECT_EQ(updates, 2);
 }
 
 // A cell cut by its column (or, wrapping, by its row) shows its whole text as a tool tip; a cell
