@@ -30,9 +30,10 @@ public:
     bool keep = false;
     std::function<void()> whileHandling;  // runs inside the QueryExecuted handler
 
-    std::function<void()> whileBefore;  // runs inside the BeforeQueryExecution handler
-    std::vector<qint32> numbers;        // ErrorNumber of each QueryExecuted
-    QStringList errors;                 // Error of each QueryExecuted
+    std::function<void()> whileBefore;    // runs once inside the BeforeQueryExecution handler
+    std::function<void()> whileUnloaded;  // runs once inside the TVLUnloaded handler
+    std::vector<qint32> numbers;          // ErrorNumber of each QueryExecuted
+    QStringList errors;                   // Error of each QueryExecuted
     int boxesBefore = -1;
 
 public slots:
@@ -42,7 +43,11 @@ public slots:
         if (const std::function<void()> once = std::exchange(whileBefore, nullptr)) once();
     }
     void onUnload(qint16*, bool*) { heard << QStringLiteral("TVLQueryUnload"); }
-    void onUnloaded(QString*) { heard << QStringLiteral("TVLUnloaded"); }
+    void onUnloaded(QString*)
+    {
+        heard << QStringLiteral("TVLUnloaded");
+        if (const std::function<void()> once = std::exchange(whileUnloaded, nullptr)) once();
+    }
     void onExecuted(qint32* ErrorNumber, QString* Error, QString*, QSharedPointer<QObject> QueryResults)
     {
         heard << QStringLiteral("QueryExecuted(%1)").arg(*ErrorNumber);
@@ -244,9 +249,11 @@ TEST_P(BeforeHandler, EveryPressIsAnsweredOnce)
     QObject::connect(ctl.get(), SIGNAL(TVLUnloaded(QString*)), &host, SLOT(onUnloaded(QString*)), Qt::DirectConnection);
     const QString what = QString::fromLatin1(c.what);
     host.whileBefore = [&, what] {
-        if (what == QLatin1String("close"))
+        if (what.startsWith(QLatin1String("close"))) {
+            // The host lets go of the control once the designer is gone, from that handler.
+            if (what == QLatin1String("close, then delete")) host.whileUnloaded = [&] { ctl.reset(); };
             QMetaObject::invokeMethod(ctl.get(), "TVLCloseTarvell", Q_ARG(bool, false));
-        else if (what == QLatin1String("delete"))
+        } else if (what == QLatin1String("delete"))
             ctl.reset();
         else
             QTest::mouseClick(ui.cmdRunQuery[0], Qt::LeftButton);
@@ -270,6 +277,10 @@ TEST_P(BeforeHandler, EveryPressIsAnsweredOnce)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BeforeHandler,
     ::testing::Values(InBefore{"close",
+                               {kBefore, QStringLiteral("TVLQueryUnload"), QStringLiteral("QueryExecuted(-2147217842)"),
+                                QStringLiteral("TVLUnloaded")},
+                               -2147217842},
+                      InBefore{"close, then delete",
                                {kBefore, QStringLiteral("TVLQueryUnload"), QStringLiteral("QueryExecuted(-2147217842)"),
                                 QStringLiteral("TVLUnloaded")},
                                -2147217842},
