@@ -282,6 +282,10 @@ bool QueryRun::afterWait(Run& run)
         const Status error = run.connection->LastAsyncError();
         if (error.failed()) return fail(run, error, Origin::Statement);
     }
+    // A Stop pressed as the preview's last row came still stops an action statement: it runs
+    // nothing, and the user is not asked to run it.
+    if (run.kind != StatementKind::Select && state_.mQueryStopRequested && run.rs->State() == adStateOpen)
+        return endStopped(run);
     if (run.kind != StatementKind::Select) {
         const Status confirmed = actions_.confirmAndExecute(run.kind);
         if (confirmed.failed() &&
@@ -306,6 +310,12 @@ bool QueryRun::afterWait(Run& run)
         noteStopAfterLastRow(run);
         return true;
     }
+    return endStopped(run);
+}
+
+bool QueryRun::endStopped(const Run& run)
+{
+    showProgress(false);
     {
         const ui::PaintHold oneChange(form_);
         holdForRun(false);

@@ -104,6 +104,8 @@ private:
     void dropHeldInput(Run& run);
     // A Stop with every row there: the run goes on to its report, which says the Stop came late.
     void noteStopAfterLastRow(Run& run);
+    // The run ends as stopped, in one change on the screen, and the host hears so; false.
+    bool endStopped(const Run& run);
     void reportAndShow(Run& run);
     // The rows bound to the grid, before the first; the success text to show.
     OutcomeText showRows(Run& run);

@@ -6,6 +6,7 @@
 
 #include "core/bridge/RunOutcomes.h"
 #include "designer/run/ActiveWork.h"
+#include "platform/ui/OptionButton.h"
 
 #include <QEvent>
 
@@ -128,6 +129,36 @@ TEST_P(RunEnd, TheRunEndsInOneChangeWithItsReport)
         tvltest::saveScreenshot(f, dir, QStringLiteral("run-stop-after-the-last-row"));
     EXPECT_GT(watch.paints, 0);
     EXPECT_EQ(watch.idleWithoutReport, QStringList());
+}
+
+// A built action statement's preview whose last row comes with the Stop: the statement does not
+// run (it would only after the user's Yes), the user is not asked, and the run ends stopped.
+TEST_F(RunEnd, AStopAsThePreviewsLastRowArrivesStopsTheActionStatement)
+{
+    ctl->InitProperties();
+    window::frmDesigner* f = showShippers();
+    ASSERT_NE(f, nullptr);
+    window::DesignerUi& ui = f->ui();
+    ui.optSQLCom[indexOf(StatementKind::Delete)]->setValue(true);
+    ASSERT_TRUE(tvltest::pick(ui.cmbDelTable, QStringLiteral("Shippers")));
+    standInOpener(f);
+    events.clear();
+
+    EXPECT_TRUE(tvltest::whileWaiting(
+        f, [&] { QTest::mouseClick(ui.cmdRunQuery[0], Qt::LeftButton); }, [&] { return stopShown(f); },
+        [&] {
+            arrive();
+            QTest::mouseClick(ui.cmdRunQuery[1], Qt::LeftButton);
+        },
+        [&] { QTest::mouseClick(ui.cmdRunQuery[1], Qt::LeftButton); }));
+
+    EXPECT_TRUE(msg.asked().empty());
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0].number, RunStoppedByUser().number);
+    EXPECT_TRUE(ui.txtSQLErrors->text().startsWith(QStringLiteral("QUERY STOPPED - ")))
+        << ui.txtSQLErrors->text().toStdString();
+    EXPECT_EQ(status(f), QStringLiteral(" QUERY STOPPED - Ready .."));
+    EXPECT_FALSE(run::ActiveWork::isRunning());
 }
 
 INSTANTIATE_TEST_SUITE_P(
