@@ -18,6 +18,37 @@ namespace {
 // The control's fixed size on the host's form.
 constexpr int kControlHeightTwips = 495;
 constexpr int kControlWidthTwips = 540;
+
+// The longest text each text property takes: names, captions and the texts that go into every
+// criterion a line's worth, paths a path's, the connection string what a saved query keeps of it.
+// The design-time table string lists any number of tables and has no limit.
+struct TextLimit {
+    const char* property;
+    qsizetype longest;
+};
+constexpr qsizetype kLineText = 255;
+constexpr TextLimit kTextLimits[] = {
+    {"TVLConnectionString", 8000},
+    {"TVLCommandType", kLineText},
+    {"TVLRunTimeControlCaption", kLineText},
+    {"TVLDateFormat", kLineText},
+    {"TVLDateDelimeter", kLineText},
+    {"TVLLikeOperator", kLineText},
+    {"TVLLeftFieldorTableSpaceChr", kLineText},
+    {"TVLRightFieldorTableSpaceChr", kLineText},
+    {"TVLDataExportBtnCaption", kLineText},
+    {"TVLTableSchema", kLineText},
+    {"TVLCatalog", kLineText},
+    {"TVLHelpFileLocation", 4096},
+    {"TVLLanguageDatFileLocation", 4096},
+};
+
+qsizetype longestText(const char* property)
+{
+    for (const TextLimit& l : kTextLimits)
+        if (qstrcmp(l.property, property) == 0) return l.longest;
+    return -1;
+}
 }  // namespace
 
 Tarvellv3::Tarvellv3(QWidget* parent) : QWidget(parent)
@@ -42,18 +73,33 @@ void Tarvellv3::notifyChanged(const char* name)
     emit PropertyChanged(QLatin1String(name));
 }
 
-// A property whose text goes into SQL takes only well-formed text (WellFormedText.h): any other
-// keeps the property as it was, and LastErrorNumber and its partners say why. A value taken
-// clears them.
+// A text property takes a text up to its longest (kTextLimits): a longer one keeps the property as
+// it was, and LastErrorNumber and its partners say why. A value taken clears them.
+bool Tarvellv3::takesText(const QString& v, const char* name)
+{
+    const qsizetype longest = longestText(name);
+    if (longest < 0 || v.size() <= longest) {
+        lastError_ = Status();
+        return true;
+    }
+    lastError_ = errors::invalidPropertyValue(
+        QLatin1String(name), QStringLiteral("%1 is not changed: the text has %2 characters, and it takes at most %3.")
+                                 .arg(QLatin1String(name))
+                                 .arg(v.size())
+                                 .arg(longest));
+    return false;
+}
+
+// A property whose text goes into SQL also takes only well-formed text (WellFormedText.h).
 bool Tarvellv3::takesSqlText(const QString& v, const char* name)
 {
+    if (!takesText(v, name)) return false;
     const QString why = IllFormedTextReason(v);
-    lastError_ = why.isEmpty() ? Status()
-                               : errors::invalidPropertyValue(
-                                     QLatin1String(name),
-                                     QStringLiteral("%1 is not changed: the text is not well-formed Unicode (%2).")
-                                         .arg(QLatin1String(name), why));
-    return why.isEmpty();
+    if (why.isEmpty()) return true;
+    lastError_ = errors::invalidPropertyValue(
+        QLatin1String(name),
+        QStringLiteral("%1 is not changed: the text is not well-formed Unicode (%2).").arg(QLatin1String(name), why));
+    return false;
 }
 
 // ---- stored ----
@@ -63,9 +109,13 @@ QString Tarvellv3::TVLConnectionString() const { return ConnectionString::withou
 // that sets them in code (it has no other design time) is heard at once, as a bag read is.
 void Tarvellv3::setTVLConnectionString(const QString& v)
 {
+    if (!takesText(v, "TVLConnectionString")) return;
     storeCopied(s_.TVLConnectionString, v, "TVLConnectionString", G().gDesignConnectionString);
 }
-void Tarvellv3::setTVLCommandType(const QString& v) { store(s_.TVLCommandType, v, "TVLCommandType"); }
+void Tarvellv3::setTVLCommandType(const QString& v)
+{
+    if (takesText(v, "TVLCommandType")) store(s_.TVLCommandType, v, "TVLCommandType");
+}
 void Tarvellv3::setTVLCommandTimeout(qint32 v) { store(s_.TVLCommandTimeout, v, "TVLCommandTimeout"); }
 void Tarvellv3::setTVLTableString(const QString& v)
 {
@@ -77,7 +127,7 @@ void Tarvellv3::setTVLAllowFieldSelection(bool v) { store(s_.TVLAllowFieldSelect
 void Tarvellv3::setTVLAllowValueSearch(bool v) { store(s_.TVLAllowValueSearch, v, "TVLAllowValueSearch"); }
 void Tarvellv3::setTVLRunTimeControlCaption(const QString& v)
 {
-    store(s_.TVLRunTimeControlCaption, v, "TVLRunTimeControlCaption");
+    if (takesText(v, "TVLRunTimeControlCaption")) store(s_.TVLRunTimeControlCaption, v, "TVLRunTimeControlCaption");
 }
 void Tarvellv3::setTVLAllowGroupByOption(bool v) { store(s_.TVLAllowGroupByOption, v, "TVLAllowGroupByOption"); }
 void Tarvellv3::setTVLAllowOrderByOption(bool v) { store(s_.TVLAllowOrderByOption, v, "TVLAllowOrderByOption"); }
@@ -101,7 +151,10 @@ void Tarvellv3::setTVLJoinTypesSupported(TVLJoinTypesEnum v)
 {
     store(s_.TVLJoinTypesSupported, qint32(v), "TVLJoinTypesSupported");
 }
-void Tarvellv3::setTVLHelpFileLocation(const QString& v) { store(s_.TVLHelpFileLocation, v, "TVLHelpFileLocation"); }
+void Tarvellv3::setTVLHelpFileLocation(const QString& v)
+{
+    if (takesText(v, "TVLHelpFileLocation")) store(s_.TVLHelpFileLocation, v, "TVLHelpFileLocation");
+}
 void Tarvellv3::setTVLEnableUserHelp(bool v) { store(s_.TVLEnableUserHelp, v, "TVLEnableUserHelp"); }
 void Tarvellv3::setTVLAllowOpenSavedQuery(bool v) { store(s_.TVLAllowOpenSavedQuery, v, "TVLAllowOpenSavedQuery"); }
 void Tarvellv3::setTVLAllowManualSQLEdit(bool v) { store(s_.TVLAllowManualSQLEdit, v, "TVLAllowManualSQLEdit"); }
@@ -192,6 +245,7 @@ QString Tarvellv3::TVLLanguageDatFileLocation()
 
 void Tarvellv3::setTVLLanguageDatFileLocation(const QString& v)
 {
+    if (!takesText(v, "TVLLanguageDatFileLocation")) return;
     storeCopied(s_.TVLLanguageDatFileLocation, v, "TVLLanguageDatFileLocation", G().gLanguageDatFileLocation);
 }
 

@@ -4,7 +4,11 @@
 // (InitProperties, ReadProperties, WriteProperties) and the notification PropertyChanged.
 //
 // Each property keeps its value in this instance; setting one reports PropertyChanged(name)
-// and marks the instance as changed (PropertiesChanged(), cleared by WriteProperties). The
+// and marks the instance as changed (PropertiesChanged(), cleared by WriteProperties). A value a
+// property cannot hold (a text longer than it takes, a number or Boolean that is not one) leaves
+// it as it was and sets LastError...; a value taken clears them. The Boolean and whole-number
+// properties are declared QVariant for the meta-object so that the control sees what the host
+// passed (control/HostValues.h); they read back as bool and qint32. The
 // designer reads only the thread's shared state (core/DesignerGlobalDeclarations.h), which takes
 // the stored values when the bag is read, when the designer opens and, for the properties that
 // say so below, at once.
@@ -44,6 +48,7 @@
 #include "control/ConnectionObject.h"
 #include "control/RecordsetObject.h"
 #include "control/Tarvellv3Settings.h"
+#include "control/HostValues.h"
 #include "control/clsMakeConnection.h"
 #include "core/bridge/clsValueCollection.h"
 #include "core/HostReference.h"
@@ -163,33 +168,34 @@ private:
     // gDesignTableString at once (NewQuery's fallback)
     Q_PROPERTY(QString TVLConnectionString READ TVLConnectionString WRITE setTVLConnectionString DESIGNABLE false)
     Q_PROPERTY(QString TVLCommandType READ TVLCommandType WRITE setTVLCommandType DESIGNABLE false)
-    Q_PROPERTY(qint32 TVLCommandTimeout READ TVLCommandTimeout WRITE setTVLCommandTimeout DESIGNABLE false)
+    Q_PROPERTY(QVariant TVLCommandTimeout READ hostTVLCommandTimeout WRITE setHostTVLCommandTimeout DESIGNABLE false)
     Q_PROPERTY(QString TVLTableString READ TVLTableString WRITE setTVLTableString DESIGNABLE false)
-    Q_PROPERTY(qint32 ConnectionTimeout READ ConnectionTimeout WRITE setConnectionTimeout DESIGNABLE false)
+    Q_PROPERTY(QVariant ConnectionTimeout READ hostConnectionTimeout WRITE setHostConnectionTimeout DESIGNABLE false)
     // coupled
-    Q_PROPERTY(bool TVLAllowTableSelection READ TVLAllowTableSelection WRITE setTVLAllowTableSelection)
-    Q_PROPERTY(bool TVLAllowJoinCreation READ TVLAllowJoinCreation WRITE setTVLAllowJoinCreation)
+    Q_PROPERTY(QVariant TVLAllowTableSelection READ hostTVLAllowTableSelection WRITE setHostTVLAllowTableSelection)
+    Q_PROPERTY(QVariant TVLAllowJoinCreation READ hostTVLAllowJoinCreation WRITE setHostTVLAllowJoinCreation)
     // stored
-    Q_PROPERTY(bool TVLAllowFieldSelection READ TVLAllowFieldSelection WRITE setTVLAllowFieldSelection)
-    Q_PROPERTY(bool TVLShowQueryResults READ TVLShowQueryResults WRITE setTVLShowQueryResults)  // live
-    Q_PROPERTY(bool TVLAllowValueSearch READ TVLAllowValueSearch WRITE setTVLAllowValueSearch)
-    Q_PROPERTY(bool TVLCreateQueryRecordset READ TVLCreateQueryRecordset WRITE setTVLCreateQueryRecordset)  // live
+    Q_PROPERTY(QVariant TVLAllowFieldSelection READ hostTVLAllowFieldSelection WRITE setHostTVLAllowFieldSelection)
+    Q_PROPERTY(QVariant TVLShowQueryResults READ hostTVLShowQueryResults WRITE setHostTVLShowQueryResults)  // live
+    Q_PROPERTY(QVariant TVLAllowValueSearch READ hostTVLAllowValueSearch WRITE setHostTVLAllowValueSearch)
+    Q_PROPERTY(
+        QVariant TVLCreateQueryRecordset READ hostTVLCreateQueryRecordset WRITE setHostTVLCreateQueryRecordset)  // live
     // A QImage (null: an empty picture) or an invalid QVariant (no object); QPixmap and QIcon
     // are accepted and kept as a QImage.
     Q_PROPERTY(QVariant TVLRunTimeControlIcon READ TVLRunTimeControlIcon WRITE setTVLRunTimeControlIcon)
     Q_PROPERTY(QString TVLRunTimeControlCaption READ TVLRunTimeControlCaption WRITE setTVLRunTimeControlCaption)
-    Q_PROPERTY(bool TVLAllowGroupByOption READ TVLAllowGroupByOption WRITE setTVLAllowGroupByOption)
-    Q_PROPERTY(bool TVLAllowOrderByOption READ TVLAllowOrderByOption WRITE setTVLAllowOrderByOption)
-    Q_PROPERTY(bool TVLAllowCalcFieldOption READ TVLAllowCalcFieldOption WRITE setTVLAllowCalcFieldOption)
-    Q_PROPERTY(
-        bool TVLEnableDataExportButton READ TVLEnableDataExportButton WRITE setTVLEnableDataExportButton)  // live
-    Q_PROPERTY(bool TVLAllowSaveDeleteQuery READ TVLAllowSaveDeleteQuery WRITE setTVLAllowSaveDeleteQuery)
-    Q_PROPERTY(bool TVLAllowSQLReset READ TVLAllowSQLReset WRITE setTVLAllowSQLReset)
+    Q_PROPERTY(QVariant TVLAllowGroupByOption READ hostTVLAllowGroupByOption WRITE setHostTVLAllowGroupByOption)
+    Q_PROPERTY(QVariant TVLAllowOrderByOption READ hostTVLAllowOrderByOption WRITE setHostTVLAllowOrderByOption)
+    Q_PROPERTY(QVariant TVLAllowCalcFieldOption READ hostTVLAllowCalcFieldOption WRITE setHostTVLAllowCalcFieldOption)
+    Q_PROPERTY(QVariant TVLEnableDataExportButton READ hostTVLEnableDataExportButton WRITE
+                   setHostTVLEnableDataExportButton)  // live
+    Q_PROPERTY(QVariant TVLAllowSaveDeleteQuery READ hostTVLAllowSaveDeleteQuery WRITE setHostTVLAllowSaveDeleteQuery)
+    Q_PROPERTY(QVariant TVLAllowSQLReset READ hostTVLAllowSQLReset WRITE setHostTVLAllowSQLReset)
     Q_PROPERTY(QString TVLActiveConnectionString READ TVLActiveConnectionString)  // read-only
-    Q_PROPERTY(bool TVLModalForm READ TVLModalForm WRITE setTVLModalForm)
+    Q_PROPERTY(QVariant TVLModalForm READ hostTVLModalForm WRITE setHostTVLModalForm)
     Q_PROPERTY(QString TVLDateFormat READ TVLDateFormat WRITE setTVLDateFormat)
-    Q_PROPERTY(bool TVLDisableDefaultExportToExcel READ TVLDisableDefaultExportToExcel WRITE
-                   setTVLDisableDefaultExportToExcel)  // live
+    Q_PROPERTY(QVariant TVLDisableDefaultExportToExcel READ hostTVLDisableDefaultExportToExcel WRITE
+                   setHostTVLDisableDefaultExportToExcel)  // live
     Q_PROPERTY(QString TVLDateDelimeter READ TVLDateDelimeter WRITE setTVLDateDelimeter)
     Q_PROPERTY(QString TVLLikeOperator READ TVLLikeOperator WRITE setTVLLikeOperator)
     Q_PROPERTY(TVLJoinTypesEnum TVLJoinTypesSupported READ TVLJoinTypesSupported WRITE setTVLJoinTypesSupported)
@@ -207,36 +213,39 @@ private:
     Q_PROPERTY(QSharedPointer<tvl::clsCalcFieldFunctions> TVLCalcFieldFunctions READ TVLCalcFieldFunctions)
     // Default: the start page of the help installed with the library. Empty: no help file.
     Q_PROPERTY(QString TVLHelpFileLocation READ TVLHelpFileLocation WRITE setTVLHelpFileLocation)
-    Q_PROPERTY(bool TVLEnableUserHelp READ TVLEnableUserHelp WRITE setTVLEnableUserHelp)
-    Q_PROPERTY(bool TVLAllowOpenSavedQuery READ TVLAllowOpenSavedQuery WRITE setTVLAllowOpenSavedQuery)
-    Q_PROPERTY(bool TVLAllowManualSQLEdit READ TVLAllowManualSQLEdit WRITE setTVLAllowManualSQLEdit)
-    Q_PROPERTY(bool TVLAllowDistinct READ TVLAllowDistinct WRITE setTVLAllowDistinct)
+    Q_PROPERTY(QVariant TVLEnableUserHelp READ hostTVLEnableUserHelp WRITE setHostTVLEnableUserHelp)
+    Q_PROPERTY(QVariant TVLAllowOpenSavedQuery READ hostTVLAllowOpenSavedQuery WRITE setHostTVLAllowOpenSavedQuery)
+    Q_PROPERTY(QVariant TVLAllowManualSQLEdit READ hostTVLAllowManualSQLEdit WRITE setHostTVLAllowManualSQLEdit)
+    Q_PROPERTY(QVariant TVLAllowDistinct READ hostTVLAllowDistinct WRITE setHostTVLAllowDistinct)
     // hidden
     Q_PROPERTY(QString TVLTableSchema READ TVLTableSchema WRITE setTVLTableSchema DESIGNABLE false)
     Q_PROPERTY(QString TVLCatalog READ TVLCatalog WRITE setTVLCatalog DESIGNABLE false)
-    Q_PROPERTY(qint32 TVLTableQualifier READ TVLTableQualifier WRITE setTVLTableQualifier DESIGNABLE false)
-    Q_PROPERTY(qint32 TVLChkSchema READ TVLChkSchema WRITE setTVLChkSchema DESIGNABLE false)
-    Q_PROPERTY(qint32 TVLChkCatalog READ TVLChkCatalog WRITE setTVLChkCatalog DESIGNABLE false)
+    Q_PROPERTY(QVariant TVLTableQualifier READ hostTVLTableQualifier WRITE setHostTVLTableQualifier DESIGNABLE false)
+    Q_PROPERTY(QVariant TVLChkSchema READ hostTVLChkSchema WRITE setHostTVLChkSchema DESIGNABLE false)
+    Q_PROPERTY(QVariant TVLChkCatalog READ hostTVLChkCatalog WRITE setHostTVLChkCatalog DESIGNABLE false)
     // live
+    Q_PROPERTY(QVariant TVLMinWindowOnQueryExecution READ hostTVLMinWindowOnQueryExecution WRITE
+                   setHostTVLMinWindowOnQueryExecution)
+    Q_PROPERTY(QVariant TVLFormTop READ hostTVLFormTop WRITE setHostTVLFormTop)
+    Q_PROPERTY(QVariant TVLFormLeft READ hostTVLFormLeft WRITE setHostTVLFormLeft)
+    Q_PROPERTY(QVariant TVLFormVisible READ hostTVLFormVisible WRITE setHostTVLFormVisible)
+    Q_PROPERTY(QVariant TVLSQLWindowVisible READ hostTVLSQLWindowVisible WRITE setHostTVLSQLWindowVisible)
     Q_PROPERTY(
-        bool TVLMinWindowOnQueryExecution READ TVLMinWindowOnQueryExecution WRITE setTVLMinWindowOnQueryExecution)
-    Q_PROPERTY(qint32 TVLFormTop READ TVLFormTop WRITE setTVLFormTop)
-    Q_PROPERTY(qint32 TVLFormLeft READ TVLFormLeft WRITE setTVLFormLeft)
-    Q_PROPERTY(bool TVLFormVisible READ TVLFormVisible WRITE setTVLFormVisible)
-    Q_PROPERTY(bool TVLSQLWindowVisible READ TVLSQLWindowVisible WRITE setTVLSQLWindowVisible)
-    Q_PROPERTY(bool TVLOverrideQuerySaveDelete READ TVLOverrideQuerySaveDelete WRITE setTVLOverrideQuerySaveDelete)
+        QVariant TVLOverrideQuerySaveDelete READ hostTVLOverrideQuerySaveDelete WRITE setHostTVLOverrideQuerySaveDelete)
     // writes gPromptUserSave, gShowQueryProgress, gUIFont, gUITextRightToLeft
-    Q_PROPERTY(bool TVLPromptUserSave READ TVLPromptUserSave WRITE setTVLPromptUserSave)
-    Q_PROPERTY(bool TVLShowQueryProgress READ TVLShowQueryProgress WRITE setTVLShowQueryProgress)
+    Q_PROPERTY(QVariant TVLPromptUserSave READ hostTVLPromptUserSave WRITE setHostTVLPromptUserSave)
+    Q_PROPERTY(QVariant TVLShowQueryProgress READ hostTVLShowQueryProgress WRITE setHostTVLShowQueryProgress)
     Q_PROPERTY(QFont TVLUIFont READ TVLUIFont WRITE setTVLUIFont)
-    Q_PROPERTY(bool TVLUITextRightToLeft READ TVLUITextRightToLeft WRITE setTVLUITextRightToLeft)
+    Q_PROPERTY(QVariant TVLUITextRightToLeft READ hostTVLUITextRightToLeft WRITE setHostTVLUITextRightToLeft)
     // writes and read copies. Empty: "TVLv3_UI.dat" beside the control library.
     Q_PROPERTY(QString TVLLanguageDatFileLocation READ TVLLanguageDatFileLocation WRITE setTVLLanguageDatFileLocation)
     // read-only: the shared connection itself
     Q_PROPERTY(QSharedPointer<tvl::ConnectionObject> TVLConnectionObject READ TVLConnectionObject)
-    Q_PROPERTY(bool TVLUseAliasTablesAndFields READ TVLUseAliasTablesAndFields WRITE setTVLUseAliasTablesAndFields)
-    Q_PROPERTY(qint32 TVLCriteriaValueMaxRecords READ TVLCriteriaValueMaxRecords WRITE setTVLCriteriaValueMaxRecords)
-    Q_PROPERTY(bool TVLCriteriaValueSortAsc READ TVLCriteriaValueSortAsc WRITE setTVLCriteriaValueSortAsc)
+    Q_PROPERTY(
+        QVariant TVLUseAliasTablesAndFields READ hostTVLUseAliasTablesAndFields WRITE setHostTVLUseAliasTablesAndFields)
+    Q_PROPERTY(
+        QVariant TVLCriteriaValueMaxRecords READ hostTVLCriteriaValueMaxRecords WRITE setHostTVLCriteriaValueMaxRecords)
+    Q_PROPERTY(QVariant TVLCriteriaValueSortAsc READ hostTVLCriteriaValueSortAsc WRITE setHostTVLCriteriaValueSortAsc)
     // read-only: the failure of the last method call (0 and "" when it succeeded)
     Q_PROPERTY(qint64 LastErrorNumber READ LastErrorNumber)
     Q_PROPERTY(QString LastErrorSource READ LastErrorSource)
@@ -453,6 +462,44 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The Boolean and whole-number properties, as the meta-object reaches them (see
+    // control/HostValues.h): each reads as its own type and takes only a value that is one.
+    TVL_HOST_VALUE(qint32, TVLCommandTimeout)
+    TVL_HOST_VALUE(qint32, ConnectionTimeout)
+    TVL_HOST_VALUE(bool, TVLAllowTableSelection)
+    TVL_HOST_VALUE(bool, TVLAllowJoinCreation)
+    TVL_HOST_VALUE(bool, TVLAllowFieldSelection)
+    TVL_HOST_VALUE(bool, TVLShowQueryResults)
+    TVL_HOST_VALUE(bool, TVLAllowValueSearch)
+    TVL_HOST_VALUE(bool, TVLCreateQueryRecordset)
+    TVL_HOST_VALUE(bool, TVLAllowGroupByOption)
+    TVL_HOST_VALUE(bool, TVLAllowOrderByOption)
+    TVL_HOST_VALUE(bool, TVLAllowCalcFieldOption)
+    TVL_HOST_VALUE(bool, TVLEnableDataExportButton)
+    TVL_HOST_VALUE(bool, TVLAllowSaveDeleteQuery)
+    TVL_HOST_VALUE(bool, TVLAllowSQLReset)
+    TVL_HOST_VALUE(bool, TVLModalForm)
+    TVL_HOST_VALUE(bool, TVLDisableDefaultExportToExcel)
+    TVL_HOST_VALUE(bool, TVLEnableUserHelp)
+    TVL_HOST_VALUE(bool, TVLAllowOpenSavedQuery)
+    TVL_HOST_VALUE(bool, TVLAllowManualSQLEdit)
+    TVL_HOST_VALUE(bool, TVLAllowDistinct)
+    TVL_HOST_VALUE(qint32, TVLTableQualifier)
+    TVL_HOST_VALUE(qint32, TVLChkSchema)
+    TVL_HOST_VALUE(qint32, TVLChkCatalog)
+    TVL_HOST_VALUE(bool, TVLMinWindowOnQueryExecution)
+    TVL_HOST_VALUE(qint32, TVLFormTop)
+    TVL_HOST_VALUE(qint32, TVLFormLeft)
+    TVL_HOST_VALUE(bool, TVLFormVisible)
+    TVL_HOST_VALUE(bool, TVLSQLWindowVisible)
+    TVL_HOST_VALUE(bool, TVLOverrideQuerySaveDelete)
+    TVL_HOST_VALUE(bool, TVLPromptUserSave)
+    TVL_HOST_VALUE(bool, TVLShowQueryProgress)
+    TVL_HOST_VALUE(bool, TVLUITextRightToLeft)
+    TVL_HOST_VALUE(bool, TVLUseAliasTablesAndFields)
+    TVL_HOST_VALUE(qint32, TVLCriteriaValueMaxRecords)
+    TVL_HOST_VALUE(bool, TVLCriteriaValueSortAsc)
+
     void notifyChanged(const char* name);
     template <class T>
     void store(T& member, const T& value, const char* name)
@@ -475,6 +522,21 @@ private:
         return member;
     }
 
+    // A host's write of a Boolean or whole-number property: a value that is one goes to the typed
+    // setter and clears LastError...; any other (1e300 for a number, "nope" for a Boolean, no
+    // value at all) leaves the property as it was, and LastError... say why.
+    template <class T>
+    void setHostValue(const char* name, const QVariant& v, void (Tarvellv3::*set)(T))
+    {
+        const std::optional<T> typed = HostValueOf<T>(v);
+        if (!typed) {
+            lastError_ = HostValueRefused(name, v, HostValueKind<T>());
+            return;
+        }
+        lastError_ = Status();
+        (this->*set)(*typed);
+    }
+
     // Designer start: the settings copy and the bridge's handlers (Tarvellv3Methods.cpp).
     void CopySettingsToGlobals();
     // One designer is open per thread. The control that opened it (whose bridge is the
@@ -488,9 +550,10 @@ private:
     QWidget* ownDesigner() const;
     // Clears the last failure; records and answers true when another control's designer is open.
     bool refuseForAnotherDesigner(const char* method);
-    // Of the last method call, of the last set of a property whose text goes into SQL, or of a
-    // bag read that found a text that is not well-formed.
+    // Of the last method call, of the last set of a text property (too long, or for a text that
+    // goes into SQL not well-formed), or of a bag read that found a text that is not well-formed.
     tvl::Status lastError_;
+    bool takesText(const QString& v, const char* name);
     bool takesSqlText(const QString& v, const char* name);
     void setBridge(std::shared_ptr<tvl::clsBridge> bridge);
     // Closes the rows of the results handed out that no host shares (the bridge's own hold on

@@ -89,6 +89,7 @@ QString Tarvellv3::TVLDataExportBtnCaption() const
 
 void Tarvellv3::setTVLDataExportBtnCaption(const QString& v)
 {
+    if (!takesText(v, "TVLDataExportBtnCaption")) return;
     if (ownDesigner()) {
         tell(designerHooks().setExportButtonCaption, v);
         return;

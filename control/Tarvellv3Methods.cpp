@@ -3,6 +3,7 @@
 // The designer window is reached only through core/DesignerInstance.h (its registry and hooks).
 #include "control/Tarvellv3.h"
 
+#include "control/HostQueryName.h"
 #include "control/clsMakeConnection.h"
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/DesignerInstance.h"
@@ -222,6 +223,10 @@ void Tarvellv3::TVLExportResultsToExcel()
 void Tarvellv3::TVLSaveQuery(bool UserDialog, const QString& QueryName)
 {
     if (refuseForAnotherDesigner("TVLSaveQuery")) return;
+    if (!UserDialog) {
+        lastError_ = CheckHostQueryName(QueryName, QStringLiteral("TVLSaveQuery"));
+        if (lastError_.failed()) return;
+    }
     const auto& save = designerHooks().saveQuery;
     if (IsDesignerLoaded() && save) save(QueryName, UserDialog);
 }
@@ -229,8 +234,8 @@ void Tarvellv3::TVLSaveQuery(bool UserDialog, const QString& QueryName)
 void Tarvellv3::TVLDeleteQuery(const QString& QueryName)
 {
     const auto& remove = designerHooks().deleteQuery;
-    lastError_ = Status();
-    if (QueryName.isEmpty() || !remove) return;
+    lastError_ = CheckHostQueryName(QueryName, QStringLiteral("TVLDeleteQuery"));
+    if (lastError_.failed() || QueryName.isEmpty() || !remove) return;
     // This control tells its own host, with or without a designer open, whoever opened it.
     const Result<QString> deleted = remove(QueryName);
     if (!deleted.isOk()) {

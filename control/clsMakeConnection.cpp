@@ -1,15 +1,19 @@
 #include "control/clsMakeConnection.h"
 
+#include "control/HostQueryName.h"
 #include "core/DesignConnection.h"
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/DesignerInstance.h"
 #include "core/SharedConnection.h"
 #include "core/clsTable.h"
 #include "platform/data/DataErrors.h"
+#include "platform/component/PropertyValue.h"
 #include "platform/runtime/Errors.h"
 #include "savedquery/format/QueryArchiveLayout.h"
 
 #include <QFileInfo>
+#include <functional>
+#include <optional>
 
 namespace tvl {
 
@@ -115,38 +119,72 @@ void clsMakeConnection::NewQuery(const QString& ConnectionString, const QString&
                         TableQualifier}));
 }
 
-void clsMakeConnection::NewQuery(const QVariantMap& Arguments) { record(tryNewQuery(argsFromMap(Arguments))); }
+void clsMakeConnection::NewQuery(const QVariantMap& Arguments)
+{
+    const Result<NewQueryArgs> args = argsFromMap(Arguments);
+    record(args.isOk() ? tryNewQuery(args.value()) : args.status());
+}
 
-clsMakeConnection::NewQueryArgs clsMakeConnection::argsFromMap(const QVariantMap& m)
+Result<clsMakeConnection::NewQueryArgs> clsMakeConnection::argsFromMap(const QVariantMap& m)
 {
     NewQueryArgs a;
-    // Argument names compare without regard to case, as a host's named arguments would.
-    auto get = [&m](const char* name) -> QVariant {
-        for (auto it = m.cbegin(); it != m.cend(); ++it)
-            if (it.key().compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return it.value();
-        return QVariant();
+    struct Argument {
+        const char* name;
+        std::function<bool(const QVariant&)> take;  // false: the value is not of the argument's kind
     };
-    auto str = [&](const char* n, QString& out) {
-        if (QVariant v = get(n); v.isValid()) out = v.toString();
+    const auto text = [](QString& out) {
+        return [&out](const QVariant& v) {
+            const std::optional<QString> t = component::toText(v);
+            if (t) out = *t;
+            return t.has_value();
+        };
     };
-    auto num = [&](const char* n, qint32& out) {
-        if (QVariant v = get(n); v.isValid()) out = v.toInt();
+    const auto number = [](qint32& out) {
+        return [&out](const QVariant& v) {
+            const std::optional<qint32> n = component::toLong(v);
+            if (n) out = *n;
+            return n.has_value();
+        };
     };
-    auto flag = [&](const char* n, bool& out) {
-        if (QVariant v = get(n); v.isValid()) out = v.toBool();
+    const auto flag = [](bool& out) {
+        return [&out](const QVariant& v) {
+            const std::optional<bool> b = component::toBoolean(v);
+            if (b) out = *b;
+            return b.has_value();
+        };
     };
-    str("ConnectionString", a.ConnectionString);
-    str("UserName", a.UserName);
-    str("Password", a.Password);
-    num("ConnectTimeout", a.ConnectTimeout);
-    num("CommandTimeout", a.CommandTimeout);
-    num("TableTypes", a.TableTypes);
-    flag("AutoPopulateTableCollection", a.AutoPopulateTableCollection);
-    flag("RemoveSystemTables", a.RemoveSystemTables);
-    num("MaxRecords", a.MaxRecords);
-    str("TableCatalog", a.TableCatalog);
-    str("TableSchema", a.TableSchema);
-    num("TableQualifier", a.TableQualifier);
+    const Argument arguments[] = {
+        {"ConnectionString", text(a.ConnectionString)},
+        {"UserName", text(a.UserName)},
+        {"Password", text(a.Password)},
+        {"ConnectTimeout", number(a.ConnectTimeout)},
+        {"CommandTimeout", number(a.CommandTimeout)},
+        {"TableTypes", number(a.TableTypes)},
+        {"AutoPopulateTableCollection", flag(a.AutoPopulateTableCollection)},
+        {"RemoveSystemTables", flag(a.RemoveSystemTables)},
+        {"MaxRecords", number(a.MaxRecords)},
+        {"TableCatalog", text(a.TableCatalog)},
+        {"TableSchema", text(a.TableSchema)},
+        {"TableQualifier", number(a.TableQualifier)},
+    };
+    // Argument names compare without regard to case, as a host's named arguments would. A name
+    // that is none of them, or a value not of its argument's kind (a list for the connection
+    // string), refuses the call: it would otherwise go on without what the host meant.
+    for (auto it = m.cbegin(); it != m.cend(); ++it) {
+        const Argument* known = nullptr;
+        for (const Argument& arg : arguments)
+            if (it.key().compare(QLatin1String(arg.name), Qt::CaseInsensitive) == 0) known = &arg;
+        if (!known)
+            return errors::argumentsWrongType(
+                kNewQuerySource,
+                QStringLiteral("NewQuery has no argument named \"%1\". Nothing was done.").arg(it.key()));
+        if (!known->take(it.value()))
+            return errors::argumentsWrongType(
+                kNewQuerySource, QStringLiteral("The argument %1 of NewQuery cannot take a value of type "
+                                                "%2. Nothing was done.")
+                                     .arg(QLatin1String(known->name),
+                                          QLatin1String(it.value().typeName() ? it.value().typeName() : "none")));
+    }
     return a;
 }
 
@@ -155,6 +193,7 @@ clsMakeConnection::NewQueryArgs clsMakeConnection::argsFromMap(const QVariantMap
 Status clsMakeConnection::tryOpenQuery(const QString& QueryName, const QString& AltConnection)
 {
     if (IsDesignerLoaded()) return designerOpen(kOpenQuerySource, "OpenQuery");
+    if (Status s = control::CheckHostQueryName(QueryName, kOpenQuerySource); s.failed()) return s;
     // A named query that is not there is refused now, before the designer opens, and the
     // control stays in the mode it was in. The designer looks the name up as the store does:
     // a bare or relative name in the current folder, ".tvl" added unless it ends in it.
@@ -177,10 +216,17 @@ Status clsMakeConnection::tryNewQuery(const NewQueryArgs& a)
 {
     DesignerGlobalDeclarations& g = G();
     if (IsDesignerLoaded()) return designerOpen(kNewQuerySource, "NewQuery");
-    g.gMaxRecords = a.MaxRecords;
-    if (g.gOpenQueryMode) return Status();
-
     const bool designConnection = !g.gDesignConnectionString.isEmpty();
+    if (a.ConnectionString.isEmpty() && !designConnection)
+        return errors::invalidCall(kNewQuerySource,
+                                   QStringLiteral("NewQuery needs a connection string: the control has no design-time "
+                                                  "connection either. Nothing was done. (A designer without a "
+                                                  "database is given its tables through TVLTablesAndFields.)"));
+    g.gMaxRecords = a.MaxRecords;
+    // The later call wins: a saved query that OpenQuery prepared is not opened any more.
+    g.gOpenQueryMode = false;
+    g.gOpenQueryName.clear();
+
     if (!a.ConnectionString.isEmpty()) {
         qualify(a);
         if (a.AutoPopulateTableCollection) {

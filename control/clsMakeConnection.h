@@ -6,8 +6,9 @@
 //   saved-query mode  OpenQuery: the next designer loads a saved query;
 //   unbound mode      nothing here: the host fills the catalogs through TVLTablesAndFields.
 // Both only prepare the thread's shared state; the designer reads it when TVLShowTarvell opens
-// it. While a designer is loaded they change nothing (NewQuery still records
-// AutoPopulateTableCollection).
+// it. While a designer is loaded they change nothing. The later call wins: a NewQuery after
+// OpenQuery connects, and the saved query is not opened. NewQuery without a connection string,
+// on a control without a design-time connection, is refused (5) and changes nothing.
 //
 // Errors (see clsAutomationBase.h): the automation face records the failure of the call in
 // LastErrorNumber / LastErrorSource / LastErrorDescription; the C++ face returns it. NewQuery's
@@ -74,7 +75,9 @@ public:
     // ---- C++ face ----
     Status tryOpenQuery(const QString& QueryName = QString(), const QString& AltConnection = QString());
     Status tryNewQuery(const NewQueryArgs& args);
-    static NewQueryArgs argsFromMap(const QVariantMap& arguments);
+    // The named arguments; 3001 for a name that is no argument of NewQuery, or a value that is not
+    // of its argument's kind (a list, a text that is no number, ...).
+    static Result<NewQueryArgs> argsFromMap(const QVariantMap& arguments);
 
     // ---- the two fillers (library-internal; their failures end NewQuery) ----
     // Adds the rows of rsTablesSchema that TableTypes and RemoveSystemTables select to gTables

@@ -323,6 +323,7 @@ ValueFamily FamilyOf(long fieldType)
     case adTinyInt:
     case adUnsignedTinyInt:
     case adBigInt:
+    case adNumeric:
     case adBoolean: return ValueFamily::Number;
     case adChar:
     case adWChar:

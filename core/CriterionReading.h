@@ -39,11 +39,12 @@ inline constexpr std::array<QLatin1String, 12> kConditionOperators = {
 
 // What a column's data type (an ADO type number; 0 when the catalog does not know the field, as
 // for calculated fields, group aliases and aggregates) makes of a value compared with it:
-//   Number   adSmallInt, adInteger, adSingle, adDouble, adCurrency, adDecimal, adTinyInt,
-//            adUnsignedTinyInt, adBigInt, adBoolean
+//   Number   adSmallInt, adInteger, adSingle, adDouble, adCurrency, adDecimal, adNumeric (SQLite's
+//            NUMERIC and DECIMAL and its declared types of no other row, ODBC's SQL_NUMERIC),
+//            adTinyInt, adUnsignedTinyInt, adBigInt, adBoolean
 //   Text     adChar, adWChar, adVarChar, adLongVarChar, adVarWChar, adLongVarWChar
 //   Date     adDate, adDBDate, adDBTimeStamp
-//   Unknown  0 and every other type (adDBTime, adNumeric, the unsigned types ...)
+//   Unknown  0 and every other type (adDBTime, the unsigned types ...)
 enum class ValueFamily { Number, Text, Date, Unknown };
 ValueFamily FamilyOf(long fieldType);
 

@@ -6,8 +6,9 @@
 //    e.g. clsTable::tryItem), for the library's own code and C++ hosts;
 //  - the automation face (Q_INVOKABLE members and Q_PROPERTY under their documented names)
 //    that returns plain values and records the outcome of the call in LastErrorNumber,
-//    LastErrorSource and LastErrorDescription. Every automation call first clears them, so
-//    after a call they describe that call's failure, or are 0 / "" when it succeeded.
+//    LastErrorSource and LastErrorDescription. Every method call first clears them, so after a
+//    call they describe that call's failure, or are 0 / "" when it succeeded; reading a property
+//    (Count of the function list, Functions) leaves them as the last method call left them.
 //
 // Objects live on the user-interface thread whose shared state holds them; no locking.
 #include "platform/runtime/Error.h"

@@ -8,10 +8,7 @@ namespace tvl {
 
 std::shared_ptr<clsFunctions> clsCalcFieldFunctions::FunctionsPtr() { return G().gFunctions(); }
 
-QSharedPointer<clsFunctions> clsCalcFieldFunctions::Functions()
-{
-    clearLastError();
-    return hostReference(FunctionsPtr());
-}
+// A property read: LastError... keep describing the last method call.
+QSharedPointer<clsFunctions> clsCalcFieldFunctions::Functions() { return hostReference(FunctionsPtr()); }
 
 }  // namespace tvl

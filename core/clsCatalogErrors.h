@@ -14,6 +14,33 @@ inline constexpr long kObjectErrorBase = -2147221504L;
 
 inline constexpr long number(int code) { return kObjectErrorBase + code; }
 
+// Which call raises which code: the one table the help's error page is generated from
+// (tools/helpref, "@CATALOG_ERRORS@" on errors.html); tests/core/CatalogErrorTableTest makes each
+// listed call raise its code. A code no call raises (1000, 1004: adding a name already listed
+// changes nothing) has no row.
+struct CatalogErrorRow {
+    int code;
+    const char* source;    // LastErrorSource, as the factories below give it
+    const char* raisedBy;  // the calls and cases, as HTML for the page
+};
+inline constexpr CatalogErrorRow kCatalogErrorTable[] = {
+    {1001, "Add Table",
+     "<code>Table.Add</code>, <code>MapTableToDBTable.Add</code>: a name that cannot be written into SQL (a NUL "
+     "character or a lone surrogate)."},
+    {1002, "Remove Table", "<code>MapTableToDBTable.Remove</code>: the alias is not in the map."},
+    {1003, "Table Item", "<code>Table.Item</code>, <code>MapTableToDBTable.Item</code>: no entry at that index."},
+    {1005, "Add Field",
+     "<code>Field.Add</code>: a field of a table the table list does not hold, or whose table name several listed "
+     "tables share (the description names them); <code>MapFieldToDBField.Add</code>: a name that cannot be written "
+     "into SQL."},
+    {1006, "Remove Field",
+     "<code>Field.Remove</code>, <code>MapFieldToDBField.Remove</code>: the field is not in the list."},
+    {1007, "Field Item", "<code>Field.Item</code>, <code>MapFieldToDBField.Item</code>: no entry at that index."},
+    {1007, "Function : Remove", "<code>Functions.Remove</code>: no function at that position or key."},
+    {1008, "Function : Item", "<code>Functions.Item</code>: no function at that position or key."},
+    {1009, "Function - Add", "<code>Functions.Add</code>: the key is already in use."},
+};
+
 inline Status make(int code, const QString& source, const QString& subject, const char* text)
 {
     return Status(number(code), source, subject + QLatin1String(text));

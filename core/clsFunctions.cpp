@@ -17,11 +17,8 @@ void clsFunctions::Add(const QString& Item, const QString& Key) { record(tryAdd(
 void clsFunctions::Remove(const QVariant& Index) { record(tryRemove(Index)); }
 QString clsFunctions::Item(const QVariant& Index) { return record(tryItem(Index)); }
 
-int clsFunctions::Count()
-{
-    clearLastError();
-    return functionList().Count();
-}
+// A property read: LastError... keep describing the last method call.
+int clsFunctions::Count() { return functionList().Count(); }
 
 void clsFunctions::RemoveAll()
 {

@@ -35,26 +35,17 @@ std::shared_ptr<clsField> clsTableAndField::FieldPtr() { return G().gFields(); }
 std::shared_ptr<clsMapTableToDBTable> clsTableAndField::MapTableToDBTablePtr() { return G().gTableMap(); }
 std::shared_ptr<clsMapFieldToDBField> clsTableAndField::MapFieldToDBFieldPtr() { return G().gFieldMap(); }
 
-QSharedPointer<clsTable> clsTableAndField::Table()
-{
-    clearLastError();
-    return hostReference(TablePtr());
-}
-QSharedPointer<clsField> clsTableAndField::Field()
-{
-    clearLastError();
-    return hostReference(FieldPtr());
-}
+// Property reads: LastError... keep describing the last method call.
+QSharedPointer<clsTable> clsTableAndField::Table() { return hostReference(TablePtr()); }
+QSharedPointer<clsField> clsTableAndField::Field() { return hostReference(FieldPtr()); }
 
 QSharedPointer<clsMapTableToDBTable> clsTableAndField::MapTableToDBTable()
 {
-    clearLastError();
     return hostReference(MapTableToDBTablePtr());
 }
 
 QSharedPointer<clsMapFieldToDBField> clsTableAndField::MapFieldToDBField()
 {
-    clearLastError();
     return hostReference(MapFieldToDBFieldPtr());
 }
 

@@ -5,6 +5,7 @@
 #include "core/SharedConnection.h"
 #include "core/SqlNames.h"
 #include "core/UIMessage.h"
+#include "core/bridge/RunOutcomes.h"
 #include "core/bridge/clsBridge.h"
 #include "platform/protect/Protect.h"
 #include "platform/runtime/Errors.h"
@@ -112,6 +113,7 @@ QStringList connectStored(const OpenedQuery& query, const QString& AltConnection
         const bool sealed = why.number() == protect::kCannotUnseal || why.number() == protect::kProtectFailed;
         problems << (sealed ? QStringLiteral("The stored connection could not be read: %1").arg(why.description())
                             : why.description());
+        MarkStoredConnectionFailed(G().gConnection());
         tellHost(qint32(why.number()), why.description(), why.source());
     } else if (const std::optional<ConnectRequest> cn =
                    ConnectionToMake(query.connection.valueOr(StoredConnection{
@@ -120,6 +122,7 @@ QStringList connectStored(const OpenedQuery& query, const QString& AltConnection
         const ConnectionErrors errors =
             MakeDBConnection(cn->connectionString, cn->connectionTimeout, cn->commandTimeout, cn->userId, cn->password);
         const QString description = errors.Item(1).valueOr(QVariant()).toString();
+        MarkStoredConnectionFailed(errors.Count() > 0 ? G().gConnection() : ConnectionPtr());
         if (errors.Count() > 0) problems << QStringLiteral("The database could not be connected: %1").arg(description);
         tellHost(qint32(errors.Item(2).valueOr(QVariant(0)).toLongLong()), description,
                  errors.Item(3).valueOr(QVariant()).toString());
@@ -204,7 +207,7 @@ void TellOpenProblems(const QStringList& problems, bool converted)
     TellOpenProblems(problems, converted, G().gQueryPath);
 }
 
-void TellOpenProblems(const QStringList& problems, bool converted, const QString& queryPath)
+void TellOpenProblems(const QStringList& problems, bool converted, const QString& queryPath, bool waits)
 {
     if (problems.isEmpty() && !converted) return;
     DesignerGlobalDeclarations& g = G();
@@ -218,8 +221,11 @@ void TellOpenProblems(const QStringList& problems, bool converted, const QString
         text +=
             QStringLiteral("The Query %1 was opened, but:\r\n%2").arg(queryPath, problems.join(QStringLiteral("\r\n")));
     }
-    ui::MsgBox(text, problems.isEmpty() ? ui::vbInformation : ui::vbExclamation, g.gRunTimeControlCaption,
-               designerWindow());
+    const int style = problems.isEmpty() ? ui::vbInformation : ui::vbExclamation;
+    if (waits)
+        ui::MsgBox(text, style, g.gRunTimeControlCaption, designerWindow());
+    else
+        ui::MsgBoxWithoutWaiting(text, style, g.gRunTimeControlCaption, designerWindow());
 }
 
 QString clsQuery::SaveQuery_Dialog(const QString& queryFile)

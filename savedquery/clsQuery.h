@@ -17,12 +17,13 @@
 // format/SavedQueryReader.h, connects to the stored database (or the host's alternative),
 // restores the model through format/QueryRestore.h and gives back what the loading window shows
 // of it (its lists and settings) and what could not be restored. A file that cannot be read as a saved query is told to the user, with the
-// reason (unless a modeless designer opens a query the host named: such a show never waits on a box), and the
+// reason (unless the designer is modeless: such a show never waits on a box), and the
 // designer then closes without further questions; the host gets the same text
 // (the "not a valid Query" message and the reason on its last line) with TVLUnloaded. Parts
 // that could not be read and a connection that failed or was refused are told to the user in
 // one message, which also says when the older layout was converted, and the query opens without
-// them; the host hears how the connection went with ConnectionComplete. A connection string
+// them (a modeless designer tells it in a box that blocks no other window); the host hears how
+// the connection went with ConnectionComplete. A connection string
 // stored in clear is untrusted (format/QueryRecords.h): only the builder's pairs are used, and
 // one naming a key that loads code or runs statements is not used at all.
 //
@@ -118,7 +119,9 @@ bool cmdDeleteQuery_Click(const QString& openQueryFile);
 // it could not restore (nothing when it converted nothing and restored all).
 void TellOpenProblems(const QStringList& problems, bool converted = false);
 // The same for the query at queryPath, for a message told after the open (gQueryPath cleared).
-void TellOpenProblems(const QStringList& problems, bool converted, const QString& queryPath);
+// waits false: a modeless designer's notice, which blocks no other window of the program and
+// returns at once (the host heard of the connection through ConnectionComplete already).
+void TellOpenProblems(const QStringList& problems, bool converted, const QString& queryPath, bool waits = true);
 
 // The archive path for a query name: its stem (less a final ".tvl") followed by ".tvl".
 QString QueryFilePath(const QString& queryName);

@@ -1,6 +1,10 @@
 #include "control/connectionbuilder/ConnectionBuilder.h"
 
 #include "control/connectionbuilder/frmConnectionBuilder.h"
+#include "platform/ui/OwnedModals.h"
+
+#include <QPointer>
+#include <memory>
 
 namespace tvl::dialogs {
 namespace {
@@ -20,10 +24,16 @@ ThreadBuilder& local()
 
 std::optional<BuiltConnection> RealConnectionBuilder::build(const ConnectionBuilderRequest& request)
 {
-    frmConnectionBuilder dialog(request.parent);
-    dialog.setConnectionString(request.initial);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return dialog.built();
+    // Run as every modal of the library (platform/ui/OwnedModals.h): a window closing under it
+    // rejects it, and a parent the host deletes meanwhile takes the dialog with it, after which
+    // nothing of either is touched here.
+    const QPointer<frmConnectionBuilder> dialog = new frmConnectionBuilder(request.parent);
+    dialog->setConnectionString(request.initial);
+    const int answer = ui::ExecOwned(*dialog);
+    if (!dialog) return std::nullopt;
+    const std::unique_ptr<frmConnectionBuilder> owned(dialog.data());
+    if (answer != QDialog::Accepted || ui::OwnerClosed(owned.get())) return std::nullopt;
+    return owned->built();
 }
 
 std::optional<BuiltConnection> ScriptedConnectionBuilder::build(const ConnectionBuilderRequest& request)

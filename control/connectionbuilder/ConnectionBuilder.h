@@ -37,7 +37,8 @@ public:
     virtual std::optional<BuiltConnection> build(const ConnectionBuilderRequest& request) = 0;
 };
 
-// Shows frmConnectionBuilder modally.
+// Shows frmConnectionBuilder modally through ui::ExecOwned (platform/ui/OwnedModals.h): nothing
+// comes back when its parent closes under it or is deleted meanwhile, as when it is cancelled.
 class RealConnectionBuilder : public ConnectionBuilderService {
 public:
     std::optional<BuiltConnection> build(const ConnectionBuilderRequest& request) override;

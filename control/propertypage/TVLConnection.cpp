@@ -80,6 +80,10 @@ Status writeProperty(QObject* control, const char* name, const QVariant& value)
         return errors::invalidPropertyValue(
             QStringLiteral("TVLConnection"),
             QStringLiteral("The control refused the value of %1.").arg(QLatin1String(name)));
+    // A value the property cannot hold is refused by the control itself, which says why.
+    if (control->property("LastErrorNumber").toLongLong() != 0)
+        return errors::invalidPropertyValue(QStringLiteral("TVLConnection"),
+                                            control->property("LastErrorDescription").toString());
     return {};
 }
 
@@ -264,8 +268,9 @@ void TVLConnection::PropertyPage_SelectionChanged()
     QObject* control = selected_.isEmpty() ? nullptr : selected_.front().data();
     if (control) {
         if (Status st = loadProperties(control); st.failed())
-            ui::MsgBox(QStringLiteral("TableCollection Error\r\n") + st.description(), ui::vbExclamation,
-                       QStringLiteral("TVLConnection Control"), this);
+            if (!tell(QStringLiteral("TableCollection Error\r\n") + st.description(), ui::vbExclamation,
+                      QStringLiteral("TVLConnection Control")))
+                return;
     }
     setMoveButtons();
     mLoadingProperties = false;
@@ -323,9 +328,11 @@ Status TVLConnection::PropertyPage_ApplyChanges()
     const QString stored = ConnectionString::withoutPasswords(given);
     if (stored != given && !mPasswordNoticeShown) {
         mPasswordNoticeShown = true;
-        ui::MsgBox(QStringLiteral("The password in the connection string is not stored with the control.\r\n"
-                                  "Give the user name and password when the control connects at run time."),
-                   ui::vbInformation, QStringLiteral("TVLConnection Control"), this);
+        // A page deleted under the notice writes nothing more (ApplyChanges sees it is gone).
+        if (!tell(QStringLiteral("The password in the connection string is not stored with the control.\r\n"
+                                 "Give the user name and password when the control connects at run time."),
+                  ui::vbInformation, QStringLiteral("TVLConnection Control")))
+            return {};
     }
     if (Status st = writeProperty(control, "TVLConnectionString", stored); st.failed()) return st;
     if (Status st = writeProperty(control, "TVLCommandTimeout", TimeoutSeconds(txtCommandTimeout->Text()).value_or(0));
@@ -341,10 +348,20 @@ Status TVLConnection::PropertyPage_ApplyChanges()
     return writeProperty(control, "TVLChkCatalog", chkCatalog->Value());
 }
 
+bool TVLConnection::tell(const QString& prompt, int style, const QString& title)
+{
+    const QPointer<TVLConnection> self(this);
+    ui::MsgBox(prompt, style, title, this);
+    return !self.isNull();
+}
+
 bool TVLConnection::ApplyChanges()
 {
-    if (Status st = PropertyPage_ApplyChanges(); st.failed()) {
-        ui::MsgBox(st.description(), ui::vbCritical, kCaption, this);
+    const QPointer<TVLConnection> self(this);
+    const Status st = PropertyPage_ApplyChanges();
+    if (!self) return false;
+    if (st.failed()) {
+        (void)tell(st.description(), ui::vbCritical, kCaption);
         return false;
     }
     setChanged(false);

@@ -93,6 +93,9 @@ signals:
 
 private:
     void build();
+    // Shows a box over the page; false when the host deleted the page under it, after which the
+    // caller touches nothing of the page.
+    bool tell(const QString& prompt, int style, const QString& title);
     // A text box's background: the window colour while it takes input, the button face otherwise.
     static void setBackground(ui::TextBox* box, bool window);
     Status loadProperties(QObject* control);

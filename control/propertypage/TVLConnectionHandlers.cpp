@@ -67,9 +67,12 @@ void TVLConnection::cmdBuildConnection_Click()
     }
     clearLists();
     (void)cmbDesignerCommandType->setText(QString());
+    // The host may delete the page while the builder is open: the builder then answers nothing,
+    // and the page is not touched again.
+    const QPointer<TVLConnection> self(this);
     std::optional<dialogs::BuiltConnection> built =
         dialogs::PromptConnectionString(txtDesignerDataConnection->Text(), this);
-    if (!built) return;  // cancelled: the box keeps its text
+    if (!self || !built) return;  // cancelled: the box keeps its text
     mBuilt = built;
     txtDesignerDataConnection->setText(built->ConnectionString);
     txtDesignerDataConnection->setCursorPosition(0);
@@ -154,7 +157,7 @@ void TVLConnection::cmbDesignerCommandType_Change()
         setChanged(true);
         return;
     }
-    ui::MsgBox(ConnectionErrorsText(errors), ui::vbOKOnly, QString(), this);
+    if (!tell(ConnectionErrorsText(errors), ui::vbOKOnly, QString())) return;
     for (ui::TextBox* t : {txtSchema, txtCatalog}) {
         t->setEnabled(true);
         setBackground(t, true);
@@ -254,7 +257,7 @@ void TVLConnection::timeoutChange(ui::TextBox* box)
         setChanged(true);
         return;
     }
-    ui::MsgBox(QStringLiteral("Must be a number greater or equal to 0"), ui::vbCritical, kControlTitle, this);
+    if (!tell(QStringLiteral("Must be a number greater or equal to 0"), ui::vbCritical, kControlTitle)) return;
     box->setText(QStringLiteral("60"));
 }
 

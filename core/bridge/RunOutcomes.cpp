@@ -18,6 +18,17 @@ RunOutcome NotRunConnectionClosed()
                            "designer started, or it was closed since). SQL holds the statement.")};
 }
 
+namespace {
+thread_local std::weak_ptr<Connection> tFailedStoredConnection;
+}  // namespace
+
+void MarkStoredConnectionFailed(const ConnectionPtr& connection) { tFailedStoredConnection = connection; }
+
+bool StoredConnectionFailed(const ConnectionPtr& connection)
+{
+    return connection && tFailedStoredConnection.lock() == connection;
+}
+
 RunOutcome NotRunWhileRunsAreOff()
 {
     return {qint32(data_errors::kNotSupported),

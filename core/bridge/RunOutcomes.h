@@ -2,6 +2,8 @@
 // What QueryExecuted tells the host when no statement ran to its end, beside the failures the
 // database reports itself: the error number and text of each case; and why a close waits for a
 // run.
+#include "platform/data/Recordset.h"
+
 #include <QString>
 
 namespace tvl {
@@ -15,6 +17,12 @@ struct RunOutcome {
 RunOutcome NotRunWithoutConnection();
 // Execute while the designer's connection is not open (its connect failed, or the host closed it).
 RunOutcome NotRunConnectionClosed();
+// A saved query's stored connection failed, or was refused before it was tried (sealed for another
+// user, a key that loads code, a driver path): the designer's connection object then (null: none
+// failed). Execute on that connection says it could not be opened, not that the designer has
+// none; the designer's unload releases the connection, which ends the mark.
+void MarkStoredConnectionFailed(const ConnectionPtr& connection);
+bool StoredConnectionFailed(const ConnectionPtr& connection);
 // Execute while the host turned runs off (TVLCreateQueryRecordset False).
 RunOutcome NotRunWhileRunsAreOff();
 // A run the user stopped before its statement finished.

@@ -67,7 +67,9 @@ void ClauseModes::lstSelectedFields_Click()
 {
     window::DesignerUi& ui = panel_.ui();
     const QString text = ui.lstSelectedFields->Text();
-    ui.optAndOr[0]->setValue(true);
+    // A field chosen for a WHERE criterion starts from AND; one chosen for a grouping or an
+    // ordering (AND/OR plays no part there) leaves the user's choice for the next criterion.
+    if (panel_.clauseMode() == sqlgen::cmWhere) ui.optAndOr[0]->setValue(true);
     const LineKind line = takeLine(ui.lstSelectedFields->ListIndex(), text);
     if (line == LineKind::None) {
         ui.lstOperands->setEnabled(false);

@@ -15,8 +15,12 @@ namespace tvl::panel {
 void CriterionEntry::lstOperands_Click()
 {
     window::DesignerUi& ui = panel_.ui();
-    if (panel_.form().mFieldCriteriaCount > 0) SetDefaultAndOr();
     const QString entry = ui.lstOperands->Text();
+    // AND/OR joins WHERE criteria: only a WHERE operator the user chooses proposes its default. A
+    // list left with nothing chosen (the tab left for the results) and the GROUP and ORDER
+    // entries keep the user's choice.
+    if (panel_.form().mFieldCriteriaCount > 0 && !entry.isEmpty() && panel_.clauseMode() == sqlgen::cmWhere)
+        SetDefaultAndOr();
     if (!entry.isEmpty()) {
         if (panel_.clauseMode() != sqlgen::cmWhere) {
             ui.cmdCommit->setEnabled(true);

@@ -341,8 +341,9 @@ void QueryRun::runWithoutConnection(Run& run)
         run.kind == StatementKind::Select ? g.gExecutedSQL : window::statementBox(ui_, run.kind)->text();
     // Nothing ran: the host hears why, with the statement it may run itself.
     const ConnectionPtr& connection = g.gConnection.peek();
-    const RunOutcome outcome =
-        connection && !connection->ConnectionString().isEmpty() ? NotRunWhileRunsAreOff() : NotRunWithoutConnection();
+    const RunOutcome outcome = connection && !connection->ConnectionString().isEmpty() ? NotRunWhileRunsAreOff()
+                               : StoredConnectionFailed(connection)                    ? NotRunConnectionClosed()
+                                                                                       : NotRunWithoutConnection();
     if (g.gBridge)
         g.gBridge->PassSQLandResultRecordset(outcome.number, outcome.text, sql, run.rs, g.rsWhere(), g.rsHaving());
     if (DesignerClosing()) {

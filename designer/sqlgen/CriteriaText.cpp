@@ -2,6 +2,7 @@
 
 #include "core/SqlNames.h"
 #include "platform/data/EngineDialect.h"
+#include "platform/runtime/Convert.h"
 
 #include <algorithm>
 
@@ -16,26 +17,44 @@ struct Edit {
     QString text;
 };
 
-// A comparison of the column with a date: one of its values is a literal holding an existing date.
-bool comparesDates(const CriterionReading& reading, const Comparison& c)
+// A value that is an expression (date('now')), not a number typed as one.
+bool isExpression(const CriterionReading& reading, const CriterionValue& v)
 {
-    if (c.kind == Comparison::Kind::Like) return false;
-    return std::any_of(c.values.begin(), c.values.end(), [&reading](const CriterionValue& v) {
-        return v.form == CriterionValue::Form::Literal && IsoDateOf(reading.at(v.inside));
-    });
+    return v.form == CriterionValue::Form::Bare &&
+           ReadTypedNumber(reading.at(v.span).toString()).kind == TypedNumber::Kind::None;
 }
 
-// Each date literal of the comparison in the form the engine's date function gives.
-void datesInFunctionForm(const CriterionReading& reading, const Comparison& c, SqlEngine engine,
-                         std::vector<Edit>& edits)
+// A comparison of the column with dates: one of its values is a literal holding an existing date,
+// or, on a date column, none of them is a literal and one is an expression (date('now')). A LIKE
+// pattern and an IS test compare no date.
+bool comparesDates(const CriterionReading& reading, const Comparison& c)
+{
+    if (c.kind == Comparison::Kind::Like || c.kind == Comparison::Kind::Is) return false;
+    const auto& values = c.values;
+    auto literal = [](const CriterionValue& v) {
+        return v.form == CriterionValue::Form::Literal || v.form == CriterionValue::Form::Delimited;
+    };
+    const bool datedLiteral = std::any_of(values.begin(), values.end(), [&](const CriterionValue& v) {
+        return v.form == CriterionValue::Form::Literal && IsoDateOf(reading.at(v.inside));
+    });
+    if (datedLiteral) return true;
+    return reading.family == ValueFamily::Date && std::none_of(values.begin(), values.end(), literal) &&
+           std::any_of(values.begin(), values.end(), [&](const CriterionValue& v) { return isExpression(reading, v); });
+}
+
+// Each value of the comparison read through the engine's date function, as the column is: a date
+// literal in any of the stored forms, an expression (date('now')) and a fraction of a second are
+// compared by the same date value. A literal that holds no date stays text and a number stays a
+// number, which no date value equals.
+void valuesThroughDateFunction(const CriterionReading& reading, const Comparison& c, const QString& function,
+                               std::vector<Edit>& edits)
 {
     for (const CriterionValue& v : c.values) {
-        if (v.form != CriterionValue::Form::Literal) continue;
-        const std::optional<QDateTime> date = IsoDateOf(reading.at(v.inside));
+        const bool date =
+            v.form == CriterionValue::Form::Literal ? IsIsoDateShaped(reading.at(v.inside)) : isExpression(reading, v);
         if (!date) continue;
-        const QString form = date->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (reading.at(v.inside) != form)
-            edits.push_back({v.span.begin, v.span.end - v.span.begin, QuoteLiteral(form, engine)});
+        edits.push_back({v.span.begin, 0, function + u'('});
+        edits.push_back({v.span.end, 0, QStringLiteral(")")});
     }
 }
 
@@ -78,8 +97,9 @@ QString InsertFieldBeforeOperators(const QString& cell, const QString& name, con
         const bool apart = before == u' ' || before == u'(' || (before >= 0x09 && before <= 0x0d);
         const QString lead = apart ? QString() : QStringLiteral(" ");
         if (byDateValue && comparesDates(reading, c)) {
-            edits.push_back({c.fieldAt, 0, lead + QLatin1String(dateFunction) + u'(' + name + QStringLiteral(") ")});
-            datesInFunctionForm(reading, c, syntax.engine, edits);
+            const QString function = QLatin1String(dateFunction);
+            edits.push_back({c.fieldAt, 0, lead + function + u'(' + name + QStringLiteral(") ")});
+            valuesThroughDateFunction(reading, c, function, edits);
         } else {
             edits.push_back({c.fieldAt, 0, lead + name + u' '});
         }

@@ -12,9 +12,12 @@
 //
 // Where the engine stores dates as text in more than one form (its row's dateValueFunction:
 // SQLite's '2022-01-02', '2022-01-02 00:00:00' and '2022-01-02T00:00:00' on one column), a
-// comparison with a date literal on a date column or a field of unknown type (a calculated field,
-// an aggregate) compares date values: the field is read through that function and each date
-// literal is written in the form it gives (datetime(F) = '2022-01-02 00:00:00').
+// comparison with dates on a date column or a field of unknown type (a calculated field, an
+// aggregate) compares date values: the field and every value of the comparison but a literal that
+// holds no date are read through that function, so an expression (date('now')) and a fraction of
+// a second count as well (julianday(F) BETWEEN julianday('2022-01-01') AND julianday(date('now'))).
+// A comparison compares dates when one of its values is a literal holding an existing date or,
+// on a date column, when none of its values is a literal.
 #include "core/CriterionReading.h"
 #include "core/SqlModel.h"
 

@@ -272,15 +272,16 @@ Result<bool> frmDesigner::loadSavedQuery()
     }
     if (opened) {
         ShowRestoredForm(ui, opened->form);
-        if (g.gDesignerShownModal || g.gOpenQueryName.isEmpty()) {
+        if (g.gDesignerShownModal) {
             savedquery::TellOpenProblems(opened->problems, opened->converted);
             if (unloaded_) return false;  // closed by the host while the user read it
         } else if (!opened->problems.isEmpty() || opened->converted) {
-            // A modeless show of a query the host named returns to the host first; the user reads
-            // what could not be restored once the window shows.
+            // A modeless show returns to the host first, which heard of the connection through
+            // ConnectionComplete; the user reads what could not be restored once the window
+            // shows, in a box that blocks none of the host's other windows.
             QTimer::singleShot(0, this,
                                [this, problems = opened->problems, converted = opened->converted, path = g.gQueryPath] {
-                                   if (!unloaded_) savedquery::TellOpenProblems(problems, converted, path);
+                                   if (!unloaded_) savedquery::TellOpenProblems(problems, converted, path, false);
                                });
         }
     }

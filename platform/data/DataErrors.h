@@ -201,13 +201,40 @@ inline Status sessionReadingChangedAtConnect(const QString& source, const QStrin
                            "that setting from the connection string.")
                 .arg(setting, value, held)};
 }
-// Before a statement whose text is not plain ASCII the session's client encoding is read again.
-inline Status clientEncodingNotHeld(const QString& source, const QString& encoding)
+// The environment variable PGOPTIONS sent an option that changes a held setting.
+inline Status sessionReadingChangedByEnvironment(const QString& source, const QString& setting, const QString& value,
+                                                 const QString& held)
+{
+    return {provider_errors::kConnectionRefused, source,
+            QStringLiteral("The environment variable PGOPTIONS sets PostgreSQL's %1 to %2; connections run with it "
+                           "at %3, so that a backslash or the bytes of a character cannot end a quoted text early. "
+                           "Remove that setting from PGOPTIONS in the environment of this program.")
+                .arg(setting, value, held)};
+}
+// Statements that change a held setting for every later session of a role, a database or the server.
+inline Status changesLaterSessionsReading(const QString& source, const QString& settings)
 {
     return {provider_errors::kErrorsInCommand, source,
-            QStringLiteral("The statement is not run: the session reads text as %1 and could not be set back to "
-                           "UTF8, in which the statement was checked.")
-                .arg(encoding)};
+            QStringLiteral("The statement is not run: it changes PostgreSQL's %1 for later sessions (of a role, a "
+                           "database or the whole server), which decides how their statements are read; read "
+                           "another way, a backslash or the bytes of a character could end a quoted text early.")
+                .arg(settings)};
+}
+// Before a text whose meaning they decide, the held settings are read again and set back.
+inline Status sessionReadingNotHeld(const QString& source, const QString& setting, const QString& value,
+                                    const QString& held)
+{
+    return {provider_errors::kErrorsInCommand, source,
+            QStringLiteral("The text is not sent: the session has PostgreSQL's %1 at %2, which could not be set back "
+                           "to %3, the setting under which the text was checked.")
+                .arg(setting, value, held)};
+}
+inline Status sessionReadingUnread(const QString& source, const QString& why)
+{
+    return {provider_errors::kErrorsInCommand, source,
+            QStringLiteral("The text is not sent: the settings that decide how PostgreSQL reads it could not be read "
+                           "(%1).")
+                .arg(why)};
 }
 // A statement shape the engine has no equivalent for; number as the engine's own errors carry.
 inline Status refusedShape(long number, const QString& engine, const QString& text) { return {number, engine, text}; }

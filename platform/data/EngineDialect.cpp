@@ -53,7 +53,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .rewriteReading = sqliteDesignerRules,
         .bracketNames = BracketNames::DoubleQuotedWhenDoubled,
         .dateLiterals = DateLiterals::Iso,
-        .dateValueFunction = "datetime",  // it stores dates as text in the form written
+        .dateValueFunction = "julianday",  // it stores dates as text in the form written
         .backslashLiterals = BackslashLiterals::AsTyped,
         .readsBackUnquoted = NamesReadAsWritten,
         .nameQuotes = {"[", "]"},                // brackets, as stored queries and the control's defaults write them

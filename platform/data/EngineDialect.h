@@ -133,9 +133,9 @@ struct EngineDialect {
     // Values and names.
     DateLiterals dateLiterals;
     // A function that reads every text form of a date the engine stores ('2022-01-02',
-    // '2022-01-02 00:00:00', '2022-01-02T00:00:00') as one form, where a column of a date type may
-    // hold any of them: a comparison with a date value reads the column through it. nullptr: the
-    // engine compares dates by their type.
+    // '2022-01-02 00:00:00', '2022-01-02T00:00:00', with a fraction of a second or not) as one
+    // value, where a column of a date type may hold any of them: a comparison with dates reads the
+    // column and its values through it. nullptr: the engine compares dates by their type.
     const char* dateValueFunction;
     BackslashLiterals backslashLiterals;
     bool (*readsBackUnquoted)(const QString& name);  // NameFolding.h

@@ -10,8 +10,11 @@
 //                                hide the backslash.
 // Sessions on PostgreSQL therefore hold each at the value below: the ODBC provider sets them when
 // it connects and refuses connection settings that change them, refuses statements that may
-// change them (below), and reads client_encoding again before a statement whose text is not plain
-// ASCII (ASCII reads the same in every encoding the server accepts from a client).
+// change them by a name it can read (below) and statements that change them for later sessions,
+// and reads all three again (one round trip) before any text whose meaning they decide: a
+// statement, or a name the driver writes into SQL of its own for a catalog call. Whatever changed
+// them (a function, a view, a DO block, a reload of the server's configuration) is set back, or
+// the text is refused. They are read again after every statement that is not the provider's own.
 #include "platform/runtime/Error.h"
 
 #include <QString>
@@ -44,8 +47,18 @@ inline constexpr HeldSetting kHeldSettings[] = {
 // U&"...", set_config with anything but one plain '...' literal as the name).
 QString heldSettingsItMayChange(QStringView sql);
 
+// The settings a statement changes for later sessions (ALTER ROLE, ALTER USER, ALTER DATABASE or
+// ALTER SYSTEM with SET or RESET of one of them, by any spelling of its name, RESET ALL, or a name
+// that cannot be read), named for a message; empty when it changes none of them.
+QString heldSettingsItChangesForLaterSessions(QStringView sql);
+
 // Whether the text is plain ASCII, which every encoding the server takes from a client reads alike.
 bool readsAlikeInEveryEncoding(QStringView sql);
+
+// Whether the held settings can change what the text means: it holds a character beyond ASCII
+// (client_encoding), a backslash (standard_conforming_strings, backslash_quote) or a quote (where
+// a literal or a quoted name ends).
+bool readingMayMatter(QStringView text);
 
 // A statement run on the session: the rows it gives, each a list of its columns' texts, or why not.
 using SessionRows = std::vector<QStringList>;
@@ -53,13 +66,15 @@ using RunOnSession = std::function<Result<SessionRows>(const QString& sql)>;
 
 // Right after a connection opens: each held setting is read with where its value comes from. One
 // the connection string itself changed (its ConnSettings, or options sent with the connection
-// request) refuses the connection with the reason; one that the server's or the database's
-// defaults changed is set back.
+// request) refuses the connection with the reason, naming the environment variable PGOPTIONS when
+// that is where the option came from; one that the server's or the database's defaults changed is
+// set back.
 Status holdSessionReading(const RunOnSession& run, const QString& source);
 
-// Before a statement whose text is not plain ASCII: the session's client encoding is read again
-// and, when something changed it since (a function the statement refusals cannot see through),
-// set back to UTF8; the statement is refused when that fails.
-Status proveClientEncoding(const RunOnSession& run, const QString& source);
+// Before a text whose meaning the held settings decide, and after a statement that is not the
+// provider's own: the three are read in one statement; any that is not held is set back and all
+// are read again. The text is refused, with the setting and its value, when one cannot be read or
+// set back.
+Status verifySessionReading(const RunOnSession& run, const QString& source);
 
 }  // namespace tvl::dialect

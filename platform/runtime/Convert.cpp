@@ -267,13 +267,15 @@ std::optional<QTime> parseTime(const QRegularExpressionMatch& m)
     int h = m.captured(1).toInt();
     const int mi = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
     const int s = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
-    const QString half = m.captured(4).toLower();
+    // A fraction of a second to the millisecond: ".5" is 500, ".1234" 123.
+    const int ms = m.captured(4).isEmpty() ? 0 : (m.captured(4) + QStringLiteral("00")).left(3).toInt();
+    const QString half = m.captured(5).toLower();
     if (!half.isEmpty()) {
         if (h > 12) return std::nullopt;
         if (half.startsWith(u'p') && h < 12) h += 12;
         if (half.startsWith(u'a') && h == 12) h = 0;
     }
-    QTime t(h, mi, s);
+    QTime t(h, mi, s, ms);
     if (!t.isValid()) return std::nullopt;
     return t;
 }
@@ -334,14 +336,14 @@ std::optional<QDate> parseDate(const QString& text, std::optional<DateOrder> ord
 std::optional<QDateTime> readDate(const QString& text, std::optional<DateOrder> order)
 {
     static const QRegularExpression timeRe(
-        QStringLiteral("(?:^|(?<=[\\s,T]))(\\d{1,2})(?::(\\d{1,2})(?::(\\d{1,2}))?)?\\s*(am|pm|a|p)?$"),
+        QStringLiteral("(?:^|(?<=[\\s,T]))(\\d{1,2})(?::(\\d{1,2})(?::(\\d{1,2})(?:\\.(\\d+))?)?)?\\s*(am|pm|a|p)?$"),
         QRegularExpression::CaseInsensitiveOption);
     const QString s = stripBlanks(text);
     if (s.isEmpty()) return std::nullopt;
     QString datePart = s;
     std::optional<QTime> time;
     const QRegularExpressionMatch m = timeRe.match(s);
-    if (m.hasMatch() && (!m.captured(2).isEmpty() || !m.captured(4).isEmpty())) {
+    if (m.hasMatch() && (!m.captured(2).isEmpty() || !m.captured(5).isEmpty())) {
         time = parseTime(m);
         if (!time) return std::nullopt;
         datePart = s.left(m.capturedStart(0)).trimmed();

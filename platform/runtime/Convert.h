@@ -12,7 +12,8 @@
 // order and, when that is not a valid date, day/month/year (separators / - .), or in the one
 // order a reader asks for (DateOrder), dates with English
 // month names or their 3-letter forms (31 December 2004, Dec 31, 2004, 31-Dec-04), an optional
-// leading day name, each optionally followed by a time; a time alone (10:30, 10:30:15 pm, 10 pm).
+// leading day name, each optionally followed by a time; a time alone (10:30, 10:30:15 pm, 10 pm);
+// seconds may carry a fraction, kept to the millisecond (10:00:00.5).
 // Two-digit years 00..29 are 2000..2029, 30..99 are 1930..1999. A time alone is given on day
 // zero, 30 December 1899. A bare number ("2004") is never a date.
 #include <QDateTime>

@@ -1,6 +1,7 @@
 #include "platform/ui/FileDialog.h"
 
 #include "platform/ui/DocumentFolder.h"
+#include "platform/ui/FileDialogColumns.h"
 #include "platform/ui/OwnedModals.h"
 #include "platform/ui/Services.h"
 
@@ -72,6 +73,7 @@ std::optional<QString> RealFileDialog::choose(QFileDialog& dialog, const FileDia
     }
     if (!r.fileName.isEmpty()) dialog.selectFile(r.fileName);
     if (!r.acceptLabel.isEmpty()) dialog.setLabelText(QFileDialog::Accept, r.acceptLabel);
+    FitFileDialogColumns(dialog);
     const QPointer<QFileDialog> alive(&dialog);
     if (ExecOwned(dialog) != QDialog::Accepted || !alive || OwnerClosed(&dialog) || dialog.selectedFiles().isEmpty())
         return std::nullopt;

@@ -116,6 +116,12 @@ int RealMessageBox::show(const MessageBoxRequest& r)
     // A box whose owner closes under it is rejected and answers as Escape would; one whose parent
     // is deleted meanwhile goes with it, and is then not deleted here again.
     const QPointer<QMessageBox> box = MakeMessageBox(r).release();
+    if (!r.waits) {
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(r.parent ? Qt::WindowModal : Qt::NonModal);
+        box->open();
+        return r.defaultAnswer();
+    }
     (void)ExecOwned(*box);
     if (!box) return r.escapeAnswer();
     if (OwnerClosed(box)) {
@@ -141,6 +147,11 @@ int ScriptedMessageBox::show(const MessageBoxRequest& request)
 int MsgBox(const QString& prompt, int style, const QString& title, QWidget* parent)
 {
     return messageBoxService().show({prompt, style, title, parent});
+}
+
+void MsgBoxWithoutWaiting(const QString& prompt, int style, const QString& title, QWidget* parent)
+{
+    (void)messageBoxService().show({prompt, style, title, parent, false});
 }
 
 }  // namespace tvl::ui

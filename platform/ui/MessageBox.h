@@ -41,6 +41,10 @@ struct MessageBoxRequest {
     int style = vbOKOnly;
     QString title;  // empty: the application's name
     QWidget* parent = nullptr;
+    // False: a notice beside a modeless window. The box stands over its parent alone (the rest
+    // of the program stays usable), the call returns at once with the default answer, and the
+    // box goes when the user closes it or with its parent. For one-button notices only.
+    bool waits = true;
 
     int buttons() const { return style & 0x0F; }
     int icon() const { return style & 0x70; }
@@ -84,5 +88,7 @@ private:
 
 // Asks the current thread's message box service.
 int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = {}, QWidget* parent = nullptr);
+// The same for a notice that does not wait (MessageBoxRequest::waits false).
+void MsgBoxWithoutWaiting(const QString& prompt, int style, const QString& title, QWidget* parent);
 
 }  // namespace tvl::ui

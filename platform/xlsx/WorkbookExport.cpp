@@ -130,10 +130,16 @@ Status writePivotCache(const Recordset& rows, qint64 total, PartFile& records, P
 }
 
 // The package around the sheet, written by libxlsxwriter: workbook, the one sheet, the styles
-// with the date formats, theme and document properties.
-Status writePackage(const QString& path, const char* sheetName, std::array<int, 3>& dateStyles)
+// with the date formats, theme and document properties. The library's own temporary files go into
+// the export's work folder, which the clean-up of killed exports removes, not loose into the
+// temporary folder.
+Status writePackage(const QString& path, const char* sheetName, std::array<int, 3>& dateStyles,
+                    const QString& workFolder)
 {
-    lxw_workbook* book = workbook_new(QFile::encodeName(path).constData());
+    QByteArray tmpdir = QFile::encodeName(workFolder);
+    lxw_workbook_options options{};
+    options.tmpdir = tmpdir.data();
+    lxw_workbook* book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
     if (!book) return writeError(path, QStringLiteral("the workbook could not be created"));
     const bool added = workbook_add_worksheet(book, sheetName) != nullptr;
     // The date formats, by DateStyle; asking for their style index puts them into the styles.
@@ -170,7 +176,7 @@ Status WriteWorkbook(ReportKind kind, const Recordset& rows, const QString& path
     // Written in a work folder beside the target (platform/runtime/WorkFiles.h), renamed over it
     // when complete with the target's mode, or for a new file the umask's; a link is written
     // through. The parts streamed beforehand are files without a name (PartFile.h) in a work folder
-    // of the temporary folder. What killed exports, saves or opens left goes first.
+    // of the temporary folder, where libxlsxwriter writes its own temporary files too. What killed exports, saves or opens left goes first.
     workfiles::RemoveStaleWork();
     const workfiles::BesideFile temp = workfiles::CreateBeside(QFileInfo(path).absoluteFilePath(),
                                                                QStringLiteral(".tvl-export-"), QStringLiteral(".xlsx"));
@@ -179,7 +185,8 @@ Status WriteWorkbook(ReportKind kind, const Recordset& rows, const QString& path
     if (!work.isValid()) return writeError(path, work.errorString());
 
     std::array<int, 3> dateStyles{};
-    if (Status s = writePackage(temp.path, kind == ReportKind::Data ? kDataSheetName : kPivotSheetName, dateStyles);
+    if (Status s = writePackage(temp.path, kind == ReportKind::Data ? kDataSheetName : kPivotSheetName, dateStyles,
+                                work.path());
         s.failed())
         return s;
     PackageParts parts;

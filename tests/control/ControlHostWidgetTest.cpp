@@ -440,7 +440,7 @@ TEST_F(ControlHost, ObjectsAHostKeepsStayValidAfterTheControlEnds)
     EXPECT_EQ(functions->property("Count").toInt(), 1);
     EXPECT_EQ(functions->property("LastErrorNumber").toLongLong(), 0);
     ASSERT_TRUE(QMetaObject::invokeMethod(maker.data(), "NewQuery"));
-    EXPECT_EQ(maker->property("LastErrorNumber").toLongLong(), 0);
+    EXPECT_EQ(maker->property("LastErrorNumber").toLongLong(), 5);  // it answers: no string to connect with
     EXPECT_EQ(connection->property("State").toInt(), 0);
 
     // A later control hands out the thread's new catalogs; the old root the host still drops

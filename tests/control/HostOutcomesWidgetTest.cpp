@@ -6,6 +6,7 @@
 #include "platform/component/ControlLoader.h"
 #include "platform/component/HostEventTypes.h"
 #include "tests/control/HostProgram.h"
+#include "tests/savedquery/format/LooseQueryWriter.h"
 #include "tests/demo/DesignerByName.h"
 #include "tests/support/StringPrinting.h"
 #include "tests/support/TestSupport.h"
@@ -39,10 +40,11 @@ public:
         int records;
     };
     std::vector<Run> runs;
-    QStringList unloaded;  // QueryLoadError of each TVLUnloaded
-    QStringList saved;     // QueryName of each QuerySaved
-    QStringList deleted;   // QueryName of each QueryDeleted
-    QStringList offered;   // values this host offers in a value search
+    QStringList unloaded;                                 // QueryLoadError of each TVLUnloaded
+    QStringList saved;                                    // QueryName of each QuerySaved
+    QStringList deleted;                                  // QueryName of each QueryDeleted
+    std::vector<std::pair<qint32, QString>> connections;  // each ConnectionComplete
+    QStringList offered;                                  // values this host offers in a value search
     int searches = 0;
     std::function<void()> whileRunning;  // called once while a run waits
 
@@ -56,6 +58,10 @@ public slots:
     void onUnloaded(QString* QueryLoadError) { unloaded << *QueryLoadError; }
     void onSaved(QString* QueryName, QString*) { saved << *QueryName; }
     void onDeleted(QString* QueryName) { deleted << *QueryName; }
+    void onConnectionComplete(qint32* ErrorNumber, QString* ErrorDescription, QString*)
+    {
+        connections.push_back({*ErrorNumber, *ErrorDescription});
+    }
     void onSearch(const QString&, QString*, tvl::clsValueCollection** ValueCollection)
     {
         ++searches;
@@ -80,6 +86,8 @@ protected:
                                      SLOT(onSaved(QString*, QString*)), direct));
         ASSERT_TRUE(
             QObject::connect(control.get(), SIGNAL(QueryDeleted(QString*)), &host, SLOT(onDeleted(QString*)), direct));
+        ASSERT_TRUE(QObject::connect(control.get(), SIGNAL(ConnectionComplete(qint32*, QString*, QString*)), &host,
+                                     SLOT(onConnectionComplete(qint32*, QString*, QString*)), direct));
         ASSERT_TRUE(QObject::connect(control.get(),
                                      SIGNAL(SearchFieldValueCriteria(QString, QString*, tvl::clsValueCollection**)),
                                      &host, SLOT(onSearch(QString, QString*, tvl::clsValueCollection**)), direct));
@@ -87,6 +95,7 @@ protected:
         QObject::connect(&watchdog, &QTimer::timeout, [this] {
             if (QWidget* box = QApplication::activeModalWidget()) {
                 boxes << box->property("text").toString();
+                modalities << box->windowModality();
                 box->close();
             }
         });
@@ -140,6 +149,7 @@ protected:
     Host host;
     QTimer watchdog;
     QStringList boxes;
+    QList<Qt::WindowModality> modalities;  // of each box the watchdog closed
     QTemporaryDir dir;
 };
 
@@ -429,8 +439,9 @@ TEST_F(HostOutcomes, ACloseThatWouldAskWaitsForTheRunAndSaysWhy)
     EXPECT_EQ(host.unloaded, QStringList{QString()});
 }
 
-// Execute after the saved query's stored connection could not be opened: the host hears that
-// nothing ran and why, then the user sees the warning.
+// Execute after the saved query's stored connection could not be opened, or was refused: the host
+// heard why with ConnectionComplete, and hears that nothing ran and why, then the user sees the
+// warning. The modeless designer's own notice blocks none of the host's other windows.
 TEST_F(HostOutcomes, ExecuteWithoutTheStoredConnectionTellsTheHostWhyNothingRan)
 {
     auto copy = std::make_unique<tvltest::SampleCopy>(tvltest::copySampleDatabase());
@@ -441,23 +452,37 @@ TEST_F(HostOutcomes, ExecuteWithoutTheStoredConnectionTellsTheHostWhyNothingRan)
     const QString query = dir.filePath(QStringLiteral("Shippers"));
     saveAs(query);
     close();
+    // A query somebody else wrote, whose stored string names a key that loads code: refused.
+    const tvltest::SampleCopy kept = tvltest::copySampleDatabase();
+    loosetest::LooseQuery loose;
+    loose.connectionString = QStringLiteral("Provider=SQLite;Data Source=%1;LoadExt=/nowhere/m.so").arg(kept.path);
+    loose.lists = {{"Tables", {"Shippers"}}, {"Fields", {"Shippers.ShipperID"}}, {"SelFields", {"Shippers.ShipperID"}}};
+    loosetest::writeLooseQuery(dir.path(), QStringLiteral("Refused"), loose);
     copy.reset();  // the database file is gone
 
     const struct {
         const char* what;
+        QString query;
         QString alternative;
-    } cases[] = {{"the stored database is gone", QString()},
-                 {"the host's alternative cannot be opened",
-                  QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("none/x.db"))}};
+    } cases[] = {{"the stored database is gone", query, QString()},
+                 {"the host's alternative cannot be opened", query,
+                  QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("none/x.db"))},
+                 {"the stored connection is refused", dir.filePath(QStringLiteral("Refused")), QString()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         host.runs.clear();
-        QMetaObject::invokeMethod(maker, "OpenQuery", Q_ARG(QString, query), Q_ARG(QString, c.alternative));
+        host.connections.clear();
+        modalities.clear();
+        QMetaObject::invokeMethod(maker, "OpenQuery", Q_ARG(QString, c.query), Q_ARG(QString, c.alternative));
         ASSERT_EQ(error(maker), 0) << errorText(maker).toStdString();
         designer = show();
         ASSERT_TRUE(designer);
+        ASSERT_EQ(host.connections.size(), 1u);
+        EXPECT_NE(host.connections[0].first, 0);
+        EXPECT_FALSE(host.connections[0].second.isEmpty());
         EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.isEmpty(); }, 5000));  // what could not be restored
         EXPECT_TRUE(boxes.value(0).contains(QStringLiteral("was opened, but:"))) << qPrintable(boxes.value(0));
+        EXPECT_EQ(modalities.value(0), Qt::WindowModal);  // over the designer alone
         boxes.clear();
         ASSERT_TRUE(tvltest::clickIn(designer, "cmdRunQuery", 0));
         ASSERT_EQ(host.runs.size(), 1u);
@@ -470,6 +495,133 @@ TEST_F(HostOutcomes, ExecuteWithoutTheStoredConnectionTellsTheHostWhyNothingRan)
         boxes.clear();
         close();
     }
+}
+
+// A query name holding a NUL character would name another file (a path ends there): every call
+// that takes a query name refuses it with the reason and touches no file.
+TEST_F(HostOutcomes, AQueryNameWithANulIsRefusedAndNoFileIsTouched)
+{
+    const QString cut = dir.filePath(QStringLiteral("a"));
+    ASSERT_TRUE(tvltest::writeFile(cut + QStringLiteral(".tvl"), "x"));
+    const QString name = cut + QChar(u'\0') + QStringLiteral("b");
+
+    QMetaObject::invokeMethod(control.get(), "TVLDeleteQuery", Q_ARG(QString, name));
+    EXPECT_EQ(error(control.get()), 5);
+    EXPECT_EQ(control->property("LastErrorSource").toString(), QStringLiteral("TVLDeleteQuery"));
+    EXPECT_TRUE(errorText(control.get()).contains(QStringLiteral("NUL"))) << errorText(control.get()).toStdString();
+    EXPECT_TRUE(QFileInfo::exists(cut + QStringLiteral(".tvl")));
+    EXPECT_TRUE(host.deleted.isEmpty());
+
+    openQuery(name);
+    EXPECT_EQ(error(maker), 5);
+    EXPECT_EQ(maker->property("LastErrorSource").toString(), QStringLiteral("TVLMakeDBConnection"));
+
+    const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
+    bind(copy.path);
+    QWidget* designer = show();
+    ASSERT_TRUE(designer);
+    ASSERT_NO_FATAL_FAILURE(tvltest::chooseWholeTable(designer, QStringLiteral("Shippers")));
+    saveAs(name);
+    EXPECT_EQ(error(control.get()), 5);
+    EXPECT_TRUE(host.saved.isEmpty());
+    EXPECT_EQ(tvltest::readFile(cut + QStringLiteral(".tvl")), QByteArray("x"));
+}
+
+// NewQuery after OpenQuery wins: the designer starts the new query and asks for no saved one.
+// NewQuery with nothing to connect with fails with the reason.
+TEST_F(HostOutcomes, NewQueryAfterOpenQueryWinsAndNoConnectionIsAFailure)
+{
+    openQuery(QString());  // would let the user choose a saved query
+    ASSERT_EQ(error(maker), 0);
+    const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
+    bind(copy.path);
+    QWidget* designer = show();
+    ASSERT_TRUE(designer);  // no open dialog came first (the watchdog would have closed it)
+    EXPECT_TRUE(tvltest::listEntries(designer, "lstPMWTableSelection").contains(QStringLiteral("Shippers")));
+    close();
+
+    newQuery({});
+    EXPECT_EQ(error(maker), 5);
+    EXPECT_EQ(maker->property("LastErrorSource").toString(), QStringLiteral("TVLMakeConnection"));
+    newQuery({{"ConnectionString", QStringList{"Provider=SQLite;Data Source=" + copy.path}}});
+    EXPECT_EQ(error(maker), 3001);
+    EXPECT_TRUE(errorText(maker).contains(QStringLiteral("ConnectionString"))) << errorText(maker).toStdString();
+}
+
+// A value a Boolean or whole-number property cannot hold is refused with the reason, and the
+// property keeps its value; a value that is one (also as text, as a script passes it) is taken
+// and clears the failure.
+TEST_F(HostOutcomes, ABooleanOrNumberPropertyKeepsItsValueWhenTheValueIsNotOne)
+{
+    const struct {
+        const char* property;
+        QVariant refused;
+        QVariant taken;
+        QVariant readBack;
+    } cases[] = {
+        {"TVLFormTop", 1e300, QStringLiteral("720"), 720},
+        {"TVLFormLeft", QStringLiteral("left"), 100.0, 100},
+        {"TVLCriteriaValueMaxRecords", QVariant(), 50, 50},
+        {"TVLModalForm", QStringLiteral("nope"), QStringLiteral("True"), true},
+        {"TVLAllowDistinct", QVariantList{true}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.property);
+        const QVariant before = control->property(c.property);
+        control->setProperty(c.property, c.refused);
+        EXPECT_EQ(error(control.get()), 380);
+        EXPECT_EQ(control->property("LastErrorSource").toString(), QLatin1String(c.property));
+        EXPECT_TRUE(errorText(control.get()).startsWith(QLatin1String(c.property) + QStringLiteral(" is not changed")))
+            << qPrintable(errorText(control.get()));
+        EXPECT_EQ(control->property(c.property), before);
+        EXPECT_EQ(control->property(c.property).typeId(), before.typeId());  // read as its own type
+        control->setProperty(c.property, c.taken);
+        EXPECT_EQ(error(control.get()), 0) << qPrintable(errorText(control.get()));
+        EXPECT_EQ(control->property(c.property), c.readBack);
+    }
+}
+
+// A text longer than its property takes is refused with the reason, and the property keeps its
+// value; a text that fits is taken and clears the failure.
+TEST_F(HostOutcomes, ATextPropertyKeepsItsValueWhenTheTextIsTooLong)
+{
+    const struct {
+        const char* property;
+        int longest;
+    } cases[] = {{"TVLDateFormat", 255}, {"TVLRunTimeControlCaption", 255}, {"TVLHelpFileLocation", 4096}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.property);
+        const QVariant before = control->property(c.property);
+        EXPECT_TRUE(control->setProperty(c.property, QString(1 << 20, QLatin1Char('y'))));
+        EXPECT_EQ(error(control.get()), 380);
+        EXPECT_EQ(control->property("LastErrorSource").toString(), QLatin1String(c.property));
+        EXPECT_TRUE(errorText(control.get()).contains(QString::number(c.longest)))
+            << qPrintable(errorText(control.get()));
+        EXPECT_EQ(control->property(c.property), before);
+        const QString fits(c.longest, QLatin1Char('y'));
+        EXPECT_TRUE(control->setProperty(c.property, fits));
+        EXPECT_EQ(error(control.get()), 0);
+        EXPECT_EQ(control->property(c.property).toString(), fits);
+    }
+}
+
+// LastError... of a list describe its last method call: reading a property leaves them.
+TEST_F(HostOutcomes, ReadingAPropertyKeepsTheLastCallsError)
+{
+    QObject* calc = control->property("TVLCalcFieldFunctions").value<QObject*>();
+    ASSERT_TRUE(calc);
+    QObject* functions = calc->property("Functions").value<QObject*>();
+    ASSERT_TRUE(functions);
+    QMetaObject::invokeMethod(functions, "Add", Q_ARG(QString, "LEFT()"), Q_ARG(QString, "L"));
+    QMetaObject::invokeMethod(functions, "Add", Q_ARG(QString, "RIGHT()"), Q_ARG(QString, "L"));
+    const qint64 failed = error(functions);
+    ASSERT_EQ(failed, -2147221504LL + 1009);
+    EXPECT_EQ(functions->property("Count").toInt(), 1);
+    EXPECT_EQ(calc->property("Functions").value<QObject*>(), functions);
+    EXPECT_EQ(error(functions), failed);
+    EXPECT_EQ(functions->property("LastErrorSource").toString(), QStringLiteral("Function - Add"));
+    QMetaObject::invokeMethod(functions, "RemoveAll");  // the next method call clears them
+    EXPECT_EQ(error(functions), 0);
 }
 
 // TVLDeleteQuery tells the host that asked, once, whether a designer was ever open or not.

@@ -302,11 +302,15 @@ TEST_F(MakeConnection, WithBothConnectionStringsNothingIsFilledAndAFailedConnect
     EXPECT_EQ(G().gTableQualifier, 2);
 }
 
-TEST_F(MakeConnection, NoConnectionStringAtAllDoesNothing)
+TEST_F(MakeConnection, NoConnectionStringAtAllIsRefusedWithTheReason)
 {
-    maker.NewQuery();
-    EXPECT_EQ(maker.LastErrorNumber(), 0);
+    maker.NewQuery(QString(), QString(), QString(), 60, 60, 2, false, true, 7);
+    EXPECT_EQ(maker.LastErrorNumber(), 5);
+    EXPECT_EQ(maker.LastErrorSource(), QStringLiteral("TVLMakeConnection"));
+    EXPECT_TRUE(maker.LastErrorDescription().startsWith(QStringLiteral("NewQuery needs a connection string")))
+        << maker.LastErrorDescription().toStdString();
     EXPECT_FALSE(G().gConnection.isSet());
+    EXPECT_EQ(G().gMaxRecords, 0);  // nothing was done
 }
 
 TEST_F(MakeConnection, QualifyingStoresTheTableSettings)
@@ -324,14 +328,53 @@ TEST_F(MakeConnection, QualifyingStoresTheTableSettings)
 
 TEST_F(MakeConnection, NamedArgumentsReachEveryParameter)
 {
-    const Args a = clsMakeConnection::argsFromMap(
-        {{"connectionstring", "x"}, {"TableQualifier", 2}, {"RemoveSystemTables", false}, {"TableSchema", "s"}});
+    const Args a =
+        clsMakeConnection::argsFromMap(
+            {{"connectionstring", "x"}, {"TableQualifier", 2}, {"RemoveSystemTables", false}, {"TableSchema", "s"}})
+            .value();
     EXPECT_EQ(a.ConnectionString, QStringLiteral("x"));
     EXPECT_EQ(a.TableQualifier, 2);
     EXPECT_FALSE(a.RemoveSystemTables);
     EXPECT_EQ(a.TableSchema, QStringLiteral("s"));
     EXPECT_EQ(a.ConnectTimeout, 60);  // absent: its default
     EXPECT_EQ(a.TableTypes, 2);
+}
+
+// A named argument the call cannot take refuses the whole call, with its name: the host never
+// goes on without the connection it meant to make.
+TEST_F(MakeConnection, NamedArgumentsOfAnotherKindOrNameAreRefused)
+{
+    const struct {
+        const char* name;
+        QVariantMap arguments;
+        const char* named;  // in the description
+    } cases[] = {
+        {"a list for the string", {{"ConnectionString", QStringList{sampleString()}}}, "ConnectionString"},
+        {"a map for the string", {{"ConnectionString", QVariantMap{{"a", 1}}}}, "ConnectionString"},
+        {"a word for a number", {{"ConnectionString", "x"}, {"MaxRecords", "many"}}, "MaxRecords"},
+        {"a word for a flag",
+         {{"ConnectionString", "x"}, {"AutoPopulateTableCollection", "nope"}},
+         "AutoPopulateTableCollection"},
+        {"no such argument", {{"ConnectionStrng", sampleString()}}, "ConnectionStrng"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetDesignerGlobalDeclarations();
+        ASSERT_TRUE(QMetaObject::invokeMethod(&maker, "NewQuery", Q_ARG(QVariantMap, c.arguments)));
+        EXPECT_EQ(maker.LastErrorNumber(), 3001);
+        EXPECT_EQ(maker.LastErrorSource(), QStringLiteral("TVLMakeConnection"));
+        EXPECT_TRUE(maker.LastErrorDescription().contains(QLatin1String(c.named)))
+            << maker.LastErrorDescription().toStdString();
+        EXPECT_FALSE(G().gConnection.isSet());
+    }
+    // Text for a number or a flag, as a script passes it, is read as the bag reads it.
+    ASSERT_TRUE(QMetaObject::invokeMethod(&maker, "NewQuery",
+                                          Q_ARG(QVariantMap, (QVariantMap{{"ConnectionString", sampleString()},
+                                                                          {"AutoPopulateTableCollection", "True"},
+                                                                          {"MaxRecords", "5"}}))));
+    EXPECT_EQ(maker.LastErrorNumber(), 0) << maker.LastErrorDescription().toStdString();
+    EXPECT_EQ(G().gMaxRecords, 5);
+    EXPECT_FALSE(catalogNames().isEmpty());
 }
 
 // ---- modes that connect nothing ----
@@ -355,7 +398,7 @@ TEST_F(MakeConnection, WhileADesignerIsLoadedNewQueryAndOpenQueryChangeNothing)
     EXPECT_EQ(maker.LastErrorSource(), QStringLiteral("TVLMakeDBConnection"));
 }
 
-TEST_F(MakeConnection, OpenQueryPreparesSavedQueryModeAndNewQueryThenConnectsNothing)
+TEST_F(MakeConnection, OpenQueryPreparesSavedQueryModeAndALaterNewQueryWins)
 {
     const SavedQueriesHere saved({QStringLiteral("Monthly")});
     maker.OpenQuery(QStringLiteral("Monthly"), QStringLiteral("Provider=SQLite;Data Source=alt.db"));
@@ -366,9 +409,33 @@ TEST_F(MakeConnection, OpenQueryPreparesSavedQueryModeAndNewQueryThenConnectsNot
     EXPECT_EQ(G().gConnectionString, QStringLiteral("Provider=SQLite;Data Source=alt.db"));
 
     maker.NewQuery(sampleString(), QString(), QString(), 60, 60, 2, true, true, 9);
+    EXPECT_EQ(maker.LastErrorNumber(), 0) << maker.LastErrorDescription().toStdString();
     EXPECT_EQ(G().gMaxRecords, 9);
-    EXPECT_FALSE(G().gConnection.isSet());
-    EXPECT_TRUE(catalogNames().isEmpty());
+    EXPECT_FALSE(G().gOpenQueryMode);  // the next designer starts a new query
+    EXPECT_TRUE(G().gOpenQueryName.isEmpty());
+    EXPECT_EQ(G().gConnection()->State(), adStateOpen);
+    EXPECT_FALSE(catalogNames().isEmpty());
+}
+
+// After OpenQuery, also one that lets the user choose, NewQuery answers as on a fresh control.
+TEST_F(MakeConnection, NewQueryAfterOpenQueryFailsAsOnAFreshControl)
+{
+    maker.NewQuery(QStringLiteral("Provider=SQLite;Data Source={unclosed"));
+    const qint64 fresh = maker.LastErrorNumber();
+    ASSERT_EQ(fresh, 3001);
+
+    resetDesignerGlobalDeclarations();
+    maker.OpenQuery(QString(), QString());
+    ASSERT_TRUE(G().gOpenQueryMode);
+    maker.NewQuery(QStringLiteral("Provider=SQLite;Data Source={unclosed"));
+    EXPECT_EQ(maker.LastErrorNumber(), fresh);
+    EXPECT_EQ(maker.LastErrorSource(), QStringLiteral("TVLMakeConnection"));
+
+    resetDesignerGlobalDeclarations();
+    maker.OpenQuery(QString(), QString());
+    maker.NewQuery();
+    EXPECT_EQ(maker.LastErrorNumber(), 5);
+    EXPECT_TRUE(G().gOpenQueryMode);  // refused: the saved query stays prepared
 }
 
 TEST_F(MakeConnection, AHostPassesAltConnectionByReferenceByName)
@@ -470,7 +537,7 @@ TEST_P(NewQueryFailure, ReachesTheHostWithTheMakersSource)
     else
         EXPECT_FALSE(maker.LastErrorDescription().isEmpty());
 
-    maker.NewQuery();  // the next call starts clean
+    maker.NewQuery(sampleString());  // the next call starts clean
     EXPECT_EQ(maker.LastErrorNumber(), 0);
 }
 

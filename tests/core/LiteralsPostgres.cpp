@@ -2,7 +2,7 @@
 // fixture): for a table of values holding backslashes and apostrophes, the literal the designer
 // writes for each value selects exactly the row holding it, whether standard_conforming_strings is
 // on, off when the session starts, or turned off in the middle of the session by a statement that
-// the provider's refusals do not catch. psql, another client, writes the values (dollar-quoted)
+// the provider's refusals do not catch (the provider sets it back after that statement). psql, another client, writes the values (dollar-quoted)
 // and reads back what a DELETE built from such a literal left.
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/SqlNames.h"
@@ -36,7 +36,7 @@ struct Route {
     const char* connectionSettings;  // added to the connection string
     const char* statement;           // run through the connection under test; "" for none
     bool databaseDefaultOff;         // the database's own default is off
-    const char* setting;             // standard_conforming_strings afterwards
+    const char* setting;             // standard_conforming_strings afterwards: the provider sets it back
 };
 
 std::ostream& operator<<(std::ostream& os, const Route& r) { return os << r.name; }
@@ -46,14 +46,14 @@ const Route kRoutes[] = {
     // The session holds the setting on whatever the database's default.
     {"OffAtConnect", "", "", true, "on"},
     {"UpdateOfPgSettings", "",
-     "UPDATE pg_settings SET setting = 'off' WHERE name = 'standard_' || 'conforming_strings'", false, "off"},
+     "UPDATE pg_settings SET setting = 'off' WHERE name = 'standard_' || 'conforming_strings'", false, "on"},
     {"EscapedSetConfigName", "", "SELECT U&\"set\\005fconfig\"('standard_' || 'conforming_strings', 'off', false)",
-     false, "off"},
+     false, "on"},
     // The body's ';' stands after a comment that only PostgreSQL ends at the carriage return.
     {"DoBlockWithExecute", "", "DO $$BEGIN EXECUTE 'SET standard_' || 'conforming_strings = off' --\r; END$$", false,
-     "off"},
-    {"SqlFunctionWrappingSetConfig", "", "SELECT strings_to('off')", false, "off"},
-    {"BeginAtConnectThenRollback", ";ConnSettings={BEGIN}", "ROLLBACK", true, "off"},
+     "on"},
+    {"SqlFunctionWrappingSetConfig", "", "SELECT strings_to('off')", false, "on"},
+    {"BeginAtConnectThenRollback", ";ConnSettings={BEGIN}", "ROLLBACK", true, "on"},
 };
 
 class LiteralsPostgres : public ::testing::TestWithParam<Route> {
@@ -113,7 +113,7 @@ protected:
 
 TEST_P(LiteralsPostgres, EachLiteralSelectsTheRowHoldingItsValue)
 {
-    // The route took effect.
+    // Whatever the route did, the session reads literals the standard way.
     EXPECT_EQ(show(), QString::fromLatin1(GetParam().setting));
     int id = 0;
     for (const char* v : kValues) {

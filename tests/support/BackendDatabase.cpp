@@ -64,6 +64,14 @@ QString BackendDatabase::connectionString() const
 QString BackendDatabase::user() const { return backend_ == Backend::Postgres ? server_.user() : QString(); }
 QString BackendDatabase::password() const { return backend_ == Backend::Postgres ? server_.password() : QString(); }
 
+bool BackendDatabase::run(const QString& sql) const
+{
+    if (backend_ == Backend::Postgres) return copy_->psql(sql).has_value();
+    const tvl::Status st = checker_->Execute(sql);
+    EXPECT_TRUE(st.isOk()) << sql.toStdString() << ": " << st.description().toStdString();
+    return st.isOk();
+}
+
 QStringList BackendDatabase::read(const QString& sql) const
 {
     if (backend_ == Backend::Postgres) return copy_->rows(sql);

@@ -37,6 +37,8 @@ public:
     QString password() const;
     // The rows of a query read by the other client, one per item, columns joined by '|'.
     QStringList read(const QString& sql) const;
+    // Statements written by hand, run by the other client; whether they ran.
+    bool run(const QString& sql) const;
 
 private:
     Backend backend_;

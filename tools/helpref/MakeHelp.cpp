@@ -112,7 +112,9 @@ int main(int argc, char** argv)
         if (file.suffix() == QLatin1String("html")) {
             // Signatures on the pages come from the control itself, so they cannot fall behind it.
             QStringList unknown;
-            const QString body = withSignatures(readText(file.filePath()), classes.front(), &unknown);
+            // So does the catalog error table, from the table the catalogs raise their errors by.
+            const QString body =
+                withSignatures(withCatalogErrors(readText(file.filePath())), classes.front(), &unknown);
             if (!unknown.isEmpty())
                 return fail(QStringLiteral("%1 asks for the signature of members the control lacks: %2")
                                 .arg(file.fileName(), unknown.join(u' ')));

@@ -1,5 +1,7 @@
 #include "tools/helpref/ReferenceHtml.h"
 
+#include "core/clsCatalogErrors.h"
+
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -128,6 +130,16 @@ QString withSignatures(const QString& page, const ClassReference& control, QStri
         out += sigs.join(QStringLiteral("<br>"));
     }
     return out + page.mid(from);
+}
+
+QString withCatalogErrors(const QString& page)
+{
+    QString rows;
+    for (const catalog_errors::CatalogErrorRow& r : catalog_errors::kCatalogErrorTable)
+        rows += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>\n")
+                    .arg(r.code)
+                    .arg(esc(QString::fromLatin1(r.source)), QString::fromUtf8(r.raisedBy));
+    return QString(page).replace(QStringLiteral("@CATALOG_ERRORS@"), rows);
 }
 
 QString framedPage(const QString& frame, const QString& fileName, const QString& body)

@@ -17,6 +17,10 @@ QString referenceBody(const std::vector<ClassReference>& classes);
 // to `unknown` and left as they are.
 QString withSignatures(const QString& page, const ClassReference& control, QStringList* unknown);
 
+// A hand-written page with "@CATALOG_ERRORS@" replaced by the rows of the catalog error table
+// (core/clsCatalogErrors.h): each code, its source and the calls that raise it.
+QString withCatalogErrors(const QString& page);
+
 // A page: the frame with its title and body put in, and the navigation entry of fileName marked
 // as the current one. The frame holds @TITLE@ and @BODY@; the title is the body's first <h1>.
 QString framedPage(const QString& frame, const QString& fileName, const QString& body);

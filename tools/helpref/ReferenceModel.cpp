@@ -94,6 +94,13 @@ void addProperties(const QMetaObject& meta, const QMap<QString, QVariant>& defau
         m.kind = Member::Property;
         m.name = QString::fromLatin1(p.name());
         m.type = hostType(p.typeName(), true);
+        // The Boolean and whole-number properties are declared QVariant so the control judges
+        // what a host passes (control/HostValues.h); a host reads them as their own type.
+        if (p.typeId() == QMetaType::QVariant && defaults.contains(m.name)) {
+            const int read = defaults.value(m.name).typeId();
+            if (read == QMetaType::Bool) m.type = QStringLiteral("bool");
+            if (read == QMetaType::Int) m.type = QStringLiteral("qint32");
+        }
         m.access = !p.isWritable()     ? QStringLiteral("read-only")
                    : !p.isDesignable() ? QStringLiteral("design-time")
                                        : QStringLiteral("read-write");

@@ -2,43 +2,21 @@
 
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/SqlNames.h"
-#include "designer/panel/rules/ConditionValue.h"
 #include "designer/panel/rules/PanelOperators.h"
-#include "platform/data/DataTypes.h"
 #include "platform/data/EngineDialect.h"
-#include "platform/runtime/Convert.h"
-#include "platform/runtime/DateFormat.h"
 #include "platform/runtime/Text.h"
 
 namespace tvl::panel {
 
 namespace {
 
-// A value the panel gives, written for the field: a number bare on a numeric field, a date as a date
-// literal on a date field; a value that cannot stand (a date only in the other order of day and
-// month, a date that names no day, a number grouped other than in threes) gives the refusal
-// instead.
+// A value the panel gives, written for the field by the one value rule; a value that cannot
+// stand gives the first refusal instead.
 QString valueText(const QString& value, long type, const ConditionSettings& s, QString& refusal)
 {
-    auto refuse = [&refusal](const QString& why) {
-        if (refusal.isEmpty()) refusal = why;
-        return QString();
-    };
-    if (!value.isValidUtf16()) return refuse(NotTextReason());
-    const ValueFamily family = FamilyOf(type);
-    if (family == ValueFamily::Text) return QuoteLiteral(value, s.engine);
-    const TypedNumber number = ReadTypedNumber(value);
-    if (number.isNumber() && family != ValueFamily::Date) return number.sql;
-    if (number.kind == TypedNumber::Kind::Misgrouped && family == ValueFamily::Number)
-        return refuse(GroupingReason(value));
-    const ValueDate d = ReadValueDate(value, s);
-    if (d.reading == ValueDate::Reading::NoSuchDay) return refuse(NoSuchDayReason(value));
-    if (family == ValueFamily::Number) return QuoteLiteral(value, s.engine);
-    const bool literal = family == ValueFamily::Date || ReadsIsoDates(s.engine);
-    if (d.reading == ValueDate::Reading::OtherOrder && literal) return refuse(DateOrderReason(value, s));
-    if (d.reading == ValueDate::Reading::None) return QuoteLiteral(value, s.engine);
-    if (literal) return DateLiteral(d.value, type, s);
-    return DelimitedDate(value, s.dateDelimiter);
+    const ValueMeaning m = MeanValue(value, type, ValuePlace::Alone, s);
+    if (m.refused() && refusal.isEmpty()) refusal = m.refusal;
+    return m.text;
 }
 
 }  // namespace
@@ -51,25 +29,6 @@ ConditionSettings ConditionSettings::fromGlobals(const DesignerGlobalDeclaration
     s.dateFormat = g.gDateFormat;
     s.engine = ConnectedEngine(g.gConnection.peek());
     return s;
-}
-
-bool ReadsIsoDates(SqlEngine engine) { return dialectOf(engine).dateLiterals == DateLiterals::Iso; }
-
-QString DateLiteral(const QDateTime& value, long fieldType, const ConditionSettings& settings)
-{
-    if (!ReadsIsoDates(settings.engine))
-        return DelimitedDate(FormatDate(value, settings.dateFormat), settings.dateDelimiter);
-    const bool dateField = FamilyOf(fieldType) == ValueFamily::Date;
-    if (fieldType == adDBDate && value.time() == QTime(0, 0)) return QuoteLiteral(value.date().toString(Qt::ISODate));
-    if (!dateField && value.date() == ZeroDate())
-        return QuoteLiteral(value.time().toString(QStringLiteral("HH:mm:ss")));
-    return QuoteLiteral(value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-}
-
-QString DelimitedDate(const QString& text, const QString& delimiter)
-{
-    if (delimiter.isEmpty() || delimiter == QLatin1String("'")) return QuoteLiteral(text);
-    return delimiter + text + delimiter;
 }
 
 std::optional<CriterionCondition> BuildCriterionCondition(const QString& shownOperator, const QString& value1,
@@ -88,7 +47,7 @@ std::optional<CriterionCondition> BuildCriterionCondition(const QString& shownOp
     QString v1 = Trim(value1);
     if (op->isLike()) {
         if (!v1.isValidUtf16()) {
-            c.refusal = NotTextReason();
+            c.refusal = ReasonOfNotText();
             return c;
         }
         const QString& w = settings.likeOperator;

@@ -2,8 +2,7 @@
 
 #include "core/CriterionReading.h"
 #include "core/SqlNames.h"
-#include "designer/panel/rules/ConditionValue.h"
-#include "platform/runtime/Convert.h"
+#include "core/ValueMeaning.h"
 #include "platform/runtime/Text.h"
 
 #include <algorithm>
@@ -41,88 +40,38 @@ bool beginsWithListOrGroup(const CriterionReading& r)
            (dialect::isWord(r.text, *first[1], "IN") || dialect::isWord(r.text, *first[1], "EXISTS"));
 }
 
-// Exactly one closed literal or quoted name, blanks around it aside.
-bool isOneQuoted(const CriterionReading& r)
+// A value without an operator, as "= " and the value, written for the cell's field by the one
+// value rule: the whole text is one value and nothing else.
+ValueMeaning bareValue(const CriterionReading& reading, const ConditionSettings& s, long fieldType)
 {
-    const Token* only = nullptr;
-    for (const Token& t : r.tokens) {
-        if (t.kind == TokenKind::Space) continue;
-        if (only) return false;
-        only = &t;
-    }
-    return only && (only->kind == TokenKind::String || only->kind == TokenKind::QuotedName) && only->closed;
+    ValueMeaning m = MeanReadValue(reading, WholeValue(reading, s.syntax()), fieldType, ValuePlace::Alone, s);
+    if (!m.refused()) m.text = QStringLiteral("= ") + m.text;
+    return m;
 }
 
-// A value without an operator, as "= " and the value written for the cell's field.
-TypedValue bareValue(const QString& typed, const QString& trimmed, const CriterionReading& reading,
-                     const ConditionSettings& s, long fieldType)
+// The accepted condition with each of its values written for the cell's field by the one value
+// rule (MeanComparisonValues); the first value that cannot stand gives the refusal, and so does a
+// parameter marker that is not part of a value written anew.
+ValueMeaning withValuesForField(const CriterionReading& reading, const ConditionSettings& s, long fieldType)
 {
-    TypedValue r;
-    const QString literal = QStringLiteral("= ") + QuoteLiteral(trimmed, s.engine);
-    if (isOneQuoted(reading)) {
-        r.text = QStringLiteral("= ") + Trim(trimmed);
-        return r;
-    }
-    if (typed.contains(QLatin1Char('\''))) {
-        r.text = literal;
-        return r;
-    }
-    const ValueFamily family = FamilyOf(fieldType);
-    const TypedNumber number = ReadTypedNumber(typed);
-    switch (number.kind) {
-    case TypedNumber::Kind::Plain: r.text = QStringLiteral("= ") + trimmed; return r;
-    case TypedNumber::Kind::Display:
-        r.text = family == ValueFamily::Text ? literal : QStringLiteral("= ") + number.sql;
-        return r;
-    case TypedNumber::Kind::Misgrouped:
-        if (family == ValueFamily::Number)
-            r.refusal = GroupingReason(typed);
-        else
-            r.text = literal;
-        return r;
-    case TypedNumber::Kind::None: break;
-    }
-    r.text = literal;
-    if (family == ValueFamily::Text) return r;
-    const ValueDate d = ReadValueDate(typed, s);
-    if (d.reading == ValueDate::Reading::NoSuchDay) r.refusal = NoSuchDayReason(typed);
-    if (family == ValueFamily::Number) return r;
-    if (d.reading == ValueDate::Reading::Date) r.text = QStringLiteral("= ") + DateLiteral(d.value, fieldType, s);
-    if (d.reading == ValueDate::Reading::OtherOrder) r.refusal = DateOrderReason(typed, s);
-    return r;
-}
-
-// The accepted condition with each of its values rewritten for the cell's field
-// (RewriteReadValue); the first value that cannot stand gives the refusal, and so does a parameter
-// marker that is not part of a number written anew.
-TypedValue withValuesForField(const CriterionReading& reading, const ConditionSettings& s, long fieldType)
-{
-    struct Replaced {
-        CriterionSpan span;
-        QString text;
-    };
-    std::vector<Replaced> replaced;
-    TypedValue r;
+    std::vector<ValueEdit> replaced;
+    ValueMeaning r;
     for (const Comparison& c : reading.comparisons) {
-        if (c.kind == Comparison::Kind::Like) continue;  // a pattern, not a value of the column
-        for (const CriterionValue& v : c.values) {
-            const TypedValue t = RewriteReadValue(reading, v, fieldType, s);
-            if (r.refusal.isEmpty()) r.refusal = t.refusal;
-            if (t.text) replaced.push_back({v.span, *t.text});
-        }
+        ComparisonValues values = MeanComparisonValues(reading, c, fieldType, s);
+        if (r.refusal.isEmpty()) r.refusal = values.refusal;
+        replaced.insert(replaced.end(), values.edits.begin(), values.edits.end());
     }
     for (const ParameterMarker& p : reading.parameters) {
-        const bool written = std::any_of(replaced.begin(), replaced.end(), [&p](const Replaced& x) {
+        const bool written = std::any_of(replaced.begin(), replaced.end(), [&p](const ValueEdit& x) {
             return x.span.begin <= p.span.begin && p.span.end <= x.span.end;
         });
-        if (!written && r.refusal.isEmpty()) r.refusal = ParameterReason(reading.at(p.span).toString());
+        if (!written && r.refusal.isEmpty()) r.refusal = ReasonOfParameter(reading.at(p.span).toString());
     }
-    if (!r.refusal.isEmpty()) return r;
-    QString out = reading.text;
+    if (r.refused()) return r;
+    r.text = reading.text;
     // From the last value back, so the positions of the earlier ones hold.
     for (auto it = replaced.rbegin(); it != replaced.rend(); ++it)
-        out.replace(it->span.begin, it->span.end - it->span.begin, it->text);
-    r.text = out;
+        r.text.replace(it->span.begin, it->span.end - it->span.begin, it->text);
     return r;
 }
 
@@ -142,17 +91,17 @@ TypedCriterion NormaliseTypedCriterion(const QString& typed, const ConditionSett
         r.prompt = prompt;
         return r;
     };
-    auto take = [&](const TypedValue& v, TypedOutcome outcome) {
-        if (!v.refusal.isEmpty()) return refuse(TypedOutcome::ValueRefused, kNotChanged + v.refusal);
+    auto take = [&](const ValueMeaning& v, TypedOutcome outcome) {
+        if (v.refused()) return refuse(TypedOutcome::ValueRefused, kNotChanged + v.refusal);
         r.outcome = outcome;
-        r.text = v.text.value_or(QString());
+        r.text = v.text;
         return r;
     };
-    if (!typed.isValidUtf16()) return refuse(TypedOutcome::ValueRefused, kNotChanged + NotTextReason());
+    if (!typed.isValidUtf16()) return refuse(TypedOutcome::ValueRefused, kNotChanged + ReasonOfNotText());
     const QString trimmed = LTrim(typed);
     const CriterionReading reading = ReadEnteredCriterion(trimmed, settings.syntax(), fieldType);
     if (!reading.holdsOperatorText && !beginsWithListOrGroup(reading))
-        return take(bareValue(typed, trimmed, reading, settings, fieldType), TypedOutcome::BareValue);
+        return take(bareValue(reading, settings, fieldType), TypedOutcome::BareValue);
     if (!reading.beginsAsCondition) return refuse(TypedOutcome::Refused, QString());
     if (reading.holdsSeparator) return refuse(TypedOutcome::Separator, SeparatorRefusalPrompt());
     if (reading.holdsComment) return refuse(TypedOutcome::Comment, CriterionCommentRefusalPrompt());

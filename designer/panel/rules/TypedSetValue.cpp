@@ -1,6 +1,7 @@
 #include "designer/panel/rules/TypedSetValue.h"
 
 #include "core/CriterionReading.h"
+#include "core/ValueMeaning.h"
 #include "designer/panel/rules/TypedCriterion.h"
 #include "designer/sqlgen/StatementTexts.h"
 
@@ -22,18 +23,20 @@ TypedSetValue refusal(const QString& prompt)
 
 TypedSetValue NormaliseTypedSetValue(const QString& typed, const ConditionSettings& settings, long fieldType)
 {
-    if (!typed.isValidUtf16()) return refusal(kNotChanged + NotTextReason());
+    if (!typed.isValidUtf16()) return refusal(kNotChanged + ReasonOfNotText());
     const CriterionReading reading = ReadEnteredCriterion(typed, settings.syntax(), fieldType);
     if (reading.holdsSeparator) return refusal(SeparatorRefusalPrompt());
     if (reading.holdsComment) return refusal(CommentRefusalPrompt());
     TypedSetValue r;
     r.text = sqlgen::SetValueText(typed);
-    const TypedValue v = RewriteTypedValue(r.text, fieldType, settings);
-    if (!v.refusal.isEmpty()) return refusal(kNotChanged + v.refusal);
+    const CriterionValue whole = WholeValue(reading, settings.syntax(), typed.size() - r.text.size());
+    const ValueMeaning v = MeanReadValue(reading, whole, fieldType, ValuePlace::InSql, settings);
+    if (v.refused()) return refusal(kNotChanged + v.refusal);
     // A value written anew (a number, a literal) holds no marker any more.
-    if (!v.text && !reading.parameters.empty())
-        return refusal(kNotChanged + ParameterReason(reading.at(reading.parameters.front().span).toString()));
-    if (v.text) r.text = *v.text;
+    const bool rewritten = v.text != reading.at(whole.span);
+    if (!rewritten && !reading.parameters.empty())
+        return refusal(kNotChanged + ReasonOfParameter(reading.at(reading.parameters.front().span).toString()));
+    if (rewritten) r.text = v.text;
     return r;
 }
 

@@ -7,13 +7,14 @@
 //   reading (a value between the date delimiters aside): the SET list stands on one line, so
 //   "NULL -- cleared" would swallow the assignments after it; the cell keeps its earlier text;
 // - otherwise without a leading "=" typed as an operator (sqlgen::SetValueText), the value
-//   written for the field (RewriteTypedValue: a bare date as a date literal on a date field, a
-//   string literal on a text field; a number with a currency sign or group separators as the
-//   number, a text on a text field), refused when it cannot stand (a date only in the other order
-//   of day and month, a date that names no day, a number grouped other than in threes) or when it
-//   holds a parameter marker ($abc, ?, :name, @name) outside a literal;
+//   written for the field by the one value rule (core/ValueMeaning.h, MeanReadValue with
+//   ValuePlace::InSql: a bare date as a date literal on a date field, a number on a text field as
+//   the text typed, a number with a currency sign or group separators as the number on a
+//   numeric field), refused when it cannot stand (the rule's reasons: a date that names no day
+//   also in a literal, a date on a numeric field, a number grouped other than by the display
+//   settings ...) or when it holds a parameter marker ($abc, ?, :name, @name) outside a literal;
 // - anything else is the user's expression as typed.
-#include "designer/panel/rules/ConditionValue.h"
+#include "designer/panel/rules/CriterionCondition.h"
 
 #include <QString>
 

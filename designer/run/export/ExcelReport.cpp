@@ -91,19 +91,19 @@ Written writeWorkbook(xlsx::ReportKind kind, QWidget* owner, const ReportProgres
 
 }  // namespace
 
-void StartExcelReport(long& Kind, QWidget* owner, const ReportProgress& progress)
+bool StartExcelReport(long& Kind, QWidget* owner, const ReportProgress& progress)
 {
-    BuildExcelReport(Kind, owner, progress);
+    return BuildExcelReport(Kind, owner, progress);
 }
 
-void BuildExcelReport(long& Kind, QWidget* owner, const ReportProgress& progress)
+bool BuildExcelReport(long& Kind, QWidget* owner, const ReportProgress& progress)
 {
     QPointer<QWidget> window(owner);
     ui::HourglassGuard hourglass;
     (void)SetStatusText(
         statusTitle(kExportStatusKey, kExportFormName, kExportStatusEnglish));  // no designer: no status
     const Written written = writeWorkbook(ReportOfKind(Kind), owner, progress);
-    if (written.ending == Ending::WindowGone || (owner && !window)) return;
+    if (written.ending == Ending::WindowGone || (owner && !window)) return false;
     if (progress.hide) progress.hide();
     ui::setMousePointer(ui::vbDefault);
     switch (written.ending) {
@@ -112,7 +112,7 @@ void BuildExcelReport(long& Kind, QWidget* owner, const ReportProgress& progress
         break;
     case Ending::NotOpened:  // the work is kept: the user learns where, and may save a copy
         OfferWorkbookCopy(written.path, written.status, owner);
-        if (owner && !window) return;
+        if (owner && !window) return false;
         (void)SetStatusText(statusTitle(kReadyStatusKey, kDesignerObjectName, kReadyStatusEnglish));
         break;
     case Ending::Failed:
@@ -122,6 +122,7 @@ void BuildExcelReport(long& Kind, QWidget* owner, const ReportProgress& progress
     case Ending::Stopped:  // the designer is closing: nothing to tell
     case Ending::WindowGone: break;
     }
+    return written.ending == Ending::Written || written.ending == Ending::NotOpened;
 }
 
 }  // namespace tvl::run

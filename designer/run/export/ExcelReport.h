@@ -12,7 +12,7 @@
 // Status texts: "Exporting Data to Excel .." (or the language file's title) from the start,
 // "Ready .." at the end. A failure shows the critical box "Error exporting data to Excel" with
 // the error's description. A workbook written that no program opens is not a failure: the user is
-// told where it is and may save a copy (WorkbookCopyOffer.h). The dialog that asked stays open.
+// told where it is and may save a copy (WorkbookCopyOffer.h).
 //
 // Thread: the user-interface thread.
 #include <QPointer>
@@ -29,8 +29,9 @@ struct ReportProgress {
 
 // Kind: 0 the data report, any other value the pivot table report. owner: the window the
 // message box belongs to and the wait serves (when it is destroyed meanwhile, the export stops
-// and nothing more is touched).
-void StartExcelReport(long& Kind, QWidget* owner, const ReportProgress& progress);
-void BuildExcelReport(long& Kind, QWidget* owner, const ReportProgress& progress);
+// and nothing more is touched). True when the workbook was written (opened, or offered as a copy
+// when nothing opened it); false when it failed (the box has said why) or was stopped.
+bool StartExcelReport(long& Kind, QWidget* owner, const ReportProgress& progress);
+bool BuildExcelReport(long& Kind, QWidget* owner, const ReportProgress& progress);
 
 }  // namespace tvl::run

@@ -1,7 +1,6 @@
 #include "designer/run/export/WorkbookCopyOffer.h"
 
 #include "designer/run/rules/WorkbookCopy.h"
-#include "platform/ui/DesktopOpener.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
 
@@ -15,9 +14,8 @@ void OfferWorkbookCopy(const QString& workbook, const Status& openFailure, QWidg
 {
     const QPointer<QWidget> window(owner);
     const QString title = UnopenedWorkbookTitle();
-    const bool noProgram = openFailure.number() == ui::kNoProgramError;
-    if (ui::MsgBox(UnopenedWorkbookQuestion(workbook, noProgram, openFailure.description()),
-                   ui::vbYesNo + ui::vbExclamation, title, owner) != ui::vbYes)
+    if (ui::MsgBox(UnopenedWorkbookQuestion(workbook, openFailure.description()), ui::vbYesNo + ui::vbExclamation,
+                   title, owner) != ui::vbYes)
         return;
     if (owner && !window) return;
     ui::CommonDialog dialog;

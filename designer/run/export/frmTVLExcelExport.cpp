@@ -118,9 +118,13 @@ void frmTVLExcelExport::cmdOK_Click()
     cmdCancel->setEnabled(false);
     QPointer<frmTVLExcelExport> self(this);
     long kind = mReportKind;
-    StartExcelReport(kind, this, progress_);
+    const bool written = StartExcelReport(kind, this, progress_);
     if (!self) return;
     building_ = false;
+    if (written) {
+        done(Accepted);
+        return;
+    }
     cmdOK->setEnabled(true);
     cmdCancel->setEnabled(true);
 }

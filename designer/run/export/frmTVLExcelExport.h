@@ -1,7 +1,9 @@
 #pragma once
 // The export dialog: the user chooses a data report or a pivot table report of the last results,
-// and each OK writes a new workbook of that report and opens it with the desktop's spreadsheet
-// program (ExcelReport.h). The dialog stays open until Cancel or the close box.
+// and OK writes a new workbook of that report and opens it with the desktop's spreadsheet program
+// (ExcelReport.h). A workbook written closes the dialog, also one that no program opened (the
+// user has been told where it is); an export that failed leaves it open, after the box that says
+// why, for another try or Cancel. Cancel and the close box close it as well.
 //
 // Form_Load decides what is offered: results of more than 65,535 rows get the pivot table report
 // only. Results that cannot be read (none, closed, still being fetched) fail the load, and the

@@ -29,22 +29,45 @@ QString titleOr(const UIMessage& message, const char* english)
     return title.isEmpty() ? QString::fromLatin1(english) : title;
 }
 
-// The text of a file's bytes: UTF-16 or UTF-32 when a byte order mark says so, else UTF-8 when
-// the bytes are valid UTF-8, else Latin-1; without the byte order mark. why says why a text is
-// refused: bytes that are not what their mark says, or a NUL character (an engine would run the
-// statement only up to it).
+// Why bytes are not the text their byte order mark says, or empty: bytes that are not of that
+// encoding, a last character cut short, or a UTF-32 code past U+10FFFF (which the decoder would
+// turn into surrogates of no character).
+QString markedFault(const QByteArray& bytes, QStringConverter::Encoding marked, bool decoderError)
+{
+    const QLatin1String name(QStringConverter::nameForEncoding(marked));
+    const bool utf32 = marked == QStringConverter::Utf32LE || marked == QStringConverter::Utf32BE;
+    const qsizetype unit = utf32 ? 4 : marked == QStringConverter::Utf8 ? 1 : 2;
+    if (bytes.size() % unit != 0) return QStringLiteral("its last character is cut short");
+    if (utf32)
+        for (qsizetype at = 0; at < bytes.size(); at += 4) {
+            const auto* b = reinterpret_cast<const uchar*>(bytes.constData() + at);
+            const quint32 code = marked == QStringConverter::Utf32LE
+                                     ? quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24
+                                     : quint32(b[3]) | quint32(b[2]) << 8 | quint32(b[1]) << 16 | quint32(b[0]) << 24;
+            if (code > 0x10FFFF)
+                return QStringLiteral("it holds the code 0x%1 at byte %2, past the last character, U+10FFFF")
+                    .arg(QString::number(code, 16).toUpper())
+                    .arg(at + 1);
+        }
+    if (decoderError) return QStringLiteral("it holds bytes that are not %1").arg(name);
+    return {};
+}
+
+// The text of a file's bytes: in the encoding its byte order mark names (UTF-8, UTF-16 or UTF-32),
+// else UTF-8 when the bytes are valid UTF-8, else Latin-1; without the byte order mark. why says
+// why a text is refused: bytes that are not what their mark says, a NUL character (an engine
+// would run the statement only up to it), or a lone surrogate.
 QString decodeSqlText(const QByteArray& bytes, QString& why)
 {
     const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(bytes);
-    const bool wide = marked && *marked != QStringConverter::Utf8;
-    QStringDecoder decoder(wide ? *marked : QStringConverter::Utf8, QStringDecoder::Flag::Stateless);
+    const QStringConverter::Encoding encoding = marked.value_or(QStringConverter::Utf8);
+    const QLatin1String name(QStringConverter::nameForEncoding(encoding));
+    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(bytes);
-    if (wide) {
-        // The decoder drops a last unit cut short without an error.
-        const qsizetype unit = *marked == QStringConverter::Utf16LE || *marked == QStringConverter::Utf16BE ? 2 : 4;
-        if (decoder.hasError() || bytes.size() % unit != 0)
-            why = QStringLiteral("it is not valid %1 text")
-                      .arg(QLatin1String(QStringConverter::nameForEncoding(*marked)));
+    if (marked) {
+        // The mark decides: bytes that are not of its encoding are refused, not read another way.
+        if (const QString fault = markedFault(bytes, *marked, decoder.hasError()); !fault.isEmpty())
+            why = QStringLiteral("it is not valid %1 text, as its byte order mark says it is: %2").arg(name, fault);
     } else if (decoder.hasError()) {
         text = QString::fromLatin1(bytes);
     }
@@ -54,9 +77,7 @@ QString decodeSqlText(const QByteArray& bytes, QString& why)
     // A decoder passes a lone surrogate on as it stands; shown and run, a driver would join it
     // with the character after it.
     if (const QString illFormed = IllFormedTextReason(text); why.isEmpty() && !illFormed.isEmpty())
-        why = QStringLiteral("it is not well-formed %1 text: %2")
-                  .arg(QLatin1String(QStringConverter::nameForEncoding(wide ? *marked : QStringConverter::Utf8)),
-                       illFormed);
+        why = QStringLiteral("it is not well-formed %1 text: %2").arg(name, illFormed);
     return text;
 }
 

@@ -3,10 +3,10 @@
 // questions and dialogs, and its SQL text files.
 //
 // SQL text files are plain text: a save writes the pad's text and one line break (CR LF), in
-// UTF-8; an open reads the whole file, as UTF-16 or UTF-32 when it starts with their byte order
-// mark, else as UTF-8 when it is valid UTF-8 and as Latin-1 otherwise (files written by
-// single-byte editors), and drops one final line break, so a text saved and opened again comes
-// back as it was. An open takes only a regular file (a link to one counts) of at most
+// UTF-8; an open reads the whole file, in the encoding its byte order mark names (UTF-8, UTF-16
+// or UTF-32) when it starts with one, else as UTF-8 when it is valid UTF-8 and as Latin-1
+// otherwise (files written by single-byte editors), and drops one final line break, so a text
+// saved and opened again comes back as it was. An open takes only a regular file (a link to one counts) of at most
 // kMaxSqlFileBytes whose text holds no NUL character and is well-formed; anything else (a FIFO, a
 // device, a binary file, bytes that are not what their byte order mark says, a lone surrogate in a
 // UTF-16 or UTF-32 file) is refused with the reason, never waited for or shown.

@@ -10,14 +10,12 @@ namespace tvl::run {
 
 QString UnopenedWorkbookTitle() { return QStringLiteral("Export Data Results to Excel"); }
 
-QString UnopenedWorkbookQuestion(const QString& path, bool noProgram, const QString& failure)
+QString UnopenedWorkbookQuestion(const QString& path, const QString& failure)
 {
-    const QString why =
-        noProgram ? QStringLiteral("no program to open .xlsx workbooks is set up on this computer") : failure;
     return QStringLiteral("The workbook was written, but it could not be opened: %1.\r\n\r\n"
                           "The workbook is:\r\n%2\r\n\r\n"
                           "Do you want to save a copy of it in a folder of your choice?")
-        .arg(why, path);
+        .arg(failure, path);
 }
 
 QString WorkbookCopySavedText(const QString& copy)

@@ -13,9 +13,9 @@ inline constexpr const char* kWorkbookFileFilter = "Excel Workbook (*.xlsx)|*.xl
 // The title of the question and of the boxes that follow it.
 QString UnopenedWorkbookTitle();
 // The question (Yes: choose where to save a copy) for the workbook at path that could not be
-// opened: it says that no program for .xlsx workbooks is set up when that is why (noProgram),
-// otherwise it gives the opener's description of the failure.
-QString UnopenedWorkbookQuestion(const QString& path, bool noProgram, const QString& failure);
+// opened. failure is the desktop opener's description of why (platform/ui/DesktopOpener.h), the
+// words the other windows that open a file or a page use too.
+QString UnopenedWorkbookQuestion(const QString& path, const QString& failure);
 // A copy that was saved: where it is.
 QString WorkbookCopySavedText(const QString& copy);
 // A copy that could not be written: why, and where the workbook still is.

@@ -16,6 +16,8 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <algorithm>
+
 namespace tvl::odbc {
 namespace {
 
@@ -386,12 +388,11 @@ Result<void*> OdbcProvider::startStatement(const QString& sqlText, const Stateme
     Result<QString> one = oneStatement(rw.sql, source);
     if (!one) return one.status();
     if (row.stringSetting == StringSetting::HeldOn) {
+        if (const QString settings = dialect::heldSettingsItChangesForLaterSessions(one.value()); !settings.isEmpty())
+            return errors::changesLaterSessionsReading(source, settings);
         if (const QString settings = dialect::heldSettingsItMayChange(one.value()); !settings.isEmpty())
             return errors::changesSessionReading(source, settings);
-        if (!dialect::readsAlikeInEveryEncoding(one.value()))
-            if (Status st = dialect::proveClientEncoding([this](const QString& s) { return runOnSession(s); }, source);
-                st.failed())
-                return st;
+        if (Status st = holdReadingFor({one.value()}, source); st.failed()) return st;
     }
     sql = one.value();
     if (endsInLineComment(sql)) sql += u'\n';
@@ -427,6 +428,7 @@ Status OdbcProvider::execute(const QString& sqlText, long* recordsAffected, cons
         }
     }
     releaseStatement(stmt);
+    afterForeignStatement();
     if (st.isOk() && !createdTable.isEmpty())
         affected = rowsOf(createdTable, settings);  // a CREATE TABLE ... AS counts no rows
     if (recordsAffected) *recordsAffected = affected;
@@ -489,7 +491,28 @@ Result<std::unique_ptr<PendingQuery>> OdbcProvider::prepareQuery(Recordset& targ
     return std::unique_ptr<PendingQuery>(std::move(pending));
 }
 
+Status OdbcProvider::holdReadingFor(std::initializer_list<QStringView> texts, const QString& source)
+{
+    if (dialectOf(engine_).stringSetting != StringSetting::HeldOn) return {};
+    if (std::none_of(texts.begin(), texts.end(), [](QStringView t) { return dialect::readingMayMatter(t); })) return {};
+    return dialect::verifySessionReading([this](const QString& sql) { return runOnSession(sql); }, source);
+}
+
+void OdbcProvider::afterForeignStatement()
+{
+    if (dialectOf(engine_).stringSetting != StringSetting::HeldOn) return;
+    (void)dialect::verifySessionReading([this](const QString& sql) { return runOnSession(sql); },
+                                        QStringLiteral("ODBC"));
+}
+
 Status OdbcProvider::fetch(void* handle, Recordset& target, long maxRecords, bool hasRows)
+{
+    Status st = fetchRows(handle, target, maxRecords, hasRows);
+    afterForeignStatement();
+    return st;
+}
+
+Status OdbcProvider::fetchRows(void* handle, Recordset& target, long maxRecords, bool hasRows)
 {
     const QString source = QStringLiteral("ODBC.Open");
     SQLHSTMT stmt = H(handle);
@@ -592,13 +615,15 @@ Result<const schema::ColumnCache*> OdbcProvider::columnsFor(const schema::Restri
 Status OdbcProvider::readColumns(const QVariant& catalog, const QString& schemaName, schema::ColumnCache& into)
 {
     const QString source = QStringLiteral("ODBC.OpenSchema");
-    Result<void*> made = newStatement(StatementSettings{}, source);
-    if (!made) return made.status();
-    SQLHSTMT stmt = H(made.value());
     // All columns at once (of one schema when it is given): one catalog call whatever the number
     // of tables. The schema is a search pattern; rows are matched exactly afterwards.
     const QString catalogName = schema::isRestricted(catalog) ? catalog.toString() : QString();
     const QString schemaPattern = schemaName.isEmpty() ? QString() : escapePattern(schemaName);
+    // The driver writes both into SQL of its own.
+    if (Status st = holdReadingFor({catalogName, schemaPattern}, source); st.failed()) return st;
+    Result<void*> made = newStatement(StatementSettings{}, source);
+    if (!made) return made.status();
+    SQLHSTMT stmt = H(made.value());
     countCall();
     const SQLRETURN rc =
         SQLColumnsW(stmt, catalogName.isEmpty() ? nullptr : w(catalogName),
@@ -650,9 +675,6 @@ Result<RecordsetPtr> OdbcProvider::openSchema(int schemaKind, const schema::Rest
         return schema::columnsRowset(columns.value()->select(r));
     }
     if (schemaKind != adSchemaTables) return errors::schemaNotSupported(source, schemaKind);
-    Result<void*> made = newStatement(StatementSettings{}, source);
-    if (!made) return made.status();
-    SQLHSTMT stmt = H(made.value());
     auto arg = [](const QVariant& v, bool pattern, const OdbcProvider* self) {
         if (!schema::isRestricted(v) || v.toString().isEmpty()) return QString();
         return pattern ? self->escapePattern(v.toString()) : v.toString();
@@ -660,6 +682,11 @@ Result<RecordsetPtr> OdbcProvider::openSchema(int schemaKind, const schema::Rest
     const QString catalog = arg(r.catalog, false, this);
     const QString schemaName = arg(r.schema, true, this);
     const QString table = arg(r.table, true, this);
+    // The driver writes the three into SQL of its own.
+    if (Status st = holdReadingFor({catalog, schemaName, table}, source); st.failed()) return st;
+    Result<void*> made = newStatement(StatementSettings{}, source);
+    if (!made) return made.status();
+    SQLHSTMT stmt = H(made.value());
     countCall();
     const SQLRETURN rc = SQLTablesW(stmt, catalog.isEmpty() ? nullptr : w(catalog), SQLSMALLINT(catalog.size()),
                                     schemaName.isEmpty() ? nullptr : w(schemaName), SQLSMALLINT(schemaName.size()),

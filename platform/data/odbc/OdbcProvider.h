@@ -9,6 +9,7 @@
 #include "platform/data/Provider.h"
 #include "platform/data/SqlEngine.h"
 
+#include <initializer_list>
 #include <map>
 #include <mutex>
 
@@ -36,6 +37,14 @@ public:
 
 private:
     Result<void*> newStatement(const StatementSettings& settings, const QString& source);
+    // On PostgreSQL, the session's reading of text (PostgresStrings.h) verified before any of
+    // texts is sent when its meaning depends on it; the text is refused when it cannot be held.
+    Status holdReadingFor(std::initializer_list<QStringView> texts, const QString& source);
+    // After a statement that is not this provider's own: a setting it changed is set back at once,
+    // so that the driver reads results and the catalog in the session's held reading (a failure is
+    // met again, and refused, before the next text that depends on it).
+    void afterForeignStatement();
+    Status fetchRows(void* stmt, Recordset& target, long maxRecords, bool hasRows);
     // Runs a statement of this provider's own (the session settings of PostgresStrings.h) and
     // gives its rows as texts; not a cursor, whatever the cursor mode.
     Result<dialect::SessionRows> runOnSession(const QString& sql);

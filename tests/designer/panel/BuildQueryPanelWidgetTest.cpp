@@ -17,6 +17,8 @@
 #include "tests/support/StringPrinting.h"
 
 #include <QGroupBox>
+#include <QTabBar>
+#include <functional>
 
 using namespace tvl;
 
@@ -208,6 +210,68 @@ TEST_F(OrdersPanel, AndOrFollowsTheOperatorOnlyWhileTheFieldHoldsACriterion)
         ASSERT_TRUE(user.op(q(entry)));
         EXPECT_TRUE(ui().optAndOr[size_t(option)]->Value()) << entry;
     }
+}
+
+// The AND/OR option the user chose stays through what is no new WHERE criterion: a run with its
+// results and the return to the Build Query tab, a GROUP entry and an ORDER entry added.
+TEST_F(OrdersPanel, AndOrKeepsTheUsersChoiceThroughTheResultsAndGroupAndOrderEntries)
+{
+    tvltest::PanelUser user(ui());
+    ASSERT_TRUE(user.criterion(q("Freight"), q(">"), q("100")));  // the field now holds a criterion
+    QTabBar* tabs = ui().TabDesigner->tabBar();
+    const auto clickTab = [&](int tab) { QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center()); };
+    struct Step {
+        const char* what;
+        std::function<void(int)> act;  // given the time it is taken (a GROUP entry is new each time)
+    };
+    const Step steps[] = {
+        {"a run, then back from its results",
+         [&](int) {
+             QTest::mouseClick(ui().cmdRunQuery[0], Qt::LeftButton);
+             ASSERT_EQ(ui().TabDesigner->Tab(), 4);
+             ASSERT_TRUE(ui().txtSQLErrors->text().startsWith(q("QUERY SUCCESSFUL - ")));
+             clickTab(3);
+             ASSERT_EQ(ui().TabDesigner->Tab(), 3);
+         }},
+        {"a GROUP entry",
+         [&](int time) {
+             user.mode(1);
+             ASSERT_TRUE(user.field(time == 0 ? q("ShipCountry") : q("CustomerID")));
+             ASSERT_TRUE(user.op(q("GROUP BY")));
+             msg.answer(ui::vbYes);
+             ASSERT_TRUE(user.commit());
+             ASSERT_TRUE(user.field(q("Freight")));
+             ASSERT_TRUE(user.op(time == 0 ? q("SUM") : q("MAX")));
+             msg.answer(ui::vbYes);
+             ASSERT_TRUE(user.commit());
+             user.mode(0);
+         }},
+        {"an ORDER entry",
+         [&](int) {
+             user.mode(2);
+             ASSERT_TRUE(user.field(q("ShipCountry")));
+             ASSERT_TRUE(user.op(q("DESC")));
+             ASSERT_TRUE(user.commit());
+             user.mode(0);
+         }},
+    };
+    for (const Step& step : steps)
+        for (const int chosen : {0, 1}) {
+            SCOPED_TRACE(std::string(step.what) + (chosen == 0 ? ", AND chosen" : ", OR chosen"));
+            ASSERT_TRUE(ui().optAndOr[size_t(chosen)]->isEnabled());
+            user.andOr(chosen);
+            ASSERT_TRUE(ui().optAndOr[size_t(chosen)]->Value());
+            step.act(chosen);
+            EXPECT_TRUE(ui().optAndOr[size_t(chosen)]->Value());
+            EXPECT_FALSE(ui().optAndOr[size_t(1 - chosen)]->Value());
+        }
+    EXPECT_EQ(msg.pending(), 0);
+    // A WHERE criterion still starts from the default: the field's, then its operator's.
+    ASSERT_TRUE(user.field(q("Freight")));
+    ASSERT_TRUE(user.op(q("<")));
+    EXPECT_TRUE(ui().optAndOr[0]->Value());
+    ASSERT_TRUE(user.op(q("=")));
+    EXPECT_TRUE(ui().optAndOr[1]->Value());
 }
 
 TEST_F(OrdersPanel, WhereCommitsGiveTheRowsTheSelectTextAndOneReportEach)

@@ -6,9 +6,11 @@
 #include "tests/designer/panel/PanelHelpers.h"
 #include "tests/designer/window/DesignerFixture.h"
 #include "tests/designer/window/GridDriving.h"
+#include "tests/dialogs/DialogDriving.h"
 
 #include "core/DesignerGlobalDeclarations.h"
 #include "designer/panel/QueryPanel.h"
+#include "dialogs/criteriabuilder/frmCriteriaBuilder.h"
 #include "platform/data/Connection.h"
 #include "platform/data/RecordsetRows.h"
 #include "platform/ui/DataGrid.h"
@@ -34,8 +36,8 @@ protected:
         f = show();
         ASSERT_NE(f, nullptr);
         tvltest::chooseTables(*f, {q("Orders")});
-        tvltest::chooseFields(f->ui(),
-                              {q("Orders.OrderID"), q("Orders.ShipCity"), q("Orders.Freight"), q("Orders.OrderDate")});
+        tvltest::chooseFields(f->ui(), {q("Orders.OrderID"), q("Orders.ShipCity"), q("Orders.Freight"),
+                                        q("Orders.OrderDate"), q("Orders.ShipPostalCode"), q("Orders.Amount")});
         ASSERT_TRUE(f->ui().TabDesigner->setTab(3));
         db = Connection::create();
         ASSERT_TRUE(db->Open(q("Provider=SQLite;Data Source=") + tvltest::sampleDatabasePath()).isOk());
@@ -55,6 +57,21 @@ protected:
         const int col = G().rsWhere()->FieldIndex(q("Orders.") + q(column));
         ASSERT_GE(col, 0);
         ASSERT_TRUE(tvltest::typeIntoCell(*f->ui().dgrSQL, 0, col, q(typed)));
+    }
+
+    // The text typed into the keypad of the column's cell of the first row, the only criterion.
+    void typeKeypad(const char* column, const char* typed)
+    {
+        ASSERT_NO_FATAL_FAILURE(clearCriteria());
+        ASSERT_TRUE(f->ui().TabSQL->setTab(5));
+        const int col = G().rsWhere()->FieldIndex(q("Orders.") + q(column));
+        ASSERT_GE(col, 0);
+        const QString text = q(typed);
+        dialogtest::whenShown<dialogs::frmCriteriaBuilder>([text](dialogs::frmCriteriaBuilder* d) {
+            QTest::keyClicks(d->txtCriteria, text);
+            d->cmdCriteriaOK->click();
+        });
+        tvltest::pressCellButton(*f->ui().dgrSQL, 0, col);
     }
 
     void panelCriterion(const char* field, const char* op, const char* value)
@@ -147,6 +164,48 @@ TEST_F(CriterionDefaults, ACommentAndADayThatDoesNotExistAreRefusedWithTheirReas
     ASSERT_NO_FATAL_FAILURE(panelCriterion("OrderDate", ">", "04/31/2022"));
     ASSERT_EQ(msg.asked().size(), asked + 1);
     EXPECT_TRUE(msg.asked().back().prompt.contains(q("04/31/2022 is not a date")));
+}
+
+// One value rule in the grid, the keypad and the panel: a grouped number in a list is the number
+// meant (or refused where its commas could stand either way), a code with a leading zero on a
+// text column is that text, and a number grouped in another style or a date on a numeric column
+// is refused with its reason.
+TEST_F(CriterionDefaults, ValuesMeanTheSameInTheGridTheKeypadAndThePanel)
+{
+    ASSERT_NO_FATAL_FAILURE(typeCell("OrderID", "IN (10,001, 10,002)"));
+    EXPECT_EQ(designerRows(), rowsByHand("OrderID IN (10001, 10002)"));
+    ASSERT_NO_FATAL_FAILURE(typeCell("ShipPostalCode", "0273"));
+    EXPECT_EQ(designerRows(), rowsByHand("ShipPostalCode = '0273'"));
+    ASSERT_NO_FATAL_FAILURE(typeKeypad("ShipPostalCode", "=0273"));
+    EXPECT_EQ(designerRows(), rowsByHand("ShipPostalCode = '0273'"));
+    ASSERT_NO_FATAL_FAILURE(panelCriterion("ShipPostalCode", "=", "0273"));
+    EXPECT_EQ(designerRows(), rowsByHand("ShipPostalCode = '0273'"));
+    EXPECT_TRUE(msg.asked().empty()) << msg.asked().back().prompt.toStdString();
+    EXPECT_EQ(rowsByHand("OrderID IN (10001, 10002)"), 2);
+    EXPECT_GT(rowsByHand("ShipPostalCode = '0273'"), 0);
+
+    const struct {
+        const char* column;
+        const char* typed;
+        const char* reason;
+    } refused[] = {
+        {"OrderID", "NOT IN (10,001)", "10,001 in a list could be one number or several items"},
+        {"Amount", "1 000", "1 000 is not a number as the display settings write one"},
+        {"Amount", "= 1/2/2022", "1/2/2022 is a date, but the column holds numbers"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.typed);
+        const size_t asked = msg.asked().size();
+        ASSERT_NO_FATAL_FAILURE(typeKeypad(c.column, c.typed));
+        ASSERT_EQ(msg.asked().size(), asked + 1);
+        EXPECT_TRUE(msg.asked().back().prompt.contains(q(c.reason))) << msg.asked().back().prompt.toStdString();
+        EXPECT_FALSE(f->ui().txtSQL->text().contains(q("WHERE"))) << f->ui().txtSQL->text().toStdString();
+    }
+    const size_t asked = msg.asked().size();
+    ASSERT_NO_FATAL_FAILURE(panelCriterion("Amount", "<", "1 000"));
+    ASSERT_EQ(msg.asked().size(), asked + 1);
+    EXPECT_TRUE(msg.asked().back().prompt.contains(q("1 000 is not a number")))
+        << msg.asked().back().prompt.toStdString();
 }
 
 // A chain of conditions typed into cells of the grid and the statement built from them, into

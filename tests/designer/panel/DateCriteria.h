@@ -15,6 +15,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/TabStrip.h"
 
+#include <QRegularExpression>
 #include <string>
 
 namespace tvltest {
@@ -36,6 +37,14 @@ inline const DateCriterion kDateCriteria[] = {
      "BETWEEN '2021-07-01 00:00:00' AND '2021-07-31 00:00:00'", "BETWEEN '2021-07-01' AND '2021-07-31'", 27},
     {"After", ">", "2022-01-01", "", "> 2022-01-01", "> '2022-01-01 00:00:00'", "> '2022-01-01'", 643},
 };
+
+// A condition's text as SQLite compares it by date value: each literal read through julianday(),
+// as the column is (its date columns may hold a date in several text forms).
+inline QString throughDateValues(const char* condition)
+{
+    static const QRegularExpression literal(QStringLiteral("('[^']*')"));
+    return QString::fromUtf8(condition).replace(literal, QStringLiteral("julianday(\\1)"));
+}
 
 enum class DateEntry { Panel, TypedCell, Keypad };
 

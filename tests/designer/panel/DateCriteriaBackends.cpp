@@ -81,11 +81,12 @@ TEST_P(DateCriteriaBackends, GiveTheRowsOfTheDates)
         ASSERT_NO_FATAL_FAILURE(
             tvltest::enterDateCriterion(*f, std::get<2>(GetParam()), c, column, q("dated.") + column));
         const QString sql = f->ui().txtSQL->text();
-        // SQLite reads the column through datetime() (its date columns may hold several text forms)
-        // and compares the form that gives; PostgreSQL compares typed dates.
+        // SQLite reads the column and the values through julianday() (its date columns may hold
+        // several text forms) and compares the date values; PostgreSQL compares typed dates.
+        const char* literal = dateOnly ? c.dateOnly : c.dateTime;
         const QString condition = std::get<0>(GetParam()) == Backend::Postgres
-                                      ? q("dated.") + column + u' ' + q(dateOnly ? c.dateOnly : c.dateTime)
-                                      : q("datetime(dated.") + column + q(") ") + q(c.dateTime);
+                                      ? q("dated.") + column + u' ' + q(literal)
+                                      : q("julianday(dated.") + column + q(") ") + tvltest::throughDateValues(literal);
         EXPECT_TRUE(sql.contains(q("WHERE (") + condition + u')')) << sql.toStdString();
         EXPECT_EQ(database->read(q("SELECT COUNT(*) FROM (") + sql + q(") AS t")), QStringList{QString::number(c.rows)})
             << sql.toStdString();

@@ -1,7 +1,7 @@
 // Date criteria on the sample database as a new user gives them (the Build Query panel, a typed
 // criteria cell, the keypad) under the date patterns a user meets: the control's default, the
 // demonstration's design value and the one its connection dialog sets. The sample's SQLite
-// compares dates as ISO 8601 text (the column read through datetime()), so every pattern gives the
+// compares dates by value (the column read through julianday()), so every pattern gives the
 // same ISO literal and the rows that sqlite3 gives for it: for single comparisons, AND and OR chains in one cell (or two commits of
 // the panel) and IN lists. A date that is one only with day and month the other way round than the
 // pattern shows is refused, and the message names the order.
@@ -55,9 +55,10 @@ TEST_P(DateCriteria, GiveTheRowsOfTheIsoLiteral)
         ASSERT_NO_FATAL_FAILURE(
             tvltest::enterDateCriterion(*f, std::get<1>(GetParam()), c, q("OrderDate"), q("Orders.OrderDate")));
         const QString sql = f->ui().txtSQL->text();
-        // SQLite's date columns may hold a date in several text forms: the column is read through
-        // datetime(), which gives each of them as the literal's form.
-        EXPECT_TRUE(sql.contains(q("WHERE (datetime(Orders.OrderDate) ") + q(c.dateTime) + q(")")))
+        // SQLite's date columns may hold a date in several text forms: the column and the values
+        // are read through julianday(), which gives each of them as one date value.
+        EXPECT_TRUE(
+            sql.contains(q("WHERE (julianday(Orders.OrderDate) ") + tvltest::throughDateValues(c.dateTime) + q(")")))
             << sql.toStdString();
         EXPECT_EQ(tvltest::countOf(db, q("SELECT COUNT(*) FROM (") + sql + q(")")), c.rows) << sql.toStdString();
     }

@@ -1,7 +1,7 @@
 // The export of the results: the dialog's load rule and options, the export button with the
 // host's ExportData and the switch that turns the built-in export off, the control's
-// TVLExportResultsToExcel, OK building a new workbook each time from the rows fetched (read
-// back), the failure box, the box for missing results, no secret in any file, and a screenshot.
+// TVLExportResultsToExcel, OK building a new workbook from the rows fetched (read back) and
+// closing the dialog, the failure box that leaves it open, the box for missing results, no secret in any file, and a screenshot.
 #include "RunFixture.h"
 
 #include "WorkbookReadBack.h"
@@ -166,25 +166,26 @@ TEST_F(ExportHost, OptionsChooseTheReportAndItsPicture)
     EXPECT_FALSE(dialog.imgExcel[1]->isVisible());
 }
 
-TEST_F(ExportHost, OkBuildsANewWorkbookEachTimeFromTheFetchedRowsAndTheDialogStaysOpen)
+// OK writes the workbook and closes the dialog; each opening writes a new one.
+TEST_F(ExportHost, OkBuildsANewWorkbookFromTheFetchedRowsAndClosesTheDialog)
 {
     window::frmDesigner* f = withResults();
     ASSERT_NE(f, nullptr);
     window::DesignerUi& ui = f->ui();
     ASSERT_TRUE(ui.cmdExcel->isEnabled());
-    ModalDriver driver([&](frmTVLExcelExport* dialog) {
-        EXPECT_EQ(events, QStringList{kExportData});  // the host was told before the dialog opened
-        dialog->cmdOK->click();
-        EXPECT_TRUE(dialog->isVisible());
-        dialog->cmdOK->click();
-        QTest::mouseClick(dialog->optExcel[0], Qt::LeftButton);
-        dialog->cmdOK->click();
-        EXPECT_TRUE(dialog->isVisible());
-        EXPECT_TRUE(dialog->cmdOK->isEnabled());
-        dialog->cmdCancel->click();
-    });
-    ui.cmdExcel->click();
-    EXPECT_EQ(driver.shown, 1);
+    for (const bool pivot : {false, false, true}) {
+        events.clear();
+        ModalDriver driver([&](frmTVLExcelExport* dialog) {
+            EXPECT_EQ(events, QStringList{kExportData});  // the host was told before the dialog opened
+            if (pivot) QTest::mouseClick(dialog->optExcel[0], Qt::LeftButton);
+            QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+            EXPECT_FALSE(dialog->isVisible());
+            EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        });
+        QTest::mouseClick(ui.cmdExcel, Qt::LeftButton);
+        EXPECT_EQ(driver.shown, 1);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
     EXPECT_FALSE(dialogOpenInHandler);
     EXPECT_EQ(events, QStringList{kExportData});
     EXPECT_TRUE(msg.asked().empty());
@@ -357,12 +358,15 @@ TEST_F(ExportHost, AWorkbookNoProgramOpensIsNamedAndACopyIsSavedWhereTheUserChoo
                 files.answer(c.chosen);
         }
     }
-    ModalDriver driver([&](frmTVLExcelExport* dialog) {
-        for (size_t i = 0; i < std::size(cases); ++i) QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
-        EXPECT_TRUE(dialog->isVisible());
-        QTest::mouseClick(dialog->cmdCancel, Qt::LeftButton);
-    });
-    f->ui().cmdExcel->click();
+    // The workbook is written: whatever the user answers, the dialog closes.
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        ModalDriver driver([&](frmTVLExcelExport* dialog) {
+            QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+            EXPECT_FALSE(dialog->isVisible()) << cases[i].what;
+        });
+        QTest::mouseClick(f->ui().cmdExcel, Qt::LeftButton);
+        EXPECT_EQ(driver.shown, 1);
+    }
     ASSERT_EQ(none.asked.size(), std::size(cases));
 
     size_t box = 0, dialogs = 0;
@@ -374,8 +378,9 @@ TEST_F(ExportHost, AWorkbookNoProgramOpensIsNamedAndACopyIsSavedWhereTheUserChoo
         const ui::MessageBoxRequest& question = msg.asked()[box++];
         EXPECT_EQ(question.title, "Export Data Results to Excel") << c.what;
         EXPECT_EQ(question.style, ui::vbYesNo + ui::vbExclamation) << c.what;
-        EXPECT_TRUE(question.prompt.contains("no program to open .xlsx workbooks is set up on this computer"))
-            << c.what;
+        EXPECT_TRUE(question.prompt.contains(": No program could open " +
+                                             QUrl::fromLocalFile(workbook).toDisplayString() + ".\r\n"))
+            << question.prompt.toStdString();
         EXPECT_TRUE(question.prompt.contains("\r\n" + workbook + "\r\n")) << question.prompt.toStdString();
         EXPECT_FALSE(question.prompt.contains("Excel 2000")) << c.what;
         if (c.answer != ui::vbYes) continue;
@@ -410,9 +415,9 @@ TEST_F(ExportHost, AWorkbookNoProgramOpensIsNamedAndACopyIsSavedWhereTheUserChoo
 }
 
 // On the defaults a new user has, with a desktop opener that runs but cannot open the workbook
-// (exit status 3, no spreadsheet program): the user gets the same question as without an
-// opener, with the workbook's path, and a copy saved is confirmed with its path. An opener that
-// opens it asks nothing.
+// (exit status 3, no spreadsheet program): the question says the opener failed, in the words the
+// help and the start window use, with the workbook's path, and a copy saved is confirmed with its
+// path. An opener that opens it asks nothing. Either way the dialog closes.
 TEST_F(ExportHost, AnOpenerThatFailsLeadsToTheCopyOfferAndTheSavedCopyIsConfirmed)
 {
     const tvltest::OwnHome home;
@@ -425,14 +430,16 @@ TEST_F(ExportHost, AnOpenerThatFailsLeadsToTheCopyOfferAndTheSavedCopyIsConfirme
     msg.answer(ui::vbYes);
     files.answer(copy);
     QStringList given;
+    QString opener;
     {
         const tvltest::FakeOpener failing(3);
         ModalDriver driver([](frmTVLExcelExport* dialog) {
             QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
-            QTest::mouseClick(dialog->cmdCancel, Qt::LeftButton);
+            EXPECT_FALSE(dialog->isVisible());
         });
         QTest::mouseClick(f->ui().cmdExcel, Qt::LeftButton);
         given = failing.arguments();
+        opener = QDir(qEnvironmentVariable("PATH").section(u':', 0, 0)).filePath("xdg-open");
     }
     ASSERT_EQ(given.size(), 1);
     const QString workbook = QUrl(given[0]).toLocalFile();
@@ -440,7 +447,9 @@ TEST_F(ExportHost, AnOpenerThatFailsLeadsToTheCopyOfferAndTheSavedCopyIsConfirme
     ASSERT_EQ(msg.asked().size(), 2u);
     EXPECT_EQ(msg.asked()[0].title, "Export Data Results to Excel");
     EXPECT_EQ(msg.asked()[0].style, ui::vbYesNo + ui::vbExclamation);
-    EXPECT_TRUE(msg.asked()[0].prompt.contains("no program to open .xlsx workbooks is set up on this computer"))
+    EXPECT_TRUE(msg.asked()[0].prompt.startsWith(
+        "The workbook was written, but it could not be opened: the program that opens files (" + opener +
+        ") failed: it ended with status 3, having found no program for it.\r\n"))
         << msg.asked()[0].prompt.toStdString();
     EXPECT_TRUE(msg.asked()[0].prompt.contains("\r\n" + workbook + "\r\n")) << msg.asked()[0].prompt.toStdString();
     ASSERT_EQ(files.asked().size(), 1u);
@@ -454,7 +463,7 @@ TEST_F(ExportHost, AnOpenerThatFailsLeadsToTheCopyOfferAndTheSavedCopyIsConfirme
     const tvltest::FakeOpener opening(0);
     ModalDriver driver([](frmTVLExcelExport* dialog) {
         QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
-        QTest::mouseClick(dialog->cmdCancel, Qt::LeftButton);
+        EXPECT_FALSE(dialog->isVisible());
     });
     QTest::mouseClick(f->ui().cmdExcel, Qt::LeftButton);
     EXPECT_EQ(opening.arguments().size(), 1);
@@ -477,13 +486,13 @@ TEST_F(ExportHost, NoWorkbookHoldsTheConnectionStringThePasswordOrTheStatement)
     G().gScratchSQL = QStringLiteral("SELECT ShipperID, CompanyName, Phone FROM Shippers WHERE ShipperID < 99");
     execute(f);
     ASSERT_TRUE(rows::hasRows(G().rsQueryResults));
-    ModalDriver driver([](frmTVLExcelExport* dialog) {
-        dialog->cmdOK->click();
-        dialog->optExcel[0]->setValue(true);
-        dialog->cmdOK->click();
-        dialog->cmdCancel->click();
-    });
-    ctl->TVLExportResultsToExcel();
+    for (const bool pivot : {false, true}) {
+        ModalDriver driver([pivot](frmTVLExcelExport* dialog) {
+            if (pivot) dialog->optExcel[0]->setValue(true);
+            dialog->cmdOK->click();
+        });
+        ctl->TVLExportResultsToExcel();
+    }
     const QStringList files = openedFiles();
     ASSERT_EQ(files.size(), 2);
     for (const QString& file : files) {
@@ -503,9 +512,11 @@ TEST_F(ExportHost, Screenshot)
     if (dir.isEmpty()) GTEST_SKIP() << "TVL_SCREENSHOT_DIR not set";
     {
         const QString workbook = QStringLiteral("/tmp/tvl-export-Xq3TzA/Raw Data.xlsx");
-        const std::unique_ptr<QMessageBox> box =
-            ui::MakeMessageBox({run::UnopenedWorkbookQuestion(workbook, true, QString()),
-                                ui::vbYesNo + ui::vbExclamation, run::UnopenedWorkbookTitle(), nullptr});
+        const std::unique_ptr<QMessageBox> box = ui::MakeMessageBox(
+            {run::UnopenedWorkbookQuestion(workbook, QStringLiteral("the program that opens files (/usr/bin/xdg-open) "
+                                                                    "failed: it ended with status 3, having found no "
+                                                                    "program for it")),
+             ui::vbYesNo + ui::vbExclamation, run::UnopenedWorkbookTitle(), nullptr});
         box->show();
         tvltest::saveScreenshot(box.get(), dir, QStringLiteral("export-workbook-not-opened"));
     }

@@ -105,6 +105,10 @@ TEST_F(SqlTextFile, AnythingButABoundedRegularTextFileIsRefusedWithTheReason)
     writeBytes(path("high16.sql"), QByteArray("\xff\xfe'\0\x00\xd8'\0'\0", 10));
     writeBytes(path("low16be.sql"), QByteArray("\xfe\xff\0S\xdc\x00", 6));
     writeBytes(path("code32.sql"), QByteArray("\xff\xfe\0\0S\0\0\0\x00\xd8\0\0'\0\0\0", 16));
+    // The byte order mark decides the encoding: bytes that are not of it are refused with what is
+    // wrong, never read as Latin-1; a UTF-32 code past the last character is named as such.
+    writeBytes(path("marked8.sql"), QByteArray("\xef\xbb\xbfSELECT '\xfc'"));
+    writeBytes(path("past32.sql"), QByteArray("\xff\xfe\0\0S\0\0\0\0\0\x11\0", 12));
     const struct {
         const char* name;
         const char* reason;
@@ -119,6 +123,11 @@ TEST_F(SqlTextFile, AnythingButABoundedRegularTextFileIsRefusedWithTheReason)
         {"high16.sql", "it is not well-formed UTF-16LE text: it holds a lone surrogate, U+D800, at character 2"},
         {"low16be.sql", "it is not well-formed UTF-16BE text: it holds a lone surrogate, U+DC00, at character 2"},
         {"code32.sql", "not well-formed UTF-32LE text: it holds a lone surrogate, U+D800"},
+        {"marked8.sql",
+         "it is not valid UTF-8 text, as its byte order mark says it is: it holds bytes that are not UTF-8"},
+        {"past32.sql",
+         "it is not valid UTF-32LE text, as its byte order mark says it is: it holds the code 0x110000 at "
+         "byte 5, past the last character, U+10FFFF"},
     };
     for (const auto& c : cases) {
         const Result<QString> read = ReadSqlTextFile(path(c.name));

@@ -34,14 +34,16 @@ void write(const QString& path, const QByteArray& bytes)
 TEST(WorkbookCopy, TheQuestionNamesTheWorkbookAndWhyItDidNotOpen)
 {
     const QString book = QStringLiteral("/tmp/tvl-export-abc/Raw Data.xlsx");
-    const QString noProgram = UnopenedWorkbookQuestion(book, true, QStringLiteral("No program could open it"));
-    EXPECT_EQ(
-        noProgram,
-        "The workbook was written, but it could not be opened: no program to open .xlsx workbooks is set up on this "
-        "computer.\r\n\r\nThe workbook is:\r\n/tmp/tvl-export-abc/Raw Data.xlsx\r\n\r\nDo you want to save a copy of "
-        "it in a folder of your choice?");
-    EXPECT_FALSE(noProgram.contains("Excel 2000"));
-    const QString other = UnopenedWorkbookQuestion(book, false, QStringLiteral("File not found"));
+    // The opener's own words, as the help and the start window give them.
+    const QString failed = UnopenedWorkbookQuestion(
+        book, QStringLiteral("the program that opens files (/usr/bin/xdg-open) failed: it ended with status 3, "
+                             "having found no program for it"));
+    EXPECT_EQ(failed, "The workbook was written, but it could not be opened: the program that opens files "
+                      "(/usr/bin/xdg-open) failed: it ended with status 3, having found no program for it.\r\n\r\nThe "
+                      "workbook is:\r\n/tmp/tvl-export-abc/Raw Data.xlsx\r\n\r\nDo you want to save a copy of it in a "
+                      "folder of your choice?");
+    EXPECT_FALSE(failed.contains("Excel 2000"));
+    const QString other = UnopenedWorkbookQuestion(book, QStringLiteral("File not found"));
     EXPECT_TRUE(other.startsWith("The workbook was written, but it could not be opened: File not found.\r\n"))
         << other.toStdString();
     EXPECT_EQ(UnopenedWorkbookTitle(), "Export Data Results to Excel");

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -417,6 +419,45 @@ TEST_F(WorkbookExportTest, WorkbooksFollowTheUmaskAndAKilledExportLeavesNothingB
         EXPECT_EQ(modeOf(target()), 0604u);
     }
     ::umask(savedMask);
+    qunsetenv("TMPDIR");
+}
+
+// The names created directly in a folder while `write` runs (inotify: the workbook library's
+// temporary files are removed again at once, so a listing afterwards would not show them).
+QStringList createdIn(const QString& folder, const std::function<void()>& write)
+{
+    const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    EXPECT_GE(fd, 0);
+    EXPECT_GE(::inotify_add_watch(fd, QFile::encodeName(folder).constData(), IN_CREATE), 0);
+    write();
+    QStringList names;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        for (char* p = buffer; p < buffer + n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(p);
+            if (e->len > 0) names << QFile::decodeName(e->name);
+            p += sizeof(inotify_event) + e->len;
+        }
+    ::close(fd);
+    return names;
+}
+
+// libxlsxwriter writes temporary files of its own while it writes the package. They go into the
+// export's work folder, which the next export removes when a kill left it, never loose into the
+// temporary folder, where nothing would remove them.
+TEST_F(WorkbookExportTest, TheWorkbookLibrarysTemporaryFilesGoIntoTheExportsWorkFolder)
+{
+    QTemporaryDir tmp;
+    qputenv("TMPDIR", tmp.path().toLocal8Bit());
+    RecordsetPtr rs = sampleResults();
+    for (const ReportKind kind : {ReportKind::Data, ReportKind::Pivot}) {
+        const QStringList created =
+            createdIn(tmp.path(), [&] { ASSERT_TRUE(WriteWorkbook(kind, *rs, target()).isOk()); });
+        ASSERT_FALSE(created.isEmpty());
+        for (const QString& name : created)
+            EXPECT_TRUE(name.startsWith(QLatin1String("tvl-rows-"))) << name.toStdString();
+        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
     qunsetenv("TMPDIR");
 }
 

@@ -74,7 +74,12 @@ const Case kCases[] = {
     {"<", "-$1,000.50", "", adCurrency, "< -1000.50", true},
     {"=", "1,000", "", kUnknown, "= 1000", false},
     {"=", "$5", "", adVarChar, "= '$5'", false},
-    {"=", "1,00", "", kUnknown, "= '1,00'", false},
+    {"=", "1,00", "", kUnknown, "", false},
+    {"=", "1 000", "", adInteger, "", false},
+    {"=", "1.000,50", "", adNumeric, "", false},
+    {"=", "1 000", "", adVarChar, "= '1 000'", false},
+    {"=", "007", "", adVarChar, "= '007'", false},
+    {"=", "1/2/2022", "", adNumeric, "", false},
     {"BETWEEN", "$1", "2,500", adDouble, "BETWEEN 1 AND 2500", false},
     // A date that names no day is refused but on a text field.
     {">", "04/31/2022", "", adDBTimeStamp, "", true},
@@ -105,21 +110,21 @@ const Case kCases[] = {
     {"LIKE", "5%", "", adInteger, "LIKE '5%'", false},
     {"NOT LIKE", "1 OR 1=1", "", adInteger, "NOT LIKE '1 OR 1=1'", true},
     {"CONTAINS", "2021-07-01", "", adDBTimeStamp, "LIKE '%2021-07-01%'", false, "%", "#"},
-    // Unknown type (calculated fields, group aliases): numbers bare, dates as typed between the
-    // date delimiters, everything else a literal.
+    // Unknown type (calculated fields, group aliases): numbers bare, dates as the engine's date
+    // literal (the date pattern between the date delimiters here), everything else a literal.
     {"=", "12", "", kUnknown, "= 12", false},
     {"=", "abc", "", kUnknown, "= 'abc'", false},
-    {"=", "2004-12-31", "", kUnknown, "= #2004-12-31#", false, "%", "#"},
-    {"=", "Dec 31, 2004", "", kUnknown, "= #Dec 31, 2004#", false, "%", "#"},
-    {"=", "2004-12-31", "", kUnknown, "= '2004-12-31'", false},
-    {"=", "2004-12-31", "", adDBTime, "= #2004-12-31#", false, "%", "#"},
+    {"=", "2004-12-31", "", kUnknown, "= #2004-12-31 12:00:00 am#", false, "%", "#"},
+    {"=", "Dec 31, 2004", "", kUnknown, "= #2004-12-31 12:00:00 am#", false, "%", "#"},
+    {"=", "2004-12-31", "", kUnknown, "= '2004-12-31 12:00:00 am'", false},
+    {"=", "2004-12-31", "", adDBTime, "= #2004-12-31 12:00:00 am#", false, "%", "#"},
     // Dates: in the date pattern between the delimiters on a date field; a value that is not a
     // date keeps apostrophes; on a text field a date stays text.
     {"=", "2004-12-31", "", adDBTimeStamp, "= #2004-12-31 12:00:00 am#", false, "%", "#"},
     {">", "12/31/2004 3:05 pm", "", adDate, "> #2004-12-31 3:05:00 pm#", true, "%", "#"},
     {"=", "31 December 2004", "", adDBDate, "= '2004-12-31 12:00:00 am'", false},
     {"=", "tomorrow", "", adDBTimeStamp, "= 'tomorrow'", false, "%", "#"},
-    {"=", "2004", "", adDBTimeStamp, "= '2004'", false, "%", "#"},
+    {"=", "2004", "", adDBTimeStamp, "= 2004", false, "%", "#"},  // a number, as in a typed cell
     {"=", "2004-12-31", "", adVarChar, "= '2004-12-31'", false, "%", "#"},
     {"BETWEEN", "2004-01-01", "2004-12-31", adDBTimeStamp,
      "BETWEEN #2004-01-01 12:00:00 am# AND #2004-12-31 12:00:00 am#", false, "%", "#"},
@@ -128,7 +133,7 @@ const Case kCases[] = {
     {"BETWEEN", "soon", "2004-12-31", adDBTimeStamp, "BETWEEN 'soon' AND #2004-12-31 12:00:00 am#", false, "%", "#"},
     // An empty date delimiter still gives a literal, never a bare date.
     {"=", "2004-12-31", "", adDBTimeStamp, "= '2004-12-31 12:00:00 am'", false, "%", ""},
-    {"=", "2004-12-31", "", kUnknown, "= '2004-12-31'", false, "%", ""},
+    {"=", "2004-12-31", "", kUnknown, "= '2004-12-31 12:00:00 am'", false, "%", ""},
 };
 
 class ConditionText : public ::testing::TestWithParam<Case> {};
@@ -166,6 +171,9 @@ TEST(ConditionTextOther, RefusalsNameTheValue)
         {"1,5", adDouble, "1,5 is not a number"},
         {"04/31/2022", adDBDate, "04/31/2022 is not a date: there is no such day"},
         {"2023-02-29", kUnknown, "2023-02-29 is not a date: there is no such day"},
+        {"1 000", adInteger, "1 000 is not a number as the display settings write one"},
+        {"1/2/2022", adNumeric, "1/2/2022 is a date, but the column holds numbers"},
+        {"1/2/2022 10:30", adDBDate, "1/2/2022 10:30 holds a time of day"},
         {"a\xed\xa0\x80", adVarChar, "not valid text"},
     };
     for (const auto& c : cases) {

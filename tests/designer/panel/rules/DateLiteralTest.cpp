@@ -57,10 +57,10 @@ const PanelCase kPanel[] = {
     // Times in 24-hour form; other spellings of a date read the same.
     {kSqlite, kControl, adDBTimeStamp, "<", "7/3/2021 2:05:09 pm", "", "< '2021-07-03 14:05:09'"},
     {kPostgres, kControl, adDate, ">=", "3 July 2021 12:30 am", "", ">= '2021-07-03 00:30:00'"},
-    // A date column takes the date alone at midnight; a time on it is kept.
+    // A date column takes the date alone at midnight (a time of day on it is refused, TypedCriterionTest).
     {kPostgres, kDemo, adDBDate, "=", "2021-07-03", "", "= '2021-07-03'"},
-    {kPostgres, kControl, adDBDate, "NOT BETWEEN", "Jul 1, 2021", "2021-07-31 6:00 pm",
-     "NOT BETWEEN '2021-07-01' AND '2021-07-31 18:00:00'"},
+    {kPostgres, kControl, adDBTimeStamp, "NOT BETWEEN", "Jul 1, 2021", "2021-07-31 6:00 pm",
+     "NOT BETWEEN '2021-07-01 00:00:00' AND '2021-07-31 18:00:00'"},
     // A time column, and fields of unknown type (calculated fields, aliases).
     {kPostgres, kControl, adDBTime, "=", "2:05 pm", "", "= '14:05:00'"},
     {kSqlite, kDemo, kUnknown, "=", "2021-07-03", "", "= '2021-07-03 00:00:00'"},
@@ -71,7 +71,6 @@ const PanelCase kPanel[] = {
     {kSqlite, kDemo, adDBTimeStamp, "=", "tomorrow", "", "= 'tomorrow'"},
     {kSqlite, kDemo, adVarChar, "=", "2021-07-03", "", "= '2021-07-03'"},
     {kPostgres, kDialog, adVarWChar, "BETWEEN", "13/01/2022", "3.5.7", "BETWEEN '13/01/2022' AND '3.5.7'"},
-    {kSqlite, kControl, adInteger, "=", "2022-01-01", "", "= '2022-01-01'"},
     // Day and month in the pattern's order; a year first is always year-month-day.
     {kSqlite, kDemo, adDBTimeStamp, "<", "7/3/2021 2:05:09 pm", "", "< '2021-03-07 14:05:09'"},
     {kSqlite, kDemo, adDBDate, "BETWEEN", "01/02/2022", "15/01/2024", "BETWEEN '2022-02-01' AND '2024-01-15'"},
@@ -82,12 +81,12 @@ const PanelCase kPanel[] = {
     {kSqlite, kControl, adDBDate, "BETWEEN", "2022-01-01", "31/01/2022", nullptr},
     {kSqlite, kDemo, kUnknown, "=", "01/13/2022", "", nullptr},
     {kOther, kDemo, adDBTimeStamp, "=", "01/13/2022", "", nullptr},
-    {kOther, kDemo, kUnknown, "=", "01/13/2022", "", "= #01/13/2022#", "#"},  // passed on as typed
+    {kOther, kDemo, kUnknown, "=", "01/13/2022", "", nullptr, "#"},
     {kPostgres, kDemo, adDBTimeStamp, "CONTAINS", "2021-07", "", "LIKE '%2021-07%'"},
     // Other engines: the date pattern between the delimiters, as before.
     {kOther, kDemo, adDBTimeStamp, "=", "2021-07-03", "", "= '03/07/2021 12:00:00 am'"},
     {kOther, kControl, adDBTimeStamp, ">", "2022-01-01", "", "> #2022-01-01 12:00:00 am#", "#"},
-    {kOther, kDemo, kUnknown, "=", "2021-07-03", "", "= #2021-07-03#", "#"},
+    {kOther, kDemo, kUnknown, "=", "2021-07-03", "", "= #03/07/2021 12:00:00 am#", "#"},
 };
 
 void PrintTo(const PanelCase& c, std::ostream* os) { *os << c.op << ' ' << c.v1 << ' ' << c.v2 << " / " << c.pattern; }
@@ -141,8 +140,8 @@ const CellCase kCells[] = {
     // Every value of a chain, a list or a group of conditions.
     {kSqlite, kControl, adDBTimeStamp, "> 2022-01-01 AND < 2023-01-01",
      "> '2022-01-01 00:00:00' AND < '2023-01-01 00:00:00'", "> 2022-01-01 AND < 2023-01-01"},
-    {kPostgres, kDemo, adDBDate, "< 01/08/2021 or >= 1/6/2024 10:30 pm", "< '2021-08-01' or >= '2024-06-01 22:30:00'",
-     "< 01/08/2021 or >= 1/6/2024 10:30 pm"},
+    {kPostgres, kDemo, adDBTimeStamp, "< 01/08/2021 or >= 1/6/2024 10:30 pm",
+     "< '2021-08-01 00:00:00' or >= '2024-06-01 22:30:00'", "< 01/08/2021 or >= 1/6/2024 10:30 pm"},
     {kSqlite, kDialog, adDBTimeStamp, "IN (2021-07-03, 07/04/2021)",
      "IN ('2021-07-03 00:00:00', '2021-07-04 00:00:00')", "IN (2021-07-03, 07/04/2021)"},
     {kPostgres, kControl, adDBDate, "NOT IN(2021-07-03,'x', date('now'))", "NOT IN('2021-07-03','x', date('now'))",
@@ -168,10 +167,6 @@ const CellCase kCells[] = {
     {kSqlite, kDialog, adVarChar, "> 13/01/2022 AND < 3.5.7", "> '13/01/2022' AND < '3.5.7'",
      "> 13/01/2022 AND < 3.5.7"},
     {kPostgres, kDemo, adVarChar, "IN (01/02/2022, x)", "IN ('01/02/2022', x)", "IN (01/02/2022, x)"},
-    {kSqlite, kControl, adInteger, "> 2022-01-01 AND < 2023-01-01", "> 2022-01-01 AND < 2023-01-01",
-     "> 2022-01-01 AND < 2023-01-01"},
-    {kSqlite, kControl, adDouble, "3.5.7", "= '3.5.7'", "3.5.7"},
-    {kPostgres, kControl, adBigInt, "2022-01-01", "= '2022-01-01'", "2022-01-01"},
     // Day and month in the pattern's order; a value that is a date only the other way is refused.
     {kSqlite, kDemo, adDBTimeStamp, "01/02/2022", "= '2022-02-01 00:00:00'", "'2022-02-01 00:00:00'"},
     {kSqlite, kDialog, adDBTimeStamp, "01/02/2022", "= '2022-01-02 00:00:00'", "'2022-01-02 00:00:00'"},
@@ -181,10 +176,10 @@ const CellCase kCells[] = {
     {kSqlite, kDemo, adDBTimeStamp, "IN (01/13/2022)", nullptr, "IN (01/13/2022)"},
     {kSqlite, kDemo, kUnknown, "01/13/2022", nullptr, nullptr},
     {kOther, kDemo, adDBDate, "01/13/2022", nullptr, nullptr},
-    // Other engines: a date on a date field in the pattern, a date on an unknown field as typed.
+    // Other engines: a date on a date field or an unknown field in the pattern.
     {kOther, kDemo, adDBTimeStamp, "2021-07-03", "= '03/07/2021 12:00:00 am'", "'03/07/2021 12:00:00 am'"},
     {kOther, kDemo, adDBTimeStamp, "> 2022-01-01", "> '01/01/2022 12:00:00 am'", "> 2022-01-01"},
-    {kOther, kDemo, kUnknown, "> 2022-01-01", "> 2022-01-01", "> 2022-01-01"},
+    {kOther, kDemo, kUnknown, "> 2022-01-01", "> '01/01/2022 12:00:00 am'", "> 2022-01-01"},
 };
 
 void PrintTo(const CellCase& c, std::ostream* os) { *os << '"' << c.typed << "\" / " << c.pattern; }

@@ -82,7 +82,7 @@ const Case kCases[] = {
     {"\"a=b\"", N, "= \"a=b\""},  // one quoted name, as typed
     // A chain that begins with BETWEEN, LIKE or a NULL test and compares again later.
     {"LIKE \"%=%\"", A, "LIKE \"%=%\""},
-    {"IS NULL OR = 1/2/2022", A, "IS NULL OR = 1/2/2022"},
+    {"IS NULL OR = 1/2/2022", A, "IS NULL OR = '2022-01-02 12:00:00 am'"},
     {"IS NOT NULL AND <> 5", A, "IS NOT NULL AND <> 5"},
     {"LIKE 'a%' OR = 'abc'", A, "LIKE 'a%' OR = 'abc'"},
     {"BETWEEN 1 AND 5 OR = 1000", A, "BETWEEN 1 AND 5 OR = 1000"},
@@ -172,6 +172,40 @@ TEST(TypedCriterionColumns, ValuesFollowTheColumn)
         {"= '2023-02-29'", adDBDate, nullptr, "2023-02-29 is not a date"},
         {"= '2023-02-29'", adVarWChar, "= '2023-02-29'"},
         {"BETWEEN 1 AND 31/04/2022", adInteger, nullptr, "31/04/2022 is not a date"},
+        // Plain numbers on a text column are the text typed, alone and in every value.
+        {"007", adVarWChar, "= '007'"},
+        {"= 007", adVarWChar, "= '007'"},
+        {"IN (007, 1e5) OR BETWEEN +5 AND 9", adVarWChar, "IN ('007', '1e5') OR BETWEEN '+5' AND '9'"},
+        {"007", adInteger, "= 007"},
+        // Grouped numbers in lists: one number where the list puts a blank after its commas,
+        // refused where the commas could stand either way; a list of plain items stays.
+        {"IN (1,000, 2,000)", adInteger, "IN (1000, 2000)"},
+        {"NOT IN ($1,000.50, 7)", adNumeric, "NOT IN (1000.50, 7)"},
+        {"IN (1,000, 2,000)", adVarWChar, "IN ('1,000', '2,000')"},
+        {"NOT IN (1,000)", adInteger, nullptr, "1,000 in a list could be one number or several items"},
+        {"IN (100,200,300)", adInteger, nullptr, "100,200,300 in a list could be one number"},
+        {"IN (1,2, 3)", adInteger, nullptr, "1,2 is not a number"},
+        {"IN (1,2,3)", adInteger, "IN (1,2,3)"},
+        {"IN (2020,2021)", adInteger, "IN (2020,2021)"},
+        // Numbers grouped in another style.
+        {"1 000", adInteger, nullptr, "1 000 is not a number as the display settings write one"},
+        {"= 1.000,50", adNumeric, nullptr, "1.000,50 is not a number as the display settings write one"},
+        {"1 000", adVarWChar, "= '1 000'"},
+        // A date with a time on a DATE column, a date on a numeric column, and an impossible day
+        // quoted or not, alone or after an operator, decided alike.
+        {"= 1/2/2022 10:30", adDBDate, nullptr, "1/2/2022 10:30 holds a time of day"},
+        {"'2022-01-02 10:30'", adDBDate, nullptr, "2022-01-02 10:30 holds a time of day"},
+        {"= 1/2/2022 10:30", adDBTimeStamp, "= '2022-01-02 10:30:00'"},
+        {"= 2022-01-02 10:00:00.5", adDBTimeStamp, "= '2022-01-02 10:00:00.500'"},
+        {"1/2/2022", adNumeric, nullptr, "1/2/2022 is a date, but the column holds numbers"},
+        {"= 1/2/2022", adNumeric, nullptr, "1/2/2022 is a date, but the column holds numbers"},
+        {"> 2022-01-01 AND < 2023-01-01", adInteger, nullptr, "2022-01-01 is a date, but the column holds numbers"},
+        {"3.5.7", adDouble, nullptr, "3.5.7 is a date, but the column holds numbers"},
+        {"1/2/2022", 0, "= '2022-01-02 00:00:00'"},
+        {"= 1/2/2022", 0, "= '2022-01-02 00:00:00'"},
+        {"'2023-02-29'", adDBDate, nullptr, "2023-02-29 is not a date"},
+        {"'2023-02-29'", 0, nullptr, "2023-02-29 is not a date"},
+        {"= '2023-02-29'", 0, nullptr, "2023-02-29 is not a date"},
     };
     for (const ColumnCase& c : cases) {
         SCOPED_TRACE(c.typed);

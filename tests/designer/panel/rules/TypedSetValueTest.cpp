@@ -109,6 +109,16 @@ TEST(SetValueColumns, FollowTheColumnOrAreRefusedWithAReason)
         {"$abc", adVarWChar, nullptr, "$abc would reach the database as a parameter"},
         {"Freight * ?", adCurrency, nullptr, "? would reach the database as a parameter"},
         {"'$abc'", adVarWChar, "'$abc'"},
+        // The one value rule, as in a criteria cell.
+        {"007", adVarWChar, "'007'"},
+        {"= +5 ", adVarWChar, "'+5'"},
+        {"007", adInteger, "007"},
+        {"1 000", adInteger, nullptr, "1 000 is not a number as the display settings write one"},
+        {"1/2/2022", adNumeric, nullptr, "1/2/2022 is a date, but the column holds numbers"},
+        {"2022-01-01", adBigInt, nullptr, "2022-01-01 is a date, but the column holds numbers"},
+        {"'2023-02-29'", adDBDate, nullptr, "2023-02-29 is not a date"},
+        {"1/2/2022 10:30", adDBDate, nullptr, "holds a time of day"},
+        {"2022-01-02 10:00:00.5", adDBTimeStamp, "'2022-01-02 10:00:00.500'"},
     };
     for (const ColumnCase& c : cases) {
         SCOPED_TRACE(c.typed);

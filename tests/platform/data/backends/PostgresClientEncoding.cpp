@@ -99,12 +99,17 @@ TEST_P(PostgresClientEncoding, EveryWayOfChangingItIsRefused)
     expectNothingDeleted();
 }
 
-// A function or an UPDATE of pg_settings changes the setting where no spelling shows it: the next
-// statement that is not plain ASCII finds the session reading another encoding and sets it back
-// before it runs.
+// A function or an UPDATE of pg_settings changes the setting where no spelling shows it: the
+// provider reads the settings after the statement and sets the encoding back, and reads them again
+// before the next statement that is not plain ASCII.
 TEST_P(PostgresClientEncoding, AChangePastTheRefusalsIsUndoneBeforeTheNextStatement)
 {
     ASSERT_TRUE(open().isOk());
+    // The function changes the encoding (its value, as the statement's row shows).
+    Result<RecordsetPtr> changed = c->ExecuteQuery(QStringLiteral("SELECT encoding_to('%1')").arg(encoding()));
+    ASSERT_TRUE(changed.isOk()) << changed.status().description().toStdString();
+    (void)changed.value()->MoveFirst();
+    EXPECT_EQ(changed.value()->Value(0).toString(), encoding());
     const QString routes[] = {
         QStringLiteral("SELECT quote_rule_to('on'), encoding_to('%1')").arg(encoding()),
         QStringLiteral("UPDATE pg_settings SET setting = '%1' WHERE name = 'client_' || 'encoding'").arg(encoding()),
@@ -113,7 +118,7 @@ TEST_P(PostgresClientEncoding, AChangePastTheRefusalsIsUndoneBeforeTheNextStatem
         SCOPED_TRACE(route.toStdString());
         const Status ran = c->Execute(route);
         ASSERT_TRUE(ran.isOk()) << ran.description().toStdString();
-        ASSERT_EQ(show("client_encoding"), encoding());  // the route took effect
+        EXPECT_EQ(show("client_encoding"), QStringLiteral("UTF8"));  // set back after the statement
         expectNothingDeleted();
     }
 }

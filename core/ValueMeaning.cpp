@@ -1,0 +1,291 @@
+#include "core/ValueMeaning.h"
+
+#include "core/SqlNames.h"
+#include "platform/data/DataTypes.h"
+#include "platform/data/EngineDialect.h"
+#include "platform/runtime/Convert.h"
+#include "platform/runtime/DateFormat.h"
+
+#include <QRegularExpression>
+
+namespace tvl {
+
+namespace {
+
+using dialect::Token;
+using dialect::TokenKind;
+
+bool dated(const QString& delimiter) { return !delimiter.isEmpty() && delimiter != QLatin1String("'"); }
+
+// Thousands grouped in a style other than the display settings' (a comma between groups, a point
+// before the decimals): a blank, a no-break blank or a point between groups of three, the
+// decimals after a comma or a point.
+bool groupedInOtherStyle(const QString& value)
+{
+    static const QRegularExpression re(QStringLiteral(
+        "^(?:[+-]?\\$?|\\$[+-]?)[0-9]{1,3}([ .\\x{00a0}\\x{202f}])[0-9]{3}(?:\\1[0-9]{3})*(?:[.,][0-9]+)?$"));
+    return re.match(value.trimmed()).hasMatch();
+}
+
+// Whether the column holds dates, so that a date in a literal is compared as one.
+bool holdsDates(ValueFamily family, const ValueSettings& s)
+{
+    return family == ValueFamily::Date || (family == ValueFamily::Unknown && ReadsIsoDates(s.engine));
+}
+
+// A DATE column holds days: a time of day on one would be cut off by one engine and compared by
+// another.
+bool timeOnDay(long fieldType, const QTime& time) { return fieldType == adDBDate && time != QTime(0, 0); }
+
+// An ISO date in a literal with a time of day other than midnight (a fraction counts).
+bool isoTimeOfDay(QStringView inside)
+{
+    if (inside.size() <= 10) return false;
+    for (QChar c : inside.mid(10))
+        if (c >= u'1' && c <= u'9') return true;
+    return false;
+}
+
+// A number, or a number grouped in some way, for the family.
+std::optional<ValueMeaning> meanNumber(const QString& value, ValueFamily family, const ValueSettings& s)
+{
+    const QString literal = QuoteLiteral(value, s.engine);
+    const TypedNumber number = ReadTypedNumber(value);
+    switch (number.kind) {
+    case TypedNumber::Kind::Plain:
+    case TypedNumber::Kind::Display:
+        // On a text column it is the text typed: codes, postcodes and ids keep their digits (007).
+        return ValueMeaning{family == ValueFamily::Text ? literal : number.sql, {}};
+    case TypedNumber::Kind::Misgrouped:
+        if (family == ValueFamily::Text) return ValueMeaning{literal, {}};
+        return ValueMeaning{{}, ReasonOfGrouping(value)};
+    case TypedNumber::Kind::None: break;
+    }
+    if (!groupedInOtherStyle(value)) return std::nullopt;
+    if (family == ValueFamily::Text) return ValueMeaning{literal, {}};
+    return ValueMeaning{{}, ReasonOfOtherGrouping(value)};
+}
+
+// A date or time, or a text shaped as one, for the family.
+std::optional<ValueMeaning> meanDate(const QString& value, long fieldType, ValueFamily family, const ValueSettings& s)
+{
+    const ValueDate d = ReadValueDate(value, s);
+    switch (d.reading) {
+    case ValueDate::Reading::None: return std::nullopt;
+    case ValueDate::Reading::NoSuchDay:
+        if (family == ValueFamily::Text) break;
+        return ValueMeaning{{}, ReasonOfNoSuchDay(value)};
+    case ValueDate::Reading::OtherOrder:
+        if (family == ValueFamily::Text) break;
+        return ValueMeaning{{}, ReasonOfDateOrder(value, s)};
+    case ValueDate::Reading::Date:
+        if (family == ValueFamily::Text) break;
+        if (family == ValueFamily::Number) return ValueMeaning{{}, ReasonOfDateOnNumber(value)};
+        if (timeOnDay(fieldType, d.value.time())) return ValueMeaning{{}, ReasonOfTimeOnDay(value)};
+        return ValueMeaning{DateLiteral(d.value, fieldType, s), {}};
+    }
+    // Whichever way it reads as a date, on a text column it is the text the user typed.
+    return ValueMeaning{QuoteLiteral(value, s.engine), {}};
+}
+
+// Two items of a list with nothing but a comma between them, digits on either side.
+bool joinedByComma(const CriterionReading& r, const CriterionValue& a, const CriterionValue& b)
+{
+    if (a.form != CriterionValue::Form::Bare || b.form != CriterionValue::Form::Bare) return false;
+    if (a.span.end + 1 != b.span.begin || a.span.isEmpty() || b.span.isEmpty()) return false;
+    const QChar last = r.text.at(a.span.end - 1);
+    const QChar first = r.text.at(b.span.begin);
+    return last >= u'0' && last <= u'9' && first >= u'0' && first <= u'9';
+}
+
+}  // namespace
+
+ValueMeaning MeanValue(const QString& value, long fieldType, ValuePlace place, const ValueSettings& settings)
+{
+    if (!value.isValidUtf16()) return {{}, ReasonOfNotText()};
+    const ValueFamily family = FamilyOf(fieldType);
+    // Alone, the blanks after a value belong to its text; typed as SQL they only end it.
+    const QString text = place == ValuePlace::Alone ? value : value.trimmed();
+    const QString literal = QuoteLiteral(text, settings.engine);
+    // Alone, a text with an apostrophe is that text (O'Brien), never SQL.
+    if (place == ValuePlace::Alone && value.contains(QLatin1Char('\''))) return {literal, {}};
+    if (std::optional<ValueMeaning> number = meanNumber(text, family, settings)) return *number;
+    if (std::optional<ValueMeaning> date = meanDate(text, fieldType, family, settings)) return *date;
+    return {place == ValuePlace::Alone ? literal : value, {}};
+}
+
+ValueMeaning MeanReadValue(const CriterionReading& reading, const CriterionValue& value, long fieldType,
+                           ValuePlace place, const ValueSettings& settings)
+{
+    const QString typed = reading.at(value.span).toString();
+    if (value.form == CriterionValue::Form::Bare) return MeanValue(typed, fieldType, place, settings);
+    if (value.form != CriterionValue::Form::Literal || !holdsDates(FamilyOf(fieldType), settings)) return {typed, {}};
+    const QStringView inside = reading.at(value.inside);
+    if (!IsIsoDateShaped(inside)) return {typed, {}};
+    if (!IsoDateOf(inside)) return {{}, ReasonOfNoSuchDay(inside.toString())};
+    if (fieldType == adDBDate && isoTimeOfDay(inside)) return {{}, ReasonOfTimeOnDay(inside.toString())};
+    return {typed, {}};
+}
+
+CriterionValue WholeValue(const CriterionReading& reading, const CriterionSyntax& syntax, qsizetype from)
+{
+    CriterionValue v;
+    v.span = {from, reading.text.size()};
+    const Token* only = nullptr;
+    for (const Token& t : reading.tokens) {
+        if (t.start < from || t.kind == TokenKind::Space) continue;
+        if (only) return v;
+        only = &t;
+    }
+    if (!only || !only->closed || (only->kind != TokenKind::String && only->kind != TokenKind::QuotedName)) return v;
+    v.span = {only->start, only->start + only->length};
+    if (only->kind == TokenKind::QuotedName)
+        v.form = CriterionValue::Form::Name;
+    else
+        v.form = dated(syntax.dateDelimiter) && only->quote == 0 ? CriterionValue::Form::Delimited
+                                                                 : CriterionValue::Form::Literal;
+    const dialect::Span in = dialect::inside(*only, syntax.rules());
+    v.inside = {in.begin, in.end};
+    return v;
+}
+
+ComparisonValues MeanComparisonValues(const CriterionReading& reading, const Comparison& comparison, long fieldType,
+                                      const ValueSettings& settings)
+{
+    ComparisonValues out;
+    if (comparison.kind == Comparison::Kind::Like) return out;  // a pattern, not a value of the column
+    auto take = [&](CriterionSpan span, const ValueMeaning& m) {
+        if (m.refused()) {
+            if (out.refusal.isEmpty()) out.refusal = m.refusal;
+        } else if (m.text != reading.at(span)) {
+            out.edits.push_back({span, m.text});
+        }
+    };
+    const std::vector<CriterionValue>& items = comparison.values;
+    // Whether the list separates its items with a blank after the comma: then a comma between
+    // digits without one stands inside a number.
+    bool spaced = false;
+    for (size_t k = 0; k + 1 < items.size(); ++k)
+        if (items[k].span.end + 1 != items[k + 1].span.begin) spaced = true;
+    for (size_t k = 0; k < items.size();) {
+        size_t last = k;
+        if (comparison.kind == Comparison::Kind::In)
+            while (last + 1 < items.size() && joinedByComma(reading, items[last], items[last + 1])) ++last;
+        const CriterionSpan span{items[k].span.begin, items[last].span.end};
+        const QString joined = reading.at(span).toString();
+        const bool grouped = ReadTypedNumber(joined).kind == TypedNumber::Kind::Display;
+        if (last == k || (!spaced && !grouped)) {
+            // One item, or items of a list written without blanks that form no grouped number (1,2,3).
+            for (; k <= last; ++k)
+                take(items[k].span, MeanReadValue(reading, items[k], fieldType, ValuePlace::InSql, settings));
+            continue;
+        }
+        // A grouped number where no comma of the list has a blank after it may be items just as
+        // well (IN (1,000)); where they have, the digits around a comma without one are one value,
+        // which must read as one (IN (1,2, 3) is refused, never split).
+        ValueMeaning m = MeanValue(joined, fieldType, ValuePlace::InSql, settings);
+        const bool oneValue = spaced && (grouped || FamilyOf(fieldType) == ValueFamily::Text || m.refused());
+        take(span, oneValue ? m : ValueMeaning{{}, ReasonOfAmbiguousList(joined)});
+        k = last + 1;
+    }
+    return out;
+}
+
+ValueDate ReadValueDate(const QString& value, const ValueSettings& settings)
+{
+    ValueDate d;
+    if (value.contains(QLatin1Char('\'')) || ReadTypedNumber(value).kind != TypedNumber::Kind::None) return d;
+    if (const std::optional<QDateTime> date = ToDate(value, DateOrderOf(settings.dateFormat))) {
+        d.reading = ValueDate::Reading::Date;
+        d.value = *date;
+    } else if (ToDate(value)) {
+        d.reading = ValueDate::Reading::OtherOrder;
+    } else if (IsImpossibleDate(value)) {
+        d.reading = ValueDate::Reading::NoSuchDay;
+    }
+    return d;
+}
+
+bool ReadsIsoDates(SqlEngine engine) { return dialectOf(engine).dateLiterals == DateLiterals::Iso; }
+
+QString DateLiteral(const QDateTime& value, long fieldType, const ValueSettings& settings)
+{
+    if (!ReadsIsoDates(settings.engine))
+        return DelimitedDate(FormatDate(value, settings.dateFormat), settings.dateDelimiter);
+    const bool dateField = FamilyOf(fieldType) == ValueFamily::Date;
+    const bool fraction = value.time().msec() != 0;
+    if (fieldType == adDBDate && value.time() == QTime(0, 0)) return QuoteLiteral(value.date().toString(Qt::ISODate));
+    if (!dateField && value.date() == ZeroDate())
+        return QuoteLiteral(
+            value.time().toString(fraction ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss")));
+    return QuoteLiteral(
+        value.toString(fraction ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz") : QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+
+QString DelimitedDate(const QString& text, const QString& delimiter)
+{
+    if (delimiter.isEmpty() || delimiter == QLatin1String("'")) return QuoteLiteral(text);
+    return delimiter + text + delimiter;
+}
+
+QString ReasonOfDateOrder(const QString& value, const ValueSettings& settings)
+{
+    const bool dayFirst = DateOrderOf(settings.dateFormat) == DateOrder::DayFirst;
+    return QStringLiteral("%1 is not a date when read %2, the order of the date format \"%3\". Write the %4 "
+                          "first, or the date as year-month-day (2022-01-31).")
+        .arg(value.trimmed(), dayFirst ? QStringLiteral("day/month/year") : QStringLiteral("month/day/year"),
+             settings.dateFormat, dayFirst ? QStringLiteral("day") : QStringLiteral("month"));
+}
+
+QString ReasonOfNoSuchDay(const QString& value)
+{
+    return QStringLiteral("%1 is not a date: there is no such day, whichever of day and month comes first.")
+        .arg(value.trimmed());
+}
+
+QString ReasonOfGrouping(const QString& value)
+{
+    return QStringLiteral("%1 is not a number: the thousands separator (,) stands only between groups of three "
+                          "digits. Write the number without it (1000.5).")
+        .arg(value.trimmed());
+}
+
+QString ReasonOfOtherGrouping(const QString& value)
+{
+    return QStringLiteral("%1 is not a number as the display settings write one: the thousands separator is a "
+                          "comma (,) and the decimal separator a point (.). Write the number as 1,000.5 or "
+                          "1000.5.")
+        .arg(value.trimmed());
+}
+
+QString ReasonOfDateOnNumber(const QString& value)
+{
+    return QStringLiteral("%1 is a date, but the column holds numbers. Write a number.").arg(value.trimmed());
+}
+
+QString ReasonOfTimeOnDay(const QString& value)
+{
+    return QStringLiteral("%1 holds a time of day, but the column holds days without one. Write the date alone.")
+        .arg(value.trimmed());
+}
+
+QString ReasonOfAmbiguousList(const QString& value)
+{
+    return QStringLiteral("%1 in a list could be one number or several items: put a blank after each comma "
+                          "between items (1, 000), or write the number without its thousands separator (1000).")
+        .arg(value.trimmed());
+}
+
+QString ReasonOfParameter(const QString& marker)
+{
+    return QStringLiteral("%1 would reach the database as a parameter, which has no value here. Write a text "
+                          "between apostrophes ('%1').")
+        .arg(marker);
+}
+
+QString ReasonOfNotText()
+{
+    return QStringLiteral("the text holds a character that is not valid text (half of a surrogate pair).");
+}
+
+}  // namespace tvl

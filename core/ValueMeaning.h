@@ -1,0 +1,130 @@
+#pragma once
+// The one value rule: what a value the user gives means for the column it is compared with or
+// assigned to, decided once from the criterion's reading (CriterionReading.h) and the column's
+// family. Every place a value enters uses it: a criteria cell without an operator, each value of a
+// typed chain, a BETWEEN bound, an IN item, the keypad's text, the panel's value box and an UPDATE
+// SET value.
+//
+// A bare value (no quotes around it), by its family (FamilyOf):
+//                          Text               Number                 Date / Unknown
+//   a number (007, 1e5,    a string literal   as typed               as typed
+//   +5; ReadTypedNumber)   of the text typed
+//   grouped or with a      a string literal   the number ($1,000     the number
+//   currency sign ($5)     of the text typed  is 1000)
+//   grouped other than in  a string literal   refused                refused
+//   threes (1,00) or in                       (ReasonOfGrouping,
+//   another style (1 000,                     ReasonOfOtherGrouping)
+//   1.000,50)
+//   a date or time         a string literal   refused: a date is     the engine's date literal
+//   (ReadValueDate)        of the text typed  no number              (DateLiteral); refused on a
+//                                                                    DATE column when it holds
+//                                                                    a time of day
+//   a date that names no   a string literal   refused                refused
+//   day, or one only in
+//   the other order of day
+//   and month
+//   anything else          Alone: a string literal; InSql: as typed (an expression, a name)
+// A quoted literal stays as typed, but where the column holds dates (a date column, or one of
+// unknown type on an engine that reads ISO 8601 dates) an ISO date in it that names no day
+// ('2023-02-29') is refused, and on a DATE column so is one with a time of day. Quoted names and
+// values between the date delimiters stay as typed.
+//
+// In an IN list a comma between digits with no blank around it is read as part of a number:
+// where the list separates its items with ", " the digits around it are one value read by the
+// rule above (IN (1,000, 2,000) is IN (1000, 2000)); where no comma of the list has a blank
+// after it and such a comma could stand between thousands (IN (1,000)) the list is refused as
+// ambiguous. A list is never split inside a number silently.
+#include "core/CriterionReading.h"
+#include "platform/data/SqlEngine.h"
+
+#include <QDateTime>
+#include <QString>
+#include <vector>
+
+namespace tvl {
+
+// The settings a value is written under.
+struct ValueSettings {
+    QString dateDelimiter = QStringLiteral("'");                      // gDateDelimeter
+    QString dateFormat = QStringLiteral("yyyy-mm-dd h:mm:ss am/pm");  // gDateFormat
+    SqlEngine engine = SqlEngine::Other;                              // of the shared connection
+};
+
+// Where a value stands; it decides only what a text that is neither a number nor a date means.
+enum class ValuePlace {
+    Alone,  // a value and nothing else (a cell without an operator, the panel's value box): text
+    InSql,  // typed where SQL is written (after an operator, a bound, an item, a SET value): as typed
+};
+
+struct ValueMeaning {
+    QString text;     // the value as it goes into the statement
+    QString refusal;  // not empty: the value cannot stand, and why
+    bool refused() const { return !refusal.isEmpty(); }
+};
+
+// A bare value as given (Alone, the blanks after it are kept in a string literal; a number or a
+// date never keeps them).
+ValueMeaning MeanValue(const QString& value, long fieldType, ValuePlace place, const ValueSettings& settings);
+// One value of a criterion as read.
+ValueMeaning MeanReadValue(const CriterionReading& reading, const CriterionValue& value, long fieldType,
+                           ValuePlace place, const ValueSettings& settings);
+
+// The text from `from` to the end of the reading as one value: one closed literal, quoted name or
+// date-delimited value (blanks around it aside), else a bare value spanning all of it.
+CriterionValue WholeValue(const CriterionReading& reading, const CriterionSyntax& syntax, qsizetype from = 0);
+
+// What becomes of the values of one comparison typed where SQL is written: the spans written
+// anew (an IN list's items joined where a comma stands inside a number) and the first refusal.
+// A LIKE pattern is not a value of the column and stays.
+struct ValueEdit {
+    CriterionSpan span;
+    QString text;
+};
+struct ComparisonValues {
+    std::vector<ValueEdit> edits;
+    QString refusal;
+};
+ComparisonValues MeanComparisonValues(const CriterionReading& reading, const Comparison& comparison, long fieldType,
+                                      const ValueSettings& settings);
+
+struct ValueDate {
+    enum class Reading { None, Date, OtherOrder, NoSuchDay };
+    Reading reading = Reading::None;
+    QDateTime value;  // Date only
+};
+// A value (blanks around it aside) read as a date or time: None when it holds an apostrophe,
+// reads as a number or is no date in either order; OtherOrder when it is a date only with day
+// and month the other way round than the settings' date pattern shows; NoSuchDay when it is
+// shaped as a date that names no day in either order (IsImpossibleDate).
+ValueDate ReadValueDate(const QString& value, const ValueSettings& settings);
+
+// Whether the engine reads ISO 8601 date literals and compares stored dates by them: SQLite
+// (natively and through its ODBC driver; it stores dates as that text) and PostgreSQL.
+bool ReadsIsoDates(SqlEngine engine);
+
+// A date or time value as it goes into SQL for a field of the given type (0 when unknown).
+// On an engine that reads ISO 8601 dates: a string literal in 24-hour form, whatever the date
+// pattern says (the pattern is for the eye; '01/01/2022 12:00:00 am' would be compared as text):
+//   a date column (adDBDate) at midnight         '2021-07-03'
+//   a time of day alone, not on a date column    '14:05:00'
+//   anything else                                '2021-07-03 14:05:00' (also at midnight: the
+//                                                form SQLite stores and compares), with its
+//                                                milliseconds when it has any ('...:00.500')
+// Elsewhere: the date in the date pattern between the date delimiters.
+QString DateLiteral(const QDateTime& value, long fieldType, const ValueSettings& settings);
+// A date value written between the date delimiters; a string literal when the delimiter is empty
+// or an apostrophe.
+QString DelimitedDate(const QString& text, const QString& delimiter);
+
+// The reasons a value is refused, each naming the value.
+QString ReasonOfDateOrder(const QString& value, const ValueSettings& settings);  // 13/01/2022, month first
+QString ReasonOfNoSuchDay(const QString& value);                                 // 29/02/2023
+QString ReasonOfGrouping(const QString& value);                                  // 1,00
+QString ReasonOfOtherGrouping(const QString& value);                             // 1 000, 1.000,50
+QString ReasonOfDateOnNumber(const QString& value);                              // 1/2/2022 on a number
+QString ReasonOfTimeOnDay(const QString& value);                                 // 1/2/2022 10:30 on a DATE
+QString ReasonOfAmbiguousList(const QString& value);                             // IN (1,000)
+QString ReasonOfParameter(const QString& marker);                                // $abc, ?, :name
+QString ReasonOfNotText();                                                       // a lone surrogate
+
+}  // namespace tvl
