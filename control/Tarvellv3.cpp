@@ -178,9 +178,13 @@ void Tarvellv3::setTVLOverrideQuerySaveDelete(bool v)
 
 void Tarvellv3::setTVLRunTimeControlIcon(const QVariant& v)
 {
-    // Anything but a picture or no object is refused, as a value of the wrong type would be.
+    // Anything but a picture or no object is refused, and LastError... say why.
     const std::optional<QVariant> picture = component::toPicture(v);
-    if (!picture) return;
+    if (!picture) {
+        lastError_ = HostValueRefused("TVLRunTimeControlIcon", v, "a picture (QImage, QPixmap, QIcon) or no value");
+        return;
+    }
+    lastError_ = Status();
     store(s_.TVLRunTimeControlIcon, *picture, "TVLRunTimeControlIcon");
 }
 

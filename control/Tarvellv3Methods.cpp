@@ -308,9 +308,10 @@ void Tarvellv3::oclsBridge2_AddTable() { emit AddTable(); }
 
 void Tarvellv3::oclsBridge2_TVLClosed(QString* loadError)
 {
+    const QPointer<Tarvellv3> self(this);  // the host may delete the control in its handler
     emit TVLUnloaded(loadError);
     // The designer is gone: the memory of results no host kept goes back now.
-    closeUnsharedResults();
+    if (self) closeUnsharedResults();
 }
 void Tarvellv3::oclsBridge2_ConnectionComplete(qint32* errorNumber, QString* errorDescription, QString* errorSource)
 {
@@ -324,9 +325,10 @@ void Tarvellv3::oclsBridge2_TVLQueryUnloaded(qint16* Cancel, bool* QueryExecuted
 
 void Tarvellv3::oclsBridge2_BeforeQueryComplete()
 {
+    const QPointer<Tarvellv3> self(this);  // the host may delete the control in its handler
     emit BeforeQueryExecution();
     // A new run is starting: the rows of the last one that no host kept go before the new come.
-    closeUnsharedResults();
+    if (self) closeUnsharedResults();
 }
 void Tarvellv3::oclsBridge2_BeforeQueryDelete() { emit BeforeQueryDelete(); }
 void Tarvellv3::oclsBridge2_BeforeQuerySave() { emit BeforeQuerySave(); }

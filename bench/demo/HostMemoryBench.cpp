@@ -6,8 +6,10 @@
 //  - each run's peak and the memory after it, while the host window's grid shows its results
 //    (goal: the second run's peak at most 1.1 times the first's; the host lets the previous
 //    results go when it hears BeforeQueryExecution);
-//  - after closing the designer, with the host's grid still showing the last results, and once
-//    the grid has let them go (goal: within 32 MB of the open designer before any run).
+//  - after closing the designer, with the host's grid still showing the last results (they stay
+//    shown until the next query), and once the host has let them go as its Exit does (the grid
+//    unbound and TVLCloseTarvell called with no designer open, which releases the control's event
+//    bridge and the results no host shows) (goal: within 32 MB of the open designer before any run).
 // The reference, in the same run: the host keeping its results until the next ones come (its
 // handler of BeforeQueryExecution disconnected), as it did before it let them go.
 // Run: bench_demo_memory [work folder]   (default /tmp/tvl-bench-run; the database is made on first use)
@@ -66,7 +68,7 @@ struct Run {
 struct Cycle {
     Run one, two;
     double shownMb = 0;     // the designer closed, the host's grid showing the last results
-    double releasedMb = 0;  // and once the grid has let them go
+    double releasedMb = 0;  // and once the host has let them go
     bool rowsRight = false;
 };
 
@@ -155,6 +157,7 @@ Cycle measure(frmDemo& host, DemoContext& context, const QString& db, long rows)
     c.rowsRight = shown->rowCount() == rows && shown->index(rows - 1, 0).data().toLongLong() == rows;
     c.shownMb = rssMb() - openMb;
     host.dgrDemo->unbind();
+    QMetaObject::invokeMethod(host.TVLv3Example(), "TVLCloseTarvell", Q_ARG(bool, false));
     settle();
     c.releasedMb = rssMb() - openMb;
     return c;
@@ -166,8 +169,8 @@ void print(const Cycle& c, double csvMb)
         std::printf("    %s: %.0f ms (CPU %.0f ms); peak %+.0f MB (%.2fx the CSV), after it %+.0f MB (%.2fx)\n", name,
                     r.wallMs, r.cpuMs, r.peakMb, r.peakMb / csvMb, r.afterMb, r.afterMb / csvMb);
     std::printf("    second run's peak %.2fx the first's (goal <= 1.1)\n", c.two.peakMb / c.one.peakMb);
-    std::printf("    designer closed: %+.0f MB with the host's grid showing the last results%s, %+.0f MB once it let "
-                "them go (goal <= 32 MB)\n",
+    std::printf("    designer closed: %+.0f MB with the host's grid showing the last results%s, %+.0f MB once the host "
+                "let them go (goal <= 32 MB)\n",
                 c.shownMb, c.rowsRight ? "" : " (WRONG ROWS SHOWN)", c.releasedMb);
 }
 
@@ -200,8 +203,9 @@ int main(int argc, char** argv)
 
     std::vector<double> ratios, released, referenceRatios;
     for (int cycle = 1; cycle <= 4; ++cycle) {
-        // Odd cycles: the reference, the host keeping its results until the next ones come.
-        const bool reference = cycle % 2 == 1;
+        // Even cycles: the reference, the host keeping its results until the next ones come. The
+        // first cycle is the program as shipped, measured from the first designer before any run.
+        const bool reference = cycle % 2 == 0;
         if (reference)
             QObject::disconnect(host.TVLv3Example(), SIGNAL(BeforeQueryExecution()), &host,
                                 SLOT(TVLv3Example_BeforeQueryExecution()));
@@ -217,7 +221,7 @@ int main(int argc, char** argv)
         if (!reference) released.push_back(c.releasedMb);
     }
     std::printf("Median: second run's peak %.2fx the first's (goal <= 1.1; reference %.2fx); designer closed and the "
-                "results let go %+.0f MB on the open designer before any run (goal <= 32 MB)\n",
+                "results let go by the host %+.0f MB on the open designer before any run (goal <= 32 MB)\n",
                 median(ratios), median(referenceRatios), median(released));
     return 0;
 }

@@ -35,6 +35,13 @@ RunOutcome NotRunWhileRunsAreOff()
             QStringLiteral("Nothing was run: TVLCreateQueryRecordset is False. SQL holds the statement.")};
 }
 
+RunOutcome NotRunWithoutOutputFields()
+{
+    return {qint32(data_errors::kOperationNotAllowed),
+            QStringLiteral("Nothing was run: the query has no output fields. Choose fields, or type a SELECT "
+                           "statement into the SQL scratch pad.")};
+}
+
 // A run ended early: the same number for every cause, the text says which.
 static RunOutcome RunEndedBy(const char* cause)
 {

@@ -25,6 +25,8 @@ void MarkStoredConnectionFailed(const ConnectionPtr& connection);
 bool StoredConnectionFailed(const ConnectionPtr& connection);
 // Execute while the host turned runs off (TVLCreateQueryRecordset False).
 RunOutcome NotRunWhileRunsAreOff();
+// Execute refused: the query has no output fields (the user is told in a box).
+RunOutcome NotRunWithoutOutputFields();
 // A run the user stopped before its statement finished.
 RunOutcome RunStoppedByUser();
 // A run whose statement was still going when the designer was closed.

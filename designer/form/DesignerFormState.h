@@ -42,6 +42,9 @@ struct DesignerFormState {
     // ---- window ----
     // The query's own archive: the one it was opened from or last saved to ("" for a new query).
     QString mQueryFile;
+    // The archive of the query on display was deleted while it was open: the query now exists only
+    // in the window, so a close asks about saving it as it asks for a changed query. A save clears it.
+    bool mQueryFileDeleted = false;
     // A saved query was opened by the load: the first show walks the main tabs once.
     bool mOpenQueryWalkPending = false;
 };

@@ -2,6 +2,7 @@
 
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/UIMessage.h"
+#include "core/clsField.h"
 #include "designer/panel/PanelStrings.h"
 #include "designer/panel/QueryPanel.h"
 #include "designer/panel/rules/GroupOrderRows.h"
@@ -48,9 +49,13 @@ void GroupOrderCommit::CreateGroup()
         ResolveGroupLine(position, text, queryFieldList(), calcs.value(), QuoteChars::fromGlobals());
     const std::optional<GroupRowPlan> plan = PlanGroupRow(line, entry, groups.value());
     if (!plan) return;
+    const bool hiddenRowAllowed =
+        AddsHiddenGroupRow(entry, line.kind == LineKind::QueryField ? g.gFields()->FieldTypeOf(line.source) : 0);
     const int answer = ui::MsgBox(outputQuestion(entry, text), ui::vbQuestion | ui::vbYesNo | ui::vbDefaultButton1,
                                   g.gRunTimeControlCaption, ui.lstSelectedFields->window());
-    (void)AddGroupRow(g, *plan, answer == ui::vbYes);  // the caller rebuilds whatever was added
+    const bool output = answer == ui::vbYes;
+    if (!output && !hiddenRowAllowed) return;
+    (void)AddGroupRow(g, *plan, output);  // the caller rebuilds whatever was added
 }
 
 void GroupOrderCommit::CreateOrder()

@@ -11,7 +11,8 @@ public:
     explicit GroupOrderCommit(QueryPanel& panel) : panel_(panel) {}
 
     // Adds the grouping row unless one already stands for the same expression or output name;
-    // asks whether it is an output field (Yes: "YES", No: "NO").
+    // asks whether it is an output field (Yes: "YES", No: "NO"; No to a SUM or AVG of a text
+    // field adds nothing).
     void CreateGroup();
     // Adds the ordering row; a line that stands for no field or expression adds none.
     void CreateOrder();

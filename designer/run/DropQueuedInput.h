@@ -4,11 +4,13 @@
 // event goes through as usual, a close request included.
 //
 // A host's handler that holds the user-interface thread leaves the user's clicks queued; they
-// were aimed at a designer that said it was busy and must not act once it is usable again.
+// were aimed at a designer that said it was busy and must not act once it is usable again. The
+// one exception is the button the busy designer offered (its Stop): a click on it while it is
+// shown and enabled reaches it, since the user saw it and pressed it.
 class QWidget;
 
 namespace tvl::run {
 
-void DropQueuedInput(QWidget& window);
+void DropQueuedInput(QWidget& window, QWidget* offered = nullptr);
 
 }  // namespace tvl::run

@@ -20,6 +20,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/OptionButton.h"
+#include "platform/ui/PaintHold.h"
 #include "platform/ui/RichTextBox.h"
 #include "platform/ui/TabStrip.h"
 #include "platform/ui/TextBox.h"
@@ -87,15 +88,42 @@ void QueryRun::connect()
 
 void QueryRun::cmdRunQuery_Click(int Index)
 {
-    DesignerGlobalDeclarations& g = G();
-    ui_.TabSQL->setEnabled(false);
-    if (g.gBridge) g.gBridge->RaiseBeforeQueryExecution();
-    if (g.gDesignerUnloaded) return;  // the host closed the designer from its handler
     switch (Index) {
-    case 0: execute(); break;
-    case 1: stop(); break;
-    default: ui_.TabSQL->setEnabled(true); break;
+    case 0:
+        // One press at a time: Execute pressed while the designer is busy (a run, or the host's
+        // BeforeQueryExecution handler of the press before) is ignored.
+        if (ActiveWork::isRunning()) return;
+        ui_.TabSQL->setEnabled(false);
+        if (announce()) execute();
+        break;
+    case 1:
+        // Stop ends the run of an earlier press, whose QueryExecuted answers that press; it raises
+        // nothing of its own.
+        stop();
+        break;
+    default: break;
     }
+}
+
+bool QueryRun::announce()
+{
+    DesignerGlobalDeclarations& g = G();
+    g.gExecutedSQL.clear();  // this press has chosen no statement yet
+    bool closing = false;
+    {
+        // The press is the designer's running work while the host handles BeforeQueryExecution: a
+        // close from the handler waits until the host has heard how the press ended, and a second
+        // press meanwhile is ignored. A control deleted from the handler tells its host itself.
+        const ActiveWorkScope work([] {});
+        g.gQueryRunWaiting = true;
+        // Held here: a control deleted from the handler lets go of the bridge while it raises.
+        if (const std::shared_ptr<clsBridge> bridge = g.gBridge) bridge->RaiseBeforeQueryExecution();
+        g.gQueryRunWaiting = false;
+        closing = DesignerClosing();
+        if (closing) reportEnded(RunEndedByDesignerClose());
+    }
+    // A close asked for in the handler has unloaded the designer as the scope ended.
+    return !closing;
 }
 
 void QueryRun::stop()
@@ -112,6 +140,12 @@ void QueryRun::execute()
 {
     DesignerGlobalDeclarations& g = G();
     if (RunRefused(g.gSelectClause, g.gScratchSQL)) {
+        // The host hears this press too, with the reason; then the user.
+        const RunOutcome refused = NotRunWithoutOutputFields();
+        if (const std::shared_ptr<clsBridge> bridge = g.gBridge)
+            bridge->PassSQLandResultRecordset(refused.number, refused.text, QString(), Recordset::create(), g.rsWhere(),
+                                              g.rsHaving());
+        if (DesignerClosing()) return;
         ui::MsgBox(RefusalText(runMessage(kRefusalMessage), g.gLanguageOffset), ui::vbCritical,
                    g.gRunTimeControlCaption, &form_);
         ui_.TabSQL->setEnabled(true);
@@ -248,6 +282,10 @@ bool QueryRun::afterWait(Run& run)
         const Status error = run.connection->LastAsyncError();
         if (error.failed()) return fail(run, error, Origin::Statement);
     }
+    // A Stop pressed as the preview's last row came still stops an action statement: it runs
+    // nothing, and the user is not asked to run it.
+    if (run.kind != StatementKind::Select && state_.mQueryStopRequested && run.rs->State() == adStateOpen)
+        return endStopped(run);
     if (run.kind != StatementKind::Select) {
         const Status confirmed = actions_.confirmAndExecute(run.kind);
         if (confirmed.failed() &&
@@ -265,13 +303,34 @@ bool QueryRun::afterWait(Run& run)
     }
     showProgress(false);
     run.rs->SetActiveConnection(nullptr);  // the fetched rows stay, disconnected
-    if (state_.mQueryStopRequested) {
+    if (!state_.mQueryStopRequested) return true;
+    // A Stop that came after the last row had arrived stopped nothing: the run completes and its
+    // report says so. One that ended the statement ends the run as stopped.
+    if (run.kind == StatementKind::Select && run.rs->State() == adStateOpen) {
+        noteStopAfterLastRow(run);
+        return true;
+    }
+    return endStopped(run);
+}
+
+bool QueryRun::endStopped(const Run& run)
+{
+    showProgress(false);
+    {
+        const ui::PaintHold oneChange(form_);
         holdForRun(false);
         stopCleanUp(run);
-        reportEnded(RunStoppedByUser());
-        return false;
     }
-    return true;
+    reportEnded(RunStoppedByUser());
+    return false;
+}
+
+void QueryRun::noteStopAfterLastRow(Run& run)
+{
+    state_.mQueryStopRequested = false;
+    run.stopAfterLastRow = true;
+    // The status bar said the query was being stopped: it is executing again until it ends.
+    setStatus("ExecuteQuery_Status", "Executing SQL ..");
 }
 
 Status QueryRun::reportToHost(const Run& run)
@@ -287,50 +346,64 @@ Status QueryRun::reportToHost(const Run& run)
     } else {
         s = actions_.reportCompletion(run.kind);
     }
-    // Clicks and keys that waited for the host's handler were aimed at a designer that looked busy:
-    // none of them may start anything once it is usable again.
-    if (!DesignerClosing()) DropQueuedInput(form_);
     return s;
+}
+
+void QueryRun::dropHeldInput(Run& run)
+{
+    // Clicks and keys that waited for the host's handler (or for the rows being shown) were aimed
+    // at a designer that looked busy: none of them may start anything once it is usable again. A
+    // click on the Stop it offered still counts, for a run that then says its Stop came too late.
+    if (DesignerClosing()) return;
+    DropQueuedInput(form_, ui_.cmdRunQuery[1]);
+    if (state_.mQueryStopRequested && !DesignerClosing()) noteStopAfterLastRow(run);
 }
 
 void QueryRun::reportAndShow(Run& run)
 {
-    DesignerGlobalDeclarations& g = G();
     // A statement that ran without giving rows has nothing to report as a result.
     if (run.kind == StatementKind::Select && run.rs->State() != adStateOpen) {
         (void)fail(run, errors::notAllowedClosed("RecordCount"), Origin::Step);
         return;
     }
-    // Until the host's handler of QueryExecuted has returned, the designer stays as the run left
-    // it (a statement opened while the window waited showed no Stop: none is offered then either).
+    // Until the host's handler of QueryExecuted has returned and the rows are in the grid, the
+    // designer stays as the run left it (a statement opened while the window waited showed no
+    // Stop: none is offered then either).
     if (!run.async) holdForRun(true, false);
     const Status reported = reportToHost(run);
     if (DesignerClosing()) return;  // the host closed the designer from its QueryExecuted handler
     if (reported.failed()) {
-        (void)fail(run, reported, Origin::Step);
+        dropHeldInput(run);
+        if (!DesignerClosing()) (void)fail(run, reported, Origin::Step);
         return;
     }
+    std::optional<OutcomeText> outcome;
+    if (run.kind == StatementKind::Select) outcome = showRows(run);
+    dropHeldInput(run);
+    if (DesignerClosing()) return;
+
+    // From busy to done in one change on the screen: the report is there when the designer is usable.
+    const ui::PaintHold oneChange(form_);
     holdForRun(false);
-    // Stop pressed while the host's handler ran: the designer shows no rows, as after any stop.
-    if (state_.mQueryStopRequested) {
-        stopCleanUp(run);
-        return;
-    }
     ui_.txtWhereCriteria->setText(QString());
     setReady();
-
-    if (run.kind == StatementKind::Select) {
-        const long count = run.rs->RecordCount();
-        if (count > 0) (void)run.rs->MovePrevious();  // before the first record
-        (void)ui_.dgrQueryResults->setDataSource(run.rs);
-        run.shownFirstRows.reset();
-        const QString stamp = TimeStamp(QDateTime::currentDateTime(), g.gDateFormat);
-        if (g.gEnableDataExportButton) ui_.cmdExcel->setEnabled(true);
-        writeOutcome(*ui_.txtSQLErrors, SuccessText(runMessage(kSuccessMessage), count, run.sourceLine, stamp),
+    if (outcome) {
+        if (G().gEnableDataExportButton) ui_.cmdExcel->setEnabled(true);
+        writeOutcome(*ui_.txtSQLErrors, run.stopAfterLastRow ? WithStopAfterLastRow(*outcome) : *outcome,
                      QColor(0, 64, 0));
     }
     ui::setMousePointer(ui::vbDefault);
     finish(run);
+}
+
+OutcomeText QueryRun::showRows(Run& run)
+{
+    const long count = run.rs->RecordCount();
+    if (count > 0) (void)run.rs->MovePrevious();  // before the first record
+    (void)ui_.dgrQueryResults->setDataSource(run.rs);
+    run.shownFirstRows.reset();
+    const QString stamp = TimeStamp(QDateTime::currentDateTime(), G().gDateFormat);
+    return SuccessText(runMessage(kSuccessMessage), count, run.sourceLine, stamp);
 }
 
 void QueryRun::runWithoutConnection(Run& run)

@@ -11,17 +11,21 @@
 // the designer holds still, whichever of the two tabs is in front: every frame and the whole
 // Build Query page stay disabled, and only Stop, the window's Exit and Help buttons, the two tabs
 // and the results grid can be used, so no question of the designer can wait for an answer while
-// the rows keep coming. The run ends only once the host's handler of QueryExecuted has returned:
-// until then the designer still says it is executing, and the clicks and keys that waited for the
-// handler are dropped. A stopped run says so under the grid and in the status bar. A built
-// action statement's preview goes to the action statement run
+// the rows keep coming. The run ends only once the host's handler of QueryExecuted has returned
+// and the rows are in the grid: until then the designer still says it is executing, and the
+// clicks and keys that waited meanwhile are dropped, but a click on Stop. The end reaches the
+// screen as one change, with its report: a run stopped before its last row says so under the grid
+// and in the status bar; a Stop that came after the last row stopped nothing, and the run's
+// success text says so. A built action statement's preview goes to the action statement run
 // (ActionStatementRun). Without a connection nothing is executed and the host only receives the
 // statement's text.
 //
-// Host events of one click, in order: BeforeQueryExecution (also for Stop and a refused click),
-// TableCreated after a MAKE TABLE (ActionStatementRun tells where), and one QueryExecuted (none
-// after a refusal), also after a stop, before the warning box, and when the designer closes under
-// a box of the run.
+// Host events of one Execute press, in order: BeforeQueryExecution, TableCreated after a MAKE
+// TABLE (ActionStatementRun tells where), and exactly one QueryExecuted, whatever came of the
+// press: also after a refusal, a stop, before the warning box, and when the designer is closed (or
+// the control deleted) from the BeforeQueryExecution handler or under a box of the run. Stop
+// raises nothing of its own. Execute pressed while the designer is busy, the host's
+// BeforeQueryExecution handler included, is ignored.
 //
 // Lifetime: the run registers itself as the designer's running work (ActiveWork) from the open
 // to its end. A close of the designer meanwhile (its Exit button, TVLCloseTarvell, also from the
@@ -35,6 +39,7 @@
 #include "designer/form/DesignerUi.h"
 #include "designer/run/ActionStatementRun.h"
 #include "designer/run/StatementWait.h"
+#include "designer/run/rules/RunTexts.h"
 #include "platform/data/Connection.h"
 
 #include <functional>
@@ -55,7 +60,7 @@ public:
     // Connects the two buttons to cmdRunQuery_Click.
     void connect();
 
-    // 0 Execute, 1 Stop; any other index only enables TabSQL again.
+    // 0 Execute, 1 Stop; any other index does nothing.
     void cmdRunQuery_Click(int Index);
 
     ActionStatementRun& actions() { return actions_; }
@@ -77,12 +82,16 @@ private:
         RecordsetPtr rs;
         ConnectionPtr connection;
         bool async = false;
-        RecordsetPtr shownFirstRows;  // what the grid shows while the fetch goes on
+        RecordsetPtr shownFirstRows;    // what the grid shows while the fetch goes on
+        bool stopAfterLastRow = false;  // Stop was pressed once every row had arrived
     };
     // Where a failure came from: the statement itself (the provider's open, also asynchronous)
     // or a later step of the run.
     enum class Origin { Statement, Step };
 
+    // BeforeQueryExecution for an Execute press; false when the host closed the designer from its
+    // handler (the host has then heard that the press ended).
+    bool announce();
     void execute();
     void stop();
     void runWithConnection(Run& run);
@@ -91,7 +100,15 @@ private:
     // QueryExecuted, or an action statement's completion report; the input held up meanwhile is
     // dropped once the host's handler has returned.
     Status reportToHost(const Run& run);
+    // Drops the input held up while the designer looked busy, but a click on its Stop.
+    void dropHeldInput(Run& run);
+    // A Stop with every row there: the run goes on to its report, which says the Stop came late.
+    void noteStopAfterLastRow(Run& run);
+    // The run ends as stopped, in one change on the screen, and the host hears so; false.
+    bool endStopped(const Run& run);
     void reportAndShow(Run& run);
+    // The rows bound to the grid, before the first; the success text to show.
+    OutcomeText showRows(Run& run);
     void showFirstRows(Run& run);
     void stopCleanUp(const Run& run);
     // The designer while a run goes on, until the host has handled its outcome: Execute hidden

@@ -90,7 +90,8 @@ void DesignerClose::Form_QueryUnload(qint16& Cancel)
         return;
     }
 
-    const bool changed = form_.ui().txtSQL->text() != g.gSavedSQL;
+    // A query whose archive was deleted while it was open exists only here: asked about as a change.
+    const bool changed = form_.ui().txtSQL->text() != g.gSavedSQL || form_.formState().mQueryFileDeleted;
     if (changed && (g.gOpenQueryRequested || g.gPromptUserSave)) {
         switch (askToSave()) {
         case ui::vbCancel:

@@ -128,7 +128,7 @@ void frmDesigner::connectHandlers()
         // The host may have closed the designer under the dialog or the box.
         const QPointer<frmDesigner> self(this);
         const QString openFile = form_.mQueryFile;
-        if (savedquery::cmdDeleteQuery_Click(openFile) && self) setQueryFile(QString());
+        if (savedquery::cmdDeleteQuery_Click(openFile) && self) queryFileDeleted();
     });
 }
 
@@ -151,13 +151,20 @@ savedquery::SaveFormView frmDesigner::saveView() const
 void frmDesigner::setQueryFile(const QString& archive)
 {
     form_.mQueryFile = archive;
+    if (!archive.isEmpty()) form_.mQueryFileDeleted = false;
     showQueryName();
+}
+
+void frmDesigner::queryFileDeleted()
+{
+    setQueryFile(QString());
+    form_.mQueryFileDeleted = true;
 }
 
 bool frmDesigner::forgetDeletedFile(const QString& deletedArchive)
 {
     if (!savedquery::SameQueryFile(deletedArchive, form_.mQueryFile)) return false;
-    setQueryFile(QString());
+    queryFileDeleted();
     return true;
 }
 

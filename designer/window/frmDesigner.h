@@ -94,6 +94,8 @@ public:
     // A saved query's file was deleted: when it was this query's archive, the query is no longer
     // saved and the title no longer names it (true).
     bool forgetDeletedFile(const QString& deletedArchive);
+    // This query's own archive was deleted: it is no longer saved, and a close asks about saving it.
+    void queryFileDeleted();
     // The query's name, its archive's name without ".tvl"; "" for a new query.
     QString queryName() const;
 

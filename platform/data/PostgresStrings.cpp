@@ -200,11 +200,6 @@ QString heldSettingsItChangesForLaterSessions(QStringView sql)
     return named.join(QLatin1String(", "));
 }
 
-bool readsAlikeInEveryEncoding(QStringView sql)
-{
-    return std::all_of(sql.begin(), sql.end(), [](QChar c) { return c.unicode() < 0x80; });
-}
-
 bool readingMayMatter(QStringView text)
 {
     return std::any_of(text.begin(), text.end(),

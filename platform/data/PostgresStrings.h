@@ -52,9 +52,6 @@ QString heldSettingsItMayChange(QStringView sql);
 // that cannot be read), named for a message; empty when it changes none of them.
 QString heldSettingsItChangesForLaterSessions(QStringView sql);
 
-// Whether the text is plain ASCII, which every encoding the server takes from a client reads alike.
-bool readsAlikeInEveryEncoding(QStringView sql);
-
 // Whether the held settings can change what the text means: it holds a character beyond ASCII
 // (client_encoding), a backslash (standard_conforming_strings, backslash_quote) or a quote (where
 // a literal or a quoted name ends).

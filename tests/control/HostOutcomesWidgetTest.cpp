@@ -464,10 +464,11 @@ TEST_F(HostOutcomes, ExecuteWithoutTheStoredConnectionTellsTheHostWhyNothingRan)
         const char* what;
         QString query;
         QString alternative;
-    } cases[] = {{"the stored database is gone", query, QString()},
+        bool tried;  // a connection was tried and failed: the user is warned at Execute too
+    } cases[] = {{"the stored database is gone", query, QString(), true},
                  {"the host's alternative cannot be opened", query,
-                  QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("none/x.db"))},
-                 {"the stored connection is refused", dir.filePath(QStringLiteral("Refused")), QString()}};
+                  QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("none/x.db")), true},
+                 {"the stored connection is refused", dir.filePath(QStringLiteral("Refused")), QString(), false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         host.runs.clear();
@@ -491,7 +492,9 @@ TEST_F(HostOutcomes, ExecuteWithoutTheStoredConnectionTellsTheHostWhyNothingRan)
                                                                  "open")))
             << qPrintable(host.runs[0].error);
         EXPECT_TRUE(host.runs[0].sql.startsWith(QStringLiteral("SELECT "))) << qPrintable(host.runs[0].sql);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.isEmpty(); }, 5000));  // then the user's warning
+        if (c.tried) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.isEmpty(); }, 5000));  // the user's warning
+        }
         boxes.clear();
         close();
     }
@@ -548,10 +551,10 @@ TEST_F(HostOutcomes, NewQueryAfterOpenQueryWinsAndNoConnectionIsAFailure)
     EXPECT_TRUE(errorText(maker).contains(QStringLiteral("ConnectionString"))) << errorText(maker).toStdString();
 }
 
-// A value a Boolean or whole-number property cannot hold is refused with the reason, and the
-// property keeps its value; a value that is one (also as text, as a script passes it) is taken
+// A value a Boolean, whole-number or picture property cannot hold is refused with the reason, and
+// the property keeps its value; a value that is one (also as text, as a script passes it) is taken
 // and clears the failure.
-TEST_F(HostOutcomes, ABooleanOrNumberPropertyKeepsItsValueWhenTheValueIsNotOne)
+TEST_F(HostOutcomes, APropertyKeepsItsValueWhenTheValueIsNotOfItsKind)
 {
     const struct {
         const char* property;
@@ -564,6 +567,7 @@ TEST_F(HostOutcomes, ABooleanOrNumberPropertyKeepsItsValueWhenTheValueIsNotOne)
         {"TVLCriteriaValueMaxRecords", QVariant(), 50, 50},
         {"TVLModalForm", QStringLiteral("nope"), QStringLiteral("True"), true},
         {"TVLAllowDistinct", QVariantList{true}, false, false},
+        {"TVLRunTimeControlIcon", QStringLiteral("icon.png"), QVariant(), QVariant()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.property);

@@ -44,8 +44,11 @@ TEST_P(HostDeletesThePage, ItsDialogGoesWithIt)
     const PageCase& c = GetParam();
     std::unique_ptr<QWidget> control = newControl();
     ASSERT_TRUE(control);
-    QPointer<QDialog> page = qobject_cast<QDialog*>(loader.createControl(QStringLiteral("TVLConnection")));
-    ASSERT_TRUE(page) << loader.errorString().toStdString();
+    // The page comes from the factory of the library that serves the control.
+    tvl::component::ControlFactoryInterface* factory = loader.factoryFor(QString(tvl::component::kControlClassName));
+    ASSERT_TRUE(factory) << loader.errorString().toStdString();
+    QPointer<QDialog> page = qobject_cast<QDialog*>(factory->createControl(QStringLiteral("TVLConnection"), nullptr));
+    ASSERT_TRUE(page);
     ASSERT_TRUE(
         page->setProperty("SelectedControls", QVariantList{QVariant::fromValue(static_cast<QObject*>(control.get()))}));
     if (c.prepare) ASSERT_NO_FATAL_FAILURE(c.prepare(page.data()));

@@ -116,7 +116,7 @@ TEST_F(CatalogErrorTable, EveryRowIsRaisedByTheCallsItNamesAndNoOtherCallFails)
          1006},
         {{"Field.Item outside",
           [](Self& t) -> const clsAutomationBase& {
-              (void)t.fields().Item(9);
+              (void)t.fields().Item(999);
               return t.fields();
           }},
          1007},
@@ -176,7 +176,7 @@ TEST_F(CatalogErrorTable, EveryRowIsRaisedByTheCallsItNamesAndNoOtherCallFails)
           }},
          0},
     };
-    std::set<std::pair<int, QString>> raised;
+    std::set<std::pair<int, std::string>> raised;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.call.what);
         const clsAutomationBase& object = c.call.run(*this);
@@ -185,12 +185,11 @@ TEST_F(CatalogErrorTable, EveryRowIsRaisedByTheCallsItNamesAndNoOtherCallFails)
             continue;
         }
         EXPECT_EQ(object.LastErrorNumber(), catalog_errors::number(c.code));
-        raised.insert({c.code, object.LastErrorSource()});
+        raised.insert({c.code, object.LastErrorSource().toStdString()});
     }
     // Each row of the table, and nothing else, is what these calls raised.
-    std::set<std::pair<int, QString>> rows;
-    for (const catalog_errors::CatalogErrorRow& r : catalog_errors::kCatalogErrorTable)
-        rows.insert({r.code, QString::fromLatin1(r.source)});
+    std::set<std::pair<int, std::string>> rows;
+    for (const catalog_errors::CatalogErrorRow& r : catalog_errors::kCatalogErrorTable) rows.insert({r.code, r.source});
     EXPECT_EQ(raised, rows);
 
     // Item of an empty list at index 0 or below gives the empty text, without an error.

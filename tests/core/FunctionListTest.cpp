@@ -81,8 +81,9 @@ TEST_F(FunctionList, ErrorsNameTheKeyOrIndex)
         EXPECT_EQ(functions().LastErrorSource(), QString::fromUtf8(c.source));
         EXPECT_EQ(functions().LastErrorDescription(), QString::fromUtf8(c.description));
     }
+    // Reading Count, a property, leaves the last method call's error as it was.
     EXPECT_EQ(functions().Count(), 1);
-    EXPECT_EQ(functions().LastErrorNumber(), 0);
+    EXPECT_EQ(functions().LastErrorNumber(), 5);
 }
 
 TEST_F(FunctionList, ReachableByNameThroughTheMetaObject)

@@ -37,6 +37,23 @@ public slots:
     }
 };
 
+// A second listener of the same control that keeps no results: when a run's results arrive it
+// notes whether the results of the run before are still open (plain pointers: the control keeps
+// the objects it lent while it lives).
+class RunWatcher : public QObject {
+    Q_OBJECT
+public:
+    std::vector<QObject*> results;
+    std::vector<int> stateOfTheRunBefore;  // -1 for the first run
+
+public slots:
+    void onExecuted(qint32*, QString*, QString*, QSharedPointer<QObject> QueryResults)
+    {
+        stateOfTheRunBefore.push_back(results.empty() ? -1 : results.back()->property("State").toInt());
+        results.push_back(QueryResults.data());
+    }
+};
+
 // The first column of every row the sqlite3 shell gives for the statement, in its order.
 QStringList engineFirstColumn(const QString& db, const QString& sql)
 {
@@ -157,6 +174,48 @@ TEST_F(DemoResults, ResultsClosedUnderTheGridEmptyItWithoutBeingRead)
     EXPECT_EQ(rows.columnCount(), 0);
     EXPECT_EQ(rows.keptRows(), 0);
     EXPECT_EQ(results->property("LastErrorNumber").toLongLong(), 0);  // no read of closed rows failed
+}
+
+// The window lets its results go when the control says a run is starting: by the time the second
+// run's results arrive, the first run's rows have been closed instead of being held beside the new
+// ones, and the grid shows the second run's rows.
+TEST_F(DemoHost, TheWindowLetsItsResultsGoWhenTheNextRunStarts)
+{
+    const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
+    std::unique_ptr<frmDemo> host = openHost();
+    RunWatcher watcher;
+    QObject::connect(host->TVLv3Example(), SIGNAL(QueryExecuted(qint32*, QString*, QString*, QSharedPointer<QObject>)),
+                     &watcher, SLOT(onExecuted(qint32*, QString*, QString*, QSharedPointer<QObject>)),
+                     Qt::DirectConnection);
+    ModalScript script;
+    script.on(
+        tvltest::named(QStringLiteral("frmNewQuery")),
+        [&](QWidget* w) {
+            auto* d = qobject_cast<frmNewQuery*>(w);
+            ASSERT_NE(d, nullptr);
+            d->txtConnectionString->setText(QStringLiteral("Provider=SQLite;Data Source=") + copy.path);
+            QTest::mouseClick(d->cmdConnect, Qt::LeftButton);
+            QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+        },
+        QStringLiteral("the connection dialog"));
+    script.on(
+        tvltest::named(QStringLiteral("frmDesigner")),
+        [](QWidget* designer) {
+            ASSERT_NO_FATAL_FAILURE(tvltest::chooseWholeTable(designer, QStringLiteral("Orders")));
+            ASSERT_TRUE(tvltest::clickIn(designer, "cmdRunQuery", 0));
+            ASSERT_TRUE(tvltest::tabIn(designer, "TabDesigner", 3));
+            ASSERT_TRUE(tvltest::clickIn(designer, "cmdRunQuery", 0));
+            ASSERT_TRUE(tvltest::clickIn(designer, "cmdExit"));
+        },
+        QStringLiteral("the designer"));
+    script.on(tvltest::messageBox(), tvltest::press(QMessageBox::No), QStringLiteral("the save question"));
+    script.run([&] { host->mnuBound->trigger(); });
+    ASSERT_EQ(script.failures(), QStringList());
+
+    EXPECT_EQ(watcher.stateOfTheRunBefore, (std::vector<int>{-1, 0}));
+    ASSERT_EQ(watcher.results.size(), 2u);
+    EXPECT_EQ(watcher.results.back()->property("State").toInt(), 1);
+    EXPECT_EQ(host->dgrDemo->model().rowCount(), watcher.results.back()->property("RecordCount").toInt());
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The Delete Query button of the real designer, with the control's defaults on the sample
 // database: its file dialog's button says Delete, and deleting the file of the query on display
 // tells the user that query is no longer saved and takes its name out of the title; deleting
-// another query changes neither.
+// another query changes neither. A query whose file was deleted while it was open is asked about
+// when the designer closes, as a changed query is.
 #include "tests/designer/window/DesignerFixture.h"
 #include "tests/designer/window/SqlWindowHelpers.h"
 #include "tests/dialogs/DialogDriving.h"
@@ -124,6 +125,44 @@ TEST_F(DeleteOpenQuery, TheQueryOnDisplayLosesItsNameAndTheUserIsToldItsFileIsGo
         tvltest::saveScreenshot(f, shots, q("delete-open-query-designer"));
         tvltest::saveMessageBoxes({msg.asked()[2]}, shots, q("delete-open-query-message"));
     }
+}
+
+// Deleted by the user's button or by the host's TVLDeleteQuery, the query on display exists only
+// in the window: the Exit button asks whether to save it (Cancel keeps the designer open), as
+// for a new query with changes, until it is saved again.
+TEST_F(DeleteOpenQuery, ExitAsksAboutSavingAQueryWhoseFileWasDeleted)
+{
+    const QString sales = dir.path() + q("/Sales");
+    const QString caption = G().gRunTimeControlCaption;
+    const QString question = q("You have chosen to close %1.\r\nDo you want to Save the Query before closing ?");
+    saveAs(sales);
+
+    // The user's Delete Query, then Exit: asked; Cancel keeps the designer.
+    msg.answer(ui::vbYes);
+    deleteThroughTheDialog(sales + q(".tvl"));
+    ASSERT_FALSE(QFileInfo::exists(sales + q(".tvl")));
+    const size_t before = msg.asked().size();
+    msg.answer(ui::vbCancel);
+    QTest::mouseClick(f->ui().cmdExit, Qt::LeftButton);
+    ASSERT_EQ(msg.asked().size(), before + 1);
+    EXPECT_EQ(msg.asked().back().prompt, question.arg(caption));
+    EXPECT_TRUE(IsDesignerLoaded());
+
+    // Saved again, then deleted by the host: asked again; No closes without saving.
+    saveAs(sales);
+    ASSERT_TRUE(QFileInfo::exists(sales + q(".tvl")));
+    QObject* host = ctl.get();
+    QMetaObject::invokeMethod(host, "TVLDeleteQuery", Q_ARG(QString, sales + q(".tvl")));
+    ASSERT_FALSE(QFileInfo::exists(sales + q(".tvl")));
+    events.clear();
+    const size_t beforeHost = msg.asked().size();
+    msg.answer(ui::vbNo);
+    QTest::mouseClick(f->ui().cmdExit, Qt::LeftButton);
+    ASSERT_EQ(msg.asked().size(), beforeHost + 1);
+    EXPECT_EQ(msg.asked().back().prompt, question.arg(caption));
+    EXPECT_FALSE(IsDesignerLoaded());
+    EXPECT_FALSE(QFileInfo::exists(sales + q(".tvl")));
+    EXPECT_EQ(events, QStringList({q("TVLQueryUnload(False)"), q("TVLUnloaded()")}));
 }
 
 }  // namespace

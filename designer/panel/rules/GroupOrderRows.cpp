@@ -1,5 +1,6 @@
 #include "designer/panel/rules/GroupOrderRows.h"
 
+#include "core/CriterionReading.h"
 #include "core/DesignerGlobalDeclarations.h"
 #include "designer/panel/rules/FieldSeparator.h"
 #include "platform/data/DataErrors.h"
@@ -90,6 +91,12 @@ std::optional<GroupRowPlan> PlanGroupRow(const ChosenLine& line, const QString& 
     plan.FieldAlias = entry + QLatin1String("OF") + (line.stem.isEmpty() ? QStringLiteral("AllRows") : line.stem);
     plan.aliasRow = true;
     return plan;
+}
+
+bool AddsHiddenGroupRow(const QString& entry, long fieldType)
+{
+    const bool total = entry == QLatin1String("SUM") || entry == QLatin1String("AVG");
+    return !total || FamilyOf(fieldType) != ValueFamily::Text;
 }
 
 QString GroupOutputQuestion(const QString& entry, const QString& lineText, bool fromLanguageFile, const QString& first,

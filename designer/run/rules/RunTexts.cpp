@@ -53,6 +53,15 @@ OutcomeText SuccessText(const UIMessage& message, long recordCount, const QStrin
             17};
 }
 
+OutcomeText WithStopAfterLastRow(OutcomeText success)
+{
+    // Under the count, where the box shows it without scrolling.
+    const qsizetype firstLineEnd = success.text.indexOf(kCrLf);
+    success.text.insert(firstLineEnd < 0 ? success.text.size() : firstLineEnd,
+                        kCrLf + QStringLiteral("Stop came after the last record: the query had completed."));
+    return success;
+}
+
 OutcomeText StoppedText(const QString& sourceLine, const QString& timeStamp)
 {
     return {kStopped + QStringLiteral(" - No Records Returned") + kCrLf + sourceLine + kCrLf +

@@ -42,6 +42,10 @@ struct OutcomeText {
 OutcomeText SuccessText(const UIMessage& message, long recordCount, const QString& sourceLine,
                         const QString& timeStamp);
 
+// The success text of a run whose Stop came after its last row had arrived: nothing was stopped,
+// and a line under the count says so.
+OutcomeText WithStopAfterLastRow(OutcomeText success);
+
 // A run the user stopped: "QUERY STOPPED - No Records Returned", the source line and
 // "Query Stopped @ " with the time stamp, on three lines; its first 13 characters coloured.
 OutcomeText StoppedText(const QString& sourceLine, const QString& timeStamp);

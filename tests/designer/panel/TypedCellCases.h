@@ -18,8 +18,9 @@ inline const char* const kCalcRefusal =
 inline const char* const kSeparatorRefusal = "The criterion was not changed: a ';'";
 
 inline const TypedCase kTyped[] = {
-    {"5", "= 5", "Orders.ShipCountry = 5", "", "5"},
-    {"  5", "= 5", "Orders.ShipCountry = 5", "", "  5"},
+    // A number on a text field is the text typed.
+    {"5", "= '5'", "Orders.ShipCountry = '5'", "", "'5'"},
+    {"  5", "= '5'", "Orders.ShipCountry = '5'", "", "'5'"},
     {"UK", "= 'UK'", "Orders.ShipCountry = 'UK'", "", "UK"},
     {"O'Brien", "= 'O''Brien'", "Orders.ShipCountry = 'O''Brien'", "", nullptr},
     {"'UK'", "= 'UK'", "Orders.ShipCountry = 'UK'", "", "'UK'"},
@@ -28,7 +29,7 @@ inline const TypedCase kTyped[] = {
     {"= 3.5.7", "= '3.5.7'", "Orders.ShipCountry = '3.5.7'", "", "'3.5.7'"},
     {"IN (2022-01-01, 10:30)", "IN ('2022-01-01', '10:30')", "Orders.ShipCountry IN ('2022-01-01', '10:30')", "",
      "IN (2022-01-01, 10:30)"},
-    {"2004", "= 2004", "Orders.ShipCountry = 2004", "", "2004"},
+    {"2004", "= '2004'", "Orders.ShipCountry = '2004'", "", "'2004'"},
     {"= 'UK'", "= 'UK'", "Orders.ShipCountry = 'UK'", "", "'UK'"},
     {">= 'M'", ">= 'M'", "Orders.ShipCountry >= 'M'", "", ">= 'M'"},
     {"<> 'UK'", "<> 'UK'", "Orders.ShipCountry <> 'UK'", "", "<> 'UK'"},

@@ -92,7 +92,12 @@ TEST_F(RunHost, AnEmptySelectListIsRefusedBeforeAnythingChanges)
 
     execute(f);
 
-    EXPECT_EQ(events, QStringList({kBefore}));
+    // The host hears the press was refused, and why.
+    EXPECT_EQ(events, QStringList({kBefore, kExecuted}));
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0].number, NotRunWithoutOutputFields().number);
+    EXPECT_EQ(executed[0].error, NotRunWithoutOutputFields().text);
+    EXPECT_EQ(executed[0].sql, QString());
     ASSERT_EQ(msg.asked().size(), 1u);
     EXPECT_EQ(msg.asked()[0].prompt, QStringLiteral("No SELECT fields specified.\r\nUnable to execute the SQL."));
     EXPECT_EQ(msg.asked()[0].style, ui::vbCritical);
@@ -280,8 +285,8 @@ TEST_F(RunHost, StopDuringASlowStatementLeavesTheGridUnboundAndTellsTheHostItWas
     EXPECT_TRUE(disabledWhileRunning);
     EXPECT_TRUE(stopInPlace);  // where Execute stood
     EXPECT_EQ(firstRows, run::QueryRun::kFirstRows);
-    // Stop tells the host too, and the run's end says it was stopped.
-    EXPECT_EQ(events, QStringList({kBefore, kBefore, kExecuted}));
+    // The run's end tells the host it was stopped; Stop itself raises nothing.
+    EXPECT_EQ(events, QStringList({kBefore, kExecuted}));
     ASSERT_EQ(executed.size(), 1u);
     EXPECT_EQ(executed[0].number, RunStoppedByUser().number);
     EXPECT_EQ(executed[0].error, RunStoppedByUser().text);
@@ -401,7 +406,7 @@ TEST_F(RunHost, TheDesignerHoldsStillUntilTheRunEndsWhicheverTabIsInFront)
     EXPECT_EQ(usable, QStringList());
     EXPECT_TRUE(stopUsable);
     EXPECT_TRUE(msg.asked().empty());
-    EXPECT_EQ(events, QStringList({kBefore, kBefore, kExecuted}));  // the run's end says it was stopped
+    EXPECT_EQ(events, QStringList({kBefore, kExecuted}));  // the run's end says it was stopped
     EXPECT_FALSE(run::ActiveWork::isRunning());
     EXPECT_TRUE(ui.txtSQLErrors->text().startsWith(QStringLiteral("QUERY STOPPED - ")));
     // The pad is still open and everything held is usable again.
@@ -436,7 +441,7 @@ TEST_F(RunHost, StopOnTheResultsTabStopsTheRun)
     EXPECT_TRUE(stopVisible);
     ASSERT_EQ(executed.size(), 1u);
     EXPECT_EQ(executed[0].error, RunStoppedByUser().text);
-    EXPECT_EQ(events, QStringList({kBefore, kBefore, kExecuted}));
+    EXPECT_EQ(events, QStringList({kBefore, kExecuted}));
     EXPECT_TRUE(ui.txtSQLErrors->text().startsWith(QStringLiteral("QUERY STOPPED - ")))
         << ui.txtSQLErrors->text().toStdString();
     EXPECT_EQ(ui.txtSQLErrors->colourAt(0), QColor(128, 64, 0));
@@ -508,7 +513,7 @@ TEST_F(RunHost, TheCloseBoxIsRefusedWhileAStatementRuns)
     ASSERT_EQ(msg.asked().size(), 1u);
     EXPECT_EQ(msg.asked()[0].prompt, CloseRefusedWhileRunning().text);
     EXPECT_EQ(msg.asked()[0].style, ui::vbInformation);
-    EXPECT_EQ(events, QStringList({kBefore, kBefore, kExecuted}));  // no TVLQueryUnload: refused before it
+    EXPECT_EQ(events, QStringList({kBefore, kExecuted}));  // no TVLQueryUnload: refused before it
     EXPECT_TRUE(IsDesignerLoaded());
     EXPECT_EQ(status(f), QStringLiteral(" QUERY STOPPED - Ready .."));
 }

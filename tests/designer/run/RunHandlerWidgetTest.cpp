@@ -4,6 +4,7 @@
 // sample database with the control's default settings.
 #include "RunFixture.h"
 
+#include "core/bridge/RunOutcomes.h"
 #include "core/widgets/DesignerStatus.h"
 #include "designer/run/ActiveWork.h"
 
@@ -29,11 +30,29 @@ public:
     bool keep = false;
     std::function<void()> whileHandling;  // runs inside the QueryExecuted handler
 
+    std::function<void()> whileBefore;    // runs once inside the BeforeQueryExecution handler
+    std::function<void()> whileUnloaded;  // runs once inside the TVLUnloaded handler
+    std::vector<qint32> numbers;          // ErrorNumber of each QueryExecuted
+    QStringList errors;                   // Error of each QueryExecuted
+    int boxesBefore = -1;
+
 public slots:
-    void onBefore() { heard << QStringLiteral("BeforeQueryExecution"); }
-    void onExecuted(qint32* ErrorNumber, QString*, QString*, QSharedPointer<QObject> QueryResults)
+    void onBefore()
+    {
+        heard << QStringLiteral("BeforeQueryExecution");
+        if (const std::function<void()> once = std::exchange(whileBefore, nullptr)) once();
+    }
+    void onUnload(qint16*, bool*) { heard << QStringLiteral("TVLQueryUnload"); }
+    void onUnloaded(QString*)
+    {
+        heard << QStringLiteral("TVLUnloaded");
+        if (const std::function<void()> once = std::exchange(whileUnloaded, nullptr)) once();
+    }
+    void onExecuted(qint32* ErrorNumber, QString* Error, QString*, QSharedPointer<QObject> QueryResults)
     {
         heard << QStringLiteral("QueryExecuted(%1)").arg(*ErrorNumber);
+        numbers.push_back(*ErrorNumber);
+        errors << *Error;
         QObject* rs = QueryResults.data();
         records.push_back(rs && rs->property("State").toInt() == 1 ? rs->property("RecordCount").toLongLong() : -1);
         lastResults = rs;
@@ -167,32 +186,130 @@ TEST_F(RunHandler, ClicksQueuedWhileTheHandlerRunsDoNotStartASecondRun)
 }
 
 // Stop is offered while the handler runs (a handler may let the user act, as a box of its own
-// does): pressed then, the run ends stopped, with no second QueryExecuted.
-TEST_F(RunHandler, StopPressedWhileTheHandlerRunsEndsTheRunStopped)
+// does, or hold the thread while the user clicks): pressed then, it comes after the last row, so
+// the run completes, shows its rows and says so; the host, which has the rows, hears nothing more.
+TEST_F(RunHandler, StopPressedWhileTheHandlerRunsComesAfterTheLastRow)
 {
     window::frmDesigner* f = showShippers();
     ASSERT_NE(f, nullptr);
     window::DesignerUi& ui = f->ui();
-    host.whileHandling = [&] { QTest::mouseClick(ui.cmdRunQuery[1], Qt::LeftButton); };
-    QTest::mouseClick(ui.cmdRunQuery[0], Qt::LeftButton);
-    host.whileHandling = nullptr;
+    const std::vector<std::pair<const char*, std::function<void()>>> presses = {
+        {"clicked in a loop of the handler", [&] { QTest::mouseClick(ui.cmdRunQuery[1], Qt::LeftButton); }},
+        {"clicked while the handler holds the thread",
+         [&] { queueClick(f, ui.cmdRunQuery[1]->mapTo(f, ui.cmdRunQuery[1]->rect().center())); }},
+    };
+    for (const auto& [how, press] : presses) {
+        SCOPED_TRACE(how);
+        host.heard.clear();
+        clickTab(ui, 3);
+        host.whileHandling = press;
+        QTest::mouseClick(ui.cmdRunQuery[0], Qt::LeftButton);
+        host.whileHandling = nullptr;
 
-    EXPECT_EQ(host.heard, QStringList({kBefore, kExecuted, kBefore}));
-    EXPECT_FALSE(ui.dgrQueryResults->DataSource());
-    EXPECT_TRUE(ui.txtSQLErrors->text().startsWith(QStringLiteral("QUERY STOPPED - ")));
-    EXPECT_EQ(status(f), QStringLiteral(" QUERY STOPPED - Ready .."));
-    EXPECT_FALSE(f->formState().mQueryStopRequested);
-    EXPECT_FALSE(run::ActiveWork::isRunning());
-    EXPECT_FALSE(ui.cmdRunQuery[0]->isHidden());
-    EXPECT_TRUE(ui.fraQueryOptions->isEnabled());
+        EXPECT_EQ(host.heard, QStringList({kBefore, kExecuted}));
+        EXPECT_EQ(ui.dgrQueryResults->model()->rowCount(), 3);
+        const QString report = ui.txtSQLErrors->text();
+        EXPECT_TRUE(report.startsWith(QStringLiteral("QUERY SUCCESSFUL - 3 Records Returned\r\nStop came after the "
+                                                     "last record: the query had completed.\r\nQuery Source - ")))
+            << report.toStdString();
+        EXPECT_EQ(status(f), QStringLiteral(" Ready .."));
+        EXPECT_FALSE(f->formState().mQueryStopRequested);
+        EXPECT_FALSE(run::ActiveWork::isRunning());
+        EXPECT_FALSE(ui.cmdRunQuery[0]->isHidden());
+        EXPECT_TRUE(ui.fraQueryOptions->isEnabled());
+    }
 
     // The next run is a run like any other.
     host.heard.clear();
     clickTab(ui, 3);
     QTest::mouseClick(ui.cmdRunQuery[0], Qt::LeftButton);
     EXPECT_EQ(host.heard, QStringList({kBefore, kExecuted}));
-    EXPECT_EQ(ui.dgrQueryResults->model()->rowCount(), 3);
-    EXPECT_EQ(status(f), QStringLiteral(" Ready .."));
+    EXPECT_FALSE(ui.txtSQLErrors->text().contains(QStringLiteral("Stop came")));
+}
+
+// Whatever the host does in its BeforeQueryExecution handler, the press is answered by exactly one
+// QueryExecuted: a close of the designer (before TVLUnloaded) or the control's deletion end it,
+// and a second press of Execute meanwhile is ignored.
+struct InBefore {
+    const char* what;
+    QStringList heard;
+    qint32 number;
+};
+
+class BeforeHandler : public RunHandler, public ::testing::WithParamInterface<InBefore> {};
+
+TEST_P(BeforeHandler, EveryPressIsAnsweredOnce)
+{
+    const InBefore c = GetParam();
+    window::frmDesigner* f = showShippers();
+    ASSERT_NE(f, nullptr);
+    window::DesignerUi& ui = f->ui();
+    QObject::connect(ctl.get(), SIGNAL(TVLQueryUnload(qint16*, bool*)), &host, SLOT(onUnload(qint16*, bool*)),
+                     Qt::DirectConnection);
+    QObject::connect(ctl.get(), SIGNAL(TVLUnloaded(QString*)), &host, SLOT(onUnloaded(QString*)), Qt::DirectConnection);
+    const QString what = QString::fromLatin1(c.what);
+    host.whileBefore = [&, what] {
+        if (what.startsWith(QLatin1String("close"))) {
+            // The host lets go of the control once the designer is gone, from that handler.
+            if (what == QLatin1String("close, then delete")) host.whileUnloaded = [&] { ctl.reset(); };
+            QMetaObject::invokeMethod(ctl.get(), "TVLCloseTarvell", Q_ARG(bool, false));
+        } else if (what == QLatin1String("delete"))
+            ctl.reset();
+        else
+            QTest::mouseClick(ui.cmdRunQuery[0], Qt::LeftButton);
+    };
+    QPointer<window::frmDesigner> form(f);
+    QTest::mouseClick(ui.cmdRunQuery[0], Qt::LeftButton);
+
+    EXPECT_EQ(host.heard, c.heard);
+    EXPECT_EQ(host.numbers, std::vector<qint32>({c.number}));
+    EXPECT_FALSE(run::ActiveWork::isRunning());
+    if (what == QLatin1String("execute")) {
+        EXPECT_EQ(host.records, std::vector<qint64>({3}));
+        EXPECT_EQ(ui.dgrQueryResults->model()->rowCount(), 3);
+        return;
+    }
+    EXPECT_FALSE(IsDesignerLoaded());
+    flushDeletes();
+    EXPECT_TRUE(form.isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BeforeHandler,
+    ::testing::Values(InBefore{"close",
+                               {kBefore, QStringLiteral("TVLQueryUnload"), QStringLiteral("QueryExecuted(-2147217842)"),
+                                QStringLiteral("TVLUnloaded")},
+                               -2147217842},
+                      InBefore{"close, then delete",
+                               {kBefore, QStringLiteral("TVLQueryUnload"), QStringLiteral("QueryExecuted(-2147217842)"),
+                                QStringLiteral("TVLUnloaded")},
+                               -2147217842},
+                      InBefore{"delete", {kBefore, QStringLiteral("QueryExecuted(-2147217842)")}, -2147217842},
+                      InBefore{"execute", {kBefore, kExecuted}, 0}));
+
+// A refused press (no output fields) is answered too, with the reason, before the user's box.
+TEST_F(RunHandler, ARefusedPressIsAnsweredWithTheReason)
+{
+    window::frmDesigner* f = showShippers();
+    ASSERT_NE(f, nullptr);
+    G().gSelectClause = QStringLiteral("SELECT ");
+    host.whileHandling = [&] { host.boxesBefore = int(msg.asked().size()); };
+    QTest::mouseClick(f->ui().cmdRunQuery[0], Qt::LeftButton);
+
+    EXPECT_EQ(host.heard, QStringList({kBefore, QStringLiteral("QueryExecuted(3219)")}));
+    EXPECT_EQ(host.errors, QStringList({NotRunWithoutOutputFields().text}));
+    EXPECT_EQ(host.boxesBefore, 0);
+    ASSERT_EQ(msg.asked().size(), 1u);
+    EXPECT_EQ(msg.asked()[0].prompt, QStringLiteral("No SELECT fields specified.\r\nUnable to execute the SQL."));
+
+    // A host that deletes the control in that handler: the designer goes with it, and no box.
+    QPointer<window::frmDesigner> form(f);
+    host.whileHandling = [&] { ctl.reset(); };
+    QTest::mouseClick(f->ui().cmdRunQuery[0], Qt::LeftButton);
+    EXPECT_EQ(msg.asked().size(), 1u);
+    EXPECT_FALSE(IsDesignerLoaded());
+    flushDeletes();
+    EXPECT_TRUE(form.isNull());
 }
 
 // The run says it is executing until the handler returns, yet a host that closes the designer

@@ -114,7 +114,7 @@ TEST_F(RunPostgres, StopDuringALongStatementEndsItAndSaysSo)
     ASSERT_EQ(executed.size(), 1u);
     EXPECT_EQ(executed[0].error, RunStoppedByUser().text);
     executed.clear();
-    EXPECT_EQ(events, QStringList({q("BeforeQueryExecution"), q("BeforeQueryExecution"), q("QueryExecuted")}));
+    EXPECT_EQ(events, QStringList({q("BeforeQueryExecution"), q("QueryExecuted")}));
     EXPECT_FALSE(f->ui().dgrQueryResults->DataSource());
     EXPECT_EQ(status(f), q(" QUERY STOPPED - Ready .."));
     EXPECT_TRUE(f->ui().cmdRunQuery[1]->isHidden());

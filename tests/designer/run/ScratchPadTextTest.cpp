@@ -127,7 +127,7 @@ TEST_F(SqlTextFile, AnythingButABoundedRegularTextFileIsRefusedWithTheReason)
          "it is not valid UTF-8 text, as its byte order mark says it is: it holds bytes that are not UTF-8"},
         {"past32.sql",
          "it is not valid UTF-32LE text, as its byte order mark says it is: it holds the code 0x110000 at "
-         "byte 5, past the last character, U+10FFFF"},
+         "byte 9, past the last character, U+10FFFF"},
     };
     for (const auto& c : cases) {
         const Result<QString> read = ReadSqlTextFile(path(c.name));

@@ -356,6 +356,24 @@ TEST_F(Pad, AUtf16FileHoldingALoneSurrogateIsRefusedWithItsReason)
     EXPECT_EQ(count("SELECT COUNT(*) FROM Orders"), orders);
 }
 
+// A file that starts with UTF-8's byte order mark is UTF-8: a byte that is not UTF-8 refuses it
+// with that reason, instead of the pad showing the whole file read as Latin-1 ("\u00ef\u00bb\u00bfSELECT").
+TEST_F(Pad, AMarkedUtf8FileWithBytesThatAreNotUtf8IsRefusedWithItsReason)
+{
+    QFile file(path("marked.sql"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xef\xbb\xbfSELECT 'M\xfcller'\r\n");
+    file.close();
+    type(q("SELECT 1"));
+    msg.answer(ui::vbNo);
+    files.answer(path("marked.sql"));
+    QTest::mouseClick(ui().cmdSQLScratchPadOptions[0], Qt::LeftButton);
+    EXPECT_EQ(text(), q("SELECT 1"));
+    ASSERT_EQ(msg.asked().size(), 2u);
+    EXPECT_TRUE(msg.asked().back().prompt.contains(q("not valid UTF-8 text, as its byte order mark says")))
+        << msg.asked().back().prompt.toStdString();
+}
+
 TEST_F(Pad, ClosingAsksOverChangedTextAndGoesBackToTheChosenStatement)
 {
     ASSERT_NO_FATAL_FAILURE(chooseDeleteTable("Orders"));

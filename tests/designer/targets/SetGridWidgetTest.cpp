@@ -66,7 +66,7 @@ TEST_F(SetGrid, AValueLosesOnlyALeadingEquals)
 {
     const EqualsCase cases[] = {
         {"= 'Closed'", "'Closed'"},
-        {"=5", "5"},
+        {"=5", "'5'"},  // a number on a text column is the text typed
         {"'a=b'", "'a=b'"},
         {"Freight=Freight*2", "Freight=Freight*2"},
         {"  = x", "x"},

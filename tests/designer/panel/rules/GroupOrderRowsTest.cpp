@@ -111,6 +111,23 @@ TEST(GroupOrderRows, OutputQuestion)
               s("Do you want to include COUNT(ShipCountry) as an Output Field ?"));
 }
 
+// A hidden SUM or AVG of a text field is no total: such a row is not added. Any other hidden row is.
+TEST(GroupOrderRows, HiddenRowsOfTextTotalsAreNotAdded)
+{
+    const struct {
+        const char* entry;
+        long fieldType;
+        bool added;
+    } cases[] = {
+        {"SUM", adVarWChar, false}, {"AVG", adLongVarChar, false}, {"SUM", adChar, false},
+        {"SUM", adDouble, true},    {"AVG", adCurrency, true},     {"SUM", adNumeric, true},
+        {"SUM", 0, true},           {"SUM", adDBTimeStamp, true},  {"COUNT", adVarWChar, true},
+        {"MIN", adVarWChar, true},  {"MAX", adVarWChar, true},     {"GROUP BY", adVarWChar, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AddsHiddenGroupRow(s(c.entry), c.fieldType), c.added) << c.entry << " of type " << c.fieldType;
+}
+
 TEST(GroupOrderRows, OrderRows)
 {
     const std::vector<tvl::AliasRow> aliases = {{s("SUM(Orders.Total)"), s("SUMOFTotal")}};
