@@ -13,6 +13,7 @@
 #include "designer/panel/PanelHost.h"
 #include "designer/form/DesignerFormState.h"
 #include "designer/form/DesignerUi.h"
+#include "platform/data/KeptRowMemory.h"
 #include "platform/runtime/Error.h"
 #include "savedquery/clsQuery.h"
 
@@ -154,6 +155,8 @@ private:
     void releaseViewWork();
     void showQueryName();
 
+    // First, so that it goes last: the rows let go as the window goes keep no memory after it.
+    KeptRowMemory keptRowMemory_;
     DesignerUi ui_;
     DesignerFormState form_;
     QString caption_;  // the title as the load set it, before a query's name is put in front

@@ -35,6 +35,8 @@ struct Pool {
     std::vector<void*> kept[kClasses];      // given back, pages in memory, bytes as their store left them
     std::vector<void*> released[kClasses];  // given back beyond kKeptBytes, pages handed back: read 0
     size_t keptBytes = 0;
+    size_t bound = StoreBlocks::kKeptBytes;  // what may stay kept: 0 once the last holder let go
+    int holders = 0;
     char* next = nullptr;  // the current region is carved up to here
     char* end = nullptr;
 };
@@ -128,11 +130,30 @@ void StoreBlocks::give(void* block, size_t bytes)
     if (append(p.kept[c], block)) p.keptBytes += size;
 }
 
+void StoreBlocks::hold()
+{
+    Pool& p = pool();
+    std::lock_guard lock(p.mutex);
+    ++p.holders;
+    p.bound = kKeptBytes;
+}
+
+void StoreBlocks::release()
+{
+    {
+        Pool& p = pool();
+        std::lock_guard lock(p.mutex);
+        if (--p.holders > 0) return;
+        p.bound = 0;
+    }
+    trim();
+}
+
 void StoreBlocks::trim()
 {
     Pool& p = pool();
     std::lock_guard lock(p.mutex);
-    if (p.keptBytes <= kKeptBytes) return;
+    if (p.keptBytes <= p.bound) return;
     struct Kept {
         char* at;
         int c;
@@ -149,11 +170,10 @@ void StoreBlocks::trim()
     // From the highest address down, run by run of adjacent blocks (a store's blocks lie side by
     // side): each run's pages go back in one call, until what is kept fits its bound.
     std::sort(blocks.begin(), blocks.end(), [](const Kept& a, const Kept& b) { return a.at > b.at; });
-    for (size_t i = 0; i < blocks.size() && p.keptBytes > kKeptBytes;) {
+    for (size_t i = 0; i < blocks.size() && p.keptBytes > p.bound;) {
         char* const end = blocks[i].at + (kSmallest << blocks[i].c);
         char* from = end;
-        for (; i < blocks.size() && blocks[i].at + (kSmallest << blocks[i].c) == from && p.keptBytes > kKeptBytes;
-             ++i) {
+        for (; i < blocks.size() && blocks[i].at + (kSmallest << blocks[i].c) == from && p.keptBytes > p.bound; ++i) {
             blocks[i].release = true;
             p.keptBytes -= kSmallest << blocks[i].c;
             from = blocks[i].at;

@@ -9,7 +9,8 @@
 // reading their rows. So blocks given back are kept for the next store, up to kKeptBytes: when a
 // store ends, the pages of the blocks beyond that go back to the system (the address ranges are
 // kept for later blocks of their sizes), in long runs of adjacent blocks, so that the 2 MB pages of
-// the blocks kept stay whole and one call hands back many blocks.
+// the blocks kept stay whole and one call hands back many blocks. Blocks are kept only while a
+// holder expects more queries (KeptRowMemory.h: the designer, while it is open).
 //
 // Blocks are powers of two from 4 KB to 1 MB (a request is rounded up), carved out of 64 MB regions
 // of address space that the system may back with 2 MB pages: a million rows fill about a hundred
@@ -35,9 +36,15 @@ public:
     static void* take(size_t bytes, bool zeroed);
     // Gives back a block of take(bytes, ...).
     static void give(void* block, size_t bytes);
-    // Hands back to the system the pages of the blocks given back beyond kKeptBytes; called when a
-    // store has given back its blocks.
+    // Hands back to the system the pages of the blocks given back beyond what may be kept (kKeptBytes,
+    // or nothing once the last holder of KeptRowMemory has gone); called when a store has given back
+    // its blocks.
     static void trim();
+    // The blocks are kept for the next stores while a holder wants them (hold); when the last
+    // one lets go (release), those kept go back to the system and no more are kept until the next
+    // hold. Before the first hold they are kept.
+    static void hold();
+    static void release();
     // Bytes of the blocks given back and kept in memory (for tests).
     static size_t keptBytes();
 };

@@ -1,4 +1,5 @@
 #include "platform/data/Recordset.h"
+#include "platform/data/KeptRowMemory.h"
 #include "platform/data/RecordsetStore.h"
 #include "platform/data/StoreBlocks.h"
 
@@ -186,6 +187,35 @@ TEST(RecordsetStorage, StoreBlocksGivenBackAreKeptUpToTheirBoundAndReadZeroAgain
         blocks[size_t(i)] = block;
     }
     for (unsigned char* block : blocks) StoreBlocks::give(block, kBlock);
+}
+
+// Blocks are kept for the next stores only while a holder expects them: once the last KeptRowMemory
+// has gone, those kept go back to the system, and so do those given back later; a new holder keeps
+// them again.
+TEST(RecordsetStorage, StoreBlocksAreKeptOnlyWhileAHolderExpectsMoreQueries)
+{
+    using detail::StoreBlocks;
+    constexpr size_t kBlock = size_t(1) << 20;
+    const auto giveBack = [](int count) {
+        std::vector<void*> taken;
+        for (int i = 0; i < count; ++i) taken.push_back(StoreBlocks::take(kBlock, true));
+        for (void* block : taken) StoreBlocks::give(block, kBlock);
+        StoreBlocks::trim();  // as a store does when it ends
+    };
+    auto first = std::make_unique<KeptRowMemory>();
+    {
+        KeptRowMemory second;
+        giveBack(16);
+        EXPECT_EQ(StoreBlocks::keptBytes(), 16 * kBlock);
+    }
+    EXPECT_EQ(StoreBlocks::keptBytes(), 16 * kBlock) << "another holder still expects queries";
+    first.reset();
+    EXPECT_EQ(StoreBlocks::keptBytes(), 0U);
+    giveBack(8);
+    EXPECT_EQ(StoreBlocks::keptBytes(), 0U) << "results let go after the last holder keep nothing";
+    KeptRowMemory again;
+    giveBack(8);
+    EXPECT_EQ(StoreBlocks::keptBytes(), 8 * kBlock);
 }
 
 // A store made after another one ended reads as new: its cells not written are Null, with slots of
