@@ -159,7 +159,7 @@ const CellCase kCells[] = {
     {kSqlite, kDemo, adDBTimeStamp, "'2022-01-01'", "= '2022-01-01'", "'2022-01-01'"},
     {kSqlite, kDemo, adInteger, "> 2004", "> 2004", "> 2004"},
     {kSqlite, kDemo, adDBTimeStamp, "BETWEEN 1 AND 5", "BETWEEN 1 AND 5", "BETWEEN 1 AND 5"},
-    {kSqlite, kDemo, adDBTimeStamp, "date('now')", "= 'date(''now'')'", "date('now')"},
+    {kSqlite, kDemo, adDBTimeStamp, "= date('now')", "= date('now')", "date('now')"},
     // A text field keeps the text typed, a numeric field the number.
     {kSqlite, kControl, adVarWChar, "3.5.7", "= '3.5.7'", "'3.5.7'"},
     {kPostgres, kControl, adLongVarChar, "2022-01-01", "= '2022-01-01'", "'2022-01-01'"},
