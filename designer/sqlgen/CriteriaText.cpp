@@ -24,13 +24,37 @@ bool isExpression(const CriterionReading& reading, const CriterionValue& v)
            ReadTypedNumber(reading.at(v.span).toString()).kind == TypedNumber::Kind::None;
 }
 
+// A value that is one closed expression: the parentheses opened in it close in it and never
+// below it, and each CASE in it has its END. A CASE without its END runs in the reading to the
+// end of the cell, past the ')' of its list or group and over the comparisons after it; read
+// through the date function it would end at the function's ')' and let them be read anew.
+bool closedValue(const CriterionReading& reading, const CriterionValue& v)
+{
+    if (v.form != CriterionValue::Form::Bare) return true;
+    int depth = 0;
+    int cases = 0;
+    for (const dialect::Token& t : reading.tokens) {
+        if (t.start < v.span.begin || t.start >= v.span.end) continue;
+        if (t.kind == dialect::TokenKind::Space || t.kind == dialect::TokenKind::Comment) continue;
+        if (dialect::isSymbol(reading.text, t, '(')) ++depth;
+        if (dialect::isSymbol(reading.text, t, ')') && --depth < 0) return false;
+        if (dialect::isWord(reading.text, t, "CASE")) ++cases;
+        if (dialect::isWord(reading.text, t, "END") && --cases < 0) return false;
+    }
+    return depth == 0 && cases == 0;
+}
+
 // A comparison of the column with dates: one of its values is a literal holding an existing date,
 // or, on a date column, none of them is a literal and one is an expression (date('now')). A LIKE
-// pattern and an IS test compare no date.
+// pattern and an IS test compare no date. A comparison with a value that is not one closed
+// expression (a CASE without its END, which no engine runs) is written without the date
+// function: only its whole could be read through the function, and it has none.
 bool comparesDates(const CriterionReading& reading, const Comparison& c)
 {
     if (c.kind == Comparison::Kind::Like || c.kind == Comparison::Kind::Is) return false;
     const auto& values = c.values;
+    if (!std::all_of(values.begin(), values.end(), [&](const CriterionValue& v) { return closedValue(reading, v); }))
+        return false;
     auto literal = [](const CriterionValue& v) {
         return v.form == CriterionValue::Form::Literal || v.form == CriterionValue::Form::Delimited;
     };

@@ -124,6 +124,13 @@ TEST(InsertFieldByReading, ComparesDateValuesWhereTheEngineStoresDatesAsText)
          "julianday(F) > julianday('2022-01-02 10:00:00.5')"},
         {SqlEngine::SQLite, adDBDate, ">= date('now', '-7 days')", "julianday(F) >= julianday(date('now', '-7 days'))"},
         {SqlEngine::SQLite, 0, "> date('now')", "F > date('now')"},
+        // A CASE is read through the function whole; one without its END (no engine runs it) runs
+        // past its ')' in the reading, and its comparison is written as typed.
+        {SqlEngine::SQLite, adDBDate, "= CASE WHEN 1 THEN '2022-01-02' END",
+         "julianday(F) = julianday(CASE WHEN 1 THEN '2022-01-02' END)"},
+        {SqlEngine::SQLite, adDBDate, "IN (CASE '2022-01-02') OR NOT BETWEEN '2023-01-01' AND '2023-02-01'",
+         "F IN (CASE '2022-01-02') OR NOT julianday(F) BETWEEN julianday('2023-01-01') AND julianday('2023-02-01')"},
+        {SqlEngine::SQLite, adDBDate, "(= CASE date('now')) OR > 5", "(F = CASE date('now')) OR > 5"},
         {SqlEngine::SQLite, adDBDate, "IS NULL", "F IS NULL"},
         {SqlEngine::SQLite, adDBDate, "> 5", "F > 5"},
         {SqlEngine::SQLite, adDBDate, "IN (SELECT d FROM t)", "F IN (SELECT d FROM t)"},
