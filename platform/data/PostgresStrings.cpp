@@ -13,6 +13,15 @@ namespace {
 
 bool significant(const Token& t) { return t.kind != TokenKind::Space && t.kind != TokenKind::Comment; }
 
+// The tokens of a statement other than blanks and comments.
+std::vector<const Token*> significantTokens(const Lexed& lexed)
+{
+    std::vector<const Token*> tokens;
+    for (const Token& t : lexed.tokens)
+        if (significant(t)) tokens.push_back(&t);
+    return tokens;
+}
+
 // A name written as a word or in double quotes, without its quotes.
 QStringView nameOf(QStringView sql, const Token& t, const LexRules& rules)
 {
@@ -156,9 +165,7 @@ QString heldSettingsItMayChange(QStringView sql)
 {
     const LexRules rules = postgresRules();
     const Lexed lexed = lex(sql, rules);
-    std::vector<const Token*> tokens;
-    for (const Token& t : lexed.tokens)
-        if (significant(t)) tokens.push_back(&t);
+    const std::vector<const Token*> tokens = significantTokens(lexed);
     if (tokens.empty()) return {};
     const Token& first = *tokens.front();
     if (isWord(sql, first, "SHOW")) return {};
@@ -179,9 +186,7 @@ QString heldSettingsItChangesForLaterSessions(QStringView sql)
 {
     const LexRules rules = postgresRules();
     const Lexed lexed = lex(sql, rules);
-    std::vector<const Token*> tokens;
-    for (const Token& t : lexed.tokens)
-        if (significant(t)) tokens.push_back(&t);
+    const std::vector<const Token*> tokens = significantTokens(lexed);
     if (tokens.size() < 3 || !isWord(sql, *tokens[0], "ALTER")) return {};
     const Token& what = *tokens[1];
     if (!isWord(sql, what, "ROLE") && !isWord(sql, what, "USER") && !isWord(sql, what, "DATABASE") &&
