@@ -105,7 +105,9 @@ TEST_P(PostgresSessionReading, CatalogCallsAndLiteralsAfterTheRouteReadAsChecked
         if (HasFatalFailure()) return;
         call.call(c);
         tvltest::expectReadAsChecked(c, *copy);
-        if (*GetParam().finish) ASSERT_TRUE(c->Execute(u(GetParam().finish)).isOk());
+        if (*GetParam().finish) {
+            ASSERT_TRUE(c->Execute(u(GetParam().finish)).isOk());
+        }
     }
     EXPECT_EQ(show("client_encoding"), QStringLiteral("UTF8"));
     EXPECT_EQ(show("standard_conforming_strings"), QStringLiteral("on"));
