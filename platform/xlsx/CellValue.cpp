@@ -64,8 +64,6 @@ CellValue dateCell(const QDateTime& dt)
 
 }  // namespace
 
-QString isoDateText(const QDateTime& dt) { return isoDateText(dt.date(), dt.time()); }
-
 size_t isoDateChars(QDate d, QTime t, char (&out)[32])
 {
     const int year = d.year();
@@ -96,12 +94,6 @@ size_t isoDateChars(QDate d, QTime t, char (&out)[32])
     out[20] = char('0' + t.msec() / 100);
     two(out + 21, t.msec() % 100);
     return 23;
-}
-
-QString isoDateText(QDate d, QTime t)
-{
-    char buf[32];
-    return QString::fromLatin1(buf, qsizetype(isoDateChars(d, t, buf)));
 }
 
 std::optional<double> dateSerial(const QDateTime& dt)

@@ -45,10 +45,7 @@ struct CellValue {
 Result<CellValue> cellValueOf(const QVariant& value);
 
 // A wall-clock date and time as ISO 8601 text, yyyy-MM-ddTHH:mm:ss, with .zzz when it has
-// milliseconds.
-QString isoDateText(const QDateTime& dt);
-QString isoDateText(QDate date, QTime time);
-// The same text into out, without a QString; answers its length.
+// milliseconds (the form a pivot cache holds dates in), into out; answers its length.
 size_t isoDateChars(QDate date, QTime time, char (&out)[32]);
 
 // The spreadsheet's serial number of a wall-clock date and time: days since 1899-12-30 with the
