@@ -167,8 +167,8 @@ struct DesktopLanguage {
 using QueryBuilding = std::function<void(QWidget* designer)>;
 
 // Orders grouped by ShipCountry with the sum of Amount, as a user makes it: GROUP mode, a grouping
-// on ShipCountry and the sum of Amount, each answered Yes to "as an Output Field ?" (steps
-// answerOutputQuestions adds to the script).
+// on ShipCountry and the sum of Amount, each answered Yes to "as an Output Field ?" (by the steps
+// runQuery adds for its outputQuestions).
 void groupOrdersByCountry(QWidget* designer)
 {
     ASSERT_TRUE(tvltest::pickIn(designer, "lstPMWTableSelection", QStringLiteral("Orders")));
