@@ -97,6 +97,14 @@ int main(int argc, char** argv)
           &tvl::ConnectionObject::staticMetaObject, &tvl::RecordsetObject::staticMetaObject,
           &tvl::clsValueCollection::staticMetaObject})
         classes.push_back(describe(*meta, {}, notes));
+    // The notes of the lists' Item say what the item table says (core/clsCatalogErrors.h).
+    for (ClassReference& c : classes)
+        for (Member& m : c.members) {
+            if (!m.note.contains(QStringLiteral("@ITEM@"))) continue;
+            const QString item = catalogItemNote(c.name);
+            if (item.isEmpty()) return fail(QStringLiteral("%1.%2: no row of the item table").arg(c.name, m.name));
+            m.note.replace(QStringLiteral("@ITEM@"), item);
+        }
     if (const QStringList missing = undocumented(classes); !missing.isEmpty())
         return fail(QStringLiteral("members without a help text or a note in %1: %2").arg(args[3], missing.join(u' ')));
     if (const QStringList stray = strayNotes(classes, notes); !stray.isEmpty())
