@@ -228,7 +228,7 @@ Status clsMakeConnection::tryNewQuery(const NewQueryArgs& a)
                                                   "database is given its tables through TVLTablesAndFields.)"));
     // A failure changes nothing: what the steps below changed is put back.
     const control::BindingSnapshot before;
-    const Status s = asNewQueryError(bind(a, design));
+    Status s = asNewQueryError(bind(a, design));
     if (s.failed()) before.restore();
     return s;
 }

@@ -157,6 +157,15 @@ protected:
     {
         QMetaObject::invokeMethod(control.get(), "TVLSaveQuery", Q_ARG(bool, false), Q_ARG(QString, name));
     }
+    // The user chooses the whole Shippers table and runs it: the host hears its three rows.
+    void runShippers(QWidget* designer)
+    {
+        ASSERT_NO_FATAL_FAILURE(tvltest::chooseWholeTable(designer, QStringLiteral("Shippers")));
+        ASSERT_TRUE(tvltest::clickIn(designer, "cmdRunQuery", 0));
+        ASSERT_EQ(host.runs.size(), 1u);
+        EXPECT_EQ(host.runs[0].number, 0) << host.runs[0].error.toStdString();
+        EXPECT_EQ(host.runs[0].records, 3);
+    }
     QObject* catalog(const char* list)
     {
         QObject* root = control->property("TVLTablesAndFields").value<QObject*>();
@@ -178,11 +187,7 @@ TEST_F(HostOutcomes, ARunASaveAndTheReopenedQueryAsTheHostHearsThem)
     bind(copy.path);
     QWidget* designer = show();
     ASSERT_TRUE(designer);
-    ASSERT_NO_FATAL_FAILURE(tvltest::chooseWholeTable(designer, QStringLiteral("Shippers")));
-    ASSERT_TRUE(tvltest::clickIn(designer, "cmdRunQuery", 0));
-    ASSERT_EQ(host.runs.size(), 1u);
-    EXPECT_EQ(host.runs[0].number, 0) << host.runs[0].error.toStdString();
-    EXPECT_EQ(host.runs[0].records, 3);
+    ASSERT_NO_FATAL_FAILURE(runShippers(designer));
     const QString statement = tvltest::selectText(designer);
 
     // A bare name is saved in the current folder.
@@ -923,11 +928,7 @@ TEST_F(HostOutcomes, AFailingNewQueryChangesNothing)
     QWidget* designer = show();
     ASSERT_TRUE(designer);
     EXPECT_EQ(tvltest::listEntries(designer, "lstPMWTableSelection").size(), 13);
-    ASSERT_NO_FATAL_FAILURE(tvltest::chooseWholeTable(designer, QStringLiteral("Shippers")));
-    ASSERT_TRUE(tvltest::clickIn(designer, "cmdRunQuery", 0));
-    ASSERT_EQ(host.runs.size(), 1u);
-    EXPECT_EQ(host.runs[0].number, 0) << host.runs[0].error.toStdString();
-    EXPECT_EQ(host.runs[0].records, 3);
+    ASSERT_NO_FATAL_FAILURE(runShippers(designer));
     const QString statement = tvltest::selectText(designer);
     saveAs(dir.filePath(QStringLiteral("Shippers")));
     close();
