@@ -524,34 +524,43 @@ TEST_F(HostOutcomes, ExecuteWithoutTheStoredConnectionTellsTheHostWhyNothingRan)
     }
 }
 
-// A query name holding a NUL character would name another file (a path ends there): every call
-// that takes a query name refuses it with the reason and touches no file.
+// A query name holding a NUL character would name another file (a path ends there), one holding a
+// lone surrogate none at all: every call that takes a query name refuses it with the reason and
+// touches no file.
 TEST_F(HostOutcomes, AQueryNameWithANulIsRefusedAndNoFileIsTouched)
 {
     const QString cut = dir.filePath(QStringLiteral("a"));
     ASSERT_TRUE(tvltest::writeFile(cut + QStringLiteral(".tvl"), "x"));
-    const QString name = cut + QChar(u'\0') + QStringLiteral("b");
-
-    QMetaObject::invokeMethod(control.get(), "TVLDeleteQuery", Q_ARG(QString, name));
-    EXPECT_EQ(error(control.get()), 5);
-    EXPECT_EQ(control->property("LastErrorSource").toString(), QStringLiteral("TVLDeleteQuery"));
-    EXPECT_TRUE(errorText(control.get()).contains(QStringLiteral("NUL"))) << errorText(control.get()).toStdString();
-    EXPECT_TRUE(QFileInfo::exists(cut + QStringLiteral(".tvl")));
-    EXPECT_TRUE(host.deleted.isEmpty());
-
-    openQuery(name);
-    EXPECT_EQ(error(maker), 5);
-    EXPECT_EQ(maker->property("LastErrorSource").toString(), QStringLiteral("TVLMakeDBConnection"));
-
+    const struct {
+        QString name;
+        const char* reason;
+    } names[] = {{cut + QChar(u'\0') + QStringLiteral("b"), "NUL"}, {cut + QChar(0xDC00), "lone surrogate"}};
     const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
-    bind(copy.path);
-    QWidget* designer = show();
-    ASSERT_TRUE(designer);
-    ASSERT_NO_FATAL_FAILURE(tvltest::chooseWholeTable(designer, QStringLiteral("Shippers")));
-    saveAs(name);
-    EXPECT_EQ(error(control.get()), 5);
-    EXPECT_TRUE(host.saved.isEmpty());
-    EXPECT_EQ(tvltest::readFile(cut + QStringLiteral(".tvl")), QByteArray("x"));
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.reason);
+        QMetaObject::invokeMethod(control.get(), "TVLDeleteQuery", Q_ARG(QString, n.name));
+        EXPECT_EQ(error(control.get()), 5);
+        EXPECT_EQ(control->property("LastErrorSource").toString(), QStringLiteral("TVLDeleteQuery"));
+        EXPECT_TRUE(errorText(control.get()).contains(QLatin1String(n.reason)))
+            << errorText(control.get()).toStdString();
+        EXPECT_TRUE(QFileInfo::exists(cut + QStringLiteral(".tvl")));
+        EXPECT_TRUE(host.deleted.isEmpty());
+
+        openQuery(n.name);
+        EXPECT_EQ(error(maker), 5);
+        EXPECT_EQ(maker->property("LastErrorSource").toString(), QStringLiteral("TVLMakeDBConnection"));
+
+        bind(copy.path);
+        QWidget* designer = show();
+        ASSERT_TRUE(designer);
+        ASSERT_NO_FATAL_FAILURE(tvltest::chooseWholeTable(designer, QStringLiteral("Shippers")));
+        saveAs(n.name);
+        EXPECT_EQ(error(control.get()), 5);
+        EXPECT_TRUE(host.saved.isEmpty());
+        EXPECT_EQ(tvltest::readFile(cut + QStringLiteral(".tvl")), QByteArray("x"));
+        close();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.tvl"});
 }
 
 // NewQuery after OpenQuery wins: the designer starts the new query and asks for no saved one.
