@@ -182,10 +182,11 @@ void Tarvellv3::setTVLFormVisible(bool v)
 
 void Tarvellv3::changeLive(std::initializer_list<const char*> properties, const std::function<void()>& change)
 {
+    const QPointer<Tarvellv3> self(this);  // the host may delete the control in its handlers
     std::vector<QVariant> before;
     for (const char* name : properties) before.push_back(property(name));
     change();
-    const QPointer<Tarvellv3> self(this);  // the host may delete the control in its handler
+    if (!self) return;
     auto was = before.begin();
     for (const char* name : properties) {
         if (property(name) != *was++) emit PropertyChanged(QLatin1String(name));
