@@ -140,7 +140,10 @@ TEST_F(CriterionDefaults, PanelValuesGiveTheRowsMeant)
     EXPECT_TRUE(msg.asked().empty());
 }
 
-TEST_F(CriterionDefaults, ACommentAndADayThatDoesNotExistAreRefusedWithTheirReason)
+// A comment, a day that does not exist, a date with a part missing (alone or after an operator,
+// where the engine would compute it as numbers), a sign other than the display settings' currency
+// sign and a decimal comma are refused with their reason; the statement keeps no WHERE.
+TEST_F(CriterionDefaults, ValuesThatCannotStandAreRefusedWithTheirReason)
 {
     const struct {
         const char* column;
@@ -150,6 +153,11 @@ TEST_F(CriterionDefaults, ACommentAndADayThatDoesNotExistAreRefusedWithTheirReas
         {"ShipCity", "= 'Madrid' -- the capital", "may hold no comment"},
         {"OrderDate", "> 02/29/2023", "02/29/2023 is not a date"},
         {"Freight", "= $abc", "$abc would reach the database as a parameter"},
+        {"OrderDate", "> 1/2024", "1/2024 is not a whole date"},
+        {"OrderDate", ">= 2023-12", "2023-12 is not a whole date"},
+        {"OrderDate", "Jan 2022", "Jan 2022 is not a whole date"},
+        {"Freight", "£20", "£20 is not a number"},
+        {"Freight", "834,86", "If the comma marks the decimals, write 834.86."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

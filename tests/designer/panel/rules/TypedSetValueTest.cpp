@@ -150,3 +150,40 @@ TEST(SetValueColumns, FollowTheColumnOrAreRefusedWithAReason)
     EXPECT_TRUE(lone.refused);
     EXPECT_TRUE(lone.prompt.contains(QStringLiteral("not valid text"))) << lone.prompt.toStdString();
 }
+
+// A SET value is one closed value: what would reach into the assignments around it or the WHERE
+// clause after it is refused with the criteria cell's reason and position; a comma inside
+// parentheses, a literal or a number the rule reads stays.
+TEST(SetValueOneValue, IsRefusedWithTheCellsReasonAndPosition)
+{
+    struct OneValueCase {
+        const char* typed;
+        long type;
+        const char* stored;  // nullptr: refused
+        const char* found = "";
+    };
+    const OneValueCase cases[] = {
+        {"'x' WHERE OrderID = 10001", adVarWChar, nullptr, "WHERE at position 5 stands outside a subquery"},
+        {"= 'x', Freight = 0", adVarWChar, nullptr, "the ',' at position 6 stands outside parentheses"},
+        {"(SELECT 9 WHERE 1 IN (1", adInteger, nullptr, "the '(' at position 1 is never closed"},
+        {"7))", adInteger, nullptr, "the ')' at position 2 closes no '('"},
+        {"7, 8", adInteger, nullptr, "the ',' at position 2 stands outside parentheses"},
+        {"(SELECT MAX(Freight) FROM Orders WHERE ShipVia IN (1, 2))", adCurrency,
+         "(SELECT MAX(Freight) FROM Orders WHERE ShipVia IN (1, 2))"},
+        {"COALESCE(Freight, 0)", adCurrency, "COALESCE(Freight, 0)"},
+        {"'a, b'", adVarWChar, "'a, b'"},
+        {"1,000", adInteger, "1000"},
+        {"1,000", adVarWChar, "'1,000'"},
+    };
+    for (const OneValueCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ConditionSettings s;
+        s.engine = SqlEngine::SQLite;
+        const TypedSetValue v = NormaliseTypedSetValue(QString::fromUtf8(c.typed), s, c.type);
+        EXPECT_EQ(v.refused, c.stored == nullptr);
+        EXPECT_EQ(v.text, QString::fromUtf8(c.stored));
+        if (!c.stored) {
+            EXPECT_EQ(v.prompt, OneValueRefusalPrompt(QString::fromUtf8(c.found)));
+        }
+    }
+}
