@@ -24,7 +24,9 @@
 // subquery (shapeFault); in the readings it is checked under it holds no ';' outside a closed
 // literal or quoted name, leaves nothing open and holds no comment (separatorFault,
 // commentFault). Otherwise the cell would reach into the conditions the clause writer puts
-// around it ("= 1 OR (= 2", "= 5) UNION SELECT ... WHERE (1 = 1").
+// around it ("= 1 OR (= 2", "= 5) UNION SELECT ... WHERE (1 = 1"). A SET value is one closed
+// value by the same faults, and holds no comma outside parentheses either (SetValueFault,
+// ValueMeaning.h).
 #include "platform/data/DialectLexer.h"
 #include "platform/data/SqlEngine.h"
 
