@@ -432,7 +432,7 @@ Status OdbcProvider::execute(const QString& sqlText, long* recordsAffected, cons
     releaseStatement(stmt);
     if (st.isOk() && !createdTable.isEmpty())
         affected = rowsOf(createdTable, settings);  // a CREATE TABLE ... AS counts no rows
-    (void)afterForeignStatement(source, false);     // no rows were read
+    afterForeignStatement(source);
     if (recordsAffected) *recordsAffected = affected;
     return st;
 }
@@ -525,11 +525,9 @@ Status refusedRows(const QString& source, const Result<dialect::SessionReading>&
 }
 }  // namespace
 
-Status OdbcProvider::afterForeignStatement(const QString& source, bool rowsRead)
+void OdbcProvider::afterForeignStatement(const QString& source)
 {
-    if (!session_.holding()) return {};
-    const Result<dialect::SessionReading> read = session_.verify(sessionRunner(), source);
-    return rowsRead ? refusedRows(source, read) : Status();
+    if (session_.holding()) (void)session_.verify(sessionRunner(), source);
 }
 
 Result<OdbcProvider::CatalogCall> OdbcProvider::beginCatalogCall(const QString& source)
@@ -551,7 +549,7 @@ Result<OdbcProvider::CatalogCall> OdbcProvider::beginCatalogCall(const QString& 
         call.savedPath = values[1];
     }
     if (!read) {
-        (void)endCatalogCall(source, call);
+        if (call.pathFixed) (void)endCatalogCall(source, call);  // the path goes back all the same
         return read.status();
     }
     return call;
@@ -585,8 +583,15 @@ Status OdbcProvider::fetch(void* handle, const QString& sql, Recordset& target, 
 {
     const QString source = QStringLiteral("ODBC.Open");
     const Status st = fetchRows(handle, sql, target, maxRecords, hasRows);
-    const Status after = afterForeignStatement(source, hasRows);
-    return st.failed() ? st : after;
+    if (!session_.holding()) return st;
+    const Result<dialect::SessionReading> read = session_.verify(sessionRunner(), source);
+    if (!hasRows) return st;
+    const Status refused = refusedRows(source, read);
+    if (st.isOk() || refused.isOk()) return st.failed() ? st : refused;
+    if (!read) return st;  // after a failed statement of a transaction nothing can be read
+    // A setting changed while the rows were read explains what the driver met reading them.
+    return Status(refused.number(), source,
+                  refused.description() + QStringLiteral(" Reading them ended with an error: ") + st.description());
 }
 
 Status OdbcProvider::fetchRows(void* handle, const QString& sql, Recordset& target, long maxRecords, bool hasRows)

@@ -43,10 +43,10 @@ private:
     // sent when its meaning depends on them and something ran since they were last verified; the
     // text is refused when they cannot be held.
     Status holdReadingFor(std::initializer_list<QStringView> texts, const QString& source);
-    // After a statement that is not this provider's own: a held setting it changed is set back at
-    // once. When its rows were read (rowsRead), they are refused if one was changed, or if the
-    // settings cannot be read.
-    Status afterForeignStatement(const QString& source, bool rowsRead);
+    // After a statement that is not this provider's own and whose rows nobody reads: a held setting
+    // it changed is set back at once (a failure is met again, and refused, before the next text that
+    // depends on the settings). After a query, fetch() refuses the rows read while one had changed.
+    void afterForeignStatement(const QString& source);
     // A catalog call writes SQL of the driver's own, which names catalog tables, functions and
     // operators without their schema, and (for a table name without a schema) first asks the
     // session's current schema by an unqualified call. The call runs with the search path fixed to

@@ -152,7 +152,7 @@ TEST_F(PostgresLaterSessions, SettingsForLaterSessionsAreRefused)
 
 // The client library sends the options of the environment variable PGOPTIONS with every
 // connection request, as it sends the connection string's own: the refusal says where the setting
-// came from.
+// came from, read as the server reads the options.
 TEST_F(PostgresLaterSessions, ASettingFromTheEnvironmentIsRefusedAsSuch)
 {
     qputenv("PGOPTIONS", "-c standard_conforming_strings=off");
@@ -163,6 +163,12 @@ TEST_F(PostgresLaterSessions, ASettingFromTheEnvironmentIsRefusedAsSuch)
                 st.description().contains(QLatin1String("standard_conforming_strings")))
         << st.description().toStdString();
     ASSERT_TRUE(open().isOk());  // without it
+    // An option that merely mentions a setting's name sets another one: no reason to refuse.
+    qputenv("PGOPTIONS", "-c application_name=standard_conforming_strings");
+    const Status mention = open();
+    qunsetenv("PGOPTIONS");
+    ASSERT_TRUE(mention.isOk()) << mention.description().toStdString();
+    EXPECT_EQ(show("application_name"), QStringLiteral("standard_conforming_strings"));
 }
 
 }  // namespace
