@@ -5,7 +5,6 @@
 #include <QStringList>
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <optional>
 
 namespace tvl::dialect {
@@ -192,25 +191,29 @@ QString longOptionName(const QString& value)
     return name.replace(u'-', u'_');
 }
 
+// The settings one word of options sets (-c, -- and -e, among the server's other one-letter
+// options written together), taking the next word (at `w`) when the option's value is there.
+void settingsOfOption(const QStringList& words, qsizetype& w, QStringList& set)
+{
+    const QString& word = words[w];
+    for (qsizetype i = 1; i < word.size(); ++i) {
+        const QChar letter = word[i];
+        if (letter == u'e') set << QStringLiteral("DateStyle");
+        if (QLatin1String(kOptionsAlone).contains(letter)) continue;
+        if (!QLatin1String(kOptionsWithValue).contains(letter)) return;  // unknown: the server refuses it
+        const QString value = i + 1 < word.size() ? word.mid(i + 1) : (w + 1 < words.size() ? words[++w] : QString());
+        if (letter == u'c' || letter == u'-') set << longOptionName(value);
+        return;
+    }
+}
+
 // The settings the words set, read as the server reads its options.
 QStringList settingsOfOptions(const QStringList& words)
 {
     QStringList set;
-    for (qsizetype w = 0; w < words.size(); ++w) {
-        const QString& word = words[w];
-        if (word.size() < 2 || word[0] != u'-') continue;  // not an option: the server refuses the request
-        for (qsizetype i = 1; i < word.size(); ++i) {
-            const char letter = char(word[i].unicode() < 0x80 ? word[i].unicode() : 0);
-            if (letter == 'e') set << QStringLiteral("DateStyle");
-            if (letter != 0 && std::strchr(kOptionsAlone, letter)) continue;
-            if (letter == 0 || !std::strchr(kOptionsWithValue, letter)) break;  // unknown: refused
-            const QString value =
-                i + 1 < word.size() ? word.mid(i + 1) : (w + 1 < words.size() ? words[++w] : QString());
-            if (letter == 'c' || letter == '-') set << longOptionName(value);
-            break;
-        }
-    }
-    return set;
+    for (qsizetype w = 0; w < words.size(); ++w)
+        if (words[w].size() >= 2 && words[w][0] == u'-') settingsOfOption(words, w, set);
+    return set;  // a word that is no option makes the server refuse the request
 }
 
 }  // namespace

@@ -582,7 +582,7 @@ Status OdbcProvider::endCatalogCall(const QString& source, const CatalogCall& ca
 Status OdbcProvider::fetch(void* handle, const QString& sql, Recordset& target, long maxRecords, bool hasRows)
 {
     const QString source = QStringLiteral("ODBC.Open");
-    const Status st = fetchRows(handle, sql, target, maxRecords, hasRows);
+    Status st = fetchRows(handle, sql, target, maxRecords, hasRows);
     if (!session_.holding()) return st;
     const Result<dialect::SessionReading> read = session_.verify(sessionRunner(), source);
     if (!hasRows) return st;
