@@ -107,10 +107,14 @@ Result<SessionReading> HeldSession::verify(const RunOnSession& run, const QStrin
 {
     if (!holding()) return SessionReading{};
     known_ = false;
-    QStringList reads;
-    for (const HeldSetting& s : kHeldSettings)
-        reads << QStringLiteral("pg_catalog.current_setting(%1)").arg(quoted(s.name));
-    const Result<SessionRows> rows = run(QStringLiteral("SELECT ") + (reads + alongside).join(QLatin1String(", ")));
+    static const QString readAll = [] {
+        QStringList reads;
+        for (const HeldSetting& s : kHeldSettings)
+            reads << QStringLiteral("pg_catalog.current_setting(%1)").arg(quoted(s.name));
+        return QStringLiteral("SELECT ") + reads.join(QLatin1String(", "));
+    }();
+    const Result<SessionRows> rows =
+        run(alongside.isEmpty() ? readAll : readAll + QLatin1String(", ") + alongside.join(QLatin1String(", ")));
     if (!rows) return errors::sessionReadingUnread(source, rows.status().description());
     const QStringList values = rows.value().empty() ? QStringList() : rows.value().front();
     if (values.size() != qsizetype(kHeldCount) + alongside.size())
