@@ -47,7 +47,14 @@ TEST_F(PostgresReloadedSettings, CatalogCallsAndLiteralsAfterAReloadReadAsChecke
     for (const tvltest::CatalogCall& call : tvltest::kCatalogCalls) {
         SCOPED_TRACE(call.name);
         ASSERT_TRUE(configure("off", "on"));
-        // The session under test takes the reload at its next statement, the provider's reading.
+        // A statement whose literal has a backslash, right after the reload, reads it as checked:
+        // the pattern matches C:temp (LIKE's own escape takes the t), not C:<tab>emp.
+        long affected = -1;
+        ASSERT_TRUE(c->Execute(QStringLiteral("UPDATE paths SET p = p WHERE p LIKE 'C:\\temp%' AND "
+                                              "strpos(p, chr(9)) = 0"),
+                               &affected)
+                        .isOk());
+        EXPECT_EQ(affected, 1);
         call.call(c);
         tvltest::expectReadAsChecked(c, *copy);
         EXPECT_EQ(show("standard_conforming_strings"), QStringLiteral("on"));
