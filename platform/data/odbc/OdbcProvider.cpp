@@ -463,6 +463,12 @@ Result<std::unique_ptr<PendingQuery>> OdbcProvider::prepareQuery(Recordset& targ
     SQLHSTMT stmt = H(made.value());
     auto fail = [&](const QString& fallback) { return releaseAfter(*this, stmt, true, source, fallback); };
     countCall();
+    // Preparing and describing a statement, PostgreSQL's driver may run SQL of its own (it reads a
+    // result's columns from the catalog by SQL that names a catalog table without its schema, where
+    // a relation of the session's, a temporary one first, takes part) or the statement itself (to
+    // describe it without the server's help): the settings are verified again before its text is
+    // sent to be run.
+    session_.mayHaveChanged();
     if (!SQL_SUCCEEDED(SQLPrepareW(stmt, w(sql), SQLINTEGER(sql.size()))))
         return fail(QStringLiteral("The statement could not be prepared."));
     SQLSMALLINT columns = 0;
@@ -470,10 +476,6 @@ Result<std::unique_ptr<PendingQuery>> OdbcProvider::prepareQuery(Recordset& targ
         return fail(QStringLiteral("The statement could not be described."));
     auto pending = std::make_unique<OdbcPending>(this, stmt, sql, settings.maxRecords, columns > 0);
     if (columns == 0) return std::unique_ptr<PendingQuery>(std::move(pending));
-    // Describing the columns, PostgreSQL's driver reads them from the catalog by SQL of its own
-    // that names a catalog table without its schema, where a relation of the session's (a
-    // temporary one first) takes part: the settings are verified again before the text is sent.
-    session_.mayHaveChanged();
     if (target.State() == adStateClosed && target.FieldCount() > 0) {
         target.SetState(adStateOpen);
         (void)target.Close();  // an open recordset always closes
