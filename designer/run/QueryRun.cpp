@@ -259,14 +259,20 @@ void QueryRun::runWithConnection(Run& run)
 
 void QueryRun::showFirstRows(Run& run)
 {
+    // After a Stop no rows are shown: the stopped run ends with none, and the user stays on the
+    // tab where Stop was pressed, however far the fetch had come.
+    if (state_.mQueryStopRequested) return;
     const RecordsetPtr first = run.rs->FirstRows();
     if (!first || first == run.shownFirstRows) return;
+    const bool firstShown = !run.shownFirstRows;
     run.shownFirstRows = first;
     // The results tab shows the rows already fetched while the rest come; the Build Query tab
-    // keeps the Stop button.
+    // keeps the Stop button. The user is taken to the results once: a later, longer copy of the
+    // first rows (how many copies come depends on the machine's speed) refreshes the grid and
+    // leaves the user on the tab they chose meanwhile.
     (void)ui_.dgrQueryResults->setDataSource(first);
     ui_.TabDesigner->setTabVisible(kResultsTab, true);
-    ui_.TabDesigner->setTab(kResultsTab);
+    if (firstShown) ui_.TabDesigner->setTab(kResultsTab);
     // The tab controller enables some frames as the tab changes: the designer stays disabled but
     // for the grid, which may be scrolled.
     EnableDesignerUI(false, ui_.fraQRGrid);

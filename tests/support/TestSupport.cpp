@@ -23,6 +23,20 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
+ScopedVariable::ScopedVariable(const char* name, const QString& value)
+    : name_(name), saved_(qgetenv(name)), wasSet_(qEnvironmentVariableIsSet(name))
+{
+    qputenv(name, QFile::encodeName(value));
+}
+
+ScopedVariable::~ScopedVariable()
+{
+    if (wasSet_)
+        qputenv(name_, saved_);
+    else
+        qunsetenv(name_);
+}
+
 QString sampleDatabasePath()
 {
     const QByteArray fromEnv = qgetenv("TVL_SAMPLE_DB");

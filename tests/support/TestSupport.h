@@ -13,6 +13,21 @@ namespace tvltest {
 QByteArray readFile(const QString& path);
 bool writeFile(const QString& path, const QByteArray& bytes);
 
+// An environment variable set for the life of the object, then put back as it was (unset when it
+// was unset), so that a test that points TMPDIR elsewhere leaves the process's own in place.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const QString& value);
+    ~ScopedVariable();
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    QByteArray saved_;
+    bool wasSet_;
+};
+
 // Path of the sample database the build generates.
 QString sampleDatabasePath();
 

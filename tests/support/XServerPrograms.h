@@ -1,6 +1,7 @@
 #pragma once
 // Driving a program on a real X server (Xvfb, started around the test by xvfb-run) from a test:
 // input and window look-ups through xdotool, pictures taken by the test over the same display.
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -28,20 +29,14 @@ inline std::optional<QString> xdotool(const QStringList& args, int timeoutMs = 2
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
-// The visible window whose title holds `title`, waited for; "" when none came.
+// The visible window whose title holds `title`, waited for (a minute at most: a program started
+// under the sanitizers on a busy machine may take long to show it); "" when none came.
 inline QString waitForWindow(const QString& title)
 {
     const auto found = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                                QStringLiteral("--name"), QRegularExpression::escape(title)});
+                                QStringLiteral("--name"), QRegularExpression::escape(title)},
+                               60000);
     return found ? found->split(u'\n').last() : QString();
-}
-
-// A picture of a window (0 or "": the whole screen), once it has had time to draw.
-inline QPixmap windowPicture(const QString& window)
-{
-    QThread::msleep(700);
-    QCoreApplication::processEvents();
-    return QGuiApplication::primaryScreen()->grabWindow(window.isEmpty() ? 0 : window.toULongLong());
 }
 
 // Whether a picture shows more than a few colours: the window drew something.
@@ -51,6 +46,23 @@ inline bool looksDrawn(const QImage& image)
     for (int y = 0; y < image.height(); y += 7)
         for (int x = 0; x < image.width(); x += 7) colours.insert(image.pixel(x, y));
     return colours.size() > 8;
+}
+
+// A picture of a window (0 or "": the whole screen) once it has drawn: taken after a moment to
+// settle, and again until it looks drawn (for 20 seconds at most: the last one then), so that a
+// program slowed by a busy machine is not caught before its first paint.
+inline QPixmap windowPicture(const QString& window)
+{
+    QElapsedTimer waited;
+    waited.start();
+    QThread::msleep(700);
+    for (;;) {
+        QCoreApplication::processEvents();
+        const QPixmap picture =
+            QGuiApplication::primaryScreen()->grabWindow(window.isEmpty() ? 0 : window.toULongLong());
+        if ((!picture.isNull() && looksDrawn(picture.toImage())) || waited.elapsed() > 20000) return picture;
+        QThread::msleep(200);
+    }
 }
 
 }  // namespace tvltest

@@ -372,26 +372,42 @@ TEST_F(RunHandler, ResultsTheHostDoesNotKeepCloseWhenTheNextRunStartsAndWhenTheD
     EXPECT_EQ(kept->property("RecordCount").toLongLong(), 3);
 }
 
-// A stop where the user is: on Build Query the status bar says the query was stopped, in the
-// words the results tab shows.
+// A stop where the user is: Stop pressed on Build Query leaves the user there, whether the first
+// rows had been shown on the results tab before or not, and the status bar says the query was
+// stopped, in the words the results tab shows. Each moment is a state the test waits for, so the
+// outcome is the same on a fast and on a slow machine.
 TEST_F(RunHandler, AfterStopOnBuildQueryTheStatusBarSaysTheQueryStopped)
 {
     window::frmDesigner* f = showShippers();
     ASSERT_NE(f, nullptr);
     window::DesignerUi& ui = f->ui();
     padText(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c"));
-    EXPECT_TRUE(tvltest::whileWaiting(
-        f, [&] { QTest::mouseClick(ui.cmdRunQuery[0], Qt::LeftButton); }, [&] { return stopShown(f); },
-        [&] {
-            clickTab(ui, 3);
-            QTest::mouseClick(ui.cmdRunQuery[1], Qt::LeftButton);
-        },
-        [&] { f->queryRun().cmdRunQuery_Click(1); }));
+    const struct {
+        const char* moment;
+        std::function<bool()> reached;
+    } moments[] = {
+        {"as soon as Stop is offered", [&] { return stopShown(f); }},
+        {"once the first rows are on the results tab",
+         [&] { return stopShown(f) && ui.TabDesigner->Tab() == 4 && ui.dgrQueryResults->model()->rowCount() > 0; }},
+    };
+    for (const auto& m : moments) {
+        SCOPED_TRACE(m.moment);
+        clickTab(ui, 3);
+        EXPECT_TRUE(tvltest::whileWaiting(
+            f, [&] { QTest::mouseClick(ui.cmdRunQuery[0], Qt::LeftButton); }, m.reached,
+            [&] {
+                clickTab(ui, 3);
+                QTest::mouseClick(ui.cmdRunQuery[1], Qt::LeftButton);
+            },
+            [&] { f->queryRun().cmdRunQuery_Click(1); }));
 
-    EXPECT_EQ(ui.TabDesigner->Tab(), 3);
-    EXPECT_EQ(status(f), QStringLiteral(" QUERY STOPPED - Ready .."));
-    EXPECT_FALSE(StatusShowsBusyState());
-    EXPECT_TRUE(ui.txtSQLErrors->text().startsWith(QStringLiteral("QUERY STOPPED - No Records Returned")));
+        EXPECT_EQ(ui.TabDesigner->Tab(), 3);
+        EXPECT_EQ(status(f), QStringLiteral(" QUERY STOPPED - Ready .."));
+        EXPECT_FALSE(StatusShowsBusyState());
+        EXPECT_TRUE(ui.txtSQLErrors->text().startsWith(QStringLiteral("QUERY STOPPED - No Records Returned")));
+        EXPECT_FALSE(ui.dgrQueryResults->DataSource());
+        EXPECT_FALSE(run::ActiveWork::isRunning());
+    }
     if (const QString dir = tvltest::screenshotFolder(); !dir.isEmpty())
         tvltest::saveScreenshot(f, dir, QStringLiteral("run-stopped-on-build-query"));
 }

@@ -2,6 +2,8 @@
 // file, and crafted archives are refused whole with nothing written anywhere.
 #include "platform/archive/Archive.h"
 
+#include "TestSupport.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -65,15 +67,14 @@ class ArchiveTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // Unpacking makes its private folders under TMPDIR: a folder of this test alone.
-        qputenv("TMPDIR", tmp.path().toLocal8Bit());
         work = root.path() + QStringLiteral("/work");
         ASSERT_TRUE(QDir().mkpath(work));
     }
-    void TearDown() override { qunsetenv("TMPDIR"); }
 
     QTemporaryDir root;
     QTemporaryDir tmp;
+    // Unpacking makes its private folders under TMPDIR: a folder of this test alone.
+    const tvltest::ScopedVariable tmpdir{"TMPDIR", tmp.path()};
     QString work;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/runtime/WorkFiles.h"
 
 #include "StringPrinting.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,17 +28,9 @@ namespace {
 
 const QString kPrefix = QStringLiteral("tvl-test-");
 
-// The notes of where work folders are made go to a state folder of this process's own, so that
-// tests running side by side never sweep each other's folders.
-class OwnStateFolder : public ::testing::Environment {
-public:
-    void SetUp() override { qputenv("XDG_STATE_HOME", QFile::encodeName(dir_.path())); }
-    static QString notes() { return QFile::decodeName(qgetenv("XDG_STATE_HOME")) + "/TVLv3/work-places"; }
-
-private:
-    QTemporaryDir dir_;
-};
-[[maybe_unused]] ::testing::Environment* const kOwnState = ::testing::AddGlobalTestEnvironment(new OwnStateFolder);
+// The notes of where work folders are made (the test main gives the process a state folder of
+// its own, so tests running side by side never sweep each other's folders).
+QString notes() { return QFile::decodeName(qgetenv("XDG_STATE_HOME")) + "/TVLv3/work-places"; }
 
 void touch(const QString& path, const QByteArray& bytes = "x")
 {
@@ -224,7 +217,7 @@ TEST(WorkFiles, RemoveStaleWorkSweepsTheTemporaryFolderKeptExportsTheGivenAndThe
     const QString kept = tmp.filePath(QLatin1String(workfiles::kKeptExportsPrefix) + "Ab12Cd");
     ASSERT_TRUE(QDir().mkpath(kept));
     touch(kept + "/Raw Data.xlsx");
-    qputenv("TMPDIR", tmp.path().toLocal8Bit());
+    const tvltest::ScopedVariable tmpdir("TMPDIR", tmp.path());
     const struct {
         QString folder;
         qsizetype entries;  // with the stale work
@@ -240,7 +233,6 @@ TEST(WorkFiles, RemoveStaleWorkSweepsTheTemporaryFolderKeptExportsTheGivenAndThe
     copyFolder(stale, untouched.filePath(QFileInfo(stale).fileName()));
 
     EXPECT_EQ(workfiles::RemoveStaleWork({given.path()}), 4);
-    qunsetenv("TMPDIR");
     EXPECT_EQ(entries(tmp.path()), QStringList{QFileInfo(kept).fileName()});
     EXPECT_EQ(entries(kept), QStringList{"Raw Data.xlsx"});
     EXPECT_EQ(entries(given.path()), QStringList());
@@ -253,28 +245,27 @@ TEST(WorkFiles, RemoveStaleWorkSweepsTheTemporaryFolderKeptExportsTheGivenAndThe
 TEST(WorkFiles, ANoteGoesWithTheLastWorkInItsFolder)
 {
     QTemporaryDir tmp, target, gone;
-    qputenv("TMPDIR", tmp.path().toLocal8Bit());
+    const tvltest::ScopedVariable tmpdir("TMPDIR", tmp.path());
     (void)workfiles::RemoveStaleWork();  // the notes of folders earlier tests removed
-    ASSERT_EQ(entries(OwnStateFolder::notes()), QStringList());
+    ASSERT_EQ(entries(notes()), QStringList());
     Holder live(target.path());
     ASSERT_FALSE(live.path.isEmpty());
     Holder(gone.path()).end();
     gone.remove();
-    EXPECT_EQ(entries(OwnStateFolder::notes()).size(), 2);
+    EXPECT_EQ(entries(notes()).size(), 2);
 
     EXPECT_EQ(workfiles::RemoveStaleWork(), 0);
-    EXPECT_EQ(entries(OwnStateFolder::notes()).size(), 1);  // the live holder's folder's
+    EXPECT_EQ(entries(notes()).size(), 1);  // the live holder's folder's
     EXPECT_TRUE(QFileInfo::exists(live.path));
     live.end();
     EXPECT_EQ(workfiles::RemoveStaleWork(), 1);
     EXPECT_EQ(entries(target.path()), QStringList());
-    EXPECT_EQ(entries(OwnStateFolder::notes()), QStringList());
+    EXPECT_EQ(entries(notes()), QStringList());
     // The temporary folder needs none: every clean-up visits it.
     {
         const workfiles::WorkFolder inTemp(tmp.path(), kPrefix);
     }
-    qunsetenv("TMPDIR");
-    EXPECT_EQ(entries(OwnStateFolder::notes()), QStringList());
+    EXPECT_EQ(entries(notes()), QStringList());
 }
 
 // A folder whose maker ended before it finished it goes: empty, or holding nothing but an owner

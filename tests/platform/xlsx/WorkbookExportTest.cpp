@@ -396,7 +396,7 @@ unsigned modeOf(const QString& path)
 TEST_F(WorkbookExportTest, WorkbooksFollowTheUmaskAndAKilledExportLeavesNothingBehind)
 {
     QTemporaryDir tmp;
-    qputenv("TMPDIR", tmp.path().toLocal8Bit());
+    const tvltest::ScopedVariable tmpdir("TMPDIR", tmp.path());
     const mode_t savedMask = ::umask(022);
     RecordsetPtr rs = sampleResults();
     for (const ReportKind kind : {ReportKind::Data, ReportKind::Pivot}) {
@@ -419,7 +419,6 @@ TEST_F(WorkbookExportTest, WorkbooksFollowTheUmaskAndAKilledExportLeavesNothingB
         EXPECT_EQ(modeOf(target()), 0604u);
     }
     ::umask(savedMask);
-    qunsetenv("TMPDIR");
 }
 
 // The names created directly in a folder while `write` runs (inotify: the workbook library's
@@ -448,7 +447,7 @@ QStringList createdIn(const QString& folder, const std::function<void()>& write)
 TEST_F(WorkbookExportTest, TheWorkbookLibrarysTemporaryFilesGoIntoTheExportsWorkFolder)
 {
     QTemporaryDir tmp;
-    qputenv("TMPDIR", tmp.path().toLocal8Bit());
+    const tvltest::ScopedVariable tmpdir("TMPDIR", tmp.path());
     RecordsetPtr rs = sampleResults();
     for (const ReportKind kind : {ReportKind::Data, ReportKind::Pivot}) {
         const QStringList created =
@@ -458,7 +457,6 @@ TEST_F(WorkbookExportTest, TheWorkbookLibrarysTemporaryFilesGoIntoTheExportsWork
             EXPECT_TRUE(name.startsWith(QLatin1String("tvl-rows-"))) << name.toStdString();
         EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
-    qunsetenv("TMPDIR");
 }
 
 // The workbooks of exports are kept in folders of the temporary folder: what a killed export left
@@ -466,7 +464,7 @@ TEST_F(WorkbookExportTest, TheWorkbookLibrarysTemporaryFilesGoIntoTheExportsWork
 TEST_F(WorkbookExportTest, AKilledExportsPartialWorkbookGoesAtTheNextExportAnywhere)
 {
     QTemporaryDir tmp;
-    qputenv("TMPDIR", tmp.path().toLocal8Bit());
+    const tvltest::ScopedVariable tmpdir("TMPDIR", tmp.path());
     const QString kept = tmp.filePath(QStringLiteral("tvl-export-Qw12Er"));
     ASSERT_TRUE(QDir().mkpath(kept));
     RecordsetPtr rs = sampleResults();
@@ -476,7 +474,6 @@ TEST_F(WorkbookExportTest, AKilledExportsPartialWorkbookGoesAtTheNextExportAnywh
     EXPECT_EQ(QDir(tmp.path()).entryList(all).size(), 2);  // and the rows' folder
 
     ASSERT_TRUE(WriteWorkbook(ReportKind::Data, *rs, target()).isOk());
-    qunsetenv("TMPDIR");
     EXPECT_EQ(QDir(kept).entryList(all), QStringList());
     EXPECT_EQ(QDir(tmp.path()).entryList(all), QStringList{"tvl-export-Qw12Er"});
     EXPECT_EQ(filesInDir(), QStringList{"out.xlsx"});
@@ -487,7 +484,7 @@ TEST_F(WorkbookExportTest, AKilledExportsPartialWorkbookGoesAtTheNextExportAnywh
 TEST_F(WorkbookExportTest, AKilledExportsWorkBesideItsWorkbookGoesAtTheNextExportElsewhere)
 {
     QTemporaryDir tmp, elsewhere;
-    qputenv("TMPDIR", tmp.path().toLocal8Bit());
+    const tvltest::ScopedVariable tmpdir("TMPDIR", tmp.path());
     RecordsetPtr rs = sampleResults();
     killedWhileWritingRows(ReportKind::Data, *rs, target());
     const QStringList left = filesInDir();
@@ -495,7 +492,6 @@ TEST_F(WorkbookExportTest, AKilledExportsWorkBesideItsWorkbookGoesAtTheNextExpor
     EXPECT_TRUE(left[0].startsWith(QStringLiteral(".tvl-"))) << left[0].toStdString();
 
     ASSERT_TRUE(WriteWorkbook(ReportKind::Data, *rs, elsewhere.filePath(QStringLiteral("other.xlsx"))).isOk());
-    qunsetenv("TMPDIR");
     EXPECT_EQ(filesInDir(), QStringList());
     EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"other.xlsx"});

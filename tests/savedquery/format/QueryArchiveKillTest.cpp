@@ -126,11 +126,12 @@ TEST(QueryArchiveKill, TheNextSaveOrOpenRemovesWhatAKilledSaveLeft)
         unfinishedWorkFolder(tmp.path(), QStringLiteral("tvl-open-"), true);
         ASSERT_EQ(QDir(tmp.path()).entryList(all).size(), 3);
 
-        qputenv("TMPDIR", tmp.path().toLocal8Bit());
-        protect::SetKeyFileLocation(key);
-        EXPECT_TRUE(followUp());
-        protect::SetKeyFileLocation(QString());
-        qunsetenv("TMPDIR");
+        {
+            const tvltest::ScopedVariable tmpdir("TMPDIR", tmp.path());
+            protect::SetKeyFileLocation(key);
+            EXPECT_TRUE(followUp());
+            protect::SetKeyFileLocation(QString());
+        }
         EXPECT_EQ(QDir(tmp.path()).entryList(all), QStringList());
         EXPECT_EQ(QDir(folder.path()).entryList(all), QStringList{"Sales.tvl"});
     }

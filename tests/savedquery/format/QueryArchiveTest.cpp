@@ -72,15 +72,10 @@ class QueryArchiveTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qputenv("TMPDIR", tmp.path().toLocal8Bit());
         protect::SetKeyFileLocation(keys.path() + QStringLiteral("/protect.key"));
         stem = folder.path() + QStringLiteral("/Sales");
     }
-    void TearDown() override
-    {
-        protect::SetKeyFileLocation(QString());
-        qunsetenv("TMPDIR");
-    }
+    void TearDown() override { protect::SetKeyFileLocation(QString()); }
 
     // A query with one selected table and nothing but the UPDATE and criteria grids.
     QuerySnapshot minimal()
@@ -95,6 +90,7 @@ protected:
     }
 
     QTemporaryDir folder, tmp, keys;
+    const tvltest::ScopedVariable tmpdir{"TMPDIR", tmp.path()};  // the work folders of this test alone
     QString stem;
 };
 

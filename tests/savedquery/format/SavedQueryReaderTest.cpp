@@ -89,18 +89,13 @@ class SavedQueryReaderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qputenv("TMPDIR", tmp.path().toLocal8Bit());
         protect::SetKeyFileLocation(keys.path() + QStringLiteral("/protect.key"));
         queries = root.path() + QStringLiteral("/q");
         ASSERT_TRUE(QDir().mkpath(queries));
         writeFile(root.path() + QStringLiteral("/victim.dat"), "keep me");
         stem = queries + QStringLiteral("/Sales");
     }
-    void TearDown() override
-    {
-        protect::SetKeyFileLocation(QString());
-        qunsetenv("TMPDIR");
-    }
+    void TearDown() override { protect::SetKeyFileLocation(QString()); }
 
     QuerySnapshot snapshot()
     {
@@ -151,6 +146,7 @@ protected:
     }
 
     QTemporaryDir root, tmp, keys;
+    const tvltest::ScopedVariable tmpdir{"TMPDIR", tmp.path()};  // the work folders of this test alone
     QString queries, stem;
 };
 
