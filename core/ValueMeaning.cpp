@@ -288,4 +288,17 @@ QString ReasonOfNotText()
     return QStringLiteral("the text holds a character that is not valid text (half of a surrogate pair).");
 }
 
+DateOperand DateOperandOf(const CriterionReading& reading, const CriterionValue& value)
+{
+    if (value.span.isEmpty()) return DateOperand::Other;
+    switch (value.form) {
+    case CriterionValue::Form::Literal: return IsoDateOf(reading.at(value.inside)) ? DateOperand::Date : DateOperand::Other;
+    case CriterionValue::Form::Delimited: return DateOperand::Other;
+    case CriterionValue::Form::Name: return DateOperand::Expression;
+    case CriterionValue::Form::Bare: break;
+    }
+    return ReadTypedNumber(reading.at(value.span).toString()).kind == TypedNumber::Kind::None ? DateOperand::Expression
+                                                                                              : DateOperand::Other;
+}
+
 }  // namespace tvl
