@@ -22,11 +22,9 @@ struct AggregateFunction {
 
 // In the order the panel lists the grouping functions.
 inline constexpr AggregateFunction kAggregateFunctions[] = {
-    {QLatin1String("SUM"), true, true},     {QLatin1String("COUNT"), true, false},
-    {QLatin1String("AVG"), true, true},     {QLatin1String("MIN"), true, false},
-    {QLatin1String("MAX"), true, false},    {QLatin1String("STDEV"), false, true},
-    {QLatin1String("VAR"), false, true},    {QLatin1String("FIRST"), false, false},
-    {QLatin1String("LAST"), false, false},
+    {QLatin1String("SUM"), true, true},  {QLatin1String("COUNT"), true, false},  {QLatin1String("AVG"), true, true},
+    {QLatin1String("MIN"), true, false}, {QLatin1String("MAX"), true, false},    {QLatin1String("STDEV"), false, true},
+    {QLatin1String("VAR"), false, true}, {QLatin1String("FIRST"), false, false}, {QLatin1String("LAST"), false, false},
 };
 
 // The names of the grouping functions, in table order.

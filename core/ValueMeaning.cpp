@@ -292,7 +292,8 @@ DateOperand DateOperandOf(const CriterionReading& reading, const CriterionValue&
 {
     if (value.span.isEmpty()) return DateOperand::Other;
     switch (value.form) {
-    case CriterionValue::Form::Literal: return IsoDateOf(reading.at(value.inside)) ? DateOperand::Date : DateOperand::Other;
+    case CriterionValue::Form::Literal:
+        return IsoDateOf(reading.at(value.inside)) ? DateOperand::Date : DateOperand::Other;
     case CriterionValue::Form::Delimited: return DateOperand::Other;
     case CriterionValue::Form::Name: return DateOperand::Expression;
     case CriterionValue::Form::Bare: break;

@@ -61,8 +61,8 @@ int main(int argc, char** argv)
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const int items = argc > 2 ? std::max(1, std::atoi(argv[2])) : 32000;
     const CriterionSyntax sqlite{SqlEngine::SQLite, QStringLiteral("'")};
-    std::printf("%-8s %14s %14s %14s %14s %10s %10s\n", "items", "date wall", "date CPU", "integer wall",
-                "integer CPU", "wall ratio", "CPU ratio");
+    std::printf("%-8s %14s %14s %14s %14s %10s %10s\n", "items", "date wall", "date CPU", "integer wall", "integer CPU",
+                "wall ratio", "CPU ratio");
     for (const int n : {items, 2 * items}) {
         const CriteriaGrid side{{QStringLiteral("t.f")}, {{dateList(n)}}};
         auto write = [&](long type) {

@@ -19,6 +19,15 @@ struct Edit {
 
 using TokenIt = std::vector<dialect::Token>::const_iterator;
 
+// What goes before a text inserted at `at`: a blank right after a word ("OR=5", "BETWEEN" and a
+// character no word holds), so the two never run into one another; nothing elsewhere.
+QString leadAt(const QString& text, qsizetype at)
+{
+    const char16_t before = at > 0 ? text.at(at - 1).unicode() : u' ';
+    const bool apart = before == u' ' || before == u'(' || (before >= 0x09 && before <= 0x0d);
+    return apart ? QString() : QStringLiteral(" ");
+}
+
 // The first token that begins at or after `at` (the tokens stand in text order): a value's tokens
 // are found without walking the cell's, so a list of many items is read once.
 TokenIt tokenAt(const CriterionReading& reading, qsizetype at)
@@ -123,16 +132,30 @@ void writeByDateValue(const CriterionReading& reading, const Comparison& c, cons
     }
     head += QStringLiteral(" THEN ") + name + u' ' + storedText(reading, c.fieldAt, end) + QStringLiteral(" ELSE ") +
             through(function, name) + u' ';
-    edits.push_back({c.fieldAt, 0, head});
+    edits.push_back({c.fieldAt, 0, leadAt(reading.text, c.fieldAt) + head});
     for (const CriterionValue& v : c.values) {
-        // Right after a word ("BETWEEN" and a character no word holds) the function would run
-        // into it: a blank keeps them apart.
-        const char16_t before = v.span.begin > 0 ? reading.text.at(v.span.begin - 1).unicode() : u' ';
-        const bool apart = before == u' ' || before == u'(' || (before >= 0x09 && before <= 0x0d);
-        edits.push_back({v.span.begin, 0, (apart ? QString() : QStringLiteral(" ")) + function + u'('});
+        edits.push_back({v.span.begin, 0, leadAt(reading.text, v.span.begin) + function + u'('});
         edits.push_back({v.span.end, 0, QStringLiteral(")")});
     }
     edits.push_back({end, 0, QStringLiteral(" END")});
+}
+
+// The cell with its edits made.
+QString withEdits(const QString& cell, std::vector<Edit>& edits)
+{
+    std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at < b.at; });
+    QString out;
+    qsizetype grows = 0;
+    for (const Edit& e : edits) grows += e.text.size();
+    out.reserve(cell.size() + grows);
+    qsizetype from = 0;
+    for (const Edit& e : edits) {
+        out += QStringView(cell).mid(from, e.at - from);
+        out += e.text;
+        from = e.at + e.length;
+    }
+    out += QStringView(cell).mid(from);
+    return out;
 }
 
 // The condition, without its leading blanks and in parentheses, after the keyword (the first of
@@ -192,31 +215,15 @@ QString InsertFieldBeforeOperators(const QString& cell, const QString& name, con
     std::vector<DateOperand> operands;
     for (const Comparison& c : reading.comparisons) {
         if (asItStands) break;
-        // Right after a word ("OR=5") the field would run into it: a blank keeps them apart.
-        const char16_t before = c.fieldAt > 0 ? cell.at(c.fieldAt - 1).unicode() : u' ';
-        const bool apart = before == u' ' || before == u'(' || (before >= 0x09 && before <= 0x0d);
-        const QString lead = apart ? QString() : QStringLiteral(" ");
-        if (byDateValue && comparesDates(reading, c, operands)) {
-            if (!lead.isEmpty()) edits.push_back({c.fieldAt, 0, lead});
+        if (byDateValue && comparesDates(reading, c, operands))
             writeByDateValue(reading, c, operands, name, QLatin1String(dateFunction), edits);
-        } else {
-            edits.push_back({c.fieldAt, 0, lead + name + u' '});
-        }
+        else
+            edits.push_back({c.fieldAt, 0, leadAt(cell, c.fieldAt) + name + u' '});
     }
     for (const dialect::Token& t : reading.tokens)
         if (t.kind == dialect::TokenKind::Comment) edits.push_back({t.start, t.length, QStringLiteral(" ")});
     if (edits.empty()) return cell;
-    std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at < b.at; });
-    QString out;
-    out.reserve(cell.size() + qsizetype(edits.size()) * (name.size() + 1));
-    qsizetype from = 0;
-    for (const Edit& e : edits) {
-        out += QStringView(cell).mid(from, e.at - from);
-        out += e.text;
-        from = e.at + e.length;
-    }
-    out += QStringView(cell).mid(from);
-    return out;
+    return withEdits(cell, edits);
 }
 
 QString CriteriaClauseText(const CriteriaGrid& side, const std::vector<AliasRow>& aliases, const QString& keyword,

@@ -39,7 +39,7 @@ public:
     // The same with the texts the entries show in the list, one for each.
     void append(const QStringList& texts, const QStringList& shown);
     void remove(int row);
-    void clear();  // and gives the room back
+    void clear();                                // and gives the room back
     void setText(int row, const QString& text);  // shown as well
     void setShownText(int row, const QString& shown);
     void setEntryNumber(int row, qint64 data);

@@ -236,7 +236,8 @@ TEST(AggregateTests, IgnoreCaseButNeedTheParenthesis)
 TEST(AggregateTests, TheTableSaysWhichTotalNumbers)
 {
     for (const char* name : {"SUM", "avg", "StDev", "VAR"}) EXPECT_TRUE(TotalsNumbers(s(name))) << name;
-    for (const char* name : {"COUNT", "MIN", "max", "FIRST", "GROUP BY", ""}) EXPECT_FALSE(TotalsNumbers(s(name))) << name;
+    for (const char* name : {"COUNT", "MIN", "max", "FIRST", "GROUP BY", ""})
+        EXPECT_FALSE(TotalsNumbers(s(name))) << name;
 }
 
 }  // namespace

@@ -165,7 +165,8 @@ TEST(InsertFieldByReading, ComparesDateValuesWhereTheEngineStoresDatesAsText)
         // A value the value rule does not take for a date leaves the comparison as stored: a day
         // that does not exist (julianday() would read '2023-02-30' as 2 March), a text, a number.
         {SqlEngine::SQLite, adDBDate, "= '2023-02-29'", "F = '2023-02-29'"},
-        {SqlEngine::SQLite, adDBDate, "BETWEEN '2023-02-01' AND '2023-02-30'", "F BETWEEN '2023-02-01' AND '2023-02-30'"},
+        {SqlEngine::SQLite, adDBDate, "BETWEEN '2023-02-01' AND '2023-02-30'",
+         "F BETWEEN '2023-02-01' AND '2023-02-30'"},
         {SqlEngine::SQLite, adDBDate, "NOT IN ('2021-07-01', 'x')", "F NOT IN ('2021-07-01', 'x')"},
         {SqlEngine::SQLite, adDBDate, "IN ('2021-07-01', 5)", "F IN ('2021-07-01', 5)"},
         {SqlEngine::SQLite, adVarWChar, "= '2021-07-03'", "F = '2021-07-03'"},
