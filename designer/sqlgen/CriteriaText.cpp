@@ -75,10 +75,10 @@ qsizetype comparisonEnd(const CriterionReading& reading, const Comparison& c)
     return last;
 }
 
-// The cell's text in [from, to) with each comment a blank, as the written cell has it.
-QString storedText(const CriterionReading& reading, qsizetype from, qsizetype to)
+// The cell's text in [from, to) with each comment a blank, as the written cell has it, added to
+// `out`.
+void appendStored(QString& out, const CriterionReading& reading, qsizetype from, qsizetype to)
 {
-    QString out;
     qsizetype at = from;
     for (TokenIt t = tokenAt(reading, from); t != reading.tokens.end() && t->start < to; ++t) {
         if (t->kind != dialect::TokenKind::Comment) continue;
@@ -87,7 +87,6 @@ QString storedText(const CriterionReading& reading, qsizetype from, qsizetype to
         at = t->start + t->length;
     }
     out += QStringView(reading.text).mid(at, to - at);
-    return out;
 }
 
 // A comparison compared by date value: a LIKE pattern and an IS test compare no date; every value
@@ -123,38 +122,50 @@ void writeByDateValue(const CriterionReading& reading, const Comparison& c, cons
                       const QString& name, const QString& function, std::vector<Edit>& edits)
 {
     const qsizetype end = comparisonEnd(reading, c);
-    QString head = QStringLiteral("CASE WHEN ") + through(function, name) + QStringLiteral(" IS NULL");
+    const QString field = through(function, name);
+    QString head = leadAt(reading.text, c.fieldAt);
+    head.reserve(end - c.fieldAt + 3 * field.size() + 32);
+    head += QStringLiteral("CASE WHEN ") + field + QStringLiteral(" IS NULL");
     for (size_t k = 0; k < c.values.size(); ++k) {
         if (operands[k] != DateOperand::Expression) continue;
-        const CriterionSpan span = c.values[k].span;
-        head += QStringLiteral(" OR ") + through(function, storedText(reading, span.begin, span.end)) +
-                QStringLiteral(" IS NULL");
+        head += QStringLiteral(" OR ") + function + u'(';
+        appendStored(head, reading, c.values[k].span.begin, c.values[k].span.end);
+        head += QStringLiteral(") IS NULL");
     }
-    head += QStringLiteral(" THEN ") + name + u' ' + storedText(reading, c.fieldAt, end) + QStringLiteral(" ELSE ") +
-            through(function, name) + u' ';
-    edits.push_back({c.fieldAt, 0, leadAt(reading.text, c.fieldAt) + head});
+    head += QStringLiteral(" THEN ") + name + u' ';
+    appendStored(head, reading, c.fieldAt, end);
+    head += QStringLiteral(" ELSE ") + field + u' ';
+    edits.reserve(edits.size() + 2 * c.values.size() + 2);
+    edits.push_back({c.fieldAt, 0, std::move(head)});
+    // The texts put around each value, made once: a list of many items shares them.
+    const QString open = function + u'(';
+    const QString apartOpen = u' ' + open;
+    const QString close = QStringLiteral(")");
     for (const CriterionValue& v : c.values) {
-        edits.push_back({v.span.begin, 0, leadAt(reading.text, v.span.begin) + function + u'('});
-        edits.push_back({v.span.end, 0, QStringLiteral(")")});
+        edits.push_back({v.span.begin, 0, leadAt(reading.text, v.span.begin).isEmpty() ? open : apartOpen});
+        edits.push_back({v.span.end, 0, close});
     }
     edits.push_back({end, 0, QStringLiteral(" END")});
 }
 
-// The cell with its edits made.
+// The cell with its edits made, written once into a text of its final length.
 QString withEdits(const QString& cell, std::vector<Edit>& edits)
 {
-    std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at < b.at; });
-    QString out;
-    qsizetype grows = 0;
-    for (const Edit& e : edits) grows += e.text.size();
-    out.reserve(cell.size() + grows);
-    qsizetype from = 0;
+    const auto before = [](const Edit& a, const Edit& b) { return a.at < b.at; };
+    // They are made in text order but for the comments.
+    if (!std::is_sorted(edits.begin(), edits.end(), before)) std::stable_sort(edits.begin(), edits.end(), before);
+    qsizetype size = cell.size();
+    for (const Edit& e : edits) size += e.text.size() - e.length;
+    QString out(size, Qt::Uninitialized);
+    QChar* to = out.data();
+    const QChar* from = cell.constData();
+    qsizetype at = 0;
     for (const Edit& e : edits) {
-        out += QStringView(cell).mid(from, e.at - from);
-        out += e.text;
-        from = e.at + e.length;
+        to = std::copy(from + at, from + e.at, to);
+        to = std::copy(e.text.constBegin(), e.text.constEnd(), to);
+        at = e.at + e.length;
     }
-    out += QStringView(cell).mid(from);
+    std::copy(from + at, from + cell.size(), to);
     return out;
 }
 
