@@ -10,6 +10,7 @@
 #include "platform/data/RecordsetRows.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/RichTextBox.h"
+#include "tests/support/Screenshots.h"
 
 #include <QAbstractItemView>
 #include <QStyledItemDelegate>
@@ -143,6 +144,20 @@ TEST_F(ValueListPick, APickedValueFindsItsRow)
     for (int row = 0; row < 4; ++row) EXPECT_EQ(rowsOfPick(u("amount"), row), QStringList{u(amountRows[row])}) << row;
     EXPECT_EQ(picked, u("1000000"));
     EXPECT_TRUE(msg.asked().empty());
+}
+
+// Pictures of the open list of moments and of the box after the pick (TVL_SCREENSHOT_DIR).
+TEST_F(ValueListPick, Screenshots)
+{
+    const QString dir = tvltest::screenshotFolder();
+    if (dir.isEmpty()) GTEST_SKIP() << "TVL_SCREENSHOT_DIR not set";
+    ASSERT_TRUE(choose(u("at")));
+    press();
+    ui().cmbAvailableValues1->showPopup();
+    tvltest::saveScreenshot(ui().cmbAvailableValues1->view()->window(), dir, u("value-list-moments-open"));
+    ui().cmbAvailableValues1->hidePopup();
+    clickEntry(1);
+    tvltest::saveScreenshot(ui().fraValues, dir, u("value-list-moment-picked"));
 }
 
 }  // namespace
