@@ -5,6 +5,8 @@
 // whole-number properties are declared QVariant for the meta-object, and each is read as its own
 // type and written through the one check here (Tarvellv3::setHostValue): a value that is one, read
 // as a stored setting is read (platform/component/PropertyValue.h), or a refusal with the reason.
+// A host's whole number is whole: a fraction (3.5, "3.5") is refused, not rounded as a bag's
+// stored number is. The named arguments of NewQuery are read by the same rules.
 //
 //   TVL_HOST_VALUE(qint32, TVLFormTop)   // in the class: hostTVLFormTop / setHostTVLFormTop
 #include "platform/component/PropertyValue.h"
@@ -13,6 +15,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <cmath>
 #include <optional>
 #include <type_traits>
 
@@ -21,17 +24,27 @@ namespace tvl::control {
 template <class T>
 std::optional<T> HostValueOf(const QVariant& v)
 {
-    static_assert(std::is_same_v<T, bool> || std::is_same_v<T, qint32>);
-    if constexpr (std::is_same_v<T, bool>)
+    static_assert(std::is_same_v<T, bool> || std::is_same_v<T, qint32> || std::is_same_v<T, QString>);
+    if constexpr (std::is_same_v<T, bool>) {
         return component::toBoolean(v);
-    else
+    } else if constexpr (std::is_same_v<T, qint32>) {
+        const std::optional<double> number = component::toNumber(v);
+        if (number && std::trunc(*number) != *number) return std::nullopt;
         return component::toLong(v);
+    } else {
+        // A text is a text: a number is not taken for the text of its digits. No value is "".
+        if (!v.isValid()) return QString();
+        if (v.typeId() == QMetaType::QString) return v.toString();
+        return std::nullopt;
+    }
 }
 
 template <class T>
 const char* HostValueKind()
 {
-    return std::is_same_v<T, bool> ? "True or False" : "a whole number within 32 bits";
+    if constexpr (std::is_same_v<T, bool>) return "True or False";
+    if constexpr (std::is_same_v<T, qint32>) return "a whole number within 32 bits";
+    return "a text";
 }
 
 // Error 380 with the property's name as source: the property keeps its value.

@@ -10,6 +10,7 @@
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QResizeEvent>
 
 namespace tvl::control {
@@ -54,6 +55,12 @@ qsizetype longestText(const char* property)
 Tarvellv3::Tarvellv3(QWidget* parent) : QWidget(parent)
 {
     component::basSafeCtl::ensureStarted();
+    // The maker reads the design-time connection of this control, as it stands at each NewQuery.
+    maker_ = std::make_shared<clsMakeConnection>();
+    maker_->setDesignTimeSource([self = QPointer<Tarvellv3>(this)]() -> clsMakeConnection::DesignTime {
+        if (!self) return {};
+        return {self->s_.TVLConnectionString, self->s_.TVLTableString};
+    });
     s_.TVLUIFont = ambientFont();
     s_.TVLLabelFont = ambientFont();
     UserControl_Resize();
@@ -194,7 +201,10 @@ void Tarvellv3::setTVLAllowTableSelection(bool v)
 {
     store(s_.TVLAllowTableSelection, v, "TVLAllowTableSelection");
     if (s_.TVLAllowTableSelection) {
+        // The join creation last accepted comes back; the host hears it when that changes it.
+        const bool before = s_.TVLAllowJoinCreation;
         s_.TVLAllowJoinCreation = s_.rememberedJoinCreation;
+        if (s_.TVLAllowJoinCreation != before) notifyChanged("TVLAllowJoinCreation");
     } else {
         // Without table selection only the host's tables exist: no joins to build.
         s_.TVLAllowJoinCreation = false;

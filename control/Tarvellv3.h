@@ -4,7 +4,10 @@
 // (InitProperties, ReadProperties, WriteProperties) and the notification PropertyChanged.
 //
 // Each property keeps its value in this instance; setting one reports PropertyChanged(name)
-// and marks the instance as changed (PropertiesChanged(), cleared by WriteProperties). A value a
+// and marks the instance as changed (PropertiesChanged(), cleared by WriteProperties); a set that
+// changes another property's value as well (the coupled pairs) reports that one too. A live
+// property set while this control's designer is open reports PropertyChanged when it changed
+// what the host reads, and leaves the stored value and the changed mark alone. A value a
 // property cannot hold (a text longer than it takes, a number or Boolean that is not one) leaves
 // it as it was and sets LastError...; a value taken clears them. The Boolean and whole-number
 // properties are declared QVariant for the meta-object so that the control sees what the host
@@ -42,6 +45,8 @@
 #include <QString>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -208,7 +213,8 @@ private:
     // read-only objects, handed out as shared references (core/HostReference.h)
     Q_PROPERTY(QSharedPointer<tvl::clsTableAndField> TVLTablesAndFields READ TVLTablesAndFields)
     Q_PROPERTY(bool TVLIsLoaded READ TVLIsLoaded)  // Tarvellv3Methods.cpp
-    // The thread's one connection maker (gMakeConnection), made on first read (Tarvellv3Methods.cpp).
+    // This control's connection maker (Tarvellv3Methods.cpp): the same object on every read; it
+    // prepares the thread's shared state, falling back on this control's design-time connection.
     Q_PROPERTY(QSharedPointer<tvl::clsMakeConnection> TVLMakeConnection READ TVLMakeConnection)
     Q_PROPERTY(QSharedPointer<tvl::clsCalcFieldFunctions> TVLCalcFieldFunctions READ TVLCalcFieldFunctions)
     // Default: the start page of the help installed with the library. Empty: no help file.
@@ -501,6 +507,10 @@ private:
     TVL_HOST_VALUE(bool, TVLCriteriaValueSortAsc)
 
     void notifyChanged(const char* name);
+    // A live set on this control's open designer: runs the change, then tells the host of each
+    // property whose value, as the host reads it, the change altered. The stored values stay as
+    // they were (nothing new to save), so the instance is not marked as changed.
+    void changeLive(std::initializer_list<const char*> properties, const std::function<void()>& change);
     template <class T>
     void store(T& member, const T& value, const char* name)
     {
@@ -583,9 +593,14 @@ private:
     // The results handed out with QueryExecuted, whose rows close once no host shares them.
     std::vector<std::weak_ptr<RecordsetObject>> lentResults_;
     std::shared_ptr<tvl::clsBridge> oclsBridge2;
+    std::shared_ptr<clsMakeConnection> maker_;
     Tarvellv3Settings s_;
     bool changed_ = false;
     bool resizing_ = false;
+    // While the host handles TVLQueryUnload, and whether its handler called TVLCloseTarvell: that
+    // close is the one under way, which then goes on without asking the host again.
+    bool inQueryUnload_ = false;
+    bool closeAskedInQueryUnload_ = false;
     component::LiveObjectToken token_;
 };
 

@@ -8,6 +8,9 @@
 #include "core/DesignerInstance.h"
 #include "platform/ui/Twips.h"
 
+#include <QPointer>
+#include <vector>
+
 namespace tvl::control {
 
 namespace {
@@ -33,7 +36,9 @@ void Tarvellv3::setTVLShowQueryResults(bool v)
 {
     // Results can be shown only when a run makes a results recordset.
     if (ownDesigner()) {
-        if (TVLCreateQueryRecordset()) G().gShowQueryResults = v;
+        changeLive({"TVLShowQueryResults"}, [&] {
+            if (TVLCreateQueryRecordset()) G().gShowQueryResults = v;
+        });
         return;
     }
     if (!s_.TVLCreateQueryRecordset) return;
@@ -50,13 +55,15 @@ bool Tarvellv3::TVLCreateQueryRecordset() const
 void Tarvellv3::setTVLCreateQueryRecordset(bool v)
 {
     if (ownDesigner()) {
-        DesignerGlobalDeclarations& g = G();
-        g.gCreateQueryRecordset = v;
-        if (!g.gCreateQueryRecordset)
-            g.gShowQueryResults = false;
-        else if (s_.TVLCreateQueryRecordset)
-            g.gShowQueryResults = true;
-        tell(designerHooks().setResultsTabVisible, g.gShowQueryResults);
+        changeLive({"TVLCreateQueryRecordset", "TVLShowQueryResults"}, [&] {
+            DesignerGlobalDeclarations& g = G();
+            g.gCreateQueryRecordset = v;
+            if (!g.gCreateQueryRecordset)
+                g.gShowQueryResults = false;
+            else if (s_.TVLCreateQueryRecordset)
+                g.gShowQueryResults = true;
+            tell(designerHooks().setResultsTabVisible, g.gShowQueryResults);
+        });
         return;
     }
     store(s_.TVLCreateQueryRecordset, v, "TVLCreateQueryRecordset");
@@ -75,7 +82,7 @@ bool Tarvellv3::TVLEnableDataExportButton() const
 void Tarvellv3::setTVLEnableDataExportButton(bool v)
 {
     if (ownDesigner()) {
-        tell(designerHooks().setExportButtonVisible, v);
+        changeLive({"TVLEnableDataExportButton"}, [&] { tell(designerHooks().setExportButtonVisible, v); });
         return;
     }
     store(s_.TVLEnableDataExportButton, v, "TVLEnableDataExportButton");
@@ -91,7 +98,7 @@ void Tarvellv3::setTVLDataExportBtnCaption(const QString& v)
 {
     if (!takesText(v, "TVLDataExportBtnCaption")) return;
     if (ownDesigner()) {
-        tell(designerHooks().setExportButtonCaption, v);
+        changeLive({"TVLDataExportBtnCaption"}, [&] { tell(designerHooks().setExportButtonCaption, v); });
         return;
     }
     store(s_.TVLDataExportBtnCaption, v, "TVLDataExportBtnCaption");
@@ -105,7 +112,7 @@ bool Tarvellv3::TVLDisableDefaultExportToExcel() const
 void Tarvellv3::setTVLDisableDefaultExportToExcel(bool v)
 {
     if (ownDesigner()) {
-        G().gDisableDefaultExportToExcel = v;
+        changeLive({"TVLDisableDefaultExportToExcel"}, [&] { G().gDisableDefaultExportToExcel = v; });
         return;
     }
     store(s_.TVLDisableDefaultExportToExcel, v, "TVLDisableDefaultExportToExcel");
@@ -119,7 +126,7 @@ bool Tarvellv3::TVLMinWindowOnQueryExecution() const
 void Tarvellv3::setTVLMinWindowOnQueryExecution(bool v)
 {
     if (ownDesigner()) {
-        G().gMinWindowOnQueryExecution = v;
+        changeLive({"TVLMinWindowOnQueryExecution"}, [&] { G().gMinWindowOnQueryExecution = v; });
         return;
     }
     store(s_.TVLMinWindowOnQueryExecution, v, "TVLMinWindowOnQueryExecution");
@@ -134,7 +141,7 @@ qint32 Tarvellv3::TVLFormTop() const
 void Tarvellv3::setTVLFormTop(qint32 v)
 {
     if (QWidget* window = ownDesigner()) {
-        window->move(window->pos().x(), ui::twipsToPixelsY(v, window));
+        changeLive({"TVLFormTop"}, [&] { window->move(window->pos().x(), ui::twipsToPixelsY(v, window)); });
         return;
     }
     store(s_.TVLFormTop, v, "TVLFormTop");
@@ -150,7 +157,7 @@ qint32 Tarvellv3::TVLFormLeft() const
 void Tarvellv3::setTVLFormLeft(qint32 v)
 {
     if (QWidget* window = ownDesigner()) {
-        window->move(ui::twipsToPixelsX(v, window), window->pos().y());
+        changeLive({"TVLFormLeft"}, [&] { window->move(ui::twipsToPixelsX(v, window), window->pos().y()); });
         return;
     }
     store(s_.TVLFormLeft, v, "TVLFormLeft");
@@ -166,11 +173,25 @@ bool Tarvellv3::TVLFormVisible() const
 void Tarvellv3::setTVLFormVisible(bool v)
 {
     if (QWidget* window = ownDesigner()) {
-        window->setVisible(v);
+        changeLive({"TVLFormVisible"}, [&] { window->setVisible(v); });
         return;
     }
     store(s_.TVLFormVisible, v, "TVLFormVisible");
     if (mayWriteShared()) G().gFormVisible = v;
+}
+
+void Tarvellv3::changeLive(std::initializer_list<const char*> properties, const std::function<void()>& change)
+{
+    const QPointer<Tarvellv3> self(this);  // the host may delete the control in its handlers
+    std::vector<QVariant> before;
+    for (const char* name : properties) before.push_back(property(name));
+    change();
+    if (!self) return;
+    auto was = before.begin();
+    for (const char* name : properties) {
+        if (property(name) != *was++) emit PropertyChanged(QLatin1String(name));
+        if (!self) return;
+    }
 }
 
 QWidget* Tarvellv3::ownDesigner() const

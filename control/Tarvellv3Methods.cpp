@@ -153,6 +153,12 @@ void Tarvellv3::CopySettingsToGlobals()
 void Tarvellv3::TVLCloseTarvell(bool ShowSaveMsg)
 {
     if (refuseForAnotherDesigner("TVLCloseTarvell")) return;
+    // From the TVLQueryUnload handler: the designer is closing already (its question, if any, was
+    // asked); the close goes on when the handler returns, and TVLQueryUnload is not raised again.
+    if (inQueryUnload_) {
+        closeAskedInQueryUnload_ = true;
+        return;
+    }
     if (IsDesignerLoaded()) {
         DesignerGlobalDeclarations& g = G();
         g.gForcedClose = true;  // set back only by the next designer load
@@ -171,6 +177,8 @@ void Tarvellv3::TVLCloseTarvell(bool ShowSaveMsg)
 
 void Tarvellv3::UserControl_Terminate()
 {
+    // A maker the host keeps has no design-time connection once its control has ended.
+    if (maker_) maker_->setDesignTimeSource([] { return clsMakeConnection::DesignTime{}; });
     // At the thread's end the shared state may already be gone; then nothing is left to release.
     DesignerGlobalDeclarations* g = peekG();
     if (!g) {
@@ -211,7 +219,7 @@ void Tarvellv3::TVLDisconnectConnection()
 
 bool Tarvellv3::TVLIsLoaded() const { return IsDesignerLoaded(); }
 
-QSharedPointer<clsMakeConnection> Tarvellv3::TVLMakeConnection() const { return hostReference(G().gMakeConnection()); }
+QSharedPointer<clsMakeConnection> Tarvellv3::TVLMakeConnection() const { return hostReference(maker_); }
 
 void Tarvellv3::TVLExportResultsToExcel()
 {
@@ -320,7 +328,14 @@ void Tarvellv3::oclsBridge2_ConnectionComplete(qint32* errorNumber, QString* err
 
 void Tarvellv3::oclsBridge2_TVLQueryUnloaded(qint16* Cancel, bool* QueryExecuted)
 {
+    const QPointer<Tarvellv3> self(this);  // the host may delete the control in its handler
+    inQueryUnload_ = true;
+    closeAskedInQueryUnload_ = false;
     emit TVLQueryUnload(Cancel, QueryExecuted);
+    if (!self) return;
+    inQueryUnload_ = false;
+    // The host's own TVLCloseTarvell in the handler asked for this close: it is not kept open.
+    if (closeAskedInQueryUnload_ && Cancel) *Cancel = 0;
 }
 
 void Tarvellv3::oclsBridge2_BeforeQueryComplete()

@@ -1,19 +1,21 @@
 #include "control/clsMakeConnection.h"
 
+#include "control/BindingSnapshot.h"
 #include "control/HostQueryName.h"
+#include "control/HostValues.h"
 #include "core/DesignConnection.h"
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/DesignerInstance.h"
 #include "core/SharedConnection.h"
 #include "core/clsTable.h"
 #include "platform/data/DataErrors.h"
-#include "platform/component/PropertyValue.h"
 #include "platform/runtime/Errors.h"
 #include "savedquery/format/QueryArchiveLayout.h"
 
 #include <QFileInfo>
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 namespace tvl {
 
@@ -130,46 +132,41 @@ Result<clsMakeConnection::NewQueryArgs> clsMakeConnection::argsFromMap(const QVa
     NewQueryArgs a;
     struct Argument {
         const char* name;
+        const char* kind;
         std::function<bool(const QVariant&)> take;  // false: the value is not of the argument's kind
     };
-    const auto text = [](QString& out) {
-        return [&out](const QVariant& v) {
-            const std::optional<QString> t = component::toText(v);
-            if (t) out = *t;
-            return t.has_value();
-        };
+    // Each value is read as a host's property value is (control/HostValues.h): a text only from a
+    // text, a whole number without a fraction.
+    const auto taking = [](auto& out) {
+        using T = std::decay_t<decltype(out)>;
+        return Argument{nullptr, control::HostValueKind<T>(), [&out](const QVariant& v) {
+                            const std::optional<T> value = control::HostValueOf<T>(v);
+                            if (value) out = *value;
+                            return value.has_value();
+                        }};
     };
-    const auto number = [](qint32& out) {
-        return [&out](const QVariant& v) {
-            const std::optional<qint32> n = component::toLong(v);
-            if (n) out = *n;
-            return n.has_value();
-        };
-    };
-    const auto flag = [](bool& out) {
-        return [&out](const QVariant& v) {
-            const std::optional<bool> b = component::toBoolean(v);
-            if (b) out = *b;
-            return b.has_value();
-        };
+    const auto named = [](const char* name, Argument argument) {
+        argument.name = name;
+        return argument;
     };
     const Argument arguments[] = {
-        {"ConnectionString", text(a.ConnectionString)},
-        {"UserName", text(a.UserName)},
-        {"Password", text(a.Password)},
-        {"ConnectTimeout", number(a.ConnectTimeout)},
-        {"CommandTimeout", number(a.CommandTimeout)},
-        {"TableTypes", number(a.TableTypes)},
-        {"AutoPopulateTableCollection", flag(a.AutoPopulateTableCollection)},
-        {"RemoveSystemTables", flag(a.RemoveSystemTables)},
-        {"MaxRecords", number(a.MaxRecords)},
-        {"TableCatalog", text(a.TableCatalog)},
-        {"TableSchema", text(a.TableSchema)},
-        {"TableQualifier", number(a.TableQualifier)},
+        named("ConnectionString", taking(a.ConnectionString)),
+        named("UserName", taking(a.UserName)),
+        named("Password", taking(a.Password)),
+        named("ConnectTimeout", taking(a.ConnectTimeout)),
+        named("CommandTimeout", taking(a.CommandTimeout)),
+        named("TableTypes", taking(a.TableTypes)),
+        named("AutoPopulateTableCollection", taking(a.AutoPopulateTableCollection)),
+        named("RemoveSystemTables", taking(a.RemoveSystemTables)),
+        named("MaxRecords", taking(a.MaxRecords)),
+        named("TableCatalog", taking(a.TableCatalog)),
+        named("TableSchema", taking(a.TableSchema)),
+        named("TableQualifier", taking(a.TableQualifier)),
     };
     // Argument names compare without regard to case, as a host's named arguments would. A name
-    // that is none of them, or a value not of its argument's kind (a list for the connection
-    // string), refuses the call: it would otherwise go on without what the host meant.
+    // that is none of them, or a value not of its argument's kind (a list or the number 42 for the
+    // connection string, 3.5 for a timeout), refuses the call: it would otherwise go on without
+    // what the host meant.
     for (auto it = m.cbegin(); it != m.cend(); ++it) {
         const Argument* known = nullptr;
         for (const Argument& arg : arguments)
@@ -180,9 +177,9 @@ Result<clsMakeConnection::NewQueryArgs> clsMakeConnection::argsFromMap(const QVa
                 QStringLiteral("NewQuery has no argument named \"%1\". Nothing was done.").arg(it.key()));
         if (!known->take(it.value()))
             return errors::argumentsWrongType(
-                kNewQuerySource, QStringLiteral("The argument %1 of NewQuery cannot take a value of type "
-                                                "%2. Nothing was done.")
-                                     .arg(QLatin1String(known->name),
+                kNewQuerySource, QStringLiteral("The argument %1 of NewQuery takes %2, not a value of type %3. "
+                                                "Nothing was done.")
+                                     .arg(QLatin1String(known->name), QLatin1String(known->kind),
                                           QLatin1String(it.value().typeName() ? it.value().typeName() : "none")));
     }
     return a;
@@ -212,16 +209,34 @@ Status clsMakeConnection::tryOpenQuery(const QString& QueryName, const QString& 
     return Status();
 }
 
+clsMakeConnection::DesignTime clsMakeConnection::designTime() const
+{
+    if (designTime_) return designTime_();
+    const DesignerGlobalDeclarations& g = G();
+    return {g.gDesignConnectionString, g.gDesignTableString};
+}
+
 Status clsMakeConnection::tryNewQuery(const NewQueryArgs& a)
 {
-    DesignerGlobalDeclarations& g = G();
     if (IsDesignerLoaded()) return designerOpen(kNewQuerySource, "NewQuery");
-    const bool designConnection = !g.gDesignConnectionString.isEmpty();
+    const DesignTime design = designTime();
+    const bool designConnection = !design.connectionString.isEmpty();
     if (a.ConnectionString.isEmpty() && !designConnection)
         return errors::invalidCall(kNewQuerySource,
                                    QStringLiteral("NewQuery needs a connection string: the control has no design-time "
                                                   "connection either. Nothing was done. (A designer without a "
                                                   "database is given its tables through TVLTablesAndFields.)"));
+    // A failure changes nothing: what the steps below changed is put back.
+    const control::BindingSnapshot before;
+    Status s = asNewQueryError(bind(a, design));
+    if (s.failed()) before.restore();
+    return s;
+}
+
+Status clsMakeConnection::bind(const NewQueryArgs& a, const DesignTime& design)
+{
+    DesignerGlobalDeclarations& g = G();
+    const bool designConnection = !design.connectionString.isEmpty();
     g.gMaxRecords = a.MaxRecords;
     // The later call wins: a saved query that OpenQuery prepared is not opened any more.
     g.gOpenQueryMode = false;
@@ -233,23 +248,19 @@ Status clsMakeConnection::tryNewQuery(const NewQueryArgs& a)
             Status s = connectStatus(
                 MakeDBConnection(a.ConnectionString, a.ConnectTimeout, a.CommandTimeout, a.UserName, a.Password));
             if (s.isOk()) s = FillTablesFromSchema(a.TableTypes, a.RemoveSystemTables);
-            return asNewQueryError(s);
+            return s;
         }
         // Without auto-population the timeouts held in the shared state apply.
         Status s = connectStatus(
             MakeDBConnection(a.ConnectionString, g.gConnectionTimeout, g.gCommandTimeout, a.UserName, a.Password));
         // With a design-time connection nothing is filled; a failed connect is told all the same.
-        if (designConnection) return asNewQueryError(s);
-        if (s.isOk()) s = FillTablesFromTableString();
-        return asNewQueryError(s);
+        if (designConnection || s.failed()) return s;
+        return FillTablesFromTableString(design.tableString);
     }
-    if (designConnection) {
-        Status s = connectStatus(
-            MakeDBConnection(g.gDesignConnectionString, g.gConnectionTimeout, g.gCommandTimeout, QString(), QString()));
-        if (s.isOk()) s = FillTablesFromTableString();
-        return asNewQueryError(s);
-    }
-    return Status();
+    Status s = connectStatus(
+        MakeDBConnection(design.connectionString, g.gConnectionTimeout, g.gCommandTimeout, QString(), QString()));
+    if (s.isOk()) s = FillTablesFromTableString(design.tableString);
+    return s;
 }
 
 // ---- fillers ----
@@ -275,12 +286,11 @@ Status clsMakeConnection::FillTablesFromSchema(qint32 TableTypes, bool RemoveSys
     return Status();
 }
 
-Status clsMakeConnection::FillTablesFromTableString()
+Status clsMakeConnection::FillTablesFromTableString(const QString& all)
 {
     DesignerGlobalDeclarations& g = G();
     const std::shared_ptr<clsTable> tables = g.gTables();
     if (Status s = tables->tryRemoveAll(); s.failed()) return s;
-    const QString& all = g.gDesignTableString;
     if (all.isEmpty()) return Status();
 
     const Connection::CatalogReads reads(g.gConnection());  // each table added reads its columns

@@ -8,7 +8,9 @@
 // Both only prepare the thread's shared state; the designer reads it when TVLShowTarvell opens
 // it. While a designer is loaded they change nothing. The later call wins: a NewQuery after
 // OpenQuery connects, and the saved query is not opened. NewQuery without a connection string,
-// on a control without a design-time connection, is refused (5) and changes nothing.
+// on a control without a design-time connection, is refused (5) and changes nothing. A NewQuery
+// that fails changes nothing either (control/BindingSnapshot.h): the connection and tables it
+// had stay, and so does a saved query OpenQuery prepared.
 //
 // Errors (see clsAutomationBase.h): the automation face records the failure of the call in
 // LastErrorNumber / LastErrorSource / LastErrorDescription; the C++ face returns it. NewQuery's
@@ -17,12 +19,16 @@
 // "Please check your Connection Properties and try again.". OpenQuery's carry
 // "TVLMakeDBConnection".
 //
-// The host obtains the thread's instance through the control's TVLMakeConnection property
-// (gMakeConnection); it holds no state of its own.
+// Each control hands out a maker of its own through its TVLMakeConnection property: what the
+// maker prepares is the thread's one shared state, but the design-time connection NewQuery falls
+// back on is its control's. The thread's own maker (gMakeConnection, which the library's tools
+// and tests use) falls back on gDesignConnectionString and gDesignTableString, the values a
+// control set last.
 #include "core/clsAutomationBase.h"
 
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 
 namespace tvl {
 
@@ -53,7 +59,16 @@ public:
         qint32 TableQualifier = tqCatalogAndSchema;
     };
 
+    // The design-time connection NewQuery falls back on when it is given no connection string.
+    struct DesignTime {
+        QString connectionString;
+        QString tableString;
+    };
+
     explicit clsMakeConnection(QObject* parent = nullptr);
+    // Where this maker reads its design-time connection, at each NewQuery (a control's maker reads
+    // its control's); a maker given none reads the shared state's.
+    void setDesignTimeSource(std::function<DesignTime()> source) { designTime_ = std::move(source); }
 
     // ---- automation face ----
     // AltConnection, by reference: the connection string a saved query reconnects with instead
@@ -83,10 +98,17 @@ public:
     // Adds the rows of rsTablesSchema that TableTypes and RemoveSystemTables select to gTables
     // (which is not emptied first), then selects every catalog table.
     static Status FillTablesFromSchema(qint32 TableTypes, bool RemoveSystemTables);
-    // Replaces gTables by the entries of the design-time table string (";"-separated; each
+    // Replaces gTables by the entries of a design-time table string (";"-separated; each
     // table, schema.table or catalog.schema.table), then selects every catalog table. An empty
     // string leaves the catalog empty and the selection as it was.
-    static Status FillTablesFromTableString();
+    static Status FillTablesFromTableString(const QString& tableString);
+
+private:
+    DesignTime designTime() const;
+    // NewQuery's steps after its checks; a failure ends them where it happened.
+    Status bind(const NewQueryArgs& a, const DesignTime& design);
+
+    std::function<DesignTime()> designTime_;
 };
 
 }  // namespace tvl

@@ -51,10 +51,17 @@ public:
         markWhole();
         if (n_ == 0) return;
         markShape();
-        out_.beginsAsCondition = beginsCondition(0);
+        const std::optional<size_t> opening = openingOperator(0);
         const size_t end = conditions(0, 0);
         // Only a ')' that closes no group can stop the outermost level early.
         if (end < n_ && !out_.stoppedAtWhere) stray(end);
+        out_.beginsAsCondition = opening.has_value();
+        // An operator without the operands it needs begins no condition ("Between Jobs"): the
+        // comparison it opens is the first one read.
+        if (opening && *opening < n_ && !out_.comparisons.empty()) {
+            const Comparison& first = out_.comparisons.front();
+            if (first.op.begin == sig_[*opening].start) out_.beginsAsCondition = HasItsOperands(out_, first);
+        }
     }
 
 private:
@@ -193,14 +200,17 @@ private:
         return std::nullopt;
     }
 
-    // An operator or EXISTS, after any NOTs and parentheses of groups.
-    bool beginsCondition(size_t i) const
+    // The operator a condition begins with from i on, after any NOTs and parentheses of groups
+    // (n_ for EXISTS); nothing when no condition begins there.
+    std::optional<size_t> openingOperator(size_t i) const
     {
         while (keyword(i, "NOT") || (symbol(i, '(') && !opensSubquery(i))) {
-            if (comparisonAt(i)) return true;  // NOT LIKE, NOT IN, NOT BETWEEN
+            if (comparisonAt(i)) return i;  // NOT LIKE, NOT IN, NOT BETWEEN
             ++i;
         }
-        return comparisonAt(i) || (keyword(i, "EXISTS") && symbol(i + 1, '('));
+        if (comparisonAt(i)) return i;
+        if (keyword(i, "EXISTS") && symbol(i + 1, '(')) return n_;
+        return std::nullopt;
     }
 
     // The conditions from i on at this depth, up to the ')' that closes their group (its index) or
@@ -342,7 +352,31 @@ private:
     size_t n_ = 0;
 };
 
+// Words and numbers only, a word among them: "New", "New York", "2 Days".
+bool plainWords(QStringView text)
+{
+    bool word = false;
+    for (QChar c : text) {
+        if (c.isLetter()) word = true;
+        if (!c.isLetterOrNumber() && c != u'_' && !c.isSpace()) return false;
+    }
+    return word;
+}
+
 }  // namespace
+
+bool HasItsOperands(const CriterionReading& reading, const Comparison& comparison)
+{
+    switch (comparison.kind) {
+    case Comparison::Kind::Between: return comparison.values.size() == 2;
+    case Comparison::Kind::Like:
+        return comparison.values.size() == 1 && !plainWords(reading.at(comparison.values.front().span));
+    case Comparison::Kind::Compare:
+    case Comparison::Kind::Is:
+    case Comparison::Kind::In: break;
+    }
+    return true;
+}
 
 ValueFamily FamilyOf(long fieldType)
 {
@@ -553,6 +587,9 @@ QString DescribeCriterionFault(const CriterionFault& fault, qsizetype offset)
         break;
     case CriterionFault::Kind::Comment:
         said = QStringLiteral("%1 at position %2 opens a comment").arg(fault.found, at);
+        break;
+    case CriterionFault::Kind::OuterComma:
+        said = QStringLiteral("the ',' at position %1 stands outside parentheses").arg(at);
         break;
     }
     if (fault.otherReading) said += QStringLiteral(" as some of the engines the statement may run on read it");

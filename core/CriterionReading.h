@@ -24,7 +24,9 @@
 // subquery (shapeFault); in the readings it is checked under it holds no ';' outside a closed
 // literal or quoted name, leaves nothing open and holds no comment (separatorFault,
 // commentFault). Otherwise the cell would reach into the conditions the clause writer puts
-// around it ("= 1 OR (= 2", "= 5) UNION SELECT ... WHERE (1 = 1").
+// around it ("= 1 OR (= 2", "= 5) UNION SELECT ... WHERE (1 = 1"). A SET value is one closed
+// value by the same faults, and holds no comma outside parentheses either (SetValueFault,
+// ValueMeaning.h).
 #include "platform/data/DialectLexer.h"
 #include "platform/data/SqlEngine.h"
 
@@ -117,6 +119,7 @@ struct CriterionFault {
         Separator,   // a ';' outside a closed literal or quoted name
         LeftOpen,    // a literal, quoted name or comment never closed
         Comment,     // a comment
+        OuterComma,  // a ',' outside parentheses (a SET value: SetValueFault, ValueMeaning.h)
     };
     Kind kind = Kind::None;
     qsizetype at = 0;           // 0-based, in the text read
@@ -144,8 +147,9 @@ struct CriterionReading {
     // at the end of a level, when a condition is missing: "= 5 AND").
     bool conforms = true;
     CriterionSpan strayAt;
-    // The text begins a condition: an operator, EXISTS, or NOT or a group in parentheses before
-    // one ("(none)" and "NOT abc" do not).
+    // The text begins a condition: an operator with the operands it needs (HasItsOperands),
+    // EXISTS, or NOT or a group in parentheses before one ("(none)", "NOT abc", "Between Jobs"
+    // and "Like New" do not).
     bool beginsAsCondition = false;
     bool holdsCase = false;       // a CASE outside literals, names and comments
     bool stoppedAtWhere = false;  // a WHERE outside parentheses: nothing after it is read
@@ -166,6 +170,11 @@ struct CriterionReading {
 
     QStringView at(CriterionSpan s) const { return QStringView(text).mid(s.begin, s.end - s.begin); }
 };
+
+// Whether a comparison has the operands its operator needs to be read as one where a text could
+// stand as well: BETWEEN two values joined by AND, LIKE a pattern other than plain words and
+// numbers ("Between Jobs" and "Like New" are texts, as "In Stock" is); every other comparison has.
+bool HasItsOperands(const CriterionReading& reading, const Comparison& comparison);
 
 // The criterion read by the syntax's rules, its values compared with a column of the given type:
 // its tokens, comparisons, shape and CASE. The parameter markers, the operators as text and the

@@ -46,24 +46,39 @@ bool isoTimeOfDay(QStringView inside)
     return false;
 }
 
+// A column that takes numbers only, where a value alone that is no number cannot be meant: every
+// number type but Boolean, whose values are shown as True and False.
+bool takesNumbersOnly(long fieldType) { return FamilyOf(fieldType) == ValueFamily::Number && fieldType != adBoolean; }
+
+// Digits with signs, separators or parentheses between them and nothing else: no name, literal or
+// call. On a date column a date with a part missing (1/2024, 2023-12) that the engine would
+// compute as numbers.
+bool numbersOnly(const QString& value)
+{
+    static const QString signs = QStringLiteral("+-*/.,:%()");
+    bool digit = false;
+    for (QChar c : value) {
+        if (c >= u'0' && c <= u'9')
+            digit = true;
+        else if (!c.isSpace() && !signs.contains(c))
+            return false;
+    }
+    return digit;
+}
+
 // A number, or a number grouped in some way, for the family.
 std::optional<ValueMeaning> meanNumber(const QString& value, ValueFamily family, const ValueSettings& s)
 {
-    const QString literal = QuoteLiteral(value, s.engine);
     const TypedNumber number = ReadTypedNumber(value);
-    switch (number.kind) {
-    case TypedNumber::Kind::Plain:
-    case TypedNumber::Kind::Display:
-        // On a text column it is the text typed: codes, postcodes and ids keep their digits (007).
-        return ValueMeaning{family == ValueFamily::Text ? literal : number.sql, {}};
-    case TypedNumber::Kind::Misgrouped:
-        if (family == ValueFamily::Text) return ValueMeaning{literal, {}};
-        return ValueMeaning{{}, ReasonOfGrouping(value)};
-    case TypedNumber::Kind::None: break;
-    }
-    if (!groupedInOtherStyle(value)) return std::nullopt;
-    if (family == ValueFamily::Text) return ValueMeaning{literal, {}};
-    return ValueMeaning{{}, ReasonOfOtherGrouping(value)};
+    const bool otherStyle = number.kind == TypedNumber::Kind::None && groupedInOtherStyle(value);
+    if (number.kind == TypedNumber::Kind::None && !otherStyle) return std::nullopt;
+    // On a text column it is the text typed: codes, postcodes and ids keep their digits (007).
+    if (family == ValueFamily::Text) return ValueMeaning{QuoteLiteral(value, s.engine), {}};
+    // On a date column a number is no day: the engine would read a day number, or refuse it.
+    if (family == ValueFamily::Date) return ValueMeaning{{}, ReasonOfNotWholeDate(value)};
+    if (otherStyle) return ValueMeaning{{}, ReasonOfOtherGrouping(value)};
+    if (number.kind == TypedNumber::Kind::Misgrouped) return ValueMeaning{{}, ReasonOfGrouping(value)};
+    return ValueMeaning{number.sql, {}};
 }
 
 // A date or time, or a text shaped as one, for the family.
@@ -104,14 +119,17 @@ ValueMeaning MeanValue(const QString& value, long fieldType, ValuePlace place, c
 {
     if (!value.isValidUtf16()) return {{}, ReasonOfNotText()};
     const ValueFamily family = FamilyOf(fieldType);
-    // Alone, the blanks after a value belong to its text; typed as SQL they only end it.
-    const QString text = place == ValuePlace::Alone ? value : value.trimmed();
-    const QString literal = QuoteLiteral(text, settings.engine);
-    // Alone, a text with an apostrophe is that text (O'Brien), never SQL.
-    if (place == ValuePlace::Alone && value.contains(QLatin1Char('\''))) return {literal, {}};
-    if (std::optional<ValueMeaning> number = meanNumber(text, family, settings)) return *number;
-    if (std::optional<ValueMeaning> date = meanDate(text, fieldType, family, settings)) return *date;
-    return {place == ValuePlace::Alone ? literal : value, {}};
+    // A number or a date is read without the blanks around it, on a text column too ('5').
+    const QString trimmed = value.trimmed();
+    if (std::optional<ValueMeaning> number = meanNumber(trimmed, family, settings)) return *number;
+    if (std::optional<ValueMeaning> date = meanDate(trimmed, fieldType, family, settings)) return *date;
+    if (family == ValueFamily::Date &&
+        (place == ValuePlace::Alone || numbersOnly(trimmed) || IsPartialNamedDate(trimmed)))
+        return {{}, ReasonOfNotWholeDate(trimmed)};
+    if (place == ValuePlace::InSql) return {value, {}};  // an expression, a name
+    if (takesNumbersOnly(fieldType)) return {{}, ReasonOfNotNumber(trimmed)};
+    // Alone, a text is that text with the blanks after it, an apostrophe too (O'Brien), never SQL.
+    return {QuoteLiteral(value, settings.engine), {}};
 }
 
 ValueMeaning MeanReadValue(const CriterionReading& reading, const CriterionValue& value, long fieldType,
@@ -119,12 +137,23 @@ ValueMeaning MeanReadValue(const CriterionReading& reading, const CriterionValue
 {
     const QString typed = reading.at(value.span).toString();
     if (value.form == CriterionValue::Form::Bare) return MeanValue(typed, fieldType, place, settings);
-    if (value.form != CriterionValue::Form::Literal || !holdsDates(FamilyOf(fieldType), settings)) return {typed, {}};
-    const QStringView inside = reading.at(value.inside);
-    if (!IsIsoDateShaped(inside)) return {typed, {}};
-    if (!IsoDateOf(inside)) return {{}, ReasonOfNoSuchDay(inside.toString())};
-    if (fieldType == adDBDate && isoTimeOfDay(inside)) return {{}, ReasonOfTimeOnDay(inside.toString())};
-    return {typed, {}};
+    const ValueFamily family = FamilyOf(fieldType);
+    if (value.form != CriterionValue::Form::Literal || !holdsDates(family, settings)) return {typed, {}};
+    const QString inside = reading.at(value.inside).toString();
+    if (IsIsoDateShaped(inside)) {
+        if (!IsoDateOf(inside)) return {{}, ReasonOfNoSuchDay(inside)};
+        if (fieldType == adDBDate && isoTimeOfDay(inside)) return {{}, ReasonOfTimeOnDay(inside)};
+        return {typed, {}};
+    }
+    // Another spelling of a date on a date column ('01/02/2022'): the engines would read it each
+    // their own way (or not at all); it is the date the same text typed bare is. A literal that
+    // holds no date, or a time alone, stays.
+    if (family != ValueFamily::Date || !ReadsIsoDates(settings.engine)) return {typed, {}};
+    const ValueDate d = ReadValueDate(inside, settings);
+    if (d.reading == ValueDate::Reading::None ||
+        (d.reading == ValueDate::Reading::Date && d.value.date() == ZeroDate()))
+        return {typed, {}};
+    return meanDate(inside, fieldType, family, settings).value_or(ValueMeaning{typed, {}});
 }
 
 CriterionValue WholeValue(const CriterionReading& reading, const CriterionSyntax& syntax, qsizetype from)
@@ -191,6 +220,16 @@ ComparisonValues MeanComparisonValues(const CriterionReading& reading, const Com
     return out;
 }
 
+CriterionFault SetValueFault(const CriterionReading& reading)
+{
+    for (const CriterionFault* f : {&reading.separatorFault, &reading.commentFault, &reading.shapeFault})
+        if (*f) return *f;
+    for (const Token& t : reading.tokens)
+        if (t.depth == 0 && dialect::isSymbol(reading.text, t, ','))
+            return {CriterionFault::Kind::OuterComma, t.start, QStringLiteral(","), false};
+    return {};
+}
+
 ValueDate ReadValueDate(const QString& value, const ValueSettings& settings)
 {
     ValueDate d;
@@ -210,23 +249,37 @@ bool ReadsIsoDates(SqlEngine engine) { return dialectOf(engine).dateLiterals == 
 
 QString DateLiteral(const QDateTime& value, long fieldType, const ValueSettings& settings)
 {
-    if (!ReadsIsoDates(settings.engine))
-        return DelimitedDate(FormatDate(value, settings.dateFormat), settings.dateDelimiter);
+    if (!ReadsIsoDates(settings.engine)) return DelimitedDate(FormatDate(value, settings.dateFormat), settings);
     const bool dateField = FamilyOf(fieldType) == ValueFamily::Date;
     const bool fraction = value.time().msec() != 0;
-    if (fieldType == adDBDate && value.time() == QTime(0, 0)) return QuoteLiteral(value.date().toString(Qt::ISODate));
-    if (!dateField && value.date() == ZeroDate())
-        return QuoteLiteral(
-            value.time().toString(fraction ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss")));
-    return QuoteLiteral(
-        value.toString(fraction ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz") : QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    QString text;
+    if (fieldType == adDBDate && value.time() == QTime(0, 0))
+        text = value.date().toString(Qt::ISODate);
+    else if (!dateField && value.date() == ZeroDate())
+        text = value.time().toString(fraction ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss"));
+    else
+        text = value.toString(fraction ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
+                                       : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return QuoteLiteral(text, settings.engine);
 }
 
-QString DelimitedDate(const QString& text, const QString& delimiter)
+QString DelimitedDate(const QString& text, const ValueSettings& settings)
 {
-    if (delimiter.isEmpty() || delimiter == QLatin1String("'")) return QuoteLiteral(text);
+    const QString& delimiter = settings.dateDelimiter;
+    if (delimiter.isEmpty() || delimiter == QLatin1String("'")) return QuoteLiteral(text, settings.engine);
     return delimiter + text + delimiter;
 }
+
+namespace {
+
+// The value a reason names; a blank one said so.
+QString shown(const QString& value)
+{
+    const QString v = value.trimmed();
+    return v.isEmpty() ? QStringLiteral("A blank value") : v;
+}
+
+}  // namespace
 
 QString ReasonOfDateOrder(const QString& value, const ValueSettings& settings)
 {
@@ -243,11 +296,35 @@ QString ReasonOfNoSuchDay(const QString& value)
         .arg(value.trimmed());
 }
 
+QString ReasonOfNotWholeDate(const QString& value)
+{
+    return QStringLiteral("%1 is not a whole date, and the column holds dates. Write the day, the month and the "
+                          "year (2022-01-31), or an expression such as a function call or a column.")
+        .arg(shown(value));
+}
+
+QString ReasonOfNotNumber(const QString& value)
+{
+    return QStringLiteral("%1 is not a number, and the column holds numbers. Write the number as the display "
+                          "settings write one: digits, a point (.) before the decimals, if you like a comma (,) "
+                          "between thousands and the currency sign %2 (1,000.50, %3).")
+        .arg(shown(value), QString(QChar(kCurrencySign)), QChar(kCurrencySign) + QStringLiteral("1000.50"));
+}
+
 QString ReasonOfGrouping(const QString& value)
 {
+    const QString v = value.trimmed();
+    // One comma may be meant as the decimal separator (834,86): the point is.
+    const bool decimalComma = v.count(QLatin1Char(',')) == 1 && !v.contains(QLatin1Char('.'));
+    QString meant = v;
+    if (decimalComma)
+        meant.replace(QLatin1Char(','), QLatin1Char('.'));
+    else
+        meant.remove(QLatin1Char(','));
     return QStringLiteral("%1 is not a number: the thousands separator (,) stands only between groups of three "
-                          "digits. Write the number without it (1000.5).")
-        .arg(value.trimmed());
+                          "digits, and the decimals follow a point (.). %2")
+        .arg(v, decimalComma ? QStringLiteral("If the comma marks the decimals, write %1.").arg(meant)
+                             : QStringLiteral("Write the number without the separators: %1.").arg(meant));
 }
 
 QString ReasonOfOtherGrouping(const QString& value)

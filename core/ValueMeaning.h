@@ -3,15 +3,17 @@
 // assigned to, decided once from the criterion's reading (CriterionReading.h) and the column's
 // family. Every place a value enters uses it: a criteria cell without an operator, each value of a
 // typed chain, a BETWEEN bound, an IN item, the keypad's text, the panel's value box and an UPDATE
-// SET value.
+// SET value; the SET grid and the statement writer ask it whether a SET value is one closed value
+// (SetValueFault).
 //
-// A bare value (no quotes around it), by its family (FamilyOf):
-//                          Text               Number                 Date / Unknown
-//   a number (007, 1e5,    a string literal   as typed               as typed
-//   +5; ReadTypedNumber)   of the text typed
-//   grouped or with a      a string literal   the number ($1,000     the number
+// A bare value (no quotes around it; blanks around it are not part of a number or a date), by its
+// family (FamilyOf):
+//                          Text               Number                 Date              Unknown
+//   a number (007, 1e5,    a string literal   as typed               refused: not a    as typed
+//   +5; ReadTypedNumber)   of the text typed                         whole date
+//   grouped or with the    a string literal   the number ($1,000     refused           the number
 //   currency sign ($5)     of the text typed  is 1000)
-//   grouped other than in  a string literal   refused                refused
+//   grouped other than in  a string literal   refused                refused           refused
 //   threes (1,00) or in                       (ReasonOfGrouping,
 //   another style (1 000,                     ReasonOfOtherGrouping)
 //   1.000,50)
@@ -19,15 +21,30 @@
 //   (ReadValueDate)        of the text typed  no number              (DateLiteral); refused on a
 //                                                                    DATE column when it holds
 //                                                                    a time of day
-//   a date that names no   a string literal   refused                refused
+//   a date that names no   a string literal   refused                refused           refused
 //   day, or one only in
 //   the other order of day
 //   and month
-//   anything else          Alone: a string literal; InSql: as typed (an expression, a name)
+//   anything else, Alone   a string literal   refused: not a number  refused: not a    a string
+//                          (blanks after it   (a Boolean column:     whole date        literal
+//                          kept)              a string literal)      (Jan 2022, 1/2)
+//   anything else, InSql   as typed (an       as typed               as typed, but     as typed
+//                          expression, a                             refused when it
+//                          name)                                     is numbers and
+//                                                                    signs only (1/2024,
+//                                                                    2023-12) or a month
+//                                                                    with one number
+// The currency sign is the display settings' only ($, kCurrencySign); a value with another (£20,
+// 15%) is no number. On a date column a value is a whole date or an expression (a function call, a
+// column, a subquery), never a day the engine computes from numbers.
+//
 // A quoted literal stays as typed, but where the column holds dates (a date column, or one of
 // unknown type on an engine that reads ISO 8601 dates) an ISO date in it that names no day
-// ('2023-02-29') is refused, and on a DATE column so is one with a time of day. Quoted names and
-// values between the date delimiters stay as typed.
+// ('2023-02-29') is refused, and on a DATE column so is one with a time of day. On a date column,
+// on an engine that reads ISO 8601 dates, a date in another spelling ('01/02/2022') is read by the
+// date pattern as the same value typed bare is, and written as the engine's date literal (or
+// refused with its reason), so every engine compares the same day. Quoted names and values
+// between the date delimiters stay as typed.
 //
 // In an IN list a comma between digits with no blank around it is read as part of a number:
 // where the list separates its items with ", " the digits around it are one value read by the
@@ -62,8 +79,8 @@ struct ValueMeaning {
     bool refused() const { return !refusal.isEmpty(); }
 };
 
-// A bare value as given (Alone, the blanks after it are kept in a string literal; a number or a
-// date never keeps them).
+// A bare value as given (Alone, the blanks after a text are kept in its string literal; a number
+// or a date never keeps them).
 ValueMeaning MeanValue(const QString& value, long fieldType, ValuePlace place, const ValueSettings& settings);
 // One value of a criterion as read.
 ValueMeaning MeanReadValue(const CriterionReading& reading, const CriterionValue& value, long fieldType,
@@ -86,6 +103,13 @@ struct ComparisonValues {
 };
 ComparisonValues MeanComparisonValues(const CriterionReading& reading, const Comparison& comparison, long fieldType,
                                       const ValueSettings& settings);
+
+// What keeps a SET value from being one closed value, the first found, read as it enters
+// (ReadEnteredCriterion) or as stored (CriterionReader::readStored): a ';' outside a closed
+// literal or quoted name or something left open, a comment, parentheses that do not balance, a
+// WHERE outside a subquery, or a ',' outside parentheses (the SET list joins its assignments with
+// commas: "'x', Freight = 0" would set a second column). None when it is one.
+CriterionFault SetValueFault(const CriterionReading& reading);
 
 struct ValueDate {
     enum class Reading { None, Date, OtherOrder, NoSuchDay };
@@ -110,16 +134,19 @@ bool ReadsIsoDates(SqlEngine engine);
 //   anything else                                '2021-07-03 14:05:00' (also at midnight: the
 //                                                form SQLite stores and compares), with its
 //                                                milliseconds when it has any ('...:00.500')
-// Elsewhere: the date in the date pattern between the date delimiters.
+// Elsewhere: the date in the date pattern between the date delimiters. Literals are quoted for the
+// settings' engine.
 QString DateLiteral(const QDateTime& value, long fieldType, const ValueSettings& settings);
-// A date value written between the date delimiters; a string literal when the delimiter is empty
-// or an apostrophe.
-QString DelimitedDate(const QString& text, const QString& delimiter);
+// A date value written between the settings' date delimiters; a string literal for its engine when
+// the delimiter is empty or an apostrophe.
+QString DelimitedDate(const QString& text, const ValueSettings& settings);
 
 // The reasons a value is refused, each naming the value.
 QString ReasonOfDateOrder(const QString& value, const ValueSettings& settings);  // 13/01/2022, month first
 QString ReasonOfNoSuchDay(const QString& value);                                 // 29/02/2023
-QString ReasonOfGrouping(const QString& value);                                  // 1,00
+QString ReasonOfNotWholeDate(const QString& value);                              // Jan 2022, 1/2024
+QString ReasonOfNotNumber(const QString& value);                                 // £20, 15%
+QString ReasonOfGrouping(const QString& value);                                  // 1,00, 834,86
 QString ReasonOfOtherGrouping(const QString& value);                             // 1 000, 1.000,50
 QString ReasonOfDateOnNumber(const QString& value);                              // 1/2/2022 on a number
 QString ReasonOfTimeOnDay(const QString& value);                                 // 1/2/2022 10:30 on a DATE

@@ -28,18 +28,60 @@ inline constexpr CatalogErrorRow kCatalogErrorTable[] = {
      "<code>Table.Add</code>, <code>MapTableToDBTable.Add</code>: a name that cannot be written into SQL (a NUL "
      "character or a lone surrogate)."},
     {1002, "Remove Table", "<code>MapTableToDBTable.Remove</code>: the alias is not in the map."},
-    {1003, "Table Item", "<code>Table.Item</code>, <code>MapTableToDBTable.Item</code>: no entry at that index."},
+    {1003, "Table Item",
+     "<code>Table.Item</code>, <code>MapTableToDBTable.Item</code>: a position outside the entries (see "
+     "<a href=\"#items\">Item outside a list</a>)."},
     {1005, "Add Field",
      "<code>Field.Add</code>: a field of a table the table list does not hold, or whose table name several listed "
      "tables share (the description names them); <code>MapFieldToDBField.Add</code>: a name that cannot be written "
      "into SQL."},
     {1006, "Remove Field",
      "<code>Field.Remove</code>, <code>MapFieldToDBField.Remove</code>: the field is not in the list."},
-    {1007, "Field Item", "<code>Field.Item</code>, <code>MapFieldToDBField.Item</code>: no entry at that index."},
+    {1007, "Field Item",
+     "<code>Field.Item</code>, <code>MapFieldToDBField.Item</code>: a position outside the entries (see "
+     "<a href=\"#items\">Item outside a list</a>)."},
     {1007, "Function : Remove", "<code>Functions.Remove</code>: no function at that position or key."},
-    {1008, "Function : Item", "<code>Functions.Item</code>: no function at that position or key."},
+    {1008, "Function : Item",
+     "<code>Functions.Item</code>: no function at that position (see <a href=\"#items\">Item outside a "
+     "list</a>) or under that key."},
     {1009, "Function - Add", "<code>Functions.Add</code>: the key is already in use."},
 };
+
+// What Item of each list answers outside its entries: the one table the lists decide an index by
+// (itemGivesEmptyText) and the help states it from (tools/helpref: "@CATALOG_ITEMS@" on
+// errors.html, "@ITEM@" in the reference's note of each Item). tests/core/CatalogErrorTableTest
+// asks every list at the positions each row names.
+enum class ItemList { Table, TableMap, Field, FieldMap, Functions };
+struct CatalogItemRow {
+    ItemList list;
+    const char* className;     // the class the reference documents
+    const char* call;          // as the error page names it
+    int code;                  // raised at a position outside the entries
+    int first;                 // the first entry's position: 0, or 1 for the function list
+    bool emptyGivesEmptyText;  // on an empty list, a position at or below the first answers "" and no error
+};
+inline constexpr CatalogItemRow kCatalogItemTable[] = {
+    {ItemList::Table, "clsTable", "Table.Item", 1003, 0, true},
+    {ItemList::TableMap, "clsMapTableToDBTable", "MapTableToDBTable.Item", 1003, 0, true},
+    {ItemList::Field, "clsField", "Field.Item", 1007, 0, true},
+    {ItemList::FieldMap, "clsMapFieldToDBField", "MapFieldToDBField.Item", 1007, 0, false},
+    {ItemList::Functions, "clsFunctions", "Functions.Item", 1008, 1, false},
+};
+
+constexpr const CatalogItemRow& itemRow(ItemList list)
+{
+    for (const CatalogItemRow& r : kCatalogItemTable)
+        if (r.list == list) return r;
+    return kCatalogItemTable[0];  // every list has its row
+}
+
+// Whether Item of a list of `count` entries answers "" without an error at `position`; any other
+// position outside the entries raises the row's code.
+constexpr bool itemGivesEmptyText(ItemList list, long count, long position)
+{
+    const CatalogItemRow& r = itemRow(list);
+    return r.emptyGivesEmptyText && count == 0 && position <= r.first;
+}
 
 inline Status make(int code, const QString& source, const QString& subject, const char* text)
 {
@@ -82,12 +124,17 @@ inline Status fieldTableAmbiguous(const QString& name, const QStringList& tables
                       tables.join(QStringLiteral(", ")) +
                       QStringLiteral(". Give the table's schema and catalog. Unable to add field"));
 }
-// A field of a table the table list does not hold: the designer could never offer it.
+// A field of a table the table list does not hold, or of no table (an empty table name): the
+// designer could never offer it. Both names as the host gave them.
 inline Status fieldTableNotListed(const QString& name, const QString& table)
 {
+    const QString why =
+        table.isEmpty()
+            ? QStringLiteral(": no table name was given. Give the table as the table list holds it")
+            : QStringLiteral(": the table list holds no table ") + table + QStringLiteral(". Add the table first");
     return Status(number(1005), QStringLiteral("Add Field"),
-                  name + QStringLiteral(" is not a valid database field: the table list holds no table ") + table +
-                      QStringLiteral(". Add the table first. Unable to add field"));
+                  name + QStringLiteral(" is not a valid database field") + why +
+                      QStringLiteral(". Unable to add field"));
 }
 inline Status fieldNotInCollection(const QString& name)
 {

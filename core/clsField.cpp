@@ -228,13 +228,17 @@ QString clsField::Item(int Index) { return record(tryItem(Index)); }
 Status clsField::tryAdd(const QString& FieldName, const QString& TableName, int FieldType, const QString& TableSchema,
                         const QString& TableCatalog)
 {
+    // A refusal names the field and its table as the host gave them, not as they would be stored.
+    QStringList table;
+    for (const QString* part : {&TableCatalog, &TableSchema, &TableName})
+        if (!part->isEmpty()) table << NameForMessage(*part);
+    const QString givenTable = table.join(QLatin1Char('.'));
+    const QString given =
+        givenTable.isEmpty() ? NameForMessage(FieldName) : givenTable + QLatin1Char('.') + NameForMessage(FieldName);
     for (const QString* name : {&FieldName, &TableName, &TableSchema, &TableCatalog})
-        if (!NameIsUsable(*name))
-            return RaiseFieldError(NameForMessage(TableName) + QLatin1Char('.') + NameForMessage(FieldName),
-                                   frConnection);
+        if (!NameIsUsable(*name)) return RaiseFieldError(given, frConnection);
     const QuoteChars q = QuoteChars::fromGlobals();
     const QStringList forms = tableForms(TableName, TableSchema, TableCatalog, q);
-    const QString& built = forms.front();
     const TableMatch match = listedTableFor(forms, q);
     // A field named as Item gives it (table.field) under that same table: the host means the field.
     QString fieldName = FieldName;
@@ -248,9 +252,8 @@ Status clsField::tryAdd(const QString& FieldName, const QString& TableName, int 
     }
     const QString field = QuoteName(fieldName, q);
     // The designer offers a field only with a listed table.
-    if (!match.ambiguous.isEmpty())
-        return catalog_errors::fieldTableAmbiguous(built + QLatin1Char('.') + field, match.ambiguous);
-    if (match.table.isEmpty()) return catalog_errors::fieldTableNotListed(built + QLatin1Char('.') + field, built);
+    if (!match.ambiguous.isEmpty()) return catalog_errors::fieldTableAmbiguous(given, match.ambiguous);
+    if (match.table.isEmpty()) return catalog_errors::fieldTableNotListed(given, givenTable);
     return InsertField(field, match.table, match.table + QLatin1Char('.') + field, FieldType);
 }
 
@@ -335,7 +338,7 @@ Result<QString> clsField::tryItem(int Index)
 {
     RecordsetPtr rs = fieldList();
     const long count = rows::rowCount(*rs);
-    if (count == 0 && Index <= 0) return QString();
+    if (catalog_errors::itemGivesEmptyText(catalog_errors::ItemList::Field, count, Index)) return QString();
     if (Index < 0 || Index >= count) return RaiseFieldError(QString::number(Index), frFieldNotInCollection);
     Result<QVariant> v = rows::valueAt(*rs, Index, colTableandFieldNames);
     if (!v) return RaiseFieldError(QString::number(Index), frFieldNotInCollection);

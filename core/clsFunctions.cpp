@@ -48,6 +48,9 @@ Status clsFunctions::tryRemove(const QVariant& Index)
 Result<QString> clsFunctions::tryItem(const QVariant& Index)
 {
     const TextCollection& list = functionList();
+    if (IsNumberType(Index) &&
+        catalog_errors::itemGivesEmptyText(catalog_errors::ItemList::Functions, long(list.Count()), Index.toInt()))
+        return QString();
     Result<QString> r = IsNumberType(Index) ? list.Item(Index.toInt()) : list.Item(Index.toString());
     if (!r) return catalog_errors::functionItemInvalid(Index.toString());
     return r;

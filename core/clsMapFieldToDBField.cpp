@@ -89,6 +89,7 @@ Status clsMapFieldToDBField::tryRemoveAll()
 Result<QString> clsMapFieldToDBField::tryItem(int Index)
 {
     const long count = rows::rowCount(*rsAliasFields);
+    if (catalog_errors::itemGivesEmptyText(catalog_errors::ItemList::FieldMap, count, Index)) return QString();
     if (Index < 0 || Index >= count) return catalog_errors::fieldItemInvalid(QString::number(Index));
     Result<QVariant> v = rows::valueAt(*rsAliasFields, Index, colTableandFieldNames);
     if (!v) return catalog_errors::fieldItemInvalid(QString::number(Index));

@@ -83,7 +83,7 @@ Status clsMapTableToDBTable::tryRemoveAll()
 Result<QString> clsMapTableToDBTable::tryItem(int Index)
 {
     const long count = rows::rowCount(*rsAliasTables);
-    if (count == 0 && Index <= 0) return QString();
+    if (catalog_errors::itemGivesEmptyText(catalog_errors::ItemList::TableMap, count, Index)) return QString();
     if (Index < 0 || Index >= count) return catalog_errors::tableItemInvalid(QString::number(Index));
     Result<QVariant> v = rows::valueAt(*rsAliasTables, Index, colTableName);
     if (!v) return catalog_errors::tableItemInvalid(QString::number(Index));

@@ -139,7 +139,7 @@ Status clsTable::tryRemoveAll()
 Result<QString> clsTable::tryItem(int Index)
 {
     const long count = rows::rowCount(*rsTableList);
-    if (count == 0 && Index <= 0) return QString();
+    if (catalog_errors::itemGivesEmptyText(catalog_errors::ItemList::Table, count, Index)) return QString();
     if (Index < 0 || Index >= count) return RaiseTableError(QString::number(Index), trTableNotInCollection);
     Result<QVariant> v = rows::valueAt(*rsTableList, Index, 0);
     if (!v) return RaiseTableError(QString::number(Index), trTableNotInCollection);
@@ -154,6 +154,33 @@ TextCollectionPtr clsTable::TableNames() const
         (void)names->Add(name, name);
     }
     return names;
+}
+
+clsTable::Contents clsTable::contents() const
+{
+    Contents c;
+    for (const QVariant& v : rows::column(*rsTableList, 0)) c.tables << v.toString();
+    const RecordsetPtr list = clsField::fieldList();
+    QList<QVariant> columns[4];
+    for (int i = 0; i < 4; ++i) columns[i] = rows::column(*list, i);
+    for (qsizetype row = 0; row < columns[0].size(); ++row)
+        c.fields.push_back({columns[0][row], columns[1][row], columns[2][row], columns[3][row]});
+    return c;
+}
+
+void clsTable::restore(const Contents& contents)
+{
+    (void)rows::deleteAllRows(rsTableList);
+    colTableKeys.Clear();
+    // The names go back as they were stored; each was taken once already.
+    for (const QString& stored : contents.tables)
+        if (colTableKeys.Add(stored, stored)) (void)rows::appendRow(*rsTableList, {stored});
+    (void)rows::deleteAllRows(clsField::fieldList());
+    for (const QVariantList& f : contents.fields)
+        (void)mFieldCatalog->InsertField(f[clsField::colFieldName].toString(), f[clsField::colTableName].toString(),
+                                         f[clsField::colTableandFieldNames].toString(),
+                                         long(f[clsField::colFieldType].toLongLong()));
+    UpdateBoundFlag();
 }
 
 Status clsTable::RaiseTableError(const QString& name, int reason)

@@ -10,6 +10,10 @@
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/clsAutomationBase.h"
 
+#include <QStringList>
+#include <QVariantList>
+#include <vector>
+
 namespace tvl {
 
 class clsTable : public clsAutomationBase {
@@ -54,6 +58,16 @@ public:
     QString StoredNameOf(const QString& TableName, const QString& TableSchema = QString(),
                          const QString& TableCatalog = QString()) const;
     bool bound() const { return mBound; }
+
+    // What the table and field catalogs hold, to put back when a change of the whole catalog
+    // fails half-way (a NewQuery that fails changes nothing).
+    struct Contents {
+        QStringList tables;                // stored names, in catalog order
+        std::vector<QVariantList> fields;  // the field catalog's rows, in list order
+    };
+    Contents contents() const;
+    // Both catalogs hold exactly the contents afterwards.
+    void restore(const Contents& contents);
     std::shared_ptr<clsField> fieldCatalog() const { return mFieldCatalog; }
 
     static Status RaiseTableError(const QString& name, int reason);

@@ -117,7 +117,8 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const
     const Block* b = block(index.row() / kBlockRows);
     if (!b) return {};
     const QVariant& v = b->cells[size_t(index.row() - b->first) * columns_.size() + size_t(index.column())];
-    // Shown as the designer's grid shows it: numbers in full and at the right, True/False.
+    // Shown as the designer's grid shows it: numbers and dates by the display rule and at the
+    // right, True/False.
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(
             Qt::Alignment((CellAlignsRight(v) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));

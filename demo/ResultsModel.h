@@ -13,8 +13,9 @@
 // the control's end). A grid whose results have closed shows nothing: each read checks State
 // first, and the model empties itself once it finds them closed; it never reads closed rows.
 //
-// Each cell shows its value as the designer's grid does (platform/runtime/CellText.h): numbers in
-// full and at the right, Booleans as True/False.
+// Each cell shows its value as the designer's grid does (platform/runtime/CellText.h): numbers to
+// 15 significant digits (whole numbers in full) and dates year first with their seconds, both at
+// the right, Booleans as True/False.
 //
 // A recordset that was never opened (nothing ran, as in unbound mode) binds as an empty grid. An
 // object that is missing or is not a recordset fails to bind and leaves the model as it was.

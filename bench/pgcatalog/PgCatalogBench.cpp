@@ -66,11 +66,24 @@ void makeDatabase(const PgServer& s)
 
 double msSince(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
 
-// One catalog query for every column of every table, every value read as text.
-double referenceMs(const PgServer& s, long& rows)
-{
+// Wall time and this thread's CPU time of one run, in ms.
+struct Figure {
+    double wall = 0;
+    double cpu = 0;
+};
+
+// Measures from its making to done().
+struct Measure {
     QElapsedTimer t;
-    t.start();
+    double cpu0 = threadCpuMs();
+    Measure() { t.start(); }
+    Figure done() const { return {msSince(t), threadCpuMs() - cpu0}; }
+};
+
+// One catalog query for every column of every table, every value read as text.
+Figure reference(const PgServer& s, long& rows)
+{
+    const Measure m;
     PlainOdbc c(s, QString::fromLatin1(kDatabase));
     SQLHSTMT st = SQL_NULL_HSTMT;
     SQLAllocHandle(SQL_HANDLE_STMT, c.dbc, &st);
@@ -87,10 +100,10 @@ double referenceMs(const PgServer& s, long& rows)
         ++rows;
     }
     SQLFreeHandle(SQL_HANDLE_STMT, st);
-    return msSince(t);
+    return m.done();
 }
 
-double newQueryMs(const PgServer& s, int& tables, int& fields)
+Figure newQuery(const PgServer& s, int& tables, int& fields)
 {
     resetDesignerGlobalDeclarations();
     clsMakeConnection maker;
@@ -99,14 +112,13 @@ double newQueryMs(const PgServer& s, int& tables, int& fields)
     args.UserName = s.settings().user;
     args.Password = s.settings().password;
     args.AutoPopulateTableCollection = true;
-    QElapsedTimer t;
-    t.start();
+    const Measure m;
     const Status st = maker.tryNewQuery(args);
-    const double ms = msSince(t);
+    const Figure f = m.done();
     if (st.failed()) failPg(QStringLiteral("NewQuery: ") + st.description());
     tables = G().gTables()->Count();
     fields = G().gFields()->Count();
-    return ms;
+    return f;
 }
 
 }  // namespace
@@ -122,18 +134,22 @@ int main(int argc, char** argv)
     const PgServer server(QStringLiteral(TVL_PG_SERVER_SCRIPT), argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
     makeDatabase(server);
 
-    std::vector<double> reference, fill;
+    std::vector<double> refWall, refCpu, fillWall, fillCpu;
     long refRows = 0;
     int tables = 0, fields = 0;
     for (int i = 0; i < runs; ++i) {  // alternated, so both see the same machine load
-        reference.push_back(referenceMs(server, refRows));
-        fill.push_back(newQueryMs(server, tables, fields));
+        const Figure r = reference(server, refRows);
+        refWall.push_back(r.wall);
+        refCpu.push_back(r.cpu);
+        const Figure f = newQuery(server, tables, fields);
+        fillWall.push_back(f.wall);
+        fillCpu.push_back(f.cpu);
     }
     resetDesignerGlobalDeclarations();
-    const double ref = median(reference), nq = median(fill);
-    std::printf("NewQuery over ODBC, %d tables and %d fields in the catalogs: %.0f ms; one SQLColumns query of "
-                "all %ld columns through the same driver: %.0f ms; ratio %.2f (goal <= 1.5)\n",
-                tables, fields, nq, refRows, ref, nq / ref);
+    const double ref = median(refWall), nq = median(fillWall);
+    std::printf("NewQuery over ODBC, %d tables and %d fields in the catalogs: %.0f ms (CPU %.0f ms); one SQLColumns "
+                "query of all %ld columns through the same driver: %.0f ms (CPU %.0f ms); ratio %.2f (goal <= 1.5)\n",
+                tables, fields, nq, median(fillCpu), refRows, ref, median(refCpu), nq / ref);
 
     return 0;
 }

@@ -30,6 +30,8 @@ struct DesignerFormState {
     // that only assembles the statements leaves them empty instead of writing them without.
     bool mWhereBuildFailed = false;
     bool mHavingBuildFailed = false;
+    // The SET list could not be written: until it can, the UPDATE statement stays empty.
+    bool mUpdateSetFailed = false;
     bool mSkipTabSwitch = false;
     QString mOldCellValue;
     bool mGridKeyNav = false;

@@ -83,6 +83,7 @@ struct SqlViewState {
     QString statusText;              // for SetStatusText when not empty
     bool whereBuildFailed = false;   // the last WHERE text could not be built
     bool havingBuildFailed = false;  // the last HAVING text could not be built
+    bool updateSetFailed = false;    // the last SET list could not be written (UnwritableSetValue)
 
     // ---- callbacks (each may be empty) ----
     // The host's QueryModified, through the bridge: the statement in database names, one line.

@@ -94,7 +94,9 @@ AssembledStatement AssembleSelect(StatementParts& parts, const GeneratorSettings
 
 AssembledStatement AssembleUpdate(StatementParts& parts, const GeneratorSettings&, SqlViewState& v)
 {
-    v.txtSQLUpdate = unlessCriteriaFailed(v, UpdateStatementText(parts.updateHead, parts.clauses.where));
+    v.txtSQLUpdate = v.updateSetFailed
+                         ? QString()
+                         : unlessCriteriaFailed(v, UpdateStatementText(parts.updateHead, parts.clauses.where));
     v.boxesToColour |= kindBit(StatementKind::Update);
     const QString trimmed = trimBlanks(OneLine(v.txtSQLUpdate));
     return {StatementKind::Update, v.txtSQLUpdate, !trimmed.isEmpty() && trimmed != QLatin1String("UPDATE  SET")};
@@ -158,8 +160,16 @@ void BuildUpdateHead(DesignerGlobalDeclarations& g, SqlViewState& v)
 {
     // Only the filled cells: the SET grid has a column per output field, most of them empty.
     const FilledCells cells = updateCells(g);
-    g.gUpdateHead = UpdateHeadText(g.gFromClause, cells.filled);
-    if (v.TabSQLTab == tabOf(StatementKind::Update)) enableRunWhenAnySet(v.enabled, cells);
+    // A stored value that is not one closed value is never written: no UPDATE (its head keeps no
+    // assignment either), and the status bar says why.
+    const QString unwritable = UnwritableSetValue(cells.filled, GeneratorSettings::fromGlobals(g).criterionSyntax());
+    v.updateSetFailed = !unwritable.isEmpty();
+    g.gUpdateHead = UpdateHeadText(g.gFromClause, v.updateSetFailed ? NamedCells{} : cells.filled);
+    if (v.updateSetFailed) v.statusText = unwritable;
+    if (v.TabSQLTab == tabOf(StatementKind::Update)) {
+        enableRunWhenAnySet(v.enabled, cells);
+        if (v.updateSetFailed) v.enabled.cmdRunQuery0 = false;
+    }
     AssembleStatement(g, v, StatementKind::Update);
 }
 

@@ -1,6 +1,7 @@
 #include "designer/sqlgen/StatementTexts.h"
 
 #include "core/SqlNames.h"
+#include "core/ValueMeaning.h"
 #include "platform/runtime/Errors.h"
 
 namespace tvl::sqlgen {
@@ -68,6 +69,24 @@ QString UpdateHeadText(const QString& fromClause, const NamedCells& update)
         any = true;
     }
     return head;
+}
+
+QString UnwritableSetValue(const NamedCells& update, const CriterionSyntax& syntax)
+{
+    const CriterionReader reader(syntax);
+    for (size_t c = 0; c < update.cells.size() && c < size_t(update.columns.size()); ++c) {
+        const QString& cell = update.cells[c];
+        if (!IsFilled(cell)) continue;
+        const CriterionFault fault = SetValueFault(reader.readStored(cell));
+        if (!fault) continue;
+        constexpr qsizetype kShown = 60;
+        const QString shown = cell.size() > kShown ? cell.left(kShown) + QStringLiteral("...") : cell;
+        return QStringLiteral("The SET value %1 of %2 is not one closed value: %3. The UPDATE statement was "
+                              "cleared; correct or clear the cell.")
+            .arg(QLatin1Char('"') + shown + QLatin1Char('"'), update.columns[qsizetype(c)],
+                 DescribeCriterionFault(fault));
+    }
+    return QString();
 }
 
 QString AppendHeadText(const QString& table, const NamedCells& append, const QuoteChars& q)

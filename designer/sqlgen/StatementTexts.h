@@ -1,6 +1,7 @@
 #pragma once
 // The statement heads and the five statement texts. Lines are joined with CR LF ("\r\n");
 // hosts compare these texts, so every blank and line break is part of the contract.
+#include "core/CriterionReading.h"
 #include "core/SqlModel.h"
 #include "core/SqlNames.h"
 #include "platform/runtime/Error.h"
@@ -24,6 +25,10 @@ QString SetValueText(const QString& value);
 
 // "UPDATE " + the tables of the FROM text + " SET " + column=value for every filled cell.
 QString UpdateHeadText(const QString& fromClause, const NamedCells& update);
+// Why the SET list cannot be written (a saved query may hold any text): the first filled cell
+// that is not one closed value (SetValueFault, core/ValueMeaning.h, the SET grid's check), with its
+// column and what was found where; empty when every cell is one. Read under the syntax's rules.
+QString UnwritableSetValue(const NamedCells& update, const CriterionSyntax& syntax);
 
 // "INSERT INTO " + table + " ( " + the filled target fields + " )"; the list left out when no
 // target is chosen. Target field names are written by the identifier-quoting rule with q.

@@ -144,6 +144,7 @@ SqlViewState ReadSqlView(const DesignerUi& ui, const DesignerFormState& form)
     v.mCommitCriterion = form.mCommitCriterion;
     v.whereBuildFailed = form.mWhereBuildFailed;
     v.havingBuildFailed = form.mHavingBuildFailed;
+    v.updateSetFailed = form.mUpdateSetFailed;
     v.txtSQLScratchPad = ui.txtSQLScratchPad->text();
 
     v.TabSQLTab = ui.TabSQL->Tab();
@@ -188,6 +189,7 @@ void WriteSqlView(QWidget& form, DesignerUi& ui, DesignerFormState& state, SqlVi
     state.mCommitCriterion = v.mCommitCriterion;
     state.mWhereBuildFailed = v.whereBuildFailed;
     state.mHavingBuildFailed = v.havingBuildFailed;
+    state.mUpdateSetFailed = v.updateSetFailed;
     const bool selectAssembled = v.boxesToColour & kindBit(StatementKind::Select);
     // The SELECT box stays out of sight while its text and colours are replaced.
     if (selectAssembled) ui.txtSQL->hide();

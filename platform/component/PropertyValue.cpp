@@ -7,17 +7,13 @@
 
 namespace tvl::component {
 
-namespace {
-
 // Numbers as they are; a text as the runtime reads a number (blanks, sign, separators, exponent).
-std::optional<double> numberOf(const QVariant& v)
+std::optional<double> toNumber(const QVariant& v)
 {
     if (IsNumberType(v)) return v.toDouble();
     if (v.typeId() == QMetaType::QString) return ToNumber(v.toString());
     return std::nullopt;
 }
-
-}  // namespace
 
 std::optional<bool> toBoolean(const QVariant& v)
 {
@@ -27,14 +23,14 @@ std::optional<bool> toBoolean(const QVariant& v)
         if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
         if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
     }
-    if (const auto d = numberOf(v)) return *d != 0.0;
+    if (const auto d = toNumber(v)) return *d != 0.0;
     return std::nullopt;
 }
 
 std::optional<qint32> toLong(const QVariant& v)
 {
     if (v.typeId() == QMetaType::Bool) return v.toBool() ? -1 : 0;
-    const auto d = numberOf(v);
+    const auto d = toNumber(v);
     return d ? RoundToLong(*d) : std::nullopt;
 }
 

@@ -13,6 +13,9 @@ namespace tvl::component {
 std::optional<bool> toBoolean(const QVariant& v);
 // integers within 32 bits; doubles rounded half to even; Boolean True -1; numeric text.
 std::optional<qint32> toLong(const QVariant& v);
+// A number as it is, or a text read as the runtime reads a number; nothing for any other value
+// (a Boolean included).
+std::optional<double> toNumber(const QVariant& v);
 // texts; numbers as decimal text; Boolean as "True"/"False"; an empty value as "".
 std::optional<QString> toText(const QVariant& v);
 // QImage, QPixmap, QIcon as a QImage; an invalid QVariant stays "no object".

@@ -182,34 +182,47 @@ inline Status beyondDriversCharacters(const QString& source, const QString& engi
                 .arg(at + 1)
                 .arg(engine)};
 }
-// PostgreSQL sessions hold the settings that decide how a statement's text is read
-// (PostgresStrings.h): standard_conforming_strings, client_encoding, backslash_quote.
-inline Status changesSessionReading(const QString& source, const QString& settings)
+// PostgreSQL sessions hold the settings by which statements are read and the driver reads the
+// values of results (PostgresStrings.h); `decides` says what one decides ("how a backslash in a
+// quoted text is read"), empty for several.
+inline QString heldSettingReason(const QString& settings, const QString& decides)
+{
+    return decides.isEmpty() ? QStringLiteral("these decide how statements are read and how the driver reads the "
+                                              "values of results")
+                             : QStringLiteral("%1 decides %2").arg(settings, decides);
+}
+inline Status changesSessionReading(const QString& source, const QString& settings, const QString& decides)
 {
     return {provider_errors::kErrorsInCommand, source,
-            QStringLiteral("The statement is not run: it may change PostgreSQL's %1, which decides how the "
-                           "statements after it are read; read another way, a backslash or the bytes of a character "
-                           "could end a quoted text early.")
-                .arg(settings)};
+            QStringLiteral("The statement is not run: it changes PostgreSQL's %1, which this connection holds as it "
+                           "was given when it opened (%2).")
+                .arg(settings, heldSettingReason(settings, decides))};
 }
 inline Status sessionReadingChangedAtConnect(const QString& source, const QString& setting, const QString& value,
-                                             const QString& held)
+                                             const QString& held, const QString& decides)
 {
     return {provider_errors::kConnectionRefused, source,
-            QStringLiteral("The connection settings set PostgreSQL's %1 to %2; connections run with it at %3, so "
-                           "that a backslash or the bytes of a character cannot end a quoted text early. Remove "
-                           "that setting from the connection string.")
-                .arg(setting, value, held)};
+            QStringLiteral("The connection settings set PostgreSQL's %1 to %2; connections run with it at %3 (%4). "
+                           "Remove that setting from the connection string.")
+                .arg(setting, value, held, heldSettingReason(setting, decides))};
 }
 // The environment variable PGOPTIONS sent an option that changes a held setting.
 inline Status sessionReadingChangedByEnvironment(const QString& source, const QString& setting, const QString& value,
-                                                 const QString& held)
+                                                 const QString& held, const QString& decides)
 {
     return {provider_errors::kConnectionRefused, source,
             QStringLiteral("The environment variable PGOPTIONS sets PostgreSQL's %1 to %2; connections run with it "
-                           "at %3, so that a backslash or the bytes of a character cannot end a quoted text early. "
-                           "Remove that setting from PGOPTIONS in the environment of this program.")
-                .arg(setting, value, held)};
+                           "at %3 (%4). Remove that setting from PGOPTIONS in the environment of this program.")
+                .arg(setting, value, held, heldSettingReason(setting, decides))};
+}
+// A held value that a statement written under another reading could not carry back unchanged.
+inline Status heldValueNotPlain(const QString& source, const QString& setting, const QString& value)
+{
+    return {provider_errors::kConnectionRefused, source,
+            QStringLiteral("PostgreSQL's %1 is %2 in this session, a value the connection could not set back "
+                           "unchanged (only ASCII letters, digits, blanks and punctuation other than ' and \\ can "
+                           "be).")
+                .arg(setting, value)};
 }
 // Statements that change a held setting for every later session of a role, a database or the server.
 inline Status changesLaterSessionsReading(const QString& source, const QString& settings)
@@ -220,21 +233,33 @@ inline Status changesLaterSessionsReading(const QString& source, const QString& 
                            "another way, a backslash or the bytes of a character could end a quoted text early.")
                 .arg(settings)};
 }
-// Before a text whose meaning they decide, the held settings are read again and set back.
+// After a statement, and before a text whose meaning they decide, the held settings are read
+// again and set back.
 inline Status sessionReadingNotHeld(const QString& source, const QString& setting, const QString& value,
                                     const QString& held)
 {
     return {provider_errors::kErrorsInCommand, source,
-            QStringLiteral("The text is not sent: the session has PostgreSQL's %1 at %2, which could not be set back "
-                           "to %3, the setting under which the text was checked.")
+            QStringLiteral("The session has PostgreSQL's %1 at %2, which could not be set back to %3, the value "
+                           "this connection holds; no text is sent and no rows are returned under it.")
                 .arg(setting, value, held)};
 }
 inline Status sessionReadingUnread(const QString& source, const QString& why)
 {
     return {provider_errors::kErrorsInCommand, source,
-            QStringLiteral("The text is not sent: the settings that decide how PostgreSQL reads it could not be read "
-                           "(%1).")
+            QStringLiteral("The settings by which PostgreSQL reads statements and writes results could not be read "
+                           "(%1); no text is sent and no rows are returned under them.")
                 .arg(why)};
+}
+// Rows (a result, or the driver's catalog rows) read while something the statement ran had
+// changed a held setting; it is set back since.
+inline Status rowsReadUnderChangedSetting(const QString& source, const QString& setting, const QString& value,
+                                          const QString& held, const QString& decides)
+{
+    return {provider_errors::kErrorsInCommand, source,
+            QStringLiteral("The rows are not returned: PostgreSQL's %1 was %2 when they had been read, not %3 as "
+                           "this connection holds it (%4), so they may have been read wrong. Something the "
+                           "statement ran (a function, a view) changed it; it is set back.")
+                .arg(setting, value, held, heldSettingReason(setting, decides))};
 }
 // A statement shape the engine has no equivalent for; number as the engine's own errors carry.
 inline Status refusedShape(long number, const QString& engine, const QString& text) { return {number, engine, text}; }

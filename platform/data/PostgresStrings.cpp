@@ -1,6 +1,5 @@
 #include "PostgresStrings.h"
 
-#include "DataErrors.h"
 #include "DialectLexer.h"
 
 #include <QStringList>
@@ -38,14 +37,18 @@ bool isName(QStringView sql, const Token& t, const LexRules& rules, const char* 
     return nameOf(sql, t, rules).compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
 
-// set_config's first argument is one '...' literal without escapes (the name it holds is then
-// plain text, which the caller looks for), followed by a ','.
-bool plainNameArgument(QStringView sql, const std::vector<const Token*>& tokens, size_t call)
+// The text of set_config's first argument when it is one '...' literal without escapes followed by
+// a ',' (its doubled apostrophes read as one); nothing when the name is written any other way.
+std::optional<QString> plainNameArgument(QStringView sql, const std::vector<const Token*>& tokens, size_t call,
+                                         const LexRules& rules)
 {
-    if (call + 3 >= tokens.size() || !isSymbol(sql, *tokens[call + 1], '(')) return false;
+    if (call + 3 >= tokens.size() || !isSymbol(sql, *tokens[call + 1], '(')) return std::nullopt;
     const Token& name = *tokens[call + 2];
-    return name.kind == TokenKind::String && name.closed && sql[name.start] == u'\'' &&
-           isSymbol(sql, *tokens[call + 3], ',');
+    if (name.kind != TokenKind::String || !name.closed || sql[name.start] != u'\'' ||
+        !isSymbol(sql, *tokens[call + 3], ','))
+        return std::nullopt;
+    const Span s = inside(name, rules);
+    return sql.mid(s.begin, s.end - s.begin).toString().replace(QLatin1String("''"), QLatin1String("'"));
 }
 
 // The position of the setting's name after SET or RESET and its SESSION or LOCAL.
@@ -54,24 +57,6 @@ size_t settingAt(QStringView sql, const std::vector<const Token*>& tokens)
     size_t v = 1;
     while (v < tokens.size() && (isWord(sql, *tokens[v], "SESSION") || isWord(sql, *tokens[v], "LOCAL"))) ++v;
     return v;
-}
-
-// Whether the statement may change a setting it does not name plainly.
-bool mayChangeAnySetting(QStringView sql, const std::vector<const Token*>& tokens, const LexRules& rules)
-{
-    const Token& first = *tokens.front();
-    if (tokens.size() >= 2 && (isWord(sql, first, "RESET") || isWord(sql, first, "DISCARD")) &&
-        isWord(sql, *tokens[1], "ALL"))
-        return true;
-    if (isWord(sql, first, "SET") || isWord(sql, first, "RESET")) {
-        const size_t v = settingAt(sql, tokens);
-        if (v < tokens.size() && tokens[v]->kind == TokenKind::QuotedName) return true;
-        // U&"..." spells a name with escapes.
-        if (v + 1 < tokens.size() && isWord(sql, *tokens[v], "U") && isSymbol(sql, *tokens[v + 1], '&')) return true;
-    }
-    for (size_t i = 0; i < tokens.size(); ++i)
-        if (isName(sql, *tokens[i], rules, "set_config") && !plainNameArgument(sql, tokens, i)) return true;
-    return false;
 }
 
 // U&"..." without its quotes, its escapes read: \XXXX, \+XXXXXX and the escape character
@@ -132,31 +117,103 @@ std::optional<QString> settingName(QStringView sql, const std::vector<const Toke
     return unicodeEscapes(body, escape);
 }
 
-// The held setting a name read by settingName stands for (names compare without regard to case),
-// every one of them for a name that could not be read, none for another name.
-QStringList heldByName(const std::optional<QString>& name)
+// Which held settings count: every one, or those deciding how statement text is read.
+enum class Held { All, ReadingText };
+
+bool counts(const HeldSetting& s, Held which) { return which == Held::All || s.readsText; }
+
+// The held settings a name read by settingName stands for (names compare without regard to case;
+// NAMES is client_encoding), every one of them for a name that could not be read, none for
+// another name.
+QStringList heldByName(const std::optional<QString>& name, Held which)
 {
     QStringList found;
     for (const HeldSetting& s : kHeldSettings)
-        if (!name || name->compare(QLatin1String(s.name), Qt::CaseInsensitive) == 0) found << QLatin1String(s.name);
+        if (counts(s, which) && (!name || name->compare(QLatin1String(s.name), Qt::CaseInsensitive) == 0))
+            found << QLatin1String(s.name);
     if (name && name->compare(QLatin1String("names"), Qt::CaseInsensitive) == 0)
         found << QLatin1String(kClientEncoding);
     return found;
 }
 
-// Whether the environment variable PGOPTIONS, whose options the driver's client library sends with
-// every connection request, names the setting (its options may write - for _).
-bool environmentOptionsName(QLatin1String setting)
+void addOnce(QStringList& to, const QStringList& names)
 {
-    const QString options = qEnvironmentVariable("PGOPTIONS").replace(u'-', u'_');
-    return options.contains(setting, Qt::CaseInsensitive);
+    for (const QString& n : names)
+        if (!to.contains(n)) to << n;
 }
 
-QString allHeldSettings()
+// The held settings a SET or RESET at the start of the statement changes.
+QStringList setOrReset(QStringView sql, const std::vector<const Token*>& tokens, const LexRules& rules)
 {
-    QStringList names;
-    for (const HeldSetting& s : kHeldSettings) names << QLatin1String(s.name);
-    return names.join(QLatin1String(", "));
+    const Token& first = *tokens.front();
+    const bool reset = isWord(sql, first, "RESET");
+    if (!reset && !isWord(sql, first, "SET")) return {};
+    const size_t v = settingAt(sql, tokens);
+    if (v >= tokens.size()) return {};
+    if (reset && isWord(sql, *tokens[v], "ALL")) return heldByName(std::nullopt, Held::All);
+    // SET TIME ZONE is SET TimeZone.
+    if (isWord(sql, *tokens[v], "TIME") && v + 1 < tokens.size() && isWord(sql, *tokens[v + 1], "ZONE"))
+        return {QLatin1String(kTimeZone)};
+    return heldByName(settingName(sql, tokens, v, rules), Held::All);
+}
+
+// Splits PGOPTIONS as the server splits the options of a connection request: at blanks, a
+// backslash taking the next character as it is.
+QStringList serverOptionWords(QStringView options)
+{
+    QStringList words;
+    QString word;
+    bool inWord = false;
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        const QChar c = options[i];
+        if (c.isSpace()) {
+            if (inWord) words << word;
+            word.clear();
+            inWord = false;
+            continue;
+        }
+        inWord = true;
+        if (c == u'\\' && i + 1 < options.size()) ++i;
+        word += options[i];
+    }
+    if (inWord) words << word;
+    return words;
+}
+
+// The server's one-letter options: those followed by a value (in the same word or the next).
+constexpr char kOptionsWithValue[] = "BcCDdfhkNprStvW-";
+constexpr char kOptionsAlone[] = "bEeFijlnOPsT";
+
+// The setting a "name=value" of -c or -- sets, as the server reads the name.
+QString longOptionName(const QString& value)
+{
+    QString name = value.left(value.indexOf(u'='));  // the whole value when it has no '='
+    return name.replace(u'-', u'_');
+}
+
+// The settings one word of options sets (-c, -- and -e, among the server's other one-letter
+// options written together), taking the next word (at `w`) when the option's value is there.
+void settingsOfOption(const QStringList& words, qsizetype& w, QStringList& set)
+{
+    const QString& word = words[w];
+    for (qsizetype i = 1; i < word.size(); ++i) {
+        const QChar letter = word[i];
+        if (letter == u'e') set << QStringLiteral("DateStyle");
+        if (QLatin1String(kOptionsAlone).contains(letter)) continue;
+        if (!QLatin1String(kOptionsWithValue).contains(letter)) return;  // unknown: the server refuses it
+        const QString value = i + 1 < word.size() ? word.mid(i + 1) : (w + 1 < words.size() ? words[++w] : QString());
+        if (letter == u'c' || letter == u'-') set << longOptionName(value);
+        return;
+    }
+}
+
+// The settings the words set, read as the server reads its options.
+QStringList settingsOfOptions(const QStringList& words)
+{
+    QStringList set;
+    for (qsizetype w = 0; w < words.size(); ++w)
+        if (words[w].size() >= 2 && words[w][0] == u'-') settingsOfOption(words, w, set);
+    return set;  // a word that is no option makes the server refuse the request
 }
 
 }  // namespace
@@ -167,19 +224,13 @@ QString heldSettingsItMayChange(QStringView sql)
     const Lexed lexed = lex(sql, rules);
     const std::vector<const Token*> tokens = significantTokens(lexed);
     if (tokens.empty()) return {};
-    const Token& first = *tokens.front();
-    if (isWord(sql, first, "SHOW")) return {};
-    QStringList named;
-    for (const HeldSetting& s : kHeldSettings)
-        if (sql.contains(QLatin1String(s.name), Qt::CaseInsensitive)) named << QLatin1String(s.name);
-    if (!named.isEmpty()) return named.join(QLatin1String(", "));
-    if (mayChangeAnySetting(sql, tokens, rules)) return allHeldSettings();
-    // SET NAMES is SET client_encoding.
-    if (isWord(sql, first, "SET")) {
-        const size_t v = settingAt(sql, tokens);
-        if (v < tokens.size() && isWord(sql, *tokens[v], "NAMES")) return QLatin1String(kClientEncoding);
-    }
-    return {};
+    QStringList changed = setOrReset(sql, tokens, rules);
+    if (tokens.size() >= 2 && isWord(sql, *tokens[0], "DISCARD") && isWord(sql, *tokens[1], "ALL"))
+        addOnce(changed, heldByName(std::nullopt, Held::All));
+    for (size_t i = 0; i < tokens.size(); ++i)
+        if (isName(sql, *tokens[i], rules, "set_config") && i + 1 < tokens.size() && isSymbol(sql, *tokens[i + 1], '('))
+            addOnce(changed, heldByName(plainNameArgument(sql, tokens, i, rules), Held::All));
+    return changed.join(QLatin1String(", "));
 }
 
 QString heldSettingsItChangesForLaterSessions(QStringView sql)
@@ -199,8 +250,7 @@ QString heldSettingsItChangesForLaterSessions(QStringView sql)
         const std::optional<QString> name = settingName(sql, tokens, i + 1, rules);
         const bool all =
             name && isWord(sql, *tokens[i], "RESET") && name->compare(QLatin1String("ALL"), Qt::CaseInsensitive) == 0;
-        for (const QString& s : all ? heldByName(std::nullopt) : heldByName(name))
-            if (!named.contains(s)) named << s;
+        addOnce(named, heldByName(all ? std::nullopt : name, Held::ReadingText));
     }
     return named.join(QLatin1String(", "));
 }
@@ -211,63 +261,11 @@ bool readingMayMatter(QStringView text)
                        [](QChar c) { return c.unicode() >= 0x80 || c == u'\\' || c == u'\'' || c == u'"'; });
 }
 
-Status holdSessionReading(const RunOnSession& run, const QString& source)
+bool environmentOptionsSet(const QString& setting)
 {
-    QStringList names;
-    for (const HeldSetting& s : kHeldSettings) names << QStringLiteral("'%1'").arg(QLatin1String(s.name));
-    const Result<SessionRows> rows =
-        run(QStringLiteral("SELECT name, setting, source FROM pg_catalog.pg_settings WHERE name IN (%1)")
-                .arg(names.join(u',')));
-    if (!rows) return rows.status();
-    for (const HeldSetting& s : kHeldSettings) {
-        const QLatin1String name(s.name), value(s.value);
-        for (const QStringList& row : rows.value()) {
-            if (row.size() < 3 || row[0] != name || row[1] == value || row[1] == QLatin1String(s.alsoSafe)) continue;
-            // Set in this session (ConnSettings) or sent with the connection request (options).
-            if (row[2] == QLatin1String("client") && environmentOptionsName(name))
-                return errors::sessionReadingChangedByEnvironment(source, name, row[1], value);
-            if (row[2] == QLatin1String("session") || row[2] == QLatin1String("client"))
-                return errors::sessionReadingChangedAtConnect(source, name, row[1], value);
-            if (const Result<SessionRows> set = run(QStringLiteral("SET %1 = '%2'").arg(name, value)); !set)
-                return set.status();
-        }
-    }
-    return {};
-}
-
-Status verifySessionReading(const RunOnSession& run, const QString& source)
-{
-    QStringList reads;
-    for (const HeldSetting& s : kHeldSettings)
-        reads << QStringLiteral("pg_catalog.current_setting('%1')").arg(QLatin1String(s.name));
-    const QString read = QStringLiteral("SELECT ") + reads.join(QLatin1String(", "));
-    // The settings that are not held, each with its value; why not, when they cannot be read.
-    auto unheld = [&]() -> Result<std::vector<std::pair<const HeldSetting*, QString>>> {
-        const Result<SessionRows> rows = run(read);
-        if (!rows) return errors::sessionReadingUnread(source, rows.status().description());
-        const QStringList values = rows.value().empty() ? QStringList() : rows.value().front();
-        if (values.size() != qsizetype(std::size(kHeldSettings)))
-            return errors::sessionReadingUnread(source, QStringLiteral("no row"));
-        std::vector<std::pair<const HeldSetting*, QString>> out;
-        for (size_t i = 0; i < std::size(kHeldSettings); ++i) {
-            const HeldSetting& s = kHeldSettings[i];
-            const QString& v = values[qsizetype(i)];
-            if (v != QLatin1String(s.value) && v != QLatin1String(s.alsoSafe)) out.emplace_back(&s, v);
-        }
-        return out;
-    };
-    const auto before = unheld();
-    if (!before) return before.status();
-    if (before.value().empty()) return {};
-    QStringList sets;
-    for (const auto& [s, value] : before.value())
-        sets << QStringLiteral("pg_catalog.set_config('%1', '%2', false)")
-                    .arg(QLatin1String(s->name), QLatin1String(s->value));
-    const Result<SessionRows> set = run(QStringLiteral("SELECT ") + sets.join(QLatin1String(", ")));
-    const auto after = unheld();
-    if (set && after && after.value().empty()) return {};
-    const auto& [first, value] = after && !after.value().empty() ? after.value().front() : before.value().front();
-    return errors::sessionReadingNotHeld(source, QLatin1String(first->name), value, QLatin1String(first->value));
+    const QStringList set = settingsOfOptions(serverOptionWords(qEnvironmentVariable("PGOPTIONS")));
+    return std::any_of(set.begin(), set.end(),
+                       [&](const QString& s) { return s.compare(setting, Qt::CaseInsensitive) == 0; });
 }
 
 }  // namespace tvl::dialect

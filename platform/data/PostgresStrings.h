@@ -1,55 +1,75 @@
 #pragma once
-// How PostgreSQL reads the text of a statement hangs on three session settings, and a statement
-// may change them for the statements after it:
+// A PostgreSQL session reads statements and writes results by settings that a statement may
+// change for the statements and rows after it. Those the driver writes text by or reads values
+// by are held: the ODBC provider gives each its value when it connects (kHeldSettings), reads
+// them all again after every statement (its own catalog calls included) and sets back any that
+// something changed (PostgresSessionReading.h). The three that decide how statement text is
+// read:
 //   standard_conforming_strings  while off, a backslash inside '...' is an escape, so a quoted text
 //                                written with its apostrophes doubled could end early;
 //   client_encoding              the bytes the driver sends (UTF-8) are read in it; in another
 //                                encoding (SJIS, GBK, ...) the bytes of one character and the
-//                                quote or backslash after it can read as one character;
+//                                quote or backslash after it can read as one character; the
+//                                rows come back in it too;
 //   backslash_quote              whether \' stands for an apostrophe where such an encoding could
-//                                hide the backslash.
-// Sessions on PostgreSQL therefore hold each at the value below: the ODBC provider sets them when
-// it connects and refuses connection settings that change them, refuses statements that may
-// change them by a name it can read (below) and statements that change them for later sessions,
-// and reads all three again (one round trip) before any text whose meaning they decide: a
-// statement, or a name the driver writes into SQL of its own for a catalog call. Whatever changed
-// them (a function, a view, a DO block, a reload of the server's configuration) is set back, or
-// the text is refused. They are read again after every statement that is not the provider's own.
-#include "platform/runtime/Error.h"
-
+//                                hide the backslash;
+// and those the driver reads values by: DateStyle (it reads dates and times in the ISO form),
+// IntervalStyle, extra_float_digits (the digits of a floating-point number sent), TimeZone (a
+// timestamp with time zone is read as the time of day in it) and lc_monetary (money amounts).
+// This file reads statements: which held settings one changes, and PGOPTIONS as the server reads
+// it.
 #include <QString>
-#include <QStringList>
 #include <QStringView>
-#include <functional>
-#include <vector>
+#include <iterator>
 
 namespace tvl::dialect {
 
+// How a held setting's value is chosen when the connection opens.
+enum class HeldAs {
+    Value,      // the value below (or alsoHeld, kept when the session has it)
+    Style,      // a value whose first part (before ", ") is the one below; the rest as found
+    Connected,  // whatever the session has when it opens: its role's, database's or server's choice
+};
+
 struct HeldSetting {
-    const char* name;
-    const char* value;          // as pg_settings shows it
-    const char* alsoSafe = "";  // another value that is as safe, kept when a session has it
+    const char* name;  // as pg_settings names it
+    HeldAs as;
+    const char* value = "";     // Value and Style: what a session is given when it has another
+    const char* alsoHeld = "";  // Value: another value that is as good
+    // Whether it decides how statement text is read (those are also refused for later sessions);
+    // otherwise it decides how the driver reads the values of results.
+    bool readsText = false;
+    const char* decides = "";  // what it decides, for messages
 };
 inline constexpr char kStandardStrings[] = "standard_conforming_strings";
 inline constexpr char kClientEncoding[] = "client_encoding";
 inline constexpr char kHeldEncoding[] = "UTF8";
+inline constexpr char kTimeZone[] = "TimeZone";
 inline constexpr HeldSetting kHeldSettings[] = {
-    {kStandardStrings, "on"},
-    {kClientEncoding, kHeldEncoding},
-    {"backslash_quote", "safe_encoding", "off"},
+    {kStandardStrings, HeldAs::Value, "on", "", true, "how a backslash in a quoted text is read"},
+    {kClientEncoding, HeldAs::Value, kHeldEncoding, "", true, "how the bytes of statements and rows are read"},
+    {"backslash_quote", HeldAs::Value, "safe_encoding", "off", true, "whether \\' may stand for an apostrophe"},
+    {"DateStyle", HeldAs::Style, "ISO", "", false, "the form of dates and times the driver reads"},
+    {"IntervalStyle", HeldAs::Connected, "", "", false, "the form intervals are written in"},
+    {"extra_float_digits", HeldAs::Value, "2", "3", false, "how many digits of a floating-point number are sent"},
+    {kTimeZone, HeldAs::Connected, "", "", false, "the time of day a timestamp with time zone is read as"},
+    {"lc_monetary", HeldAs::Connected, "", "", false, "how money amounts are written"},
 };
+inline constexpr size_t kHeldCount = std::size(kHeldSettings);
 
-// The held settings one statement, run on PostgreSQL, may change, named for a message
+// The held settings one statement, run on PostgreSQL, changes by what it does, named for a message
 // ("client_encoding"; all of them joined for a statement that may change any); empty when it
-// leaves them alone. A statement may change one when it names it anywhere but in SHOW, sets the
-// client encoding by its other name (SET NAMES), resets every setting (RESET ALL, DISCARD ALL),
-// or names a setting in a way that can spell any name (SET or RESET of a quoted name or
-// U&"...", set_config with anything but one plain '...' literal as the name).
+// leaves them alone. A statement changes one when it SETs or RESETs it (by any spelling of its
+// name: plain, quoted, U&"..."; SET NAMES is client_encoding, SET TIME ZONE is TimeZone), resets
+// every setting (RESET ALL, DISCARD ALL) or calls set_config for it; set_config with anything but
+// one plain '...' literal as the name may change any. A statement that merely names a setting
+// (reads it, compares a text with its name) changes nothing.
 QString heldSettingsItMayChange(QStringView sql);
 
-// The settings a statement changes for later sessions (ALTER ROLE, ALTER USER, ALTER DATABASE or
-// ALTER SYSTEM with SET or RESET of one of them, by any spelling of its name, RESET ALL, or a name
-// that cannot be read), named for a message; empty when it changes none of them.
+// The settings deciding how text is read that a statement changes for later sessions (ALTER ROLE,
+// ALTER USER, ALTER DATABASE or ALTER SYSTEM with SET or RESET of one of them, by any spelling of
+// its name, RESET ALL, or a name that cannot be read), named for a message; empty when it changes
+// none of them.
 QString heldSettingsItChangesForLaterSessions(QStringView sql);
 
 // Whether the held settings can change what the text means: it holds a character beyond ASCII
@@ -57,21 +77,11 @@ QString heldSettingsItChangesForLaterSessions(QStringView sql);
 // a literal or a quoted name ends).
 bool readingMayMatter(QStringView text);
 
-// A statement run on the session: the rows it gives, each a list of its columns' texts, or why not.
-using SessionRows = std::vector<QStringList>;
-using RunOnSession = std::function<Result<SessionRows>(const QString& sql)>;
-
-// Right after a connection opens: each held setting is read with where its value comes from. One
-// the connection string itself changed (its ConnSettings, or options sent with the connection
-// request) refuses the connection with the reason, naming the environment variable PGOPTIONS when
-// that is where the option came from; one that the server's or the database's defaults changed is
-// set back.
-Status holdSessionReading(const RunOnSession& run, const QString& source);
-
-// Before a text whose meaning the held settings decide, and after a statement that is not the
-// provider's own: the three are read in one statement; any that is not held is set back and all
-// are read again. The text is refused, with the setting and its value, when one cannot be read or
-// set back.
-Status verifySessionReading(const RunOnSession& run, const QString& source);
+// Whether the options of the environment variable PGOPTIONS, which the driver's client library
+// sends with a connection request, set the setting, read as the server reads them: split at blanks
+// (a backslash keeps the next character), then "-c name=value", "-cname=value" and
+// "--name=value" (a '-' in the name read as '_'), and -e for DateStyle, among the server's other
+// one-letter options.
+bool environmentOptionsSet(const QString& setting);
 
 }  // namespace tvl::dialect

@@ -69,7 +69,8 @@ public:
     virtual void endCatalogReads() {}
 
     // Calls made into the engine's API that prepare or run something (statements, catalog
-    // functions); benchmarks and tests read it to show how the catalog is read.
+    // functions); benchmarks and tests read it to show how the catalog is read. A provider's own
+    // statements about its session (PostgreSQL's held settings) are not counted.
     long engineCalls() const { return engineCalls_.load(); }
 
     // Asynchronous open: target is State 4 until the worker is done, then 1 (rows), or 0

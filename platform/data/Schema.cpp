@@ -14,7 +14,14 @@ Result<Restrictions> Restrictions::from(const QVariantList& list)
     Restrictions r;
     QVariant* targets[] = {&r.catalog, &r.schema, &r.table, &r.fourth};
     for (qsizetype i = 0; i < list.size(); ++i) {
-        // A catalog name goes to the engine too: a driver would change one that is not well-formed.
+        // A catalog name goes to the engine too: a driver would change one that is not well-formed,
+        // and would end one at a NUL character.
+        if (const qsizetype nul = list[i].toString().indexOf(QChar(0)); nul >= 0)
+            return errors::argumentsWrongType(
+                QStringLiteral("Connection.OpenSchema"),
+                QStringLiteral("Restriction %1 holds a NUL character (code 0) at position %2, which no name can hold.")
+                    .arg(i + 1)
+                    .arg(nul + 1));
         if (const QString why = IllFormedTextReason(list[i].toString()); !why.isEmpty())
             return errors::argumentsWrongType(
                 QStringLiteral("Connection.OpenSchema"),

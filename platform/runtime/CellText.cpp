@@ -6,29 +6,25 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace tvl {
 
 namespace {
 
-// The shortest digits that read back as the value, and the power of ten of the first of them:
-// 10116.99 is "1011699" and 4.
+// The digits of a number and the power of ten of the first of them: 10116.99 is "1011699" and 4.
 struct Digits {
     bool negative = false;
     std::string digits;
     int exponent = 0;
 };
 
-template <class T>
-Digits shortestDigits(T value)
+// The digits of a text in the scientific form ("-1.011699e+04"), trailing zeros dropped.
+Digits digitsOf(const char* begin, const char* end)
 {
-    std::array<char, 64> buffer{};
-    // The scientific form in the fewest digits that read back as the same value: "1.011699e+04".
-    const auto [end, ec] =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific);
     Digits d;
-    const std::string text(buffer.data(), ec == std::errc() ? end : buffer.data());
+    const std::string text(begin, end);
     size_t at = 0;
     if (at < text.size() && text[at] == '-') {
         d.negative = true;
@@ -37,19 +33,41 @@ Digits shortestDigits(T value)
     const size_t e = text.find('e', at);
     for (size_t i = at; i < e && i < text.size(); ++i)
         if (text[i] != '.') d.digits += text[i];
+    while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
     if (e != std::string::npos) d.exponent = std::atoi(text.c_str() + e + 1);
     return d;
 }
 
-// The digits laid out: in full from 1e-6 up to below 1e21, with an exponent outside.
-QString layOut(const Digits& d)
+// The fewest digits that read back as the same value.
+template <class T>
+Digits shortestDigits(T value)
+{
+    std::array<char, 64> buffer{};
+    const auto [end, ec] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific);
+    return digitsOf(buffer.data(), ec == std::errc() ? end : buffer.data());
+}
+
+// The value rounded to kShownDigits significant digits.
+constexpr int kShownDigits = 15;
+
+Digits shownDigits(double value)
+{
+    std::array<char, 64> buffer{};
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                         std::chars_format::scientific, kShownDigits - 1);
+    return digitsOf(buffer.data(), ec == std::errc() ? end : buffer.data());
+}
+
+// The digits laid out: in full from 1e-6 up to below 10^maxPoint, with an exponent outside.
+QString layOut(const Digits& d, int maxPoint)
 {
     const int count = int(d.digits.size());
     const int point = d.exponent + 1;  // digits before the decimal point
     std::string out = d.negative ? "-" : "";
-    if (point >= count && point <= 21) {
+    if (point >= count && point <= maxPoint) {
         out += d.digits + std::string(size_t(point - count), '0');
-    } else if (point > 0 && point <= 21) {
+    } else if (point > 0 && point <= maxPoint) {
         out += d.digits.substr(0, size_t(point)) + '.' + d.digits.substr(size_t(point));
     } else if (point > -6 && point <= 0) {
         out += "0." + std::string(size_t(-point), '0') + d.digits;
@@ -62,23 +80,41 @@ QString layOut(const Digits& d)
     return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
 
+// Not a finite number other than 0, as the number's own conversions write and read them; nothing
+// for any other value.
 template <class T>
-QString fractionText(T value)
+std::optional<QString> specialText(T value)
 {
-    // As the number's own conversions write and read them.
     if (std::isnan(value)) return QStringLiteral("nan");
     if (std::isinf(value)) return value < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
     if (value == 0) return QStringLiteral("0");  // -0 too: it reads back as the same value
-    return layOut(shortestDigits(value));
+    return std::nullopt;
 }
 
-}  // namespace
+// The exact text: the shortest digits, written out up to below 1e21.
+template <class T>
+QString exactText(T value)
+{
+    if (std::optional<QString> special = specialText(value)) return *special;
+    return layOut(shortestDigits(value), 21);
+}
 
-QString NumberText(const QVariant& number)
+// What a person reads: 15 significant digits at most (a float's shortest digits are fewer).
+QString shownText(double value)
+{
+    if (std::optional<QString> special = specialText(value)) return *special;
+    return layOut(shownDigits(value), kShownDigits);
+}
+
+QString shownText(float value)
+{
+    if (std::optional<QString> special = specialText(value)) return *special;
+    return layOut(shortestDigits(value), kShownDigits);
+}
+
+QString integerText(const QVariant& number)
 {
     switch (number.typeId()) {
-    case QMetaType::Double: return fractionText(number.toDouble());
-    case QMetaType::Float: return fractionText(number.toFloat());
     case QMetaType::ULongLong:
     case QMetaType::ULong:
     case QMetaType::UInt: return QString::number(number.toULongLong());
@@ -86,19 +122,41 @@ QString NumberText(const QVariant& number)
     }
 }
 
-QVariant CellShown(const QVariant& value)
+QString dayText(const QDate& day) { return QString::asprintf("%04d-%02d-%02d", day.year(), day.month(), day.day()); }
+
+QString timeText(const QTime& time, bool milliseconds)
 {
-    if (value.isNull()) return {};
-    if (value.typeId() == QMetaType::Bool) return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    if (IsNumberType(value)) return NumberText(value);
-    return value;
+    QString text = QString::asprintf("%02d:%02d:%02d", time.hour(), time.minute(), time.second());
+    if (milliseconds) text += QString::asprintf(".%03d", time.msec());
+    return text;
 }
 
-QVariant CellEdited(const QVariant& value) { return value.isNull() ? QVariant(QString()) : CellShown(value); }
-
-bool CellAlignsRight(const QVariant& value)
+// A date and time by the parts the rule shows of it; with wholeDay the day is written always, also
+// that of a time alone (the editor's text, which reads back as the stored value).
+QString momentText(const QDateTime& moment, bool wholeDay)
 {
-    if (IsNumberType(value)) return true;
+    if (!moment.isValid()) return {};
+    ShownMoment parts = ShownPartsOf(moment);
+    if (wholeDay) parts.day = true;
+    QString text = parts.day ? dayText(moment.date()) : QString();
+    if (parts.day && parts.time) text += QLatin1Char(' ');
+    if (parts.time) text += timeText(moment.time(), parts.milliseconds);
+    return text;
+}
+
+QString momentText(const QVariant& value, bool wholeDay)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDateTime: return momentText(value.toDateTime(), wholeDay);
+    case QMetaType::QDate: return value.toDate().isValid() ? dayText(value.toDate()) : QString();
+    case QMetaType::QTime:
+        return value.toTime().isValid() ? momentText(QDateTime(ZeroDate(), value.toTime()), wholeDay) : QString();
+    default: return {};
+    }
+}
+
+bool isMoment(const QVariant& value)
+{
     switch (value.typeId()) {
     case QMetaType::QDate:
     case QMetaType::QTime:
@@ -106,5 +164,56 @@ bool CellAlignsRight(const QVariant& value)
     default: return false;
     }
 }
+
+}  // namespace
+
+QString NumberText(const QVariant& number)
+{
+    switch (number.typeId()) {
+    case QMetaType::Double: return exactText(number.toDouble());
+    case QMetaType::Float: return exactText(number.toFloat());
+    default: return integerText(number);
+    }
+}
+
+QString ShownNumberText(const QVariant& number)
+{
+    switch (number.typeId()) {
+    case QMetaType::Double: return shownText(number.toDouble());
+    case QMetaType::Float: return shownText(number.toFloat());
+    default: return integerText(number);
+    }
+}
+
+ShownMoment ShownPartsOf(const QDateTime& moment)
+{
+    const QTime time = moment.time();
+    ShownMoment parts;
+    parts.day = moment.date() != ZeroDate();  // the day of a time alone is not shown
+    parts.time = !parts.day || time != QTime(0, 0);
+    parts.milliseconds = parts.time && time.msec() != 0;
+    return parts;
+}
+
+QString ShownDateText(const QVariant& moment) { return momentText(moment, false); }
+
+QVariant CellShown(const QVariant& value)
+{
+    if (value.isNull()) return {};
+    if (value.typeId() == QMetaType::Bool) return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    if (IsNumberType(value)) return ShownNumberText(value);
+    if (isMoment(value)) return ShownDateText(value);
+    return value;
+}
+
+QVariant CellEdited(const QVariant& value)
+{
+    if (value.isNull()) return QString();
+    if (IsNumberType(value)) return NumberText(value);
+    if (isMoment(value)) return momentText(value, true);
+    return CellShown(value);
+}
+
+bool CellAlignsRight(const QVariant& value) { return IsNumberType(value) || isMoment(value); }
 
 }  // namespace tvl

@@ -1,31 +1,60 @@
 #pragma once
-// What a grid shows for a stored value: the one rule of the designer's grids and of a host's grid
-// of results, so that both show a value alike.
+// What a person reads of a stored value: the one display rule of the designer's grids, the value
+// lists, the text a workbook shows and a host's grid of results, so that each shows a value alike.
 //
-// A number is shown as the shortest text that reads back as the same value (10116.99, not the six
-// significant digits an item view gives a double, 10117), in the designer's number conventions
-// whatever the desktop's language: a "." decimal point and no group separators, so that the text
-// can be typed back into a cell or a criterion as it stands. Whole numbers show every digit.
-// Numbers from 1e-6 up to below 1e21 are written out in digits; smaller and larger ones with an
-// exponent (1e-7, 1.5e+21). A Boolean shows as "True" or "False".
+// Numbers are written in the designer's number conventions whatever the desktop's language: a "."
+// decimal point and no group separators, so that the text can be typed back into a cell or a
+// criterion as it stands. Whole numbers (the integer types) show every digit (9007199254740993).
+// A floating-point value (Double, Float) shows at most 15 significant digits, rounded, trailing
+// zeros dropped: a double holds 15 for sure, and the digits after them are the noise of binary
+// arithmetic (a sum of 356299.93 held as 356299.92999999993 shows 356299.93). Numbers from 1e-6 up
+// to below 1e15 are written out in digits; smaller and larger ones with an exponent (1e-7,
+// 9.00719925474099e+15), so that no digit is shown that the rounding made up.
 //
-// Numbers and dates stand at the right of their cells, so that digits line up; other values at
-// the left.
+// A date is written year first with a four-digit year, whatever the desktop's language, the form
+// every date reading of the designer takes back as the same day: 2016-08-25 22:48:45. The time
+// shows its seconds, and its milliseconds where there are any (22:48:45.250); a date at midnight
+// shows the day alone (1999-12-31), and a time on the day of a time alone (30 December 1899, as the
+// data layer keeps a time without a date) the time alone (22:48:45).
+//
+// A Boolean shows as "True" or "False". Numbers and dates stand at the right of their cells, so
+// that digits line up; other values at the left.
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 
 namespace tvl {
 
-// The text of a value of a number type (IsNumberType, Convert.h) by the rule above; "" for any
-// other value.
+// The exact text of a value of a number type (IsNumberType, Convert.h): the shortest that reads
+// back as the same value (10116.99, 0.30000000000000004), the integer types in full; "" for any
+// other value. What a cell's editor starts from, so that an edit loses no digit.
 QString NumberText(const QVariant& number);
 
-// What a grid cell shows for a stored value: a number's text and "True"/"False" for a Boolean; any
-// other value as it is (Null stays Null, a date is written by the view).
+// The text a person reads of a value of a number type, by the rule above (a floating-point value
+// to 15 significant digits: 0.3); "" for any other value.
+QString ShownNumberText(const QVariant& number);
+
+// The text a person reads of a date, a time or a date and time (QDate, QTime, QDateTime), by the
+// rule above; "" for any other value.
+QString ShownDateText(const QVariant& moment);
+
+// Which parts of a date and time the rule above shows: the day (not the day of a time alone), the
+// time of day (not at midnight, unless it is a time alone) and the time's milliseconds (where
+// there are any).
+struct ShownMoment {
+    bool day = false;
+    bool time = false;
+    bool milliseconds = false;
+};
+ShownMoment ShownPartsOf(const QDateTime& moment);
+
+// What a cell shows for a stored value: a number's or a date's text and "True"/"False" for a
+// Boolean; any other value as it is (Null stays Null).
 QVariant CellShown(const QVariant& value);
 
-// The same for a cell's editor: a number as the text it shows, so that an edit starts from every
-// digit and the editor rounds nothing.
+// The same for a cell's editor: a number as its exact text and a date as its shown text with the
+// day of a time alone written out, so that an edit starts from the stored value and the text the
+// editor hands back reads back as that value.
 QVariant CellEdited(const QVariant& value);
 
 // Whether a value stands at the right of its cell: numbers and dates.

@@ -380,6 +380,13 @@ bool IsImpossibleDate(const QString& text)
     return m.hasMatch() && monthOf(m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)) != 0;
 }
 
+bool IsPartialNamedDate(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("^(?:([A-Za-z]+)\\.?,?\\s+\\d{1,4}|\\d{1,4}\\s+([A-Za-z]+))$"));
+    const QRegularExpressionMatch m = re.match(stripBlanks(text));
+    return m.hasMatch() && monthOf(m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)) != 0;
+}
+
 bool IsDate(const QVariant& value)
 {
     if (value.isNull()) return false;

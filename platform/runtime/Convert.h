@@ -73,6 +73,9 @@ bool IsDate(const QString& text);
 // 31/04/2022, 2023-02-29, 30 February 2022), a time after it or not: three numbers joined by one
 // of / - . (the year first or last), or a day, a month name and a year.
 bool IsImpossibleDate(const QString& text);
+// A month name (or its first three letters) with one number beside it and nothing else: a date
+// without its day or its year (Jan 2022, 2022 January, Dec 31).
+bool IsPartialNamedDate(const QString& text);
 bool IsDate(const QVariant& value);  // Null is not a date; QDate/QDateTime values are
 
 // The day a time-only value is counted from.

@@ -200,8 +200,8 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const
         return QVariant::fromValue(Qt::Alignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
     }
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-    // Numbers as their text in full (the view would round a double to six digits), the same in
-    // the editor, so that an edit starts from every digit.
+    // Numbers and dates as the display rule writes them (the view would round a double to six
+    // digits and write a date in the desktop's short form); the editor starts from the exact text.
     const QVariant v = value(index.row(), index.column());
     return role == Qt::EditRole ? CellEdited(v) : CellShown(v);
 }

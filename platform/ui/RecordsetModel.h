@@ -12,8 +12,10 @@
 // back (the bound grid's Refresh/ReBind). With the same fields and as many records it reports
 // every cell changed; otherwise the model is reset.
 //
-// A cell shows and edits its value as every grid does (platform/runtime/CellText.h): a number in
-// full as its shortest text, a Boolean as True/False. Null shows as an empty cell; an empty cell
+// A cell shows its value as every grid does (platform/runtime/CellText.h): a floating-point number
+// to 15 significant digits, whole numbers in full, a date year first with its seconds, a Boolean as
+// True/False. The editor starts from the stored value's exact text (every digit of a number), so
+// that an edit loses nothing the user did not change. Null shows as an empty cell; an empty cell
 // typed into a non-text field writes Null. Numbers and dates are aligned right (a field of no
 // declared type by the value each cell holds), the rest left.
 //

@@ -1,5 +1,6 @@
 #include "platform/xlsx/CellValue.h"
 
+#include "platform/runtime/CellText.h"
 #include "platform/runtime/Errors.h"
 
 #include <cmath>
@@ -27,7 +28,7 @@ CellValue textCell(QString text)
 
 CellValue numberCell(double v)
 {
-    if (!std::isfinite(v)) return textCell(QString::number(v));
+    if (!std::isfinite(v)) return textCell(ShownNumberText(v));
     CellValue cell;
     cell.kind = CellKind::Number;
     cell.number = v;
@@ -36,30 +37,32 @@ CellValue numberCell(double v)
 
 CellValue integerCell(qint64 v)
 {
-    if (v > kLargestExactInteger || v < -kLargestExactInteger) return textCell(QString::number(v));
+    if (v > kLargestExactInteger || v < -kLargestExactInteger) return textCell(ShownNumberText(qlonglong(v)));
     return numberCell(double(v));
+}
+
+// The style that shows the parts of the date the display rule shows.
+DateStyle dateStyleOf(const QDateTime& dt)
+{
+    const ShownMoment shown = ShownPartsOf(dt);
+    if (!shown.time) return DateStyle::DateOnly;
+    if (!shown.day) return shown.milliseconds ? DateStyle::TimeOnlyMilliseconds : DateStyle::TimeOnly;
+    return shown.milliseconds ? DateStyle::DateTimeMilliseconds : DateStyle::DateTime;
 }
 
 CellValue dateCell(const QDateTime& dt)
 {
     const std::optional<double> serial = dateSerial(dt);
-    if (!serial) return textCell(isoDateText(dt));
+    if (!serial) return textCell(ShownDateText(dt));
     CellValue cell;
     cell.kind = CellKind::Date;
     cell.number = *serial;
     cell.date = dt;
-    if (dt.date() == kTimeOnlyDay)
-        cell.dateStyle = DateStyle::TimeOnly;
-    else if (dt.time().msecsSinceStartOfDay() == 0)
-        cell.dateStyle = DateStyle::DateOnly;
-    else
-        cell.dateStyle = DateStyle::DateTime;
+    cell.dateStyle = dateStyleOf(dt);
     return cell;
 }
 
 }  // namespace
-
-QString isoDateText(const QDateTime& dt) { return isoDateText(dt.date(), dt.time()); }
 
 size_t isoDateChars(QDate d, QTime t, char (&out)[32])
 {
@@ -91,12 +94,6 @@ size_t isoDateChars(QDate d, QTime t, char (&out)[32])
     out[20] = char('0' + t.msec() / 100);
     two(out + 21, t.msec() % 100);
     return 23;
-}
-
-QString isoDateText(QDate d, QTime t)
-{
-    char buf[32];
-    return QString::fromLatin1(buf, qsizetype(isoDateChars(d, t, buf)));
 }
 
 std::optional<double> dateSerial(const QDateTime& dt)
@@ -131,7 +128,7 @@ CellValue cellOf(const QVariant& value)
     case QMetaType::ULong:
     case QMetaType::ULongLong: {
         const qulonglong v = value.toULongLong();
-        if (v > qulonglong(kLargestExactInteger)) return textCell(QString::number(v));
+        if (v > qulonglong(kLargestExactInteger)) return textCell(ShownNumberText(v));
         return numberCell(double(v));
     }
     case QMetaType::Double:

@@ -1,6 +1,10 @@
 #pragma once
 // How one value of a result row becomes a spreadsheet cell: Null an empty cell, numbers numbers,
-// booleans booleans, dates date serials with a date format, everything else text.
+// booleans booleans, dates date serials with a date format, everything else text. What the cell
+// shows follows the display rule of the grids (platform/runtime/CellText.h): a date's format shows
+// the parts the rule shows (the day, the time with its seconds, milliseconds where there are any),
+// and a value written as text is the rule's text. (A spreadsheet program's general format shows a
+// number to 15 significant digits, as the rule does.)
 //
 // A spreadsheet cell holds a double and at most 32,767 characters of text, and its dates start on
 // 1900-01-01. So that no value changes on the way, an integer beyond 2^53 (which a double cannot
@@ -12,6 +16,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QVariant>
+#include <array>
 #include <optional>
 
 namespace tvl::xlsx {
@@ -21,8 +26,12 @@ inline constexpr int kMaxCellTextLength = 32767;
 
 enum class CellKind { Empty, Number, Boolean, Date, Text };
 
-// How a date cell is shown.
-enum class DateStyle { DateOnly, DateTime, TimeOnly };
+// How a date cell is shown, and the number format of each (kDateStyleFormats, in this order).
+enum class DateStyle { DateOnly, DateTime, TimeOnly, DateTimeMilliseconds, TimeOnlyMilliseconds };
+inline constexpr std::array<const char*, 5> kDateStyleFormats = {"yyyy-mm-dd", "yyyy-mm-dd hh:mm:ss", "hh:mm:ss",
+                                                                 "yyyy-mm-dd hh:mm:ss.000", "hh:mm:ss.000"};
+// The cell style index of each DateStyle, from the workbook's styles part.
+using DateStyleIndexes = std::array<int, kDateStyleFormats.size()>;
 
 struct CellValue {
     CellKind kind = CellKind::Empty;
@@ -36,10 +45,7 @@ struct CellValue {
 Result<CellValue> cellValueOf(const QVariant& value);
 
 // A wall-clock date and time as ISO 8601 text, yyyy-MM-ddTHH:mm:ss, with .zzz when it has
-// milliseconds.
-QString isoDateText(const QDateTime& dt);
-QString isoDateText(QDate date, QTime time);
-// The same text into out, without a QString; answers its length.
+// milliseconds (the form a pivot cache holds dates in), into out; answers its length.
 size_t isoDateChars(QDate date, QTime time, char (&out)[32]);
 
 // The spreadsheet's serial number of a wall-clock date and time: days since 1899-12-30 with the

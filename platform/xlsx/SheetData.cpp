@@ -24,7 +24,7 @@ void appendInteger(std::string& out, qint64 v)
 
 }  // namespace
 
-SheetDataWriter::SheetDataWriter(int fields, const std::array<int, 3>& dateStyles) : dateStyles_(dateStyles)
+SheetDataWriter::SheetDataWriter(int fields, const DateStyleIndexes& dateStyles) : dateStyles_(dateStyles)
 {
     columns_.reserve(size_t(fields));
     for (int c = 0; c < fields; ++c) columns_.push_back(columnName(c));

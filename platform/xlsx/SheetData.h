@@ -15,7 +15,7 @@ namespace tvl::xlsx {
 class SheetDataWriter {
 public:
     // dateStyles: the cell style index of each DateStyle (from the workbook's styles part).
-    SheetDataWriter(int fields, const std::array<int, 3>& dateStyles);
+    SheetDataWriter(int fields, const DateStyleIndexes& dateStyles);
 
     // From the start of the part to the opening of the rows; rows counts the header row.
     std::string head(qint64 rows) const;
@@ -30,7 +30,7 @@ private:
     static void appendText(std::string& out, const QString& text);
 
     std::vector<std::string> columns_;  // "A", "B", ... "AA", ...
-    std::array<int, 3> dateStyles_;
+    DateStyleIndexes dateStyles_;
 };
 
 }  // namespace tvl::xlsx

@@ -79,7 +79,7 @@ Status walkRows(const Recordset& rows, qint64 total, const Progress& progress,
 }
 
 // The sheet's rows streamed into a part file: the header row, then one row per record.
-Status writeSheetRows(const Recordset& rows, qint64 total, const std::array<int, 3>& dateStyles, PartFile& part,
+Status writeSheetRows(const Recordset& rows, qint64 total, const DateStyleIndexes& dateStyles, PartFile& part,
                       const Progress& progress)
 {
     const SheetDataWriter sheet(rows.FieldCount(), dateStyles);
@@ -133,8 +133,7 @@ Status writePivotCache(const Recordset& rows, qint64 total, PartFile& records, P
 // with the date formats, theme and document properties. The library's own temporary files go into
 // the export's work folder, which the clean-up of killed exports removes, not loose into the
 // temporary folder.
-Status writePackage(const QString& path, const char* sheetName, std::array<int, 3>& dateStyles,
-                    const QString& workFolder)
+Status writePackage(const QString& path, const char* sheetName, DateStyleIndexes& dateStyles, const QString& workFolder)
 {
     QByteArray tmpdir = QFile::encodeName(workFolder);
     lxw_workbook_options options{};
@@ -143,10 +142,9 @@ Status writePackage(const QString& path, const char* sheetName, std::array<int, 
     if (!book) return writeError(path, QStringLiteral("the workbook could not be created"));
     const bool added = workbook_add_worksheet(book, sheetName) != nullptr;
     // The date formats, by DateStyle; asking for their style index puts them into the styles.
-    const char* patterns[] = {"yyyy-mm-dd", "yyyy-mm-dd hh:mm:ss", "hh:mm:ss"};
     for (size_t i = 0; i < dateStyles.size(); ++i) {
         lxw_format* format = workbook_add_format(book);
-        format_set_num_format(format, patterns[i]);
+        format_set_num_format(format, kDateStyleFormats[i]);
         dateStyles[i] = lxw_format_get_xf_index(format);
     }
     const lxw_error closed = workbook_close(book);
@@ -184,7 +182,7 @@ Status WriteWorkbook(ReportKind kind, const Recordset& rows, const QString& path
     const workfiles::WorkFolder work(QDir::tempPath(), QStringLiteral("tvl-rows-"));
     if (!work.isValid()) return writeError(path, work.errorString());
 
-    std::array<int, 3> dateStyles{};
+    DateStyleIndexes dateStyles{};
     if (Status s = writePackage(temp.path, kind == ReportKind::Data ? kDataSheetName : kPivotSheetName, dateStyles,
                                 work.path());
         s.failed())

@@ -111,9 +111,16 @@ Status CheckMapNames(int part, const Recordset& rs, const QuoteChars& q)
 namespace {
 
 // A NUL character in a name or a criterion would end the text where a driver or an engine reads
-// it, so the statement run would not be the one shown: the part is refused where it enters.
+// it, so the statement run would not be the one shown: the part is refused where it enters. Its
+// column names are names too (a criteria part's are the fields its conditions are written for).
 Status checkNoNul(const Recordset& rs)
 {
+    for (int c = 0; c < rs.FieldCount(); ++c)
+        if (const qsizetype nul = rs.FieldAt(c).name.indexOf(QChar(0)); nul >= 0)
+            return refused(QStringLiteral("the name of its column %1 holds a NUL character at position %2, which no "
+                                          "name may hold.")
+                               .arg(c + 1)
+                               .arg(nul + 1));
     const long count = rs.RecordCount();
     for (long row = 1; row <= count; ++row)
         for (int c = 0; c < rs.FieldCount(); ++c) {

@@ -7,7 +7,7 @@
 // rsJoinTable, rsJoinTablesUsed, rsAliasTables and rsAliasFields by name, rsJoins as six columns
 // (its names follow the language file in use when it was saved). The criteria, UPDATE SET,
 // APPEND and query values parts carry whatever columns they were saved with. No text of any part
-// (a field name, a criterion) may hold a NUL character.
+// (a field name, a criterion, a column name) may hold a NUL character.
 //
 // Alias maps: the alias translation writes their database names into the SQL that runs while
 // the user sees only the alias names, so every database name must be an identifier in the

@@ -487,6 +487,9 @@ TEST_F(ControlHost, TheControlsFactoryOpensItsPropertyPageAndTheBuilderByName)
     ASSERT_TRUE(control);
     QMetaObject::invokeMethod(control.get(), "InitProperties");
     control->setProperty("TVLTableSchema", QStringLiteral("sales"));
+    // Only the control's class is registered: the page comes from the control's factory, not the loader.
+    EXPECT_EQ(loader.createControl(QStringLiteral("TVLConnection")), nullptr);
+    EXPECT_TRUE(loader.errorString().contains(QStringLiteral("not registered"))) << loader.errorString().toStdString();
     ControlFactoryInterface* factory = loader.factoryFor(QString(kControlClassName));
     ASSERT_NE(factory, nullptr);
     EXPECT_TRUE(factory->controlClassNames().contains(QStringLiteral("TVLConnection")));
@@ -503,6 +506,20 @@ TEST_F(ControlHost, TheControlsFactoryOpensItsPropertyPageAndTheBuilderByName)
     ASSERT_TRUE(QMetaObject::invokeMethod(page.get(), "ApplyChanges", Q_RETURN_ARG(bool, applied)));
     EXPECT_TRUE(applied);
     EXPECT_EQ(control->property("TVLTableSchema").toString(), QStringLiteral("hr"));
+    // What Apply wrote is the design-time connection this control's NewQuery falls back on.
+    const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
+    page->findChild<QObject*>(QStringLiteral("txtSchema"))->setProperty("text", QString());
+    page->findChild<QObject*>(QStringLiteral("txtDesignerDataConnection"))
+        ->setProperty("text", QStringLiteral("Provider=SQLite;Data Source=") + copy.path);
+    ASSERT_TRUE(QMetaObject::invokeMethod(page.get(), "ApplyChanges", Q_RETURN_ARG(bool, applied)));
+    EXPECT_TRUE(applied);
+    QObject* maker = control->property("TVLMakeConnection").value<QObject*>();
+    ASSERT_TRUE(maker);
+    ASSERT_TRUE(QMetaObject::invokeMethod(maker, "NewQuery", Q_ARG(QVariantMap, QVariantMap())));
+    EXPECT_EQ(maker->property("LastErrorNumber").toLongLong(), 0)
+        << maker->property("LastErrorDescription").toString().toStdString();
+    EXPECT_EQ(control->property("TVLConnectionObject").value<QObject*>()->property("State").toInt(), 1);
+    control->setProperty("TVLConnectionString", QString());
 
     std::unique_ptr<QWidget> builder(factory->createControl(QStringLiteral("frmConnectionBuilder"), nullptr));
     ASSERT_TRUE(builder);

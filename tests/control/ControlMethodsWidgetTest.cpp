@@ -318,13 +318,16 @@ TEST_F(ControlMethods, DisconnectClosesTheSharedConnectionAndIgnoresAClosedOne)
     EXPECT_EQ(G().gConnection(), cn);
 }
 
-TEST_F(ControlMethods, EveryInstanceReachesTheOneConnectionMakerUntilAnInstanceEnds)
+// Each instance has a connection maker of its own, the same on every read; all of them prepare
+// the thread's one shared state.
+TEST_F(ControlMethods, EveryInstanceHasItsOwnConnectionMakerOverTheSharedState)
 {
     auto* first = control->property("TVLMakeConnection").value<clsMakeConnection*>();
     ASSERT_NE(first, nullptr);
+    EXPECT_EQ(control->property("TVLMakeConnection").value<clsMakeConnection*>(), first);
     {
         Tarvellv3 other;
-        EXPECT_EQ(other.TVLMakeConnection(), first);
+        EXPECT_NE(other.TVLMakeConnection(), first);
         // A host drives it by name.
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid()) << dir.errorString().toStdString();
@@ -334,7 +337,7 @@ TEST_F(ControlMethods, EveryInstanceReachesTheOneConnectionMakerUntilAnInstanceE
         file.close();
         ASSERT_TRUE(QMetaObject::invokeMethod(first, "OpenQuery", Q_ARG(QString, saved)));
         EXPECT_TRUE(G().gOpenQueryMode);
+        EXPECT_EQ(G().gOpenQueryName, saved);
     }
-    EXPECT_FALSE(G().gMakeConnection.isSet());  // released by the other instance's end
-    EXPECT_NE(control->TVLMakeConnection(), nullptr);
+    EXPECT_EQ(control->TVLMakeConnection(), first);  // the other instance's end leaves it alone
 }

@@ -5,6 +5,8 @@
 #include "platform/component/ComponentIds.h"
 #include "platform/component/ControlLoader.h"
 #include "platform/component/HostEventTypes.h"
+#include "platform/component/FilePropertyBag.h"
+#include "tests/control/ControlTestSupport.h"
 #include "tests/control/HostProgram.h"
 #include "tests/savedquery/format/LooseQueryWriter.h"
 #include "tests/demo/DesignerByName.h"
@@ -46,7 +48,10 @@ public:
     std::vector<std::pair<qint32, QString>> connections;  // each ConnectionComplete
     QStringList offered;                                  // values this host offers in a value search
     int searches = 0;
-    std::function<void()> whileRunning;  // called once while a run waits
+    std::function<void()> whileRunning;            // called once while a run waits
+    QStringList closing;                           // TVLQueryUnload and TVLUnloaded, in order
+    std::function<void(qint16* Cancel)> onUnload;  // what the TVLQueryUnload handler does
+    QStringList changed;                           // the name of each PropertyChanged
 
 public slots:
     void onQueryExecuted(qint32* ErrorNumber, QString* Error, QString* SQL, QSharedPointer<QObject> QueryResults)
@@ -55,7 +60,17 @@ public slots:
         const int state = rs ? rs->property("State").toInt() : -1;
         runs.push_back({*ErrorNumber, *Error, *SQL, state, state == 1 ? rs->property("RecordCount").toInt() : -1});
     }
-    void onUnloaded(QString* QueryLoadError) { unloaded << *QueryLoadError; }
+    void onUnloaded(QString* QueryLoadError)
+    {
+        unloaded << *QueryLoadError;
+        closing << QStringLiteral("TVLUnloaded");
+    }
+    void onQueryUnload(qint16* Cancel, bool*)
+    {
+        closing << QStringLiteral("TVLQueryUnload");
+        if (onUnload) onUnload(Cancel);
+    }
+    void onPropertyChanged(const QString& PropertyName) { changed << PropertyName; }
     void onSaved(QString* QueryName, QString*) { saved << *QueryName; }
     void onDeleted(QString* QueryName) { deleted << *QueryName; }
     void onConnectionComplete(qint32* ErrorNumber, QString* ErrorDescription, QString*)
@@ -91,6 +106,10 @@ protected:
         ASSERT_TRUE(QObject::connect(control.get(),
                                      SIGNAL(SearchFieldValueCriteria(QString, QString*, tvl::clsValueCollection**)),
                                      &host, SLOT(onSearch(QString, QString*, tvl::clsValueCollection**)), direct));
+        ASSERT_TRUE(QObject::connect(control.get(), SIGNAL(TVLQueryUnload(qint16*, bool*)), &host,
+                                     SLOT(onQueryUnload(qint16*, bool*)), direct));
+        ASSERT_TRUE(QObject::connect(control.get(), SIGNAL(PropertyChanged(QString)), &host,
+                                     SLOT(onPropertyChanged(QString)), direct));
         // A box that waits for a user would hang the host: close it and remember it.
         QObject::connect(&watchdog, &QTimer::timeout, [this] {
             if (QWidget* box = QApplication::activeModalWidget()) {
@@ -138,6 +157,15 @@ protected:
     {
         QMetaObject::invokeMethod(control.get(), "TVLSaveQuery", Q_ARG(bool, false), Q_ARG(QString, name));
     }
+    // The user chooses the whole Shippers table and runs it: the host hears its three rows.
+    void runShippers(QWidget* designer)
+    {
+        ASSERT_NO_FATAL_FAILURE(tvltest::chooseWholeTable(designer, QStringLiteral("Shippers")));
+        ASSERT_TRUE(tvltest::clickIn(designer, "cmdRunQuery", 0));
+        ASSERT_EQ(host.runs.size(), 1u);
+        EXPECT_EQ(host.runs[0].number, 0) << host.runs[0].error.toStdString();
+        EXPECT_EQ(host.runs[0].records, 3);
+    }
     QObject* catalog(const char* list)
     {
         QObject* root = control->property("TVLTablesAndFields").value<QObject*>();
@@ -159,11 +187,7 @@ TEST_F(HostOutcomes, ARunASaveAndTheReopenedQueryAsTheHostHearsThem)
     bind(copy.path);
     QWidget* designer = show();
     ASSERT_TRUE(designer);
-    ASSERT_NO_FATAL_FAILURE(tvltest::chooseWholeTable(designer, QStringLiteral("Shippers")));
-    ASSERT_TRUE(tvltest::clickIn(designer, "cmdRunQuery", 0));
-    ASSERT_EQ(host.runs.size(), 1u);
-    EXPECT_EQ(host.runs[0].number, 0) << host.runs[0].error.toStdString();
-    EXPECT_EQ(host.runs[0].records, 3);
+    ASSERT_NO_FATAL_FAILURE(runShippers(designer));
     const QString statement = tvltest::selectText(designer);
 
     // A bare name is saved in the current folder.
@@ -500,34 +524,43 @@ TEST_F(HostOutcomes, ExecuteWithoutTheStoredConnectionTellsTheHostWhyNothingRan)
     }
 }
 
-// A query name holding a NUL character would name another file (a path ends there): every call
-// that takes a query name refuses it with the reason and touches no file.
+// A query name holding a NUL character would name another file (a path ends there), one holding a
+// lone surrogate none at all: every call that takes a query name refuses it with the reason and
+// touches no file.
 TEST_F(HostOutcomes, AQueryNameWithANulIsRefusedAndNoFileIsTouched)
 {
     const QString cut = dir.filePath(QStringLiteral("a"));
     ASSERT_TRUE(tvltest::writeFile(cut + QStringLiteral(".tvl"), "x"));
-    const QString name = cut + QChar(u'\0') + QStringLiteral("b");
-
-    QMetaObject::invokeMethod(control.get(), "TVLDeleteQuery", Q_ARG(QString, name));
-    EXPECT_EQ(error(control.get()), 5);
-    EXPECT_EQ(control->property("LastErrorSource").toString(), QStringLiteral("TVLDeleteQuery"));
-    EXPECT_TRUE(errorText(control.get()).contains(QStringLiteral("NUL"))) << errorText(control.get()).toStdString();
-    EXPECT_TRUE(QFileInfo::exists(cut + QStringLiteral(".tvl")));
-    EXPECT_TRUE(host.deleted.isEmpty());
-
-    openQuery(name);
-    EXPECT_EQ(error(maker), 5);
-    EXPECT_EQ(maker->property("LastErrorSource").toString(), QStringLiteral("TVLMakeDBConnection"));
-
+    const struct {
+        QString name;
+        const char* reason;
+    } names[] = {{cut + QChar(u'\0') + QStringLiteral("b"), "NUL"}, {cut + QChar(0xDC00), "lone surrogate"}};
     const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
-    bind(copy.path);
-    QWidget* designer = show();
-    ASSERT_TRUE(designer);
-    ASSERT_NO_FATAL_FAILURE(tvltest::chooseWholeTable(designer, QStringLiteral("Shippers")));
-    saveAs(name);
-    EXPECT_EQ(error(control.get()), 5);
-    EXPECT_TRUE(host.saved.isEmpty());
-    EXPECT_EQ(tvltest::readFile(cut + QStringLiteral(".tvl")), QByteArray("x"));
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.reason);
+        QMetaObject::invokeMethod(control.get(), "TVLDeleteQuery", Q_ARG(QString, n.name));
+        EXPECT_EQ(error(control.get()), 5);
+        EXPECT_EQ(control->property("LastErrorSource").toString(), QStringLiteral("TVLDeleteQuery"));
+        EXPECT_TRUE(errorText(control.get()).contains(QLatin1String(n.reason)))
+            << errorText(control.get()).toStdString();
+        EXPECT_TRUE(QFileInfo::exists(cut + QStringLiteral(".tvl")));
+        EXPECT_TRUE(host.deleted.isEmpty());
+
+        openQuery(n.name);
+        EXPECT_EQ(error(maker), 5);
+        EXPECT_EQ(maker->property("LastErrorSource").toString(), QStringLiteral("TVLMakeDBConnection"));
+
+        bind(copy.path);
+        QWidget* designer = show();
+        ASSERT_TRUE(designer);
+        ASSERT_NO_FATAL_FAILURE(tvltest::chooseWholeTable(designer, QStringLiteral("Shippers")));
+        saveAs(n.name);
+        EXPECT_EQ(error(control.get()), 5);
+        EXPECT_TRUE(host.saved.isEmpty());
+        EXPECT_EQ(tvltest::readFile(cut + QStringLiteral(".tvl")), QByteArray("x"));
+        close();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.tvl"});
 }
 
 // NewQuery after OpenQuery wins: the designer starts the new query and asks for no saved one.
@@ -698,6 +731,15 @@ TEST_F(HostOutcomes, TheListsReportTheirErrorsWithTheNumbersOfTheErrorTable)
         {fields,
          [&] { QMetaObject::invokeMethod(fields, "Add", Q_ARG(QString, "Ghost"), Q_ARG(QString, "NoSuchTable")); },
          1005, "Add Field", "NoSuchTable.Ghost is not a valid database field"},
+        // The refusal names the field as the host gave it: a name in the Item form with no table,
+        // a table whose name asks for quoting.
+        {fields,
+         [&] { QMetaObject::invokeMethod(fields, "Add", Q_ARG(QString, "Shippers.Phone"), Q_ARG(QString, "")); }, 1005,
+         "Add Field", "Shippers.Phone is not a valid database field: no table name was given."},
+        {fields,
+         [&] { QMetaObject::invokeMethod(fields, "Add", Q_ARG(QString, "Ghost"), Q_ARG(QString, "Order Items")); },
+         1005, "Add Field",
+         "Order Items.Ghost is not a valid database field: the table list holds no table Order Items."},
         {fields, [&] { QMetaObject::invokeMethod(fields, "Remove", Q_ARG(QString, "Ghost"), Q_ARG(QString, "T")); },
          1006, "Remove Field", "T.Ghost does not exist"},
         {fields, [&] { QMetaObject::invokeMethod(fields, "Item", Q_RETURN_ARG(QString, item), Q_ARG(int, 2)); }, 1007,
@@ -818,14 +860,15 @@ TEST_F(HostOutcomes, ASecondControlNeverActsOnTheDesignerTheFirstOpened)
     second->setProperty("TVLFormVisible", false);
     EXPECT_TRUE(designer->isVisible());
     EXPECT_FALSE(second->property("TVLFormVisible").toBool());
-    // The one connection maker of the program changes nothing while a designer is open, and says so.
+    // The second control's connection maker changes nothing while a designer is open, and says so.
     QObject* secondMaker = second->property("TVLMakeConnection").value<QObject*>();
-    ASSERT_EQ(secondMaker, maker);
+    ASSERT_TRUE(secondMaker);
     QMetaObject::invokeMethod(secondMaker, "NewQuery",
                               Q_ARG(QVariantMap, (QVariantMap{{"ConnectionString", "Provider=SQLite;Data Source=" +
                                                                                        dir.filePath("other.db")}})));
-    EXPECT_EQ(error(maker), 5);
-    EXPECT_TRUE(errorText(maker).startsWith(QStringLiteral("A designer is open"))) << qPrintable(errorText(maker));
+    EXPECT_EQ(error(secondMaker), 5);
+    EXPECT_TRUE(errorText(secondMaker).startsWith(QStringLiteral("A designer is open")))
+        << qPrintable(errorText(secondMaker));
 
     // The first designer works on as before, and only its own host hears of it; the end of the
     // second control leaves it open.
@@ -840,6 +883,249 @@ TEST_F(HostOutcomes, ASecondControlNeverActsOnTheDesignerTheFirstOpened)
     close();
     EXPECT_EQ(host.unloaded, QStringList{QString()});
     EXPECT_TRUE(other.unloaded.isEmpty());
+}
+
+// A NewQuery that fails, in every form (a text that is no connection string, a file that is not
+// there, a number where the text goes, a schema without tables), changes nothing: after a bound
+// NewQuery its tables and open connection stay and a run runs; after a pending OpenQuery of a
+// good saved query, the designer opens that query.
+TEST_F(HostOutcomes, AFailingNewQueryChangesNothing)
+{
+    const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
+    const QString sample = QStringLiteral("Provider=SQLite;Data Source=") + copy.path;
+    const struct {
+        const char* form;
+        QVariantMap arguments;
+        qint64 number;
+    } failing[] = {
+        {"garbage", {{"ConnectionString", "garbage"}, {"AutoPopulateTableCollection", true}}, 3001},
+        {"a missing file",
+         {{"ConnectionString", "Provider=SQLite;Data Source=" + dir.filePath(QStringLiteral("none.db"))},
+          {"AutoPopulateTableCollection", true}},
+         14},
+        {"the number 42", {{"ConnectionString", 42}, {"AutoPopulateTableCollection", true}}, 3001},
+        {"a schema without tables",
+         {{"ConnectionString", sample}, {"AutoPopulateTableCollection", true}, {"TableSchema", "none"}},
+         3021},
+    };
+    QObject* tables = catalog("Table");
+    ASSERT_TRUE(tables);
+    const auto tableCount = [&] {
+        int count = -1;
+        QMetaObject::invokeMethod(tables, "Count", Q_RETURN_ARG(int, count));
+        return count;
+    };
+    const auto connectionState = [&] {
+        QObject* connection = control->property("TVLConnectionObject").value<QObject*>();
+        return connection ? connection->property("State").toInt() : -1;
+    };
+    const auto failEveryWay = [&] {
+        for (const auto& f : failing) {
+            SCOPED_TRACE(f.form);
+            newQuery(f.arguments);
+            EXPECT_EQ(error(maker), f.number) << errorText(maker).toStdString();
+        }
+    };
+
+    bind(copy.path);
+    ASSERT_EQ(tableCount(), 13);
+    const QString active = control->property("TVLActiveConnectionString").toString();
+    failEveryWay();
+    EXPECT_EQ(tableCount(), 13);
+    EXPECT_EQ(connectionState(), 1);
+    EXPECT_EQ(control->property("TVLActiveConnectionString").toString(), active);
+    QWidget* designer = show();
+    ASSERT_TRUE(designer);
+    EXPECT_EQ(tvltest::listEntries(designer, "lstPMWTableSelection").size(), 13);
+    ASSERT_NO_FATAL_FAILURE(runShippers(designer));
+    const QString statement = tvltest::selectText(designer);
+    saveAs(dir.filePath(QStringLiteral("Shippers")));
+    close();
+
+    openQuery(dir.filePath(QStringLiteral("Shippers")));
+    ASSERT_EQ(error(maker), 0) << errorText(maker).toStdString();
+    failEveryWay();
+    designer = show();
+    ASSERT_TRUE(designer);
+    EXPECT_EQ(tvltest::selectText(designer), statement);
+    ASSERT_TRUE(tvltest::clickIn(designer, "cmdRunQuery", 0));
+    ASSERT_EQ(host.runs.size(), 2u);
+    EXPECT_EQ(host.runs[1].number, 0) << host.runs[1].error.toStdString();
+    EXPECT_EQ(host.runs[1].records, 3);
+}
+
+// NewQuery without a connection string falls back on the design-time connection of the control
+// whose maker it is, never on another control's, whichever of them set its own last.
+TEST_F(HostOutcomes, NewQueryFallsBackOnItsOwnControlsDesignTimeConnectionOnly)
+{
+    const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
+    std::unique_ptr<QWidget> second = newControl();
+    ASSERT_TRUE(second);
+    QObject* secondMaker = second->property("TVLMakeConnection").value<QObject*>();
+    ASSERT_TRUE(secondMaker);
+    EXPECT_NE(secondMaker, maker);
+    const auto connectionState = [&] {
+        QObject* connection = control->property("TVLConnectionObject").value<QObject*>();
+        return connection ? connection->property("State").toInt() : -1;
+    };
+
+    second->setProperty("TVLConnectionString", QStringLiteral("Provider=SQLite;Data Source=") + copy.path);
+    newQuery({});
+    EXPECT_EQ(error(maker), 5) << errorText(maker).toStdString();
+    EXPECT_EQ(connectionState(), 0);
+
+    control->setProperty("TVLConnectionString", QString());  // this control's (empty) one set last
+    QMetaObject::invokeMethod(secondMaker, "NewQuery", Q_ARG(QVariantMap, QVariantMap()));
+    EXPECT_EQ(error(secondMaker), 0) << errorText(secondMaker).toStdString();
+    EXPECT_EQ(connectionState(), 1);
+    newQuery({});
+    EXPECT_EQ(error(maker), 5);
+    EXPECT_EQ(connectionState(), 1);  // the second control's binding stays
+    second->setProperty("TVLConnectionString", QString());
+}
+
+// A whole-number property takes a whole number only: a fraction, as a number or as text, is
+// refused as 1e300 and a word are, and the property keeps its value; so are NewQuery's numbers.
+TEST_F(HostOutcomes, AWholeNumberPropertyRefusesAFraction)
+{
+    const char* wholeNumbers[] = {
+        "TVLCommandTimeout", "ConnectionTimeout", "TVLTableQualifier", "TVLChkSchema",
+        "TVLChkCatalog",     "TVLFormTop",        "TVLFormLeft",       "TVLCriteriaValueMaxRecords"};
+    const QVariant refused[] = {3.5, -0.5, QStringLiteral("2.5"), 1e300, QStringLiteral("nope")};
+    for (const char* name : wholeNumbers) {
+        SCOPED_TRACE(name);
+        const QVariant before = control->property(name);
+        for (const QVariant& value : refused) {
+            control->setProperty(name, value);
+            EXPECT_EQ(error(control.get()), 380) << value.toString().toStdString();
+            EXPECT_EQ(control->property("LastErrorSource").toString(), QLatin1String(name));
+            EXPECT_EQ(control->property(name), before);
+        }
+        control->setProperty(name, 2.0);  // a whole number, whatever its type
+        EXPECT_EQ(error(control.get()), 0);
+        EXPECT_EQ(control->property(name), QVariant(2));
+    }
+    for (const char* argument : {"ConnectTimeout", "MaxRecords"}) {
+        newQuery({{"ConnectionString", "Provider=SQLite;Data Source=x.db"}, {argument, 3.5}});
+        EXPECT_EQ(error(maker), 3001) << argument;
+        EXPECT_TRUE(errorText(maker).contains(QLatin1String(argument))) << errorText(maker).toStdString();
+    }
+}
+
+// One TVLQueryUnload per close: a handler that closes the designer itself (after setting Cancel,
+// even) lets this close go on and is not asked again; Cancel alone keeps the designer open.
+TEST_F(HostOutcomes, ClosingInsideTVLQueryUnloadRaisesItOnce)
+{
+    const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
+    const struct {
+        const char* how;
+        std::function<void(QWidget* designer)> close;
+    } closes[] = {
+        {"TVLCloseTarvell(False)", [&](QWidget*) { close(); }},
+        {"TVLCloseTarvell(True)",
+         [&](QWidget*) { QMetaObject::invokeMethod(control.get(), "TVLCloseTarvell", Q_ARG(bool, true)); }},
+        {"the close box", [](QWidget* designer) { designer->close(); }},
+    };
+    for (const auto& c : closes) {
+        SCOPED_TRACE(c.how);
+        bind(copy.path);
+        QWidget* designer = show();
+        ASSERT_TRUE(designer);
+        host.closing.clear();
+        host.onUnload = [](qint16* Cancel) { *Cancel = 1; };
+        c.close(designer);
+        EXPECT_EQ(host.closing, QStringList{"TVLQueryUnload"});
+        ASSERT_TRUE(isLoaded());
+
+        host.closing.clear();
+        host.onUnload = [&](qint16* Cancel) {
+            *Cancel = 1;
+            QMetaObject::invokeMethod(control.get(), "TVLCloseTarvell", Q_ARG(bool, true));
+        };
+        c.close(designer);
+        EXPECT_EQ(host.closing, (QStringList{"TVLQueryUnload", "TVLUnloaded"}));
+        EXPECT_FALSE(isLoaded());
+        EXPECT_EQ(error(control.get()), 0) << errorText(control.get()).toStdString();
+        host.onUnload = nullptr;
+    }
+}
+
+// Every set that changes a value is heard once, by the property's name (and by its partner's, when
+// the set changes that too); with the designer open, the properties that act on it are heard when
+// what they read changed, and the stored values, which did not change, leave nothing to save.
+TEST_F(HostOutcomes, EverySetThatChangesAValueIsHeardOnce)
+{
+    const QStringList coupled = {"TVLAllowTableSelection", "TVLAllowJoinCreation", "TVLShowQueryResults",
+                                 "TVLCreateQueryRecordset"};
+    const QMetaObject* mo = control->metaObject();
+    for (const auto& [name, value] : tvltest::controlDefaults()) {
+        if (!mo->property(mo->indexOfProperty(name)).isWritable() || coupled.contains(QLatin1String(name))) continue;
+        SCOPED_TRACE(name);
+        const QVariant changed = value.typeId() == QMetaType::Bool  ? QVariant(!value.toBool())
+                                 : value.typeId() == QMetaType::Int ? QVariant(value.toInt() + 3)
+                                                                    : QVariant(value.toString() + QStringLiteral("x"));
+        host.changed.clear();
+        control->setProperty(name, changed);
+        EXPECT_EQ(host.changed, QStringList{QLatin1String(name)});
+    }
+    const struct {
+        const char* name;
+        bool value;
+        QStringList heard;
+    } pairs[] = {
+        {"TVLAllowJoinCreation", false, {"TVLAllowJoinCreation"}},
+        {"TVLAllowTableSelection", false, {"TVLAllowTableSelection", "TVLAllowJoinCreation"}},
+        {"TVLAllowJoinCreation", true, {}},                            // refused: no tables to join
+        {"TVLAllowTableSelection", true, {"TVLAllowTableSelection"}},  // joins come back off
+        {"TVLAllowJoinCreation", true, {"TVLAllowJoinCreation"}},
+        {"TVLAllowTableSelection", false, {"TVLAllowTableSelection", "TVLAllowJoinCreation"}},
+        {"TVLAllowTableSelection", true, {"TVLAllowTableSelection", "TVLAllowJoinCreation"}},  // back on
+        {"TVLCreateQueryRecordset", false, {"TVLCreateQueryRecordset", "TVLShowQueryResults"}},
+        {"TVLCreateQueryRecordset", true, {"TVLCreateQueryRecordset"}},
+        {"TVLShowQueryResults", true, {"TVLShowQueryResults"}},
+    };
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(p.name);
+        host.changed.clear();
+        control->setProperty(p.name, p.value);
+        EXPECT_EQ(host.changed, p.heard);
+    }
+
+    // The designer open, from a control with a new user's settings and nothing left to save.
+    QMetaObject::invokeMethod(control.get(), "InitProperties");
+    tvl::component::FilePropertyBag bag;
+    bool written = false;
+    QMetaObject::invokeMethod(control.get(), "WriteProperties", Q_RETURN_ARG(bool, written), Q_ARG(QObject*, &bag));
+    ASSERT_TRUE(written);
+    const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
+    bind(copy.path);
+    ASSERT_TRUE(show());
+    const struct {
+        const char* name;
+        QVariant value;
+        QStringList heard;
+    } live[] = {
+        {"TVLFormTop", 3000, {"TVLFormTop"}},
+        {"TVLFormLeft", 1200, {"TVLFormLeft"}},
+        {"TVLEnableDataExportButton", false, {"TVLEnableDataExportButton"}},
+        {"TVLDataExportBtnCaption", QStringLiteral("Save rows"), {"TVLDataExportBtnCaption"}},
+        {"TVLDisableDefaultExportToExcel", true, {"TVLDisableDefaultExportToExcel"}},
+        {"TVLMinWindowOnQueryExecution", true, {"TVLMinWindowOnQueryExecution"}},
+        {"TVLShowQueryResults", false, {"TVLShowQueryResults"}},
+        {"TVLCreateQueryRecordset", false, {"TVLCreateQueryRecordset"}},  // results were off already
+        {"TVLFormVisible", false, {"TVLFormVisible"}},
+        {"TVLFormTop", 3000, {}},  // where it stands already
+    };
+    for (const auto& l : live) {
+        SCOPED_TRACE(l.name);
+        host.changed.clear();
+        control->setProperty(l.name, l.value);
+        EXPECT_EQ(host.changed, l.heard);
+        EXPECT_EQ(control->property(l.name).toString(), l.value.toString());
+    }
+    bool unsaved = true;
+    QMetaObject::invokeMethod(control.get(), "PropertiesChanged", Q_RETURN_ARG(bool, unsaved));
+    EXPECT_FALSE(unsaved);
 }
 
 }  // namespace

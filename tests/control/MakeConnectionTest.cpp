@@ -233,8 +233,7 @@ TEST_P(DesignTableString, FillsTheCatalog)
 {
     G().gTableQualifier = 0;
     (void)G().gTables()->tryAdd(QStringLiteral("Replaced"));
-    G().gDesignTableString = QString::fromUtf8(GetParam().tableString);
-    ASSERT_TRUE(clsMakeConnection::FillTablesFromTableString());
+    ASSERT_TRUE(clsMakeConnection::FillTablesFromTableString(QString::fromUtf8(GetParam().tableString)));
     EXPECT_EQ(catalogNames(), GetParam().expected);
 }
 
@@ -259,8 +258,7 @@ TEST_F(MakeConnection, EmptyTableStringKeepsTheSelection)
     TextCollectionPtr before = std::make_shared<TextCollection>();
     (void)before->Add(QStringLiteral("Kept"));
     G().gSelectedTables = before;
-    G().gDesignTableString.clear();
-    ASSERT_TRUE(clsMakeConnection::FillTablesFromTableString());
+    ASSERT_TRUE(clsMakeConnection::FillTablesFromTableString(QString()));
     EXPECT_EQ(selectedNames(), QStringList{"Kept"});
 }
 
@@ -493,6 +491,41 @@ TEST_F(MakeConnection, OpenQueryOfAQueryThatIsNotThereFailsAtOnceAndKeepsTheMode
 }
 
 // ---- failures as the host receives them ----
+
+// A fill that fails half-way (a table whose name is too long for the table list, after a table
+// that was added) changes nothing: the catalog, its fields and the connection of the last
+// NewQuery are back as they were.
+TEST_F(MakeConnection, AFillThatFailsHalfWayPutsTheLastBindingBack)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("long.db"));
+    {
+        ConnectionPtr maker = Connection::create();
+        ASSERT_TRUE(maker->Open(QStringLiteral("Provider=SQLite;Mode=ReadWriteCreate;Data Source=") + file).isOk());
+        ASSERT_TRUE(maker->Execute(QStringLiteral("CREATE TABLE Alpha (a int)")).isOk());
+        ASSERT_TRUE(maker->Execute(QStringLiteral("CREATE TABLE Z%1 (b int)").arg(QString(300, u'z'))).isOk());
+    }
+    Args a;
+    a.ConnectionString = sampleString();
+    a.AutoPopulateTableCollection = true;
+    ASSERT_TRUE(maker.tryNewQuery(a));
+    const QStringList tables = catalogNames();
+    const QStringList selected = selectedNames();
+    const int fields = G().gFields()->Count();
+    const ConnectionPtr connection = G().gConnection();
+
+    a.ConnectionString = QStringLiteral("Provider=SQLite;Data Source=") + file;
+    const Status failed = maker.tryNewQuery(a);
+    ASSERT_TRUE(failed.failed());
+    EXPECT_EQ(failed.source(), QStringLiteral("TVLMakeConnection"));
+    EXPECT_EQ(catalogNames(), tables);
+    EXPECT_EQ(selectedNames(), selected);
+    EXPECT_EQ(G().gFields()->Count(), fields);
+    EXPECT_EQ(G().gConnection(), connection);
+    EXPECT_EQ(connection->State(), adStateOpen);
+    EXPECT_TRUE(G().gConnectionString.contains(tvltest::sampleDatabasePath()));
+    EXPECT_EQ(G().gFields()->FieldsOfTables(*G().gTables()->TableNames())->Exists(QStringLiteral("Alpha.a")), false);
+}
 
 TEST_F(MakeConnection, AnUnusableDesignTimeStringFailsAsTheSameTextGivenDirectly)
 {

@@ -2,6 +2,7 @@
 #include "control/Tarvellv3.h"
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/DesignerInstance.h"
+#include "platform/component/FilePropertyBag.h"
 #include "platform/ui/TabStrip.h"
 #include "platform/ui/Twips.h"
 
@@ -92,6 +93,8 @@ TEST_F(LiveProperties, ADesignerTakesTheValuesInsteadOfTheStoredOnes)
         FakeDesigner designer(control);
         ASSERT_EQ(tvl::DesignerInstance(), designer.window.get());
         QSignalSpy spy(&control, &Tarvellv3::PropertyChanged);
+        tvl::component::FilePropertyBag saved;
+        control.WriteProperties(saved);  // nothing left to save
 
         control.setProperty("TVLFormTop", 3000);
         EXPECT_EQ(designer.window->pos().y(), tvl::ui::twipsToPixelsY(3000, designer.window.get()));
@@ -121,7 +124,14 @@ TEST_F(LiveProperties, ADesignerTakesTheValuesInsteadOfTheStoredOnes)
         EXPECT_FALSE(control.property("TVLFormVisible").toBool());
         control.TVLFormSetFocus();  // a hidden window: ignored
 
-        EXPECT_EQ(spy.count(), 0);  // nothing is reported to the container
+        // Each set that changed what the host reads is heard once; the stored values did not
+        // change, so there is nothing new to save.
+        QStringList heard;
+        for (const QList<QVariant>& signal : spy) heard << signal.at(0).toString();
+        EXPECT_EQ(heard,
+                  (QStringList{"TVLFormTop", "TVLFormLeft", "TVLEnableDataExportButton", "TVLDataExportBtnCaption",
+                               "TVLDisableDefaultExportToExcel", "TVLMinWindowOnQueryExecution", "TVLFormVisible"}));
+        EXPECT_FALSE(control.PropertiesChanged());
     }
     // Gone: the stored values come back.
     EXPECT_EQ(control.property("TVLFormTop").toInt(), 1500);

@@ -267,7 +267,11 @@ TEST_F(ControlProperties, TableSelectionAndJoinCreationAreCoupled)
         {"TVLAllowTableSelection", true, true, false, {"TVLAllowTableSelection"}},  // restores False
         {"TVLAllowJoinCreation", true, true, true, {"TVLAllowJoinCreation"}},
         {"TVLAllowTableSelection", false, false, false, {"TVLAllowTableSelection", "TVLAllowJoinCreation"}},
-        {"TVLAllowTableSelection", true, true, true, {"TVLAllowTableSelection"}},  // restores True
+        {"TVLAllowTableSelection",
+         true,
+         true,
+         true,
+         {"TVLAllowTableSelection", "TVLAllowJoinCreation"}},  // restores True
     };
     int n = 0;
     for (const Step& s : steps) {

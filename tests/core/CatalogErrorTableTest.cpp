@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <set>
 #include <utility>
 
@@ -196,6 +197,63 @@ TEST_F(CatalogErrorTable, EveryRowIsRaisedByTheCallsItNamesAndNoOtherCallFails)
     map().RemoveAll();
     EXPECT_EQ(map().Item(-5), QString());
     EXPECT_EQ(map().LastErrorNumber(), 0);
+}
+
+// Every list's Item answers at each position as its row of the item table says: the entry, the
+// row's error outside the entries, and on an empty list what the row says of the first position
+// and the one before it.
+TEST_F(CatalogErrorTable, EveryListsItemAnswersAsItsRowSays)
+{
+    struct List {
+        catalog_errors::ItemList list;
+        std::function<QString(int)> item;
+        std::function<int()> count;
+        std::function<const clsAutomationBase&()> object;
+        std::function<void()> empty;
+    };
+    const List lists[] = {
+        {catalog_errors::ItemList::Table, [&](int i) { return tables().Item(i); }, [&] { return tables().Count(); },
+         [&]() -> const clsAutomationBase& { return tables(); }, [&] { tables().RemoveAll(); }},
+        {catalog_errors::ItemList::TableMap, [&](int i) { return map().Item(i); }, [&] { return map().Count(); },
+         [&]() -> const clsAutomationBase& { return map(); }, [&] { map().RemoveAll(); }},
+        {catalog_errors::ItemList::Field, [&](int i) { return fields().Item(i); }, [&] { return fields().Count(); },
+         [&]() -> const clsAutomationBase& { return fields(); }, [&] { fields().RemoveAll(); }},
+        {catalog_errors::ItemList::FieldMap, [&](int i) { return fieldMap().Item(i); },
+         [&] { return fieldMap().Count(); }, [&]() -> const clsAutomationBase& { return fieldMap(); },
+         [&] { fieldMap().RemoveAll(); }},
+        {catalog_errors::ItemList::Functions, [&](int i) { return functions().Item(i); },
+         [&] { return functions().Count(); }, [&]() -> const clsAutomationBase& { return functions(); },
+         [&] { functions().RemoveAll(); }},
+    };
+    ASSERT_EQ(std::size(lists), std::size(catalog_errors::kCatalogItemTable));
+    const auto answers = [](const List& l, int position, bool entry) {
+        const QString text = l.item(position);
+        const long expected = entry ? 0 : catalog_errors::number(catalog_errors::itemRow(l.list).code);
+        EXPECT_EQ(text.isEmpty(), !entry) << position;
+        EXPECT_EQ(l.object().LastErrorNumber(), expected) << position;
+    };
+    // The fixture's entries.
+    for (const List& l : lists) {
+        const catalog_errors::CatalogItemRow& row = catalog_errors::itemRow(l.list);
+        SCOPED_TRACE(row.call);
+        const int count = l.count();
+        ASSERT_GT(count, 0);
+        answers(l, row.first, true);
+        answers(l, row.first + count - 1, true);
+        answers(l, row.first - 1, false);
+        answers(l, row.first + count, false);
+    }
+    for (const List& l : lists) l.empty();
+    for (const List& l : lists) {
+        const catalog_errors::CatalogItemRow& row = catalog_errors::itemRow(l.list);
+        SCOPED_TRACE(row.call);
+        for (int position : {row.first - 1, row.first}) {
+            EXPECT_EQ(l.item(position), QString()) << position;
+            EXPECT_EQ(l.object().LastErrorNumber(), row.emptyGivesEmptyText ? 0 : catalog_errors::number(row.code))
+                << position;
+        }
+        answers(l, row.first + 1, false);
+    }
 }
 
 }  // namespace

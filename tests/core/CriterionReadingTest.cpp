@@ -158,7 +158,8 @@ TEST(CriterionReading, FindsParameterMarkersOutsideLiteralsOnly)
 }
 
 // A text begins a condition with an operator or EXISTS, after any NOT and groups; IN takes a list
-// or a subquery, so a word IN before anything else is text.
+// or a subquery, BETWEEN two values joined by AND and LIKE a pattern other than plain words, so
+// these words before anything else are text.
 TEST(CriterionReading, BeginsAsConditionOnlyWithAnOperator)
 {
     const struct {
@@ -177,6 +178,12 @@ TEST(CriterionReading, BeginsAsConditionOnlyWithAnOperator)
         {"In Stock", false},
         {"Not In Stock", false},
         {"In Between", false},
+        {"Between Jobs", false},
+        {"Between 1 AND", false},
+        {"Like New", false},
+        {"Not Like New York", false},
+        {"LIKE 'New%'", true},
+        {"LIKE 5", true},
         {"Unlikely", false},
         {"x = 5", false},
     };

@@ -2,6 +2,8 @@
 // help text, every link and picture between the pages resolves, and every page is reachable from
 // the navigation.
 #include "control/Tarvellv3.h"
+#include "core/clsCatalogErrors.h"
+#include "tools/helpref/ReferenceHtml.h"
 
 #include <QDir>
 #include <QMap>
@@ -184,4 +186,27 @@ TEST(Help, TheNavigationReachesEveryPage)
     ASSERT_FALSE(start.isEmpty());
     for (const QString& page : pages())
         EXPECT_TRUE(start.contains(QStringLiteral("href=\"%1\"").arg(page))) << page.toStdString();
+}
+
+// The error page and the reference state what the catalogs' own tables say (core/clsCatalogErrors.h):
+// the error page holds both tables as they are generated, and each list's Item in the reference
+// holds its row's sentence.
+TEST(Help, TheCatalogErrorsAndItemAnswersAreTheTablesTheCodeUses)
+{
+    const QString errors = read(kHelp.filePath(QStringLiteral("errors.html")));
+    ASSERT_FALSE(errors.isEmpty());
+    EXPECT_FALSE(errors.contains(u'@')) << "a placeholder was left on the page";
+    const QString generated = tvl::helpref::withCatalogErrors(QStringLiteral("@CATALOG_ERRORS@|@CATALOG_ITEMS@"));
+    for (const QString& table : generated.split(u'|')) {
+        ASSERT_FALSE(table.isEmpty());
+        EXPECT_TRUE(errors.contains(table)) << table.toStdString();
+    }
+    const QString reference = read(kHelp.filePath(QStringLiteral("reference.html")));
+    for (const tvl::catalog_errors::CatalogItemRow& r : tvl::catalog_errors::kCatalogItemTable) {
+        const QString className = QString::fromLatin1(r.className);
+        const QString row = rowOf(reference, className + QStringLiteral(".Item"));
+        const QString note = tvl::helpref::catalogItemNote(className);
+        ASSERT_FALSE(note.isEmpty()) << r.className;
+        EXPECT_TRUE(row.contains(note)) << r.className << ": " << row.toStdString();
+    }
 }

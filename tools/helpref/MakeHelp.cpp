@@ -64,6 +64,21 @@ QMap<QString, QVariant> controlDefaults()
     return values;
 }
 
+// The notes of the lists' Item say what the item table says (core/clsCatalogErrors.h): each
+// "@ITEM@" becomes its class's sentence. The members whose class has no row.
+QStringList withItemNotes(std::vector<ClassReference>& classes)
+{
+    QStringList unknown;
+    for (ClassReference& c : classes)
+        for (Member& m : c.members) {
+            if (!m.note.contains(QStringLiteral("@ITEM@"))) continue;
+            const QString item = catalogItemNote(c.name);
+            if (item.isEmpty()) unknown << c.name + u'.' + m.name;
+            m.note.replace(QStringLiteral("@ITEM@"), item);
+        }
+    return unknown;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -97,6 +112,9 @@ int main(int argc, char** argv)
           &tvl::ConnectionObject::staticMetaObject, &tvl::RecordsetObject::staticMetaObject,
           &tvl::clsValueCollection::staticMetaObject})
         classes.push_back(describe(*meta, {}, notes));
+    if (const QStringList unknown = withItemNotes(classes); !unknown.isEmpty())
+        return fail(QStringLiteral("notes with @ITEM@ for classes without a row of the item table: %1")
+                        .arg(unknown.join(u' ')));
     if (const QStringList missing = undocumented(classes); !missing.isEmpty())
         return fail(QStringLiteral("members without a help text or a note in %1: %2").arg(args[3], missing.join(u' ')));
     if (const QStringList stray = strayNotes(classes, notes); !stray.isEmpty())

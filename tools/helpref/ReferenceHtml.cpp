@@ -132,6 +132,24 @@ QString withSignatures(const QString& page, const ClassReference& control, QStri
     return out + page.mid(from);
 }
 
+QString catalogItemAnswer(const catalog_errors::CatalogItemRow& r)
+{
+    if (!r.emptyGivesEmptyText)
+        return QStringLiteral("error %1 at any position outside the entries, on an empty list as well").arg(r.code);
+    return QStringLiteral("error %1 at a position outside the entries, except on an empty list, where a position "
+                          "of %2 or below gives the empty text without an error")
+        .arg(r.code)
+        .arg(r.first);
+}
+
+QString catalogItemNote(const QString& className)
+{
+    for (const catalog_errors::CatalogItemRow& r : catalog_errors::kCatalogItemTable)
+        if (className == QLatin1String(r.className))
+            return QStringLiteral("counted from %1; %2").arg(r.first).arg(catalogItemAnswer(r));
+    return {};
+}
+
 QString withCatalogErrors(const QString& page)
 {
     QString rows;
@@ -139,7 +157,15 @@ QString withCatalogErrors(const QString& page)
         rows += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>\n")
                     .arg(r.code)
                     .arg(esc(QString::fromLatin1(r.source)), QString::fromUtf8(r.raisedBy));
-    return QString(page).replace(QStringLiteral("@CATALOG_ERRORS@"), rows);
+    QString items;
+    for (const catalog_errors::CatalogItemRow& r : catalog_errors::kCatalogItemTable)
+        items += QStringLiteral("<tr><td><code>%1</code></td><td>%2</td><td>%3</td></tr>\n")
+                     .arg(esc(QString::fromLatin1(r.call)))
+                     .arg(r.first)
+                     .arg(catalogItemAnswer(r));
+    return QString(page)
+        .replace(QStringLiteral("@CATALOG_ERRORS@"), rows)
+        .replace(QStringLiteral("@CATALOG_ITEMS@"), items);
 }
 
 QString framedPage(const QString& frame, const QString& fileName, const QString& body)

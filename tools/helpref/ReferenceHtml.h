@@ -18,8 +18,15 @@ QString referenceBody(const std::vector<ClassReference>& classes);
 QString withSignatures(const QString& page, const ClassReference& control, QStringList* unknown);
 
 // A hand-written page with "@CATALOG_ERRORS@" replaced by the rows of the catalog error table
-// (core/clsCatalogErrors.h): each code, its source and the calls that raise it.
+// (core/clsCatalogErrors.h): each code, its source and the calls that raise it; and
+// "@CATALOG_ITEMS@" by the rows of the item table: each list's Item, where it counts from and
+// what it answers outside the entries.
 QString withCatalogErrors(const QString& page);
+
+// What a reference note's "@ITEM@" stands for in the note of a list's Item: where it counts from
+// and what it answers outside the entries, from the class's row of the item table; empty for a
+// class without one.
+QString catalogItemNote(const QString& className);
 
 // A page: the frame with its title and body put in, and the navigation entry of fileName marked
 // as the current one. The frame holds @TITLE@ and @BODY@; the title is the body's first <h1>.

@@ -9,8 +9,9 @@
 // (calculated fields, group aliases), the text typed as a string literal on a text field, and
 // everything else as a string literal with its apostrophes doubled, so a value can never add SQL
 // of its own ("1 OR 1=1" is a text, never a condition). A value that cannot stand (a date that
-// names no day, a number grouped other than by the display settings, a date on a numeric field)
-// gives the refusal instead. The LIKE forms always write their pattern as a string literal, with
+// names no day, a number grouped other than by the display settings, a date on a numeric field,
+// anything but a number on a numeric field other than a Boolean, anything but a whole date on a
+// date field) gives the refusal instead. The LIKE forms always write their pattern as a string literal, with
 // the wildcard text added where the operator asks for it.
 #include "core/CriterionReading.h"
 #include "core/ValueMeaning.h"

@@ -23,15 +23,17 @@ bool blank(QChar c) { return c.isSpace(); }
 
 // A comparison after an operand that reads as a condition: its operator set apart from what
 // stands around it by a blank on one side at least ("x = 5", "qty <>5"; a word operator always
-// is), with the values it needs: one, BETWEEN two, IS NULL. Inside a word ("E=mc2", "x<y") or
-// without its values ("In Between") it is text.
+// is), with the values it needs: one, BETWEEN two, LIKE a pattern other than plain words, IS
+// NULL. Inside a word ("E=mc2", "x<y") or without its values ("In Between", "Rock Like New") it
+// is text.
 bool readsAsCondition(const CriterionReading& r, const Comparison& c)
 {
     using K = Comparison::Kind;
+    if (!HasItsOperands(r, c)) return false;
     switch (c.kind) {
-    case K::In: return true;
-    case K::Between: return c.values.size() == 2;
-    case K::Like: return !c.values.empty();
+    case K::In:
+    case K::Between:
+    case K::Like: return true;
     case K::Is:
         return c.values.size() == 1 &&
                r.at(c.values.front().span).compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0;
@@ -166,6 +168,11 @@ TypedCriterion NormaliseTypedCriterion(const QString& typed, const ConditionSett
         if (const std::optional<QString> found = conditionOrCall(reading, lead))
             return refuse(TypedOutcome::Refused, *found);
         const ValueMeaning value = bareValue(reading, settings, fieldType);
+        // A value the column cannot take that does not close its parentheses was meant as SQL
+        // ("IN 1, 2)" on a number column): its parenthesis is the reason.
+        if (value.refused() && reading.shapeFault)
+            return refuse(TypedOutcome::Unclosed,
+                          UnclosedRefusalPrompt(DescribeCriterionFault(reading.shapeFault, lead)));
         if (!value.refused()) {
             // Where the engine is not known, a literal some engine reads otherwise (a backslash
             // before a quote) would not be one closed value there.

@@ -16,8 +16,10 @@
 //               or a subquery: an expression over fields belongs in a calculated field. The
 //               prompt names what was found and where. An operator inside a word or between
 //               two words without a blank ("Unlikely", "E=mc2", "x<y"), one without the values it
-//               needs ("In Between"), IN without a list ("In Stock") and a group that holds no
-//               condition ("(none)") are text.
+//               needs ("In Between", "Between Jobs"), IN without a list ("In Stock"), LIKE before
+//               plain words ("Like New") and a group that holds no condition ("(none)") are text.
+//   Unclosed    a value the field cannot take whose parentheses do not balance was meant as SQL
+//               ("IN 1, 2)" on a numeric field): refused, naming the parenthesis.
 //   BareValue   otherwise: "= " and the whole text as one value, written for the cell's field
 //               by the one value rule (MeanReadValue, ValuePlace::Alone):
 //               - one closed literal or quoted name as typed ('abc') stays that literal;
@@ -27,7 +29,9 @@
 //                 typed (007: = '007');
 //               - a date or time becomes the engine's date literal on a date field or a field the
 //                 catalog does not know, a string literal on a text field;
-//               - anything else becomes a literal (abc: = 'abc'; blanks only: = '').
+//               - anything else is refused on a numeric field but a Boolean ("£20 is not a
+//                 number") and on a date field ("Jan 2022 is not a whole date"), and becomes a
+//                 literal elsewhere (abc: = 'abc'; blanks only: = '').
 //   Trimmed T that begins a condition (an operator of the list = > < >= <= <> LIKE, NOT LIKE,
 //   IS NULL, IS NOT NULL, BETWEEN, NOT BETWEEN, or IN or NOT IN and a list, EXISTS, NOT before a
 //   condition, a group in parentheses that begins with one) is, in its check readings
@@ -52,8 +56,9 @@
 //               day and month the other way round than the date pattern shows, a date that
 //               names no day (29/02/2023, '2023-02-29'), a date on a numeric field, a time of
 //               day on a DATE field, a number grouped other than by the display settings on a
-//               numeric field, an IN list whose commas could stand inside numbers or between
-//               items, a parameter marker ($abc, ?, :name, @name) outside a literal.
+//               numeric field, a number or a date with a part missing on a date field (> 1/2024),
+//               an IN list whose commas could stand inside numbers or between items, a parameter
+//               marker ($abc, ?, :name, @name) outside a literal.
 // Every prompt names what was found and where, counting positions in T from 1.
 // Refused, Separator, Comment, Unclosed and ValueRefused keep the cell's earlier text.
 #include "designer/panel/rules/CriterionCondition.h"

@@ -181,17 +181,18 @@ void fetchCell(SQLHSTMT stmt, Recordset::RowWriter& writer, int c, int type)
 // A prepared ODBC statement whose rows are fetched by run().
 class OdbcPending final : public PendingQuery {
 public:
-    OdbcPending(OdbcProvider* provider, void* stmt, long maxRecords, bool hasRows)
-        : provider_(provider), stmt_(stmt), maxRecords_(maxRecords)
+    OdbcPending(OdbcProvider* provider, void* stmt, QString sql, long maxRecords, bool hasRows)
+        : provider_(provider), stmt_(stmt), sql_(std::move(sql)), maxRecords_(maxRecords)
     {
         hasRows_ = hasRows;
     }
     ~OdbcPending() override { provider_->releaseStatement(stmt_); }
-    Status run(Recordset& target) override { return provider_->fetch(stmt_, target, maxRecords_, hasRows_); }
+    Status run(Recordset& target) override { return provider_->fetch(stmt_, sql_, target, maxRecords_, hasRows_); }
 
 private:
     OdbcProvider* provider_;
     void* stmt_;
+    QString sql_;
     long maxRecords_;
 };
 
@@ -254,9 +255,7 @@ Status OdbcProvider::open(const ConnectionString& given, const QString& user, co
     // The settings are read and held before the cursor mode is on: in that mode the driver opens a
     // transaction for a query's cursor, which would hold the session's later work.
     if (row.stringSetting == StringSetting::HeldOn) {
-        if (Status st = dialect::holdSessionReading([this](const QString& sql) { return runOnSession(sql); },
-                                                    QStringLiteral("ODBC"));
-            st.failed()) {
+        if (Status st = session_.hold(sessionRunner(), QStringLiteral("ODBC")); st.failed()) {
             close();
             return st;
         }
@@ -276,7 +275,6 @@ Result<dialect::SessionRows> OdbcProvider::runOnSession(const QString& sql)
         return diagnose(SQL_HANDLE_DBC, static_cast<SQLHDBC>(dbc_), source,
                         QStringLiteral("Cannot allocate a statement."));
     const CursorFetchPause noCursor(dbc_, cursorFetch_);
-    countCall();
     SQLRETURN rc = SQLExecDirectW(stmt, w(sql), SQLINTEGER(sql.size()));
     SQLSMALLINT columns = 0;
     if (SQL_SUCCEEDED(rc)) SQLNumResultCols(stmt, &columns);
@@ -302,6 +300,7 @@ void OdbcProvider::close()
     SQLFreeHandle(SQL_HANDLE_DBC, static_cast<SQLHDBC>(dbc_));
     dbc_ = nullptr;
     cursorFetch_ = false;
+    session_.clear();
     blockRows_ = 1;
     dbms_.clear();
     engine_ = SqlEngine::Other;
@@ -390,8 +389,10 @@ Result<void*> OdbcProvider::startStatement(const QString& sqlText, const Stateme
     if (row.stringSetting == StringSetting::HeldOn) {
         if (const QString settings = dialect::heldSettingsItChangesForLaterSessions(one.value()); !settings.isEmpty())
             return errors::changesLaterSessionsReading(source, settings);
-        if (const QString settings = dialect::heldSettingsItMayChange(one.value()); !settings.isEmpty())
-            return errors::changesSessionReading(source, settings);
+        if (const QString settings = dialect::heldSettingsItMayChange(one.value()); !settings.isEmpty()) {
+            const dialect::HeldSetting* held = dialect::heldSetting(settings);
+            return errors::changesSessionReading(source, settings, held ? QLatin1String(held->decides) : QString());
+        }
         if (Status st = holdReadingFor({one.value()}, source); st.failed()) return st;
     }
     sql = one.value();
@@ -409,6 +410,7 @@ Status OdbcProvider::execute(const QString& sqlText, long* recordsAffected, cons
     SQLHSTMT stmt = H(made.value());
     countCall();
     const CursorFetchPause noCursor(dbc_, cursorFetch_);
+    session_.mayHaveChanged();
     const SQLRETURN rc = SQLExecDirectW(stmt, w(sql), SQLINTEGER(sql.size()));
     Status st;
     long affected = -1;
@@ -428,9 +430,9 @@ Status OdbcProvider::execute(const QString& sqlText, long* recordsAffected, cons
         }
     }
     releaseStatement(stmt);
-    afterForeignStatement();
     if (st.isOk() && !createdTable.isEmpty())
         affected = rowsOf(createdTable, settings);  // a CREATE TABLE ... AS counts no rows
+    afterForeignStatement(source);
     if (recordsAffected) *recordsAffected = affected;
     return st;
 }
@@ -461,12 +463,18 @@ Result<std::unique_ptr<PendingQuery>> OdbcProvider::prepareQuery(Recordset& targ
     SQLHSTMT stmt = H(made.value());
     auto fail = [&](const QString& fallback) { return releaseAfter(*this, stmt, true, source, fallback); };
     countCall();
+    // Preparing and describing a statement, PostgreSQL's driver may run SQL of its own (it reads a
+    // result's columns from the catalog by SQL that names a catalog table without its schema, where
+    // a relation of the session's, a temporary one first, takes part) or the statement itself (to
+    // describe it without the server's help): the settings are verified again before its text is
+    // sent to be run.
+    session_.mayHaveChanged();
     if (!SQL_SUCCEEDED(SQLPrepareW(stmt, w(sql), SQLINTEGER(sql.size()))))
         return fail(QStringLiteral("The statement could not be prepared."));
     SQLSMALLINT columns = 0;
     if (!SQL_SUCCEEDED(SQLNumResultCols(stmt, &columns)))
         return fail(QStringLiteral("The statement could not be described."));
-    auto pending = std::make_unique<OdbcPending>(this, stmt, settings.maxRecords, columns > 0);
+    auto pending = std::make_unique<OdbcPending>(this, stmt, sql, settings.maxRecords, columns > 0);
     if (columns == 0) return std::unique_ptr<PendingQuery>(std::move(pending));
     if (target.State() == adStateClosed && target.FieldCount() > 0) {
         target.SetState(adStateOpen);
@@ -491,32 +499,110 @@ Result<std::unique_ptr<PendingQuery>> OdbcProvider::prepareQuery(Recordset& targ
     return std::unique_ptr<PendingQuery>(std::move(pending));
 }
 
+dialect::RunOnSession OdbcProvider::sessionRunner()
+{
+    return [this](const QString& sql) { return runOnSession(sql); };
+}
+
 Status OdbcProvider::holdReadingFor(std::initializer_list<QStringView> texts, const QString& source)
 {
-    if (dialectOf(engine_).stringSetting != StringSetting::HeldOn) return {};
+    if (!session_.holding() || session_.known()) return {};
     if (std::none_of(texts.begin(), texts.end(), [](QStringView t) { return dialect::readingMayMatter(t); })) return {};
-    return dialect::verifySessionReading([this](const QString& sql) { return runOnSession(sql); }, source);
+    return session_.verify(sessionRunner(), source).status();
 }
 
-void OdbcProvider::afterForeignStatement()
+namespace {
+QString decidesOf(const QString& setting)
 {
-    if (dialectOf(engine_).stringSetting != StringSetting::HeldOn) return;
-    (void)dialect::verifySessionReading([this](const QString& sql) { return runOnSession(sql); },
-                                        QStringLiteral("ODBC"));
+    const dialect::HeldSetting* s = dialect::heldSetting(setting);
+    return s ? QLatin1String(s->decides) : QString();
 }
 
-Status OdbcProvider::fetch(void* handle, Recordset& target, long maxRecords, bool hasRows)
+Status refusedRows(const QString& source, const Result<dialect::SessionReading>& read)
 {
-    Status st = fetchRows(handle, target, maxRecords, hasRows);
-    afterForeignStatement();
-    return st;
+    if (!read) return read.status();
+    if (const std::optional<dialect::UnheldSetting>& c = read.value().changed)
+        return errors::rowsReadUnderChangedSetting(source, c->name, c->value, c->held, decidesOf(c->name));
+    return {};
+}
+}  // namespace
+
+void OdbcProvider::afterForeignStatement(const QString& source)
+{
+    if (session_.holding()) (void)session_.verify(sessionRunner(), source);
 }
 
-Status OdbcProvider::fetchRows(void* handle, Recordset& target, long maxRecords, bool hasRows)
+Result<OdbcProvider::CatalogCall> OdbcProvider::beginCatalogCall(const QString& source)
+{
+    CatalogCall call;
+    if (!session_.holding()) return call;
+    // Read after the settings and in this order: the schema the driver would ask for, the path
+    // to set back, then the fixed path.
+    static const QStringList fixPath = {
+        QStringLiteral("pg_catalog.current_schema()"),
+        QStringLiteral("pg_catalog.current_setting('search_path')"),
+        QStringLiteral("pg_catalog.set_config('search_path', 'pg_catalog, pg_temp', false)"),
+    };
+    QStringList values;
+    const Result<dialect::SessionReading> read = session_.verify(sessionRunner(), source, fixPath, &values);
+    if (values.size() == fixPath.size()) {
+        call.pathFixed = true;
+        call.currentSchema = values[0];
+        call.savedPath = values[1];
+    }
+    if (!read) {
+        if (call.pathFixed) (void)endCatalogCall(source, call);  // the path goes back all the same
+        return read.status();
+    }
+    return call;
+}
+
+namespace {
+// set_config of the search path to `path`, in dollar quotes with a tag the path does not hold: a
+// dollar-quoted text ends at its tag whatever standard_conforming_strings and the client encoding
+// (no encoding's character takes a '$' as its second byte).
+QString setPath(const QString& path)
+{
+    QString tag = QStringLiteral("$p$");
+    for (int n = 0; path.contains(tag); ++n) tag = QStringLiteral("$p%1$").arg(n);
+    return QStringLiteral("pg_catalog.set_config('search_path', %1%2%1, false)").arg(tag, path);
+}
+}  // namespace
+
+Status OdbcProvider::endCatalogCall(const QString& source, const CatalogCall& call)
+{
+    if (!session_.holding()) return {};
+    // A path of plain ASCII reads alike under any setting and goes back in the same statement as
+    // the settings are read; another is set back once they are verified.
+    const bool together = call.pathFixed && dialect::HeldSession::plainText(call.savedPath);
+    const Result<dialect::SessionReading> read =
+        session_.verify(sessionRunner(), source, together ? QStringList{setPath(call.savedPath)} : QStringList{});
+    if (call.pathFixed && !together) (void)runOnSession(QStringLiteral("SELECT ") + setPath(call.savedPath));
+    return refusedRows(source, read);
+}
+
+Status OdbcProvider::fetch(void* handle, const QString& sql, Recordset& target, long maxRecords, bool hasRows)
+{
+    const QString source = QStringLiteral("ODBC.Open");
+    Status st = fetchRows(handle, sql, target, maxRecords, hasRows);
+    if (!session_.holding()) return st;
+    const Result<dialect::SessionReading> read = session_.verify(sessionRunner(), source);
+    if (!hasRows) return st;
+    const Status refused = refusedRows(source, read);
+    if (st.isOk() || refused.isOk()) return st.failed() ? st : refused;
+    if (!read) return st;  // after a failed statement of a transaction nothing can be read
+    // A setting changed while the rows were read explains what the driver met reading them.
+    return Status(refused.number(), source,
+                  refused.description() + QStringLiteral(" Reading them ended with an error: ") + st.description());
+}
+
+Status OdbcProvider::fetchRows(void* handle, const QString& sql, Recordset& target, long maxRecords, bool hasRows)
 {
     const QString source = QStringLiteral("ODBC.Open");
     SQLHSTMT stmt = H(handle);
     if (cancelRequested_.load()) return errors::cancelled(source);
+    if (Status st = holdReadingFor({sql}, source); st.failed()) return st;
+    session_.mayHaveChanged();
     countCall();
     SQLRETURN rc = SQLExecute(stmt);
     if (rc != SQL_NO_DATA && !SQL_SUCCEEDED(rc))
@@ -612,6 +698,15 @@ Result<const schema::ColumnCache*> OdbcProvider::columnsFor(const schema::Restri
     return &columns_.all;
 }
 
+Status OdbcProvider::inCatalogCall(const QString& source, const std::function<Status(const CatalogCall&)>& call)
+{
+    Result<CatalogCall> begun = beginCatalogCall(source);
+    if (!begun) return begun.status();
+    const Status st = call(begun.value());
+    const Status ended = endCatalogCall(source, begun.value());
+    return st.failed() ? st : ended;
+}
+
 Status OdbcProvider::readColumns(const QVariant& catalog, const QString& schemaName, schema::ColumnCache& into)
 {
     const QString source = QStringLiteral("ODBC.OpenSchema");
@@ -619,8 +714,19 @@ Status OdbcProvider::readColumns(const QVariant& catalog, const QString& schemaN
     // of tables. The schema is a search pattern; rows are matched exactly afterwards.
     const QString catalogName = schema::isRestricted(catalog) ? catalog.toString() : QString();
     const QString schemaPattern = schemaName.isEmpty() ? QString() : escapePattern(schemaName);
-    // The driver writes both into SQL of its own.
-    if (Status st = holdReadingFor({catalogName, schemaPattern}, source); st.failed()) return st;
+    std::vector<schema::ColumnRow> rows;
+    if (Status st =
+            inCatalogCall(source, [&](const CatalogCall&) { return columnRows(catalogName, schemaPattern, rows); });
+        st.failed())
+        return st;
+    into.fill(std::move(rows), Qt::CaseSensitive);
+    return {};
+}
+
+Status OdbcProvider::columnRows(const QString& catalogName, const QString& schemaPattern,
+                                std::vector<schema::ColumnRow>& rows)
+{
+    const QString source = QStringLiteral("ODBC.OpenSchema");
     Result<void*> made = newStatement(StatementSettings{}, source);
     if (!made) return made.status();
     SQLHSTMT stmt = H(made.value());
@@ -632,7 +738,6 @@ Status OdbcProvider::readColumns(const QVariant& catalog, const QString& schemaN
                     schemaPattern.isEmpty() ? 0 : SQLSMALLINT(schemaPattern.size()), nullptr, 0, nullptr, 0);
     if (!SQL_SUCCEEDED(rc))
         return releaseAfter(*this, stmt, true, source, QStringLiteral("The columns could not be read."));
-    std::vector<schema::ColumnRow> rows;
     QHash<QString, int> ordinals;
     SQLRETURN frc;
     while (SQL_SUCCEEDED(frc = SQLFetch(stmt))) {
@@ -659,11 +764,7 @@ Status OdbcProvider::readColumns(const QVariant& catalog, const QString& schemaN
         row.ordinal = ++ordinals[key];
         rows.push_back(std::move(row));
     }
-    const Status st =
-        releaseAfter(*this, stmt, frc != SQL_NO_DATA, source, QStringLiteral("The columns could not be read."));
-    if (st.failed()) return st;
-    into.fill(std::move(rows), Qt::CaseSensitive);
-    return {};
+    return releaseAfter(*this, stmt, frc != SQL_NO_DATA, source, QStringLiteral("The columns could not be read."));
 }
 
 Result<RecordsetPtr> OdbcProvider::openSchema(int schemaKind, const schema::Restrictions& r)
@@ -682,8 +783,23 @@ Result<RecordsetPtr> OdbcProvider::openSchema(int schemaKind, const schema::Rest
     const QString catalog = arg(r.catalog, false, this);
     const QString schemaName = arg(r.schema, true, this);
     const QString table = arg(r.table, true, this);
-    // The driver writes the three into SQL of its own.
-    if (Status st = holdReadingFor({catalog, schemaName, table}, source); st.failed()) return st;
+    std::vector<schema::TableRow> rows;
+    const Status st = inCatalogCall(source, [&](const CatalogCall& call) {
+        // For a table name without a schema the driver would ask the current schema itself; it is
+        // given the one read for it (every schema when the search path names none that exists).
+        QString schemaOrCurrent = schemaName;
+        if (call.pathFixed && schemaName.isEmpty() && !table.isEmpty())
+            schemaOrCurrent = call.currentSchema.isEmpty() ? QStringLiteral("%") : escapePattern(call.currentSchema);
+        return tableRows(catalog, schemaOrCurrent, table, rows);
+    });
+    if (st.failed()) return st;
+    return schema::tablesRowset(rows, r, Qt::CaseSensitive);
+}
+
+Status OdbcProvider::tableRows(const QString& catalog, const QString& schemaName, const QString& table,
+                               std::vector<schema::TableRow>& rows)
+{
+    const QString source = QStringLiteral("ODBC.OpenSchema");
     Result<void*> made = newStatement(StatementSettings{}, source);
     if (!made) return made.status();
     SQLHSTMT stmt = H(made.value());
@@ -693,7 +809,6 @@ Result<RecordsetPtr> OdbcProvider::openSchema(int schemaKind, const schema::Rest
                                     table.isEmpty() ? nullptr : w(table), SQLSMALLINT(table.size()), nullptr, 0);
     if (!SQL_SUCCEEDED(rc))
         return releaseAfter(*this, stmt, true, source, QStringLiteral("The tables could not be read."));
-    std::vector<schema::TableRow> rows;
     SQLRETURN frc;
     while (SQL_SUCCEEDED(frc = SQLFetch(stmt))) {
         schema::TableRow row;
@@ -704,10 +819,7 @@ Result<RecordsetPtr> OdbcProvider::openSchema(int schemaKind, const schema::Rest
         row.description = textColumn(stmt, 5).toString();
         rows.push_back(std::move(row));
     }
-    const Status st =
-        releaseAfter(*this, stmt, frc != SQL_NO_DATA, source, QStringLiteral("The tables could not be read."));
-    if (st.failed()) return st;
-    return schema::tablesRowset(rows, r, Qt::CaseSensitive);
+    return releaseAfter(*this, stmt, frc != SQL_NO_DATA, source, QStringLiteral("The tables could not be read."));
 }
 
 }  // namespace tvl::odbc

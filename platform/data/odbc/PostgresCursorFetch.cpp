@@ -52,9 +52,15 @@ long postgresBatchRows(void* handle)
 
 CursorFetchPause::CursorFetchPause(void* dbc, bool on) : dbc_(dbc)
 {
-    if (on)
-        paused_ = SQL_SUCCEEDED(SQLSetConnectAttrW(static_cast<SQLHDBC>(dbc_), kAttrUseDeclareFetch,
-                                                   reinterpret_cast<SQLPOINTER>(SQLLEN(0)), 0));
+    if (!on) return;
+    // A pause inside another finds the mode off and leaves it so.
+    SQLINTEGER mode = 0;  // the driver answers in 32 bits
+    if (!SQL_SUCCEEDED(
+            SQLGetConnectAttrW(static_cast<SQLHDBC>(dbc_), kAttrUseDeclareFetch, &mode, sizeof mode, nullptr)) ||
+        mode == 0)
+        return;
+    paused_ = SQL_SUCCEEDED(SQLSetConnectAttrW(static_cast<SQLHDBC>(dbc_), kAttrUseDeclareFetch,
+                                               reinterpret_cast<SQLPOINTER>(SQLLEN(0)), 0));
 }
 
 CursorFetchPause::~CursorFetchPause()

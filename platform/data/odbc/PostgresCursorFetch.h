@@ -25,7 +25,9 @@ long postgresBatchRows(void* dbc);
 // Turns the cursor mode off for one statement whose rows nobody reads (an action statement, a
 // SELECT ... INTO): the driver would declare a cursor over it, which PostgreSQL refuses for
 // SELECT ... INTO or runs inside a transaction that the statement's end leaves open. The mode is
-// back on when the object ends. Does nothing when `on` is false.
+// back as the pause found it when the object ends, so a pause inside another (the provider's own
+// statement after an action's) leaves the mode off until the outer one ends. Does nothing when
+// `on` is false.
 class CursorFetchPause {
 public:
     CursorFetchPause(void* dbc, bool on);

@@ -358,14 +358,23 @@ TEST_F(OrdersPanel, ACommitShowsItsColumnWhileTheGridHidesEmptyColumns)
     EXPECT_EQ(ui().dgrSQL->model()->recordCount(), 2);
 }
 
+// On a text column a value that looks like SQL stays a literal; on a number column it is no number
+// and is refused with its reason.
 TEST_F(OrdersPanel, ValuesThatLookLikeSqlStayLiterals)
 {
     tvltest::PanelUser user(ui());
-    ASSERT_TRUE(user.criterion(q("Freight"), q("="), q("1 OR 1=1")));
+    ASSERT_TRUE(user.criterion(q("ShipCountry"), q("="), q("1 OR 1=1")));
     ASSERT_TRUE(user.criterion(q("CustomerID"), q("="), q("x' OR 'a'='a"), {}, 1));
     ASSERT_TRUE(user.criterion(q("OrderID"), q("CONTAINS"), q("5"), {}, 1));
-    EXPECT_EQ(ui().txtSQL->text(), q(kSelectHead) + q("WHERE (Orders.Freight = '1 OR 1=1') OR (Orders.CustomerID = "
-                                                      "'x'' OR ''a''=''a') OR (Orders.OrderID LIKE '%5%')\r\n"));
+    const QString sql = q(kSelectHead) + q("WHERE (Orders.ShipCountry = '1 OR 1=1') OR (Orders.CustomerID = "
+                                           "'x'' OR ''a''=''a') OR (Orders.OrderID LIKE '%5%')\r\n");
+    EXPECT_EQ(ui().txtSQL->text(), sql);
+    const size_t asked = msg.asked().size();
+    ASSERT_TRUE(user.criterion(q("Freight"), q("="), q("1 OR 1=1"), {}, 1));
+    ASSERT_EQ(msg.asked().size(), asked + 1);
+    EXPECT_TRUE(msg.asked().back().prompt.contains(q("1 OR 1=1 is not a number")))
+        << msg.asked().back().prompt.toStdString();
+    EXPECT_EQ(ui().txtSQL->text(), sql);
 }
 
 // A value whose upper case is longer (ß) keeps the field name in front of each operator; the

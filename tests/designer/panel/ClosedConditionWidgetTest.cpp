@@ -1,9 +1,10 @@
 // A criteria cell is one closed condition, typed into the real criteria grid on the sample
 // database with a new control's settings: a cell whose parentheses do not balance or that holds
 // WHERE outside a subquery is refused with what was found and where, and the statement stays as
-// it was; text that only looks like SQL (In Stock, Unlikely, E=mc2, x<y, (none)) is a value and
-// finds the rows a statement written by hand finds; a stored cell that is not one closed condition
-// clears the statements, the status bar says why and the host reads no statement.
+// it was; text that only looks like SQL (In Stock, Between Jobs, Like New, Unlikely, E=mc2, x<y,
+// (none)) is a value and finds the rows a statement written by hand finds; a stored cell that is
+// not one closed condition clears the statements, the status bar says why and the host reads no
+// statement.
 #include "tests/designer/panel/GroupedCalcField.h"
 #include "tests/designer/window/DesignerFixture.h"
 
@@ -87,8 +88,8 @@ TEST_F(ClosedCondition, ACellThatReachesPastItsParenthesesIsRefusedWithWhatAndWh
 TEST_F(ClosedCondition, TextThatOnlyLooksLikeSqlIsAValueAndFindsItsRows)
 {
     window::DesignerUi& ui = f->ui();
-    for (const char* typed :
-         {"In Stock", "Not In Stock", "In Between", "Unlikely", "Likewise", "E=mc2", "x<y", "(none)", "Leeds"}) {
+    for (const char* typed : {"In Stock", "Not In Stock", "In Between", "Between Jobs", "Like New", "Unlikely",
+                              "Likewise", "E=mc2", "x<y", "(none)", "Leeds"}) {
         SCOPED_TRACE(typed);
         const size_t asked = msg.asked().size();
         ASSERT_TRUE(tvltest::typeCriterion(ui, 0, q("Orders.ShipCity"), q(typed)));

@@ -140,7 +140,10 @@ TEST_F(CriterionDefaults, PanelValuesGiveTheRowsMeant)
     EXPECT_TRUE(msg.asked().empty());
 }
 
-TEST_F(CriterionDefaults, ACommentAndADayThatDoesNotExistAreRefusedWithTheirReason)
+// A comment, a day that does not exist, a date with a part missing (alone or after an operator,
+// where the engine would compute it as numbers), a sign other than the display settings' currency
+// sign and a decimal comma are refused with their reason; the statement keeps no WHERE.
+TEST_F(CriterionDefaults, ValuesThatCannotStandAreRefusedWithTheirReason)
 {
     const struct {
         const char* column;
@@ -150,6 +153,11 @@ TEST_F(CriterionDefaults, ACommentAndADayThatDoesNotExistAreRefusedWithTheirReas
         {"ShipCity", "= 'Madrid' -- the capital", "may hold no comment"},
         {"OrderDate", "> 02/29/2023", "02/29/2023 is not a date"},
         {"Freight", "= $abc", "$abc would reach the database as a parameter"},
+        {"OrderDate", "> 1/2024", "1/2024 is not a whole date"},
+        {"OrderDate", ">= 2023-12", "2023-12 is not a whole date"},
+        {"OrderDate", "Jan 2022", "Jan 2022 is not a whole date"},
+        {"Freight", "£20", "£20 is not a number"},
+        {"Freight", "834,86", "If the comma marks the decimals, write 834.86."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -168,8 +176,8 @@ TEST_F(CriterionDefaults, ACommentAndADayThatDoesNotExistAreRefusedWithTheirReas
 
 // One value rule in the grid, the keypad and the panel: a grouped number in a list is the number
 // meant (or refused where its commas could stand either way), a code with a leading zero on a
-// text column is that text, and a number grouped in another style or a date on a numeric column
-// is refused with its reason.
+// text column is that text, and a number grouped in another style, a date on a numeric column or
+// a date with a part missing on a date column is refused with its reason.
 TEST_F(CriterionDefaults, ValuesMeanTheSameInTheGridTheKeypadAndThePanel)
 {
     ASSERT_NO_FATAL_FAILURE(typeCell("OrderID", "IN (10,001, 10,002)"));
@@ -192,6 +200,7 @@ TEST_F(CriterionDefaults, ValuesMeanTheSameInTheGridTheKeypadAndThePanel)
         {"OrderID", "NOT IN (10,001)", "10,001 in a list could be one number or several items"},
         {"Amount", "1 000", "1 000 is not a number as the display settings write one"},
         {"Amount", "= 1/2/2022", "1/2/2022 is a date, but the column holds numbers"},
+        {"OrderDate", "> 1/2024", "1/2024 is not a whole date"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.typed);
@@ -206,6 +215,11 @@ TEST_F(CriterionDefaults, ValuesMeanTheSameInTheGridTheKeypadAndThePanel)
     ASSERT_EQ(msg.asked().size(), asked + 1);
     EXPECT_TRUE(msg.asked().back().prompt.contains(q("1 000 is not a number")))
         << msg.asked().back().prompt.toStdString();
+    ASSERT_NO_FATAL_FAILURE(panelCriterion("OrderDate", ">", "Jan 2022"));
+    ASSERT_EQ(msg.asked().size(), asked + 2);
+    EXPECT_TRUE(msg.asked().back().prompt.contains(q("Jan 2022 is not a whole date")))
+        << msg.asked().back().prompt.toStdString();
+    EXPECT_FALSE(f->ui().txtSQL->text().contains(q("WHERE"))) << f->ui().txtSQL->text().toStdString();
 }
 
 // A chain of conditions typed into cells of the grid and the statement built from them, into

@@ -1,9 +1,11 @@
 // One value rule for every place a value enters: each kind of value (grouped numbers in and out of
 // lists, plain numbers with leading zeros, an exponent or a sign, numbers grouped in another
-// style, dates beside expressions and with fractions of a second, quoted dates that name no day,
-// a time on a DATE column, a date on a numeric column, a calculated field, text beginning with
-// the word In or holding operator letters, unbalanced parentheses) in each position (a
-// cell alone, the values of a chain, BETWEEN, IN, the panel's value box, the keypad's text, a SET
+// style or with a decimal comma, other currency signs, dates beside expressions and with
+// fractions of a second, dates with a part missing, quoted dates that name no day or are spelt
+// other than ISO's way, a time on a DATE column, a date on a numeric column, a calculated field,
+// text beginning with the word In, Between or Like or holding operator letters, unbalanced
+// parentheses, a WHERE or a comma that would reach out of a SET value) in each position (a cell
+// alone, the values of a chain, BETWEEN, IN, the panel's value box, the keypad's text, a SET
 // value, a DELETE) on each engine (SQLite natively, SQLite through its ODBC driver, PostgreSQL
 // through ODBC). The widget-free rules the grid, the keypad, the panel and the SET grid call make
 // the texts, the clause writer the statement, typed by the connection's own catalog; the rows are
@@ -62,7 +64,9 @@ const char* const kRowsOfVm = "(1, '007', 7, 7, '2022-01-02', '2022-01-02 10:00:
                               "(15, 'Unlikely', NULL, NULL, NULL, NULL), "
                               "(16, 'E=mc2', NULL, NULL, NULL, NULL), "
                               "(17, 'x<y', NULL, NULL, NULL, NULL), "
-                              "(18, '(none)', NULL, NULL, NULL, NULL)";
+                              "(18, '(none)', NULL, NULL, NULL, NULL), "
+                              "(19, 'Between Jobs', NULL, NULL, NULL, NULL), "
+                              "(20, 'Like New', NULL, NULL, NULL, NULL)";
 
 QStringList vmSchema()
 {
@@ -77,17 +81,19 @@ QStringList vmSchema()
 // ---- the table ----
 
 enum Position : unsigned {
-    Cell = 1,      // the value alone in a cell: {v}                          C = {m}
-    Chain = 2,     // IS NULL OR = {v} OR = {w}                              C IS NULL OR C = {m} OR C = {mw}
-    Between = 4,   // BETWEEN {v} AND {w}                                    C BETWEEN {m} AND {mw}
-    In = 8,        // IN ({v}, {w})                                          C IN ({m}, {mw})
-    List = 16,     // IN ({v})                                               C IN ({m})
-    Panel = 32,    // the panel's value box, operator =                      C = {m}
-    Keypad = 64,   // the keypad's text >{v}                                 C > {m}
-    Set = 128,     // UPDATE: the SET value {v} on the row of id 6           SET C = {m}
-    Delete = 256,  // DELETE: NOT IN ({v}, {w}) (with List: NOT IN ({v}))    C NOT IN ({m}, {mw})
+    Cell = 1,           // the value alone in a cell: {v}                          C = {m}
+    Chain = 2,          // IS NULL OR = {v} OR = {w}                              C IS NULL OR C = {m} OR C = {mw}
+    Between = 4,        // BETWEEN {v} AND {w}                                    C BETWEEN {m} AND {mw}
+    In = 8,             // IN ({v}, {w})                                          C IN ({m}, {mw})
+    List = 16,          // IN ({v})                                               C IN ({m})
+    Panel = 32,         // the panel's value box, operator =                      C = {m}
+    Keypad = 64,        // the keypad's text >{v}                                 C > {m}
+    Set = 128,          // UPDATE: the SET value {v} on the row of id 6           SET C = {m}
+    Delete = 256,       // DELETE: NOT IN ({v}, {w}) (with List: NOT IN ({v}))    C NOT IN ({m}, {mw})
+    DeleteAlone = 512,  // DELETE: the value alone in the cell: {v}             C = {m}
     kEveryPosition = Cell | Chain | Between | In | Panel | Keypad | Set | Delete,
-    kTyped = kEveryPosition & ~Panel,  // a quoted value in the value box is a text with apostrophes
+    kAlone = Cell | Panel | DeleteAlone,  // a value that stands alone (typed as SQL it is SQL)
+    kTyped = kEveryPosition & ~Panel,     // a quoted value in the value box is a text with apostrophes
 };
 
 struct Row {
@@ -111,10 +117,21 @@ const Row kRows[] = {
      nullptr, List | Delete},
     {"list without blanks", "n", "7,1000", "7, 1000", "", nullptr, nullptr, List | Delete},
     {"grouped other than in threes", "n", "1,5", nullptr, "1,5 is not a number"},
+    // A decimal comma: the advice names the decimal point.
+    {"decimal comma", "m", "834,86", nullptr, "If the comma marks the decimals, write 834.86."},
+    // Alone on a number column a value is a number or refused: the display settings' currency sign
+    // is $, so another sign or a per cent is no number.
+    {"other currency sign", "m", "£20", nullptr, "£20 is not a number", nullptr, nullptr, kAlone},
+    {"other currency sign", "m", "€15", nullptr, "€15 is not a number", nullptr, nullptr, kAlone},
+    {"per cent", "n", "15%", nullptr, "15% is not a number", nullptr, nullptr, kAlone},
+    // A list without its '(' is refused for its parenthesis, not taken for a text.
+    {"IN without its parenthesis", "n", "IN 1, 2)", nullptr, "the ')' at position 8 closes no '('", nullptr, nullptr,
+     Cell | DeleteAlone},
     // Plain numbers: on a text column the text typed, on a numeric column the number.
     {"leading zeros", "t", "007", "'007'"},
     {"exponent", "t", "1e5", "'1e5'"},
     {"sign", "t", "+5", "'+5'"},
+    {"number with a blank after it", "t", "5 ", "'5'", "", nullptr, nullptr, kAlone},
     {"leading zeros", "n", "007", "7"},
     {"exponent", "m", "1e5", "100000"},
     {"sign", "n", "+5", "5"},
@@ -127,9 +144,24 @@ const Row kRows[] = {
     {"date beside an expression", "d", "2022-01-02", "'2022-01-02'", "", "date('now')", "date('now')"},
     {"fraction of a second", "ts", "2022-01-02 10:00:00.5", "'2022-01-02 10:00:00.500'", "", "'2022-01-02 10:00:00.7'",
      "'2022-01-02 10:00:00.700'"},
+    // A date with a part missing is no date the engine may compute, alone or after an operator; an
+    // expression stays an expression.
+    {"partial date", "d", "1/2024", nullptr, "1/2024 is not a whole date"},
+    {"partial date", "d", "2023-12", nullptr, "2023-12 is not a whole date"},
+    {"partial date", "ts", "12/2021", nullptr, "12/2021 is not a whole date"},
+    {"partial date", "d", "Jan 2022", nullptr, "Jan 2022 is not a whole date"},
+    {"partial date", "d", "1/2", nullptr, "1/2 is not a whole date"},
+    {"number on a date column", "d", "2004", nullptr, "2004 is not a whole date"},
+    {"subquery on a date column", "d", "(SELECT MAX(d) FROM vm0)", "(SELECT MAX(d) FROM vm0)", "", nullptr, nullptr,
+     Chain | Between | In | Keypad | Set | Delete},
     // Quoted dates that name no day: refused where the column holds dates, text on a text column.
     {"quoted impossible date", "d", "'2023-02-29'", nullptr, "2023-02-29 is not a date", nullptr, nullptr, kTyped},
     {"quoted impossible date", "t", "'2023-02-29'", "'2023-02-29'", "", nullptr, nullptr, kTyped},
+    // A quoted date in another spelling on a date column is the day the date pattern reads (the
+    // control's pattern puts the month first) on every engine, or refused.
+    {"quoted non-ISO date", "d", "'01/02/2022'", "'2022-01-02'", "", nullptr, nullptr, kTyped},
+    {"quoted impossible non-ISO date", "d", "'11/31/2022'", nullptr, "11/31/2022 is not a date", nullptr, nullptr,
+     kTyped},
     // A time of day on a DATE column, a date on a numeric column: refused on every engine.
     {"time on a date column", "d", "1/2/2022 10:30", nullptr, "holds a time of day"},
     {"time on a date column", "d", "'2022-01-02 10:30'", nullptr, "holds a time of day", nullptr, nullptr, kTyped},
@@ -149,14 +181,27 @@ const Row kRows[] = {
     {"operator letters in text", "t", "E=mc2", "'E=mc2'", "", nullptr, nullptr, Cell | Panel},
     {"operator letters in text", "t", "x<y", "'x<y'", "", nullptr, nullptr, Cell | Panel},
     {"operator letters in text", "t", "(none)", "'(none)'", "", nullptr, nullptr, Cell | Panel},
+    // Text that begins with Between or Like but is no such condition is a text as well.
+    {"Between-words", "t", "Between Jobs", "'Between Jobs'", "", nullptr, nullptr, kAlone},
+    {"Like-words", "t", "Like New", "'Like New'", "", nullptr, nullptr, kAlone},
     // A condition that reaches past its parentheses, or holds WHERE outside a subquery, would join
     // the conditions around the cell: refused in every position where it is typed as SQL.
     {"unbalanced parentheses", "n", "7)", nullptr, "closes no '('", nullptr, nullptr,
-     Chain | Between | In | Keypad | Delete},
+     Chain | Between | In | Keypad | Set | Delete},
     {"unbalanced parentheses", "n", "(7", nullptr, "is never closed", nullptr, nullptr,
-     Chain | Between | In | Keypad | Delete},
+     Chain | Between | In | Keypad | Set | Delete},
     {"WHERE outside a subquery", "n", "7 WHERE 1 = 1", nullptr, "stands outside a subquery", nullptr, nullptr,
-     Chain | Between | In | Keypad | Delete},
+     Chain | Between | In | Keypad | Set | Delete},
+    // A SET value is one closed value: a WHERE, a comma outside parentheses or parentheses that
+    // two cells close together would change rows or columns the user did not mean.
+    {"SET value with a WHERE", "t", "'x' WHERE id = 1", nullptr, "WHERE at position 5 stands outside a subquery",
+     nullptr, nullptr, Set},
+    {"SET value with a comma", "t", "'x', n = 0", nullptr, "the ',' at position 4 stands outside parentheses", nullptr,
+     nullptr, Set},
+    {"SET values closing each other", "n", "(SELECT 9 WHERE 1 IN (1", nullptr, "the '(' at position 1 is never closed",
+     nullptr, nullptr, Set},
+    {"SET values closing each other", "n", "7))", nullptr, "the ')' at position 2 closes no '('", nullptr, nullptr,
+     Set},
 };
 
 struct Template {
@@ -322,6 +367,19 @@ TEST_P(ValueMeaningBackends, ADeleteAndAnUpdatePerKindChangeOnlyTheRowsMeant)
                     withColumn(filled((r.positions & List) ? "C NOT IN ({m})" : "C NOT IN ({m}, {mw})", r), r);
                 ASSERT_NO_FATAL_FAILURE(expectSameChange(name, q("DELETE FROM vm ") + whereOf(r, typed.text),
                                                          q("DELETE FROM vm_hand WHERE ") + byHand));
+            }
+        }
+        if (r.positions & DeleteAlone) {
+            const std::string name = nameOf(r, "delete alone");
+            const panel::TypedCriterion typed = panel::NormaliseTypedCriterion(q(r.v), settings, typeOf(r));
+            if (!r.m) {
+                EXPECT_FALSE(typed.changesCell()) << name << ": " << typed.text.toStdString();
+                expectRefused(name, typed.prompt, r);
+            } else {
+                ASSERT_TRUE(typed.changesCell()) << name << ": " << typed.prompt.toStdString();
+                ASSERT_NO_FATAL_FAILURE(
+                    expectSameChange(name, q("DELETE FROM vm ") + whereOf(r, typed.text),
+                                     q("DELETE FROM vm_hand WHERE ") + withColumn(filled("C = {m}", r), r)));
             }
         }
         if (r.positions & Set) {

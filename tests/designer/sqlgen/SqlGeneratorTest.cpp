@@ -216,6 +216,51 @@ TEST_F(Generator, ActionStatementsWithTheirHeads)
                               "FROM Orders\r\nWHERE (Orders.Amount > 100)\r\n"));
 }
 
+// A saved query or a host may hold any text in a SET cell: one that is not one closed value (the
+// SET grid's check) is never written; the UPDATE is empty, the host hears none, the status bar
+// names the cell, its column and what was found where, and Execute waits.
+TEST_F(Generator, AStoredSetValueThatIsNotOneClosedValueWritesNoUpdate)
+{
+    setCriterion(0, "Orders.Amount", "> 100");
+    v.optSQLCom = StatementKind::Update;
+    v.TabSQLTab = tabOf(StatementKind::Update);
+    RebuildAllSQL(G(), v);
+    const struct {
+        const char* status;
+        const char* amount;
+        const char* found;  // nullptr: written
+    } cases[] = {
+        {"'x' WHERE Orders.OrderID = 1", "",
+         "\"'x' WHERE Orders.OrderID = 1\" of Orders.Status is not one closed "
+         "value: WHERE at position 5 stands outside a subquery"},
+        {"'x', Amount = 0", "", "the ',' at position 4 stands outside parentheses"},
+        {"7))", "(SELECT 9 WHERE 1 IN (1",
+         "of Orders.Amount is not one closed value: the '(' at position 1 is never "
+         "closed"},
+        {"7))", "", "the ')' at position 2 closes no '('"},
+        {"'x'", "", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        (void)G().rsUpdate()->SetValue(s("Orders.Status"), s(c.status));
+        (void)G().rsUpdate()->SetValue(s("Orders.Amount"), s(c.amount));
+        (void)G().rsUpdate()->Update();
+        reports.clear();
+        v.statusText.clear();
+        RebuildAllSQL(G(), v);
+        EXPECT_FALSE(v.txtSQL.isEmpty());  // the other statements stand
+        if (c.found) {
+            EXPECT_TRUE(v.txtSQLUpdate.isEmpty()) << v.txtSQLUpdate.toStdString();
+            EXPECT_TRUE(reports.isEmpty()) << reports.join(s("\n")).toStdString();
+            EXPECT_TRUE(v.statusText.contains(s(c.found))) << v.statusText.toStdString();
+            EXPECT_FALSE(v.enabled.cmdRunQuery0);
+        } else {
+            EXPECT_EQ(v.txtSQLUpdate, s("UPDATE Orders SET Orders.Status='x'\r\nWHERE (Orders.Amount > 100)"));
+            EXPECT_TRUE(v.enabled.cmdRunQuery0);
+        }
+    }
+}
+
 TEST_F(Generator, ChosenKindReportsItsOwnText)
 {
     v.txtMakeTable = s("BigOrders");

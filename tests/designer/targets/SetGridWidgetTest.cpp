@@ -8,6 +8,7 @@
 #include "tests/designer/targets/TargetsUser.h"
 
 #include "core/SqlModel.h"
+#include "core/widgets/DesignerStatus.h"
 #include "dialogs/DialogLauncher.h"
 #include "designer/panel/rules/TypedSetValue.h"
 #include "dialogs/calcupdate/frmCalcUpdate.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/RichTextBox.h"
+#include "platform/ui/TabStrip.h"
 #include "tests/support/StringPrinting.h"
 
 #include <QHeaderView>
@@ -154,6 +156,49 @@ TEST_F(SetGrid, ACommentIsRefusedWithItsReason)
     }
     ASSERT_TRUE(type("Orders.ShipDate", q("NULL")));
     EXPECT_EQ(setList(), q("Orders.ShipDate=NULL, Orders.ShipCountry='Atlantis'"));
+}
+
+// A SET value is one closed value: a WHERE, a comma outside parentheses, or parentheses two cells
+// would close together (they would reach into the assignments around the cell or the WHERE
+// clause) are refused with what was found and where; the cell, the SET list and the UPDATE stay as
+// they were, so nothing is updated. A value stored so (a saved query's) writes no UPDATE at all:
+// the status bar says why, Execute waits and the host reads no statement.
+TEST_F(SetGrid, AValueThatIsNotOneClosedValueIsRefusedAndNeverWritten)
+{
+    ASSERT_TRUE(type("Orders.ShipCountry", q("'Atlantis'")));
+    const QString before = ui().txtSQLUpdate->text();
+    const struct {
+        const char* field;
+        const char* typed;
+        const char* found;
+    } cases[] = {
+        {"Orders.ShipRegion", "'x' WHERE OrderID = 10001", "WHERE at position 5 stands outside a subquery"},
+        {"Orders.ShipRegion", "'x', Freight = 0", "the ',' at position 4 stands outside parentheses"},
+        {"Orders.Freight", "(SELECT 9 WHERE 1 IN (1", "the '(' at position 1 is never closed"},
+        {"Orders.EmployeeID", "7))", "the ')' at position 2 closes no '('"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const size_t asked = msg.asked().size();
+        modified.clear();
+        ASSERT_TRUE(type(c.field, q(c.typed)));
+        ASSERT_EQ(msg.asked().size(), asked + 1);
+        EXPECT_EQ(msg.asked().back().prompt, panel::OneValueRefusalPrompt(q(c.found)));
+        EXPECT_TRUE(cell(c.field).isEmpty());
+        EXPECT_EQ(ui().txtSQLUpdate->text(), before);
+        EXPECT_TRUE(modified.isEmpty());
+    }
+    ASSERT_TRUE(G().rsUpdate()->SetValue(q("Orders.ShipRegion"), q("'x' WHERE OrderID = 10001")).isOk());
+    ASSERT_TRUE(G().rsUpdate()->Update().isOk());
+    ASSERT_TRUE(ui().TabSQLUpdate->setTab(0));  // the UPDATE text is built again from the grid
+    EXPECT_TRUE(ui().txtSQLUpdate->text().isEmpty()) << ui().txtSQLUpdate->text().toStdString();
+    EXPECT_TRUE(StatusText().contains(q("\"'x' WHERE OrderID = 10001\" of Orders.ShipRegion is not one closed "
+                                        "value: WHERE at position 5 stands outside a subquery")))
+        << StatusText().toStdString();
+    EXPECT_FALSE(ui().cmdRunQuery[0]->isEnabled());
+    QString hostSql = q("not read");
+    ASSERT_TRUE(QMetaObject::invokeMethod(ctl.get(), "TVLGetQuerySQL", Q_RETURN_ARG(QString, hostSql)));
+    EXPECT_TRUE(hostSql.isEmpty()) << hostSql.toStdString();
 }
 
 // The real value editor: OK on a second statement is refused and the cell keeps its value.

@@ -1,15 +1,23 @@
-// Statements refused on PostgreSQL because they may change a setting that decides how the
-// statements after them are read, named as the refusal names them, and statements that pass.
-#include "platform/data/PostgresStrings.h"
+// Statements refused on PostgreSQL for what they do to a held setting, named as the refusal names
+// them, and statements that pass; the held settings given when a session opens, verified in one
+// statement and set back in one; PGOPTIONS read as the server reads it.
+#include "platform/data/PostgresSessionReading.h"
 
+#include <QMap>
+#include <QRegularExpression>
 #include <QString>
 #include <gtest/gtest.h>
 
 using namespace tvl;
 
-TEST(PostgresStrings, StatementsThatMayChangeAHeldSettingAreFound)
+namespace {
+const char* const kAll =
+    "standard_conforming_strings, client_encoding, backslash_quote, DateStyle, IntervalStyle, extra_float_digits, "
+    "TimeZone, lc_monetary";
+}
+
+TEST(PostgresStrings, StatementsThatChangeAHeldSettingAreFound)
 {
-    const char* const all = "standard_conforming_strings, client_encoding, backslash_quote";
     const struct {
         const char* sql;
         const char* changes;  // "" for none
@@ -17,38 +25,54 @@ TEST(PostgresStrings, StatementsThatMayChangeAHeldSettingAreFound)
         {"SET standard_conforming_strings = off", "standard_conforming_strings"},
         {"set session Standard_Conforming_Strings to false", "standard_conforming_strings"},
         {"SET LOCAL \"standard_conforming_strings\" TO 0", "standard_conforming_strings"},
-        {"SET U&\"standard\\005fconforming_strings\" TO off", all},
-        {"SET SESSION \"x\" = 1", all},
+        {"SET U&\"standard\\005fconforming_strings\" TO off", "standard_conforming_strings"},
+        {"SET U&\"client\\zzzzencoding\" TO 'SJIS'", kAll},  // an escape the server refuses
         {"RESET standard_conforming_strings", "standard_conforming_strings"},
-        {"RESET ALL", all},
-        {"discard all", all},
+        {"RESET ALL", kAll},
+        {"discard all", kAll},
         {"SELECT set_config('standard_conforming_strings', 'off', false)", "standard_conforming_strings"},
-        {"SELECT pg_catalog.set_config(E'standard\\x5fconforming_strings', 'off', false)", all},
-        {"SELECT set_config('standard_conforming' || '_strings', 'off', false)", all},
-        {"SELECT set_config(name, 'off', false) FROM pg_settings", all},
-        {"DO $$ BEGIN PERFORM set_config('standard_conforming_strings', 'off', false); END $$",
-         "standard_conforming_strings"},
-        {"ALTER ROLE u SET standard_conforming_strings = off", "standard_conforming_strings"},
+        {"SELECT pg_catalog.set_config(E'standard\\x5fconforming_strings', 'off', false)", kAll},
+        {"SELECT set_config('standard_conforming' || '_strings', 'off', false)", kAll},
+        {"SELECT set_config(name, 'off', false) FROM pg_settings", kAll},
+        {"ALTER ROLE u SET standard_conforming_strings = off", ""},  // later sessions: the next test
         // the client encoding, by each of its names and spellings
         {"SET client_encoding = 'SJIS'", "client_encoding"},
         {"SET CLIENT_ENCODING TO GBK", "client_encoding"},
         {"set session names 'GB18030'", "client_encoding"},
         {"SET LOCAL NAMES SHIFT_JIS_2004", "client_encoding"},
         {"SET \"client_encoding\" TO 'SJIS'", "client_encoding"},
-        {"SET U&\"client\\005fencoding\" TO 'SJIS'", all},
+        {"SET U&\"client\\005fencoding\" TO 'SJIS'", "client_encoding"},
         {"RESET client_encoding", "client_encoding"},
         {"SELECT set_config('client_encoding', 'SJIS', false)", "client_encoding"},
         {"SELECT pg_catalog.set_config('Client_Encoding', 'GBK', false)", "client_encoding"},
-        {"SELECT \"set_config\"('client_' || 'encoding', 'SJIS', false)", all},
+        {"SELECT \"set_config\"('client_' || 'encoding', 'SJIS', false)", kAll},
         {"SELECT * FROM t WHERE (t.a = 'x' OR set_config('client_encoding','SJIS',false) = 'y')", "client_encoding"},
         {"SELECT set_config('backslash_quote', 'on', false), set_config('client_encoding', 'SJIS', false)",
-         "client_encoding, backslash_quote"},
+         "backslash_quote, client_encoding"},
         {"SET backslash_quote = on", "backslash_quote"},
-        // these leave them alone
+        // the settings the driver reads values by
+        {"SET DateStyle = 'SQL, DMY'", "DateStyle"},
+        {"set datestyle to german", "DateStyle"},
+        {"SELECT set_config('DateStyle', 'Postgres', false)", "DateStyle"},
+        {"SET IntervalStyle = sql_standard", "IntervalStyle"},
+        {"SET extra_float_digits = -15", "extra_float_digits"},
+        {"SET TIME ZONE 'UTC'", "TimeZone"},
+        {"SET LOCAL TIME ZONE LOCAL", "TimeZone"},
+        {"SET timezone = 'Asia/Tokyo'", "TimeZone"},
+        {"RESET TIME ZONE", "TimeZone"},
+        {"SET lc_monetary = 'C'", "lc_monetary"},
+        // these leave them alone: reading a setting, or naming one, changes nothing
         {"SHOW standard_conforming_strings", ""},
         {"SHOW client_encoding", ""},
+        {"SELECT name, setting FROM pg_settings WHERE name = 'client_encoding'", ""},
+        {"SELECT current_setting('standard_conforming_strings')", ""},
+        {"SELECT * FROM notes WHERE body LIKE '%backslash_quote%'", ""},
+        {"SELECT 1 AS client_encoding_ok", ""},
+        {"ALTER TABLE t ADD COLUMN client_encoding text", ""},
+        // a DO block's body is a literal: what it runs is verified after it
+        {"DO $$ BEGIN PERFORM set_config('standard_conforming_strings', 'off', false); END $$", ""},
         {"SET search_path TO sales, public", ""},
-        {"SET TIME ZONE 'UTC'", ""},
+        {"SET SESSION \"x.y\" = 1", ""},
         {"RESET search_path", ""},
         {"SELECT set_config('app.user', 'ann', false)", ""},
         {"SELECT names FROM t WHERE note = 'set names'", ""},
@@ -59,8 +83,9 @@ TEST(PostgresStrings, StatementsThatMayChangeAHeldSettingAreFound)
         EXPECT_EQ(dialect::heldSettingsItMayChange(QString::fromUtf8(c.sql)), QString::fromUtf8(c.changes)) << c.sql;
 }
 
-// A statement that changes a held setting for later sessions, by any spelling of the name the
-// server reads; the refusal names the settings.
+// A statement that changes a setting deciding how text is read for later sessions, by any spelling
+// of the name the server reads; the refusal names the settings. The settings the driver reads
+// values by are given their values again by every new connection.
 TEST(PostgresStrings, StatementsThatChangeAHeldSettingForLaterSessionsAreFound)
 {
     const char* const all = "standard_conforming_strings, client_encoding, backslash_quote";
@@ -83,6 +108,7 @@ TEST(PostgresStrings, StatementsThatChangeAHeldSettingForLaterSessionsAreFound)
         // these leave them alone
         {"ALTER ROLE ann SET search_path = public", ""},
         {"ALTER ROLE ann SET U&\"search\\005fpath\" = public", ""},
+        {"ALTER DATABASE db SET DateStyle = 'German'", ""},
         {"ALTER DATABASE db SET TABLESPACE t", ""},
         {"ALTER TABLE t ADD COLUMN client_encoding text", ""},
         {"SET client_encoding = 'SJIS'", ""},  // this session only: heldSettingsItMayChange
@@ -103,81 +129,174 @@ TEST(PostgresStrings, TextsWhoseMeaningTheSettingsDecide)
 
 namespace {
 
-// A session as verifySessionReading sees it: the three settings, the statements it was sent, and
-// whether setting them back takes (a setting held by something the provider cannot undo).
+// A session as HeldSession sees it: each held setting's value and where it came from, the
+// statements it was sent, and whether setting one back takes (a setting held by something the
+// provider cannot undo). It answers the three statements HeldSession writes: the read of
+// pg_settings, set_config of settings (answering their new values) and current_setting of each.
 struct FakeSession {
-    QStringList values{QStringLiteral("on"), QStringLiteral("UTF8"), QStringLiteral("safe_encoding")};
+    QMap<QString, QString> values{{"standard_conforming_strings", "on"}, {"client_encoding", "UTF8"},
+                                  {"backslash_quote", "safe_encoding"},  {"DateStyle", "ISO, MDY"},
+                                  {"IntervalStyle", "postgres"},         {"extra_float_digits", "2"},
+                                  {"TimeZone", "Europe/Berlin"},         {"lc_monetary", "C"}};
+    QMap<QString, QString> sources;  // "default" unless given
     bool setBackTakes = true;
     bool readable = true;
     QStringList sent;
+
+    QStringList argumentsOf(const QString& sql, const char* function) const
+    {
+        QStringList found;
+        const QRegularExpression call(QStringLiteral("%1\\('([^']*)'(?:, '([^']*)')?").arg(QLatin1String(function)));
+        for (auto m = call.globalMatch(sql); m.hasNext();) {
+            const auto one = m.next();
+            found << one.captured(1) << one.captured(2);
+        }
+        return found;
+    }
     dialect::RunOnSession run()
     {
         return [this](const QString& sql) -> Result<dialect::SessionRows> {
             sent << sql;
-            if (sql.contains(QLatin1String("set_config"))) {
-                if (setBackTakes)
-                    values = QStringList{QStringLiteral("on"), QStringLiteral("UTF8"), QStringLiteral("off")};
-                return dialect::SessionRows{};
-            }
             if (!readable) return Status(-1, QStringLiteral("test"), QStringLiteral("transaction aborted"));
-            return dialect::SessionRows{values};
+            if (sql.contains(QLatin1String("pg_settings"))) {
+                dialect::SessionRows rows;
+                for (auto it = values.begin(); it != values.end(); ++it)
+                    rows.push_back({it.key(), it.value(), sources.value(it.key(), QStringLiteral("default"))});
+                return rows;
+            }
+            QStringList row;
+            const QStringList sets = argumentsOf(sql, "set_config");
+            for (qsizetype i = 0; i < sets.size(); i += 2) {
+                // DateStyle keeps its order part, as the server does.
+                QString value = sets[i] == QLatin1String("DateStyle") && sets[i + 1] == QLatin1String("ISO")
+                                    ? QStringLiteral("ISO, DMY")
+                                    : sets[i + 1];
+                if (setBackTakes) values[sets[i]] = value;
+                row << values[sets[i]];
+            }
+            const QStringList reads = argumentsOf(sql, "current_setting");
+            for (qsizetype i = 0; i < reads.size(); i += 2) row << values[reads[i]];
+            return dialect::SessionRows{row};
         };
     }
 };
 
 }  // namespace
 
-TEST(PostgresStrings, TheSettingsAreVerifiedInOneStatementAndSetBack)
+// A session opened with a database's defaults: the ones the driver cannot read by are given the
+// held value, the others kept; all are then set in the session in one statement.
+TEST(PostgresStrings, ASessionHoldsWhatItIsGivenWhenItOpens)
+{
+    FakeSession session;
+    session.values["DateStyle"] = "SQL, DMY";
+    session.values["backslash_quote"] = "on";
+    session.values["extra_float_digits"] = "1";
+    session.values["IntervalStyle"] = "iso_8601";
+    session.sources = {{"DateStyle", "database"}, {"backslash_quote", "configuration file"}};
+    dialect::HeldSession held;
+    ASSERT_TRUE(held.hold(session.run(), QStringLiteral("ODBC")).isOk());
+    ASSERT_EQ(session.sent.size(), 2);
+    EXPECT_TRUE(session.sent[0].contains(QLatin1String("OPERATOR(pg_catalog.=)")));
+    EXPECT_EQ(session.values["DateStyle"], QStringLiteral("ISO, DMY"));
+    EXPECT_EQ(session.values["backslash_quote"], QStringLiteral("safe_encoding"));
+    EXPECT_EQ(session.values["extra_float_digits"], QStringLiteral("2"));
+    EXPECT_EQ(session.values["IntervalStyle"], QStringLiteral("iso_8601"));  // as the database has it
+    EXPECT_EQ(session.values["TimeZone"], QStringLiteral("Europe/Berlin"));
+    EXPECT_TRUE(held.known());
+    // Nothing changed since: one statement reads them all.
+    const Result<dialect::SessionReading> read = held.verify(session.run(), QStringLiteral("ODBC"));
+    ASSERT_TRUE(read.isOk());
+    EXPECT_FALSE(read.value().changed);
+    EXPECT_EQ(session.sent.size(), 3);
+}
+
+TEST(PostgresStrings, TheSettingsAreVerifiedInOneStatementAndSetBackInOne)
 {
     const struct {
         const char* name;
-        QStringList values;
+        QMap<QString, QString> changed;  // by a statement since the session opened
         bool setBackTakes;
         bool readable;
-        int statements;       // sent to the session
-        const char* refusal;  // "" when the text may be sent
+        int statements;       // sent to verify
+        const char* found;    // the first changed setting named, "" when none
+        const char* refusal;  // "" when they are held
     } cases[] = {
-        {"held", {"on", "UTF8", "safe_encoding"}, true, true, 1, ""},
-        {"backslash_quote off is as safe", {"on", "UTF8", "off"}, true, true, 1, ""},
-        {"changed and set back", {"off", "SJIS", "on"}, true, true, 3, ""},
-        {"cannot be set back", {"on", "UTF8", "on"}, false, true, 3, "backslash_quote at on"},
-        {"cannot be read", {"on", "UTF8", "on"}, true, false, 1, "transaction aborted"},
+        {"held", {}, true, true, 1, "", ""},
+        {"changed and set back",
+         {{"client_encoding", "SJIS"}, {"DateStyle", "German, DMY"}, {"TimeZone", "UTC"}},
+         true,
+         true,
+         2,
+         "client_encoding",
+         ""},
+        {"backslash_quote off, another value than the one held",
+         {{"backslash_quote", "off"}},
+         true,
+         true,
+         2,
+         "backslash_quote",
+         ""},
+        {"cannot be set back", {{"extra_float_digits", "-15"}}, false, true, 2, "", "extra_float_digits at -15"},
+        {"cannot be read", {{"backslash_quote", "on"}}, true, false, 1, "", "transaction aborted"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FakeSession session;
-        session.values = c.values;
+        dialect::HeldSession held;
+        ASSERT_TRUE(held.hold(session.run(), QStringLiteral("ODBC")).isOk());
+        session.sent.clear();
+        for (auto it = c.changed.begin(); it != c.changed.end(); ++it) session.values[it.key()] = it.value();
         session.setBackTakes = c.setBackTakes;
         session.readable = c.readable;
-        const Status st = dialect::verifySessionReading(session.run(), QStringLiteral("ODBC"));
+        const Result<dialect::SessionReading> read = held.verify(session.run(), QStringLiteral("ODBC"));
         EXPECT_EQ(session.sent.size(), c.statements) << session.sent.join(u'\n').toStdString();
-        EXPECT_TRUE(session.sent.front().contains(QLatin1String("current_setting('standard_conforming_strings')")) &&
-                    session.sent.front().contains(QLatin1String("current_setting('client_encoding')")) &&
-                    session.sent.front().contains(QLatin1String("current_setting('backslash_quote')")));
-        EXPECT_EQ(st.failed(), *c.refusal != 0);
-        EXPECT_TRUE(st.description().contains(QString::fromUtf8(c.refusal))) << st.description().toStdString();
+        for (const dialect::HeldSetting& s : dialect::kHeldSettings)
+            EXPECT_TRUE(session.sent.front().contains(QStringLiteral("current_setting('%1')").arg(s.name)));
+        EXPECT_EQ(read.isOk(), *c.refusal == 0);
+        EXPECT_EQ(held.known(), *c.refusal == 0);
+        if (!read.isOk()) {
+            EXPECT_TRUE(read.status().description().contains(QString::fromUtf8(c.refusal)))
+                << read.status().description().toStdString();
+            continue;
+        }
+        EXPECT_EQ(read.value().changed ? read.value().changed->name : QString(), QString::fromUtf8(c.found));
+        EXPECT_EQ(session.values["client_encoding"], QStringLiteral("UTF8"));
+        EXPECT_EQ(session.values["DateStyle"], QStringLiteral("ISO, MDY"));
+        EXPECT_EQ(session.values["TimeZone"], QStringLiteral("Europe/Berlin"));
+        EXPECT_EQ(session.values["backslash_quote"], QStringLiteral("safe_encoding"));
     }
 }
 
 // Options of the environment variable PGOPTIONS arrive as the connection string's own options do
-// (source "client"); the refusal says where the setting came from.
+// (source "client"); the refusal blames PGOPTIONS only where the server, reading its options, would
+// take the setting from it.
 TEST(PostgresStrings, ASettingFromTheEnvironmentIsNamedAsSuch)
 {
     const auto connect = [](const char* pgoptions) {
         qputenv("PGOPTIONS", pgoptions);
-        const dialect::RunOnSession run = [](const QString&) -> Result<dialect::SessionRows> {
-            return dialect::SessionRows{
-                {QStringLiteral("standard_conforming_strings"), QStringLiteral("off"), QStringLiteral("client")}};
-        };
-        const Status st = dialect::holdSessionReading(run, QStringLiteral("ODBC"));
+        FakeSession session;
+        session.values["standard_conforming_strings"] = "off";
+        session.sources["standard_conforming_strings"] = "client";
+        dialect::HeldSession held;
+        const Status st = held.hold(session.run(), QStringLiteral("ODBC"));
         qunsetenv("PGOPTIONS");
         return st.description();
     };
-    EXPECT_TRUE(
-        connect("-c standard-conforming-strings=off").contains(QLatin1String("environment variable PGOPTIONS")));
-    EXPECT_TRUE(
-        connect("--standard_conforming_strings=off").contains(QLatin1String("Remove that setting from PGOPTIONS")));
-    const QString fromString = connect("");
-    EXPECT_TRUE(fromString.contains(QLatin1String("Remove that setting from the connection string")))
-        << fromString.toStdString();
+    const char* const fromEnvironment[] = {
+        "-c standard-conforming-strings=off",  "--standard_conforming_strings=off",
+        "-cstandard_conforming_strings=off",   "-c application_name=x   -c\tSTANDARD_CONFORMING_STRINGS=off",
+        "-Ec standard_conforming_strings=off",  // one-letter options written together
+    };
+    for (const char* options : fromEnvironment)
+        EXPECT_TRUE(connect(options).contains(QLatin1String("Remove that setting from PGOPTIONS"))) << options;
+    const char* const notFromIt[] = {
+        "",
+        "-c application_name=standard_conforming_strings",               // a mere mention, as a value
+        "-c_standard_conforming_strings=off",                            // the server reads the name _standard...
+        "-c application_name=a\\ -c\\ standard_conforming_strings=off",  // escaped blanks: one value
+        "-B standard_conforming_strings=off",                            // -B's own value
+    };
+    for (const char* options : notFromIt)
+        EXPECT_TRUE(connect(options).contains(QLatin1String("Remove that setting from the connection string")))
+            << options;
 }

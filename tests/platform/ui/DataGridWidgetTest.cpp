@@ -517,31 +517,39 @@ QString shownText(QTableView* pane, const QModelIndex& i)
     return delegate ? delegate->displayText(i.data(), pane->locale()) : QStringLiteral("(no delegate)");
 }
 
-// The text each number cell shows reads back as the stored value, every digit, also under a
-// desktop language that writes a decimal comma; Booleans read True/False. An edit starts from that
-// text: committed unchanged it is no update, and a typed number is stored in full.
-TEST(DataGrid, NumbersShowAndEditEveryDigit)
+// Each cell shows what a person reads of the stored value, also under a desktop language that
+// writes a decimal comma and two-digit years: a floating-point number to 15 significant digits
+// (a sum's binary noise gone), whole numbers in full, a date year first with its seconds;
+// Booleans read True/False. An edit starts from the stored value's exact text: committed unchanged
+// it is no update (no digit of the stored value lost), and a typed number or date is stored in
+// full.
+TEST(DataGrid, CellsShowWhatAPersonReadsAndEditsKeepEveryDigit)
 {
     struct Case {
         int type;
         QVariant value;
+        const char* shown;
     };
     const Case cases[] = {
-        {adCurrency, 10116.99},
-        {adCurrency, 13581.76},
-        {adNumeric, 91598.97},
-        {adDouble, 111.760280842528},
-        {adBigInt, qlonglong(9007199254740993)},
-        {adBigInt, qlonglong(-9007199254740993)},
-        {adDouble, 9007199254740992.0},
-        {adDouble, -0.000123456789},
-        {adDouble, 1e-7},
-        {adDouble, 0.1 + 0.2},
-        {adDouble, -1.5e21},
-        {adNumeric, -0.01},
-        {adInteger, -2147483647},
-        {adBoolean, true},
-        {adBoolean, false},
+        {adCurrency, 10116.99, "10116.99"},
+        {adCurrency, 13581.76, "13581.76"},
+        {adNumeric, 91598.97, "91598.97"},
+        {adDouble, 111.760280842528, "111.760280842528"},
+        {adBigInt, qlonglong(9007199254740993), "9007199254740993"},
+        {adBigInt, qlonglong(-9007199254740993), "-9007199254740993"},
+        {adDouble, 9007199254740992.0, "9.00719925474099e+15"},
+        {adDouble, -0.000123456789, "-0.000123456789"},
+        {adDouble, 1e-7, "1e-7"},
+        {adDouble, 0.1 + 0.2, "0.3"},
+        {adDouble, -1.5e21, "-1.5e+21"},
+        {adNumeric, -0.01, "-0.01"},
+        {adInteger, -2147483647, "-2147483647"},
+        {adBoolean, true, "True"},
+        {adBoolean, false, "False"},
+        {adVariant, 356299.92999999993, "356299.93"},
+        {adDBTimeStamp, QDateTime(QDate(2016, 8, 25), QTime(22, 48, 45)), "2016-08-25 22:48:45"},
+        {adDBDate, QDateTime(QDate(1999, 12, 31), QTime(0, 0)), "1999-12-31"},
+        {adDBTimeStamp, QDateTime(QDate(2016, 8, 25), QTime(22, 48, 45, 250)), "2016-08-25 22:48:45.250"},
     };
     // The desktop's language writes a decimal comma (set back however the test ends).
     struct GermanDesktop {
@@ -565,22 +573,10 @@ TEST(DataGrid, NumbersShowAndEditEveryDigit)
     ASSERT_EQ(pane->locale().decimalPoint(), ",");
     for (size_t c = 0; c < std::size(cases); ++c) {
         const QModelIndex i = g.model()->index(0, int(c));
-        const QString shown = shownText(pane, i);
-        const QVariant& stored = cases[c].value;
-        if (stored.typeId() == QMetaType::Bool) {
-            EXPECT_EQ(shown, stored.toBool() ? "True" : "False");
-            continue;
-        }
-        bool ok = false;
-        if (stored.typeId() == QMetaType::Double)
-            EXPECT_EQ(shown.toDouble(&ok), stored.toDouble()) << shown.toStdString();
-        else
-            EXPECT_EQ(shown.toLongLong(&ok), stored.toLongLong()) << shown.toStdString();
-        EXPECT_TRUE(ok) << shown.toStdString();
-        EXPECT_TRUE(Qt::Alignment(i.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignRight) << shown.toStdString();
+        EXPECT_EQ(shownText(pane, i), QLatin1String(cases[c].shown));
+        const bool right = Qt::Alignment(i.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignRight;
+        EXPECT_EQ(right, cases[c].type != adBoolean) << cases[c].shown;
     }
-    EXPECT_EQ(shownText(pane, g.model()->index(0, 0)), "10116.99");
-    EXPECT_EQ(shownText(pane, g.model()->index(0, 4)), "9007199254740993");
 
     int updates = 0;
     QObject::connect(&g, &DataGrid::BeforeColUpdate, [&](int, const QVariant&, bool&) { ++updates; });
@@ -599,13 +595,20 @@ TEST(DataGrid, NumbersShowAndEditEveryDigit)
         return started;
     };
     EXPECT_EQ(type(3, nullptr), "111.760280842528");
+    EXPECT_EQ(type(15, nullptr), "356299.92999999993");
+    EXPECT_EQ(type(18, nullptr), "2016-08-25 22:48:45.250");
     EXPECT_EQ(updates, 0);
     EXPECT_EQ(rs->Value(3).toDouble(), 111.760280842528);
+    EXPECT_EQ(rs->Value(15).toDouble(), 356299.92999999993);
+    EXPECT_EQ(rs->Value(18).toDateTime(), cases[18].value.toDateTime());
     EXPECT_EQ(type(3, "0.12345678901234567"), "111.760280842528");
     EXPECT_EQ(rs->Value(3).toDouble(), 0.12345678901234567);
     EXPECT_EQ(type(4, "9007199254740991"), "9007199254740993");
     EXPECT_EQ(rs->Value(4).toLongLong(), 9007199254740991LL);
-    EXPECT_EQ(updates, 2);
+    EXPECT_EQ(type(16, "1999-12-31 23:59:58.999"), "2016-08-25 22:48:45");
+    EXPECT_EQ(rs->Value(16).toDateTime(), QDateTime(QDate(1999, 12, 31), QTime(23, 59, 58, 999)));
+    EXPECT_EQ(shownText(pane, g.model()->index(0, 16)), "1999-12-31 23:59:58.999");
+    EXPECT_EQ(updates, 3);
 }
 
 // A cell cut by its column (or, wrapping, by its row) shows its whole text as a tool tip; a cell

@@ -55,20 +55,28 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"first day", QVariant(at(1900, 1, 1)), CellKind::Date, 1, {}},
         Case{"before the missing leap day", QVariant(at(1900, 2, 28)), CellKind::Date, 59, {}},
         Case{"after the missing leap day", QVariant(at(1900, 3, 1)), CellKind::Date, 61, {}},
-        Case{"before the first day as text", QVariant(at(1899, 12, 31, 1, 2, 3)), CellKind::Text, 0,
-             QString("1899-12-31T01:02:03")},
+        Case{"before the first day as the grids' text", QVariant(at(1899, 12, 31, 1, 2, 3)), CellKind::Text, 0,
+             QString("1899-12-31 01:02:03")},
         Case{"milliseconds kept in the text", QVariant(QDateTime(QDate(1899, 12, 29), QTime(1, 2, 3, 45))),
-             CellKind::Text, 0, QString("1899-12-29T01:02:03.045")},
+             CellKind::Text, 0, QString("1899-12-29 01:02:03.045")},
+        Case{"a day before the first alone", QVariant(at(1000, 1, 2)), CellKind::Text, 0, QString("1000-01-02")},
         Case{"after the last day as text", QVariant(at(10000, 1, 2, 3, 4, 5)), CellKind::Text, 0,
-             QString("10000-01-02T03:04:05")},
+             QString("10000-01-02 03:04:05")},
         Case{"binary as hexadecimal", QVariant(QByteArray("\x0a\xff", 2)), CellKind::Text, 0, QString("0x0AFF")},
         Case{"formula-like text stays text", QVariant(QString("=1+1")), CellKind::Text, 0, QString("=1+1")}));
 
-TEST(CellValue, DateStyleFollowsTheTimeOfDay)
+// A date cell's format shows the parts the grids show of it: the day alone at midnight, the time
+// alone on the day of a time alone, seconds always, milliseconds where there are any.
+TEST(CellValue, DateStyleShowsWhatTheGridsShow)
 {
     EXPECT_EQ(cellValueOf(at(2024, 1, 31))->dateStyle, DateStyle::DateOnly);
     EXPECT_EQ(cellValueOf(at(2024, 1, 31, 0, 0, 1))->dateStyle, DateStyle::DateTime);
     EXPECT_EQ(cellValueOf(at(1899, 12, 30, 13))->dateStyle, DateStyle::TimeOnly);
+    EXPECT_EQ(cellValueOf(at(1899, 12, 30))->dateStyle, DateStyle::TimeOnly);
+    EXPECT_EQ(cellValueOf(QDateTime(QDate(2024, 1, 31), QTime(0, 0, 0, 1)))->dateStyle,
+              DateStyle::DateTimeMilliseconds);
+    EXPECT_EQ(cellValueOf(QTime(13, 0, 0, 250))->dateStyle, DateStyle::TimeOnlyMilliseconds);
+    EXPECT_STREQ(kDateStyleFormats[size_t(DateStyle::DateTimeMilliseconds)], "yyyy-mm-dd hh:mm:ss.000");
 }
 
 TEST(CellValue, TextLongerThanACellIsRefused)

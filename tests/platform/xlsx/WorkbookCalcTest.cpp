@@ -3,6 +3,7 @@
 // over the result fields with the rows in its cache. Skipped where soffice is not installed
 // (scripts/setup.sh installs it, so it runs in CI).
 #include "platform/data/RecordsetRows.h"
+#include "platform/runtime/CellText.h"
 #include "platform/xlsx/WorkbookExport.h"
 
 #include "TestSupport.h"
@@ -63,7 +64,23 @@ QString sameDate(const QString& shown)
     return m.hasMatch() ? m.captured(3) + u'-' + m.captured(1) + u'-' + m.captured(2) + m.captured(4) : shown;
 }
 
-RecordsetPtr results()
+// Rows whose values the program shows as the grids do (platform/runtime/CellText.h): a sum held
+// with binary noise to 15 significant digits, a date's milliseconds, a time alone.
+struct RuleRow {
+    QVariantList values;
+    QStringList shown;
+};
+const RuleRow kRuleRows[] = {
+    {{4, QStringLiteral("Sum"), QDateTime(QDate(2016, 8, 25), QTime(22, 48, 45, 250)), 356299.92999999993, true},
+     {"4", "Sum", "2016-08-25 22:48:45.250", "356299.93", "TRUE"}},
+    {{5, QStringLiteral("Time"), QDateTime(QDate(1899, 12, 30), QTime(22, 48, 45)), 0.1 + 0.2, false},
+     {"5", "Time", "22:48:45", "0.3", "FALSE"}},
+    {{6, QStringLiteral("Noise"), QDateTime(QDate(1999, 12, 31), QTime(0, 0, 0, 5)), 38635.310000000005, false},
+     {"6", "Noise", "1999-12-31 00:00:00.005", "38635.31", "FALSE"}},
+};
+
+// The results, with the rule's rows after them when asked for.
+RecordsetPtr results(bool ruleRows = false)
 {
     RecordsetPtr rs = Recordset::create();
     EXPECT_TRUE(rs->AppendField("Id", adInteger));
@@ -77,6 +94,9 @@ RecordsetPtr results()
     EXPECT_TRUE(rows::appendRow(
         *rs, {2, QStringLiteral("=1+1"), QDateTime(QDate(2024, 2, 1), QTime(18, 30)), QVariant(), false}));
     EXPECT_TRUE(rows::appendRow(*rs, {3, QStringLiteral("Zoë"), QVariant(), -1.125, QVariant()}));
+    if (ruleRows) {
+        for (const RuleRow& row : kRuleRows) EXPECT_TRUE(rows::appendRow(*rs, row.values));
+    }
     return rs;
 }
 
@@ -113,15 +133,23 @@ protected:
     QTemporaryDir dir;
 };
 
+// The rows as the program shows them, numbers and dates as the grids show them.
 TEST_F(WorkbookCalcTest, DataReportOpensWithTheRowsWritten)
 {
     const QString book = dir.filePath(QStringLiteral("data.xlsx"));
-    ASSERT_TRUE(WriteWorkbook(ReportKind::Data, *results(), book));
+    ASSERT_TRUE(WriteWorkbook(ReportKind::Data, *results(true), book));
     QString log;
     const QString csv = tvltest::convertWithSoffice(book, dir.path(),
                                                     QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"), &log);
     ASSERT_FALSE(csv.isEmpty()) << log.toStdString();
-    EXPECT_EQ(parseCsv(tvltest::readFile(csv)), kShownRows);
+    QList<QStringList> expected = kShownRows;
+    for (const RuleRow& row : kRuleRows) {
+        expected << row.shown;
+        for (const int c : {2, 3}) {
+            EXPECT_EQ(row.shown[c], CellShown(row.values[c]).toString());
+        }
+    }
+    EXPECT_EQ(parseCsv(tvltest::readFile(csv)), expected);
 }
 
 TEST_F(WorkbookCalcTest, PivotReportOpensWithTheTableAndTheRowsInItsCache)

@@ -508,6 +508,38 @@ TEST_F(SavedQueryReaderTest, PartsHoldingANulCharacterAreLeftOutWithTheirReason)
     EXPECT_TRUE(problems[1].contains("of row 1 holds a NUL character at position 4")) << problems[1].toStdString();
 }
 
+// A column name is a name too: a criteria part's columns are the fields its conditions are written
+// for. One holding a NUL character leaves its part out, with where it stands; the others open.
+TEST_F(SavedQueryReaderTest, APartWhoseColumnNameHoldsANulCharacterIsLeftOutWithTheReason)
+{
+    QTemporaryDir work;
+    const QString where = work.path() + "/NulrsWhere.dat";
+    ASSERT_TRUE(textTable({"Orders.ShipMARKCity"}, {{"= 'Graz'"}}, 550)->Save(where).isOk());
+    writeFile(where, readFile(where).replace("MARK", "\\u0000"));
+    const QString master = work.path() + "/Nul.dat";
+    ASSERT_TRUE(textTable({"rsTVLQueryValues", "rsWhere", "rsGroupBy"},
+                          {{"NulrsQueryValues.dat", "NulrsWhere.dat", "NulrsGroupBy.dat"}}, 2000)
+                    ->Save(master)
+                    .isOk());
+    const QString values = work.path() + "/NulrsQueryValues.dat";
+    ASSERT_TRUE(loosetest::olderQueryValues(0, {{"Tables", {"Orders"}}})->Save(values).isOk());
+    const QString groupBy = work.path() + "/NulrsGroupBy.dat";
+    ASSERT_TRUE(groupByPart()->Save(groupBy).isOk());
+    const QString path = queries + "/Nul.tvl";
+    ASSERT_TRUE(archive::PackFiles({master, values, where, groupBy}, path).isOk());
+    Result<OpenedQuery> read = ReadSavedQuery(path, kBrackets);
+    ASSERT_TRUE(read.isOk()) << read.status().description().toStdString();
+    const OpenedQuery& q = read.value();
+    EXPECT_EQ(q.readings[size_t(part("rsWhere"))].outcome, PartOutcome::Refused);
+    EXPECT_FALSE(q.parts[size_t(part("rsWhere"))]);
+    EXPECT_TRUE(q.parts[size_t(part("rsGroupBy"))]);
+    const QStringList problems = q.partProblems();
+    ASSERT_EQ(problems.size(), 1) << problems.join(u'\n').toStdString();
+    EXPECT_TRUE(problems[0].startsWith("rsWhere:") &&
+                problems[0].contains("the name of its column 1 holds a NUL character at position 12"))
+        << problems[0].toStdString();
+}
+
 // A stored connection string holding a lone surrogate (escaped, or as the bytes of one) would reach
 // a driver changed: the query is refused with the reason before anything connects.
 TEST_F(SavedQueryReaderTest, AStoredConnectionStringThatIsNotWellFormedIsRefusedWithTheReason)

@@ -86,24 +86,30 @@ const Case kCases[] = {
     {"=", "2023-02-29", "", kUnknown, "", false},
     {"=", "29/02/2023", "", adInteger, "", false},
     {"=", "29/02/2023", "", adVarChar, "= '29/02/2023'", false},
-    {"=", "0x1F", "", adInteger, "= '0x1F'", false},
-    {"=", "\xd9\xa3", "", adInteger, "= '\xd9\xa3'", false},  // an Arabic-Indic digit
-    {"=", "1e", "", adInteger, "= '1e'", false},
-    {"=", "- 5", "", adInteger, "= '- 5'", false},
+    // Anything but a number on a numeric field (a Boolean aside) is refused: no text.
+    {"=", "0x1F", "", adInteger, "", false},
+    {"=", "\xd9\xa3", "", adInteger, "", false},  // an Arabic-Indic digit
+    {"=", "1e", "", adInteger, "", false},
+    {"=", "- 5", "", adInteger, "", false},
+    {"=",
+     "\xc2\xa3"
+     "20",
+     "", adCurrency, "", false},  // a currency sign other than the settings'
+    {"=", "15%", "", adDouble, "", false},
     {"=", "True", "", adBoolean, "= 'True'", false},
     {"=", "12", "", adVarChar, "= '12'", false},
     {"=", "12", "", adNumeric, "= 12", false},
-    {"=", "abc", "", adNumeric, "= 'abc'", false},
+    {"=", "abc", "", adNumeric, "", false},
     {"=", "12", "", adUnsignedInt, "= 12", false},
-    // Values that try to add SQL stay one literal, whatever the type.
-    {"=", "abc", "", adInteger, "= 'abc'", false},
-    {"=", "1 OR 1=1", "", adInteger, "= '1 OR 1=1'", false},
+    // Values that try to add SQL stay one literal where a text can stand, and are refused where
+    // the field takes numbers or dates only.
+    {"=", "abc", "", adInteger, "", false},
+    {"=", "1 OR 1=1", "", adInteger, "", false},
     {"=", "1; DROP TABLE Orders", "", kUnknown, "= '1; DROP TABLE Orders'", false},
     {"BETWEEN", "1", "1 OR 1=1", kUnknown, "BETWEEN 1 AND '1 OR 1=1'", false},
     {"BETWEEN", "1 OR 1=1", "5", kUnknown, "BETWEEN '1 OR 1=1' AND 5", false},
     {"=", "x' OR 'a'='a", "", adVarChar, "= 'x'' OR ''a''=''a'", false},
-    {"BETWEEN", "2021-07-01", "x' OR 1=1 --", adDBTimeStamp, "BETWEEN '2021-07-01 12:00:00 am' AND 'x'' OR 1=1 --'",
-     false},
+    {"BETWEEN", "2021-07-01", "x' OR 1=1 --", adDBTimeStamp, "", false},
     // The LIKE forms always quote their pattern, also on numeric fields.
     {"CONTAINS", "5", "", adInteger, "LIKE '%5%'", false},
     {"BEGINS WITH", "12", "", kUnknown, "LIKE '12%'", false},
@@ -123,14 +129,16 @@ const Case kCases[] = {
     {"=", "2004-12-31", "", adDBTimeStamp, "= #2004-12-31 12:00:00 am#", false, "%", "#"},
     {">", "12/31/2004 3:05 pm", "", adDate, "> #2004-12-31 3:05:00 pm#", true, "%", "#"},
     {"=", "31 December 2004", "", adDBDate, "= '2004-12-31 12:00:00 am'", false},
-    {"=", "tomorrow", "", adDBTimeStamp, "= 'tomorrow'", false, "%", "#"},
-    {"=", "2004", "", adDBTimeStamp, "= 2004", false, "%", "#"},  // a number, as in a typed cell
+    {"=", "tomorrow", "", adDBTimeStamp, "", false, "%", "#"},  // no whole date: refused
+    {"=", "2004", "", adDBTimeStamp, "", false, "%", "#"},      // a number is no day either
+    {"=", "Jan 2022", "", adDBDate, "", false},
     {"=", "2004-12-31", "", adVarChar, "= '2004-12-31'", false, "%", "#"},
     {"BETWEEN", "2004-01-01", "2004-12-31", adDBTimeStamp,
      "BETWEEN #2004-01-01 12:00:00 am# AND #2004-12-31 12:00:00 am#", false, "%", "#"},
-    // Each value of a BETWEEN on a date field is decided on its own.
-    {"BETWEEN", "2004-01-01", "soon", adDBTimeStamp, "BETWEEN #2004-01-01 12:00:00 am# AND 'soon'", false, "%", "#"},
-    {"BETWEEN", "soon", "2004-12-31", adDBTimeStamp, "BETWEEN 'soon' AND #2004-12-31 12:00:00 am#", false, "%", "#"},
+    // Each value of a BETWEEN on a date field is decided on its own: one that is no whole date
+    // refuses the condition.
+    {"BETWEEN", "2004-01-01", "soon", adDBTimeStamp, "", false, "%", "#"},
+    {"BETWEEN", "soon", "2004-12-31", adDBTimeStamp, "", false, "%", "#"},
     // An empty date delimiter still gives a literal, never a bare date.
     {"=", "2004-12-31", "", adDBTimeStamp, "= '2004-12-31 12:00:00 am'", false, "%", ""},
     {"=", "2004-12-31", "", kUnknown, "= '2004-12-31 12:00:00 am'", false, "%", ""},
@@ -169,6 +177,21 @@ TEST(ConditionTextOther, RefusalsNameTheValue)
         const char* reason;
     } cases[] = {
         {"1,5", adDouble, "1,5 is not a number"},
+        {"834,86", adDouble,
+         "834,86 is not a number: the thousands separator (,) stands only between groups of "
+         "three digits, and the decimals follow a point (.). If the comma marks the decimals, "
+         "write 834.86."},
+        {"12,34,567", adInteger, "Write the number without the separators: 1234567."},
+        {"\xc2\xa3"
+         "20",
+         adCurrency,
+         "\xc2\xa3"
+         "20 is not a number, and the column holds numbers"},
+        {"15%", adDouble, "15% is not a number"},
+        {"", adInteger, "A blank value is not a number"},
+        {"Jan 2022", adDBDate, "Jan 2022 is not a whole date"},
+        {"1/2", adDBTimeStamp, "1/2 is not a whole date"},
+        {"2022-01", adDBDate, "2022-01 is not a whole date"},
         {"04/31/2022", adDBDate, "04/31/2022 is not a date: there is no such day"},
         {"2023-02-29", kUnknown, "2023-02-29 is not a date: there is no such day"},
         {"1 000", adInteger, "1 000 is not a number as the display settings write one"},

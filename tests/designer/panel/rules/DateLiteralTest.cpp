@@ -67,8 +67,9 @@ const PanelCase kPanel[] = {
     {kSqlite, kDemo, kUnknown, "=", "2004", "", "= 2004"},
     // The delimiter setting does not apply: only an apostrophe makes a literal there.
     {kSqlite, kControl, adDBTimeStamp, "=", "2021-07-03", "", "= '2021-07-03 00:00:00'", "#"},
-    // What is not a date is written as before.
-    {kSqlite, kDemo, adDBTimeStamp, "=", "tomorrow", "", "= 'tomorrow'"},
+    // What is not a date is written as before where a text can stand (a date field refuses it:
+    // CriterionConditionTest).
+    {kSqlite, kDemo, kUnknown, "=", "tomorrow", "", "= 'tomorrow'"},
     {kSqlite, kDemo, adVarChar, "=", "2021-07-03", "", "= '2021-07-03'"},
     {kPostgres, kDialog, adVarWChar, "BETWEEN", "13/01/2022", "3.5.7", "BETWEEN '13/01/2022' AND '3.5.7'"},
     // Day and month in the pattern's order; a year first is always year-month-day.
@@ -158,7 +159,7 @@ const CellCase kCells[] = {
     {kSqlite, kDemo, adDBTimeStamp, "> '2022-01-01'", "> '2022-01-01'", "> '2022-01-01'"},
     {kSqlite, kDemo, adDBTimeStamp, "'2022-01-01'", "= '2022-01-01'", "'2022-01-01'"},
     {kSqlite, kDemo, adInteger, "> 2004", "> 2004", "> 2004"},
-    {kSqlite, kDemo, adDBTimeStamp, "BETWEEN 1 AND 5", "BETWEEN 1 AND 5", "BETWEEN 1 AND 5"},
+    {kSqlite, kDemo, kUnknown, "BETWEEN 1 AND 5", "BETWEEN 1 AND 5", "BETWEEN 1 AND 5"},
     {kSqlite, kDemo, adDBTimeStamp, "= date('now')", "= date('now')", "date('now')"},
     // A text field keeps the text typed, a numeric field the number.
     {kSqlite, kControl, adVarWChar, "3.5.7", "= '3.5.7'", "'3.5.7'"},

@@ -229,6 +229,21 @@ TEST(TypedCriterionColumns, ValuesFollowTheColumn)
         {"'2023-02-29'", adDBDate, nullptr, "2023-02-29 is not a date"},
         {"'2023-02-29'", 0, nullptr, "2023-02-29 is not a date"},
         {"= '2023-02-29'", 0, nullptr, "2023-02-29 is not a date"},
+        // A date with a part missing is refused on a date column, alone or after an operator; an
+        // expression stays. A quoted date in another spelling is the day the pattern reads.
+        {"> 1/2024", adDBDate, nullptr, "1/2024 is not a whole date"},
+        {"BETWEEN 2023-12 AND 2024-01-31", adDBTimeStamp, nullptr, "2023-12 is not a whole date"},
+        {"IN (Jan 2022)", adDBDate, nullptr, "Jan 2022 is not a whole date"},
+        {"> date('now', '-1 day') OR = (SELECT MAX(d) FROM t)", adDBDate,
+         "> date('now', '-1 day') OR = (SELECT MAX(d) FROM t)"},
+        {"= '01/02/2022'", adDBDate, "= '2022-01-02'"},
+        {"IN ('01/02/2022', 'x')", adDBTimeStamp, "IN ('2022-01-02 00:00:00', 'x')"},
+        {"'11/31/2022'", adDBDate, nullptr, "11/31/2022 is not a date"},
+        {"= '01/02/2022'", adVarWChar, "= '01/02/2022'"},
+        // Alone, a number on a text column without the blank after it, as the panel trims it.
+        {"5 ", adVarWChar, "= '5'"},
+        {"Between Jobs", adVarWChar, "= 'Between Jobs'"},
+        {"Not Like New", adVarWChar, "= 'Not Like New'"},
     };
     for (const ColumnCase& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -104,7 +104,8 @@ TEST(SetValueComment, IsRefusedWithItsReason)
 
 // What a SET value means for its column: a currency value or a grouped number is the number on a
 // numeric column and the text on a text column; a date that names no day, a number grouped other
-// than in threes, a parameter marker and a text that is not well-formed are refused with a reason.
+// than in threes, a parameter marker, a text that is not well-formed and a value that is not one
+// closed value are refused with a reason.
 TEST(SetValueColumns, FollowTheColumnOrAreRefusedWithAReason)
 {
     struct ColumnCase {
@@ -134,6 +135,22 @@ TEST(SetValueColumns, FollowTheColumnOrAreRefusedWithAReason)
         {"'2023-02-29'", adDBDate, nullptr, "2023-02-29 is not a date"},
         {"1/2/2022 10:30", adDBDate, nullptr, "holds a time of day"},
         {"2022-01-02 10:00:00.5", adDBTimeStamp, "'2022-01-02 10:00:00.500'"},
+        // One closed value: what would reach into the assignments around it or the WHERE clause
+        // after it is refused with the criteria cell's reason and position; a comma inside
+        // parentheses, a literal or a number the rule reads stays.
+        {"'x' WHERE OrderID = 10001", adVarWChar, nullptr, "Found: WHERE at position 5 stands outside a subquery."},
+        {"= 'x', Freight = 0", adVarWChar, nullptr, "Found: the ',' at position 6 stands outside parentheses."},
+        {"(SELECT 9 WHERE 1 IN (1", adInteger, nullptr, "Found: the '(' at position 1 is never closed."},
+        {"7))", adInteger, nullptr, "Found: the ')' at position 2 closes no '('."},
+        {"7, 8", adInteger, nullptr, "a comma only inside parentheses"},
+        {"(SELECT MAX(Freight) FROM Orders WHERE ShipVia IN (1, 2))", adCurrency,
+         "(SELECT MAX(Freight) FROM Orders WHERE ShipVia IN (1, 2))"},
+        {"COALESCE(Freight, 0)", adCurrency, "COALESCE(Freight, 0)"},
+        {"'a, b'", adVarWChar, "'a, b'"},
+        {"1,000", adInteger, "1000"},
+        {"834,86", adDouble, nullptr, "If the comma marks the decimals, write 834.86."},
+        {"1/2024", adDBDate, nullptr, "1/2024 is not a whole date"},
+        {"'01/02/2022'", adDBDate, "'2022-01-02'"},
     };
     for (const ColumnCase& c : cases) {
         SCOPED_TRACE(c.typed);

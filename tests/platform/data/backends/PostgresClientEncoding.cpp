@@ -3,7 +3,7 @@
 // and the backslash after it read as two characters of that encoding, so the backslash vanishes and
 // a quoted text ends early. Sessions hold UTF-8: a statement that may change the encoding, by any
 // spelling, is refused; one that changes it past the refusals (a function, an UPDATE of
-// pg_settings) is undone before the next statement that is not plain ASCII runs; a connection
+// pg_settings) is set back right after it, and rows read while it was changed are refused; a connection
 // string that sets another encoding is refused. The victim's rows are read back by psql, the
 // literals are the designer's own (QuoteLiteral), and each encoding is tried.
 #include "core/SqlNames.h"
@@ -100,16 +100,15 @@ TEST_P(PostgresClientEncoding, EveryWayOfChangingItIsRefused)
 }
 
 // A function or an UPDATE of pg_settings changes the setting where no spelling shows it: the
-// provider reads the settings after the statement and sets the encoding back, and reads them again
-// before the next statement that is not plain ASCII.
+// provider reads the settings after the statement and sets the encoding back.
 TEST_P(PostgresClientEncoding, AChangePastTheRefusalsIsUndoneBeforeTheNextStatement)
 {
     ASSERT_TRUE(open().isOk());
-    // The function changes the encoding (its value, as the statement's row shows).
+    // The function changes the encoding: its row, read in that encoding, is refused, naming it.
     Result<RecordsetPtr> changed = c->ExecuteQuery(QStringLiteral("SELECT encoding_to('%1')").arg(encoding()));
-    ASSERT_TRUE(changed.isOk()) << changed.status().description().toStdString();
-    (void)changed.value()->MoveFirst();
-    EXPECT_EQ(changed.value()->Value(0).toString(), encoding());
+    ASSERT_FALSE(changed.isOk());
+    EXPECT_TRUE(changed.status().description().contains(QStringLiteral("client_encoding was %1").arg(encoding())))
+        << changed.status().description().toStdString();
     const QString routes[] = {
         QStringLiteral("SELECT quote_rule_to('on'), encoding_to('%1')").arg(encoding()),
         QStringLiteral("UPDATE pg_settings SET setting = '%1' WHERE name = 'client_' || 'encoding'").arg(encoding()),

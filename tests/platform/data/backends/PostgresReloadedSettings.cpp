@@ -1,7 +1,8 @@
 // A reload of the server's configuration changes the settings of every session that did not set
 // them itself, between two statements of the provider and without a statement of its own: an
 // administrator's ALTER SYSTEM (here through psql, as the server's owner) and pg_reload_conf().
-// The provider reads the settings before each text whose meaning they decide, so a catalog call
+// The provider sets the settings it holds in the session itself when it connects, where a reload
+// does not reach them, and reads them again before and after each catalog call, so a catalog call
 // with a hostile name and a literal with a backslash still read as checked. The change reaches
 // every session of the server, so this program runs alone (RUN_SERIAL) and puts the configuration
 // back at its end.
@@ -46,7 +47,14 @@ TEST_F(PostgresReloadedSettings, CatalogCallsAndLiteralsAfterAReloadReadAsChecke
     for (const tvltest::CatalogCall& call : tvltest::kCatalogCalls) {
         SCOPED_TRACE(call.name);
         ASSERT_TRUE(configure("off", "on"));
-        // The session under test takes the reload at its next statement, the provider's reading.
+        // A statement whose literal has a backslash, right after the reload, reads it as checked:
+        // the pattern matches C:temp (LIKE's own escape takes the t), not C:<tab>emp.
+        long affected = -1;
+        ASSERT_TRUE(c->Execute(QStringLiteral("UPDATE paths SET p = p WHERE p LIKE 'C:\\temp%' AND "
+                                              "strpos(p, chr(9)) = 0"),
+                               &affected)
+                        .isOk());
+        EXPECT_EQ(affected, 1);
         call.call(c);
         tvltest::expectReadAsChecked(c, *copy);
         EXPECT_EQ(show("standard_conforming_strings"), QStringLiteral("on"));

@@ -34,25 +34,25 @@ const std::string kSchema = std::string(tvltest::kHostileSchema) +
 struct Route {
     const char* name;
     std::vector<const char*> statements;  // run in turn before the catalog call
-    // The first value of the last statement's rows, which shows the change was made; "" when the
-    // route shows it by a row in seen.
-    const char* shows;
+    // The setting named when the last statement's rows are refused, read while it had changed,
+    // which shows the change was made; "" when the route shows it by a row in seen.
+    const char* refusedNaming;
     const char* finish = "";  // run after the catalog call
 };
 std::ostream& operator<<(std::ostream& os, const Route& r) { return os << r.name; }
 
 const Route kRoutes[] = {
-    {"EscapedSetConfig", {ESCAPED_SET_CONFIG("false")}, "SJIS"},
+    {"EscapedSetConfig", {ESCAPED_SET_CONFIG("false")}, "standard_conforming_strings"},
     {"DoBlock",
      {"DO 'BEGIN PERFORM pg_catalog.set_config(''client_'' || ''encoding'', ''SJIS'', false); "
       "PERFORM pg_catalog.set_config(''backslash_'' || ''quote'', ''on'', false); "
       "PERFORM pg_catalog.set_config(''standard_conforming_'' || ''strings'', ''off'', false); "
       "INSERT INTO seen VALUES (''do''); END'"},
      ""},
-    {"PlpgsqlFunction", {"SELECT flip()"}, "SJIS"},
+    {"PlpgsqlFunction", {"SELECT flip()"}, "standard_conforming_strings"},
     {"View", {"SELECT x FROM victim WHERE x = (SELECT one FROM flipview)"}, ""},
     // The catalog call runs inside the transaction, where the transaction's own value holds.
-    {"TransactionLocal", {"BEGIN", ESCAPED_SET_CONFIG("true")}, "SJIS", "COMMIT"},
+    {"TransactionLocal", {"BEGIN", ESCAPED_SET_CONFIG("true")}, "standard_conforming_strings", "COMMIT"},
     {"UpdateOfPgSettings",
      {"UPDATE pg_settings SET setting = CASE WHEN name LIKE 'client%' THEN 'SJIS' WHEN name LIKE 'backslash%' "
       "THEN 'on' ELSE 'off' END WHERE name LIKE 'standard%' OR name LIKE 'client\\_enc%' OR name LIKE "
@@ -66,7 +66,7 @@ const Route kRoutes[] = {
     {"CriterionAllOfEscapedSetConfig",
      {"SELECT victim.x FROM victim WHERE victim.x <> ALL (SELECT length(U&\"set\\005fconfig\"("
       "U&'standard\\005fconforming\\005fstrings', 'off', false)))"},
-     "1"},
+     "standard_conforming_strings"},
 };
 
 class PostgresSessionReading : public tvltest::PostgresSession<::testing::TestWithParam<Route>> {
@@ -81,12 +81,12 @@ protected:
         for (size_t i = 0; i + 1 < route.statements.size(); ++i)
             ASSERT_TRUE(c->Execute(u(route.statements[i])).isOk()) << route.statements[i];
         const QString last = u(route.statements.back());
-        if (*route.shows) {
+        if (*route.refusedNaming) {
             Result<RecordsetPtr> rs = c->ExecuteQuery(last);
-            ASSERT_TRUE(rs.isOk()) << rs.status().description().toStdString();
-            ASSERT_GT(rs.value()->RecordCount(), 0);
-            (void)rs.value()->MoveFirst();
-            EXPECT_EQ(rs.value()->Value(0).toString(), u(route.shows));
+            ASSERT_FALSE(rs.isOk()) << "the rows were read under the changed settings";
+            EXPECT_TRUE(rs.status().description().contains(QLatin1String("The rows are not returned")) &&
+                        rs.status().description().contains(u(route.refusedNaming)))
+                << rs.status().description().toStdString();
         } else {
             const Status st = c->Execute(last);
             ASSERT_TRUE(st.isOk()) << st.description().toStdString();
@@ -152,7 +152,7 @@ TEST_F(PostgresLaterSessions, SettingsForLaterSessionsAreRefused)
 
 // The client library sends the options of the environment variable PGOPTIONS with every
 // connection request, as it sends the connection string's own: the refusal says where the setting
-// came from.
+// came from, read as the server reads the options.
 TEST_F(PostgresLaterSessions, ASettingFromTheEnvironmentIsRefusedAsSuch)
 {
     qputenv("PGOPTIONS", "-c standard_conforming_strings=off");
@@ -163,6 +163,12 @@ TEST_F(PostgresLaterSessions, ASettingFromTheEnvironmentIsRefusedAsSuch)
                 st.description().contains(QLatin1String("standard_conforming_strings")))
         << st.description().toStdString();
     ASSERT_TRUE(open().isOk());  // without it
+    // An option that merely mentions a setting's name sets another one: no reason to refuse.
+    qputenv("PGOPTIONS", "-c application_name=standard_conforming_strings");
+    const Status mention = open();
+    qunsetenv("PGOPTIONS");
+    ASSERT_TRUE(mention.isOk()) << mention.description().toStdString();
+    EXPECT_EQ(show("application_name"), QStringLiteral("standard_conforming_strings"));
 }
 
 }  // namespace
