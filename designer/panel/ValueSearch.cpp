@@ -12,10 +12,10 @@
 #include "designer/panel/rules/ValueSearchRules.h"
 #include "designer/run/ActiveWork.h"
 #include "designer/run/StatementWait.h"
+#include "platform/runtime/CellText.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
-#include "platform/ui/GridCellText.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MessageBox.h"
@@ -209,7 +209,7 @@ bool ValueSearch::fill(const std::function<bool(QVariant&)>& next)
     QVariant value;
     for (int n = 1; !search->Stopped() && next(value); ++n) {
         const QString text = ValueListText(value).value_or(QString());
-        const QString inGrid = ui::GridCellText(value);
+        const QString inGrid = CellShown(value).toString();
         batch << text;
         shown << (inGrid == text ? text : inGrid);
         if (n % kRowsPerLook != 0 || slice.elapsed() < kFillSliceMs) continue;

@@ -5,7 +5,7 @@
 // A press offers the host an empty value collection (SearchFieldValueCriteria) with the chosen
 // field and its table part; the values the host adds fill the two value lists in its order,
 // else the field's distinct values are read from the database (FieldValues). Each entry shows what
-// the grids show for its value (GridCellText) and puts the value itself into the box when picked
+// the grids show for its value (CellShown) and puts the value itself into the box when picked
 // (ValueListText), where the value rule reads it as anything typed. A field without a
 // table part (a calculated field, a group alias, "*") gets a message instead. Whatever path was
 // taken, the window ends at rest: hourglass gone, Execute and the SQL tabs enabled, the search

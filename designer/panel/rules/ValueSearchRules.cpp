@@ -91,19 +91,12 @@ bool IsKnownPanelField(const PanelFieldSources& s, const QString& name)
 std::optional<QString> ValueListText(const QVariant& value)
 {
     if (value.isNull()) return QString();
-    if (IsNumberType(value)) return CellEdited(value).toString();
-    const auto time = [](const QTime& t) {
-        return t.toString(t.msec() ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss"));
-    };
+    if (IsNumberType(value)) return NumberText(value);
     switch (value.typeId()) {
     case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::QDateTime: {
-        const QDateTime dt = value.toDateTime();
-        const QString date = dt.date().toString(Qt::ISODate);
-        return dt.time() == QTime(0, 0) ? date : date + u' ' + time(dt.time());
-    }
-    case QMetaType::QDate: return value.toDate().toString(Qt::ISODate);
-    case QMetaType::QTime: return time(value.toTime());
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+    case QMetaType::QTime: return ShownDateText(value);
     case QMetaType::QString:
     case QMetaType::QByteArray:
     case QMetaType::QChar: return value.toString();

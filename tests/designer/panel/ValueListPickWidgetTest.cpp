@@ -9,6 +9,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/RecordsetRows.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/runtime/CellText.h"
 #include "platform/ui/RichTextBox.h"
 #include "tests/support/Screenshots.h"
 
@@ -144,6 +145,21 @@ TEST_F(ValueListPick, APickedValueFindsItsRow)
     for (int row = 0; row < 4; ++row) EXPECT_EQ(rowsOfPick(u("amount"), row), QStringList{u(amountRows[row])}) << row;
     EXPECT_EQ(picked, u("1000000"));
     EXPECT_TRUE(msg.asked().empty());
+}
+
+// Values a host hands back go the same way: listed as the grid shows them, picked as themselves.
+TEST_F(ValueListPick, AHostsValuesAreListedAndPickedAlike)
+{
+    onSearch = [](QString*, clsValueCollection** values) {
+        (*values)->AddValue(QVariant(1e-5));
+        (*values)->AddValue(QVariant(0.10000000149011612));
+    };
+    ASSERT_TRUE(choose(u("amount")));
+    press();
+    EXPECT_EQ(listShown(),
+              QStringList({CellShown(QVariant(1e-5)).toString(), CellShown(QVariant(0.10000000149011612)).toString()}));
+    EXPECT_EQ(rowsOfPick(u("amount"), 1), QStringList{u("4")});
+    EXPECT_EQ(picked, u("0.10000000149011612"));
 }
 
 // Pictures of the open list of moments and of the box after the pick (TVL_SCREENSHOT_DIR).
