@@ -36,6 +36,25 @@ TokenIt tokenAt(const CriterionReading& reading, qsizetype at)
                             [](const dialect::Token& t, qsizetype p) { return t.start < p; });
 }
 
+// The tokens walked forward: the first token that begins at or after a position, found from where
+// the last search ended, so the values of a list, asked in text order, cost one pass over its
+// tokens. A position before the last one is searched anew.
+class TokenCursor {
+public:
+    explicit TokenCursor(const CriterionReading& reading) : reading_(reading), at_(reading.tokens.begin()) {}
+    TokenIt at(qsizetype position)
+    {
+        if (at_ != reading_.tokens.begin() && std::prev(at_)->start >= position) at_ = tokenAt(reading_, position);
+        while (at_ != reading_.tokens.end() && at_->start < position) ++at_;
+        return at_;
+    }
+    TokenIt end() const { return reading_.tokens.end(); }
+
+private:
+    const CriterionReading& reading_;
+    TokenIt at_;
+};
+
 bool blank(const dialect::Token& t)
 {
     return t.kind == dialect::TokenKind::Space || t.kind == dialect::TokenKind::Comment;
@@ -45,12 +64,12 @@ bool blank(const dialect::Token& t)
 // below it, and each CASE in it has its END. A CASE without its END runs in the reading to the
 // end of the cell, past the ')' of its list or group and over the comparisons after it; read
 // through the date function it would end at the function's ')' and let them be read anew.
-bool closedValue(const CriterionReading& reading, const CriterionValue& v)
+bool closedValue(const CriterionReading& reading, const CriterionValue& v, TokenCursor& tokens)
 {
     if (v.form != CriterionValue::Form::Bare) return true;
     int depth = 0;
     int cases = 0;
-    for (TokenIt t = tokenAt(reading, v.span.begin); t != reading.tokens.end() && t->start < v.span.end; ++t) {
+    for (TokenIt t = tokens.at(v.span.begin); t != tokens.end() && t->start < v.span.end; ++t) {
         if (blank(*t)) continue;
         if (dialect::isSymbol(reading.text, *t, '(')) ++depth;
         if (dialect::isSymbol(reading.text, *t, ')') && --depth < 0) return false;
@@ -77,10 +96,10 @@ qsizetype comparisonEnd(const CriterionReading& reading, const Comparison& c)
 
 // The cell's text in [from, to) with each comment a blank, as the written cell has it, added to
 // `out`.
-void appendStored(QString& out, const CriterionReading& reading, qsizetype from, qsizetype to)
+void appendStored(QString& out, const CriterionReading& reading, TokenCursor& tokens, qsizetype from, qsizetype to)
 {
     qsizetype at = from;
-    for (TokenIt t = tokenAt(reading, from); t != reading.tokens.end() && t->start < to; ++t) {
+    for (TokenIt t = tokens.at(from); t != tokens.end() && t->start < to; ++t) {
         if (t->kind != dialect::TokenKind::Comment) continue;
         out += QStringView(reading.text).mid(at, t->start - at);
         out += u' ';
@@ -100,9 +119,10 @@ bool comparesDates(const CriterionReading& reading, const Comparison& c, std::ve
     operands.clear();
     if (c.kind == Comparison::Kind::Like || c.kind == Comparison::Kind::Is || c.values.empty()) return false;
     bool date = false;
+    TokenCursor tokens(reading);
     for (const CriterionValue& v : c.values) {
         const DateOperand o = DateOperandOf(reading, v);
-        if (o == DateOperand::Other || !closedValue(reading, v)) return false;
+        if (o == DateOperand::Other || !closedValue(reading, v, tokens)) return false;
         date = date || o == DateOperand::Date;
         operands.push_back(o);
     }
@@ -124,16 +144,20 @@ void writeByDateValue(const CriterionReading& reading, const Comparison& c, cons
     const qsizetype end = comparisonEnd(reading, c);
     const QString field = through(function, name);
     QString head = leadAt(reading.text, c.fieldAt);
-    head.reserve(end - c.fieldAt + 3 * field.size() + 32);
+    qsizetype checked = 0;  // the length of the expressions checked
+    for (size_t k = 0; k < c.values.size(); ++k)
+        if (operands[k] == DateOperand::Expression) checked += c.values[k].span.end - c.values[k].span.begin + 24;
+    head.reserve(end - c.fieldAt + checked + 3 * field.size() + 32);
+    TokenCursor tokens(reading);
     head += QStringLiteral("CASE WHEN ") + field + QStringLiteral(" IS NULL");
     for (size_t k = 0; k < c.values.size(); ++k) {
         if (operands[k] != DateOperand::Expression) continue;
         head += QStringLiteral(" OR ") + function + u'(';
-        appendStored(head, reading, c.values[k].span.begin, c.values[k].span.end);
+        appendStored(head, reading, tokens, c.values[k].span.begin, c.values[k].span.end);
         head += QStringLiteral(") IS NULL");
     }
     head += QStringLiteral(" THEN ") + name + u' ';
-    appendStored(head, reading, c.fieldAt, end);
+    appendStored(head, reading, tokens, c.fieldAt, end);
     head += QStringLiteral(" ELSE ") + field + u' ';
     edits.reserve(edits.size() + 2 * c.values.size() + 2);
     edits.push_back({c.fieldAt, 0, std::move(head)});
