@@ -1,11 +1,13 @@
 #pragma once
 // Figures the benchmark programs share: the process's memory from /proc (and its peak reset), the thread's CPU time,
-// and the median of repeated runs.
+// and the median of repeated runs (of a piece of work: wall and CPU time).
 #include <QByteArray>
 #include <QFile>
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <vector>
 
 namespace tvlbench {
@@ -41,6 +43,36 @@ inline double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.empty() ? -1 : v[v.size() / 2];
+}
+
+// The median wall time and the median CPU time of this thread over repeated runs of pieces of
+// work, in milliseconds, one pair for each piece. The pieces run in turn within each repetition,
+// so a reference and what is measured against it meet the same state of the machine.
+struct WallAndCpu {
+    double wallMs;
+    double cpuMs;
+};
+
+inline std::vector<WallAndCpu> medianOfRuns(int repetitions, const std::vector<std::function<void()>>& works)
+{
+    std::vector<std::vector<double>> wall(works.size()), cpu(works.size());
+    for (int r = 0; r < repetitions; ++r) {
+        for (size_t w = 0; w < works.size(); ++w) {
+            const double cpu0 = threadCpuMs();
+            const auto t0 = std::chrono::steady_clock::now();
+            works[w]();
+            wall[w].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            cpu[w].push_back(threadCpuMs() - cpu0);
+        }
+    }
+    std::vector<WallAndCpu> out;
+    for (size_t w = 0; w < works.size(); ++w) out.push_back({median(wall[w]), median(cpu[w])});
+    return out;
+}
+
+inline WallAndCpu medianOfRuns(int repetitions, const std::function<void()>& work)
+{
+    return medianOfRuns(repetitions, std::vector<std::function<void()>>{work}).front();
 }
 
 }  // namespace tvlbench

@@ -40,6 +40,13 @@ QStringList GroupingFunctionNames()
     return names;
 }
 
+bool TotalsNumbers(QStringView name)
+{
+    for (const AggregateFunction& f : kAggregateFunctions)
+        if (name.compare(f.name, Qt::CaseInsensitive) == 0) return f.numbers;
+    return false;
+}
+
 bool HasAggregateCall(const QString& text)
 {
     return text.contains(QLatin1Char('(')) && containsAny(text, openers().calls);

@@ -15,17 +15,24 @@ struct AggregateFunction {
     // Offered as a grouping function (the panel's GROUP list, the grouping rows over a
     // calculated field), and written with DISTINCT as well: "COUNT DISTINCT(x)".
     bool grouping;
+    // It totals numbers: over a text field it gives nothing worth having (PostgreSQL refuses it,
+    // SQLite reads each text as 0).
+    bool numbers;
 };
 
 // In the order the panel lists the grouping functions.
 inline constexpr AggregateFunction kAggregateFunctions[] = {
-    {QLatin1String("SUM"), true},  {QLatin1String("COUNT"), true},  {QLatin1String("AVG"), true},
-    {QLatin1String("MIN"), true},  {QLatin1String("MAX"), true},    {QLatin1String("STDEV"), false},
-    {QLatin1String("VAR"), false}, {QLatin1String("FIRST"), false}, {QLatin1String("LAST"), false},
+    {QLatin1String("SUM"), true, true},  {QLatin1String("COUNT"), true, false},  {QLatin1String("AVG"), true, true},
+    {QLatin1String("MIN"), true, false}, {QLatin1String("MAX"), true, false},    {QLatin1String("STDEV"), false, true},
+    {QLatin1String("VAR"), false, true}, {QLatin1String("FIRST"), false, false}, {QLatin1String("LAST"), false, false},
 };
 
 // The names of the grouping functions, in table order.
 QStringList GroupingFunctionNames();
+
+// Whether the function of that name (any letter case) totals numbers; false for a name the table
+// does not hold.
+bool TotalsNumbers(QStringView name);
 
 // Whether the text calls a function of the table: its name and "(" anywhere in the text, no
 // blank between. The select list, GROUP BY, ORDER BY and the GROUP list of query fields use it.

@@ -154,4 +154,18 @@ QString ReasonOfAmbiguousList(const QString& value);                            
 QString ReasonOfParameter(const QString& marker);                                // $abc, ?, :name
 QString ReasonOfNotText();                                                       // a lone surrogate
 
+// What a value of a stored criterion is to a comparison by date value on an engine that keeps
+// dates as text (the clause writer, CriteriaText.h), decided here so that every check of one value
+// gives the same answer:
+//   Date        a literal holding an existing ISO date or date and time ('2022-01-02',
+//               '2022-01-02 10:00:00.5', as IsoDateOf reads one), the form this rule writes and
+//               accepts as a date; the engine's date function reads it
+//   Expression  a column, a quoted name, a subquery, a function call: its date is known only when
+//               the statement runs, and only where the engine's date function reads what it gives
+//   Other       a number, a literal holding no date or a day that does not exist ('2023-02-30'),
+//               a value between the date delimiters, an empty value: no date value; the
+//               comparison is written as stored
+enum class DateOperand { Date, Expression, Other };
+DateOperand DateOperandOf(const CriterionReading& reading, const CriterionValue& value);
+
 }  // namespace tvl

@@ -12,6 +12,7 @@
 #include "designer/panel/rules/ValueSearchRules.h"
 #include "designer/run/ActiveWork.h"
 #include "designer/run/StatementWait.h"
+#include "platform/runtime/CellText.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
@@ -90,7 +91,7 @@ void ValueSearch::cmdFieldValues_Click()
 
     QString field = panel_.form().mCurrentField;
     QString table;
-    QStringList hostValues;
+    QVariantList hostValues;
     if (!askHost(field, table, hostValues) || !window || closing()) return;
     showBusy();
     if (table.isEmpty()) {
@@ -102,7 +103,7 @@ void ValueSearch::cmdFieldValues_Click()
     if (done) restore();
 }
 
-bool ValueSearch::askHost(QString& field, QString& table, QStringList& hostValues)
+bool ValueSearch::askHost(QString& field, QString& table, QVariantList& hostValues)
 {
     DesignerGlobalDeclarations& g = G();
     table = ValueSearchTablePart(g, field);
@@ -120,7 +121,7 @@ bool ValueSearch::askHost(QString& field, QString& table, QStringList& hostValue
     }
     if (!values) return true;
     for (const QVariant& v : values->ValueList())
-        if (const std::optional<QString> text = ValueListText(v)) hostValues << *text;
+        if (ValueListText(v)) hostValues << v;
     return true;
 }
 
@@ -158,10 +159,10 @@ void ValueSearch::notPossible()
     panel_.enableValueSearchButton();
 }
 
-bool ValueSearch::fillFromHost(const QStringList& values)
+bool ValueSearch::fillFromHost(const QVariantList& values)
 {
     qsizetype next = 0;
-    return fill([&](QString& out) {
+    return fill([&](QVariant& out) {
         if (next >= values.size()) return false;
         out = values[next++];
         return true;
@@ -177,34 +178,40 @@ bool ValueSearch::fillFromDatabase(const QString& field)
     if (!rs || rs->State() != adStateOpen) return true;
     const long rows = rs->RecordCount();
     long position = 0;
-    const bool filled = fill([&](QString& out) {
+    const bool filled = fill([&](QVariant& out) {
         if (position >= rows) return false;
         const Result<QVariant> value = rs->ValueAt(++position, 0);
-        out = value ? ValueListText(value.value()).value_or(QString()) : QString();
+        out = value ? value.value() : QVariant();
         return true;
     });
     (void)rs->Close();
     return filled;
 }
 
-bool ValueSearch::fill(const std::function<bool(QString&)>& next)
+bool ValueSearch::fill(const std::function<bool(QVariant&)>& next)
 {
     window::DesignerUi& ui = panel_.ui();
     const QPointer<QWidget> window(ui.fraValues->window());
     const std::shared_ptr<FieldValues> search = mFieldValues;
     const bool locked = ui::LockWindow(ui.cmbAvailableValues1, true);
+    // Each entry is the value itself, put into the box when picked, and shows what the grids show.
     QStringList batch;
+    QStringList shown;
     auto flush = [&] {
         if (batch.isEmpty()) return;
-        ui.cmbAvailableValues1->AddItems(batch);
-        if (ownEnabled(ui.cmbAvailableValues2)) ui.cmbAvailableValues2->AddItems(batch);
+        ui.cmbAvailableValues1->AddItems(batch, shown);
+        if (ownEnabled(ui.cmbAvailableValues2)) ui.cmbAvailableValues2->AddItems(batch, shown);
         batch.clear();
+        shown.clear();
     };
     QElapsedTimer slice;
     slice.start();
-    QString text;
-    for (int n = 1; !search->Stopped() && next(text); ++n) {
+    QVariant value;
+    for (int n = 1; !search->Stopped() && next(value); ++n) {
+        const QString text = ValueListText(value).value_or(QString());
+        const QString inGrid = CellShown(value).toString();
         batch << text;
+        shown << (inGrid == text ? text : inGrid);
         if (n % kRowsPerLook != 0 || slice.elapsed() < kFillSliceMs) continue;
         flush();
         QCoreApplication::processEvents();

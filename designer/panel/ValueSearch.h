@@ -4,7 +4,9 @@
 //
 // A press offers the host an empty value collection (SearchFieldValueCriteria) with the chosen
 // field and its table part; the values the host adds fill the two value lists in its order,
-// else the field's distinct values are read from the database (FieldValues). A field without a
+// else the field's distinct values are read from the database (FieldValues). Each entry shows what
+// the grids show for its value (CellShown) and puts the value itself into the box when picked
+// (ValueListText), where the value rule reads it as anything typed. A field without a
 // table part (a calculated field, a group alias, "*") gets a message instead. Whatever path was
 // taken, the window ends at rest: hourglass gone, Execute and the SQL tabs enabled, the search
 // button back, the stop button disabled, the progress hidden, the ready text.
@@ -19,6 +21,7 @@
 #include "designer/panel/FieldValues.h"
 
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -45,18 +48,18 @@ public:
 private:
     // Offers the host the search: its values, and the field it switched to when that is a field
     // the panel offers. False when the designer is closing.
-    bool askHost(QString& field, QString& table, QStringList& hostValues);
+    bool askHost(QString& field, QString& table, QVariantList& hostValues);
     // The window busy, both value lists emptied, a new search made.
     void showBusy();
     // The message for a field without a table part, and the window back at rest.
     void notPossible();
     // The lists filled; false when the designer is closing.
-    bool fillFromHost(const QStringList& values);
+    bool fillFromHost(const QVariantList& values);
     bool fillFromDatabase(const QString& field);
     // Adds the values to the first list (and to the second while it is enabled), a slice at a
     // time with the pending events processed in between, until next() gives none, the search
     // is stopped or the designer closes. False when the designer is closing.
-    bool fill(const std::function<bool(QString&)>& next);
+    bool fill(const std::function<bool(QVariant&)>& next);
     bool closing() const;
     // The window back at rest after a search.
     void restore();

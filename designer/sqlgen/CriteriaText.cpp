@@ -1,8 +1,8 @@
 #include "designer/sqlgen/CriteriaText.h"
 
 #include "core/SqlNames.h"
+#include "core/ValueMeaning.h"
 #include "platform/data/EngineDialect.h"
-#include "platform/runtime/Convert.h"
 
 #include <algorithm>
 
@@ -17,73 +17,180 @@ struct Edit {
     QString text;
 };
 
-// A value that is an expression (date('now')), not a number typed as one.
-bool isExpression(const CriterionReading& reading, const CriterionValue& v)
+using TokenIt = std::vector<dialect::Token>::const_iterator;
+
+// What goes before a text inserted at `at`: a blank right after a word ("OR=5", "BETWEEN" and a
+// character no word holds), so the two never run into one another; nothing elsewhere.
+QString leadAt(const QString& text, qsizetype at)
 {
-    return v.form == CriterionValue::Form::Bare &&
-           ReadTypedNumber(reading.at(v.span).toString()).kind == TypedNumber::Kind::None;
+    const char16_t before = at > 0 ? text.at(at - 1).unicode() : u' ';
+    const bool apart = before == u' ' || before == u'(' || (before >= 0x09 && before <= 0x0d);
+    return apart ? QString() : QStringLiteral(" ");
+}
+
+// The first token that begins at or after `at` (the tokens stand in text order): a value's tokens
+// are found without walking the cell's, so a list of many items is read once.
+TokenIt tokenAt(const CriterionReading& reading, qsizetype at)
+{
+    return std::lower_bound(reading.tokens.begin(), reading.tokens.end(), at,
+                            [](const dialect::Token& t, qsizetype p) { return t.start < p; });
+}
+
+// The tokens walked forward: the first token that begins at or after a position, found from where
+// the last search ended, so the values of a list, asked in text order, cost one pass over its
+// tokens. A position before the last one is searched anew.
+class TokenCursor {
+public:
+    explicit TokenCursor(const CriterionReading& reading) : reading_(reading), at_(reading.tokens.begin()) {}
+    TokenIt at(qsizetype position)
+    {
+        if (at_ != reading_.tokens.begin() && std::prev(at_)->start >= position) at_ = tokenAt(reading_, position);
+        while (at_ != reading_.tokens.end() && at_->start < position) ++at_;
+        return at_;
+    }
+    TokenIt end() const { return reading_.tokens.end(); }
+
+private:
+    const CriterionReading& reading_;
+    TokenIt at_;
+};
+
+bool blank(const dialect::Token& t)
+{
+    return t.kind == dialect::TokenKind::Space || t.kind == dialect::TokenKind::Comment;
 }
 
 // A value that is one closed expression: the parentheses opened in it close in it and never
 // below it, and each CASE in it has its END. A CASE without its END runs in the reading to the
 // end of the cell, past the ')' of its list or group and over the comparisons after it; read
 // through the date function it would end at the function's ')' and let them be read anew.
-bool closedValue(const CriterionReading& reading, const CriterionValue& v)
+bool closedValue(const CriterionReading& reading, const CriterionValue& v, TokenCursor& tokens)
 {
     if (v.form != CriterionValue::Form::Bare) return true;
     int depth = 0;
     int cases = 0;
-    for (const dialect::Token& t : reading.tokens) {
-        if (t.start < v.span.begin || t.start >= v.span.end) continue;
-        if (t.kind == dialect::TokenKind::Space || t.kind == dialect::TokenKind::Comment) continue;
-        if (dialect::isSymbol(reading.text, t, '(')) ++depth;
-        if (dialect::isSymbol(reading.text, t, ')') && --depth < 0) return false;
-        if (dialect::isWord(reading.text, t, "CASE")) ++cases;
-        if (dialect::isWord(reading.text, t, "END") && --cases < 0) return false;
+    for (TokenIt t = tokens.at(v.span.begin); t != tokens.end() && t->start < v.span.end; ++t) {
+        if (blank(*t)) continue;
+        if (dialect::isSymbol(reading.text, *t, '(')) ++depth;
+        if (dialect::isSymbol(reading.text, *t, ')') && --depth < 0) return false;
+        if (dialect::isWord(reading.text, *t, "CASE")) ++cases;
+        if (dialect::isWord(reading.text, *t, "END") && --cases < 0) return false;
     }
     return depth == 0 && cases == 0;
 }
 
-// A comparison of the column with dates: one of its values is a literal holding an existing date,
-// or, on a date column, none of them is a literal and one is an expression (date('now')). A LIKE
-// pattern and an IS test compare no date. A comparison with a value that is not one closed
-// expression (a CASE without its END, which no engine runs) is written without the date
-// function: only its whole could be read through the function, and it has none.
-bool comparesDates(const CriterionReading& reading, const Comparison& c)
+// Where the comparison's text ends: after its last value, or after the ')' that closes its list.
+qsizetype comparisonEnd(const CriterionReading& reading, const Comparison& c)
 {
-    if (c.kind == Comparison::Kind::Like || c.kind == Comparison::Kind::Is) return false;
-    const auto& values = c.values;
-    if (!std::all_of(values.begin(), values.end(), [&](const CriterionValue& v) { return closedValue(reading, v); }))
-        return false;
-    auto literal = [](const CriterionValue& v) {
-        return v.form == CriterionValue::Form::Literal || v.form == CriterionValue::Form::Delimited;
-    };
-    const bool datedLiteral = std::any_of(values.begin(), values.end(), [&](const CriterionValue& v) {
-        return v.form == CriterionValue::Form::Literal && IsoDateOf(reading.at(v.inside));
-    });
-    if (datedLiteral) return true;
-    return reading.family == ValueFamily::Date && std::none_of(values.begin(), values.end(), literal) &&
-           std::any_of(values.begin(), values.end(), [&](const CriterionValue& v) { return isExpression(reading, v); });
+    const qsizetype last = c.values.back().span.end;
+    if (c.kind != Comparison::Kind::In) return last;
+    TokenIt t = tokenAt(reading, c.op.end);
+    while (t != reading.tokens.end() && blank(*t)) ++t;
+    int depth = 0;
+    for (; t != reading.tokens.end(); ++t) {
+        if (dialect::isSymbol(reading.text, *t, '(')) ++depth;
+        if (dialect::isSymbol(reading.text, *t, ')') && --depth <= 0) return t->start + t->length;
+    }
+    return last;
 }
 
-// Each value of the comparison read through the engine's date function, as the column is: a date
-// literal in any of the stored forms, an expression (date('now')) and a fraction of a second are
-// compared by the same date value. A literal that holds no date stays text and a number stays a
-// number, which no date value equals.
-void valuesThroughDateFunction(const CriterionReading& reading, const Comparison& c, const QString& function,
-                               std::vector<Edit>& edits)
+// The cell's text in [from, to) with each comment a blank, as the written cell has it, added to
+// `out`.
+void appendStored(QString& out, const CriterionReading& reading, TokenCursor& tokens, qsizetype from, qsizetype to)
 {
-    for (const CriterionValue& v : c.values) {
-        const bool date =
-            v.form == CriterionValue::Form::Literal ? IsIsoDateShaped(reading.at(v.inside)) : isExpression(reading, v);
-        if (!date) continue;
-        // Right after a word ("BETWEEN" and a character no word holds) the function would run
-        // into it: a blank keeps them apart.
-        const char16_t before = v.span.begin > 0 ? reading.text.at(v.span.begin - 1).unicode() : u' ';
-        const bool apart = before == u' ' || before == u'(' || (before >= 0x09 && before <= 0x0d);
-        edits.push_back({v.span.begin, 0, (apart ? QString() : QStringLiteral(" ")) + function + u'('});
-        edits.push_back({v.span.end, 0, QStringLiteral(")")});
+    qsizetype at = from;
+    for (TokenIt t = tokens.at(from); t != tokens.end() && t->start < to; ++t) {
+        if (t->kind != dialect::TokenKind::Comment) continue;
+        out += QStringView(reading.text).mid(at, t->start - at);
+        out += u' ';
+        at = t->start + t->length;
     }
+    out += QStringView(reading.text).mid(at, to - at);
+}
+
+// A comparison compared by date value: a LIKE pattern and an IS test compare no date; every value
+// must be a date or an expression (the value rule's DateOperandOf: a number, a text or a day that
+// does not exist is compared as stored), and one closed expression (a CASE without its END, which
+// no engine runs, could only be read through the function whole, and it has none). On a field of
+// unknown type one of the values is a date; on a date column an expression alone
+// (date('now'), another column, a subquery) is enough. `operands` gets each value's answer.
+bool comparesDates(const CriterionReading& reading, const Comparison& c, std::vector<DateOperand>& operands)
+{
+    operands.clear();
+    if (c.kind == Comparison::Kind::Like || c.kind == Comparison::Kind::Is || c.values.empty()) return false;
+    bool date = false;
+    TokenCursor tokens(reading);
+    for (const CriterionValue& v : c.values) {
+        const DateOperand o = DateOperandOf(reading, v);
+        if (o == DateOperand::Other || !closedValue(reading, v, tokens)) return false;
+        date = date || o == DateOperand::Date;
+        operands.push_back(o);
+    }
+    return date || reading.family == ValueFamily::Date;
+}
+
+QString through(const QString& function, const QString& text) { return function + u'(' + text + u')'; }
+
+// The comparison by date value where the engine's date function reads the field and every
+// expression compared with it, and as stored where it cannot (a date kept as '01/02/2022', as a
+// number of seconds, any text), so the function never loses a row the comparison keeps as
+// stored:
+//   CASE WHEN f(F) IS NULL [OR f(e) IS NULL ...] THEN F <comparison> ELSE f(F) <comparison by
+//   f()> END
+// A date literal is read by the function by its shape (DateOperand::Date) and needs no check.
+void writeByDateValue(const CriterionReading& reading, const Comparison& c, const std::vector<DateOperand>& operands,
+                      const QString& name, const QString& function, std::vector<Edit>& edits)
+{
+    const qsizetype end = comparisonEnd(reading, c);
+    const QString field = through(function, name);
+    QString head = leadAt(reading.text, c.fieldAt);
+    qsizetype checked = 0;  // the length of the expressions checked
+    for (size_t k = 0; k < c.values.size(); ++k)
+        if (operands[k] == DateOperand::Expression) checked += c.values[k].span.end - c.values[k].span.begin + 24;
+    head.reserve(end - c.fieldAt + checked + 3 * field.size() + 32);
+    TokenCursor tokens(reading);
+    head += QStringLiteral("CASE WHEN ") + field + QStringLiteral(" IS NULL");
+    for (size_t k = 0; k < c.values.size(); ++k) {
+        if (operands[k] != DateOperand::Expression) continue;
+        head += QStringLiteral(" OR ") + function + u'(';
+        appendStored(head, reading, tokens, c.values[k].span.begin, c.values[k].span.end);
+        head += QStringLiteral(") IS NULL");
+    }
+    head += QStringLiteral(" THEN ") + name + u' ';
+    appendStored(head, reading, tokens, c.fieldAt, end);
+    head += QStringLiteral(" ELSE ") + field + u' ';
+    edits.reserve(edits.size() + 2 * c.values.size() + 2);
+    edits.push_back({c.fieldAt, 0, std::move(head)});
+    // The texts put around each value, made once: a list of many items shares them.
+    const QString open = function + u'(';
+    const QString apartOpen = u' ' + open;
+    const QString close = QStringLiteral(")");
+    for (const CriterionValue& v : c.values) {
+        edits.push_back({v.span.begin, 0, leadAt(reading.text, v.span.begin).isEmpty() ? open : apartOpen});
+        edits.push_back({v.span.end, 0, close});
+    }
+    edits.push_back({end, 0, QStringLiteral(" END")});
+}
+
+// The cell with its edits made, written once into a text of its final length.
+QString withEdits(const QString& cell, std::vector<Edit>& edits)
+{
+    const auto before = [](const Edit& a, const Edit& b) { return a.at < b.at; };
+    // They are made in text order but for the comments.
+    if (!std::is_sorted(edits.begin(), edits.end(), before)) std::stable_sort(edits.begin(), edits.end(), before);
+    qsizetype size = cell.size();
+    for (const Edit& e : edits) size += e.text.size() - e.length;
+    QString out(size, Qt::Uninitialized);
+    QChar* to = out.data();
+    const QChar* from = cell.constData();
+    qsizetype at = 0;
+    for (const Edit& e : edits) {
+        to = std::copy(from + at, from + e.at, to);
+        to = std::copy(e.text.constBegin(), e.text.constEnd(), to);
+        at = e.at + e.length;
+    }
+    std::copy(from + at, from + cell.size(), to);
+    return out;
 }
 
 // The condition, without its leading blanks and in parentheses, after the keyword (the first of
@@ -140,34 +247,18 @@ QString InsertFieldBeforeOperators(const QString& cell, const QString& name, con
     const bool byDateValue =
         dateFunction && (reading.family == ValueFamily::Date || reading.family == ValueFamily::Unknown);
     std::vector<Edit> edits;
+    std::vector<DateOperand> operands;
     for (const Comparison& c : reading.comparisons) {
         if (asItStands) break;
-        // Right after a word ("OR=5") the field would run into it: a blank keeps them apart.
-        const char16_t before = c.fieldAt > 0 ? cell.at(c.fieldAt - 1).unicode() : u' ';
-        const bool apart = before == u' ' || before == u'(' || (before >= 0x09 && before <= 0x0d);
-        const QString lead = apart ? QString() : QStringLiteral(" ");
-        if (byDateValue && comparesDates(reading, c)) {
-            const QString function = QLatin1String(dateFunction);
-            edits.push_back({c.fieldAt, 0, lead + function + u'(' + name + QStringLiteral(") ")});
-            valuesThroughDateFunction(reading, c, function, edits);
-        } else {
-            edits.push_back({c.fieldAt, 0, lead + name + u' '});
-        }
+        if (byDateValue && comparesDates(reading, c, operands))
+            writeByDateValue(reading, c, operands, name, QLatin1String(dateFunction), edits);
+        else
+            edits.push_back({c.fieldAt, 0, leadAt(cell, c.fieldAt) + name + u' '});
     }
     for (const dialect::Token& t : reading.tokens)
         if (t.kind == dialect::TokenKind::Comment) edits.push_back({t.start, t.length, QStringLiteral(" ")});
     if (edits.empty()) return cell;
-    std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at < b.at; });
-    QString out;
-    out.reserve(cell.size() + qsizetype(edits.size()) * (name.size() + 1));
-    qsizetype from = 0;
-    for (const Edit& e : edits) {
-        out += QStringView(cell).mid(from, e.at - from);
-        out += e.text;
-        from = e.at + e.length;
-    }
-    out += QStringView(cell).mid(from);
-    return out;
+    return withEdits(cell, edits);
 }
 
 QString CriteriaClauseText(const CriteriaGrid& side, const std::vector<AliasRow>& aliases, const QString& keyword,

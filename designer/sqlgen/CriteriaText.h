@@ -12,12 +12,17 @@
 //
 // Where the engine stores dates as text in more than one form (its row's dateValueFunction:
 // SQLite's '2022-01-02', '2022-01-02 00:00:00' and '2022-01-02T00:00:00' on one column), a
-// comparison with dates on a date column or a field of unknown type (a calculated field, an
-// aggregate) compares date values: the field and every value of the comparison but a literal that
-// holds no date are read through that function, so an expression (date('now')) and a fraction of
-// a second count as well (julianday(F) BETWEEN julianday('2022-01-01') AND julianday(date('now'))).
-// A comparison compares dates when one of its values is a literal holding an existing date or,
-// on a date column, when none of its values is a literal.
+// comparison with dates on a date column or a field of unknown type compares date values. What
+// each value is, the value rule says (DateOperandOf, core/ValueMeaning.h): a date literal, an
+// expression (a column, a subquery, date('now')) or anything else. A comparison whose values are
+// all dates or expressions (on a field of unknown type, one of them a date literal) is read
+// through that function where the function reads the field and every expression, and compared
+// as stored where it cannot (dates kept as '01/02/2022' or as a number of seconds), row by row:
+//   CASE WHEN julianday(F) IS NULL OR julianday(e) IS NULL THEN F = e
+//        ELSE julianday(F) = julianday(e) END
+// so reading by date value never loses a row the comparison keeps as stored. A comparison with a
+// number, a text that holds no date or a day that does not exist ('2023-02-30') is written as
+// stored.
 #include "core/CriterionReading.h"
 #include "core/SqlModel.h"
 

@@ -66,7 +66,9 @@ void ComboBox::AddItem(const QString& text, int index)
     if (isEditable() && currentText() != shown) setEditText(shown);
 }
 
-void ComboBox::AddItems(const QStringList& texts)
+void ComboBox::AddItems(const QStringList& texts) { AddItems(texts, texts); }
+
+void ComboBox::AddItems(const QStringList& texts, const QStringList& shown)
 {
     if (texts.isEmpty()) return;
     // Only the list's own switch is restored: updatesEnabled() also answers false while the window
@@ -74,16 +76,19 @@ void ComboBox::AddItems(const QStringList& texts)
     const bool wasForcedOff = testAttribute(Qt::WA_ForceUpdatesDisabled);
     setUpdatesEnabled(false);
     if (sorted_) {
-        for (const QString& t : texts) AddItem(t);
+        for (qsizetype k = 0; k < texts.size(); ++k) {
+            AddItem(texts[k]);
+            if (k < shown.size()) model_->setShownText(newIndex_, shown[k]);
+        }
     } else {
         // One insertion for all of them: what AddItem does for one, done once.
         QuietScope q(quiet_);
-        const QString shown = currentText();
+        const QString current = currentText();
         const bool wasEmpty = count() == 0;
-        model_->append(texts);
+        model_->append(texts, shown);
         newIndex_ = count() - 1;
-        if (wasEmpty && shown.isEmpty()) setCurrentIndex(-1);
-        if (isEditable() && currentText() != shown) setEditText(shown);
+        if (wasEmpty && current.isEmpty()) setCurrentIndex(-1);
+        if (isEditable() && currentText() != current) setEditText(current);
     }
     if (!wasForcedOff) setUpdatesEnabled(true);
 }

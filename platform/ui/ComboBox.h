@@ -13,6 +13,8 @@
 //   entry has it.
 // - Adding, removing and clearing entries never run Click or Change.
 // - A sorted combo (Sorted) puts each new entry in order, without regard to case, after its equals.
+// - An entry may show another text in the list than the one a pick puts into the edit field
+//   (AddItems with shown texts): List, ListItems and Text give the entry's own text.
 #include "platform/runtime/Error.h"
 
 #include <QComboBox>
@@ -36,6 +38,9 @@ public:
     // Adds many entries in one insertion, drawing frozen until the last is in (the value search's
     // fast fill).
     void AddItems(const QStringList& texts);
+    // The same with the text each entry shows in the list (the value search: what the grids show
+    // for a value), the entry's own text going into the edit field when it is picked.
+    void AddItems(const QStringList& texts, const QStringList& shown);
     Status RemoveItem(int index);
     void Clear();  // entries and, for an editable combo, the text
     int ListCount() const { return count(); }

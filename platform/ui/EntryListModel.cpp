@@ -7,7 +7,8 @@ int EntryListModel::rowCount(const QModelIndex& parent) const { return parent.is
 QVariant EntryListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= count()) return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole) return text(index.row());
+    if (role == Qt::DisplayRole) return shownText(index.row());
+    if (role == Qt::EditRole) return text(index.row());
     if (role == Qt::UserRole) return qlonglong(entryNumber(index.row()));
     return {};
 }
@@ -15,9 +16,10 @@ QVariant EntryListModel::data(const QModelIndex& index, int role) const
 bool EntryListModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (!index.isValid() || index.row() >= count()) return false;
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
-        texts_[size_t(index.row())] = value.toString();
-    else if (role == Qt::UserRole)
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+        texts_[index.row()] = value.toString();
+        if (!shown_.isEmpty()) shown_[index.row()] = texts_[index.row()];
+    } else if (role == Qt::UserRole)
         storeNumber(index.row(), value.toLongLong());
     else
         return false;
@@ -35,6 +37,7 @@ bool EntryListModel::insertRows(int row, int count, const QModelIndex& parent)
     if (parent.isValid() || row < 0 || row > this->count() || count <= 0) return false;
     beginInsertRows(parent, row, row + count - 1);
     texts_.insert(row, count, QString());
+    if (!shown_.isEmpty()) shown_.insert(row, count, QString());
     if (!numbers_.empty()) numbers_.insert(numbers_.begin() + row, size_t(count), 0);
     endInsertRows();
     return true;
@@ -45,6 +48,7 @@ bool EntryListModel::removeRows(int row, int count, const QModelIndex& parent)
     if (parent.isValid() || row < 0 || count <= 0 || row + count > this->count()) return false;
     beginRemoveRows(parent, row, row + count - 1);
     texts_.remove(row, count);
+    if (!shown_.isEmpty()) shown_.remove(row, count);
     if (!numbers_.empty()) numbers_.erase(numbers_.begin() + row, numbers_.begin() + row + count);
     endRemoveRows();
     return true;
@@ -54,6 +58,7 @@ void EntryListModel::insert(int row, const QString& text)
 {
     beginInsertRows(QModelIndex(), row, row);
     texts_.insert(row, text);
+    if (!shown_.isEmpty()) shown_.insert(row, text);
     if (!numbers_.empty()) numbers_.insert(numbers_.begin() + row, 0);
     endInsertRows();
 }
@@ -69,6 +74,20 @@ void EntryListModel::append(const QStringList& texts)
         texts_.reserve(texts_.size() + texts.size());
         texts_.append(texts);
     }
+    if (!shown_.isEmpty()) shown_.append(texts);
+    if (!numbers_.empty()) numbers_.resize(size_t(texts_.size()), 0);
+    endInsertRows();
+}
+
+void EntryListModel::append(const QStringList& texts, const QStringList& shown)
+{
+    if (shown_.isEmpty() && shown == texts) return append(texts);
+    if (texts.isEmpty()) return;
+    keepShownTexts();
+    const int first = count();
+    beginInsertRows(QModelIndex(), first, first + int(texts.size()) - 1);
+    texts_.append(texts);
+    for (qsizetype k = 0; k < texts.size(); ++k) shown_.append(k < shown.size() ? shown[k] : texts[k]);
     if (!numbers_.empty()) numbers_.resize(size_t(texts_.size()), 0);
     endInsertRows();
 }
@@ -77,6 +96,7 @@ void EntryListModel::remove(int row)
 {
     beginRemoveRows(QModelIndex(), row, row);
     texts_.removeAt(row);
+    if (!shown_.isEmpty()) shown_.removeAt(row);
     if (!numbers_.empty()) numbers_.erase(numbers_.begin() + row);
     endRemoveRows();
 }
@@ -85,6 +105,7 @@ void EntryListModel::clear()
 {
     beginResetModel();
     texts_ = QStringList();
+    shown_ = QStringList();
     std::vector<qint64>().swap(numbers_);
     endResetModel();
 }
@@ -92,8 +113,23 @@ void EntryListModel::clear()
 void EntryListModel::setText(int row, const QString& text)
 {
     texts_[row] = text;
+    if (!shown_.isEmpty()) shown_[row] = text;
     const QModelIndex i = index(row);
     emit dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
+}
+
+void EntryListModel::setShownText(int row, const QString& shown)
+{
+    if (shown_.isEmpty() && shown == texts_.at(row)) return;
+    keepShownTexts();
+    shown_[row] = shown;
+    const QModelIndex i = index(row);
+    emit dataChanged(i, i, {Qt::DisplayRole});
+}
+
+void EntryListModel::keepShownTexts()
+{
+    if (shown_.isEmpty()) shown_ = texts_;
 }
 
 void EntryListModel::setEntryNumber(int row, qint64 data)

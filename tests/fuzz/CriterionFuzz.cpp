@@ -6,7 +6,9 @@
 //   the engine reads it, and the statement holds no comment at all;
 // - the statement holds exactly the comparisons typed: one field before each comparison the
 //   cell's reading found, and reading the statement finds the same comparisons, each with the
-//   field right before it;
+//   field right before it (a comparison by date value, written with its as-stored form inside a
+//   CASE, holds the field three times; its as-stored form is checked as written for a text
+//   column);
 // - a cell the typed-cell check accepts holds no comment, no second statement and nothing left
 //   open, and has the shape of a criterion;
 // - a cell is written only as one closed condition: in the statement the parenthesis the clause
@@ -18,6 +20,7 @@
 #include "designer/panel/rules/TypedCriterion.h"
 #include "designer/sqlgen/CriteriaText.h"
 #include "platform/data/DataTypes.h"
+#include "platform/data/EngineDialect.h"
 
 #include <algorithm>
 
@@ -67,6 +70,24 @@ void checkOneClosedCondition(const QString& out, const CriterionSyntax& syntax)
     TVL_FUZZ_CHECK(subquery.empty(), QStringLiteral("a '(' left open: ") + out);
 }
 
+// The statement holds exactly the comparisons typed: one field before each, and reading it finds
+// the same comparisons, each with the field right before it.
+void checkComparisons(const QString& out, const CriterionReading& typed, const CriterionSyntax& syntax, long type)
+{
+    TVL_FUZZ_CHECK(out.count(kField) == qsizetype(typed.comparisons.size()),
+                   QStringLiteral("%1 comparisons, %2 fields: ").arg(typed.comparisons.size()).arg(out.count(kField)) +
+                       out);
+    const CriterionReading written = ReadCriterion(out, syntax, type);
+    TVL_FUZZ_CHECK(written.comparisons.size() == typed.comparisons.size(),
+                   QStringLiteral("the statement reads other comparisons: ") + out);
+    for (const Comparison& c : written.comparisons) {
+        const QStringView before = QStringView(out).left(c.fieldAt);
+        TVL_FUZZ_CHECK(before.endsWith(QString(kField) + u' ') ||
+                           before.endsWith(QString(kField) + QStringLiteral(") ")),
+                       QStringLiteral("a comparison without the field: ") + out);
+    }
+}
+
 // The cell with the field before each comparison, checked against both readings. Whether the
 // clause writer wrote it.
 bool checkStatement(const QString& cell, const CriterionSyntax& syntax, long type)
@@ -90,17 +111,22 @@ bool checkStatement(const QString& cell, const CriterionSyntax& syntax, long typ
         TVL_FUZZ_CHECK(!out.contains(kField), QStringLiteral("a CASE cell got the field: ") + cell);
         return true;
     }
-    TVL_FUZZ_CHECK(out.count(kField) == qsizetype(typed.comparisons.size()),
-                   QStringLiteral("%1 comparisons, %2 fields: ").arg(typed.comparisons.size()).arg(out.count(kField)) +
+    // Where the engine keeps dates as text, a comparison by date value is written
+    // CASE WHEN f(F) IS NULL ... THEN F <as stored> ELSE f(F) <by date value> END: three fields.
+    // Its comparisons as stored are what the writer makes of the cell on a text column, where it
+    // reads no dates; the comparisons are checked there.
+    const char* function = dialectOf(syntax.engine).dateValueFunction;
+    const qsizetype dates =
+        function ? out.count(QStringLiteral("CASE WHEN %1(%2) IS NULL").arg(QLatin1String(function), QString(kField)))
+                 : 0;
+    TVL_FUZZ_CHECK(out.count(kField) == qsizetype(typed.comparisons.size()) + 2 * dates,
+                   QStringLiteral("%1 comparisons, %2 by date value, %3 fields: ")
+                           .arg(typed.comparisons.size())
+                           .arg(dates)
+                           .arg(out.count(kField)) +
                        out);
-    TVL_FUZZ_CHECK(written.comparisons.size() == typed.comparisons.size(),
-                   QStringLiteral("the statement reads other comparisons: ") + out);
-    for (const Comparison& c : written.comparisons) {
-        const QStringView before = QStringView(out).left(c.fieldAt);
-        TVL_FUZZ_CHECK(before.endsWith(QString(kField) + u' ') ||
-                           before.endsWith(QString(kField) + QStringLiteral(") ")),
-                       QStringLiteral("a comparison without the field: ") + out);
-    }
+    checkComparisons(dates ? sqlgen::InsertFieldBeforeOperators(cell, QString(kField), syntax, adVarWChar) : out, typed,
+                     syntax, type);
     return true;
 }
 

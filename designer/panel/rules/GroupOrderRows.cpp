@@ -1,5 +1,6 @@
 #include "designer/panel/rules/GroupOrderRows.h"
 
+#include "core/AggregateFunctions.h"
 #include "core/CriterionReading.h"
 #include "core/DesignerGlobalDeclarations.h"
 #include "designer/panel/rules/FieldSeparator.h"
@@ -95,8 +96,7 @@ std::optional<GroupRowPlan> PlanGroupRow(const ChosenLine& line, const QString& 
 
 bool AddsHiddenGroupRow(const QString& entry, long fieldType)
 {
-    const bool total = entry == QLatin1String("SUM") || entry == QLatin1String("AVG");
-    return !total || FamilyOf(fieldType) != ValueFamily::Text;
+    return !TotalsNumbers(entry) || FamilyOf(fieldType) != ValueFamily::Text;
 }
 
 QString GroupOutputQuestion(const QString& entry, const QString& lineText, bool fromLanguageFile, const QString& first,

@@ -73,9 +73,10 @@ struct GroupOrderRecordsets {
 };
 
 // Whether a grouping row the user keeps out of the output (answered No: a hidden total for HAVING
-// and ORDER BY) is added at all. A SUM or AVG over a text field (fieldType: its catalog type, 0
-// when unknown) totals nothing (PostgreSQL refuses it, SQLite reads each text as 0), and hidden
-// it would only turn the query into a grouped one the user never asked for: no row then.
+// and ORDER BY) is added at all. A function that totals numbers (the aggregate table says which:
+// TotalsNumbers, core/AggregateFunctions.h) over a text field (fieldType: its catalog type, 0
+// when unknown) totals nothing, and hidden it would only turn the query into a grouped one the
+// user never asked for: no row then.
 bool AddsHiddenGroupRow(const QString& entry, long fieldType);
 
 // Adds the grouping row (OutputYes/No "YES" or "NO") and its rsAlias row to the model.

@@ -6,6 +6,8 @@
 #include "designer/panel/rules/FieldSeparator.h"
 #include "platform/data/DataErrors.h"
 #include "platform/data/RecordsetRows.h"
+#include "platform/runtime/CellText.h"
+#include "platform/runtime/Convert.h"
 
 #include <QDateTime>
 
@@ -89,27 +91,14 @@ bool IsKnownPanelField(const PanelFieldSources& s, const QString& name)
 std::optional<QString> ValueListText(const QVariant& value)
 {
     if (value.isNull()) return QString();
+    if (IsNumberType(value)) return NumberText(value);
     switch (value.typeId()) {
     case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::QDateTime: {
-        const QDateTime dt = value.toDateTime();
-        return dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate)
-                                        : dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    }
-    case QMetaType::QDate: return value.toDate().toString(Qt::ISODate);
-    case QMetaType::QTime: return value.toTime().toString(QStringLiteral("hh:mm:ss"));
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+    case QMetaType::QTime: return ShownDateText(value);
     case QMetaType::QString:
     case QMetaType::QByteArray:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
     case QMetaType::QChar: return value.toString();
     default: return std::nullopt;
     }

@@ -54,9 +54,14 @@ Result<QString> ValueSearchStatement(const ValueSearchSource& source, const Quot
 // of the query fields or the alias of a grouping or calculated field (exact comparison).
 bool IsKnownPanelField(const PanelFieldSources& s, const QString& name);
 
-// A value as the value lists show it: Null as "", True/False, a date and time in ISO form (the
-// date alone at midnight), numbers and texts as they read. A value without a text form (an
-// object, a list) gives nothing.
+// A value of the value lists as a pick puts it into a value box, where the value rule reads it as
+// anything typed (core/ValueMeaning.h): the value itself, every digit and every fraction of a
+// second kept, so the criterion finds its row. Null as "", True/False, a number in every digit
+// (NumberText, the text a cell's editor starts from: 1000000, 0.00001, 0.10000000149011612), a
+// date and time year first with its milliseconds where it has any (ShownDateText:
+// 2022-01-02 10:00:00.500, the date alone at midnight), texts as they are. A value without a text
+// form (an object, a list) gives nothing. The lists show what the grids show for it (CellShown,
+// platform/runtime/CellText.h), which may round a number.
 std::optional<QString> ValueListText(const QVariant& value);
 
 }  // namespace tvl::panel

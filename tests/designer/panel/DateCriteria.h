@@ -38,12 +38,15 @@ inline const DateCriterion kDateCriteria[] = {
     {"After", ">", "2022-01-01", "", "> 2022-01-01", "> '2022-01-01 00:00:00'", "> '2022-01-01'", 643},
 };
 
-// A condition's text as SQLite compares it by date value: each literal read through julianday(),
-// as the column is (its date columns may hold a date in several text forms).
-inline QString throughDateValues(const char* condition)
+// A condition on a field as SQLite compares it by date value: the field and each literal read
+// through julianday() (its date columns may hold a date in several text forms), and as stored
+// where julianday() cannot read the field.
+inline QString byDateValue(const QString& field, const char* condition)
 {
     static const QRegularExpression literal(QStringLiteral("('[^']*')"));
-    return QString::fromUtf8(condition).replace(literal, QStringLiteral("julianday(\\1)"));
+    const QString stored = QString::fromUtf8(condition);
+    return QStringLiteral("CASE WHEN julianday(%1) IS NULL THEN %1 %2 ELSE julianday(%1) %3 END")
+        .arg(field, stored, QString(stored).replace(literal, QStringLiteral("julianday(\\1)")));
 }
 
 enum class DateEntry { Panel, TypedCell, Keypad };

@@ -86,7 +86,7 @@ TEST_P(DateCriteriaBackends, GiveTheRowsOfTheDates)
         const char* literal = dateOnly ? c.dateOnly : c.dateTime;
         const QString condition = std::get<0>(GetParam()) == Backend::Postgres
                                       ? q("dated.") + column + u' ' + q(literal)
-                                      : q("julianday(dated.") + column + q(") ") + tvltest::throughDateValues(literal);
+                                      : tvltest::byDateValue(q("dated.") + column, literal);
         EXPECT_TRUE(sql.contains(q("WHERE (") + condition + u')')) << sql.toStdString();
         EXPECT_EQ(database->read(q("SELECT COUNT(*) FROM (") + sql + q(") AS t")), QStringList{QString::number(c.rows)})
             << sql.toStdString();

@@ -57,8 +57,7 @@ TEST_P(DateCriteria, GiveTheRowsOfTheIsoLiteral)
         const QString sql = f->ui().txtSQL->text();
         // SQLite's date columns may hold a date in several text forms: the column and the values
         // are read through julianday(), which gives each of them as one date value.
-        EXPECT_TRUE(
-            sql.contains(q("WHERE (julianday(Orders.OrderDate) ") + tvltest::throughDateValues(c.dateTime) + q(")")))
+        EXPECT_TRUE(sql.contains(q("WHERE (") + tvltest::byDateValue(q("Orders.OrderDate"), c.dateTime) + q(")")))
             << sql.toStdString();
         EXPECT_EQ(tvltest::countOf(db, q("SELECT COUNT(*) FROM (") + sql + q(")")), c.rows) << sql.toStdString();
     }

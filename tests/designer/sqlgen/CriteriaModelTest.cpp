@@ -232,4 +232,12 @@ TEST(AggregateTests, IgnoreCaseButNeedTheParenthesis)
     EXPECT_FALSE(IsAggregate(s("Orders.Qty * 2")));
 }
 
+// The aggregate table says which functions total numbers; the panel asks it.
+TEST(AggregateTests, TheTableSaysWhichTotalNumbers)
+{
+    for (const char* name : {"SUM", "avg", "StDev", "VAR"}) EXPECT_TRUE(TotalsNumbers(s(name))) << name;
+    for (const char* name : {"COUNT", "MIN", "max", "FIRST", "GROUP BY", ""})
+        EXPECT_FALSE(TotalsNumbers(s(name))) << name;
+}
+
 }  // namespace

@@ -94,8 +94,10 @@ TEST(InsertFieldByReading, OnlyBeforeTheCellsOwnComparisons)
 }
 
 // Where the engine stores dates as text in several forms (SQLite), a comparison with a date on a
-// date column or a field of unknown type compares date values; text columns, other engines and
-// LIKE patterns are left as they are.
+// date column or a field of unknown type compares date values where julianday() reads the field
+// and every expression compared with it, and as stored where it cannot; text columns, other
+// engines, LIKE patterns and comparisons with a number, a text or a day that does not exist are
+// left as they are.
 TEST(InsertFieldByReading, ComparesDateValuesWhereTheEngineStoresDatesAsText)
 {
     struct Case {
@@ -105,37 +107,68 @@ TEST(InsertFieldByReading, ComparesDateValuesWhereTheEngineStoresDatesAsText)
         const char* expected;
     };
     const Case cases[] = {
-        {SqlEngine::SQLite, adDBDate, "= '2021-07-03'", "julianday(F) = julianday('2021-07-03')"},
+        {SqlEngine::SQLite, adDBDate, "= '2021-07-03'",
+         "CASE WHEN julianday(F) IS NULL THEN F = '2021-07-03' ELSE julianday(F) = julianday('2021-07-03') END"},
         {SqlEngine::SQLite, adDBTimeStamp, "<> '2021-07-03 00:00:00'",
-         "julianday(F) <> julianday('2021-07-03 00:00:00')"},
+         "CASE WHEN julianday(F) IS NULL THEN F <> '2021-07-03 00:00:00' ELSE julianday(F) <> "
+         "julianday('2021-07-03 00:00:00') END"},
         {SqlEngine::SQLite, adDBTimeStamp, ">= '2021-07-03T10:30' AND < 5",
-         "julianday(F) >= julianday('2021-07-03T10:30') AND F < 5"},
+         "CASE WHEN julianday(F) IS NULL THEN F >= '2021-07-03T10:30' ELSE julianday(F) >= "
+         "julianday('2021-07-03T10:30') END AND F < 5"},
         {SqlEngine::SQLite, adDBDate, "NOT BETWEEN '2021-07-01' AND '2021-07-31'",
-         "NOT julianday(F) BETWEEN julianday('2021-07-01') AND julianday('2021-07-31')"},
-        {SqlEngine::SQLite, adDBDate, "NOT IN ('2021-07-01', 'x')",
-         "julianday(F) NOT IN (julianday('2021-07-01'), 'x')"},
-        {SqlEngine::SQLite, 0, "= '2021-07-03 00:00:00'", "julianday(F) = julianday('2021-07-03 00:00:00')"},
-        // Every value of a comparison with dates, expressions and fractions of a second as well.
+         "NOT CASE WHEN julianday(F) IS NULL THEN F BETWEEN '2021-07-01' AND '2021-07-31' ELSE julianday(F) "
+         "BETWEEN julianday('2021-07-01') AND julianday('2021-07-31') END"},
+        {SqlEngine::SQLite, adDBDate, "NOT IN ('2021-07-01','2021-07-02' )",
+         "CASE WHEN julianday(F) IS NULL THEN F NOT IN ('2021-07-01','2021-07-02' ) ELSE julianday(F) NOT IN "
+         "(julianday('2021-07-01'), julianday('2021-07-02') ) END"},
+        {SqlEngine::SQLite, 0, "= '2021-07-03 00:00:00'",
+         "CASE WHEN julianday(F) IS NULL THEN F = '2021-07-03 00:00:00' ELSE julianday(F) = "
+         "julianday('2021-07-03 00:00:00') END"},
+        // Every value of a comparison with dates, expressions and fractions of a second as well;
+        // an expression is read by date value only where the function reads it.
         {SqlEngine::SQLite, adDBDate, "BETWEEN '2022-01-01' AND date('now')",
-         "julianday(F) BETWEEN julianday('2022-01-01') AND julianday(date('now'))"},
+         "CASE WHEN julianday(F) IS NULL OR julianday(date('now')) IS NULL THEN F BETWEEN '2022-01-01' AND "
+         "date('now') ELSE julianday(F) BETWEEN julianday('2022-01-01') AND julianday(date('now')) END"},
         {SqlEngine::SQLite, adDBDate, "IN ('2022-01-02', date('now'))",
-         "julianday(F) IN (julianday('2022-01-02'), julianday(date('now')))"},
+         "CASE WHEN julianday(F) IS NULL OR julianday(date('now')) IS NULL THEN F IN ('2022-01-02', date('now')) "
+         "ELSE julianday(F) IN (julianday('2022-01-02'), julianday(date('now'))) END"},
         {SqlEngine::SQLite, adDBTimeStamp, "> '2022-01-02 10:00:00.5'",
-         "julianday(F) > julianday('2022-01-02 10:00:00.5')"},
-        {SqlEngine::SQLite, adDBDate, ">= date('now', '-7 days')", "julianday(F) >= julianday(date('now', '-7 days'))"},
+         "CASE WHEN julianday(F) IS NULL THEN F > '2022-01-02 10:00:00.5' ELSE julianday(F) > "
+         "julianday('2022-01-02 10:00:00.5') END"},
+        {SqlEngine::SQLite, adDBDate, ">= date('now', '-7 days')",
+         "CASE WHEN julianday(F) IS NULL OR julianday(date('now', '-7 days')) IS NULL THEN F >= date('now', "
+         "'-7 days') ELSE julianday(F) >= julianday(date('now', '-7 days')) END"},
+        // Another column and a subquery: by date value where both read as dates, else as stored.
+        {SqlEngine::SQLite, adDBDate, "= Orders.D2",
+         "CASE WHEN julianday(F) IS NULL OR julianday(Orders.D2) IS NULL THEN F = Orders.D2 ELSE julianday(F) = "
+         "julianday(Orders.D2) END"},
+        {SqlEngine::SQLite, adDBDate, "=(SELECT MAX(D2) FROM t) -- max",
+         "CASE WHEN julianday(F) IS NULL OR julianday((SELECT MAX(D2) FROM t)) IS NULL THEN F =(SELECT MAX(D2) "
+         "FROM t) ELSE julianday(F) = julianday((SELECT MAX(D2) FROM t)) END  "},
+        {SqlEngine::SQLite, adDBDate, "> '2021-01-01' OR='2022-01-02'",
+         "CASE WHEN julianday(F) IS NULL THEN F > '2021-01-01' ELSE julianday(F) > julianday('2021-01-01') END OR "
+         "CASE WHEN julianday(F) IS NULL THEN F ='2022-01-02' ELSE julianday(F) = julianday('2022-01-02') END"},
         {SqlEngine::SQLite, 0, "> date('now')", "F > date('now')"},
         // A CASE is read through the function whole; one without its END (no engine runs it) runs
         // past its ')' in the reading, and its comparison is written as typed.
         {SqlEngine::SQLite, adDBDate, "= CASE WHEN 1 THEN '2022-01-02' END",
-         "julianday(F) = julianday(CASE WHEN 1 THEN '2022-01-02' END)"},
+         "CASE WHEN julianday(F) IS NULL OR julianday(CASE WHEN 1 THEN '2022-01-02' END) IS NULL THEN F = CASE "
+         "WHEN 1 THEN '2022-01-02' END ELSE julianday(F) = julianday(CASE WHEN 1 THEN '2022-01-02' END) END"},
         {SqlEngine::SQLite, adDBDate, "IN (CASE '2022-01-02') OR NOT BETWEEN '2023-01-01' AND '2023-02-01'",
-         "F IN (CASE '2022-01-02') OR NOT julianday(F) BETWEEN julianday('2023-01-01') AND julianday('2023-02-01')"},
+         "F IN (CASE '2022-01-02') OR NOT CASE WHEN julianday(F) IS NULL THEN F BETWEEN '2023-01-01' AND "
+         "'2023-02-01' ELSE julianday(F) BETWEEN julianday('2023-01-01') AND julianday('2023-02-01') END"},
         {SqlEngine::SQLite, adDBDate, "(= CASE date('now')) OR > 5", "(F = CASE date('now')) OR > 5"},
         {SqlEngine::SQLite, adDBDate, "IS NULL", "F IS NULL"},
         {SqlEngine::SQLite, adDBDate, "> 5", "F > 5"},
         {SqlEngine::SQLite, adDBDate, "IN (SELECT d FROM t)", "F IN (SELECT d FROM t)"},
         {SqlEngine::SQLite, adDBDate, "LIKE '2021-07%'", "F LIKE '2021-07%'"},
+        // A value the value rule does not take for a date leaves the comparison as stored: a day
+        // that does not exist (julianday() would read '2023-02-30' as 2 March), a text, a number.
         {SqlEngine::SQLite, adDBDate, "= '2023-02-29'", "F = '2023-02-29'"},
+        {SqlEngine::SQLite, adDBDate, "BETWEEN '2023-02-01' AND '2023-02-30'",
+         "F BETWEEN '2023-02-01' AND '2023-02-30'"},
+        {SqlEngine::SQLite, adDBDate, "NOT IN ('2021-07-01', 'x')", "F NOT IN ('2021-07-01', 'x')"},
+        {SqlEngine::SQLite, adDBDate, "IN ('2021-07-01', 5)", "F IN ('2021-07-01', 5)"},
         {SqlEngine::SQLite, adVarWChar, "= '2021-07-03'", "F = '2021-07-03'"},
         {SqlEngine::SQLite, adInteger, "= '2021-07-03'", "F = '2021-07-03'"},
         {SqlEngine::PostgreSQL, adDBDate, "= '2021-07-03'", "F = '2021-07-03'"},

@@ -142,7 +142,9 @@ TEST(ValueSearchRules, AHostMaySwitchToAQueryFieldOrAKnownAlias)
     for (const auto& [name, known] : cases) EXPECT_EQ(IsKnownPanelField(g, s(name)), known) << name;
 }
 
-TEST(ValueSearchRules, ValuesShowAsText)
+// A value as a pick puts it into the value box: the value itself, every digit and every fraction of
+// a second kept, written so the value rule reads it back as that value.
+TEST(ValueSearchRules, APickedValueIsTheValueItself)
 {
     const std::pair<QVariant, std::optional<QString>> cases[] = {
         {QVariant(), s("")},
@@ -153,6 +155,12 @@ TEST(ValueSearchRules, ValuesShowAsText)
         {QVariant(true), s("True")},
         {QVariant(QDateTime(QDate(2021, 7, 1), QTime(0, 0))), s("2021-07-01")},
         {QVariant(QDateTime(QDate(2021, 7, 1), QTime(13, 5, 9))), s("2021-07-01 13:05:09")},
+        {QVariant(QDateTime(QDate(2022, 1, 2), QTime(10, 0, 0, 500))), s("2022-01-02 10:00:00.500")},
+        {QVariant(QDateTime(QDate(2022, 1, 2), QTime(0, 0, 0, 5))), s("2022-01-02 00:00:00.005")},
+        {QVariant(QTime(7, 30, 0, 250)), s("07:30:00.250")},
+        {QVariant(1e6), s("1000000")},
+        {QVariant(1e-5), s("0.00001")},
+        {QVariant(0.10000000149011612), s("0.10000000149011612")},
         {QVariant(QVariantList{1, 2}), std::nullopt},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(ValueListText(value), text) << value.typeName();
