@@ -182,7 +182,7 @@ bool bindBlock(SQLHSTMT stmt, const Recordset::RowWriter& writer, unsigned long 
 }  // namespace
 
 Status fetchBlocks(void* handle, unsigned long blockRows, Recordset::RowWriter& writer, long maxRecords,
-                   const std::atomic<bool>& cancel, const CellReader& readCell, const QString& source,
+                   const FetchCalls& calls, const CellReader& readCell, const QString& source,
                    const std::function<Status()>& fetchFailed)
 {
     auto stmt = static_cast<SQLHSTMT>(handle);
@@ -194,7 +194,7 @@ Status fetchBlocks(void* handle, unsigned long blockRows, Recordset::RowWriter& 
     if (!bindBlock(stmt, writer, blockRows, columns, status, fetched)) return fetchFailed();
     long rows = 0;
     SQLRETURN rc;
-    while ((rc = SQLFetch(stmt)) != SQL_NO_DATA) {
+    while ((rc = calls.fetch(stmt)) != SQL_NO_DATA) {
         if (!SQL_SUCCEEDED(rc)) return fetchFailed();
         for (SQLULEN r = 0; r < fetched; ++r) {
             const SQLUSMALLINT rowStatus = status[r];
@@ -204,7 +204,7 @@ Status fetchBlocks(void* handle, unsigned long blockRows, Recordset::RowWriter& 
                 return st;
             ++rows;
             if (maxRecords > 0 && rows >= maxRecords) return {};
-            if (cancel.load(std::memory_order_relaxed)) return errors::cancelled(source);
+            if (calls.cancel.load(std::memory_order_relaxed)) return errors::cancelled(source);
         }
     }
     return {};

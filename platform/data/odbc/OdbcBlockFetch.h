@@ -24,13 +24,23 @@ unsigned long rowsPerBlock(long batchRows);
 // row fetched alone is read.
 using CellReader = std::function<void(int column)>;
 
+// One fetch call on a statement (an SQLHSTMT), answering the driver's return code.
+using FetchCall = std::function<short(void* stmt)>;
+
+// How the reads meet a cancel: the flag a cancel sets, and the fetch call, made so that a cancel
+// can reach it while it waits for the server.
+struct FetchCalls {
+    const std::atomic<bool>& cancel;
+    FetchCall fetch;
+};
+
 // The rows of an executed statement (an SQLHSTMT) with result columns, blockRows at a time (more
-// than 1), into writer, up to maxRecords (0: all); answers 'cancelled' once `cancel` is set, and fetchFailed() when a fetch
-// fails. The driver must answer Null only for Null values of a typed column (a driver that gives
+// than 1), into writer, up to maxRecords (0: all); answers 'cancelled' once `calls.cancel` is set,
+// and fetchFailed() when a fetch fails. The driver must answer Null only for Null values of a typed column (a driver that gives
 // Null for a value it cannot convert needs the one-row reads). The statement's bindings and block
 // size are reset at the end.
 Status fetchBlocks(void* stmt, unsigned long blockRows, Recordset::RowWriter& writer, long maxRecords,
-                   const std::atomic<bool>& cancel, const CellReader& readCell, const QString& source,
+                   const FetchCalls& calls, const CellReader& readCell, const QString& source,
                    const std::function<Status()>& fetchFailed);
 
 }  // namespace tvl::odbc

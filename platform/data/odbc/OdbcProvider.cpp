@@ -311,7 +311,20 @@ void OdbcProvider::interrupt()
 {
     cancelRequested_.store(true);
     std::lock_guard lock(stmtMutex_);
-    if (running_) SQLCancel(H(running_));
+    if (running_ && inCall_) SQLCancel(H(running_));
+}
+
+short OdbcProvider::cancellable(const std::function<short()>& call)
+{
+    {
+        std::lock_guard lock(stmtMutex_);
+        inCall_ = true;
+    }
+    const SQLRETURN rc = call();
+    // Taking the lock waits for a cancel under way; none starts after it.
+    std::lock_guard lock(stmtMutex_);
+    inCall_ = false;
+    return rc;
 }
 
 Result<void*> OdbcProvider::newStatement(const StatementSettings& settings, const QString& source)
@@ -411,7 +424,7 @@ Status OdbcProvider::execute(const QString& sqlText, long* recordsAffected, cons
     countCall();
     const CursorFetchPause noCursor(dbc_, cursorFetch_);
     session_.mayHaveChanged();
-    const SQLRETURN rc = SQLExecDirectW(stmt, w(sql), SQLINTEGER(sql.size()));
+    const SQLRETURN rc = cancellable([&] { return SQLExecDirectW(stmt, w(sql), SQLINTEGER(sql.size())); });
     Status st;
     long affected = -1;
     if (rc == SQL_NO_DATA) {
@@ -469,7 +482,7 @@ Result<std::unique_ptr<PendingQuery>> OdbcProvider::prepareQuery(Recordset& targ
     // describe it without the server's help): the settings are verified again before its text is
     // sent to be run.
     session_.mayHaveChanged();
-    if (!SQL_SUCCEEDED(SQLPrepareW(stmt, w(sql), SQLINTEGER(sql.size()))))
+    if (!SQL_SUCCEEDED(cancellable([&] { return SQLPrepareW(stmt, w(sql), SQLINTEGER(sql.size())); })))
         return fail(QStringLiteral("The statement could not be prepared."));
     SQLSMALLINT columns = 0;
     if (!SQL_SUCCEEDED(SQLNumResultCols(stmt, &columns)))
@@ -604,7 +617,7 @@ Status OdbcProvider::fetchRows(void* handle, const QString& sql, Recordset& targ
     if (Status st = holdReadingFor({sql}, source); st.failed()) return st;
     session_.mayHaveChanged();
     countCall();
-    SQLRETURN rc = SQLExecute(stmt);
+    SQLRETURN rc = cancellable([&] { return SQLExecute(stmt); });
     if (rc != SQL_NO_DATA && !SQL_SUCCEEDED(rc))
         return diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The statement failed."),
                         ServerEnding{dialectOf(engine_).serverCancelState, cancelRequested_.load()});
@@ -621,17 +634,18 @@ Status OdbcProvider::fetchRows(void* handle, const QString& sql, Recordset& targ
         return diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("Fetching the rows failed."),
                         ServerEnding{dialectOf(engine_).serverCancelState, cancelRequested_.load()});
     };
+    const FetchCall fetchOne = [this](void* h) { return cancellable([h] { return SQLFetch(H(h)); }); };
     if (blockRows_ > 1) {
         const auto readCell = [&](int c) { fetchCell(stmt, writer, c, kinds[size_t(c)]); };
-        if (Status st =
-                fetchBlocks(stmt, blockRows_, writer, maxRecords, cancelRequested_, readCell, source, fetchFailed);
+        if (Status st = fetchBlocks(stmt, blockRows_, writer, maxRecords, FetchCalls{cancelRequested_, fetchOne},
+                                    readCell, source, fetchFailed);
             st.failed())
             return st;
         SQLCloseCursor(stmt);
         return {};
     }
     long rows = 0;
-    while ((rc = SQLFetch(stmt)) != SQL_NO_DATA) {
+    while ((rc = fetchOne(stmt)) != SQL_NO_DATA) {
         if (!SQL_SUCCEEDED(rc)) return fetchFailed();
         for (int c = 0; c < n; ++c) fetchCell(stmt, writer, c, kinds[size_t(c)]);
         if (Status st = writer.endRow(); st.failed()) return st;

@@ -96,8 +96,13 @@ private:
     // through PostgreSQL's driver, which answers Null for Null values only; other drivers may answer
     // Null for a value they cannot convert, which the one-row reads turn into its text.
     unsigned long blockRows_ = 1;
+    // A cancel reaches the running statement only while the worker waits in a blocking call on it
+    // (cancellable()): the driver manager clears a statement's diagnostics when it cancels it, so
+    // a cancel must never meet the worker reading them, nor another statement on the connection.
     std::mutex stmtMutex_;
     void* running_ = nullptr;  // the statement interrupt() cancels
+    bool inCall_ = false;      // the worker is inside a blocking call on running_
+    short cancellable(const std::function<short()>& call);
     // Columns read in bulk, for one catalog restriction: apart for each of the first schemas asked
     // for (a server's system schemas hold many columns nobody asked for), then all at once, so a
     // catalog of many tables costs a few calls, never one per table.
