@@ -3,7 +3,6 @@
 #include "platform/data/DataTypes.h"
 #include "platform/data/EngineDialect.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace tvl {
@@ -598,25 +597,73 @@ QString DescribeCriterionFault(const CriterionFault& fault, qsizetype offset)
 
 namespace {
 
-const QRegularExpression& isoDateRe()
+// `count` ASCII digits from `at` as a number, or -1.
+int digitsAt(QStringView text, qsizetype at, qsizetype count)
 {
-    static const QRegularExpression re(QStringLiteral(
-        "^([0-9]{4})-([0-9]{2})-([0-9]{2})(?:[ T]([0-9]{2}):([0-9]{2})(?::([0-9]{2})(?:\\.([0-9]+))?)?)?$"));
-    return re;
+    if (at + count > text.size()) return -1;
+    int value = 0;
+    for (qsizetype k = at; k < at + count; ++k) {
+        const char16_t c = text[k].unicode();
+        if (c < u'0' || c > u'9') return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+bool charAt(QStringView text, qsizetype at, char16_t c) { return at < text.size() && text[at] == c; }
+
+struct IsoParts {
+    int year = 0, month = 0, day = 0, hours = 0, minutes = 0, seconds = 0;
+};
+
+// The numbers of a text shaped as an ISO date (year-month-day, then a time after a blank or a T:
+// hours and minutes, seconds, a fraction of them, or not), read by hand rather than by a pattern:
+// the clause writer asks it of every item of a long list.
+std::optional<IsoParts> isoPartsOf(QStringView text)
+{
+    IsoParts p;
+    p.year = digitsAt(text, 0, 4);
+    p.month = charAt(text, 4, u'-') ? digitsAt(text, 5, 2) : -1;
+    p.day = charAt(text, 7, u'-') ? digitsAt(text, 8, 2) : -1;
+    if (p.year < 0 || p.month < 0 || p.day < 0) return std::nullopt;
+    if (text.size() == 10) return p;
+    if (!charAt(text, 10, u' ') && !charAt(text, 10, u'T')) return std::nullopt;
+    p.hours = digitsAt(text, 11, 2);
+    p.minutes = charAt(text, 13, u':') ? digitsAt(text, 14, 2) : -1;
+    if (p.hours < 0 || p.minutes < 0) return std::nullopt;
+    qsizetype end = 16;
+    if (end < text.size()) {
+        p.seconds = charAt(text, end, u':') ? digitsAt(text, end + 1, 2) : -1;
+        if (p.seconds < 0) return std::nullopt;
+        end += 3;
+    }
+    if (end == text.size()) return p;
+    if (!charAt(text, end, u'.') || end + 1 == text.size()) return std::nullopt;
+    for (qsizetype k = end + 1; k < text.size(); ++k)
+        if (digitsAt(text, k, 1) < 0) return std::nullopt;
+    return p;
+}
+
+bool exists(const IsoParts& p)
+{
+    return QDate::isValid(p.year, p.month, p.day) && QTime::isValid(p.hours, p.minutes, p.seconds);
 }
 
 }  // namespace
 
-bool IsIsoDateShaped(QStringView text) { return isoDateRe().match(text).hasMatch(); }
+bool IsIsoDateShaped(QStringView text) { return isoPartsOf(text).has_value(); }
+
+bool HoldsIsoDate(QStringView text)
+{
+    const std::optional<IsoParts> p = isoPartsOf(text);
+    return p && exists(*p);
+}
 
 std::optional<QDateTime> IsoDateOf(QStringView text)
 {
-    const QRegularExpressionMatch m = isoDateRe().match(text);
-    if (!m.hasMatch()) return std::nullopt;
-    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
-    if (!date.isValid() || !time.isValid()) return std::nullopt;
-    return QDateTime(date, time);
+    const std::optional<IsoParts> p = isoPartsOf(text);
+    if (!p || !exists(*p)) return std::nullopt;
+    return QDateTime(QDate(p->year, p->month, p->day), QTime(p->hours, p->minutes, p->seconds));
 }
 
 }  // namespace tvl

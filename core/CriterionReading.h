@@ -206,5 +206,7 @@ private:
 std::optional<QDateTime> IsoDateOf(QStringView text);
 // Whether a text has that shape, whether the date exists or not.
 bool IsIsoDateShaped(QStringView text);
+// Whether it holds an existing date, as IsoDateOf reads one, without building the date.
+bool HoldsIsoDate(QStringView text);
 
 }  // namespace tvl

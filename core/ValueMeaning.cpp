@@ -365,63 +365,12 @@ QString ReasonOfNotText()
     return QStringLiteral("the text holds a character that is not valid text (half of a surrogate pair).");
 }
 
-namespace {
-
-// `count` ASCII digits from `at` as a number, or -1.
-int digitsAt(QStringView text, qsizetype at, qsizetype count)
-{
-    if (at + count > text.size()) return -1;
-    int value = 0;
-    for (qsizetype k = at; k < at + count; ++k) {
-        const char16_t c = text[k].unicode();
-        if (c < u'0' || c > u'9') return -1;
-        value = value * 10 + (c - u'0');
-    }
-    return value;
-}
-
-bool charAt(QStringView text, qsizetype at, char16_t c) { return at < text.size() && text[at] == c; }
-
-// The time of day after a date: hours and minutes, then seconds, then a fraction of them.
-bool timeOfDayFrom(QStringView text, qsizetype at)
-{
-    const int hours = digitsAt(text, at, 2);
-    const int minutes = charAt(text, at + 2, u':') ? digitsAt(text, at + 3, 2) : -1;
-    if (hours < 0 || minutes < 0) return false;
-    int seconds = 0;
-    qsizetype end = at + 5;
-    if (end < text.size()) {
-        seconds = charAt(text, end, u':') ? digitsAt(text, end + 1, 2) : -1;
-        end += 3;
-    }
-    if (seconds < 0) return false;
-    if (end < text.size() && (!charAt(text, end, u'.') || end + 1 == text.size())) return false;
-    for (qsizetype k = end + 1; k < text.size(); ++k)
-        if (digitsAt(text, k, 1) < 0) return false;
-    return QTime::isValid(hours, minutes, seconds, 0);
-}
-
-// Whether a literal's text is an existing date as IsoDateOf reads one (year-month-day, a time of
-// day after a blank or a T, with or without seconds and a fraction), without building the date:
-// the clause writer asks it of every item of a list.
-bool holdsIsoDate(QStringView text)
-{
-    const int year = digitsAt(text, 0, 4);
-    const int month = charAt(text, 4, u'-') ? digitsAt(text, 5, 2) : -1;
-    const int day = charAt(text, 7, u'-') ? digitsAt(text, 8, 2) : -1;
-    if (year < 0 || month < 0 || day < 0 || !QDate::isValid(year, month, day)) return false;
-    if (text.size() == 10) return true;
-    return (charAt(text, 10, u' ') || charAt(text, 10, u'T')) && timeOfDayFrom(text, 11);
-}
-
-}  // namespace
-
 DateOperand DateOperandOf(const CriterionReading& reading, const CriterionValue& value)
 {
     if (value.span.isEmpty()) return DateOperand::Other;
     switch (value.form) {
     case CriterionValue::Form::Literal:
-        return holdsIsoDate(reading.at(value.inside)) ? DateOperand::Date : DateOperand::Other;
+        return HoldsIsoDate(reading.at(value.inside)) ? DateOperand::Date : DateOperand::Other;
     case CriterionValue::Form::Delimited: return DateOperand::Other;
     case CriterionValue::Form::Name: return DateOperand::Expression;
     case CriterionValue::Form::Bare: break;

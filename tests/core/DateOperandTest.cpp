@@ -41,6 +41,7 @@ TEST(DateOperand, ALiteralIsADateExactlyWhereIsoDateOfReadsOne)
         {"2022-01-02 10", false},
         {"2022-01-02 10:3", false},
         {"2022-01-02x", false},
+        {"2022-01-02\n", false},
         {"2022-01-02  10:30", false},
         {"2022-1-2", false},
         {"01/02/2022", false},
