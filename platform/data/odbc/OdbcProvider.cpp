@@ -66,6 +66,13 @@ Status diagnose(SQLSMALLINT type, SQLHANDLE handle, const QString& source, const
 
 SQLHSTMT H(void* p) { return static_cast<SQLHSTMT>(p); }
 
+// What a held setting decides, for a reason that names it.
+QString decidesOf(const QString& setting)
+{
+    const dialect::HeldSetting* s = dialect::heldSetting(setting);
+    return s ? QLatin1String(s->decides) : QString();
+}
+
 // `unread` (optional) tells that the driver gave nothing at all: no data or an error.
 QString wideText(SQLHSTMT stmt, SQLUSMALLINT column, bool* isNull, bool* unread = nullptr)
 {
@@ -403,8 +410,7 @@ Result<void*> OdbcProvider::startStatement(const QString& sqlText, const Stateme
         if (const QString settings = dialect::heldSettingsItChangesForLaterSessions(one.value()); !settings.isEmpty())
             return errors::changesLaterSessionsReading(source, settings);
         if (const QString settings = dialect::heldSettingsItMayChange(one.value()); !settings.isEmpty()) {
-            const dialect::HeldSetting* held = dialect::heldSetting(settings);
-            return errors::changesSessionReading(source, settings, held ? QLatin1String(held->decides) : QString());
+            return errors::changesSessionReading(source, settings, decidesOf(settings));
         }
         if (Status st = holdReadingFor({one.value()}, source); st.failed()) return st;
     }
@@ -525,12 +531,6 @@ Status OdbcProvider::holdReadingFor(std::initializer_list<QStringView> texts, co
 }
 
 namespace {
-QString decidesOf(const QString& setting)
-{
-    const dialect::HeldSetting* s = dialect::heldSetting(setting);
-    return s ? QLatin1String(s->decides) : QString();
-}
-
 Status refusedRows(const QString& source, const Result<dialect::SessionReading>& read)
 {
     if (!read) return read.status();
