@@ -211,7 +211,7 @@ bool ValueSearch::fill(const std::function<bool(QVariant&)>& next)
         const QString text = ValueListText(value).value_or(QString());
         const QString inGrid = CellShown(value).toString();
         batch << text;
-        shown << (inGrid == text ? text : inGrid);
+        shown << (inGrid == text ? text : inGrid);  // one shared text where both read alike
         if (n % kRowsPerLook != 0 || slice.elapsed() < kFillSliceMs) continue;
         flush();
         QCoreApplication::processEvents();
