@@ -1,0 +1,39 @@
+#pragma once
+// One comparison on a date column written by date value, where the engine keeps dates as text
+// (its row's dateValueFunction: SQLite's julianday) and a column may hold them in several forms
+// ('2022-01-02', '2022-01-02 00:00:00', '2022-01-02T00:00:00'), as text the function cannot read
+// ('01/02/2022') or as numbers (Unix seconds). What it means, row by row:
+//   CASE WHEN f(F) IS NULL OR f(e) IS NULL THEN F <op> e ELSE f(F) <op> f(e) END
+// (compared as stored where the function cannot read a side), so reading by date value never
+// loses a row that compares equal as stored. How it is written:
+// - With date literals only (>=, >, <, <=, =, BETWEEN, a short IN list): the ISO text range the
+//   bounds imply beside that form, F >= '2024-08-01' AND (F >= '2024-08-01~' OR CASE ...), so the
+//   engine searches the column's index and reads the function only for the rows of a bound's
+//   day. Every row the form keeps lies in the range: a date in the ISO forms sorts by its day, and
+//   what the function cannot read is compared as stored with a literal inside the range. Dates
+//   kept with a time zone or as day numbers are compared as stored outside their day's range.
+// - With an expression that is more than a column's name (a subquery, a function call): each
+//   expression once per row, in a subquery that names it.
+// - An IN list that holds expressions, and IN (subquery) on a date column: item by item, as = of
+//   each, over a table of the items (VALUES or the subquery), so the text keeps its depth however
+//   long the list is, and IN (subquery) means what = (subquery) means.
+// - A long IN list of date literals, <>, NOT BETWEEN: the CASE form alone (no range serves them).
+#include "core/CriterionReading.h"
+#include "core/ValueMeaning.h"
+
+#include <QString>
+#include <vector>
+
+namespace tvl::sqlgen {
+
+// The IN lists of date literals up to this many items are searched item by item through the
+// column's index (a range each); longer ones are compared through one list.
+inline constexpr size_t kIndexedDateItems = 32;
+
+// The text that stands for the comparison `c` of the reading, from its c.fieldAt to `end` (after
+// its last value or the ')' of its list), by date value through `function` for the field written
+// `name`. `operands` says what each value is (DateOperandOf); an IN (subquery) has none.
+QString DateComparisonText(const CriterionReading& reading, const Comparison& c, qsizetype end,
+                           const std::vector<DateOperand>& operands, const QString& name, const QString& function);
+
+}  // namespace tvl::sqlgen
