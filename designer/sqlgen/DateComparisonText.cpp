@@ -102,9 +102,8 @@ void appendComparison(QString& out, const Writing& w, TokenCursor& tokens, Value
     for (size_t k = 0; k < w.c.values.size(); ++k) {
         const CriterionSpan& span = w.c.values[k].span;
         appendStored(out, w.reading, tokens, at, span.begin);
-        out += leadAt(w.reading.text, span.begin);
         const QString value = valueText(w, tokens, k);
-        out += wrapped ? through(w.function, value) : value;
+        out += wrapped ? leadAt(w.reading.text, span.begin) + through(w.function, value) : value;
         at = span.end;
     }
     appendStored(out, w.reading, tokens, at, w.end);
