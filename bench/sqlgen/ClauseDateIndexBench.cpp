@@ -88,7 +88,8 @@ int main(int argc, char** argv)
     std::printf("%-60s %-8s %8s %11s %11s %11s %11s %7s %7s\n", "criterion", "index", "rows", "wall ms", "CPU ms",
                 "plain wall", "plain CPU", "wall x", "CPU x");
     for (const char* typed : kCells) {
-        const QString cell = QString::fromUtf8(typed).arg(QLatin1String(kDates10));
+        QString cell = QString::fromUtf8(typed);
+        cell.replace(QStringLiteral("%1"), QLatin1String(kDates10));
         const CriteriaGrid side{{QStringLiteral("Created")}, {{cell}}};
         const QString where = sqlgen::CriteriaClauseText(side, {}, QStringLiteral("WHERE "), sqlite,
                                                          [](const QString&) { return long(adDBTimeStamp); });

@@ -3,6 +3,7 @@
 #include "designer/sqlgen/CriteriaTokens.h"
 #include "platform/data/DialectLexer.h"
 
+#include <QStringList>
 #include <QtGlobal>
 
 namespace tvl::sqlgen {
@@ -30,17 +31,13 @@ QString through(const QString& function, const QString& text) { return function 
 QString literal(const QString& text) { return u'\'' + text + u'\''; }
 
 // A date literal's bounds in the ISO text forms. `day` is its first ten characters; every ISO
-// form of a moment of that day sorts in [day, day + '~'). The ISO forms of the literal's own
-// moment sort in [eqLow[k], eqHigh[k]) for k = 0, 1 (after a blank; after a T), the literal itself
-// among them: its minute, or at midnight the day alone with its minute.
+// form of a moment of that day sorts in [day, day + '~').
 struct DateBounds {
     QString text;  // the literal's text, as typed between its quotes
     QString day;
     QString dayEnd;  // day + '~': after every form of the day
     bool dayOnly = false;
     bool midnight = false;
-    QString eqLow[2];
-    QString eqHigh[2];
 };
 
 DateBounds boundsOf(QStringView inside)
@@ -53,11 +50,6 @@ DateBounds boundsOf(QStringView inside)
     b.midnight = true;
     for (qsizetype k = 11; k < inside.size(); ++k)
         if (inside.at(k) >= u'1' && inside.at(k) <= u'9') b.midnight = false;
-    const QString minute = b.midnight ? QStringLiteral("00:00") : inside.mid(11, 5).toString();
-    b.eqLow[0] = b.midnight ? b.day : b.day + u' ' + minute;
-    b.eqHigh[0] = b.day + u' ' + minute + u';';
-    b.eqLow[1] = b.day + u'T' + minute;
-    b.eqHigh[1] = b.eqLow[1] + u';';
     return b;
 }
 
@@ -69,12 +61,28 @@ QString test(const Writing& w, const char* op, const QString& text)
     return w.name + u' ' + QLatin1String(op) + u' ' + literal(text);
 }
 
-// The ISO forms of one literal's moment: (F >= a AND F < b OR F >= c AND F < d).
-QString equalRange(const Writing& w, const DateBounds& b)
+// The ISO texts of a literal's moment as engines and this designer write them, the literal
+// itself first: the day alone at midnight; after a blank and after a T, the minute where its
+// seconds are 0, the second where it has no fraction, and the fraction in one to three digits
+// ('2022-01-02 00:00:00.5', '.50', '.500'). Added to `forms` as literals joined by ", ".
+void appendEqualForms(QString& forms, QStringView text)
 {
-    return u'(' + test(w, ">=", b.eqLow[0]) + QStringLiteral(" AND ") + test(w, "<", b.eqHigh[0]) +
-           QStringLiteral(" OR ") + test(w, ">=", b.eqLow[1]) + QStringLiteral(" AND ") + test(w, "<", b.eqHigh[1]) +
-           u')';
+    QStringList seen{text.toString()};
+    const QString day = text.left(10).toString();
+    const QString hm = text.size() > 10 ? text.mid(11, 5).toString() : QStringLiteral("00:00");
+    const QString ss = text.size() > 16 ? text.mid(17, 2).toString() : QStringLiteral("00");
+    QString fraction = text.size() > 20 ? text.mid(20).toString() : QString();
+    while (fraction.endsWith(u'0')) fraction.chop(1);
+    if (hm == QLatin1String("00:00") && ss == QLatin1String("00") && fraction.isEmpty()) seen << day;
+    for (const QChar separator : {QChar(u' '), QChar(u'T')}) {
+        const QString minute = day + separator + hm;
+        if (ss == QLatin1String("00") && fraction.isEmpty()) seen << minute;
+        if (fraction.isEmpty()) seen << minute + u':' + ss;
+        for (qsizetype digits = std::max<qsizetype>(fraction.size(), 1); digits <= 3; ++digits)
+            seen << minute + u':' + ss + u'.' + fraction.leftJustified(digits, u'0');
+    }
+    seen.removeDuplicates();
+    for (const QString& form : seen) forms += (forms.isEmpty() ? QString() : QStringLiteral(", ")) + literal(form);
 }
 
 // The value k's text in the forms below: its own text (comments blank), or the name it has in a
@@ -158,20 +166,26 @@ QString onceForm(const Writing& w)
 }
 
 // IN item by item, each as = of it, over a table of the items (the list's VALUES or the
-// subquery), the field and each item read once: true where one item is equal, NULL where none is
-// and one compares with NULL, false else, as IN is.
+// subquery), each item read once: a value is its date where the function reads it, else itself,
+//   coalesce(f(F), F) IN (SELECT coalesce(f(v), v) FROM <items>)
+// Two sides the function reads are equal by date value; two it cannot read, as stored; a side it
+// reads never equals one it cannot (a text, or a number outside its days), and neither does it as
+// stored. NULL and NOT IN as IN has them. A list that names no column of the row is read once
+// per statement, into the engine's own index of it.
 QString tableForm(const Writing& w)
 {
     TokenCursor tokens(w.reading);
-    QString items;
+    const QString& f = w.function;
+    // The items, the subquery with its parentheses or the list's VALUES, name their column in a
+    // WITH (a VALUES that names a column of the row is read through one only).
+    QString items = QStringLiteral("WITH tvl_q(tvl_v) AS ");
     if (w.c.values.empty()) {
-        // The subquery, with its parentheses.
         TokenIt t = tokens.at(w.c.op.end);
         while (t != tokens.end() && detail::blank(*t)) ++t;
         Q_ASSERT(t != tokens.end() && dialect::isSymbol(w.reading.text, *t, '('));
         appendStored(items, w.reading, tokens, t->start, w.end);
     } else {
-        items.reserve(2 * (w.end - w.c.op.end) + 16);
+        items.reserve(2 * (w.end - w.c.op.end) + 128);
         items += QStringLiteral("(VALUES ");
         for (size_t k = 0; k < w.c.values.size(); ++k) {
             items += k ? QStringLiteral(", (") : QStringLiteral("(");
@@ -180,12 +194,9 @@ QString tableForm(const Writing& w)
         }
         items += u')';
     }
-    const QString& f = w.function;
-    return QStringLiteral("%1(WITH tvl_q(tvl_v) AS %2, tvl_in(tvl_v, tvl_j) AS (SELECT tvl_v, %3(tvl_v) FROM tvl_q) "
-                          "SELECT CASE WHEN MAX(tvl_c) THEN 1 WHEN COUNT(tvl_c) < COUNT(*) THEN NULL ELSE 0 END "
-                          "FROM (SELECT CASE WHEN tvl_fj IS NULL OR tvl_j IS NULL THEN tvl_fv = tvl_v "
-                          "ELSE tvl_fj = tvl_j END AS tvl_c FROM (SELECT %4 AS tvl_fv, %3(%4) AS tvl_fj), tvl_in))")
-        .arg(w.c.negated ? QStringLiteral("NOT ") : QString(), items, f, w.name);
+    items += QStringLiteral(" SELECT coalesce(%1(tvl_v), tvl_v) FROM tvl_q").arg(f);
+    return QStringLiteral("coalesce(%1(%2), %2) %3 (%4)")
+        .arg(f, w.name, w.c.negated ? QStringLiteral("NOT IN") : QStringLiteral("IN"), items);
 }
 
 bool allDates(const Writing& w)
@@ -212,10 +223,9 @@ QString rangeForm(const Writing& w)
     }
     if (w.c.kind == Comparison::Kind::In) {
         if (w.c.values.size() > kIndexedDateItems) return QString();
-        QString any;
-        for (size_t k = 0; k < w.c.values.size(); ++k)
-            any += (k ? QStringLiteral(" OR ") : QString()) + equalRange(w, valueBounds(w, k));
-        return ranged(u'(' + any + u')', QString());
+        QString forms;
+        for (size_t k = 0; k < w.c.values.size(); ++k) appendEqualForms(forms, w.reading.at(w.c.values[k].inside));
+        return u'(' + w.name + QStringLiteral(" IN (") + forms + QStringLiteral("))");
     }
     if (w.c.kind != Comparison::Kind::Compare) return QString();
     const QStringView op = w.reading.at(w.c.op);
@@ -230,7 +240,11 @@ QString rangeForm(const Writing& w)
         if (op == u"<" && b.dayOnly) return u'(' + test(w, "<", b.day) + u')';
         return ranged(op == u"<" && b.midnight ? test(w, "<", b.text) : test(w, "<", b.dayEnd), test(w, "<", b.day));
     }
-    if (op == u"=" || op == u"==") return ranged(equalRange(w, b), QString());
+    if (op == u"=" || op == u"==") {
+        QString forms;
+        appendEqualForms(forms, b.text);
+        return u'(' + w.name + QStringLiteral(" IN (") + forms + QStringLiteral("))");
+    }
     return QString();
 }
 

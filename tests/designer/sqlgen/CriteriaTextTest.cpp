@@ -111,8 +111,9 @@ TEST(InsertFieldByReading, ComparesDateValuesWhereTheEngineStoresDatesAsText)
     };
     const Case cases[] = {
         {SqlEngine::SQLite, adDBDate, "= '2021-07-03'",
-         "((F >= '2021-07-03' AND F < '2021-07-03 00:00;' OR F >= '2021-07-03T00:00' AND F < '2021-07-03T00:00;') AND "
-         "(CASE WHEN julianday(F) IS NULL THEN F = '2021-07-03' ELSE julianday(F) = julianday('2021-07-03') END))"},
+         "(F IN ('2021-07-03', '2021-07-03 00:00', '2021-07-03 00:00:00', '2021-07-03 00:00:00.0', '2021-07-03 "
+         "00:00:00.00', '2021-07-03 00:00:00.000', '2021-07-03T00:00', '2021-07-03T00:00:00', '2021-07-03T00:00:00.0', "
+         "'2021-07-03T00:00:00.00', '2021-07-03T00:00:00.000'))"},
         {SqlEngine::SQLite, adDBTimeStamp, "<> '2021-07-03 00:00:00'",
          "CASE WHEN julianday(F) IS NULL THEN F <> '2021-07-03 00:00:00' ELSE julianday(F) <> julianday('2021-07-03 "
          "00:00:00') END"},
@@ -126,9 +127,9 @@ TEST(InsertFieldByReading, ComparesDateValuesWhereTheEngineStoresDatesAsText)
          "CASE WHEN julianday(F) IS NULL THEN F NOT IN ('2021-07-01','2021-07-02' ) ELSE julianday(F) NOT IN "
          "(julianday('2021-07-01'), julianday('2021-07-02') ) END"},
         {SqlEngine::SQLite, 0, "= '2021-07-03 00:00:00'",
-         "((F >= '2021-07-03' AND F < '2021-07-03 00:00;' OR F >= '2021-07-03T00:00' AND F < '2021-07-03T00:00;') AND "
-         "(CASE WHEN julianday(F) IS NULL THEN F = '2021-07-03 00:00:00' ELSE julianday(F) = julianday('2021-07-03 "
-         "00:00:00') END))"},
+         "(F IN ('2021-07-03 00:00:00', '2021-07-03', '2021-07-03 00:00', '2021-07-03 00:00:00.0', '2021-07-03 "
+         "00:00:00.00', '2021-07-03 00:00:00.000', '2021-07-03T00:00', '2021-07-03T00:00:00', '2021-07-03T00:00:00.0', "
+         "'2021-07-03T00:00:00.00', '2021-07-03T00:00:00.000'))"},
         // Every value of a comparison with dates, expressions and fractions of a second as well;
         // an expression is read by date value only where the function reads it.
         {SqlEngine::SQLite, adDBDate, "BETWEEN '2022-01-01' AND date('now')",
@@ -136,10 +137,8 @@ TEST(InsertFieldByReading, ComparesDateValuesWhereTheEngineStoresDatesAsText)
          "ELSE julianday(F) BETWEEN julianday('2022-01-01') AND julianday(tvl_v2) END FROM (SELECT date('now') AS "
          "tvl_v2))"},
         {SqlEngine::SQLite, adDBDate, "IN ('2022-01-02', date('now'))",
-         "(WITH tvl_q(tvl_v) AS (VALUES ('2022-01-02'), (date('now'))), tvl_in(tvl_v, tvl_j) AS (SELECT tvl_v, "
-         "julianday(tvl_v) FROM tvl_q) SELECT CASE WHEN MAX(tvl_c) THEN 1 WHEN COUNT(tvl_c) < COUNT(*) THEN NULL ELSE "
-         "0 END FROM (SELECT CASE WHEN tvl_fj IS NULL OR tvl_j IS NULL THEN tvl_fv = tvl_v ELSE tvl_fj = tvl_j END AS "
-         "tvl_c FROM (SELECT F AS tvl_fv, julianday(F) AS tvl_fj), tvl_in))"},
+         "coalesce(julianday(F), F) IN (WITH tvl_q(tvl_v) AS (VALUES ('2022-01-02'), (date('now'))) SELECT "
+         "coalesce(julianday(tvl_v), tvl_v) FROM tvl_q)"},
         {SqlEngine::SQLite, adDBTimeStamp, "> '2022-01-02 10:00:00.5'",
          "(F >= '2022-01-02' AND (F >= '2022-01-02~' OR CASE WHEN julianday(F) IS NULL THEN F > '2022-01-02 "
          "10:00:00.5' ELSE julianday(F) > julianday('2022-01-02 10:00:00.5') END))"},
@@ -155,9 +154,9 @@ TEST(InsertFieldByReading, ComparesDateValuesWhereTheEngineStoresDatesAsText)
          "julianday(tvl_v1) END FROM (SELECT (SELECT MAX(D2) FROM t) AS tvl_v1))  "},
         {SqlEngine::SQLite, adDBDate, "> '2021-01-01' OR='2022-01-02'",
          "(F >= '2021-01-01' AND (F >= '2021-01-01~' OR CASE WHEN julianday(F) IS NULL THEN F > '2021-01-01' ELSE "
-         "julianday(F) > julianday('2021-01-01') END)) OR ((F >= '2022-01-02' AND F < '2022-01-02 00:00;' OR F >= "
-         "'2022-01-02T00:00' AND F < '2022-01-02T00:00;') AND (CASE WHEN julianday(F) IS NULL THEN F ='2022-01-02' "
-         "ELSE julianday(F) = julianday('2022-01-02') END))"},
+         "julianday(F) > julianday('2021-01-01') END)) OR (F IN ('2022-01-02', '2022-01-02 00:00', '2022-01-02 "
+         "00:00:00', '2022-01-02 00:00:00.0', '2022-01-02 00:00:00.00', '2022-01-02 00:00:00.000', '2022-01-02T00:00', "
+         "'2022-01-02T00:00:00', '2022-01-02T00:00:00.0', '2022-01-02T00:00:00.00', '2022-01-02T00:00:00.000'))"},
         {SqlEngine::SQLite, 0, "> date('now')", "F > date('now')"},
         // A CASE is read through the function whole; one without its END (no engine runs it) runs
         // past its ')' in the reading, and its comparison is written as typed.
@@ -171,10 +170,8 @@ TEST(InsertFieldByReading, ComparesDateValuesWhereTheEngineStoresDatesAsText)
         {SqlEngine::SQLite, adDBDate, "IS NULL", "F IS NULL"},
         {SqlEngine::SQLite, adDBDate, "> 5", "F > 5"},
         {SqlEngine::SQLite, adDBDate, "IN (SELECT d FROM t)",
-         "(WITH tvl_q(tvl_v) AS (SELECT d FROM t), tvl_in(tvl_v, tvl_j) AS (SELECT tvl_v, julianday(tvl_v) FROM tvl_q) "
-         "SELECT CASE WHEN MAX(tvl_c) THEN 1 WHEN COUNT(tvl_c) < COUNT(*) THEN NULL ELSE 0 END FROM (SELECT CASE WHEN "
-         "tvl_fj IS NULL OR tvl_j IS NULL THEN tvl_fv = tvl_v ELSE tvl_fj = tvl_j END AS tvl_c FROM (SELECT F AS "
-         "tvl_fv, julianday(F) AS tvl_fj), tvl_in))"},
+         "coalesce(julianday(F), F) IN (WITH tvl_q(tvl_v) AS (SELECT d FROM t) SELECT coalesce(julianday(tvl_v), "
+         "tvl_v) FROM tvl_q)"},
         {SqlEngine::SQLite, adDBDate, "LIKE '2021-07%'", "F LIKE '2021-07%'"},
         // A value the value rule does not take for a date leaves the comparison as stored: a day
         // that does not exist (julianday() would read '2023-02-30' as 2 March), a text, a number.
