@@ -62,9 +62,9 @@ QString test(const Writing& w, const char* op, const QString& text)
 }
 
 // The ISO texts of a literal's moment as engines and this designer write them, the literal
-// itself first: the day alone at midnight; after a blank and after a T, the minute where its
-// seconds are 0, the second where it has no fraction, and the fraction in one to three digits
-// ('2022-01-02 00:00:00.5', '.50', '.500'). Added to `forms` as literals joined by ", ".
+// itself first: the day alone at midnight; after a blank and after a T, the second where it has
+// no fraction, and the second with milliseconds
+// ('2022-01-02 00:00:00.500'). Added to `forms` as literals joined by ", ".
 void appendEqualForms(QString& forms, QStringView text)
 {
     QStringList seen{text.toString()};
@@ -76,10 +76,8 @@ void appendEqualForms(QString& forms, QStringView text)
     if (hm == QLatin1String("00:00") && ss == QLatin1String("00") && fraction.isEmpty()) seen << day;
     for (const QChar separator : {QChar(u' '), QChar(u'T')}) {
         const QString minute = day + separator + hm;
-        if (ss == QLatin1String("00") && fraction.isEmpty()) seen << minute;
         if (fraction.isEmpty()) seen << minute + u':' + ss;
-        for (qsizetype digits = std::max<qsizetype>(fraction.size(), 1); digits <= 3; ++digits)
-            seen << minute + u':' + ss + u'.' + fraction.leftJustified(digits, u'0');
+        if (fraction.size() <= 3) seen << minute + u':' + ss + u'.' + fraction.leftJustified(3, u'0');
     }
     seen.removeDuplicates();
     for (const QString& form : seen) forms += (forms.isEmpty() ? QString() : QStringLiteral(", ")) + literal(form);
@@ -241,9 +239,11 @@ QString rangeForm(const Writing& w)
         return ranged(op == u"<" && b.midnight ? test(w, "<", b.text) : test(w, "<", b.dayEnd), test(w, "<", b.day));
     }
     if (op == u"=" || op == u"==") {
+        // The day's range first: a scan compares the text once or twice before it looks it up.
         QString forms;
         appendEqualForms(forms, b.text);
-        return u'(' + w.name + QStringLiteral(" IN (") + forms + QStringLiteral("))");
+        return u'(' + test(w, ">=", b.day) + QStringLiteral(" AND ") + test(w, "<", b.dayEnd) +
+               QStringLiteral(" AND ") + w.name + QStringLiteral(" IN (") + forms + QStringLiteral("))");
     }
     return QString();
 }

@@ -12,11 +12,10 @@
 //   keeps lies in the range: a date in the ISO forms sorts by its day, and what the function
 //   cannot read is compared as stored with a literal inside the range.
 // - = and a short IN list of date literals: F IN (the ISO texts of each moment as engines write
-//   them: '2022-01-02', '2022-01-02 00:00', '2022-01-02 00:00:00', '2022-01-02T00:00:00.000' ...,
-//   the literal itself among them), which the index serves item by item and a scan reads with one
-//   look-up a row.
-//   Dates kept with a time zone, as day numbers, or in these forms with more digits of a second
-//   are compared as stored (as the literal is typed); no row equal as stored is lost.
+//   them: '2022-01-02', '2022-01-02 00:00:00', '2022-01-02 00:00:00.000' and the same after a T, the literal itself among them), which the index serves item by item and a
+//   scan reads with one look-up a row (for =, inside the day's range only).
+//   Dates kept with a time zone, as day numbers, without seconds or with another number of digits
+//   of a second are compared as stored (as the literal is typed); no row equal as stored is lost.
 // - With an expression that is more than a column's name (a subquery, a function call): each
 //   expression once per row, in a subquery that names it.
 // - An IN list that holds expressions, and IN (subquery) on a date column: item by item, as = of
