@@ -168,6 +168,29 @@ namespace {
 // expression's tree (DateComparisonText.h: a CASE in a subquery over a table of the items).
 constexpr long kWrittenHeight = 12;
 
+// The height the cell's expression's tree may reach: its comparisons joined in one chain, its
+// deepest parentheses and the forms written by date value.
+long heightOf(const CriterionReading& reading)
+{
+    int depth = 0;
+    for (const dialect::Token& t : reading.tokens) depth = std::max(depth, t.depth);
+    return long(reading.comparisons.size()) + depth + kWrittenHeight;
+}
+
+// Each comment outside the comparisons written anew (the edits made so far, in text order)
+// becomes a blank; those inside are blanks in their text already.
+void blankComments(const CriterionReading& reading, std::vector<Edit>& edits)
+{
+    const size_t written = edits.size();
+    size_t inside = 0;
+    for (const dialect::Token& t : reading.tokens) {
+        if (t.kind != dialect::TokenKind::Comment) continue;
+        while (inside < written && edits[inside].at + edits[inside].length <= t.start) ++inside;
+        if (inside < written && edits[inside].length > 0 && edits[inside].at <= t.start) continue;
+        edits.push_back({t.start, t.length, QStringLiteral(" ")});
+    }
+}
+
 // The cell written, and the height its expression's tree may reach in `height`: its comparisons
 // joined in one chain, its deepest parentheses and the forms written by date value.
 QString writeCell(const QString& cell, const QString& name, const CriterionReader& reader, long fieldType,
@@ -179,11 +202,7 @@ QString writeCell(const QString& cell, const QString& name, const CriterionReade
         if (unwritable) *unwritable = fault;
         return QString();
     }
-    if (height) {
-        int depth = 0;
-        for (const dialect::Token& t : reading.tokens) depth = std::max(depth, t.depth);
-        *height = long(reading.comparisons.size()) + depth + kWrittenHeight;
-    }
+    if (height) *height = heightOf(reading);
     // A CASE outside the values of its conditions: written as it stands but for its comments.
     const bool asItStands = reading.holdsCase && !reading.conforms;
     const char* dateFunction = dialectOf(syntax.engine).dateValueFunction;
@@ -203,15 +222,7 @@ QString writeCell(const QString& cell, const QString& name, const CriterionReade
             edits.push_back({c.fieldAt, 0, leadAt(cell, c.fieldAt) + name + u' '});
         }
     }
-    // A comment outside the comparisons written anew becomes a blank (they stand in text order).
-    const size_t written = edits.size();
-    size_t inside = 0;
-    for (const dialect::Token& t : reading.tokens) {
-        if (t.kind != dialect::TokenKind::Comment) continue;
-        while (inside < written && edits[inside].at + edits[inside].length <= t.start) ++inside;
-        if (inside < written && edits[inside].length > 0 && edits[inside].at <= t.start) continue;
-        edits.push_back({t.start, t.length, QStringLiteral(" ")});
-    }
+    blankComments(reading, edits);
     if (edits.empty()) return cell;
     return withEdits(cell, edits);
 }
@@ -246,6 +257,17 @@ QString EngineLimitReason(const CriterionSyntax& syntax, const QString& keyword,
             .arg(engine.limits.statementBytes);
     return QString();
 }
+
+namespace {
+
+// EngineLimitReason of a clause written, its length counted in UTF-8 only where it could matter.
+QString clauseLimitFault(const CriterionSyntax& syntax, const QString& keyword, const QString& clause, long height)
+{
+    const bool near = clause.size() * 3 > dialectOf(syntax.engine).limits.statementBytes;
+    return EngineLimitReason(syntax, keyword, height, near ? clause.toUtf8().size() : clause.size());
+}
+
+}  // namespace
 
 QString CriteriaClauseText(const CriteriaGrid& side, const std::vector<AliasRow>& aliases, const QString& keyword,
                            const CriterionSyntax& syntax, const std::function<long(const QString& column)>& fieldTypeOf,
@@ -283,16 +305,14 @@ QString CriteriaClauseText(const CriteriaGrid& side, const std::vector<AliasRow>
                 return QString();
             }
             appendCondition(clause, keyword, firstOfRow, condition);
-            rows += firstOfRow ? 1 : 0;
+            rows += long(firstOfRow);
             firstOfRow = false;
             cells = std::max(cells, ++rowCells);
             highest = std::max(highest, height);
         }
     }
     // What the engine would refuse as a whole is not written.
-    const qsizetype bytes =
-        clause.size() * 3 > dialectOf(syntax.engine).limits.statementBytes ? clause.toUtf8().size() : clause.size();
-    if (const QString limit = EngineLimitReason(syntax, keyword, rows + cells + highest, bytes); !limit.isEmpty()) {
+    if (const QString limit = clauseLimitFault(syntax, keyword, clause, rows + cells + highest); !limit.isEmpty()) {
         if (unwritable) *unwritable = limit;
         return QString();
     }

@@ -202,50 +202,67 @@ bool allDates(const Writing& w)
     return std::all_of(w.operands.begin(), w.operands.end(), [](DateOperand o) { return o == DateOperand::Date; });
 }
 
-// The range of the column's index that holds every row the comparison keeps, and a test that
-// keeps the rows inside it the CASE form need not read: (range AND (shortcut OR CASE ...)). An
-// empty text where no range serves the comparison.
-QString rangeForm(const Writing& w)
+// (range AND (shortcut OR CASE ...)): the range of the column's index that holds every row the
+// comparison keeps, and a test that keeps the rows inside it the CASE form need not read.
+QString ranged(const Writing& w, const QString& range, const QString& shortcut)
 {
-    const QString exact = caseForm(w, storedValue);
-    const auto ranged = [&](const QString& range, const QString& shortcut) {
-        return u'(' + range + QStringLiteral(" AND (") +
-               (shortcut.isEmpty() ? QString() : shortcut + QStringLiteral(" OR ")) + exact + QStringLiteral("))");
-    };
-    if (w.c.negated) return QString();
-    if (w.c.kind == Comparison::Kind::Between) {
-        const DateBounds low = valueBounds(w, 0);
-        const DateBounds high = valueBounds(w, 1);
-        return ranged(test(w, ">=", low.day) + QStringLiteral(" AND ") + test(w, "<", high.dayEnd),
-                      u'(' + test(w, ">=", low.dayEnd) + QStringLiteral(" AND ") + test(w, "<", high.day) + u')');
-    }
-    if (w.c.kind == Comparison::Kind::In) {
-        if (w.c.values.size() > kIndexedDateItems) return QString();
-        QString forms;
-        for (size_t k = 0; k < w.c.values.size(); ++k) appendEqualForms(forms, w.reading.at(w.c.values[k].inside));
-        return u'(' + w.name + QStringLiteral(" IN (") + forms + QStringLiteral("))");
-    }
-    if (w.c.kind != Comparison::Kind::Compare) return QString();
+    return u'(' + range + QStringLiteral(" AND (") +
+           (shortcut.isEmpty() ? QString() : shortcut + QStringLiteral(" OR ")) + caseForm(w, storedValue) +
+           QStringLiteral("))");
+}
+
+// F IN (the ISO texts of each item's moment).
+QString formsIn(const Writing& w, const QString& forms)
+{
+    return w.name + QStringLiteral(" IN (") + forms + QStringLiteral(")");
+}
+
+// A comparison with one date literal; empty for one no range serves (<>).
+QString compareForm(const Writing& w)
+{
     const QStringView op = w.reading.at(w.c.op);
     const DateBounds b = valueBounds(w, 0);
     if (op == u">=" || op == u">") {
         // The day's forms before the literal's own text are at midnight at most.
         if (op == u">=" && b.dayOnly) return u'(' + test(w, ">=", b.day) + u')';
-        return ranged(test(w, ">=", b.day),
+        return ranged(w, test(w, ">=", b.day),
                       op == u">=" && b.midnight ? test(w, ">=", b.text) : test(w, ">=", b.dayEnd));
     }
     if (op == u"<" || op == u"<=") {
         if (op == u"<" && b.dayOnly) return u'(' + test(w, "<", b.day) + u')';
-        return ranged(op == u"<" && b.midnight ? test(w, "<", b.text) : test(w, "<", b.dayEnd), test(w, "<", b.day));
+        return ranged(w, op == u"<" && b.midnight ? test(w, "<", b.text) : test(w, "<", b.dayEnd), test(w, "<", b.day));
     }
     if (op == u"=" || op == u"==") {
         // The day's range first: a scan compares the text once or twice before it looks it up.
         QString forms;
         appendEqualForms(forms, b.text);
         return u'(' + test(w, ">=", b.day) + QStringLiteral(" AND ") + test(w, "<", b.dayEnd) +
-               QStringLiteral(" AND ") + w.name + QStringLiteral(" IN (") + forms + QStringLiteral("))");
+               QStringLiteral(" AND ") + formsIn(w, forms) + u')';
     }
     return QString();
+}
+
+// The comparison with date literals only through the column's index; empty where no range serves
+// it (a negation, a long list).
+QString rangeForm(const Writing& w)
+{
+    if (w.c.negated) return QString();
+    switch (w.c.kind) {
+    case Comparison::Kind::Between: {
+        const DateBounds low = valueBounds(w, 0);
+        const DateBounds high = valueBounds(w, 1);
+        return ranged(w, test(w, ">=", low.day) + QStringLiteral(" AND ") + test(w, "<", high.dayEnd),
+                      u'(' + test(w, ">=", low.dayEnd) + QStringLiteral(" AND ") + test(w, "<", high.day) + u')');
+    }
+    case Comparison::Kind::In: {
+        if (w.c.values.size() > kIndexedDateItems) return QString();
+        QString forms;
+        for (size_t k = 0; k < w.c.values.size(); ++k) appendEqualForms(forms, w.reading.at(w.c.values[k].inside));
+        return u'(' + formsIn(w, forms) + u')';
+    }
+    case Comparison::Kind::Compare: return compareForm(w);
+    default: return QString();
+    }
 }
 
 }  // namespace

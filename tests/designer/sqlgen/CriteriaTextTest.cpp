@@ -111,9 +111,8 @@ TEST(InsertFieldByReading, ComparesDateValuesWhereTheEngineStoresDatesAsText)
     };
     const Case cases[] = {
         {SqlEngine::SQLite, adDBDate, "= '2021-07-03'",
-         "(F IN ('2021-07-03', '2021-07-03 00:00', '2021-07-03 00:00:00', '2021-07-03 00:00:00.0', '2021-07-03 "
-         "00:00:00.00', '2021-07-03 00:00:00.000', '2021-07-03T00:00', '2021-07-03T00:00:00', '2021-07-03T00:00:00.0', "
-         "'2021-07-03T00:00:00.00', '2021-07-03T00:00:00.000'))"},
+         "(F >= '2021-07-03' AND F < '2021-07-03~' AND F IN ('2021-07-03', '2021-07-03 00:00:00', '2021-07-03 "
+         "00:00:00.000', '2021-07-03T00:00:00', '2021-07-03T00:00:00.000'))"},
         {SqlEngine::SQLite, adDBTimeStamp, "<> '2021-07-03 00:00:00'",
          "CASE WHEN julianday(F) IS NULL THEN F <> '2021-07-03 00:00:00' ELSE julianday(F) <> julianday('2021-07-03 "
          "00:00:00') END"},
@@ -127,9 +126,8 @@ TEST(InsertFieldByReading, ComparesDateValuesWhereTheEngineStoresDatesAsText)
          "CASE WHEN julianday(F) IS NULL THEN F NOT IN ('2021-07-01','2021-07-02' ) ELSE julianday(F) NOT IN "
          "(julianday('2021-07-01'), julianday('2021-07-02') ) END"},
         {SqlEngine::SQLite, 0, "= '2021-07-03 00:00:00'",
-         "(F IN ('2021-07-03 00:00:00', '2021-07-03', '2021-07-03 00:00', '2021-07-03 00:00:00.0', '2021-07-03 "
-         "00:00:00.00', '2021-07-03 00:00:00.000', '2021-07-03T00:00', '2021-07-03T00:00:00', '2021-07-03T00:00:00.0', "
-         "'2021-07-03T00:00:00.00', '2021-07-03T00:00:00.000'))"},
+         "(F >= '2021-07-03' AND F < '2021-07-03~' AND F IN ('2021-07-03 00:00:00', '2021-07-03', '2021-07-03 "
+         "00:00:00.000', '2021-07-03T00:00:00', '2021-07-03T00:00:00.000'))"},
         // Every value of a comparison with dates, expressions and fractions of a second as well;
         // an expression is read by date value only where the function reads it.
         {SqlEngine::SQLite, adDBDate, "BETWEEN '2022-01-01' AND date('now')",
@@ -154,9 +152,9 @@ TEST(InsertFieldByReading, ComparesDateValuesWhereTheEngineStoresDatesAsText)
          "julianday(tvl_v1) END FROM (SELECT (SELECT MAX(D2) FROM t) AS tvl_v1))  "},
         {SqlEngine::SQLite, adDBDate, "> '2021-01-01' OR='2022-01-02'",
          "(F >= '2021-01-01' AND (F >= '2021-01-01~' OR CASE WHEN julianday(F) IS NULL THEN F > '2021-01-01' ELSE "
-         "julianday(F) > julianday('2021-01-01') END)) OR (F IN ('2022-01-02', '2022-01-02 00:00', '2022-01-02 "
-         "00:00:00', '2022-01-02 00:00:00.0', '2022-01-02 00:00:00.00', '2022-01-02 00:00:00.000', '2022-01-02T00:00', "
-         "'2022-01-02T00:00:00', '2022-01-02T00:00:00.0', '2022-01-02T00:00:00.00', '2022-01-02T00:00:00.000'))"},
+         "julianday(F) > julianday('2021-01-01') END)) OR (F >= '2022-01-02' AND F < '2022-01-02~' AND F IN "
+         "('2022-01-02', '2022-01-02 00:00:00', '2022-01-02 00:00:00.000', '2022-01-02T00:00:00', "
+         "'2022-01-02T00:00:00.000'))"},
         {SqlEngine::SQLite, 0, "> date('now')", "F > date('now')"},
         // A CASE is read through the function whole; one without its END (no engine runs it) runs
         // past its ')' in the reading, and its comparison is written as typed.
