@@ -112,8 +112,9 @@ bool checkStatement(const QString& cell, const CriterionSyntax& syntax, long typ
         return true;
     }
     // Where the engine keeps dates as text, a comparison by date value is written anew
-    // (DateComparisonText.h): an index range beside a CASE form, a subquery that reads each
-    // expression once or a table of an IN's items; each form names the field at least once and
+    // (DateComparisonText.h): an index range beside a CASE form, the ISO texts of each date, a
+    // subquery that reads each expression once or a table of an IN's items; each form names the
+    // field at least once, reads it through the date function, a range or its texts, and
     // is one closed condition (checked above with the whole). Its comparisons as stored are what
     // the writer makes of the cell on a text column, where it reads no dates; the comparisons are
     // checked there, and where no comparison is by date value the two are one text.
@@ -128,7 +129,8 @@ bool checkStatement(const QString& cell, const CriterionSyntax& syntax, long typ
         const QString function = QLatin1String(dialectOf(syntax.engine).dateValueFunction);
         TVL_FUZZ_CHECK(out.contains(QStringLiteral("%1(%2)").arg(function, QString(kField))) ||
                            out.contains(QString(kField) + QStringLiteral(" >= '")) ||
-                           out.contains(QString(kField) + QStringLiteral(" < '")),
+                           out.contains(QString(kField) + QStringLiteral(" < '")) ||
+                           out.contains(QString(kField) + QStringLiteral(" IN ('")),
                        QStringLiteral("a comparison by date value that reads no date: ") + out);
     }
     checkComparisons(asText, typed, syntax, type);
