@@ -377,6 +377,26 @@ bool HasItsOperands(const CriterionReading& reading, const Comparison& compariso
     return true;
 }
 
+bool ReadsAsCondition(const CriterionReading& reading, const Comparison& comparison)
+{
+    using K = Comparison::Kind;
+    if (!HasItsOperands(reading, comparison)) return false;
+    switch (comparison.kind) {
+    case K::In:
+    case K::Between:
+    case K::Like: return true;
+    case K::Is:
+        return comparison.values.size() == 1 &&
+               reading.at(comparison.values.front().span).compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0;
+    case K::Compare: break;
+    }
+    if (comparison.values.empty()) return false;
+    const QString& text = reading.text;
+    const bool apartBefore = comparison.op.begin == 0 || text.at(comparison.op.begin - 1).isSpace();
+    const bool apartAfter = comparison.op.end == text.size() || text.at(comparison.op.end).isSpace();
+    return apartBefore || apartAfter;
+}
+
 ValueFamily FamilyOf(long fieldType)
 {
     switch (fieldType) {

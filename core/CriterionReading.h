@@ -175,6 +175,12 @@ struct CriterionReading {
 // stand as well: BETWEEN two values joined by AND, LIKE a pattern other than plain words and
 // numbers ("Between Jobs" and "Like New" are texts, as "In Stock" is); every other comparison has.
 bool HasItsOperands(const CriterionReading& reading, const Comparison& comparison);
+// Whether a comparison reads as a condition where it follows an operand in a text that could be
+// a value as well ("x = 5"): it has its operands (HasItsOperands); IS only as IS NULL; an
+// operator of signs set apart from what stands around it by a blank on one side at least
+// ("qty <>5"; inside a word, "E=mc2", "x<y", it is text). The one rule the value box and the
+// typed cell ask.
+bool ReadsAsCondition(const CriterionReading& reading, const Comparison& comparison);
 
 // The criterion read by the syntax's rules, its values compared with a column of the given type:
 // its tokens, comparisons, shape and CASE. The parameter markers, the operators as text and the

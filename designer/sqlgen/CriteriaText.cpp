@@ -2,6 +2,8 @@
 
 #include "core/SqlNames.h"
 #include "core/ValueMeaning.h"
+#include "designer/sqlgen/CriteriaTokens.h"
+#include "designer/sqlgen/DateComparisonText.h"
 #include "platform/data/EngineDialect.h"
 
 #include <algorithm>
@@ -17,48 +19,12 @@ struct Edit {
     QString text;
 };
 
-using TokenIt = std::vector<dialect::Token>::const_iterator;
-
-// What goes before a text inserted at `at`: a blank right after a word ("OR=5", "BETWEEN" and a
-// character no word holds), so the two never run into one another; nothing elsewhere.
-QString leadAt(const QString& text, qsizetype at)
-{
-    const char16_t before = at > 0 ? text.at(at - 1).unicode() : u' ';
-    const bool apart = before == u' ' || before == u'(' || (before >= 0x09 && before <= 0x0d);
-    return apart ? QString() : QStringLiteral(" ");
-}
-
-// The first token that begins at or after `at` (the tokens stand in text order): a value's tokens
-// are found without walking the cell's, so a list of many items is read once.
-TokenIt tokenAt(const CriterionReading& reading, qsizetype at)
-{
-    return std::lower_bound(reading.tokens.begin(), reading.tokens.end(), at,
-                            [](const dialect::Token& t, qsizetype p) { return t.start < p; });
-}
-
-// The tokens walked forward: the first token that begins at or after a position, found from where
-// the last search ended, so the values of a list, asked in text order, cost one pass over its
-// tokens. A position before the last one is searched anew.
-class TokenCursor {
-public:
-    explicit TokenCursor(const CriterionReading& reading) : reading_(reading), at_(reading.tokens.begin()) {}
-    TokenIt at(qsizetype position)
-    {
-        if (at_ != reading_.tokens.begin() && std::prev(at_)->start >= position) at_ = tokenAt(reading_, position);
-        while (at_ != reading_.tokens.end() && at_->start < position) ++at_;
-        return at_;
-    }
-    TokenIt end() const { return reading_.tokens.end(); }
-
-private:
-    const CriterionReading& reading_;
-    TokenIt at_;
-};
-
-bool blank(const dialect::Token& t)
-{
-    return t.kind == dialect::TokenKind::Space || t.kind == dialect::TokenKind::Comment;
-}
+using detail::appendStored;
+using detail::blank;
+using detail::leadAt;
+using detail::tokenAt;
+using detail::TokenCursor;
+using detail::TokenIt;
 
 // A value that is one closed expression: the parentheses opened in it close in it and never
 // below it, and each CASE in it has its END. A CASE without its END runs in the reading to the
@@ -82,7 +48,7 @@ bool closedValue(const CriterionReading& reading, const CriterionValue& v, Token
 // Where the comparison's text ends: after its last value, or after the ')' that closes its list.
 qsizetype comparisonEnd(const CriterionReading& reading, const Comparison& c)
 {
-    const qsizetype last = c.values.back().span.end;
+    const qsizetype last = c.values.empty() ? c.op.end : c.values.back().span.end;
     if (c.kind != Comparison::Kind::In) return last;
     TokenIt t = tokenAt(reading, c.op.end);
     while (t != reading.tokens.end() && blank(*t)) ++t;
@@ -94,18 +60,16 @@ qsizetype comparisonEnd(const CriterionReading& reading, const Comparison& c)
     return last;
 }
 
-// The cell's text in [from, to) with each comment a blank, as the written cell has it, added to
-// `out`.
-void appendStored(QString& out, const CriterionReading& reading, TokenCursor& tokens, qsizetype from, qsizetype to)
+// Whether an IN's list is a subquery: the first word inside its '(' begins a query.
+bool inSubquery(const CriterionReading& reading, const Comparison& c)
 {
-    qsizetype at = from;
-    for (TokenIt t = tokens.at(from); t != tokens.end() && t->start < to; ++t) {
-        if (t->kind != dialect::TokenKind::Comment) continue;
-        out += QStringView(reading.text).mid(at, t->start - at);
-        out += u' ';
-        at = t->start + t->length;
-    }
-    out += QStringView(reading.text).mid(at, to - at);
+    TokenIt t = tokenAt(reading, c.op.end);
+    while (t != reading.tokens.end() && blank(*t)) ++t;
+    if (t == reading.tokens.end() || !dialect::isSymbol(reading.text, *t, '(')) return false;
+    for (++t; t != reading.tokens.end() && blank(*t); ++t) {}
+    return t != reading.tokens.end() &&
+           (dialect::isWord(reading.text, *t, "SELECT") || dialect::isWord(reading.text, *t, "WITH") ||
+            dialect::isWord(reading.text, *t, "VALUES"));
 }
 
 // A comparison compared by date value: a LIKE pattern and an IS test compare no date; every value
@@ -113,11 +77,14 @@ void appendStored(QString& out, const CriterionReading& reading, TokenCursor& to
 // does not exist is compared as stored), and one closed expression (a CASE without its END, which
 // no engine runs, could only be read through the function whole, and it has none). On a field of
 // unknown type one of the values is a date; on a date column an expression alone
-// (date('now'), another column, a subquery) is enough. `operands` gets each value's answer.
+// (date('now'), another column, a subquery) is enough, and so is IN (subquery), as = (subquery)
+// is. `operands` gets each value's answer.
 bool comparesDates(const CriterionReading& reading, const Comparison& c, std::vector<DateOperand>& operands)
 {
     operands.clear();
-    if (c.kind == Comparison::Kind::Like || c.kind == Comparison::Kind::Is || c.values.empty()) return false;
+    if (c.kind == Comparison::Kind::Like || c.kind == Comparison::Kind::Is) return false;
+    if (c.values.empty())
+        return c.kind == Comparison::Kind::In && reading.family == ValueFamily::Date && inSubquery(reading, c);
     bool date = false;
     TokenCursor tokens(reading);
     for (const CriterionValue& v : c.values) {
@@ -129,55 +96,18 @@ bool comparesDates(const CriterionReading& reading, const Comparison& c, std::ve
     return date || reading.family == ValueFamily::Date;
 }
 
-QString through(const QString& function, const QString& text) { return function + u'(' + text + u')'; }
-
-// The comparison by date value where the engine's date function reads the field and every
-// expression compared with it, and as stored where it cannot (a date kept as '01/02/2022', as a
-// number of seconds, any text), so the function never loses a row the comparison keeps as
-// stored:
-//   CASE WHEN f(F) IS NULL [OR f(e) IS NULL ...] THEN F <comparison> ELSE f(F) <comparison by
-//   f()> END
-// A date literal is read by the function by its shape (DateOperand::Date) and needs no check.
-void writeByDateValue(const CriterionReading& reading, const Comparison& c, const std::vector<DateOperand>& operands,
-                      const QString& name, const QString& function, std::vector<Edit>& edits)
-{
-    const qsizetype end = comparisonEnd(reading, c);
-    const QString field = through(function, name);
-    QString head = leadAt(reading.text, c.fieldAt);
-    qsizetype checked = 0;  // the length of the expressions checked
-    for (size_t k = 0; k < c.values.size(); ++k)
-        if (operands[k] == DateOperand::Expression) checked += c.values[k].span.end - c.values[k].span.begin + 24;
-    head.reserve(end - c.fieldAt + checked + 3 * field.size() + 32);
-    TokenCursor tokens(reading);
-    head += QStringLiteral("CASE WHEN ") + field + QStringLiteral(" IS NULL");
-    for (size_t k = 0; k < c.values.size(); ++k) {
-        if (operands[k] != DateOperand::Expression) continue;
-        head += QStringLiteral(" OR ") + function + u'(';
-        appendStored(head, reading, tokens, c.values[k].span.begin, c.values[k].span.end);
-        head += QStringLiteral(") IS NULL");
-    }
-    head += QStringLiteral(" THEN ") + name + u' ';
-    appendStored(head, reading, tokens, c.fieldAt, end);
-    head += QStringLiteral(" ELSE ") + field + u' ';
-    edits.reserve(edits.size() + 2 * c.values.size() + 2);
-    edits.push_back({c.fieldAt, 0, std::move(head)});
-    // The texts put around each value, made once: a list of many items shares them.
-    const QString open = function + u'(';
-    const QString apartOpen = u' ' + open;
-    const QString close = QStringLiteral(")");
-    for (const CriterionValue& v : c.values) {
-        edits.push_back({v.span.begin, 0, leadAt(reading.text, v.span.begin).isEmpty() ? open : apartOpen});
-        edits.push_back({v.span.end, 0, close});
-    }
-    edits.push_back({end, 0, QStringLiteral(" END")});
-}
-
 // The cell with its edits made, written once into a text of its final length.
 QString withEdits(const QString& cell, std::vector<Edit>& edits)
 {
     const auto before = [](const Edit& a, const Edit& b) { return a.at < b.at; };
     // They are made in text order but for the comments.
     if (!std::is_sorted(edits.begin(), edits.end(), before)) std::stable_sort(edits.begin(), edits.end(), before);
+    // Each edit begins where the one before it ends or after, inside the cell: none takes in
+    // another's text.
+    for (size_t k = 0; k < edits.size(); ++k) {
+        Q_ASSERT(edits[k].at >= 0 && edits[k].length >= 0 && edits[k].at + edits[k].length <= cell.size());
+        Q_ASSERT(k == 0 || edits[k - 1].at + edits[k - 1].length <= edits[k].at);
+    }
     qsizetype size = cell.size();
     for (const Edit& e : edits) size += e.text.size() - e.length;
     QString out(size, Qt::Uninitialized);
@@ -232,8 +162,39 @@ QString UnwritableCellFault(const CriterionReading& reading)
     return QString();
 }
 
-QString InsertFieldBeforeOperators(const QString& cell, const QString& name, const CriterionReader& reader,
-                                   long fieldType, QString* unwritable)
+namespace {
+
+// The forms a comparison is written in by date value add at most this much to the height of its
+// expression's tree (DateComparisonText.h: a CASE in a subquery over a table of the items).
+constexpr long kWrittenHeight = 12;
+
+// The height the cell's expression's tree may reach: its comparisons joined in one chain, its
+// deepest parentheses and the forms written by date value.
+long heightOf(const CriterionReading& reading)
+{
+    int depth = 0;
+    for (const dialect::Token& t : reading.tokens) depth = std::max(depth, t.depth);
+    return long(reading.comparisons.size()) + depth + kWrittenHeight;
+}
+
+// Each comment outside the comparisons written anew (the edits made so far, in text order)
+// becomes a blank; those inside are blanks in their text already.
+void blankComments(const CriterionReading& reading, std::vector<Edit>& edits)
+{
+    const size_t written = edits.size();
+    size_t inside = 0;
+    for (const dialect::Token& t : reading.tokens) {
+        if (t.kind != dialect::TokenKind::Comment) continue;
+        while (inside < written && edits[inside].at + edits[inside].length <= t.start) ++inside;
+        if (inside < written && edits[inside].length > 0 && edits[inside].at <= t.start) continue;
+        edits.push_back({t.start, t.length, QStringLiteral(" ")});
+    }
+}
+
+// The cell written, and the height its expression's tree may reach in `height`: its comparisons
+// joined in one chain, its deepest parentheses and the forms written by date value.
+QString writeCell(const QString& cell, const QString& name, const CriterionReader& reader, long fieldType,
+                  QString* unwritable, long* height)
 {
     const CriterionSyntax& syntax = reader.syntax();
     const CriterionReading reading = reader.readStored(cell, fieldType);
@@ -241,6 +202,7 @@ QString InsertFieldBeforeOperators(const QString& cell, const QString& name, con
         if (unwritable) *unwritable = fault;
         return QString();
     }
+    if (height) *height = heightOf(reading);
     // A CASE outside the values of its conditions: written as it stands but for its comments.
     const bool asItStands = reading.holdsCase && !reading.conforms;
     const char* dateFunction = dialectOf(syntax.engine).dateValueFunction;
@@ -248,18 +210,64 @@ QString InsertFieldBeforeOperators(const QString& cell, const QString& name, con
         dateFunction && (reading.family == ValueFamily::Date || reading.family == ValueFamily::Unknown);
     std::vector<Edit> edits;
     std::vector<DateOperand> operands;
+    const QString function = dateFunction ? QLatin1String(dateFunction) : QString();
     for (const Comparison& c : reading.comparisons) {
         if (asItStands) break;
-        if (byDateValue && comparesDates(reading, c, operands))
-            writeByDateValue(reading, c, operands, name, QLatin1String(dateFunction), edits);
-        else
+        if (byDateValue && comparesDates(reading, c, operands)) {
+            // The comparison written anew, its comments blanks in its text.
+            const qsizetype end = comparisonEnd(reading, c);
+            edits.push_back({c.fieldAt, end - c.fieldAt,
+                             leadAt(cell, c.fieldAt) + DateComparisonText(reading, c, end, operands, name, function)});
+        } else {
             edits.push_back({c.fieldAt, 0, leadAt(cell, c.fieldAt) + name + u' '});
+        }
     }
-    for (const dialect::Token& t : reading.tokens)
-        if (t.kind == dialect::TokenKind::Comment) edits.push_back({t.start, t.length, QStringLiteral(" ")});
+    blankComments(reading, edits);
     if (edits.empty()) return cell;
     return withEdits(cell, edits);
 }
+
+}  // namespace
+
+QString InsertFieldBeforeOperators(const QString& cell, const QString& name, const CriterionReader& reader,
+                                   long fieldType, QString* unwritable)
+{
+    return writeCell(cell, name, reader, fieldType, unwritable, nullptr);
+}
+
+QString EngineLimitReason(const CriterionSyntax& syntax, const QString& keyword, long height, qsizetype bytes)
+{
+    const EngineDialect& engine = dialectOf(syntax.engine);
+    const QString clause = keyword.trimmed();
+    if (engine.limits.expressionDepth > 0 && height > engine.limits.expressionDepth)
+        return QStringLiteral("The %1 clause would join about %2 conditions in one expression, where %3 reads at most "
+                              "%4 in one: it was not written. Put the values of one column in one IN list, or split "
+                              "the query.")
+            .arg(clause)
+            .arg(height)
+            .arg(QLatin1String(engine.name))
+            .arg(engine.limits.expressionDepth);
+    if (engine.limits.statementBytes > 0 && bytes > engine.limits.statementBytes)
+        return QStringLiteral(
+                   "The %1 clause would be %2 bytes long, where %3 reads a statement of at most %4 bytes: it "
+                   "was not written.")
+            .arg(clause)
+            .arg(bytes)
+            .arg(QLatin1String(engine.name))
+            .arg(engine.limits.statementBytes);
+    return QString();
+}
+
+namespace {
+
+// EngineLimitReason of a clause written, its length counted in UTF-8 only where it could matter.
+QString clauseLimitFault(const CriterionSyntax& syntax, const QString& keyword, const QString& clause, long height)
+{
+    const bool near = clause.size() * 3 > dialectOf(syntax.engine).limits.statementBytes;
+    return EngineLimitReason(syntax, keyword, height, near ? clause.toUtf8().size() : clause.size());
+}
+
+}  // namespace
 
 QString CriteriaClauseText(const CriteriaGrid& side, const std::vector<AliasRow>& aliases, const QString& keyword,
                            const CriterionSyntax& syntax, const std::function<long(const QString& column)>& fieldTypeOf,
@@ -274,8 +282,13 @@ QString CriteriaClauseText(const CriteriaGrid& side, const std::vector<AliasRow>
         long type = 0;
     };
     std::vector<Column> columns(size_t(side.columns.size()));
+    // The height of the clause's tree: its rows joined by OR, a row's cells by AND, the highest cell.
+    long rows = 0;
+    long cells = 0;
+    long highest = 0;
     for (const auto& row : side.rows) {
         bool firstOfRow = true;
+        long rowCells = 0;
         for (size_t c = 0; c < row.size() && c < columns.size(); ++c) {
             if (!IsFilled(row[c])) continue;
             Column& column = columns[c];
@@ -284,15 +297,24 @@ QString CriteriaClauseText(const CriteriaGrid& side, const std::vector<AliasRow>
                 column = {true, ResolveAlias(own, aliases), fieldTypeOf ? fieldTypeOf(own) : 0};
             }
             QString fault;
-            const QString condition = InsertFieldBeforeOperators(row[c], column.name, reader, column.type, &fault);
+            long height = 0;
+            const QString condition = writeCell(row[c], column.name, reader, column.type, &fault, &height);
             if (!fault.isEmpty()) {
                 // Never a clause without one of its conditions, nor one that reaches past a cell.
                 if (unwritable) *unwritable = UnwritableCellReason(side.columns[qsizetype(c)], row[c], fault);
                 return QString();
             }
             appendCondition(clause, keyword, firstOfRow, condition);
+            rows += long(firstOfRow);
             firstOfRow = false;
+            cells = std::max(cells, ++rowCells);
+            highest = std::max(highest, height);
         }
+    }
+    // What the engine would refuse as a whole is not written.
+    if (const QString limit = clauseLimitFault(syntax, keyword, clause, rows + cells + highest); !limit.isEmpty()) {
+        if (unwritable) *unwritable = limit;
+        return QString();
     }
     return clause;
 }

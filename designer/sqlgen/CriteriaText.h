@@ -15,14 +15,11 @@
 // comparison with dates on a date column or a field of unknown type compares date values. What
 // each value is, the value rule says (DateOperandOf, core/ValueMeaning.h): a date literal, an
 // expression (a column, a subquery, date('now')) or anything else. A comparison whose values are
-// all dates or expressions (on a field of unknown type, one of them a date literal) is read
-// through that function where the function reads the field and every expression, and compared
-// as stored where it cannot (dates kept as '01/02/2022' or as a number of seconds), row by row:
-//   CASE WHEN julianday(F) IS NULL OR julianday(e) IS NULL THEN F = e
-//        ELSE julianday(F) = julianday(e) END
-// so reading by date value never loses a row the comparison keeps as stored. A comparison with a
-// number, a text that holds no date or a day that does not exist ('2023-02-30') is written as
-// stored.
+// all dates or expressions (on a field of unknown type, one of them a date literal), and on a date
+// column IN (subquery), is written by DateComparisonText (DateComparisonText.h): by date value
+// where the function reads both sides, as stored where it cannot, through the column's index
+// where the values are date literals. A comparison with a number, a text that holds no date or a
+// day that does not exist ('2023-02-30') is written as stored.
 #include "core/CriterionReading.h"
 #include "core/SqlModel.h"
 
@@ -52,10 +49,16 @@ QString UnwritableCellFault(const CriterionReading& reading);
 // The status text for such a cell under a column.
 QString UnwritableCellReason(const QString& column, const QString& cell, const QString& fault);
 
+// Why a clause whose expression's tree is about `height` high and `bytes` long in UTF-8 is more
+// than the engine reads in one statement (its row's limits, platform/data/EngineDialect.h);
+// empty when it is not.
+QString EngineLimitReason(const CriterionSyntax& syntax, const QString& keyword, long height, qsizetype bytes);
+
 // The clause text of one side: keyword ("WHERE " or "HAVING ") followed by the conditions,
 // or the empty text when no cell is filled. Column names resolve through the aliases; fieldTypeOf
 // gives the type of a column's field (none: every column unknown). A cell that cannot be written
-// leaves the clause empty, and `unwritable`, when given, says why (UnwritableCellReason).
+// leaves the clause empty, and `unwritable`, when given, says why (UnwritableCellReason); so does
+// a clause past the engine's limits (EngineLimitReason).
 QString CriteriaClauseText(const CriteriaGrid& side, const std::vector<AliasRow>& aliases, const QString& keyword,
                            const CriterionSyntax& syntax,
                            const std::function<long(const QString& column)>& fieldTypeOf = {},

@@ -42,6 +42,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .driverText = DriverText::AnyCharacter,
         .resultFetch = ResultFetch::Whole,
         .driverValues = DriverValues::Braced,
+        .limits = {0, 0, 0},
     },
     {
         .engine = SqlEngine::SQLite,
@@ -72,6 +73,8 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .driverText = DriverText::BasicPlane,
         .resultFetch = ResultFetch::Whole,
         .driverValues = DriverValues::AsTyped,
+        // SQLITE_MAX_EXPR_DEPTH, SQLITE_MAX_SQL_LENGTH, SQLITE_MAX_VARIABLE_NUMBER
+        .limits = {1000, 1000000000, 32766},
     },
     {
         .engine = SqlEngine::PostgreSQL,
@@ -101,6 +104,9 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .driverText = DriverText::AnyCharacter,
         .resultFetch = ResultFetch::CursorBatches,
         .driverValues = DriverValues::AsTypedDecodedBraced,
+        // Its depth follows max_stack_depth; a statement is one message of at most 1 GB; a
+        // parameter count is a 16-bit number.
+        .limits = {0, 1073741823, 65535},
     },
     {
         .engine = SqlEngine::MySQL,
@@ -129,6 +135,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .driverText = DriverText::AnyCharacter,
         .resultFetch = ResultFetch::Whole,
         .driverValues = DriverValues::Braced,
+        .limits = {0, 0, 0},
     },
     {
         .engine = SqlEngine::SqlServer,
@@ -157,6 +164,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .driverText = DriverText::AnyCharacter,
         .resultFetch = ResultFetch::Whole,
         .driverValues = DriverValues::Braced,
+        .limits = {0, 0, 0},
     },
 }};
 

@@ -116,6 +116,14 @@ struct NameQuotes {
     const char* right;
 };
 
+// The most one statement may hold on the engine, as its library or server is built by default;
+// 0 where it is not known. A statement past one of them is refused by the engine as a whole.
+struct EngineLimits {
+    long expressionDepth;  // the height of one expression's tree: a chain of n ANDs or ORs is n high
+    long statementBytes;   // a statement's length in UTF-8 bytes
+    long variables;        // parameter markers in one statement
+};
+
 struct EngineDialect {
     SqlEngine engine;
     const char* name;  // as refusals name the engine
@@ -162,6 +170,8 @@ struct EngineDialect {
     DriverText driverText;
     ResultFetch resultFetch;
     DriverValues driverValues;
+
+    EngineLimits limits;
 
     // Whether any text is rewritten for the engine (ActionDialect.h, FunctionDialect.h).
     constexpr bool rewrites() const

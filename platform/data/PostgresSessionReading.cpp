@@ -124,6 +124,8 @@ Result<SessionReading> HeldSession::verify(const RunOnSession& run, const QStrin
     if (alongsideValues) *alongsideValues = out.alongside;
     std::vector<std::pair<const HeldSetting*, QString>> setBack;
     QStringList found;  // the value each of them had
+    // A held session keeps one value for each row of kHeldSettings, in its order (hold()).
+    Q_ASSERT(held_.size() == kHeldCount);
     for (size_t i = 0; i < kHeldCount; ++i) {
         const QString& value = values[qsizetype(i)];
         if (value == held_[i]) continue;

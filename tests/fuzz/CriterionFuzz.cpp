@@ -111,22 +111,29 @@ bool checkStatement(const QString& cell, const CriterionSyntax& syntax, long typ
         TVL_FUZZ_CHECK(!out.contains(kField), QStringLiteral("a CASE cell got the field: ") + cell);
         return true;
     }
-    // Where the engine keeps dates as text, a comparison by date value is written
-    // CASE WHEN f(F) IS NULL ... THEN F <as stored> ELSE f(F) <by date value> END: three fields.
-    // Its comparisons as stored are what the writer makes of the cell on a text column, where it
-    // reads no dates; the comparisons are checked there.
-    const char* function = dialectOf(syntax.engine).dateValueFunction;
-    const qsizetype dates =
-        function ? out.count(QStringLiteral("CASE WHEN %1(%2) IS NULL").arg(QLatin1String(function), QString(kField)))
-                 : 0;
-    TVL_FUZZ_CHECK(out.count(kField) == qsizetype(typed.comparisons.size()) + 2 * dates,
-                   QStringLiteral("%1 comparisons, %2 by date value, %3 fields: ")
-                           .arg(typed.comparisons.size())
-                           .arg(dates)
-                           .arg(out.count(kField)) +
+    // Where the engine keeps dates as text, a comparison by date value is written anew
+    // (DateComparisonText.h): an index range beside a CASE form, the ISO texts of each date, a
+    // subquery that reads each expression once or a table of an IN's items; each form names the
+    // field at least once, reads it through the date function, a range or its texts, and
+    // is one closed condition (checked above with the whole). Its comparisons as stored are what
+    // the writer makes of the cell on a text column, where it reads no dates; the comparisons are
+    // checked there, and where no comparison is by date value the two are one text.
+    const bool byDate = dialectOf(syntax.engine).dateValueFunction != nullptr;
+    const QString asText = byDate ? sqlgen::InsertFieldBeforeOperators(cell, QString(kField), syntax, adVarWChar) : out;
+    const bool dates = asText != out;
+    TVL_FUZZ_CHECK(dates ? out.count(kField) >= qsizetype(typed.comparisons.size())
+                         : out.count(kField) == qsizetype(typed.comparisons.size()),
+                   QStringLiteral("%1 comparisons, %2 fields: ").arg(typed.comparisons.size()).arg(out.count(kField)) +
                        out);
-    checkComparisons(dates ? sqlgen::InsertFieldBeforeOperators(cell, QString(kField), syntax, adVarWChar) : out, typed,
-                     syntax, type);
+    if (dates) {
+        const QString function = QLatin1String(dialectOf(syntax.engine).dateValueFunction);
+        TVL_FUZZ_CHECK(out.contains(QStringLiteral("%1(%2)").arg(function, QString(kField))) ||
+                           out.contains(QString(kField) + QStringLiteral(" >= '")) ||
+                           out.contains(QString(kField) + QStringLiteral(" < '")) ||
+                           out.contains(QString(kField) + QStringLiteral(" IN ('")),
+                       QStringLiteral("a comparison by date value that reads no date: ") + out);
+    }
+    checkComparisons(asText, typed, syntax, type);
     return true;
 }
 

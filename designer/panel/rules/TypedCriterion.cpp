@@ -19,38 +19,12 @@ const QString kNotChanged = QStringLiteral("The criterion was not changed: ");
 
 QString position(qsizetype at, qsizetype lead) { return QString::number(at + lead + 1); }
 
-bool blank(QChar c) { return c.isSpace(); }
-
-// A comparison after an operand that reads as a condition: its operator set apart from what
-// stands around it by a blank on one side at least ("x = 5", "qty <>5"; a word operator always
-// is), with the values it needs: one, BETWEEN two, LIKE a pattern other than plain words, IS
-// NULL. Inside a word ("E=mc2", "x<y") or without its values ("In Between", "Rock Like New") it
-// is text.
-bool readsAsCondition(const CriterionReading& r, const Comparison& c)
-{
-    using K = Comparison::Kind;
-    if (!HasItsOperands(r, c)) return false;
-    switch (c.kind) {
-    case K::In:
-    case K::Between:
-    case K::Like: return true;
-    case K::Is:
-        return c.values.size() == 1 &&
-               r.at(c.values.front().span).compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0;
-    case K::Compare: break;
-    }
-    if (c.values.empty()) return false;
-    const bool apartBefore = c.op.begin == 0 || blank(r.text.at(c.op.begin - 1));
-    const bool apartAfter = c.op.end == r.text.size() || blank(r.text.at(c.op.end));
-    return apartBefore || apartAfter;
-}
-
 // In a text that does not begin a condition, what reads as SQL rather than a value: a condition,
 // a function call (a word right before "("), a subquery. Nothing when it is a value.
 std::optional<QString> conditionOrCall(const CriterionReading& r, qsizetype lead)
 {
     for (const Comparison& c : r.comparisons)
-        if (readsAsCondition(r, c))
+        if (ReadsAsCondition(r, c))
             return QStringLiteral("Found a condition: %1 at position %2.")
                 .arg(r.at(c.op).toString(), position(c.op.begin, lead));
     const Token* before = nullptr;

@@ -10,7 +10,9 @@
 
 #include "core/DesignerGlobalDeclarations.h"
 #include "designer/panel/QueryPanel.h"
+#include "designer/sqlgen/CriteriaText.h"
 #include "dialogs/criteriabuilder/frmCriteriaBuilder.h"
+#include "platform/data/DataTypes.h"
 #include "platform/data/RecordsetRows.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/TabStrip.h"
@@ -38,15 +40,14 @@ inline const DateCriterion kDateCriteria[] = {
     {"After", ">", "2022-01-01", "", "> 2022-01-01", "> '2022-01-01 00:00:00'", "> '2022-01-01'", 643},
 };
 
-// A condition on a field as SQLite compares it by date value: the field and each literal read
-// through julianday() (its date columns may hold a date in several text forms), and as stored
-// where julianday() cannot read the field.
+// A condition on a field as SQLite compares it by date value (its date columns may hold a date
+// in several text forms): as the clause writer writes a date comparison on a date column there,
+// through the column's index and julianday() (designer/sqlgen/DateComparisonText.h).
 inline QString byDateValue(const QString& field, const char* condition)
 {
-    static const QRegularExpression literal(QStringLiteral("('[^']*')"));
-    const QString stored = QString::fromUtf8(condition);
-    return QStringLiteral("CASE WHEN julianday(%1) IS NULL THEN %1 %2 ELSE julianday(%1) %3 END")
-        .arg(field, stored, QString(stored).replace(literal, QStringLiteral("julianday(\\1)")));
+    return tvl::sqlgen::InsertFieldBeforeOperators(QString::fromUtf8(condition), field,
+                                                   tvl::CriterionSyntax{tvl::SqlEngine::SQLite, QStringLiteral("'")},
+                                                   tvl::adDBDate);
 }
 
 enum class DateEntry { Panel, TypedCell, Keypad };

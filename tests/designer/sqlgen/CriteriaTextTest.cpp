@@ -2,6 +2,7 @@
 #include "designer/sqlgen/CriteriaText.h"
 #include "platform/data/DataTypes.h"
 
+#include <QDate>
 #include <gtest/gtest.h>
 
 using namespace tvl;
@@ -95,9 +96,11 @@ TEST(InsertFieldByReading, OnlyBeforeTheCellsOwnComparisons)
 
 // Where the engine stores dates as text in several forms (SQLite), a comparison with a date on a
 // date column or a field of unknown type compares date values where julianday() reads the field
-// and every expression compared with it, and as stored where it cannot; text columns, other
-// engines, LIKE patterns and comparisons with a number, a text or a day that does not exist are
-// left as they are.
+// and every expression compared with it, and as stored where it cannot: date literals beside the
+// ISO text range of their day (the column's index serves it), a computed value once in a
+// subquery, a list with expressions and IN (subquery) item by item over a table of the items;
+// text columns, other engines, LIKE patterns and comparisons with a number, a text or a day that
+// does not exist are left as they are.
 TEST(InsertFieldByReading, ComparesDateValuesWhereTheEngineStoresDatesAsText)
 {
     struct Case {
@@ -108,59 +111,65 @@ TEST(InsertFieldByReading, ComparesDateValuesWhereTheEngineStoresDatesAsText)
     };
     const Case cases[] = {
         {SqlEngine::SQLite, adDBDate, "= '2021-07-03'",
-         "CASE WHEN julianday(F) IS NULL THEN F = '2021-07-03' ELSE julianday(F) = julianday('2021-07-03') END"},
+         "(F >= '2021-07-03' AND F < '2021-07-03~' AND F IN ('2021-07-03', '2021-07-03 00:00:00', '2021-07-03 "
+         "00:00:00.000', '2021-07-03T00:00:00', '2021-07-03T00:00:00.000'))"},
         {SqlEngine::SQLite, adDBTimeStamp, "<> '2021-07-03 00:00:00'",
-         "CASE WHEN julianday(F) IS NULL THEN F <> '2021-07-03 00:00:00' ELSE julianday(F) <> "
-         "julianday('2021-07-03 00:00:00') END"},
+         "CASE WHEN julianday(F) IS NULL THEN F <> '2021-07-03 00:00:00' ELSE julianday(F) <> julianday('2021-07-03 "
+         "00:00:00') END"},
         {SqlEngine::SQLite, adDBTimeStamp, ">= '2021-07-03T10:30' AND < 5",
-         "CASE WHEN julianday(F) IS NULL THEN F >= '2021-07-03T10:30' ELSE julianday(F) >= "
-         "julianday('2021-07-03T10:30') END AND F < 5"},
+         "(F >= '2021-07-03' AND (F >= '2021-07-03~' OR CASE WHEN julianday(F) IS NULL THEN F >= '2021-07-03T10:30' "
+         "ELSE julianday(F) >= julianday('2021-07-03T10:30') END)) AND F < 5"},
         {SqlEngine::SQLite, adDBDate, "NOT BETWEEN '2021-07-01' AND '2021-07-31'",
-         "NOT CASE WHEN julianday(F) IS NULL THEN F BETWEEN '2021-07-01' AND '2021-07-31' ELSE julianday(F) "
-         "BETWEEN julianday('2021-07-01') AND julianday('2021-07-31') END"},
+         "NOT CASE WHEN julianday(F) IS NULL THEN F BETWEEN '2021-07-01' AND '2021-07-31' ELSE julianday(F) BETWEEN "
+         "julianday('2021-07-01') AND julianday('2021-07-31') END"},
         {SqlEngine::SQLite, adDBDate, "NOT IN ('2021-07-01','2021-07-02' )",
          "CASE WHEN julianday(F) IS NULL THEN F NOT IN ('2021-07-01','2021-07-02' ) ELSE julianday(F) NOT IN "
          "(julianday('2021-07-01'), julianday('2021-07-02') ) END"},
         {SqlEngine::SQLite, 0, "= '2021-07-03 00:00:00'",
-         "CASE WHEN julianday(F) IS NULL THEN F = '2021-07-03 00:00:00' ELSE julianday(F) = "
-         "julianday('2021-07-03 00:00:00') END"},
+         "(F >= '2021-07-03' AND F < '2021-07-03~' AND F IN ('2021-07-03 00:00:00', '2021-07-03', '2021-07-03 "
+         "00:00:00.000', '2021-07-03T00:00:00', '2021-07-03T00:00:00.000'))"},
         // Every value of a comparison with dates, expressions and fractions of a second as well;
         // an expression is read by date value only where the function reads it.
         {SqlEngine::SQLite, adDBDate, "BETWEEN '2022-01-01' AND date('now')",
-         "CASE WHEN julianday(F) IS NULL OR julianday(date('now')) IS NULL THEN F BETWEEN '2022-01-01' AND "
-         "date('now') ELSE julianday(F) BETWEEN julianday('2022-01-01') AND julianday(date('now')) END"},
+         "(SELECT CASE WHEN julianday(F) IS NULL OR julianday(tvl_v2) IS NULL THEN F BETWEEN '2022-01-01' AND tvl_v2 "
+         "ELSE julianday(F) BETWEEN julianday('2022-01-01') AND julianday(tvl_v2) END FROM (SELECT date('now') AS "
+         "tvl_v2))"},
         {SqlEngine::SQLite, adDBDate, "IN ('2022-01-02', date('now'))",
-         "CASE WHEN julianday(F) IS NULL OR julianday(date('now')) IS NULL THEN F IN ('2022-01-02', date('now')) "
-         "ELSE julianday(F) IN (julianday('2022-01-02'), julianday(date('now'))) END"},
+         "coalesce(julianday(F), F) IN (WITH tvl_q(tvl_v) AS (VALUES ('2022-01-02'), (date('now'))) SELECT "
+         "coalesce(julianday(tvl_v), tvl_v) FROM tvl_q)"},
         {SqlEngine::SQLite, adDBTimeStamp, "> '2022-01-02 10:00:00.5'",
-         "CASE WHEN julianday(F) IS NULL THEN F > '2022-01-02 10:00:00.5' ELSE julianday(F) > "
-         "julianday('2022-01-02 10:00:00.5') END"},
+         "(F >= '2022-01-02' AND (F >= '2022-01-02~' OR CASE WHEN julianday(F) IS NULL THEN F > '2022-01-02 "
+         "10:00:00.5' ELSE julianday(F) > julianday('2022-01-02 10:00:00.5') END))"},
         {SqlEngine::SQLite, adDBDate, ">= date('now', '-7 days')",
-         "CASE WHEN julianday(F) IS NULL OR julianday(date('now', '-7 days')) IS NULL THEN F >= date('now', "
-         "'-7 days') ELSE julianday(F) >= julianday(date('now', '-7 days')) END"},
+         "(SELECT CASE WHEN julianday(F) IS NULL OR julianday(tvl_v1) IS NULL THEN F >= tvl_v1 ELSE julianday(F) >= "
+         "julianday(tvl_v1) END FROM (SELECT date('now', '-7 days') AS tvl_v1))"},
         // Another column and a subquery: by date value where both read as dates, else as stored.
         {SqlEngine::SQLite, adDBDate, "= Orders.D2",
          "CASE WHEN julianday(F) IS NULL OR julianday(Orders.D2) IS NULL THEN F = Orders.D2 ELSE julianday(F) = "
          "julianday(Orders.D2) END"},
         {SqlEngine::SQLite, adDBDate, "=(SELECT MAX(D2) FROM t) -- max",
-         "CASE WHEN julianday(F) IS NULL OR julianday((SELECT MAX(D2) FROM t)) IS NULL THEN F =(SELECT MAX(D2) "
-         "FROM t) ELSE julianday(F) = julianday((SELECT MAX(D2) FROM t)) END  "},
+         "(SELECT CASE WHEN julianday(F) IS NULL OR julianday(tvl_v1) IS NULL THEN F =tvl_v1 ELSE julianday(F) = "
+         "julianday(tvl_v1) END FROM (SELECT (SELECT MAX(D2) FROM t) AS tvl_v1))  "},
         {SqlEngine::SQLite, adDBDate, "> '2021-01-01' OR='2022-01-02'",
-         "CASE WHEN julianday(F) IS NULL THEN F > '2021-01-01' ELSE julianday(F) > julianday('2021-01-01') END OR "
-         "CASE WHEN julianday(F) IS NULL THEN F ='2022-01-02' ELSE julianday(F) = julianday('2022-01-02') END"},
+         "(F >= '2021-01-01' AND (F >= '2021-01-01~' OR CASE WHEN julianday(F) IS NULL THEN F > '2021-01-01' ELSE "
+         "julianday(F) > julianday('2021-01-01') END)) OR (F >= '2022-01-02' AND F < '2022-01-02~' AND F IN "
+         "('2022-01-02', '2022-01-02 00:00:00', '2022-01-02 00:00:00.000', '2022-01-02T00:00:00', "
+         "'2022-01-02T00:00:00.000'))"},
         {SqlEngine::SQLite, 0, "> date('now')", "F > date('now')"},
         // A CASE is read through the function whole; one without its END (no engine runs it) runs
         // past its ')' in the reading, and its comparison is written as typed.
         {SqlEngine::SQLite, adDBDate, "= CASE WHEN 1 THEN '2022-01-02' END",
-         "CASE WHEN julianday(F) IS NULL OR julianday(CASE WHEN 1 THEN '2022-01-02' END) IS NULL THEN F = CASE "
-         "WHEN 1 THEN '2022-01-02' END ELSE julianday(F) = julianday(CASE WHEN 1 THEN '2022-01-02' END) END"},
+         "(SELECT CASE WHEN julianday(F) IS NULL OR julianday(tvl_v1) IS NULL THEN F = tvl_v1 ELSE julianday(F) = "
+         "julianday(tvl_v1) END FROM (SELECT CASE WHEN 1 THEN '2022-01-02' END AS tvl_v1))"},
         {SqlEngine::SQLite, adDBDate, "IN (CASE '2022-01-02') OR NOT BETWEEN '2023-01-01' AND '2023-02-01'",
-         "F IN (CASE '2022-01-02') OR NOT CASE WHEN julianday(F) IS NULL THEN F BETWEEN '2023-01-01' AND "
-         "'2023-02-01' ELSE julianday(F) BETWEEN julianday('2023-01-01') AND julianday('2023-02-01') END"},
+         "F IN (CASE '2022-01-02') OR NOT CASE WHEN julianday(F) IS NULL THEN F BETWEEN '2023-01-01' AND '2023-02-01' "
+         "ELSE julianday(F) BETWEEN julianday('2023-01-01') AND julianday('2023-02-01') END"},
         {SqlEngine::SQLite, adDBDate, "(= CASE date('now')) OR > 5", "(F = CASE date('now')) OR > 5"},
         {SqlEngine::SQLite, adDBDate, "IS NULL", "F IS NULL"},
         {SqlEngine::SQLite, adDBDate, "> 5", "F > 5"},
-        {SqlEngine::SQLite, adDBDate, "IN (SELECT d FROM t)", "F IN (SELECT d FROM t)"},
+        {SqlEngine::SQLite, adDBDate, "IN (SELECT d FROM t)",
+         "coalesce(julianday(F), F) IN (WITH tvl_q(tvl_v) AS (SELECT d FROM t) SELECT coalesce(julianday(tvl_v), "
+         "tvl_v) FROM tvl_q)"},
         {SqlEngine::SQLite, adDBDate, "LIKE '2021-07%'", "F LIKE '2021-07%'"},
         // A value the value rule does not take for a date leaves the comparison as stored: a day
         // that does not exist (julianday() would read '2023-02-30' as 2 March), a text, a number.
@@ -180,6 +189,35 @@ TEST(InsertFieldByReading, ComparesDateValuesWhereTheEngineStoresDatesAsText)
                                              {c.engine, QStringLiteral("'")}, c.type),
                   QString::fromUtf8(c.expected));
     }
+}
+
+// What the engine would refuse as a whole (its dialect row's limits) is refused with the reason:
+// SQLite reads an expression at most 1000 high; PostgreSQL names no such limit. A list of any
+// length is one comparison.
+TEST(CriteriaClause, WhatPassesTheEnginesLimitsIsRefusedWithItsReason)
+{
+    QString chain = QStringLiteral("= 0");
+    for (int i = 1; i < 1000; ++i) chain += QStringLiteral(" OR = %1").arg(i);
+    QString list = QStringLiteral("IN (0");
+    for (int i = 1; i < 32000; ++i)
+        list += QStringLiteral(", '%1'").arg(QDate(1950, 1, 1).addDays(i).toString(Qt::ISODate));
+    list += u')';
+    const auto write = [](const QString& cell, SqlEngine engine, QString* why) {
+        const CriteriaGrid side{{QStringLiteral("t.d")}, {{cell}}};
+        return CriteriaClauseText(
+            side, {}, QStringLiteral("WHERE "), {engine, QStringLiteral("'")},
+            [](const QString&) { return long(adInteger); }, why);
+    };
+    QString why;
+    EXPECT_TRUE(write(chain, SqlEngine::SQLite, &why).isEmpty());
+    EXPECT_TRUE(why.contains(QStringLiteral("SQLite reads at most 1000"))) << why.toStdString();
+    why.clear();
+    EXPECT_FALSE(write(chain, SqlEngine::PostgreSQL, &why).isEmpty());
+    EXPECT_TRUE(why.isEmpty());
+    EXPECT_FALSE(write(list, SqlEngine::SQLite, &why).isEmpty());
+    EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+    EXPECT_TRUE(EngineLimitReason({SqlEngine::SQLite, QStringLiteral("'")}, QStringLiteral("WHERE "), 10, 1000000001)
+                    .contains(QStringLiteral("1000000000 bytes")));
 }
 
 AliasRow alias(const char* field, const char* name) { return {QString::fromUtf8(field), QString::fromUtf8(name)}; }

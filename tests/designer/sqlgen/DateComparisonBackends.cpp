@@ -11,7 +11,9 @@
 #include "platform/data/DataTypes.h"
 #include "tests/support/PostgresDatabase.h"
 
+#include <QDate>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -79,6 +81,42 @@ const Case kCases[] = {
     // (julianday() would read it as 2 March), a number.
     {adDBDate, "BETWEEN '2023-02-01' AND '2023-02-30'", "d1 BETWEEN '2023-02-01' AND '2023-02-30'", 0},
     {adDBDate, "> 1641000000", "d1 > 1641000000", 12},
+    // Each bound on either side of its day and at it: the rows of the bound's day are read by
+    // date value, the others by the column's index.
+    {adDBDate, "> '2022-01-02'", "CASE WHEN r1 THEN v1 > 20220102000000 ELSE d1 > '2022-01-02' END", 3},
+    {adDBDate, ">= '2022-01-02'", "CASE WHEN r1 THEN v1 >= 20220102000000 ELSE d1 >= '2022-01-02' END", 6},
+    {adDBDate, ">= '2022-01-02 00:00:00'",
+     "CASE WHEN r1 THEN v1 >= 20220102000000 ELSE d1 >= '2022-01-02 00:00:00' END", 6},
+    {adDBDate, ">= '2022-01-02 10:00:00'",
+     "CASE WHEN r1 THEN v1 >= 20220102100000 ELSE d1 >= '2022-01-02 10:00:00' END", 3},
+    {adDBDate, "< '2022-01-02'", "CASE WHEN r1 THEN v1 < 20220102000000 ELSE d1 < '2022-01-02' END", 7},
+    {adDBDate, "< '2022-01-02 00:00:00'", "CASE WHEN r1 THEN v1 < 20220102000000 ELSE d1 < '2022-01-02 00:00:00' END",
+     7},
+    {adDBDate, "<= '2022-01-02'", "CASE WHEN r1 THEN v1 <= 20220102000000 ELSE d1 <= '2022-01-02' END", 10},
+    {adDBDate, "< '2022-01-02T10:00'", "CASE WHEN r1 THEN v1 < 20220102100000 ELSE d1 < '2022-01-02T10:00' END", 10},
+    {adDBDate, "= '2022-01-02 00:00:00'", "CASE WHEN r1 THEN v1 = 20220102000000 ELSE d1 = '2022-01-02 00:00:00' END",
+     3},
+    {adDBDate, "= '2022-01-02 10:00'", "CASE WHEN r1 THEN v1 = 20220102100000 ELSE d1 = '2022-01-02 10:00' END", 1},
+    {adDBDate, "BETWEEN '2022-01-02' AND '2022-01-02'",
+     "CASE WHEN r1 THEN v1 = 20220102000000 ELSE d1 = '2022-01-02' END", 3},
+    {adDBDate, "BETWEEN '2022-01-02 00:00:01' AND '2022-01-20 00:00:00'",
+     "CASE WHEN r1 THEN v1 BETWEEN 20220102000001 AND 20220120000000 ELSE d1 BETWEEN '2022-01-02 00:00:01' AND "
+     "'2022-01-20 00:00:00' END",
+     2},
+    // IN (subquery) means what = (subquery) means: by date value, item by item.
+    {adDBDate, "= (SELECT d2 FROM dated WHERE id = 1)",
+     "CASE WHEN r1 THEN v1 = 20220102000000 ELSE d1 = '2022-01-02 00:00:00' END", 3},
+    {adDBDate, "IN (SELECT d2 FROM dated WHERE id = 1)",
+     "CASE WHEN r1 THEN v1 = 20220102000000 ELSE d1 = '2022-01-02 00:00:00' END", 3},
+    {adDBDate, "NOT IN (SELECT d2 FROM dated WHERE id = 1)",
+     "NOT CASE WHEN r1 THEN v1 = 20220102000000 ELSE d1 = '2022-01-02 00:00:00' END", 10},
+    {adDBDate, "IN (SELECT d2 FROM dated WHERE id IN (6, 9))", "d1 IN ('01/02/2022', 1641081600)", 4},
+    // A list with expressions and a computed value: each item as = of it.
+    {adDBDate, "IN (dated.d2, '2021-12-31')",
+     "CASE WHEN r1 AND r2 THEN v1 = v2 ELSE d1 = d2 END OR CASE WHEN r1 THEN v1 = 20211231000000 ELSE "
+     "d1 = '2021-12-31' END",
+     9},
+    {adDBDate, "= date(dated.d2)", "CASE WHEN r1 AND r2 THEN v1 = v2 / 1000000 * 1000000 END", 4},
     // A field of unknown type compares dates only with a date literal.
     {0, "= '2022-01-02'", "CASE WHEN r1 THEN v1 = 20220102000000 ELSE d1 = '2022-01-02' END", 3},
     {0, "= dated.d2", "d1 = d2", 5},
@@ -152,6 +190,74 @@ TEST_F(DateComparisonBackends, NoRowKeptAsStoredIsLostAndDatesCompareByValue)
         EXPECT_EQ(countBySqlite(file, q("SELECT COUNT(*) FROM dated WHERE ") + q(c.byHand)), c.rows);
         EXPECT_EQ(countThrough(native, designer), c.rows) << designer.toStdString();
         EXPECT_EQ(countThrough(odbc, designer), c.rows) << designer.toStdString();
+    }
+}
+
+// The lists SQLite could not run as one chain, natively and through the driver: 2,000 and 32,000
+// date literals, date expressions and column names. The dates run daily from 2021-12-01: the rows
+// whose d1 is a date at midnight of one of them; a column's name: as = dated.d2.
+TEST_F(DateComparisonBackends, LongListsRunAndGiveTheRowsTheyMean)
+{
+    const CriterionSyntax sqlite{SqlEngine::SQLite, q("'")};
+    const auto list = [](int items, const std::function<QString(int)>& item) {
+        QString s = q("IN (");
+        for (int i = 0; i < items; ++i) s += (i ? q(", ") : QString()) + item(i);
+        return s + u')';
+    };
+    const auto day = [](int i) { return QDate(2021, 12, 1).addDays(i).toString(Qt::ISODate); };
+    for (const int items : {2000, 32000}) {
+        const struct {
+            QString cell;
+            const char* byHand;
+            int rows;
+        } lists[] = {
+            {list(items, [&](int i) { return u'\'' + day(i) + u'\''; }),
+             "r1 AND v1 % 1000000 = 0 AND v1 >= 20211201000000", 6},
+            {list(items, [](int i) { return q("date('2021-12-01', '+%1 days')").arg(i); }),
+             "r1 AND v1 % 1000000 = 0 AND v1 >= 20211201000000", 6},
+            {list(items, [](int) { return q("dated.d2"); }), "CASE WHEN r1 AND r2 THEN v1 = v2 ELSE d1 = d2 END", 8},
+        };
+        for (const auto& l : lists) {
+            SCOPED_TRACE(l.cell.left(60).toStdString());
+            const CriteriaGrid side{{q("dated.d1")}, {{l.cell}}};
+            QString fault;
+            const QString where = sqlgen::CriteriaClauseText(
+                side, {}, q("WHERE "), sqlite, [](const QString&) { return long(adDBDate); }, &fault);
+            ASSERT_TRUE(fault.isEmpty()) << fault.toStdString();
+            const QString designer = q("SELECT COUNT(*) FROM dated ") + where;
+            EXPECT_EQ(countBySqlite(file, q("SELECT COUNT(*) FROM dated WHERE ") + q(l.byHand)), l.rows);
+            EXPECT_EQ(countBySqlite(file, designer), l.rows);
+            EXPECT_EQ(countThrough(native, designer), l.rows);
+            EXPECT_EQ(countThrough(odbc, designer), l.rows);
+        }
+    }
+}
+
+// With an index on the column, SQLite searches it for each comparison with date literals.
+TEST_F(DateComparisonBackends, DateLiteralsAreSearchedThroughTheColumnsIndex)
+{
+    ASSERT_TRUE(native->Execute(q("CREATE INDEX dated_d1 ON dated (d1)")).isOk());
+    const CriterionSyntax sqlite{SqlEngine::SQLite, q("'")};
+    for (const char* cell : {">= '2022-01-02 00:00:00'", "> '2022-01-02'", "< '2022-01-10'", "<= '2022-01-02'",
+                             "= '2022-01-02'", "BETWEEN '2022-01-01' AND '2022-01-31'",
+                             "IN ('2022-01-02', '2021-12-31', '2022-01-20 00:00:00', '2023-03-01', '2022-01-03', "
+                             "'2022-01-04', '2022-01-05', '2022-01-06', '2022-01-07', '2022-01-08')"}) {
+        SCOPED_TRACE(cell);
+        const CriteriaGrid side{{q("d1")}, {{q(cell)}}};
+        const QString where = sqlgen::CriteriaClauseText(side, {}, q("WHERE "), sqlite,
+                                                         [](const QString&) { return long(adDBTimeStamp); });
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = (q("EXPLAIN QUERY PLAN SELECT id, d2 FROM dated ") + where).toUtf8();
+        ASSERT_EQ(sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        QString plan;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            plan += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3))) + u'\n';
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        EXPECT_TRUE(plan.contains(q("USING INDEX dated_d1"))) << plan.toStdString() << sql.constData();
+        EXPECT_FALSE(plan.contains(q("SCAN dated"))) << plan.toStdString();
     }
 }
 
