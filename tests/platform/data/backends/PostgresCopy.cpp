@@ -4,6 +4,7 @@
 // to or from a file of the server's runs. An asynchronous Execute can be stopped.
 #include "PostgresSession.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 
 using namespace tvl;
@@ -82,22 +83,30 @@ TEST_F(PostgresCopy, AnAsynchronousExecuteCountsItsRowsAndCanBeStopped)
     EXPECT_EQ(c->LastAsyncRecordsAffected(), 2);
 
     progress = Recordset::create();
-    ASSERT_TRUE(c->ExecuteAsync(progress, QStringLiteral("DO $$ BEGIN PERFORM pg_sleep(600); END $$")).isOk());
+    ASSERT_TRUE(
+        c->ExecuteAsync(
+             progress, QStringLiteral("UPDATE victim SET note = 'gone' WHERE (SELECT count(*) FROM pg_sleep(600)) > 0"))
+            .isOk());
     EXPECT_EQ(c->Execute(QStringLiteral("SELECT 1")).number(), data_errors::kStillExecuting);
-    // Stopped while the server runs it (the session shows it active).
-    for (int i = 0; i < 60000; ++i) {
-        const QStringList active =
-            copy->rows(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE query LIKE 'DO $$ BEGIN PERFORM%' "
-                                      "AND state = 'active' AND datname = current_database()"));
-        if (active == QStringList{QStringLiteral("1")}) break;
-        QThread::msleep(1);
+    // Stopped while the server runs it, once the server shows it running (twenty seconds at most:
+    // stopped before it has reached the server, it ends as cancelled all the same).
+    QElapsedTimer clock;
+    clock.start();
+    QStringList active;
+    while (clock.elapsed() < 20000 && active != QStringList{QStringLiteral("1")}) {
+        active = copy->rows(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE query LIKE '%pg_sleep(600)%' "
+                                           "AND query NOT LIKE '%pg_stat_activity%' AND datname = current_database()"));
+        QThread::msleep(20);
     }
-    ASSERT_EQ(progress->State(), adStateExecuting);
+    EXPECT_EQ(active, QStringList{QStringLiteral("1")});
+    ASSERT_EQ(progress->State(), adStateExecuting) << c->LastAsyncError().description().toStdString();
     (void)progress->Cancel();
     ASSERT_TRUE(ended(progress));
     EXPECT_EQ(c->LastAsyncError().number(), provider_errors::kCancelled)
         << c->LastAsyncError().description().toStdString();
     expectUsable();
+    EXPECT_EQ(copy->rows(QStringLiteral("SELECT count(*) FROM victim WHERE note = 'gone'")),
+              QStringList{QStringLiteral("0")});
 }
 
 }  // namespace
