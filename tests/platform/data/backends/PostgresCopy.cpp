@@ -1,11 +1,9 @@
 // A COPY whose rows go to or come from the client makes the server wait for the client's side of
 // the copy, which the driver never carries: such a statement is refused before it is sent, through
-// Execute, ExecuteQuery and an asynchronous Execute alike, and the connection works after; a COPY
-// to or from a file of the server's runs. An asynchronous Execute can be stopped.
+// Execute and ExecuteQuery alike (the scratch pad's run on the connection's worker is tested
+// through the designer), and the connection works after; a COPY to or from a file of the server's
+// runs.
 #include "PostgresSession.h"
-
-#include <QElapsedTimer>
-#include <QThread>
 
 using namespace tvl;
 
@@ -13,13 +11,6 @@ namespace {
 
 const char* const kSchema = "CREATE TABLE victim (id integer, note text); "
                             "INSERT INTO victim VALUES (1, 'a'), (2, 'b'), (3, 'c');";
-
-// Waits until the statement standing behind progress has left State 4 (a minute at most).
-bool ended(const RecordsetPtr& progress)
-{
-    for (int i = 0; i < 60000 && progress->State() == adStateExecuting; ++i) QThread::msleep(1);
-    return progress->State() != adStateExecuting;
-}
 
 class PostgresCopy : public tvltest::PostgresSession<> {
 protected:
@@ -51,11 +42,6 @@ TEST_F(PostgresCopy, ACopyWithTheClientIsRefusedAtOnceAndTheConnectionWorksAfter
         const Result<RecordsetPtr> queried = c->ExecuteQuery(sql);
         EXPECT_EQ(queried.status().number(), provider_errors::kErrorsInCommand);
         expectUsable();
-        const RecordsetPtr progress = Recordset::create();
-        ASSERT_TRUE(c->ExecuteAsync(progress, sql).isOk());
-        ASSERT_TRUE(ended(progress));
-        EXPECT_EQ(c->LastAsyncError().number(), provider_errors::kErrorsInCommand);
-        expectUsable();
     }
 }
 
@@ -71,42 +57,6 @@ TEST_F(PostgresCopy, ACopyToOrFromAFileOfTheServersRuns)
     EXPECT_TRUE(in.isOk()) << in.description().toStdString();
     EXPECT_EQ(affected, 0);
     expectUsable();
-}
-
-TEST_F(PostgresCopy, AnAsynchronousExecuteCountsItsRowsAndCanBeStopped)
-{
-    ASSERT_TRUE(open().isOk());
-    RecordsetPtr progress = Recordset::create();
-    ASSERT_TRUE(c->ExecuteAsync(progress, QStringLiteral("UPDATE victim SET note = note || 'x' WHERE id > 1")).isOk());
-    ASSERT_TRUE(ended(progress));
-    EXPECT_TRUE(c->LastAsyncError().isOk()) << c->LastAsyncError().description().toStdString();
-    EXPECT_EQ(c->LastAsyncRecordsAffected(), 2);
-
-    progress = Recordset::create();
-    ASSERT_TRUE(
-        c->ExecuteAsync(
-             progress, QStringLiteral("UPDATE victim SET note = 'gone' WHERE (SELECT count(*) FROM pg_sleep(600)) > 0"))
-            .isOk());
-    EXPECT_EQ(c->Execute(QStringLiteral("SELECT 1")).number(), data_errors::kStillExecuting);
-    // Stopped while the server runs it, once the server shows it running (twenty seconds at most:
-    // stopped before it has reached the server, it ends as cancelled all the same).
-    QElapsedTimer clock;
-    clock.start();
-    QStringList active;
-    while (clock.elapsed() < 20000 && active != QStringList{QStringLiteral("1")}) {
-        active = copy->rows(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE query LIKE '%pg_sleep(600)%' "
-                                           "AND query NOT LIKE '%pg_stat_activity%' AND datname = current_database()"));
-        QThread::msleep(20);
-    }
-    EXPECT_EQ(active, QStringList{QStringLiteral("1")});
-    ASSERT_EQ(progress->State(), adStateExecuting) << c->LastAsyncError().description().toStdString();
-    (void)progress->Cancel();
-    ASSERT_TRUE(ended(progress));
-    EXPECT_EQ(c->LastAsyncError().number(), provider_errors::kCancelled)
-        << c->LastAsyncError().description().toStdString();
-    expectUsable();
-    EXPECT_EQ(copy->rows(QStringLiteral("SELECT count(*) FROM victim WHERE note = 'gone'")),
-              QStringList{QStringLiteral("0")});
 }
 
 }  // namespace
