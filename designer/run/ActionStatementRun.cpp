@@ -128,11 +128,11 @@ Status ActionStatementRun::reportCompletion(StatementKind kind)
     return {};
 }
 
-void ActionStatementRun::runScratchStatement(PadStatement statement)
+void ActionStatementRun::runScratchStatement(PadStatement statement, const PadExecutor& execute)
 {
     DesignerGlobalDeclarations& g = G();
     const QString sql = g.gScratchSQL;
-    const ConnectionPtr& connection = g.gConnection.peek();
+    const ConnectionPtr connection = g.gConnection.peek();
     if (!connection || connection->ConnectionString().isEmpty() || !g.gCreateQueryRecordset) {
         reportToHost({}, sql);  // nothing runs: the host receives the text
         return;
@@ -141,14 +141,16 @@ void ActionStatementRun::runScratchStatement(PadStatement statement)
     const std::optional<ActionQueryKind> action = ActionKindOf(statement);
     const std::optional<TableName> made =
         statement == PadStatement::MakeTable ? MakeTableTarget(sql) : std::optional<TableName>();
-    clsUpdateDelete runner(&form_);
-    const Status ran = runner.SQLComand(action, sql, made ? made->table : QString());
+    const std::optional<PadRan> outcome = execute(connection, sql);
+    if (!outcome) return;
+    const Status& ran = outcome->status;
     if (ran.failed()) {
         ui::MsgBox(ActionErrorText(action, FailureDescription(ran.number(), ran.description())), ui::vbExclamation,
                    ActionErrorTitle(action), &form_);
         reportToHost(ran, sql);
         return;
     }
+    clsUpdateDelete(&form_).ShowSuccess(action, outcome->affected, made ? made->table : QString());
 
     // The table the statement made enters the catalog and the lists before the host hears of the
     // run, and the host is told of it after.

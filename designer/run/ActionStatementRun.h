@@ -3,8 +3,9 @@
 // MAKE TABLE. The query run (QueryRun) hands over to it at three points:
 //
 //   runScratchStatement  a statement typed into the scratch pad that is no query (its kind read by
-//                        ScratchStatementKind), at once, without preview or question; the run then
-//                        enables TabSQL and ends the click;
+//                        ScratchStatementKind), at once, without preview or question, through the
+//                        run's executor (off the window's thread, with Stop); the run then enables
+//                        TabSQL and ends the click;
 //   confirmAndExecute    a built action statement (statement kind 1 to 4) after its preview has
 //                        been opened and fully fetched, asynchronously or synchronously alike:
 //                        rsQueryResults holds the rows the statement would touch. It asks the
@@ -29,7 +30,11 @@
 // statement runs as typed, as the pad's copy of a statement is already in database names.
 #include "designer/form/DesignerUi.h"
 #include "designer/run/rules/RunStatement.h"
+#include "platform/data/Connection.h"
 #include "platform/runtime/Error.h"
+
+#include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -39,7 +44,16 @@ class ActionStatementRun {
 public:
     ActionStatementRun(QWidget& form, window::DesignerUi& ui) : form_(form), ui_(ui) {}
 
-    void runScratchStatement(PadStatement statement);
+    // How a pad statement ran: its outcome and the rows it changed (-1 when unknown).
+    struct PadRan {
+        Status status;
+        long affected = -1;
+    };
+    // Runs the statement on the connection; nothing when the run ended without an outcome to show
+    // (stopped, or the designer closed: the executor has told the host), after which nothing of
+    // the designer is touched.
+    using PadExecutor = std::function<std::optional<PadRan>(const ConnectionPtr& connection, const QString& sql)>;
+    void runScratchStatement(PadStatement statement, const PadExecutor& execute);
     Status confirmAndExecute(StatementKind kind);
     Status reportCompletion(StatementKind kind);
     // The designer was closed (or its control ended) while the question of confirmAndExecute

@@ -132,6 +132,7 @@ void QueryRun::stop()
     showProgress(false);
     setStatus("StopQuery_Status", "Please Wait - Stopping Query ..");
     if (g.rsQueryResults) (void)g.rsQueryResults->Cancel();
+    if (padStatement_) (void)padStatement_->Cancel();
     state_.mQueryStopRequested = true;
     ui_.TabSQL->setEnabled(true);
 }
@@ -159,16 +160,7 @@ void QueryRun::execute()
     if (!g.gScratchSQL.isEmpty()) {
         const PadStatement pad = ScratchStatementKind(g.gScratchSQL);
         if (pad != PadStatement::Rows) {
-            bool closing = false;
-            {
-                // The statement is the running work until its report: a close under its success
-                // or error box unloads the designer only after the host has heard QueryExecuted.
-                // A statement that has run has nothing left to cancel.
-                const ActiveWorkScope work([] {});
-                actions_.runScratchStatement(pad);
-                closing = DesignerClosing();
-            }
-            if (!closing) ui_.TabSQL->setEnabled(true);
+            runPadStatement(pad);
             return;
         }
         // The pad's query gives rows whatever statement kind is chosen: its rows are no preview
@@ -257,6 +249,71 @@ void QueryRun::runWithConnection(Run& run)
     reportAndShow(run);
 }
 
+void QueryRun::runPadStatement(PadStatement pad)
+{
+    bool closing = false;
+    {
+        // The statement is the running work until its report: a close while it runs stops it, and
+        // a close under its success or error box unloads the designer only after the host has
+        // heard QueryExecuted.
+        std::function<void()> cancel;
+        const ActiveWorkScope work([&cancel] {
+            if (cancel) cancel();
+        });
+        bool ended = false;  // the run ended without an outcome: the window may be gone
+        actions_.runScratchStatement(pad, [this, &cancel, &ended](const ConnectionPtr& connection, const QString& sql) {
+            std::optional<ActionStatementRun::PadRan> ran = waitForPadStatement(connection, sql, cancel);
+            ended = !ran;
+            return ran;
+        });
+        if (ended) return;
+        closing = DesignerClosing();
+    }
+    if (!closing) ui_.TabSQL->setEnabled(true);
+}
+
+std::optional<ActionStatementRun::PadRan>
+QueryRun::waitForPadStatement(const ConnectionPtr& connection, const QString& sql, std::function<void()>& cancel)
+{
+    DesignerGlobalDeclarations& g = G();
+    if (connection->State() != adStateOpen) return {{errors::connectionInvalid(QStringLiteral("QueryRun.Execute"))}};
+    g.gExecutedSQL = sql;
+    const RecordsetPtr progress = Recordset::create();
+    if (const Status started = connection->ExecuteAsync(progress, sql); started.failed()) return {{started}};
+    StatementWait wait(form_, ui_, kTickMs);
+    cancel = [progress, &wait] {
+        (void)progress->Cancel();
+        wait.end();
+    };
+    padStatement_ = progress;
+    holdForRun(true, true);
+    ui_.fraProgress->setEnabled(true);  // a display, not a control
+    setStatus("ExecuteQuery_Status", "Executing SQL ..");
+    g.gQueryRunWaiting = true;
+    const ui::WaitOutcome outcome = wait.run(progress);
+    g.gQueryRunWaiting = false;
+    cancel = nullptr;
+    // The window is gone, or closing and waiting for this run: nothing of it is touched.
+    if (outcome == ui::WaitOutcome::WindowGone || DesignerClosing()) {
+        reportEnded(RunEndedByDesignerClose());
+        return std::nullopt;
+    }
+    padStatement_.reset();
+    showProgress(false);
+    ActionStatementRun::PadRan ran{connection->LastAsyncError(), connection->LastAsyncRecordsAffected()};
+    if (state_.mQueryStopRequested && ran.status.failed()) {
+        Run run;
+        run.sourceLine = SourceLine(true, g.gQueryFileTitle, runMessage(kScratchSourceMessage));
+        (void)endStopped(run);  // the host hears that the run was stopped
+        return std::nullopt;
+    }
+    // A Stop that came once the statement had run stopped nothing: its outcome is shown.
+    state_.mQueryStopRequested = false;
+    holdForRun(false);
+    setReady();
+    return ran;
+}
+
 void QueryRun::showFirstRows(Run& run)
 {
     // After a Stop no rows are shown: the stopped run ends with none, and the user stays on the
@@ -311,8 +368,9 @@ bool QueryRun::afterWait(Run& run)
     run.rs->SetActiveConnection(nullptr);  // the fetched rows stay, disconnected
     if (!state_.mQueryStopRequested) return true;
     // A Stop that came after the last row had arrived stopped nothing: the run completes and its
-    // report says so. One that ended the statement ends the run as stopped.
-    if (run.kind == StatementKind::Select && run.rs->State() == adStateOpen) {
+    // report says so. One that ended the statement, or left no records to show (a statement still
+    // executing when it was stopped), ends the run as stopped, where the user pressed Stop.
+    if (run.kind == StatementKind::Select && run.rs->State() == adStateOpen && run.rs->RecordCount() > 0) {
         noteStopAfterLastRow(run);
         return true;
     }

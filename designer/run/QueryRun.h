@@ -16,8 +16,11 @@
 // clicks and keys that waited meanwhile are dropped, but a click on Stop. The end reaches the
 // screen as one change, with its report: a run stopped before its last row says so under the grid
 // and in the status bar; a Stop that came after the last row stopped nothing, and the run's
-// success text says so. A built action statement's preview goes to the action statement run
-// (ActionStatementRun). Without a connection nothing is executed and the host only receives the
+// success text says so; a Stop that left no records (the statement was still executing) ends the
+// run as stopped where the user pressed it. A statement of the scratch pad that gives no rows runs
+// the same way, off the window's thread with Stop offered (Connection::ExecuteAsync), and the
+// action statement run shows and reports its outcome. A built action statement's preview goes to
+// the action statement run (ActionStatementRun). Without a connection nothing is executed and the host only receives the
 // statement's text.
 //
 // Host events of one Execute press, in order: BeforeQueryExecution, TableCreated after a MAKE
@@ -95,6 +98,11 @@ private:
     void execute();
     void stop();
     void runWithConnection(Run& run);
+    // A statement of the scratch pad that gives no rows: run off the window's thread like a query,
+    // with Stop, then reported by the action statement run.
+    void runPadStatement(PadStatement pad);
+    std::optional<ActionStatementRun::PadRan> waitForPadStatement(const ConnectionPtr& connection, const QString& sql,
+                                                                  std::function<void()>& cancel);
     void runWithoutConnection(Run& run);
     bool afterWait(Run& run);
     // QueryExecuted, or an action statement's completion report; the input held up meanwhile is
@@ -138,6 +146,7 @@ private:
     window::DesignerFormState& state_;
     ActionStatementRun actions_;
     Opener opener_;
+    RecordsetPtr padStatement_;  // stands for the pad statement that runs, for Stop
 };
 
 }  // namespace tvl::run

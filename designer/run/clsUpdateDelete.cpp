@@ -11,16 +11,20 @@ namespace tvl::run {
 
 Status clsUpdateDelete::SQLComand(std::optional<ActionQueryKind> kind, const QString& sql, const QString& tableName)
 {
-    DesignerGlobalDeclarations& g = G();
-    const ConnectionPtr connection = g.gConnection.peek();
+    const ConnectionPtr connection = G().gConnection.peek();
     if (!connection || connection->State() != adStateOpen)
         return errors::connectionInvalid(QStringLiteral("clsUpdateDelete.SQLComand"));
     long affected = -1;
     if (Status executed = connection->Execute(sql, &affected); executed.failed()) return executed;
-    const QString dropped = FromClauseTables(g.gFromClause).trimmed();
+    ShowSuccess(kind, affected, tableName);
+    return {};
+}
+
+void clsUpdateDelete::ShowSuccess(std::optional<ActionQueryKind> kind, long affected, const QString& tableName)
+{
+    const QString dropped = FromClauseTables(G().gFromClause).trimmed();
     ui::MsgBox(ActionSuccessText(kind, affected, tableName, dropped), ui::vbInformation, ActionSuccessTitle(kind),
                parent_);
-    return {};
 }
 
 }  // namespace tvl::run

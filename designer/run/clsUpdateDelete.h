@@ -22,6 +22,8 @@ public:
     // the statement ran) and returns ok. On failure it shows nothing and returns the error, with
     // its number and description.
     Status SQLComand(std::optional<ActionQueryKind> kind, const QString& sql, const QString& tableName);
+    // The success box of a statement that ran (affected: the rows it touched, -1 when unknown).
+    void ShowSuccess(std::optional<ActionQueryKind> kind, long affected, const QString& tableName);
 
 private:
     QWidget* parent_;

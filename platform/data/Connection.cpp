@@ -139,6 +139,15 @@ Status Connection::Execute(const QString& sql, long* recordsAffected)
     return provider_->execute(sql, recordsAffected, StatementSettings{commandTimeout_, 0});
 }
 
+Status Connection::ExecuteAsync(const RecordsetPtr& progress, const QString& sql)
+{
+    if (Status st = checkUsable("Execute"); st.failed()) return st;
+    if (!progress || progress->State() != adStateClosed) return errors::notAllowedOpen("Execute");
+    return provider_->startAsyncExecute(progress, sql, StatementSettings{commandTimeout_, 0});
+}
+
+long Connection::LastAsyncRecordsAffected() const { return provider_ ? provider_->asyncRecordsAffected() : -1; }
+
 Result<RecordsetPtr> Connection::ExecuteQuery(const QString& sql, long maxRecords)
 {
     if (Status st = checkUsable("Execute"); st.failed()) return st;

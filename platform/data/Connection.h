@@ -44,6 +44,12 @@ public:
 
     // Runs one statement; recordsAffected receives the changed row count (-1 when unknown).
     Status Execute(const QString& sql, long* recordsAffected = nullptr);
+    // Runs one statement on the provider's worker and returns at once, progress standing for it:
+    // State 4 (adStateExecuting) until it has run, then 0; progress's Cancel() stops it. Its
+    // outcome is LastAsyncError(), the rows it changed LastAsyncRecordsAffected() (-1 when
+    // unknown). While it runs, other calls on this connection fail with 3711.
+    Status ExecuteAsync(const RecordsetPtr& progress, const QString& sql);
+    long LastAsyncRecordsAffected() const;
     // Runs one statement and returns its rows as a static client-side recordset.
     Result<RecordsetPtr> ExecuteQuery(const QString& sql, long maxRecords = 0);
 

@@ -225,6 +225,15 @@ inline Status heldValueNotPlain(const QString& source, const QString& setting, c
                 .arg(setting, value)};
 }
 // Statements that change a held setting for every later session of a role, a database or the server.
+inline Status copyWithClient(const QString& source, const QString& direction)
+{
+    return {provider_errors::kErrorsInCommand, source,
+            QStringLiteral("The statement is not run: COPY ... %1 copies rows to or from this program, which this "
+                           "connection cannot carry (the server would wait for the program's side of the copy). "
+                           "Copy to or from a file of the server's, or read the rows with SELECT.")
+                .arg(direction)};
+}
+
 inline Status changesLaterSessionsReading(const QString& source, const QString& settings)
 {
     return {provider_errors::kErrorsInCommand, source,

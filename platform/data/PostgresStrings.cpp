@@ -233,6 +233,21 @@ QString heldSettingsItMayChange(QStringView sql)
     return changed.join(QLatin1String(", "));
 }
 
+QString copyWithClient(QStringView sql)
+{
+    const LexRules rules = postgresRules();
+    const Lexed lexed = lex(sql, rules);
+    const std::vector<const Token*> tokens = significantTokens(lexed);
+    if (tokens.empty() || !isWord(sql, *tokens[0], "COPY")) return {};
+    const auto direction = std::find_if(tokens.begin() + 1, tokens.end(), [&](const Token* t) {
+        return t->depth == 0 && (isWord(sql, *t, "FROM") || isWord(sql, *t, "TO"));
+    });
+    if (direction == tokens.end() || direction + 1 == tokens.end()) return {};
+    const Token& end = **(direction + 1);
+    if (!isWord(sql, end, "STDIN") && !isWord(sql, end, "STDOUT")) return {};
+    return text(sql, **direction).toString().toUpper() + u' ' + text(sql, end).toString().toUpper();
+}
+
 QString heldSettingsItChangesForLaterSessions(QStringView sql)
 {
     const LexRules rules = postgresRules();

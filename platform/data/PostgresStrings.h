@@ -72,6 +72,13 @@ QString heldSettingsItMayChange(QStringView sql);
 // none of them.
 QString heldSettingsItChangesForLaterSessions(QStringView sql);
 
+// The copy a COPY statement makes with the client program ("TO STDOUT" or "FROM STDIN", as the
+// statement spells it), read as the server reads the statement: its first word COPY, then the
+// first FROM or TO outside parentheses (a parenthesised query or column list may hold either),
+// then STDIN or STDOUT as a word (a quoted 'stdout' is a file of the server's, as is PROGRAM's
+// output). Empty for any other statement, a COPY to or from a file of the server's included.
+QString copyWithClient(QStringView sql);
+
 // Whether the held settings can change what the text means: it holds a character beyond ASCII
 // (client_encoding), a backslash (standard_conforming_strings, backslash_quote) or a quote (where
 // a literal or a quoted name ends).

@@ -72,6 +72,41 @@ Status Provider::startAsync(const RecordsetPtr& target, const QString& sql, cons
     cancelRequested_.store(false);
     Result<std::unique_ptr<PendingQuery>> prepared = prepareQuery(*target, sql, settings);
     if (!prepared) return prepared.status();
+    target->SetSource(sql);
+    std::shared_ptr<PendingQuery> pending(std::move(prepared.value()));
+    startJob(target, [pending](Recordset& rs, bool& rows) mutable {
+        Status st = pending->run(rs);
+        rows = pending->hasRows();
+        pending.reset();  // releases the engine's statement while the provider surely lives
+        return st;
+    });
+    return {};
+}
+
+Status Provider::startAsyncExecute(const RecordsetPtr& progress, const QString& sql, const StatementSettings& settings)
+{
+    if (busy_.load()) return errors::connectionBusy(name());
+    cancelRequested_.store(false);
+    {
+        std::lock_guard lock(stateMutex_);
+        asyncAffected_ = -1;
+    }
+    progress->SetSource(sql);
+    startJob(progress, [this, sql, settings](Recordset&, bool& rows) {
+        rows = false;
+        // A cancel may come before the statement is under way, where nothing would see it.
+        if (cancelRequested_.load()) return errors::cancelled(name() + QStringLiteral(".Execute"));
+        long affected = -1;
+        Status st = execute(sql, &affected, settings);
+        std::lock_guard lock(stateMutex_);
+        asyncAffected_ = affected;
+        return st;
+    });
+    return {};
+}
+
+void Provider::startJob(const RecordsetPtr& target, JobWork work)
+{
     auto job = std::make_shared<Job>();
     job->provider = this;
     {
@@ -79,16 +114,14 @@ Status Provider::startAsync(const RecordsetPtr& target, const QString& sql, cons
         asyncError_ = Status();
         job_ = job;
     }
-    target->SetSource(sql);
     target->SetState(adStateExecuting);
     target->SetCancelHook([job] { job->cancel(); });
     busy_.store(true);
 
-    std::shared_ptr<PendingQuery> pending(std::move(prepared.value()));
-    auto task = [this, target = RecordsetPtr(target), pending, job]() mutable {
-        Status st = pending->run(*target);
-        const bool rows = pending->hasRows();
-        pending.reset();  // releases the engine's statement while the provider surely lives
+    auto task = [this, target = RecordsetPtr(target), work = std::move(work), job]() mutable {
+        bool rows = false;
+        Status st = work(*target, rows);
+        work = nullptr;
         {
             std::lock_guard jobLock(job->mutex);
             job->provider = nullptr;
@@ -114,7 +147,12 @@ Status Provider::startAsync(const RecordsetPtr& target, const QString& sql, cons
         if (!thread_.joinable()) thread_ = std::thread(&Provider::workerLoop, worker_);
     }
     worker_->wake.notify_all();
-    return {};
+}
+
+long Provider::asyncRecordsAffected() const
+{
+    std::lock_guard lock(stateMutex_);
+    return asyncAffected_;
 }
 
 Status Provider::asyncError() const

@@ -76,6 +76,11 @@ public:
     // Asynchronous open: target is State 4 until the worker is done, then 1 (rows), or 0
     // (cancelled, failed, or a statement without rows) with the error in asyncError().
     Status startAsync(const RecordsetPtr& target, const QString& sql, const StatementSettings& settings);
+    // Asynchronous execute: the statement runs on the worker through execute(), progress standing
+    // for it (State 4 until it has run, then 0; its Cancel stops it); the outcome is asyncError(),
+    // the rows it changed asyncRecordsAffected().
+    Status startAsyncExecute(const RecordsetPtr& progress, const QString& sql, const StatementSettings& settings);
+    long asyncRecordsAffected() const;
     bool busy() const { return busy_.load(); }
     // The outcome of the last asynchronous open (ok while running).
     Status asyncError() const;
@@ -103,6 +108,10 @@ private:
         bool running = false;
     };
     static void workerLoop(std::shared_ptr<Worker> worker);
+    // Runs work on the worker as the asynchronous job, target in State 4 until it has ended; work
+    // says whether target then holds rows.
+    using JobWork = std::function<Status(Recordset& target, bool& rows)>;
+    void startJob(const RecordsetPtr& target, JobWork work);
 
     std::atomic<long> engineCalls_{0};
     std::atomic<bool> busy_{false};
@@ -110,6 +119,7 @@ private:
     std::shared_ptr<Worker> worker_ = std::make_shared<Worker>();
     mutable std::mutex stateMutex_;
     Status asyncError_;
+    long asyncAffected_ = -1;
     std::shared_ptr<Job> job_;
 };
 

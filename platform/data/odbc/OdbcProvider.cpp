@@ -66,13 +66,6 @@ Status diagnose(SQLSMALLINT type, SQLHANDLE handle, const QString& source, const
 
 SQLHSTMT H(void* p) { return static_cast<SQLHSTMT>(p); }
 
-// What a held setting decides, for a reason that names it.
-QString decidesOf(const QString& setting)
-{
-    const dialect::HeldSetting* s = dialect::heldSetting(setting);
-    return s ? QLatin1String(s->decides) : QString();
-}
-
 // `unread` (optional) tells that the driver gave nothing at all: no data or an error.
 QString wideText(SQLHSTMT stmt, SQLUSMALLINT column, bool* isNull, bool* unread = nullptr)
 {
@@ -262,7 +255,7 @@ Status OdbcProvider::open(const ConnectionString& given, const QString& user, co
     // The settings are read and held before the cursor mode is on: in that mode the driver opens a
     // transaction for a query's cursor, which would hold the session's later work.
     if (row.stringSetting == StringSetting::HeldOn) {
-        if (Status st = session_.hold(sessionRunner(), QStringLiteral("ODBC")); st.failed()) {
+        if (Status st = guard_.hold(QStringLiteral("ODBC")); st.failed()) {
             close();
             return st;
         }
@@ -307,7 +300,7 @@ void OdbcProvider::close()
     SQLFreeHandle(SQL_HANDLE_DBC, static_cast<SQLHDBC>(dbc_));
     dbc_ = nullptr;
     cursorFetch_ = false;
-    session_.clear();
+    guard_.clear();
     blockRows_ = 1;
     dbms_.clear();
     engine_ = SqlEngine::Other;
@@ -406,14 +399,8 @@ Result<void*> OdbcProvider::startStatement(const QString& sqlText, const Stateme
     if (rw.refusal.failed()) return rw.refusal;
     Result<QString> one = oneStatement(rw.sql, source);
     if (!one) return one.status();
-    if (row.stringSetting == StringSetting::HeldOn) {
-        if (const QString settings = dialect::heldSettingsItChangesForLaterSessions(one.value()); !settings.isEmpty())
-            return errors::changesLaterSessionsReading(source, settings);
-        if (const QString settings = dialect::heldSettingsItMayChange(one.value()); !settings.isEmpty()) {
-            return errors::changesSessionReading(source, settings, decidesOf(settings));
-        }
-        if (Status st = holdReadingFor({one.value()}, source); st.failed()) return st;
-    }
+    if (Status st = guard_.refuse(one.value(), source); st.failed()) return st;
+    if (Status st = guard_.before({one.value()}, source); st.failed()) return st;
     sql = one.value();
     if (endsInLineComment(sql)) sql += u'\n';
     if (createdTable) *createdTable = rw.createdTable;
@@ -429,7 +416,7 @@ Status OdbcProvider::execute(const QString& sqlText, long* recordsAffected, cons
     SQLHSTMT stmt = H(made.value());
     countCall();
     const CursorFetchPause noCursor(dbc_, cursorFetch_);
-    session_.mayHaveChanged();
+    guard_.sent();
     const SQLRETURN rc = cancellable([&] { return SQLExecDirectW(stmt, w(sql), SQLINTEGER(sql.size())); });
     Status st;
     long affected = -1;
@@ -451,7 +438,7 @@ Status OdbcProvider::execute(const QString& sqlText, long* recordsAffected, cons
     releaseStatement(stmt);
     if (st.isOk() && !createdTable.isEmpty())
         affected = rowsOf(createdTable, settings);  // a CREATE TABLE ... AS counts no rows
-    afterForeignStatement(source);
+    guard_.after(source);
     if (recordsAffected) *recordsAffected = affected;
     return st;
 }
@@ -487,7 +474,7 @@ Result<std::unique_ptr<PendingQuery>> OdbcProvider::prepareQuery(Recordset& targ
     // a relation of the session's, a temporary one first, takes part) or the statement itself (to
     // describe it without the server's help): the settings are verified again before its text is
     // sent to be run.
-    session_.mayHaveChanged();
+    guard_.sent();
     if (!SQL_SUCCEEDED(cancellable([&] { return SQLPrepareW(stmt, w(sql), SQLINTEGER(sql.size())); })))
         return fail(QStringLiteral("The statement could not be prepared."));
     SQLSMALLINT columns = 0;
@@ -518,95 +505,14 @@ Result<std::unique_ptr<PendingQuery>> OdbcProvider::prepareQuery(Recordset& targ
     return std::unique_ptr<PendingQuery>(std::move(pending));
 }
 
-dialect::RunOnSession OdbcProvider::sessionRunner()
-{
-    return [this](const QString& sql) { return runOnSession(sql); };
-}
-
-Status OdbcProvider::holdReadingFor(std::initializer_list<QStringView> texts, const QString& source)
-{
-    if (!session_.holding() || session_.known()) return {};
-    if (std::none_of(texts.begin(), texts.end(), [](QStringView t) { return dialect::readingMayMatter(t); })) return {};
-    return session_.verify(sessionRunner(), source).status();
-}
-
-namespace {
-Status refusedRows(const QString& source, const Result<dialect::SessionReading>& read)
-{
-    if (!read) return read.status();
-    if (const std::optional<dialect::UnheldSetting>& c = read.value().changed)
-        return errors::rowsReadUnderChangedSetting(source, c->name, c->value, c->held, decidesOf(c->name));
-    return {};
-}
-}  // namespace
-
-void OdbcProvider::afterForeignStatement(const QString& source)
-{
-    if (session_.holding()) (void)session_.verify(sessionRunner(), source);
-}
-
-Result<OdbcProvider::CatalogCall> OdbcProvider::beginCatalogCall(const QString& source)
-{
-    CatalogCall call;
-    if (!session_.holding()) return call;
-    // Read after the settings and in this order: the schema the driver would ask for, the path
-    // to set back, then the fixed path.
-    static const QStringList fixPath = {
-        QStringLiteral("pg_catalog.current_schema()"),
-        QStringLiteral("pg_catalog.current_setting('search_path')"),
-        QStringLiteral("pg_catalog.set_config('search_path', 'pg_catalog, pg_temp', false)"),
-    };
-    QStringList values;
-    const Result<dialect::SessionReading> read = session_.verify(sessionRunner(), source, fixPath, &values);
-    if (values.size() == fixPath.size()) {
-        call.pathFixed = true;
-        call.currentSchema = values[0];
-        call.savedPath = values[1];
-    }
-    if (!read) {
-        if (call.pathFixed) (void)endCatalogCall(source, call);  // the path goes back all the same
-        return read.status();
-    }
-    return call;
-}
-
-namespace {
-// set_config of the search path to `path`, in dollar quotes with a tag the path does not hold: a
-// dollar-quoted text ends at its tag whatever standard_conforming_strings and the client encoding
-// (no encoding's character takes a '$' as its second byte).
-QString setPath(const QString& path)
-{
-    QString tag = QStringLiteral("$p$");
-    for (int n = 0; path.contains(tag); ++n) tag = QStringLiteral("$p%1$").arg(n);
-    return QStringLiteral("pg_catalog.set_config('search_path', %1%2%1, false)").arg(tag, path);
-}
-}  // namespace
-
-Status OdbcProvider::endCatalogCall(const QString& source, const CatalogCall& call)
-{
-    if (!session_.holding()) return {};
-    // A path of plain ASCII reads alike under any setting and goes back in the same statement as
-    // the settings are read; another is set back once they are verified.
-    const bool together = call.pathFixed && dialect::HeldSession::plainText(call.savedPath);
-    const Result<dialect::SessionReading> read =
-        session_.verify(sessionRunner(), source, together ? QStringList{setPath(call.savedPath)} : QStringList{});
-    if (call.pathFixed && !together) (void)runOnSession(QStringLiteral("SELECT ") + setPath(call.savedPath));
-    return refusedRows(source, read);
-}
-
 Status OdbcProvider::fetch(void* handle, const QString& sql, Recordset& target, long maxRecords, bool hasRows)
 {
     const QString source = QStringLiteral("ODBC.Open");
     Status st = fetchRows(handle, sql, target, maxRecords, hasRows);
-    if (!session_.holding()) return st;
-    const Result<dialect::SessionReading> read = session_.verify(sessionRunner(), source);
-    if (!hasRows) return st;
-    const Status refused = refusedRows(source, read);
-    if (st.isOk() || refused.isOk()) return st.failed() ? st : refused;
-    if (!read) return st;  // after a failed statement of a transaction nothing can be read
-    // A setting changed while the rows were read explains what the driver met reading them.
-    return Status(refused.number(), source,
-                  refused.description() + QStringLiteral(" Reading them ended with an error: ") + st.description());
+    // A driver may end a result the server cancelled before its first rows as though it had no
+    // more: the rows of a statement asked to stop are not the whole result.
+    if (st.isOk() && hasRows && cancelRequested_.load()) st = errors::cancelled(source);
+    return guard_.afterRows(source, st, hasRows);
 }
 
 Status OdbcProvider::fetchRows(void* handle, const QString& sql, Recordset& target, long maxRecords, bool hasRows)
@@ -614,8 +520,8 @@ Status OdbcProvider::fetchRows(void* handle, const QString& sql, Recordset& targ
     const QString source = QStringLiteral("ODBC.Open");
     SQLHSTMT stmt = H(handle);
     if (cancelRequested_.load()) return errors::cancelled(source);
-    if (Status st = holdReadingFor({sql}, source); st.failed()) return st;
-    session_.mayHaveChanged();
+    if (Status st = guard_.before({sql}, source); st.failed()) return st;
+    guard_.sent();
     countCall();
     SQLRETURN rc = cancellable([&] { return SQLExecute(stmt); });
     if (rc != SQL_NO_DATA && !SQL_SUCCEEDED(rc))
@@ -712,15 +618,6 @@ Result<const schema::ColumnCache*> OdbcProvider::columnsFor(const schema::Restri
     return &columns_.all;
 }
 
-Status OdbcProvider::inCatalogCall(const QString& source, const std::function<Status(const CatalogCall&)>& call)
-{
-    Result<CatalogCall> begun = beginCatalogCall(source);
-    if (!begun) return begun.status();
-    const Status st = call(begun.value());
-    const Status ended = endCatalogCall(source, begun.value());
-    return st.failed() ? st : ended;
-}
-
 Status OdbcProvider::readColumns(const QVariant& catalog, const QString& schemaName, schema::ColumnCache& into)
 {
     const QString source = QStringLiteral("ODBC.OpenSchema");
@@ -729,8 +626,7 @@ Status OdbcProvider::readColumns(const QVariant& catalog, const QString& schemaN
     const QString catalogName = schema::isRestricted(catalog) ? catalog.toString() : QString();
     const QString schemaPattern = schemaName.isEmpty() ? QString() : escapePattern(schemaName);
     std::vector<schema::ColumnRow> rows;
-    if (Status st =
-            inCatalogCall(source, [&](const CatalogCall&) { return columnRows(catalogName, schemaPattern, rows); });
+    if (Status st = guard_.catalog(source, [&](const auto&) { return columnRows(catalogName, schemaPattern, rows); });
         st.failed())
         return st;
     into.fill(std::move(rows), Qt::CaseSensitive);
@@ -798,7 +694,7 @@ Result<RecordsetPtr> OdbcProvider::openSchema(int schemaKind, const schema::Rest
     const QString schemaName = arg(r.schema, true, this);
     const QString table = arg(r.table, true, this);
     std::vector<schema::TableRow> rows;
-    const Status st = inCatalogCall(source, [&](const CatalogCall& call) {
+    const Status st = guard_.catalog(source, [&](const dialect::SessionGuard::CatalogCall& call) {
         // For a table name without a schema the driver would ask the current schema itself; it is
         // given the one read for it (every schema when the search path names none that exists).
         QString schemaOrCurrent = schemaName;

@@ -5,12 +5,11 @@
 // the place of UID/PWD. Catalog names are search patterns in ODBC: they are escaped, and rows
 // are matched exactly again on this side. The designer's statement shapes are rewritten for the
 // engine the driver reports (SQL_DBMS_NAME), as ActionDialect.h describes.
-#include "platform/data/PostgresSessionReading.h"
+#include "platform/data/PostgresSessionGuard.h"
 #include "platform/data/Provider.h"
 #include "platform/data/SqlEngine.h"
 
 #include <functional>
-#include <initializer_list>
 #include <map>
 #include <mutex>
 
@@ -39,37 +38,12 @@ public:
 
 private:
     Result<void*> newStatement(const StatementSettings& settings, const QString& source);
-    // On PostgreSQL, the held settings (PostgresSessionReading.h) verified before any of texts is
-    // sent when its meaning depends on them and something ran since they were last verified; the
-    // text is refused when they cannot be held.
-    Status holdReadingFor(std::initializer_list<QStringView> texts, const QString& source);
-    // After a statement that is not this provider's own and whose rows nobody reads: a held setting
-    // it changed is set back at once (a failure is met again, and refused, before the next text that
-    // depends on the settings). After a query, fetch() refuses the rows read while one had changed.
-    void afterForeignStatement(const QString& source);
-    // A catalog call writes SQL of the driver's own, which names catalog tables, functions and
-    // operators without their schema, and (for a table name without a schema) first asks the
-    // session's current schema by an unqualified call. The call runs with the search path fixed to
-    // pg_catalog, pg_temp, so that no object of the session's (a temporary relation, a function or
-    // operator of a schema ahead of pg_catalog) can take part, and the current schema the driver
-    // would ask is read by the provider itself beforehand. The settings are verified before the
-    // call and after it; its rows are refused when one had changed.
-    struct CatalogCall {
-        bool pathFixed = false;
-        QString savedPath;      // the session's search_path, set back after the call
-        QString currentSchema;  // empty when the search path names no schema that exists
-    };
-    Result<CatalogCall> beginCatalogCall(const QString& source);
-    Status endCatalogCall(const QString& source, const CatalogCall& call);
-    // call between the two; its failure before theirs.
-    Status inCatalogCall(const QString& source, const std::function<Status(const CatalogCall&)>& call);
     // The driver's catalog calls, their rows appended (a schema or table is a search pattern).
     Status columnRows(const QString& catalogName, const QString& schemaPattern, std::vector<schema::ColumnRow>& rows);
     Status tableRows(const QString& catalog, const QString& schemaName, const QString& table,
                      std::vector<schema::TableRow>& rows);
-    dialect::RunOnSession sessionRunner();
     Status fetchRows(void* stmt, const QString& sql, Recordset& target, long maxRecords, bool hasRows);
-    // Runs a statement of this provider's own (the held settings of PostgresSessionReading.h) and
+    // Runs a statement of this provider's own (the session guard's, PostgresSessionGuard.h) and
     // gives its rows as texts; not a cursor, whatever the cursor mode. Not counted as an engine
     // call: the count tells what reading the caller's statements and catalog costs.
     Result<dialect::SessionRows> runOnSession(const QString& sql);
@@ -90,8 +64,10 @@ private:
     QString dbms_;    // the engine as the driver names it (SQL_DBMS_NAME)
     // The engine whose dialect the designer's statement shapes are rewritten into (ActionDialect.h).
     SqlEngine engine_ = SqlEngine::Other;
-    bool cursorFetch_ = false;      // PostgreSQL's driver reads query results through a cursor
-    dialect::HeldSession session_;  // PostgreSQL: the settings the session holds
+    bool cursorFetch_ = false;  // PostgreSQL's driver reads query results through a cursor
+    // PostgreSQL: the settings the session holds, verified around every statement, query and
+    // catalog call, and the statements the driver cannot carry.
+    dialect::SessionGuard guard_{[this](const QString& sql) { return runOnSession(sql); }};
     // Rows per block of a query's result (OdbcBlockFetch.h); 1: one row at a time. Blocks are read
     // through PostgreSQL's driver, which answers Null for Null values only; other drivers may answer
     // Null for a value they cannot convert, which the one-row reads turn into its text.

@@ -5,7 +5,10 @@
 #include "ActionFixture.h"
 
 #include "core/DesignerGlobalDeclarations.h"
+#include "core/DesignerInstance.h"
+#include "core/bridge/RunOutcomes.h"
 #include "core/clsTable.h"
+#include "designer/run/ActiveWork.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ListBox.h"
 
@@ -136,6 +139,70 @@ TEST_F(ActionHost, APadQueryGivesItsRowsWhateverKindIsChosen)
     EXPECT_EQ(executed[0].sql, q("SELECT * FROM Shippers"));
     EXPECT_EQ(executed[0].records, 3);
     EXPECT_EQ(ui().TabDesigner->Tab(), 4);  // the results tab
+}
+
+// A pad statement that runs long runs off the window's thread: the window answers meanwhile (the
+// wait's timer runs, the status says it executes, Stop is offered), Stop ends it having changed
+// nothing, and the connection runs the next statement.
+TEST_F(ActionHost, ALongPadStatementCanBeStopped)
+{
+    ASSERT_NO_FATAL_FAILURE(showOrders());
+    ASSERT_NO_FATAL_FAILURE(
+        typeIntoPad(q("UPDATE Orders SET Status = 'Gone' WHERE (SELECT count(*) FROM (WITH "
+                      "RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c)) "
+                      "> 0")));
+    QString statusWhileRunning;
+    bool buildQueryHeld = false;
+
+    EXPECT_TRUE(executeAndWhileRunning(
+        f, [&] { return stopShown(f); },
+        [&] {
+            statusWhileRunning = status(f);
+            buildQueryHeld = !ui().TabDesigner->page(3)->isEnabled();
+            QTest::mouseClick(ui().cmdRunQuery[1], Qt::LeftButton);
+        }));
+
+    EXPECT_EQ(statusWhileRunning, q(" Executing SQL .."));
+    EXPECT_TRUE(buildQueryHeld);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Orders WHERE Status = 'Gone'"), 0);
+    EXPECT_TRUE(msg.asked().empty()) << msg.asked()[0].prompt.toStdString();
+    EXPECT_EQ(events, QStringList({kBefore, kExecuted}));
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0].number, RunStoppedByUser().number);
+    EXPECT_EQ(executed[0].sql, oneLine(G().gScratchSQL));
+    EXPECT_EQ(status(f), q(" QUERY STOPPED - Ready .."));
+    EXPECT_TRUE(ui().cmdRunQuery[1]->isHidden());
+    EXPECT_FALSE(ui().cmdRunQuery[0]->isHidden());
+    EXPECT_TRUE(ui().TabSQL->isEnabled());
+    EXPECT_TRUE(ui().TabDesigner->page(3)->isEnabled());
+    EXPECT_EQ(ui().TabDesigner->Tab(), 3);
+    EXPECT_FALSE(run::ActiveWork::isRunning());
+
+    executed.clear();
+    ASSERT_NO_FATAL_FAILURE(typeIntoPad(q("UPDATE Orders SET Status = 'Pad' WHERE ShipCountry = 'Switzerland'")));
+    execute(f);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Orders WHERE Status = 'Pad'"), 10);
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0].number, 0) << executed[0].error.toStdString();
+}
+
+// A close of the designer while a pad statement runs stops it; the host hears once that the run
+// was ended, and the designer unloads after it.
+TEST_F(ActionHost, ClosingTheDesignerDuringALongPadStatementStopsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(showOrders());
+    ASSERT_NO_FATAL_FAILURE(typeIntoPad(q("DELETE FROM Orders WHERE (SELECT count(*) FROM (WITH RECURSIVE c(x) AS "
+                                          "(SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c)) > 0")));
+
+    EXPECT_TRUE(executeAndWhileRunning(
+        f, [&] { return stopShown(f); }, [&] { ctl->TVLCloseTarvell(false); }));
+
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0].error, RunEndedByDesignerClose().text);
+    EXPECT_FALSE(IsDesignerLoaded());
+    EXPECT_FALSE(run::ActiveWork::isRunning());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Orders"), 800);
+    f = nullptr;
 }
 
 TEST_F(ActionHost, WithoutResultRecordsetsAPadStatementOnlyReachesTheHost)

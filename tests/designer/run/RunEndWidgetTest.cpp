@@ -4,6 +4,7 @@
 // executing until the test lets its last row arrive, so the moment is the test's, not the clock's.
 #include "RunFixture.h"
 
+#include "core/DesignerGlobalDeclarations.h"
 #include "core/bridge/RunOutcomes.h"
 #include "designer/run/ActiveWork.h"
 #include "platform/ui/OptionButton.h"
@@ -156,6 +157,37 @@ TEST_F(RunEnd, AStopAsThePreviewsLastRowArrivesStopsTheActionStatement)
     ASSERT_EQ(executed.size(), 1u);
     EXPECT_EQ(executed[0].number, RunStoppedByUser().number);
     EXPECT_TRUE(ui.txtSQLErrors->text().startsWith(QStringLiteral("QUERY STOPPED - ")))
+        << ui.txtSQLErrors->text().toStdString();
+    EXPECT_EQ(status(f), QStringLiteral(" QUERY STOPPED - Ready .."));
+    EXPECT_FALSE(run::ActiveWork::isRunning());
+}
+
+// Stop pressed on Build Query while the statement is still executing (a sort that has not given
+// its first row) ends the run as stopped and leaves the user where Stop was pressed.
+TEST_F(RunHost, AStopBeforeTheFirstRowLeavesTheUserOnBuildQuery)
+{
+    ctl->InitProperties();
+    window::frmDesigner* f = showShippers();
+    ASSERT_NE(f, nullptr);
+    window::DesignerUi& ui = f->ui();
+    padText(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c LIMIT 50000000) "
+                           "SELECT x FROM c ORDER BY CAST(x AS TEXT) DESC"));
+    events.clear();
+    auto stillExecuting = [&] {
+        const RecordsetPtr& rs = G().rsQueryResults;
+        return stopShown(f) && rs && rs->State() == adStateExecuting && !rs->FirstRows();
+    };
+
+    EXPECT_TRUE(executeAndWhileRunning(f, stillExecuting, [&] {
+        EXPECT_EQ(ui.TabDesigner->Tab(), 3);
+        QTest::mouseClick(ui.cmdRunQuery[1], Qt::LeftButton);
+    }));
+
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0].number, RunStoppedByUser().number) << executed[0].error.toStdString();
+    EXPECT_EQ(ui.TabDesigner->Tab(), 3);  // Build Query
+    EXPECT_FALSE(ui.dgrQueryResults->DataSource());
+    EXPECT_TRUE(ui.txtSQLErrors->text().startsWith(QStringLiteral("QUERY STOPPED - No Records Returned")))
         << ui.txtSQLErrors->text().toStdString();
     EXPECT_EQ(status(f), QStringLiteral(" QUERY STOPPED - Ready .."));
     EXPECT_FALSE(run::ActiveWork::isRunning());

@@ -7,8 +7,11 @@
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/bridge/RunOutcomes.h"
 #include "designer/run/ActiveWork.h"
+#include "designer/run/ScratchPad.h"
+#include "platform/data/DataTypes.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 
 using namespace tvl;
 
@@ -124,6 +127,83 @@ TEST_F(RunPostgres, StopDuringALongStatementEndsItAndSaysSo)
     execute(f);
     ASSERT_EQ(executed.size(), 1u);
     EXPECT_EQ(executed[0].records, 3);
+}
+
+// COPY with the client typed into the scratch pad is refused at once with its reason (the server
+// would wait for the program's side of the copy for ever), and the connection works after.
+TEST_F(RunPostgres, ACopyWithTheClientInTheScratchPadIsRefusedAtOnce)
+{
+    for (const QString& sql : {q("COPY %1 TO STDOUT").arg(table), q("copy %1 (id) from stdin").arg(table)}) {
+        SCOPED_TRACE(sql.toStdString());
+        f->scratchPad().cmdEditSQL_Click(0);
+        f->ui().txtSQLScratchPad->setText(sql);
+        executed.clear();
+        const size_t boxes = msg.asked().size();
+
+        execute(f);
+
+        ASSERT_EQ(executed.size(), 1u);
+        EXPECT_EQ(executed[0].number, provider_errors::kErrorsInCommand);
+        EXPECT_TRUE(executed[0].error.contains(q("COPY ... "))) << executed[0].error.toStdString();
+        ASSERT_EQ(msg.asked().size(), boxes + 1);
+        EXPECT_TRUE(msg.asked()[boxes].prompt.endsWith(executed[0].error)) << msg.asked()[boxes].prompt.toStdString();
+        EXPECT_TRUE(f->ui().cmdRunQuery[1]->isHidden());
+
+        executed.clear();
+        padText(q("SELECT id FROM %1").arg(table));
+        execute(f);
+        ASSERT_EQ(executed.size(), 1u);
+        EXPECT_EQ(executed[0].records, 3);
+    }
+}
+
+// A scratch-pad statement that gives no rows and runs long is stopped like a query.
+TEST_F(RunPostgres, ALongPadStatementCanBeStopped)
+{
+    f->scratchPad().cmdEditSQL_Click(0);
+    f->ui().txtSQLScratchPad->setText(
+        q("UPDATE %1 SET id = 0 WHERE (SELECT count(*) FROM pg_sleep(600)) > 0").arg(table));
+
+    EXPECT_TRUE(executeAndWhileRunning(
+        f, [&] { return stopShown(f); }, [&] { QTest::mouseClick(f->ui().cmdRunQuery[1], Qt::LeftButton); }));
+
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0].error, RunStoppedByUser().text);
+    EXPECT_TRUE(msg.asked().empty());
+    EXPECT_EQ(status(f), q(" QUERY STOPPED - Ready .."));
+    executed.clear();
+    padText(q("SELECT id FROM %1 WHERE id > 0").arg(table));
+    execute(f);
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0].records, 3);
+}
+
+// A million rows sorted by a text column give their first row after a while: Stop pressed on
+// Build Query before it leaves the user there, the run stopped.
+TEST_F(RunPostgres, AStopBeforeTheFirstRowLeavesTheUserOnBuildQuery)
+{
+    const QString big = table + q("_big");
+    ASSERT_TRUE(
+        db->Execute(
+              q("CREATE TABLE %1 AS SELECT g AS id, md5(g::text) AS t FROM generate_series(1, 1000000) g").arg(big))
+            .isOk());
+    const auto dropBig = qScopeGuard([&] { (void)db->Execute(q("DROP TABLE IF EXISTS %1").arg(big)); });
+    padText(q("SELECT * FROM %1 ORDER BY t").arg(big));
+    auto stillExecuting = [&] {
+        const RecordsetPtr& rs = G().rsQueryResults;
+        return stopShown(f) && rs && rs->State() == adStateExecuting && !rs->FirstRows();
+    };
+
+    EXPECT_TRUE(executeAndWhileRunning(f, stillExecuting, [&] {
+        EXPECT_EQ(f->ui().TabDesigner->Tab(), 3);
+        QTest::mouseClick(f->ui().cmdRunQuery[1], Qt::LeftButton);
+    }));
+
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0].error, RunStoppedByUser().text);
+    EXPECT_EQ(f->ui().TabDesigner->Tab(), 3);
+    EXPECT_FALSE(f->ui().dgrQueryResults->DataSource());
+    EXPECT_EQ(status(f), q(" QUERY STOPPED - Ready .."));
 }
 
 TEST_F(RunPostgres, ClosingTheDesignerDuringALongStatementUnloadsItAfterTheRun)

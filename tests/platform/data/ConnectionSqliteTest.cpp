@@ -139,6 +139,43 @@ TEST(SampleCopy, MakeTableFromTheSampleAddsATableWithItsRows)
     EXPECT_EQ(cols.value()->RecordCount(), 1);
 }
 
+// A statement run on the connection's worker: its rows counted, and one without end stopped, after
+// which it has changed nothing and the connection runs the next statement.
+TEST(SampleCopy, AnAsynchronousExecuteCountsItsRowsAndCanBeStopped)
+{
+    if (!QFile::exists(tvltest::sampleDatabasePath())) GTEST_SKIP() << "the sample database has not been built";
+    tvltest::SampleCopy copy = tvltest::copySampleDatabase();
+    ConnectionPtr c = Connection::create();
+    ASSERT_TRUE(c->Open(QStringLiteral("Provider=SQLite;Data Source=%1").arg(copy.path)).isOk());
+    auto ended = [](const RecordsetPtr& progress) {
+        for (int i = 0; i < 30000 && progress->State() == adStateExecuting; ++i) QThread::msleep(2);
+        return progress->State() == adStateClosed;
+    };
+    RecordsetPtr progress = Recordset::create();
+    ASSERT_TRUE(
+        c->ExecuteAsync(progress, QStringLiteral("UPDATE Shippers SET Phone = Phone WHERE ShipperID > 1")).isOk());
+    ASSERT_TRUE(ended(progress));
+    EXPECT_TRUE(c->LastAsyncError().isOk()) << c->LastAsyncError().description().toStdString();
+    EXPECT_EQ(c->LastAsyncRecordsAffected(), 2);
+
+    progress = Recordset::create();
+    ASSERT_TRUE(
+        c->ExecuteAsync(progress, QStringLiteral("UPDATE Shippers SET Phone = 'gone' WHERE (SELECT count(*) "
+                                                 "FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
+                                                 "FROM c) SELECT x FROM c)) > 0"))
+            .isOk());
+    EXPECT_EQ(progress->State(), adStateExecuting);  // it has no end
+    EXPECT_EQ(c->Execute(QStringLiteral("SELECT 1")).number(), data_errors::kStillExecuting);
+    ASSERT_TRUE(progress->Cancel().isOk());
+    ASSERT_TRUE(ended(progress));
+    EXPECT_EQ(c->LastAsyncError().number(), provider_errors::kCancelled)
+        << c->LastAsyncError().description().toStdString();
+    Result<RecordsetPtr> gone = c->ExecuteQuery(QStringLiteral("SELECT count(*) FROM Shippers WHERE Phone = 'gone'"));
+    ASSERT_TRUE(gone.isOk()) << gone.status().description().toStdString();
+    (void)gone.value()->MoveFirst();
+    EXPECT_EQ(gone.value()->Value(0).toInt(), 0);
+}
+
 // Columns are read from the file at each look-up: tables another connection makes, drops or
 // remakes afterwards are described as they are now, under their stored spelling.
 TEST(SqliteColumns, FollowChangesMadeThroughAnotherConnection)

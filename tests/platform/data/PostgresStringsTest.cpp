@@ -119,6 +119,38 @@ TEST(PostgresStrings, StatementsThatChangeAHeldSettingForLaterSessionsAreFound)
             << c.sql;
 }
 
+// A COPY whose rows go to or come from the client, however it is spelled, and statements that
+// only look like one: a file or program of the server's, STDOUT as a name inside a query or a
+// column list, a quoted 'stdout', a statement that is no COPY.
+TEST(PostgresStrings, CopiesWithTheClientAreFoundByWhatTheyDo)
+{
+    const struct {
+        const char* sql;
+        const char* copy;  // "" for none
+    } cases[] = {
+        {"COPY orders TO STDOUT", "TO STDOUT"},
+        {"COPY orders FROM STDIN", "FROM STDIN"},
+        {"copy orders to stdout", "TO STDOUT"},
+        {"  /* first */ CoPy -- a comment\n public.orders (id, \"from\") FrOm\n/* between */ StdIn", "FROM STDIN"},
+        {"COPY \"to\" TO STDOUT WITH (FORMAT csv, HEADER true, DELIMITER ';')", "TO STDOUT"},
+        {"COPY (SELECT * FROM orders WHERE note = 'to stdout') TO STDOUT", "TO STDOUT"},
+        {"COPY BINARY orders TO STDOUT", "TO STDOUT"},
+        {"COPY orders TO STDOUT WITH CSV HEADER", "TO STDOUT"},
+        {"COPY orders FROM STDIN WHERE id > 1;", "FROM STDIN"},
+        {"COPY orders TO '/tmp/orders.csv'", ""},
+        {"COPY orders FROM '/tmp/stdin'", ""},
+        {"COPY orders TO 'stdout'", ""},
+        {"COPY orders TO PROGRAM 'cat'", ""},
+        {"COPY (SELECT 1 AS stdout FROM orders) TO '/tmp/x'", ""},
+        {"COPY orders (stdin) FROM '/tmp/x'", ""},
+        {"SELECT 'COPY orders TO STDOUT'", ""},
+        {"-- COPY orders TO STDOUT\nSELECT 1", ""},
+        {"COPY", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dialect::copyWithClient(QString::fromUtf8(c.sql)), QString::fromUtf8(c.copy)) << c.sql;
+}
+
 TEST(PostgresStrings, TextsWhoseMeaningTheSettingsDecide)
 {
     for (const char* text : {"SELECT 1", "public", "orders", "SELECT a FROM t WHERE b = 1"})
