@@ -151,6 +151,18 @@ void QueryRun::execute()
         ui_.TabSQL->setEnabled(true);
         return;
     }
+    if (g.gScratchSQL.isEmpty() && (state_.mWhereBuildFailed || state_.mHavingBuildFailed)) {
+        // A criterion that cannot be written (a refused value stays in its cell): the statements
+        // are cleared and Execute is off, but a host's Execute or a saved query may still come
+        // here. Nothing runs; the host hears why, the status bar already says it.
+        const RunOutcome refused = NotRunWithRefusedCriterion();
+        if (const std::shared_ptr<clsBridge> bridge = g.gBridge)
+            bridge->PassSQLandResultRecordset(refused.number, refused.text, QString(), Recordset::create(), g.rsWhere(),
+                                              g.rsHaving());
+        if (DesignerClosing()) return;
+        ui_.TabSQL->setEnabled(true);
+        return;
+    }
     g.gQueryExecuted = true;
 
     Run run;

@@ -185,6 +185,7 @@ savedquery::SaveFormView ReadSaveFormView(const DesignerUi& ui)
 
 void WriteSqlView(QWidget& form, DesignerUi& ui, DesignerFormState& state, SqlViewState&& v)
 {
+    const bool criteriaFailedBefore = state.mWhereBuildFailed || state.mHavingBuildFailed;
     state.mCommitField = v.mCommitField;
     state.mCommitCriterion = v.mCommitCriterion;
     state.mWhereBuildFailed = v.whereBuildFailed;
@@ -223,6 +224,18 @@ void WriteSqlView(QWidget& form, DesignerUi& ui, DesignerFormState& state, SqlVi
 
     ui.cmdAddMakeTable[1]->setVisible(v.cmdAddMakeTable1Visible);
     ui.cmdAddMakeTable[0]->setVisible(!v.cmdAddMakeTable1Visible);
+    // While the criteria cannot be written (a refused value stays in its cell) nothing runs or
+    // becomes a view without them; the scratch pad runs its own text.
+    if (v.TabSQLTab != sqlgen::kScratchTab) {
+        if (v.criteriaFailed()) {
+            v.enabled.cmdRunQuery0 = false;
+            v.enabled.cmdCreateView = false;
+        } else if (criteriaFailedBefore) {
+            // Mended: Execute as the chosen kind's row says, and a view of a SELECT again.
+            sqlgen::statementKindRow(v.optSQLCom).enableRun(G(), v);
+            v.enabled.cmdCreateView = !v.txtSQL.isEmpty() || !ui.txtSQL->text().isEmpty();
+        }
+    }
     writeEnabling(ui, v.enabled);
 
     // The generator ran the tab handler's text side itself: only the strip follows.
