@@ -105,6 +105,21 @@ void QueryRun::cmdRunQuery_Click(int Index)
     }
 }
 
+namespace {
+
+// A criterion that cannot be written (a refused value stays in its cell): the statements are
+// cleared and Execute is off, but an Execute may still come (a host, a saved query opened). Nothing
+// runs; the host hears why, the status bar says it already.
+void refuseWithoutCriteria(DesignerGlobalDeclarations& g)
+{
+    const RunOutcome refused = NotRunWithRefusedCriterion();
+    if (const std::shared_ptr<clsBridge> bridge = g.gBridge)
+        bridge->PassSQLandResultRecordset(refused.number, refused.text, QString(), Recordset::create(), g.rsWhere(),
+                                          g.rsHaving());
+}
+
+}  // namespace
+
 bool QueryRun::announce()
 {
     DesignerGlobalDeclarations& g = G();
@@ -152,15 +167,8 @@ void QueryRun::execute()
         return;
     }
     if (g.gScratchSQL.isEmpty() && (state_.mWhereBuildFailed || state_.mHavingBuildFailed)) {
-        // A criterion that cannot be written (a refused value stays in its cell): the statements
-        // are cleared and Execute is off, but a host's Execute or a saved query may still come
-        // here. Nothing runs; the host hears why, the status bar already says it.
-        const RunOutcome refused = NotRunWithRefusedCriterion();
-        if (const std::shared_ptr<clsBridge> bridge = g.gBridge)
-            bridge->PassSQLandResultRecordset(refused.number, refused.text, QString(), Recordset::create(), g.rsWhere(),
-                                              g.rsHaving());
-        if (DesignerClosing()) return;
-        ui_.TabSQL->setEnabled(true);
+        refuseWithoutCriteria(g);
+        if (!DesignerClosing()) ui_.TabSQL->setEnabled(true);
         return;
     }
     g.gQueryExecuted = true;

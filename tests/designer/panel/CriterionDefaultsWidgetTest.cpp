@@ -259,4 +259,14 @@ TEST_F(CriterionDefaults, ScreenshotOfTypedChains)
     tvltest::saveScreenshot(f, dir, q("criteria-typed-chains-statement"));
 }
 
+TEST_F(CriterionDefaults, ScreenshotOfARefusedCell)
+{
+    const QString dir = tvltest::screenshotFolder();
+    if (dir.isEmpty()) GTEST_SKIP() << "TVL_SCREENSHOT_DIR not set";
+    ASSERT_NO_FATAL_FAILURE(typeCell("ShipCity", "= 'Madrid'"));
+    const int date = G().rsWhere()->FieldIndex(q("Orders.OrderDate"));
+    ASSERT_TRUE(tvltest::typeIntoCell(*f->ui().dgrSQL, 0, date, q("> 1/2024")));
+    tvltest::saveScreenshot(f, dir, q("criteria-refused-cell"));
+}
+
 }  // namespace
