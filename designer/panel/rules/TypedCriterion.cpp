@@ -17,6 +17,8 @@ using dialect::Token;
 using dialect::TokenKind;
 
 const QString kNotChanged = QStringLiteral("The criterion was not changed: ");
+// A value refused stays in its cell as typed, and nothing runs until it is mended.
+const QString kCannotRun = QStringLiteral("The criterion cannot run as typed: ");
 
 QString position(qsizetype at, qsizetype lead) { return QString::number(at + lead + 1); }
 
@@ -139,7 +141,7 @@ TypedCriterion NormaliseTypedCriterion(const QString& typed, const ConditionSett
         return r;
     };
     auto take = [&](const ValueMeaning& v, TypedOutcome outcome) {
-        if (v.refused()) return refuse(TypedOutcome::ValueRefused, kNotChanged + v.refusal);
+        if (v.refused()) return refuse(TypedOutcome::ValueRefused, kCannotRun + v.refusal);
         r.outcome = outcome;
         r.text = v.text;
         return r;
