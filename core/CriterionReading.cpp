@@ -580,7 +580,7 @@ CriterionReading ReadEnteredCriterion(const QString& text, const CriterionSyntax
 
 CriterionReading CriterionReader::readStored(const QString& text, long fieldType) const
 {
-    CriterionReading out = read(text, fieldType);
+    CriterionReading out = readWith(text, rules_, dated(syntax_.dateDelimiter), fieldType, true);
     checkEvery(syntax_, checks_, out);
     return out;
 }

@@ -62,6 +62,9 @@ struct CriterionSyntax {
     SqlEngine engine = SqlEngine::Other;
     // Values between two of these (other than an apostrophe) are the designer's dates, literals.
     QString dateDelimiter = QStringLiteral("'");
+    // The order a date's day and month are read in (gDateFormat): the value rule asked of a stored
+    // cell reads its values as they were read when typed.
+    QString dateFormat = QStringLiteral("yyyy-mm-dd h:mm:ss am/pm");
 
     // The engine's own reading with names as the designer writes them (its row's rewrite reading,
     // else its reading; an engine without rules of its own is read as the designer writes:
@@ -196,7 +199,7 @@ public:
     explicit CriterionReader(const CriterionSyntax& syntax);
     CriterionReading read(const QString& text, long fieldType = 0) const;  // as ReadCriterion
     // A stored cell, for the clause writer: also the checks of the check readings
-    // (separatorFault, commentFault, unseenComment).
+    // (separatorFault, commentFault, unseenComment) and its parameter markers, as a text entering.
     CriterionReading readStored(const QString& text, long fieldType = 0) const;
     const CriterionSyntax& syntax() const { return syntax_; }
 

@@ -66,6 +66,36 @@ bool numbersOnly(const QString& value)
     return digit;
 }
 
+// A time of day (hours and minutes, seconds, a fraction), whether it exists or not.
+bool timeShaped(const QString& value)
+{
+    static const QRegularExpression re(QStringLiteral("^\\d{1,2}:\\d{1,2}(?::\\d{1,2}(?:\\.\\d+)?)?$"));
+    return re.match(value).hasMatch();
+}
+
+// An offset from UTC (+01:00, -0530, Z after a time), alone or after a time of day.
+bool offsetShaped(const QString& value)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^(?:(?:\\d{1,2}:\\d{1,2}(?::\\d{1,2}(?:\\.\\d+)?)?\\s*)?[+-]\\d{1,2}(?::?\\d{2})?|"
+                       "\\d{1,2}:\\d{1,2}(?::\\d{1,2}(?:\\.\\d+)?)?\\s*Z)$"));
+    return re.match(value).hasMatch();
+}
+
+// Why a value shaped as a date, a time or an offset names no moment: its time of day or its offset
+// where the day itself exists (2022-01-02 24:00, 10:60, +01:00), else the day.
+QString reasonOfImpossible(const QString& value)
+{
+    const QString v = value.trimmed();
+    static const QRegularExpression split(QStringLiteral("^(\\S+?)(?:[\\sT]+(.*))?$"));
+    const QRegularExpressionMatch m = split.match(v);
+    const QString day = m.captured(1);
+    const QString time = m.captured(2).trimmed();
+    if (offsetShaped(v) || (ToDate(day) && offsetShaped(time))) return ReasonOfOffset(v);
+    if (timeShaped(v) || (ToDate(day) && !time.isEmpty())) return ReasonOfNoSuchTime(v);
+    return ReasonOfNoSuchDay(v);
+}
+
 // A number, or a number grouped in some way, for the family.
 std::optional<ValueMeaning> meanNumber(const QString& value, ValueFamily family, const ValueSettings& s)
 {
@@ -89,7 +119,7 @@ std::optional<ValueMeaning> meanDate(const QString& value, long fieldType, Value
     case ValueDate::Reading::None: return std::nullopt;
     case ValueDate::Reading::NoSuchDay:
         if (family == ValueFamily::Text) break;
-        return ValueMeaning{{}, ReasonOfNoSuchDay(value)};
+        return ValueMeaning{{}, reasonOfImpossible(value)};
     case ValueDate::Reading::OtherOrder:
         if (family == ValueFamily::Text) break;
         return ValueMeaning{{}, ReasonOfDateOrder(value, s)};
@@ -123,9 +153,16 @@ ValueMeaning MeanValue(const QString& value, long fieldType, ValuePlace place, c
     const QString trimmed = value.trimmed();
     if (std::optional<ValueMeaning> number = meanNumber(trimmed, family, settings)) return *number;
     if (std::optional<ValueMeaning> date = meanDate(trimmed, fieldType, family, settings)) return *date;
+    // A time of day that does not exist, or an offset alone, is no moment on a column of dates or
+    // of unknown type (an offset is no value of its own).
+    if ((family == ValueFamily::Date || family == ValueFamily::Unknown) &&
+        (offsetShaped(trimmed) || (timeShaped(trimmed) && !ToDate(trimmed))))
+        return {{}, reasonOfImpossible(trimmed)};
     if (family == ValueFamily::Date &&
         (place == ValuePlace::Alone || numbersOnly(trimmed) || IsPartialNamedDate(trimmed)))
         return {{}, ReasonOfNotWholeDate(trimmed)};
+    if (fieldType == kTypeNotSaid && place == ValuePlace::InSql && numbersOnly(trimmed))
+        return {{}, ReasonOfTypeNotSaid(trimmed)};
     if (place == ValuePlace::InSql) return {value, {}};  // an expression, a name
     if (takesNumbersOnly(fieldType)) return {{}, ReasonOfNotNumber(trimmed)};
     // Alone, a text is that text with the blanks after it, an apostrophe too (O'Brien), never SQL.
@@ -141,7 +178,7 @@ ValueMeaning MeanReadValue(const CriterionReading& reading, const CriterionValue
     if (value.form != CriterionValue::Form::Literal || !holdsDates(family, settings)) return {typed, {}};
     const QString inside = reading.at(value.inside).toString();
     if (IsIsoDateShaped(inside)) {
-        if (!IsoDateOf(inside)) return {{}, ReasonOfNoSuchDay(inside)};
+        if (!IsoDateOf(inside)) return {{}, reasonOfImpossible(inside)};
         if (fieldType == adDBDate && isoTimeOfDay(inside)) return {{}, ReasonOfTimeOnDay(inside)};
         return {typed, {}};
     }
@@ -363,6 +400,28 @@ QString ReasonOfParameter(const QString& marker)
 QString ReasonOfNotText()
 {
     return QStringLiteral("the text holds a character that is not valid text (half of a surrogate pair).");
+}
+
+QString ReasonOfNoSuchTime(const QString& value)
+{
+    return QStringLiteral("%1 is not a time of day: hours run from 0 to 23 and minutes and seconds from 0 to 59 "
+                          "(23:59:59 is the last second of a day; midnight is 00:00 of the next day).")
+        .arg(shown(value));
+}
+
+QString ReasonOfOffset(const QString& value)
+{
+    return QStringLiteral("%1 holds an offset from UTC, which no column here compares: write the time as the "
+                          "column holds it, without the offset (2022-01-02 10:30).")
+        .arg(shown(value));
+}
+
+QString ReasonOfTypeNotSaid(const QString& value)
+{
+    return QStringLiteral("%1 is numbers and signs only, which the engine would compute, and the engine does not "
+                          "say what the calculated field holds. Write a whole date (2024-01-31), a number, or a "
+                          "text between apostrophes ('%1').")
+        .arg(shown(value));
 }
 
 DateOperand DateOperandOf(const CriterionReading& reading, const CriterionValue& value)

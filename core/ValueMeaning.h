@@ -60,6 +60,12 @@
 
 namespace tvl {
 
+// The type of a calculated field whose type the engine does not say (an expression on SQLite has no
+// declared type): read as a field of unknown type, but a value of numbers and signs only after a
+// comparison (1/2024, 2023-12, 5*2; a number alone is a number) is refused, never computed, as the
+// field may hold dates (ReasonOfTypeNotSaid).
+inline constexpr long kTypeNotSaid = -1;
+
 // The settings a value is written under.
 struct ValueSettings {
     QString dateDelimiter = QStringLiteral("'");                      // gDateDelimeter
@@ -153,6 +159,9 @@ QString ReasonOfTimeOnDay(const QString& value);                                
 QString ReasonOfAmbiguousList(const QString& value);                             // IN (1,000)
 QString ReasonOfParameter(const QString& marker);                                // $abc, ?, :name
 QString ReasonOfNotText();                                                       // a lone surrogate
+QString ReasonOfTypeNotSaid(const QString& value);  // 1/2024 on a calculated field of no known type
+QString ReasonOfNoSuchTime(const QString& value);   // 24:00, 10:60
+QString ReasonOfOffset(const QString& value);       // +01:00
 
 // What a value of a stored criterion is to a comparison by date value on an engine that keeps
 // dates as text (the clause writer, CriteriaText.h), decided here so that every check of one value

@@ -42,6 +42,14 @@ RunOutcome NotRunWithoutOutputFields()
                            "statement into the SQL scratch pad.")};
 }
 
+RunOutcome NotRunWithRefusedCriterion()
+{
+    return {qint32(data_errors::kOperationNotAllowed),
+            QStringLiteral("Nothing was run: a criteria cell holds a value that cannot stand, and no statement is "
+                           "written without it. The status bar and the cell's tool tip say why; correct or clear "
+                           "the cell.")};
+}
+
 // A run ended early: the same number for every cause, the text says which.
 static RunOutcome RunEndedBy(const char* cause)
 {

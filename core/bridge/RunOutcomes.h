@@ -27,6 +27,9 @@ bool StoredConnectionFailed(const ConnectionPtr& connection);
 RunOutcome NotRunWhileRunsAreOff();
 // Execute refused: the query has no output fields (the user is told in a box).
 RunOutcome NotRunWithoutOutputFields();
+// Execute while a criteria cell holds a value that cannot stand (refused, it stays in its cell as
+// typed): no statement is written without it, so nothing runs.
+RunOutcome NotRunWithRefusedCriterion();
 // A run the user stopped before its statement finished.
 RunOutcome RunStoppedByUser();
 // A run whose statement was still going when the designer was closed.

@@ -4,6 +4,7 @@
 #include "core/clsField.h"
 #include "core/UIMessage.h"
 #include "designer/panel/QueryPanel.h"
+#include "designer/sqlgen/CalcFieldTypes.h"
 #include "dialogs/DialogLauncher.h"
 #include "platform/data/DataErrors.h"
 #include "platform/data/RecordsetRows.h"
@@ -22,11 +23,22 @@ QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString()
 // An empty cell holds no condition: Null.
 QVariant valueOf(const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }
 
-// The data type of the field a criteria column stands for; 0 for aliases and unknown fields.
+// The data type of the field a criteria column stands for (a calculated field's as the engine
+// describes it); 0 for aliases and unknown fields.
 long fieldTypeOf(DesignerGlobalDeclarations& g, const RecordsetPtr& rs, int col)
 {
     if (!rs || col < 0 || col >= rs->FieldCount()) return 0;
-    return g.gFields()->FieldTypeOf(rs->FieldAt(col).name);
+    return sqlgen::CriteriaColumnType(g, rs->FieldAt(col).name);
+}
+
+// A refused value stays in its cell as typed, marked, and no statement is written while it is
+// there (the clause writer refuses it too): the user edits or clears it. A text that is not a
+// condition at all (a calculated field's expression), holds a comment or a second statement, or
+// is not valid text, goes back as before.
+bool staysAsTyped(const TypedCriterion& typed, const QString& text)
+{
+    const bool kept = typed.outcome == TypedOutcome::ValueRefused || typed.outcome == TypedOutcome::Unclosed;
+    return kept && text.isValidUtf16() && !text.contains(QChar(0));
 }
 
 }  // namespace
@@ -165,6 +177,10 @@ void CriteriaGrid::dgrSQL_AfterColUpdate(int ColIndex)
         NormaliseTypedCriterion(g.gCriteriaText, ConditionSettings::fromGlobals(g), fieldTypeOf(g, rs, ColIndex));
 
     if (reportRefusal(typed)) {
+        if (staysAsTyped(typed, g.gCriteriaText)) {
+            reopen();
+            return;
+        }
         // A text typed on the new-row line added its record: taking the record away keeps the
         // grid as it was. Otherwise the cell gets back its text from before the edit.
         if (recordsBefore >= 0 && rs && rs->RecordCount() > recordsBefore) {
@@ -201,9 +217,11 @@ void CriteriaGrid::dgrSQL_ButtonClick(int ColIndex)
             const RecordsetPtr rs = grid->DataSource();
             const TypedCriterion typed = NormaliseTypedCriterion(g.gCriteriaText, ConditionSettings::fromGlobals(g),
                                                                  fieldTypeOf(g, rs, ColIndex));
-            if (!reportRefusal(typed) && typed.changesCell()) {
-                const Status s = rs ? rows::addRow(*rs, {{ColIndex, typed.text}})
-                                    : errors::noCurrentRecordAt(QStringLiteral("dgrSQL"));
+            const bool refused = reportRefusal(typed);
+            if (refused ? staysAsTyped(typed, g.gCriteriaText) : typed.changesCell()) {
+                const QString text = refused ? g.gCriteriaText : typed.text;
+                const Status s =
+                    rs ? rows::addRow(*rs, {{ColIndex, text}}) : errors::noCurrentRecordAt(QStringLiteral("dgrSQL"));
                 if (s.failed())
                     dgrSQL_Error(s);
                 else

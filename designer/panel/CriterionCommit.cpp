@@ -10,6 +10,7 @@
 #include "designer/panel/QueryPanel.h"
 #include "designer/panel/rules/PanelOperators.h"
 #include "designer/panel/rules/WhereCommit.h"
+#include "designer/sqlgen/CalcFieldTypes.h"
 #include "designer/sqlgen/SqlGenerator.h"
 #include "platform/runtime/Errors.h"
 #include "platform/ui/ComboBox.h"
@@ -59,7 +60,7 @@ Status CriterionCommit::CommitWhereCriterion()
     request.fieldHeldCriteria = form.mFieldCriteriaCount > 0;
     const std::optional<CriterionCondition> condition =
         BuildCriterionCondition(ui.lstOperands->Text(), ui.cmbAvailableValues1->Text(), ui.cmbAvailableValues2->Text(),
-                                g.gFields()->FieldTypeOf(request.field), ConditionSettings::fromGlobals(g));
+                                sqlgen::CriteriaColumnType(g, request.field), ConditionSettings::fromGlobals(g));
     if (!condition)
         return errors::refused(QStringLiteral("CommitWhereCriterion"),
                                QStringLiteral("The criterion was not added: choose an operator first."));

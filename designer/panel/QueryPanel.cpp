@@ -11,6 +11,7 @@
 #include "designer/panel/ValueSearch.h"
 #include "designer/panel/rules/PanelOperators.h"
 #include "core/widgets/DesignerStatus.h"
+#include "designer/sqlgen/RefusedCells.h"
 #include "designer/sqlgen/SqlGenerator.h"
 #include "designer/sqlgen/SqlViewState.h"
 #include "platform/data/RecordsetRows.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/RecordsetModel.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/OptionButton.h"
@@ -223,6 +225,7 @@ void QueryPanel::BindCriteriaGrid()
     // The same recordset with the same columns keeps the layout the user has (hidden columns,
     // widths set by a header click).
     if (!ui_.dgrSQL->showRecordset(rs)) return;
+    markRefusedCells();
     SetCriteriaCellButtons();
     // An empty grid always returns to showing every column.
     if (!hasRows && ui_.cmdHideFields[1] && !ui_.cmdHideFields[1]->isHidden()) {
@@ -232,6 +235,16 @@ void QueryPanel::BindCriteriaGrid()
         for (int c = 0; c < ui_.dgrSQL->ColumnCount(); ++c) ui_.dgrSQL->setColumnVisible(c, true);
     }
     if (!form_.mShowAllFields) cmdHideFields_Click(0);
+}
+
+void QueryPanel::markRefusedCells()
+{
+    // Only a clause the writer could not write holds a refused cell.
+    QHash<QPair<int, int>, QString> notes;
+    if (form_.mWhereBuildFailed || form_.mHavingBuildFailed)
+        for (const sqlgen::RefusedCell& c : sqlgen::RefusedCriteriaCells(G()))
+            notes.insert({c.row, c.column}, c.reason);
+    ui_.dgrSQL->model()->setCellNotes(notes);
 }
 
 void QueryPanel::SetCriteriaCellButtons() { ui_.dgrSQL->setColumnButtons(true); }

@@ -75,6 +75,9 @@ public:
     // every column; an empty recordset returns the grid to showing every column, and in hide mode
     // the columns without criteria are hidden again.
     void BindCriteriaGrid();
+    // Each cell the clause writer refuses (a value refused as typed stays in its cell) is marked,
+    // its reason its tool tip.
+    void markRefusedCells();
     void SetCriteriaCellButtons();
     // 0: hide the columns without criteria (hide mode); 1: show every column.
     void cmdHideFields_Click(int Index);

@@ -105,6 +105,21 @@ void QueryRun::cmdRunQuery_Click(int Index)
     }
 }
 
+namespace {
+
+// A criterion that cannot be written (a refused value stays in its cell): the statements are
+// cleared and Execute is off, but an Execute may still come (a host, a saved query opened). Nothing
+// runs; the host hears why, the status bar says it already.
+void refuseWithoutCriteria(DesignerGlobalDeclarations& g)
+{
+    const RunOutcome refused = NotRunWithRefusedCriterion();
+    if (const std::shared_ptr<clsBridge> bridge = g.gBridge)
+        bridge->PassSQLandResultRecordset(refused.number, refused.text, QString(), Recordset::create(), g.rsWhere(),
+                                          g.rsHaving());
+}
+
+}  // namespace
+
 bool QueryRun::announce()
 {
     DesignerGlobalDeclarations& g = G();
@@ -150,6 +165,11 @@ void QueryRun::execute()
         ui::MsgBox(RefusalText(runMessage(kRefusalMessage), g.gLanguageOffset), ui::vbCritical,
                    g.gRunTimeControlCaption, &form_);
         ui_.TabSQL->setEnabled(true);
+        return;
+    }
+    if (g.gScratchSQL.isEmpty() && (state_.mWhereBuildFailed || state_.mHavingBuildFailed)) {
+        refuseWithoutCriteria(g);
+        if (!DesignerClosing()) ui_.TabSQL->setEnabled(true);
         return;
     }
     g.gQueryExecuted = true;

@@ -1,5 +1,6 @@
 #include "designer/sqlgen/CriteriaText.h"
 
+#include "core/CriterionValues.h"
 #include "core/SqlNames.h"
 #include "core/ValueMeaning.h"
 #include "designer/sqlgen/CriteriaTokens.h"
@@ -150,6 +151,11 @@ QString UnwritableCellReason(const QString& column, const QString& cell, const Q
 {
     constexpr qsizetype kShown = 60;
     const QString shown = cell.size() > kShown ? cell.left(kShown) + QStringLiteral("...") : cell;
+    // The value rule's refusals are sentences of their own; the faults of shape are phrases.
+    if (fault.endsWith(QLatin1Char('.')))
+        return QStringLiteral("The criterion %1 under %2 cannot run: %3 The statements were cleared; correct or "
+                              "clear the cell.")
+            .arg(QLatin1Char('"') + shown + QLatin1Char('"'), column, fault);
     return QStringLiteral("The criterion %1 under %2 is not one closed condition: %3. The statements were cleared; "
                           "correct or clear the cell.")
         .arg(QLatin1Char('"') + shown + QLatin1Char('"'), column, fault);
@@ -200,6 +206,11 @@ QString writeCell(const QString& cell, const QString& name, const CriterionReade
     const CriterionReading reading = reader.readStored(cell, fieldType);
     if (const QString fault = UnwritableCellFault(reading); !fault.isEmpty()) {
         if (unwritable) *unwritable = fault;
+        return QString();
+    }
+    // A value refused as it was typed stays in its cell as typed: never a statement without it.
+    if (const QString refusal = StoredCriterionRefusal(reading, syntax, fieldType); !refusal.isEmpty()) {
+        if (unwritable) *unwritable = refusal;
         return QString();
     }
     if (height) *height = heightOf(reading);

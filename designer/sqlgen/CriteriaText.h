@@ -34,7 +34,9 @@ namespace tvl::sqlgen {
 // of its conditions (CASE WHEN F > 1 THEN 1 END = 1). Comparisons after a WHERE outside
 // parentheses belong to the text around a subquery and are left alone. fieldType: the type of the
 // column's field (0 when unknown). A cell that is not one closed condition (UnwritableCellFault)
-// is never written: the result is empty and `unwritable`, when given, says why.
+// is never written, nor one holding a value the value rule refuses (StoredCriterionRefusal,
+// core/CriterionValues.h: a refused value stays in its cell as typed): the result is empty and
+// `unwritable`, when given, says why.
 QString InsertFieldBeforeOperators(const QString& cell, const QString& name, const CriterionSyntax& syntax,
                                    long fieldType = 0, QString* unwritable = nullptr);
 // The same with the syntax's rules made once for many cells.

@@ -8,6 +8,7 @@ GeneratorSettings GeneratorSettings::fromGlobals(const DesignerGlobalDeclaration
 {
     GeneratorSettings s;
     s.dateDelimiter = g.gDateDelimeter;
+    s.dateFormat = g.gDateFormat;
     s.quotes = QuoteChars::of(g);
     s.allowTableSelection = g.gAllowTableSelection;
     s.allowFieldSelection = g.gAllowFieldSelection;

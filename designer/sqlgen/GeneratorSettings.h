@@ -14,7 +14,8 @@ class DesignerGlobalDeclarations;
 namespace tvl::sqlgen {
 
 struct GeneratorSettings {
-    QString dateDelimiter;             // gDateDelimeter
+    QString dateDelimiter;                                            // gDateDelimeter
+    QString dateFormat = QStringLiteral("yyyy-mm-dd h:mm:ss am/pm");  // gDateFormat: how dates are read
     QuoteChars quotes;                 // gLeft/RightFieldorTableSpaceChr, the connection's engine
     bool allowTableSelection = false;  // gAllowTableSelection
     bool allowFieldSelection = false;  // gAllowFieldSelection
@@ -24,7 +25,7 @@ struct GeneratorSettings {
     bool qualifiedTableNames = false;  // gQualifiedTableNames: the catalog's tables are dotted names
     static GeneratorSettings fromGlobals(const DesignerGlobalDeclarations& g);
     // How criteria are read for the connection's engine (CriterionReading.h).
-    CriterionSyntax criterionSyntax() const { return {quotes.engine, dateDelimiter}; }
+    CriterionSyntax criterionSyntax() const { return {quotes.engine, dateDelimiter, dateFormat}; }
 };
 
 }  // namespace tvl::sqlgen

@@ -1,6 +1,7 @@
 #include "designer/sqlgen/GeneratorState.h"
 
 #include "core/clsField.h"
+#include "designer/sqlgen/CalcFieldTypes.h"
 
 #include <algorithm>
 
@@ -23,10 +24,9 @@ std::vector<AliasRow> aliasRows(DesignerGlobalDeclarations& g) { return ReadAlia
 
 CriteriaInputs readCriteriaInputs(DesignerGlobalDeclarations& g)
 {
-    std::shared_ptr<clsField> fields = g.gFields();
+    // A calculated field's type is asked of the engine once (CalcFieldTypes.h).
     return {ReadCriteria(g.rsWhere()), ReadAlias(g.rsAlias()), ReadGroupBy(g.rsGroupBy()),
-            ReadCalcFields(g.rsCalcFields()),
-            [fields](const QString& column) { return fields ? fields->FieldTypeOf(column) : 0L; }};
+            ReadCalcFields(g.rsCalcFields()), [&g](const QString& column) { return CriteriaColumnType(g, column); }};
 }
 
 void enableRunWhenAnySet(PanelEnabling& enabled, const NamedCells& cells)

@@ -28,7 +28,8 @@ struct CriteriaInputs {
     Result<std::vector<AliasRow>> aliases;
     Result<std::vector<GroupByRow>> groupBy;
     Result<std::vector<CalcFieldRow>> calcFields;
-    // The type of a criteria column's field in the field catalog (0 for aliases and unknown fields).
+    // The type of a criteria column's field: the field catalog's, a calculated field's as the engine
+    // describes it (CriteriaColumnType); 0 for aliases and unknown fields.
     std::function<long(const QString& column)> fieldTypeOf;
 };
 CriteriaInputs readCriteriaInputs(DesignerGlobalDeclarations& g);

@@ -122,6 +122,21 @@ void writeEnabling(DesignerUi& ui, const PanelEnabling& e)
     ui.cmdFieldValues->setEnabled(e.cmdFieldValues);
 }
 
+// While the criteria cannot be written (a refused value stays in its cell) nothing runs or becomes
+// a view without them; the scratch pad runs its own text. Mended, Execute is as the chosen kind's
+// row says, and a view of a SELECT is offered again.
+void followCriteria(const DesignerUi& ui, SqlViewState& v, bool failedBefore)
+{
+    if (v.TabSQLTab == sqlgen::kScratchTab) return;
+    if (v.criteriaFailed()) {
+        v.enabled.cmdRunQuery0 = false;
+        v.enabled.cmdCreateView = false;
+    } else if (failedBefore) {
+        sqlgen::statementKindRow(v.optSQLCom).enableRun(G(), v);
+        v.enabled.cmdCreateView = !ui.txtSQL->text().isEmpty();
+    }
+}
+
 }  // namespace
 
 void ReportQueryModified(const QString& sql)
@@ -185,6 +200,7 @@ savedquery::SaveFormView ReadSaveFormView(const DesignerUi& ui)
 
 void WriteSqlView(QWidget& form, DesignerUi& ui, DesignerFormState& state, SqlViewState&& v)
 {
+    const bool criteriaFailedBefore = state.mWhereBuildFailed || state.mHavingBuildFailed;
     state.mCommitField = v.mCommitField;
     state.mCommitCriterion = v.mCommitCriterion;
     state.mWhereBuildFailed = v.whereBuildFailed;
@@ -223,6 +239,7 @@ void WriteSqlView(QWidget& form, DesignerUi& ui, DesignerFormState& state, SqlVi
 
     ui.cmdAddMakeTable[1]->setVisible(v.cmdAddMakeTable1Visible);
     ui.cmdAddMakeTable[0]->setVisible(!v.cmdAddMakeTable1Visible);
+    followCriteria(ui, v, criteriaFailedBefore);
     writeEnabling(ui, v.enabled);
 
     // The generator ran the tab handler's text side itself: only the strip follows.

@@ -3,6 +3,8 @@
 #include "platform/data/DataErrors.h"
 #include "platform/runtime/CellText.h"
 
+#include <QColor>
+
 namespace tvl::ui {
 
 namespace {
@@ -64,6 +66,7 @@ Status RecordsetModel::setRecordset(const RecordsetPtr& rs)
     }
     locked_.assign(size_t(fieldCount_), 0);
     captions_.clear();
+    notes_.clear();
     endResetModel();
     noteShown();
     return status;
@@ -199,11 +202,24 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const
         const bool right = type == adVariant ? CellAlignsRight(value(index.row(), index.column())) : alignsRight(type);
         return QVariant::fromValue(Qt::Alignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
     }
+    if (index.isValid() && (role == Qt::ToolTipRole || role == Qt::BackgroundRole || role == Qt::ForegroundRole)) {
+        const auto note = notes_.constFind({index.row(), index.column()});
+        if (note == notes_.constEnd()) return {};
+        if (role == Qt::ToolTipRole) return *note;
+        return role == Qt::BackgroundRole ? QVariant(QColor(255, 221, 221)) : QVariant(QColor(160, 0, 0));
+    }
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
     // Numbers and dates as the display rule writes them (the view would round a double to six
     // digits and write a date in the desktop's short form); the editor starts from the exact text.
     const QVariant v = value(index.row(), index.column());
     return role == Qt::EditRole ? CellEdited(v) : CellShown(v);
+}
+
+void RecordsetModel::setCellNotes(const QHash<QPair<int, int>, QString>& notes)
+{
+    if (notes == notes_) return;
+    notes_ = notes;
+    if (rowCount() > 0 && columnCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 Qt::ItemFlags RecordsetModel::flags(const QModelIndex& index) const

@@ -23,6 +23,9 @@
 // keeps the old value. AfterColUpdate(ColIndex) runs after the record has been updated. A write the
 // recordset refuses (too long, wrong type) changes nothing and is reported through DataError.
 //
+// A cell may carry a note (setCellNotes): its tool tip, and a tinted background that marks it, for
+// a value the owner refuses but keeps as typed.
+//
 // With AllowAddNew a last, empty line stands for a new record: a value committed there adds a record
 // with that value (AddNew, value, Update) and the line moves down.
 #include "platform/data/Recordset.h"
@@ -53,6 +56,11 @@ public:
     void setColumnLocked(int column, bool locked);
     QString columnCaption(int column) const;  // the field's name unless set
     void setColumnCaption(int column, const QString& caption);
+
+    // Notes by row and column, each shown as the cell's tool tip and marked; the previous notes go.
+    // Binding another recordset takes them away.
+    void setCellNotes(const QHash<QPair<int, int>, QString>& notes);
+    QString cellNote(int row, int column) const { return notes_.value({row, column}); }
 
     int recordCount() const;  // rows that are records (no new-row line)
     bool isNewRow(int row) const { return allowAddNew_ && row == recordCount(); }
@@ -98,6 +106,7 @@ private:
     bool allowUpdate_ = true;
     std::vector<char> locked_;
     QHash<int, QString> captions_;  // the columns given a caption of their own
+    QHash<QPair<int, int>, QString> notes_;
     Shown shown_;
 };
 

@@ -32,7 +32,7 @@ struct ConditionSettings : ValueSettings {
     QString likeOperator = QStringLiteral("%");  // gLikeOperator
     static ConditionSettings fromGlobals(const DesignerGlobalDeclarations& g);
     // How a criterion is read under these settings (CriterionReading.h).
-    CriterionSyntax syntax() const { return {engine, dateDelimiter}; }
+    CriterionSyntax syntax() const { return {engine, dateDelimiter, dateFormat}; }
 };
 
 struct CriterionCondition {

@@ -1,6 +1,7 @@
 #include "designer/panel/rules/TypedCriterion.h"
 
 #include "core/CriterionReading.h"
+#include "core/CriterionValues.h"
 #include "core/SqlNames.h"
 #include "core/ValueMeaning.h"
 #include "platform/runtime/Text.h"
@@ -16,6 +17,8 @@ using dialect::Token;
 using dialect::TokenKind;
 
 const QString kNotChanged = QStringLiteral("The criterion was not changed: ");
+// A value refused stays in its cell as typed, and nothing runs until it is mended.
+const QString kCannotRun = QStringLiteral("The criterion cannot run as typed: ");
 
 QString position(qsizetype at, qsizetype lead) { return QString::number(at + lead + 1); }
 
@@ -70,32 +73,17 @@ ValueMeaning bareValue(const CriterionReading& reading, const ConditionSettings&
 }
 
 // The accepted condition with each of its values written for the cell's field by the one value
-// rule (MeanComparisonValues); the first value that cannot stand gives the refusal, and so does a
+// rule (MeanCriterionValues); the first value that cannot stand gives the refusal, and so does a
 // parameter marker that is not part of a value written anew.
 ValueMeaning withValuesForField(const CriterionReading& reading, const ConditionSettings& s, long fieldType)
 {
-    std::vector<ValueEdit> replaced;
+    const ComparisonValues values = MeanCriterionValues(reading, fieldType, s);
     ValueMeaning r;
-    for (const Comparison& c : reading.comparisons) {
-        ComparisonValues values = MeanComparisonValues(reading, c, fieldType, s);
-        if (r.refusal.isEmpty()) r.refusal = values.refusal;
-        replaced.insert(replaced.end(), values.edits.begin(), values.edits.end());
-    }
-    // Values and markers both stand in text order: one walk over each, so a list of a million
-    // items costs as much again as reading it.
-    std::stable_sort(replaced.begin(), replaced.end(),
-                     [](const ValueEdit& a, const ValueEdit& b) { return a.span.begin < b.span.begin; });
-    size_t e = 0;
-    for (const ParameterMarker& p : reading.parameters) {
-        while (e < replaced.size() && replaced[e].span.end < p.span.end) ++e;
-        const bool written =
-            e < replaced.size() && replaced[e].span.begin <= p.span.begin && p.span.end <= replaced[e].span.end;
-        if (!written && r.refusal.isEmpty()) r.refusal = ReasonOfParameter(reading.at(p.span).toString());
-    }
+    r.refusal = values.refusal;
     if (r.refused()) return r;
     r.text.reserve(reading.text.size());
     qsizetype from = 0;
-    for (const ValueEdit& x : replaced) {
+    for (const ValueEdit& x : values.edits) {
         r.text += QStringView(reading.text).mid(from, x.span.begin - from);
         r.text += x.text;
         from = x.span.end;
@@ -127,7 +115,7 @@ TypedCriterion NormaliseTypedCriterion(const QString& typed, const ConditionSett
         return r;
     };
     auto take = [&](const ValueMeaning& v, TypedOutcome outcome) {
-        if (v.refused()) return refuse(TypedOutcome::ValueRefused, kNotChanged + v.refusal);
+        if (v.refused()) return refuse(TypedOutcome::ValueRefused, kCannotRun + v.refusal);
         r.outcome = outcome;
         r.text = v.text;
         return r;

@@ -60,7 +60,9 @@
 //               an IN list whose commas could stand inside numbers or between items, a parameter
 //               marker ($abc, ?, :name, @name) outside a literal.
 // Every prompt names what was found and where, counting positions in T from 1.
-// Refused, Separator, Comment, Unclosed and ValueRefused keep the cell's earlier text.
+// Refused, Separator and Comment keep the cell's earlier text; a value refused (ValueRefused, its
+// prompt beginning "The criterion cannot run as typed: ", and Unclosed) stays in the criteria
+// grid's cell as typed, where the clause writer refuses it too (core/CriterionValues.h).
 #include "designer/panel/rules/CriterionCondition.h"
 
 #include <QString>

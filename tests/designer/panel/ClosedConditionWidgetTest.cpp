@@ -1,7 +1,7 @@
 // A criteria cell is one closed condition, typed into the real criteria grid on the sample
 // database with a new control's settings: a cell whose parentheses do not balance or that holds
-// WHERE outside a subquery is refused with what was found and where, and the statement stays as
-// it was; text that only looks like SQL (In Stock, Between Jobs, Like New, Unlikely, E=mc2, x<y,
+// WHERE outside a subquery is refused with what was found and where, and stays in its cell with no
+// statement written and Execute off until it is mended; text that only looks like SQL (In Stock, Between Jobs, Like New, Unlikely, E=mc2, x<y,
 // (none)) is a value and finds the rows a statement written by hand finds; a stored cell that is
 // not one closed condition clears the statements, the status bar says why and the host reads no
 // statement.
@@ -76,7 +76,15 @@ TEST_F(ClosedCondition, ACellThatReachesPastItsParenthesesIsRefusedWithWhatAndWh
         ASSERT_TRUE(tvltest::typeCriterion(ui, 0, q(c.column), q(c.typed)));
         ASSERT_EQ(msg.asked().size(), asked + 1);
         EXPECT_TRUE(msg.asked().back().prompt.contains(q(c.found))) << msg.asked().back().prompt.toStdString();
+        // The text stays in its cell, and no statement is written without it until it is mended.
+        const int col = G().rsWhere()->FieldIndex(q(c.column));
+        EXPECT_EQ(ReadCriteria(G().rsWhere()).value().rows.at(0).at(size_t(col)), q(c.typed));
+        EXPECT_TRUE(sql().isEmpty()) << sql().toStdString();
+        EXPECT_FALSE(ui.cmdRunQuery[0]->isEnabled());
+        ASSERT_TRUE(tvltest::typeCriterion(ui, 0, q("Orders.ShipVia"), q("= 1")));
+        ASSERT_TRUE(tvltest::typeCriterion(ui, 0, q("Orders.ShipCity"), QString()));
         EXPECT_EQ(sql(), before);
+        EXPECT_TRUE(ui.cmdRunQuery[0]->isEnabled());
     }
     // A subquery keeps its WHERE and its parentheses.
     ASSERT_TRUE(

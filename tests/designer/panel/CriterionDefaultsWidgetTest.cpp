@@ -2,13 +2,14 @@
 // with the control's default settings, on the sample database: operators inside quoted values,
 // chains that begin with LIKE, BETWEEN or IS NULL, currency values, grouped numbers and dates give
 // the rows SQL written by hand gives; a comment and a date that names no day are refused with
-// their reason.
+// their reason, a refused value staying in its cell with nothing run without it.
 #include "tests/designer/panel/PanelHelpers.h"
 #include "tests/designer/window/DesignerFixture.h"
 #include "tests/designer/window/GridDriving.h"
 #include "tests/dialogs/DialogDriving.h"
 
 #include "core/DesignerGlobalDeclarations.h"
+#include "core/widgets/DesignerStatus.h"
 #include "designer/panel/QueryPanel.h"
 #include "dialogs/criteriabuilder/frmCriteriaBuilder.h"
 #include "platform/data/Connection.h"
@@ -142,7 +143,9 @@ TEST_F(CriterionDefaults, PanelValuesGiveTheRowsMeant)
 
 // A comment, a day that does not exist, a date with a part missing (alone or after an operator,
 // where the engine would compute it as numbers), a sign other than the display settings' currency
-// sign and a decimal comma are refused with their reason; the statement keeps no WHERE.
+// sign, a decimal comma and a time of day or an offset that names no moment are refused with their
+// reason. A comment goes back out of the cell; a refused value stays in it as typed, its reason the
+// cell's tool tip, the status bar naming the cell, no statement written and Execute off.
 TEST_F(CriterionDefaults, ValuesThatCannotStandAreRefusedWithTheirReason)
 {
     const struct {
@@ -158,6 +161,9 @@ TEST_F(CriterionDefaults, ValuesThatCannotStandAreRefusedWithTheirReason)
         {"OrderDate", "Jan 2022", "Jan 2022 is not a whole date"},
         {"Freight", "£20", "£20 is not a number"},
         {"Freight", "834,86", "If the comma marks the decimals, write 834.86."},
+        {"OrderDate", "> 2022-01-02 24:00", "2022-01-02 24:00 is not a time of day"},
+        {"OrderDate", "< 10:60", "10:60 is not a time of day"},
+        {"OrderDate", "+01:00", "+01:00 holds an offset from UTC"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -165,9 +171,26 @@ TEST_F(CriterionDefaults, ValuesThatCannotStandAreRefusedWithTheirReason)
         ASSERT_NO_FATAL_FAILURE(typeCell(c.column, c.typed));
         ASSERT_EQ(msg.asked().size(), asked + 1);
         EXPECT_TRUE(msg.asked().back().prompt.contains(q(c.reason))) << msg.asked().back().prompt.toStdString();
+        if (QByteArray(c.reason).contains("time") || QByteArray(c.reason).contains("offset"))
+            EXPECT_FALSE(msg.asked().back().prompt.contains(q("no such day")))
+                << msg.asked().back().prompt.toStdString();
         EXPECT_FALSE(f->ui().txtSQL->text().contains(q("WHERE"))) << f->ui().txtSQL->text().toStdString();
-        EXPECT_EQ(G().rsWhere()->RecordCount(), 0);
+        if (QByteArray(c.reason).contains("comment")) {
+            EXPECT_EQ(G().rsWhere()->RecordCount(), 0);
+            continue;
+        }
+        const int col = G().rsWhere()->FieldIndex(q("Orders.") + q(c.column));
+        const QModelIndex cell = f->ui().dgrSQL->model()->index(0, col);
+        EXPECT_EQ(f->ui().dgrSQL->model()->data(cell, Qt::DisplayRole).toString(), q(c.typed));
+        EXPECT_TRUE(f->ui().dgrSQL->model()->data(cell, Qt::ToolTipRole).toString().contains(q(c.reason)));
+        EXPECT_TRUE(f->ui().txtSQL->text().isEmpty()) << f->ui().txtSQL->text().toStdString();
+        EXPECT_FALSE(f->ui().cmdRunQuery[0]->isEnabled());
+        EXPECT_TRUE(StatusText().contains(q("under Orders.") + q(c.column))) << StatusText().toStdString();
     }
+    // Cleared, the cell takes the statement and Execute back.
+    ASSERT_TRUE(tvltest::typeIntoCell(*f->ui().dgrSQL, 0, G().rsWhere()->FieldIndex(q("Orders.OrderDate")), QString()));
+    EXPECT_FALSE(f->ui().txtSQL->text().isEmpty());
+    EXPECT_TRUE(f->ui().cmdRunQuery[0]->isEnabled());
     const size_t asked = msg.asked().size();
     ASSERT_NO_FATAL_FAILURE(panelCriterion("OrderDate", ">", "04/31/2022"));
     ASSERT_EQ(msg.asked().size(), asked + 1);
@@ -234,6 +257,16 @@ TEST_F(CriterionDefaults, ScreenshotOfTypedChains)
     tvltest::saveScreenshot(f, dir, q("criteria-typed-chains"));
     ASSERT_TRUE(f->ui().TabSQL->setTab(0));
     tvltest::saveScreenshot(f, dir, q("criteria-typed-chains-statement"));
+}
+
+TEST_F(CriterionDefaults, ScreenshotOfARefusedCell)
+{
+    const QString dir = tvltest::screenshotFolder();
+    if (dir.isEmpty()) GTEST_SKIP() << "TVL_SCREENSHOT_DIR not set";
+    ASSERT_NO_FATAL_FAILURE(typeCell("ShipCity", "= 'Madrid'"));
+    const int date = G().rsWhere()->FieldIndex(q("Orders.OrderDate"));
+    ASSERT_TRUE(tvltest::typeIntoCell(*f->ui().dgrSQL, 0, date, q("> 1/2024")));
+    tvltest::saveScreenshot(f, dir, q("criteria-refused-cell"));
 }
 
 }  // namespace

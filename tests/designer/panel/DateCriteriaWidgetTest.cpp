@@ -9,7 +9,10 @@
 #include "tests/designer/window/DesignerFixture.h"
 #include "tests/support/DatabaseChecks.h"
 
+#include "core/DesignerGlobalDeclarations.h"
+#include "core/SqlModel.h"
 #include "platform/data/Connection.h"
+#include "platform/ui/CommandButton.h"
 #include "platform/ui/RichTextBox.h"
 #include "tests/support/StringPrinting.h"
 
@@ -145,7 +148,15 @@ TEST_P(DateCriteria, ADateOnlyTheOtherWayRoundIsRefused)
     EXPECT_TRUE(
         prompt.contains(q(wrong) + q(" is not a date when read ") + q(dayFirst ? "day/month/year" : "month/day/year")))
         << prompt.toStdString();
-    EXPECT_EQ(f->ui().txtSQL->text(), before);
+    if (entry == DateEntry::Panel) {
+        EXPECT_EQ(f->ui().txtSQL->text(), before);
+        return;
+    }
+    // Typed into the cell, the date stays there as typed, and nothing is written or run without it.
+    const int col = G().rsWhere()->FieldIndex(q("Orders.OrderDate"));
+    EXPECT_EQ(ReadCriteria(G().rsWhere()).value().rows.at(0).at(size_t(col)), q(c.typed));
+    EXPECT_TRUE(f->ui().txtSQL->text().isEmpty()) << f->ui().txtSQL->text().toStdString();
+    EXPECT_FALSE(f->ui().cmdRunQuery[0]->isEnabled());
 }
 
 std::string caseName(const ::testing::TestParamInfo<Param>& info)

@@ -114,11 +114,8 @@ TEST(InsertFieldByReading, ComparesDateValuesWhereTheEngineStoresDatesAsText)
          "(F >= '2021-07-03' AND F < '2021-07-03~' AND F IN ('2021-07-03', '2021-07-03 00:00:00', '2021-07-03 "
          "00:00:00.000', '2021-07-03T00:00:00', '2021-07-03T00:00:00.000'))"},
         {SqlEngine::SQLite, adDBTimeStamp, "<> '2021-07-03 00:00:00'",
-         "CASE WHEN julianday(F) IS NULL THEN F <> '2021-07-03 00:00:00' ELSE julianday(F) <> julianday('2021-07-03 "
-         "00:00:00') END"},
-        {SqlEngine::SQLite, adDBTimeStamp, ">= '2021-07-03T10:30' AND < 5",
-         "(F >= '2021-07-03' AND (F >= '2021-07-03~' OR CASE WHEN julianday(F) IS NULL THEN F >= '2021-07-03T10:30' "
-         "ELSE julianday(F) >= julianday('2021-07-03T10:30') END)) AND F < 5"},
+         "CASE WHEN julianday(F) IS NULL THEN F <> '2021-07-03 00:00:00' ELSE julianday(F) <> "
+         "julianday('2021-07-03 00:00:00') END"},
         {SqlEngine::SQLite, adDBDate, "NOT BETWEEN '2021-07-01' AND '2021-07-31'",
          "NOT CASE WHEN julianday(F) IS NULL THEN F BETWEEN '2021-07-01' AND '2021-07-31' ELSE julianday(F) BETWEEN "
          "julianday('2021-07-01') AND julianday('2021-07-31') END"},
@@ -166,18 +163,20 @@ TEST(InsertFieldByReading, ComparesDateValuesWhereTheEngineStoresDatesAsText)
          "ELSE julianday(F) BETWEEN julianday('2023-01-01') AND julianday('2023-02-01') END"},
         {SqlEngine::SQLite, adDBDate, "(= CASE date('now')) OR > 5", "(F = CASE date('now')) OR > 5"},
         {SqlEngine::SQLite, adDBDate, "IS NULL", "F IS NULL"},
-        {SqlEngine::SQLite, adDBDate, "> 5", "F > 5"},
         {SqlEngine::SQLite, adDBDate, "IN (SELECT d FROM t)",
          "coalesce(julianday(F), F) IN (WITH tvl_q(tvl_v) AS (SELECT d FROM t) SELECT coalesce(julianday(tvl_v), "
          "tvl_v) FROM tvl_q)"},
         {SqlEngine::SQLite, adDBDate, "LIKE '2021-07%'", "F LIKE '2021-07%'"},
-        // A value the value rule does not take for a date leaves the comparison as stored: a day
-        // that does not exist (julianday() would read '2023-02-30' as 2 March), a text, a number.
-        {SqlEngine::SQLite, adDBDate, "= '2023-02-29'", "F = '2023-02-29'"},
-        {SqlEngine::SQLite, adDBDate, "BETWEEN '2023-02-01' AND '2023-02-30'",
-         "F BETWEEN '2023-02-01' AND '2023-02-30'"},
+        // A value the value rule does not take for a date leaves the comparison as stored: a text;
+        // on a column of unknown type a day that does not exist (julianday() would read
+        // '2023-02-30' as 2 March) and a number.
+        {SqlEngine::SQLite, 0, ">= '2021-07-03T10:30' AND < 5",
+         "(F >= '2021-07-03' AND (F >= '2021-07-03~' OR CASE WHEN julianday(F) IS NULL THEN F >= '2021-07-03T10:30' "
+         "ELSE julianday(F) >= julianday('2021-07-03T10:30') END)) AND F < 5"},
+        {SqlEngine::SQLite, 0, "> 5", "F > 5"},
+        {SqlEngine::SQLite, adVarWChar, "= '2023-02-29'", "F = '2023-02-29'"},
+        {SqlEngine::SQLite, 0, "IN ('2021-07-01', 5)", "F IN ('2021-07-01', 5)"},
         {SqlEngine::SQLite, adDBDate, "NOT IN ('2021-07-01', 'x')", "F NOT IN ('2021-07-01', 'x')"},
-        {SqlEngine::SQLite, adDBDate, "IN ('2021-07-01', 5)", "F IN ('2021-07-01', 5)"},
         {SqlEngine::SQLite, adVarWChar, "= '2021-07-03'", "F = '2021-07-03'"},
         {SqlEngine::SQLite, adInteger, "= '2021-07-03'", "F = '2021-07-03'"},
         {SqlEngine::PostgreSQL, adDBDate, "= '2021-07-03'", "F = '2021-07-03'"},
@@ -185,9 +184,22 @@ TEST(InsertFieldByReading, ComparesDateValuesWhereTheEngineStoresDatesAsText)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cell);
+        QString unwritable;
         EXPECT_EQ(InsertFieldBeforeOperators(QString::fromUtf8(c.cell), QStringLiteral("F"),
-                                             {c.engine, QStringLiteral("'")}, c.type),
-                  QString::fromUtf8(c.expected));
+                                             {c.engine, QStringLiteral("'")}, c.type, &unwritable),
+                  QString::fromUtf8(c.expected))
+            << unwritable.toStdString();
+    }
+    // On a date column the value rule refuses a number and a day that does not exist, stored as
+    // well as typed: the cell is never written.
+    for (const char* cell : {"> 5", ">= '2021-07-03' AND < 5", "= '2023-02-29'",
+                             "BETWEEN '2023-02-01' AND '2023-02-30'", "IN ('2021-07-01', 5)"}) {
+        SCOPED_TRACE(cell);
+        QString unwritable;
+        EXPECT_TRUE(InsertFieldBeforeOperators(QString::fromUtf8(cell), QStringLiteral("F"),
+                                               {SqlEngine::SQLite, QStringLiteral("'")}, adDBDate, &unwritable)
+                        .isEmpty());
+        EXPECT_TRUE(unwritable.contains(QStringLiteral("is not a"))) << unwritable.toStdString();
     }
 }
 

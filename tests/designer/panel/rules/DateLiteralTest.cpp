@@ -198,7 +198,7 @@ TEST_P(CellDates, AreWrittenForTheEngine)
     EXPECT_EQ(criteria.text, QString::fromUtf8(c.criteria));
     if (!c.criteria) {
         EXPECT_EQ(criteria.outcome, TypedOutcome::ValueRefused);
-        EXPECT_TRUE(criteria.prompt.startsWith("The criterion was not changed: ")) << criteria.prompt.toStdString();
+        EXPECT_TRUE(criteria.prompt.startsWith("The criterion cannot run as typed: ")) << criteria.prompt.toStdString();
         EXPECT_TRUE(criteria.prompt.contains(order)) << criteria.prompt.toStdString();
     }
     const TypedSetValue set = NormaliseTypedSetValue(QString::fromUtf8(c.typed), s, c.type);

@@ -255,7 +255,7 @@ TEST(TypedCriterionColumns, ValuesFollowTheColumn)
             EXPECT_EQ(t.text, QString::fromUtf8(c.cell));
         } else {
             EXPECT_EQ(t.outcome, TypedOutcome::ValueRefused);
-            EXPECT_TRUE(t.prompt.startsWith(QStringLiteral("The criterion was not changed: ")));
+            EXPECT_TRUE(t.prompt.startsWith(QStringLiteral("The criterion cannot run as typed: ")));
             EXPECT_TRUE(t.prompt.contains(QString::fromUtf8(c.reason))) << t.prompt.toStdString();
         }
     }

@@ -1,0 +1,27 @@
+#pragma once
+// The type of a criteria column's field, for the value rule (core/ValueMeaning.h): a query field's
+// type from the field catalog; a calculated field's as the engine describes its expression over the
+// query's tables, asked once and kept (by connection string, FROM clause and
+// expression). The describe reads no row: SELECT <expression> FROM ... WHERE 1 = 0,
+// the type of its one column as the provider reads it (SQLite: the declared type, which only a
+// column has; ODBC: SQLDescribeCol). Where the engine does not say (an expression on SQLite, a
+// describe that fails, no tables yet), the field's type is kTypeNotSaid and the value rule refuses
+// a value of numbers and signs only after a comparison (1/2024, 2023-12) rather than let the
+// engine compute it.
+#include <QString>
+
+namespace tvl {
+class DesignerGlobalDeclarations;
+}
+
+namespace tvl::sqlgen {
+
+// The type of the field behind a criteria column: 0 when it is neither a catalog field nor a
+// calculated field.
+long CriteriaColumnType(DesignerGlobalDeclarations& g, const QString& column);
+
+// The type the engine gives an expression over the FROM clause (a "FROM ..." text), or
+// kTypeNotSaid; asked of the connection without reading a row.
+long DescribedExpressionType(DesignerGlobalDeclarations& g, const QString& expression, const QString& fromClause);
+
+}  // namespace tvl::sqlgen
