@@ -834,6 +834,7 @@ Recordset::RowWriter::Places::Fast Recordset::RowWriter::Places::fastOf(const Re
     case CellKind::Text:
     case CellKind::Binary: return Fast::Bytes;
     case CellKind::Date: return Fast::Date;
+    case CellKind::Decimal: return Fast::Decimal;
     case CellKind::Variant: return Fast::None;
     }
     return Fast::None;
@@ -943,6 +944,7 @@ void Recordset::RowWriter::storeInt(int column, qint64 v)
             misfit(column, QVariant(qlonglong(v)));
         return;
     case CellKind::Double: store_->setDouble(column, row_, double(v)); return;
+    case CellKind::Decimal: store_->setDecimalInt(column, row_, v); return;
     case CellKind::Bool:
         if (!lenient_ || isBoolNumber(double(v)))
             store_->setBool(column, row_, v != 0);
@@ -966,6 +968,7 @@ void Recordset::RowWriter::setDouble(int column, double v)
     prepare();
     switch (store_->kind(column)) {
     case CellKind::Double: store_->setDouble(column, row_, v); return;
+    case CellKind::Decimal: store_->setDecimalDouble(column, row_, v); return;
     case CellKind::Bool:
         if (!lenient_ || isBoolNumber(v))
             store_->setBool(column, row_, v != 0);

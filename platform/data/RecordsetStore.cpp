@@ -1,5 +1,7 @@
 #include "RecordsetStore.h"
 
+#include "platform/runtime/Decimal.h"
+
 #include "DataErrors.h"
 
 #include <atomic>
@@ -139,11 +141,11 @@ CellKind cellKindOf(int type)
     case adBigInt:
     case adUnsignedBigInt: return CellKind::Int;
     case adSingle:
-    case adDouble:
+    case adDouble: return CellKind::Double;
     case adCurrency:
     case adDecimal:
     case adNumeric:
-    case adVarNumeric: return CellKind::Double;
+    case adVarNumeric: return CellKind::Decimal;
     case adBoolean: return CellKind::Bool;
     case adDate:
     case adDBDate:
@@ -312,7 +314,7 @@ Result<QVariant> toInteger(const FieldInfo& field, int id, const QVariant& value
     } else if (isFloatMeta(id)) {
         const double d = value.toDouble();
         if (std::isfinite(d) && std::fabs(d) < 9.2e18) v = qint64(std::nearbyint(d));
-    } else if (isTextMeta(id)) {
+    } else if (isTextMeta(id) || IsDecimal(value)) {
         v = parseInteger(value.toString());
     }
     if (!v || !fitsIntegerType(field.type, *v)) return wrongType(field, value);
@@ -321,7 +323,7 @@ Result<QVariant> toInteger(const FieldInfo& field, int id, const QVariant& value
 
 Result<QVariant> toDouble(const FieldInfo& field, int id, const QVariant& value)
 {
-    if (isIntegerMeta(id) || isFloatMeta(id)) return QVariant(value.toDouble());
+    if (isIntegerMeta(id) || isFloatMeta(id) || IsDecimal(value)) return QVariant(value.toDouble());
     if (id == QMetaType::Bool) return QVariant(value.toBool() ? -1.0 : 0.0);
     if (isTextMeta(id)) {
         bool ok = false;
@@ -329,6 +331,19 @@ Result<QVariant> toDouble(const FieldInfo& field, int id, const QVariant& value)
         if (ok) return QVariant(d);
     }
     return wrongType(field, value);
+}
+
+// An exact number type keeps the value's own form: a whole number, a double or an exact decimal
+// (a text that writes one); another text as the number it writes.
+Result<QVariant> toDecimal(const FieldInfo& field, int id, const QVariant& value)
+{
+    if (IsDecimal(value)) return value;
+    if (isIntegerMeta(id)) return QVariant(qlonglong(value.toLongLong()));
+    if (isFloatMeta(id)) return QVariant(value.toDouble());
+    if (id == QMetaType::Bool) return QVariant(value.toBool() ? -1.0 : 0.0);
+    if (isTextMeta(id))
+        if (std::optional<Decimal> d = Decimal::fromText(value.toString())) return DecimalValue(*d);
+    return toDouble(field, id, value);
 }
 
 Result<QVariant> toBool(const FieldInfo& field, int id, const QVariant& value)
@@ -398,6 +413,7 @@ Result<QVariant> toFieldValue(const FieldInfo& field, CellKind kind, const QVari
     case CellKind::Text: return toText(field, id, value);
     case CellKind::Int: return toInteger(field, id, value);
     case CellKind::Double: return toDouble(field, id, value);
+    case CellKind::Decimal: return toDecimal(field, id, value);
     case CellKind::Bool: return toBool(field, id, value);
     case CellKind::Date: return toDate(field, id, value);
     case CellKind::Binary: return toBinary(field, id, value);
@@ -716,7 +732,7 @@ void RecordsetStore::reserveFields(int more)
 
 RecordsetStore::Column::Column(CellKind k)
     : cells(k == CellKind::Int                              ? SlotArray::Narrow::Int32
-            : k == CellKind::Text || k == CellKind::Binary  ? SlotArray::Narrow::Handle32
+            : k == CellKind::Text || k == CellKind::Binary || k == CellKind::Decimal ? SlotArray::Narrow::Handle32
             : k == CellKind::Bool || k == CellKind::Variant ? SlotArray::Narrow::Byte
                                                             : SlotArray::Narrow::Wide)
 {}
@@ -808,6 +824,53 @@ void RecordsetStore::setRaw(int c, qint64 r, const QVariant& v)
     col.extra->raw[r] = v;
 }
 
+QVariant RecordsetStore::decimalAt(int c, qint64 r) const
+{
+    const std::string_view b = bytesAt(c, r);
+    if (b.empty()) return QVariant();
+    if ((b[0] == kDecimalInt || b[0] == kDecimalDouble) && b.size() == 9) {
+        if (b[0] == kDecimalDouble) {
+            double v;
+            std::memcpy(&v, b.data() + 1, sizeof v);
+            return QVariant(v);
+        }
+        qint64 v;
+        std::memcpy(&v, b.data() + 1, sizeof v);
+        return QVariant(qlonglong(v));
+    }
+    return DecimalValue(Decimal{QString::fromLatin1(b.data() + 1, qsizetype(b.size() - 1))});
+}
+
+double RecordsetStore::decimalNumber(int c, qint64 r) const
+{
+    const std::string_view b = bytesAt(c, r);
+    if (b.empty()) return 0;
+    double v = 0;
+    if (b[0] == kDecimalDouble && b.size() == 9) {
+        std::memcpy(&v, b.data() + 1, sizeof v);
+    } else if (b[0] == kDecimalInt && b.size() == 9) {
+        qint64 i;
+        std::memcpy(&i, b.data() + 1, sizeof i);
+        v = double(i);
+    } else {
+        std::from_chars(b.data() + 1, b.data() + b.size(), v);
+    }
+    return v;
+}
+
+void RecordsetStore::decimalText(int c, qint64 r, std::string& out) const
+{
+    const std::string_view b = bytesAt(c, r);
+    if (b.empty()) return;
+    if (b[0] == kDecimalText || b.size() != 9) {
+        out.assign(b.data() + 1, b.size() - 1);
+        return;
+    }
+    const QVariant v = decimalAt(c, r);
+    out = v.typeId() == QMetaType::Double ? doubleText(v.toDouble()).toStdString()
+                                          : std::to_string(v.toLongLong());
+}
+
 QVariant RecordsetStore::value(int c, qint64 r) const
 {
     if (isNull(c, r)) return QVariant();
@@ -815,6 +878,7 @@ QVariant RecordsetStore::value(int c, qint64 r) const
     switch (kind(c)) {
     case CellKind::Int: return integerValue(field(c).type, intAt(c, r));
     case CellKind::Double: return QVariant(doubleAt(c, r));
+    case CellKind::Decimal: return decimalAt(c, r);
     case CellKind::Bool: return QVariant(boolAt(c, r));
     case CellKind::Date: return QVariant(fromWallMsecs(dateAt(c, r)));
     case CellKind::Text: {
@@ -839,6 +903,16 @@ void RecordsetStore::setValue(int c, qint64 r, const QVariant& v)
     switch (kind(c)) {
     case CellKind::Int: setInt(c, r, v.toLongLong()); break;
     case CellKind::Double: setDouble(c, r, v.toDouble()); break;
+    case CellKind::Decimal:
+        if (IsDecimal(v)) {
+            const QByteArray text = DecimalOf(v).text.toLatin1();
+            setDecimalText(c, r, std::string_view(text.constData(), size_t(text.size())));
+        } else if (isIntegerMeta(v.metaType().id())) {
+            setDecimalInt(c, r, v.toLongLong());
+        } else {
+            setDecimalDouble(c, r, v.toDouble());
+        }
+        break;
     case CellKind::Bool: setBool(c, r, v.toBool()); break;
     case CellKind::Date: setDate(c, r, wallMsecs(v.toDateTime())); break;
     case CellKind::Text: {
@@ -886,6 +960,13 @@ bool RecordsetStore::setFromText(int c, qint64 r, std::string_view s)
         }
         break;
     }
+    case CellKind::Decimal:
+        if (std::optional<Decimal> d = Decimal::fromText(s)) {
+            const QByteArray text = d->text.toLatin1();
+            setDecimalText(c, r, std::string_view(text.constData(), size_t(text.size())));
+            return true;
+        }
+        break;
     case CellKind::Bool:
     case CellKind::Variant: break;
     }

@@ -45,7 +45,9 @@ namespace tvl {
 namespace detail {
 
 // How a field's cells are stored.
-enum class CellKind : quint8 { Int, Double, Bool, Date, Text, Binary, Variant };
+// Decimal: the exact number types (NUMERIC, DECIMAL, money), whose cells keep the engine's form (see
+// RecordsetStore::setDecimal).
+enum class CellKind : quint8 { Int, Double, Bool, Date, Text, Binary, Variant, Decimal };
 CellKind cellKindOf(int type);
 bool isTextType(int type);
 // Whether an integer fits the range of an integer field type.
@@ -468,6 +470,36 @@ public:
     void setDate(int c, qint64 r, qint64 ms) { setSlot(c, r, quint64(ms)); }
     void setBytes(int c, qint64 r, const char* bytes, size_t length) { setSlot(c, r, arena_.add(bytes, length)); }
     void setVariant(int c, qint64 r, const QVariant& v);
+
+    // Decimal columns: a cell keeps the form the engine gave (a whole number stays whole, a double
+    // a double, an exact decimal every digit), in the byte arena behind a tag: 'i' and the 8 bytes
+    // of a whole number, 'r' and the 8 bytes of a double, 'd' and the text of a Decimal.
+    static constexpr char kDecimalInt = 'i', kDecimalDouble = 'r', kDecimalText = 'd';
+    void setDecimalInt(int c, qint64 r, qint64 v) { setDecimal(c, r, kDecimalInt, &v, sizeof v); }
+    void setDecimalDouble(int c, qint64 r, double v) { setDecimal(c, r, kDecimalDouble, &v, sizeof v); }
+    void setDecimalText(int c, qint64 r, std::string_view canonical)
+    {
+        setDecimal(c, r, kDecimalText, canonical.data(), canonical.size());
+    }
+    void setDecimal(int c, qint64 r, char tag, const void* bytes, size_t length)
+    {
+        char buffer[64];
+        if (length + 1 > sizeof buffer) {
+            std::string big(1, tag);
+            big.append(static_cast<const char*>(bytes), length);
+            setBytes(c, r, big.data(), big.size());
+            return;
+        }
+        buffer[0] = tag;
+        std::memcpy(buffer + 1, bytes, length);
+        setBytes(c, r, buffer, length + 1);
+    }
+    // The cell as its QVariant: qlonglong, double or Decimal.
+    QVariant decimalAt(int c, qint64 r) const;
+    // The cell as the nearest double (for filters and sorting).
+    double decimalNumber(int c, qint64 r) const;
+    // The cell's exact text (a double's shortest).
+    void decimalText(int c, qint64 r, std::string& out) const;
 
     // ---- cells written in place by a fill ----
     // Where the cells of field c are for row ids around r: slots and Null bits that a fill writes

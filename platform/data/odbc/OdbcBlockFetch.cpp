@@ -18,6 +18,9 @@ constexpr SQLULEN kBlockRows = 256;
 // Characters a text column's buffer holds per row (fewer when the column is declared shorter);
 // a longer value is read again on its own.
 constexpr SQLULEN kTextChars = 255;
+// Bytes an exact number's text buffer holds per row: 40 digits, a sign and a point; a longer value
+// (up to PostgreSQL's thousand digits) is read again on its own.
+constexpr SQLLEN kDecimalBytes = 48;
 
 // One bound column: its values of a block, kWidth bytes apart, and their length indicators.
 struct BoundColumn {
@@ -49,6 +52,7 @@ bool bindColumn(SQLHSTMT stmt, int c, int type, SQLULEN blockRows, BoundColumn& 
     case ValueClass::Double: cType = SQL_C_DOUBLE, col.width = sizeof(double); break;
     case ValueClass::Bool: cType = SQL_C_BIT, col.width = 1; break;
     case ValueClass::Date: cType = SQL_C_TYPE_TIMESTAMP, col.width = sizeof(SQL_TIMESTAMP_STRUCT); break;
+    case ValueClass::Decimal: cType = SQL_C_CHAR, col.width = kDecimalBytes; break;
     case ValueClass::Binary: col.width = 0; return true;  // read on its own: any length
     case ValueClass::Text: {
         SQLULEN declared = 0;
@@ -127,6 +131,15 @@ struct BlockRow {
                                           qsizetype(indicator / SQLLEN(sizeof(SQLWCHAR)))));
     }
 
+    // An exact number's text as the driver wrote it (digits, a sign, a point: one byte each).
+    void decimal(int c, const BoundColumn& col, SQLLEN indicator, const unsigned char* value)
+    {
+        if (indicator == SQL_NO_TOTAL || indicator < 0 || indicator + 1 > col.width)
+            alone(c);
+        else
+            writer.setText(c, reinterpret_cast<const char*>(value), int(indicator));
+    }
+
     void cell(int c, const BoundColumn& col)
     {
         const SQLLEN indicator = col.indicators[row];
@@ -148,6 +161,7 @@ struct BlockRow {
         case ValueClass::Bool: writer.setBool(c, *value != 0); break;
         case ValueClass::Date: date(c, value); break;
         case ValueClass::Text: text(c, col, indicator, value); break;
+        case ValueClass::Decimal: decimal(c, col, indicator, value); break;
         case ValueClass::Binary: alone(c); break;
         }
     }

@@ -174,7 +174,8 @@ void fetchCell(SQLHSTMT stmt, Recordset::RowWriter& writer, int c, int type)
         isNull ? writer.setNull(c) : writer.setValue(c, bytes);
         return;
     }
-    case ValueClass::Text: {
+    case ValueClass::Text:
+    case ValueClass::Decimal: {  // an exact number as the driver's text: no digit through a double
         bool isNull = false;
         const QString v = wideText(stmt, col, &isNull);
         isNull ? writer.setNull(c) : writer.setText(c, v);

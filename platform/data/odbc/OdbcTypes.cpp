@@ -65,6 +65,7 @@ ValueClass valueClassOf(int dataType)
     switch (detail::cellKindOf(dataType)) {
     case detail::CellKind::Int: return ValueClass::Int;
     case detail::CellKind::Double: return ValueClass::Double;
+    case detail::CellKind::Decimal: return ValueClass::Decimal;
     case detail::CellKind::Bool: return ValueClass::Bool;
     case detail::CellKind::Date: return ValueClass::Date;
     case detail::CellKind::Binary: return ValueClass::Binary;

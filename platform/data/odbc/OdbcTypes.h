@@ -5,7 +5,8 @@ namespace tvl::odbc {
 int typeFromSql(int sqlType);  // DataTypeEnum
 bool isTextOrBinarySql(int sqlType);
 
-enum class ValueClass { Int, Double, Bool, Date, Text, Binary };
+// Decimal: exact numbers, read as the driver's text so that no digit goes through a double.
+enum class ValueClass { Int, Double, Bool, Date, Text, Binary, Decimal };
 ValueClass valueClassOf(int dataType);  // by DataTypeEnum
 
 }  // namespace tvl::odbc
