@@ -1065,12 +1065,19 @@ void Recordset::RowWriter::setValue(int column, const QVariant& v)
         misfit(column, v);
 }
 
+// The day a date and time is kept on: a time field's value is a time alone, whatever day a driver
+// gave with it (a time read as a timestamp carries today).
+QDate Recordset::RowWriter::timeAloneDay(int column, const QDate& date) const
+{
+    return store_->field(column).type == adDBTime ? QDate(1899, 12, 30) : date;
+}
+
 void Recordset::RowWriter::setDateTime(int column, const QDate& date, const QTime& time)
 {
     if (column < 0 || column >= store_->fieldCount()) return;
     prepare();
     if (store_->kind(column) == CellKind::Date)
-        store_->setDate(column, row_, wallMsecs(date, time));
+        store_->setDate(column, row_, wallMsecs(timeAloneDay(column, date), time));
     else
         setValue(column, QVariant(QDateTime(date, time)));
 }
@@ -1079,6 +1086,11 @@ bool Recordset::RowWriter::setDateTime(int column, int year, int month, int day,
                                        int msec)
 {
     if (column < 0 || column >= store_->fieldCount()) return true;
+    if (store_->field(column).type == adDBTime) {  // a driver gives a time's day as it likes (today)
+        year = 1899;
+        month = 12;
+        day = 30;
+    }
     qint64 ms = 0;
     if (!wallMsecs(year, month, day, hour, minute, second, msec, &ms)) {
         // Years outside 1..9999 and whatever the parts check above refuses: as QDate and QTime judge them.

@@ -294,6 +294,7 @@ public:
         void writeCell(int column, const Cell& cell);    // one cell of writeRow through the setters
         void misfit(int column, const QVariant& value);  // a value that does not fit its field
         void storeInt(int column, qint64 v);             // setInt into the prepared row, column in range
+        QDate timeAloneDay(int column, const QDate& date) const;
         void noteFirstRows();  // hands the first rows over when they are wanted (see FirstRows)
         Recordset& rs_;
         RecordsetStore* store_;

@@ -274,6 +274,19 @@ bool validCivil(unsigned y, unsigned mo, unsigned d, unsigned h, unsigned mi, un
 
 }  // namespace
 
+bool parseTimeOfDay(std::string_view s, qint64* ms)
+{
+    if (s.size() < 5 || s.size() > 40) return false;
+    char text[48] = {' '};  // parseIsoTime reads the time after a date's blank
+    std::memcpy(text + 1, s.data(), s.size());
+    unsigned h = 0, mi = 0, sec = 0, msec = 0;
+    if (!parseIsoTime(std::string_view(text, s.size() + 1), 0, &h, &mi, &sec, &msec) || h > 23 || mi > 59 ||
+        sec > 59)
+        return false;
+    *ms = daysFromCivil(1899, 12, 30) * kMsPerDay + qint64(((h * 60 + mi) * 60 + sec) * 1000 + msec);
+    return true;
+}
+
 bool parseIsoDate(std::string_view s, qint64* ms)
 {
     unsigned y, mo, d, h = 0, mi = 0, sec = 0, msec = 0;
@@ -361,13 +374,15 @@ Result<QVariant> toBool(const FieldInfo& field, int id, const QVariant& value)
     return wrongType(field, value);
 }
 
-// A date from text: the exact ISO form first (fast), then Qt's ISO reading.
-std::optional<QDateTime> dateFromText(const QVariant& value)
+// A date from text: the exact ISO form first (fast), then Qt's ISO reading; in a time field a
+// time alone too.
+std::optional<QDateTime> dateFromText(const FieldInfo& field, const QVariant& value)
 {
     const QString text = value.toString().trimmed();
     const QByteArray utf8 = text.toUtf8();
+    const std::string_view bytes(utf8.constData(), size_t(utf8.size()));
     qint64 ms;
-    if (parseIsoDate(std::string_view(utf8.constData(), size_t(utf8.size())), &ms)) return fromWallMsecs(ms);
+    if (parseIsoDate(bytes, &ms) || (field.type == adDBTime && parseTimeOfDay(bytes, &ms))) return fromWallMsecs(ms);
     const QDateTime dt = QDateTime::fromString(text, Qt::ISODate);
     if (dt.isValid()) return QDateTime(dt.date(), dt.time());
     return std::nullopt;
@@ -386,7 +401,7 @@ Result<QVariant> toDate(const FieldInfo& field, int id, const QVariant& value)
         const QTime t = value.toTime();
         if (t.isValid()) return QVariant(QDateTime(QDate(1899, 12, 30), t));
     } else if (isTextMeta(id)) {
-        if (std::optional<QDateTime> dt = dateFromText(value)) return QVariant(*dt);
+        if (std::optional<QDateTime> dt = dateFromText(field, value)) return QVariant(*dt);
     } else if (isIntegerMeta(id) || isFloatMeta(id)) {
         // A number is a date as days since 1899-12-30, the fraction being the time of day.
         const double d = value.toDouble();
@@ -824,6 +839,15 @@ void RecordsetStore::setRaw(int c, qint64 r, const QVariant& v)
     col.extra->raw[r] = v;
 }
 
+QVariant detail::dateValue(int type, qint64 ms)
+{
+    // A time field's value on the day of a time alone is a time; any other day is a day of its own.
+    static const qint64 zeroDay = daysFromCivil(1899, 12, 30) * kMsPerDay;
+    if (type == adDBTime && ms >= zeroDay && ms < zeroDay + kMsPerDay)
+        return QVariant(QTime::fromMSecsSinceStartOfDay(int(ms - zeroDay)));
+    return QVariant(fromWallMsecs(ms));
+}
+
 QVariant RecordsetStore::decimalAt(int c, qint64 r) const
 {
     const std::string_view b = bytesAt(c, r);
@@ -880,7 +904,7 @@ QVariant RecordsetStore::value(int c, qint64 r) const
     case CellKind::Double: return QVariant(doubleAt(c, r));
     case CellKind::Decimal: return decimalAt(c, r);
     case CellKind::Bool: return QVariant(boolAt(c, r));
-    case CellKind::Date: return QVariant(fromWallMsecs(dateAt(c, r)));
+    case CellKind::Date: return dateValue(field(c).type, dateAt(c, r));
     case CellKind::Text: {
         const std::string_view b = bytesAt(c, r);
         return QVariant(QString::fromUtf8(b.data(), qsizetype(b.size())));
@@ -954,7 +978,7 @@ bool RecordsetStore::setFromText(int c, qint64 r, std::string_view s)
     }
     case CellKind::Date: {
         qint64 ms;
-        if (parseIsoDate(s, &ms)) {
+        if (parseIsoDate(s, &ms) || (field(c).type == adDBTime && parseTimeOfDay(s, &ms))) {
             setDate(c, r, ms);
             return true;
         }

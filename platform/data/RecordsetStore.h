@@ -65,6 +65,11 @@ QDateTime fromWallMsecs(qint64 ms);
 // blank instead of the T and a date alone).
 void appendIsoDate(std::string& out, qint64 ms);
 bool parseIsoDate(std::string_view text, qint64* ms);
+// A time alone as SQLite writes one ("HH:MM", "HH:MM:SS", "HH:MM:SS.SSS") on the day of a time
+// alone (1899-12-30), which a time field reads back as a time (dateValue).
+bool parseTimeOfDay(std::string_view text, qint64* ms);
+// A date field's cell as its value: a QDateTime, or a QTime for a time field's time alone.
+QVariant dateValue(int type, qint64 ms);
 
 // Converts a value to the form a field of this type holds (QString, qint64/int, double, bool,
 // QDateTime, QByteArray); a Null value stays Null. Fails with 3421 when it cannot be converted.
