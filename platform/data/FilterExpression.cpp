@@ -526,7 +526,7 @@ private:
         case CellKind::Double:
         case CellKind::Decimal: node.doubleValue = v.value().toDouble(); break;
         case CellKind::Bool: node.intValue = v.value().toBool() ? 1 : 0; break;
-        case CellKind::Date: node.intValue = wallMsecs(v.value().toDateTime()); break;
+        case CellKind::Date: node.intValue = wallMicros(v.value()); break;
         default: return false;
         }
         return true;

@@ -1077,13 +1077,19 @@ void Recordset::RowWriter::setDateTime(int column, const QDate& date, const QTim
     if (column < 0 || column >= store_->fieldCount()) return;
     prepare();
     if (store_->kind(column) == CellKind::Date)
-        store_->setDate(column, row_, wallMsecs(timeAloneDay(column, date), time));
+        store_->setDate(column, row_, wallMsecs(timeAloneDay(column, date), time) * 1000);
     else
         setValue(column, QVariant(QDateTime(date, time)));
 }
 
 bool Recordset::RowWriter::setDateTime(int column, int year, int month, int day, int hour, int minute, int second,
                                        int msec)
+{
+    return setDateTimeMicros(column, year, month, day, hour, minute, second, msec * 1000);
+}
+
+bool Recordset::RowWriter::setDateTimeMicros(int column, int year, int month, int day, int hour, int minute,
+                                             int second, int usec)
 {
     if (column < 0 || column >= store_->fieldCount()) return true;
     if (store_->field(column).type == adDBTime) {  // a driver gives a time's day as it likes (today)
@@ -1092,19 +1098,20 @@ bool Recordset::RowWriter::setDateTime(int column, int year, int month, int day,
         day = 30;
     }
     qint64 ms = 0;
-    if (!wallMsecs(year, month, day, hour, minute, second, msec, &ms)) {
+    if (usec < 0 || usec > 999999 || !wallMsecs(year, month, day, hour, minute, second, usec / 1000, &ms)) {
         // Years outside 1..9999 and whatever the parts check above refuses: as QDate and QTime judge them.
         const QDate date(year, month, day);
-        const QTime time(hour, minute, second, msec);
+        const QTime time(hour, minute, second, usec / 1000);
         if (!date.isValid() || !time.isValid()) return false;
         setDateTime(column, date, time);
         return true;
     }
     prepare();
+    const qint64 us = ms * 1000 + usec % 1000;
     if (store_->kind(column) == CellKind::Date)
-        store_->setDate(column, row_, ms);
+        store_->setDate(column, row_, us);
     else
-        setValue(column, QVariant(fromWallMsecs(ms)));
+        setValue(column, dateValue(adDBTimeStamp, us));
     return true;
 }
 

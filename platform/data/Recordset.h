@@ -265,6 +265,8 @@ public:
         // The same from the parts an engine gives; false (nothing written) when they are not a
         // valid date and time. Common dates are converted without a QDate or a QTime.
         bool setDateTime(int column, int year, int month, int day, int hour, int minute, int second, int msec);
+        // The same with the fraction in microseconds (0 to 999999), kept to the microsecond.
+        bool setDateTimeMicros(int column, int year, int month, int day, int hour, int minute, int second, int usec);
         Status endRow();  // appends the row; columns not set are Null
 
         // A whole row as a provider reads it from its engine, in one call: each cell as the

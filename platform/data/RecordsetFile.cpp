@@ -148,6 +148,10 @@ void appendDecimal(std::string& out, const QVariant& v)
 // A value kept outside its field's type, in an object so that it cannot be read back as a typed cell.
 void appendKept(std::string& out, const QVariant& v)
 {
+    if (IsMoment(v)) {  // a date with its UTC offset: its text, which a date field reads back the same
+        appendJsonString(out, v.toString());
+        return;
+    }
     switch (v.metaType().id()) {
     case QMetaType::QByteArray: appendKeptBytes(out, v.toByteArray()); return;
     case QMetaType::Double: {

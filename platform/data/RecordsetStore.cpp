@@ -21,6 +21,7 @@ namespace detail {
 
 namespace {
 constexpr qint64 kMsPerDay = 86400000;
+constexpr qint64 kUsPerDay = kMsPerDay * 1000;
 constexpr qint64 kJulianDayOfEpoch = 2440588;  // 1970-01-01
 constexpr double kDayNumberOfEpoch = 25569.0;  // 1970-01-01 counted from 1899-12-30
 
@@ -206,19 +207,19 @@ QDateTime fromWallMsecs(qint64 ms)
     return QDateTime(QDate::fromJulianDay(days + kJulianDayOfEpoch), QTime::fromMSecsSinceStartOfDay(int(rest)));
 }
 
-void appendIsoDate(std::string& out, qint64 ms)
+void appendIsoDate(std::string& out, qint64 us)
 {
-    qint64 days = ms / kMsPerDay;
-    qint64 rest = ms % kMsPerDay;
+    qint64 days = us / kUsPerDay;
+    qint64 rest = us % kUsPerDay;
     if (rest < 0) {
-        rest += kMsPerDay;
+        rest += kUsPerDay;
         --days;
     }
     qint64 y;
     unsigned m, d;
     civilFromDays(days, &y, &m, &d);
     if (y < 0 || y > 9999) {  // outside the four-digit form: let Qt spell it
-        out += fromWallMsecs(ms).toString(Qt::ISODateWithMs).toStdString();
+        out += fromWallMsecs(us / 1000).toString(Qt::ISODateWithMs).toStdString();
         return;
     }
     put2(out, unsigned(y / 100));
@@ -228,23 +229,24 @@ void appendIsoDate(std::string& out, qint64 ms)
     out.push_back('-');
     put2(out, d);
     out.push_back('T');
-    const unsigned secs = unsigned(rest / 1000), msec = unsigned(rest % 1000);
+    const unsigned secs = unsigned(rest / 1000000), usec = unsigned(rest % 1000000);
     put2(out, secs / 3600);
     out.push_back(':');
     put2(out, secs / 60 % 60);
     out.push_back(':');
     put2(out, secs % 60);
-    if (msec) {
-        out.push_back('.');
-        out.push_back(char('0' + msec / 100));
-        put2(out, msec % 100);
+    if (usec) {  // milliseconds in three digits, microseconds in six
+        char fraction[8];
+        std::snprintf(fraction, sizeof fraction, usec % 1000 ? ".%06u" : ".%03u", usec % 1000 ? usec : usec / 1000);
+        out += fraction;
     }
 }
 
 namespace {
 
-// The optional time after an ISO date at `at`: "Thh:mm[:ss[.fff]]" (or a blank for the T).
-bool parseIsoTime(std::string_view s, size_t at, unsigned* h, unsigned* mi, unsigned* sec, unsigned* msec)
+// The optional time after an ISO date at `at`: "Thh:mm[:ss[.ffffff]]" (or a blank for the T); the
+// fraction's digits after the sixth are dropped.
+bool parseIsoTime(std::string_view s, size_t at, unsigned* h, unsigned* mi, unsigned* sec, unsigned* usec)
 {
     if (at >= s.size()) return true;
     if ((s[at] != 'T' && s[at] != ' ') || !digits(s, at + 1, 2, h) || at + 3 >= s.size() || s[at + 3] != ':' ||
@@ -256,10 +258,10 @@ bool parseIsoTime(std::string_view s, size_t at, unsigned* h, unsigned* mi, unsi
     at += 3;
     if (at >= s.size()) return true;
     if (s[at] != '.' || at + 1 >= s.size()) return false;
-    unsigned scale = 100;
+    unsigned scale = 100000;
     for (++at; at < s.size(); ++at) {
         if (s[at] < '0' || s[at] > '9') return false;
-        *msec += unsigned(s[at] - '0') * scale;
+        *usec += unsigned(s[at] - '0') * scale;
         scale /= 10;
     }
     return true;
@@ -274,27 +276,27 @@ bool validCivil(unsigned y, unsigned mo, unsigned d, unsigned h, unsigned mi, un
 
 }  // namespace
 
-bool parseTimeOfDay(std::string_view s, qint64* ms)
+bool parseTimeOfDay(std::string_view s, qint64* us)
 {
     if (s.size() < 5 || s.size() > 40) return false;
     char text[48] = {' '};  // parseIsoTime reads the time after a date's blank
     std::memcpy(text + 1, s.data(), s.size());
-    unsigned h = 0, mi = 0, sec = 0, msec = 0;
-    if (!parseIsoTime(std::string_view(text, s.size() + 1), 0, &h, &mi, &sec, &msec) || h > 23 || mi > 59 ||
+    unsigned h = 0, mi = 0, sec = 0, usec = 0;
+    if (!parseIsoTime(std::string_view(text, s.size() + 1), 0, &h, &mi, &sec, &usec) || h > 23 || mi > 59 ||
         sec > 59)
         return false;
-    *ms = daysFromCivil(1899, 12, 30) * kMsPerDay + qint64(((h * 60 + mi) * 60 + sec) * 1000 + msec);
+    *us = daysFromCivil(1899, 12, 30) * kUsPerDay + qint64((h * 60 + mi) * 60 + sec) * 1000000 + usec;
     return true;
 }
 
-bool parseIsoDate(std::string_view s, qint64* ms)
+bool parseIsoDate(std::string_view s, qint64* us)
 {
-    unsigned y, mo, d, h = 0, mi = 0, sec = 0, msec = 0;
+    unsigned y, mo, d, h = 0, mi = 0, sec = 0, usec = 0;
     if (!digits(s, 0, 4, &y) || s.size() < 10 || s[4] != '-' || !digits(s, 5, 2, &mo) || s[7] != '-' ||
         !digits(s, 8, 2, &d))
         return false;
-    if (!parseIsoTime(s, 10, &h, &mi, &sec, &msec) || !validCivil(y, mo, d, h, mi, sec)) return false;
-    *ms = daysFromCivil(y, mo, d) * kMsPerDay + qint64(((h * 60 + mi) * 60 + sec) * 1000 + msec);
+    if (!parseIsoTime(s, 10, &h, &mi, &sec, &usec) || !validCivil(y, mo, d, h, mi, sec)) return false;
+    *us = daysFromCivil(y, mo, d) * kUsPerDay + qint64((h * 60 + mi) * 60 + sec) * 1000000 + usec;
     return true;
 }
 
@@ -309,7 +311,7 @@ Result<QVariant> toText(const FieldInfo& field, int id, const QVariant& value)
     if (isFloatMeta(id)) return QVariant(doubleText(value.toDouble()));
     if (id == QMetaType::QDateTime) {
         std::string s;
-        appendIsoDate(s, wallMsecs(value.toDateTime()));
+        appendIsoDate(s, wallMsecs(value.toDateTime()) * 1000);
         return QVariant(QString::fromStdString(s));
     }
     if (id == QMetaType::QByteArray) return QVariant(QString::fromUtf8(value.toByteArray()));
@@ -375,14 +377,24 @@ Result<QVariant> toBool(const FieldInfo& field, int id, const QVariant& value)
 }
 
 // A date from text: the exact ISO form first (fast), then Qt's ISO reading; in a time field a
-// time alone too.
-std::optional<QDateTime> dateFromText(const FieldInfo& field, const QVariant& value)
+// time alone too. A value with microseconds or a UTC offset is a Moment.
+std::optional<QVariant> dateFromText(const FieldInfo& field, const QVariant& value)
 {
     const QString text = value.toString().trimmed();
     const QByteArray utf8 = text.toUtf8();
     const std::string_view bytes(utf8.constData(), size_t(utf8.size()));
-    qint64 ms;
-    if (parseIsoDate(bytes, &ms) || (field.type == adDBTime && parseTimeOfDay(bytes, &ms))) return fromWallMsecs(ms);
+    qint64 us;
+    if (parseIsoDate(bytes, &us) || (field.type == adDBTime && parseTimeOfDay(bytes, &us)))
+        return dateValue(field.type, us);
+    if (const std::optional<OffsetSuffix> offset = TrailingOffset(text)) {
+        const QByteArray local = text.left(offset->at).toUtf8();
+        if (parseIsoDate(std::string_view(local.constData(), size_t(local.size())), &us)) {
+            Moment m = momentOf(us);
+            m.hasOffset = true;
+            m.offsetSeconds = offset->seconds;
+            return MomentValue(m);
+        }
+    }
     const QDateTime dt = QDateTime::fromString(text, Qt::ISODate);
     if (dt.isValid()) return QDateTime(dt.date(), dt.time());
     return std::nullopt;
@@ -390,6 +402,7 @@ std::optional<QDateTime> dateFromText(const FieldInfo& field, const QVariant& va
 
 Result<QVariant> toDate(const FieldInfo& field, int id, const QVariant& value)
 {
+    if (IsMoment(value)) return value;
     if (id == QMetaType::QDateTime) {
         const QDateTime dt = value.toDateTime();
         if (dt.isValid() && dt.timeSpec() == Qt::LocalTime) return value;  // as it stands: no rebuild
@@ -401,7 +414,7 @@ Result<QVariant> toDate(const FieldInfo& field, int id, const QVariant& value)
         const QTime t = value.toTime();
         if (t.isValid()) return QVariant(QDateTime(QDate(1899, 12, 30), t));
     } else if (isTextMeta(id)) {
-        if (std::optional<QDateTime> dt = dateFromText(field, value)) return QVariant(*dt);
+        if (std::optional<QVariant> dt = dateFromText(field, value)) return *dt;
     } else if (isIntegerMeta(id) || isFloatMeta(id)) {
         // A number is a date as days since 1899-12-30, the fraction being the time of day.
         const double d = value.toDouble();
@@ -839,13 +852,33 @@ void RecordsetStore::setRaw(int c, qint64 r, const QVariant& v)
     col.extra->raw[r] = v;
 }
 
-QVariant detail::dateValue(int type, qint64 ms)
+Moment detail::momentOf(qint64 us)
+{
+    const qint64 ms = us >= 0 ? us / 1000 : (us - 999) / 1000;
+    return Moment{fromWallMsecs(ms), int(us - ms * 1000)};
+}
+
+qint64 detail::wallMicros(const QVariant& value)
+{
+    if (IsMoment(value)) {
+        const Moment m = MomentOf(value);
+        return wallMsecs(m.wall) * 1000 + m.microseconds;
+    }
+    return wallMsecs(value.toDateTime()) * 1000;
+}
+
+QVariant detail::dateValue(int type, qint64 us)
 {
     // A time field's value on the day of a time alone is a time; any other day is a day of its own.
-    static const qint64 zeroDay = daysFromCivil(1899, 12, 30) * kMsPerDay;
-    if (type == adDBTime && ms >= zeroDay && ms < zeroDay + kMsPerDay)
-        return QVariant(QTime::fromMSecsSinceStartOfDay(int(ms - zeroDay)));
-    return QVariant(fromWallMsecs(ms));
+    static const qint64 zeroDay = daysFromCivil(1899, 12, 30) * kUsPerDay;
+    const bool timeAlone = type == adDBTime && us >= zeroDay && us < zeroDay + kUsPerDay;
+    if (us % 1000 != 0) {  // microseconds: more than a QDateTime or a QTime holds
+        Moment m = momentOf(us);
+        m.timeAlone = timeAlone;
+        return MomentValue(m);
+    }
+    if (timeAlone) return QVariant(QTime::fromMSecsSinceStartOfDay(int((us - zeroDay) / 1000)));
+    return QVariant(fromWallMsecs(us / 1000));
 }
 
 QVariant RecordsetStore::decimalAt(int c, qint64 r) const
@@ -938,7 +971,12 @@ void RecordsetStore::setValue(int c, qint64 r, const QVariant& v)
         }
         break;
     case CellKind::Bool: setBool(c, r, v.toBool()); break;
-    case CellKind::Date: setDate(c, r, wallMsecs(v.toDateTime())); break;
+    case CellKind::Date:
+        if (IsMoment(v) && MomentOf(v).hasOffset)
+            setRaw(c, r, v);  // the offset is kept with the value, beside the column's wall-clock cells
+        else
+            setDate(c, r, wallMicros(v));
+        break;
     case CellKind::Text: {
         const QByteArray utf8 = v.toString().toUtf8();
         setBytes(c, r, utf8.constData(), size_t(utf8.size()));

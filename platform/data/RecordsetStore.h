@@ -23,6 +23,7 @@
 #include "StoreBlocks.h"
 #include "VariantCells.h"
 #include "platform/runtime/FoldedIndex.h"
+#include "platform/runtime/Moment.h"
 #include "platform/runtime/SharedData.h"
 
 #include <QHash>
@@ -54,22 +55,27 @@ bool isTextType(int type);
 bool fitsIntegerType(int type, qint64 v);
 
 // Date/time values as milliseconds of their wall-clock reading (the date and time as written,
-// no time zone conversion either way).
+// no time zone conversion either way). A date column's cells hold microseconds of that reading.
 qint64 wallMsecs(const QDateTime& dt);
 qint64 wallMsecs(const QDate& date, const QTime& time);  // needs no time zone look-up
 // The same from the parts of a date (years 1 to 9999) and a time, without making a QDate or a
 // QTime; false when the parts are not such a date and time.
 bool wallMsecs(int year, int month, int day, int hour, int minute, int second, int msec, qint64* ms);
 QDateTime fromWallMsecs(qint64 ms);
-// ISO 8601 text "yyyy-MM-ddTHH:mm:ss[.zzz]" of a wall-clock time, and its parse (also accepts a
-// blank instead of the T and a date alone).
-void appendIsoDate(std::string& out, qint64 ms);
-bool parseIsoDate(std::string_view text, qint64* ms);
+// ISO 8601 text "yyyy-MM-ddTHH:mm:ss[.zzz|.zzzzzz]" of a wall-clock time in microseconds, and its
+// parse (also accepts a blank instead of the T and a date alone).
+void appendIsoDate(std::string& out, qint64 us);
+bool parseIsoDate(std::string_view text, qint64* us);
+// Microseconds of a wall-clock time as a Moment (its offset not set), and of a QDateTime or a
+// Moment's wall-clock reading.
+Moment momentOf(qint64 us);
+qint64 wallMicros(const QVariant& value);
 // A time alone as SQLite writes one ("HH:MM", "HH:MM:SS", "HH:MM:SS.SSS") on the day of a time
 // alone (1899-12-30), which a time field reads back as a time (dateValue).
-bool parseTimeOfDay(std::string_view text, qint64* ms);
-// A date field's cell as its value: a QDateTime, or a QTime for a time field's time alone.
-QVariant dateValue(int type, qint64 ms);
+bool parseTimeOfDay(std::string_view text, qint64* us);
+// A date field's cell (microseconds) as its value: a QDateTime, or a QTime for a time field's time
+// alone; a Moment where it has microseconds.
+QVariant dateValue(int type, qint64 us);
 
 // Converts a value to the form a field of this type holds (QString, qint64/int, double, bool,
 // QDateTime, QByteArray); a Null value stays Null. Fails with 3421 when it cannot be converted.
@@ -472,7 +478,7 @@ public:
         setSlot(c, r, bits);
     }
     void setBool(int c, qint64 r, bool v) { setSlot(c, r, v ? 1 : 0); }
-    void setDate(int c, qint64 r, qint64 ms) { setSlot(c, r, quint64(ms)); }
+    void setDate(int c, qint64 r, qint64 us) { setSlot(c, r, quint64(us)); }
     void setBytes(int c, qint64 r, const char* bytes, size_t length) { setSlot(c, r, arena_.add(bytes, length)); }
     void setVariant(int c, qint64 r, const QVariant& v);
 

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Decimal.h"
+#include "platform/runtime/Moment.h"
 
 #include <array>
 #include <charconv>
@@ -145,6 +146,7 @@ QString momentText(const QDateTime& moment)
 
 QString momentText(const QVariant& value)
 {
+    if (IsMoment(value)) return MomentOf(value).text();  // microseconds or an offset as stored
     switch (value.typeId()) {
     case QMetaType::QDateTime: return momentText(value.toDateTime());
     case QMetaType::QDate: return value.toDate().isValid() ? dayText(value.toDate()) : QString();
@@ -158,6 +160,7 @@ QString momentText(const QVariant& value)
 
 bool isMoment(const QVariant& value)
 {
+    if (IsMoment(value)) return true;
     switch (value.typeId()) {
     case QMetaType::QDate:
     case QMetaType::QTime:

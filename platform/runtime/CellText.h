@@ -17,7 +17,8 @@
 // every date reading of the designer takes back as the same day: 2016-08-25 22:48:45. The time
 // shows its seconds, and its milliseconds where there are any (22:48:45.250); a date at midnight
 // shows the day alone (1999-12-31). Every day shows its day, 30 December 1899 too; only a time
-// value (QTime: a TIME column's value) shows the time alone (22:48:45).
+// value (QTime: a TIME column's value) shows the time alone (22:48:45). A value with microseconds
+// or a UTC offset (Moment.h) shows them as stored: 2022-01-02 10:00:00.123456, 10:00:00+02:00.
 //
 // A Boolean shows as "True" or "False". Numbers and dates stand at the right of their cells, so
 // that digits line up; other values at the left.

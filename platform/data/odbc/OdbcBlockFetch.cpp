@@ -116,8 +116,8 @@ struct BlockRow {
     {
         SQL_TIMESTAMP_STRUCT ts;
         std::memcpy(&ts, value, sizeof ts);
-        if (!writer.setDateTime(c, ts.year, ts.month, ts.day, ts.hour, ts.minute, ts.second,
-                                int(ts.fraction / 1000000)))
+        if (!writer.setDateTimeMicros(c, ts.year, ts.month, ts.day, ts.hour, ts.minute, ts.second,
+                                      int(ts.fraction / 1000)))  // nanoseconds: engines keep microseconds
             alone(c);
     }
 

@@ -163,8 +163,8 @@ void fetchCell(SQLHSTMT stmt, Recordset::RowWriter& writer, int c, int type)
     case ValueClass::Date: {
         SQL_TIMESTAMP_STRUCT ts{};
         const SQLRETURN r = SQLGetData(stmt, col, SQL_C_TYPE_TIMESTAMP, &ts, sizeof ts, &indicator);
-        if (!fetched(r) || !writer.setDateTime(c, ts.year, ts.month, ts.day, ts.hour, ts.minute, ts.second,
-                                               int(ts.fraction / 1000000)))
+        if (!fetched(r) || !writer.setDateTimeMicros(c, ts.year, ts.month, ts.day, ts.hour, ts.minute, ts.second,
+                                                     int(ts.fraction / 1000)))
             nullOrText(writer, stmt, c);
         return;
     }
