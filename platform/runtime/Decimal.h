@@ -24,6 +24,7 @@ struct Decimal {
     // (an exponent, a group separator, a currency sign).
     static std::optional<Decimal> fromText(std::string_view text);
     static std::optional<Decimal> fromText(const QString& text);
+    static std::optional<Decimal> fromText(const char* text) { return fromText(std::string_view(text)); }
 
     double toDouble() const;
     // The number of significant digits (leading and trailing zeros not counted; 0 for zero).

@@ -43,9 +43,9 @@ struct BlockReset {
 };
 
 // Binds column c (0-based) of a field of the given type; false when the driver refuses.
-bool bindColumn(SQLHSTMT stmt, int c, int type, SQLULEN blockRows, BoundColumn& col)
+bool bindColumn(SQLHSTMT stmt, int c, ValueClass read, SQLULEN blockRows, BoundColumn& col)
 {
-    col.kind = valueClassOf(type);
+    col.kind = read;
     SQLSMALLINT cType = 0;
     switch (col.kind) {
     case ValueClass::Int: cType = SQL_C_SBIGINT, col.width = sizeof(SQLBIGINT); break;
@@ -182,11 +182,11 @@ Status writeRow(BlockRow row, const std::vector<BoundColumn>& columns, bool rowF
 }
 
 // Binds every column and the block's row status and count; false when the driver refuses one.
-bool bindBlock(SQLHSTMT stmt, const Recordset::RowWriter& writer, unsigned long blockRows,
+bool bindBlock(SQLHSTMT stmt, const std::vector<ValueClass>& classes, unsigned long blockRows,
                std::vector<BoundColumn>& columns, std::vector<SQLUSMALLINT>& status, SQLULEN& fetched)
 {
-    for (int c = 0; c < writer.fieldCount(); ++c)
-        if (!bindColumn(stmt, c, writer.field(c).type, blockRows, columns[size_t(c)])) return false;
+    for (size_t c = 0; c < classes.size(); ++c)
+        if (!bindColumn(stmt, int(c), classes[c], blockRows, columns[c])) return false;
     return SQL_SUCCEEDED(
                SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(blockRows)), 0)) &&
            SQL_SUCCEEDED(SQLSetStmtAttr(stmt, SQL_ATTR_ROW_STATUS_PTR, status.data(), 0)) &&
@@ -195,17 +195,17 @@ bool bindBlock(SQLHSTMT stmt, const Recordset::RowWriter& writer, unsigned long 
 
 }  // namespace
 
-Status fetchBlocks(void* handle, unsigned long blockRows, Recordset::RowWriter& writer, long maxRecords,
+Status fetchBlocks(void* handle, unsigned long blockRows, Recordset::RowWriter& writer,
+                   const std::vector<ValueClass>& classes, long maxRecords,
                    const FetchCalls& calls, const CellReader& readCell, const QString& source,
                    const std::function<Status()>& fetchFailed)
 {
     auto stmt = static_cast<SQLHSTMT>(handle);
     const BlockReset reset{stmt};
-    const int n = writer.fieldCount();
-    std::vector<BoundColumn> columns(static_cast<size_t>(n));
+    std::vector<BoundColumn> columns(classes.size());
     std::vector<SQLUSMALLINT> status(blockRows, SQL_ROW_NOROW);
     SQLULEN fetched = 0;
-    if (!bindBlock(stmt, writer, blockRows, columns, status, fetched)) return fetchFailed();
+    if (!bindBlock(stmt, classes, blockRows, columns, status, fetched)) return fetchFailed();
     long rows = 0;
     SQLRETURN rc;
     while ((rc = calls.fetch(stmt)) != SQL_NO_DATA) {
