@@ -1088,8 +1088,8 @@ bool Recordset::RowWriter::setDateTime(int column, int year, int month, int day,
     return setDateTimeMicros(column, year, month, day, hour, minute, second, msec * 1000);
 }
 
-bool Recordset::RowWriter::setDateTimeMicros(int column, int year, int month, int day, int hour, int minute,
-                                             int second, int usec)
+bool Recordset::RowWriter::setDateTimeMicros(int column, int year, int month, int day, int hour, int minute, int second,
+                                             int usec)
 {
     if (column < 0 || column >= store_->fieldCount()) return true;
     if (store_->field(column).type == adDBTime) {  // a driver gives a time's day as it likes (today)

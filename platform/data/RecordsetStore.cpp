@@ -282,8 +282,7 @@ bool parseTimeOfDay(std::string_view s, qint64* us)
     char text[48] = {' '};  // parseIsoTime reads the time after a date's blank
     std::memcpy(text + 1, s.data(), s.size());
     unsigned h = 0, mi = 0, sec = 0, usec = 0;
-    if (!parseIsoTime(std::string_view(text, s.size() + 1), 0, &h, &mi, &sec, &usec) || h > 23 || mi > 59 ||
-        sec > 59)
+    if (!parseIsoTime(std::string_view(text, s.size() + 1), 0, &h, &mi, &sec, &usec) || h > 23 || mi > 59 || sec > 59)
         return false;
     *us = daysFromCivil(1899, 12, 30) * kUsPerDay + qint64((h * 60 + mi) * 60 + sec) * 1000000 + usec;
     return true;
@@ -759,10 +758,10 @@ void RecordsetStore::reserveFields(int more)
 }
 
 RecordsetStore::Column::Column(CellKind k)
-    : cells(k == CellKind::Int                              ? SlotArray::Narrow::Int32
+    : cells(k == CellKind::Int                                                       ? SlotArray::Narrow::Int32
             : k == CellKind::Text || k == CellKind::Binary || k == CellKind::Decimal ? SlotArray::Narrow::Handle32
-            : k == CellKind::Bool || k == CellKind::Variant ? SlotArray::Narrow::Byte
-                                                            : SlotArray::Narrow::Wide)
+            : k == CellKind::Bool || k == CellKind::Variant                          ? SlotArray::Narrow::Byte
+                                                                                     : SlotArray::Narrow::Wide)
 {}
 
 void RecordsetStore::grow(qint64 rows)
@@ -924,8 +923,7 @@ void RecordsetStore::decimalText(int c, qint64 r, std::string& out) const
         return;
     }
     const QVariant v = decimalAt(c, r);
-    out = v.typeId() == QMetaType::Double ? doubleText(v.toDouble()).toStdString()
-                                          : std::to_string(v.toLongLong());
+    out = v.typeId() == QMetaType::Double ? doubleText(v.toDouble()).toStdString() : std::to_string(v.toLongLong());
 }
 
 QVariant RecordsetStore::value(int c, qint64 r) const

@@ -56,8 +56,8 @@ ShownMoment ShownPartsOf(const QTime& time);
 // Boolean; any other value as it is (Null stays Null).
 QVariant CellShown(const QVariant& value);
 
-// The same for a cell's editor: a number as its exact text and a date as its shown text, so that an edit starts from the stored value and the text the
-// editor hands back reads back as that value.
+// The same for a cell's editor: a number as its exact text and a date as its shown text, so that an
+// edit starts from the stored value and the text the editor hands back reads back as that value.
 QVariant CellEdited(const QVariant& value);
 
 // Whether a value stands at the right of its cell: numbers and dates.

@@ -14,9 +14,9 @@
 namespace tvl {
 
 struct Moment {
-    QDateTime wall;         // the wall-clock date and time to the millisecond (no zone)
-    int microseconds = 0;   // the microseconds beyond wall's milliseconds, 0 to 999
-    bool timeAlone = false; // a time value: wall's day is not shown
+    QDateTime wall;          // the wall-clock date and time to the millisecond (no zone)
+    int microseconds = 0;    // the microseconds beyond wall's milliseconds, 0 to 999
+    bool timeAlone = false;  // a time value: wall's day is not shown
     bool hasOffset = false;
     int offsetSeconds = 0;  // east of UTC, where hasOffset
 

@@ -65,8 +65,7 @@ CellValue decimalCell(const QVariant& value)
 // the day of a time alone) its time only, a date its day.
 DateStyle dateStyleOf(const QDateTime& dt, bool timeAlone)
 {
-    if (timeAlone)
-        return ShownPartsOf(dt.time()).milliseconds ? DateStyle::TimeOnlyMilliseconds : DateStyle::TimeOnly;
+    if (timeAlone) return ShownPartsOf(dt.time()).milliseconds ? DateStyle::TimeOnlyMilliseconds : DateStyle::TimeOnly;
     const ShownMoment shown = ShownPartsOf(dt);
     if (!shown.time) return DateStyle::DateOnly;
     return shown.milliseconds ? DateStyle::DateTimeMilliseconds : DateStyle::DateTime;

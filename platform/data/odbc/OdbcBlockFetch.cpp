@@ -196,9 +196,8 @@ bool bindBlock(SQLHSTMT stmt, const std::vector<ValueClass>& classes, unsigned l
 }  // namespace
 
 Status fetchBlocks(void* handle, unsigned long blockRows, Recordset::RowWriter& writer,
-                   const std::vector<ValueClass>& classes, long maxRecords,
-                   const FetchCalls& calls, const CellReader& readCell, const QString& source,
-                   const std::function<Status()>& fetchFailed)
+                   const std::vector<ValueClass>& classes, long maxRecords, const FetchCalls& calls,
+                   const CellReader& readCell, const QString& source, const std::function<Status()>& fetchFailed)
 {
     auto stmt = static_cast<SQLHSTMT>(handle);
     const BlockReset reset{stmt};

@@ -42,8 +42,7 @@ struct FetchCalls {
 // Null for a value it cannot convert needs the one-row reads). The statement's bindings and block
 // size are reset at the end.
 Status fetchBlocks(void* stmt, unsigned long blockRows, Recordset::RowWriter& writer,
-                   const std::vector<ValueClass>& classes, long maxRecords,
-                   const FetchCalls& calls, const CellReader& readCell, const QString& source,
-                   const std::function<Status()>& fetchFailed);
+                   const std::vector<ValueClass>& classes, long maxRecords, const FetchCalls& calls,
+                   const CellReader& readCell, const QString& source, const std::function<Status()>& fetchFailed);
 
 }  // namespace tvl::odbc

@@ -638,8 +638,8 @@ Status OdbcProvider::fetchRows(void* handle, const QString& sql, Recordset& targ
     const FetchCall fetchOne = [this](void* h) { return cancellable([h] { return SQLFetch(H(h)); }); };
     if (blockRows_ > 1) {
         const auto readCell = [&](int c) { fetchCell(stmt, writer, c, kinds[size_t(c)]); };
-        if (Status st = fetchBlocks(stmt, blockRows_, writer, kinds, maxRecords,
-                                    FetchCalls{cancelRequested_, fetchOne}, readCell, source, fetchFailed);
+        if (Status st = fetchBlocks(stmt, blockRows_, writer, kinds, maxRecords, FetchCalls{cancelRequested_, fetchOne},
+                                    readCell, source, fetchFailed);
             st.failed())
             return st;
         SQLCloseCursor(stmt);

@@ -32,8 +32,8 @@ const Case kCases[] = {
      "9007199254740993"},
     {"a whole number with trailing zeros", "NUMERIC", "numeric", "1000000000000000", "1000000000000000",
      "1000000000000000"},
-    {"an exact decimal of 20 digits", "NUMERIC(30,4)", "numeric(30,4)", "9007199254740993.1234",
-     "9007199254740994", "9007199254740993.1234"},
+    {"an exact decimal of 20 digits", "NUMERIC(30,4)", "numeric(30,4)", "9007199254740993.1234", "9007199254740994",
+     "9007199254740993.1234"},
     {"an exact decimal beyond a double", "NUMERIC", "numeric", "12345678901234567890.5", "1.23456789012346e+19",
      "12345678901234567890.5"},
     {"an exact decimal keeps its scale", "DECIMAL(10,2)", "numeric(10,2)", "1.50", "1.5", "1.50"},
@@ -50,16 +50,12 @@ const Case kCases[] = {
     {"a time alone with milliseconds", "TIME", "time", "12:34:56.789", "12:34:56.789", "12:34:56.789"},
     {"a time alone with microseconds", "TIME", "time", "12:34:56.789012", "12:34:56.789012", "12:34:56.789012"},
     {"a UTC offset", "DATETIME", nullptr, "2024-01-01 10:00:00+02:00", "2024-01-01 10:00:00+02:00", nullptr},
-    {"no UTC offset", "DATETIME", "timestamp", "2024-01-01T10:00:00", "2024-01-01 10:00:00",
-     "2024-01-01 10:00:00"},
+    {"no UTC offset", "DATETIME", "timestamp", "2024-01-01T10:00:00", "2024-01-01 10:00:00", "2024-01-01 10:00:00"},
 };
 
 // psql's text where the display rule writes the same value alike: a time without seconds gets
 // them, a timestamp psql prints with its T as a blank.
-const char* expectedOf(const Case& c, Backend backend)
-{
-    return backend == Backend::Postgres ? c.postgres : c.sqlite;
-}
+const char* expectedOf(const Case& c, Backend backend) { return backend == Backend::Postgres ? c.postgres : c.sqlite; }
 
 // The workbook's cell for the value holds what the grids show: a number only where the workbook
 // keeps every digit, a date or time cell that shows the same, else the text.
@@ -79,8 +75,8 @@ void expectWorkbookCell(const QVariant& value, const QString& shown)
         }
         break;
     case xlsx::CellKind::Date: {
-        const bool timeAlone = cell->dateStyle == xlsx::DateStyle::TimeOnly ||
-                               cell->dateStyle == xlsx::DateStyle::TimeOnlyMilliseconds;
+        const bool timeAlone =
+            cell->dateStyle == xlsx::DateStyle::TimeOnly || cell->dateStyle == xlsx::DateStyle::TimeOnlyMilliseconds;
         EXPECT_EQ(timeAlone, value.typeId() == QMetaType::QTime);
         EXPECT_EQ(ShownDateText(timeAlone ? QVariant(cell->date.time()) : QVariant(cell->date)), shown);
         break;
