@@ -1020,13 +1020,14 @@ bool RecordsetStore::setFromText(int c, qint64 r, std::string_view s)
         }
         break;
     }
-    case CellKind::Decimal:
-        if (std::optional<Decimal> d = Decimal::fromText(s)) {
-            const QByteArray text = d->text.toLatin1();
-            setDecimalText(c, r, std::string_view(text.constData(), size_t(text.size())));
+    case CellKind::Decimal: {
+        char canonical[64];  // longer decimals go the general way
+        if (const size_t length = Decimal::canonicalInto(s, canonical, sizeof canonical)) {
+            setDecimalText(c, r, std::string_view(canonical, length));
             return true;
         }
         break;
+    }
     case CellKind::Bool:
     case CellKind::Variant: break;
     }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -10,6 +11,15 @@ namespace tvl {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool allDigits(std::string_view text) { return std::all_of(text.begin(), text.end(), isDigit); }
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
 
 void registerOnce()
 {
@@ -23,10 +33,9 @@ void registerOnce()
 
 }  // namespace
 
-std::optional<Decimal> Decimal::fromText(std::string_view text)
+size_t Decimal::canonicalInto(std::string_view text, char* out, size_t capacity)
 {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    text = trimmed(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
         negative = text.front() == '-';
@@ -35,20 +44,30 @@ std::optional<Decimal> Decimal::fromText(std::string_view text)
     const size_t point = text.find('.');
     std::string_view whole = text.substr(0, point);
     const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-    if (whole.empty() && fraction.empty()) return std::nullopt;
-    if (point != std::string_view::npos && fraction.empty()) return std::nullopt;  // "12." is no engine's text
-    for (const char c : whole)
-        if (!isDigit(c)) return std::nullopt;
-    for (const char c : fraction)
-        if (!isDigit(c)) return std::nullopt;
+    if (whole.empty() && fraction.empty()) return 0;
+    if (point != std::string_view::npos && fraction.empty()) return 0;  // "12." is no engine's text
+    if (!allDigits(whole) || !allDigits(fraction)) return 0;
     while (whole.size() > 1 && whole.front() == '0') whole.remove_prefix(1);
-    std::string out = negative ? "-" : "";
-    out += whole.empty() ? std::string_view("0") : whole;
+    if (whole.empty()) whole = "0";
+    const size_t length =
+        (negative ? 1 : 0) + whole.size() + (point != std::string_view::npos ? 1 + fraction.size() : 0);
+    if (length > capacity) return 0;
+    char* at = out;
+    if (negative) *at++ = '-';
+    at = std::copy(whole.begin(), whole.end(), at);
     if (point != std::string_view::npos) {
-        out += '.';
-        out += fraction;
+        *at++ = '.';
+        std::copy(fraction.begin(), fraction.end(), at);
     }
-    return Decimal{QString::fromLatin1(out.data(), qsizetype(out.size()))};
+    return length;
+}
+
+std::optional<Decimal> Decimal::fromText(std::string_view text)
+{
+    std::string out(text.size() + 2, '\0');
+    const size_t length = canonicalInto(text, out.data(), out.size());
+    if (length == 0) return std::nullopt;
+    return Decimal{QString::fromLatin1(out.data(), qsizetype(length))};
 }
 
 std::optional<Decimal> Decimal::fromText(const QString& text)

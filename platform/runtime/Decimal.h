@@ -25,6 +25,9 @@ struct Decimal {
     static std::optional<Decimal> fromText(std::string_view text);
     static std::optional<Decimal> fromText(const QString& text);
     static std::optional<Decimal> fromText(const char* text) { return fromText(std::string_view(text)); }
+    // The same canonical text written into out (capacity bytes), for a reader that keeps bytes; its
+    // length, or 0 when the text is no decimal or does not fit.
+    static size_t canonicalInto(std::string_view text, char* out, size_t capacity);
 
     double toDouble() const;
     // The number of significant digits (leading and trailing zeros not counted; 0 for zero).
