@@ -21,7 +21,10 @@
 //
 // Storage is typed and compact (RecordsetStore.h): values are converted to the field's type when
 // they are assigned, so reading gives QString, int/qint64, double, bool, QDateTime (wall-clock
-// local time, never converted between zones) or QByteArray. The exception is query results: a
+// local time, never converted between zones; a TIME field's time alone a QTime; a value with
+// microseconds or a UTC offset a Moment, platform/runtime/Moment.h) or QByteArray. An exact number
+// field (NUMERIC, DECIMAL, money) keeps each value's own form: a whole number, a double, or an
+// exact decimal with every digit (a Decimal, platform/runtime/Decimal.h). The exception is query results: a
 // value the database returned that does not fit its column's type is kept and read back as it came
 // (see RowWriter::setLenient). Sort and Filter/Find rank such values as SQLite does: numbers among
 // the typed values, text and binary after them, compared as text (FilterExpression.h).

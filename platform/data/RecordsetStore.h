@@ -3,9 +3,9 @@
 //
 // Query results and recordset files can hold millions of cells, so cells are not QVariants:
 //  - every cell has an 8-byte slot in its column: integers, doubles, booleans and date/times
-//    (milliseconds of the wall-clock time, no time zone) sit in it directly; text and binary
-//    cells hold a handle into the byte arena, where the value is stored behind its length
-//    (text as UTF-8);
+//    (microseconds of the wall-clock time, no time zone) sit in it directly; text, binary and
+//    exact-number cells hold a handle into the byte arena, where the value is stored behind its
+//    length (text as UTF-8, an exact number in the form the engine gave it);
 //  - a bitmap per column marks the Null cells;
 //  - slots and arena grow in fixed-size chunks, so growth of a large store never copies stored
 //    cells and never holds twice the space it needs; the first chunk starts small and doubles

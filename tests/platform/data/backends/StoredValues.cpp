@@ -7,6 +7,7 @@
 #include "platform/runtime/CellText.h"
 #include "platform/runtime/Decimal.h"
 #include "platform/runtime/Moment.h"
+#include "platform/ui/RecordsetModel.h"
 #include "platform/xlsx/CellValue.h"
 #include "tests/support/BackendDatabase.h"
 
@@ -138,6 +139,11 @@ TEST_P(StoredValues, EveryValueIsShownWrittenAndSavedAsTheEnginePrintsIt)
         const QVariant value = rs.value()->ValueAt(1, 0).value();
         EXPECT_EQ(CellShown(value).toString(), QLatin1String(expected)) << value.typeName();
         EXPECT_TRUE(CellAlignsRight(value)) << value.typeName();
+        // The results grid's model shows it so, at the right.
+        ui::RecordsetModel grid;
+        ASSERT_TRUE(grid.setRecordset(rs.value()).isOk());
+        EXPECT_EQ(grid.data(grid.index(0, 0), Qt::DisplayRole).toString(), QLatin1String(expected));
+        EXPECT_TRUE(grid.data(grid.index(0, 0), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
         expectWorkbookCell(value, QLatin1String(expected));
 
         // A saved recordset reads back the same value.
