@@ -89,7 +89,7 @@ TEST(Moment, TheOffsetAtTheEndOfADateAndTime)
         {"2024-01-01 10:00:00+2", -1, 0},
     };
     for (const auto& c : cases) {
-        const std::optional<OffsetSuffix> o = TrailingOffset(QLatin1String(c.text));
+        const std::optional<OffsetSuffix> o = TrailingOffset(QString::fromLatin1(c.text));
         ASSERT_EQ(o.has_value(), c.at >= 0) << c.text;
         if (!o) continue;
         EXPECT_EQ(o->at, c.at) << c.text;
