@@ -863,6 +863,8 @@ qint64 detail::wallMicros(const QVariant& value)
         const Moment m = MomentOf(value);
         return wallMsecs(m.wall) * 1000 + m.microseconds;
     }
+    if (value.typeId() == QMetaType::QTime) return wallMsecs(QDate(1899, 12, 30), value.toTime()) * 1000;
+    if (value.typeId() == QMetaType::QDate) return wallMsecs(value.toDate(), QTime(0, 0)) * 1000;
     return wallMsecs(value.toDateTime()) * 1000;
 }
 
