@@ -50,12 +50,13 @@ inline void makeLarge(const QString& path)
     c->SetCommandTimeout(600);
     run(c, QStringLiteral(
                "CREATE TABLE big (id integer PRIMARY KEY, qty integer, price real, ratio double, "
-               "name varchar(20), note text, made date, amount numeric(12,2), active boolean, code varchar(8))"));
+               "name varchar(20), note text, made timestamp, amount numeric(12,2), active boolean, code varchar(8))"));
     run(c, QStringLiteral(
                "INSERT INTO big WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 1000000) "
                "SELECT i, i % 977, (i % 10007) / 7.0, i / 3.0, 'name ' || (i % 5003), 'note text number ' || i, "
-               "date('2000-01-01', '+' || (i % 9000) || ' days'), (i % 100000) / 100.0, i % 2, printf('C%06d', i % "
-               "999999) FROM s"));
+               "date('2000-01-01', '+' || (i % 9000) || ' days') || ' ' || time(i % 86400, 'unixepoch') || "
+               "printf('.%06d', i % 1000000), CASE WHEN i % 4 = 0 THEN i * 1000003 ELSE (i % 100000) / 100.0 END, "
+               "i % 2, printf('C%06d', i % 999999) FROM s"));
     (void)c->Close();
     QFile::rename(path + QStringLiteral(".tmp"), path);
 }

@@ -3,7 +3,9 @@
 // connection reads it (looked up once with sqlite3_column_value, on a connection opened without
 // SQLite's per-call locking) and keeping it the way a recordset keeps it, without the recordset:
 //  - a column per field, its cells in chunks of 65,536 slots: integers and text places in 4 bytes,
-//    Booleans in 1, doubles and dates (milliseconds of the date read from its text) in 8;
+//    Booleans in 1, doubles and dates (microseconds of the date read from its text) in 8, exact
+//    numbers (NUMERIC, DECIMAL) in the text chunks as their storage class gave them (a tag and the
+//    8 bytes of a whole number or a double, or the text);
 //  - a Null bit per cell;
 //  - text behind a length byte in chunks of 1 MB;
 //  - all of it carved in turn out of one range of memory in 2 MB pages, taken again from its start by
@@ -67,7 +69,7 @@ public:
     long long misfits() const { return misfits_; }
 
 private:
-    enum class Kind { Int, Double, Bool, Date, Text };
+    enum class Kind { Int, Double, Bool, Date, Text, Exact };
     struct Column {
         Kind kind = Kind::Text;
         char* cells = nullptr;      // the current chunk's slots
@@ -83,14 +85,16 @@ private:
         if (has("INT")) return Kind::Int;
         if (has("DATE") || has("TIME")) return Kind::Date;
         if (has("CHAR") || has("TEXT") || has("CLOB")) return Kind::Text;
-        return Kind::Double;  // REAL, DOUBLE, NUMERIC, DECIMAL
+        if (has("NUMERIC") || has("DECIMAL") || has("MONEY") || has("CURRENCY")) return Kind::Exact;
+        return Kind::Double;  // REAL, DOUBLE
     }
     static size_t width(Kind kind)
     {
         switch (kind) {
         case Kind::Bool: return 1;
         case Kind::Int:
-        case Kind::Text: return 4;
+        case Kind::Text:
+        case Kind::Exact: return 4;
         default: return 8;
         }
     }
@@ -171,6 +175,23 @@ private:
                 ++misfits_;
             return;
         }
+        case Kind::Exact: {
+            char tagged[9];
+            if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+                tagged[0] = type == SQLITE_INTEGER ? 'i' : 'r';
+                if (type == SQLITE_INTEGER) {
+                    const sqlite3_int64 i = sqlite3_value_int64(v);
+                    std::memcpy(tagged + 1, &i, 8);
+                } else {
+                    const double d = sqlite3_value_double(v);
+                    std::memcpy(tagged + 1, &d, 8);
+                }
+                put(col, k, addText(tagged, sizeof tagged));
+            } else {
+                ++misfits_;
+            }
+            return;
+        }
         case Kind::Text:
             if (type == SQLITE_TEXT) {
                 const char* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
@@ -201,7 +222,8 @@ private:
         return place;
     }
 
-    // "yyyy-MM-dd" with an optional " HH:mm:ss" or "THH:mm:ss", as milliseconds since 1970.
+    // "yyyy-MM-dd" with an optional " HH:mm:ss[.ffffff]" or "THH:mm:ss[.ffffff]", as microseconds
+    // since 1970.
     static bool dateMs(const char* s, int n, int64_t* ms)
     {
         const auto num = [s](int at, int count) {
@@ -215,11 +237,18 @@ private:
         if (n < 10 || s[4] != '-' || s[7] != '-') return false;
         const int y = num(0, 4), m = num(5, 2), d = num(8, 2);
         if (y < 0 || m < 1 || m > 12 || d < 1 || d > 31) return false;
-        int seconds = 0;
+        int seconds = 0, micro = 0;
         if (n >= 19 && (s[10] == ' ' || s[10] == 'T') && s[13] == ':' && s[16] == ':') {
             const int h = num(11, 2), mi = num(14, 2), sec = num(17, 2);
             if (h < 0 || mi < 0 || sec < 0) return false;
             seconds = (h * 60 + mi) * 60 + sec;
+            if (n > 19) {
+                if (s[19] != '.' || n > 26) return false;
+                for (int i = 20, scale = 100000; i < n; ++i, scale /= 10) {
+                    if (s[i] < '0' || s[i] > '9') return false;
+                    micro += (s[i] - '0') * scale;
+                }
+            }
         } else if (n != 10) {
             return false;
         }
@@ -230,7 +259,7 @@ private:
         const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
         const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
         const int64_t days = int64_t(era) * 146097 + doe - 719468;
-        *ms = (days * 86400 + seconds) * 1000;
+        *ms = (days * 86400 + seconds) * 1000000 + micro;
         return true;
     }
 

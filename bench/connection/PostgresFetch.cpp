@@ -18,22 +18,23 @@ using namespace tvlbench;
 namespace {
 
 constexpr long kRows = 1000000;
-const char* const kSelect = "SELECT * FROM tvl_bench_big";
+const char* const kSelect = "SELECT * FROM tvl_bench_exact";
 
 void makeTable(const PgServer& server)
 {
     PlainOdbc db(server, QStringLiteral("tvltest"));
-    if (db.count("SELECT count(*) FROM pg_tables WHERE tablename = 'tvl_bench_big'") == 1 &&
-        db.count("SELECT count(*) FROM tvl_bench_big") == kRows)
+    if (db.count("SELECT count(*) FROM pg_tables WHERE tablename = 'tvl_bench_exact'") == 1 &&
+        db.count("SELECT count(*) FROM tvl_bench_exact") == kRows)
         return;
     std::printf("generating the PostgreSQL table of %ld rows ...\n", kRows);
-    if (!db.run("DROP TABLE IF EXISTS tvl_bench_big") ||
+    if (!db.run("DROP TABLE IF EXISTS tvl_bench_exact") ||
         !db.run(
-            "CREATE TABLE tvl_bench_big AS SELECT i AS id, i % 977 AS qty, ((i % 10007) / 7.0)::real AS price, "
+            "CREATE TABLE tvl_bench_exact AS SELECT i AS id, i % 977 AS qty, ((i % 10007) / 7.0)::real AS price, "
             "(i / 3.0)::double precision AS ratio, ('name ' || (i % 5003))::varchar(20) AS name, "
             "'note text number ' || i AS note, "
-            "timestamp '2000-01-01' + (i % 9000) * interval '1 day' + (i % 86400) * interval '1 second' AS made, "
-            "((i % 100000) / 100.0)::numeric(12,2) AS amount, (i % 2 = 1) AS active, "
+            "timestamp '2000-01-01' + (i % 9000) * interval '1 day' + (i % 86400) * interval '1 second' + "
+            "(i % 1000000) * interval '1 microsecond' AS made, "
+            "(i * 1234567.8901)::numeric(20,4) AS amount, (i % 2 = 1) AS active, "
             "('C' || lpad((i % 999999)::text, 6, '0'))::varchar(8) AS code FROM generate_series(1, 1000000) AS s(i)"))
         failPg(QStringLiteral("cannot make the PostgreSQL table"));
 }
@@ -98,9 +99,10 @@ Figures plainLoop(const PgServer& server, const QString& settings, Reads reads)
         case SQL_TINYINT: types.push_back(SQL_C_SBIGINT); break;
         case SQL_REAL:
         case SQL_FLOAT:
-        case SQL_DOUBLE:
+        case SQL_DOUBLE: types.push_back(SQL_C_DOUBLE); break;
+        // Exact numbers as the driver's text: a double would drop their digits beyond 15.
         case SQL_NUMERIC:
-        case SQL_DECIMAL: types.push_back(SQL_C_DOUBLE); break;
+        case SQL_DECIMAL: types.push_back(SQL_C_CHAR); break;
         case SQL_BIT: types.push_back(SQL_C_BIT); break;
         case SQL_TYPE_DATE:
         case SQL_TYPE_TIME:
@@ -126,7 +128,9 @@ Figures plainLoop(const PgServer& server, const QString& settings, Reads reads)
         std::vector<std::vector<char>> buffers(types.size());
         std::vector<std::vector<SQLLEN>> indicators(types.size(), std::vector<SQLLEN>(kRowsPerBlock));
         for (size_t k = 0; k < types.size(); ++k) {
-            const SQLLEN width = types[k] == SQL_C_WCHAR ? 256 * sizeof(SQLWCHAR) : SQLLEN(sizeof value.ts);
+            const SQLLEN width = types[k] == SQL_C_WCHAR  ? 256 * sizeof(SQLWCHAR)
+                                 : types[k] == SQL_C_CHAR ? 48
+                                                          : SQLLEN(sizeof value.ts);
             buffers[k].resize(size_t(width) * kRowsPerBlock);
             SQLBindCol(st, SQLUSMALLINT(k + 1), types[k], buffers[k].data(), width, indicators[k].data());
         }
@@ -158,7 +162,7 @@ qint64 csvBytes(const PgServer& server)
     PlainOdbc c(server, QStringLiteral("tvltest"));
     return c.count(
         "SELECT sum(octet_length(concat_ws(',', id, qty, price, ratio, name, note, made, amount, active, code)) + 1) "
-        "FROM tvl_bench_big");
+        "FROM tvl_bench_exact");
 }
 
 // The recordset as the designer's query run fills it: the host's connection string as given.

@@ -43,7 +43,9 @@ void rawText(const QVariant& raw, std::string& out)
 // the column's typed values) first, then text and binary kept values.
 int rawRank(CellKind kind, const QVariant* raw)
 {
-    return raw && !(isNumber(*raw) && (kind == CellKind::Int || kind == CellKind::Double)) ? 1 : 0;
+    return raw && !(isNumber(*raw) && (kind == CellKind::Int || kind == CellKind::Double || kind == CellKind::Decimal))
+               ? 1
+               : 0;
 }
 
 // Cell of any kind as the text LIKE and text comparisons see it.
@@ -68,6 +70,7 @@ void cellText(const RecordsetStore& store, int c, qint64 r, std::string& out)
         return;
     }
     case CellKind::Double: out = doubleText(store.doubleAt(c, r)).toStdString(); return;
+    case CellKind::Decimal: store.decimalText(c, r, out); return;
     case CellKind::Bool: out = store.boolAt(c, r) ? "True" : "False"; return;
     case CellKind::Date: appendIsoDate(out, store.dateAt(c, r)); return;
     case CellKind::Variant: out = store.variantAt(c, r).toString().toStdString(); return;
@@ -200,6 +203,7 @@ struct FilterNode {
             return opHolds(op, useDouble ? threeWay(double(store.intAt(column, r)), doubleValue)
                                          : threeWay(store.intAt(column, r), intValue));
         case CellKind::Double: return opHolds(op, threeWay(store.doubleAt(column, r), doubleValue));
+        case CellKind::Decimal: return opHolds(op, threeWay(store.decimalNumber(column, r), doubleValue));
         case CellKind::Bool: return opHolds(op, threeWay<qint64>(store.boolAt(column, r), intValue));
         case CellKind::Date: return opHolds(op, threeWay(store.dateAt(column, r), intValue));
         default: return false;
@@ -519,9 +523,10 @@ private:
         Result<QVariant> v = toFieldValue(f, kind, dateLiteral ? QVariant(text) : literal);
         if (!v) return false;
         switch (kind) {
-        case CellKind::Double: node.doubleValue = v.value().toDouble(); break;
+        case CellKind::Double:
+        case CellKind::Decimal: node.doubleValue = v.value().toDouble(); break;
         case CellKind::Bool: node.intValue = v.value().toBool() ? 1 : 0; break;
-        case CellKind::Date: node.intValue = wallMsecs(v.value().toDateTime()); break;
+        case CellKind::Date: node.intValue = wallMicros(v.value()); break;
         default: return false;
         }
         return true;
@@ -724,7 +729,7 @@ SortColumn::SortColumn(const RecordsetStore& store, const SortKey& key, const st
     const size_t n = rows.size();
     const int c = key.column;
     text_ = kind_ == CellKind::Text || kind_ == CellKind::Binary || kind_ == CellKind::Variant;
-    isDouble_ = kind_ == CellKind::Double;
+    isDouble_ = kind_ == CellKind::Double || kind_ == CellKind::Decimal;  // exact decimals by their nearest double
     mixed_ = !text_ && store.hasRaw(c);
     nulls_.resize(n);
     if (mixed_) {
@@ -772,7 +777,7 @@ void SortColumn::load(const RecordsetStore& store, int c, size_t i, qint64 r)
         }
         appendText(i, folded_);
     } else if (isDouble_) {
-        doubles_[i] = store.doubleAt(c, r);
+        doubles_[i] = kind_ == CellKind::Decimal ? store.decimalNumber(c, r) : store.doubleAt(c, r);
     } else {
         ints_[i] = kind_ == CellKind::Bool ? store.boolAt(c, r) : store.intAt(c, r);
     }

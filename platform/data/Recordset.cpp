@@ -834,6 +834,7 @@ Recordset::RowWriter::Places::Fast Recordset::RowWriter::Places::fastOf(const Re
     case CellKind::Text:
     case CellKind::Binary: return Fast::Bytes;
     case CellKind::Date: return Fast::Date;
+    case CellKind::Decimal: return Fast::Decimal;
     case CellKind::Variant: return Fast::None;
     }
     return Fast::None;
@@ -943,6 +944,7 @@ void Recordset::RowWriter::storeInt(int column, qint64 v)
             misfit(column, QVariant(qlonglong(v)));
         return;
     case CellKind::Double: store_->setDouble(column, row_, double(v)); return;
+    case CellKind::Decimal: store_->setDecimalInt(column, row_, v); return;
     case CellKind::Bool:
         if (!lenient_ || isBoolNumber(double(v)))
             store_->setBool(column, row_, v != 0);
@@ -966,6 +968,7 @@ void Recordset::RowWriter::setDouble(int column, double v)
     prepare();
     switch (store_->kind(column)) {
     case CellKind::Double: store_->setDouble(column, row_, v); return;
+    case CellKind::Decimal: store_->setDecimalDouble(column, row_, v); return;
     case CellKind::Bool:
         if (!lenient_ || isBoolNumber(v))
             store_->setBool(column, row_, v != 0);
@@ -1062,12 +1065,19 @@ void Recordset::RowWriter::setValue(int column, const QVariant& v)
         misfit(column, v);
 }
 
+// The day a date and time is kept on: a time field's value is a time alone, whatever day a driver
+// gave with it (a time read as a timestamp carries today).
+QDate Recordset::RowWriter::timeAloneDay(int column, const QDate& date) const
+{
+    return store_->field(column).type == adDBTime ? QDate(1899, 12, 30) : date;
+}
+
 void Recordset::RowWriter::setDateTime(int column, const QDate& date, const QTime& time)
 {
     if (column < 0 || column >= store_->fieldCount()) return;
     prepare();
     if (store_->kind(column) == CellKind::Date)
-        store_->setDate(column, row_, wallMsecs(date, time));
+        store_->setDate(column, row_, wallMsecs(timeAloneDay(column, date), time) * 1000);
     else
         setValue(column, QVariant(QDateTime(date, time)));
 }
@@ -1075,21 +1085,33 @@ void Recordset::RowWriter::setDateTime(int column, const QDate& date, const QTim
 bool Recordset::RowWriter::setDateTime(int column, int year, int month, int day, int hour, int minute, int second,
                                        int msec)
 {
+    return setDateTimeMicros(column, year, month, day, hour, minute, second, msec * 1000);
+}
+
+bool Recordset::RowWriter::setDateTimeMicros(int column, int year, int month, int day, int hour, int minute, int second,
+                                             int usec)
+{
     if (column < 0 || column >= store_->fieldCount()) return true;
+    if (store_->field(column).type == adDBTime) {  // a driver gives a time's day as it likes (today)
+        year = 1899;
+        month = 12;
+        day = 30;
+    }
     qint64 ms = 0;
-    if (!wallMsecs(year, month, day, hour, minute, second, msec, &ms)) {
+    if (usec < 0 || usec > 999999 || !wallMsecs(year, month, day, hour, minute, second, usec / 1000, &ms)) {
         // Years outside 1..9999 and whatever the parts check above refuses: as QDate and QTime judge them.
         const QDate date(year, month, day);
-        const QTime time(hour, minute, second, msec);
+        const QTime time(hour, minute, second, usec / 1000);
         if (!date.isValid() || !time.isValid()) return false;
         setDateTime(column, date, time);
         return true;
     }
     prepare();
+    const qint64 us = ms * 1000 + usec % 1000;
     if (store_->kind(column) == CellKind::Date)
-        store_->setDate(column, row_, ms);
+        store_->setDate(column, row_, us);
     else
-        setValue(column, QVariant(fromWallMsecs(ms)));
+        setValue(column, dateValue(adDBTimeStamp, us));
     return true;
 }
 

@@ -21,7 +21,10 @@
 //
 // Storage is typed and compact (RecordsetStore.h): values are converted to the field's type when
 // they are assigned, so reading gives QString, int/qint64, double, bool, QDateTime (wall-clock
-// local time, never converted between zones) or QByteArray. The exception is query results: a
+// local time, never converted between zones; a TIME field's time alone a QTime; a value with
+// microseconds or a UTC offset a Moment, platform/runtime/Moment.h) or QByteArray. An exact number
+// field (NUMERIC, DECIMAL, money) keeps each value's own form: a whole number, a double, or an
+// exact decimal with every digit (a Decimal, platform/runtime/Decimal.h). The exception is query results: a
 // value the database returned that does not fit its column's type is kept and read back as it came
 // (see RowWriter::setLenient). Sort and Filter/Find rank such values as SQLite does: numbers among
 // the typed values, text and binary after them, compared as text (FilterExpression.h).
@@ -265,6 +268,8 @@ public:
         // The same from the parts an engine gives; false (nothing written) when they are not a
         // valid date and time. Common dates are converted without a QDate or a QTime.
         bool setDateTime(int column, int year, int month, int day, int hour, int minute, int second, int msec);
+        // The same with the fraction in microseconds (0 to 999999), kept to the microsecond.
+        bool setDateTimeMicros(int column, int year, int month, int day, int hour, int minute, int second, int usec);
         Status endRow();  // appends the row; columns not set are Null
 
         // A whole row as a provider reads it from its engine, in one call: each cell as the
@@ -294,6 +299,7 @@ public:
         void writeCell(int column, const Cell& cell);    // one cell of writeRow through the setters
         void misfit(int column, const QVariant& value);  // a value that does not fit its field
         void storeInt(int column, qint64 v);             // setInt into the prepared row, column in range
+        QDate timeAloneDay(int column, const QDate& date) const;
         void noteFirstRows();  // hands the first rows over when they are wanted (see FirstRows)
         Recordset& rs_;
         RecordsetStore* store_;

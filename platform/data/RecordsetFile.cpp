@@ -129,9 +129,29 @@ void appendVariant(std::string& out, const QVariant& v)
     }
 }
 
+// An exact number field's cell in its own form: a whole number as an integer, a double with a
+// fraction or an exponent (or as "NaN"), an exact decimal as its text, which no double rounds.
+void appendDecimal(std::string& out, const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::LongLong: appendNumber(out, v.toLongLong()); return;
+    case QMetaType::Double:
+        if (std::isfinite(v.toDouble()))
+            appendFractional(out, v.toDouble());
+        else
+            appendDouble(out, v.toDouble());
+        return;
+    default: appendJsonString(out, v.toString());
+    }
+}
+
 // A value kept outside its field's type, in an object so that it cannot be read back as a typed cell.
 void appendKept(std::string& out, const QVariant& v)
 {
+    if (IsMoment(v)) {  // a date with its UTC offset: its text, which a date field reads back the same
+        appendJsonString(out, v.toString());
+        return;
+    }
     switch (v.metaType().id()) {
     case QMetaType::QByteArray: appendKeptBytes(out, v.toByteArray()); return;
     case QMetaType::Double: {
@@ -164,6 +184,7 @@ void appendCell(std::string& out, const RecordsetStore& store, int c, qint64 r)
     switch (store.kind(c)) {
     case CellKind::Int: appendNumber(out, store.intAt(c, r)); break;
     case CellKind::Double: appendDouble(out, store.doubleAt(c, r)); break;
+    case CellKind::Decimal: appendDecimal(out, store.decimalAt(c, r)); break;
     case CellKind::Bool: out += store.boolAt(c, r) ? "true" : "false"; break;
     case CellKind::Date:
         out.push_back('"');
@@ -652,6 +673,12 @@ private:
                 return true;
             }
             return store_->setFromText(c, r, text) || badCell(c);
+        case CellKind::Decimal:
+            if (const std::optional<double> d = specialDouble(text)) {
+                store_->setDecimalDouble(c, r, *d);
+                return true;
+            }
+            return store_->setFromText(c, r, text) || badCell(c);
         case CellKind::Variant:
             store_->setVariant(c, r, QVariant(QString::fromUtf8(text.data(), qsizetype(text.size()))));
             return true;
@@ -680,6 +707,12 @@ private:
             store_->setDouble(c, r, d);
             return true;
         }
+        case CellKind::Decimal:
+            // A whole number that no 64 bits hold (a file of an earlier version) keeps its digits.
+            if (v.metaType().id() == QMetaType::Double && text.find_first_of(".eE") == std::string_view::npos)
+                return store_->setFromText(c, r, text) || badCell(c);
+            store_->setValue(c, r, v);
+            return true;
         case CellKind::Bool: store_->setBool(c, r, v.toDouble() != 0); return true;
         case CellKind::Variant: store_->setVariant(c, r, v); return true;
         default: return badCell(c);
@@ -733,6 +766,8 @@ private:
             store_->setVariant(c, r, kept);
         else if (isDouble && store_->kind(c) == CellKind::Double)
             store_->setDouble(c, r, kept.toDouble());
+        else if (isDouble && store_->kind(c) == CellKind::Decimal)
+            store_->setDecimalDouble(c, r, kept.toDouble());
         else
             store_->setRaw(c, r, kept);
         return true;

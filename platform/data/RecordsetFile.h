@@ -6,7 +6,9 @@
 //    "rows":[["text",12,3.5,true,"2024-01-31T12:00:00",null], ...]}
 //
 // Cells by field type: text as a string; integers and doubles as numbers (a double that is not
-// finite as the string "NaN", "Infinity" or "-Infinity"); booleans as true/false; dates as
+// finite as the string "NaN", "Infinity" or "-Infinity"); exact number fields (NUMERIC, DECIMAL,
+// money) each cell in its form: a whole number as an integer, a double with a fraction or an
+// exponent (3.0), an exact decimal as its text ("9007199254740993.1234"); booleans as true/false; dates as
 // ISO 8601 wall-clock text without a zone; binary as base64 text; Null as null (so Null and ""
 // stay apart). Rows are written in their natural order, deleted rows left out.
 // A value a query returned outside its field's type (RecordsetStore.h) is written as an object

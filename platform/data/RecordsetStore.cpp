@@ -1,5 +1,7 @@
 #include "RecordsetStore.h"
 
+#include "platform/runtime/Decimal.h"
+
 #include "DataErrors.h"
 
 #include <atomic>
@@ -19,6 +21,7 @@ namespace detail {
 
 namespace {
 constexpr qint64 kMsPerDay = 86400000;
+constexpr qint64 kUsPerDay = kMsPerDay * 1000;
 constexpr qint64 kJulianDayOfEpoch = 2440588;  // 1970-01-01
 constexpr double kDayNumberOfEpoch = 25569.0;  // 1970-01-01 counted from 1899-12-30
 
@@ -139,11 +142,11 @@ CellKind cellKindOf(int type)
     case adBigInt:
     case adUnsignedBigInt: return CellKind::Int;
     case adSingle:
-    case adDouble:
+    case adDouble: return CellKind::Double;
     case adCurrency:
     case adDecimal:
     case adNumeric:
-    case adVarNumeric: return CellKind::Double;
+    case adVarNumeric: return CellKind::Decimal;
     case adBoolean: return CellKind::Bool;
     case adDate:
     case adDBDate:
@@ -204,19 +207,19 @@ QDateTime fromWallMsecs(qint64 ms)
     return QDateTime(QDate::fromJulianDay(days + kJulianDayOfEpoch), QTime::fromMSecsSinceStartOfDay(int(rest)));
 }
 
-void appendIsoDate(std::string& out, qint64 ms)
+void appendIsoDate(std::string& out, qint64 us)
 {
-    qint64 days = ms / kMsPerDay;
-    qint64 rest = ms % kMsPerDay;
+    qint64 days = us / kUsPerDay;
+    qint64 rest = us % kUsPerDay;
     if (rest < 0) {
-        rest += kMsPerDay;
+        rest += kUsPerDay;
         --days;
     }
     qint64 y;
     unsigned m, d;
     civilFromDays(days, &y, &m, &d);
     if (y < 0 || y > 9999) {  // outside the four-digit form: let Qt spell it
-        out += fromWallMsecs(ms).toString(Qt::ISODateWithMs).toStdString();
+        out += fromWallMsecs(us / 1000).toString(Qt::ISODateWithMs).toStdString();
         return;
     }
     put2(out, unsigned(y / 100));
@@ -226,23 +229,24 @@ void appendIsoDate(std::string& out, qint64 ms)
     out.push_back('-');
     put2(out, d);
     out.push_back('T');
-    const unsigned secs = unsigned(rest / 1000), msec = unsigned(rest % 1000);
+    const unsigned secs = unsigned(rest / 1000000), usec = unsigned(rest % 1000000);
     put2(out, secs / 3600);
     out.push_back(':');
     put2(out, secs / 60 % 60);
     out.push_back(':');
     put2(out, secs % 60);
-    if (msec) {
-        out.push_back('.');
-        out.push_back(char('0' + msec / 100));
-        put2(out, msec % 100);
+    if (usec) {  // milliseconds in three digits, microseconds in six
+        char fraction[8];
+        std::snprintf(fraction, sizeof fraction, usec % 1000 ? ".%06u" : ".%03u", usec % 1000 ? usec : usec / 1000);
+        out += fraction;
     }
 }
 
 namespace {
 
-// The optional time after an ISO date at `at`: "Thh:mm[:ss[.fff]]" (or a blank for the T).
-bool parseIsoTime(std::string_view s, size_t at, unsigned* h, unsigned* mi, unsigned* sec, unsigned* msec)
+// The optional time after an ISO date at `at`: "Thh:mm[:ss[.ffffff]]" (or a blank for the T); the
+// fraction's digits after the sixth are dropped.
+bool parseIsoTime(std::string_view s, size_t at, unsigned* h, unsigned* mi, unsigned* sec, unsigned* usec)
 {
     if (at >= s.size()) return true;
     if ((s[at] != 'T' && s[at] != ' ') || !digits(s, at + 1, 2, h) || at + 3 >= s.size() || s[at + 3] != ':' ||
@@ -254,10 +258,10 @@ bool parseIsoTime(std::string_view s, size_t at, unsigned* h, unsigned* mi, unsi
     at += 3;
     if (at >= s.size()) return true;
     if (s[at] != '.' || at + 1 >= s.size()) return false;
-    unsigned scale = 100;
+    unsigned scale = 100000;
     for (++at; at < s.size(); ++at) {
         if (s[at] < '0' || s[at] > '9') return false;
-        *msec += unsigned(s[at] - '0') * scale;
+        *usec += unsigned(s[at] - '0') * scale;
         scale /= 10;
     }
     return true;
@@ -272,14 +276,26 @@ bool validCivil(unsigned y, unsigned mo, unsigned d, unsigned h, unsigned mi, un
 
 }  // namespace
 
-bool parseIsoDate(std::string_view s, qint64* ms)
+bool parseTimeOfDay(std::string_view s, qint64* us)
 {
-    unsigned y, mo, d, h = 0, mi = 0, sec = 0, msec = 0;
+    if (s.size() < 5 || s.size() > 40) return false;
+    char text[48] = {' '};  // parseIsoTime reads the time after a date's blank
+    std::memcpy(text + 1, s.data(), s.size());
+    unsigned h = 0, mi = 0, sec = 0, usec = 0;
+    if (!parseIsoTime(std::string_view(text, s.size() + 1), 0, &h, &mi, &sec, &usec) || h > 23 || mi > 59 || sec > 59)
+        return false;
+    *us = daysFromCivil(1899, 12, 30) * kUsPerDay + qint64((h * 60 + mi) * 60 + sec) * 1000000 + usec;
+    return true;
+}
+
+bool parseIsoDate(std::string_view s, qint64* us)
+{
+    unsigned y, mo, d, h = 0, mi = 0, sec = 0, usec = 0;
     if (!digits(s, 0, 4, &y) || s.size() < 10 || s[4] != '-' || !digits(s, 5, 2, &mo) || s[7] != '-' ||
         !digits(s, 8, 2, &d))
         return false;
-    if (!parseIsoTime(s, 10, &h, &mi, &sec, &msec) || !validCivil(y, mo, d, h, mi, sec)) return false;
-    *ms = daysFromCivil(y, mo, d) * kMsPerDay + qint64(((h * 60 + mi) * 60 + sec) * 1000 + msec);
+    if (!parseIsoTime(s, 10, &h, &mi, &sec, &usec) || !validCivil(y, mo, d, h, mi, sec)) return false;
+    *us = daysFromCivil(y, mo, d) * kUsPerDay + qint64((h * 60 + mi) * 60 + sec) * 1000000 + usec;
     return true;
 }
 
@@ -294,7 +310,7 @@ Result<QVariant> toText(const FieldInfo& field, int id, const QVariant& value)
     if (isFloatMeta(id)) return QVariant(doubleText(value.toDouble()));
     if (id == QMetaType::QDateTime) {
         std::string s;
-        appendIsoDate(s, wallMsecs(value.toDateTime()));
+        appendIsoDate(s, wallMsecs(value.toDateTime()) * 1000);
         return QVariant(QString::fromStdString(s));
     }
     if (id == QMetaType::QByteArray) return QVariant(QString::fromUtf8(value.toByteArray()));
@@ -312,7 +328,7 @@ Result<QVariant> toInteger(const FieldInfo& field, int id, const QVariant& value
     } else if (isFloatMeta(id)) {
         const double d = value.toDouble();
         if (std::isfinite(d) && std::fabs(d) < 9.2e18) v = qint64(std::nearbyint(d));
-    } else if (isTextMeta(id)) {
+    } else if (isTextMeta(id) || IsDecimal(value)) {
         v = parseInteger(value.toString());
     }
     if (!v || !fitsIntegerType(field.type, *v)) return wrongType(field, value);
@@ -321,7 +337,7 @@ Result<QVariant> toInteger(const FieldInfo& field, int id, const QVariant& value
 
 Result<QVariant> toDouble(const FieldInfo& field, int id, const QVariant& value)
 {
-    if (isIntegerMeta(id) || isFloatMeta(id)) return QVariant(value.toDouble());
+    if (isIntegerMeta(id) || isFloatMeta(id) || IsDecimal(value)) return QVariant(value.toDouble());
     if (id == QMetaType::Bool) return QVariant(value.toBool() ? -1.0 : 0.0);
     if (isTextMeta(id)) {
         bool ok = false;
@@ -329,6 +345,19 @@ Result<QVariant> toDouble(const FieldInfo& field, int id, const QVariant& value)
         if (ok) return QVariant(d);
     }
     return wrongType(field, value);
+}
+
+// An exact number type keeps the value's own form: a whole number, a double or an exact decimal
+// (a text that writes one); another text as the number it writes.
+Result<QVariant> toDecimal(const FieldInfo& field, int id, const QVariant& value)
+{
+    if (IsDecimal(value)) return value;
+    if (isIntegerMeta(id)) return QVariant(qlonglong(value.toLongLong()));
+    if (isFloatMeta(id)) return QVariant(value.toDouble());
+    if (id == QMetaType::Bool) return QVariant(value.toBool() ? -1.0 : 0.0);
+    if (isTextMeta(id))
+        if (std::optional<Decimal> d = Decimal::fromText(value.toString())) return DecimalValue(*d);
+    return toDouble(field, id, value);
 }
 
 Result<QVariant> toBool(const FieldInfo& field, int id, const QVariant& value)
@@ -346,13 +375,25 @@ Result<QVariant> toBool(const FieldInfo& field, int id, const QVariant& value)
     return wrongType(field, value);
 }
 
-// A date from text: the exact ISO form first (fast), then Qt's ISO reading.
-std::optional<QDateTime> dateFromText(const QVariant& value)
+// A date from text: the exact ISO form first (fast), then Qt's ISO reading; in a time field a
+// time alone too. A value with microseconds or a UTC offset is a Moment.
+std::optional<QVariant> dateFromText(const FieldInfo& field, const QVariant& value)
 {
     const QString text = value.toString().trimmed();
     const QByteArray utf8 = text.toUtf8();
-    qint64 ms;
-    if (parseIsoDate(std::string_view(utf8.constData(), size_t(utf8.size())), &ms)) return fromWallMsecs(ms);
+    const std::string_view bytes(utf8.constData(), size_t(utf8.size()));
+    qint64 us;
+    if (parseIsoDate(bytes, &us) || (field.type == adDBTime && parseTimeOfDay(bytes, &us)))
+        return dateValue(field.type, us);
+    if (const std::optional<OffsetSuffix> offset = TrailingOffset(text)) {
+        const QByteArray local = text.left(offset->at).toUtf8();
+        if (parseIsoDate(std::string_view(local.constData(), size_t(local.size())), &us)) {
+            Moment m = momentOf(us);
+            m.hasOffset = true;
+            m.offsetSeconds = offset->seconds;
+            return MomentValue(m);
+        }
+    }
     const QDateTime dt = QDateTime::fromString(text, Qt::ISODate);
     if (dt.isValid()) return QDateTime(dt.date(), dt.time());
     return std::nullopt;
@@ -360,6 +401,7 @@ std::optional<QDateTime> dateFromText(const QVariant& value)
 
 Result<QVariant> toDate(const FieldInfo& field, int id, const QVariant& value)
 {
+    if (IsMoment(value)) return value;
     if (id == QMetaType::QDateTime) {
         const QDateTime dt = value.toDateTime();
         if (dt.isValid() && dt.timeSpec() == Qt::LocalTime) return value;  // as it stands: no rebuild
@@ -371,7 +413,7 @@ Result<QVariant> toDate(const FieldInfo& field, int id, const QVariant& value)
         const QTime t = value.toTime();
         if (t.isValid()) return QVariant(QDateTime(QDate(1899, 12, 30), t));
     } else if (isTextMeta(id)) {
-        if (std::optional<QDateTime> dt = dateFromText(value)) return QVariant(*dt);
+        if (std::optional<QVariant> dt = dateFromText(field, value)) return *dt;
     } else if (isIntegerMeta(id) || isFloatMeta(id)) {
         // A number is a date as days since 1899-12-30, the fraction being the time of day.
         const double d = value.toDouble();
@@ -398,6 +440,7 @@ Result<QVariant> toFieldValue(const FieldInfo& field, CellKind kind, const QVari
     case CellKind::Text: return toText(field, id, value);
     case CellKind::Int: return toInteger(field, id, value);
     case CellKind::Double: return toDouble(field, id, value);
+    case CellKind::Decimal: return toDecimal(field, id, value);
     case CellKind::Bool: return toBool(field, id, value);
     case CellKind::Date: return toDate(field, id, value);
     case CellKind::Binary: return toBinary(field, id, value);
@@ -715,10 +758,10 @@ void RecordsetStore::reserveFields(int more)
 }
 
 RecordsetStore::Column::Column(CellKind k)
-    : cells(k == CellKind::Int                              ? SlotArray::Narrow::Int32
-            : k == CellKind::Text || k == CellKind::Binary  ? SlotArray::Narrow::Handle32
-            : k == CellKind::Bool || k == CellKind::Variant ? SlotArray::Narrow::Byte
-                                                            : SlotArray::Narrow::Wide)
+    : cells(k == CellKind::Int                                                       ? SlotArray::Narrow::Int32
+            : k == CellKind::Text || k == CellKind::Binary || k == CellKind::Decimal ? SlotArray::Narrow::Handle32
+            : k == CellKind::Bool || k == CellKind::Variant                          ? SlotArray::Narrow::Byte
+                                                                                     : SlotArray::Narrow::Wide)
 {}
 
 void RecordsetStore::grow(qint64 rows)
@@ -808,6 +851,83 @@ void RecordsetStore::setRaw(int c, qint64 r, const QVariant& v)
     col.extra->raw[r] = v;
 }
 
+Moment detail::momentOf(qint64 us)
+{
+    const qint64 ms = us >= 0 ? us / 1000 : (us - 999) / 1000;
+    return Moment{fromWallMsecs(ms), int(us - ms * 1000)};
+}
+
+qint64 detail::wallMicros(const QVariant& value)
+{
+    if (IsMoment(value)) {
+        const Moment m = MomentOf(value);
+        return wallMsecs(m.wall) * 1000 + m.microseconds;
+    }
+    if (value.typeId() == QMetaType::QTime) return wallMsecs(QDate(1899, 12, 30), value.toTime()) * 1000;
+    if (value.typeId() == QMetaType::QDate) return wallMsecs(value.toDate(), QTime(0, 0)) * 1000;
+    return wallMsecs(value.toDateTime()) * 1000;
+}
+
+QVariant detail::dateValue(int type, qint64 us)
+{
+    // A time field's value on the day of a time alone is a time; any other day is a day of its own.
+    static const qint64 zeroDay = daysFromCivil(1899, 12, 30) * kUsPerDay;
+    const bool timeAlone = type == adDBTime && us >= zeroDay && us < zeroDay + kUsPerDay;
+    if (us % 1000 != 0) {  // microseconds: more than a QDateTime or a QTime holds
+        Moment m = momentOf(us);
+        m.timeAlone = timeAlone;
+        return MomentValue(m);
+    }
+    if (timeAlone) return QVariant(QTime::fromMSecsSinceStartOfDay(int((us - zeroDay) / 1000)));
+    return QVariant(fromWallMsecs(us / 1000));
+}
+
+QVariant RecordsetStore::decimalAt(int c, qint64 r) const
+{
+    const std::string_view b = bytesAt(c, r);
+    if (b.empty()) return QVariant();
+    if ((b[0] == kDecimalInt || b[0] == kDecimalDouble) && b.size() == 9) {
+        if (b[0] == kDecimalDouble) {
+            double v;
+            std::memcpy(&v, b.data() + 1, sizeof v);
+            return QVariant(v);
+        }
+        qint64 v;
+        std::memcpy(&v, b.data() + 1, sizeof v);
+        return QVariant(qlonglong(v));
+    }
+    return DecimalValue(Decimal{QString::fromLatin1(b.data() + 1, qsizetype(b.size() - 1))});
+}
+
+double RecordsetStore::decimalNumber(int c, qint64 r) const
+{
+    const std::string_view b = bytesAt(c, r);
+    if (b.empty()) return 0;
+    double v = 0;
+    if (b[0] == kDecimalDouble && b.size() == 9) {
+        std::memcpy(&v, b.data() + 1, sizeof v);
+    } else if (b[0] == kDecimalInt && b.size() == 9) {
+        qint64 i;
+        std::memcpy(&i, b.data() + 1, sizeof i);
+        v = double(i);
+    } else {
+        std::from_chars(b.data() + 1, b.data() + b.size(), v);
+    }
+    return v;
+}
+
+void RecordsetStore::decimalText(int c, qint64 r, std::string& out) const
+{
+    const std::string_view b = bytesAt(c, r);
+    if (b.empty()) return;
+    if (b[0] == kDecimalText || b.size() != 9) {
+        out.assign(b.data() + 1, b.size() - 1);
+        return;
+    }
+    const QVariant v = decimalAt(c, r);
+    out = v.typeId() == QMetaType::Double ? doubleText(v.toDouble()).toStdString() : std::to_string(v.toLongLong());
+}
+
 QVariant RecordsetStore::value(int c, qint64 r) const
 {
     if (isNull(c, r)) return QVariant();
@@ -815,8 +935,9 @@ QVariant RecordsetStore::value(int c, qint64 r) const
     switch (kind(c)) {
     case CellKind::Int: return integerValue(field(c).type, intAt(c, r));
     case CellKind::Double: return QVariant(doubleAt(c, r));
+    case CellKind::Decimal: return decimalAt(c, r);
     case CellKind::Bool: return QVariant(boolAt(c, r));
-    case CellKind::Date: return QVariant(fromWallMsecs(dateAt(c, r)));
+    case CellKind::Date: return dateValue(field(c).type, dateAt(c, r));
     case CellKind::Text: {
         const std::string_view b = bytesAt(c, r);
         return QVariant(QString::fromUtf8(b.data(), qsizetype(b.size())));
@@ -839,8 +960,23 @@ void RecordsetStore::setValue(int c, qint64 r, const QVariant& v)
     switch (kind(c)) {
     case CellKind::Int: setInt(c, r, v.toLongLong()); break;
     case CellKind::Double: setDouble(c, r, v.toDouble()); break;
+    case CellKind::Decimal:
+        if (IsDecimal(v)) {
+            const QByteArray text = DecimalOf(v).text.toLatin1();
+            setDecimalText(c, r, std::string_view(text.constData(), size_t(text.size())));
+        } else if (isIntegerMeta(v.metaType().id())) {
+            setDecimalInt(c, r, v.toLongLong());
+        } else {
+            setDecimalDouble(c, r, v.toDouble());
+        }
+        break;
     case CellKind::Bool: setBool(c, r, v.toBool()); break;
-    case CellKind::Date: setDate(c, r, wallMsecs(v.toDateTime())); break;
+    case CellKind::Date:
+        if (IsMoment(v) && MomentOf(v).hasOffset)
+            setRaw(c, r, v);  // the offset is kept with the value, beside the column's wall-clock cells
+        else
+            setDate(c, r, wallMicros(v));
+        break;
     case CellKind::Text: {
         const QByteArray utf8 = v.toString().toUtf8();
         setBytes(c, r, utf8.constData(), size_t(utf8.size()));
@@ -880,8 +1016,16 @@ bool RecordsetStore::setFromText(int c, qint64 r, std::string_view s)
     }
     case CellKind::Date: {
         qint64 ms;
-        if (parseIsoDate(s, &ms)) {
+        if (parseIsoDate(s, &ms) || (field(c).type == adDBTime && parseTimeOfDay(s, &ms))) {
             setDate(c, r, ms);
+            return true;
+        }
+        break;
+    }
+    case CellKind::Decimal: {
+        char canonical[64];  // longer decimals go the general way
+        if (const size_t length = Decimal::canonicalInto(s, canonical, sizeof canonical)) {
+            setDecimalText(c, r, std::string_view(canonical, length));
             return true;
         }
         break;

@@ -3,9 +3,9 @@
 //
 // Query results and recordset files can hold millions of cells, so cells are not QVariants:
 //  - every cell has an 8-byte slot in its column: integers, doubles, booleans and date/times
-//    (milliseconds of the wall-clock time, no time zone) sit in it directly; text and binary
-//    cells hold a handle into the byte arena, where the value is stored behind its length
-//    (text as UTF-8);
+//    (microseconds of the wall-clock time, no time zone) sit in it directly; text, binary and
+//    exact-number cells hold a handle into the byte arena, where the value is stored behind its
+//    length (text as UTF-8, an exact number in the form the engine gave it);
 //  - a bitmap per column marks the Null cells;
 //  - slots and arena grow in fixed-size chunks, so growth of a large store never copies stored
 //    cells and never holds twice the space it needs; the first chunk starts small and doubles
@@ -23,6 +23,7 @@
 #include "StoreBlocks.h"
 #include "VariantCells.h"
 #include "platform/runtime/FoldedIndex.h"
+#include "platform/runtime/Moment.h"
 #include "platform/runtime/SharedData.h"
 
 #include <QHash>
@@ -45,24 +46,36 @@ namespace tvl {
 namespace detail {
 
 // How a field's cells are stored.
-enum class CellKind : quint8 { Int, Double, Bool, Date, Text, Binary, Variant };
+// Decimal: the exact number types (NUMERIC, DECIMAL, money), whose cells keep the engine's form (see
+// RecordsetStore::setDecimal).
+enum class CellKind : quint8 { Int, Double, Bool, Date, Text, Binary, Variant, Decimal };
 CellKind cellKindOf(int type);
 bool isTextType(int type);
 // Whether an integer fits the range of an integer field type.
 bool fitsIntegerType(int type, qint64 v);
 
 // Date/time values as milliseconds of their wall-clock reading (the date and time as written,
-// no time zone conversion either way).
+// no time zone conversion either way). A date column's cells hold microseconds of that reading.
 qint64 wallMsecs(const QDateTime& dt);
 qint64 wallMsecs(const QDate& date, const QTime& time);  // needs no time zone look-up
 // The same from the parts of a date (years 1 to 9999) and a time, without making a QDate or a
 // QTime; false when the parts are not such a date and time.
 bool wallMsecs(int year, int month, int day, int hour, int minute, int second, int msec, qint64* ms);
 QDateTime fromWallMsecs(qint64 ms);
-// ISO 8601 text "yyyy-MM-ddTHH:mm:ss[.zzz]" of a wall-clock time, and its parse (also accepts a
-// blank instead of the T and a date alone).
-void appendIsoDate(std::string& out, qint64 ms);
-bool parseIsoDate(std::string_view text, qint64* ms);
+// ISO 8601 text "yyyy-MM-ddTHH:mm:ss[.zzz|.zzzzzz]" of a wall-clock time in microseconds, and its
+// parse (also accepts a blank instead of the T and a date alone).
+void appendIsoDate(std::string& out, qint64 us);
+bool parseIsoDate(std::string_view text, qint64* us);
+// Microseconds of a wall-clock time as a Moment (its offset not set), and of a QDateTime or a
+// Moment's wall-clock reading.
+Moment momentOf(qint64 us);
+qint64 wallMicros(const QVariant& value);
+// A time alone as SQLite writes one ("HH:MM", "HH:MM:SS", "HH:MM:SS.SSS") on the day of a time
+// alone (1899-12-30), which a time field reads back as a time (dateValue).
+bool parseTimeOfDay(std::string_view text, qint64* us);
+// A date field's cell (microseconds) as its value: a QDateTime, or a QTime for a time field's time
+// alone; a Moment where it has microseconds.
+QVariant dateValue(int type, qint64 us);
 
 // Converts a value to the form a field of this type holds (QString, qint64/int, double, bool,
 // QDateTime, QByteArray); a Null value stays Null. Fails with 3421 when it cannot be converted.
@@ -465,9 +478,39 @@ public:
         setSlot(c, r, bits);
     }
     void setBool(int c, qint64 r, bool v) { setSlot(c, r, v ? 1 : 0); }
-    void setDate(int c, qint64 r, qint64 ms) { setSlot(c, r, quint64(ms)); }
+    void setDate(int c, qint64 r, qint64 us) { setSlot(c, r, quint64(us)); }
     void setBytes(int c, qint64 r, const char* bytes, size_t length) { setSlot(c, r, arena_.add(bytes, length)); }
     void setVariant(int c, qint64 r, const QVariant& v);
+
+    // Decimal columns: a cell keeps the form the engine gave (a whole number stays whole, a double
+    // a double, an exact decimal every digit), in the byte arena behind a tag: 'i' and the 8 bytes
+    // of a whole number, 'r' and the 8 bytes of a double, 'd' and the text of a Decimal.
+    static constexpr char kDecimalInt = 'i', kDecimalDouble = 'r', kDecimalText = 'd';
+    void setDecimalInt(int c, qint64 r, qint64 v) { setDecimal(c, r, kDecimalInt, &v, sizeof v); }
+    void setDecimalDouble(int c, qint64 r, double v) { setDecimal(c, r, kDecimalDouble, &v, sizeof v); }
+    void setDecimalText(int c, qint64 r, std::string_view canonical)
+    {
+        setDecimal(c, r, kDecimalText, canonical.data(), canonical.size());
+    }
+    void setDecimal(int c, qint64 r, char tag, const void* bytes, size_t length)
+    {
+        char buffer[64];
+        if (length + 1 > sizeof buffer) {
+            std::string big(1, tag);
+            big.append(static_cast<const char*>(bytes), length);
+            setBytes(c, r, big.data(), big.size());
+            return;
+        }
+        buffer[0] = tag;
+        std::memcpy(buffer + 1, bytes, length);
+        setBytes(c, r, buffer, length + 1);
+    }
+    // The cell as its QVariant: qlonglong, double or Decimal.
+    QVariant decimalAt(int c, qint64 r) const;
+    // The cell as the nearest double (for filters and sorting).
+    double decimalNumber(int c, qint64 r) const;
+    // The cell's exact text (a double's shortest).
+    void decimalText(int c, qint64 r, std::string& out) const;
 
     // ---- cells written in place by a fill ----
     // Where the cells of field c are for row ids around r: slots and Null bits that a fill writes

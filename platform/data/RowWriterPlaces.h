@@ -28,7 +28,7 @@ inline bool isBoolNumber(double v) { return v == 0 || v == 1 || v == -1; }
 
 struct Recordset::RowWriter::Places {
     // What a field's place takes.
-    enum class Fast : quint8 { None, Int32, Int64, Double, Bool, Bytes, Date };
+    enum class Fast : quint8 { None, Int32, Int64, Double, Bool, Bytes, Date, Decimal };
     struct Field {
         RecordsetStore::CellPlace place;
         Fast fast = Fast::None;
@@ -61,6 +61,23 @@ struct Recordset::RowWriter::Places {
             : id(r), word(size_t(r >> 6)), keep(~(quint64(1) << (r & 63))), lenient(lenientRow)
         {}
     };
+    // Bytes into the arena, their handle into the cell's slot (widened where it does not fit).
+    Q_ALWAYS_INLINE bool putBytes(RecordsetStore& store, int c, const Field& f, const Row& row, const char* bytes,
+                                  size_t length)
+    {
+        const quint64 handle = store.addBytes(bytes, length);
+        if (f.place.width == 8) {
+            put(f, row.id, handle);
+        } else if (detail::SlotArray::handleFits(handle)) {
+            put(f, row.id, detail::SlotArray::narrowHandle(handle));
+        } else {  // beyond the handles that fit 4 bytes: the slots are widened
+            store.setHandle(c, row.id, handle);
+            refreshField(store, c, row.id);
+            return true;
+        }
+        f.place.nulls[row.word] &= row.keep;
+        return true;
+    }
     // Writes cell c of the row in place; false when its place does not take it. Inlined into the
     // row's loop: a call per cell costs as much as the write.
     Q_ALWAYS_INLINE bool write(RecordsetStore& store, int c, const Row& row, const Cell& cell)
@@ -90,19 +107,22 @@ struct Recordset::RowWriter::Places {
             if (cell.type != Cell::Int || (row.lenient && !detail::isBoolNumber(double(cell.i)))) return false;
             put(f, row.id, quint8(cell.i != 0));
             break;
+        case Fast::Decimal: {
+            // A whole number or a double in its own form (the tag and its 8 bytes); a text through
+            // the setters, which keep an exact decimal's digits.
+            char tagged[9];
+            if (cell.type == Cell::Int)
+                tagged[0] = RecordsetStore::kDecimalInt;
+            else if (cell.type == Cell::Double)
+                tagged[0] = RecordsetStore::kDecimalDouble;
+            else
+                return false;
+            std::memcpy(tagged + 1, &cell.i, 8);  // the union's 8 bytes: the integer or the double
+            return putBytes(store, c, f, row, tagged, sizeof tagged);
+        }
         case Fast::Bytes: {
             if (cell.type != Cell::Text) return false;
-            const quint64 handle = store.addBytes(cell.bytes, size_t(std::max(cell.length, 0)));
-            if (f.place.width == 8) {
-                put(f, row.id, handle);
-            } else if (detail::SlotArray::handleFits(handle)) {
-                put(f, row.id, detail::SlotArray::narrowHandle(handle));
-            } else {  // beyond the handles that fit 4 bytes: the slots are widened
-                store.setHandle(c, row.id, handle);
-                refreshField(store, c, row.id);
-                return true;
-            }
-            break;
+            return putBytes(store, c, f, row, cell.bytes, size_t(std::max(cell.length, 0)));
         }
         case Fast::Date: {
             qint64 ms = 0;

@@ -1,6 +1,8 @@
 #include "platform/runtime/CellText.h"
 
 #include "platform/runtime/Convert.h"
+#include "platform/runtime/Decimal.h"
+#include "platform/runtime/Moment.h"
 
 #include <array>
 #include <charconv>
@@ -131,32 +133,34 @@ QString timeText(const QTime& time, bool milliseconds)
     return text;
 }
 
-// A date and time by the parts the rule shows of it; with wholeDay the day is written always, also
-// that of a time alone (the editor's text, which reads back as the stored value).
-QString momentText(const QDateTime& moment, bool wholeDay)
+// A date and time by the parts the rule shows of it (also the editor's text: it reads back as the
+// stored value).
+QString momentText(const QDateTime& moment)
 {
     if (!moment.isValid()) return {};
-    ShownMoment parts = ShownPartsOf(moment);
-    if (wholeDay) parts.day = true;
-    QString text = parts.day ? dayText(moment.date()) : QString();
-    if (parts.day && parts.time) text += QLatin1Char(' ');
-    if (parts.time) text += timeText(moment.time(), parts.milliseconds);
+    const ShownMoment parts = ShownPartsOf(moment);
+    QString text = dayText(moment.date());
+    if (parts.time) text += QLatin1Char(' ') + timeText(moment.time(), parts.milliseconds);
     return text;
 }
 
-QString momentText(const QVariant& value, bool wholeDay)
+QString momentText(const QVariant& value)
 {
+    if (IsMoment(value)) return MomentOf(value).text();  // microseconds or an offset as stored
     switch (value.typeId()) {
-    case QMetaType::QDateTime: return momentText(value.toDateTime(), wholeDay);
+    case QMetaType::QDateTime: return momentText(value.toDateTime());
     case QMetaType::QDate: return value.toDate().isValid() ? dayText(value.toDate()) : QString();
-    case QMetaType::QTime:
-        return value.toTime().isValid() ? momentText(QDateTime(ZeroDate(), value.toTime()), wholeDay) : QString();
+    case QMetaType::QTime: {
+        const QTime time = value.toTime();
+        return time.isValid() ? timeText(time, ShownPartsOf(time).milliseconds) : QString();
+    }
     default: return {};
     }
 }
 
 bool isMoment(const QVariant& value)
 {
+    if (IsMoment(value)) return true;
     switch (value.typeId()) {
     case QMetaType::QDate:
     case QMetaType::QTime:
@@ -169,6 +173,7 @@ bool isMoment(const QVariant& value)
 
 QString NumberText(const QVariant& number)
 {
+    if (IsDecimal(number)) return DecimalOf(number).text;
     switch (number.typeId()) {
     case QMetaType::Double: return exactText(number.toDouble());
     case QMetaType::Float: return exactText(number.toFloat());
@@ -178,6 +183,7 @@ QString NumberText(const QVariant& number)
 
 QString ShownNumberText(const QVariant& number)
 {
+    if (IsDecimal(number)) return DecimalOf(number).text;  // every digit and the scale, as the engine gave them
     switch (number.typeId()) {
     case QMetaType::Double: return shownText(number.toDouble());
     case QMetaType::Float: return shownText(number.toFloat());
@@ -189,13 +195,21 @@ ShownMoment ShownPartsOf(const QDateTime& moment)
 {
     const QTime time = moment.time();
     ShownMoment parts;
-    parts.day = moment.date() != ZeroDate();  // the day of a time alone is not shown
-    parts.time = !parts.day || time != QTime(0, 0);
+    parts.day = true;  // every day is a day, 30 December 1899 too: a time alone is a QTime
+    parts.time = time != QTime(0, 0);
     parts.milliseconds = parts.time && time.msec() != 0;
     return parts;
 }
 
-QString ShownDateText(const QVariant& moment) { return momentText(moment, false); }
+ShownMoment ShownPartsOf(const QTime& time)
+{
+    ShownMoment parts;
+    parts.time = true;
+    parts.milliseconds = time.msec() != 0;
+    return parts;
+}
+
+QString ShownDateText(const QVariant& moment) { return momentText(moment); }
 
 QVariant CellShown(const QVariant& value)
 {
@@ -210,7 +224,7 @@ QVariant CellEdited(const QVariant& value)
 {
     if (value.isNull()) return QString();
     if (IsNumberType(value)) return NumberText(value);
-    if (isMoment(value)) return momentText(value, true);
+    if (isMoment(value)) return momentText(value);
     return CellShown(value);
 }
 

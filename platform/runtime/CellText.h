@@ -5,6 +5,8 @@
 // Numbers are written in the designer's number conventions whatever the desktop's language: a "."
 // decimal point and no group separators, so that the text can be typed back into a cell or a
 // criterion as it stands. Whole numbers (the integer types) show every digit (9007199254740993).
+// An exact decimal (Decimal.h: NUMERIC, DECIMAL, money) shows every digit and its scale as the
+// engine gave them (9007199254740993.1234, 1.50), never an exponent.
 // A floating-point value (Double, Float) shows at most 15 significant digits, rounded, trailing
 // zeros dropped: a double holds 15 for sure, and the digits after them are the noise of binary
 // arithmetic (a sum of 356299.93 held as 356299.92999999993 shows 356299.93). Numbers from 1e-6 up
@@ -14,8 +16,9 @@
 // A date is written year first with a four-digit year, whatever the desktop's language, the form
 // every date reading of the designer takes back as the same day: 2016-08-25 22:48:45. The time
 // shows its seconds, and its milliseconds where there are any (22:48:45.250); a date at midnight
-// shows the day alone (1999-12-31), and a time on the day of a time alone (30 December 1899, as the
-// data layer keeps a time without a date) the time alone (22:48:45).
+// shows the day alone (1999-12-31). Every day shows its day, 30 December 1899 too; only a time
+// value (QTime: a TIME column's value) shows the time alone (22:48:45). A value with microseconds
+// or a UTC offset (Moment.h) shows them as stored: 2022-01-02 10:00:00.123456, 10:00:00+02:00.
 //
 // A Boolean shows as "True" or "False". Numbers and dates stand at the right of their cells, so
 // that digits line up; other values at the left.
@@ -38,23 +41,23 @@ QString ShownNumberText(const QVariant& number);
 // rule above; "" for any other value.
 QString ShownDateText(const QVariant& moment);
 
-// Which parts of a date and time the rule above shows: the day (not the day of a time alone), the
-// time of day (not at midnight, unless it is a time alone) and the time's milliseconds (where
-// there are any).
+// Which parts of a date and time the rule above shows: the day (always, for a date), the time of
+// day (not at midnight) and the time's milliseconds (where there are any); of a time value the
+// time and its milliseconds.
 struct ShownMoment {
     bool day = false;
     bool time = false;
     bool milliseconds = false;
 };
 ShownMoment ShownPartsOf(const QDateTime& moment);
+ShownMoment ShownPartsOf(const QTime& time);
 
 // What a cell shows for a stored value: a number's or a date's text and "True"/"False" for a
 // Boolean; any other value as it is (Null stays Null).
 QVariant CellShown(const QVariant& value);
 
-// The same for a cell's editor: a number as its exact text and a date as its shown text with the
-// day of a time alone written out, so that an edit starts from the stored value and the text the
-// editor hands back reads back as that value.
+// The same for a cell's editor: a number as its exact text and a date as its shown text, so that an
+// edit starts from the stored value and the text the editor hands back reads back as that value.
 QVariant CellEdited(const QVariant& value);
 
 // Whether a value stands at the right of its cell: numbers and dates.

@@ -1,5 +1,7 @@
 #include "Convert.h"
 
+#include "Decimal.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
@@ -215,7 +217,7 @@ bool IsNumberType(const QVariant& value)
     case QMetaType::Char:
     case QMetaType::SChar:
     case QMetaType::UChar: return true;
-    default: return false;
+    default: return IsDecimal(value);
     }
 }
 

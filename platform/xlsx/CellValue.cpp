@@ -1,6 +1,7 @@
 #include "platform/xlsx/CellValue.h"
 
 #include "platform/runtime/CellText.h"
+#include "platform/runtime/Decimal.h"
 #include "platform/runtime/Errors.h"
 
 #include <cmath>
@@ -11,7 +12,8 @@ namespace tvl::xlsx {
 namespace {
 
 constexpr qint64 kMsPerDay = 86400000;
-constexpr qint64 kLargestExactInteger = qint64(1) << 53;  // doubles hold every integer up to here
+// The significant digits a spreadsheet keeps of a number; a number with more is written as its text.
+constexpr int kKeptDigits = 15;
 
 const QDate kTimeOnlyDay(1899, 12, 30);
 const QDate kFirstDay(1900, 1, 1);
@@ -35,30 +37,51 @@ CellValue numberCell(double v)
     return cell;
 }
 
+// The significant digits of a whole number (trailing zeros not counted: 1000000000000000 has one).
+int significantDigits(qulonglong v)
+{
+    while (v != 0 && v % 10 == 0) v /= 10;
+    int n = 0;
+    for (; v != 0; v /= 10) ++n;
+    return n;
+}
+
 CellValue integerCell(qint64 v)
 {
-    if (v > kLargestExactInteger || v < -kLargestExactInteger) return textCell(ShownNumberText(qlonglong(v)));
+    const qulonglong magnitude = v < 0 ? qulonglong(0) - qulonglong(v) : qulonglong(v);
+    if (significantDigits(magnitude) > kKeptDigits) return textCell(ShownNumberText(qlonglong(v)));
     return numberCell(double(v));
 }
 
-// The style that shows the parts of the date the display rule shows.
-DateStyle dateStyleOf(const QDateTime& dt)
+// An exact decimal: a number where the spreadsheet keeps every digit, else its text.
+CellValue decimalCell(const QVariant& value)
 {
+    const Decimal d = DecimalOf(value);
+    if (d.significantDigits() > kKeptDigits) return textCell(d.text);
+    return numberCell(d.toDouble());
+}
+
+// The style that shows the parts of the date the display rule shows: a time value (timeAlone, on
+// the day of a time alone) its time only, a date its day.
+DateStyle dateStyleOf(const QDateTime& dt, bool timeAlone)
+{
+    if (timeAlone) return ShownPartsOf(dt.time()).milliseconds ? DateStyle::TimeOnlyMilliseconds : DateStyle::TimeOnly;
     const ShownMoment shown = ShownPartsOf(dt);
     if (!shown.time) return DateStyle::DateOnly;
-    if (!shown.day) return shown.milliseconds ? DateStyle::TimeOnlyMilliseconds : DateStyle::TimeOnly;
     return shown.milliseconds ? DateStyle::DateTimeMilliseconds : DateStyle::DateTime;
 }
 
-CellValue dateCell(const QDateTime& dt)
+CellValue dateCell(const QDateTime& dt, bool timeAlone = false)
 {
-    const std::optional<double> serial = dateSerial(dt);
+    // The spreadsheet counts 30 December 1899 as no day: a date on it is written as its text.
+    const std::optional<double> serial =
+        timeAlone || dt.date() != kTimeOnlyDay ? dateSerial(dt) : std::optional<double>();
     if (!serial) return textCell(ShownDateText(dt));
     CellValue cell;
     cell.kind = CellKind::Date;
     cell.number = *serial;
     cell.date = dt;
-    cell.dateStyle = dateStyleOf(dt);
+    cell.dateStyle = dateStyleOf(dt, timeAlone);
     return cell;
 }
 
@@ -110,6 +133,7 @@ namespace {
 CellValue cellOf(const QVariant& value)
 {
     if (!value.isValid() || value.isNull()) return CellValue();
+    if (IsDecimal(value)) return decimalCell(value);
     switch (value.typeId()) {
     case QMetaType::Bool: {
         CellValue cell;
@@ -128,14 +152,14 @@ CellValue cellOf(const QVariant& value)
     case QMetaType::ULong:
     case QMetaType::ULongLong: {
         const qulonglong v = value.toULongLong();
-        if (v > qulonglong(kLargestExactInteger)) return textCell(ShownNumberText(v));
+        if (significantDigits(v) > kKeptDigits) return textCell(ShownNumberText(v));
         return numberCell(double(v));
     }
     case QMetaType::Double:
     case QMetaType::Float: return numberCell(value.toDouble());
     case QMetaType::QDateTime: return dateCell(value.toDateTime());
     case QMetaType::QDate: return dateCell(QDateTime(value.toDate(), QTime(0, 0)));
-    case QMetaType::QTime: return dateCell(QDateTime(kTimeOnlyDay, value.toTime()));
+    case QMetaType::QTime: return dateCell(QDateTime(kTimeOnlyDay, value.toTime()), true);
     case QMetaType::QByteArray:
         return textCell(QStringLiteral("0x") + QString::fromLatin1(value.toByteArray().toHex().toUpper()));
     default: return textCell(value.toString());

@@ -8,6 +8,7 @@
 #include "platform/data/RecordsetRows.h"
 #include "platform/runtime/CellText.h"
 #include "platform/runtime/Convert.h"
+#include "platform/runtime/Moment.h"
 
 #include <QDateTime>
 
@@ -92,6 +93,7 @@ std::optional<QString> ValueListText(const QVariant& value)
 {
     if (value.isNull()) return QString();
     if (IsNumberType(value)) return NumberText(value);
+    if (IsMoment(value)) return ShownDateText(value);  // microseconds and an offset as stored
     switch (value.typeId()) {
     case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::QDateTime:

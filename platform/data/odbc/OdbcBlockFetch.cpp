@@ -18,6 +18,9 @@ constexpr SQLULEN kBlockRows = 256;
 // Characters a text column's buffer holds per row (fewer when the column is declared shorter);
 // a longer value is read again on its own.
 constexpr SQLULEN kTextChars = 255;
+// Bytes an exact number's text buffer holds per row: 40 digits, a sign and a point; a longer value
+// (up to PostgreSQL's thousand digits) is read again on its own.
+constexpr SQLLEN kDecimalBytes = 48;
 
 // One bound column: its values of a block, kWidth bytes apart, and their length indicators.
 struct BoundColumn {
@@ -40,15 +43,16 @@ struct BlockReset {
 };
 
 // Binds column c (0-based) of a field of the given type; false when the driver refuses.
-bool bindColumn(SQLHSTMT stmt, int c, int type, SQLULEN blockRows, BoundColumn& col)
+bool bindColumn(SQLHSTMT stmt, int c, ValueClass read, SQLULEN blockRows, BoundColumn& col)
 {
-    col.kind = valueClassOf(type);
+    col.kind = read;
     SQLSMALLINT cType = 0;
     switch (col.kind) {
     case ValueClass::Int: cType = SQL_C_SBIGINT, col.width = sizeof(SQLBIGINT); break;
     case ValueClass::Double: cType = SQL_C_DOUBLE, col.width = sizeof(double); break;
     case ValueClass::Bool: cType = SQL_C_BIT, col.width = 1; break;
     case ValueClass::Date: cType = SQL_C_TYPE_TIMESTAMP, col.width = sizeof(SQL_TIMESTAMP_STRUCT); break;
+    case ValueClass::Decimal: cType = SQL_C_CHAR, col.width = kDecimalBytes; break;
     case ValueClass::Binary: col.width = 0; return true;  // read on its own: any length
     case ValueClass::Text: {
         SQLULEN declared = 0;
@@ -112,8 +116,8 @@ struct BlockRow {
     {
         SQL_TIMESTAMP_STRUCT ts;
         std::memcpy(&ts, value, sizeof ts);
-        if (!writer.setDateTime(c, ts.year, ts.month, ts.day, ts.hour, ts.minute, ts.second,
-                                int(ts.fraction / 1000000)))
+        if (!writer.setDateTimeMicros(c, ts.year, ts.month, ts.day, ts.hour, ts.minute, ts.second,
+                                      int(ts.fraction / 1000)))  // nanoseconds: engines keep microseconds
             alone(c);
     }
 
@@ -125,6 +129,15 @@ struct BlockRow {
         else
             writer.setText(c, QStringView(reinterpret_cast<const char16_t*>(value),
                                           qsizetype(indicator / SQLLEN(sizeof(SQLWCHAR)))));
+    }
+
+    // An exact number's text as the driver wrote it (digits, a sign, a point: one byte each).
+    void decimal(int c, const BoundColumn& col, SQLLEN indicator, const unsigned char* value)
+    {
+        if (indicator == SQL_NO_TOTAL || indicator < 0 || indicator + 1 > col.width)
+            alone(c);
+        else
+            writer.setText(c, reinterpret_cast<const char*>(value), int(indicator));
     }
 
     void cell(int c, const BoundColumn& col)
@@ -148,6 +161,7 @@ struct BlockRow {
         case ValueClass::Bool: writer.setBool(c, *value != 0); break;
         case ValueClass::Date: date(c, value); break;
         case ValueClass::Text: text(c, col, indicator, value); break;
+        case ValueClass::Decimal: decimal(c, col, indicator, value); break;
         case ValueClass::Binary: alone(c); break;
         }
     }
@@ -168,11 +182,11 @@ Status writeRow(BlockRow row, const std::vector<BoundColumn>& columns, bool rowF
 }
 
 // Binds every column and the block's row status and count; false when the driver refuses one.
-bool bindBlock(SQLHSTMT stmt, const Recordset::RowWriter& writer, unsigned long blockRows,
+bool bindBlock(SQLHSTMT stmt, const std::vector<ValueClass>& classes, unsigned long blockRows,
                std::vector<BoundColumn>& columns, std::vector<SQLUSMALLINT>& status, SQLULEN& fetched)
 {
-    for (int c = 0; c < writer.fieldCount(); ++c)
-        if (!bindColumn(stmt, c, writer.field(c).type, blockRows, columns[size_t(c)])) return false;
+    for (size_t c = 0; c < classes.size(); ++c)
+        if (!bindColumn(stmt, int(c), classes[c], blockRows, columns[c])) return false;
     return SQL_SUCCEEDED(
                SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(blockRows)), 0)) &&
            SQL_SUCCEEDED(SQLSetStmtAttr(stmt, SQL_ATTR_ROW_STATUS_PTR, status.data(), 0)) &&
@@ -181,17 +195,16 @@ bool bindBlock(SQLHSTMT stmt, const Recordset::RowWriter& writer, unsigned long 
 
 }  // namespace
 
-Status fetchBlocks(void* handle, unsigned long blockRows, Recordset::RowWriter& writer, long maxRecords,
-                   const FetchCalls& calls, const CellReader& readCell, const QString& source,
-                   const std::function<Status()>& fetchFailed)
+Status fetchBlocks(void* handle, unsigned long blockRows, Recordset::RowWriter& writer,
+                   const std::vector<ValueClass>& classes, long maxRecords, const FetchCalls& calls,
+                   const CellReader& readCell, const QString& source, const std::function<Status()>& fetchFailed)
 {
     auto stmt = static_cast<SQLHSTMT>(handle);
     const BlockReset reset{stmt};
-    const int n = writer.fieldCount();
-    std::vector<BoundColumn> columns(static_cast<size_t>(n));
+    std::vector<BoundColumn> columns(classes.size());
     std::vector<SQLUSMALLINT> status(blockRows, SQL_ROW_NOROW);
     SQLULEN fetched = 0;
-    if (!bindBlock(stmt, writer, blockRows, columns, status, fetched)) return fetchFailed();
+    if (!bindBlock(stmt, classes, blockRows, columns, status, fetched)) return fetchFailed();
     long rows = 0;
     SQLRETURN rc;
     while ((rc = calls.fetch(stmt)) != SQL_NO_DATA) {

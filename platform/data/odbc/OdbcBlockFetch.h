@@ -4,10 +4,12 @@
 // driver that halves the cost of a large result. A cell a bound array cannot hold as it is (a text
 // longer than its buffer, a binary value, a date the driver could not give, a row the driver marked
 // in error) is read again on its own, the way a row fetched alone is read.
+#include "OdbcTypes.h"
 #include "platform/data/Recordset.h"
 
 #include <atomic>
 #include <functional>
+#include <vector>
 
 namespace tvl::odbc {
 
@@ -35,12 +37,12 @@ struct FetchCalls {
 };
 
 // The rows of an executed statement (an SQLHSTMT) with result columns, blockRows at a time (more
-// than 1), into writer, up to maxRecords (0: all); answers 'cancelled' once `calls.cancel` is set,
+// than 1), each column read as its class says (readClassOf), into writer, up to maxRecords (0: all); answers 'cancelled' once `calls.cancel` is set,
 // and fetchFailed() when a fetch fails. The driver must answer Null only for Null values of a typed column (a driver that gives
 // Null for a value it cannot convert needs the one-row reads). The statement's bindings and block
 // size are reset at the end.
-Status fetchBlocks(void* stmt, unsigned long blockRows, Recordset::RowWriter& writer, long maxRecords,
-                   const FetchCalls& calls, const CellReader& readCell, const QString& source,
-                   const std::function<Status()>& fetchFailed);
+Status fetchBlocks(void* stmt, unsigned long blockRows, Recordset::RowWriter& writer,
+                   const std::vector<ValueClass>& classes, long maxRecords, const FetchCalls& calls,
+                   const CellReader& readCell, const QString& source, const std::function<Status()>& fetchFailed);
 
 }  // namespace tvl::odbc

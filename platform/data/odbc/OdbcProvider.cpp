@@ -123,12 +123,12 @@ QByteArray binaryColumn(SQLHSTMT stmt, SQLUSMALLINT col, bool* isNull)
 
 // Column c of the current row into the row being written, read as its field's type says; a value
 // the driver cannot give in that type is kept as its text.
-void fetchCell(SQLHSTMT stmt, Recordset::RowWriter& writer, int c, int type)
+void fetchCell(SQLHSTMT stmt, Recordset::RowWriter& writer, int c, ValueClass read)
 {
     const SQLUSMALLINT col = SQLUSMALLINT(c + 1);
     SQLLEN indicator = 0;
     auto fetched = [&](SQLRETURN r) { return SQL_SUCCEEDED(r) && indicator != SQL_NULL_DATA; };
-    switch (valueClassOf(type)) {
+    switch (read) {
     case ValueClass::Int: {
         SQLBIGINT v = 0;
         if (fetched(SQLGetData(stmt, col, SQL_C_SBIGINT, &v, 0, &indicator)))
@@ -156,8 +156,8 @@ void fetchCell(SQLHSTMT stmt, Recordset::RowWriter& writer, int c, int type)
     case ValueClass::Date: {
         SQL_TIMESTAMP_STRUCT ts{};
         const SQLRETURN r = SQLGetData(stmt, col, SQL_C_TYPE_TIMESTAMP, &ts, sizeof ts, &indicator);
-        if (!fetched(r) || !writer.setDateTime(c, ts.year, ts.month, ts.day, ts.hour, ts.minute, ts.second,
-                                               int(ts.fraction / 1000000)))
+        if (!fetched(r) || !writer.setDateTimeMicros(c, ts.year, ts.month, ts.day, ts.hour, ts.minute, ts.second,
+                                                     int(ts.fraction / 1000)))
             nullOrText(writer, stmt, c);
         return;
     }
@@ -167,7 +167,8 @@ void fetchCell(SQLHSTMT stmt, Recordset::RowWriter& writer, int c, int type)
         isNull ? writer.setNull(c) : writer.setValue(c, bytes);
         return;
     }
-    case ValueClass::Text: {
+    case ValueClass::Text:
+    case ValueClass::Decimal: {  // an exact number as the driver's text: no digit through a double
         bool isNull = false;
         const QString v = wideText(stmt, col, &isNull);
         isNull ? writer.setNull(c) : writer.setText(c, v);
@@ -497,7 +498,7 @@ Result<std::unique_ptr<PendingQuery>> OdbcProvider::prepareQuery(Recordset& targ
         for (int suffix = 1; target.FieldIndex(fieldName) >= 0; ++suffix)
             fieldName = QString::fromUtf16(reinterpret_cast<const char16_t*>(name), qMin<int>(nameLength, 511)) +
                         QString::number(suffix);
-        const int type = typeFromSql(sqlType);
+        const int type = fieldTypeOf(stmt, c, sqlType, engine_);
         if (Status st = target.AppendField(fieldName, type, 0, adFldIsNullable | adFldMayBeNull); st.failed())
             return st;
     }
@@ -534,8 +535,8 @@ Status OdbcProvider::fetchRows(void* handle, const QString& sql, Recordset& targ
     Recordset::RowWriter writer(target);
     writer.setLenient(true);  // a value outside its column's declared type arrives as it is
     const int n = writer.fieldCount();
-    std::vector<int> kinds(static_cast<size_t>(n), 0);
-    for (int c = 0; c < n; ++c) kinds[size_t(c)] = writer.field(c).type;
+    std::vector<ValueClass> kinds(static_cast<size_t>(n), ValueClass::Text);
+    for (int c = 0; c < n; ++c) kinds[size_t(c)] = readClassOf(writer.field(c).type, engine_);
     auto fetchFailed = [&] {
         return diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("Fetching the rows failed."),
                         ServerEnding{dialectOf(engine_).serverCancelState, cancelRequested_.load()});
@@ -543,7 +544,7 @@ Status OdbcProvider::fetchRows(void* handle, const QString& sql, Recordset& targ
     const FetchCall fetchOne = [this](void* h) { return cancellable([h] { return SQLFetch(H(h)); }); };
     if (blockRows_ > 1) {
         const auto readCell = [&](int c) { fetchCell(stmt, writer, c, kinds[size_t(c)]); };
-        if (Status st = fetchBlocks(stmt, blockRows_, writer, maxRecords, FetchCalls{cancelRequested_, fetchOne},
+        if (Status st = fetchBlocks(stmt, blockRows_, writer, kinds, maxRecords, FetchCalls{cancelRequested_, fetchOne},
                                     readCell, source, fetchFailed);
             st.failed())
             return st;

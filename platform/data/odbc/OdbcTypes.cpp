@@ -2,6 +2,9 @@
 
 #include "platform/data/DataTypes.h"
 #include "platform/data/RecordsetStore.h"
+#include "platform/data/sqlite/SqliteTypes.h"
+
+#include <QString>
 
 #include <sql.h>
 #include <sqlext.h>
@@ -65,6 +68,7 @@ ValueClass valueClassOf(int dataType)
     switch (detail::cellKindOf(dataType)) {
     case detail::CellKind::Int: return ValueClass::Int;
     case detail::CellKind::Double: return ValueClass::Double;
+    case detail::CellKind::Decimal: return ValueClass::Decimal;
     case detail::CellKind::Bool: return ValueClass::Bool;
     case detail::CellKind::Date: return ValueClass::Date;
     case detail::CellKind::Binary: return ValueClass::Binary;
@@ -72,6 +76,29 @@ ValueClass valueClassOf(int dataType)
     case detail::CellKind::Variant: break;
     }
     return ValueClass::Text;
+}
+
+int fieldTypeOf(void* stmt, int column, int sqlType, SqlEngine engine)
+{
+    if (engine != SqlEngine::SQLite && engine != SqlEngine::PostgreSQL) return typeFromSql(sqlType);
+    SQLWCHAR name[128] = {};
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLColAttributeW(static_cast<SQLHSTMT>(stmt), SQLUSMALLINT(column), SQL_DESC_TYPE_NAME, name,
+                                        SQLSMALLINT(sizeof name - sizeof(SQLWCHAR)), &length, nullptr)))
+        return typeFromSql(sqlType);
+    const QString typeName =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(name), qMin<qsizetype>(length / 2, 127)).trimmed();
+    if (engine == SqlEngine::PostgreSQL)
+        return typeName.compare(QLatin1String("money"), Qt::CaseInsensitive) == 0 ? adCurrency : typeFromSql(sqlType);
+    const int declared = sqlite::mapDeclaredType(typeName).type;
+    return declared ? declared : typeFromSql(sqlType);
+}
+
+ValueClass readClassOf(int dataType, SqlEngine engine)
+{
+    const ValueClass c = valueClassOf(dataType);
+    if (engine == SqlEngine::SQLite && (c == ValueClass::Date || c == ValueClass::Decimal)) return ValueClass::Text;
+    return c;
 }
 
 }  // namespace tvl::odbc

@@ -91,14 +91,16 @@ void expectCells(const RecordsetPtr& rs, const char* where)
 TEST_F(LenientResults, SelectReturnsEveryRowWithItsValues) { expectCells(select(), "query"); }
 
 // SQLite keeps a whole number of a NUMERIC column as an integer, and a Boolean as a number.
-TEST_F(LenientResults, WholeNumbersOfNumericColumnsAndBooleanNumbersReadAsTheirFieldsType)
+// A NUMERIC column's cells keep SQLite's storage class (5.0 is stored as the integer 5, as sqlite3
+// prints it); a Boolean column's 0 and -1 are Booleans.
+TEST_F(LenientResults, WholeNumbersOfNumericColumnsStayWholeAndBooleanNumbersReadAsBooleans)
 {
     for (const char* sql : {"CREATE TABLE n (amount NUMERIC(12,2), flag BOOLEAN)", "INSERT INTO n VALUES (5.0, -1)",
                             "INSERT INTO n VALUES (2.5, 0)", "INSERT INTO n VALUES (-7, 3)"})
         ASSERT_TRUE(c->Execute(QString::fromLatin1(sql)).isOk()) << sql;
     Result<RecordsetPtr> rs = c->ExecuteQuery(QStringLiteral("SELECT amount, flag FROM n"));
     ASSERT_TRUE(rs.isOk());
-    const QVariantList expected[] = {{5.0, true}, {2.5, false}, {-7.0, qlonglong(3)}};
+    const QVariantList expected[] = {{qlonglong(5), true}, {2.5, false}, {qlonglong(-7), qlonglong(3)}};
     for (long row = 1; row <= 3; ++row)
         for (int column = 0; column < 2; ++column) {
             const QVariant v = rs.value()->ValueAt(row, column).value();

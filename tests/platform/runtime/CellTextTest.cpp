@@ -113,10 +113,10 @@ TEST(ShownNumberText, FifteenSignificantDigitsForFloatingPointAndWholeNumbersInF
 }
 
 // What a person reads of a date: the year first with four digits, the time with its seconds and
-// milliseconds where there are any, the day alone at midnight and a time alone (on the data
-// layer's day of a time alone) without its day, under every desktop language. Each text is read
-// back as the same moment by the designer's date reading in either order of day and month. The
-// editor's text writes the day of a time alone, so it reads back as the stored value too.
+// milliseconds where there are any, the day alone at midnight, every day with its day (30 December
+// 1899 too) and only a time value without a day, under every desktop language. Each text is read
+// back as the same moment by the designer's date reading in either order of day and month, the
+// editor's text too.
 TEST(ShownDateText, TheYearFirstWithFourDigitsAndTheSecondsOfEveryTime)
 {
     struct Case {
@@ -130,10 +130,11 @@ TEST(ShownDateText, TheYearFirstWithFourDigitsAndTheSecondsOfEveryTime)
         {QDateTime(QDate(2016, 8, 25), QTime(22, 48)), "2016-08-25 22:48:00", nullptr},
         {QDateTime(QDate(2016, 8, 5), QTime(0, 0, 0, 250)), "2016-08-05 00:00:00.250", nullptr},
         {QDateTime(QDate(2016, 8, 25), QTime(22, 48, 45, 5)), "2016-08-25 22:48:45.005", nullptr},
-        {QDateTime(QDate(1899, 12, 30), QTime(22, 48, 45)), "22:48:45", "1899-12-30 22:48:45"},
-        {QDateTime(QDate(1899, 12, 30), QTime(0, 0)), "00:00:00", "1899-12-30 00:00:00"},
+        {QDateTime(QDate(1899, 12, 30), QTime(22, 48, 45)), "1899-12-30 22:48:45", nullptr},
+        {QDateTime(QDate(1899, 12, 30), QTime(0, 0)), "1899-12-30", nullptr},
         {QDate(1999, 12, 31), "1999-12-31", nullptr},
-        {QTime(6, 5, 4, 3), "06:05:04.003", "1899-12-30 06:05:04.003"},
+        {QTime(6, 5, 4, 3), "06:05:04.003", nullptr},
+        {QTime(0, 0), "00:00:00", nullptr},
         {QDateTime(QDate(2016, 8, 25), QTime(22, 48, 45), Qt::UTC), "2016-08-25 22:48:45", nullptr},
     };
     for (const char* language : {"C", "de_DE"}) {
@@ -150,9 +151,7 @@ TEST(ShownDateText, TheYearFirstWithFourDigitsAndTheSecondsOfEveryTime)
                                          : QDateTime(c.value.toDateTime().date(), c.value.toDateTime().time());
             for (const tvl::DateOrder order : {tvl::DateOrder::MonthFirst, tvl::DateOrder::DayFirst}) {
                 EXPECT_EQ(tvl::ToDate(edited, order), moment) << c.shown;
-                if (moment.date() != tvl::ZeroDate()) {
-                    EXPECT_EQ(tvl::ToDate(QLatin1String(c.shown), order), moment) << c.shown;
-                }
+                EXPECT_EQ(tvl::ToDate(QLatin1String(c.shown), order), moment) << c.shown;
             }
         }
         QLocale::setDefault(before);

@@ -1,5 +1,7 @@
 // Each kind of value becomes the cell that keeps it: numbers, booleans and dates as such, values a
 // cell cannot hold exactly as their text, and a text too long for a cell refused.
+#include "platform/runtime/Decimal.h"
+#include "platform/runtime/Moment.h"
 #include "platform/xlsx/CellValue.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"typed null text", QVariant(QMetaType::fromType<QString>()), CellKind::Empty, 0, {}},
         Case{"empty text stays text", QVariant(QString("")), CellKind::Text, 0, QString("")},
         Case{"integer", QVariant(qint64(-42)), CellKind::Number, -42, {}},
-        Case{"2^53 is exact", QVariant(qint64(9007199254740992LL)), CellKind::Number, 9007199254740992.0, {}},
+        Case{
+            "15 significant digits kept", QVariant(qint64(999999999999999LL)), CellKind::Number, 999999999999999.0, {}},
+        Case{"one significant digit of sixteen kept", QVariant(qint64(1000000000000000LL)), CellKind::Number, 1e15, {}},
+        Case{"16 significant digits as text", QVariant(qint64(9007199254740992LL)), CellKind::Text, 0,
+             QString("9007199254740992")},
         Case{"beyond 2^53 as text", QVariant(qint64(9007199254740993LL)), CellKind::Text, 0,
              QString("9007199254740993")},
         Case{"double", QVariant(1.25), CellKind::Number, 1.25, {}},
@@ -51,7 +57,18 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"boolean", QVariant(true), CellKind::Boolean, 1, {}},
         Case{"date", QVariant(at(2024, 1, 31)), CellKind::Date, 45322, {}},
         Case{"date and time", QVariant(at(2024, 1, 31, 18)), CellKind::Date, 45322.75, {}},
-        Case{"time of day", QVariant(at(1899, 12, 30, 6)), CellKind::Date, 0.25, {}},
+        Case{"time of day", QVariant(QTime(6, 0)), CellKind::Date, 0.25, {}},
+        Case{"30 December 1899 a day of its own, as text", QVariant(at(1899, 12, 30, 6)), CellKind::Text, 0,
+             QString("1899-12-30 06:00:00")},
+        Case{"exact decimal within 15 digits",
+             DecimalValue(*Decimal::fromText("1234.50")),
+             CellKind::Number,
+             1234.5,
+             {}},
+        Case{"exact decimal beyond 15 digits as text", DecimalValue(*Decimal::fromText("9007199254740993.1234")),
+             CellKind::Text, 0, QString("9007199254740993.1234")},
+        Case{"microseconds as text", MomentValue(Moment{at(2022, 1, 2, 10), 456}), CellKind::Text, 0,
+             QString("2022-01-02 10:00:00.000456")},
         Case{"first day", QVariant(at(1900, 1, 1)), CellKind::Date, 1, {}},
         Case{"before the missing leap day", QVariant(at(1900, 2, 28)), CellKind::Date, 59, {}},
         Case{"after the missing leap day", QVariant(at(1900, 3, 1)), CellKind::Date, 61, {}},
@@ -71,8 +88,9 @@ TEST(CellValue, DateStyleShowsWhatTheGridsShow)
 {
     EXPECT_EQ(cellValueOf(at(2024, 1, 31))->dateStyle, DateStyle::DateOnly);
     EXPECT_EQ(cellValueOf(at(2024, 1, 31, 0, 0, 1))->dateStyle, DateStyle::DateTime);
-    EXPECT_EQ(cellValueOf(at(1899, 12, 30, 13))->dateStyle, DateStyle::TimeOnly);
-    EXPECT_EQ(cellValueOf(at(1899, 12, 30))->dateStyle, DateStyle::TimeOnly);
+    EXPECT_EQ(cellValueOf(QTime(13, 0))->dateStyle, DateStyle::TimeOnly);
+    EXPECT_EQ(cellValueOf(QTime(0, 0))->dateStyle, DateStyle::TimeOnly);
+    EXPECT_EQ(cellValueOf(at(1900, 1, 1))->dateStyle, DateStyle::DateOnly);
     EXPECT_EQ(cellValueOf(QDateTime(QDate(2024, 1, 31), QTime(0, 0, 0, 1)))->dateStyle,
               DateStyle::DateTimeMilliseconds);
     EXPECT_EQ(cellValueOf(QTime(13, 0, 0, 250))->dateStyle, DateStyle::TimeOnlyMilliseconds);

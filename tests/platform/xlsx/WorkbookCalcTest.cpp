@@ -65,7 +65,8 @@ QString sameDate(const QString& shown)
 }
 
 // Rows whose values the program shows as the grids do (platform/runtime/CellText.h): a sum held
-// with binary noise to 15 significant digits, a date's milliseconds, a time alone.
+// with binary noise to 15 significant digits, a date's milliseconds, 30 December 1899 as a day of its
+// own (the spreadsheet has no such day: its text).
 struct RuleRow {
     QVariantList values;
     QStringList shown;
@@ -74,7 +75,7 @@ const RuleRow kRuleRows[] = {
     {{4, QStringLiteral("Sum"), QDateTime(QDate(2016, 8, 25), QTime(22, 48, 45, 250)), 356299.92999999993, true},
      {"4", "Sum", "2016-08-25 22:48:45.250", "356299.93", "TRUE"}},
     {{5, QStringLiteral("Time"), QDateTime(QDate(1899, 12, 30), QTime(22, 48, 45)), 0.1 + 0.2, false},
-     {"5", "Time", "22:48:45", "0.3", "FALSE"}},
+     {"5", "Time", "1899-12-30 22:48:45", "0.3", "FALSE"}},
     {{6, QStringLiteral("Noise"), QDateTime(QDate(1999, 12, 31), QTime(0, 0, 0, 5)), 38635.310000000005, false},
      {"6", "Noise", "1999-12-31 00:00:00.005", "38635.31", "FALSE"}},
 };

@@ -1,0 +1,109 @@
+#include "platform/runtime/Decimal.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+namespace tvl {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool allDigits(std::string_view text) { return std::all_of(text.begin(), text.end(), isDigit); }
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+void registerOnce()
+{
+    static const bool registered = [] {
+        QMetaType::registerConverter<Decimal, QString>([](const Decimal& d) { return d.text; });
+        QMetaType::registerConverter<Decimal, double>([](const Decimal& d) { return d.toDouble(); });
+        return true;
+    }();
+    (void)registered;
+}
+
+}  // namespace
+
+size_t Decimal::canonicalInto(std::string_view text, char* out, size_t capacity)
+{
+    text = trimmed(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    const size_t point = text.find('.');
+    std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    if (whole.empty() && fraction.empty()) return 0;
+    if (point != std::string_view::npos && fraction.empty()) return 0;  // "12." is no engine's text
+    if (!allDigits(whole) || !allDigits(fraction)) return 0;
+    while (whole.size() > 1 && whole.front() == '0') whole.remove_prefix(1);
+    if (whole.empty()) whole = "0";
+    const size_t length =
+        (negative ? 1 : 0) + whole.size() + (point != std::string_view::npos ? 1 + fraction.size() : 0);
+    if (length > capacity) return 0;
+    char* at = out;
+    if (negative) *at++ = '-';
+    at = std::copy(whole.begin(), whole.end(), at);
+    if (point != std::string_view::npos) {
+        *at++ = '.';
+        std::copy(fraction.begin(), fraction.end(), at);
+    }
+    return length;
+}
+
+std::optional<Decimal> Decimal::fromText(std::string_view text)
+{
+    std::string out(text.size() + 2, '\0');
+    const size_t length = canonicalInto(text, out.data(), out.size());
+    if (length == 0) return std::nullopt;
+    return Decimal{QString::fromLatin1(out.data(), qsizetype(length))};
+}
+
+std::optional<Decimal> Decimal::fromText(const QString& text)
+{
+    const QByteArray latin = text.toLatin1();
+    if (latin.size() != text.size()) return std::nullopt;
+    return fromText(std::string_view(latin.constData(), size_t(latin.size())));
+}
+
+double Decimal::toDouble() const
+{
+    const QByteArray latin = text.toLatin1();
+    double v = 0;
+    std::from_chars(latin.constData(), latin.constData() + latin.size(), v);  // the same in every locale
+    return v;
+}
+
+int Decimal::significantDigits() const
+{
+    QString digits = text;
+    digits.remove(QLatin1Char('-'));
+    digits.remove(QLatin1Char('.'));
+    qsizetype first = 0, last = digits.size();
+    while (first < last && digits[first] == u'0') ++first;
+    while (last > first && digits[last - 1] == u'0') --last;
+    return int(last - first);
+}
+
+QVariant DecimalValue(const Decimal& value)
+{
+    registerOnce();
+    return QVariant::fromValue(value);
+}
+
+bool IsDecimal(const QVariant& value) { return value.metaType() == QMetaType::fromType<Decimal>(); }
+
+Decimal DecimalOf(const QVariant& value) { return value.value<Decimal>(); }
+
+}  // namespace tvl

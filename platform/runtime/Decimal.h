@@ -1,0 +1,47 @@
+#pragma once
+// An exact decimal number as the engine gave it: NUMERIC, DECIMAL and money values, which a double
+// would round beyond its 15 or so digits (9007199254740993.1234, 12345678901234567890.5). The value
+// is its text: an optional minus sign, the digits before the point (at least one) and, where the
+// engine gave a scale, the point and every digit after it (1.2300 keeps its scale). No exponent.
+//
+// A QVariant holds it as its own type; QVariant::toDouble() and toString() convert it (the double
+// being the nearest), so code that only reckons with doubles goes on working, while the display
+// rule (CellText.h) and the workbook show the digits as they are.
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+#include <string_view>
+
+namespace tvl {
+
+struct Decimal {
+    QString text;  // the canonical text described above
+
+    // The decimal a text writes: [+-]digits[.digits] (or .digits), blanks around it allowed; a
+    // leading plus sign and leading zeros are dropped, the scale kept. Nothing for any other text
+    // (an exponent, a group separator, a currency sign).
+    static std::optional<Decimal> fromText(std::string_view text);
+    static std::optional<Decimal> fromText(const QString& text);
+    static std::optional<Decimal> fromText(const char* text) { return fromText(std::string_view(text)); }
+    // The same canonical text written into out (capacity bytes), for a reader that keeps bytes; its
+    // length, or 0 when the text is no decimal or does not fit.
+    static size_t canonicalInto(std::string_view text, char* out, size_t capacity);
+
+    double toDouble() const;
+    // The number of significant digits (leading and trailing zeros not counted; 0 for zero).
+    int significantDigits() const;
+    bool operator==(const Decimal& other) const { return text == other.text; }
+};
+
+// The QVariant of a decimal (the type is registered with its conversions on first use).
+QVariant DecimalValue(const Decimal& value);
+// Whether a QVariant holds a Decimal.
+bool IsDecimal(const QVariant& value);
+// The Decimal a QVariant holds; only where IsDecimal.
+Decimal DecimalOf(const QVariant& value);
+
+}  // namespace tvl
+
+Q_DECLARE_METATYPE(tvl::Decimal)
