@@ -45,6 +45,9 @@ void setStatus(const char* key, const char* english)
 
 bool ownEnabled(const QWidget* w) { return !w->testAttribute(Qt::WA_ForceDisabled); }
 
+// The first entry in the box as if picked: its value, not its text read anew.
+void chooseFirst(ui::ComboBox* box) { (void)box->setListIndex(box->ListCount() > 0 ? 0 : -1); }
+
 QString notPossibleText()
 {
     const UIMessage msg = GetUIMessage(QStringLiteral("cmdFieldValues_Click"), QVariant(), kForm).valueOr(UIMessage());
@@ -122,7 +125,7 @@ bool ValueSearch::askHost(QString& field, QString& table, QVariantList& hostValu
     }
     if (!values) return true;
     for (const QVariant& v : values->ValueList())
-        if (ValueListEntryOf(v, 0)) hostValues << v;
+        if (HasListText(v)) hostValues << v;
     return true;
 }
 
@@ -212,7 +215,7 @@ bool ValueSearch::fill(const std::function<bool(QVariant&)>& next)
     slice.start();
     QVariant value;
     for (int n = 1; !search->Stopped() && next(value); ++n) {
-        const ValueListEntry entry = ValueListEntryOf(value, fieldType_).value_or(ValueListEntry{});
+        const ValueListEntry entry = ValueListEntryOf(value, fieldType_);
         batch << entry.text;
         shown << (entry.shown == entry.text ? entry.text : entry.shown);  // one shared text where both read alike
         values << entry.value;
@@ -227,9 +230,8 @@ bool ValueSearch::fill(const std::function<bool(QVariant&)>& next)
         slice.restart();
     }
     flush();
-    // The first entry is in the box as if picked: its value, not its text read anew.
-    for (ui::ComboBox* box : {ui.cmbAvailableValues1, ui.cmbAvailableValues2})
-        if (box == ui.cmbAvailableValues1 || ownEnabled(box)) (void)box->setListIndex(box->ListCount() > 0 ? 0 : -1);
+    chooseFirst(ui.cmbAvailableValues1);
+    if (ownEnabled(ui.cmbAvailableValues2)) chooseFirst(ui.cmbAvailableValues2);
     if (locked) ui::LockWindow(ui.cmbAvailableValues1, false);
     return true;
 }

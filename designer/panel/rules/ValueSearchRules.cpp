@@ -109,26 +109,22 @@ QVariant asBoolean(const QVariant& value)
     return value;
 }
 
-bool hasText(const QVariant& value)
+}  // namespace
+
+bool HasListText(const QVariant& value)
 {
-    if (value.isNull() || IsNumberType(value)) return true;
+    if (value.isNull()) return true;
     switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::QDateTime:
-    case QMetaType::QDate:
-    case QMetaType::QTime:
-    case QMetaType::QString:
-    case QMetaType::QByteArray:
-    case QMetaType::QChar: return true;
-    default: return false;
+    case QMetaType::QVariantList:
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash:
+    case QMetaType::QStringList: return false;
+    default: return value.canConvert<QString>();
     }
 }
 
-}  // namespace
-
-std::optional<ValueListEntry> ValueListEntryOf(const QVariant& value, long fieldType)
+ValueListEntry ValueListEntryOf(const QVariant& value, long fieldType)
 {
-    if (!hasText(value)) return std::nullopt;
     ValueListEntry entry;
     entry.value = fieldType == adBoolean && !value.isNull() ? asBoolean(value) : value;
     entry.text = CellEdited(entry.value).toString();

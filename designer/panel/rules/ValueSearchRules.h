@@ -60,12 +60,15 @@ bool IsKnownPanelField(const PanelFieldSources& s, const QString& name);
 // the list shows, what the grids show (CellShown), a Null as "(Null)" so that it stands apart
 // from the empty text. On a Boolean column a value the engine hands over as a number or a word
 // (0 and 1, t and f: PostgreSQL's driver may give either) is the Boolean, shown True or False on
-// every engine. A value without a text form (an object, a list) gives nothing.
+// every engine.
 struct ValueListEntry {
     QVariant value;
     QString text;
     QString shown;
 };
-std::optional<ValueListEntry> ValueListEntryOf(const QVariant& value, long fieldType);
+ValueListEntry ValueListEntryOf(const QVariant& value, long fieldType);
+// Whether a value a host hands over has a text form to list: Null, or any value with a text (not
+// an object, not a list).
+bool HasListText(const QVariant& value);
 
 }  // namespace tvl::panel

@@ -39,9 +39,7 @@ inline QStringList listedValues(const tvl::ConnectionPtr& c, const QString& sql)
     if (!rs) return {u("<") + rs.status().description() + u(">")};
     QStringList out;
     for (tvl::Status s = rs.value()->MoveFirst(); s && !rs.value()->EOF(); s = rs.value()->MoveNext())
-        out << tvl::panel::ValueListEntryOf(rs.value()->Value(0), 0)
-                   .value_or(tvl::panel::ValueListEntry{{}, u("<no text>"), {}})
-                   .text;
+        out << tvl::panel::ValueListEntryOf(rs.value()->Value(0), 0).text;
     return out;
 }
 

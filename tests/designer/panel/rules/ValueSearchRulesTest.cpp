@@ -175,16 +175,16 @@ TEST(ValueSearchRules, APickedValueIsTheValueItself)
         {QVariant(QVariantList{1, 2}), std::nullopt, {}},
     };
     for (const Case& c : cases) {
-        const std::optional<ValueListEntry> entry = ValueListEntryOf(c.value, 0);
-        ASSERT_EQ(entry.has_value(), c.text.has_value()) << c.value.typeName();
-        if (!entry) continue;
-        EXPECT_EQ(entry->text, *c.text) << c.value.typeName();
-        EXPECT_EQ(entry->shown, c.shown) << c.value.typeName();
-        EXPECT_EQ(entry->value, c.value) << c.value.typeName();
+        EXPECT_EQ(HasListText(c.value), c.text.has_value()) << c.value.typeName();
+        if (!c.text) continue;
+        const ValueListEntry entry = ValueListEntryOf(c.value, 0);
+        EXPECT_EQ(entry.text, *c.text) << c.value.typeName();
+        EXPECT_EQ(entry.shown, c.shown) << c.value.typeName();
+        EXPECT_EQ(entry.value, c.value) << c.value.typeName();
     }
     // A time alone: the text a cell's editor starts from, the one exact text of a value.
     const QVariant time(QTime(7, 30, 0, 250));
-    EXPECT_EQ(ValueListEntryOf(time, 0)->text, CellEdited(time).toString());
+    EXPECT_EQ(ValueListEntryOf(time, 0).text, CellEdited(time).toString());
 }
 
 // On a Boolean column the value is the Boolean, however the engine hands it over, and shows as
@@ -199,11 +199,10 @@ TEST(ValueSearchRules, ABooleanColumnListsBooleans)
         {QVariant(2), QVariant(2)},         {QVariant(s("maybe")), QVariant(s("maybe"))},
     };
     for (const auto& [stored, meant] : cases) {
-        const std::optional<ValueListEntry> entry = ValueListEntryOf(stored, adBoolean);
-        ASSERT_TRUE(entry.has_value());
-        EXPECT_EQ(entry->value, meant) << stored.toString().toStdString();
-        if (meant.typeId() == QMetaType::Bool) EXPECT_EQ(entry->shown, meant.toBool() ? s("True") : s("False"));
-        EXPECT_EQ(ValueListEntryOf(stored, adInteger)->value, stored);
+        const ValueListEntry entry = ValueListEntryOf(stored, adBoolean);
+        EXPECT_EQ(entry.value, meant) << stored.toString().toStdString();
+        if (meant.typeId() == QMetaType::Bool) EXPECT_EQ(entry.shown, meant.toBool() ? s("True") : s("False"));
+        EXPECT_EQ(ValueListEntryOf(stored, adInteger).value, stored);
     }
 }
 
