@@ -3,6 +3,7 @@
 #include "core/SqlNames.h"
 #include "platform/data/DataTypes.h"
 #include "platform/data/EngineDialect.h"
+#include "platform/runtime/CellText.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/DateFormat.h"
 
@@ -151,6 +152,9 @@ ValueMeaning MeanValue(const QString& value, long fieldType, ValuePlace place, c
     const ValueFamily family = FamilyOf(fieldType);
     // A number or a date is read without the blanks around it, on a text column too ('5').
     const QString trimmed = value.trimmed();
+    if (fieldType == adBoolean)
+        if (const std::optional<bool> b = BooleanWordOf(trimmed, settings.engine))
+            return {BooleanLiteral(*b, settings.engine), {}};
     if (std::optional<ValueMeaning> number = meanNumber(trimmed, family, settings)) return *number;
     if (std::optional<ValueMeaning> date = meanDate(trimmed, fieldType, family, settings)) return *date;
     // A time of day that does not exist, or an offset alone, is no moment on a column of dates or
@@ -167,6 +171,48 @@ ValueMeaning MeanValue(const QString& value, long fieldType, ValuePlace place, c
     if (takesNumbersOnly(fieldType)) return {{}, ReasonOfNotNumber(trimmed)};
     // Alone, a text is that text with the blanks after it, an apostrophe too (O'Brien), never SQL.
     return {QuoteLiteral(value, settings.engine), {}};
+}
+
+ValueMeaning MeanPickedValue(const QVariant& stored, long fieldType, const ValueSettings& settings)
+{
+    if (stored.isNull()) return {QStringLiteral("NULL"), {}};
+    switch (stored.typeId()) {
+    case QMetaType::Bool: return {BooleanLiteral(stored.toBool(), settings.engine), {}};
+    case QMetaType::QString:
+    case QMetaType::QChar:
+    case QMetaType::QByteArray: {
+        // The text as stored, blanks and all: it finds its own row, never another one it reads as.
+        const QString text = stored.toString();
+        if (!text.isValidUtf16()) return {{}, ReasonOfNotText()};
+        return {QuoteLiteral(text, settings.engine), {}};
+    }
+    default: break;
+    }
+    // A number or a date: its exact text is read as the same value.
+    return MeanValue(CellEdited(stored).toString(), fieldType, ValuePlace::Alone, settings);
+}
+
+std::optional<bool> BooleanWordOf(const QString& value, SqlEngine engine)
+{
+    if (engine != SqlEngine::SQLite && engine != SqlEngine::PostgreSQL) return std::nullopt;
+    const QString word = value.trimmed().toLower();
+    if (word == QLatin1String("true")) return true;
+    if (word == QLatin1String("false")) return false;
+    if (engine != SqlEngine::PostgreSQL) return std::nullopt;
+    for (const char* yes : {"t", "yes", "y", "on", "1"})
+        if (word == QLatin1String(yes)) return true;
+    for (const char* no : {"f", "no", "n", "off", "0"})
+        if (word == QLatin1String(no)) return false;
+    return std::nullopt;
+}
+
+QString BooleanLiteral(bool value, SqlEngine engine)
+{
+    switch (engine) {
+    case SqlEngine::SQLite: return value ? QStringLiteral("1") : QStringLiteral("0");
+    case SqlEngine::PostgreSQL: return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    default: return QuoteLiteral(value ? QStringLiteral("True") : QStringLiteral("False"), engine);
+    }
 }
 
 ValueMeaning MeanReadValue(const CriterionReading& reading, const CriterionValue& value, long fieldType,

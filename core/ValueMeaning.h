@@ -46,6 +46,16 @@
 // refused with its reason), so every engine compares the same day. Quoted names and values
 // between the date delimiters stay as typed.
 //
+// On a Boolean column, on an engine that stores Booleans its own way, a Boolean word (BooleanWordOf:
+// True and False in any case, and the engine's own words) bare is the engine's Boolean
+// (BooleanLiteral: 1 and 0 on SQLite, which stores them so, TRUE and FALSE on PostgreSQL), alone
+// and where SQL is written alike; elsewhere a word stays a string literal alone.
+//
+// A value picked from a value list (MeanPickedValue) is the value as stored, never a text read anew:
+// a text keeps its blanks and is a string literal whatever the column (' Leeds', '', ' 5'), a
+// Boolean the engine's Boolean, a number or a date the exact text of the value (CellEdited) read by
+// the rule above; a Null is no value to compare with (the condition asks IS NULL).
+//
 // In an IN list a comma between digits with no blank around it is read as part of a number:
 // where the list separates its items with ", " the digits around it are one value read by the
 // rule above (IN (1,000, 2,000) is IN (1000, 2000)); where no comma of the list has a blank
@@ -56,6 +66,8 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
+#include <optional>
 #include <vector>
 
 namespace tvl {
@@ -88,6 +100,19 @@ struct ValueMeaning {
 // A bare value as given (Alone, the blanks after a text are kept in its string literal; a number
 // or a date never keeps them).
 ValueMeaning MeanValue(const QString& value, long fieldType, ValuePlace place, const ValueSettings& settings);
+// A value picked from a value list, as the list holds it (the value read from the database or
+// handed over by the host), by the rule above. A Null gives "NULL": a comparison with it asks IS NULL.
+ValueMeaning MeanPickedValue(const QVariant& stored, long fieldType, const ValueSettings& settings);
+
+// The Boolean a word means on a Boolean column of the engine (blanks around it aside): True and
+// False in any case wherever the engine stores Booleans its own way (SQLite, PostgreSQL), and on
+// PostgreSQL its own words as well (t, f, yes, no, y, n, on, off, 1, 0). Nothing for any other word
+// or engine.
+std::optional<bool> BooleanWordOf(const QString& value, SqlEngine engine);
+// A Boolean as the engine compares it: 1 or 0 on SQLite, TRUE or FALSE on PostgreSQL; a string
+// literal of True or False on any other engine.
+QString BooleanLiteral(bool value, SqlEngine engine);
+
 // One value of a criterion as read.
 ValueMeaning MeanReadValue(const CriterionReading& reading, const CriterionValue& value, long fieldType,
                            ValuePlace place, const ValueSettings& settings);

@@ -31,6 +31,9 @@ namespace {
 const QString kForm = QStringLiteral("frmDesigner");
 const QString kNotAddedStatus = QStringLiteral("Criterion not added");
 
+// A value box's text and, while it holds an entry picked from its list, that entry's value.
+PanelValue boxValue(const ui::ComboBox* box) { return {box->Text(), box->PickedValue()}; }
+
 }  // namespace
 
 void CriterionCommit::restorePointer()
@@ -58,9 +61,9 @@ Status CriterionCommit::CommitWhereCriterion()
     request.field = form.mCurrentField;
     request.joinWithAnd = ui.optAndOr[0]->Value();
     request.fieldHeldCriteria = form.mFieldCriteriaCount > 0;
-    const std::optional<CriterionCondition> condition =
-        BuildCriterionCondition(ui.lstOperands->Text(), ui.cmbAvailableValues1->Text(), ui.cmbAvailableValues2->Text(),
-                                sqlgen::CriteriaColumnType(g, request.field), ConditionSettings::fromGlobals(g));
+    const std::optional<CriterionCondition> condition = BuildCriterionCondition(
+        ui.lstOperands->Text(), boxValue(ui.cmbAvailableValues1), boxValue(ui.cmbAvailableValues2),
+        sqlgen::CriteriaColumnType(g, request.field), ConditionSettings::fromGlobals(g));
     if (!condition)
         return errors::refused(QStringLiteral("CommitWhereCriterion"),
                                QStringLiteral("The criterion was not added: choose an operator first."));

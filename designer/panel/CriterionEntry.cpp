@@ -12,6 +12,13 @@
 
 namespace tvl::panel {
 
+namespace {
+
+// A value box holds a value: a text, or an entry picked from its list (the empty text too).
+bool holdsValue(const ui::ComboBox* box) { return !box->Text().isEmpty() || box->PickedValue(); }
+
+}  // namespace
+
 void CriterionEntry::lstOperands_Click()
 {
     window::DesignerUi& ui = panel_.ui();
@@ -43,7 +50,7 @@ void CriterionEntry::lstOperands_Click()
             } else {
                 ui.cmbAvailableValues1->setEnabled(true);
                 ui.cmbAvailableValues2->setEnabled(false);
-                ui.cmdCommit->setEnabled(!ui.cmbAvailableValues1->Text().isEmpty());
+                ui.cmdCommit->setEnabled(holdsValue(ui.cmbAvailableValues1));
                 if (panel_.valueSearchAvailable()) ui.cmdFieldValues->setEnabled(true);
                 (void)ui.cmbAvailableValues2->setText(QString());
             }
@@ -59,8 +66,8 @@ void CriterionEntry::cmbAvailableValues1_Change()
 {
     window::DesignerUi& ui = panel_.ui();
     ui.cmbAvailableValues1->setToolTip(ui.cmbAvailableValues1->Text());
-    ui.cmdCommit->setEnabled(
-        CommitAfterValue1(ui.lstOperands->Text(), ui.cmbAvailableValues1->Text(), ui.cmbAvailableValues2->Text()));
+    ui.cmdCommit->setEnabled(CommitAfterValue1(ui.lstOperands->Text(), holdsValue(ui.cmbAvailableValues1),
+                                               holdsValue(ui.cmbAvailableValues2)));
     ShowCriterionPreview();
 }
 
@@ -68,8 +75,8 @@ void CriterionEntry::cmbAvailableValues2_Change()
 {
     window::DesignerUi& ui = panel_.ui();
     ui.cmbAvailableValues2->setToolTip(ui.cmbAvailableValues2->Text());
-    ui.cmdCommit->setEnabled(
-        CommitAfterValue2(ui.lstOperands->Text(), ui.cmbAvailableValues1->Text(), ui.cmbAvailableValues2->Text()));
+    ui.cmdCommit->setEnabled(CommitAfterValue2(ui.lstOperands->Text(), holdsValue(ui.cmbAvailableValues1),
+                                               holdsValue(ui.cmbAvailableValues2)));
     ShowCriterionPreview();
 }
 

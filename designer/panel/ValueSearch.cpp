@@ -3,6 +3,7 @@
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/DesignerInstance.h"
 #include "core/UIMessage.h"
+#include "core/clsField.h"
 #include "core/bridge/clsBridge.h"
 #include "core/widgets/DesignerStatus.h"
 #include "designer/panel/CriterionEntry.h"
@@ -12,7 +13,6 @@
 #include "designer/panel/rules/ValueSearchRules.h"
 #include "designer/run/ActiveWork.h"
 #include "designer/run/StatementWait.h"
-#include "platform/runtime/CellText.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
@@ -44,6 +44,9 @@ void setStatus(const char* key, const char* english)
 }
 
 bool ownEnabled(const QWidget* w) { return !w->testAttribute(Qt::WA_ForceDisabled); }
+
+// The first entry in the box as if picked: its value, not its text read anew.
+void chooseFirst(ui::ComboBox* box) { (void)box->setListIndex(box->ListCount() > 0 ? 0 : -1); }
 
 QString notPossibleText()
 {
@@ -99,6 +102,7 @@ void ValueSearch::cmdFieldValues_Click()
         return;
     }
     // The host's values, else the database's, into the lists.
+    fieldType_ = G().gFields()->FieldTypeOf(field);
     const bool done = hostValues.isEmpty() ? fillFromDatabase(field) : fillFromHost(hostValues);
     if (done) restore();
 }
@@ -121,7 +125,7 @@ bool ValueSearch::askHost(QString& field, QString& table, QVariantList& hostValu
     }
     if (!values) return true;
     for (const QVariant& v : values->ValueList())
-        if (ValueListText(v)) hostValues << v;
+        if (HasListText(v)) hostValues << v;
     return true;
 }
 
@@ -194,24 +198,27 @@ bool ValueSearch::fill(const std::function<bool(QVariant&)>& next)
     const QPointer<QWidget> window(ui.fraValues->window());
     const std::shared_ptr<FieldValues> search = mFieldValues;
     const bool locked = ui::LockWindow(ui.cmbAvailableValues1, true);
-    // Each entry is the value itself, put into the box when picked, and shows what the grids show.
+    // Each entry is the value itself, its exact text put into the box when picked, and shows what
+    // the grids show.
     QStringList batch;
     QStringList shown;
+    QVariantList values;
     auto flush = [&] {
         if (batch.isEmpty()) return;
-        ui.cmbAvailableValues1->AddItems(batch, shown);
-        if (ownEnabled(ui.cmbAvailableValues2)) ui.cmbAvailableValues2->AddItems(batch, shown);
+        ui.cmbAvailableValues1->AddItems(batch, shown, values);
+        if (ownEnabled(ui.cmbAvailableValues2)) ui.cmbAvailableValues2->AddItems(batch, shown, values);
         batch.clear();
         shown.clear();
+        values.clear();
     };
     QElapsedTimer slice;
     slice.start();
     QVariant value;
     for (int n = 1; !search->Stopped() && next(value); ++n) {
-        const QString text = ValueListText(value).value_or(QString());
-        const QString inGrid = CellShown(value).toString();
-        batch << text;
-        shown << (inGrid == text ? text : inGrid);  // one shared text where both read alike
+        const ValueListEntry entry = ValueListEntryOf(value, fieldType_);
+        batch << entry.text;
+        shown << (entry.shown == entry.text ? entry.text : entry.shown);  // one shared text where both read alike
+        values << entry.value;
         if (n % kRowsPerLook != 0 || slice.elapsed() < kFillSliceMs) continue;
         flush();
         QCoreApplication::processEvents();
@@ -223,8 +230,8 @@ bool ValueSearch::fill(const std::function<bool(QVariant&)>& next)
         slice.restart();
     }
     flush();
-    (void)ui.cmbAvailableValues1->setText(ui.cmbAvailableValues1->List(0));
-    if (ownEnabled(ui.cmbAvailableValues2)) (void)ui.cmbAvailableValues2->setText(ui.cmbAvailableValues2->List(0));
+    chooseFirst(ui.cmbAvailableValues1);
+    if (ownEnabled(ui.cmbAvailableValues2)) chooseFirst(ui.cmbAvailableValues2);
     if (locked) ui::LockWindow(ui.cmbAvailableValues1, false);
     return true;
 }

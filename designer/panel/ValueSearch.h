@@ -4,9 +4,11 @@
 //
 // A press offers the host an empty value collection (SearchFieldValueCriteria) with the chosen
 // field and its table part; the values the host adds fill the two value lists in its order,
-// else the field's distinct values are read from the database (FieldValues). Each entry shows what
-// the grids show for its value (CellShown) and puts the value itself into the box when picked
-// (ValueListText), where the value rule reads it as anything typed. A field without a
+// else the field's distinct values are read from the database (FieldValues). Each entry holds its
+// value, shows what the grids show for it (ValueListEntryOf) and puts the value's exact text into
+// the box when picked; the box keeps the value while its text stays as picked, and the value rule
+// writes it as stored (MeanPickedValue). The first entry is in the box after the search as if
+// picked. A field without a
 // table part (a calculated field, a group alias, "*") gets a message instead. Whatever path was
 // taken, the window ends at rest: hourglass gone, Execute and the SQL tabs enabled, the search
 // button back, the stop button disabled, the progress hidden, the ready text.
@@ -67,6 +69,7 @@ private:
     QueryPanel& panel_;
     std::shared_ptr<FieldValues> mFieldValues;
     FieldValues::Opener opener_;
+    long fieldType_ = 0;  // the chosen field's data type (0 when the catalog does not know it)
     bool running_ = false;
     bool closing_ = false;
     std::pair<bool, bool> listsEnabled_{true, true};  // the field and operator lists at the press

@@ -20,7 +20,8 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent), model_(new EntryListMod
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     connect(
         this, &QComboBox::activated, this,
-        [this] {
+        [this](int index) {
+            picked_ = index;
             if (quiet_ == 0) emit Click();
         },
         Qt::DirectConnection);
@@ -34,6 +35,7 @@ void ComboBox::connectEdit()
         connect(
             e, &QLineEdit::textEdited, this,
             [this] {
+                picked_ = -1;
                 if (quiet_ == 0) emit Change();
             },
             Qt::DirectConnection);
@@ -54,6 +56,7 @@ void ComboBox::setLocked(bool locked)
 void ComboBox::AddItem(const QString& text, int index)
 {
     QuietScope q(quiet_);
+    picked_ = -1;
     const QString shown = currentText();
     if (index < 0 || index > count())
         index = sorted_ ? sortedInsertPosition(
@@ -67,6 +70,35 @@ void ComboBox::AddItem(const QString& text, int index)
 }
 
 void ComboBox::AddItems(const QStringList& texts) { AddItems(texts, texts); }
+
+void ComboBox::AddItems(const QStringList& texts, const QStringList& shown, const QVariantList& values)
+{
+    if (texts.isEmpty() || sorted_) return AddItems(texts, shown);
+    const bool wasForcedOff = testAttribute(Qt::WA_ForceUpdatesDisabled);
+    setUpdatesEnabled(false);
+    {
+        QuietScope q(quiet_);
+        const QString current = currentText();
+        const bool wasEmpty = count() == 0;
+        model_->append(texts, shown, values);
+        newIndex_ = count() - 1;
+        if (wasEmpty && current.isEmpty()) setCurrentIndex(-1);
+        if (isEditable() && currentText() != current) setEditText(current);
+    }
+    if (!wasForcedOff) setUpdatesEnabled(true);
+}
+
+QVariant ComboBox::ItemValue(int index) const
+{
+    return index >= 0 && index < count() ? model_->value(index) : QVariant();
+}
+
+std::optional<QVariant> ComboBox::PickedValue() const
+{
+    if (picked_ < 0 || picked_ >= count() || !model_->holdsValues()) return std::nullopt;
+    if (currentIndex() != picked_ || currentText() != itemText(picked_)) return std::nullopt;
+    return model_->value(picked_);
+}
 
 void ComboBox::AddItems(const QStringList& texts, const QStringList& shown)
 {
@@ -101,6 +133,7 @@ Status ComboBox::RemoveItem(int index)
 {
     if (index < 0 || index >= count()) return errors::invalidIndex(QStringLiteral("RemoveItem"), index);
     QuietScope q(quiet_);
+    picked_ = -1;
     removeItem(index);
     return {};
 }
@@ -108,6 +141,7 @@ Status ComboBox::RemoveItem(int index)
 void ComboBox::Clear()
 {
     QuietScope q(quiet_);
+    picked_ = -1;
     clear();
     if (isEditable()) setEditText(QString());
     newIndex_ = -1;
@@ -125,6 +159,7 @@ Status ComboBox::setListIndex(int index)
         QuietScope q(quiet_);
         setCurrentIndex(index);
     }
+    picked_ = index;
     emit Click();
     return {};
 }
@@ -136,6 +171,7 @@ Status ComboBox::setText(const QString& text)
         if (i < 0 && !text.isEmpty()) return errors::propertyReadOnly(QStringLiteral("Text"));
         return setListIndex(i);
     }
+    picked_ = -1;
     if (text == currentText()) return {};
     {
         QuietScope q(quiet_);

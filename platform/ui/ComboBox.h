@@ -15,10 +15,16 @@
 // - A sorted combo (Sorted) puts each new entry in order, without regard to case, after its equals.
 // - An entry may show another text in the list than the one a pick puts into the edit field
 //   (AddItems with shown texts): List, ListItems and Text give the entry's own text.
+// - An entry may stand for a value (AddItems with values: the value search's). While the edit
+//   field holds what the user last picked (or code chose with ListIndex), unedited, PickedValue
+//   gives that entry's value, so that the value itself is used rather than its text read anew.
+//   Typing, setText and any change of the entries end the pick.
 #include "platform/runtime/Error.h"
 
 #include <QComboBox>
 #include <QStringList>
+#include <QVariant>
+#include <optional>
 
 namespace tvl::ui {
 
@@ -41,6 +47,13 @@ public:
     // The same with the text each entry shows in the list (the value search: what the grids show
     // for a value), the entry's own text going into the edit field when it is picked.
     void AddItems(const QStringList& texts, const QStringList& shown);
+    // The same with the value each entry stands for (PickedValue).
+    void AddItems(const QStringList& texts, const QStringList& shown, const QVariantList& values);
+    // The value of the entry picked, while the edit field holds its text unedited; nothing when
+    // the text was typed or set, or the entries hold no values.
+    std::optional<QVariant> PickedValue() const;
+    // The value the entry stands for (nothing when the entries hold no values).
+    QVariant ItemValue(int index) const;
     Status RemoveItem(int index);
     void Clear();  // entries and, for an editable combo, the text
     int ListCount() const { return count(); }
@@ -66,7 +79,8 @@ private:
     EntryListModel* model_;
     bool sorted_ = false;
     int newIndex_ = -1;
-    int quiet_ = 0;  // > 0 while code changes the list
+    int picked_ = -1;  // the entry the edit field holds since its pick, or -1
+    int quiet_ = 0;    // > 0 while code changes the list
 };
 
 }  // namespace tvl::ui

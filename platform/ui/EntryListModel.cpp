@@ -39,6 +39,7 @@ bool EntryListModel::insertRows(int row, int count, const QModelIndex& parent)
     texts_.insert(row, count, QString());
     if (!shown_.isEmpty()) shown_.insert(row, count, QString());
     if (!numbers_.empty()) numbers_.insert(numbers_.begin() + row, size_t(count), 0);
+    if (!values_.isEmpty()) values_.insert(row, count, QVariant());
     endInsertRows();
     return true;
 }
@@ -50,6 +51,7 @@ bool EntryListModel::removeRows(int row, int count, const QModelIndex& parent)
     texts_.remove(row, count);
     if (!shown_.isEmpty()) shown_.remove(row, count);
     if (!numbers_.empty()) numbers_.erase(numbers_.begin() + row, numbers_.begin() + row + count);
+    if (!values_.isEmpty()) values_.remove(row, count);
     endRemoveRows();
     return true;
 }
@@ -60,6 +62,7 @@ void EntryListModel::insert(int row, const QString& text)
     texts_.insert(row, text);
     if (!shown_.isEmpty()) shown_.insert(row, text);
     if (!numbers_.empty()) numbers_.insert(numbers_.begin() + row, 0);
+    if (!values_.isEmpty()) values_.insert(row, QVariant());
     endInsertRows();
 }
 
@@ -76,6 +79,7 @@ void EntryListModel::append(const QStringList& texts)
     }
     if (!shown_.isEmpty()) shown_.append(texts);
     if (!numbers_.empty()) numbers_.resize(size_t(texts_.size()), 0);
+    if (!values_.isEmpty()) values_.resize(texts_.size());
     endInsertRows();
 }
 
@@ -89,7 +93,17 @@ void EntryListModel::append(const QStringList& texts, const QStringList& shown)
     texts_.append(texts);
     for (qsizetype k = 0; k < texts.size(); ++k) shown_.append(k < shown.size() ? shown[k] : texts[k]);
     if (!numbers_.empty()) numbers_.resize(size_t(texts_.size()), 0);
+    if (!values_.isEmpty()) values_.resize(texts_.size());
     endInsertRows();
+}
+
+void EntryListModel::append(const QStringList& texts, const QStringList& shown, const QVariantList& values)
+{
+    if (texts.isEmpty()) return;
+    // The values first, so that the rows the insertion announces already have theirs.
+    values_.resize(texts_.size());
+    for (qsizetype k = 0; k < texts.size(); ++k) values_.append(k < values.size() ? values[k] : QVariant());
+    append(texts, shown);
 }
 
 void EntryListModel::remove(int row)
@@ -98,6 +112,7 @@ void EntryListModel::remove(int row)
     texts_.removeAt(row);
     if (!shown_.isEmpty()) shown_.removeAt(row);
     if (!numbers_.empty()) numbers_.erase(numbers_.begin() + row);
+    if (!values_.isEmpty()) values_.removeAt(row);
     endRemoveRows();
 }
 
@@ -107,6 +122,7 @@ void EntryListModel::clear()
     texts_ = QStringList();
     shown_ = QStringList();
     std::vector<qint64>().swap(numbers_);
+    values_ = QVariantList();
     endResetModel();
 }
 

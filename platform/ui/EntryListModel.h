@@ -6,9 +6,11 @@
 // changes (a hundred thousand names handed on cost nothing more). An entry may show another text
 // in the list than its own (the value search lists what the grids show and puts the value itself
 // into the box when it is picked): a list of such texts is kept only once some entry has one.
-// The generic row calls serve a combo's own editing; the list's owner uses the direct ones.
+// The value list also keeps each entry's value itself (what a pick stands for), once some entry has
+// one. The generic row calls serve a combo's own editing; the list's owner uses the direct ones.
 #include <QAbstractListModel>
 #include <QStringList>
+#include <QVariantList>
 #include <vector>
 
 namespace tvl::ui {
@@ -38,6 +40,11 @@ public:
     void append(const QStringList& texts);
     // The same with the texts the entries show in the list, one for each.
     void append(const QStringList& texts, const QStringList& shown);
+    // The same with the value each entry stands for, one for each.
+    void append(const QStringList& texts, const QStringList& shown, const QVariantList& values);
+    // The value an entry stands for; nothing when no entry of the list has one.
+    QVariant value(int row) const { return row < values_.size() ? values_.at(row) : QVariant(); }
+    bool holdsValues() const { return !values_.isEmpty(); }
     void remove(int row);
     void clear();                                // and gives the room back
     void setText(int row, const QString& text);  // shown as well
@@ -53,6 +60,8 @@ private:
     // The entries' numbers, one each once any is not 0; empty while all are 0 (a list of
     // names sets none).
     std::vector<qint64> numbers_;
+    // The entries' values, one each once any entry has one; empty while none does.
+    QVariantList values_;
 };
 
 }  // namespace tvl::ui

@@ -4,6 +4,7 @@
 #include "core/SqlNames.h"
 #include "designer/panel/rules/PanelOperators.h"
 #include "platform/data/EngineDialect.h"
+#include "platform/runtime/CellText.h"
 #include "platform/runtime/Text.h"
 
 namespace tvl::panel {
@@ -12,11 +13,28 @@ namespace {
 
 // A value the panel gives, written for the field by the one value rule; a value that cannot
 // stand gives the first refusal instead.
-QString valueText(const QString& value, long type, const ConditionSettings& s, QString& refusal)
+QString valueText(const PanelValue& value, long type, const ConditionSettings& s, QString& refusal)
 {
-    const ValueMeaning m = MeanValue(value, type, ValuePlace::Alone, s);
+    const ValueMeaning m = value.picked ? MeanPickedValue(*value.picked, type, s)
+                                        : MeanValue(Trim(value.text), type, ValuePlace::Alone, s);
     if (m.refused() && refusal.isEmpty()) refusal = m.refusal;
     return m.text;
+}
+
+bool pickedNull(const PanelValue& value) { return value.picked && value.picked->isNull(); }
+
+// A comparison with a picked Null: IS NULL for =, IS NOT NULL for <>; refused otherwise.
+CriterionCondition nullCondition(const WhereOperator& op)
+{
+    CriterionCondition c;
+    c.stackable = op.stackable;
+    if (op.sql == QLatin1String("="))
+        c.text = QStringLiteral("IS NULL");
+    else if (op.sql == QLatin1String("<>"))
+        c.text = QStringLiteral("IS NOT NULL");
+    else
+        c.refusal = ReasonOfNullCompared(op.sql);
+    return c;
 }
 
 }  // namespace
@@ -31,8 +49,22 @@ ConditionSettings ConditionSettings::fromGlobals(const DesignerGlobalDeclaration
     return s;
 }
 
+QString ReasonOfNullCompared(const QString& sqlOperator)
+{
+    return QStringLiteral("the value picked is Null, which has no value to compare with %1. Choose = to find the "
+                          "rows without a value (IS NULL), or <> for those with one.")
+        .arg(sqlOperator);
+}
+
 std::optional<CriterionCondition> BuildCriterionCondition(const QString& shownOperator, const QString& value1,
                                                           const QString& value2, long fieldType,
+                                                          const ConditionSettings& settings)
+{
+    return BuildCriterionCondition(shownOperator, PanelValue{value1, {}}, PanelValue{value2, {}}, fieldType, settings);
+}
+
+std::optional<CriterionCondition> BuildCriterionCondition(const QString& shownOperator, const PanelValue& value1,
+                                                          const PanelValue& value2, long fieldType,
                                                           const ConditionSettings& settings)
 {
     const WhereOperator* op = FindWhereOperator(shownOperator);
@@ -44,8 +76,10 @@ std::optional<CriterionCondition> BuildCriterionCondition(const QString& shownOp
         c.text = sql;
         return c;
     }
-    QString v1 = Trim(value1);
+    if (pickedNull(value1) || (op->values == 2 && pickedNull(value2))) return nullCondition(*op);
     if (op->isLike()) {
+        // A picked text is the pattern as stored, blanks and all.
+        QString v1 = value1.picked ? CellEdited(*value1.picked).toString() : Trim(value1.text);
         if (!v1.isValidUtf16()) {
             c.refusal = ReasonOfNotText();
             return c;
@@ -60,8 +94,8 @@ std::optional<CriterionCondition> BuildCriterionCondition(const QString& shownOp
         c.text = sql + QLatin1Char(' ') + QuoteLiteral(v1, settings.engine);
         return c;
     }
-    c.text = sql + QLatin1Char(' ') + valueText(v1, fieldType, settings, c.refusal);
-    if (op->values == 2) c.text += QLatin1String(" AND ") + valueText(Trim(value2), fieldType, settings, c.refusal);
+    c.text = sql + QLatin1Char(' ') + valueText(value1, fieldType, settings, c.refusal);
+    if (op->values == 2) c.text += QLatin1String(" AND ") + valueText(value2, fieldType, settings, c.refusal);
     if (!c.refusal.isEmpty()) c.text.clear();
     return c;
 }

@@ -89,14 +89,24 @@ bool IsBetween(const QString& entry)
 
 bool CommitAfterValue1(const QString& entry, const QString& value1, const QString& value2)
 {
-    if (value1.isEmpty()) return NeedsNoValue(entry);
-    return !IsBetween(entry) || !value2.isEmpty();
+    return CommitAfterValue1(entry, !value1.isEmpty(), !value2.isEmpty());
 }
 
 bool CommitAfterValue2(const QString& entry, const QString& value1, const QString& value2)
 {
-    if (value2.isEmpty()) return false;
-    return !IsBetween(entry) || !value1.isEmpty();
+    return CommitAfterValue2(entry, !value1.isEmpty(), !value2.isEmpty());
+}
+
+bool CommitAfterValue1(const QString& entry, bool value1, bool value2)
+{
+    if (!value1) return NeedsNoValue(entry);
+    return !IsBetween(entry) || value2;
+}
+
+bool CommitAfterValue2(const QString& entry, bool value1, bool value2)
+{
+    if (!value2) return false;
+    return !IsBetween(entry) || value1;
 }
 
 QString CriterionPreview(int mode, const QString& field, const QString& entry, const QString& word,

@@ -45,6 +45,10 @@ bool IsBetween(const QString& entry);
 // is not empty; blanks count).
 bool CommitAfterValue1(const QString& entry, const QString& value1, const QString& value2);
 bool CommitAfterValue2(const QString& entry, const QString& value1, const QString& value2);
+// The same by whether each value is present (a text, or an entry picked from the list: the empty
+// text picked is a value).
+bool CommitAfterValue1(const QString& entry, bool value1, bool value2);
+bool CommitAfterValue2(const QString& entry, bool value1, bool value2);
 
 // The preview of the pending entry. word: the operator list's tool tip (the preview uses it
 // in place of the entry when it is not empty).

@@ -5,6 +5,7 @@
 #include "core/clsMapFieldToDBField.h"
 #include "designer/panel/rules/FieldSeparator.h"
 #include "platform/data/DataErrors.h"
+#include "platform/data/DataTypes.h"
 #include "platform/data/RecordsetRows.h"
 #include "platform/runtime/CellText.h"
 #include "platform/runtime/Convert.h"
@@ -89,21 +90,47 @@ bool IsKnownPanelField(const PanelFieldSources& s, const QString& name)
     return false;
 }
 
-std::optional<QString> ValueListText(const QVariant& value)
+namespace {
+
+// A value of a Boolean column as the Boolean, where the engine handed it over otherwise.
+QVariant asBoolean(const QVariant& value)
 {
-    if (value.isNull()) return QString();
-    if (IsNumberType(value)) return NumberText(value);
-    if (IsMoment(value)) return ShownDateText(value);  // microseconds and an offset as stored
-    switch (value.typeId()) {
-    case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::QDateTime:
-    case QMetaType::QDate:
-    case QMetaType::QTime: return ShownDateText(value);
-    case QMetaType::QString:
-    case QMetaType::QByteArray:
-    case QMetaType::QChar: return value.toString();
-    default: return std::nullopt;
+    if (value.typeId() == QMetaType::Bool) return value;
+    if (IsNumberType(value)) {
+        const QString digits = NumberText(value);
+        if (digits == QLatin1String("1") || digits == QLatin1String("0")) return digits == QLatin1String("1");
+        return value;
     }
+    if (value.typeId() != QMetaType::QString) return value;
+    const QString word = value.toString().toLower();
+    for (const char* yes : {"1", "t", "true"})
+        if (word == QLatin1String(yes)) return true;
+    for (const char* no : {"0", "f", "false"})
+        if (word == QLatin1String(no)) return false;
+    return value;
+}
+
+}  // namespace
+
+bool HasListText(const QVariant& value)
+{
+    if (value.isNull()) return true;
+    switch (value.typeId()) {
+    case QMetaType::QVariantList:
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash:
+    case QMetaType::QStringList: return false;
+    default: return value.canConvert<QString>();
+    }
+}
+
+ValueListEntry ValueListEntryOf(const QVariant& value, long fieldType)
+{
+    ValueListEntry entry;
+    entry.value = fieldType == adBoolean && !value.isNull() ? asBoolean(value) : value;
+    entry.text = CellEdited(entry.value).toString();
+    entry.shown = entry.value.isNull() ? QStringLiteral("(Null)") : CellShown(entry.value).toString();
+    return entry;
 }
 
 }  // namespace tvl::panel

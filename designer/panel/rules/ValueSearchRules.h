@@ -54,14 +54,21 @@ Result<QString> ValueSearchStatement(const ValueSearchSource& source, const Quot
 // of the query fields or the alias of a grouping or calculated field (exact comparison).
 bool IsKnownPanelField(const PanelFieldSources& s, const QString& name);
 
-// A value of the value lists as a pick puts it into a value box, where the value rule reads it as
-// anything typed (core/ValueMeaning.h): the value itself, every digit and every fraction of a
-// second kept, so the criterion finds its row. Null as "", True/False, a number in every digit
-// (NumberText, the text a cell's editor starts from: 1000000, 0.00001, 0.10000000149011612), a
-// date and time year first with its milliseconds where it has any (ShownDateText:
-// 2022-01-02 10:00:00.500, the date alone at midnight), texts as they are. A value without a text
-// form (an object, a list) gives nothing. The lists show what the grids show for it (CellShown,
-// platform/runtime/CellText.h), which may round a number.
-std::optional<QString> ValueListText(const QVariant& value);
+// One entry of the value lists: the value itself, which a pick hands to the value rule
+// (MeanPickedValue), the exact text a pick puts into the box (CellEdited, platform/runtime/
+// CellText.h: a text with its blanks, a number in every digit, a date with its fractions) and what
+// the list shows, what the grids show (CellShown), a Null as "(Null)" so that it stands apart
+// from the empty text. On a Boolean column a value the engine hands over as a number or a word
+// (0 and 1, t and f: PostgreSQL's driver may give either) is the Boolean, shown True or False on
+// every engine.
+struct ValueListEntry {
+    QVariant value;
+    QString text;
+    QString shown;
+};
+ValueListEntry ValueListEntryOf(const QVariant& value, long fieldType);
+// Whether a value a host hands over has a text form to list: Null, or any value with a text (not
+// an object, not a list).
+bool HasListText(const QVariant& value);
 
 }  // namespace tvl::panel

@@ -659,6 +659,11 @@ Status OdbcProvider::columnRows(const QString& catalogName, const QString& schem
         row.column = textColumn(stmt, 4).toString();
         const int sqlType = int(intColumn(stmt, 5));
         row.dataType = typeFromSql(sqlType);
+        // PostgreSQL's driver hands Booleans over as text by default (BoolsAsChar), naming the
+        // column's own type: the column holds Booleans all the same.
+        if (isTextOrBinarySql(sqlType) &&
+            textColumn(stmt, 6).toString().compare(QLatin1String("bool"), Qt::CaseInsensitive) == 0)
+            row.dataType = adBoolean;
         bool sizeNull = false;
         const qint64 size = intColumn(stmt, 7, &sizeNull);
         const qint64 digits = intColumn(stmt, 9);

@@ -98,9 +98,14 @@ protected:
         clickEntry(row);
         picked = ui().cmbAvailableValues1->Text();
         EXPECT_TRUE(tvltest::PanelUser(ui()).commit());
-        const QString sql = ui().txtSQL->text();
+        return idsOf(u("SELECT ") + idColumn + u(" FROM (") + ui().txtSQL->text() + u(") ORDER BY 1"));
+    }
+
+    // The first column of a statement's rows, read by a connection of the test's own.
+    QStringList idsOf(const QString& sql)
+    {
         QStringList ids;
-        Result<RecordsetPtr> rs = db->ExecuteQuery(u("SELECT id FROM (") + sql + u(") ORDER BY id"));
+        Result<RecordsetPtr> rs = db->ExecuteQuery(sql);
         EXPECT_TRUE(rs.isOk()) << sql.toStdString();
         if (!rs) return {};
         for (Status s = rs.value()->MoveFirst(); s && !rs.value()->EOF(); s = rs.value()->MoveNext())
@@ -110,6 +115,7 @@ protected:
 
     QTemporaryDir dir;
     ConnectionPtr db;
+    QString idColumn = u("id");
     QString picked;  // the value box's text after the last pick
 };
 
@@ -160,6 +166,49 @@ TEST_F(ValueListPick, AHostsValuesAreListedAndPickedAlike)
               QStringList({CellShown(QVariant(1e-5)).toString(), CellShown(QVariant(0.10000000149011612)).toString()}));
     EXPECT_EQ(rowsOfPick(u("amount"), 1), QStringList{u("4")});
     EXPECT_EQ(picked, u("0.10000000149011612"));
+}
+
+// The sample database with the control's defaults: Products.Discontinued (BOOLEAN, stored as 0 and
+// 1) is listed as True and False; each picked, and each Boolean word typed into the value box,
+// finds the products the database holds as 1 and 0.
+class DiscontinuedPick : public ValueListPick {
+protected:
+    void SetUp() override
+    {
+        ValueSearchHost::SetUp();
+        db = Connection::create();
+        ASSERT_TRUE(db->Open(u("Provider=SQLite;Data Source=%1").arg(tvltest::sampleDatabasePath())).isOk());
+        ctl->InitProperties();
+        ASSERT_NO_FATAL_FAILURE(connectBound());
+        ASSERT_NO_FATAL_FAILURE(open({u("Products")}, {u("Products.ProductID"), u("Products.Discontinued")}));
+        idColumn = u("ProductID");
+    }
+
+    QStringList stored(int flag)
+    {
+        return idsOf(u("SELECT ProductID FROM Products WHERE Discontinued = %1 ORDER BY 1").arg(flag));
+    }
+};
+
+TEST_F(DiscontinuedPick, TrueAndFalseFindTheirProducts)
+{
+    ASSERT_TRUE(choose(u("Discontinued")));
+    press();
+    ASSERT_EQ(listShown(), QStringList({u("False"), u("True")}));
+    ASSERT_FALSE(stored(1).isEmpty());
+    EXPECT_EQ(rowsOfPick(u("Discontinued"), 0), stored(0));
+    EXPECT_EQ(picked, u("False"));
+    EXPECT_EQ(rowsOfPick(u("Discontinued"), 1), stored(1));
+    // Typed, in any case.
+    for (const char* word : {"True", "false", "TRUE"}) {
+        EXPECT_TRUE(rows::deleteAllRows(G().rsWhere()).isOk());
+        f->panel().cmdEditWhere_Click();
+        EXPECT_TRUE(tvltest::PanelUser(ui()).criterion(u("Discontinued"), u("="), u(word)));
+        EXPECT_EQ(idsOf(u("SELECT ProductID FROM (") + ui().txtSQL->text() + u(") ORDER BY 1")),
+                  stored(QString::fromUtf8(word).toLower() == u("true") ? 1 : 0))
+            << word;
+    }
+    EXPECT_TRUE(msg.asked().empty());
 }
 
 // Pictures of the open list of moments and of the box after the pick (TVL_SCREENSHOT_DIR).

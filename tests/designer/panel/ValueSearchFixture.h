@@ -32,14 +32,14 @@ namespace tvltest {
 
 inline QString u(const char* s) { return QString::fromUtf8(s); }
 
-// The first column of a statement's rows as the value lists show them.
+// The first column of a statement's rows as a pick puts them into the value box.
 inline QStringList listedValues(const tvl::ConnectionPtr& c, const QString& sql)
 {
     tvl::Result<tvl::RecordsetPtr> rs = c->ExecuteQuery(sql);
     if (!rs) return {u("<") + rs.status().description() + u(">")};
     QStringList out;
     for (tvl::Status s = rs.value()->MoveFirst(); s && !rs.value()->EOF(); s = rs.value()->MoveNext())
-        out << tvl::panel::ValueListText(rs.value()->Value(0)).value_or(u("<no text>"));
+        out << tvl::panel::ValueListEntryOf(rs.value()->Value(0), 0).text;
     return out;
 }
 

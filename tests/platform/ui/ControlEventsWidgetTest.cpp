@@ -8,6 +8,7 @@
 #include "platform/ui/TabStrip.h"
 #include "platform/ui/TextBox.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -224,6 +225,54 @@ TEST(Lists, ComboTakesManyEntriesAtOnce)
     EXPECT_EQ(sorted.List(0), QStringLiteral("Apple"));
     EXPECT_EQ(sorted.List(2), QStringLiteral("cherry"));
     EXPECT_EQ(sorted.NewIndex(), 2);
+}
+
+// Entries that stand for values: a pick from the open list puts the entry's own text into the
+// field and gives its value while the field holds that text unedited; typing, setText and a change
+// of the entries end the pick. A value may be Null and its text empty, and still be picked.
+TEST(Lists, ComboGivesThePickedEntrysValue)
+{
+    QWidget w;
+    auto* cmb = new ComboBox(&w);
+    (new QHBoxLayout(&w))->addWidget(cmb);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    cmb->AddItems({QStringLiteral(" Leeds"), QString(), QString()},
+                  {QStringLiteral(" Leeds"), QString(), QStringLiteral("(Null)")},
+                  {QVariant(QStringLiteral(" Leeds")), QVariant(QString(QLatin1String(""))), QVariant()});
+    EXPECT_EQ(cmb->PickedValue(), std::nullopt);
+    auto pick = [cmb](int row) {
+        cmb->showPopup();
+        QAbstractItemView* list = cmb->view();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(row, 0)).center());
+    };
+    pick(0);
+    EXPECT_EQ(cmb->Text(), QStringLiteral(" Leeds"));
+    EXPECT_EQ(cmb->PickedValue(), QVariant(QStringLiteral(" Leeds")));
+    cmb->setFocus();
+    QTest::keyClick(cmb, Qt::Key_X);
+    EXPECT_EQ(cmb->PickedValue(), std::nullopt);
+    QTest::keyClick(cmb, Qt::Key_Backspace);  // the same text again, typed
+    EXPECT_EQ(cmb->Text(), QStringLiteral(" Leeds"));
+    EXPECT_EQ(cmb->PickedValue(), std::nullopt);
+    pick(2);
+    ASSERT_TRUE(cmb->PickedValue().has_value());
+    EXPECT_TRUE(cmb->PickedValue()->isNull());
+    pick(1);
+    EXPECT_EQ(cmb->PickedValue(), QVariant(QString(QLatin1String(""))));
+    ASSERT_TRUE(cmb->setListIndex(0).isOk());
+    EXPECT_EQ(cmb->PickedValue(), QVariant(QStringLiteral(" Leeds")));
+    ASSERT_TRUE(cmb->setText(QStringLiteral(" Leeds")).isOk());
+    EXPECT_EQ(cmb->PickedValue(), std::nullopt);
+    ASSERT_TRUE(cmb->setListIndex(1).isOk());
+    cmb->AddItem(QStringLiteral("first"), 0);
+    EXPECT_EQ(cmb->PickedValue(), std::nullopt);
+    // Entries without values give none.
+    ComboBox plain;
+    plain.AddItems({QStringLiteral("a")});
+    ASSERT_TRUE(plain.setListIndex(0).isOk());
+    EXPECT_EQ(plain.PickedValue(), std::nullopt);
 }
 
 TEST(Lists, SortedInsertItemDataAndMultiSelect)

@@ -2,6 +2,7 @@
 // Nulls, apostrophes, dates, numbers in other notations, and values that try to add SQL.
 #include "designer/panel/rules/CriterionCondition.h"
 #include "platform/data/DataTypes.h"
+#include "platform/runtime/CellText.h"
 #include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
@@ -218,6 +219,88 @@ TEST(ConditionTextOther, DatePatternComesFromTheSetting)
         BuildCriterionCondition(QStringLiteral(">="), QStringLiteral("7/3/2021"), QString(), adDBTimeStamp, s);
     ASSERT_TRUE(got.has_value());
     EXPECT_EQ(got->text, QStringLiteral(">= '2021-07-03 00:00:00'"));
+}
+
+// A value picked from the value list is the value as stored: a text keeps its blanks, the empty
+// text is a value, a Boolean the engine's, a Null is asked with IS NULL; typed, the same text is
+// read as typed (trimmed).
+TEST(ConditionTextOther, APickedValueIsWrittenAsStored)
+{
+    struct Case {
+        const char* op;
+        QVariant picked;
+        long type;
+        SqlEngine engine;
+        const char* expected;  // "": refused
+    };
+    const QString blank = QStringLiteral(" Leeds");
+    const Case cases[] = {
+        {"=", QVariant(blank), adVarChar, SqlEngine::SQLite, "= ' Leeds'"},
+        {"=", QVariant(QStringLiteral("Pending ")), adVarChar, SqlEngine::PostgreSQL, "= 'Pending '"},
+        {"=", QVariant(QStringLiteral(" 5")), adVarChar, SqlEngine::SQLite, "= ' 5'"},
+        {"=", QVariant(QStringLiteral(" 5")), adInteger, SqlEngine::SQLite, "= ' 5'"},
+        {"=", QVariant(QString(QLatin1String(""))), adVarChar, SqlEngine::SQLite, "= ''"},
+        {"=", QVariant(QStringLiteral("O'Brien ")), adVarChar, SqlEngine::Other, "= 'O''Brien '"},
+        {"=", QVariant(), adVarChar, SqlEngine::SQLite, "IS NULL"},
+        {"<>", QVariant(), adInteger, SqlEngine::PostgreSQL, "IS NOT NULL"},
+        {">", QVariant(), adInteger, SqlEngine::SQLite, ""},
+        {"=", QVariant(true), adBoolean, SqlEngine::SQLite, "= 1"},
+        {"=", QVariant(false), adBoolean, SqlEngine::SQLite, "= 0"},
+        {"=", QVariant(true), adBoolean, SqlEngine::PostgreSQL, "= TRUE"},
+        {"<>", QVariant(false), adVarChar, SqlEngine::PostgreSQL, "<> FALSE"},
+        {"=", QVariant(0.10000000149011612), adDouble, SqlEngine::SQLite, "= 0.10000000149011612"},
+        {"=", QVariant(QDateTime(QDate(2022, 1, 2), QTime(10, 0, 0, 500))), adDBTimeStamp, SqlEngine::SQLite,
+         "= '2022-01-02 10:00:00.500'"},
+        {"CONTAINS", QVariant(blank), adVarChar, SqlEngine::SQLite, "LIKE '% Leeds%'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.op) + " " + c.picked.toString().toStdString());
+        ConditionSettings s;
+        s.engine = c.engine;
+        const auto got = BuildCriterionCondition(
+            QString::fromLatin1(c.op), PanelValue{CellEdited(c.picked).toString(), c.picked}, PanelValue{}, c.type, s);
+        ASSERT_TRUE(got.has_value());
+        EXPECT_EQ(got->text, QString::fromUtf8(c.expected));
+        EXPECT_EQ(got->refusal.isEmpty(), *c.expected != 0) << got->refusal.toStdString();
+    }
+    // Typed, the same text is trimmed.
+    ConditionSettings s;
+    s.engine = SqlEngine::SQLite;
+    EXPECT_EQ(BuildCriterionCondition(QStringLiteral("="), blank, QString(), adVarChar, s)->text,
+              QStringLiteral("= 'Leeds'"));
+}
+
+// On a Boolean column the Boolean words typed are the engine's Boolean, in any case; on an engine
+// that stores Booleans in no way of its own they stay text.
+TEST(ConditionTextOther, BooleanWordsAreTheEnginesBoolean)
+{
+    struct Case {
+        const char* typed;
+        SqlEngine engine;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"True", SqlEngine::SQLite, "= 1"},        {"false", SqlEngine::SQLite, "= 0"},
+        {" TRUE ", SqlEngine::SQLite, "= 1"},      {"yes", SqlEngine::SQLite, "= 'yes'"},
+        {"1", SqlEngine::SQLite, "= 1"},           {"fAlSe", SqlEngine::PostgreSQL, "= FALSE"},
+        {"True", SqlEngine::PostgreSQL, "= TRUE"}, {"t", SqlEngine::PostgreSQL, "= TRUE"},
+        {"off", SqlEngine::PostgreSQL, "= FALSE"}, {"0", SqlEngine::PostgreSQL, "= FALSE"},
+        {"True", SqlEngine::Other, "= 'True'"},    {"True", SqlEngine::MySQL, "= 'True'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ConditionSettings s;
+        s.engine = c.engine;
+        const auto got =
+            BuildCriterionCondition(QStringLiteral("="), QString::fromUtf8(c.typed), QString(), adBoolean, s);
+        ASSERT_TRUE(got.has_value());
+        EXPECT_EQ(got->text, QString::fromUtf8(c.expected)) << got->refusal.toStdString();
+    }
+    // On a text column a word is the text.
+    ConditionSettings s;
+    s.engine = SqlEngine::SQLite;
+    EXPECT_EQ(BuildCriterionCondition(QStringLiteral("="), QStringLiteral("True"), QString(), adVarChar, s)->text,
+              QStringLiteral("= 'True'"));
 }
 
 }  // namespace

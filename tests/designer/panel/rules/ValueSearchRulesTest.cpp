@@ -8,6 +8,7 @@
 #include "designer/panel/rules/FieldSeparator.h"
 #include "designer/panel/rules/ValueSearchRules.h"
 #include "platform/data/DataTypes.h"
+#include "platform/runtime/CellText.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -143,27 +144,66 @@ TEST(ValueSearchRules, AHostMaySwitchToAQueryFieldOrAKnownAlias)
 }
 
 // A value as a pick puts it into the value box: the value itself, every digit and every fraction of
-// a second kept, written so the value rule reads it back as that value.
+// a second kept, a text with its blanks, written so the value rule reads it back as that value; the
+// list shows what the grids show, a Null apart from the empty text.
 TEST(ValueSearchRules, APickedValueIsTheValueItself)
 {
-    const std::pair<QVariant, std::optional<QString>> cases[] = {
-        {QVariant(), s("")},
-        {QVariant(s("Zürich ✓")), s("Zürich ✓")},
-        {QVariant(42), s("42")},
-        {QVariant(qint64(-7000000000)), s("-7000000000")},
-        {QVariant(12.5), s("12.5")},
-        {QVariant(true), s("True")},
-        {QVariant(QDateTime(QDate(2021, 7, 1), QTime(0, 0))), s("2021-07-01")},
-        {QVariant(QDateTime(QDate(2021, 7, 1), QTime(13, 5, 9))), s("2021-07-01 13:05:09")},
-        {QVariant(QDateTime(QDate(2022, 1, 2), QTime(10, 0, 0, 500))), s("2022-01-02 10:00:00.500")},
-        {QVariant(QDateTime(QDate(2022, 1, 2), QTime(0, 0, 0, 5))), s("2022-01-02 00:00:00.005")},
-        {QVariant(QTime(7, 30, 0, 250)), s("07:30:00.250")},
-        {QVariant(1e6), s("1000000")},
-        {QVariant(1e-5), s("0.00001")},
-        {QVariant(0.10000000149011612), s("0.10000000149011612")},
-        {QVariant(QVariantList{1, 2}), std::nullopt},
+    struct Case {
+        QVariant value;
+        std::optional<QString> text;
+        QString shown;
     };
-    for (const auto& [value, text] : cases) EXPECT_EQ(ValueListText(value), text) << value.typeName();
+    const Case cases[] = {
+        {QVariant(), s(""), s("(Null)")},
+        {QVariant(s("")), s(""), s("")},
+        {QVariant(s(" Leeds")), s(" Leeds"), s(" Leeds")},
+        {QVariant(s("Pending ")), s("Pending "), s("Pending ")},
+        {QVariant(s("Zürich ✓")), s("Zürich ✓"), s("Zürich ✓")},
+        {QVariant(42), s("42"), s("42")},
+        {QVariant(qint64(-7000000000)), s("-7000000000"), s("-7000000000")},
+        {QVariant(12.5), s("12.5"), s("12.5")},
+        {QVariant(true), s("True"), s("True")},
+        {QVariant(QDateTime(QDate(2021, 7, 1), QTime(0, 0))), s("2021-07-01"), s("2021-07-01")},
+        {QVariant(QDateTime(QDate(2021, 7, 1), QTime(13, 5, 9))), s("2021-07-01 13:05:09"), s("2021-07-01 13:05:09")},
+        {QVariant(QDateTime(QDate(2022, 1, 2), QTime(10, 0, 0, 500))), s("2022-01-02 10:00:00.500"),
+         s("2022-01-02 10:00:00.500")},
+        {QVariant(QDateTime(QDate(2022, 1, 2), QTime(0, 0, 0, 5))), s("2022-01-02 00:00:00.005"),
+         s("2022-01-02 00:00:00.005")},
+        {QVariant(1e6), s("1000000"), s("1000000")},
+        {QVariant(1e-5), s("0.00001"), s("0.00001")},
+        {QVariant(0.10000000149011612), s("0.10000000149011612"), s("0.100000001490116")},
+        {QVariant(QVariantList{1, 2}), std::nullopt, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HasListText(c.value), c.text.has_value()) << c.value.typeName();
+        if (!c.text) continue;
+        const ValueListEntry entry = ValueListEntryOf(c.value, 0);
+        EXPECT_EQ(entry.text, *c.text) << c.value.typeName();
+        EXPECT_EQ(entry.shown, c.shown) << c.value.typeName();
+        EXPECT_EQ(entry.value, c.value) << c.value.typeName();
+    }
+    // A time alone: the text a cell's editor starts from, the one exact text of a value.
+    const QVariant time(QTime(7, 30, 0, 250));
+    EXPECT_EQ(ValueListEntryOf(time, 0).text, CellEdited(time).toString());
+}
+
+// On a Boolean column the value is the Boolean, however the engine hands it over, and shows as
+// True or False; elsewhere the same values stay as they are.
+TEST(ValueSearchRules, ABooleanColumnListsBooleans)
+{
+    const std::pair<QVariant, QVariant> cases[] = {
+        {QVariant(1), QVariant(true)},      {QVariant(qint64(0)), QVariant(false)},
+        {QVariant(s("1")), QVariant(true)}, {QVariant(s("0")), QVariant(false)},
+        {QVariant(s("t")), QVariant(true)}, {QVariant(s("f")), QVariant(false)},
+        {QVariant(true), QVariant(true)},   {QVariant(), QVariant()},
+        {QVariant(2), QVariant(2)},         {QVariant(s("maybe")), QVariant(s("maybe"))},
+    };
+    for (const auto& [stored, meant] : cases) {
+        const ValueListEntry entry = ValueListEntryOf(stored, adBoolean);
+        EXPECT_EQ(entry.value, meant) << stored.toString().toStdString();
+        if (meant.typeId() == QMetaType::Bool) EXPECT_EQ(entry.shown, meant.toBool() ? s("True") : s("False"));
+        EXPECT_EQ(ValueListEntryOf(stored, adInteger).value, stored);
+    }
 }
 
 }  // namespace
