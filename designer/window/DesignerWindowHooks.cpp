@@ -47,7 +47,7 @@ Status SaveForHost(const QString& name, bool userDialog)
             f->setQueryFile(query.savedArchive());
         return {};
     }
-    const Status saved = query.SaveQueryForHost(name, f->saveView());
+    Status saved = query.SaveQueryForHost(name, f->saveView());
     if (saved.isOk()) f->setQueryFile(query.savedArchive());
     return saved;
 }
