@@ -16,6 +16,7 @@
 #include <QString>
 #include <QVariant>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <type_traits>
 
@@ -62,9 +63,38 @@ inline Status HostValueRefused(const char* property, const QVariant& value, cons
                                             .arg(QLatin1String(property), QLatin1String(kind), given));
 }
 
+// The whole numbers a setting takes, both ends included: the members of its enumeration, or
+// none below 0 for a count of seconds or records (0: the default, or no limit).
+struct WholeRange {
+    qint32 low;
+    qint32 high;
+    bool holds(qint32 v) const { return v >= low && v <= high; }
+    QString text() const
+    {
+        if (high == std::numeric_limits<qint32>::max()) return QStringLiteral("%1 or more").arg(low);
+        return QStringLiteral("%1 to %2").arg(low).arg(high);
+    }
+};
+inline constexpr WholeRange kEnumOfThree{0, 2};  // TVLTableTypesEnum, TVLTableQualifierEnum
+inline constexpr WholeRange kNotNegative{0, std::numeric_limits<qint32>::max()};
+
+// Error 380 for a whole number outside the property's range: the property keeps its value.
+inline Status HostValueOutOfRange(const char* property, qint32 value, WholeRange range)
+{
+    return errors::invalidPropertyValue(QLatin1String(property),
+                                        QStringLiteral("%1 is not changed: it takes %2, not %3.")
+                                            .arg(QLatin1String(property), range.text())
+                                            .arg(value));
+}
+
 }  // namespace tvl::control
 
 // The meta-object's read and write of one Boolean or whole-number property of Tarvellv3.
 #define TVL_HOST_VALUE(Type, Name)                                                                                     \
     QVariant host##Name() { return QVariant::fromValue<Type>(Name()); }                                                \
     void setHost##Name(const QVariant& v) { setHostValue<Type>(#Name, v, &Tarvellv3::set##Name); }
+
+// The same for a whole-number property that takes the values of range only.
+#define TVL_HOST_RANGED(Name, range)                                                                                   \
+    QVariant host##Name() { return QVariant::fromValue<qint32>(Name()); }                                              \
+    void setHost##Name(const QVariant& v) { setHostValue<qint32>(#Name, v, &Tarvellv3::set##Name, range); }

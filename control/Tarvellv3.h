@@ -470,8 +470,8 @@ protected:
 private:
     // The Boolean and whole-number properties, as the meta-object reaches them (see
     // control/HostValues.h): each reads as its own type and takes only a value that is one.
-    TVL_HOST_VALUE(qint32, TVLCommandTimeout)
-    TVL_HOST_VALUE(qint32, ConnectionTimeout)
+    TVL_HOST_RANGED(TVLCommandTimeout, kNotNegative)
+    TVL_HOST_RANGED(ConnectionTimeout, kNotNegative)
     TVL_HOST_VALUE(bool, TVLAllowTableSelection)
     TVL_HOST_VALUE(bool, TVLAllowJoinCreation)
     TVL_HOST_VALUE(bool, TVLAllowFieldSelection)
@@ -490,7 +490,7 @@ private:
     TVL_HOST_VALUE(bool, TVLAllowOpenSavedQuery)
     TVL_HOST_VALUE(bool, TVLAllowManualSQLEdit)
     TVL_HOST_VALUE(bool, TVLAllowDistinct)
-    TVL_HOST_VALUE(qint32, TVLTableQualifier)
+    TVL_HOST_RANGED(TVLTableQualifier, kEnumOfThree)
     TVL_HOST_VALUE(qint32, TVLChkSchema)
     TVL_HOST_VALUE(qint32, TVLChkCatalog)
     TVL_HOST_VALUE(bool, TVLMinWindowOnQueryExecution)
@@ -503,7 +503,7 @@ private:
     TVL_HOST_VALUE(bool, TVLShowQueryProgress)
     TVL_HOST_VALUE(bool, TVLUITextRightToLeft)
     TVL_HOST_VALUE(bool, TVLUseAliasTablesAndFields)
-    TVL_HOST_VALUE(qint32, TVLCriteriaValueMaxRecords)
+    TVL_HOST_RANGED(TVLCriteriaValueMaxRecords, kNotNegative)
     TVL_HOST_VALUE(bool, TVLCriteriaValueSortAsc)
 
     void notifyChanged(const char* name);
@@ -536,12 +536,19 @@ private:
     // setter and clears LastError...; any other (1e300 for a number, "nope" for a Boolean, no
     // value at all) leaves the property as it was, and LastError... say why.
     template <class T>
-    void setHostValue(const char* name, const QVariant& v, void (Tarvellv3::*set)(T))
+    void setHostValue(const char* name, const QVariant& v, void (Tarvellv3::*set)(T),
+                      std::optional<WholeRange> range = std::nullopt)
     {
         const std::optional<T> typed = HostValueOf<T>(v);
         if (!typed) {
             lastError_ = HostValueRefused(name, v, HostValueKind<T>());
             return;
+        }
+        if constexpr (std::is_same_v<T, qint32>) {
+            if (range && !range->holds(*typed)) {
+                lastError_ = HostValueOutOfRange(name, *typed, *range);
+                return;
+            }
         }
         lastError_ = Status();
         (this->*set)(*typed);

@@ -236,7 +236,11 @@ void Tarvellv3::TVLSaveQuery(bool UserDialog, const QString& QueryName)
         if (lastError_.failed()) return;
     }
     const auto& save = designerHooks().saveQuery;
-    if (IsDesignerLoaded() && save) save(QueryName, UserDialog);
+    if (!IsDesignerLoaded() || !save) return;
+    // The host may delete this control in its QuerySaved handler.
+    const QPointer<Tarvellv3> self(this);
+    const Status saved = save(QueryName, UserDialog);
+    if (self) lastError_ = saved;
 }
 
 void Tarvellv3::TVLDeleteQuery(const QString& QueryName)

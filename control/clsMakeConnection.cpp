@@ -88,6 +88,32 @@ Status designerOpen(const QString& source, const char* method)
                                            .arg(QLatin1String(method)));
 }
 
+// A numeric argument outside what it means (a table type or qualifier not of its enumeration, a
+// negative timeout or record count) refuses the call, which would otherwise list other tables
+// than the host meant or wait without limit.
+Status outOfRange(const clsMakeConnection::NewQueryArgs& a)
+{
+    using control::kEnumOfThree;
+    using control::kNotNegative;
+    const struct {
+        const char* name;
+        qint32 value;
+        control::WholeRange range;
+    } numbers[] = {
+        {"ConnectTimeout", a.ConnectTimeout, kNotNegative}, {"CommandTimeout", a.CommandTimeout, kNotNegative},
+        {"TableTypes", a.TableTypes, kEnumOfThree},         {"MaxRecords", a.MaxRecords, kNotNegative},
+        {"TableQualifier", a.TableQualifier, kEnumOfThree},
+    };
+    for (const auto& n : numbers)
+        if (!n.range.holds(n.value))
+            return errors::argumentsWrongType(kNewQuerySource,
+                                              QStringLiteral("The argument %1 of NewQuery takes %2, not %3. Nothing "
+                                                             "was done.")
+                                                  .arg(QLatin1String(n.name), n.range.text())
+                                                  .arg(n.value));
+    return {};
+}
+
 // Removes every occurrence of what (ignoring case) from s.
 QString removeAll(QString s, const QString& what)
 {
@@ -219,6 +245,7 @@ clsMakeConnection::DesignTime clsMakeConnection::designTime() const
 Status clsMakeConnection::tryNewQuery(const NewQueryArgs& a)
 {
     if (IsDesignerLoaded()) return designerOpen(kNewQuerySource, "NewQuery");
+    if (Status s = outOfRange(a); s.failed()) return s;
     const DesignTime design = designTime();
     const bool designConnection = !design.connectionString.isEmpty();
     if (a.ConnectionString.isEmpty() && !designConnection)

@@ -68,9 +68,10 @@ struct DesignerHooks {
     // Shows the export dialog frmTVLExcelExport modally for the last results.
     std::function<void()> showResultsExport;
     // The saved-query store (clsQuery): SaveQuery(QueryName, UserDialog) with a designer
-    // loaded; DeleteQueryForHost(QueryName), with or without a designer: the stem the host is
+    // loaded, which without the dialog shows nothing and gives the failure back;
+    // DeleteQueryForHost(QueryName), with or without a designer: the stem the host is
     // told of ("" when the name names nothing), or the failure.
-    std::function<void(const QString& queryName, bool userDialog)> saveQuery;
+    std::function<Status(const QString& queryName, bool userDialog)> saveQuery;
     std::function<Result<QString>(const QString& queryName)> deleteQuery;
 };
 

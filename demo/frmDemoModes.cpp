@@ -21,13 +21,20 @@ void frmDemo::NewBoundQuery()
 {
     dgrDemo->unbind();
     txtSQL->setPlainText(QString());
+    bool accepted = false;
     {
-        // Closed by OK or by its close box: either way the query goes on with the settings as
-        // they then stand.
+        // Closed by OK or by its close box (or Escape): either way the query goes on with the
+        // settings as they then stand.
         frmNewQuery dialog(context_.connection, control_, context_.settings.InstallFolder,
                            context_.library ? context_.library->factory() : nullptr, this);
-        dialog.exec();
+        accepted = dialog.exec() == QDialog::Accepted;
     }
+    // Closed without OK and with nothing to connect with (no connection string, and the control
+    // has no design-time one to fall back on): the user cancelled, and is not told that the query
+    // needs a connection.
+    if (!accepted && context_.connection.gConnectionString.isEmpty() &&
+        control_->property("TVLConnectionString").toString().isEmpty())
+        return;
     const Status s = StartBoundQuery();
     if (!s.isOk()) ui::MsgBox(s.description(), ui::vbCritical, text(kNewQueryErrorTitle), messageOwner());
 }

@@ -258,24 +258,48 @@ SaveOutcome clsQuery::SaveQuery(const QString& QueryName, bool UserDialog, const
     const QuerySnapshot snapshot = TakeQuerySnapshot(g, view.form);
     const QString stem = UserDialog ? SaveQuery_Dialog(view.queryFile) : QueryStem(QueryName);
     if (stem.isEmpty()) return UserDialog ? SaveOutcome::Cancelled : SaveOutcome::Failed;
+    const Status written = writeArchive(stem, snapshot, view, !UserDialog);
+    if (written.failed()) {
+        ui::MsgBox(written.description(), ui::vbExclamation, g.gRunTimeControlCaption, designerWindow());
+        return SaveOutcome::Failed;
+    }
+    return SaveOutcome::Saved;
+}
 
+Status clsQuery::SaveQueryForHost(const QString& QueryName, const SaveFormView& view)
+{
+    const QString stem = QueryStem(QueryName);
+    if (stem.isEmpty())
+        return errors::invalidCall(QStringLiteral("TVLSaveQuery"),
+                                   QStringLiteral("TVLSaveQuery needs a query name when it shows no dialog: \"%1\" "
+                                                  "names no file. Nothing was saved.")
+                                       .arg(QueryName));
+    const Status written = writeArchive(stem, TakeQuerySnapshot(G(), view.form), view, true);
+    if (written.isOk()) return {};
+    // Whatever step failed, the host hears that the file could not be written (or that there was
+    // no room for it), with the reason.
+    const long number = written.number() == errors::kDiskFull ? errors::kDiskFull : errors::kPathFileAccess;
+    return Status(number, QStringLiteral("TVLSaveQuery"), written.description());
+}
+
+Status clsQuery::writeArchive(const QString& stem, const QuerySnapshot& snapshot, const SaveFormView& view, bool byName)
+{
+    DesignerGlobalDeclarations& g = G();
     g.gQueryPath = stem;
     Result<WrittenQueryArchive> written = WriteQueryArchive(snapshot, stem);
     g.gQueryPath.clear();
-    if (!written) {
-        ui::MsgBox(QStringLiteral("The Query could not be saved as %1.\r\n%2")
-                       .arg(ArchivePathOf(stem), written.status().description()),
-                   ui::vbExclamation, g.gRunTimeControlCaption, designerWindow());
-        return SaveOutcome::Failed;
-    }
-    if (!UserDialog) ui::RememberDocumentFolder(ArchivePathOf(stem));  // where the host keeps its queries
+    if (!written)
+        return Status(written.status().number(), written.status().source(),
+                      QStringLiteral("The Query could not be saved as %1.\r\n%2")
+                          .arg(ArchivePathOf(stem), written.status().description()));
+    if (byName) ui::RememberDocumentFolder(ArchivePathOf(stem));  // where the host keeps its queries
     g.rsQueryValues = written.value().queryValues;
     g.rsQueryMaster = written.value().master;
     (void)g.rsQueryMaster()->Close();
     g.gSavedSQL = view.txtSQL;
     savedArchive_ = ArchivePathOf(stem);
     if (g.gBridge) g.gBridge->PassSavedQueryName(stem, oneLine(view.statementText));
-    return SaveOutcome::Saved;
+    return {};
 }
 
 QString clsQuery::DeleteQuery_Dialog()

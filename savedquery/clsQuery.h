@@ -3,7 +3,9 @@
 // is format/QueryArchive.h).
 //
 // Callers create a new object for each call. Everything runs on the designer's user-interface
-// thread; the store reports its own errors (message boxes) and never raises to its caller.
+// thread; the store reports its own errors (message boxes) and never raises to its caller, but
+// for the host's calls without a dialog (SaveQueryForHost, DeleteQueryForHost), which show
+// nothing and give the failure back.
 //
 // Saving: the archive is written whole or not at all (a failed save keeps the previous file and
 // tells the user); the host hears QuerySaved, and gSavedSQL changes, only once the archive
@@ -30,6 +32,7 @@
 // Only a final ".tvl" (exact case) is the extension, for save, open and delete alike.
 #include "savedquery/format/QueryRecords.h"
 #include "savedquery/format/QueryRestore.h"
+#include "savedquery/format/QuerySnapshot.h"
 
 #include <QString>
 #include <QStringList>
@@ -71,8 +74,14 @@ public:
     // cancel it is empty, gSilentUnload is set (gQueryLoadError too on failure) and nothing is
     // returned.
     std::optional<OpenedQueryView> OpenQuery(const QString& QueryName, bool UserDialog, const QString& AltConnection);
-    // Saves the open designer's model (UserDialog: ask for the file; else under QueryName).
+    // Saves the open designer's model (UserDialog: ask for the file; else under QueryName). A
+    // failed write is told to the user in a box.
     SaveOutcome SaveQuery(const QString& QueryName, bool UserDialog, const SaveFormView& view);
+    // TVLSaveQuery without the dialog: saves under QueryName and shows nothing, since the host is
+    // calling and no user may be there. A failure comes back with the number the host reads: 5
+    // for a name that names no file, 61 when there was no room, 75 for any other file that could
+    // not be written; the previous file stays as it was and QuerySaved is not raised.
+    Status SaveQueryForHost(const QString& QueryName, const SaveFormView& view);
     // The archive the last save of this object wrote ("" before one succeeded).
     const QString& savedArchive() const { return savedArchive_; }
     // UserDialog False: DeleteQueryForHost. True: the delete dialog, the confirmation, and the
@@ -93,6 +102,9 @@ private:
     QString SaveQuery_Dialog(const QString& queryFile);
     // The file deleted, "" when none was.
     QString DeleteQuery_Dialog();
+    // Writes the archive under stem and, once it stands, takes it as the saved query and tells
+    // the host (QuerySaved). byName: a name the host gave, whose folder the file dialogs offer.
+    Status writeArchive(const QString& stem, const QuerySnapshot& snapshot, const SaveFormView& view, bool byName);
 
     QString savedArchive_;
     QString deletedFile_;

@@ -274,6 +274,8 @@ void TVLConnection::PropertyPage_SelectionChanged()
     }
     setMoveButtons();
     mLoadingProperties = false;
+    // The boxes' change handlers ran while the values were shown: what was loaded is no change.
+    setChanged(false);
 }
 
 Status TVLConnection::loadProperties(QObject* control)

@@ -36,13 +36,20 @@ frmDesigner* ShowDesigner(bool modal)
 namespace {
 
 // TVLSaveQuery: the query saved as the host asks; the window then names the archive.
-void SaveForHost(const QString& name, bool userDialog)
+Status SaveForHost(const QString& name, bool userDialog)
 {
     frmDesigner* f = LoadedDesigner();
-    if (!f) return;
+    if (!f) return {};
     savedquery::clsQuery query;
-    if (query.SaveQuery(name, userDialog, f->saveView()) == savedquery::SaveOutcome::Saved)
-        f->setQueryFile(query.savedArchive());
+    // With the dialog the user is there: a failed save is told in a box, as from Save Query.
+    if (userDialog) {
+        if (query.SaveQuery(name, true, f->saveView()) == savedquery::SaveOutcome::Saved)
+            f->setQueryFile(query.savedArchive());
+        return {};
+    }
+    Status saved = query.SaveQueryForHost(name, f->saveView());
+    if (saved.isOk()) f->setQueryFile(query.savedArchive());
+    return saved;
 }
 
 // TVLDeleteQuery: the file deleted without a word to the user, since the host is calling; when it

@@ -61,7 +61,10 @@ struct FakeDesignerHooks {
         };
         h.statementText = [this](tvl::StatementKind k) { return window ? window->texts[tvl::indexOf(k)] : QString(); };
         h.showResultsExport = [this] { ++exports; };
-        h.saveQuery = [this](const QString& name, bool dialog) { saves.emplace_back(name, dialog); };
+        h.saveQuery = [this](const QString& name, bool dialog) {
+            saves.emplace_back(name, dialog);
+            return tvl::Status();
+        };
         h.deleteQuery = [this](const QString& name) -> tvl::Result<QString> {
             deletes.push_back(name);
             return name;

@@ -1061,8 +1061,9 @@ TEST_F(HostOutcomes, EverySetThatChangesAValueIsHeardOnce)
     for (const auto& [name, value] : tvltest::controlDefaults()) {
         if (!mo->property(mo->indexOfProperty(name)).isWritable() || coupled.contains(QLatin1String(name))) continue;
         SCOPED_TRACE(name);
+        // A whole number moves by 2, which keeps an enumeration's 0 within its range (0 to 2).
         const QVariant changed = value.typeId() == QMetaType::Bool  ? QVariant(!value.toBool())
-                                 : value.typeId() == QMetaType::Int ? QVariant(value.toInt() + 3)
+                                 : value.typeId() == QMetaType::Int ? QVariant(value.toInt() + 2)
                                                                     : QVariant(value.toString() + QStringLiteral("x"));
         host.changed.clear();
         control->setProperty(name, changed);
@@ -1129,5 +1130,102 @@ TEST_F(HostOutcomes, EverySetThatChangesAValueIsHeardOnce)
 }
 
 }  // namespace
+
+// TVLSaveQuery without the dialog under a name it cannot write shows nothing (the host is calling,
+// no user may be there): the host reads 75 and the reason in the error properties, hears no
+// QuerySaved, and a file already under that name stays as it was. An empty name is 5.
+TEST_F(HostOutcomes, AHostsSaveThatCannotWriteShowsNothingAndKeepsThePreviousFile)
+{
+    const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
+    bind(copy.path);
+    QWidget* designer = show();
+    ASSERT_TRUE(designer);
+    ASSERT_NO_FATAL_FAILURE(tvltest::chooseWholeTable(designer, QStringLiteral("Shippers")));
+    // A name of 251 characters makes a file name of 255, which the file system holds, and which
+    // a file already has; the save cannot write beside it and leaves it.
+    const QString longest = dir.filePath(QString(251, u'n'));
+    ASSERT_TRUE(tvltest::writeFile(longest + QStringLiteral(".tvl"), "previous"));
+    const struct {
+        const char* form;
+        QString name;
+        qint64 number;
+    } failing[] = {
+        {"a missing folder", dir.filePath(QStringLiteral("none/x")), 75},
+        {"a folder of /proc", QStringLiteral("/proc/none/x"), 75},
+        {"5,000 characters", dir.filePath(QString(5000, u'q')), 75},
+        {"a file name of 255 characters", longest, 75},
+        {"an empty name", QString(), 5},
+    };
+    for (const auto& f : failing) {
+        SCOPED_TRACE(f.form);
+        saveAs(f.name);
+        EXPECT_EQ(error(control.get()), f.number) << errorText(control.get()).toStdString();
+        EXPECT_EQ(control->property("LastErrorSource").toString(), QStringLiteral("TVLSaveQuery"));
+        EXPECT_FALSE(errorText(control.get()).isEmpty());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(boxes, QStringList());
+        EXPECT_TRUE(host.saved.isEmpty());
+        EXPECT_TRUE(isLoaded());
+    }
+    EXPECT_EQ(tvltest::readFile(longest + QStringLiteral(".tvl")), QByteArray("previous"));
+    // A name it can write is saved, heard, and clears the failure.
+    saveAs(dir.filePath(QStringLiteral("Shippers")));
+    EXPECT_EQ(error(control.get()), 0) << errorText(control.get()).toStdString();
+    EXPECT_EQ(host.saved, QStringList{dir.filePath(QStringLiteral("Shippers"))});
+}
+
+// A number outside what it means is refused and the old value stays: a property set with 380, a
+// NewQuery argument, in the named and the positional form, with 3001 and nothing changed.
+TEST_F(HostOutcomes, AnOutOfRangeValueIsRefusedAndTheOldValueStays)
+{
+    const struct {
+        const char* property;
+        QVariant refused;
+    } properties[] = {
+        {"TVLTableQualifier", 99}, {"TVLTableQualifier", -1},          {"TVLCommandTimeout", -1},
+        {"ConnectionTimeout", -5}, {"TVLCriteriaValueMaxRecords", -1},
+    };
+    for (const auto& p : properties) {
+        SCOPED_TRACE(p.property);
+        const QVariant before = control->property(p.property);
+        control->setProperty(p.property, p.refused);
+        EXPECT_EQ(error(control.get()), 380);
+        EXPECT_EQ(control->property("LastErrorSource").toString(), QLatin1String(p.property));
+        EXPECT_TRUE(errorText(control.get()).contains(p.refused.toString())) << errorText(control.get()).toStdString();
+        EXPECT_EQ(control->property(p.property), before);
+    }
+
+    const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
+    bind(copy.path);
+    QObject* tables = catalog("Table");
+    ASSERT_TRUE(tables);
+    const auto tableCount = [&] {
+        int count = -1;
+        QMetaObject::invokeMethod(tables, "Count", Q_RETURN_ARG(int, count));
+        return count;
+    };
+    ASSERT_EQ(tableCount(), 13);
+    const struct {
+        const char* argument;
+        qint32 refused;
+    } arguments[] = {{"TableTypes", 99},     {"TableTypes", -1},     {"TableQualifier", 99},
+                     {"ConnectTimeout", -1}, {"CommandTimeout", -1}, {"MaxRecords", -1}};
+    const QString other = QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("other.db"));
+    for (const auto& a : arguments) {
+        SCOPED_TRACE(a.argument);
+        newQuery({{"ConnectionString", other}, {"AutoPopulateTableCollection", true}, {a.argument, a.refused}});
+        EXPECT_EQ(error(maker), 3001);
+        EXPECT_TRUE(errorText(maker).contains(QLatin1String(a.argument))) << errorText(maker).toStdString();
+        EXPECT_EQ(tableCount(), 13);
+    }
+    QMetaObject::invokeMethod(maker, "NewQuery", Q_ARG(QString, other), Q_ARG(QString, QString()),
+                              Q_ARG(QString, QString()), Q_ARG(qint32, 60), Q_ARG(qint32, 60), Q_ARG(qint32, 99));
+    EXPECT_EQ(error(maker), 3001);
+    EXPECT_EQ(tableCount(), 13);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("other.db"))));  // never connected
+    QWidget* designer = show();
+    ASSERT_TRUE(designer);
+    ASSERT_NO_FATAL_FAILURE(runShippers(designer));
+}
 
 #include "HostOutcomesWidgetTest.moc"

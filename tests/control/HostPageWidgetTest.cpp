@@ -102,4 +102,38 @@ const std::vector<PageCase> kCases = {
 
 INSTANTIATE_TEST_SUITE_P(EveryDialog, HostDeletesThePage, ::testing::ValuesIn(kCases), nameOf);
 
+class HostPage : public tvltest::HostFixture<> {};
+
+// The page as a host opens it on a control with stored values (a connection string, timeouts, a
+// qualifier): right after it loads them it reads unchanged and Apply is off; the user's first
+// change makes it changed.
+TEST_F(HostPage, ReadsUnchangedRightAfterItLoads)
+{
+    std::unique_ptr<QWidget> control = newControl();
+    ASSERT_TRUE(control);
+    control->setProperty("TVLConnectionString", QStringLiteral("Provider=SQLite;Data Source=x.db"));
+    control->setProperty("TVLCommandTimeout", 45);
+    control->setProperty("ConnectionTimeout", 20);
+    control->setProperty("TVLTableQualifier", 2);
+    tvl::component::ControlFactoryInterface* factory = loader.factoryFor(QString(tvl::component::kControlClassName));
+    ASSERT_TRUE(factory) << loader.errorString().toStdString();
+    std::unique_ptr<QWidget> page(factory->createControl(QStringLiteral("TVLConnection"), nullptr));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(
+        page->setProperty("SelectedControls", QVariantList{QVariant::fromValue(static_cast<QObject*>(control.get()))}));
+    EXPECT_FALSE(page->property("Changed").toBool());
+    QWidget* apply = tvltest::control<QWidget>(page.get(), "cmdApply");
+    ASSERT_TRUE(apply);
+    EXPECT_FALSE(apply->isEnabled());
+    EXPECT_EQ(tvltest::control<QLineEdit>(page.get(), "txtCommandTimeout")->text(), QStringLiteral("45"));
+
+    auto* timeout = tvltest::control<QLineEdit>(page.get(), "txtCommandTimeout");
+    timeout->selectAll();
+    QTest::keyClicks(timeout, QStringLiteral("30"));  // over the selection: never an empty box
+    EXPECT_EQ(timeout->text(), QStringLiteral("30"));
+    EXPECT_TRUE(page->property("Changed").toBool());
+    EXPECT_TRUE(apply->isEnabled());
+    control->setProperty("TVLConnectionString", QString());
+}
+
 }  // namespace

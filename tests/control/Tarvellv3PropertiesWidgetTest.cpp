@@ -147,7 +147,7 @@ TEST_F(ControlProperties, SettingEachKindStoresNotifiesAndWritesItsGlobal)
         {"TVLAllowDistinct", false, {}},
         {"TVLTableSchema", QStringLiteral("main"), {}},
         {"TVLCatalog", QStringLiteral("cat"), {}},
-        {"TVLTableQualifier", 9, {}},
+        {"TVLTableQualifier", 2, {}},  // within 0 to 2: a number outside is refused (HostOutcomes)
         {"TVLChkSchema", 1, {}},
         {"TVLChkCatalog", 1, {}},
         {"TVLSQLWindowVisible", false, {}},

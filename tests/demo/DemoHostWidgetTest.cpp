@@ -321,6 +321,29 @@ TEST_F(DemoHost, ToolbarNewClearsTheSettingsFirstAndAFailedConnectionOpensNoDesi
     EXPECT_FALSE(host->TVLv3Example()->property("TVLIsLoaded").toBool());
 }
 
+// The toolbar's New leaves nothing to connect with: Escape in the connection dialog then cancels
+// quietly, with no box saying that NewQuery needs a connection string, and opens no designer.
+TEST_F(DemoHost, EscapeInTheConnectionDialogWithNothingToConnectWithCancelsQuietly)
+{
+    auto host = openHost();
+    bool shown = false;
+    ModalScript script;
+    script.on(
+        tvltest::named(kDialog),
+        [&](QWidget* w) {
+            shown = true;
+            QTest::keyClick(w, Qt::Key_Escape);
+        },
+        QStringLiteral("the connection dialog"));
+    script.run([&] { host->tlbDemo_ButtonClick(QStringLiteral("New")); });
+
+    EXPECT_EQ(script.failures(), QStringList());
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(msg.asked().empty()) << msg.asked().front().prompt.toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(host->TVLv3Example()->property("TVLIsLoaded").toBool());
+}
+
 TEST_F(DemoHost, TheMenusBoundKeepsTheSettingsOfTheLastConnectWhenTheDialogIsClosed)
 {
     const tvltest::SampleCopy copy = tvltest::copySampleDatabase();

@@ -210,3 +210,44 @@ TEST(Help, TheCatalogErrorsAndItemAnswersAreTheTablesTheCodeUses)
         EXPECT_TRUE(row.contains(note)) << r.className << ": " << row.toStdString();
     }
 }
+
+// Every error number the code defines, read from the headers that define them (the runtime's, the
+// data layer's, the archive's and the sealing's), has its row in a table of the error page: a
+// number added to the code without its line on the page fails here. The page writes a negative
+// number with a minus sign and may give two numbers one row ("3704, 3705").
+TEST(Help, TheErrorTablesListEveryNumberTheCodeDefines)
+{
+    QString errors = read(kHelp.filePath(QStringLiteral("errors.html")));
+    ASSERT_FALSE(errors.isEmpty());
+    errors.replace(QChar(0x2212), u'-');
+    QSet<qint32> listed;
+    static const QRegularExpression firstCell(QStringLiteral("<tr><td>([^<]*)</td>"));
+    for (auto it = firstCell.globalMatch(errors); it.hasNext();)
+        for (const QString& number : it.next().captured(1).split(u',')) {
+            bool ok = false;
+            const qint32 n = number.trimmed().toInt(&ok);
+            if (ok) listed.insert(n);
+        }
+
+    static const QRegularExpression defined(
+        QStringLiteral("inline constexpr long (k\\w+) = (0x[0-9A-Fa-f]+L? \\+ )?(-?\\d+);"));
+    const char* headers[] = {"platform/runtime/Errors.h", "platform/data/DataTypes.h", "platform/archive/Archive.h",
+                             "platform/protect/Protect.h"};
+    int found = 0;
+    for (const char* header : headers) {
+        const QString text = read(QStringLiteral(TVL_SOURCE_DIR "/") + QLatin1String(header));
+        ASSERT_FALSE(text.isEmpty()) << header;
+        for (auto it = defined.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            qint64 value = m.captured(3).toLongLong();
+            if (!m.captured(2).isEmpty())
+                value += m.captured(2).section(u' ', 0, 0).remove(u'L').toLongLong(nullptr, 0);
+            if (value == 0) continue;  // a refusal without a number
+            ++found;
+            // As a host reads it: a signed 32-bit number.
+            EXPECT_TRUE(listed.contains(qint32(quint32(value))))
+                << header << ": " << m.captured(1).toStdString() << " = " << qint32(quint32(value));
+        }
+    }
+    EXPECT_GT(found, 30);  // the headers were read
+}

@@ -61,8 +61,10 @@ TEST_F(Page, AStoredCommandTypeConnectsOnOpeningAndTheStoredTablesAreNotOfferedA
     // Schema, catalog and qualifier stay locked once listed.
     for (const char* name : {"txtSchema", "chkSchema", "txtCatalog", "chkCatalog", "cmbTableQual"})
         EXPECT_FALSE(c<QWidget>(name)->isEnabled()) << name;
-    // The timeout boxes changed from "0" to the stored 60 while loading.
-    EXPECT_TRUE(page->Changed());
+    // The timeout boxes changed from "0" to the stored 60 while loading: what was loaded is no
+    // change, and Apply stays off until the user changes something.
+    EXPECT_FALSE(page->Changed());
+    EXPECT_FALSE(c<QWidget>("cmdApply")->isEnabled());
 }
 
 TEST_F(Page, ViewsListOnlyViewsAndBothListsTablesAndViews)

@@ -182,6 +182,11 @@ QString outcomes(QWidget* control, QObject* maker, const QString& database, cons
     host.save(shippers);
     if (heard.saved != QStringList{shippers} || !QFile::exists(shippers + QStringLiteral(".tvl")))
         return QStringLiteral("TVLSaveQuery did not save ") + shippers;
+    // A name it cannot write: 75 in the control's error properties, no event, and no box (the
+    // watchdog counts one).
+    host.save(QDir(folder).filePath(QStringLiteral("no folder/Shippers")));
+    if (host.error(control) != 75 || host.errorText(control).isEmpty() || heard.saved.size() != 1)
+        return QStringLiteral("TVLSaveQuery into a missing folder reported %1").arg(host.error(control));
     host.close();
     host.openQuery(shippers);
     if (host.error(maker) != 0) return QStringLiteral("OpenQuery failed: ") + host.errorText(maker);
