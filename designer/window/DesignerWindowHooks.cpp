@@ -38,17 +38,19 @@ namespace {
 // TVLSaveQuery: the query saved as the host asks; the window then names the archive.
 Status SaveForHost(const QString& name, bool userDialog)
 {
-    frmDesigner* f = LoadedDesigner();
+    // The host's QuerySaved handler, or the host under the dialog's box, may close the designer:
+    // the window is told the file only while it is still there.
+    const QPointer<frmDesigner> f = LoadedDesigner();
     if (!f) return {};
     savedquery::clsQuery query;
     // With the dialog the user is there: a failed save is told in a box, as from Save Query.
     if (userDialog) {
-        if (query.SaveQuery(name, true, f->saveView()) == savedquery::SaveOutcome::Saved)
+        if (query.SaveQuery(name, true, f->saveView()) == savedquery::SaveOutcome::Saved && f)
             f->setQueryFile(query.savedArchive());
         return {};
     }
     Status saved = query.SaveQueryForHost(name, f->saveView());
-    if (saved.isOk()) f->setQueryFile(query.savedArchive());
+    if (saved.isOk() && f) f->setQueryFile(query.savedArchive());
     return saved;
 }
 

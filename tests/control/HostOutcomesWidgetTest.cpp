@@ -52,6 +52,7 @@ public:
     QStringList closing;                           // TVLQueryUnload and TVLUnloaded, in order
     std::function<void(qint16* Cancel)> onUnload;  // what the TVLQueryUnload handler does
     QStringList changed;                           // the name of each PropertyChanged
+    std::function<void()> onSave;                  // what the QuerySaved handler does
 
 public slots:
     void onQueryExecuted(qint32* ErrorNumber, QString* Error, QString* SQL, QSharedPointer<QObject> QueryResults)
@@ -71,7 +72,11 @@ public slots:
         if (onUnload) onUnload(Cancel);
     }
     void onPropertyChanged(const QString& PropertyName) { changed << PropertyName; }
-    void onSaved(QString* QueryName, QString*) { saved << *QueryName; }
+    void onSaved(QString* QueryName, QString*)
+    {
+        saved << *QueryName;
+        if (onSave) onSave();
+    }
     void onDeleted(QString* QueryName) { deleted << *QueryName; }
     void onConnectionComplete(qint32* ErrorNumber, QString* ErrorDescription, QString*)
     {
@@ -1172,6 +1177,28 @@ TEST_F(HostOutcomes, AHostsSaveThatCannotWriteShowsNothingAndKeepsThePreviousFil
     saveAs(dir.filePath(QStringLiteral("Shippers")));
     EXPECT_EQ(error(control.get()), 0) << errorText(control.get()).toStdString();
     EXPECT_EQ(host.saved, QStringList{dir.filePath(QStringLiteral("Shippers"))});
+}
+
+// A host that closes the designer from its QuerySaved handler: the save is kept and heard once, the
+// designer closes, and the control answers the next call.
+TEST_F(HostOutcomes, ClosingInsideQuerySavedKeepsTheSave)
+{
+    const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
+    bind(copy.path);
+    QWidget* designer = show();
+    ASSERT_TRUE(designer);
+    ASSERT_NO_FATAL_FAILURE(tvltest::chooseWholeTable(designer, QStringLiteral("Shippers")));
+    host.onSave = [&] { close(); };
+    const QString name = dir.filePath(QStringLiteral("Shippers"));
+    saveAs(name);
+    host.onSave = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(host.saved, QStringList{name});
+    EXPECT_TRUE(QFileInfo::exists(name + QStringLiteral(".tvl")));
+    EXPECT_FALSE(isLoaded());
+    EXPECT_EQ(boxes, QStringList());
+    openQuery(name);
+    EXPECT_EQ(error(maker), 0) << errorText(maker).toStdString();
 }
 
 // A number outside what it means is refused and the old value stays: a property set with 380, a

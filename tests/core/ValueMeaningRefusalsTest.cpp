@@ -55,7 +55,9 @@ TEST(ValueRefusals, TimesOffsetsAndComputedValuesAreRefusedWithWhatIsWrong)
         const ValueMeaning m = MeanValue(q(c.value), c.type, c.place, settings);
         if (c.meant) {
             EXPECT_FALSE(m.refused()) << m.refusal.toStdString();
-            if (*c.meant) EXPECT_EQ(m.text, q(c.meant));
+            if (*c.meant) {
+                EXPECT_EQ(m.text, q(c.meant));
+            }
         } else {
             EXPECT_TRUE(m.refused()) << m.text.toStdString();
             EXPECT_TRUE(m.refusal.contains(q(c.reason))) << m.refusal.toStdString();
