@@ -162,7 +162,9 @@ TEST_F(ActionHost, ALongPadStatementCanBeStopped)
             QTest::mouseClick(ui().cmdRunQuery[1], Qt::LeftButton);
         }));
 
-    EXPECT_EQ(statusWhileRunning, q(" Executing SQL .."));
+    // "Executing Query" until the wait's first tick, then "Executing SQL ..": both say it runs.
+    EXPECT_TRUE(statusWhileRunning == q(" Executing Query") || statusWhileRunning == q(" Executing SQL .."))
+        << statusWhileRunning.toStdString();
     EXPECT_TRUE(buildQueryHeld);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Orders WHERE Status = 'Gone'"), 0);
     EXPECT_TRUE(msg.asked().empty()) << msg.asked()[0].prompt.toStdString();

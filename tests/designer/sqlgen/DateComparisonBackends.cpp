@@ -52,6 +52,10 @@ struct Case {
     int rows;
 };
 
+// What the value rule takes for no date on a date column is refused before anything is written,
+// never compared: a day that does not exist (julianday() would read it as 2 March), a number.
+const char* const kRefusedOnADateColumn[] = {"BETWEEN '2023-02-01' AND '2023-02-30'", "> 1641000000"};
+
 const Case kCases[] = {
     // Another column and subqueries: by date value where both read as dates, else as stored.
     {adDBDate, "= dated.d2", "CASE WHEN r1 AND r2 THEN v1 = v2 ELSE d1 = d2 END", 8},
@@ -77,29 +81,27 @@ const Case kCases[] = {
     {adDBDate, "IN ('2022-01-02', '2021-12-31')",
      "CASE WHEN r1 THEN v1 IN (20220102000000, 20211231000000) ELSE d1 IN ('2022-01-02', '2021-12-31') END", 4},
     {adDBDate, "= date('2022-01-02')", "CASE WHEN r1 THEN v1 = 20220102000000 ELSE d1 = '2022-01-02' END", 3},
-    // What the value rule takes for no date is compared as stored: a day that does not exist
-    // (julianday() would read it as 2 March), a number.
-    {adDBDate, "BETWEEN '2023-02-01' AND '2023-02-30'", "d1 BETWEEN '2023-02-01' AND '2023-02-30'", 0},
-    {adDBDate, "> 1641000000", "d1 > 1641000000", 12},
     // Each bound on either side of its day and at it: the rows of the bound's day are read by
     // date value, the others by the column's index.
     {adDBDate, "> '2022-01-02'", "CASE WHEN r1 THEN v1 > 20220102000000 ELSE d1 > '2022-01-02' END", 3},
     {adDBDate, ">= '2022-01-02'", "CASE WHEN r1 THEN v1 >= 20220102000000 ELSE d1 >= '2022-01-02' END", 6},
-    {adDBDate, ">= '2022-01-02 00:00:00'",
+    {adDBTimeStamp, ">= '2022-01-02 00:00:00'",
      "CASE WHEN r1 THEN v1 >= 20220102000000 ELSE d1 >= '2022-01-02 00:00:00' END", 6},
-    {adDBDate, ">= '2022-01-02 10:00:00'",
+    {adDBTimeStamp, ">= '2022-01-02 10:00:00'",
      "CASE WHEN r1 THEN v1 >= 20220102100000 ELSE d1 >= '2022-01-02 10:00:00' END", 3},
     {adDBDate, "< '2022-01-02'", "CASE WHEN r1 THEN v1 < 20220102000000 ELSE d1 < '2022-01-02' END", 7},
-    {adDBDate, "< '2022-01-02 00:00:00'", "CASE WHEN r1 THEN v1 < 20220102000000 ELSE d1 < '2022-01-02 00:00:00' END",
-     7},
+    {adDBTimeStamp, "< '2022-01-02 00:00:00'",
+     "CASE WHEN r1 THEN v1 < 20220102000000 ELSE d1 < '2022-01-02 00:00:00' END", 7},
     {adDBDate, "<= '2022-01-02'", "CASE WHEN r1 THEN v1 <= 20220102000000 ELSE d1 <= '2022-01-02' END", 10},
-    {adDBDate, "< '2022-01-02T10:00'", "CASE WHEN r1 THEN v1 < 20220102100000 ELSE d1 < '2022-01-02T10:00' END", 10},
-    {adDBDate, "= '2022-01-02 00:00:00'", "CASE WHEN r1 THEN v1 = 20220102000000 ELSE d1 = '2022-01-02 00:00:00' END",
-     3},
-    {adDBDate, "= '2022-01-02 10:00'", "CASE WHEN r1 THEN v1 = 20220102100000 ELSE d1 = '2022-01-02 10:00' END", 1},
+    {adDBTimeStamp, "< '2022-01-02T10:00'", "CASE WHEN r1 THEN v1 < 20220102100000 ELSE d1 < '2022-01-02T10:00' END",
+     10},
+    {adDBTimeStamp, "= '2022-01-02 00:00:00'",
+     "CASE WHEN r1 THEN v1 = 20220102000000 ELSE d1 = '2022-01-02 00:00:00' END", 3},
+    {adDBTimeStamp, "= '2022-01-02 10:00'", "CASE WHEN r1 THEN v1 = 20220102100000 ELSE d1 = '2022-01-02 10:00' END",
+     1},
     {adDBDate, "BETWEEN '2022-01-02' AND '2022-01-02'",
      "CASE WHEN r1 THEN v1 = 20220102000000 ELSE d1 = '2022-01-02' END", 3},
-    {adDBDate, "BETWEEN '2022-01-02 00:00:01' AND '2022-01-20 00:00:00'",
+    {adDBTimeStamp, "BETWEEN '2022-01-02 00:00:01' AND '2022-01-20 00:00:00'",
      "CASE WHEN r1 THEN v1 BETWEEN 20220102000001 AND 20220120000000 ELSE d1 BETWEEN '2022-01-02 00:00:01' AND "
      "'2022-01-20 00:00:00' END",
      2},
@@ -190,6 +192,14 @@ TEST_F(DateComparisonBackends, NoRowKeptAsStoredIsLostAndDatesCompareByValue)
         EXPECT_EQ(countBySqlite(file, q("SELECT COUNT(*) FROM dated WHERE ") + q(c.byHand)), c.rows);
         EXPECT_EQ(countThrough(native, designer), c.rows) << designer.toStdString();
         EXPECT_EQ(countThrough(odbc, designer), c.rows) << designer.toStdString();
+    }
+    for (const char* cell : kRefusedOnADateColumn) {
+        SCOPED_TRACE(cell);
+        QString fault;
+        const QString where = sqlgen::CriteriaClauseText(
+            CriteriaGrid{{q("dated.d1")}, {{q(cell)}}}, {}, q("WHERE "), sqlite,
+            [](const QString&) { return adDBDate; }, &fault);
+        EXPECT_FALSE(fault.isEmpty()) << where.toStdString();
     }
 }
 
