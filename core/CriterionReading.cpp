@@ -289,6 +289,7 @@ private:
         } else {
             j = value(j, depth, c, false);
         }
+        if (op.kind != Comparison::Kind::In) c.end = lastEnd(c);
         out_.comparisons.push_back(std::move(c));
         return j;
     }
@@ -311,11 +312,16 @@ private:
         return j;
     }
 
-    // The items of the list that opens at `open` (none for a subquery); where the list ended.
+    // After the comparison's last value, or after its operator when it has none.
+    static qsizetype lastEnd(const Comparison& c) { return c.values.empty() ? c.op.end : c.values.back().span.end; }
+
+    // The items of the list that opens at `open` (none for a subquery), its span, whether it is a
+    // subquery and the comparison's end; where the list ended.
     size_t list(size_t open, Comparison& c)
     {
         const size_t close = closing(open);
-        if (!opensSubquery(open)) {
+        c.subquery = opensSubquery(open);
+        if (!c.subquery) {
             const int inside = sig_[open].depth + 1;
             for (size_t j = open + 1; j < close;) {
                 j = value(j, inside, c, true);
@@ -323,13 +329,33 @@ private:
                 ++j;
             }
         }
+        if (close < n_)
+            c.end = endOf(sig_[close]);
+        else
+            c.end = lastEnd(c);
+        c.list = {sig_[open].start, std::max(c.end, sig_[open].start)};
         return close < n_ ? close + 1 : n_;
+    }
+
+    // Whether the tokens [from, to) are one closed expression (CriterionValue::closed).
+    bool closedBetween(size_t from, size_t to) const
+    {
+        int open = 0;
+        int cases = 0;
+        for (size_t j = from; j < to; ++j) {
+            if (symbol(j, '(')) ++open;
+            if (symbol(j, ')') && --open < 0) return false;
+            if (keyword(j, "CASE")) ++cases;
+            if (keyword(j, "END") && --cases < 0) return false;
+        }
+        return open == 0 && cases == 0;
     }
 
     CriterionValue valueOf(size_t from, size_t to) const
     {
         CriterionValue v;
         v.span = {sig_[from].start, endOf(sig_[to - 1])};
+        v.closed = closedBetween(from, to);
         if (to != from + 1) return v;
         const Token& t = sig_[from];
         if (!t.closed || (t.kind != TokenKind::String && t.kind != TokenKind::QuotedName)) return v;

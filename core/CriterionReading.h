@@ -98,6 +98,10 @@ struct CriterionValue {
     CriterionSpan span;  // without the blanks around it
     Form form = Form::Bare;
     CriterionSpan inside;  // Literal, Delimited and Name: the text between the quotes
+    // One closed expression: every '(' in it closes in it, no ')' closes one before it, and each
+    // CASE has its END (the other forms always are). A CASE without its END runs in the reading to
+    // the end of the cell, past the ')' of its list or group and over the comparisons after it.
+    bool closed = true;
 };
 
 struct Comparison {
@@ -110,6 +114,12 @@ struct Comparison {
     bool condition = true;               // it begins a condition (false: it follows an operand, "x = 5")
     std::vector<CriterionValue> values;  // one; BETWEEN: low, high; IN: the list's items (none
                                          // for a subquery)
+    // IN: its list from the '(' to after the ')' that closes it (to `end` when never closed).
+    CriterionSpan list;
+    bool subquery = false;  // IN: its list is a subquery (SELECT, WITH or VALUES after the '(')
+    // Where the comparison's text ends: after the ')' closing an IN's list, else (and for a list
+    // never closed) after its last value, or after the operator when it has none.
+    qsizetype end = 0;
 };
 
 // What keeps a text from being one closed condition, the first found, and where it stands.

@@ -20,63 +20,14 @@ struct Edit {
     QString text;
 };
 
-using detail::appendStored;
-using detail::blank;
 using detail::leadAt;
-using detail::tokenAt;
-using detail::TokenCursor;
-using detail::TokenIt;
-
-// A value that is one closed expression: the parentheses opened in it close in it and never
-// below it, and each CASE in it has its END. A CASE without its END runs in the reading to the
-// end of the cell, past the ')' of its list or group and over the comparisons after it; read
-// through the date function it would end at the function's ')' and let them be read anew.
-bool closedValue(const CriterionReading& reading, const CriterionValue& v, TokenCursor& tokens)
-{
-    if (v.form != CriterionValue::Form::Bare) return true;
-    int depth = 0;
-    int cases = 0;
-    for (TokenIt t = tokens.at(v.span.begin); t != tokens.end() && t->start < v.span.end; ++t) {
-        if (blank(*t)) continue;
-        if (dialect::isSymbol(reading.text, *t, '(')) ++depth;
-        if (dialect::isSymbol(reading.text, *t, ')') && --depth < 0) return false;
-        if (dialect::isWord(reading.text, *t, "CASE")) ++cases;
-        if (dialect::isWord(reading.text, *t, "END") && --cases < 0) return false;
-    }
-    return depth == 0 && cases == 0;
-}
-
-// Where the comparison's text ends: after its last value, or after the ')' that closes its list.
-qsizetype comparisonEnd(const CriterionReading& reading, const Comparison& c)
-{
-    const qsizetype last = c.values.empty() ? c.op.end : c.values.back().span.end;
-    if (c.kind != Comparison::Kind::In) return last;
-    TokenIt t = tokenAt(reading, c.op.end);
-    while (t != reading.tokens.end() && blank(*t)) ++t;
-    int depth = 0;
-    for (; t != reading.tokens.end(); ++t) {
-        if (dialect::isSymbol(reading.text, *t, '(')) ++depth;
-        if (dialect::isSymbol(reading.text, *t, ')') && --depth <= 0) return t->start + t->length;
-    }
-    return last;
-}
-
-// Whether an IN's list is a subquery: the first word inside its '(' begins a query.
-bool inSubquery(const CriterionReading& reading, const Comparison& c)
-{
-    TokenIt t = tokenAt(reading, c.op.end);
-    while (t != reading.tokens.end() && blank(*t)) ++t;
-    if (t == reading.tokens.end() || !dialect::isSymbol(reading.text, *t, '(')) return false;
-    for (++t; t != reading.tokens.end() && blank(*t); ++t) {}
-    return t != reading.tokens.end() &&
-           (dialect::isWord(reading.text, *t, "SELECT") || dialect::isWord(reading.text, *t, "WITH") ||
-            dialect::isWord(reading.text, *t, "VALUES"));
-}
 
 // A comparison compared by date value: a LIKE pattern and an IS test compare no date; every value
 // must be a date or an expression (the value rule's DateOperandOf: a number, a text or a day that
-// does not exist is compared as stored), and one closed expression (a CASE without its END, which
-// no engine runs, could only be read through the function whole, and it has none). On a field of
+// does not exist is compared as stored), and one closed expression (CriterionValue::closed: a CASE
+// without its END, which no engine runs, could only be read through the function whole, and it
+// has none; read through the function it would end at the function's ')' and let the comparisons
+// after it be read anew). On a field of
 // unknown type one of the values is a date; on a date column an expression alone
 // (date('now'), another column, a subquery) is enough, and so is IN (subquery), as = (subquery)
 // is. `operands` gets each value's answer.
@@ -84,13 +35,11 @@ bool comparesDates(const CriterionReading& reading, const Comparison& c, std::ve
 {
     operands.clear();
     if (c.kind == Comparison::Kind::Like || c.kind == Comparison::Kind::Is) return false;
-    if (c.values.empty())
-        return c.kind == Comparison::Kind::In && reading.family == ValueFamily::Date && inSubquery(reading, c);
+    if (c.values.empty()) return c.kind == Comparison::Kind::In && reading.family == ValueFamily::Date && c.subquery;
     bool date = false;
-    TokenCursor tokens(reading);
     for (const CriterionValue& v : c.values) {
         const DateOperand o = DateOperandOf(reading, v);
-        if (o == DateOperand::Other || !closedValue(reading, v, tokens)) return false;
+        if (o == DateOperand::Other || !v.closed) return false;
         date = date || o == DateOperand::Date;
         operands.push_back(o);
     }
@@ -226,9 +175,8 @@ QString writeCell(const QString& cell, const QString& name, const CriterionReade
         if (asItStands) break;
         if (byDateValue && comparesDates(reading, c, operands)) {
             // The comparison written anew, its comments blanks in its text.
-            const qsizetype end = comparisonEnd(reading, c);
-            edits.push_back({c.fieldAt, end - c.fieldAt,
-                             leadAt(cell, c.fieldAt) + DateComparisonText(reading, c, end, operands, name, function)});
+            edits.push_back({c.fieldAt, c.end - c.fieldAt,
+                             leadAt(cell, c.fieldAt) + DateComparisonText(reading, c, operands, name, function)});
         } else {
             edits.push_back({c.fieldAt, 0, leadAt(cell, c.fieldAt) + name + u' '});
         }

@@ -19,7 +19,6 @@ using detail::TokenIt;
 struct Writing {
     const CriterionReading& reading;
     const Comparison& c;
-    qsizetype end;
     const std::vector<DateOperand>& operands;
     const QString& name;
     const QString& function;
@@ -112,7 +111,7 @@ void appendComparison(QString& out, const Writing& w, TokenCursor& tokens, Value
         out += wrapped ? leadAt(w.reading.text, span.begin) + through(w.function, value) : value;
         at = span.end;
     }
-    appendStored(out, w.reading, tokens, at, w.end);
+    appendStored(out, w.reading, tokens, at, w.c.end);
 }
 
 // CASE WHEN f(F) IS NULL [OR f(e) IS NULL ...] THEN F <op> e ELSE f(F) <op> f(e) END
@@ -121,7 +120,7 @@ QString caseForm(const Writing& w, ValueText valueText)
     TokenCursor tokens(w.reading);
     const QString field = through(w.function, w.name);
     QString out;
-    out.reserve(2 * (w.end - w.c.fieldAt) + 4 * field.size() + 64);
+    out.reserve(2 * (w.c.end - w.c.fieldAt) + 4 * field.size() + 64);
     out += QStringLiteral("CASE WHEN ") + field + QStringLiteral(" IS NULL");
     for (size_t k = 0; k < w.c.values.size(); ++k)
         if (w.operands[k] == DateOperand::Expression)
@@ -178,12 +177,9 @@ QString tableForm(const Writing& w)
     // WITH (a VALUES that names a column of the row is read through one only).
     QString items = QStringLiteral("WITH tvl_q(tvl_v) AS ");
     if (w.c.values.empty()) {
-        TokenIt t = tokens.at(w.c.op.end);
-        while (t != tokens.end() && detail::blank(*t)) ++t;
-        Q_ASSERT(t != tokens.end() && dialect::isSymbol(w.reading.text, *t, '('));
-        appendStored(items, w.reading, tokens, t->start, w.end);
+        appendStored(items, w.reading, tokens, w.c.list.begin, w.c.end);
     } else {
-        items.reserve(2 * (w.end - w.c.op.end) + 128);
+        items.reserve(2 * (w.c.end - w.c.op.end) + 128);
         items += QStringLiteral("(VALUES ");
         for (size_t k = 0; k < w.c.values.size(); ++k) {
             items += k ? QStringLiteral(", (") : QStringLiteral("(");
@@ -267,11 +263,11 @@ QString rangeForm(const Writing& w)
 
 }  // namespace
 
-QString DateComparisonText(const CriterionReading& reading, const Comparison& c, qsizetype end,
+QString DateComparisonText(const CriterionReading& reading, const Comparison& c,
                            const std::vector<DateOperand>& operands, const QString& name, const QString& function)
 {
     Q_ASSERT(operands.size() == c.values.size());
-    const Writing w{reading, c, end, operands, name, function};
+    const Writing w{reading, c, operands, name, function};
     if (c.kind == Comparison::Kind::In) {
         const bool expressions = c.values.empty() || !allDates(w);
         if (expressions) return tableForm(w);

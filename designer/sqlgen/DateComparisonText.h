@@ -35,10 +35,10 @@ namespace tvl::sqlgen {
 // item; longer ones are compared through one list read by the date function.
 inline constexpr size_t kIndexedDateItems = 32;
 
-// The text that stands for the comparison `c` of the reading, from its c.fieldAt to `end` (after
-// its last value or the ')' of its list), by date value through `function` for the field written
+// The text that stands for the comparison `c` of the reading, from its c.fieldAt to its c.end
+// (after its last value or the ')' of its list), by date value through `function` for the field written
 // `name`. `operands` says what each value is (DateOperandOf); an IN (subquery) has none.
-QString DateComparisonText(const CriterionReading& reading, const Comparison& c, qsizetype end,
+QString DateComparisonText(const CriterionReading& reading, const Comparison& c,
                            const std::vector<DateOperand>& operands, const QString& name, const QString& function);
 
 }  // namespace tvl::sqlgen

@@ -133,6 +133,53 @@ TEST_P(CriterionPlaces, AreBeforeEachComparisonOfTheEnginesReading)
 
 INSTANTIATE_TEST_SUITE_P(Cases, CriterionPlaces, ::testing::ValuesIn(kPlaces));
 
+// Each comparison from its operator to its end, "(subquery)" after an IN whose list is one, and
+// "!" after each value that is not one closed expression; comparisons joined by " | ".
+QString extentsOf(const CriterionReading& r)
+{
+    QStringList out;
+    for (const Comparison& c : r.comparisons) {
+        QString one = r.text.mid(c.op.begin, c.end - c.op.begin);
+        if (c.subquery) one += q(" (subquery)");
+        for (const CriterionValue& v : c.values)
+            if (!v.closed) one += q(" !") + r.at(v.span).toString();
+        out << one;
+    }
+    return out.join(q(" | "));
+}
+
+TEST(CriterionReading, ComparisonsKnowTheirEndTheirSubqueryAndTheirOpenValues)
+{
+    const struct {
+        const char* cell;
+        const char* extents;
+    } cases[] = {
+        {"IN (1, f(2)) OR = 3", "IN (1, f(2)) | = 3"},
+        {"NOT IN ( 1 ) AND > 2", "NOT IN ( 1 ) | > 2"},
+        {"BETWEEN 1 AND 2 OR IS NULL", "BETWEEN 1 AND 2 | IS NULL"},
+        {"= ", "="},
+        {"IN (1, 2", "IN (1, 2"},
+        {"IN ()", "IN ()"},
+        {"IN (SELECT x FROM t WHERE y IN (1)) AND > 1", "IN (SELECT x FROM t WHERE y IN (1)) (subquery) | > 1"},
+        {"not in ( values (1), (2))", "not in ( values (1), (2)) (subquery)"},
+        {"IN ((SELECT 1))", "IN ((SELECT 1))"},
+        {"= 'a(' OR = [b)] OR = (1 + f(2))", "= 'a(' | = [b)] | = (1 + f(2))"},
+        {"= CASE WHEN x > 1 THEN 1 END OR = 3", "= CASE WHEN x > 1 THEN 1 END | = 3"},
+        // A CASE without its END runs to the end of the cell, past the ')' of its list (which still
+        // ends the IN) and over the comparisons after it.
+        {"= CASE WHEN x > 1 THEN 1 OR = 3", "= CASE WHEN x > 1 THEN 1 OR = 3 !CASE WHEN x > 1 THEN 1 OR = 3"},
+        {"IN (1, CASE WHEN x THEN 2) OR = 3", "IN (1, CASE WHEN x THEN 2) !CASE WHEN x THEN 2) OR = 3 | = 3"},
+        {"= f(1) END", "= f(1) END !f(1) END"},
+        {"= (1", "= (1 !(1"},
+        {"= (", "= ( !("},
+        {"= CASE", "= CASE !CASE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell);
+        EXPECT_EQ(extentsOf(ReadCriterion(q(c.cell), syntaxOf(kSqlite))), q(c.extents));
+    }
+}
+
 TEST(CriterionReading, FindsParameterMarkersOutsideLiteralsOnly)
 {
     struct Case {
