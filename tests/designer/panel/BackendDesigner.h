@@ -3,6 +3,7 @@
 // SQLite through its ODBC driver, PostgreSQL through ODBC), its catalog read off the database: the
 // suite's databases come from an OrdersSuite started with the test's own schema.
 #include "tests/designer/window/DesignerFixture.h"
+#include "tests/designer/window/SqlWindowHelpers.h"
 #include "tests/support/BackendDatabase.h"
 
 #include "control/clsMakeConnection.h"
@@ -28,6 +29,20 @@ protected:
         args.TableQualifier = tvl::clsMakeConnection::tqNone;
         const tvl::Status st = tvl::G().gMakeConnection->tryNewQuery(args);
         ASSERT_TRUE(st.isOk()) << st.description().toStdString();
+    }
+
+    // The designer on the database with `table`'s `columns` chosen, on Build Query: into `f`.
+    void openOn(const BackendDatabase& database, Backend backend, const QString& table, const QStringList& columns,
+                tvl::window::frmDesigner*& f)
+    {
+        ASSERT_NO_FATAL_FAILURE(connectTo(database, backend));
+        f = show();
+        ASSERT_NE(f, nullptr);
+        chooseTables(*f, {table});
+        QStringList fields;
+        for (const QString& c : columns) fields << table + u'.' + c;
+        chooseFields(f->ui(), fields);
+        ASSERT_TRUE(f->ui().TabDesigner->setTab(3));
     }
 };
 

@@ -241,14 +241,8 @@ protected:
             set("TVLLeftFieldorTableSpaceChr", q("\""));
             set("TVLRightFieldorTableSpaceChr", q("\""));
         }
-        ASSERT_NO_FATAL_FAILURE(connectTo(*database, GetParam()));
-        f = show();
-        ASSERT_NE(f, nullptr);
-        tvltest::chooseTables(*f, {q("crit")});
-        QStringList fields;
-        for (const char* c : {"id", "t", "n", "da", "db", "dc", "dd"}) fields << q("crit.") + q(c);
-        tvltest::chooseFields(f->ui(), fields);
-        ASSERT_TRUE(f->ui().TabDesigner->setTab(3));
+        ASSERT_NO_FATAL_FAILURE(
+            openOn(*database, GetParam(), q("crit"), {q("id"), q("t"), q("n"), q("da"), q("db"), q("dc"), q("dd")}, f));
         ASSERT_NO_FATAL_FAILURE(addCalculatedField());
     }
 

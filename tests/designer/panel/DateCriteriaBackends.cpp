@@ -53,12 +53,7 @@ protected:
         set("TVLDateFormat", q("dd/mm/yyyy h:mm:ss am/pm"));
         set("TVLLeftFieldorTableSpaceChr", q("\""));
         set("TVLRightFieldorTableSpaceChr", q("\""));
-        ASSERT_NO_FATAL_FAILURE(connectTo(*database, backend));
-        f = show();
-        ASSERT_NE(f, nullptr);
-        tvltest::chooseTables(*f, {q("dated")});
-        tvltest::chooseFields(f->ui(), {q("dated.id"), q("dated.d"), q("dated.ts")});
-        ASSERT_TRUE(f->ui().TabDesigner->setTab(3));
+        ASSERT_NO_FATAL_FAILURE(openOn(*database, backend, q("dated"), {q("id"), q("d"), q("ts")}, f));
     }
 
     void TearDown() override

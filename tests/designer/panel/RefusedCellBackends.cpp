@@ -95,14 +95,8 @@ protected:
             set("TVLLeftFieldorTableSpaceChr", q("\""));
             set("TVLRightFieldorTableSpaceChr", q("\""));
         }
-        ASSERT_NO_FATAL_FAILURE(connectTo(*database, GetParam()));
-        f = show();
-        ASSERT_NE(f, nullptr);
-        tvltest::chooseTables(*f, {q("rf")});
-        QStringList fields;
-        for (const char* c : {"id", "t", "n", "m", "d", "ts"}) fields << q("rf.") + q(c);
-        tvltest::chooseFields(f->ui(), fields);
-        ASSERT_TRUE(f->ui().TabDesigner->setTab(3));
+        ASSERT_NO_FATAL_FAILURE(
+            openOn(*database, GetParam(), q("rf"), {q("id"), q("t"), q("n"), q("m"), q("d"), q("ts")}, f));
         for (const auto& [expression, alias] : {std::pair{"rf.d", "OD"}, {"rf.n * 2", "N2"}, {"upper(rf.t)", "UT"}}) {
             tvltest::addCalcField(f->ui(), q(expression), q(alias));
             ASSERT_GE(G().rsWhere()->FieldIndex(q(alias)), 0) << alias;

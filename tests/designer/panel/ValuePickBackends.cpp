@@ -58,12 +58,7 @@ protected:
         database = suite.database(GetParam());
         if (!database) return;
         ctl->InitProperties();
-        ASSERT_NO_FATAL_FAILURE(connectTo(*database, GetParam()));
-        f = show();
-        ASSERT_NE(f, nullptr);
-        tvltest::chooseTables(*f, {q("edge")});
-        tvltest::chooseFields(f->ui(), {q("edge.id"), q("edge.t"), q("edge.b")});
-        ASSERT_TRUE(f->ui().TabDesigner->setTab(3));
+        ASSERT_NO_FATAL_FAILURE(openOn(*database, GetParam(), q("edge"), {q("id"), q("t"), q("b")}, f));
     }
 
     void TearDown() override

@@ -144,14 +144,9 @@ protected:
         if (std::get<1>(GetParam()) == Pattern::MonthFirst) set("TVLDateFormat", q("mm/dd/yyyy h:mm:ss am/pm"));
         set("TVLLeftFieldorTableSpaceChr", q("\""));
         set("TVLRightFieldorTableSpaceChr", q("\""));
-        ASSERT_NO_FATAL_FAILURE(connectTo(*database, backend));
-        f = show();
-        ASSERT_NE(f, nullptr);
-        tvltest::chooseTables(*f, {q("typed")});
-        QStringList fields{q("typed.id")};
-        for (const Column& c : kColumns) fields << q("typed.") + q(c.name);
-        tvltest::chooseFields(f->ui(), fields);
-        ASSERT_TRUE(f->ui().TabDesigner->setTab(3));
+        QStringList columns{q("id")};
+        for (const Column& c : kColumns) columns << q(c.name);
+        ASSERT_NO_FATAL_FAILURE(openOn(*database, backend, q("typed"), columns, f));
     }
 
     void TearDown() override
