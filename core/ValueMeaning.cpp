@@ -484,4 +484,11 @@ DateOperand DateOperandOf(const CriterionReading& reading, const CriterionValue&
                                                                                               : DateOperand::Other;
 }
 
+DateOperand TimeOperandOf(const CriterionReading& reading, const CriterionValue& value)
+{
+    if (value.form == CriterionValue::Form::Literal && !value.span.isEmpty())
+        return IsoTimeOf(reading.at(value.inside)) ? DateOperand::Date : DateOperand::Other;
+    return DateOperandOf(reading, value);
+}
+
 }  // namespace tvl

@@ -201,5 +201,9 @@ QString ReasonOfOffset(const QString& value);       // +01:00
 //               comparison is written as stored
 enum class DateOperand { Date, Expression, Other };
 DateOperand DateOperandOf(const CriterionReading& reading, const CriterionValue& value);
+// The same for a comparison by time of day (a TIME column): Date for a literal holding an existing
+// time alone ('10:30', '10:30:00.5', as IsoTimeOf reads one), Expression and Other as above (a
+// literal holding a date is Other).
+DateOperand TimeOperandOf(const CriterionReading& reading, const CriterionValue& value);
 
 }  // namespace tvl
