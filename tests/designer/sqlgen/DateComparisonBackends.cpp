@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -365,23 +366,21 @@ long countBySqlite(const QString& file, const QString& sql)
 
 // The ids of the forms table's rows where `condition` holds, in order ("1,4,13"), read by the sqlite3
 // library itself.
-std::string idsBySqlite(const QString& file, const QString& condition)
+std::string idsBySqlite(sqlite3* db, const QString& condition)
 {
     const QString sql =
         QStringLiteral("SELECT group_concat(id) FROM (SELECT id FROM forms WHERE %1 ORDER BY id)").arg(condition);
-    sqlite3* db = nullptr;
-    QString ids = QStringLiteral("?");
-    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            ids = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        else
-            ADD_FAILURE() << sql.toStdString() << ": " << sqlite3_errmsg(db);
-        sqlite3_finalize(st);
+    std::string ids = "?";
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(st, 0);
+        ids = text ? reinterpret_cast<const char*>(text) : "";
+    } else {
+        ADD_FAILURE() << sql.toStdString() << ": " << sqlite3_errmsg(db);
     }
-    sqlite3_close(db);
-    return ids.toStdString();
+    sqlite3_finalize(st);
+    return ids;
 }
 
 std::string idsThrough(const ConnectionPtr& c, const QString& condition)
@@ -564,6 +563,9 @@ TEST_F(DateComparisonBackends, EveryStoredFormMeansWhatTheStatementSays)
         {"d", adDBTimeStamp, QStringList(std::begin(kDateLiterals), std::end(kDateLiterals))},
         {"t", adDBTime, QStringList(std::begin(kTimeLiterals), std::end(kTimeLiterals))},
     };
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> judge(db, sqlite3_close);
     for (const auto& column : columns) {
         const QString field = QStringLiteral("forms.") + QLatin1String(column.column);
         for (const MeaningCase& c : meaningCases(QLatin1String(column.column), column.literals)) {
@@ -580,7 +582,7 @@ TEST_F(DateComparisonBackends, EveryStoredFormMeansWhatTheStatementSays)
                 const auto phrase = [&](const QString& condition) {
                     return negated ? QStringLiteral("NOT (%1)").arg(condition) : condition;
                 };
-                const std::string expected = idsBySqlite(file, phrase(meant));
+                const std::string expected = idsBySqlite(db, phrase(meant));
                 EXPECT_EQ(idsThrough(native, phrase(written)), expected) << written.toStdString();
                 EXPECT_EQ(idsThrough(odbc, phrase(written)), expected) << written.toStdString();
             }
