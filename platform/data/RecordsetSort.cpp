@@ -5,10 +5,17 @@
 #include "FilterExpression.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
+#include <deque>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <sys/mman.h>
 #include <optional>
-#include <unordered_map>
+#include <utility>
 
 namespace tvl::detail {
 
@@ -98,140 +105,175 @@ quint64 orderedBits(double d)
     return (bits >> 63) ? ~bits : bits | (quint64(1) << 63);
 }
 
-double doubleOfOrderedBits(quint64 key)
+// An array for the keys of a sort of many rows, its memory asked of the system in 2 MB pages where
+// it gives them (a hint): a million rows' keys in 4 KB pages are thousands of page faults, which
+// on a virtual machine cost more than the sort itself. Items are not zeroed: each is written
+// before it is read.
+template <class T>
+class LargeArray {
+public:
+    explicit LargeArray(size_t count) : count_(count)
+    {
+        static constexpr size_t kHugePage = size_t(2) << 20;
+        const size_t bytes = std::max<size_t>(count, 1) * sizeof(T);
+        if (bytes >= 2 * kHugePage) {
+            const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+            data_ = static_cast<T*>(std::aligned_alloc(kHugePage, rounded));
+            if (!data_) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+            madvise(data_, rounded, MADV_HUGEPAGE);
+#endif
+        } else {
+            data_ = static_cast<T*>(std::malloc(bytes));
+            if (!data_) throw std::bad_alloc();
+        }
+    }
+    ~LargeArray() { std::free(data_); }
+    LargeArray(LargeArray&& other) noexcept : data_(std::exchange(other.data_, nullptr)), count_(other.count_) {}
+    LargeArray(const LargeArray&) = delete;
+    LargeArray& operator=(const LargeArray&) = delete;
+    LargeArray& operator=(LargeArray&&) = delete;
+    T* begin() { return data_; }
+    T* end() { return data_ + count_; }
+    const T* begin() const { return data_; }
+    const T* end() const { return data_ + count_; }
+    T& operator[](size_t i) { return data_[i]; }
+    const T& operator[](size_t i) const { return data_[i]; }
+    size_t size() const { return count_; }
+
+private:
+    T* data_ = nullptr;
+    size_t count_ = 0;
+};
+
+// A row's key by one sort column: its class, a 64-bit primary key and how far that key tells the
+// value: of two values of one class whose primary keys differ, the one with the smaller key comes
+// first; where the keys are equal and both are told alike (kWhole: the key is the value; kShort: a
+// decimal of at most 15 significant digits, which no other such decimal shares a double with),
+// the values are equal; otherwise the column's compareTied decides. The primary key is a number's nearest double (ordered bits), a
+// moment's microseconds, a text's or bytes' first eight bytes after the part every value shares
+// ("Customer 1", "Customer 2"), so most comparisons touch no more than the key.
+enum Told : quint8 { kUntold, kWhole, kShort };
+
+struct SortItem {
+    quint64 primary;
+    quint32 pos;  // the row's position in the rows sorted
+    quint8 cls;
+    Told told;
+};
+
+int compareKeys(const SortItem& x, const SortItem& y)
 {
-    return std::bit_cast<double>((key >> 63) ? key & ~(quint64(1) << 63) : ~key);
+    if (x.cls != y.cls) return threeWay(x.cls, y.cls);
+    if (x.primary != y.primary) return threeWay(x.primary, y.primary);
+    return x.told != kUntold && x.told == y.told ? 0 : 2;  // 2: tied, not decided
 }
 
-// One sort key's values for the rows in their current order, each as its class, a 64-bit primary
-// key and whether that key is the whole value: of two values of one class whose primary keys
-// differ, the one with the smaller key comes first; where the keys are equal and both whole, the
-// values are equal; otherwise compareTied decides. The primary key is a number's nearest double
-// (ordered bits), a moment's microseconds, a text's or bytes' first eight bytes after the part
-// every value shares ("Customer 1", "Customer 2"), so most comparisons touch no more than it.
+// One sort column's keys for the rows in their current order. Texts and bytes keep their folded
+// bytes and exact decimals that their keys do not tell their digits, by which ties are decided; a
+// tie of other numbers or of moments reads both cells again and compares them in the one order.
 class SortColumn {
 public:
     SortColumn(const RecordsetStore& store, const SortKey& key, const std::vector<quint32>& rows);
 
-    quint8 cls(quint32 i) const { return cls_[i]; }
-    quint64 primary(quint32 i) const { return primary_[i]; }
-    bool whole(quint32 i) const { return whole_[i]; }
     bool descending() const { return descending_; }
-
+    // The keys, by position; the first column hands them over to be sorted.
+    LargeArray<SortItem> takeKeys() { return std::move(keys_); }
     // <0, 0 or >0 as position a sorts before, with or after position b; Nulls first, the key's
-    // direction not applied.
+    // direction not applied (a column whose keys were not taken).
     int compare(quint32 a, quint32 b) const
     {
-        if (cls_[a] != cls_[b]) return threeWay(cls_[a], cls_[b]);
-        if (primary_[a] != primary_[b]) return threeWay(primary_[a], primary_[b]);
-        return whole_[a] && whole_[b] ? 0 : compareTied(a, b);
+        const int c = compareKeys(keys_[a], keys_[b]);
+        return c == 2 ? compareTied(keys_[a].cls, a, b) : c;
     }
-    // The same for two values of one class with one primary key.
-    int compareTied(quint32 a, quint32 b) const;
+    // The same for two values of this class with one primary key.
+    int compareTied(quint8 cls, quint32 a, quint32 b) const;
 
 private:
-    void load(size_t i, const OrderKey& key);
-    void loadNumber(size_t i, const OrderNumber& number);
-    void keepBytes(size_t i, std::string_view bytes);
+    SortItem keyOf(quint32 i, const OrderKey& key, const std::string& storage);
+    void keepDigits(quint32 i, std::string_view digits, bool owned);
     void computePrefixes();
-    void momentsWhole();
     std::string_view bytesAt(size_t i) const { return std::string_view(bytes_).substr(offset_[i], length_[i]); }
-    OrderNumber numberAt(quint32 i) const;
-    Moment momentAt(quint32 i) const
-    {
-        return moments_.empty() ? MomentOfMicros(qint64(primary_[i] ^ (quint64(1) << 63))) : moments_[i];
-    }
+    static bool byBytes(quint8 cls) { return cls == quint8(OrderClass::Text) || cls == quint8(OrderClass::Binary); }
 
+    const RecordsetStore& store_;
+    int column_;
+    const std::vector<quint32>& rows_;
     bool descending_ = false;
-    std::vector<quint8> cls_;
-    std::vector<quint64> primary_;
-    std::vector<bool> whole_;
-    std::vector<quint8> form_;     // numbers: their OrderNumber::Form
-    std::vector<qint64> wholes_;   // whole numbers beyond 2^53, by position (made when one comes)
-    std::vector<quint64> offset_;  // texts, bytes and digits: where they are in bytes_
+    bool momentValues_ = false;  // a Moment value (an offset...): every moment compared by CompareMoments
+    LargeArray<SortItem> keys_;
+    std::optional<LargeArray<std::string_view>> digits_;  // exact decimals' digits, by position
+    std::deque<std::string> ownedDigits_;                 // those not in the store (a money amount)
+    std::vector<quint64> offset_;                         // texts and bytes: where they are in bytes_
     std::vector<quint32> length_;
     std::string bytes_;
-    std::unordered_map<quint32, Moment> kept_;  // Moment values, by position
-    std::vector<Moment> moments_;               // every moment, where the column holds Moment values
 };
 
 SortColumn::SortColumn(const RecordsetStore& store, const SortKey& key, const std::vector<quint32>& rows)
-    : descending_(key.descending)
+    : store_(store), column_(key.column), rows_(rows), descending_(key.descending), keys_(rows.size())
 {
     const size_t n = rows.size();
-    cls_.resize(n);
-    primary_.resize(n);
-    whole_.resize(n, true);
     std::string storage;
-    for (size_t i = 0; i < n; ++i) load(i, cellOrderKey(store, key.column, rows[i], storage));
+    for (size_t i = 0; i < n; ++i)
+        keys_[i] = keyOf(quint32(i), cellOrderKey(store, key.column, rows[i], storage), storage);
     if (!offset_.empty()) computePrefixes();
-    if (!kept_.empty()) momentsWhole();
+    if (momentValues_) {  // their primary keys made equal, so that compareTied decides
+        for (SortItem& k : keys_) {
+            if (k.cls != quint8(OrderClass::Moment)) continue;
+            k.primary = 0;
+            k.told = kUntold;
+        }
+    }
 }
 
-void SortColumn::load(size_t i, const OrderKey& key)
+SortItem SortColumn::keyOf(quint32 i, const OrderKey& key, const std::string& storage)
 {
-    cls_[i] = quint8(key.cls);
+    SortItem item{0, i, quint8(key.cls), kWhole};
     switch (key.cls) {
     case OrderClass::Null:
-    case OrderClass::NotANumber: return;
-    case OrderClass::Number: loadNumber(i, key.number); return;
-    case OrderClass::Moment:
-        if (key.moment) kept_.emplace(quint32(i), *key.moment);
-        primary_[i] = quint64(key.micros) ^ (quint64(1) << 63);
-        return;
-    case OrderClass::Text:
-    case OrderClass::Binary: keepBytes(i, key.bytes); return;
-    }
-}
-
-void SortColumn::loadNumber(size_t i, const OrderNumber& number)
-{
-    if (form_.empty()) form_.resize(cls_.size());
-    form_[i] = number.form;
-    bool exact = false;
-    primary_[i] = orderedBits(NearestDouble(number, &exact));
-    whole_[i] = exact;
-    if (number.form == OrderNumber::Digits) {
-        keepBytes(i, number.digits);
-    } else if (number.form == OrderNumber::Whole && !exact) {
-        if (wholes_.empty()) wholes_.resize(cls_.size());
-        wholes_[i] = number.whole;
-    }
-}
-
-void SortColumn::keepBytes(size_t i, std::string_view bytes)
-{
-    if (offset_.empty()) {
-        offset_.resize(cls_.size());
-        length_.resize(cls_.size());
-    }
-    offset_[i] = bytes_.size();
-    length_[i] = quint32(bytes.size());
-    bytes_.append(bytes);
-}
-
-OrderNumber SortColumn::numberAt(quint32 i) const
-{
-    switch (OrderNumber::Form(form_[i])) {
-    case OrderNumber::Whole:
-        return OrderNumber::ofWhole(whole_[i] ? qint64(doubleOfOrderedBits(primary_[i])) : wholes_[i]);
-    case OrderNumber::Real: return OrderNumber::ofReal(doubleOfOrderedBits(primary_[i]));
-    case OrderNumber::Digits: break;
-    }
-    return OrderNumber::ofDigits(bytesAt(i));
-}
-
-int SortColumn::compareTied(quint32 a, quint32 b) const
-{
-    switch (OrderClass(cls_[a])) {
-    case OrderClass::Number: return CompareNumbers(numberAt(a), numberAt(b));
-    case OrderClass::Moment: return CompareMoments(momentAt(a), momentAt(b));
-    case OrderClass::Text:
-    case OrderClass::Binary: return CompareBytes(bytesAt(a), bytesAt(b));
-    case OrderClass::Null:
     case OrderClass::NotANumber: break;
+    case OrderClass::Number: {
+        bool exact = false, roundTrip = false;
+        item.primary = orderedBits(NearestDouble(key.number, &exact, &roundTrip));
+        item.told = exact ? kWhole : roundTrip ? kShort : kUntold;
+        if (key.number.form == OrderNumber::Digits && item.told == kUntold)
+            keepDigits(i, key.number.digits, key.number.digits.data() == storage.data());
+        break;
     }
-    return 0;
+    case OrderClass::Moment:
+        momentValues_ = momentValues_ || key.moment;
+        item.primary = quint64(key.micros) ^ (quint64(1) << 63);
+        break;
+    case OrderClass::Text:
+    case OrderClass::Binary:  // the primary key once every text is known (computePrefixes)
+        if (offset_.empty()) {
+            offset_.resize(rows_.size());
+            length_.resize(rows_.size());
+        }
+        offset_[i] = bytes_.size();
+        length_[i] = quint32(key.bytes.size());
+        bytes_.append(key.bytes);
+        break;
+    }
+    return item;
+}
+
+void SortColumn::keepDigits(quint32 i, std::string_view digits, bool owned)
+{
+    if (!digits_) {
+        digits_.emplace(rows_.size());
+        std::fill(digits_->begin(), digits_->end(), std::string_view());
+    }
+    (*digits_)[i] = owned ? std::string_view(ownedDigits_.emplace_back(digits)) : digits;  // else in the store
+}
+
+int SortColumn::compareTied(quint8 cls, quint32 a, quint32 b) const
+{
+    if (byBytes(cls)) return CompareBytes(bytesAt(a), bytesAt(b));
+    if (digits_ && (*digits_)[a].data() && (*digits_)[b].data())
+        return CompareNumbers(OrderNumber::ofDigits((*digits_)[a]), OrderNumber::ofDigits((*digits_)[b]));
+    thread_local std::string x, y;
+    return CompareOrderKeys(cellOrderKey(store_, column_, rows_[a], x), cellOrderKey(store_, column_, rows_[b], y));
 }
 
 // The texts' and bytes' primary keys: the eight bytes after the part all of them share, padded
@@ -239,14 +281,10 @@ int SortColumn::compareTied(quint32 a, quint32 b) const
 // padding would hide).
 void SortColumn::computePrefixes()
 {
-    const size_t n = cls_.size();
-    const auto byKey = [this](size_t i) {
-        return cls_[i] == quint8(OrderClass::Text) || cls_[i] == quint8(OrderClass::Binary);
-    };
     std::optional<std::string_view> first;
     size_t common = 0;
-    for (size_t i = 0; i < n && (!first || common); ++i) {
-        if (!byKey(i)) continue;
+    for (size_t i = 0; i < keys_.size() && (!first || common); ++i) {
+        if (!byBytes(keys_[i].cls)) continue;
         const std::string_view k = bytesAt(i);
         if (!first) {
             first = k;
@@ -258,8 +296,8 @@ void SortColumn::computePrefixes()
         while (shared < limit && k[shared] == (*first)[shared]) ++shared;
         common = shared;
     }
-    for (size_t i = 0; i < n; ++i) {
-        if (!byKey(i)) continue;
+    for (size_t i = 0; i < keys_.size(); ++i) {
+        if (!byBytes(keys_[i].cls)) continue;
         const std::string_view k = bytesAt(i);
         quint64 p = 0;
         bool zero = false;
@@ -268,23 +306,44 @@ void SortColumn::computePrefixes()
             zero = zero || (b < k.size() && ch == 0);
             p = (p << 8) | ch;
         }
-        primary_[i] = p;
-        whole_[i] = k.size() <= common + 8 && !zero;
+        keys_[i].primary = p;
+        keys_[i].told = k.size() <= common + 8 && !zero ? kWhole : kUntold;
     }
 }
 
-// A column that holds Moment values (a UTC offset, or any a plain count of microseconds does not
-// order) compares every moment by CompareMoments: their primary keys are made equal.
-void SortColumn::momentsWhole()
+}  // namespace
+
+namespace {
+
+// Sorts items by class and primary key (descending: the reverse) and keeps the order of equal
+// ones: passes of a byte each, from the primary key's lowest byte to the class, each pass left out
+// where every item has the same byte there. A million rows take a few passes over their items,
+// where comparing them takes some twenty.
+void sortByKeys(LargeArray<SortItem>& items, bool descending)
 {
-    moments_.resize(cls_.size());
-    for (size_t i = 0; i < cls_.size(); ++i) {
-        if (cls_[i] != quint8(OrderClass::Moment)) continue;
-        const auto it = kept_.find(quint32(i));
-        moments_[i] = it != kept_.end() ? it->second : MomentOfMicros(qint64(primary_[i] ^ (quint64(1) << 63)));
-        primary_[i] = 0;
-        whole_[i] = false;
+    constexpr int kBytes = 9;  // the primary key's eight, then the class
+    const auto byteOf = [descending](const SortItem& item, int b) -> unsigned {
+        const unsigned v = b < 8 ? unsigned(item.primary >> (8 * b)) & 0xffu : item.cls;
+        return descending ? 0xffu - v : v;
+    };
+    std::vector<std::array<size_t, 256>> counts(kBytes);
+    for (const SortItem& item : items)
+        for (int b = 0; b < kBytes; ++b) ++counts[size_t(b)][byteOf(item, b)];
+    std::optional<LargeArray<SortItem>> moved;
+    SortItem* from = items.begin();
+    SortItem* to = nullptr;
+    const size_t n = items.size();
+    for (int b = 0; b < kBytes; ++b) {
+        std::array<size_t, 256>& count = counts[size_t(b)];
+        if (std::find(count.begin(), count.end(), n) != count.end()) continue;  // one byte for all
+        if (!moved) moved.emplace(n);
+        to = from == items.begin() ? moved->begin() : items.begin();
+        size_t at = 0;
+        for (size_t& c : count) at += std::exchange(c, at);
+        for (size_t i = 0; i < n; ++i) to[count[byteOf(from[i], b)]++] = from[i];
+        from = to;
     }
+    if (from != items.begin()) std::copy(from, from + n, items.begin());
 }
 
 }  // namespace
@@ -295,30 +354,42 @@ void sortRows(std::vector<quint32>& rows, const RecordsetStore& store, const std
     std::vector<SortColumn> columns;
     columns.reserve(keys.size());
     for (const SortKey& key : keys) columns.emplace_back(store, key, rows);
-    // The first key's class and primary key sit in the items sorted, so that most comparisons
-    // read only the item; the position last keeps ties in their order.
-    struct Item {
-        quint64 primary;
-        quint32 pos;
-        quint8 cls;
-        bool whole;
-    };
     const SortColumn& first = columns.front();
-    std::vector<Item> items(rows.size());
-    for (quint32 i = 0; i < quint32(rows.size()); ++i) items[i] = {first.primary(i), i, first.cls(i), first.whole(i)};
-    const bool firstDescending = first.descending();
-    std::sort(items.begin(), items.end(), [&](const Item& x, const Item& y) {
-        int c = x.cls != y.cls           ? threeWay(x.cls, y.cls)
-                : x.primary != y.primary ? threeWay(x.primary, y.primary)
-                : x.whole && y.whole     ? 0
-                                         : first.compareTied(x.pos, y.pos);
-        if (c) return firstDescending ? c > 0 : c < 0;
+    // By the first key's class and primary key, then within each run of equal keys by the whole
+    // values, the other keys and the positions, where that can change the run's order.
+    LargeArray<SortItem> items = columns.front().takeKeys();
+    sortByKeys(items, first.descending());
+    const auto less = [&](const SortItem& x, const SortItem& y) {
+        int c = compareKeys(x, y);
+        if (c == 2) c = first.compareTied(x.cls, x.pos, y.pos);
+        if (c) return first.descending() ? c > 0 : c < 0;
         for (size_t k = 1; k < columns.size(); ++k)
             if ((c = columns[k].compare(x.pos, y.pos))) return columns[k].descending() ? c > 0 : c < 0;
         return x.pos < y.pos;
-    });
-    std::vector<quint32> sorted(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) sorted[i] = rows[items[i].pos];
+    };
+    for (SortItem* begin = items.begin(); begin != items.end();) {
+        bool told = begin->told != kUntold;
+        SortItem* end = begin + 1;
+        for (; end != items.end() && end->cls == begin->cls && end->primary == begin->primary; ++end)
+            told = told && end->told == begin->told;
+        // A run of one value (a repeated amount) keeps its order.
+        const bool oneValue = told || std::all_of(begin + 1, end, [&](const SortItem& item) {
+                                  return first.compareTied(begin->cls, begin->pos, item.pos) == 0;
+                              });
+        if (end - begin > 1 && (!oneValue || columns.size() > 1)) std::sort(begin, end, less);
+        begin = end;
+    }
+    // The rows in their new order; read in place where they are the row ids 0, 1, 2... (no row
+    // filtered out or deleted).
+    bool identity = true;
+    for (size_t i = 0; i < rows.size() && identity; ++i) identity = rows[i] == i;
+    if (identity) {
+        for (size_t i = 0; i < rows.size(); ++i) rows[i] = items[i].pos;
+        return;
+    }
+    std::vector<quint32> sorted;
+    sorted.reserve(rows.size());
+    for (const SortItem& item : items) sorted.push_back(rows[item.pos]);
     rows.swap(sorted);
 }
 

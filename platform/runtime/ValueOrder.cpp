@@ -120,10 +120,20 @@ constexpr quint64 kPowersOfFive[] = {1ull,
                                      476837158203125ull,
                                      2384185791015625ull};
 
-// The double nearest a canonical decimal text.
-double nearestOfDigits(std::string_view text, bool* exact)
+// The number of significant digits of a decimal in parts.
+size_t significantDigits(const DecimalParts& p)
 {
-    const DecimalParts p = partsOf(text);
+    if (p.whole.empty()) {
+        const size_t zeros = p.fraction.find_first_not_of('0');
+        return zeros == std::string_view::npos ? 0 : p.fraction.size() - zeros;
+    }
+    if (!p.fraction.empty()) return p.whole.size() + p.fraction.size();
+    return p.whole.find_last_not_of('0') + 1;
+}
+
+// The double nearest a canonical decimal text in parts.
+double nearestOfParts(std::string_view text, const DecimalParts& p, bool* exact)
+{
     const size_t digits = p.whole.size() + p.fraction.size(), scale = p.fraction.size();
     bool isExact = false;  // of more than 19 digits not known, and taken as not
     if (digits <= 19 && scale <= 22) {
@@ -154,6 +164,16 @@ double nearestOfDigits(std::string_view text, bool* exact)
     return d;
 }
 
+// The double nearest a canonical decimal text.
+double nearestOfDigits(std::string_view text, bool* exact, bool* roundTrip)
+{
+    const DecimalParts p = partsOf(text);
+    const double d = nearestOfParts(text, p, exact);
+    if (roundTrip)
+        *roundTrip = d == 0 ? p.whole.empty() && p.fraction.empty() : std::isnormal(d) && significantDigits(p) <= 15;
+    return d;
+}
+
 }  // namespace
 
 int CompareBytes(std::string_view a, std::string_view b)
@@ -172,14 +192,17 @@ int CompareNumbers(const OrderNumber& a, const OrderNumber& b)
     if (infA || infB) return threeWay(infA, infB);
     if (a.form == b.form && a.form != OrderNumber::Digits)
         return a.form == OrderNumber::Whole ? threeWay(a.whole, b.whole) : threeWay(a.real, b.real);
+    if (a.form == OrderNumber::Digits && b.form == OrderNumber::Digits)
+        return a.digits == b.digits ? 0 : compareDecimals(a.digits, b.digits);
     if (a.form == OrderNumber::Whole && b.form == OrderNumber::Real) return compareWholeReal(a.whole, b.real);
     if (a.form == OrderNumber::Real && b.form == OrderNumber::Whole) return -compareWholeReal(b.whole, a.real);
     std::string x, y;
     return compareDecimals(exactText(a, x), exactText(b, y));
 }
 
-double NearestDouble(const OrderNumber& number, bool* exact)
+double NearestDouble(const OrderNumber& number, bool* exact, bool* roundTrip)
 {
+    if (roundTrip) *roundTrip = false;  // whole numbers and doubles: told by `exact` alone
     switch (number.form) {
     case OrderNumber::Whole: {
         const double d = double(number.whole);
@@ -191,7 +214,7 @@ double NearestDouble(const OrderNumber& number, bool* exact)
         return number.real;
     case OrderNumber::Digits: break;
     }
-    return nearestOfDigits(number.digits, exact);
+    return nearestOfDigits(number.digits, exact, roundTrip);
 }
 
 void FoldText(std::string_view utf8, std::string& out)

@@ -44,8 +44,11 @@ int CompareNumbers(const OrderNumber& a, const OrderNumber& b);
 
 // The double nearest a number: rounding is monotonic, so of two numbers whose nearest doubles
 // differ, the one with the smaller double is the smaller. Beyond the doubles' range it is
-// +-infinity, below their precision +-0. `exact` tells whether the double is the number itself.
-double NearestDouble(const OrderNumber& number, bool* exact = nullptr);
+// +-infinity, below their precision +-0. `exact` tells whether the double is the number itself;
+// `roundTrip` whether the number is a decimal of at most 15 significant digits within the range of
+// normal doubles, which reads back from its double: two such decimals with one nearest double are
+// one number.
+double NearestDouble(const OrderNumber& number, bool* exact = nullptr, bool* roundTrip = nullptr);
 
 // Case-folded UTF-8: the form in which texts are compared (ASCII letters lowered in place of a
 // full fold, which is the same for them).

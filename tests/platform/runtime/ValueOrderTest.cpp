@@ -100,6 +100,26 @@ TEST(ValueOrder, TheNearestDoubleOfADecimal)
             EXPECT_EQ(exact, equal) << t;
         }
     }
+    // A decimal said to read back from its double shares that double with no other number so said.
+    const struct {
+        const char* text;
+        bool roundTrip;
+    } told[] = {{"0.1", true},
+                {"0.10", true},
+                {"123456789012345", true},
+                {"12345678901234.5", true},
+                {"9007199254740993", false},
+                {"9007199254740992", false},
+                {"1234567890123456", false},
+                {"0", true},
+                {"-0.00", true},
+                {kBelowDoubles.c_str(), false},
+                {kBeyondDoubles.c_str(), false}};
+    for (const auto& c : told) {
+        bool roundTrip = !c.roundTrip;
+        (void)NearestDouble(digits(c.text), nullptr, &roundTrip);
+        EXPECT_EQ(roundTrip, c.roundTrip) << c.text;
+    }
     for (size_t i = 1; i < texts.size(); ++i) {
         const int order = CompareNumbers(digits(texts[i - 1]), digits(texts[i]));
         const double a = NearestDouble(digits(texts[i - 1])), b = NearestDouble(digits(texts[i]));
