@@ -172,14 +172,6 @@ struct Literal {
     bool date = false;
 };
 
-OrderKey numberKey(const OrderNumber& number)
-{
-    OrderKey key;
-    key.cls = OrderClass::Number;
-    key.number = number;
-    return key;
-}
-
 // A number written in a literal as the key a column of this kind compares fastest and exactly: a
 // whole number as one, a decimal a double holds exactly as that double (but in an exact number
 // column, whose cells are digits too), any other by its digits.
@@ -189,9 +181,10 @@ OrderKey exactNumberKey(std::string_view canonical, CellKind kind, std::string& 
     const OrderNumber digits = OrderNumber::ofDigits(storage);
     bool exact = false;
     const double d = NearestDouble(digits, &exact);
-    if (exact && d == std::trunc(d) && std::fabs(d) < 9.2e18) return numberKey(OrderNumber::ofWhole(qint64(d)));
-    if (exact && kind != CellKind::Decimal) return numberKey(OrderNumber::ofReal(d));
-    return numberKey(digits);
+    if (exact && d == std::trunc(d) && std::fabs(d) < 9.2e18)
+        return OrderKey::ofNumber(OrderNumber::ofWhole(qint64(d)));
+    if (exact && kind != CellKind::Decimal) return OrderKey::ofNumber(OrderNumber::ofReal(d));
+    return OrderKey::ofNumber(digits);
 }
 
 // NaN and the infinities as the engines spell them.
@@ -204,12 +197,6 @@ std::optional<double> specialNumber(const QString& text)
     return std::nullopt;
 }
 
-OrderKey realKey(double d)
-{
-    if (std::isnan(d)) return OrderKey{OrderClass::NotANumber, {}, 0, std::nullopt, {}};
-    return numberKey(OrderNumber::ofReal(d));
-}
-
 // A quoted literal in a column of a number kind: the number it writes, NaN or an infinity by its
 // spelling, a money field's amount; nothing for any other text.
 std::optional<OrderKey> numberOfText(const FieldInfo& field, CellKind kind, const QString& text, std::string& storage)
@@ -219,12 +206,12 @@ std::optional<OrderKey> numberOfText(const FieldInfo& field, CellKind kind, cons
     std::string canonical(bytes.size() + 2, '\0');
     if (const size_t length = Decimal::canonicalInto(bytes, canonical.data(), canonical.size()))
         return exactNumberKey(std::string_view(canonical.data(), length), kind, storage);
-    if (const std::optional<double> special = specialNumber(text)) return realKey(*special);
+    if (const std::optional<double> special = specialNumber(text)) return OrderKey::ofDouble(*special);
     if (field.type == adCurrency && Decimal::moneyAmount(bytes, canonical))
         return exactNumberKey(canonical, kind, storage);
     double d = 0;
     const auto [end, ec] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), d);
-    if (ec == std::errc() && end == bytes.data() + bytes.size() && std::isfinite(d)) return realKey(d);
+    if (ec == std::errc() && end == bytes.data() + bytes.size() && std::isfinite(d)) return OrderKey::ofDouble(d);
     return std::nullopt;
 }
 
@@ -234,10 +221,10 @@ std::optional<OrderKey> numberLiteral(const FieldInfo& field, CellKind kind, con
 {
     if (literal.date) return std::nullopt;
     switch (literal.value.typeId()) {
-    case QMetaType::LongLong: return numberKey(OrderNumber::ofWhole(literal.value.toLongLong()));
-    case QMetaType::Double: return realKey(literal.value.toDouble());
+    case QMetaType::LongLong: return OrderKey::ofNumber(OrderNumber::ofWhole(literal.value.toLongLong()));
+    case QMetaType::Double: return OrderKey::ofDouble(literal.value.toDouble());
     case QMetaType::Bool:  // True is -1, as the designer writes it
-        return numberKey(OrderNumber::ofWhole(literal.value.toBool() ? -1 : 0));
+        return OrderKey::ofNumber(OrderNumber::ofWhole(literal.value.toBool() ? -1 : 0));
     case QMetaType::QString: return numberOfText(field, kind, literal.text, storage);
     default: break;
     }
@@ -273,13 +260,13 @@ std::optional<OrderKey> literalKey(const FieldInfo& field, CellKind kind, const 
     case CellKind::Bool: {
         const Result<QVariant> v = toFieldValue(field, kind, literal.value);
         if (!v) return std::nullopt;
-        return numberKey(OrderNumber::ofWhole(v.value().toBool() ? 1 : 0));
+        return OrderKey::ofNumber(OrderNumber::ofWhole(v.value().toBool() ? 1 : 0));
     }
     case CellKind::Date: return dateLiteral(field, literal, storage);
     case CellKind::Binary: {
         if (literal.value.typeId() != QMetaType::QString) return std::nullopt;
         storage = literal.text.toStdString();
-        return OrderKey{OrderClass::Binary, {}, 0, std::nullopt, storage};
+        return OrderKey::ofBytes(OrderClass::Binary, storage);
     }
     case CellKind::Variant:
         if (literal.date) return dateLiteral(FieldInfo{field.name, adDBTimeStamp}, literal, storage);
@@ -533,10 +520,15 @@ private:
             *out = QVariant(false);
             return true;
         }
+        return readNumber(out);
+    }
+
+    // A number: every digit counts, a whole number in 64 bits, else the exact decimal (of any
+    // length), else (an exponent) the double.
+    bool readNumber(QVariant* out)
+    {
         const qsizetype start = at_;
         while (at_ < s_.size() && (s_[at_].isDigit() || QStringLiteral("+-.eE").contains(s_[at_]))) ++at_;
-        // Every digit counts: a whole number in 64 bits, else the exact decimal (of any length),
-        // else (an exponent) the double.
         const QString number = s_.mid(start, at_ - start);
         bool ok = false;
         if (const qint64 i = number.toLongLong(&ok); ok) {
@@ -579,7 +571,7 @@ private:
         if (!key) return false;
         node.key = *key;
         if (key->cls == OrderClass::Number && key->number.form == OrderNumber::Digits)
-            node.nearestDouble = realKey(NearestDouble(key->number));
+            node.nearestDouble = OrderKey::ofDouble(NearestDouble(key->number));
         return true;
     }
 
@@ -588,7 +580,7 @@ private:
     bool suitsKeptValues(FilterNode& node) const
     {
         if (node.asText || !store_.hasRaw(node.column)) return false;
-        node.key = OrderKey{OrderClass::Text, {}, 0, std::nullopt, node.text};
+        node.key = OrderKey::ofBytes(OrderClass::Text, node.text);
         return true;
     }
 

@@ -854,17 +854,29 @@ private:
         });
         if (!read) return false;
         if (!have) return badCell(c);
-        if ((isDouble || isDecimal) && store_->kind(c) == CellKind::Variant)
-            store_->setVariant(c, r, kept);
-        else if (isDecimal && store_->kind(c) == CellKind::Decimal)
-            store_->setValue(c, r, kept);
-        else if (isDouble && store_->kind(c) == CellKind::Double)
-            store_->setDouble(c, r, kept.toDouble());
-        else if (isDouble && store_->kind(c) == CellKind::Decimal)
-            store_->setDecimalDouble(c, r, kept.toDouble());
-        else
-            store_->setRaw(c, r, kept);
+        storeObjectValue(c, r, kept,
+                         isDouble    ? ObjectForm::Double
+                         : isDecimal ? ObjectForm::Decimal
+                                     : ObjectForm::Kept);
         return true;
+    }
+
+    // The value of an object cell: a double or an exact decimal in a field that holds it as its
+    // own, any other (or those in other fields) kept outside the field's type.
+    enum class ObjectForm { Kept, Double, Decimal };
+    void storeObjectValue(int c, qint64 r, const QVariant& v, ObjectForm form)
+    {
+        const CellKind kind = store_->kind(c);
+        if (form != ObjectForm::Kept && kind == CellKind::Variant)
+            store_->setVariant(c, r, v);
+        else if (form == ObjectForm::Decimal && kind == CellKind::Decimal)
+            store_->setValue(c, r, v);
+        else if (form == ObjectForm::Double && kind == CellKind::Double)
+            store_->setDouble(c, r, v.toDouble());
+        else if (form == ObjectForm::Double && kind == CellKind::Decimal)
+            store_->setDecimalDouble(c, r, v.toDouble());
+        else
+            store_->setRaw(c, r, v);
     }
 
     // The value of "kept" (text, true or false, or a number) or of "keptBytes" (base64 text).

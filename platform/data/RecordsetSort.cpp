@@ -129,7 +129,9 @@ public:
         }
     }
     ~LargeArray() { std::free(data_); }
-    LargeArray(LargeArray&& other) noexcept : data_(std::exchange(other.data_, nullptr)), count_(other.count_) {}
+    LargeArray(LargeArray&& other) noexcept
+        : data_(std::exchange(other.data_, nullptr)), count_(std::exchange(other.count_, 0))
+    {}
     LargeArray(const LargeArray&) = delete;
     LargeArray& operator=(const LargeArray&) = delete;
     LargeArray& operator=(LargeArray&&) = delete;
@@ -147,13 +149,15 @@ private:
 };
 
 // A row's key by one sort column: its class, a 64-bit primary key and how far that key tells the
-// value: of two values of one class whose primary keys differ, the one with the smaller key comes
-// first; where the keys are equal and both are told alike (kWhole: the key is the value; kShort: a
-// decimal of at most 15 significant digits, which no other such decimal shares a double with),
-// the values are equal; otherwise the column's compareTied decides. The primary key is a number's nearest double (ordered bits), a
-// moment's microseconds, a text's or bytes' first eight bytes after the part every value shares
-// ("Customer 1", "Customer 2"), so most comparisons touch no more than the key.
+// value. Of two values of one class whose primary keys differ, the one with the smaller key comes
+// first; where the keys are equal and both are told alike (kWhole: the key is the value; kShort:
+// a decimal of at most 15 significant digits, which no other such decimal shares a double with),
+// the values are equal; otherwise (kTied) the column's compareTied decides. The primary key is a
+// number's nearest double (ordered bits), a moment's microseconds, a text's or bytes' first eight
+// bytes after the part every value shares ("Customer 1", "Customer 2"), so most comparisons touch
+// no more than the key.
 enum Told : quint8 { kUntold, kWhole, kShort };
+constexpr int kTied = 2;
 
 struct SortItem {
     quint64 primary;
@@ -166,7 +170,7 @@ int compareKeys(const SortItem& x, const SortItem& y)
 {
     if (x.cls != y.cls) return threeWay(x.cls, y.cls);
     if (x.primary != y.primary) return threeWay(x.primary, y.primary);
-    return x.told != kUntold && x.told == y.told ? 0 : 2;  // 2: tied, not decided
+    return x.told != kUntold && x.told == y.told ? 0 : kTied;
 }
 
 // One sort column's keys for the rows in their current order. Texts and bytes keep their folded
@@ -184,7 +188,7 @@ public:
     int compare(quint32 a, quint32 b) const
     {
         const int c = compareKeys(keys_[a], keys_[b]);
-        return c == 2 ? compareTied(keys_[a].cls, a, b) : c;
+        return c == kTied ? compareTied(keys_[a].cls, a, b) : c;
     }
     // The same for two values of this class with one primary key.
     int compareTied(quint8 cls, quint32 a, quint32 b) const;
@@ -200,7 +204,7 @@ private:
     int column_;
     const std::vector<quint32>& rows_;
     bool descending_ = false;
-    bool momentValues_ = false;  // a Moment value (an offset...): every moment compared by CompareMoments
+    bool momentValues_ = false;  // a moment no count orders: every moment compared by CompareMoments
     LargeArray<SortItem> keys_;
     std::optional<LargeArray<std::string_view>> digits_;  // exact decimals' digits, by position
     std::deque<std::string> ownedDigits_;                 // those not in the store (a money amount)
@@ -240,10 +244,12 @@ SortItem SortColumn::keyOf(quint32 i, const OrderKey& key, const std::string& st
             keepDigits(i, key.number.digits, key.number.digits.data() == storage.data());
         break;
     }
-    case OrderClass::Moment:
-        momentValues_ = momentValues_ || key.moment;
-        item.primary = quint64(key.micros) ^ (quint64(1) << 63);
+    case OrderClass::Moment: {  // a Moment value by its instant, where a count orders it
+        const std::optional<qint64> instant = key.moment ? MomentInstant(*key.moment) : key.micros;
+        momentValues_ = momentValues_ || !instant;
+        item.primary = quint64(instant.value_or(0)) ^ (quint64(1) << 63);
         break;
+    }
     case OrderClass::Text:
     case OrderClass::Binary:  // the primary key once every text is known (computePrefixes)
         if (offset_.empty()) {
@@ -348,6 +354,44 @@ void sortByKeys(LargeArray<SortItem>& items, bool descending)
 
 }  // namespace
 
+namespace {
+
+// Orders each run of items with one class and primary key where their values or later keys can
+// change its order: by `less`, the whole comparison. A run of one value keeps its order.
+template <class Less>
+void orderRuns(LargeArray<SortItem>& items, const SortColumn& first, bool laterKeys, const Less& less)
+{
+    for (SortItem* begin = items.begin(); begin != items.end();) {
+        bool told = begin->told != kUntold;
+        SortItem* end = begin + 1;
+        for (; end != items.end() && end->cls == begin->cls && end->primary == begin->primary; ++end)
+            told = told && end->told == begin->told;
+        const bool oneValue = told || std::all_of(begin + 1, end, [&](const SortItem& item) {
+                                  return first.compareTied(begin->cls, begin->pos, item.pos) == 0;
+                              });
+        if (end - begin > 1 && (!oneValue || laterKeys)) std::sort(begin, end, less);
+        begin = end;
+    }
+}
+
+// The rows in the items' order; read in place where they are the row ids 0, 1, 2... (no row
+// filtered out or deleted).
+void placeRows(std::vector<quint32>& rows, const LargeArray<SortItem>& items)
+{
+    bool identity = true;
+    for (size_t i = 0; i < rows.size() && identity; ++i) identity = rows[i] == i;
+    if (identity) {
+        for (size_t i = 0; i < rows.size(); ++i) rows[i] = items[i].pos;
+        return;
+    }
+    std::vector<quint32> sorted;
+    sorted.reserve(rows.size());
+    for (const SortItem& item : items) sorted.push_back(rows[item.pos]);
+    rows.swap(sorted);
+}
+
+}  // namespace
+
 void sortRows(std::vector<quint32>& rows, const RecordsetStore& store, const std::vector<SortKey>& keys)
 {
     if (rows.size() < 2 || keys.empty()) return;
@@ -359,38 +403,15 @@ void sortRows(std::vector<quint32>& rows, const RecordsetStore& store, const std
     // values, the other keys and the positions, where that can change the run's order.
     LargeArray<SortItem> items = columns.front().takeKeys();
     sortByKeys(items, first.descending());
-    const auto less = [&](const SortItem& x, const SortItem& y) {
+    orderRuns(items, first, columns.size() > 1, [&](const SortItem& x, const SortItem& y) {
         int c = compareKeys(x, y);
-        if (c == 2) c = first.compareTied(x.cls, x.pos, y.pos);
+        if (c == kTied) c = first.compareTied(x.cls, x.pos, y.pos);
         if (c) return first.descending() ? c > 0 : c < 0;
         for (size_t k = 1; k < columns.size(); ++k)
             if ((c = columns[k].compare(x.pos, y.pos))) return columns[k].descending() ? c > 0 : c < 0;
         return x.pos < y.pos;
-    };
-    for (SortItem* begin = items.begin(); begin != items.end();) {
-        bool told = begin->told != kUntold;
-        SortItem* end = begin + 1;
-        for (; end != items.end() && end->cls == begin->cls && end->primary == begin->primary; ++end)
-            told = told && end->told == begin->told;
-        // A run of one value (a repeated amount) keeps its order.
-        const bool oneValue = told || std::all_of(begin + 1, end, [&](const SortItem& item) {
-                                  return first.compareTied(begin->cls, begin->pos, item.pos) == 0;
-                              });
-        if (end - begin > 1 && (!oneValue || columns.size() > 1)) std::sort(begin, end, less);
-        begin = end;
-    }
-    // The rows in their new order; read in place where they are the row ids 0, 1, 2... (no row
-    // filtered out or deleted).
-    bool identity = true;
-    for (size_t i = 0; i < rows.size() && identity; ++i) identity = rows[i] == i;
-    if (identity) {
-        for (size_t i = 0; i < rows.size(); ++i) rows[i] = items[i].pos;
-        return;
-    }
-    std::vector<quint32> sorted;
-    sorted.reserve(rows.size());
-    for (const SortItem& item : items) sorted.push_back(rows[item.pos]);
-    rows.swap(sorted);
+    });
+    placeRows(rows, items);
 }
 
 }  // namespace tvl::detail

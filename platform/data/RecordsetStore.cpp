@@ -912,23 +912,6 @@ QVariant RecordsetStore::decimalAt(int c, qint64 r) const
     return DecimalValue(Decimal{QString::fromLatin1(b.data() + 1, qsizetype(b.size() - 1))});
 }
 
-double RecordsetStore::decimalNumber(int c, qint64 r) const
-{
-    const std::string_view b = bytesAt(c, r);
-    if (b.empty()) return 0;
-    double v = 0;
-    if (b[0] == kDecimalDouble && b.size() == 9) {
-        std::memcpy(&v, b.data() + 1, sizeof v);
-    } else if (b[0] == kDecimalInt && b.size() == 9) {
-        qint64 i;
-        std::memcpy(&i, b.data() + 1, sizeof i);
-        v = double(i);
-    } else {
-        std::from_chars(b.data() + 1, b.data() + b.size(), v);
-    }
-    return v;
-}
-
 void RecordsetStore::decimalText(int c, qint64 r, std::string& out) const
 {
     const std::string_view b = bytesAt(c, r);

@@ -510,8 +510,6 @@ public:
     }
     // The cell as its QVariant: qlonglong, double or Decimal.
     QVariant decimalAt(int c, qint64 r) const;
-    // The cell as the nearest double (for filters and sorting).
-    double decimalNumber(int c, qint64 r) const;
     // The cell's exact text (a double's shortest).
     void decimalText(int c, qint64 r, std::string& out) const;
 

@@ -69,11 +69,14 @@ Moment MomentOfMicros(qint64 us)
                   int(us - ms * 1000)};
 }
 
+std::optional<qint64> MomentInstant(const Moment& value)
+{
+    return MomentMicros(value) - (value.hasOffset ? qint64(value.offsetSeconds) * 1000000 : 0);
+}
+
 int CompareMoments(const Moment& a, const Moment& b)
 {
-    const bool byInstant = a.hasOffset || b.hasOffset;
-    const qint64 x = MomentMicros(a) - (byInstant && a.hasOffset ? qint64(a.offsetSeconds) * 1000000 : 0);
-    const qint64 y = MomentMicros(b) - (byInstant && b.hasOffset ? qint64(b.offsetSeconds) * 1000000 : 0);
+    const qint64 x = *MomentInstant(a), y = *MomentInstant(b);
     return x < y ? -1 : (y < x ? 1 : 0);
 }
 

@@ -251,27 +251,16 @@ int CompareOrderKeys(const OrderKey& a, const OrderKey& b)
 
 namespace {
 
-OrderKey numberKey(const OrderNumber& number)
-{
-    OrderKey key;
-    key.cls = OrderClass::Number;
-    key.number = number;
-    return key;
-}
-
 OrderKey momentKey(const QDate& day, const QTime& time)
 {
-    OrderKey key;
-    key.cls = OrderClass::Moment;
-    key.micros = MomentMicros(Moment{QDateTime(day, time)});
-    return key;
+    return OrderKey::ofMicros(MomentMicros(Moment{QDateTime(day, time)}));
 }
 
 // The key of a value that is no Decimal, no Moment and not Null, by its type.
 OrderKey keyByType(const QVariant& value, std::string& storage)
 {
     switch (value.typeId()) {
-    case QMetaType::Bool: return numberKey(OrderNumber::ofWhole(value.toBool() ? 1 : 0));
+    case QMetaType::Bool: return OrderKey::ofNumber(OrderNumber::ofWhole(value.toBool() ? 1 : 0));
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
@@ -280,19 +269,20 @@ OrderKey keyByType(const QVariant& value, std::string& storage)
     case QMetaType::UShort:
     case QMetaType::Char:
     case QMetaType::SChar:
-    case QMetaType::UChar: return numberKey(OrderNumber::ofWhole(value.toLongLong()));
+    case QMetaType::UChar: return OrderKey::ofNumber(OrderNumber::ofWhole(value.toLongLong()));
     case QMetaType::ULongLong:
     case QMetaType::ULong: {
         const qulonglong u = value.toULongLong();
-        if (u <= qulonglong(std::numeric_limits<qint64>::max())) return numberKey(OrderNumber::ofWhole(qint64(u)));
+        if (u <= qulonglong(std::numeric_limits<qint64>::max()))
+            return OrderKey::ofNumber(OrderNumber::ofWhole(qint64(u)));
         storage = std::to_string(u);
-        return numberKey(OrderNumber::ofDigits(storage));
+        return OrderKey::ofNumber(OrderNumber::ofDigits(storage));
     }
     case QMetaType::Double:
     case QMetaType::Float: {
         const double d = value.toDouble();
-        if (std::isnan(d)) return OrderKey{OrderClass::NotANumber, {}, 0, std::nullopt, {}};
-        return numberKey(OrderNumber::ofReal(d));
+        if (std::isnan(d)) return OrderKey::notANumber();
+        return OrderKey::ofNumber(OrderNumber::ofReal(d));
     }
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
@@ -305,13 +295,13 @@ OrderKey keyByType(const QVariant& value, std::string& storage)
     case QMetaType::QByteArray: {
         const QByteArray bytes = value.toByteArray();
         storage.assign(bytes.constData(), size_t(bytes.size()));
-        return OrderKey{OrderClass::Binary, {}, 0, std::nullopt, storage};
+        return OrderKey::ofBytes(OrderClass::Binary, storage);
     }
     default: break;
     }
     const QByteArray utf8 = value.toString().toUtf8();
     FoldText(std::string_view(utf8.constData(), size_t(utf8.size())), storage);
-    return OrderKey{OrderClass::Text, {}, 0, std::nullopt, storage};
+    return OrderKey::ofBytes(OrderClass::Text, storage);
 }
 
 }  // namespace
@@ -321,7 +311,7 @@ OrderKey OrderKeyOf(const QVariant& value, std::string& storage)
     if (!value.isValid() || value.isNull()) return {};
     if (IsDecimal(value)) {
         storage = DecimalOf(value).text.toStdString();
-        return numberKey(OrderNumber::ofDigits(storage));
+        return OrderKey::ofNumber(OrderNumber::ofDigits(storage));
     }
     if (IsMoment(value)) {
         OrderKey key;

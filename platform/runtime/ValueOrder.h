@@ -16,6 +16,7 @@
 #include "platform/runtime/Moment.h"
 
 #include <QVariant>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,6 +67,17 @@ struct OrderKey {
     qint64 micros = 0;             // Moment without `moment`
     std::optional<Moment> moment;  // Moment held as a Moment value
     std::string_view bytes;        // Text: case-folded UTF-8; Binary: the bytes
+
+    static OrderKey ofNumber(const OrderNumber& n) { return {OrderClass::Number, n, 0, std::nullopt, {}}; }
+    // A double: NaN is NotANumber.
+    static OrderKey ofDouble(double v)
+    {
+        return std::isnan(v) ? OrderKey::notANumber() : ofNumber(OrderNumber::ofReal(v));
+    }
+    static OrderKey notANumber() { return {OrderClass::NotANumber, {}, 0, std::nullopt, {}}; }
+    static OrderKey ofMicros(qint64 us) { return {OrderClass::Moment, {}, us, std::nullopt, {}}; }
+    // Text (already case-folded) or Binary.
+    static OrderKey ofBytes(OrderClass cls, std::string_view bytes) { return {cls, {}, 0, std::nullopt, bytes}; }
 };
 
 // <0, 0 or >0 by the order above.
