@@ -116,7 +116,7 @@ public:
     {
         static constexpr size_t kHugePage = size_t(2) << 20;
         const size_t bytes = std::max<size_t>(count, 1) * sizeof(T);
-        if (bytes >= 2 * kHugePage) {
+        if (bytes >= kHugePage / 8) {  // from 256 KB: at most one 2 MB page more than it needs, for a while
             const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
             data_ = static_cast<T*>(std::aligned_alloc(kHugePage, rounded));
             if (!data_) throw std::bad_alloc();
