@@ -9,6 +9,7 @@
 #include "platform/data/RecordsetRows.h"
 #include "platform/runtime/CellText.h"
 #include "platform/runtime/Convert.h"
+#include "platform/runtime/Decimal.h"
 #include "platform/runtime/Moment.h"
 
 #include <QDateTime>
@@ -92,16 +93,18 @@ bool IsKnownPanelField(const PanelFieldSources& s, const QString& name)
 
 namespace {
 
-// A value of a Boolean column as the Boolean, where the engine handed it over otherwise.
-QVariant asBoolean(const QVariant& value)
+// A value of a Boolean column as the Boolean, where the engine handed it over otherwise: 1 and 0,
+// and on an engine whose Boolean columns hold Booleans only, the words its driver may write.
+QVariant asBoolean(const QVariant& value, SqlEngine engine)
 {
     if (value.typeId() == QMetaType::Bool) return value;
-    if (IsNumberType(value)) {
+    if (IsNumberType(value) || IsDecimal(value)) {
         const QString digits = NumberText(value);
         if (digits == QLatin1String("1") || digits == QLatin1String("0")) return digits == QLatin1String("1");
         return value;
     }
-    if (value.typeId() != QMetaType::QString) return value;
+    // SQLite compares a text in a Boolean column as the text: 't' is found as 't', never as 1.
+    if (value.typeId() != QMetaType::QString || engine == SqlEngine::SQLite) return value;
     const QString word = value.toString().toLower();
     for (const char* yes : {"1", "t", "true"})
         if (word == QLatin1String(yes)) return true;
@@ -124,12 +127,19 @@ bool HasListText(const QVariant& value)
     }
 }
 
-ValueListEntry ValueListEntryOf(const QVariant& value, long fieldType)
+std::optional<ValueListEntry> ValueListEntryOf(const QVariant& value, long fieldType, const ValueSettings& settings)
 {
     ValueListEntry entry;
-    entry.value = fieldType == adBoolean && !value.isNull() ? asBoolean(value) : value;
+    entry.value = fieldType == adBoolean && !value.isNull() ? asBoolean(value, settings.engine) : value;
+    const ValueMeaning picked = MeanPickedValue(entry.value, fieldType, settings);
+    if (picked.refused()) return std::nullopt;
+    entry.literal = picked.text;
+    if (entry.value.isNull()) {
+        entry.text = entry.shown = QStringLiteral("(Null)");
+        return entry;
+    }
     entry.text = CellEdited(entry.value).toString();
-    entry.shown = entry.value.isNull() ? QStringLiteral("(Null)") : CellShown(entry.value).toString();
+    entry.shown = CellShown(entry.value).toString();
     return entry;
 }
 
