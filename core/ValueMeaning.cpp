@@ -653,8 +653,7 @@ QString ReasonOfNotBoolean(const QString& value)
 
 QString ReasonOfNotFinite(const QString& value)
 {
-    return QStringLiteral("%1 is no finite number, which the database here cannot be given in a statement.")
-        .arg(shown(value));
+    return QStringLiteral("%1 is not a finite number, and no statement can give this database one.").arg(shown(value));
 }
 
 QString ReasonOfYear(const QString& value)

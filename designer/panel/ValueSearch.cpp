@@ -63,7 +63,7 @@ QString notPossibleText()
 // The entries of a fill not yet in the lists. Each is the value itself, its exact text put into
 // the box when picked, and shows what the grids show; a value no pick can write is not offered,
 // and with one entry per value the database's spellings of one value (10:30 and 10:30:00 in a
-// TIME column), which a pick writes alike, are one entry.
+// TIME column), which a pick writes alike (ValueListEntry::literal), are one entry.
 class EntryBatch {
 public:
     EntryBatch(long fieldType, bool oneEntryPerValue)
@@ -74,7 +74,7 @@ public:
     {
         const std::optional<ValueListEntry> entry = ValueListEntryOf(value, fieldType_, settings_);
         if (!entry) return;
-        if (onePerValue_) {
+        if (onePerValue_ && !entry->literal.isEmpty()) {
             if (listed_.contains(entry->literal)) return;
             listed_.insert(entry->literal);
         }
@@ -98,7 +98,7 @@ private:
     long fieldType_;
     ValueSettings settings_;
     bool onePerValue_;
-    QSet<QString> listed_;  // the literals of the entries so far
+    QSet<QString> listed_;  // the literals of the dates, times and Booleans so far
     QStringList texts_;
     QStringList shown_;
     QVariantList values_;

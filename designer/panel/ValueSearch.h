@@ -9,7 +9,7 @@
 // the box when picked; the box keeps the value while its text stays as picked, and the value rule
 // writes it as stored (MeanPickedValue). A value no pick can write is not listed, and the
 // database's spellings of one value (10:30 and 10:30:00 in SQLite's TIME column) are one entry
-// (SameListValue); a host's values stay as it gave them. The first entry is in the box after the
+// (ValueListEntry::literal); a host's values stay as it gave them. The first entry is in the box after the
 // search as if picked. A field without a table part (a calculated field, a group alias, "*") gets a message instead. Whatever path was
 // taken, the window ends at rest: hourglass gone, Execute and the SQL tabs enabled, the search
 // button back, the stop button disabled, the progress hidden, the ready text.

@@ -96,8 +96,9 @@ TEST(PickedValue, IsWrittenAsStoredAndReadsBackAlike)
         {"nan", QVariant(std::numeric_limits<double>::quiet_NaN()), adDouble, kPostgres, "'NaN'"},
         {"inf sqlite", QVariant(inf), adDouble, kSqlite, "9e999"},
         {"-inf sqlite", QVariant(-inf), adDouble, kSqlite, "-9e999"},
-        {"nan sqlite", QVariant(std::numeric_limits<double>::quiet_NaN()), adDouble, kSqlite, nullptr, "no finite"},
-        {"inf other", QVariant(inf), adDouble, kOther, nullptr, "no finite"},
+        {"nan sqlite", QVariant(std::numeric_limits<double>::quiet_NaN()), adDouble, kSqlite, nullptr,
+         "not a finite number"},
+        {"inf other", QVariant(inf), adDouble, kOther, nullptr, "not a finite number"},
         // Booleans as the engine's, a number in a Boolean column as the number.
         {"true sqlite", QVariant(true), adBoolean, kSqlite, "1"},
         {"false pg", QVariant(false), adBoolean, kPostgres, "FALSE"},

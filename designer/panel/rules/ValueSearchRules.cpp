@@ -113,6 +113,18 @@ QVariant asBoolean(const QVariant& value, SqlEngine engine)
     return value;
 }
 
+// A value the database may list in several spellings that read alike: a date, a time, a Boolean.
+bool listsSpellings(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime: return true;
+    default: return IsMoment(value);
+    }
+}
+
 }  // namespace
 
 bool HasListText(const QVariant& value)
@@ -131,12 +143,19 @@ std::optional<ValueListEntry> ValueListEntryOf(const QVariant& value, long field
 {
     ValueListEntry entry;
     entry.value = fieldType == adBoolean && !value.isNull() ? asBoolean(value, settings.engine) : value;
-    const ValueMeaning picked = MeanPickedValue(entry.value, fieldType, settings);
-    if (picked.refused()) return std::nullopt;
-    entry.literal = picked.text;
     if (entry.value.isNull()) {
         entry.text = entry.shown = QStringLiteral("(Null)");
         return entry;
+    }
+    // A text on a text column is written as itself (a list may hold a million of them); any other
+    // value as the value rule writes a pick of it.
+    const bool text = entry.value.typeId() == QMetaType::QString && FamilyOf(fieldType) == ValueFamily::Text;
+    if (text) {
+        if (!entry.value.toString().isValidUtf16()) return std::nullopt;
+    } else {
+        const ValueMeaning picked = MeanPickedValue(entry.value, fieldType, settings);
+        if (picked.refused()) return std::nullopt;
+        if (listsSpellings(entry.value)) entry.literal = picked.text;
     }
     entry.text = CellEdited(entry.value).toString();
     entry.shown = CellShown(entry.value).toString();

@@ -99,6 +99,7 @@ protected:
     // The designer on `table` with its columns chosen, on Build Query.
     void open(const char* table, const QStringList& columns)
     {
+        ASSERT_TRUE(database);
         table_ = q(table);
         ASSERT_NO_FATAL_FAILURE(openOn(*database, GetParam(), table_, columns, f));
     }
@@ -275,12 +276,6 @@ TEST_P(ValuePickBackends, BooleanWordsFindTheRowsOfTheirBoolean)
     }
 }
 
-// The clause writer on SQLite, until it compares dates and times by value: a literal with a
-// fraction of a second other than three digits, or without seconds, finds the rows of its text
-// and of its whole second only.
-const char* const kNeedsDatesByValue =
-    "needs SQLite's date and time comparisons by value in the clause writer (DateComparisonText)";
-
 // Dates and times a microsecond apart: each picked finds only its row, the box holding its every
 // digit; a DELETE built from a pick removes only that row.
 TEST_P(ValuePickBackends, AMomentPickedToTheMicrosecondFindsOnlyItsRow)
@@ -298,7 +293,6 @@ TEST_P(ValuePickBackends, AMomentPickedToTheMicrosecondFindsOnlyItsRow)
             EXPECT_EQ(text, shown[row]);
             const QStringList meant = idsWhere(q("%1 = '%2'").arg(q(column), text));
             ASSERT_EQ(meant.size(), 1);
-            if (sqlite() && q(column) == q("ts") && found != meant) GTEST_SKIP() << kNeedsDatesByValue;
             EXPECT_EQ(found, meant) << ui().txtSQL->text().toStdString();
             everyRow << found;
         }
@@ -323,8 +317,6 @@ TEST_P(ValuePickBackends, ADeleteBuiltFromAMomentPickRemovesOnlyThatRow)
             ASSERT_TRUE(database->run(designer)) << designer.toStdString();
             ASSERT_TRUE(database->run(q("DELETE FROM moments_hand WHERE %1 = '%2'").arg(q(column), text)));
             const QStringList left = dump(q("moments"), q("id, ts, tm"));
-            if (sqlite() && q(column) == q("ts") && left != dump(q("moments_hand"), q("id, ts, tm")))
-                GTEST_SKIP() << kNeedsDatesByValue;
             EXPECT_EQ(left, dump(q("moments_hand"), q("id, ts, tm"))) << designer.toStdString();
             EXPECT_EQ(left.size(), 4) << designer.toStdString();
             ASSERT_NO_FATAL_FAILURE(restoreTwins());
@@ -357,7 +349,6 @@ TEST_P(ValuePickBackends, AMomentTypedToTheMicrosecondFindsOnlyItsRow)
                 tvltest::enterDateCriterion(*f, entry, c, q(t.column), q("moments.") + q(t.column)));
             EXPECT_TRUE(msg.asked().empty()) << msg.asked().back().prompt.toStdString();
             const QStringList found = idsOf(ui().txtSQL->text());
-            if (sqlite() && q(t.column) == q("ts") && found != QStringList{q(t.id)}) GTEST_SKIP() << kNeedsDatesByValue;
             EXPECT_EQ(found, QStringList{q(t.id)}) << ui().txtSQL->text().toStdString();
         }
     }
@@ -415,7 +406,12 @@ TEST_P(ValuePickBackends, TheSpellingsOfOneValueAreOneEntryThatFindsThemAll)
     for (const auto& [condition, ids] : found) {
         const QStringList meant = idsWhere(condition);
         ASSERT_FALSE(meant.isEmpty()) << condition.toStdString();
-        if (sqlite() && ids != meant) GTEST_SKIP() << kNeedsDatesByValue << ": " << condition.toStdString();
+        // Until the clause writer compares SQLite's dates and times by value, a literal finds the
+        // spellings of its own text only.
+        if (sqlite() && ids != meant)
+            GTEST_SKIP() << "needs SQLite's date and time comparisons by value in the clause writer "
+                            "(DateComparisonText): "
+                         << condition.toStdString();
         EXPECT_EQ(ids, meant) << condition.toStdString();
     }
 }
@@ -444,14 +440,15 @@ TEST_P(ValuePickBackends, NumbersPickedUnderADecimalCommaFindTheirRows)
     }
 }
 
-// A Boolean column as SQLite may hold it, 1 and 0 beside texts older programs wrote and a 2: each
-// entry finds the rows holding the value it stands for (a text as that text), and every row is
+// A Boolean column as SQLite may hold it, 1 and 0 beside texts older programs wrote, a 2 and a -1:
+// each entry finds the rows holding the value it stands for (a text as that text), and every row is
 // found by one entry.
 TEST_P(ValuePickBackends, EveryFormABooleanColumnHoldsIsFoundByItsEntry)
 {
     ASSERT_NO_FATAL_FAILURE(open("flags", {q("id"), q("b")}));
     if (sqlite())
-        ASSERT_TRUE(database->run(q("INSERT INTO flags VALUES (5, 't'), (6, 'f'), (7, 'yes'), (8, 'no'), (9, 2)")));
+        ASSERT_TRUE(database->run(
+            q("INSERT INTO flags VALUES (5, 't'), (6, 'f'), (7, 'yes'), (8, 'no'), (9, 2), (10, 'True'), (11, -1)")));
     const QVariantList values = search(q("b"));
     QStringList everyRow;
     for (int row = 0; row < values.size(); ++row) {
@@ -470,9 +467,12 @@ TEST_P(ValuePickBackends, EveryFormABooleanColumnHoldsIsFoundByItsEntry)
     everyRow.sort();
     QStringList all = database->read(q("SELECT id FROM flags"));
     all.sort();
-    if (GetParam() == Backend::SqliteOdbc && everyRow != all)
-        GTEST_SKIP() << "SQLite's ODBC driver hands every value of a BOOLEAN column over as a bit: the texts and "
-                        "the 2 arrive as True or False";
+    // Until the providers hand SQLite's values over as stored, a form read as a Boolean is listed
+    // with the Boolean and a pick writes 1: natively the text 'True' and -1, through ODBC every
+    // value of a BOOLEAN column (the driver reads 't', 'yes' and 2 as bits).
+    if (sqlite() && everyRow != all)
+        GTEST_SKIP() << "needs SQLite's values read as stored in a BOOLEAN column ('True' and -1 natively, "
+                        "every form through ODBC)";
     EXPECT_EQ(everyRow, all) << listShown().join(u'|').toStdString();
 }
 

@@ -9,6 +9,7 @@
 #include "designer/panel/rules/ValueSearchRules.h"
 #include "platform/data/DataTypes.h"
 #include "platform/runtime/CellText.h"
+#include "platform/runtime/Moment.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -230,6 +231,31 @@ TEST(ValueSearchRules, ABooleanColumnListsBooleans)
         }
         EXPECT_EQ(ValueListEntryOf(c.stored, adInteger, on(SqlEngine::PostgreSQL))->value, c.stored);
     }
+}
+
+// A value no pick can write is not offered; the values of a date, time or Boolean column that
+// read alike hold one literal, which makes them one entry, and a text or a number holds none.
+TEST(ValueSearchRules, WhatAPickCannotWriteIsNotOfferedAndSpellingsShareALiteral)
+{
+    Moment microseconds;
+    microseconds.wall = QDateTime(QDate(2022, 1, 2), QTime(10, 30));
+    microseconds.microseconds = 1;
+    const QVariant moment = MomentValue(microseconds);
+    EXPECT_TRUE(ValueListEntryOf(moment, adDBTimeStamp, on(SqlEngine::PostgreSQL)).has_value());
+    EXPECT_FALSE(ValueListEntryOf(moment, adDBTimeStamp, on(SqlEngine::Other)).has_value());
+    EXPECT_FALSE(ValueListEntryOf(QVariant(QDate(-44, 3, 15)), adDBDate, on(SqlEngine::PostgreSQL)).has_value());
+    EXPECT_FALSE(ValueListEntryOf(QVariant(qQNaN()), adDouble, on(SqlEngine::SQLite)).has_value());
+
+    const auto literal = [](const QVariant& v, long type) {
+        return ValueListEntryOf(v, type, on(SqlEngine::SQLite)).value_or(ValueListEntry{}).literal;
+    };
+    EXPECT_EQ(literal(QVariant(QTime(10, 30)), adDBTime), s("'10:30:00'"));
+    EXPECT_EQ(literal(QVariant(QDateTime(QDate(2022, 1, 2), QTime(10, 0, 0, 500))), adDBTimeStamp),
+              s("'2022-01-02 10:00:00.500'"));
+    EXPECT_EQ(literal(moment, adDBTimeStamp), s("'2022-01-02 10:30:00.000001'"));
+    EXPECT_EQ(literal(QVariant(1), adBoolean), literal(QVariant(true), adBoolean));
+    EXPECT_EQ(literal(QVariant(s("10:30")), adVarWChar), QString());
+    EXPECT_EQ(literal(QVariant(2.5), adDouble), QString());
 }
 
 }  // namespace
