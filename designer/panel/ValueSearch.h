@@ -9,10 +9,11 @@
 // the box when picked; the box keeps the value while its text stays as picked, and the value rule
 // writes it as stored (MeanPickedValue). A value no pick can write is not listed, and the
 // database's spellings of one value (10:30 and 10:30:00 in SQLite's TIME column) are one entry
-// (ValueListEntry::literal); a host's values stay as it gave them. The first entry is in the box after the
-// search as if picked. A field without a table part (a calculated field, a group alias, "*") gets a message instead. Whatever path was
-// taken, the window ends at rest: hourglass gone, Execute and the SQL tabs enabled, the search
-// button back, the stop button disabled, the progress hidden, the ready text.
+// (ValueListEntry::literal); a host's values stay as it gave them. The first entry is in the box
+// after the search as if picked. A field without a table part (a calculated field, a group alias,
+// "*") gets a message instead. Whatever path was taken, the window ends at rest: hourglass gone,
+// Execute and the SQL tabs enabled, the search button back, the stop button disabled, the progress
+// hidden, the ready text.
 //
 // A host that changes the selected field is followed only when the new text is a query field
 // or a known alias; otherwise the chosen field stays.
