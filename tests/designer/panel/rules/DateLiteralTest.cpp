@@ -245,36 +245,33 @@ const FractionCase kFractions[] = {
     {kOther, adDBTimeStamp, "2022-01-02 10:30:00.000", "'2022-01-02 10:30:00 am'"},
 };
 
-void PrintTo(const FractionCase& c, std::ostream* os) { *os << '"' << c.typed << "\" " << int(c.engine); }
-
-class SecondFractions : public ::testing::TestWithParam<FractionCase> {};
-
-TEST_P(SecondFractions, KeepEveryDigitTheEngineKeeps)
+TEST(SecondFractions, KeepEveryDigitTheEngineKeeps)
 {
-    const FractionCase& c = GetParam();
-    const ConditionSettings s = settings(c.engine, kControl, "'");
-    const QString typed = QString::fromUtf8(c.typed);
-    const QString literal = QString::fromUtf8(c.literal);
-    auto expectRefused = [&c](const QString& prompt) {
-        EXPECT_TRUE(prompt.contains(QString::fromUtf8(c.reason))) << prompt.toStdString();
-    };
-    const std::optional<CriterionCondition> panel = BuildCriterionCondition(QStringLiteral("="), typed, {}, c.type, s);
-    ASSERT_TRUE(panel.has_value());
-    EXPECT_EQ(panel->text, c.literal ? QStringLiteral("= ") + literal : QString());
-    if (!c.literal) expectRefused(panel->refusal);
-    for (const QString& cell : {typed, QStringLiteral("> ") + typed}) {
-        const TypedCriterion t = NormaliseTypedCriterion(cell, s, c.type);
-        const QString written = (cell == typed ? QStringLiteral("= ") : QStringLiteral("> ")) + literal;
-        EXPECT_EQ(t.text, c.literal ? written : QString()) << cell.toStdString();
-        if (!c.literal) expectRefused(t.prompt);
+    for (const FractionCase& c : kFractions) {
+        SCOPED_TRACE(std::string(c.typed) + " on engine " + std::to_string(int(c.engine)));
+        const ConditionSettings s = settings(c.engine, kControl, "'");
+        const QString typed = QString::fromUtf8(c.typed);
+        const QString literal = QString::fromUtf8(c.literal);
+        auto expectRefused = [&c](const QString& prompt) {
+            EXPECT_TRUE(prompt.contains(QString::fromUtf8(c.reason))) << prompt.toStdString();
+        };
+        const std::optional<CriterionCondition> panel =
+            BuildCriterionCondition(QStringLiteral("="), typed, {}, c.type, s);
+        ASSERT_TRUE(panel.has_value());
+        EXPECT_EQ(panel->text, c.literal ? QStringLiteral("= ") + literal : QString());
+        if (!c.literal) expectRefused(panel->refusal);
+        for (const QString& cell : {typed, QStringLiteral("> ") + typed}) {
+            const TypedCriterion t = NormaliseTypedCriterion(cell, s, c.type);
+            const QString written = (cell == typed ? QStringLiteral("= ") : QStringLiteral("> ")) + literal;
+            EXPECT_EQ(t.text, c.literal ? written : QString()) << cell.toStdString();
+            if (!c.literal) expectRefused(t.prompt);
+        }
+        const TypedSetValue set = NormaliseTypedSetValue(typed, s, c.type);
+        EXPECT_EQ(set.refused, c.literal == nullptr);
+        if (c.literal) EXPECT_EQ(set.text, literal);
+        if (!c.literal) expectRefused(set.prompt);
     }
-    const TypedSetValue set = NormaliseTypedSetValue(typed, s, c.type);
-    EXPECT_EQ(set.refused, c.literal == nullptr);
-    if (c.literal) EXPECT_EQ(set.text, literal);
-    if (!c.literal) expectRefused(set.prompt);
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, SecondFractions, ::testing::ValuesIn(kFractions));
 
 // A moment typed between apostrophes stays as typed where the engine reads it as that moment: no
 // more digits of a second than an engine reading ISO dates keeps, an offset from UTC only where the
