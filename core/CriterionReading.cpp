@@ -727,6 +727,28 @@ std::optional<QDateTime> IsoDateOf(QStringView text)
     return QDateTime(d->day, d->time);
 }
 
+std::optional<IsoZonedMoment> IsoZonedMomentOf(QStringView text)
+{
+    int offset = 0;
+    qsizetype zone = text.size() - 1;
+    if (zone > 0 && (text[zone] == u'Z' || text[zone] == u'z')) {
+        // Z: UTC
+    } else {
+        zone = text.size() - 6;
+        const int hours = digitsAt(text, zone + 1, 2);
+        const int minutes = charAt(text, zone + 3, u':') ? digitsAt(text, zone + 4, 2) : -1;
+        if (zone <= 0 || (!charAt(text, zone, u'+') && !charAt(text, zone, u'-')) || hours < 0 || hours > 14 ||
+            minutes < 0 || minutes > 59)
+            return std::nullopt;
+        offset = (hours * 60 + minutes) * (text[zone] == u'-' ? -1 : 1);
+    }
+    QStringView local = text.first(zone);
+    while (local.endsWith(u' ')) local.chop(1);
+    const std::optional<IsoDayTime> d = local.size() > 10 ? IsoDayTimeOf(local) : std::nullopt;
+    if (!d) return std::nullopt;
+    return IsoZonedMoment{*d, offset};
+}
+
 std::optional<QTime> IsoTimeOf(QStringView text)
 {
     IsoParts p;

@@ -230,6 +230,15 @@ struct IsoDayTime {
     QTime time;
 };
 std::optional<IsoDayTime> IsoDayTimeOf(QStringView text);
+// An ISO date and time as IsoDayTimeOf reads one followed by its offset from UTC as SQLite's date
+// functions read one: Z, or + or - with hours and minutes (+02:00) up to 14:59, blanks before it
+// or not. The day and time as written and the offset in minutes east of UTC; nothing for another
+// text (a date alone, +0200).
+struct IsoZonedMoment {
+    IsoDayTime local;
+    int offsetMinutes = 0;
+};
+std::optional<IsoZonedMoment> IsoZonedMomentOf(QStringView text);
 // Whether a text has that shape, whether the date exists or not.
 bool IsIsoDateShaped(QStringView text);
 // Whether it holds an existing date, as IsoDateOf reads one, without building the date.

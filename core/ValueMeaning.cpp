@@ -675,8 +675,10 @@ DateOperand DateOperandOf(const CriterionReading& reading, const CriterionValue&
 {
     if (value.span.isEmpty()) return DateOperand::Other;
     switch (value.form) {
-    case CriterionValue::Form::Literal:
-        return HoldsIsoDate(reading.at(value.inside)) ? DateOperand::Date : DateOperand::Other;
+    case CriterionValue::Form::Literal: {
+        const QStringView inside = reading.at(value.inside);
+        return HoldsIsoDate(inside) || IsoZonedMomentOf(inside) ? DateOperand::Date : DateOperand::Other;
+    }
     case CriterionValue::Form::Delimited: return DateOperand::Other;
     case CriterionValue::Form::Name: return DateOperand::Expression;
     case CriterionValue::Form::Bare: break;

@@ -26,8 +26,9 @@ QString minuteText(int minute) { return twoDigits(minute / 60) + u':' + twoDigit
 
 bool subMillisecond(QStringView text)
 {
-    const qsizetype point = text.indexOf(u'.');
-    return point >= 0 && text.size() - point - 1 > 3;
+    qsizetype digits = 0;
+    for (qsizetype k = text.indexOf(u'.') + 1; k > 0 && k < text.size() && text[k].isDigit(); ++k) ++digits;
+    return digits > 3;
 }
 
 // The text of a day ('0044-03-15'); empty for a day before year 1 or after year 9999.
@@ -47,9 +48,13 @@ std::optional<LiteralMoment> LiteralMomentOf(QStringView text, MomentKind kind)
         if (!t) return std::nullopt;
         return LiteralMoment{0, t->hour() * 60 + t->minute(), subMillisecond(text)};
     }
-    const std::optional<IsoDayTime> d = IsoDayTimeOf(text);
+    // A moment written with its offset is bounded by its instant (the offset taken off).
+    std::optional<IsoZonedMoment> d = IsoZonedMomentOf(text);
+    if (const std::optional<IsoDayTime> local = d ? std::nullopt : IsoDayTimeOf(text)) d = IsoZonedMoment{*local, 0};
     if (!d) return std::nullopt;
-    return LiteralMoment{d->day.toJulianDay(), d->time.hour() * 60 + d->time.minute(), subMillisecond(text)};
+    const qint64 minutes =
+        d->local.day.toJulianDay() * 1440 + d->local.time.hour() * 60 + d->local.time.minute() - d->offsetMinutes;
+    return LiteralMoment{minutes / 1440, int(minutes % 1440), subMillisecond(text)};
 }
 
 TextSpan TextSpanOf(const LiteralMoment& moment, MomentKind kind)

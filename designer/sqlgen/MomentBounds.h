@@ -24,7 +24,8 @@ struct LiteralMoment {
     bool operator<(const LiteralMoment& o) const { return day != o.day ? day < o.day : minute < o.minute; }
 };
 // The moment of a literal's text (between its quotes) of the kind: a date as IsoDateOf reads one,
-// a time as IsoTimeOf does. Nothing for another text.
+// or with its offset as IsoZonedMomentOf does (its instant in UTC), a time as IsoTimeOf does.
+// Nothing for another text.
 std::optional<LiteralMoment> LiteralMomentOf(QStringView text, MomentKind kind);
 
 // The texts [from, to) of the index that hold every text with a moment within a minute of the

@@ -198,6 +198,8 @@ const char* const kDateLiterals[] = {
     "2022-01-03",
     "2022-01-02 10:30:00.123",
     "2000-01-01 10:30:00",
+    "2022-01-02 12:30:00+02:00",
+    "2022-01-02T10:30:00.5Z",
 };
 const char* const kTimeLiterals[] = {"10:30",           "10:30:00", "10:30:00.000", "10:30:00.5",
                                      "10:30:00.123456", "00:00",    "23:59:59",     "10:30:00.123"};
@@ -205,15 +207,25 @@ const char* const kTimeLiterals[] = {"10:30",           "10:30:00", "10:30:00.00
 QString quoted(const QString& text) { return u'\'' + text + u'\''; }
 
 // A literal's moment as the hand-written moments are written: a T as a blank, the seconds and six
-// digits of their fraction always, a time alone on 2000-01-01.
+// digits of their fraction always, a time alone on 2000-01-01, an offset taken off.
 QString momentOfLiteral(const QString& literal)
 {
     QString m = literal.contains(u'-') ? literal : QStringLiteral("2000-01-01 ") + literal;
+    int offset = 0;  // minutes east of UTC
+    if (m.endsWith(u'Z')) {
+        m.chop(1);
+    } else if (m.size() > 19 && (m[m.size() - 6] == u'+' || m[m.size() - 6] == u'-')) {
+        offset = (m.mid(m.size() - 5, 2).toInt() * 60 + m.right(2).toInt()) * (m[m.size() - 6] == u'-' ? -1 : 1);
+        m.chop(6);
+    }
     m[10] = u' ';
     if (m.size() == 10) m += QStringLiteral(" 00:00");
     if (m.size() == 16) m += QStringLiteral(":00");
-    if (m.size() == 19) m += u'.';
-    return quoted(m.leftJustified(26, u'0'));
+    const QString fraction = m.size() > 19 ? m.mid(20) : QString();
+    const QDateTime utc = QDateTime(QDate::fromString(m.left(10), Qt::ISODate),
+                                    QTime::fromString(m.mid(11, 8), QStringLiteral("HH:mm:ss")), Qt::UTC)
+                              .addSecs(-60 * offset);
+    return quoted(utc.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + u'.' + fraction.leftJustified(6, u'0'));
 }
 
 // A value of a criterion and its moment as SQL (NULL where it has none).
