@@ -6,9 +6,12 @@
 //   tvl_host <database> help                     opens the designer and presses its Help button
 //   tvl_host <database> outcomes <folder>        runs, saves and reopens queries in <folder> as
 //                                                its user would, and meets each failure the
-//                                                help names, hearing each as the help says
+//                                                help names, hearing each as the help says; then
+//                                                loads the control from a bag of its own that
+//                                                holds values out of their ranges
 //
 // Exit status 0 when every step worked; otherwise a message on stderr says which step failed.
+#include "HostBag.h"
 #include "HostHandlers.h"
 #include "platform/component/ComponentIds.h"
 #include "platform/component/ControlLoader.h"
@@ -149,6 +152,35 @@ private:
     QObject* maker_;
 };
 
+// The control loaded from a bag the host keeps: a value out of its range is read as the key's
+// default and told in the error properties; the control then saves what it holds.
+QString bagOutcomes(QWidget* control)
+{
+    HostBag bag;
+    bag.values = {{QStringLiteral("TVLTableQualifier"), 99},
+                  {QStringLiteral("TVLCommandTimeout"), -5},
+                  {QStringLiteral("TVLChkSchema"), 1}};
+    bool read = false;
+    QMetaObject::invokeMethod(control, "ReadProperties", Q_RETURN_ARG(bool, read),
+                              Q_ARG(QObject*, static_cast<QObject*>(&bag)));
+    if (!read) return QStringLiteral("the control did not read the host's bag");
+    if (control->property("LastErrorNumber").toLongLong() != 380)
+        return QStringLiteral("a bag out of range was read with error %1")
+            .arg(control->property("LastErrorNumber").toLongLong());
+    if (control->property("TVLTableQualifier").toInt() != 0 || control->property("TVLCommandTimeout").toInt() != 60 ||
+        control->property("TVLChkSchema").toInt() != 1)
+        return QStringLiteral("the bag's values were read as %1, %2, %3")
+            .arg(control->property("TVLTableQualifier").toInt())
+            .arg(control->property("TVLCommandTimeout").toInt())
+            .arg(control->property("TVLChkSchema").toInt());
+    HostBag saved;
+    QMetaObject::invokeMethod(control, "WriteProperties", Q_RETURN_ARG(bool, read),
+                              Q_ARG(QObject*, static_cast<QObject*>(&saved)));
+    if (!read || saved.values.value(QStringLiteral("TVLCommandTimeout")).toInt() != 60)
+        return QStringLiteral("the control did not save its settings into the host's bag");
+    return QString();
+}
+
 // Each step as the help describes it; the first that goes otherwise is returned.
 QString outcomes(QWidget* control, QObject* maker, const QString& database, const QString& folder)
 {
@@ -247,7 +279,7 @@ QString outcomes(QWidget* control, QObject* maker, const QString& database, cons
     if (heard.runs.size() != 1 || heard.runs[0].number != 3709)
         return QStringLiteral("an unbound run was not reported as one that ran nothing");
     host.close();
-    return QString();
+    return bagOutcomes(control);
 }
 
 }  // namespace
