@@ -3,8 +3,8 @@
 // and the control made by class name through the library's factory, the page's properties set by
 // name, the page run with exec(), its buttons clicked as the user clicks them. The dialogs are the
 // real ones; the address sanitizer watches what becomes of them.
-#include "platform/component/PropertyBag.h"
 #include "tests/control/HostProgram.h"
+#include "tests/install/host/HostBag.h"
 #include "tests/demo/DesignerByName.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestSupport.h"
@@ -16,7 +16,6 @@
 #include <QSharedPointer>
 #include <QTest>
 #include <QTimer>
-#include <QVariantMap>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -107,7 +106,21 @@ const std::vector<PageCase> kCases = {
 
 INSTANTIATE_TEST_SUITE_P(EveryDialog, HostDeletesThePage, ::testing::ValuesIn(kCases), nameOf);
 
-class HostPage : public tvltest::HostFixture<> {};
+class HostPage : public tvltest::HostFixture<> {
+protected:
+    // The property page as a host opens it: by class name from the library's factory, on control.
+    std::unique_ptr<QWidget> openPage(QWidget* control)
+    {
+        tvl::component::ControlFactoryInterface* factory =
+            loader.factoryFor(QString(tvl::component::kControlClassName));
+        EXPECT_TRUE(factory) << loader.errorString().toStdString();
+        std::unique_ptr<QWidget> page(factory ? factory->createControl(QStringLiteral("TVLConnection"), nullptr)
+                                              : nullptr);
+        EXPECT_TRUE(page && page->setProperty("SelectedControls",
+                                              QVariantList{QVariant::fromValue(static_cast<QObject*>(control))}));
+        return page;
+    }
+};
 
 // The page as a host opens it on a control with stored values (a connection string, timeouts, a
 // qualifier): right after it loads them it reads unchanged and Apply is off; the user's first
@@ -120,12 +133,8 @@ TEST_F(HostPage, ReadsUnchangedRightAfterItLoads)
     control->setProperty("TVLCommandTimeout", 45);
     control->setProperty("ConnectionTimeout", 20);
     control->setProperty("TVLTableQualifier", 2);
-    tvl::component::ControlFactoryInterface* factory = loader.factoryFor(QString(tvl::component::kControlClassName));
-    ASSERT_TRUE(factory) << loader.errorString().toStdString();
-    std::unique_ptr<QWidget> page(factory->createControl(QStringLiteral("TVLConnection"), nullptr));
+    const std::unique_ptr<QWidget> page = openPage(control.get());
     ASSERT_TRUE(page);
-    ASSERT_TRUE(
-        page->setProperty("SelectedControls", QVariantList{QVariant::fromValue(static_cast<QObject*>(control.get()))}));
     EXPECT_FALSE(page->property("Changed").toBool());
     QWidget* apply = tvltest::control<QWidget>(page.get(), "cmdApply");
     ASSERT_TRUE(apply);
@@ -140,23 +149,6 @@ TEST_F(HostPage, ReadsUnchangedRightAfterItLoads)
     EXPECT_TRUE(apply->isEnabled());
     control->setProperty("TVLConnectionString", QString());
 }
-
-// A bag as a host keeps one, through the installed interface: the control's settings in a map.
-class HostBag : public QObject, public tvl::component::PropertyBag {
-    Q_OBJECT
-    Q_INTERFACES(tvl::component::PropertyBag)
-public:
-    QVariantMap values;
-    tvl::Result<QVariant> ReadProperty(const QString& name, const QVariant& defaultValue) override
-    {
-        return values.contains(name) ? values.value(name) : defaultValue;
-    }
-    tvl::Status WriteProperty(const QString& name, const QVariant& value, const QVariant&) override
-    {
-        values.insert(name, value);
-        return {};
-    }
-};
 
 // A control loaded from a bag that holds numbers out of their settings' ranges (another program
 // wrote it, or an older one) reads each as its key's default, as a host's set of the property
@@ -217,12 +209,8 @@ TEST_F(HostPage, ABagsValuesOutOfRangeAreReadAsTheDefaultsAndThePageShowsNoBox)
     });
     watchdog.start(20);
     readBag(true);
-    tvl::component::ControlFactoryInterface* factory = loader.factoryFor(QString(tvl::component::kControlClassName));
-    ASSERT_TRUE(factory) << loader.errorString().toStdString();
-    std::unique_ptr<QWidget> page(factory->createControl(QStringLiteral("TVLConnection"), nullptr));
+    std::unique_ptr<QWidget> page = openPage(control.get());
     ASSERT_TRUE(page);
-    ASSERT_TRUE(
-        page->setProperty("SelectedControls", QVariantList{QVariant::fromValue(static_cast<QObject*>(control.get()))}));
     page->show();
     QTest::qWait(100);  // time for a box to come up, if one did
     EXPECT_EQ(boxes, QStringList());
@@ -248,5 +236,3 @@ TEST_F(HostPage, ABagsValuesOutOfRangeAreReadAsTheDefaultsAndThePageShowsNoBox)
 }
 
 }  // namespace
-
-#include "HostPageWidgetTest.moc"
