@@ -281,9 +281,9 @@ Status PackFiles(const QList<PackMember>& files, const QString& archivePath, con
     const workfiles::WriteOutcome written = workfiles::WriteWhole(archivePath, kPackPrefix, bytes, beforeCommit);
     if (written.ok()) return {};
     if (workfiles::IsNoRoom(written.errorNumber))
-        return errors::diskFull(
-            kPackSource,
-            QStringLiteral("\"%1\" could not be written: the disk is full (%2).").arg(archivePath, written.error));
+        return errors::diskFull(kPackSource, QStringLiteral("There is no room for \"%1\" in %2 (%3).")
+                                                 .arg(QFileInfo(archivePath).fileName(),
+                                                      QFileInfo(archivePath).absolutePath(), written.error));
     return accessError(kPackSource, QStringLiteral("\"%1\" could not be written: %2.").arg(archivePath, written.error));
 }
 

@@ -208,8 +208,7 @@ TEST_F(SavedQuery, ASaveWithNoRoomSaysTheDiskIsFullAndKeepsThePreviousFile)
         QString told;             // what the description says of the folder
     } cases[] = {
         {"the query's folder is full", onFullDisk, QString(),
-         QStringLiteral("\"%1.tvl\" could not be written: the disk is full (No space left on device).")
-             .arg(onFullDisk)},
+         QStringLiteral("There is no room for \"Sales.tvl\" in %1 (No space left on device).").arg(full.path())},
         {"the temporary folder is full", stem, full.path(),
          QStringLiteral("There is no room for the save's work files in %1 (No space left on device).")
              .arg(full.path())},
@@ -234,6 +233,11 @@ TEST_F(SavedQuery, ASaveWithNoRoomSaysTheDiskIsFullAndKeepsThePreviousFile)
         ASSERT_EQ(msg.asked().size(), boxes + 1);
         EXPECT_EQ(msg.asked().back().prompt, told);
         EXPECT_EQ(msg.asked().back().style, ui::vbExclamation);
+        if (const QString shots = tvltest::screenshotFolder(); !shots.isEmpty())
+            tvltest::saveMessageBoxes({msg.asked().back()}, shots,
+                                      c.temporaryFolder.isEmpty()
+                                          ? QStringLiteral("savedquery-no-room-query-folder")
+                                          : QStringLiteral("savedquery-no-room-temporary-folder"));
 
         EXPECT_TRUE(events.isEmpty());
         EXPECT_EQ(readFile(onFullDisk + QStringLiteral(".tvl")), QByteArray("previous"));
