@@ -67,10 +67,13 @@ RunOutcome RunEndedByDesignerClose() { return RunEndedBy("the designer was close
 RunOutcome RunEndedByControlEnd() { return RunEndedBy("the control was deleted"); }
 
 namespace {
-// The failures of any step that end a run with the warning, and the one that does after the
+// The failures of any step that end a run with the warning: the connection or the results found
+// closed or already open, a connection that cannot be used; and the one that does after the
 // statement only.
-constexpr std::array<long, 3> kWarnings = {data_errors::kNotAllowedClosed, data_errors::kNotAllowedOpen,
-                                           data_errors::kConnectionInvalid};
+constexpr long kFoundClosed = data_errors::kNotAllowedClosed;
+constexpr long kFoundOpen = data_errors::kNotAllowedOpen;
+constexpr long kUnusable = data_errors::kConnectionInvalid;
+constexpr std::array<long, 3> kWarnings = {kFoundClosed, kFoundOpen, kUnusable};
 constexpr long kFailedWithoutNumber = -2147467259;  // 0x80004005: a failure without a number of its own
 }  // namespace
 

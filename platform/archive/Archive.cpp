@@ -273,9 +273,8 @@ Status PackFiles(const QList<PackMember>& files, const QString& archivePath, con
     }
     zip_source_free(buffer);
     if (!read)
-        return accessError(kPackSource, QStringLiteral("The archive could not be made in memory: its %1 bytes could "
-                                                       "not be read back.")
-                                            .arg(st.size));
+        return accessError(kPackSource,
+                           QStringLiteral("The archive could not be made in memory: it could not be read back."));
 
     // Write it beside the target and rename it into place (a link's target is replaced).
     const workfiles::WriteOutcome written = workfiles::WriteWhole(archivePath, kPackPrefix, bytes, beforeCommit);
