@@ -4,6 +4,7 @@
 // name, the page run with exec(), its buttons clicked as the user clicks them. The dialogs are the
 // real ones; the address sanitizer watches what becomes of them.
 #include "tests/control/HostProgram.h"
+#include "tests/install/host/BoxWatch.h"
 #include "tests/install/host/HostBag.h"
 #include "tests/demo/DesignerByName.h"
 #include "tests/support/Screenshots.h"
@@ -199,21 +200,13 @@ TEST_F(HostPage, ABagsValuesOutOfRangeAreReadAsTheDefaultsAndThePageShowsNoBox)
     }
 
     // The page loads the control's values and shows no box for them.
-    QStringList boxes;
-    QTimer watchdog;
-    QObject::connect(&watchdog, &QTimer::timeout, [&boxes] {
-        if (QWidget* box = QApplication::activeModalWidget()) {
-            boxes << box->property("text").toString();
-            box->close();
-        }
-    });
-    watchdog.start(20);
+    BoxWatch watch(20);
     readBag(true);
     std::unique_ptr<QWidget> page = openPage(control.get());
     ASSERT_TRUE(page);
     page->show();
     QTest::qWait(100);  // time for a box to come up, if one did
-    EXPECT_EQ(boxes, QStringList());
+    EXPECT_EQ(watch.boxes, QStringList());
     EXPECT_EQ(tvltest::control<QLineEdit>(page.get(), "txtCommandTimeout")->text(), QStringLiteral("60"));
     EXPECT_EQ(tvltest::control<QLineEdit>(page.get(), "txtConnectionTimeout")->text(), QStringLiteral("60"));
     if (const QString shots = tvltest::screenshotFolder(); !shots.isEmpty())

@@ -11,6 +11,7 @@
 //                                                holds values out of their ranges
 //
 // Exit status 0 when every step worked; otherwise a message on stderr says which step failed.
+#include "BoxWatch.h"
 #include "HostBag.h"
 #include "HostHandlers.h"
 #include "platform/component/ComponentIds.h"
@@ -215,7 +216,7 @@ QString outcomes(QWidget* control, QObject* maker, const QString& database, cons
     if (heard.saved != QStringList{shippers} || !QFile::exists(shippers + QStringLiteral(".tvl")))
         return QStringLiteral("TVLSaveQuery did not save ") + shippers;
     // A name it cannot write: 75 in the control's error properties, no event, and no box (the
-    // watchdog counts one).
+    // box watch notes one).
     host.save(QDir(folder).filePath(QStringLiteral("no folder/Shippers")));
     if (host.error(control) != 75 || host.errorText(control).isEmpty() || heard.saved.size() != 1)
         return QStringLiteral("TVLSaveQuery into a missing folder reported %1").arg(host.error(control));
@@ -339,19 +340,12 @@ int main(int argc, char** argv)
     } else if (mode == QLatin1String("outcomes")) {
         QMetaObject::invokeMethod(control, "TVLCloseTarvell", Q_ARG(bool, false));
         // A message box would wait for a user: none may appear.
-        QStringList boxes;
-        QTimer watchdog;
-        QObject::connect(&watchdog, &QTimer::timeout, [&boxes] {
-            if (QWidget* box = QApplication::activeModalWidget()) {
-                boxes << box->property("text").toString();
-                box->close();
-            }
-        });
-        watchdog.start(50);
+        BoxWatch watch(50);
         if (args.size() < 4) return fail(QStringLiteral("outcomes needs a folder"));
         const QString failed = outcomes(control, maker.data(), database, args[3]);
         if (!failed.isEmpty()) return fail(failed);
-        if (!boxes.isEmpty()) return fail(QStringLiteral("a message box waited for a user: ") + boxes.join(u'|'));
+        if (!watch.boxes.isEmpty())
+            return fail(QStringLiteral("a message box waited for a user: ") + watch.boxes.join(u'|'));
         return 0;
     } else {
         return fail(QStringLiteral("unknown mode ") + mode);
