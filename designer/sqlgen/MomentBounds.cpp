@@ -52,8 +52,8 @@ std::optional<LiteralMoment> LiteralMomentOf(QStringView text, MomentKind kind)
     std::optional<IsoZonedMoment> d = IsoZonedMomentOf(text);
     if (const std::optional<IsoDayTime> local = d ? std::nullopt : IsoDayTimeOf(text)) d = IsoZonedMoment{*local, 0};
     if (!d) return std::nullopt;
-    const qint64 minutes =
-        d->local.day.toJulianDay() * 1440 + d->local.time.hour() * 60 + d->local.time.minute() - d->offsetMinutes;
+    const qint64 minutes = d->local.day.toJulianDay() * 1440 + qint64(d->local.time.hour()) * 60 +
+                           d->local.time.minute() - d->offsetMinutes;
     return LiteralMoment{minutes / 1440, int(minutes % 1440), subMillisecond(text)};
 }
 

@@ -224,7 +224,7 @@ QString momentOfLiteral(const QString& literal)
     const QString fraction = m.size() > 19 ? m.mid(20) : QString();
     const QDateTime utc = QDateTime(QDate::fromString(m.left(10), Qt::ISODate),
                                     QTime::fromString(m.mid(11, 8), QStringLiteral("HH:mm:ss")), Qt::UTC)
-                              .addSecs(-60 * offset);
+                              .addSecs(-60LL * offset);
     return quoted(utc.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + u'.' + fraction.leftJustified(6, u'0'));
 }
 
@@ -267,6 +267,27 @@ struct MeaningCase {
 
 Operand literalOperand(const QString& literal) { return {quoted(literal), momentOfLiteral(literal)}; }
 
+// IN and NOT IN lists of 2, 32, 33 and 40 items: the literals, then moments of other days and
+// minutes, so that n + 1 items hold n.
+void listCases(bool dates, const QStringList& literals, std::vector<MeaningCase>& out)
+{
+    for (const int n : {2, 32, 33, 40}) {
+        QStringList items;
+        std::vector<Operand> operands;
+        for (int k = 0; k < n; ++k) {
+            const QString item = k < literals.size() ? literals[k]
+                                 : dates ? QDateTime(QDate(2021, 12, 20).addDays(k), QTime(k % 24, (7 * k) % 60))
+                                               .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                         : QTime(k % 24, (7 * k) % 60).toString(QStringLiteral("HH:mm"));
+            items << quoted(item);
+            operands.push_back(literalOperand(item));
+        }
+        for (const char* op : {"IN", "NOT IN"})
+            out.push_back({QStringLiteral("%1 (%2)").arg(QLatin1String(op), items.join(QStringLiteral(", "))),
+                           QLatin1String(op), operands});
+    }
+}
+
 // The cases of one column (d or t) with its literals: every operator with each literal, BETWEEN
 // both ways round, IN lists of 2, 32, 33 and 40 items, another column, subqueries and a function.
 std::vector<MeaningCase> meaningCases(const QString& column, const QStringList& literals)
@@ -284,21 +305,7 @@ std::vector<MeaningCase> meaningCases(const QString& column, const QStringList& 
                                {literalOperand(literals[a]), literalOperand(literals[b])}});
     // Lists: the literals, then moments of other days and minutes, so that n + 1 items hold n.
     const bool dates = column == QLatin1String("d");
-    for (const int n : {2, 32, 33, 40}) {
-        QStringList items;
-        std::vector<Operand> operands;
-        for (int k = 0; k < n; ++k) {
-            const QString item = k < literals.size() ? literals[k]
-                                 : dates ? QDateTime(QDate(2021, 12, 20).addDays(k), QTime(k % 24, (7 * k) % 60))
-                                               .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                                         : QTime(k % 24, (7 * k) % 60).toString(QStringLiteral("HH:mm"));
-            items << quoted(item);
-            operands.push_back(literalOperand(item));
-        }
-        for (const char* op : {"IN", "NOT IN"})
-            out.push_back({QStringLiteral("%1 (%2)").arg(QLatin1String(op), items.join(QStringLiteral(", "))),
-                           QLatin1String(op), operands});
-    }
+    listCases(dates, literals, out);
     // Expressions: another column, a subquery, a function of a column, a list of both.
     const QString other = column + u'2';
     const Operand column2{QStringLiteral("forms.") + other, QStringLiteral("forms.") + other + QStringLiteral("m")};
@@ -327,7 +334,6 @@ std::vector<MeaningCase> meaningCases(const QString& column, const QStringList& 
             {QStringLiteral("%1 (SELECT %2 FROM forms AS o WHERE o.id IN (%3))").arg(QLatin1String(op), column, ids),
              QLatin1String(op), listed});
     if (dates) {
-        // date() gives a day where julianday() reads the value: that day at midnight.
         // date() gives the day where julianday() reads the value, written back as it is read where it
         // does not exist: that day at midnight where it exists.
         const Operand day{QStringLiteral("date(forms.d2)"),
@@ -526,6 +532,8 @@ TEST_F(DateComparisonBackends, DateLiteralsAreSearchedThroughTheColumnsIndex)
          adDBTimeStamp,
          {">= '2022-01-02 00:00:00'", "> '2022-01-02'", "< '2022-01-10'", "<= '2022-01-02'", "= '2022-01-02'",
           "= '2022-01-02 10:30:00.123456'", "BETWEEN '2022-01-01' AND '2022-01-31'",
+          // One list of ten items, written on two lines.
+          // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
           "IN ('2022-01-02', '2021-12-31', '2022-01-20 00:00:00', '2023-03-01', '2022-01-03', "
           "'2022-01-04', '2022-01-05', '2022-01-06', '2022-01-07', '2022-01-08')"}},
         {"forms",
@@ -645,7 +653,7 @@ TEST_F(DateComparisonBackends, TheHeightOfEachFormIsNoMoreThanTheWriterCounts)
     const CriterionSyntax sqlite{SqlEngine::SQLite, q("'")};
     QStringList days;
     for (int k = 0; k < int(sqlgen::kIndexedDateItems); ++k)
-        days << quoted(QDate(2020, 1, 1).addDays(3 * k).toString(Qt::ISODate) + q(" 10:30:00.1234"));
+        days << quoted(QDate(2020, 1, 1).addDays(3LL * k).toString(Qt::ISODate) + q(" 10:30:00.1234"));
     const struct {
         const char* column;
         long type;
