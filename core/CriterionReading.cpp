@@ -662,6 +662,26 @@ struct IsoParts {
     int year = 0, month = 0, day = 0, hours = 0, minutes = 0, seconds = 0;
 };
 
+// The time of day from `at` to the end of the text: hours and minutes, seconds, a fraction of them,
+// or not. False where the text is not shaped so.
+bool readTimeOfDay(QStringView text, qsizetype at, IsoParts& p)
+{
+    p.hours = digitsAt(text, at, 2);
+    p.minutes = charAt(text, at + 2, u':') ? digitsAt(text, at + 3, 2) : -1;
+    if (p.hours < 0 || p.minutes < 0) return false;
+    qsizetype end = at + 5;
+    if (end < text.size()) {
+        p.seconds = charAt(text, end, u':') ? digitsAt(text, end + 1, 2) : -1;
+        if (p.seconds < 0) return false;
+        end += 3;
+    }
+    if (end == text.size()) return true;
+    if (!charAt(text, end, u'.') || end + 1 == text.size()) return false;
+    for (qsizetype k = end + 1; k < text.size(); ++k)
+        if (digitsAt(text, k, 1) < 0) return false;
+    return true;
+}
+
 // The numbers of a text shaped as an ISO date (year-month-day, then a time after a blank or a T:
 // hours and minutes, seconds, a fraction of them, or not), read by hand rather than by a pattern:
 // the clause writer asks it of every item of a long list.
@@ -674,19 +694,7 @@ std::optional<IsoParts> isoPartsOf(QStringView text)
     if (p.year < 0 || p.month < 0 || p.day < 0) return std::nullopt;
     if (text.size() == 10) return p;
     if (!charAt(text, 10, u' ') && !charAt(text, 10, u'T')) return std::nullopt;
-    p.hours = digitsAt(text, 11, 2);
-    p.minutes = charAt(text, 13, u':') ? digitsAt(text, 14, 2) : -1;
-    if (p.hours < 0 || p.minutes < 0) return std::nullopt;
-    qsizetype end = 16;
-    if (end < text.size()) {
-        p.seconds = charAt(text, end, u':') ? digitsAt(text, end + 1, 2) : -1;
-        if (p.seconds < 0) return std::nullopt;
-        end += 3;
-    }
-    if (end == text.size()) return p;
-    if (!charAt(text, end, u'.') || end + 1 == text.size()) return std::nullopt;
-    for (qsizetype k = end + 1; k < text.size(); ++k)
-        if (digitsAt(text, k, 1) < 0) return std::nullopt;
+    if (!readTimeOfDay(text, 11, p)) return std::nullopt;
     return p;
 }
 
@@ -705,11 +713,47 @@ bool HoldsIsoDate(QStringView text)
     return p && exists(*p);
 }
 
-std::optional<QDateTime> IsoDateOf(QStringView text)
+std::optional<IsoDayTime> IsoDayTimeOf(QStringView text)
 {
     const std::optional<IsoParts> p = isoPartsOf(text);
     if (!p || !exists(*p)) return std::nullopt;
-    return QDateTime(QDate(p->year, p->month, p->day), QTime(p->hours, p->minutes, p->seconds));
+    return IsoDayTime{QDate(p->year, p->month, p->day), QTime(p->hours, p->minutes, p->seconds)};
+}
+
+std::optional<QDateTime> IsoDateOf(QStringView text)
+{
+    const std::optional<IsoDayTime> d = IsoDayTimeOf(text);
+    if (!d) return std::nullopt;
+    return QDateTime(d->day, d->time);
+}
+
+std::optional<IsoZonedMoment> IsoZonedMomentOf(QStringView text)
+{
+    int offset = 0;
+    qsizetype zone = text.size() - 1;
+    if (zone > 0 && (text[zone] == u'Z' || text[zone] == u'z')) {
+        // Z: UTC
+    } else {
+        zone = text.size() - 6;
+        const int hours = digitsAt(text, zone + 1, 2);
+        const int minutes = charAt(text, zone + 3, u':') ? digitsAt(text, zone + 4, 2) : -1;
+        if (zone <= 0 || (!charAt(text, zone, u'+') && !charAt(text, zone, u'-')) || hours < 0 || hours > 14 ||
+            minutes < 0 || minutes > 59)
+            return std::nullopt;
+        offset = (hours * 60 + minutes) * (text[zone] == u'-' ? -1 : 1);
+    }
+    QStringView local = text.first(zone);
+    while (local.endsWith(u' ')) local.chop(1);
+    const std::optional<IsoDayTime> d = local.size() > 10 ? IsoDayTimeOf(local) : std::nullopt;
+    if (!d) return std::nullopt;
+    return IsoZonedMoment{*d, offset};
+}
+
+std::optional<QTime> IsoTimeOf(QStringView text)
+{
+    IsoParts p;
+    if (!readTimeOfDay(text, 0, p) || !QTime::isValid(p.hours, p.minutes, p.seconds)) return std::nullopt;
+    return QTime(p.hours, p.minutes, p.seconds);
 }
 
 }  // namespace tvl

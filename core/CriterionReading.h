@@ -223,9 +223,29 @@ private:
 // or a T (hours and minutes, seconds, a fraction) or not. Nothing for any other text and for a
 // date or time that does not exist ('2023-02-29').
 std::optional<QDateTime> IsoDateOf(QStringView text);
+// The same as a day and a time of day, without what a QDateTime costs to build (its time zone):
+// for the many items of a long list.
+struct IsoDayTime {
+    QDate day;
+    QTime time;
+};
+std::optional<IsoDayTime> IsoDayTimeOf(QStringView text);
+// An ISO date and time as IsoDayTimeOf reads one followed by its offset from UTC as SQLite's date
+// functions read one: Z, or + or - with hours and minutes (+02:00) up to 14:59, blanks before it
+// or not. The day and time as written and the offset in minutes east of UTC; nothing for another
+// text (a date alone, +0200).
+struct IsoZonedMoment {
+    IsoDayTime local;
+    int offsetMinutes = 0;
+};
+std::optional<IsoZonedMoment> IsoZonedMomentOf(QStringView text);
 // Whether a text has that shape, whether the date exists or not.
 bool IsIsoDateShaped(QStringView text);
 // Whether it holds an existing date, as IsoDateOf reads one, without building the date.
 bool HoldsIsoDate(QStringView text);
+// A literal's text read as a time of day alone, as the engines store one: hours and minutes,
+// seconds, a fraction of them, or not (10:30, 10:30:00.5). Nothing for any other text and for a
+// time that does not exist (24:00, 10:60); the fraction is not kept.
+std::optional<QTime> IsoTimeOf(QStringView text);
 
 }  // namespace tvl

@@ -675,14 +675,23 @@ DateOperand DateOperandOf(const CriterionReading& reading, const CriterionValue&
 {
     if (value.span.isEmpty()) return DateOperand::Other;
     switch (value.form) {
-    case CriterionValue::Form::Literal:
-        return HoldsIsoDate(reading.at(value.inside)) ? DateOperand::Date : DateOperand::Other;
+    case CriterionValue::Form::Literal: {
+        const QStringView inside = reading.at(value.inside);
+        return HoldsIsoDate(inside) || IsoZonedMomentOf(inside) ? DateOperand::Date : DateOperand::Other;
+    }
     case CriterionValue::Form::Delimited: return DateOperand::Other;
     case CriterionValue::Form::Name: return DateOperand::Expression;
     case CriterionValue::Form::Bare: break;
     }
     return ReadTypedNumber(reading.at(value.span).toString()).kind == TypedNumber::Kind::None ? DateOperand::Expression
                                                                                               : DateOperand::Other;
+}
+
+DateOperand TimeOperandOf(const CriterionReading& reading, const CriterionValue& value)
+{
+    if (value.form == CriterionValue::Form::Literal && !value.span.isEmpty())
+        return IsoTimeOf(reading.at(value.inside)) ? DateOperand::Date : DateOperand::Other;
+    return DateOperandOf(reading, value);
 }
 
 }  // namespace tvl

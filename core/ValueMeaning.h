@@ -214,7 +214,9 @@ QString ReasonOfYear(const QString& value);                                     
 // gives the same answer:
 //   Date        a literal holding an existing ISO date or date and time ('2022-01-02',
 //               '2022-01-02 10:00:00.5', as IsoDateOf reads one), the form this rule writes and
-//               accepts as a date; the engine's date function reads it
+//               accepts as a date, or such a date and time with its offset as the engine's date
+//               function reads one ('2022-01-02 10:00:00+02:00', IsoZonedMomentOf); the engine's
+//               date function reads it
 //   Expression  a column, a quoted name, a subquery, a function call: its date is known only when
 //               the statement runs, and only where the engine's date function reads what it gives
 //   Other       a number, a literal holding no date or a day that does not exist ('2023-02-30'),
@@ -222,5 +224,9 @@ QString ReasonOfYear(const QString& value);                                     
 //               comparison is written as stored
 enum class DateOperand { Date, Expression, Other };
 DateOperand DateOperandOf(const CriterionReading& reading, const CriterionValue& value);
+// The same for a comparison by time of day (a TIME column): Date for a literal holding an existing
+// time alone ('10:30', '10:30:00.5', as IsoTimeOf reads one), Expression and Other as above (a
+// literal holding a date is Other).
+DateOperand TimeOperandOf(const CriterionReading& reading, const CriterionValue& value);
 
 }  // namespace tvl

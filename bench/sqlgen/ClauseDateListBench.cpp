@@ -58,11 +58,18 @@ int main(int argc, char** argv)
     for (const auto& list : kLists) {
         for (const int n : {items, 2 * items}) {
             const CriteriaGrid side{{QStringLiteral("t.f")}, {{inList(n, list.item)}}};
+            const auto clause = [&](long type) {
+                return sqlgen::CriteriaClauseText(side, {}, QStringLiteral("WHERE "), sqlite,
+                                                  [type](const QString&) { return type; });
+            };
+            // Numbers on a date column are refused by the value rule: nothing is written.
+            if (clause(adDBDate).isEmpty()) {
+                std::printf("%-12s %-8d refused on the date column\n", list.name, n);
+                continue;
+            }
             auto write = [&](long type) {
-                return [&side, &sqlite, type] {
-                    const QString where = sqlgen::CriteriaClauseText(side, {}, QStringLiteral("WHERE "), sqlite,
-                                                                     [type](const QString&) { return type; });
-                    if (where.isEmpty()) std::abort();
+                return [&clause, type] {
+                    if (clause(type).isEmpty()) std::abort();
                 };
             };
             write(adInteger)();  // once each first: the allocator settles on texts of these sizes

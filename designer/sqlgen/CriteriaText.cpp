@@ -5,6 +5,7 @@
 #include "core/ValueMeaning.h"
 #include "designer/sqlgen/CriteriaTokens.h"
 #include "designer/sqlgen/DateComparisonText.h"
+#include "platform/data/DataTypes.h"
 #include "platform/data/EngineDialect.h"
 
 #include <algorithm>
@@ -22,28 +23,31 @@ struct Edit {
 
 using detail::leadAt;
 
-// A comparison compared by date value: a LIKE pattern and an IS test compare no date; every value
-// must be a date or an expression (the value rule's DateOperandOf: a number, a text or a day that
+// A comparison compared by moment: a LIKE pattern and an IS test compare no date, nor does a
+// comparison short of the values its operator takes (HasItsValues: the writer reads only the values
+// the reading found); every value must be a moment of the column's kind or an expression (the
+// value rule's DateOperandOf, or TimeOperandOf on a TIME column: a number, a text or a day that
 // does not exist is compared as stored), and one closed expression (CriterionValue::closed: a CASE
 // without its END, which no engine runs, could only be read through the function whole, and it
 // has none; read through the function it would end at the function's ')' and let the comparisons
-// after it be read anew). On a field of
-// unknown type one of the values is a date; on a date column an expression alone
-// (date('now'), another column, a subquery) is enough, and so is IN (subquery), as = (subquery)
-// is. `operands` gets each value's answer.
-bool comparesDates(const CriterionReading& reading, const Comparison& c, std::vector<DateOperand>& operands)
+// after it be read anew). On a field of unknown type one of the values is a date; on a date or TIME
+// column an expression alone (date('now'), another column, a subquery) is enough, and so is
+// IN (subquery), as = (subquery) is. `operands` gets each value's answer.
+bool comparesMoments(const CriterionReading& reading, const Comparison& c, MomentKind kind,
+                     std::vector<DateOperand>& operands)
 {
     operands.clear();
-    if (c.kind == Comparison::Kind::Like || c.kind == Comparison::Kind::Is) return false;
-    if (c.values.empty()) return c.kind == Comparison::Kind::In && reading.family == ValueFamily::Date && c.subquery;
-    bool date = false;
+    if (c.kind == Comparison::Kind::Like || c.kind == Comparison::Kind::Is || !HasItsValues(c)) return false;
+    const bool column = kind == MomentKind::Time || reading.family == ValueFamily::Date;
+    if (c.values.empty()) return column;  // IN (subquery)
+    bool moment = false;
     for (const CriterionValue& v : c.values) {
-        const DateOperand o = DateOperandOf(reading, v);
+        const DateOperand o = kind == MomentKind::Time ? TimeOperandOf(reading, v) : DateOperandOf(reading, v);
         if (o == DateOperand::Other || !v.closed) return false;
-        date = date || o == DateOperand::Date;
+        moment = moment || o == DateOperand::Date;
         operands.push_back(o);
     }
-    return date || reading.family == ValueFamily::Date;
+    return moment || column;
 }
 
 // The cell with its edits made, written once into a text of its final length.
@@ -119,17 +123,13 @@ QString UnwritableCellFault(const CriterionReading& reading)
 
 namespace {
 
-// The forms a comparison is written in by date value add at most this much to the height of its
-// expression's tree (DateComparisonText.h: a CASE in a subquery over a table of the items).
-constexpr long kWrittenHeight = 12;
-
 // The height the cell's expression's tree may reach: its comparisons joined in one chain, its
-// deepest parentheses and the forms written by date value.
-long heightOf(const CriterionReading& reading)
+// deepest parentheses and the highest of the forms written by moment (`written`).
+long heightOf(const CriterionReading& reading, long written)
 {
     int depth = 0;
     for (const dialect::Token& t : reading.tokens) depth = std::max(depth, t.depth);
-    return long(reading.comparisons.size()) + depth + kWrittenHeight;
+    return long(reading.comparisons.size()) + depth + written;
 }
 
 // Each comment outside the comparisons written anew (the edits made so far, in text order)
@@ -162,25 +162,28 @@ QString writeCell(const QString& cell, const QString& name, const CriterionReade
         if (unwritable) *unwritable = refusal;
         return QString();
     }
-    if (height) *height = heightOf(reading);
     // A CASE outside the values of its conditions: written as it stands but for its comments.
     const bool asItStands = reading.holdsCase && !reading.conforms;
     const char* dateFunction = dialectOf(syntax.engine).dateValueFunction;
     const bool byDateValue =
         dateFunction && (reading.family == ValueFamily::Date || reading.family == ValueFamily::Unknown);
+    const MomentKind kind = fieldType == adDBTime ? MomentKind::Time : MomentKind::Date;
     std::vector<Edit> edits;
     std::vector<DateOperand> operands;
     const QString function = dateFunction ? QLatin1String(dateFunction) : QString();
+    long written = 0;
     for (const Comparison& c : reading.comparisons) {
         if (asItStands) break;
-        if (byDateValue && comparesDates(reading, c, operands)) {
+        if (byDateValue && comparesMoments(reading, c, kind, operands)) {
+            written = std::max(written, WrittenHeight(c));
             // The comparison written anew, its comments blanks in its text.
             edits.push_back({c.fieldAt, c.end - c.fieldAt,
-                             leadAt(cell, c.fieldAt) + DateComparisonText(reading, c, operands, name, function)});
+                             leadAt(cell, c.fieldAt) + DateComparisonText(reading, c, operands, name, function, kind)});
         } else {
             edits.push_back({c.fieldAt, 0, leadAt(cell, c.fieldAt) + name + u' '});
         }
     }
+    if (height) *height = heightOf(reading, written);
     blankComments(reading, edits);
     if (edits.empty()) return cell;
     return withEdits(cell, edits);

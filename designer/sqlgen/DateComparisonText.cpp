@@ -1,17 +1,18 @@
 #include "designer/sqlgen/DateComparisonText.h"
 
 #include "designer/sqlgen/CriteriaTokens.h"
+#include "designer/sqlgen/MomentBounds.h"
 #include "platform/data/DialectLexer.h"
 
 #include <QStringList>
 #include <QtGlobal>
+#include <algorithm>
 
 namespace tvl::sqlgen {
 
 namespace {
 
 using detail::appendStored;
-using detail::leadAt;
 using detail::TokenCursor;
 using detail::TokenIt;
 
@@ -22,114 +23,20 @@ struct Writing {
     const std::vector<DateOperand>& operands;
     const QString& name;
     const QString& function;
+    MomentKind kind;
 };
 
 QString through(const QString& function, const QString& text) { return function + u'(' + text + u')'; }
 
-// The literal of a text made of digits, '-', ':', blanks, 'T', ';' and '~' only.
 QString literal(const QString& text) { return u'\'' + text + u'\''; }
 
-// A date literal's bounds in the ISO text forms. `day` is its first ten characters; every ISO
-// form of a moment of that day sorts in [day, day + '~').
-struct DateBounds {
-    QString text;  // the literal's text, as typed between its quotes
-    QString day;
-    QString dayEnd;  // day + '~': after every form of the day
-    bool dayOnly = false;
-    bool midnight = false;
-};
+// ---- the values
 
-DateBounds boundsOf(QStringView inside)
-{
-    DateBounds b;
-    b.text = inside.toString();
-    b.day = inside.left(10).toString();
-    b.dayEnd = b.day + u'~';
-    b.dayOnly = inside.size() == 10;
-    b.midnight = true;
-    for (qsizetype k = 11; k < inside.size(); ++k)
-        if (inside.at(k) >= u'1' && inside.at(k) <= u'9') b.midnight = false;
-    return b;
-}
-
-DateBounds valueBounds(const Writing& w, size_t k) { return boundsOf(w.reading.at(w.c.values[k].inside)); }
-
-// F <op> 'text'
-QString test(const Writing& w, const char* op, const QString& text)
-{
-    return w.name + u' ' + QLatin1String(op) + u' ' + literal(text);
-}
-
-// The ISO texts of a literal's moment as engines and this designer write them, the literal
-// itself first: the day alone at midnight; after a blank and after a T, the second where it has
-// no fraction, and the second with milliseconds
-// ('2022-01-02 00:00:00.500'). Added to `forms` as literals joined by ", ".
-void appendEqualForms(QString& forms, QStringView text)
-{
-    QStringList seen{text.toString()};
-    const QString day = text.left(10).toString();
-    const QString hm = text.size() > 10 ? text.mid(11, 5).toString() : QStringLiteral("00:00");
-    const QString ss = text.size() > 16 ? text.mid(17, 2).toString() : QStringLiteral("00");
-    QString fraction = text.size() > 20 ? text.mid(20).toString() : QString();
-    while (fraction.endsWith(u'0')) fraction.chop(1);
-    if (hm == QLatin1String("00:00") && ss == QLatin1String("00") && fraction.isEmpty()) seen << day;
-    for (const QChar separator : {QChar(u' '), QChar(u'T')}) {
-        const QString minute = day + separator + hm;
-        if (fraction.isEmpty()) seen << minute + u':' + ss;
-        if (fraction.size() <= 3) seen << minute + u':' + ss + u'.' + fraction.leftJustified(3, u'0');
-    }
-    seen.removeDuplicates();
-    for (const QString& form : seen) forms += (forms.isEmpty() ? QString() : QStringLiteral(", ")) + literal(form);
-}
-
-// The value k's text in the forms below: its own text (comments blank), or the name it has in a
-// subquery that reads it once.
-using ValueText = QString (*)(const Writing&, TokenCursor&, size_t);
-
+// The value k as the cell holds it, its comments blanks.
 QString storedValue(const Writing& w, TokenCursor& tokens, size_t k)
 {
     QString out;
     appendStored(out, w.reading, tokens, w.c.values[k].span.begin, w.c.values[k].span.end);
-    return out;
-}
-
-QString namedValue(const Writing& w, TokenCursor& tokens, size_t k)
-{
-    if (w.operands[k] != DateOperand::Expression) return storedValue(w, tokens, k);
-    return QStringLiteral("tvl_v%1").arg(k + 1);
-}
-
-// The comparison's text from its operator to its end with each value as `valueText` gives it,
-// through the date function (`wrapped`) or not.
-void appendComparison(QString& out, const Writing& w, TokenCursor& tokens, ValueText valueText, bool wrapped)
-{
-    qsizetype at = w.c.fieldAt;
-    for (size_t k = 0; k < w.c.values.size(); ++k) {
-        const CriterionSpan& span = w.c.values[k].span;
-        appendStored(out, w.reading, tokens, at, span.begin);
-        const QString value = valueText(w, tokens, k);
-        out += wrapped ? leadAt(w.reading.text, span.begin) + through(w.function, value) : value;
-        at = span.end;
-    }
-    appendStored(out, w.reading, tokens, at, w.c.end);
-}
-
-// CASE WHEN f(F) IS NULL [OR f(e) IS NULL ...] THEN F <op> e ELSE f(F) <op> f(e) END
-QString caseForm(const Writing& w, ValueText valueText)
-{
-    TokenCursor tokens(w.reading);
-    const QString field = through(w.function, w.name);
-    QString out;
-    out.reserve(2 * (w.c.end - w.c.fieldAt) + 4 * field.size() + 64);
-    out += QStringLiteral("CASE WHEN ") + field + QStringLiteral(" IS NULL");
-    for (size_t k = 0; k < w.c.values.size(); ++k)
-        if (w.operands[k] == DateOperand::Expression)
-            out += QStringLiteral(" OR ") + through(w.function, valueText(w, tokens, k)) + QStringLiteral(" IS NULL");
-    out += QStringLiteral(" THEN ") + w.name + u' ';
-    appendComparison(out, w, tokens, valueText, false);
-    out += QStringLiteral(" ELSE ") + field + u' ';
-    appendComparison(out, w, tokens, valueText, true);
-    out += QStringLiteral(" END");
     return out;
 }
 
@@ -147,39 +54,215 @@ bool computed(const Writing& w, TokenCursor& tokens, size_t k)
     return false;
 }
 
+// Each value as a form writes it: its text (a computed one named, when `named`, by the subquery
+// that reads it once), whether it is an expression or else a literal written to a part of a
+// millisecond, and a literal's moment to the minute.
+struct Values {
+    QStringList texts;
+    std::vector<bool> expression;
+    std::vector<bool> fine;
+    std::vector<LiteralMoment> literals;
+};
+
+Values valuesOf(const Writing& w, bool named)
+{
+    TokenCursor tokens(w.reading);
+    Values out;
+    out.texts.reserve(qsizetype(w.c.values.size()));
+    for (size_t k = 0; k < w.c.values.size(); ++k) {
+        const bool expression = w.operands[k] == DateOperand::Expression;
+        out.texts << (named && computed(w, tokens, k) ? QStringLiteral("tvl_v%1").arg(k + 1)
+                                                      : storedValue(w, tokens, k));
+        bool fine = expression;
+        if (!expression) {
+            const std::optional<LiteralMoment> m = LiteralMomentOf(w.reading.at(w.c.values[k].inside), w.kind);
+            Q_ASSERT(m);  // DateOperand::Date: a literal of the kind
+            out.literals.push_back(m.value_or(LiteralMoment{}));
+            fine = out.literals.back().subMillisecond;
+        }
+        out.expression.push_back(expression);
+        out.fine.push_back(fine);
+    }
+    return out;
+}
+
+// The moment of value k as a row value; a literal written to the millisecond has nothing beyond it.
+QString momentRow(const Writing& w, const Values& v, qsizetype k)
+{
+    const QString& text = v.texts[k];
+    return MomentRowSql(text, w.function, v.fine[size_t(k)] ? SubMillisecondSql(text) : QStringLiteral("0"));
+}
+
+QStringList momentRows(const Writing& w, const Values& v)
+{
+    QStringList out;
+    for (qsizetype k = 0; k < v.texts.size(); ++k) out << momentRow(w, v, k);
+    return out;
+}
+
+// ---- the exact test
+
+// The operator of a comparison other than IN, without its NOT: = <> < <= > >= as typed, BETWEEN.
+QString positiveOperator(const Writing& w)
+{
+    return w.c.kind == Comparison::Kind::Between ? QStringLiteral("BETWEEN") : w.reading.at(w.c.op).toString();
+}
+
+// F <op> a | F BETWEEN a AND b, with `sides` as the values.
+QString comparisonOf(const QString& field, const QString& op, const QStringList& sides)
+{
+    if (op == QLatin1String("BETWEEN"))
+        return field + QStringLiteral(" BETWEEN ") + sides[0] + QStringLiteral(" AND ") + sides[1];
+    return field + u' ' + op + u' ' + sides[0];
+}
+
+// Equal to one of the literals (one for =): where F's day number is one of theirs, its part of a
+// millisecond is theirs and F has a moment; else FALSE, NULL for NULL. A value with no moment is
+// equal to no literal as stored: a text equal to one is that literal, whose moment it has.
+QString equalTest(const Writing& w, const Values& v)
+{
+    const QString day = through(w.function, w.name);
+    QStringList days;
+    for (const QString& text : v.texts) days << through(w.function, text);
+    const bool fine = std::find(v.fine.begin(), v.fine.end(), true) != v.fine.end();
+    const QString part = fine ? MomentRowSql(w.name, w.function, SubMillisecondSql(w.name)) +
+                                    QStringLiteral(" IN (VALUES ") + momentRows(w, v).join(QStringLiteral(", ")) + u')'
+                              : SubMillisecondSql(w.name) + QStringLiteral(" = 0");
+    const QString dayIn = days.size() == 1 ? day + QStringLiteral(" = ") + days[0]
+                                           : day + QStringLiteral(" IN (") + days.join(QStringLiteral(", ")) + u')';
+    return QStringLiteral("CASE WHEN %1 THEN CASE WHEN %2 THEN %3 ELSE 0 END WHEN %4 IS NOT NULL THEN 0 END")
+        .arg(dayIn, part, HasMomentSql(w.name, w.kind), w.name);
+}
+
+// CASE coalesce(M, (S)) WHEN (S) THEN (S) ELSE H <> (S) END: the comparison of moments where it
+// reads both sides and every value has one, else as stored. Where M and S agree that is S; where
+// they differ (so M read every side) it is M exactly where F and every expression have a moment.
+QString exactTest(const Writing& w, const Values& v, const QString& op)
+{
+    const QString stored = u'(' + comparisonOf(w.name, op, v.texts) + u')';
+    const QString moments =
+        comparisonOf(MomentRowSql(w.name, w.function, SubMillisecondSql(w.name)), op, momentRows(w, v));
+    QString has = HasMomentSql(w.name, w.kind);
+    for (qsizetype k = 0; k < v.texts.size(); ++k)
+        if (v.expression[size_t(k)]) has += QStringLiteral(" AND ") + HoldsMomentSql(v.texts[k], w.function, w.kind);
+    return QStringLiteral("CASE coalesce(%1, %2) WHEN %2 THEN %2 ELSE (%3) <> %2 END").arg(moments, stored, has);
+}
+
+// ---- literals through the column's index
+
+QString rangesOf(const Writing& w, const std::optional<MomentBound>& low, const std::optional<MomentBound>& high)
+{
+    return InRangesSql(w.name, RangesFromTo(low, high, w.function, w.kind));
+}
+
+MomentBound boundOf(const Values& v, size_t k) { return {v.literals[k], v.texts[qsizetype(k)]}; }
+
+// A comparison with one literal.
+QString compareForm(const Writing& w, const Values& v)
+{
+    const QString op = positiveOperator(w);
+    const MomentBound e = boundOf(v, 0);
+    const TextSpan span = TextSpanOf(e.moment, w.kind);
+    if (op == u"=" || op == u"<>") {
+        const QString equal = QStringLiteral("((%1) AND %2)").arg(rangesOf(w, e, e), equalTest(w, v));
+        return op == u"=" ? equal : QStringLiteral("NOT ") + equal;
+    }
+    const QString exact = exactTest(w, v, op);
+    if (op == u"<" || op == u"<=") {
+        // A text below the span is before the literal; numbers lie below every text.
+        if (span.from.isEmpty()) return QStringLiteral("(%1 AND %2)").arg(rangesOf(w, std::nullopt, e), exact);
+        return QStringLiteral("(%1 AND (%2 >= '' AND %2 < %3 OR %4))")
+            .arg(rangesOf(w, std::nullopt, e), w.name, literal(span.from), exact);
+    }
+    // > and >=: a text from the end of the span on is after the literal.
+    return QStringLiteral("((%1) AND (%2 >= %3 OR %4))")
+        .arg(rangesOf(w, e, std::nullopt), w.name, literal(span.to), exact);
+}
+
+QString betweenForm(const Writing& w, const Values& v)
+{
+    const std::vector<IndexRange> ranges = RangesFromTo(boundOf(v, 0), boundOf(v, 1), w.function, w.kind);
+    const QString exact = exactTest(w, v, QStringLiteral("BETWEEN"));
+    // The texts between the bounds' spans are between the bounds.
+    const TextSpan low = TextSpanOf(v.literals[0], w.kind);
+    const TextSpan high = TextSpanOf(v.literals[1], w.kind);
+    const bool inside = !high.from.isEmpty() && low.to < high.from;
+    if (w.c.negated && !low.from.isEmpty()) {
+        // No range serves NOT BETWEEN: the row's place among the bounds decides, the exact test
+        // only in the spans and the day numbers (the NOT stands before, as typed).
+        QStringList bounds;
+        QStringList leaves{QStringLiteral("0")};
+        if (ranges.front().numbers) {
+            bounds << ranges.front().low << ranges.front().high;
+            leaves << exact << QStringLiteral("0");
+        }
+        bounds << literal(low.from);
+        if (inside) {
+            bounds << literal(low.to) << literal(high.from);
+            leaves << exact << QStringLiteral("1");
+        }
+        bounds << literal(high.to);
+        leaves << exact << QStringLiteral("0");
+        return SearchSql(w.name, bounds, leaves);
+    }
+    if (!inside) return QStringLiteral("((%1) AND %2)").arg(InRangesSql(w.name, ranges), exact);
+    return QStringLiteral("((%1) AND (%2 >= %3 AND %2 < %4 OR %5))")
+        .arg(InRangesSql(w.name, ranges), w.name, literal(low.to), literal(high.from), exact);
+}
+
+// A list of literals: searched through the ranges of its items where it is short, a list of more
+// ranges than two first found by halving their bounds (a row outside them is then out after a few
+// comparisons).
+QString inForm(const Writing& w, const Values& v)
+{
+    const QString exact = equalTest(w, v);
+    const QString negation = w.c.negated ? QStringLiteral("NOT ") : QString();
+    if (w.c.values.size() > kIndexedDateItems) return negation + u'(' + exact + u')';
+    std::vector<MomentBound> bounds;
+    for (size_t k = 0; k < v.literals.size(); ++k) bounds.push_back(boundOf(v, k));
+    const std::vector<IndexRange> ranges = RangesOf(std::move(bounds), w.function, w.kind);
+    const QString search = ranges.size() > 2 ? RangeSearchSql(w.name, ranges) + QStringLiteral(" AND ") : QString();
+    return negation + QStringLiteral("(%1(%2) AND %3)").arg(search, InRangesSql(w.name, ranges), exact);
+}
+
+// ---- expressions
+
 // The comparison with each computed value read once per row:
-//   (SELECT CASE ... END FROM (SELECT e1 AS tvl_v1, ...))
+//   (SELECT X FROM (SELECT e1 AS tvl_v1, ...))
 QString onceForm(const Writing& w)
 {
     TokenCursor tokens(w.reading);
-    QString names;
-    for (size_t k = 0; k < w.c.values.size(); ++k) {
-        if (w.operands[k] != DateOperand::Expression) continue;
-        names += names.isEmpty() ? QString() : QStringLiteral(", ");
-        names += storedValue(w, tokens, k) + QStringLiteral(" AS ") + namedValue(w, tokens, k);
-    }
-    return QStringLiteral("(SELECT ") + caseForm(w, namedValue) + QStringLiteral(" FROM (SELECT ") + names +
-           QStringLiteral("))");
+    QStringList names;
+    for (size_t k = 0; k < w.c.values.size(); ++k)
+        if (computed(w, tokens, k)) names << storedValue(w, tokens, k) + QStringLiteral(" AS tvl_v%1").arg(k + 1);
+    const QString exact = exactTest(w, valuesOf(w, true), positiveOperator(w));
+    return QStringLiteral("(SELECT %1 FROM (SELECT %2))").arg(exact, names.join(QStringLiteral(", ")));
 }
 
-// IN item by item, each as = of it, over a table of the items (the list's VALUES or the
-// subquery), each item read once: a value is its date where the function reads it, else itself,
-//   coalesce(f(F), F) IN (SELECT coalesce(f(v), v) FROM <items>)
-// Two sides the function reads are equal by date value; two it cannot read, as stored; a side it
-// reads never equals one it cannot (a text, or a number outside its days), and neither does it as
-// stored. NULL and NOT IN as IN has them. A list that names no column of the row is read once
-// per statement, into the engine's own index of it.
+// A value as a row (h, k, s) where IN compares it: h whether it has a moment, k its day number where
+// it has, else itself, s its part of a millisecond; NULL, NULL, NULL for NULL. Two rows are equal
+// exactly where = of the two values is, by moment or as stored, and never where one has a moment
+// and the other has none (a number on a time column could equal a day number).
+QString momentTriple(const Writing& w, const QString& from)
+{
+    const QString day = through(w.function, QStringLiteral("tvl_v"));
+    return QStringLiteral(
+               "SELECT tvl_h, CASE tvl_h WHEN 1 THEN %1 WHEN 0 THEN tvl_v END, CASE tvl_h WHEN 1 THEN %2 WHEN 0 "
+               "THEN 0 END FROM (SELECT tvl_v, CASE WHEN tvl_v IS NULL THEN NULL WHEN %1 IS NULL THEN 0 ELSE %3 "
+               "END AS tvl_h FROM %4)")
+        .arg(day, SubMillisecondSql(QStringLiteral("tvl_v")), HasMomentSql(QStringLiteral("tvl_v"), w.kind), from);
+}
+
+// IN item by item over a table of the items (the list's VALUES or the subquery), each read once:
+//   (SELECT h, k, s FROM (SELECT F AS tvl_v ...)) IN (WITH tvl_q(tvl_v) AS <items> SELECT h, k, s ...)
 QString tableForm(const Writing& w)
 {
     TokenCursor tokens(w.reading);
-    const QString& f = w.function;
-    // The items, the subquery with its parentheses or the list's VALUES, name their column in a
-    // WITH (a VALUES that names a column of the row is read through one only).
-    QString items = QStringLiteral("WITH tvl_q(tvl_v) AS ");
+    QString items;
     if (w.c.values.empty()) {
         appendStored(items, w.reading, tokens, w.c.list.begin, w.c.end);
     } else {
-        items.reserve(2 * (w.c.end - w.c.op.end) + 128);
+        items.reserve(2 * (w.c.end - w.c.op.end) + 16);
         items += QStringLiteral("(VALUES ");
         for (size_t k = 0; k < w.c.values.size(); ++k) {
             items += k ? QStringLiteral(", (") : QStringLiteral("(");
@@ -188,98 +271,55 @@ QString tableForm(const Writing& w)
         }
         items += u')';
     }
-    items += QStringLiteral(" SELECT coalesce(%1(tvl_v), tvl_v) FROM tvl_q").arg(f);
-    return QStringLiteral("coalesce(%1(%2), %2) %3 (%4)")
-        .arg(f, w.name, w.c.negated ? QStringLiteral("NOT IN") : QStringLiteral("IN"), items);
+    const QString field = QStringLiteral("(SELECT %1 AS tvl_v)").arg(w.name);
+    return QStringLiteral("(%1) %2 (WITH tvl_q(tvl_v) AS %3 %4)")
+        .arg(momentTriple(w, field), w.c.negated ? QStringLiteral("NOT IN") : QStringLiteral("IN"), items,
+             momentTriple(w, QStringLiteral("tvl_q")));
 }
 
-bool allDates(const Writing& w)
+bool allLiterals(const Writing& w)
 {
-    return std::all_of(w.operands.begin(), w.operands.end(), [](DateOperand o) { return o == DateOperand::Date; });
-}
-
-// (range AND (shortcut OR CASE ...)): the range of the column's index that holds every row the
-// comparison keeps, and a test that keeps the rows inside it the CASE form need not read.
-QString ranged(const Writing& w, const QString& range, const QString& shortcut)
-{
-    return u'(' + range + QStringLiteral(" AND (") +
-           (shortcut.isEmpty() ? QString() : shortcut + QStringLiteral(" OR ")) + caseForm(w, storedValue) +
-           QStringLiteral("))");
-}
-
-// F IN (the ISO texts of each item's moment).
-QString formsIn(const Writing& w, const QString& forms)
-{
-    return w.name + QStringLiteral(" IN (") + forms + QStringLiteral(")");
-}
-
-// A comparison with one date literal; empty for one no range serves (<>).
-QString compareForm(const Writing& w)
-{
-    const QStringView op = w.reading.at(w.c.op);
-    const DateBounds b = valueBounds(w, 0);
-    if (op == u">=" || op == u">") {
-        // The day's forms before the literal's own text are at midnight at most.
-        if (op == u">=" && b.dayOnly) return u'(' + test(w, ">=", b.day) + u')';
-        return ranged(w, test(w, ">=", b.day),
-                      op == u">=" && b.midnight ? test(w, ">=", b.text) : test(w, ">=", b.dayEnd));
-    }
-    if (op == u"<" || op == u"<=") {
-        if (op == u"<" && b.dayOnly) return u'(' + test(w, "<", b.day) + u')';
-        return ranged(w, op == u"<" && b.midnight ? test(w, "<", b.text) : test(w, "<", b.dayEnd), test(w, "<", b.day));
-    }
-    if (op == u"=" || op == u"==") {
-        // The day's range first: a scan compares the text once or twice before it looks it up.
-        QString forms;
-        appendEqualForms(forms, b.text);
-        return u'(' + test(w, ">=", b.day) + QStringLiteral(" AND ") + test(w, "<", b.dayEnd) +
-               QStringLiteral(" AND ") + formsIn(w, forms) + u')';
-    }
-    return QString();
-}
-
-// The comparison with date literals only through the column's index; empty where no range serves
-// it (a negation, a long list).
-QString rangeForm(const Writing& w)
-{
-    if (w.c.negated) return QString();
-    switch (w.c.kind) {
-    case Comparison::Kind::Between: {
-        const DateBounds low = valueBounds(w, 0);
-        const DateBounds high = valueBounds(w, 1);
-        return ranged(w, test(w, ">=", low.day) + QStringLiteral(" AND ") + test(w, "<", high.dayEnd),
-                      u'(' + test(w, ">=", low.dayEnd) + QStringLiteral(" AND ") + test(w, "<", high.day) + u')');
-    }
-    case Comparison::Kind::In: {
-        if (w.c.values.size() > kIndexedDateItems) return QString();
-        QString forms;
-        for (size_t k = 0; k < w.c.values.size(); ++k) appendEqualForms(forms, w.reading.at(w.c.values[k].inside));
-        return u'(' + formsIn(w, forms) + u')';
-    }
-    case Comparison::Kind::Compare: return compareForm(w);
-    default: return QString();
-    }
+    return !w.operands.empty() &&
+           std::all_of(w.operands.begin(), w.operands.end(), [](DateOperand o) { return o == DateOperand::Date; });
 }
 
 }  // namespace
 
-QString DateComparisonText(const CriterionReading& reading, const Comparison& c,
-                           const std::vector<DateOperand>& operands, const QString& name, const QString& function)
+long WrittenHeight(const Comparison& c)
 {
-    Q_ASSERT(operands.size() == c.values.size());
-    const Writing w{reading, c, operands, name, function};
-    if (c.kind == Comparison::Kind::In) {
-        const bool expressions = c.values.empty() || !allDates(w);
-        if (expressions) return tableForm(w);
+    // Measured: 24 for the deepest form of one comparison, 80 for a list of 32 items.
+    constexpr long kForm = 28;
+    const bool ranged = c.kind == Comparison::Kind::In && c.values.size() <= kIndexedDateItems;
+    return kForm + (ranged ? 2 * long(c.values.size()) : 0);
+}
+
+bool HasItsValues(const Comparison& c)
+{
+    switch (c.kind) {
+    case Comparison::Kind::Compare: return c.values.size() == 1;
+    case Comparison::Kind::Between: return c.values.size() == 2;
+    case Comparison::Kind::In: return !c.values.empty() || c.subquery;
+    default: return false;
     }
-    if (allDates(w)) {
-        const QString ranged = rangeForm(w);
-        return ranged.isEmpty() ? caseForm(w, storedValue) : ranged;
+}
+
+QString DateComparisonText(const CriterionReading& reading, const Comparison& c,
+                           const std::vector<DateOperand>& operands, const QString& name, const QString& function,
+                           MomentKind kind)
+{
+    Q_ASSERT(HasItsValues(c) && operands.size() == c.values.size());
+    const Writing w{reading, c, operands, name, function, kind};
+    if (allLiterals(w)) {
+        const Values v = valuesOf(w, false);
+        if (c.kind == Comparison::Kind::In) return inForm(w, v);
+        if (c.kind == Comparison::Kind::Between) return betweenForm(w, v);
+        return compareForm(w, v);
     }
+    if (c.kind == Comparison::Kind::In) return tableForm(w);
     TokenCursor tokens(reading);
     for (size_t k = 0; k < c.values.size(); ++k)
         if (computed(w, tokens, k)) return onceForm(w);
-    return caseForm(w, storedValue);
+    return exactTest(w, valuesOf(w, false), positiveOperator(w));
 }
 
 }  // namespace tvl::sqlgen

@@ -1,44 +1,73 @@
 #pragma once
-// One comparison on a date column written by date value, where the engine keeps dates as text
-// (its row's dateValueFunction: SQLite's julianday) and a column may hold them in several forms
-// ('2022-01-02', '2022-01-02 00:00:00', '2022-01-02T00:00:00'), as text the function cannot read
-// ('01/02/2022') or as numbers (Unix seconds). What it means, row by row:
-//   CASE WHEN f(F) IS NULL OR f(e) IS NULL THEN F <op> e ELSE f(F) <op> f(e) END
-// (compared as stored where the function cannot read a side), so reading by date value never
-// loses a row that compares equal as stored. How it is written:
-// - With date literals only, >=, >, <, <= and BETWEEN: the ISO text range the bounds imply beside
-//   that form, F >= '2024-08-01' AND (F >= '2024-08-01~' OR CASE ...), so the engine searches the
-//   column's index and reads the function only for the rows of a bound's day. Every row the form
-//   keeps lies in the range: a date in the ISO forms sorts by its day, and what the function
-//   cannot read is compared as stored with a literal inside the range.
-// - = and a short IN list of date literals: F IN (the ISO texts of each moment as engines write
-//   them: '2022-01-02', '2022-01-02 00:00:00', '2022-01-02 00:00:00.000' and the same after a T, the literal itself among them), which the index serves item by item and a
-//   scan reads with one look-up a row (for =, inside the day's range only).
-//   Dates kept with a time zone, as day numbers, without seconds or with another number of digits
-//   of a second are compared as stored (as the literal is typed); no row equal as stored is lost.
-// - With an expression that is more than a column's name (a subquery, a function call): each
-//   expression once per row, in a subquery that names it.
-// - An IN list that holds expressions, and IN (subquery) on a date column: item by item, as = of
-//   each, over a table of the items (VALUES or the subquery): coalesce(f(F), F) IN (SELECT
-//   coalesce(f(v), v) ...), so the text keeps its depth however long the list is, each item is
-//   read once, and IN (subquery) means what = (subquery) means.
-// - A long IN list of date literals, <>, NOT BETWEEN: the CASE form alone (no range serves them).
+// One comparison on a date or time column written by moment, where the engine keeps dates as text
+// and reads them with a date function f (its row's dateValueFunction: SQLite's julianday()), and a
+// column may hold them in every form f reads ('2022-01-02', '2022-01-02 10:30', '...T10:30:00',
+// '...10:30:00.123456', '...10:30:00Z', '...10:30:00+02:00', julian day numbers), as text f cannot
+// read ('01/02/2022') or as other numbers (Unix seconds). What it means, row by row:
+//   CASE WHEN m(F) and m(e) are moments THEN m(F) <op> m(e) ELSE F <op> e END
+// for =, <>, <, <=, >, >= and [NOT] BETWEEN (every value a moment, or the comparison as stored),
+// and [NOT] IN item by item as = of each. A value's moment m(x) is (f(x), s(x)): the instant f
+// reads, to the millisecond and with its offset taken off, then the part of a second f rounds away
+// (MomentSql.h: 10:30:00.123456 is after 10:30:00.123, 10:30:00.5 is 10:30:00.500). Which values
+// have one (HasMomentSql):
+// - on a date column, a julian day number and a text that begins with a day that exists, with or
+//   without a time; not a time alone (f would place it on 2000-01-01), 'now' (the moment the
+//   statement runs), a blob, a number written as text, or a day that does not exist ('2022-02-30',
+//   which f reads as 2 March): those, like every value f cannot read, compare as stored;
+// - on a TIME column, a text that begins with its time ('10:30', '10:30:00.000', '10:30+02:00');
+//   every other value compares as stored.
+// So a row that is not NULL is either = or <> a date, a list of n items and one of n + 1 agree on
+// the items they share, and what a moment means never depends on the operator or the list.
+//
+// How it is written, so that the column's index serves it. With date or time literals only
+// (values that are moments of the column's kind: DateOperandOf, TimeOperandOf), each literal's
+// moment lies in a span of texts (MomentBounds.h: the days it may be written on, an offset away)
+// and, on a date column, in a range of julian day numbers; the comparison is searched there and
+// an exact test decides inside, reading f(F) once a row:
+//   =        (F >= 'from' AND F < 'to' OR F <= f(e) + d AND F >= f(e) - d) AND E
+//   <, <=    F < 'to' AND (F >= '' AND F < 'from' OR X)          (a text below 'from' is before e)
+//   >, >=    (F >= 'from' OR F <= 5373485 AND F >= f(e) - d) AND (F >= 'to' OR X)
+//   BETWEEN  the same from the low bound's span to the high bound's, the texts between the spans
+//            kept without X; IN of up to kIndexedDateItems items: the spans of its items and E
+//   <>, NOT IN: NOT of = and IN; NOT BETWEEN: NOT before BETWEEN, as typed. A row outside every
+//            span and range is decided there, without f.
+// X is CASE coalesce(M, (S)) WHEN (S) THEN (S) ELSE H <> (S) END: M the comparison of moments, S
+// as stored, H whether F has a moment; M is NULL where f cannot read a side. E, for = and IN, is M
+// where F has a moment and else FALSE: a value equal to a literal as stored is that text (on a
+// column that compares texts by their characters, SQLite's default), so it has the literal's
+// moment. A longer list is E alone. With expressions (another column, a subquery, date('now')) X,
+// each expression of more than a column's name read once per row in a subquery that names it; IN
+// with expressions and IN (subquery) compare each value as a row (has a moment, day number or
+// itself, part of a millisecond) over a table of the items, each read once.
 #include "core/CriterionReading.h"
 #include "core/ValueMeaning.h"
+#include "designer/sqlgen/MomentSql.h"
 
 #include <QString>
 #include <vector>
 
 namespace tvl::sqlgen {
 
-// The IN lists of date literals up to this many items are written with the ISO texts of each
-// item; longer ones are compared through one list read by the date function.
+// The IN lists of date literals up to this many items are searched through the spans of their
+// items; longer ones are read item by item through one list.
 inline constexpr size_t kIndexedDateItems = 32;
 
+// Whether a comparison has the values its operator takes: one for =, <, ..., two for BETWEEN, at
+// least one for IN or a subquery. Only such a comparison is written by moment; the writer never
+// reads past the values the reading found.
+bool HasItsValues(const Comparison& c);
+
+// The height the text written for `c` may give its part of the expression's tree, as the engine
+// counts it: its CASEs and comparisons, and the chain of ranges an IN list of literals is searched
+// through (two an item).
+long WrittenHeight(const Comparison& c);
+
 // The text that stands for the comparison `c` of the reading, from its c.fieldAt to its c.end
-// (after its last value or the ')' of its list), by date value through `function` for the field written
-// `name`. `operands` says what each value is (DateOperandOf); an IN (subquery) has none.
+// (after its last value or the ')' of its list), by moment through `function` for the field written
+// `name`. `operands` says what each value is (DateOperandOf, TimeOperandOf: a literal of the kind, an
+// expression); an IN (subquery) has none. `c` has its values (HasItsValues).
 QString DateComparisonText(const CriterionReading& reading, const Comparison& c,
-                           const std::vector<DateOperand>& operands, const QString& name, const QString& function);
+                           const std::vector<DateOperand>& operands, const QString& name, const QString& function,
+                           MomentKind kind = MomentKind::Date);
 
 }  // namespace tvl::sqlgen

@@ -13,7 +13,10 @@
 //   open, and has the shape of a criterion;
 // - a cell is written only as one closed condition: in the statement the parenthesis the clause
 //   writer puts before the cell is closed by the one it puts after it, and no WHERE stands
-//   outside a subquery; a cell the typed-cell check accepts is always written.
+//   outside a subquery; a cell the typed-cell check accepts is always written;
+// - every literal of the statement is one the cell holds whole or one the clause writer builds
+//   from numbers it read (a bound of a day's or a time's texts) or of its own (the texts of the
+//   moment SQL): no piece of the cell's text is ever put inside a literal.
 #include "FuzzSupport.h"
 
 #include "core/CriterionReading.h"
@@ -22,6 +25,8 @@
 #include "platform/data/DataTypes.h"
 #include "platform/data/EngineDialect.h"
 
+#include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 
 using namespace tvl;
@@ -34,7 +39,7 @@ const QChar kField(0xE000);
 
 // The engines statements run on (MySQL and SQL Server get the designer's text as written).
 const SqlEngine kEngines[] = {SqlEngine::Other, SqlEngine::SQLite, SqlEngine::PostgreSQL};
-const long kTypes[] = {0, adVarWChar, adInteger, adDBTimeStamp};
+const long kTypes[] = {0, adVarWChar, adInteger, adDBTimeStamp, adDBTime};
 
 bool quoted(const dialect::Token& t)
 {
@@ -70,6 +75,26 @@ void checkOneClosedCondition(const QString& out, const CriterionSyntax& syntax)
     TVL_FUZZ_CHECK(subquery.empty(), QStringLiteral("a '(' left open: ") + out);
 }
 
+// Every literal of the statement is the cell's whole, or built by the clause writer: a day
+// (yyyy-mm-dd) or a time (hh:mm), with '~' after or not, bounding a span of texts, or one of the
+// texts its moment SQL reads with ('' below every text, ':', '.', '+0 days', '%f', the pattern
+// of four digits of a second).
+void checkLiterals(const QString& out, const CriterionReading& cell, const CriterionSyntax& syntax)
+{
+    QSet<QString> whole;
+    for (const dialect::Token& t : cell.tokens)
+        if (t.kind == dialect::TokenKind::String) whole.insert(dialect::text(cell.text, t).toString());
+    static const QRegularExpression built(QStringLiteral(
+        "^'(?:[0-9]{4}-[0-9]{2}-[0-9]{2}~?|[0-9]{2}:[0-9]{2}~?|:|\\.|\\+0 days|%f|\\*:\\[0-9\\]\\[0-9\\]\\."
+        "\\[0-9\\]\\[0-9\\]\\[0-9\\]\\[0-9\\]\\*)?'$"));
+    for (const dialect::Token& t : dialect::lex(out, syntax.rules()).tokens) {
+        if (t.kind != dialect::TokenKind::String) continue;
+        const QString literal = dialect::text(out, t).toString();
+        TVL_FUZZ_CHECK(whole.contains(literal) || built.match(literal).hasMatch(),
+                       QStringLiteral("a literal neither the cell's whole nor built: ") + literal + u'\n' + out);
+    }
+}
+
 // The statement holds exactly the comparisons typed: one field before each, and reading it finds
 // the same comparisons, each with the field right before it.
 void checkComparisons(const QString& out, const CriterionReading& typed, const CriterionSyntax& syntax, long type)
@@ -100,6 +125,7 @@ bool checkStatement(const QString& cell, const CriterionSyntax& syntax, long typ
         return false;
     }
     checkOneClosedCondition(out, syntax);
+    checkLiterals(out, typed, syntax);
     const CriterionReading written = ReadCriterion(out, syntax, type);
     for (const dialect::Token& t : written.tokens) {
         TVL_FUZZ_CHECK(t.kind != dialect::TokenKind::Comment, QStringLiteral("a comment stays: ") + out);
@@ -111,13 +137,12 @@ bool checkStatement(const QString& cell, const CriterionSyntax& syntax, long typ
         TVL_FUZZ_CHECK(!out.contains(kField), QStringLiteral("a CASE cell got the field: ") + cell);
         return true;
     }
-    // Where the engine keeps dates as text, a comparison by date value is written anew
-    // (DateComparisonText.h): an index range beside a CASE form, the ISO texts of each date, a
-    // subquery that reads each expression once or a table of an IN's items; each form names the
-    // field at least once, reads it through the date function, a range or its texts, and
-    // is one closed condition (checked above with the whole). Its comparisons as stored are what
-    // the writer makes of the cell on a text column, where it reads no dates; the comparisons are
-    // checked there, and where no comparison is by date value the two are one text.
+    // Where the engine keeps dates as text, a comparison by moment is written anew
+    // (DateComparisonText.h): searched through spans of texts and day numbers beside an exact test,
+    // or over a table of an IN's items; each form reads the field through the date function and is
+    // one closed condition (checked above with the whole). Its comparisons as stored are what the
+    // writer makes of the cell on a text column, where it reads no moments; the comparisons are
+    // checked there, and where no comparison is by moment the two are one text.
     const bool byDate = dialectOf(syntax.engine).dateValueFunction != nullptr;
     const QString asText = byDate ? sqlgen::InsertFieldBeforeOperators(cell, QString(kField), syntax, adVarWChar) : out;
     const bool dates = asText != out;
@@ -128,10 +153,8 @@ bool checkStatement(const QString& cell, const CriterionSyntax& syntax, long typ
     if (dates) {
         const QString function = QLatin1String(dialectOf(syntax.engine).dateValueFunction);
         TVL_FUZZ_CHECK(out.contains(QStringLiteral("%1(%2)").arg(function, QString(kField))) ||
-                           out.contains(QString(kField) + QStringLiteral(" >= '")) ||
-                           out.contains(QString(kField) + QStringLiteral(" < '")) ||
-                           out.contains(QString(kField) + QStringLiteral(" IN ('")),
-                       QStringLiteral("a comparison by date value that reads no date: ") + out);
+                           out.contains(QStringLiteral("SELECT %1 AS tvl_v").arg(QString(kField))),
+                       QStringLiteral("a comparison by moment that reads no moment: ") + out);
     }
     checkComparisons(asText, typed, syntax, type);
     return true;

@@ -406,12 +406,6 @@ TEST_P(ValuePickBackends, TheSpellingsOfOneValueAreOneEntryThatFindsThemAll)
     for (const auto& [condition, ids] : found) {
         const QStringList meant = idsWhere(condition);
         ASSERT_FALSE(meant.isEmpty()) << condition.toStdString();
-        // Until the clause writer compares SQLite's dates and times by value, a literal finds the
-        // spellings of its own text only.
-        if (sqlite() && ids != meant)
-            GTEST_SKIP() << "needs SQLite's date and time comparisons by value in the clause writer "
-                            "(DateComparisonText): "
-                         << condition.toStdString();
         EXPECT_EQ(ids, meant) << condition.toStdString();
     }
 }

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace tvl;
 using namespace tvl::sqlgen;
@@ -95,84 +96,140 @@ TEST(InsertFieldByReading, OnlyBeforeTheCellsOwnComparisons)
 }
 
 // Where the engine stores dates as text in several forms (SQLite), a comparison with a date on a
-// date column or a field of unknown type compares date values where julianday() reads the field
-// and every expression compared with it, and as stored where it cannot: date literals beside the
-// ISO text range of their day (the column's index serves it), a computed value once in a
-// subquery, a list with expressions and IN (subquery) item by item over a table of the items;
-// text columns, other engines, LIKE patterns and comparisons with a number, a text or a day that
-// does not exist are left as they are.
+// date column or a field of unknown type, and with a time on a TIME column, compares moments
+// (DateComparisonText.h; its rows are proved in DateComparisonBackends): date literals through the
+// spans of texts and day numbers their moments may lie in (the column's index serves it), a
+// computed value once in a subquery, a list with expressions and IN (subquery) item by item over a
+// table of the items; text columns, other engines, LIKE patterns and comparisons with a number, a
+// text or a day that does not exist are left as they are. Each case gives the whole text where the
+// cell is written as stored, else pieces the text written by moment holds.
 TEST(InsertFieldByReading, ComparesDateValuesWhereTheEngineStoresDatesAsText)
 {
     struct Case {
         SqlEngine engine;
         long type;
         const char* cell;
-        const char* expected;
+        const char* expected;                  // the whole text: written as stored
+        std::vector<const char*> pieces = {};  // written by moment: what it holds
     };
     const Case cases[] = {
-        {SqlEngine::SQLite, adDBDate, "= '2021-07-03'",
-         "(F >= '2021-07-03' AND F < '2021-07-03~' AND F IN ('2021-07-03', '2021-07-03 00:00:00', '2021-07-03 "
-         "00:00:00.000', '2021-07-03T00:00:00', '2021-07-03T00:00:00.000'))"},
-        {SqlEngine::SQLite, adDBTimeStamp, "<> '2021-07-03 00:00:00'",
-         "CASE WHEN julianday(F) IS NULL THEN F <> '2021-07-03 00:00:00' ELSE julianday(F) <> "
-         "julianday('2021-07-03 00:00:00') END"},
-        {SqlEngine::SQLite, adDBDate, "NOT BETWEEN '2021-07-01' AND '2021-07-31'",
-         "NOT CASE WHEN julianday(F) IS NULL THEN F BETWEEN '2021-07-01' AND '2021-07-31' ELSE julianday(F) BETWEEN "
-         "julianday('2021-07-01') AND julianday('2021-07-31') END"},
-        {SqlEngine::SQLite, adDBDate, "NOT IN ('2021-07-01','2021-07-02' )",
-         "CASE WHEN julianday(F) IS NULL THEN F NOT IN ('2021-07-01','2021-07-02' ) ELSE julianday(F) NOT IN "
-         "(julianday('2021-07-01'), julianday('2021-07-02') ) END"},
-        {SqlEngine::SQLite, 0, "= '2021-07-03 00:00:00'",
-         "(F >= '2021-07-03' AND F < '2021-07-03~' AND F IN ('2021-07-03 00:00:00', '2021-07-03', '2021-07-03 "
-         "00:00:00.000', '2021-07-03T00:00:00', '2021-07-03T00:00:00.000'))"},
+        // The day's texts from 15:59 before it (a time of 24:mm is on the day before) to 14:59 after.
+        {SqlEngine::SQLite,
+         adDBDate,
+         "= '2021-07-03'",
+         nullptr,
+         {"((F >= '2021-07-02' AND F < '2021-07-03~' OR F < julianday('2021-07-03') + 0.001 AND F >= "
+          "julianday('2021-07-03') - 0.001) AND CASE WHEN julianday(F) = julianday('2021-07-03') THEN "}},
+        {SqlEngine::SQLite,
+         adDBTimeStamp,
+         "<> '2021-07-03 12:00:00'",
+         nullptr,
+         {"NOT ((F >= '2021-07-02' AND F < '2021-07-04~' OR F < julianday('2021-07-03 12:00:00') + 0.001 AND F >= "
+          "julianday('2021-07-03 12:00:00') - 0.001) AND "}},
+        {SqlEngine::SQLite,
+         adDBDate,
+         "NOT BETWEEN '2021-07-01' AND '2021-07-31'",
+         nullptr,
+         {"NOT CASE WHEN F < '2021-07-01~' THEN CASE WHEN F < julianday('2021-07-31') + 0.001 THEN CASE WHEN F < "
+          "julianday('2021-07-01') - 0.001 THEN 0 ELSE CASE coalesce(",
+          " WHEN F < '2021-07-30' THEN 1 "}},
+        {SqlEngine::SQLite,
+         adDBDate,
+         "NOT IN ('2021-07-01','2021-07-02' )",
+         nullptr,
+         {"NOT (CASE WHEN F < ",
+          " AND (F >= '2021-06-30' AND F < '2021-07-02~' OR F < julianday('2021-07-01') + 0.001 AND F >= "
+          "julianday('2021-07-01') - 0.001 OR F < julianday('2021-07-02') + 0.001 AND F >= julianday('2021-07-02') - "
+          "0.001) AND ",
+          "julianday(F) IN (julianday('2021-07-01'), julianday('2021-07-02'))"}},
+        {SqlEngine::SQLite, 0, "= '2021-07-03 00:00:00'", nullptr, {"F >= '2021-07-02' AND F < '2021-07-03~'"}},
+        // A fraction of a second beyond the millisecond is compared too.
+        {SqlEngine::SQLite,
+         adDBTimeStamp,
+         "> '2022-01-02 10:00:00.5'",
+         nullptr,
+         {"((F >= '2022-01-01' OR F < 5373485 AND F >= julianday('2022-01-02 10:00:00.5') - 0.001) AND (F >= "
+          "'2022-01-03~' OR CASE coalesce((julianday(F), CASE WHEN F GLOB ",
+          ") > (julianday('2022-01-02 10:00:00.5'), 0), (F > '2022-01-02 10:00:00.5')) WHEN"}},
+        {SqlEngine::SQLite,
+         adDBTimeStamp,
+         "< '2022-01-02 10:00:00.123456'",
+         nullptr,
+         {"(F < '2022-01-03~' AND (F >= '' AND F < '2022-01-01' OR CASE coalesce(",
+          "< (julianday('2022-01-02 10:00:00.123456'), CASE WHEN '2022-01-02 10:00:00.123456' GLOB "}},
+        // A time on a TIME column: its texts from 00:00 (14:59 before) to 24:59; no day numbers.
+        {SqlEngine::SQLite,
+         adDBTime,
+         "= '10:30'",
+         nullptr,
+         {"((F >= '00:00' AND F < '24:59~') AND CASE WHEN julianday(F) = julianday('10:30') THEN "}},
+        {SqlEngine::SQLite, adDBTime, "BETWEEN '01:00' AND 5", "F BETWEEN '01:00' AND 5"},
+        {SqlEngine::SQLite, adVarWChar, "= '10:30'", "F = '10:30'"},
         // Every value of a comparison with dates, expressions and fractions of a second as well;
-        // an expression is read by date value only where the function reads it.
-        {SqlEngine::SQLite, adDBDate, "BETWEEN '2022-01-01' AND date('now')",
-         "(SELECT CASE WHEN julianday(F) IS NULL OR julianday(tvl_v2) IS NULL THEN F BETWEEN '2022-01-01' AND tvl_v2 "
-         "ELSE julianday(F) BETWEEN julianday('2022-01-01') AND julianday(tvl_v2) END FROM (SELECT date('now') AS "
-         "tvl_v2))"},
-        {SqlEngine::SQLite, adDBDate, "IN ('2022-01-02', date('now'))",
-         "coalesce(julianday(F), F) IN (WITH tvl_q(tvl_v) AS (VALUES ('2022-01-02'), (date('now'))) SELECT "
-         "coalesce(julianday(tvl_v), tvl_v) FROM tvl_q)"},
-        {SqlEngine::SQLite, adDBTimeStamp, "> '2022-01-02 10:00:00.5'",
-         "(F >= '2022-01-02' AND (F >= '2022-01-02~' OR CASE WHEN julianday(F) IS NULL THEN F > '2022-01-02 "
-         "10:00:00.5' ELSE julianday(F) > julianday('2022-01-02 10:00:00.5') END))"},
-        {SqlEngine::SQLite, adDBDate, ">= date('now', '-7 days')",
-         "(SELECT CASE WHEN julianday(F) IS NULL OR julianday(tvl_v1) IS NULL THEN F >= tvl_v1 ELSE julianday(F) >= "
-         "julianday(tvl_v1) END FROM (SELECT date('now', '-7 days') AS tvl_v1))"},
-        // Another column and a subquery: by date value where both read as dates, else as stored.
-        {SqlEngine::SQLite, adDBDate, "= Orders.D2",
-         "CASE WHEN julianday(F) IS NULL OR julianday(Orders.D2) IS NULL THEN F = Orders.D2 ELSE julianday(F) = "
-         "julianday(Orders.D2) END"},
-        {SqlEngine::SQLite, adDBDate, "=(SELECT MAX(D2) FROM t) -- max",
-         "(SELECT CASE WHEN julianday(F) IS NULL OR julianday(tvl_v1) IS NULL THEN F =tvl_v1 ELSE julianday(F) = "
-         "julianday(tvl_v1) END FROM (SELECT (SELECT MAX(D2) FROM t) AS tvl_v1))  "},
-        {SqlEngine::SQLite, adDBDate, "> '2021-01-01' OR='2022-01-02'",
-         "(F >= '2021-01-01' AND (F >= '2021-01-01~' OR CASE WHEN julianday(F) IS NULL THEN F > '2021-01-01' ELSE "
-         "julianday(F) > julianday('2021-01-01') END)) OR (F >= '2022-01-02' AND F < '2022-01-02~' AND F IN "
-         "('2022-01-02', '2022-01-02 00:00:00', '2022-01-02 00:00:00.000', '2022-01-02T00:00:00', "
-         "'2022-01-02T00:00:00.000'))"},
+        // an expression is compared by moment only where it has one.
+        {SqlEngine::SQLite,
+         adDBDate,
+         "BETWEEN '2022-01-01' AND date('now')",
+         nullptr,
+         {"(SELECT CASE coalesce((julianday(F), ", " BETWEEN (julianday('2022-01-01'), 0) AND (julianday(tvl_v2), ",
+          "(F BETWEEN '2022-01-01' AND tvl_v2)", "(julianday(tvl_v2) IS NOT NULL AND ",
+          " FROM (SELECT date('now') AS tvl_v2))"}},
+        {SqlEngine::SQLite,
+         adDBDate,
+         "IN ('2022-01-02', date('now'))",
+         nullptr,
+         {"(SELECT F AS tvl_v))) IN (WITH tvl_q(tvl_v) AS (VALUES ('2022-01-02'), (date('now'))) SELECT tvl_h, "}},
+        {SqlEngine::SQLite,
+         adDBDate,
+         ">= date('now', '-7 days')",
+         nullptr,
+         {"(SELECT CASE coalesce(", " FROM (SELECT date('now', '-7 days') AS tvl_v1))"}},
+        // Another column and a subquery: by moment where both have one, else as stored.
+        {SqlEngine::SQLite,
+         adDBDate,
+         "= Orders.D2",
+         nullptr,
+         {"CASE coalesce((julianday(F), ", ") = (julianday(Orders.D2), ", "(F = Orders.D2)",
+          "(julianday(Orders.D2) IS NOT NULL AND "}},
+        {SqlEngine::SQLite,
+         adDBDate,
+         "=(SELECT MAX(D2) FROM t) -- max",
+         nullptr,
+         {" FROM (SELECT (SELECT MAX(D2) FROM t) AS tvl_v1))  "}},
+        {SqlEngine::SQLite,
+         adDBDate,
+         "> '2021-01-01' OR='2022-01-02'",
+         nullptr,
+         {"((F >= '2020-12-31' OR ", ") AND (F >= '2021-01-01~' OR ", "((F >= '2022-01-01' AND F < '2022-01-02~' OR "}},
         {SqlEngine::SQLite, 0, "> date('now')", "F > date('now')"},
         // A CASE is read through the function whole; one without its END (no engine runs it) runs
         // past its ')' in the reading, and its comparison is written as typed.
-        {SqlEngine::SQLite, adDBDate, "= CASE WHEN 1 THEN '2022-01-02' END",
-         "(SELECT CASE WHEN julianday(F) IS NULL OR julianday(tvl_v1) IS NULL THEN F = tvl_v1 ELSE julianday(F) = "
-         "julianday(tvl_v1) END FROM (SELECT CASE WHEN 1 THEN '2022-01-02' END AS tvl_v1))"},
-        {SqlEngine::SQLite, adDBDate, "IN (CASE '2022-01-02') OR NOT BETWEEN '2023-01-01' AND '2023-02-01'",
-         "F IN (CASE '2022-01-02') OR NOT CASE WHEN julianday(F) IS NULL THEN F BETWEEN '2023-01-01' AND '2023-02-01' "
-         "ELSE julianday(F) BETWEEN julianday('2023-01-01') AND julianday('2023-02-01') END"},
+        {SqlEngine::SQLite,
+         adDBDate,
+         "= CASE WHEN 1 THEN '2022-01-02' END",
+         nullptr,
+         {" FROM (SELECT CASE WHEN 1 THEN '2022-01-02' END AS tvl_v1))"}},
+        {SqlEngine::SQLite,
+         adDBDate,
+         "IN (CASE '2022-01-02') OR NOT BETWEEN '2023-01-01' AND '2023-02-01'",
+         nullptr,
+         {"F IN (CASE '2022-01-02') OR NOT CASE WHEN F < '2023-01-01~' THEN "}},
         {SqlEngine::SQLite, adDBDate, "(= CASE date('now')) OR > 5", "(F = CASE date('now')) OR > 5"},
         {SqlEngine::SQLite, adDBDate, "IS NULL", "F IS NULL"},
-        {SqlEngine::SQLite, adDBDate, "IN (SELECT d FROM t)",
-         "coalesce(julianday(F), F) IN (WITH tvl_q(tvl_v) AS (SELECT d FROM t) SELECT coalesce(julianday(tvl_v), "
-         "tvl_v) FROM tvl_q)"},
+        {SqlEngine::SQLite,
+         adDBDate,
+         "IN (SELECT d FROM t)",
+         nullptr,
+         {") IN (WITH tvl_q(tvl_v) AS (SELECT d FROM t) SELECT tvl_h, "}},
         {SqlEngine::SQLite, adDBDate, "LIKE '2021-07%'", "F LIKE '2021-07%'"},
         // A value the value rule does not take for a date leaves the comparison as stored: a text;
         // on a column of unknown type a day that does not exist (julianday() would read
         // '2023-02-30' as 2 March) and a number.
-        {SqlEngine::SQLite, 0, ">= '2021-07-03T10:30' AND < 5",
-         "(F >= '2021-07-03' AND (F >= '2021-07-03~' OR CASE WHEN julianday(F) IS NULL THEN F >= '2021-07-03T10:30' "
-         "ELSE julianday(F) >= julianday('2021-07-03T10:30') END)) AND F < 5"},
+        {SqlEngine::SQLite,
+         0,
+         ">= '2021-07-03T10:30' AND < 5",
+         nullptr,
+         {"((F >= '2021-07-02' OR ", ") AND (F >= '2021-07-04~' OR ", ")) AND F < 5"}},
         {SqlEngine::SQLite, 0, "> 5", "F > 5"},
         {SqlEngine::SQLite, adVarWChar, "= '2023-02-29'", "F = '2023-02-29'"},
         {SqlEngine::SQLite, 0, "IN ('2021-07-01', 5)", "F IN ('2021-07-01', 5)"},
@@ -185,10 +242,12 @@ TEST(InsertFieldByReading, ComparesDateValuesWhereTheEngineStoresDatesAsText)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cell);
         QString unwritable;
-        EXPECT_EQ(InsertFieldBeforeOperators(QString::fromUtf8(c.cell), QStringLiteral("F"),
-                                             {c.engine, QStringLiteral("'")}, c.type, &unwritable),
-                  QString::fromUtf8(c.expected))
-            << unwritable.toStdString();
+        const QString written = InsertFieldBeforeOperators(QString::fromUtf8(c.cell), QStringLiteral("F"),
+                                                           {c.engine, QStringLiteral("'")}, c.type, &unwritable);
+        EXPECT_TRUE(unwritable.isEmpty()) << unwritable.toStdString();
+        if (c.expected) EXPECT_EQ(written.toStdString(), c.expected);
+        for (const char* piece : c.pieces)
+            EXPECT_TRUE(written.contains(QString::fromUtf8(piece))) << piece << "\n" << written.toStdString();
     }
     // On a date column the value rule refuses a number and a day that does not exist, stored as
     // well as typed: the cell is never written.
@@ -200,6 +259,32 @@ TEST(InsertFieldByReading, ComparesDateValuesWhereTheEngineStoresDatesAsText)
                                                {SqlEngine::SQLite, QStringLiteral("'")}, adDBDate, &unwritable)
                         .isEmpty());
         EXPECT_TRUE(unwritable.contains(QStringLiteral("is not a"))) << unwritable.toStdString();
+    }
+}
+
+// A comparison short of the values its operator takes is never written by moment, whatever the
+// cell holds: the writer reads only the values the reading found (the refusal of such a cell is the
+// value rule's). What is written, if anything, is the cell with the field before each comparison.
+TEST(InsertFieldByReading, AComparisonShortOfItsValuesIsWrittenAsStored)
+{
+    const struct {
+        const char* cell;
+        const char* ending;  // how the written text ends
+    } cases[] = {
+        {"BETWEEN '2022-01-01'", "F BETWEEN '2022-01-01'"},
+        {"= '2022-01-03' OR BETWEEN '2022-01-01' AND  OR 1", ") OR F BETWEEN '2022-01-01' AND  OR 1"},
+        {"BETWEEN AND '2022-01-01'", "F BETWEEN AND '2022-01-01'"},
+        {"IN ()", "F IN ()"},
+        {">", "F >"},
+        {"< '2022-01-02' AND BETWEEN '2022-01-01'", ") AND F BETWEEN '2022-01-01'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell);
+        for (const long type : {long(adDBDate), long(adDBTimeStamp), 0L}) {
+            const QString written = InsertFieldBeforeOperators(QString::fromUtf8(c.cell), QStringLiteral("F"),
+                                                               {SqlEngine::SQLite, QStringLiteral("'")}, type);
+            if (!written.isEmpty()) EXPECT_TRUE(written.endsWith(QLatin1String(c.ending))) << written.toStdString();
+        }
     }
 }
 

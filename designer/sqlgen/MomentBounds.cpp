@@ -1,0 +1,190 @@
+#include "designer/sqlgen/MomentBounds.h"
+
+#include "core/CriterionReading.h"
+
+#include <QDate>
+#include <algorithm>
+
+namespace tvl::sqlgen {
+
+namespace {
+
+// The largest offset from UTC the function reads (+14:59), in minutes.
+constexpr int kLargestOffset = 14 * 60 + 59;
+// The minutes of a day as a text may write them: 00:00 to 24:59.
+constexpr int kLastWrittenMinute = 24 * 60 + 59;
+
+// A julian day number's reach beyond a literal's minute in the ranges of numbers (a day is 1):
+// more than a minute, so every number the function reads in that minute lies inside.
+const QLatin1String kDayNumberReach("0.001");
+// Above every julian day number the function reads (9999-12-31 is 5373484.5).
+const QLatin1String kLastDayNumber("5373485");
+
+QString twoDigits(int n) { return QString::number(n).rightJustified(2, u'0'); }
+
+QString minuteText(int minute) { return twoDigits(minute / 60) + u':' + twoDigits(minute % 60); }
+
+bool subMillisecond(QStringView text)
+{
+    qsizetype digits = 0;
+    for (qsizetype k = text.indexOf(u'.') + 1; k > 0 && k < text.size() && text[k].isDigit(); ++k) ++digits;
+    return digits > 3;
+}
+
+// The text of a day ('0044-03-15'); empty for a day before year 1 or after year 9999.
+QString dayText(qint64 julianDay)
+{
+    const QDate d = QDate::fromJulianDay(julianDay);
+    if (!d.isValid() || d.year() < 1 || d.year() > 9999) return QString();
+    return QString::number(d.year()).rightJustified(4, u'0') + u'-' + twoDigits(d.month()) + u'-' + twoDigits(d.day());
+}
+
+}  // namespace
+
+std::optional<LiteralMoment> LiteralMomentOf(QStringView text, MomentKind kind)
+{
+    if (kind == MomentKind::Time) {
+        const std::optional<QTime> t = IsoTimeOf(text);
+        if (!t) return std::nullopt;
+        return LiteralMoment{0, t->hour() * 60 + t->minute(), subMillisecond(text)};
+    }
+    // A moment written with its offset is bounded by its instant (the offset taken off).
+    std::optional<IsoZonedMoment> d = IsoZonedMomentOf(text);
+    if (const std::optional<IsoDayTime> local = d ? std::nullopt : IsoDayTimeOf(text)) d = IsoZonedMoment{*local, 0};
+    if (!d) return std::nullopt;
+    const qint64 minutes = d->local.day.toJulianDay() * 1440 + qint64(d->local.time.hour()) * 60 +
+                           d->local.time.minute() - d->offsetMinutes;
+    return LiteralMoment{minutes / 1440, int(minutes % 1440), subMillisecond(text)};
+}
+
+TextSpan TextSpanOf(const LiteralMoment& moment, MomentKind kind)
+{
+    if (kind == MomentKind::Time) {
+        const int from = std::max(0, moment.minute - kLargestOffset);
+        const int to = std::min(kLastWrittenMinute, moment.minute + kLargestOffset);
+        return {minuteText(from), minuteText(to) + u'~'};
+    }
+    // Every text of a day, whatever follows its date, lies in [day, day + '~'). A time of 24:mm is
+    // written on the day before its own: the first hour of a day is on two days.
+    const qint64 firstMinute = moment.day * 1440 + moment.minute - kLargestOffset;
+    qint64 firstDay = firstMinute / 1440;
+    if (firstMinute % 1440 < 60) --firstDay;
+    const qint64 lastDay = (moment.day * 1440 + moment.minute + kLargestOffset) / 1440;
+    const QString to = dayText(lastDay);
+    return {dayText(firstDay), (to.isEmpty() ? QStringLiteral("9999-12-31") : to) + u'~'};
+}
+
+namespace {
+
+QString quoted(const QString& text) { return u'\'' + text + u'\''; }
+
+QString dayNumberNear(const QString& function, const QString& literal, char16_t sign)
+{
+    return function + u'(' + literal + QStringLiteral(") ") + sign + u' ' + kDayNumberReach;
+}
+
+qint64 minutesOf(const LiteralMoment& m) { return m.day * 1440 + m.minute; }
+
+}  // namespace
+
+std::vector<IndexRange> RangesFromTo(const std::optional<MomentBound>& low, const std::optional<MomentBound>& high,
+                                     const QString& function, MomentKind kind)
+{
+    const QString to = high ? quoted(TextSpanOf(high->moment, kind).to) : QString();
+    if (!low) return {{QString(), to, false}};
+    std::vector<IndexRange> out;
+    if (kind == MomentKind::Date) {
+        out.push_back({dayNumberNear(function, low->text, u'-'),
+                       high ? dayNumberNear(function, high->text, u'+') : QString(kLastDayNumber), true});
+    }
+    out.push_back({quoted(TextSpanOf(low->moment, kind).from), to, false});
+    return out;
+}
+
+std::vector<IndexRange> RangesOf(std::vector<MomentBound> bounds, const QString& function, MomentKind kind)
+{
+    std::sort(bounds.begin(), bounds.end(),
+              [](const MomentBound& a, const MomentBound& b) { return a.moment < b.moment; });
+    std::vector<IndexRange> numbers;
+    std::vector<IndexRange> texts;
+    for (size_t k = 0; k < bounds.size(); ++k) {
+        for (const IndexRange& r : RangesFromTo(bounds[k], bounds[k], function, kind)) {
+            if (!r.numbers) {
+                texts.push_back(r);
+            } else if (!numbers.empty() && minutesOf(bounds[k].moment) - minutesOf(bounds[k - 1].moment) <= 3) {
+                // The day numbers about literals three minutes apart or more do not meet (the reach
+                // is 1.44 minutes each way).
+                numbers.back().high = r.high;
+            } else {
+                numbers.push_back(r);
+            }
+        }
+    }
+    // Spans of texts meet where the next begins before the last ends.
+    std::sort(texts.begin(), texts.end(), [](const IndexRange& a, const IndexRange& b) { return a.low < b.low; });
+    for (const IndexRange& r : texts) {
+        if (numbers.empty() || numbers.back().numbers || r.low > numbers.back().high)
+            numbers.push_back(r);
+        else
+            numbers.back().high = std::max(numbers.back().high, r.high);
+    }
+    return numbers;
+}
+
+QString InRangesSql(const QString& field, const std::vector<IndexRange>& ranges)
+{
+    // The texts first: most rows hold texts, and a row in a range of texts is then in at once.
+    std::vector<IndexRange> order(ranges);
+    std::stable_partition(order.begin(), order.end(), [](const IndexRange& r) { return !r.numbers; });
+    QStringList each;
+    for (const IndexRange& r : order) {
+        QStringList tests;
+        if (!r.high.isEmpty()) tests << field + QStringLiteral(" < ") + r.high;
+        if (!r.low.isEmpty()) tests << field + QStringLiteral(" >= ") + r.low;
+        if (!r.numbers) std::reverse(tests.begin(), tests.end());
+        each << tests.join(QStringLiteral(" AND "));
+    }
+    return each.join(QStringLiteral(" OR "));
+}
+
+namespace {
+
+// The search over bounds[from, to): `field` lies at or above bounds[from - 1] and below bounds[to]
+// (none for -1 and the end).
+QString searchBetween(const QString& field, const QStringList& bounds, const QStringList& leaves, qsizetype from,
+                      qsizetype to)
+{
+    if (from == to) {
+        const QString& leaf = leaves[from];
+        const bool constant = leaf == u"0" || leaf == u"1";
+        if (from == bounds.size() && constant)
+            return QStringLiteral("CASE WHEN %1 IS NOT NULL THEN %2 END").arg(field, leaf);
+        return leaf;
+    }
+    const qsizetype mid = (from + to) / 2;
+    return QStringLiteral("CASE WHEN %1 < %2 THEN %3 ELSE %4 END")
+        .arg(field, bounds[mid], searchBetween(field, bounds, leaves, from, mid),
+             searchBetween(field, bounds, leaves, mid + 1, to));
+}
+
+}  // namespace
+
+QString SearchSql(const QString& field, const QStringList& bounds, const QStringList& leaves)
+{
+    Q_ASSERT(leaves.size() == bounds.size() + 1);
+    return searchBetween(field, bounds, leaves, 0, bounds.size());
+}
+
+QString RangeSearchSql(const QString& field, const std::vector<IndexRange>& ranges)
+{
+    QStringList bounds;
+    QStringList leaves{QStringLiteral("0")};
+    for (const IndexRange& r : ranges) {
+        Q_ASSERT(!r.low.isEmpty() && !r.high.isEmpty());
+        bounds << r.low << r.high;
+        leaves << QStringLiteral("1") << QStringLiteral("0");
+    }
+    return SearchSql(field, bounds, leaves);
+}
+
+}  // namespace tvl::sqlgen

@@ -1,0 +1,78 @@
+#pragma once
+// Where the values of a moment lie in the order of a column's index, for a date or time literal
+// (DateComparisonText.h). An index orders texts by their characters, so a moment's values lie
+// by the time they are written in: the moment itself, or that time shifted by their offset from
+// UTC (at most 14:59 either way, as SQLite's julianday() reads them; a text of 2022-01-01 24:30 is
+// 2022-01-02 00:30), after a blank, a T or several. The bounds are built from the literal's
+// numbers, never cut from its text.
+#include "designer/sqlgen/MomentSql.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace tvl::sqlgen {
+
+// A literal's moment to the minute: its day (a julian day number; none for a time alone) and
+// minute of the day, and whether it is written to a part of a millisecond (four digits of a
+// second or more).
+struct LiteralMoment {
+    qint64 day = 0;
+    int minute = 0;
+    bool subMillisecond = false;
+    bool operator<(const LiteralMoment& o) const { return day != o.day ? day < o.day : minute < o.minute; }
+};
+// The moment of a literal's text (between its quotes) of the kind: a date as IsoDateOf reads one,
+// or with its offset as IsoZonedMomentOf does (its instant in UTC), a time as IsoTimeOf does.
+// Nothing for another text.
+std::optional<LiteralMoment> LiteralMomentOf(QStringView text, MomentKind kind);
+
+// The texts [from, to) of the index that hold every text with a moment within a minute of the
+// literal's: every text below `from` is one with no moment (compared as stored) or with one before
+// it, every text from `to` on one with none or with one after it. `from` empty: no text lies below.
+// Numbers (julian days) and blobs lie outside every text span.
+struct TextSpan {
+    QString from;
+    QString to;
+};
+TextSpan TextSpanOf(const LiteralMoment& moment, MomentKind kind);
+
+// A range of the column's index, [low, high) as SQL: texts between quotes, or julian day numbers
+// the function computes; `low` or `high` empty where the range has no such bound. Numbers sort
+// below texts.
+struct IndexRange {
+    QString low;
+    QString high;
+    bool numbers = false;
+};
+
+// A literal's moment and the literal as SQL.
+struct MomentBound {
+    LiteralMoment moment;
+    QString text;
+};
+
+// The ranges that hold every value whose moment lies from a minute of `low` to a minute of `high`
+// (no bound for none): on a date column the julian day numbers, then the texts, in the index's
+// order. With no lower bound one range holds both (every number lies below every text).
+std::vector<IndexRange> RangesFromTo(const std::optional<MomentBound>& low, const std::optional<MomentBound>& high,
+                                     const QString& function, MomentKind kind);
+// The ranges of each literal's moment (RangesFromTo(b, b)), those that meet joined, in the index's order.
+std::vector<IndexRange> RangesOf(std::vector<MomentBound> bounds, const QString& function, MomentKind kind);
+
+// `field` in one of the ranges: F >= low AND F < high joined by OR, the ranges of texts first (a
+// range of numbers tested from its top, so that a text is out at the first comparison).
+QString InRangesSql(const QString& field, const std::vector<IndexRange>& ranges);
+
+// The CASE that finds `field` among increasing `bounds` (SQL) by halving them, a few comparisons
+// a row, and gives the SQL of the gap it lies in: leaves[k] below bounds[k], the last leaf above
+// them all (so a NULL, which no comparison places, gets it: a constant there is NULL for NULL).
+QString SearchSql(const QString& field, const QStringList& bounds, const QStringList& leaves);
+
+// `field` in one of the ranges (every range has both bounds) found so: 1 in a range, 0 outside,
+// NULL for NULL. Put before InRangesSql, it spares a row outside every range the comparisons with
+// each of them where the index does not choose the row.
+QString RangeSearchSql(const QString& field, const std::vector<IndexRange>& ranges);
+
+}  // namespace tvl::sqlgen
