@@ -21,6 +21,9 @@
 //   (ReadValueDate)        of the text typed  no number              (DateLiteral); refused on a
 //                                                                    DATE column when it holds
 //                                                                    a time of day
+//   an amount with another a string literal   refused: not a number  refused: not a    alone: a string
+//   sign (£20, 15%)        of the text typed                         whole date        literal; in SQL
+//                                                                                      as typed
 //   a date that names no   a string literal   refused                refused           refused
 //   day, or one only in
 //   the other order of day

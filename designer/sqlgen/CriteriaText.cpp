@@ -110,14 +110,22 @@ QString UnwritableCellReason(const QString& column, const QString& cell, const Q
         .arg(QLatin1Char('"') + shown + QLatin1Char('"'), column, fault);
 }
 
-QString UnwritableCellFault(const CriterionReading& reading)
+namespace {
+
+qsizetype leadingBlanks(const QString& cell)
 {
-    for (const CriterionFault* f : {&reading.shapeFault, &reading.separatorFault, &reading.unseenComment})
-        if (*f) return DescribeCriterionFault(*f);
-    return QString();
+    qsizetype lead = 0;
+    while (lead < cell.size() && cell.at(lead) == u' ') ++lead;
+    return lead;
 }
 
-namespace {
+// What the cell means, read as stored after its `lead` blanks into `reading`.
+CriterionMeaning meaningOf(const QString& cell, qsizetype lead, const CriterionReader& reader, long fieldType,
+                           CriterionReading& reading)
+{
+    reading = reader.readStored(lead == 0 ? cell : cell.mid(lead), fieldType);
+    return MeanCriterion(reading, reader.syntax(), fieldType, lead);
+}
 
 // The forms a comparison is written in by date value add at most this much to the height of its
 // expression's tree (DateComparisonText.h: a CASE in a subquery over a table of the items).
@@ -132,39 +140,26 @@ long heightOf(const CriterionReading& reading)
     return long(reading.comparisons.size()) + depth + kWrittenHeight;
 }
 
-// Each comment outside the comparisons written anew (the edits made so far, in text order)
-// becomes a blank; those inside are blanks in their text already.
-void blankComments(const CriterionReading& reading, std::vector<Edit>& edits)
-{
-    const size_t written = edits.size();
-    size_t inside = 0;
-    for (const dialect::Token& t : reading.tokens) {
-        if (t.kind != dialect::TokenKind::Comment) continue;
-        while (inside < written && edits[inside].at + edits[inside].length <= t.start) ++inside;
-        if (inside < written && edits[inside].length > 0 && edits[inside].at <= t.start) continue;
-        edits.push_back({t.start, t.length, QStringLiteral(" ")});
-    }
-}
-
 // The cell written, and the height its expression's tree may reach in `height`: its comparisons
-// joined in one chain, its deepest parentheses and the forms written by date value.
+// joined in one chain, its deepest parentheses and the forms written by date value. The cell means
+// what the same text typed means (MeanCriterion, core/CriterionValues.h): read without the blanks
+// before it, refused where the typed cell is, and written as the value rule writes it; the blanks
+// before it stay.
 QString writeCell(const QString& cell, const QString& name, const CriterionReader& reader, long fieldType,
                   QString* unwritable, long* height)
 {
     const CriterionSyntax& syntax = reader.syntax();
-    const CriterionReading reading = reader.readStored(cell, fieldType);
-    if (const QString fault = UnwritableCellFault(reading); !fault.isEmpty()) {
-        if (unwritable) *unwritable = fault;
+    const qsizetype lead = leadingBlanks(cell);
+    CriterionReading reading;
+    const CriterionMeaning meaning = meaningOf(cell, lead, reader, fieldType, reading);
+    if (meaning.refused()) {
+        // A refused cell stays as typed: never a statement without it, nor one that reaches past it.
+        if (unwritable) *unwritable = meaning.reason;
         return QString();
     }
-    // A value refused as it was typed stays in its cell as typed: never a statement without it.
-    if (const QString refusal = StoredCriterionRefusal(reading, syntax, fieldType); !refusal.isEmpty()) {
-        if (unwritable) *unwritable = refusal;
-        return QString();
-    }
+    if (meaning.text != reading.text) reading = reader.read(meaning.text, fieldType);
+    const QString& text = reading.text;
     if (height) *height = heightOf(reading);
-    // A CASE outside the values of its conditions: written as it stands but for its comments.
-    const bool asItStands = reading.holdsCase && !reading.conforms;
     const char* dateFunction = dialectOf(syntax.engine).dateValueFunction;
     const bool byDateValue =
         dateFunction && (reading.family == ValueFamily::Date || reading.family == ValueFamily::Unknown);
@@ -172,21 +167,23 @@ QString writeCell(const QString& cell, const QString& name, const CriterionReade
     std::vector<DateOperand> operands;
     const QString function = dateFunction ? QLatin1String(dateFunction) : QString();
     for (const Comparison& c : reading.comparisons) {
-        if (asItStands) break;
         if (byDateValue && comparesDates(reading, c, operands)) {
-            // The comparison written anew, its comments blanks in its text.
             edits.push_back({c.fieldAt, c.end - c.fieldAt,
-                             leadAt(cell, c.fieldAt) + DateComparisonText(reading, c, operands, name, function)});
+                             leadAt(text, c.fieldAt) + DateComparisonText(reading, c, operands, name, function)});
         } else {
-            edits.push_back({c.fieldAt, 0, leadAt(cell, c.fieldAt) + name + u' '});
+            edits.push_back({c.fieldAt, 0, leadAt(text, c.fieldAt) + name + u' '});
         }
     }
-    blankComments(reading, edits);
-    if (edits.empty()) return cell;
-    return withEdits(cell, edits);
+    return cell.left(lead) + withEdits(text, edits);
 }
 
 }  // namespace
+
+QString StoredCellRefusal(const QString& cell, const CriterionReader& reader, long fieldType)
+{
+    CriterionReading reading;
+    return meaningOf(cell, leadingBlanks(cell), reader, fieldType, reading).reason;
+}
 
 QString InsertFieldBeforeOperators(const QString& cell, const QString& name, const CriterionReader& reader,
                                    long fieldType, QString* unwritable)
