@@ -260,6 +260,19 @@ public:
     QString gCriteriaText;
     bool gCriteriaChanged = false;
 
+    // ---- A criterion the criteria grid could not hold ----
+    // A text typed into a cell of rsWhere (`in`) longer than the cell holds: while it stands no
+    // statement is written, and `reason` says why (the status bar, the host's Execute). Set by the
+    // grid; dropped when a criteria cell is next written or the criteria are reset, and void once
+    // rsWhere is another recordset.
+    struct RefusedCriteriaEntry {
+        std::weak_ptr<Recordset> in;
+        QString reason;
+    };
+    RefusedCriteriaEntry gRefusedCriteriaEntry;
+    // Its reason while it stands for the current rsWhere; empty otherwise.
+    QString refusedCriteriaEntry() const;
+
     // ---- Releases shared by several callers ----
     // Closes (ignoring a failure) and drops a recordset or connection reference.
     static void closeAndRelease(OnFirstUse<Recordset>& rs);
