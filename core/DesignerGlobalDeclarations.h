@@ -282,7 +282,8 @@ public:
     // The designer window's unload (its only release list): the connection closed and released,
     // the catalogs, maps, model recordsets (all but rsAlias, closed first) and working
     // collections released, the function list emptied, the six clause texts and gExecutedSQL
-    // cleared, the opened-query values reset (gOpenedSQLCommand -1) and gDesignerUnloaded True.
+    // cleared, a criterion the grid could not hold dropped, the opened-query values reset
+    // (gOpenedSQLCommand -1) and gDesignerUnloaded True.
     // The bridge, the settings, rsAlias, the four statement heads, gLastModifiedSQL, gQueryPath,
     // gSavedSQL and gQueryLoadError stay (the unload hands the last one to the host afterwards).
     void releaseForDesignerUnload();
