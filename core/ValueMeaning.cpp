@@ -382,7 +382,7 @@ ValueMeaning MeanPickedValue(const QVariant& stored, long fieldType, const Value
         const QString text = stored.toString();
         if (!text.isValidUtf16()) return {{}, ReasonOfNotText()};
         const QString literal = QuoteLiteral(text, settings.engine);
-        const ValueMeaning read = meanLiteral(literal, text, fieldType, settings);
+        ValueMeaning read = meanLiteral(literal, text, fieldType, settings);
         if (read.refused()) return read;
         // A text the rule reads as another date where it is typed ('01/02/2022' in a date column of
         // SQLite, which keeps any text there) is written as a text, so that the cell, read again
