@@ -423,33 +423,6 @@ bool ReadsAsCondition(const CriterionReading& reading, const Comparison& compari
     return apartBefore || apartAfter;
 }
 
-ValueFamily FamilyOf(long fieldType)
-{
-    switch (fieldType) {
-    case adSmallInt:
-    case adInteger:
-    case adSingle:
-    case adDouble:
-    case adCurrency:
-    case adDecimal:
-    case adTinyInt:
-    case adUnsignedTinyInt:
-    case adBigInt:
-    case adNumeric:
-    case adBoolean: return ValueFamily::Number;
-    case adChar:
-    case adWChar:
-    case adVarChar:
-    case adLongVarChar:
-    case adVarWChar:
-    case adLongVarWChar: return ValueFamily::Text;
-    case adDate:
-    case adDBDate:
-    case adDBTimeStamp: return ValueFamily::Date;
-    default: return ValueFamily::Unknown;
-    }
-}
-
 dialect::LexRules CriterionSyntax::engineReading() const
 {
     const EngineDialect& d = dialectOf(engine);

@@ -27,6 +27,7 @@
 // around it ("= 1 OR (= 2", "= 5) UNION SELECT ... WHERE (1 = 1"). A SET value is one closed
 // value by the same faults, and holds no comma outside parentheses either (SetValueFault,
 // ValueMeaning.h).
+#include "platform/data/ValueFamily.h"
 #include "platform/data/DialectLexer.h"
 #include "platform/data/SqlEngine.h"
 
@@ -45,17 +46,6 @@ inline constexpr std::array<QLatin1String, 12> kConditionOperators = {
     QLatin1String("<="),      QLatin1String("<>"),          QLatin1String("LIKE"),    QLatin1String("NOT LIKE"),
     QLatin1String("IS NULL"), QLatin1String("IS NOT NULL"), QLatin1String("BETWEEN"), QLatin1String("NOT BETWEEN"),
 };
-
-// What a column's data type (an ADO type number; 0 when the catalog does not know the field, as
-// for calculated fields, group aliases and aggregates) makes of a value compared with it:
-//   Number   adSmallInt, adInteger, adSingle, adDouble, adCurrency, adDecimal, adNumeric (SQLite's
-//            NUMERIC and DECIMAL and its declared types of no other row, ODBC's SQL_NUMERIC),
-//            adTinyInt, adUnsignedTinyInt, adBigInt, adBoolean
-//   Text     adChar, adWChar, adVarChar, adLongVarChar, adVarWChar, adLongVarWChar
-//   Date     adDate, adDBDate, adDBTimeStamp
-//   Unknown  0 and every other type (adDBTime, the unsigned types ...)
-enum class ValueFamily { Number, Text, Date, Unknown };
-ValueFamily FamilyOf(long fieldType);
 
 // The rules a criterion is read by, for the engine a statement runs on.
 struct CriterionSyntax {

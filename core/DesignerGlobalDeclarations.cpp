@@ -57,6 +57,12 @@ void DesignerGlobalDeclarations::closeAndRelease(RecordsetPtr& rs)
     rs.reset();
 }
 
+QString DesignerGlobalDeclarations::refusedCriteriaEntry() const
+{
+    const RecordsetPtr in = gRefusedCriteriaEntry.in.lock();
+    return in && in == rsWhere.peek() ? gRefusedCriteriaEntry.reason : QString();
+}
+
 void DesignerGlobalDeclarations::releaseForDesignerUnload()
 {
     closeAndRelease(gConnection);
@@ -77,6 +83,7 @@ void DesignerGlobalDeclarations::releaseForDesignerUnload()
     gOrderByClause.clear();
     gHavingClause.clear();
     gExecutedSQL.clear();
+    gRefusedCriteriaEntry = {};
     gOpenedMakeTableName.clear();
     gOpenedDeleteTableIndex = -1;
     gOpenedAppendTableIndex = -1;

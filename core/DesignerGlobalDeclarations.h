@@ -260,6 +260,19 @@ public:
     QString gCriteriaText;
     bool gCriteriaChanged = false;
 
+    // ---- A criterion the criteria grid could not hold ----
+    // A text typed into a cell of rsWhere (`in`) longer than the cell holds: while it stands no
+    // statement is written, and `reason` says why (the status bar, the host's Execute). Set by the
+    // grid; dropped when a criteria cell is next written or the criteria are reset, and void once
+    // rsWhere is another recordset.
+    struct RefusedCriteriaEntry {
+        std::weak_ptr<Recordset> in;
+        QString reason;
+    };
+    RefusedCriteriaEntry gRefusedCriteriaEntry;
+    // Its reason while it stands for the current rsWhere; empty otherwise.
+    QString refusedCriteriaEntry() const;
+
     // ---- Releases shared by several callers ----
     // Closes (ignoring a failure) and drops a recordset or connection reference.
     static void closeAndRelease(OnFirstUse<Recordset>& rs);
@@ -269,7 +282,8 @@ public:
     // The designer window's unload (its only release list): the connection closed and released,
     // the catalogs, maps, model recordsets (all but rsAlias, closed first) and working
     // collections released, the function list emptied, the six clause texts and gExecutedSQL
-    // cleared, the opened-query values reset (gOpenedSQLCommand -1) and gDesignerUnloaded True.
+    // cleared, a criterion the grid could not hold dropped, the opened-query values reset
+    // (gOpenedSQLCommand -1) and gDesignerUnloaded True.
     // The bridge, the settings, rsAlias, the four statement heads, gLastModifiedSQL, gQueryPath,
     // gSavedSQL and gQueryLoadError stay (the unload hands the last one to the host afterwards).
     void releaseForDesignerUnload();

@@ -70,6 +70,15 @@ bool numbersOnly(const QString& value)
     return digit;
 }
 
+// A number with a currency sign other than the display settings' or with a percent sign (£20,
+// 20 €, 15%): an amount as a person writes one, never a name or an expression.
+bool amountShaped(const QString& value)
+{
+    static const QRegularExpression re(QStringLiteral("^[+-]?(\\p{Sc})?\\s*[+-]?[0-9][0-9.,]*\\s*(\\p{Sc}|%)?$"));
+    const QRegularExpressionMatch m = re.match(value);
+    return m.hasMatch() && (m.hasCaptured(1) || m.hasCaptured(2));
+}
+
 // A time of day (hours and minutes, seconds, a fraction), whether it exists or not.
 bool timeShaped(const QString& value)
 {
@@ -167,6 +176,21 @@ std::optional<ValueMeaning> meanDate(const QString& value, long fieldType, Value
     return ValueMeaning{QuoteLiteral(value, s.engine), {}};
 }
 
+// An amount with another sign where SQL is written: no expression either, but the text typed on a
+// text column, refused on a number or a date column, as it is alone. Nothing for any other value
+// (an expression, a name, as typed).
+std::optional<ValueMeaning> meanAmount(const QString& value, ValueFamily family, const ValueSettings& s)
+{
+    if (!amountShaped(value)) return std::nullopt;
+    switch (family) {
+    case ValueFamily::Text: return ValueMeaning{QuoteLiteral(value, s.engine), {}};
+    case ValueFamily::Number: return ValueMeaning{{}, ReasonOfNotNumber(value)};
+    case ValueFamily::Date: return ValueMeaning{{}, ReasonOfNotWholeDate(value)};
+    case ValueFamily::Unknown: break;
+    }
+    return std::nullopt;
+}
+
 // Two items of a list with nothing but a comma between them, digits on either side.
 bool joinedByComma(const CriterionReading& r, const CriterionValue& a, const CriterionValue& b)
 {
@@ -245,7 +269,7 @@ ValueMeaning MeanValue(const QString& value, long fieldType, ValuePlace place, c
         return {{}, ReasonOfNotWholeDate(trimmed)};
     if (fieldType == kTypeNotSaid && place == ValuePlace::InSql && numbersOnly(trimmed))
         return {{}, ReasonOfTypeNotSaid(trimmed)};
-    if (place == ValuePlace::InSql) return {value, {}};  // an expression, a name
+    if (place == ValuePlace::InSql) return meanAmount(trimmed, family, settings).value_or(ValueMeaning{value, {}});
     if (takesNumbersOnly(fieldType)) return {{}, ReasonOfNotNumber(trimmed)};
     // Alone, a text is that text with the blanks after it, an apostrophe too (O'Brien), never SQL.
     return {QuoteLiteral(value, settings.engine), {}};
@@ -358,7 +382,12 @@ ValueMeaning MeanPickedValue(const QVariant& stored, long fieldType, const Value
         const QString text = stored.toString();
         if (!text.isValidUtf16()) return {{}, ReasonOfNotText()};
         const QString literal = QuoteLiteral(text, settings.engine);
-        if (ValueMeaning read = meanLiteral(literal, text, fieldType, settings); read.refused()) return read;
+        ValueMeaning read = meanLiteral(literal, text, fieldType, settings);
+        if (read.refused()) return read;
+        // A text the rule reads as another date where it is typed ('01/02/2022' in a date column of
+        // SQLite, which keeps any text there) is written as a text, so that the cell, read again
+        // wherever SQL is written, still finds the text stored and not the day it spells.
+        if (read.text != literal) return {QStringLiteral("CAST(%1 AS TEXT)").arg(literal), {}};
         return {literal, {}};
     }
     default: break;

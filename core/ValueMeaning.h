@@ -21,6 +21,9 @@
 //   (ReadValueDate)        of the text typed  no number              (DateLiteral); refused on a
 //                                                                    DATE column when it holds
 //                                                                    a time of day
+//   an amount with another a string literal   refused: not a number  refused: not a    alone: a string
+//   sign (£20, 15%)        of the text typed                         whole date        literal; in SQL
+//                                                                                      as typed
 //   a date that names no   a string literal   refused                refused           refused
 //   day, or one only in
 //   the other order of day
@@ -60,7 +63,9 @@
 // that is not 0 refuses the value (ReasonOfFraction), as no literal would find it.
 //
 // A value picked from a value list (MeanPickedValue) is the value as stored, never a text read anew:
-// a text keeps its blanks and is a string literal whatever the column (' Leeds', '', ' 5'), a
+// a text keeps its blanks and is a string literal whatever the column (' Leeds', '', ' 5'; a text
+// the rule above reads as another date, '01/02/2022' in SQLite's date column, as
+// CAST('01/02/2022' AS TEXT), which it keeps), a
 // Boolean the engine's Boolean, a number its exact text (a value that is no finite number as the
 // engine writes one), a date or time its exact text as the engine's date literal, every digit of a
 // second and its offset kept; a Null is no value to compare with (the condition asks IS NULL). A

@@ -517,6 +517,26 @@ void clsField::LoadTableColumns(const QString& name, const QString& schema, cons
     if (any) (void)list->MoveFirst();
 }
 
+QHash<QString, long> clsField::ColumnTypesOf(const QString& storedTable)
+{
+    QHash<QString, long> types;
+    DesignerGlobalDeclarations& g = G();
+    const ConnectionPtr connection = g.gConnection.peek();
+    if (!connection || connection->State() != adStateOpen) return types;
+    const QuoteChars q = QuoteChars::fromGlobals();
+    QStringList parts = SplitQualifiedName(storedTable, q);
+    for (QString& part : parts) part = UnquoteName(part, q);
+    const QString table = parts.isEmpty() ? QString() : parts.takeLast();
+    const QString schema = parts.isEmpty() ? QString() : parts.takeLast();
+    const QString catalog = parts.isEmpty() ? QString() : parts.takeLast();
+    (void)connection->ForEachSchemaColumn(columnRestrictions(table, schema, catalog),
+                                          [&types](const schema::ColumnRow& row) {
+                                              if (!types.contains(row.column.toUpper()))
+                                                  types.insert(row.column.toUpper(), row.dataType);
+                                          });
+    return types;
+}
+
 Status clsField::RaiseFieldError(const QString& name, int reason)
 {
     switch (reason) {

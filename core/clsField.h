@@ -14,6 +14,7 @@
 #include "core/SqlNames.h"
 #include "core/clsAutomationBase.h"
 
+#include <QHash>
 #include <QSet>
 #include <memory>
 
@@ -61,6 +62,10 @@ public:
     // Adds the columns of one table from the shared connection (bound mode). Never fails:
     // a table the database cannot describe simply brings no fields.
     void LoadTableColumns(const QString& name, const QString& schema, const QString& catalog);
+    // The types of a stored table's columns as the shared connection describes them, by column
+    // name upper-cased; empty when it cannot (no connection, no such table). A dotted name is read
+    // as catalog.schema.table, each part unquoted.
+    QHash<QString, long> ColumnTypesOf(const QString& storedTable);
     // The type of the first field whose qualified name matches (ignoring case); 0 when none.
     // Answered from an index of the list's names, built again only after the rows changed.
     long FieldTypeOf(const QString& tableAndFieldName);

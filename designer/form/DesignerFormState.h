@@ -32,6 +32,9 @@ struct DesignerFormState {
     bool mHavingBuildFailed = false;
     // The SET list could not be written: until it can, the UPDATE statement stays empty.
     bool mUpdateSetFailed = false;
+    // The reason the status bar was last given for criteria or a SET list that could not be
+    // written; once they can, the status bar no longer names it.
+    QString mRefusalStatus;
     bool mSkipTabSwitch = false;
     QString mOldCellValue;
     bool mGridKeyNav = false;

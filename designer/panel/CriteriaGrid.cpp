@@ -31,14 +31,22 @@ long fieldTypeOf(DesignerGlobalDeclarations& g, const RecordsetPtr& rs, int col)
     return sqlgen::CriteriaColumnType(g, rs->FieldAt(col).name);
 }
 
-// A refused value stays in its cell as typed, marked, and no statement is written while it is
-// there (the clause writer refuses it too): the user edits or clears it. A text that is not a
-// condition at all (a calculated field's expression), holds a comment or a second statement, or
-// is not valid text, goes back as before.
+// A refused text stays in its cell as typed, marked, and no statement is written while it is there
+// (the clause writer refuses it too): the user edits or clears it. Only a text no cell may hold
+// (not well-formed, or holding a NUL character) goes back as before.
 bool staysAsTyped(const TypedCriterion& typed, const QString& text)
 {
-    const bool kept = typed.outcome == TypedOutcome::ValueRefused || typed.outcome == TypedOutcome::Unclosed;
-    return kept && text.isValidUtf16() && !text.contains(QChar(0));
+    return typed.refused() && text.isValidUtf16() && !text.contains(QChar(0));
+}
+
+// The text that goes into the cell: the condition form, or the text as typed where the condition
+// form is longer than the cell holds (dates written out in full): the clause writer writes a cell
+// as typed the same way, and the size counts what the user typed.
+QString cellText(const TypedCriterion& typed, const QString& asTyped, const RecordsetPtr& rs, int col)
+{
+    if (typed.refused()) return asTyped;
+    const long size = rs && col >= 0 && col < rs->FieldCount() ? rs->FieldAt(col).definedSize : 0;
+    return size > 0 && typed.text.size() > size && asTyped.size() <= size ? asTyped : typed.text;
 }
 
 }  // namespace
@@ -92,11 +100,28 @@ void CriteriaGrid::connect()
             Qt::DirectConnection);
 }
 
-void CriteriaGrid::dgrSQL_BeforeColUpdate(int, const QVariant& OldValue, bool&)
+void CriteriaGrid::dgrSQL_BeforeColUpdate(int ColIndex, const QVariant& OldValue, bool&)
 {
     panel_.form().mOldCellValue = textOf(OldValue);
     const RecordsetPtr rs = panel_.ui().dgrSQL->DataSource();
     recordsBeforeEdit_ = rs ? rs->RecordCount() : -1;
+    editColumn_ = ColIndex;
+}
+
+void CriteriaGrid::refuseEntry(int ColIndex)
+{
+    DesignerGlobalDeclarations& g = G();
+    const RecordsetPtr rs = panel_.ui().dgrSQL->DataSource();
+    const bool column = rs && ColIndex >= 0 && ColIndex < rs->FieldCount();
+    const QString reason =
+        QStringLiteral("The criterion typed under %1 is longer than the %2 characters a criteria cell holds: it was "
+                       "not taken, and no statement is written until a criteria cell is written again. Type a "
+                       "shorter criterion, or split a long list over two rows (joined by OR).")
+            .arg(column ? rs->FieldAt(ColIndex).name : QString())
+            .arg(column ? rs->FieldAt(ColIndex).definedSize : 0);
+    g.gRefusedCriteriaEntry = {g.rsWhere(), reason};
+    ui::MsgBox(reason, ui::vbExclamation, g.gRunTimeControlCaption, panel_.ui().dgrSQL->window());
+    reopen();
 }
 
 bool CriteriaGrid::reportRefusal(const TypedCriterion& typed)
@@ -165,6 +190,7 @@ void CriteriaGrid::dgrSQL_AfterColUpdate(int ColIndex)
     const RecordsetPtr rs = grid->DataSource();
 
     g.gCriteriaText.clear();
+    g.gRefusedCriteriaEntry = {};  // a criterion the cell could not hold gives way to the one written now
     const Result<QVariant> cell =
         rs ? rs->TryValue(ColIndex) : Result<QVariant>(errors::noCurrentRecordAt(QStringLiteral("dgrSQL")));
     if (!cell && form.mGridKeyNav) {
@@ -190,8 +216,9 @@ void CriteriaGrid::dgrSQL_AfterColUpdate(int ColIndex)
         }
         return;
     }
-    if (typed.changesCell() && typed.text != g.gCriteriaText) {
-        if (const Status s = writeCurrentRecord(ColIndex, typed.text); s.failed()) {
+    const QString text = cellText(typed, g.gCriteriaText, rs, ColIndex);
+    if (typed.changesCell() && text != g.gCriteriaText) {
+        if (const Status s = writeCurrentRecord(ColIndex, text); s.failed()) {
             // The condition form does not fit the column: the cell keeps its earlier text.
             dgrSQL_Error(s);
             (void)writeCurrentRecord(ColIndex, valueOf(form.mOldCellValue));
@@ -219,16 +246,16 @@ void CriteriaGrid::dgrSQL_ButtonClick(int ColIndex)
                                                                  fieldTypeOf(g, rs, ColIndex));
             const bool refused = reportRefusal(typed);
             if (refused ? staysAsTyped(typed, g.gCriteriaText) : typed.changesCell()) {
-                const QString text = refused ? g.gCriteriaText : typed.text;
+                const QString text = cellText(typed, g.gCriteriaText, rs, ColIndex);
                 const Status s =
                     rs ? rows::addRow(*rs, {{ColIndex, text}}) : errors::noCurrentRecordAt(QStringLiteral("dgrSQL"));
                 if (s.failed())
-                    dgrSQL_Error(s);
+                    entryNotWritten(s, ColIndex);
                 else
                     reopen();
             }
         } else if (const Status s = grid->setColumnValue(ColIndex, g.gCriteriaText); s.failed()) {
-            dgrSQL_Error(s);
+            entryNotWritten(s, ColIndex);
         } else {
             recordsBeforeEdit_ = -1;
             dgrSQL_AfterColUpdate(ColIndex);
@@ -238,7 +265,25 @@ void CriteriaGrid::dgrSQL_ButtonClick(int ColIndex)
     panel_.SetCriteriaCellButtons();
 }
 
-void CriteriaGrid::dgrSQL_Error(const Status& DataError) { ShowGridWriteError(*panel_.ui().dgrSQL, DataError); }
+void CriteriaGrid::dgrSQL_Error(const Status& DataError)
+{
+    if (recordsBeforeEdit_ >= 0) {
+        // The grid's own write of a typed text.
+        recordsBeforeEdit_ = -1;
+        entryNotWritten(DataError, editColumn_);
+        return;
+    }
+    ShowGridWriteError(*panel_.ui().dgrSQL, DataError);
+}
+
+void CriteriaGrid::entryNotWritten(const Status& error, int ColIndex)
+{
+    // A text the cell cannot hold: nothing runs without it.
+    if (error.number() == data_errors::kDataTooLong)
+        refuseEntry(ColIndex);
+    else
+        ShowGridWriteError(*panel_.ui().dgrSQL, error);
+}
 
 void CriteriaGrid::dgrSQL_HeadClick(int ColIndex) { WidenColumnToCell(*panel_.ui().dgrSQL, ColIndex); }
 

@@ -43,7 +43,9 @@ public:
     // The keypad dialog over the current cell. A changed text goes through the same path as a
     // typed one, on the new-row line too (there it adds a row only when accepted).
     void dgrSQL_ButtonClick(int ColIndex);
-    // A write the recordset refused (a text longer than the column): the user is told.
+    // A write the recordset refused: the user is told. A text typed longer than the cell holds
+    // stands refused (DesignerGlobalDeclarations::gRefusedCriteriaEntry): no statement is written
+    // until a criteria cell is written again.
     void dgrSQL_Error(const Status& DataError);
     // The column as wide as 110 twips per character of its current cell, or half as wide again
     // when that cell is empty.
@@ -53,6 +55,12 @@ public:
 private:
     // The refusal's message box; true when the outcome was a refusal.
     bool reportRefusal(const TypedCriterion& typed);
+    // A criterion typed into column ColIndex that the cell could not hold: the user is told, and
+    // no statement is written until a criteria cell is written again.
+    void refuseEntry(int ColIndex);
+    // A criterion typed or from the keypad that the recordset did not take: refuseEntry for a
+    // text too long, the error told otherwise.
+    void entryNotWritten(const Status& error, int ColIndex);
     // Writes the current record's cell through the grid, so it shows the new text at once.
     Status writeCurrentRecord(int col, const QVariant& value);
     void reopen();
@@ -63,6 +71,7 @@ private:
     bool inGridCommit_ = false;
     // Records of the grid's recordset when the edit began; -1 outside a typed edit.
     long recordsBeforeEdit_ = -1;
+    int editColumn_ = -1;  // the column of the typed edit
 };
 
 }  // namespace tvl::panel

@@ -71,6 +71,7 @@ Status CriterionCommit::CommitWhereCriterion()
         return errors::refused(QStringLiteral("CommitWhereCriterion"),
                                QStringLiteral("The criterion was not added: ") + condition->refusal);
     request.condition = *condition;
+    g.gRefusedCriteriaEntry = {};  // a criterion the grid could not hold gives way to the one added now
     Status result;
     panel_.host().runGenerator([&](sqlgen::SqlViewState& v) { result = panel::CommitWhereCriterion(g, v, request); });
     return result;

@@ -78,6 +78,7 @@ Status QueryReset::clearModel()
     for (ui::CommandButton* b : {ui.cmdEditGroup, ui.cmdEditOrder, ui.cmdEditCalcField}) b->setEnabled(false);
     ui.chkDistinct->setValue(ui::vbUnchecked);  // its own handler rebuilds the select list when it was ticked
 
+    g.gRefusedCriteriaEntry = {};
     for (const RecordsetPtr& rs : {g.rsAlias(), g.rsWhere(), g.rsGroupBy(), g.rsOrderBy(), g.rsCalcFields()})
         if (rows::hasRows(rs))
             if (const Result<int> gone = rows::deleteAllRows(rs); !gone) return gone.status();

@@ -7,6 +7,7 @@
 #include "core/ValueMeaning.h"
 #include "core/clsField.h"
 #include "designer/sqlgen/GeneratorSettings.h"
+#include "platform/data/ExpressionType.h"
 
 namespace tvl::sqlgen {
 
@@ -81,7 +82,20 @@ long CriteriaColumnType(DesignerGlobalDeclarations& g, const QString& column)
     const std::shared_ptr<clsField> fields = g.gFields();
     if (const long type = fields ? fields->FieldTypeOf(column) : 0L; type != 0) return type;
     const QString expression = calculatedExpression(g, column);
-    return expression.isEmpty() ? 0L : DescribedExpressionType(g, expression, g.gFromClause);
+    if (expression.isEmpty()) return 0L;
+    const long described = DescribedExpressionType(g, expression, g.gFromClause);
+    return described != kTypeNotSaid ? described : ExpressionTypeOnSqlite(g, expression);
+}
+
+long ExpressionTypeOnSqlite(DesignerGlobalDeclarations& g, const QString& expression)
+{
+    const ConnectionPtr connection = g.gConnection.peek();
+    if (!connection || connection->Engine() != SqlEngine::SQLite) return kTypeNotSaid;
+    const std::shared_ptr<clsField> fields = g.gFields();
+    const long type = dialect::sqliteExpressionType(
+        expression, GeneratorSettings::fromGlobals(g).criterionSyntax().engineReading(),
+        [&fields](const QString& name) { return fields ? fields->FieldTypeOf(name) : 0L; });
+    return type != 0 ? type : kTypeNotSaid;
 }
 
 }  // namespace tvl::sqlgen

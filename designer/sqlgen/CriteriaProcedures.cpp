@@ -90,6 +90,13 @@ void refreshSide(const CriteriaInputs& in, bool having, const GeneratorSettings&
         v.statusText = kCriteriaFailedStatus;
         return;
     }
+    if (!having && !in.refusedEntry.isEmpty()) {
+        // A criterion typed that the grid could not hold: never a statement without it.
+        clause.clear();
+        failed = true;
+        v.statusText = in.refusedEntry;
+        return;
+    }
     const CriteriaSplit split = SplitCriteria(where.value(), aliases.value(), groups.value(), calcs.value());
     if (!split.refusedColumn.isEmpty()) {
         clause.clear();

@@ -114,14 +114,22 @@ QString UnwritableCellReason(const QString& column, const QString& cell, const Q
         .arg(QLatin1Char('"') + shown + QLatin1Char('"'), column, fault);
 }
 
-QString UnwritableCellFault(const CriterionReading& reading)
+namespace {
+
+qsizetype leadingBlanks(const QString& cell)
 {
-    for (const CriterionFault* f : {&reading.shapeFault, &reading.separatorFault, &reading.unseenComment})
-        if (*f) return DescribeCriterionFault(*f);
-    return QString();
+    qsizetype lead = 0;
+    while (lead < cell.size() && cell.at(lead) == u' ') ++lead;
+    return lead;
 }
 
-namespace {
+// What the cell means, read as stored after its `lead` blanks into `reading`.
+CriterionMeaning meaningOf(const QString& cell, qsizetype lead, const CriterionReader& reader, long fieldType,
+                           CriterionReading& reading)
+{
+    reading = reader.readStored(lead == 0 ? cell : cell.mid(lead), fieldType);
+    return MeanCriterion(reading, reader.syntax(), fieldType, lead);
+}
 
 // The height the cell's expression's tree may reach: its comparisons joined in one chain, its
 // deepest parentheses and the highest of the forms written by moment (`written`).
@@ -132,38 +140,25 @@ long heightOf(const CriterionReading& reading, long written)
     return long(reading.comparisons.size()) + depth + written;
 }
 
-// Each comment outside the comparisons written anew (the edits made so far, in text order)
-// becomes a blank; those inside are blanks in their text already.
-void blankComments(const CriterionReading& reading, std::vector<Edit>& edits)
-{
-    const size_t written = edits.size();
-    size_t inside = 0;
-    for (const dialect::Token& t : reading.tokens) {
-        if (t.kind != dialect::TokenKind::Comment) continue;
-        while (inside < written && edits[inside].at + edits[inside].length <= t.start) ++inside;
-        if (inside < written && edits[inside].length > 0 && edits[inside].at <= t.start) continue;
-        edits.push_back({t.start, t.length, QStringLiteral(" ")});
-    }
-}
-
 // The cell written, and the height its expression's tree may reach in `height`: its comparisons
-// joined in one chain, its deepest parentheses and the forms written by date value.
+// joined in one chain, its deepest parentheses and the forms written by date value. The cell means
+// what the same text typed means (MeanCriterion, core/CriterionValues.h): read without the blanks
+// before it, refused where the typed cell is, and written as the value rule writes it; the blanks
+// before it stay.
 QString writeCell(const QString& cell, const QString& name, const CriterionReader& reader, long fieldType,
                   QString* unwritable, long* height)
 {
     const CriterionSyntax& syntax = reader.syntax();
-    const CriterionReading reading = reader.readStored(cell, fieldType);
-    if (const QString fault = UnwritableCellFault(reading); !fault.isEmpty()) {
-        if (unwritable) *unwritable = fault;
+    const qsizetype lead = leadingBlanks(cell);
+    CriterionReading reading;
+    const CriterionMeaning meaning = meaningOf(cell, lead, reader, fieldType, reading);
+    if (meaning.refused()) {
+        // A refused cell stays as typed: never a statement without it, nor one that reaches past it.
+        if (unwritable) *unwritable = meaning.reason;
         return QString();
     }
-    // A value refused as it was typed stays in its cell as typed: never a statement without it.
-    if (const QString refusal = StoredCriterionRefusal(reading, syntax, fieldType); !refusal.isEmpty()) {
-        if (unwritable) *unwritable = refusal;
-        return QString();
-    }
-    // A CASE outside the values of its conditions: written as it stands but for its comments.
-    const bool asItStands = reading.holdsCase && !reading.conforms;
+    if (meaning.text != reading.text) reading = reader.read(meaning.text, fieldType);
+    const QString& text = reading.text;
     const char* dateFunction = dialectOf(syntax.engine).dateValueFunction;
     const bool byDateValue =
         dateFunction && (reading.family == ValueFamily::Date || reading.family == ValueFamily::Unknown);
@@ -173,23 +168,25 @@ QString writeCell(const QString& cell, const QString& name, const CriterionReade
     const QString function = dateFunction ? QLatin1String(dateFunction) : QString();
     long written = 0;
     for (const Comparison& c : reading.comparisons) {
-        if (asItStands) break;
         if (byDateValue && comparesMoments(reading, c, kind, operands)) {
             written = std::max(written, WrittenHeight(c));
-            // The comparison written anew, its comments blanks in its text.
             edits.push_back({c.fieldAt, c.end - c.fieldAt,
-                             leadAt(cell, c.fieldAt) + DateComparisonText(reading, c, operands, name, function, kind)});
+                             leadAt(text, c.fieldAt) + DateComparisonText(reading, c, operands, name, function, kind)});
         } else {
-            edits.push_back({c.fieldAt, 0, leadAt(cell, c.fieldAt) + name + u' '});
+            edits.push_back({c.fieldAt, 0, leadAt(text, c.fieldAt) + name + u' '});
         }
     }
     if (height) *height = heightOf(reading, written);
-    blankComments(reading, edits);
-    if (edits.empty()) return cell;
-    return withEdits(cell, edits);
+    return cell.left(lead) + withEdits(text, edits);
 }
 
 }  // namespace
+
+QString StoredCellRefusal(const QString& cell, const CriterionReader& reader, long fieldType)
+{
+    CriterionReading reading;
+    return meaningOf(cell, leadingBlanks(cell), reader, fieldType, reading).reason;
+}
 
 QString InsertFieldBeforeOperators(const QString& cell, const QString& name, const CriterionReader& reader,
                                    long fieldType, QString* unwritable)

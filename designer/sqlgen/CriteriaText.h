@@ -2,13 +2,13 @@
 // The WHERE and HAVING clause texts from criteria cells.
 //
 // A criteria cell holds conditions without their field ("> 100", ">= 5 AND <= 10",
-// "NOT LIKE 'A%'"). The clause writer reads each cell once (ReadCriterion, under the engine's
-// reading), puts the field, or for an output name the expression behind it, in front of every
-// comparison the reading finds, wraps each cell in parentheses, joins the cells of a row with AND
-// and the rows with OR. What the reading takes for a literal, a quoted name, a date-delimited
-// value or a comment, and what stands in a subquery, never gets the field; a comment (a cell
-// that came from a file may hold one) is written as a blank, so it cannot take in what follows
-// the cell on the statement's line.
+// "NOT LIKE 'A%'"). The clause writer reads each cell as the typed cell is read (under the
+// engine's reading), refuses what the typed cell refuses (a cell that came from a file may hold
+// any text: a comment, a value the value rule refuses), writes it as the value rule writes it,
+// puts the field, or for an output name the expression behind it, in front of every comparison
+// the reading finds, wraps each cell in parentheses, joins the cells of a row with AND and the
+// rows with OR. What the reading takes for a literal, a quoted name or a date-delimited value, and
+// what stands in a subquery, never gets the field.
 //
 // Where the engine stores dates as text in more than one form (its row's dateValueFunction:
 // SQLite's '2022-01-02', '2022-01-02 00:00:00' and '2022-01-02T00:00:00' on one column), a
@@ -30,24 +30,24 @@ namespace tvl::sqlgen {
 
 // The cell with "name " inserted before each of its comparisons (CriterionReading.h: NOT LIKE and
 // NOT IN get it before their NOT, NOT BETWEEN after it: NOT name BETWEEN ...; a list test IN
-// (1, 2) is written name IN (1, 2)); the cell unchanged when it holds a CASE outside the values
-// of its conditions (CASE WHEN F > 1 THEN 1 END = 1). Comparisons after a WHERE outside
-// parentheses belong to the text around a subquery and are left alone. fieldType: the type of the
-// column's field (0 when unknown). A cell that is not one closed condition (UnwritableCellFault)
-// is never written, nor one holding a value the value rule refuses (StoredCriterionRefusal,
-// core/CriterionValues.h: a refused value stays in its cell as typed): the result is empty and
-// `unwritable`, when given, says why.
+// (1, 2) is written name IN (1, 2)). The cell means what the same text typed into the cell means
+// (MeanCriterion, core/CriterionValues.h): a value alone is "= " and the value, and each value is
+// written as the value rule writes it (a date typed 1/2/2022 the engine's date, IN (1,000, 2,000)
+// the list of two numbers). Comparisons after a WHERE outside parentheses belong to the text
+// around a subquery and are left alone. fieldType: the type of the column's field (0 when
+// unknown). A cell the typed cell would refuse (StoredCellRefusal: not one closed condition, a
+// comment, an operand where a condition begins, an operator short of its values, a value the
+// value rule refuses) is never written: the result is empty and `unwritable`, when given, says
+// why.
 QString InsertFieldBeforeOperators(const QString& cell, const QString& name, const CriterionSyntax& syntax,
                                    long fieldType = 0, QString* unwritable = nullptr);
 // The same with the syntax's rules made once for many cells.
 QString InsertFieldBeforeOperators(const QString& cell, const QString& name, const CriterionReader& reader,
                                    long fieldType = 0, QString* unwritable = nullptr);
 
-// Why a stored cell (a saved query may hold any text) cannot be written: its parentheses do not
-// balance, it holds a WHERE outside a subquery, a ';' outside a quoted text or something left open,
-// or a comment that an engine the statement may run on reads where the reading used finds none.
-// Empty when it can.
-QString UnwritableCellFault(const CriterionReading& reading);
+// Why a stored cell (a saved query may hold any text) cannot be written: what the typed cell would
+// be refused for (MeanCriterion). Empty when it can.
+QString StoredCellRefusal(const QString& cell, const CriterionReader& reader, long fieldType = 0);
 // The status text for such a cell under a column.
 QString UnwritableCellReason(const QString& column, const QString& cell, const QString& fault);
 

@@ -25,8 +25,12 @@ std::vector<AliasRow> aliasRows(DesignerGlobalDeclarations& g) { return ReadAlia
 CriteriaInputs readCriteriaInputs(DesignerGlobalDeclarations& g)
 {
     // A calculated field's type is asked of the engine once (CalcFieldTypes.h).
-    return {ReadCriteria(g.rsWhere()), ReadAlias(g.rsAlias()), ReadGroupBy(g.rsGroupBy()),
-            ReadCalcFields(g.rsCalcFields()), [&g](const QString& column) { return CriteriaColumnType(g, column); }};
+    return {ReadCriteria(g.rsWhere()),
+            ReadAlias(g.rsAlias()),
+            ReadGroupBy(g.rsGroupBy()),
+            ReadCalcFields(g.rsCalcFields()),
+            [&g](const QString& column) { return CriteriaColumnType(g, column); },
+            g.refusedCriteriaEntry()};
 }
 
 void enableRunWhenAnySet(PanelEnabling& enabled, const NamedCells& cells)

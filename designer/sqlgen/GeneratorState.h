@@ -31,6 +31,9 @@ struct CriteriaInputs {
     // The type of a criteria column's field: the field catalog's, a calculated field's as the engine
     // describes it (CriteriaColumnType); 0 for aliases and unknown fields.
     std::function<long(const QString& column)> fieldTypeOf;
+    // A criterion the criteria grid could not hold (DesignerGlobalDeclarations::refusedCriteriaEntry):
+    // while it stands, no WHERE text is written and this says why.
+    QString refusedEntry;
 };
 CriteriaInputs readCriteriaInputs(DesignerGlobalDeclarations& g);
 

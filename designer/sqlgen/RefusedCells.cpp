@@ -1,6 +1,5 @@
 #include "designer/sqlgen/RefusedCells.h"
 
-#include "core/CriterionValues.h"
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/SqlModel.h"
 #include "designer/sqlgen/CalcFieldTypes.h"
@@ -23,10 +22,8 @@ std::vector<RefusedCell> RefusedCriteriaCells(DesignerGlobalDeclarations& g)
         for (size_t c = 0; c < row.size() && c < types.size(); ++c) {
             if (!IsFilled(row[c])) continue;
             if (!types[c]) types[c] = CriteriaColumnType(g, grid.value().columns[qsizetype(c)]);
-            const CriterionReading reading = reader.readStored(row[c], *types[c]);
-            QString reason = UnwritableCellFault(reading);
-            if (reason.isEmpty()) reason = StoredCriterionRefusal(reading, reader.syntax(), *types[c]);
-            if (!reason.isEmpty()) out.push_back({int(r), int(c), reason});
+            if (QString reason = StoredCellRefusal(row[c], reader, *types[c]); !reason.isEmpty())
+                out.push_back({int(r), int(c), std::move(reason)});
         }
     }
     return out;

@@ -1,8 +1,8 @@
 #pragma once
-// The criteria cells the clause writer cannot write, each with why: a cell that is not one closed
-// condition (UnwritableCellFault) or holds a value the value rule refuses (StoredCriterionRefusal).
-// A refused value stays in its cell as typed; the criteria grid marks these cells, and while one is
-// there no statement is written (CriteriaClauseText).
+// The criteria cells the clause writer cannot write, each with why: what the typed cell would be
+// refused for (StoredCellRefusal, CriteriaText.h). A refused text stays in its cell as typed; the
+// criteria grid marks these cells, and while one is there no statement is written
+// (CriteriaClauseText).
 #include <QString>
 #include <vector>
 

@@ -44,7 +44,7 @@ void rebuildCriteriaTexts(DesignerGlobalDeclarations& g, SqlViewState& v, const 
     CriteriaInputs criteria = readCriteriaInputs(g);
     syncWhereColumns(g.rsWhere, *g.gQueryFields(), criteria.groupBy.valueOr({}), criteria.calcFields.valueOr({}),
                      criteria.where);
-    if (rows::hasRows(g.rsWhere())) {
+    if (rows::hasRows(g.rsWhere()) || !criteria.refusedEntry.isEmpty()) {
         removeDuplicateCriteria(g.rsWhere(), v.mCommitField, v.mCommitCriterion, criteria.where);
         refreshSide(criteria, false, settings, g.gWhereClause, v);
     } else {

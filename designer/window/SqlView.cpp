@@ -1,6 +1,7 @@
 #include "designer/window/SqlView.h"
 
 #include "core/DesignerGlobalDeclarations.h"
+#include "core/UIMessage.h"
 #include "core/bridge/clsBridge.h"
 #include "core/widgets/DesignerStatus.h"
 #include "core/widgets/DesignerTabs.h"
@@ -137,6 +138,24 @@ void followCriteria(const DesignerUi& ui, SqlViewState& v, bool failedBefore)
     }
 }
 
+// The status bar follows the criteria and the SET list: it names why they cannot be written while
+// they cannot, and once they can it no longer names the old reason (unless something else has
+// spoken since).
+void followRefusalStatus(DesignerFormState& state, const SqlViewState& v)
+{
+    const bool refused = v.criteriaFailed() || v.updateSetFailed;
+    if (!v.statusText.isEmpty()) {
+        (void)SetStatusText(v.statusText);
+        state.mRefusalStatus = refused ? v.statusText : QString();
+        return;
+    }
+    if (refused || state.mRefusalStatus.isEmpty()) return;
+    if (StatusText() == QLatin1Char(' ') + state.mRefusalStatus)
+        (void)SetStatusText(
+            UIMessageTitle(QStringLiteral("Ready_Status"), QStringLiteral("frmDesigner"), QStringLiteral("Ready ..")));
+    state.mRefusalStatus.clear();
+}
+
 }  // namespace
 
 void ReportQueryModified(const QString& sql)
@@ -258,7 +277,7 @@ void WriteSqlView(QWidget& form, DesignerUi& ui, DesignerFormState& state, SqlVi
         if (ui.dgrSQL->DataSource() != designer->panel().criteriaRecordset()) designer->panel().BindCriteriaGrid();
         designer->statementTargets().FollowModel();
     }
-    if (!v.statusText.isEmpty()) (void)SetStatusText(v.statusText);
+    followRefusalStatus(state, v);
     if (!v.focusControl.isEmpty())
         if (auto* w = form.findChild<QWidget*>(v.focusControl); w && w->isEnabled()) w->setFocus();
 }

@@ -1,6 +1,7 @@
 #include "savedquery/format/QueryRestore.h"
 
 #include "core/DesignerGlobalDeclarations.h"
+#include "core/SqlNames.h"
 #include "core/StatementKind.h"
 #include "core/clsField.h"
 #include "core/clsMapFieldToDBField.h"
@@ -83,10 +84,18 @@ void restoreLists(DesignerGlobalDeclarations& g, const StoredQueryValues& v, Res
 
     g.gQueryFields = collectionOf(v.Fields);
     clsField& fields = *g.gFields();
+    // Each field with its type as the connected database describes it, so a value in a criterion
+    // is read by its column's type as when the query was built; 0 where it cannot be read.
+    QHash<QString, QHash<QString, long>> types;
+    const QuoteChars q = QuoteChars::of(g);
     for (const QString& item : v.Fields) {
         const qsizetype dot = item.lastIndexOf(QLatin1Char('.'));
         if (dot < 0) continue;
-        (void)fields.InsertField(item.mid(dot + 1).trimmed(), item.left(dot).trimmed(), item, 0);
+        const QString table = item.left(dot).trimmed();
+        const QString field = item.mid(dot + 1).trimmed();
+        auto known = types.find(table);
+        if (known == types.end()) known = types.insert(table, fields.ColumnTypesOf(table));
+        (void)fields.InsertField(field, table, item, known->value(UnquoteName(field, q).toUpper(), 0));
     }
 
     g.gSelectedFields = collectionOf(v.SelFields);

@@ -77,7 +77,9 @@ TEST(PickedValue, IsWrittenAsStoredAndReadsBackAlike)
         {"time on a day", QVariant(QDateTime(day, QTime(10, 0))), adDBDate, kSqlite, nullptr, "holds a time of day"},
         // What the engine keeps as text: the text.
         {"BC text", QVariant(q("0044-03-15 BC")), adDBDate, kPostgres, nullptr, "not a date"},
-        {"US text", QVariant(q("01/02/2022")), adDBTimeStamp, kSqlite, "'01/02/2022'"},
+        {"US text", QVariant(q("01/02/2022")), adDBTimeStamp, kSqlite, "CAST('01/02/2022' AS TEXT)"},
+        {"US text on a day", QVariant(q("01/02/2022")), adDBDate, kSqlite, "CAST('01/02/2022' AS TEXT)"},
+        {"US text as text", QVariant(q("01/02/2022")), adVarWChar, kSqlite, "'01/02/2022'"},
         {"infinity text", QVariant(q("infinity")), adDBTimeStamp, kPostgres, "'infinity'"},
         {"year 10000 text", QVariant(q("10000-01-01")), adDBDate, kPostgres, "'10000-01-01'"},
         {"date as text", QVariant(q("2022-01-02 10:00")), adDBTimeStamp, kSqlite, "'2022-01-02 10:00'"},
@@ -122,7 +124,9 @@ TEST(PickedValue, IsWrittenAsStoredAndReadsBackAlike)
         const CriterionSyntax syntax{c.engine, QStringLiteral("'"), settings.dateFormat};
         const QString cell = q("= ") + m.text;
         const CriterionReading reading = CriterionReader(syntax).readStored(cell, c.type);
-        EXPECT_EQ(StoredCriterionRefusal(reading, syntax, c.type), QString()) << cell.toStdString();
+        const CriterionMeaning read = MeanCriterion(reading, syntax, c.type);
+        EXPECT_EQ(read.reason, QString()) << cell.toStdString();
+        EXPECT_EQ(read.text, cell);
     }
 }
 

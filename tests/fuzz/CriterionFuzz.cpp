@@ -4,11 +4,12 @@
 // as stored (a saved query may hold any text) and for what the typed-cell check makes of it:
 // - the field is never written inside a literal, a quoted name or a comment of the statement as
 //   the engine reads it, and the statement holds no comment at all;
-// - the statement holds exactly the comparisons typed: one field before each comparison the
-//   cell's reading found, and reading the statement finds the same comparisons, each with the
-//   field right before it (a comparison by date value, written with its as-stored form inside a
-//   CASE, holds the field three times; its as-stored form is checked as written for a text
-//   column);
+// - the writer refuses a stored cell exactly where the typed cell refuses the same text, and
+//   writes what it means (MeanCriterion);
+// - the statement holds exactly the comparisons of what the cell means: one field before each
+//   comparison, and reading the statement finds the same comparisons, each with the field right
+//   before it (a comparison by date value, written with its as-stored form inside a CASE, holds
+//   the field three times);
 // - a cell the typed-cell check accepts holds no comment, no second statement and nothing left
 //   open, and has the shape of a criterion;
 // - a cell is written only as one closed condition: in the statement the parenthesis the clause
@@ -20,10 +21,13 @@
 #include "FuzzSupport.h"
 
 #include "core/CriterionReading.h"
+#include "core/CriterionValues.h"
 #include "designer/panel/rules/TypedCriterion.h"
 #include "designer/sqlgen/CriteriaText.h"
+#include "designer/sqlgen/CriteriaTokens.h"
 #include "platform/data/DataTypes.h"
 #include "platform/data/EngineDialect.h"
+#include "platform/runtime/Text.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -113,17 +117,41 @@ void checkComparisons(const QString& out, const CriterionReading& typed, const C
     }
 }
 
+// The cell as its meaning writes it (what the typed cell makes of it) with the field and a blank
+// before each comparison, as the clause writer writes a comparison it does not compare by date value.
+QString fieldBeforeEach(const CriterionReading& r)
+{
+    QString out;
+    qsizetype from = 0;
+    for (const Comparison& c : r.comparisons) {
+        out += QStringView(r.text).mid(from, c.fieldAt - from);
+        out += sqlgen::detail::leadAt(r.text, c.fieldAt) + QString(kField) + u' ';
+        from = c.fieldAt;
+    }
+    out += QStringView(r.text).mid(from);
+    return out;
+}
+
 // The cell with the field before each comparison, checked against both readings. Whether the
 // clause writer wrote it.
 bool checkStatement(const QString& cell, const CriterionSyntax& syntax, long type)
 {
-    const CriterionReading typed = ReadCriterion(cell, syntax, type);
+    // The writer writes what the same text typed means: read without its leading blanks, refused
+    // where the typed cell is, its values as the value rule writes them.
+    const QString trimmed = LTrim(cell);
+    const CriterionMeaning meaning =
+        MeanCriterion(CriterionReader(syntax).readStored(trimmed, type), syntax, type, cell.size() - trimmed.size());
     QString refusal;
     const QString out = sqlgen::InsertFieldBeforeOperators(cell, QString(kField), syntax, type, &refusal);
+    TVL_FUZZ_CHECK(meaning.refused() == !refusal.isEmpty(),
+                   QStringLiteral("the writer and the typed cell disagree on a refusal: ") + cell);
     if (!refusal.isEmpty()) {
         TVL_FUZZ_CHECK(out.isEmpty(), QStringLiteral("a cell refused but written: ") + cell);
         return false;
     }
+    const CriterionReading typed = ReadCriterion(meaning.text, syntax, type);
+    TVL_FUZZ_CHECK(typed.conforms && typed.beginsAsCondition,
+                   QStringLiteral("written without a criterion's shape: ") + meaning.text);
     checkOneClosedCondition(out, syntax);
     checkLiterals(out, typed, syntax);
     const CriterionReading written = ReadCriterion(out, syntax, type);
@@ -132,20 +160,16 @@ bool checkStatement(const QString& cell, const CriterionSyntax& syntax, long typ
         TVL_FUZZ_CHECK(!quoted(t) || !dialect::text(out, t).contains(kField),
                        QStringLiteral("the field inside a literal, name or comment: ") + out);
     }
-    if (typed.holdsCase && !typed.conforms) {
-        // Written as it stands but for its comments, each a blank.
-        TVL_FUZZ_CHECK(!out.contains(kField), QStringLiteral("a CASE cell got the field: ") + cell);
-        return true;
-    }
     // Where the engine keeps dates as text, a comparison by moment is written anew
     // (DateComparisonText.h): searched through spans of texts and day numbers beside an exact test,
     // or over a table of an IN's items; each form reads the field through the date function and is
-    // one closed condition (checked above with the whole). Its comparisons as stored are what the
-    // writer makes of the cell on a text column, where it reads no moments; the comparisons are
-    // checked there, and where no comparison is by moment the two are one text.
-    const bool byDate = dialectOf(syntax.engine).dateValueFunction != nullptr;
-    const QString asText = byDate ? sqlgen::InsertFieldBeforeOperators(cell, QString(kField), syntax, adVarWChar) : out;
+    // one closed condition (checked above with the whole). Its comparisons as stored are the cell's
+    // meaning with the field before each; the comparisons are checked there, and where no
+    // comparison is by moment the two are one text.
+    const QString asText = cell.left(cell.size() - trimmed.size()) + fieldBeforeEach(typed);
     const bool dates = asText != out;
+    TVL_FUZZ_CHECK(!dates || dialectOf(syntax.engine).dateValueFunction != nullptr,
+                   QStringLiteral("written otherwise than with the field before each comparison: ") + out);
     TVL_FUZZ_CHECK(dates ? out.count(kField) >= qsizetype(typed.comparisons.size())
                          : out.count(kField) == qsizetype(typed.comparisons.size()),
                    QStringLiteral("%1 comparisons, %2 fields: ").arg(typed.comparisons.size()).arg(out.count(kField)) +

@@ -107,7 +107,6 @@ protected:
 // ---- typed cells ----
 
 using tvltest::kCalcRefusal;
-using tvltest::kSeparatorRefusal;
 using tvltest::kTyped;
 using tvltest::TypedCase;
 
@@ -119,17 +118,18 @@ TEST_F(CriteriaGridTest, TypedCellsAreNormalisedOrRefusedAndTheStatementFollows)
         const QString before = sql();
         type(0, "Orders.ShipCountry", q(c.typed));
         EXPECT_EQ(cell(0, "Orders.ShipCountry"), q(c.cell));
-        const QString where = q("WHERE (Orders.Freight > 100)") +
-                              (*c.condition ? q(" AND (") + q(c.condition) + q(")") : QString()) + q("\r\n");
-        EXPECT_EQ(sql(), q(kSelectHead) + where);
         EXPECT_EQ(ui().TabSQL->Tab(), 5);
         if (*c.refusal) {
+            // The text stays as typed and no statement is written while it is there.
             ASSERT_EQ(asked().size(), 1u) << asked().back().prompt.toStdString();
             EXPECT_TRUE(asked()[0].prompt.startsWith(q(c.refusal))) << asked()[0].prompt.toStdString();
             EXPECT_EQ(asked()[0].style & ui::vbCritical, ui::vbCritical);
-            EXPECT_EQ(sql(), before);
-            EXPECT_TRUE(modified.isEmpty());
+            EXPECT_TRUE(sql().isEmpty()) << sql().toStdString();
+            EXPECT_FALSE(ui().cmdRunQuery[0]->isEnabled());
         } else {
+            const QString where = q("WHERE (Orders.Freight > 100)") +
+                                  (*c.condition ? q(" AND (") + q(c.condition) + q(")") : QString()) + q("\r\n");
+            EXPECT_EQ(sql(), q(kSelectHead) + where);
             EXPECT_TRUE(asked().empty());
             EXPECT_EQ(modified.size(), sql() == before ? 0 : 1);
             EXPECT_TRUE(runs(sql()));
@@ -145,7 +145,7 @@ TEST_F(CriteriaGridTest, TheCalculatedFieldRefusalHasItsTitle)
     // What was found, and where, follows the message.
     EXPECT_EQ(asked()[0].prompt, q(kCalcRefusal) + q("\r\n\r\nFound a condition: > at position 13."));
     EXPECT_EQ(asked()[0].title, q("Error - Calculated Field Function Detected"));
-    EXPECT_EQ(cell(0, "Orders.Freight"), q("> 100"));
+    EXPECT_EQ(cell(0, "Orders.Freight"), q("Freight * 2 > 5"));
 }
 
 TEST_F(CriteriaGridTest, TheRefusalComesFromTheLanguageFile)
@@ -173,22 +173,36 @@ TEST_F(CriteriaGridTest, TheRefusalComesFromTheLanguageFile)
     EXPECT_EQ(asked()[0].title, q("Fehler - Berechnetes Feld"));
 }
 
-// A text the column cannot hold, typed or grown by its quotes, is refused with the reason and the
-// cell keeps its text.
-TEST_F(CriteriaGridTest, ATextLongerThanTheColumnIsRefusedWithTheReason)
+// The size of a cell counts what the user typed: a text that fits is taken as typed where its
+// condition form would not (its quotes), and is written as the same text typed is. A text the cell
+// cannot hold is refused with the reason, and no statement is written until a criteria cell is
+// written again.
+TEST_F(CriteriaGridTest, ATextLongerThanTheCellIsRefusedAndNothingRunsWithoutIt)
 {
     criteria({{{"Orders.Freight", "> 100"}, {"Orders.ShipCountry", "= 'UK'"}}});
-    const QString before = sql();
-    for (const QString& typed : {QString(600, QLatin1Char('x')), QString(549, QLatin1Char('x'))}) {
-        type(0, "Orders.ShipCountry", typed);
-        ASSERT_FALSE(asked().empty()) << typed.size();
-        EXPECT_TRUE(asked().back().prompt.contains(q("550"))) << asked().back().prompt.toStdString();
-        EXPECT_EQ(asked().back().style & ui::vbExclamation, ui::vbExclamation);
-        EXPECT_EQ(cell(0, "Orders.ShipCountry"), q("= 'UK'"));
-        EXPECT_EQ(sql(), before);
-    }
-    EXPECT_EQ(asked().size(), 2u);
-    EXPECT_TRUE(modified.isEmpty());
+    const QString fits(549, QLatin1Char('x'));
+    type(0, "Orders.ShipCountry", fits);
+    EXPECT_TRUE(asked().empty());
+    EXPECT_EQ(cell(0, "Orders.ShipCountry"), fits);
+    EXPECT_EQ(sql(),
+              q(kSelectHead) + q("WHERE (Orders.Freight > 100) AND (Orders.ShipCountry = '") + fits + q("')\r\n"));
+
+    type(0, "Orders.ShipCountry", QString(600, QLatin1Char('x')));
+    ASSERT_EQ(asked().size(), 1u);
+    EXPECT_TRUE(asked().back().prompt.contains(q("longer than the 550 characters")))
+        << asked().back().prompt.toStdString();
+    EXPECT_EQ(asked().back().style & ui::vbExclamation, ui::vbExclamation);
+    EXPECT_EQ(cell(0, "Orders.ShipCountry"), fits);
+    EXPECT_TRUE(sql().isEmpty()) << sql().toStdString();
+    EXPECT_FALSE(ui().cmdRunQuery[0]->isEnabled());
+    EXPECT_TRUE(StatusText().contains(q("under Orders.ShipCountry is longer than the 550")))
+        << StatusText().toStdString();
+
+    // A criterion written again: the statements follow the cells, and so does the status bar.
+    type(0, "Orders.ShipCountry", q("UK"));
+    EXPECT_EQ(sql(), q(kSelectHead) + q("WHERE (Orders.Freight > 100) AND (Orders.ShipCountry = 'UK')\r\n"));
+    EXPECT_TRUE(ui().cmdRunQuery[0]->isEnabled());
+    EXPECT_FALSE(StatusText().contains(q("550"))) << StatusText().toStdString();
 }
 
 // Clearing the only filled cell of a row: the row goes when the grid is opened again.
@@ -200,8 +214,8 @@ TEST_F(CriteriaGridTest, AClearedRowIsDropped)
     EXPECT_EQ(sql(), q(kSelectHead) + q("WHERE (Orders.ShipCountry = 'UK')\r\n"));
 }
 
-// A criterion typed on the new-row line is a new OR row, normalised like any other; refused,
-// it leaves no row behind.
+// A criterion typed on the new-row line is a new OR row, normalised like any other; refused, it
+// stays as typed in its row and no statement is written.
 TEST_F(CriteriaGridTest, TheNewRowLineAddsAnOrRow)
 {
     criteria({{{"Orders.Freight", "> 100"}}});
@@ -213,9 +227,9 @@ TEST_F(CriteriaGridTest, TheNewRowLineAddsAnOrRow)
 
     type(2, "Orders.ShipCountry", q("ShipCountry = 'UK'"));
     EXPECT_EQ(asked().size(), 1u);
-    EXPECT_EQ(grid()->model()->recordCount(), 2);
-    EXPECT_EQ(sql(), q(kSelectHead) + q("WHERE (Orders.Freight > 100) OR (Orders.ShipCountry = 'UK')\r\n"));
-    EXPECT_EQ(modified.size(), 1);
+    EXPECT_EQ(grid()->model()->recordCount(), 3);
+    EXPECT_EQ(cell(2, "Orders.ShipCountry"), q("ShipCountry = 'UK'"));
+    EXPECT_TRUE(sql().isEmpty()) << sql().toStdString();
 }
 
 // Down commits the edit after the grid has moved to the next row: the row edited is the one
@@ -267,14 +281,14 @@ TEST_F(CriteriaGridTest, TheKeypadOnARowNormalisesAndRebuilds)
     EXPECT_EQ(cell(0, "Orders.ShipCountry"), q("= 'France'"));
     EXPECT_EQ(modified.size(), 1);
 
-    // A refused text puts back the text the cell had before the dialog opened.
+    // A refused text stays in the cell as given, and no statement is written.
     keypad.answerCriteriaBuilder(q("= 'x'; DELETE FROM Orders"));
     pressCellButton(0, country);
     ASSERT_EQ(asked().size(), 1u);
-    EXPECT_TRUE(asked()[0].prompt.startsWith(q(kSeparatorRefusal)));
-    EXPECT_EQ(cell(0, "Orders.ShipCountry"), q("= 'France'"));
+    EXPECT_TRUE(asked()[0].prompt.startsWith(q(tvltest::kCellSeparatorRefusal)));
+    EXPECT_EQ(cell(0, "Orders.ShipCountry"), q("= 'x'; DELETE FROM Orders"));
     EXPECT_EQ(G().rsWhere()->RecordCount(), 1);
-    EXPECT_EQ(modified.size(), 1);
+    EXPECT_TRUE(sql().isEmpty()) << sql().toStdString();
 }
 
 TEST_F(CriteriaGridTest, TheKeypadOnTheNewRowLineAddsANormalisedRowAndRebuilds)
@@ -293,14 +307,19 @@ TEST_F(CriteriaGridTest, TheKeypadOnTheNewRowLineAddsANormalisedRowAndRebuilds)
     EXPECT_EQ(sql(), q(kSelectHead) + q("WHERE (Orders.Freight > 100) OR (Orders.ShipCountry = 'O''Brien')\r\n"));
     EXPECT_EQ(modified.size(), 1);
 
-    // Refused on the new-row line: no row.
+    // The first becomes a literal value on the new-row line; the second, on that row, is refused
+    // and stays as given.
     keypad.answerCriteriaBuilder(q("UK; DROP TABLE Orders"));
-    keypad.answerCriteriaBuilder(q("Freight > 5"));
-    for (int i = 0; i < 2; ++i) pressCellButton(2, country);
-    EXPECT_EQ(asked().size(), 1u);  // the first became a literal value, the second is refused
+    pressCellButton(2, country);
     EXPECT_EQ(grid()->model()->recordCount(), 3);
     EXPECT_EQ(cell(2, "Orders.ShipCountry"), q("= 'UK; DROP TABLE Orders'"));
     EXPECT_TRUE(runs(sql()));
+    keypad.answerCriteriaBuilder(q("Freight > 5"));
+    pressCellButton(2, country);
+    EXPECT_EQ(asked().size(), 1u);
+    EXPECT_EQ(grid()->model()->recordCount(), 3);
+    EXPECT_EQ(cell(2, "Orders.ShipCountry"), q("Freight > 5"));
+    EXPECT_TRUE(sql().isEmpty()) << sql().toStdString();
 }
 
 TEST_F(CriteriaGridTest, TheRealKeypadEditsTheCell)

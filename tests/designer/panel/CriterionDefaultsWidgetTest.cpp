@@ -1,16 +1,19 @@
 // Criteria a new user types into the criteria grid and the Build Query panel of the real designer,
 // with the control's default settings, on the sample database: operators inside quoted values,
 // chains that begin with LIKE, BETWEEN or IS NULL, currency values, grouped numbers and dates give
-// the rows SQL written by hand gives; a comment and a date that names no day are refused with
-// their reason, a refused value staying in its cell with nothing run without it.
+// the rows SQL written by hand gives; a comment, a date that names no day, an operand where a
+// condition begins and an operator without its values are refused with their reason, the refused
+// text staying in its cell with nothing run without it, also once saved and opened again by a host.
 #include "tests/designer/panel/PanelHelpers.h"
 #include "tests/designer/window/DesignerFixture.h"
 #include "tests/designer/window/GridDriving.h"
 #include "tests/dialogs/DialogDriving.h"
 
+#include "control/Tarvellv3.h"
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/widgets/DesignerStatus.h"
 #include "designer/panel/QueryPanel.h"
+#include "designer/run/QueryRun.h"
 #include "dialogs/criteriabuilder/frmCriteriaBuilder.h"
 #include "platform/data/Connection.h"
 #include "platform/data/RecordsetRows.h"
@@ -20,6 +23,8 @@
 #include "tests/support/DatabaseChecks.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/StringPrinting.h"
+
+#include <QTemporaryDir>
 
 using namespace tvl;
 
@@ -143,9 +148,10 @@ TEST_F(CriterionDefaults, PanelValuesGiveTheRowsMeant)
 
 // A comment, a day that does not exist, a date with a part missing (alone or after an operator,
 // where the engine would compute it as numbers), a sign other than the display settings' currency
-// sign, a decimal comma and a time of day or an offset that names no moment are refused with their
-// reason. A comment goes back out of the cell; a refused value stays in it as typed, its reason the
-// cell's tool tip, the status bar naming the cell, no statement written and Execute off.
+// sign (after an operator too), a decimal comma, a time of day or an offset that names no moment, an
+// operand where a condition must begin and an operator without its values are refused with their
+// reason. The refused text stays in its cell as typed, its reason the cell's tool tip, the status
+// bar naming the cell, no statement written and Execute off.
 TEST_F(CriterionDefaults, ValuesThatCannotStandAreRefusedWithTheirReason)
 {
     const struct {
@@ -153,7 +159,7 @@ TEST_F(CriterionDefaults, ValuesThatCannotStandAreRefusedWithTheirReason)
         const char* typed;
         const char* reason;
     } cases[] = {
-        {"ShipCity", "= 'Madrid' -- the capital", "may hold no comment"},
+        {"ShipCity", "= 'Madrid' -- the capital", "-- at position 12 opens a comment"},
         {"OrderDate", "> 02/29/2023", "02/29/2023 is not a date"},
         {"Freight", "= $abc", "$abc would reach the database as a parameter"},
         {"OrderDate", "> 1/2024", "1/2024 is not a whole date"},
@@ -161,6 +167,10 @@ TEST_F(CriterionDefaults, ValuesThatCannotStandAreRefusedWithTheirReason)
         {"OrderDate", "Jan 2022", "Jan 2022 is not a whole date"},
         {"Freight", "£20", "£20 is not a number"},
         {"Freight", "834,86", "If the comma marks the decimals, write 834.86."},
+        {"Freight", "> \u00a320", "\u00a320 is not a number"},
+        {"Freight", "> 5 AND Freight < 10", "Found Freight at position 9, where a condition must begin"},
+        {"Freight", "BETWEEN 1 AND", "BETWEEN at position 1 needs two values joined by AND"},
+        {"Freight", "IN ()", "IN at position 1 has a list with an empty item"},
         {"OrderDate", "> 2022-01-02 24:00", "2022-01-02 24:00 is not a time of day"},
         {"OrderDate", "< 10:60", "10:60 is not a time of day"},
         {"OrderDate", "+01:00", "+01:00 holds an offset from UTC"},
@@ -175,10 +185,6 @@ TEST_F(CriterionDefaults, ValuesThatCannotStandAreRefusedWithTheirReason)
             EXPECT_FALSE(msg.asked().back().prompt.contains(q("no such day")))
                 << msg.asked().back().prompt.toStdString();
         EXPECT_FALSE(f->ui().txtSQL->text().contains(q("WHERE"))) << f->ui().txtSQL->text().toStdString();
-        if (QByteArray(c.reason).contains("comment")) {
-            EXPECT_EQ(G().rsWhere()->RecordCount(), 0);
-            continue;
-        }
         const int col = G().rsWhere()->FieldIndex(q("Orders.") + q(c.column));
         const QModelIndex cell = f->ui().dgrSQL->model()->index(0, col);
         EXPECT_EQ(f->ui().dgrSQL->model()->data(cell, Qt::DisplayRole).toString(), q(c.typed));
@@ -245,6 +251,36 @@ TEST_F(CriterionDefaults, ValuesMeanTheSameInTheGridTheKeypadAndThePanel)
     EXPECT_FALSE(f->ui().txtSQL->text().contains(q("WHERE"))) << f->ui().txtSQL->text().toStdString();
 }
 
+// The user types a date with a part missing beside a city and the host saves the query and opens
+// it again: the cell is shown refused, nothing runs, and the host's Execute hears 3219.
+TEST_F(CriterionDefaults, ARefusedCellOpenedAgainByTheHostRunsNothing)
+{
+    QList<qint32> heard;
+    QObject::connect(
+        ctl.get(), &control::Tarvellv3::QueryExecuted, ctl.get(),
+        [&heard](qint32* number, QString*, QString*, QSharedPointer<QObject>) { heard << *number; },
+        Qt::DirectConnection);
+    ASSERT_NO_FATAL_FAILURE(typeCell("ShipCity", "= 'Lyon'"));
+    const int date = G().rsWhere()->FieldIndex(q("Orders.OrderDate"));
+    ASSERT_TRUE(tvltest::typeIntoCell(*f->ui().dgrSQL, 0, date, q("> 1/2022")));
+    QTemporaryDir dir;
+    const QString name = dir.filePath(q("Lyon"));
+    QMetaObject::invokeMethod(ctl.get(), "TVLSaveQuery", Q_ARG(bool, false), Q_ARG(QString, name));
+    f = reopenAsHost(name);
+    ASSERT_NE(f, nullptr);
+
+    const QModelIndex cell = f->ui().dgrSQL->model()->index(0, G().rsWhere()->FieldIndex(q("Orders.OrderDate")));
+    EXPECT_EQ(f->ui().dgrSQL->model()->data(cell, Qt::DisplayRole).toString(), q("> 1/2022"));
+    EXPECT_TRUE(
+        f->ui().dgrSQL->model()->data(cell, Qt::ToolTipRole).toString().contains(q("1/2022 is not a whole date")));
+    EXPECT_TRUE(f->ui().txtSQL->text().isEmpty()) << f->ui().txtSQL->text().toStdString();
+    EXPECT_FALSE(f->ui().cmdRunQuery[0]->isEnabled());
+    EXPECT_TRUE(StatusText().contains(q("under Orders.OrderDate"))) << StatusText().toStdString();
+    f->queryRun().cmdRunQuery_Click(0);
+    ASSERT_EQ(heard.size(), 1);
+    EXPECT_EQ(heard[0], 3219);
+}
+
 // A chain of conditions typed into cells of the grid and the statement built from them, into
 // TVL_SCREENSHOT_DIR (skipped without it).
 TEST_F(CriterionDefaults, ScreenshotOfTypedChains)
@@ -267,6 +303,11 @@ TEST_F(CriterionDefaults, ScreenshotOfARefusedCell)
     const int date = G().rsWhere()->FieldIndex(q("Orders.OrderDate"));
     ASSERT_TRUE(tvltest::typeIntoCell(*f->ui().dgrSQL, 0, date, q("> 1/2024")));
     tvltest::saveScreenshot(f, dir, q("criteria-refused-cell"));
+    // An operand where a condition must begin stays as typed too, and the status bar names the
+    // first refused cell.
+    const int freight = G().rsWhere()->FieldIndex(q("Orders.Freight"));
+    ASSERT_TRUE(tvltest::typeIntoCell(*f->ui().dgrSQL, 0, freight, q("> 5 AND Freight < 10")));
+    tvltest::saveScreenshot(f, dir, q("criteria-refused-operand"));
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 //   entry per value, and each pick and each time typed finds every row the grid shows with it.
 // - amounts: exact decimals and doubles picked on a desktop that writes a decimal comma find their
 //   rows.
+// - ustext: on SQLite a date column holding the text '01/02/2022' beside the days it may spell; the
+//   text picked finds its own row only.
 // - flags: a Boolean column; on SQLite beside the texts older programs wrote ('t', 'yes') and a 2.
 //   Each entry finds the rows holding what it stands for; Yes, No and -1 typed are True and False.
 #include "tests/designer/panel/BackendDesigner.h"
@@ -61,6 +63,9 @@ QStringList pickSchema()
                << q("CREATE TABLE amounts (id integer PRIMARY KEY, n numeric(40,20), d double precision)")
                << q("INSERT INTO amounts VALUES (1, 9007199254740993.1234, 0.1), (2, 1.5, 2.5), "
                     "(3, -0.00000000000000000001, 1e300), (4, 0, -0.5)")
+               << q("CREATE TABLE ustext (id integer PRIMARY KEY, ts timestamp)")
+               << q("INSERT INTO ustext VALUES (1, '01/02/2022'), (2, '2022-01-02 00:00:00'), "
+                    "(3, '2022-02-01 00:00:00')")
                << q("CREATE TABLE flags (id integer PRIMARY KEY, b boolean)")
                << q("INSERT INTO flags VALUES (1, TRUE), (2, FALSE), (3, TRUE), (4, NULL)");
     return statements;
@@ -274,6 +279,24 @@ TEST_P(ValuePickBackends, BooleanWordsFindTheRowsOfTheirBoolean)
             EXPECT_EQ(idsOf(sql), idsWhere(byHand(q("b"), w.meant))) << sql.toStdString();
         }
     }
+}
+
+// SQLite keeps any text in a date column: the text '01/02/2022' picked finds its own row, never the
+// day it spells, in the statement written from the cell the pick commits, a DELETE included.
+TEST_P(ValuePickBackends, ATextPickedFromADateColumnFindsItsOwnRow)
+{
+    if (!sqlite()) GTEST_SKIP() << "PostgreSQL's timestamp column holds no text";
+    ASSERT_NO_FATAL_FAILURE(open("ustext", {q("id"), q("ts")}));
+    search(q("ts"));
+    const int row = int(listShown().indexOf(q("01/02/2022")));
+    ASSERT_GE(row, 0) << listShown().join(u'|').toStdString();
+    QString text;
+    EXPECT_EQ(pickedIds(q("ts"), row, &text), QStringList{q("1")}) << ui().txtSQL->text().toStdString();
+    EXPECT_EQ(text, q("01/02/2022"));
+    const QString designer = ui().txtSQLDelete->text();
+    ASSERT_TRUE(designer.startsWith(q("DELETE"))) << designer.toStdString();
+    ASSERT_TRUE(database->run(designer)) << designer.toStdString();
+    EXPECT_EQ(dump(q("ustext"), q("id")), QStringList({q("2"), q("3")})) << designer.toStdString();
 }
 
 // Dates and times a microsecond apart: each picked finds only its row, the box holding its every

@@ -28,42 +28,41 @@ TEST_P(InsertField, WritesTheFieldBeforeEachOperator)
 
 INSTANTIATE_TEST_SUITE_P(
     Cells, InsertField,
-    ::testing::Values(InsertCase{"> 100", "F > 100"}, InsertCase{">= 5 AND <= 10", "F >= 5 AND F <= 10"},
-                      InsertCase{"<> 3", "F <> 3"}, InsertCase{"NOT LIKE 'A%'", "F NOT LIKE 'A%'"},
-                      InsertCase{"IS NOT NULL", "F IS NOT NULL"}, InsertCase{"IS NULL", "F IS NULL"},
-                      InsertCase{"NOT BETWEEN 1 AND 2", "NOT F BETWEEN 1 AND 2"},
-                      InsertCase{"BETWEEN 10 AND 20", "F BETWEEN 10 AND 20"},
-                      InsertCase{"= (SELECT MAX(Freight) FROM Orders WHERE ShipVia = 1)",
-                                 "F = (SELECT MAX(Freight) FROM Orders WHERE ShipVia = 1)"},
-                      InsertCase{"   = 5", "   F = 5"}, InsertCase{" LIKE 'x%'", " F LIKE 'x%'"},
-                      InsertCase{"CASE WHEN F > 1 THEN 1 END = 1", "CASE WHEN F > 1 THEN 1 END = 1"},
-                      InsertCase{"like 'A%'", "F like 'A%'"}, InsertCase{"between 1 and 2", "F between 1 and 2"},
-                      // A list test that begins the cell compares the field too; EXISTS needs none.
-                      InsertCase{"IN (1, 2)", "F IN (1, 2)"},
-                      InsertCase{"  not in ('a', 'b')", "  F not in ('a', 'b')"},
-                      InsertCase{"IN (SELECT x FROM t WHERE y = 1)", "F IN (SELECT x FROM t WHERE y = 1)"},
-                      InsertCase{"EXISTS (SELECT 1 FROM t)", "EXISTS (SELECT 1 FROM t)"}, InsertCase{"INDIA", "INDIA"},
-                      InsertCase{"NOTIN (1)", "NOTIN (1)"},
-                      // Values are never rewritten: operators inside literals and date values are not operators.
-                      InsertCase{"= 'a=b'", "F = 'a=b'"}, InsertCase{"= 'it''s <> that'", "F = 'it''s <> that'"},
-                      InsertCase{"= 'CASE 1'", "F = 'CASE 1'"},
-                      InsertCase{"LIKE 'somewhere > here'", "F LIKE 'somewhere > here'"},
-                      InsertCase{"> #2024-01-01# AND < #2024-12-31#", "F > #2024-01-01# AND F < #2024-12-31#"},
-                      // A refused occurrence does not hide a later condition of the same cell.
-                      InsertCase{">= 5 AND > 3", "F >= 5 AND F > 3"},
-                      InsertCase{"NOT LIKE 'a%' AND LIKE 'b%'", "F NOT LIKE 'a%' AND F LIKE 'b%'"},
-                      // Characters whose upper case is longer (ß, ŉ, ﬁ, ǰ) or differs in other ways
-                      // (İ, ı) keep every position, in literals and in names.
-                      InsertCase{"NOT LIKE '%Straße%' AND <> 'Spain'", "F NOT LIKE '%Straße%' AND F <> 'Spain'"},
-                      InsertCase{"= 'ŉ' AND > 'ﬁ' OR < 'ǰİ'", "F = 'ŉ' AND F > 'ﬁ' OR F < 'ǰİ'"},
-                      InsertCase{"= straße AND <> ﬁeld", "F = straße AND F <> ﬁeld"},
-                      InsertCase{"> [Maßeinheit] AND BETWEEN ǰ1 AND İ2", "F > [Maßeinheit] AND F BETWEEN ǰ1 AND İ2"},
-                      InsertCase{"= #ßß# AND < 5", "F = #ßß# AND F < 5"},
-                      // Keywords are read in ASCII only, as the engines read them.
-                      InsertCase{"lıke 'a%'", "lıke 'a%'"}));
+    ::testing::Values(
+        InsertCase{"> 100", "F > 100"}, InsertCase{">= 5 AND <= 10", "F >= 5 AND F <= 10"},
+        InsertCase{"<> 3", "F <> 3"}, InsertCase{"NOT LIKE 'A%'", "F NOT LIKE 'A%'"},
+        InsertCase{"IS NOT NULL", "F IS NOT NULL"}, InsertCase{"IS NULL", "F IS NULL"},
+        InsertCase{"NOT BETWEEN 1 AND 2", "NOT F BETWEEN 1 AND 2"},
+        InsertCase{"BETWEEN 10 AND 20", "F BETWEEN 10 AND 20"},
+        InsertCase{"= (SELECT MAX(Freight) FROM Orders WHERE ShipVia = 1)",
+                   "F = (SELECT MAX(Freight) FROM Orders WHERE ShipVia = 1)"},
+        InsertCase{"   = 5", "   F = 5"}, InsertCase{" LIKE 'x%'", " F LIKE 'x%'"},
+        InsertCase{"like 'A%'", "F like 'A%'"}, InsertCase{"between 1 and 2", "F between 1 and 2"},
+        // A list test that begins the cell compares the field too; EXISTS needs none.
+        InsertCase{"IN (1, 2)", "F IN (1, 2)"}, InsertCase{"  not in ('a', 'b')", "  F not in ('a', 'b')"},
+        InsertCase{"IN (SELECT x FROM t WHERE y = 1)", "F IN (SELECT x FROM t WHERE y = 1)"},
+        InsertCase{"EXISTS (SELECT 1 FROM t)", "EXISTS (SELECT 1 FROM t)"},
+        // A value alone is compared with the field, as it is typed.
+        InsertCase{"INDIA", "F = 'INDIA'"}, InsertCase{"5", "F = 5"}, InsertCase{"  O'Brien", "  F = 'O''Brien'"},
+        // Values are never rewritten: operators inside literals and date values are not operators.
+        InsertCase{"= 'a=b'", "F = 'a=b'"}, InsertCase{"= 'it''s <> that'", "F = 'it''s <> that'"},
+        InsertCase{"= 'CASE 1'", "F = 'CASE 1'"}, InsertCase{"LIKE 'somewhere > here'", "F LIKE 'somewhere > here'"},
+        InsertCase{"> #2024-01-01# AND < #2024-12-31#", "F > #2024-01-01# AND F < #2024-12-31#"},
+        // A refused occurrence does not hide a later condition of the same cell.
+        InsertCase{">= 5 AND > 3", "F >= 5 AND F > 3"},
+        InsertCase{"NOT LIKE 'a%' AND LIKE 'b%'", "F NOT LIKE 'a%' AND F LIKE 'b%'"},
+        // Characters whose upper case is longer (ß, ŉ, ﬁ, ǰ) or differs in other ways
+        // (İ, ı) keep every position, in literals and in names.
+        InsertCase{"NOT LIKE '%Straße%' AND <> 'Spain'", "F NOT LIKE '%Straße%' AND F <> 'Spain'"},
+        InsertCase{"= 'ŉ' AND > 'ﬁ' OR < 'ǰİ'", "F = 'ŉ' AND F > 'ﬁ' OR F < 'ǰİ'"},
+        InsertCase{"= straße AND <> ﬁeld", "F = straße AND F <> ﬁeld"},
+        InsertCase{"> [Maßeinheit] AND BETWEEN ǰ1 AND İ2", "F > [Maßeinheit] AND F BETWEEN ǰ1 AND İ2"},
+        InsertCase{"= #ßß# AND < 5", "F = #ßß# AND F < 5"},
+        // Keywords are read in ASCII only, as the engines read them: a text.
+        InsertCase{"lıke 'a%'", "F = 'lıke ''a%'''"}));
 
 // The field goes before each comparison of the engine's reading, never inside a literal, a quoted
-// name, a comment or a subquery; a comment a stored cell holds is written as a blank.
+// name or a subquery.
 TEST(InsertFieldByReading, OnlyBeforeTheCellsOwnComparisons)
 {
     struct Case {
@@ -81,11 +80,7 @@ TEST(InsertFieldByReading, OnlyBeforeTheCellsOwnComparisons)
         {SqlEngine::SQLite, "IS NULL OR NOT BETWEEN 2 AND 3", "F IS NULL OR NOT F BETWEEN 2 AND 3"},
         {SqlEngine::SQLite, "EXISTS (SELECT 1 FROM t JOIN u ON t.a = u.a)",
          "EXISTS (SELECT 1 FROM t JOIN u ON t.a = u.a)"},
-        {SqlEngine::SQLite, "= 'Madrid' -- the capital", "F = 'Madrid'  "},
-        {SqlEngine::SQLite, "= 5 /* < 4 */ OR > 6", "F = 5   OR F > 6"},
         {SqlEngine::SQLite, "= 5 OR=6 AND(<7)", "F = 5 OR F =6 AND(F <7)"},  // never run into a word
-        // A CASE cell is written as it stands, but its comment too is a blank.
-        {SqlEngine::SQLite, "CASE WHEN 1 THEN 1 END = 1 -- )", "CASE WHEN 1 THEN 1 END = 1  "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cell);
@@ -193,9 +188,9 @@ TEST(InsertFieldByReading, ComparesDateValuesWhereTheEngineStoresDatesAsText)
           "(julianday(Orders.D2) IS NOT NULL AND "}},
         {SqlEngine::SQLite,
          adDBDate,
-         "=(SELECT MAX(D2) FROM t) -- max",
+         "=(SELECT MAX(D2) FROM t)",
          nullptr,
-         {" FROM (SELECT (SELECT MAX(D2) FROM t) AS tvl_v1))  "}},
+         {" FROM (SELECT (SELECT MAX(D2) FROM t) AS tvl_v1))"}},
         {SqlEngine::SQLite,
          adDBDate,
          "> '2021-01-01' OR='2022-01-02'",
@@ -399,6 +394,64 @@ TEST(CriteriaClause, ACellThatIsNotOneClosedConditionIsNeverWritten)
         CriteriaClauseText(g, {}, QStringLiteral("WHERE "), {SqlEngine::SQLite, QStringLiteral("'")}, {}, &reason),
         QStringLiteral("WHERE (t.s = 'a\\' OR t.s = '#1') OR (t.s = (SELECT MAX(s) FROM u WHERE (v = 1)))"));
     EXPECT_TRUE(reason.isEmpty()) << reason.toStdString();
+}
+
+// A stored cell means what the same text typed means: what the typed cell refuses (a comment, an
+// operand where a condition begins, an operator short of its values, a value the value rule
+// refuses) is never written, and what it rewrites is written rewritten.
+TEST(CriteriaClause, AStoredCellIsRefusedAndWrittenAsTheTypedCellIs)
+{
+    const struct {
+        SqlEngine engine;
+        long type;
+        const char* cell;
+        const char* reason;
+    } refused[] = {
+        {SqlEngine::SQLite, 0, "= 5 -- x", "-- at position 5 opens a comment"},
+        {SqlEngine::SQLite, 0, "CASE WHEN t.i > 1 THEN 1 END = 1", "Found a condition: = at position 30."},
+        {SqlEngine::SQLite, 0, "x = 5", "Found a condition: = at position 3."},
+        {SqlEngine::SQLite, adInteger, "> 5 AND qty < 10",
+         "Found qty at position 9, where a condition must begin with its operator."},
+        {SqlEngine::SQLite, adInteger, "BETWEEN 1 AND", "BETWEEN at position 1 needs two values joined by AND"},
+        {SqlEngine::PostgreSQL, adInteger, "  BETWEEN AND 5", "BETWEEN at position 3 needs two values joined by AND"},
+        {SqlEngine::SQLite, adInteger, ">", "> at position 1 has no value"},
+        {SqlEngine::SQLite, adInteger, "= 5 OR <", "< at position 8 has no value"},
+        {SqlEngine::SQLite, adInteger, "IN ()", "IN at position 1 has a list with an empty item"},
+        {SqlEngine::PostgreSQL, adInteger, "NOT IN (1, , 2)", "NOT IN at position 1 has a list with an empty item"},
+        {SqlEngine::SQLite, adInteger, "> \u00a320", "\u00a320 is not a number"},
+        {SqlEngine::PostgreSQL, adInteger, "\u00a320", "\u00a320 is not a number"},
+        {SqlEngine::SQLite, adDBTimeStamp, "> 1/2022", "1/2022 is not a whole date"},
+        {SqlEngine::PostgreSQL, adDBDate, "1/2022", "1/2022 is not a whole date"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.cell);
+        const CriteriaGrid g{{QStringLiteral("t.i")}, {{QString::fromUtf8(c.cell)}}};
+        QString reason;
+        EXPECT_EQ(CriteriaClauseText(
+                      g, {}, QStringLiteral("WHERE "), {c.engine, QStringLiteral("'")},
+                      [&c](const QString&) { return c.type; }, &reason),
+                  QString());
+        EXPECT_TRUE(reason.contains(QString::fromUtf8(c.reason))) << reason.toStdString();
+    }
+    const struct {
+        long type;
+        const char* cell;
+        const char* written;
+    } written[] = {
+        {adDBTimeStamp, "> 1/2/2022", "t.i > '2022-01-02 00:00:00'"},
+        {adDBDate, "= '01/02/2022'", "t.i = '2022-01-02'"},
+        {adInteger, "IN (1,000, 2,000)", "t.i IN (1000, 2000)"},
+        {adInteger, "$1,000", "t.i = 1000"},
+        {adVarWChar, "> 5", "t.i > '5'"},
+        {adVarWChar, "> \u00a320", "t.i > '\u00a320'"},
+    };
+    for (const auto& c : written) {
+        SCOPED_TRACE(c.cell);
+        const CriteriaGrid g{{QStringLiteral("t.i")}, {{QString::fromUtf8(c.cell)}}};
+        EXPECT_EQ(CriteriaClauseText(g, {}, QStringLiteral("WHERE "), {SqlEngine::PostgreSQL, QStringLiteral("'")},
+                                     [&c](const QString&) { return c.type; }),
+                  QStringLiteral("WHERE (") + QString::fromUtf8(c.written) + u')');
+    }
 }
 
 }  // namespace

@@ -104,6 +104,25 @@ protected:
     }
     static tvl::window::frmDesigner* designer() { return tvl::window::LoadedDesigner(); }
 
+    // The open designer closed without a question, and the query saved as `name` opened into a new
+    // one as a host opens it (OpenQuery of TVLMakeConnection, then TVLShowTarvell; an empty name
+    // lets the user choose in the open dialog). The new designer, or nullptr.
+    tvl::window::frmDesigner* reopenAsHost(const QString& name)
+    {
+        set("TVLPromptUserSave", false);
+        if (designer()) QMetaObject::invokeMethod(ctl.get(), "TVLCloseTarvell", Q_ARG(bool, false));
+        if (designer()) return nullptr;
+        flushDeletes();
+        QObject* maker = ctl->property("TVLMakeConnection").value<QObject*>();
+        if (!maker) return nullptr;
+        QMetaObject::invokeMethod(maker, "OpenQuery", Q_ARG(QString, name), Q_ARG(QString, QString()));
+        QMetaObject::invokeMethod(ctl.get(), "TVLShowTarvell");
+        // A modeless show returns to the host first; what the open tells the user comes once the
+        // host's event loop runs.
+        QCoreApplication::processEvents();
+        return designer();
+    }
+
     void set(const char* property, const QVariant& value)
     {
         ASSERT_TRUE(ctl->setProperty(property, value)) << property;

@@ -315,12 +315,29 @@ TEST(TypedCriterionText, RefusalsNameWhatWasFoundAndWhere)
         {"upper(x)", SqlEngine::SQLite, TypedOutcome::Refused, "Found a function call: upper( at position 1."},
         {"= 5 AND x = 3", SqlEngine::SQLite, TypedOutcome::Refused,
          "Found x at position 9, where a condition must begin with its operator."},
+        {"> 5 AND qty < 10", SqlEngine::SQLite, TypedOutcome::Refused,
+         "Found qty at position 9, where a condition must begin with its operator."},
+        {"= 5 OR 1 = 1", SqlEngine::PostgreSQL, TypedOutcome::Refused,
+         "Found 1 at position 8, where a condition must begin with its operator."},
+        {"BETWEEN 1 AND 5 AND", SqlEngine::SQLite, TypedOutcome::Refused,
+         "Found the end of the condition at position 20, where a condition must follow."},
+        // An operator without the values it needs, on a number column: refused as such.
+        {"BETWEEN 1 AND", SqlEngine::SQLite, TypedOutcome::ValueRefused,
+         "cannot run as typed: BETWEEN at position 1 needs two values joined by AND"},
+        {" between AND 5", SqlEngine::PostgreSQL, TypedOutcome::ValueRefused,
+         "between at position 2 needs two values joined by AND"},
+        {">", SqlEngine::SQLite, TypedOutcome::ValueRefused, "> at position 1 has no value"},
+        {"= 5 OR IS", SqlEngine::SQLite, TypedOutcome::ValueRefused, "IS at position 8 has no value"},
+        {"IN ()", SqlEngine::SQLite, TypedOutcome::ValueRefused, "IN at position 1 has a list with an empty item"},
+        {"IN (1, 2,)", SqlEngine::SQLite, TypedOutcome::ValueRefused, "IN at position 1 has a list with an empty item"},
+        {"> \u00a320", SqlEngine::SQLite, TypedOutcome::ValueRefused, "\u00a320 is not a number"},
+        {"BETWEEN 15% AND 20", SqlEngine::SQLite, TypedOutcome::ValueRefused, "15% is not a number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         ConditionSettings s;
         s.engine = c.engine;
-        const TypedCriterion t = NormaliseTypedCriterion(QString::fromUtf8(c.typed), s);
+        const TypedCriterion t = NormaliseTypedCriterion(QString::fromUtf8(c.typed), s, adInteger);
         EXPECT_EQ(t.outcome, c.outcome);
         EXPECT_TRUE(t.prompt.contains(QString::fromUtf8(c.found))) << t.prompt.toStdString();
     }
