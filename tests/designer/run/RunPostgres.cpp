@@ -1,6 +1,8 @@
 // The query run of the real designer bound to PostgreSQL through ODBC (the throw-away cluster of
 // the tvl_postgres test fixture): rows and the success text, statements the server rejects while
-// preparing and while running, Stop during a long statement, and a close during a run.
+// preparing and while running, statements refused before they are sent, Stop during a long
+// statement and during a wait for a locked table, and a close during a run, also one the driver
+// does not return from.
 #include "RunFixture.h"
 #include "tests/support/PostgresDatabase.h"
 
@@ -11,7 +13,12 @@
 #include "platform/data/DataTypes.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QScopeGuard>
+#include <QThread>
+#include <csignal>
+#include <cstdio>
+#include <sys/types.h>
 
 using namespace tvl;
 
@@ -204,6 +211,116 @@ TEST_F(RunPostgres, AStopBeforeTheFirstRowLeavesTheUserOnBuildQuery)
     EXPECT_EQ(f->ui().TabDesigner->Tab(), 3);
     EXPECT_FALSE(f->ui().dgrQueryResults->DataSource());
     EXPECT_EQ(status(f), q(" QUERY STOPPED - Ready .."));
+}
+
+// A statement in an ODBC escape is refused at once, whichever way the pad runs it (an open for a
+// query, an asynchronous execute for an UPDATE): the driver would rewrite it before the server
+// reads it, so what ran would not be what was checked. The connection works after.
+TEST_F(RunPostgres, AnEscapeInTheScratchPadIsRefusedAtOnce)
+{
+    for (const QString& sql : {q("{oj COPY %1 TO STDOUT}").arg(table), q("{ oj SET DateStyle = 'German'}"),
+                               q("UPDATE %1 SET id = 0 WHERE {fn abs(1)} = 1").arg(table)}) {
+        SCOPED_TRACE(sql.toStdString());
+        f->scratchPad().cmdEditSQL_Click(0);
+        f->ui().txtSQLScratchPad->setText(sql);
+        executed.clear();
+
+        execute(f);
+
+        ASSERT_EQ(executed.size(), 1u);
+        EXPECT_EQ(executed[0].number, provider_errors::kErrorsInCommand);
+        EXPECT_TRUE(executed[0].error.contains(q("escape sequence"))) << executed[0].error.toStdString();
+        EXPECT_TRUE(f->ui().cmdRunQuery[1]->isHidden());
+
+        executed.clear();
+        padText(q("SELECT id FROM %1 WHERE id > 0").arg(table));
+        execute(f);
+        ASSERT_EQ(executed.size(), 1u);
+        EXPECT_EQ(executed[0].records, 3);
+    }
+}
+
+// Another session holds the table locked: the run waits for the lock on the connection's worker,
+// where Stop reaches it, and the run ends as stopped while the lock is still held.
+TEST_F(RunPostgres, StopEndsARunWaitingForALockedTable)
+{
+    ASSERT_TRUE(db->Execute(q("BEGIN")).isOk());
+    ASSERT_TRUE(db->Execute(q("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(table)).isOk());
+    padText(q("SELECT id FROM %1").arg(table));
+    QElapsedTimer stopped;
+
+    EXPECT_TRUE(executeAndWhileRunning(
+        f, [&] { return stopShown(f); },
+        [&] {
+            stopped.start();
+            QTest::mouseClick(f->ui().cmdRunQuery[1], Qt::LeftButton);
+        }));
+
+    std::printf("the run ended %lld ms after Stop\n", static_cast<long long>(stopped.elapsed()));
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0].error, RunStoppedByUser().text);
+    const Result<RecordsetPtr> held = db->ExecuteQuery(
+        q("SELECT count(*) FROM pg_locks WHERE relation = '%1'::regclass AND mode = 'AccessExclusiveLock'").arg(table));
+    ASSERT_TRUE(held.isOk()) << held.status().description().toStdString();
+    (void)held.value()->MoveFirst();
+    EXPECT_EQ(held.value()->Value(0).toInt(), 1);
+    ASSERT_TRUE(db->Execute(q("COMMIT")).isOk());
+}
+
+// The server process of the designer's connection is stopped (SIGSTOP) while it runs the
+// statement: the driver waits for its answer for ever, and neither Stop nor the timeout can end
+// the call. Closing the designer returns all the same; once the process runs again the call
+// returns, and the connection is closed on its own thread.
+TEST_F(RunPostgres, ClosingTheDesignerDuringAStatementTheDriverDoesNotReturnFromReturns)
+{
+    const Result<RecordsetPtr> pid = G().gConnection()->ExecuteQuery(q("SELECT pg_backend_pid()"));
+    ASSERT_TRUE(pid.isOk());
+    (void)pid.value()->MoveFirst();
+    const pid_t backend = pid_t(pid.value()->Value(0).toLongLong());
+    ASSERT_GT(backend, 0);
+    auto resume = qScopeGuard([backend] { ::kill(backend, SIGCONT); });
+    padText(q("SELECT pg_sleep(30), id FROM %1").arg(table));
+    // The driver is inside its call once the server runs the statement.
+    auto serverRuns = [&] {
+        const Result<RecordsetPtr> rs =
+            db->ExecuteQuery(q("SELECT count(*) FROM pg_stat_activity WHERE pid = %1 AND state = 'active' AND "
+                               "query LIKE '%pg_sleep(30)%'")
+                                 .arg(backend));
+        if (!rs) return false;
+        (void)rs.value()->MoveFirst();
+        return rs.value()->Value(0).toInt() == 1;
+    };
+    QElapsedTimer closing;
+
+    EXPECT_TRUE(executeAndWhileRunning(
+        f, [&] { return stopShown(f) && serverRuns(); },
+        [&] {
+            ASSERT_EQ(::kill(backend, SIGSTOP), 0);
+            closing.start();
+            ctl->TVLCloseTarvell(false);
+        }));
+
+    std::printf("the designer closed %lld ms after the close was asked for\n",
+                static_cast<long long>(closing.elapsed()));
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0].error, RunEndedByDesignerClose().text);
+    EXPECT_FALSE(IsDesignerLoaded());
+    f = nullptr;
+    resume.dismiss();
+    ASSERT_EQ(::kill(backend, SIGCONT), 0);
+    const QString stillThere = q("SELECT count(*) FROM pg_stat_activity WHERE pid = %1").arg(backend);
+    QElapsedTimer gone;
+    gone.start();
+    long left = -1;
+    while (gone.elapsed() < 60000) {  // a watchdog: the connection is closed once the call returns
+        const Result<RecordsetPtr> rs = db->ExecuteQuery(stillThere);
+        ASSERT_TRUE(rs.isOk());
+        (void)rs.value()->MoveFirst();
+        left = long(rs.value()->Value(0).toLongLong());
+        if (left == 0) break;
+        QThread::msleep(20);
+    }
+    EXPECT_EQ(left, 0);
 }
 
 TEST_F(RunPostgres, ClosingTheDesignerDuringALongStatementUnloadsItAfterTheRun)
