@@ -504,15 +504,13 @@ Result<std::unique_ptr<PendingQuery>> OdbcProvider::prepareQuery(const QString& 
 Result<std::vector<FieldInfo>> OdbcProvider::describeQuery(const QString& sqlText, const StatementSettings& settings)
 {
     const QString source = QStringLiteral("ODBC.Describe");
+    if (Status st = textToSend(sqlText, source, nullptr).status(); st.failed()) return st;
+    if (Status st = setServerTimeout(settings, source); st.failed()) return st;
     QString sql;
     Result<void*> made = startStatement(sqlText, settings, source, sql, nullptr);
     if (!made) return made.status();
     SQLHSTMT stmt = H(made.value());
     auto fail = [&](const QString& fallback) { return releaseAfter(*this, stmt, true, source, fallback); };
-    if (Status st = setServerTimeout(settings, source); st.failed()) {
-        releaseStatement(stmt);
-        return st;
-    }
     countCall();
     // PostgreSQL's driver may read a result's columns from the catalog by SQL of its own.
     guard_.sent();
@@ -597,6 +595,11 @@ Status OdbcProvider::runPrepared(void* handle, const QString& sql, bool& hasRows
     }
     Result<std::vector<FieldInfo>> described = resultFields(stmt, columns, source);
     if (!described) return guard_.afterRows(source, described.status(), false);
+    // Describing the result, PostgreSQL's driver may read the catalog by SQL of its own, where a
+    // relation of the session's takes part: the settings are verified again before rows the held
+    // settings decide the reading of are fetched.
+    guard_.sent();
+    if (Status st = guard_.before({sql}, source); st.failed()) return st;
     fields = std::move(described.value());
     hasRows = true;
     return {};

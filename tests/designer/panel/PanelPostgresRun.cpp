@@ -23,7 +23,9 @@
 #include "tests/support/StringPrinting.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QScopeGuard>
+#include <cstdio>
 
 using namespace tvl;
 
@@ -224,6 +226,33 @@ TEST_F(PanelPostgresRun, ACriterionOnACalculatedFieldRunsNothingOfItsExpression)
     EXPECT_EQ(one(q("SELECT last_value, is_called FROM %1").arg(sequence)), untouched);
     EXPECT_EQ(one(q("SELECT count(*) FROM pg_largeobject_metadata")), q("0"));
     EXPECT_EQ(one(q("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND objid = 4242")), q("0"));
+}
+
+// With the table locked by another session, the describe of a calculated field ends at the
+// command timeout: the field's type is not said, and the connection keeps that answer, so the
+// rebuilds after it ask the server nothing and the window is held once.
+TEST_F(PanelPostgresRun, AFailedDescribeHoldsTheWindowOnce)
+{
+    window::DesignerUi& ui = f->ui();
+    G().gConnection()->SetCommandTimeout(1);
+    ASSERT_TRUE(db->Execute(q("BEGIN")).isOk());
+    ASSERT_TRUE(db->Execute(q("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(table)).isOk());
+    const auto unlock = qScopeGuard([&] { (void)db->Execute(q("COMMIT")); });
+
+    QElapsedTimer took;
+    took.start();
+    tvltest::addCalcField(ui, table + q(".amount * 3"), q("Tx"));
+    f->panel().cmdEditWhere_Click();
+    ASSERT_TRUE(tvltest::typeCriterion(ui, 0, q("Tx"), q("> 10")));
+    const qint64 first = took.elapsed();
+    EXPECT_EQ(sqlgen::CriteriaColumnType(G(), q("Tx")), kTypeNotSaid);
+    const long calls = G().gConnection()->ProviderCalls();
+    took.start();
+    ASSERT_TRUE(tvltest::typeCriterion(ui, 1, q("Tx"), q("< 1000")));
+    const qint64 second = took.elapsed();
+    EXPECT_EQ(G().gConnection()->ProviderCalls(), calls);
+    std::printf("typed with the table locked: %lld ms, then %lld ms (command timeout 1 s)\n",
+                static_cast<long long>(first), static_cast<long long>(second));
 }
 
 }  // namespace

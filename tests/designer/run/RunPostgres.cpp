@@ -64,6 +64,64 @@ protected:
         if (db && db->State() == adStateOpen) (void)db->Execute(q("DROP TABLE IF EXISTS %1").arg(table));
     }
 
+    // The server process of the designer's connection.
+    static pid_t designerBackend()
+    {
+        const Result<RecordsetPtr> pid = G().gConnection()->ExecuteQuery(q("SELECT pg_backend_pid()"));
+        if (!pid) return 0;
+        (void)pid.value()->MoveFirst();
+        return pid_t(pid.value()->Value(0).toLongLong());
+    }
+
+    // Whether the server process runs a statement holding `marker`, as the test's own connection
+    // sees it: the driver is inside its call then.
+    bool serverRuns(pid_t backend, const QString& marker) const
+    {
+        const Result<RecordsetPtr> rs = db->ExecuteQuery(
+            q("SELECT count(*) FROM pg_stat_activity WHERE pid = %1 AND state = 'active' AND query LIKE '%%2%'")
+                .arg(backend)
+                .arg(marker));
+        if (!rs) return false;
+        (void)rs.value()->MoveFirst();
+        return rs.value()->Value(0).toInt() == 1;
+    }
+
+    // Runs the pad's `sql`, and once the server process runs it stops the process (SIGSTOP: the
+    // driver then waits for its answer for ever) and does `then`. The milliseconds from `then`
+    // to the end of the run; the process stays stopped until the caller resumes it.
+    qint64 runStoppingTheServer(pid_t backend, const QString& sql, const QString& marker,
+                                const std::function<void()>& then)
+    {
+        padText(sql);
+        QElapsedTimer since;
+        EXPECT_TRUE(executeAndWhileRunning(
+            f, [&] { return stopShown(f) && serverRuns(backend, marker); },
+            [&] {
+                ASSERT_EQ(::kill(backend, SIGSTOP), 0);
+                since.start();
+                then();
+            }));
+        return since.isValid() ? since.elapsed() : -1;
+    }
+
+    // Waits (a watchdog of a minute) until the server process has ended.
+    void expectBackendGone(pid_t backend) const
+    {
+        const QString stillThere = q("SELECT count(*) FROM pg_stat_activity WHERE pid = %1").arg(backend);
+        QElapsedTimer gone;
+        gone.start();
+        long left = -1;
+        while (gone.elapsed() < 60000) {
+            const Result<RecordsetPtr> rs = db->ExecuteQuery(stillThere);
+            ASSERT_TRUE(rs.isOk());
+            (void)rs.value()->MoveFirst();
+            left = long(rs.value()->Value(0).toLongLong());
+            if (left == 0) break;
+            QThread::msleep(20);
+        }
+        EXPECT_EQ(left, 0);
+    }
+
     ConnectionPtr db;
     QString table;
     window::frmDesigner* f = nullptr;
@@ -273,54 +331,53 @@ TEST_F(RunPostgres, StopEndsARunWaitingForALockedTable)
 // returns, and the connection is closed on its own thread.
 TEST_F(RunPostgres, ClosingTheDesignerDuringAStatementTheDriverDoesNotReturnFromReturns)
 {
-    const Result<RecordsetPtr> pid = G().gConnection()->ExecuteQuery(q("SELECT pg_backend_pid()"));
-    ASSERT_TRUE(pid.isOk());
-    (void)pid.value()->MoveFirst();
-    const pid_t backend = pid_t(pid.value()->Value(0).toLongLong());
+    const pid_t backend = designerBackend();
     ASSERT_GT(backend, 0);
     auto resume = qScopeGuard([backend] { ::kill(backend, SIGCONT); });
-    padText(q("SELECT pg_sleep(30), id FROM %1").arg(table));
-    // The driver is inside its call once the server runs the statement.
-    auto serverRuns = [&] {
-        const Result<RecordsetPtr> rs =
-            db->ExecuteQuery(q("SELECT count(*) FROM pg_stat_activity WHERE pid = %1 AND state = 'active' AND "
-                               "query LIKE '%pg_sleep(30)%'")
-                                 .arg(backend));
-        if (!rs) return false;
-        (void)rs.value()->MoveFirst();
-        return rs.value()->Value(0).toInt() == 1;
-    };
-    QElapsedTimer closing;
 
-    EXPECT_TRUE(executeAndWhileRunning(
-        f, [&] { return stopShown(f) && serverRuns(); },
-        [&] {
-            ASSERT_EQ(::kill(backend, SIGSTOP), 0);
-            closing.start();
-            ctl->TVLCloseTarvell(false);
-        }));
+    const qint64 ms = runStoppingTheServer(backend, q("SELECT pg_sleep(30), id FROM %1").arg(table), q("pg_sleep(30)"),
+                                           [&] { ctl->TVLCloseTarvell(false); });
 
-    std::printf("the designer closed %lld ms after the close was asked for\n",
-                static_cast<long long>(closing.elapsed()));
+    std::printf("the designer closed %lld ms after the close was asked for\n", static_cast<long long>(ms));
     ASSERT_EQ(executed.size(), 1u);
     EXPECT_EQ(executed[0].error, RunEndedByDesignerClose().text);
     EXPECT_FALSE(IsDesignerLoaded());
     f = nullptr;
     resume.dismiss();
     ASSERT_EQ(::kill(backend, SIGCONT), 0);
-    const QString stillThere = q("SELECT count(*) FROM pg_stat_activity WHERE pid = %1").arg(backend);
-    QElapsedTimer gone;
-    gone.start();
-    long left = -1;
-    while (gone.elapsed() < 60000) {  // a watchdog: the connection is closed once the call returns
-        const Result<RecordsetPtr> rs = db->ExecuteQuery(stillThere);
-        ASSERT_TRUE(rs.isOk());
-        (void)rs.value()->MoveFirst();
-        left = long(rs.value()->Value(0).toLongLong());
-        if (left == 0) break;
-        QThread::msleep(20);
-    }
-    EXPECT_EQ(left, 0);
+    expectBackendGone(backend);  // the connection is closed once the call returns
+}
+
+// The same statement stopped: the run ends as stopped a few seconds after Stop, and the window is
+// the user's again. Once the server process runs again the call returns, and the connection runs
+// the next statement.
+TEST_F(RunPostgres, StopDuringAStatementTheDriverDoesNotReturnFromEndsTheRun)
+{
+    const pid_t backend = designerBackend();
+    ASSERT_GT(backend, 0);
+    auto resume = qScopeGuard([backend] { ::kill(backend, SIGCONT); });
+
+    const qint64 ms = runStoppingTheServer(backend, q("SELECT pg_sleep(29), id FROM %1").arg(table), q("pg_sleep(29)"),
+                                           [&] { QTest::mouseClick(f->ui().cmdRunQuery[1], Qt::LeftButton); });
+
+    std::printf("the run ended %lld ms after Stop\n", static_cast<long long>(ms));
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0].error, RunStoppedByUser().text);
+    EXPECT_EQ(status(f), q(" QUERY STOPPED - Ready .."));
+    EXPECT_TRUE(f->ui().cmdRunQuery[1]->isHidden());
+    resume.dismiss();
+    ASSERT_EQ(::kill(backend, SIGCONT), 0);
+
+    // The cancel it was sent is carried out now: the call returns and the connection is free.
+    QElapsedTimer free;
+    free.start();
+    while (G().gConnection()->Execute(q("SELECT 1")).number() == data_errors::kStillExecuting && free.elapsed() < 60000)
+        QThread::msleep(10);
+    executed.clear();
+    padText(q("SELECT id FROM %1").arg(table));
+    execute(f);
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0].records, 3);
 }
 
 TEST_F(RunPostgres, ClosingTheDesignerDuringALongStatementUnloadsItAfterTheRun)
