@@ -512,7 +512,6 @@ Result<std::vector<FieldInfo>> OdbcProvider::describeQuery(const QString& sqlTex
     SQLHSTMT stmt = H(made.value());
     auto fail = [&](const QString& fallback) { return releaseAfter(*this, stmt, true, source, fallback); };
     countCall();
-    // PostgreSQL's driver may read a result's columns from the catalog by SQL of its own.
     guard_.sent();
     if (!SQL_SUCCEEDED(cancellable([&] { return SQLPrepareW(stmt, w(sql), SQLINTEGER(sql.size())); })))
         return fail(QStringLiteral("The statement could not be prepared."));
@@ -525,8 +524,14 @@ Result<std::vector<FieldInfo>> OdbcProvider::describeQuery(const QString& sqlTex
         releaseStatement(stmt);
         return st;
     }
-    Result<std::vector<FieldInfo>> fields = resultFields(stmt, columns, source);
+    // The server has described the statement; the driver reads the catalog for its columns.
+    Result<std::vector<FieldInfo>> fields = Status();
+    const Status described = guard_.describing(source, [&] {
+        fields = resultFields(stmt, columns, source);
+        return fields.status();
+    });
     releaseStatement(stmt);
+    if (described.failed()) return described;
     return fields;
 }
 
@@ -593,13 +598,16 @@ Status OdbcProvider::runPrepared(void* handle, const QString& sql, bool& hasRows
         columns_.invalidate();  // the statement may have changed the catalog
         return guard_.afterRows(source, Status(), false);
     }
-    Result<std::vector<FieldInfo>> described = resultFields(stmt, columns, source);
-    if (!described) return guard_.afterRows(source, described.status(), false);
-    // Describing the result, PostgreSQL's driver may read the catalog by SQL of its own, where a
-    // relation of the session's takes part: the settings are verified again before rows the held
-    // settings decide the reading of are fetched.
-    guard_.sent();
-    if (Status st = guard_.before({sql}, source); st.failed()) return st;
+    // Describing the result, PostgreSQL's driver reads the catalog by SQL of its own: a catalog
+    // call, where no object of the session's can take part.
+    Result<std::vector<FieldInfo>> described = Status();
+    if (Status st = guard_.describing(source,
+                                      [&] {
+                                          described = resultFields(stmt, columns, source);
+                                          return described.status();
+                                      });
+        st.failed())
+        return st;
     fields = std::move(described.value());
     hasRows = true;
     return {};
