@@ -45,6 +45,41 @@ QString Moment::text() const
     return out;
 }
 
+namespace {
+constexpr qint64 kJulianDayOfEpoch = 2440588;  // 1970-01-01
+constexpr qint64 kMsPerDay = 86400000;
+}  // namespace
+
+qint64 MomentMicros(const Moment& value)
+{
+    const qint64 ms =
+        (value.wall.date().toJulianDay() - kJulianDayOfEpoch) * kMsPerDay + value.wall.time().msecsSinceStartOfDay();
+    return ms * 1000 + value.microseconds;
+}
+
+Moment MomentOfMicros(qint64 us)
+{
+    const qint64 ms = us >= 0 ? us / 1000 : (us - 999) / 1000;
+    qint64 days = ms / kMsPerDay, rest = ms % kMsPerDay;
+    if (rest < 0) {
+        rest += kMsPerDay;
+        --days;
+    }
+    return Moment{QDateTime(QDate::fromJulianDay(days + kJulianDayOfEpoch), QTime::fromMSecsSinceStartOfDay(int(rest))),
+                  int(us - ms * 1000)};
+}
+
+std::optional<qint64> MomentInstant(const Moment& value)
+{
+    return MomentMicros(value) - (value.hasOffset ? qint64(value.offsetSeconds) * 1000000 : 0);
+}
+
+int CompareMoments(const Moment& a, const Moment& b)
+{
+    const qint64 x = *MomentInstant(a), y = *MomentInstant(b);
+    return x < y ? -1 : (y < x ? 1 : 0);
+}
+
 QVariant MomentValue(const Moment& value)
 {
     registerOnce();

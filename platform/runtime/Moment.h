@@ -30,6 +30,20 @@ struct Moment {
     }
 };
 
+// The order of two moments: by instant where either has a UTC offset (a moment without one counts
+// as UTC, as SQLite's date functions read it), otherwise by wall-clock reading, to the microsecond.
+// Two moments at one instant are equal whatever their offsets (10:00:00+02:00 and 08:00:00Z).
+// A moment without an offset orders as its microseconds since 1970-01-01 (MomentMicros) order.
+int CompareMoments(const Moment& a, const Moment& b);
+// The count CompareMoments orders a moment by: its microseconds since 1970-01-01 UTC (the wall-clock
+// reading less its offset; without an offset the reading itself). Of two moments that both have
+// one, CompareMoments orders them as these counts; nothing for a moment no count orders so.
+std::optional<qint64> MomentInstant(const Moment& value);
+// The wall-clock reading of a moment in microseconds since 1970-01-01 (its offset not applied),
+// and the moment of such a reading (no offset, not a time alone).
+qint64 MomentMicros(const Moment& value);
+Moment MomentOfMicros(qint64 us);
+
 QVariant MomentValue(const Moment& value);
 bool IsMoment(const QVariant& value);
 Moment MomentOf(const QVariant& value);

@@ -1,6 +1,7 @@
 #include "OdbcProvider.h"
 
 #include "DriverConnectText.h"
+#include "DriverNumbers.h"
 #include "OdbcBlockFetch.h"
 #include "OdbcEnvironment.h"
 #include "OdbcEscapes.h"
@@ -616,6 +617,7 @@ Status OdbcProvider::runPrepared(void* handle, const QString& sql, bool& hasRows
 Status OdbcProvider::fetch(void* handle, Recordset& target, long maxRecords)
 {
     const QString source = QStringLiteral("ODBC.Open");
+    const CNumbersScope engineNotation;  // the driver's numbers as the engine writes them
     Status st = fetchRows(handle, target, maxRecords);
     // A driver may end a result the server cancelled before its first rows as though it had no
     // more: the rows of a statement asked to stop are not the whole result.

@@ -10,8 +10,10 @@
 #include "platform/ui/RecordsetModel.h"
 #include "platform/xlsx/CellValue.h"
 #include "tests/support/BackendDatabase.h"
+#include "tests/support/CommaLocale.h"
 
 #include <QDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace tvl;
@@ -113,12 +115,16 @@ protected:
         return rs.value()->ValueAt(1, 0).value();
     }
 
+    void expectEveryValueAsPrinted();
+
     static inline tvltest::OrdersSuite suite;
     std::unique_ptr<tvltest::BackendDatabase> database;
     ConnectionPtr c;
 };
 
-TEST_P(StoredValues, EveryValueIsShownWrittenAndSavedAsTheEnginePrintsIt)
+// Every value of the table through the connection under test: shown, in the grid, in a workbook
+// and saved as sqlite3 and psql print it.
+void StoredValues::expectEveryValueAsPrinted()
 {
     const Backend backend = GetParam();
     int table = 0;
@@ -154,6 +160,20 @@ TEST_P(StoredValues, EveryValueIsShownWrittenAndSavedAsTheEnginePrintsIt)
         EXPECT_EQ(reopened->ValueAt(1, 0).value(), value);
         EXPECT_EQ(CellShown(reopened->ValueAt(1, 0).value()).toString(), QLatin1String(expected));
     }
+}
+
+TEST_P(StoredValues, EveryValueIsShownWrittenAndSavedAsTheEnginePrintsIt) { expectEveryValueAsPrinted(); }
+
+// On a desktop whose language writes a decimal comma the drivers would write one into the numbers
+// they hand over as text (PostgreSQL's NUMERIC): every value still arrives as the engine stores it.
+TEST_P(StoredValues, ADecimalCommaOnTheDesktopChangesNoValue)
+{
+    const tvltest::CommaLocale comma;
+    ASSERT_TRUE(comma.set()) << comma.error().toStdString();
+    char written[8];
+    std::snprintf(written, sizeof written, "%.1f", 1.5);
+    ASSERT_STREQ(written, "1,5");
+    expectEveryValueAsPrinted();
 }
 
 // A total the engine computed keeps its digits: a sum of exact decimals above 15 digits keeps its
