@@ -148,7 +148,7 @@ void QueryRun::stop()
     setStatus("StopQuery_Status", "Please Wait - Stopping Query ..");
     if (g.rsQueryResults) (void)g.rsQueryResults->Cancel();
     if (padStatement_) (void)padStatement_->Cancel();
-    if (!stopPressed_.isValid()) stopPressed_.start();
+    if (wait_) wait_->stopAsked();
     state_.mQueryStopRequested = true;
     ui_.TabSQL->setEnabled(true);
 }
@@ -257,11 +257,7 @@ void QueryRun::runWithConnection(Run& run)
         form_.repaint();
         setStatus("ExecuteQuery_Status", "Executing SQL ..");
         g.gQueryRunWaiting = true;
-        stopPressed_.invalidate();
-        const ui::WaitOutcome outcome = wait.run(rs, [this, &run, &wait] {
-            showFirstRows(run);
-            endWaitAfterStop(wait);
-        });
+        const ui::WaitOutcome outcome = waitFor(wait, rs, [this, &run] { showFirstRows(run); });
         g.gQueryRunWaiting = false;
         // The window is gone, or closing and waiting for this run: leave everything as it is,
         // but tell the host that the run did not finish (a control that ended has told it).
@@ -315,8 +311,7 @@ QueryRun::waitForPadStatement(const ConnectionPtr& connection, const QString& sq
     ui_.fraProgress->setEnabled(true);  // a display, not a control
     setStatus("ExecuteQuery_Status", "Executing SQL ..");
     g.gQueryRunWaiting = true;
-    stopPressed_.invalidate();
-    const ui::WaitOutcome outcome = wait.run(progress, [this, &wait] { endWaitAfterStop(wait); });
+    const ui::WaitOutcome outcome = waitFor(wait, progress);
     g.gQueryRunWaiting = false;
     cancel = nullptr;
     // The window is gone, or closing and waiting for this run: nothing of it is touched.
@@ -542,9 +537,11 @@ void QueryRun::finish(const Run& run)
     if (g.gMinWindowOnQueryExecution) form_.setWindowState(form_.windowState() | Qt::WindowMinimized);
 }
 
-void QueryRun::endWaitAfterStop(StatementWait& wait) const
+ui::WaitOutcome QueryRun::waitFor(StatementWait& wait, const RecordsetPtr& rs, const std::function<void()>& onTick)
 {
-    if (stopPressed_.isValid() && stopPressed_.elapsed() >= kStopPatienceMs) wait.end();
+    wait_ = &wait;
+    const auto forget = qScopeGuard([this] { wait_ = nullptr; });
+    return wait.run(rs, onTick);
 }
 
 void QueryRun::stopCleanUp(const Run& run)

@@ -18,11 +18,12 @@
 // and in the status bar; a Stop that came after the last row stopped nothing, and the run's
 // success text says so; a Stop that left no records (the statement was still executing) ends the
 // run as stopped where the user pressed it, and so does a Stop the statement does not answer
-// within kStopPatienceMs (its driver does not return). A statement of the scratch pad that gives no rows runs
-// the same way, off the window's thread with Stop offered (Connection::ExecuteAsync), and the
-// action statement run shows and reports its outcome. A built action statement's preview goes to
-// the action statement run (ActionStatementRun). Without a connection nothing is executed and the host only receives the
-// statement's text.
+// within StatementWait::kStopPatienceMs (its driver does not return: the connection refuses other
+// work until the call returns). A statement of the scratch pad that gives no rows runs the same
+// way, off the window's thread with Stop offered (Connection::ExecuteAsync), and the action
+// statement run shows and reports its outcome. A built action statement's preview goes to the
+// action statement run (ActionStatementRun). Without a connection nothing is executed and the
+// host only receives the statement's text.
 //
 // Host events of one Execute press, in order: BeforeQueryExecution, TableCreated after a MAKE
 // TABLE (ActionStatementRun tells where), and exactly one QueryExecuted, whatever came of the
@@ -46,7 +47,6 @@
 #include "designer/run/rules/RunTexts.h"
 #include "platform/data/Connection.h"
 
-#include <QElapsedTimer>
 #include <functional>
 #include <optional>
 
@@ -78,11 +78,6 @@ public:
     static constexpr long kFirstRows = 1000;
     // Milliseconds between two looks at a running statement (progress, first rows, its end).
     static constexpr int kTickMs = 10;
-    // How long a run waits for its statement to end once Stop was pressed. A statement the driver
-    // does not return from (its server stopped answering) ends the run as stopped then: the
-    // window is the user's again, and the connection refuses other work (3711) until the call
-    // returns.
-    static constexpr int kStopPatienceMs = 3000;
 
 private:
     // One Execute click.
@@ -147,16 +142,16 @@ private:
     // Tells the host (QueryExecuted) that a run ended before its statement finished.
     static void reportEnded(const RunOutcome& outcome);
     void showProgress(bool visible);
-    // Ends the wait once Stop has been pressed kStopPatienceMs ago.
-    void endWaitAfterStop(StatementWait& wait) const;
+    // Runs the wait for rs, where Stop reaches it (stopAsked).
+    ui::WaitOutcome waitFor(StatementWait& wait, const RecordsetPtr& rs, const std::function<void()>& onTick = {});
 
     QWidget& form_;
     window::DesignerUi& ui_;
     window::DesignerFormState& state_;
     ActionStatementRun actions_;
     Opener opener_;
-    RecordsetPtr padStatement_;  // stands for the pad statement that runs, for Stop
-    QElapsedTimer stopPressed_;  // since the Stop of the run that waits (invalid: none)
+    RecordsetPtr padStatement_;      // stands for the pad statement that runs, for Stop
+    StatementWait* wait_ = nullptr;  // the wait of the statement that runs, for Stop
 };
 
 }  // namespace tvl::run
