@@ -76,6 +76,7 @@ struct WholeRange {
     }
 };
 inline constexpr WholeRange kEnumOfThree{0, 2};  // TVLTableTypesEnum, TVLTableQualifierEnum
+inline constexpr WholeRange kZeroOrOne{0, 1};    // a check box's value: unticked or ticked
 inline constexpr WholeRange kNotNegative{0, std::numeric_limits<qint32>::max()};
 
 // Error 380 for a whole number outside the property's range: the property keeps its value.
@@ -94,7 +95,11 @@ inline Status HostValueOutOfRange(const char* property, qint32 value, WholeRange
     QVariant host##Name() { return QVariant::fromValue<Type>(Name()); }                                                \
     void setHost##Name(const QVariant& v) { setHostValue<Type>(#Name, v, &Tarvellv3::set##Name); }
 
-// The same for a whole-number property that takes the values of range only.
-#define TVL_HOST_RANGED(Name, range)                                                                                   \
+// The same for a whole-number property that takes the values of its bag key's range only
+// (control/PersistedKeys.h), so that a host's set and a read of the bag hold it to one range.
+#define TVL_HOST_RANGED(Name)                                                                                          \
     QVariant host##Name() { return QVariant::fromValue<qint32>(Name()); }                                              \
-    void setHost##Name(const QVariant& v) { setHostValue<qint32>(#Name, v, &Tarvellv3::set##Name, range); }
+    void setHost##Name(const QVariant& v)                                                                              \
+    {                                                                                                                  \
+        setHostValue<qint32>(#Name, v, &Tarvellv3::set##Name, PersistedRange(#Name));                                  \
+    }

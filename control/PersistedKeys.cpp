@@ -15,9 +15,9 @@ PersistedKey boolean(const char* name, bool S::*m, bool def)
 {
     return {name, PropertyKind::Boolean, m, QVariant(def ? 1 : 0)};
 }
-PersistedKey longKey(const char* name, qint32 S::*m, qint32 def)
+PersistedKey longKey(const char* name, qint32 S::*m, qint32 def, std::optional<WholeRange> range = std::nullopt)
 {
-    return {name, PropertyKind::Long, m, QVariant(def)};
+    return {name, PropertyKind::Long, m, QVariant(def), range};
 }
 PersistedKey text(const char* name, QString S::*m, const QString& def)
 {
@@ -33,9 +33,9 @@ const std::array<PersistedKey, 56>& table()
         longKey("TVLFormTop", &S::TVLFormTop, 1440),
         text("TVLConnectionString", &S::TVLConnectionString, QString()),
         text("TVLCommandType", &S::TVLCommandType, QString()),
-        longKey("TVLCommandTimeout", &S::TVLCommandTimeout, 60),
+        longKey("TVLCommandTimeout", &S::TVLCommandTimeout, 60, kNotNegative),
         text("TVLTableString", &S::TVLTableString, QString()),
-        longKey("ConnectionTimeout", &S::ConnectionTimeout, 60),
+        longKey("ConnectionTimeout", &S::ConnectionTimeout, 60, kNotNegative),
         boolean("TVLAllowTableSelection", &S::TVLAllowTableSelection, true),
         boolean("TVLAllowJoinCreation", &S::TVLAllowJoinCreation, true),
         boolean("TVLAllowFieldSelection", &S::TVLAllowFieldSelection, true),
@@ -69,9 +69,9 @@ const std::array<PersistedKey, 56>& table()
         boolean("TVLAllowDistinct", &S::TVLAllowDistinct, true),
         text("TVLTableSchema", &S::TVLTableSchema, QString()),
         text("TVLCatalog", &S::TVLCatalog, QString()),
-        longKey("TVLTableQualifier", &S::TVLTableQualifier, 0),
-        longKey("TVLChkSchema", &S::TVLChkSchema, 0),
-        longKey("TVLChkCatalog", &S::TVLChkCatalog, 0),
+        longKey("TVLTableQualifier", &S::TVLTableQualifier, 0, kEnumOfThree),
+        longKey("TVLChkSchema", &S::TVLChkSchema, 0, kZeroOrOne),
+        longKey("TVLChkCatalog", &S::TVLChkCatalog, 0, kZeroOrOne),
         boolean("TVLMinWindowOnQueryExecution", &S::TVLMinWindowOnQueryExecution, false),
         boolean("TVLSQLWindowVisible", &S::TVLSQLWindowVisible, true),
         boolean("TVLOverrideQuerySaveDelete", &S::TVLOverrideQuerySaveDelete, false),
@@ -82,7 +82,7 @@ const std::array<PersistedKey, 56>& table()
         boolean("TVLUITextRightToLeft", &S::TVLUITextRightToLeft, false),
         text("TVLLanguageDatFileLocation", &S::TVLLanguageDatFileLocation, QString()),
         boolean("TVLUseAliasTablesAndFields", &S::TVLUseAliasTablesAndFields, false),
-        longKey("TVLCriteriaValueMaxRecords", &S::TVLCriteriaValueMaxRecords, 0),
+        longKey("TVLCriteriaValueMaxRecords", &S::TVLCriteriaValueMaxRecords, 0, kNotNegative),
         boolean("TVLCriteriaValueSortAsc", &S::TVLCriteriaValueSortAsc, true),
     };
     return keys;
@@ -91,5 +91,12 @@ const std::array<PersistedKey, 56>& table()
 }  // namespace
 
 std::span<const PersistedKey> persistedKeys() { return table(); }
+
+std::optional<WholeRange> PersistedRange(const char* name)
+{
+    for (const PersistedKey& key : table())
+        if (qstrcmp(key.name, name) == 0) return key.range;
+    return std::nullopt;
+}
 
 }  // namespace tvl::control

@@ -7,8 +7,11 @@
 #include <span>
 #include <variant>
 
+#include "control/HostValues.h"
 #include "control/Tarvellv3Settings.h"
 #include "platform/component/PropertyBag.h"
+
+#include <optional>
 
 namespace tvl::control {
 
@@ -22,9 +25,14 @@ struct PersistedKey {
     // Boolean defaults are the integers 1 and 0; the picture's is no object; a font's default
     // is the host's ambient font at the time of the call, so it is not listed here.
     QVariant bagDefault;
+    // The whole numbers the setting takes (none: any within 32 bits): the one range that a host's
+    // set of the property and a read of the bag both hold a value to.
+    std::optional<WholeRange> range = std::nullopt;
 };
 
 // The keys in bag order.
 std::span<const PersistedKey> persistedKeys();
+// The range of the whole-number key of that name (none for a key without one, or no such key).
+std::optional<WholeRange> PersistedRange(const char* name);
 
 }  // namespace tvl::control

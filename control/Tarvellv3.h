@@ -54,6 +54,7 @@
 #include "control/RecordsetObject.h"
 #include "control/Tarvellv3Settings.h"
 #include "control/HostValues.h"
+#include "control/PersistedKeys.h"
 #include "control/clsMakeConnection.h"
 #include "core/bridge/clsValueCollection.h"
 #include "core/HostReference.h"
@@ -470,8 +471,8 @@ protected:
 private:
     // The Boolean and whole-number properties, as the meta-object reaches them (see
     // control/HostValues.h): each reads as its own type and takes only a value that is one.
-    TVL_HOST_RANGED(TVLCommandTimeout, kNotNegative)
-    TVL_HOST_RANGED(ConnectionTimeout, kNotNegative)
+    TVL_HOST_RANGED(TVLCommandTimeout)
+    TVL_HOST_RANGED(ConnectionTimeout)
     TVL_HOST_VALUE(bool, TVLAllowTableSelection)
     TVL_HOST_VALUE(bool, TVLAllowJoinCreation)
     TVL_HOST_VALUE(bool, TVLAllowFieldSelection)
@@ -490,9 +491,9 @@ private:
     TVL_HOST_VALUE(bool, TVLAllowOpenSavedQuery)
     TVL_HOST_VALUE(bool, TVLAllowManualSQLEdit)
     TVL_HOST_VALUE(bool, TVLAllowDistinct)
-    TVL_HOST_RANGED(TVLTableQualifier, kEnumOfThree)
-    TVL_HOST_VALUE(qint32, TVLChkSchema)
-    TVL_HOST_VALUE(qint32, TVLChkCatalog)
+    TVL_HOST_RANGED(TVLTableQualifier)
+    TVL_HOST_RANGED(TVLChkSchema)
+    TVL_HOST_RANGED(TVLChkCatalog)
     TVL_HOST_VALUE(bool, TVLMinWindowOnQueryExecution)
     TVL_HOST_VALUE(qint32, TVLFormTop)
     TVL_HOST_VALUE(qint32, TVLFormLeft)
@@ -503,7 +504,7 @@ private:
     TVL_HOST_VALUE(bool, TVLShowQueryProgress)
     TVL_HOST_VALUE(bool, TVLUITextRightToLeft)
     TVL_HOST_VALUE(bool, TVLUseAliasTablesAndFields)
-    TVL_HOST_RANGED(TVLCriteriaValueMaxRecords, kNotNegative)
+    TVL_HOST_RANGED(TVLCriteriaValueMaxRecords)
     TVL_HOST_VALUE(bool, TVLCriteriaValueSortAsc)
 
     void notifyChanged(const char* name);

@@ -45,6 +45,25 @@ void storeBagValue(Tarvellv3Settings& settings, const PersistedKey& key, const R
         key.member);
 }
 
+// Why a value read from the bag is not taken, the key keeping its default: a text that is not
+// well-formed (a lone surrogate), or a whole number outside the setting's range (a qualifier of 99,
+// a negative timeout), which the host's set of the property refuses alike. Success: it is taken.
+Status bagValueRefused(const PersistedKey& key, const QVariant& raw)
+{
+    const QString name = QLatin1String(key.name);
+    if (raw.typeId() == QMetaType::QString)
+        if (const QString why = IllFormedTextReason(raw.toString()); !why.isEmpty())
+            return errors::invalidPropertyValue(
+                name, QStringLiteral("%1 is read as its default: the stored text is not well-formed Unicode (%2).")
+                          .arg(name, why));
+    if (const std::optional<qint32> number = key.range ? component::toLong(raw) : std::nullopt;
+        number && !key.range->holds(*number))
+        return errors::invalidPropertyValue(
+            name, QStringLiteral("%1 is read as its default (%2): it takes %3, not %4.")
+                      .arg(name, key.bagDefault.toString(), key.range->text(), QString::number(*number)));
+    return {};
+}
+
 // The settings that reading the bag copies into the shared state at once.
 void copyReadSettings(const Tarvellv3Settings& s, DesignerGlobalDeclarations& g)
 {
@@ -106,14 +125,9 @@ void Tarvellv3::ReadProperties(component::PropertyBag& PropBag)
     for (const PersistedKey& key : persistedKeys()) {
         const QVariant fallback = key.kind == PropertyKind::Font ? QVariant(ambient) : key.bagDefault;
         Result<QVariant> raw = PropBag.ReadProperty(QLatin1String(key.name), fallback);
-        // A text that is not well-formed (a lone surrogate) is not taken: the key keeps its
-        // default, and the last error says which key and why.
-        if (raw && raw.value().typeId() == QMetaType::QString)
-            if (const QString why = IllFormedTextReason(raw.value().toString()); !why.isEmpty()) {
-                lastError_ = errors::invalidPropertyValue(
-                    QLatin1String(key.name),
-                    QStringLiteral("%1 is read as its default: the stored text is not well-formed Unicode (%2).")
-                        .arg(QLatin1String(key.name), why));
+        if (raw)
+            if (Status refused = bagValueRefused(key, raw.value()); refused.failed()) {
+                lastError_ = refused;
                 raw = fallback;
             }
         storeBagValue(s_, key, raw);

@@ -2,6 +2,7 @@
 
 #include "demo/rules/DemoSettings.h"
 #include "platform/runtime/InstallLayout.h"
+#include "platform/runtime/WorkFiles.h"
 
 namespace tvl::demo {
 
@@ -15,6 +16,12 @@ DemoProgram::DemoProgram(const QString& programFolder, const QString& settingsFi
     start_ = std::make_unique<frmTVLv3Main>(context_);
 }
 
-void DemoProgram::Start() { start_->show(); }
+void DemoProgram::Start()
+{
+    // What this program left when it was killed during a save, an open or an export (a hidden
+    // work folder beside a workbook the user chose, say) goes as it starts again.
+    (void)workfiles::RemoveStaleWork();
+    start_->show();
+}
 
 }  // namespace tvl::demo

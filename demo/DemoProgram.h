@@ -18,7 +18,8 @@ public:
 
     DemoContext& context() { return context_; }
     frmTVLv3Main& startWindow() { return *start_; }
-    // Shows the start window centred on the screen.
+    // Removes what a killed run of the program left of its work (WorkFiles.h), then shows the
+    // start window centred on the screen.
     void Start();
 
 private:

@@ -23,11 +23,12 @@ void frmDemo::NewBoundQuery()
     txtSQL->setPlainText(QString());
     bool accepted = false;
     {
-        // Closed by OK or by its close box (or Escape): either way the query goes on with the
-        // settings as they then stand.
+        // Closed by OK or by its close box: either way the query goes on with the settings as they
+        // then stand. Escape cancels: nothing starts.
         frmNewQuery dialog(context_.connection, control_, context_.settings.InstallFolder,
                            context_.library ? context_.library->factory() : nullptr, this);
         accepted = dialog.exec() == QDialog::Accepted;
+        if (dialog.cancelled()) return;
     }
     // Closed without OK and with nothing to connect with (no connection string, and the control
     // has no design-time one to fall back on): the user cancelled, and is not told that the query

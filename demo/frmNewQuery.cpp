@@ -14,6 +14,7 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -69,7 +70,7 @@ ui::CommandButton* pictureButton(const char* name, const char* picture, QWidget*
 
 frmNewQuery::frmNewQuery(GlobalVar& settings, QObject* control, const QString& installFolder,
                          component::ControlFactoryInterface* factory, QWidget* parent)
-    : QDialog(parent), settings_(settings), control_(control), factory_(factory)
+    : QDialog(parent), settings_(settings), opened_(settings), control_(control), factory_(factory)
 {
     setObjectName(QStringLiteral("frmNewQuery"));
     setWindowTitle(QString::fromLatin1(kNewQueryCaption));
@@ -266,6 +267,16 @@ void frmNewQuery::txtMaxRecords_Change() { txtMaxRecords->setText(GuardedMaxReco
 void frmNewQuery::cmbJoinTypes_DropDown() { cmbJoinTypes->setLocked(false); }
 
 void frmNewQuery::cmbJoinTypes_Click() { cmbJoinTypes->setLocked(true); }
+
+void frmNewQuery::keyPressEvent(QKeyEvent* event)
+{
+    // Escape cancels as everywhere else, whichever tab is in front: nothing stays of the dialog.
+    if (event->matches(QKeySequence::Cancel)) {
+        settings_ = opened_;
+        cancelled_ = true;
+    }
+    QDialog::keyPressEvent(event);
+}
 
 void frmNewQuery::cmdOK_Click()
 {

@@ -10,13 +10,17 @@
 // library's factory) on the box's text and takes the string, user name and password it gives
 // back; Cancel there changes nothing.
 //
-// Each opening starts from the design-time values; GlobalVar outlives the dialog.
+// Each opening starts from the design-time values; GlobalVar outlives the dialog. Escape cancels
+// on either tab: GlobalVar goes back to what it held when the dialog opened (a Connect step is
+// undone), the control is not touched and cancelled() tells the host window to start nothing. The
+// close box closes without OK: what the Connect step stored stays.
 #include "demo/rules/ConnectionSettings.h"
 
 #include <QDialog>
 #include <array>
 
 class QCheckBox;
+class QKeyEvent;
 class QLineEdit;
 
 namespace tvl::component {
@@ -54,6 +58,9 @@ public:
     void cmbJoinTypes_Click();
     void cmdOK_Click();
 
+    // Whether the user cancelled the dialog with Escape.
+    bool cancelled() const { return cancelled_; }
+
     // Controls, by their names.
     ui::TabStrip* stbTVLDemo = nullptr;
     ui::RichTextBox* txtConnectionString = nullptr;
@@ -78,8 +85,11 @@ private:
     void buildPropertiesTab(QWidget* page);
     void connectHandlers();
     void ConnectStep();
+    void keyPressEvent(QKeyEvent* event) override;
 
     GlobalVar& settings_;
+    const GlobalVar opened_;  // the settings as the dialog found them
+    bool cancelled_ = false;
     QObject* control_;
     component::ControlFactoryInterface* factory_;
 };

@@ -6,6 +6,7 @@
 #include "core/bridge/clsValueCollection.h"
 #include "designer/window/DesignerWindowHooks.h"
 #include "platform/component/ComponentIds.h"
+#include "platform/runtime/WorkFiles.h"
 
 namespace tvl {
 
@@ -23,6 +24,9 @@ TVLv3ClassFactory::TVLv3ClassFactory(QObject* parent) : component::ClassFactory(
     registerObject(QStringLiteral("clsValueCollection"), [] { return new clsValueCollection(); });
     // The control opens, reads and closes the designer window through these hooks.
     window::InstallDesignerWindowHooks();
+    // What a process killed during a save, an open or an export left (beside a workbook the
+    // user chose, too) goes when a program loads the library again, not only at its next export.
+    (void)workfiles::RemoveStaleWork();
 }
 
 }  // namespace tvl

@@ -269,7 +269,8 @@ SaveOutcome clsQuery::SaveQuery(const QString& QueryName, bool UserDialog, const
 Status clsQuery::SaveQueryForHost(const QString& QueryName, const SaveFormView& view)
 {
     const QString stem = QueryStem(QueryName);
-    if (stem.isEmpty())
+    // A name without a file name ("", ".tvl", "folder/", "folder/.tvl") names no file to save.
+    if (QueryFileNameOf(stem).isEmpty())
         return errors::invalidCall(QStringLiteral("TVLSaveQuery"),
                                    QStringLiteral("TVLSaveQuery needs a query name when it shows no dialog: \"%1\" "
                                                   "names no file. Nothing was saved.")

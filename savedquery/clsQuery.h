@@ -79,8 +79,10 @@ public:
     SaveOutcome SaveQuery(const QString& QueryName, bool UserDialog, const SaveFormView& view);
     // TVLSaveQuery without the dialog: saves under QueryName and shows nothing, since the host is
     // calling and no user may be there. A failure comes back with the number the host reads: 5
-    // for a name that names no file, 61 when there was no room, 75 for any other file that could
-    // not be written; the previous file stays as it was and QuerySaved is not raised.
+    // for a name that names no file (no file name: "", ".tvl", "folder/"), 61 when there was no
+    // room (in the query's folder or in the temporary folder), 75 for any other file that could not
+    // be written, each with the reason; the previous file stays as it was and QuerySaved is not
+    // raised.
     Status SaveQueryForHost(const QString& QueryName, const SaveFormView& view);
     // The archive the last save of this object wrote ("" before one succeeded).
     const QString& savedArchive() const { return savedArchive_; }

@@ -2,6 +2,9 @@
 
 #include "platform/data/DataTypes.h"
 
+#include <algorithm>
+#include <array>
+
 namespace tvl {
 
 RunOutcome NotRunWithoutConnection()
@@ -62,6 +65,38 @@ RunOutcome RunStoppedByUser() { return RunEndedBy("the user pressed Stop"); }
 RunOutcome RunEndedByDesignerClose() { return RunEndedBy("the designer was closed"); }
 
 RunOutcome RunEndedByControlEnd() { return RunEndedBy("the control was deleted"); }
+
+namespace {
+// The failures of any step that end a run with the warning: the connection or the results found
+// closed or already open, a connection that cannot be used; and the one that does after the
+// statement only.
+constexpr long kFoundClosed = data_errors::kNotAllowedClosed;
+constexpr long kFoundOpen = data_errors::kNotAllowedOpen;
+constexpr long kUnusable = data_errors::kConnectionInvalid;
+constexpr std::array<long, 3> kWarnings = {kFoundClosed, kFoundOpen, kUnusable};
+constexpr long kFailedWithoutNumber = -2147467259;  // 0x80004005: a failure without a number of its own
+}  // namespace
+
+bool EndsRunWithWarning(long number, bool afterStatement)
+{
+    return std::find(kWarnings.begin(), kWarnings.end(), number) != kWarnings.end() ||
+           (afterStatement && number == kFailedWithoutNumber);
+}
+
+QList<qint32> DesignersOwnRunNumbers()
+{
+    QList<qint32> numbers;
+    const auto add = [&numbers](long number) {
+        if (!numbers.contains(qint32(number))) numbers << qint32(number);
+    };
+    for (const RunOutcome& outcome :
+         {NotRunWithoutConnection(), NotRunConnectionClosed(), NotRunWhileRunsAreOff(), NotRunWithoutOutputFields(),
+          NotRunWithRefusedCriterion(), RunStoppedByUser(), RunEndedByDesignerClose(), RunEndedByControlEnd()})
+        add(outcome.number);
+    for (const long warning : kWarnings) add(warning);
+    add(kFailedWithoutNumber);
+    return numbers;
+}
 
 RunOutcome CloseRefusedWhileRunning()
 {

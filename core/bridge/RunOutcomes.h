@@ -4,6 +4,7 @@
 // run.
 #include "platform/data/Recordset.h"
 
+#include <QList>
 #include <QString>
 
 namespace tvl {
@@ -36,6 +37,19 @@ RunOutcome RunStoppedByUser();
 RunOutcome RunEndedByDesignerClose();
 // A run whose statement was still going when the control was deleted.
 RunOutcome RunEndedByControlEnd();
+
+// Whether a failure of a run ends it with the designer's warning to the user instead of the
+// database's error text: the connection or the results found closed (the host disconnected
+// during the run) or already open, a connection that cannot be used, and a step after the
+// statement (counting, reporting or running a confirmed action: afterStatement) that failed
+// without a number of its own. QueryExecuted tells the host the failure's own number all the
+// same, but for an unusable connection that is not open, which is NotRunConnectionClosed.
+bool EndsRunWithWarning(long number, bool afterStatement);
+
+// Every number QueryExecuted carries that is the designer's own rather than the database's: the
+// outcomes above and the failures that end a run with the warning. The help's table of what
+// QueryExecuted says lists each.
+QList<qint32> DesignersOwnRunNumbers();
 
 // A close the designer refuses because a run (or a field value search) is under way or being
 // stopped and the close would ask about saving: what the user is told and TVLCloseTarvell

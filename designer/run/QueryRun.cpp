@@ -36,8 +36,6 @@ namespace tvl::run {
 
 namespace {
 
-constexpr long kEFail = -2147467259;  // 0x80004005: a failure without a number of its own
-
 const QString kForm = QString::fromLatin1(kDesignerObjectName);
 
 UIMessage runMessage(int index)
@@ -659,8 +657,7 @@ bool QueryRun::fail(Run& run, const Status& error, Origin origin, const std::fun
     const long number = current.number();
     // A closed or cancelled execution, an unusable connection: the warning, nothing reported. An
     // error of the statement itself is always reported with its number and text.
-    const bool warning = number == data_errors::kNotAllowedClosed || number == data_errors::kNotAllowedOpen ||
-                         number == data_errors::kConnectionInvalid || (number == kEFail && origin == Origin::Step);
+    const bool warning = EndsRunWithWarning(number, origin == Origin::Step);
     if (warning) {
         // The host hears every press of Execute, this one too, with the reason; then the user.
         const ConnectionPtr& connection = g.gConnection.peek();

@@ -30,15 +30,19 @@ const QString kUnpackPrefix = QStringLiteral("tvl-unpack-");
 
 Status accessError(const QString& source, const QString& text) { return {kFileAccessError, source, text}; }
 
-// A write into the private folder of an unpack that failed with errorNumber: for want of room
-// (a disk-full error that names the folder it was unpacked into), or otherwise.
-Status unpackWriteError(int errorNumber, const QString& path)
+// The write of member `name` into the file `path` of an unpack's private folder failed with
+// errorNumber: for want of room (a disk-full error that names the folder it was unpacked into),
+// or otherwise.
+Status unpackWriteError(int errorNumber, const QString& path, const QString& name)
 {
     const QString why = QString::fromLocal8Bit(std::strerror(errorNumber));
+    const QString folder = QFileInfo(path).absolutePath();
     if (workfiles::IsNoRoom(errorNumber))
-        return errors::diskFull(kUnpackSource, QStringLiteral("there is no room to unpack it in %1 (%2)")
-                                                   .arg(QFileInfo(QFileInfo(path).absolutePath()).absolutePath(), why));
-    return accessError(kUnpackSource, QStringLiteral("\"%1\" could not be written: %2.").arg(path, why));
+        return errors::diskFull(
+            kUnpackSource,
+            QStringLiteral("there is no room to unpack it in %1 (%2)").arg(QFileInfo(folder).absolutePath(), why));
+    return accessError(kUnpackSource,
+                       QStringLiteral("The member \"%1\" could not be written into %2: %3.").arg(name, folder, why));
 }
 Status formatError(const QString& source, const QString& text) { return {kInvalidFileFormat, source, text}; }
 
@@ -160,7 +164,7 @@ Status writeMember(zip_t* za, const Entry& entry, const QString& path, qint64 me
     if (fd < 0) {
         const int err = errno;
         zip_fclose(in);
-        return unpackWriteError(err, path);
+        return unpackWriteError(err, path, entry.name);
     }
     Status result;
     qint64 written = 0;
@@ -183,12 +187,12 @@ Status writeMember(zip_t* za, const Entry& entry, const QString& path, qint64 me
             break;
         }
         if (const int err = workfiles::WriteAllTo(fd, buffer.data(), n); err != 0) {
-            result = unpackWriteError(err, path);
+            result = unpackWriteError(err, path, entry.name);
             break;
         }
     }
     zip_fclose(in);
-    if (::close(fd) != 0 && result.isOk()) result = unpackWriteError(errno, path);
+    if (::close(fd) != 0 && result.isOk()) result = unpackWriteError(errno, path, entry.name);
     return result;
 }
 
@@ -203,15 +207,14 @@ bool IsPlainMemberName(const QString& name)
     return true;
 }
 
-Status PackFiles(const QStringList& files, const QString& archivePath, const std::function<void()>& beforeCommit)
+Status PackFiles(const QList<PackMember>& files, const QString& archivePath, const std::function<void()>& beforeCommit)
 {
     // Read every member first: nothing is written unless all of them are there.
     std::vector<std::pair<QString, QByteArray>> members;
     QSet<QString> names;
-    for (const QString& file : files) {
-        const QString name = QFileInfo(file).fileName();
+    for (const auto& [file, name] : files) {
         if (!IsPlainMemberName(name))
-            return accessError(kPackSource, QStringLiteral("\"%1\" cannot be a member of an archive.").arg(file));
+            return accessError(kPackSource, QStringLiteral("\"%1\" cannot be a member of an archive.").arg(name));
         if (names.contains(name))
             return accessError(kPackSource, QStringLiteral("Two members are named \"%1\".").arg(name));
         names.insert(name);
@@ -269,12 +272,25 @@ Status PackFiles(const QStringList& files, const QString& archivePath, const std
         zip_source_close(buffer);
     }
     zip_source_free(buffer);
-    if (!read) return accessError(kPackSource, QStringLiteral("The archive could not be made in memory."));
+    if (!read)
+        return accessError(kPackSource,
+                           QStringLiteral("The archive could not be made in memory: it could not be read back."));
 
     // Write it beside the target and rename it into place (a link's target is replaced).
-    if (const QString why = workfiles::WriteWhole(archivePath, kPackPrefix, bytes, beforeCommit); !why.isEmpty())
-        return accessError(kPackSource, QStringLiteral("\"%1\" could not be written: %2.").arg(archivePath, why));
-    return {};
+    const workfiles::WriteOutcome written = workfiles::WriteWhole(archivePath, kPackPrefix, bytes, beforeCommit);
+    if (written.ok()) return {};
+    if (workfiles::IsNoRoom(written.errorNumber))
+        return errors::diskFull(kPackSource, QStringLiteral("There is no room for \"%1\" in %2 (%3).")
+                                                 .arg(QFileInfo(archivePath).fileName(),
+                                                      QFileInfo(archivePath).absolutePath(), written.error));
+    return accessError(kPackSource, QStringLiteral("\"%1\" could not be written: %2.").arg(archivePath, written.error));
+}
+
+Status PackFiles(const QStringList& files, const QString& archivePath, const std::function<void()>& beforeCommit)
+{
+    QList<PackMember> members;
+    for (const QString& file : files) members.append({file, QFileInfo(file).fileName()});
+    return PackFiles(members, archivePath, beforeCommit);
 }
 
 Result<QStringList> ListMembers(const QString& archivePath, const UnpackLimits& limits)
@@ -296,10 +312,7 @@ bool UnpackedFolder::isValid() const { return dir_ && dir_->isValid(); }
 
 QString UnpackedFolder::path() const { return dir_ ? dir_->path() : QString(); }
 
-QString UnpackedFolder::memberPath(const QString& name) const
-{
-    return members_.contains(name) ? dir_->path() + QLatin1Char('/') + name : QString();
-}
+QString UnpackedFolder::memberPath(const QString& name) const { return paths_.value(name); }
 
 Result<UnpackedFolderPtr> UnpackFiles(const QString& archivePath, const std::function<bool(const QString&)>& wanted,
                                       const UnpackLimits& limits)
@@ -320,10 +333,13 @@ Result<UnpackedFolderPtr> UnpackFiles(const QString& archivePath, const std::fun
     qint64 totalLeft = limits.maxTotalBytes;
     for (const Entry& entry : entries.value()) {
         if (wanted && !wanted(entry.name)) continue;
-        const QString path = folder->path() + QLatin1Char('/') + entry.name;
+        // Each member's file is named by its place in the archive: a member's name may be longer
+        // than a file name can be.
+        const QString path = folder->dir_->filePath(QStringLiteral("%1.member").arg(entry.index));
         if (Status s = writeMember(archive.za, entry, path, limits.maxMemberBytes, totalLeft, archivePath); s.failed())
             return s;  // the folder goes with `folder`
         folder->members_ << entry.name;
+        folder->paths_.insert(entry.name, path);
     }
     return folder;
 }

@@ -7,8 +7,10 @@
 // pack leaves the previous file as it was.
 //
 // Unpacking never writes where a caller's files lie: it makes a new work folder (mode 0700,
-// platform/runtime/WorkFiles.h) under the system's temporary folder, writes only the members the caller asks for and removes
-// the folder again when the returned object ends, whatever happened. An archive is refused whole
+// platform/runtime/WorkFiles.h) under the system's temporary folder, writes only the members the
+// caller asks for, each under a short name of its own (so a member's name may be longer than a
+// file name can be), and removes the folder again when the returned object ends, whatever
+// happened. An archive is refused whole
 // when any entry has a name that is not a plain file name (a folder part, "..", an absolute
 // name, a control character), is a link or a folder, occurs twice, or when the archive has more
 // entries or bigger members than the limits allow (the sizes actually read count, not the sizes
@@ -18,6 +20,8 @@
 // may run on separate threads.
 #include "platform/runtime/Error.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -43,15 +47,27 @@ struct UnpackLimits {
 // A plain member name: not empty, not "." or "..", no '/' or '\\', no control character.
 bool IsPlainMemberName(const QString& name);
 
-// Packs `files`, each under its own file name, into the archive at archivePath, replacing any
-// file there. Two files with the same file name, a file that cannot be read or a name that is
-// not plain fail and leave the target unchanged. The new archive is written beside the target
+// A file to pack and the member name it gets in the archive.
+struct PackMember {
+    QString file;
+    QString name;
+};
+
+// Packs the members into the archive at archivePath, replacing any file there. Two members of
+// one name, a file that cannot be read or a name that is not plain fail and leave the target
+// unchanged; so does a target that cannot be written, with errors::kDiskFull when there was no
+// room for it (WorkFiles.h, IsNoRoom) and kFileAccessError otherwise, each with the system's
+// reason. A member's name is not limited by the length of a file name: the files may be named
+// anything. The new archive is written beside the target
 // in a work folder (platform/runtime/WorkFiles.h; one a killed save left there goes at the next
 // save, open or export that reads or writes that folder) and takes the target's mode, or for a new
 // file the umask's. A target that is a symbolic link is written through: the file it leads to is
 // replaced and the link stays. `beforeCommit`
 // (for tests of interrupted saves) runs once the temporary file is fully written, just before the
 // rename.
+Status PackFiles(const QList<PackMember>& members, const QString& archivePath,
+                 const std::function<void()>& beforeCommit = {});
+// The same with each file packed under its own file name.
 Status PackFiles(const QStringList& files, const QString& archivePath, const std::function<void()>& beforeCommit = {});
 
 // The member names of an archive, in archive order, checked as unpacking checks them (the
@@ -70,8 +86,8 @@ public:
     QString path() const;
     // Names of the members written into the folder, in archive order.
     const QStringList& members() const { return members_; }
-    // Full path of a written member ("" when the archive had no such member); the name is
-    // compared exactly.
+    // Full path of the file that holds a written member ("" when the archive had no such member);
+    // the name is compared exactly. The file's own name is not the member's.
     QString memberPath(const QString& name) const;
 
 private:
@@ -79,6 +95,7 @@ private:
     UnpackFiles(const QString&, const std::function<bool(const QString&)>&, const UnpackLimits&);
     std::unique_ptr<workfiles::WorkFolder> dir_;
     QStringList members_;
+    QHash<QString, QString> paths_;  // member name -> its file
 };
 using UnpackedFolderPtr = std::shared_ptr<UnpackedFolder>;
 

@@ -197,7 +197,8 @@ public:
     Status Save(const QString& path) const;
     // The same into a new file of a private working folder that is removed afterwards (the
     // members of an archive being built): written in place, not synced to disk; an existing file
-    // at path fails.
+    // at path fails. A write that finds no room (a full disk or quota) fails with the runtime's
+    // disk-full number (61), any other with kCannotWriteFile; nothing of the file stays.
     Status SaveWorkingFile(const QString& path) const;
 
     // ---- the first rows of an asynchronous open ----

@@ -3,7 +3,9 @@
 #include "Recordset.h"
 #include "DataErrors.h"
 #include "platform/runtime/Decimal.h"
+#include "platform/runtime/Errors.h"
 #include "platform/runtime/WellFormedText.h"
+#include "platform/runtime/WorkFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +15,9 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tvl {
 
@@ -1028,17 +1033,29 @@ Status writeRecordsetFile(const RecordsetStore& store, const QString& path)
 
 Status writeWorkingRecordsetFile(const RecordsetStore& store, const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return errors::cannotWriteFile(path, file.errorString());
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    int err = fd < 0 ? errno : 0;
     QString unwritable;
-    const bool written = writeDocument(store, file, &unwritable);
-    file.close();
-    if (!written || file.error() != QFileDevice::NoError) {
-        const QString why = unwritable.isEmpty() ? file.errorString() : unwritable;
-        file.remove();
-        return errors::cannotWriteFile(path, why);
+    if (fd >= 0) {
+        // The system's error number of a failed write is kept, so that a full disk is told apart.
+        const bool written = writeDocument(
+            store,
+            [&](std::string_view piece) {
+                err = workfiles::WriteAllTo(fd, piece.data(), qint64(piece.size()));
+                return err == 0;
+            },
+            &unwritable);
+        if (::close(fd) != 0 && err == 0) err = errno;
+        if (!written || err != 0) ::unlink(name.constData());
     }
-    return {};
+    if (!unwritable.isEmpty()) return errors::cannotWriteFile(path, unwritable);
+    if (err == 0) return {};
+    const QString why = QString::fromLocal8Bit(std::strerror(err));
+    if (workfiles::IsNoRoom(err))
+        return errors::diskFull(QStringLiteral("Recordset.Save"),
+                                QStringLiteral("There is no room to write \"%1\": %2.").arg(path, why));
+    return errors::cannotWriteFile(path, why);
 }
 
 Result<std::shared_ptr<RecordsetStore>> parseRecordsetFile(const char* data, size_t size, const QString& origin)

@@ -44,6 +44,13 @@ QString mark() { return ownHostMark() + QLatin1Char('-') + QString::number(::get
 
 QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
+// The failure errno tells of.
+WriteOutcome systemFailure()
+{
+    const int err = errno;
+    return {QString::fromLocal8Bit(std::strerror(err)), err};
+}
+
 bool writeAll(int fd, const QByteArray& bytes)
 {
     const int err = WriteAllTo(fd, bytes.constData(), bytes.size());
@@ -443,60 +450,56 @@ int RemoveStaleWork(const QStringList& folders)
 BesideFile CreateBeside(const QString& target, const QString& prefix, const QString& suffix)
 {
     BesideFile out;
-    out.target = throughLinks(target);
-    if (out.target.isEmpty()) {
-        out.error = errnoText();
+    const auto failed = [&out](int errorNumber, const QString& why) {
+        out.errorNumber = errorNumber;
+        out.error = why;
         return out;
-    }
+    };
+    out.target = throughLinks(target);
+    if (out.target.isEmpty()) return failed(errno, errnoText());
     struct stat existing {};
     const bool replaces = ::stat(QFile::encodeName(out.target).constData(), &existing) == 0;
-    if (replaces && !S_ISREG(existing.st_mode)) {
-        out.error = QStringLiteral("it is not a regular file");
-        return out;
-    }
+    if (replaces && !S_ISREG(existing.st_mode)) return failed(0, QStringLiteral("it is not a regular file"));
     const QString folder = folderOf(out.target);
     RemoveStale(folder);
     auto work = std::make_shared<WorkFolder>(folder, prefix);
-    if (!work->isValid()) {
-        out.error = work->errorString();
-        return out;
-    }
+    if (!work->isValid()) return failed(work->errorNumber(), work->errorString());
     const QString path = work->filePath(QStringLiteral("new") + suffix);
     // 0666 less the umask is what the user's new files get; the file stays private until
     // ReplaceWith gives it that mode.
     const int fd = ::open(QFile::encodeName(path).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
     struct stat made {};
     const bool ok = fd >= 0 && ::fstat(fd, &made) == 0 && ::fchmod(fd, 0600) == 0;
-    out.error = errnoText();
+    const int err = errno;
+    const QString why = errnoText();
     if (fd >= 0) ::close(fd);
-    if (!ok) return out;
-    out.error.clear();
+    if (!ok) return failed(err, why);
     out.path = path;
     out.mode = unsigned((replaces ? existing.st_mode : made.st_mode) & 0777);
     out.folder = std::move(work);
     return out;
 }
 
-QString ReplaceWith(const BesideFile& file)
+WriteOutcome ReplaceWith(const BesideFile& file)
 {
     const QByteArray from = QFile::encodeName(file.path);
     if (::chmod(from.constData(), mode_t(file.mode)) != 0 ||
         ::rename(from.constData(), QFile::encodeName(file.target).constData()) != 0)
-        return errnoText();
+        return systemFailure();
     return {};
 }
 
 namespace {
 
 // Writes through a file in a work folder beside the target, for folders without unnamed files.
-QString writeNamed(const QString& target, const QString& prefix, const QByteArray& bytes,
-                   const std::function<void()>& beforeCommit)
+WriteOutcome writeNamed(const QString& target, const QString& prefix, const QByteArray& bytes,
+                        const std::function<void()>& beforeCommit)
 {
     const BesideFile file = CreateBeside(target, prefix);
-    if (file.path.isEmpty()) return file.error;
+    if (file.path.isEmpty()) return {file.error, file.errorNumber};
     const int named = ::open(QFile::encodeName(file.path).constData(), O_WRONLY | O_CLOEXEC);
     const bool written = named >= 0 && writeDurably(named, bytes);
-    QString why = errnoText();
+    WriteOutcome why = systemFailure();
     if (named >= 0) ::close(named);
     if (!written) return why;
     if (beforeCommit) beforeCommit();
@@ -505,37 +508,37 @@ QString writeNamed(const QString& target, const QString& prefix, const QByteArra
 
 // Gives the written unnamed file fd a name in a work folder beside the target and puts it in the
 // target's place.
-QString commitUnnamed(int fd, const QString& target, const QString& prefix)
+WriteOutcome commitUnnamed(int fd, const QString& target, const QString& prefix)
 {
     const BesideFile file = CreateBeside(target, prefix);
-    if (file.path.isEmpty()) return file.error;
+    if (file.path.isEmpty()) return {file.error, file.errorNumber};
     const QByteArray name = QFile::encodeName(file.path);
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
     if (::unlink(name.constData()) != 0 ||
         ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) != 0)
-        return errnoText();
+        return systemFailure();
     return ReplaceWith(file);
 }
 
 }  // namespace
 
-QString WriteWhole(const QString& target, const QString& prefix, const QByteArray& bytes,
-                   const std::function<void()>& beforeCommit)
+WriteOutcome WriteWhole(const QString& target, const QString& prefix, const QByteArray& bytes,
+                        const std::function<void()>& beforeCommit)
 {
     const QString resolved = throughLinks(target);
-    if (resolved.isEmpty()) return errnoText();
+    if (resolved.isEmpty()) return systemFailure();
     const int fd = ::open(QFile::encodeName(folderOf(resolved)).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd < 0) return writeNamed(resolved, prefix, bytes, beforeCommit);  // no unnamed files here
-    QString why;
+    WriteOutcome outcome;
     if (writeDurably(fd, bytes)) {
         if (beforeCommit) beforeCommit();
         // The name comes last: a process killed before this leaves nothing behind.
-        why = commitUnnamed(fd, resolved, prefix);
+        outcome = commitUnnamed(fd, resolved, prefix);
     } else {
-        why = errnoText();
+        outcome = systemFailure();
     }
     ::close(fd);
-    return why;
+    return outcome;
 }
 
 }  // namespace tvl::workfiles

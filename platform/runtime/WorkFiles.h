@@ -90,31 +90,41 @@ int RemoveStale(const QString& folder);
 // work folders were removed.
 int RemoveStaleWork(const QStringList& folders = {});
 
+// How a write into the user's folder went: "" when done, else why not in the system's words, with
+// the system's error number (IsNoRoom tells a full disk from other failures).
+struct WriteOutcome {
+    QString error;
+    int errorNumber = 0;
+    bool ok() const { return error.isEmpty(); }
+};
+
 // A new empty file "new<suffix>" in a work folder made with prefix beside the target, after the
 // stale work of that folder was removed. A target that is a symbolic link is written through:
 // target is then the file the links lead to (a link that leads nowhere names the file to make).
 // mode is what ReplaceWith gives the file: the mode of the file it replaces less the set-user-ID,
 // set-group-ID and sticky bits, else 0666 less the umask, as any new file the user makes; the file
-// is 0600 until then. path is empty and error says why when none could be made; a target that
-// exists and is not a regular file is refused. The work folder goes when the last copy ends.
+// is 0600 until then. path is empty and error says why when none could be made (errorNumber is
+// the system's number, 0 for a refusal of this program's own); a target that exists and is not a
+// regular file is refused. The work folder goes when the last copy ends.
 struct BesideFile {
     QString path;
     QString target;
     unsigned mode = 0;
     QString error;
+    int errorNumber = 0;
     std::shared_ptr<WorkFolder> folder;
 };
 BesideFile CreateBeside(const QString& target, const QString& prefix, const QString& suffix = QString());
 
-// Gives file its mode and renames it over its target: "" when done, else why not (file stays).
-QString ReplaceWith(const BesideFile& file);
+// Gives file its mode and renames it over its target; on failure the file stays.
+WriteOutcome ReplaceWith(const BesideFile& file);
 
 // Writes bytes as the new target (written through a link as CreateBeside does): into a file
 // without a name in the target's folder where the file system allows one (else a CreateBeside
 // file), which gets its name in a work folder only just before it is renamed over the target,
-// with the mode CreateBeside describes; beforeCommit runs when the bytes are on disk. "" when
-// done, else why not, and nothing of the new file stays.
-QString WriteWhole(const QString& target, const QString& prefix, const QByteArray& bytes,
-                   const std::function<void()>& beforeCommit = {});
+// with the mode CreateBeside describes; beforeCommit runs when the bytes are on disk. On failure
+// nothing of the new file stays.
+WriteOutcome WriteWhole(const QString& target, const QString& prefix, const QByteArray& bytes,
+                        const std::function<void()>& beforeCommit = {});
 
 }  // namespace tvl::workfiles

@@ -202,7 +202,8 @@ Status WriteWorkbook(ReportKind kind, const Recordset& rows, const QString& path
     }
     if (Status s = CompletePackage(temp.path, parts); s.failed()) return s;
 
-    if (const QString why = workfiles::ReplaceWith(temp); !why.isEmpty()) return writeError(path, why);
+    if (const workfiles::WriteOutcome replaced = workfiles::ReplaceWith(temp); !replaced.ok())
+        return writeError(path, replaced.error);
     return {};
 }
 

@@ -1,10 +1,16 @@
 #include "savedquery/format/QueryArchive.h"
 
+#include "platform/runtime/Errors.h"
 #include "platform/runtime/WorkFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace tvl::savedquery {
 
@@ -26,6 +32,22 @@ QString storedPath(const QString& stem, const QString& member)
     return beside.size() <= kPathColumnSize ? beside : member;
 }
 
+// Whether the archive's file name fits its folder's file system (a folder that is not there says
+// so when the archive is written).
+Status nameFits(const QString& archivePath)
+{
+    const QFileInfo info(archivePath);
+    const long nameMax = ::pathconf(QFile::encodeName(info.absolutePath()).constData(), _PC_NAME_MAX);
+    const qsizetype bytes = QFile::encodeName(info.fileName()).size();
+    if (nameMax <= 0 || bytes <= nameMax) return {};
+    return Status(archive::kFileAccessError, kSource,
+                  QStringLiteral("\"%1\" could not be written: %2 (its name has %3 bytes, the file system holds "
+                                 "names of %4).")
+                      .arg(archivePath, QString::fromLocal8Bit(std::strerror(ENAMETOOLONG)))
+                      .arg(bytes)
+                      .arg(nameMax));
+}
+
 }  // namespace
 
 Result<WrittenQueryArchive> WriteQueryArchive(const QuerySnapshot& snapshot, const QString& stem,
@@ -38,17 +60,25 @@ Result<WrittenQueryArchive> WriteQueryArchive(const QuerySnapshot& snapshot, con
     const QString archivePath = ArchivePathOf(stem);
     if (QFileInfo(archivePath).isDir())
         return Status(archive::kFileAccessError, kSource, QStringLiteral("\"%1\" is a folder.").arg(archivePath));
+    if (Status fits = nameFits(archivePath); fits.failed()) return fits;
 
     // A work folder: one a killed save left behind goes at the next save, open or export (the
     // archive's own folder is swept when the archive is written there).
     workfiles::RemoveStaleWork();
     const workfiles::WorkFolder work(QDir::tempPath(), QStringLiteral("tvl-save-"));
-    if (!work.isValid())
+    if (!work.isValid()) {
+        if (workfiles::IsNoRoom(work.errorNumber()))
+            return errors::diskFull(kSource, QStringLiteral("There is no room for the save's work files in %1 (%2).")
+                                                 .arg(QDir::tempPath(), work.errorString()));
         return Status(archive::kFileAccessError, kSource,
-                      QStringLiteral("No private folder could be made for the save."));
+                      QStringLiteral("No private folder could be made for the save in %1: %2.")
+                          .arg(QDir::tempPath(), work.errorString()));
+    }
 
+    // The work files are named by the part, not by the query: the query's name may be as long as
+    // a file name can be, and its members' names longer.
     WrittenQueryArchive written;
-    QStringList files;
+    QList<archive::PackMember> files;
     std::array<QString, kPartCount> paths;
     Result<RecordsetPtr> values = BuildQueryValuesRecord(snapshot.values);
     if (!values) return values.status();
@@ -59,9 +89,9 @@ Result<WrittenQueryArchive> WriteQueryArchive(const QuerySnapshot& snapshot, con
         const RecordsetPtr& rs = p == kQueryValuesPart ? written.queryValues : snapshot.parts[size_t(p)];
         if (!partWanted(rs, part.condition)) continue;
         const QString member = PartMemberName(fileName, part.partName);
-        const QString file = work.path() + QLatin1Char('/') + member;
+        const QString file = work.filePath(QLatin1String(part.partName) + QStringLiteral(".dat"));
         if (Status s = rs->SaveWorkingFile(file); s.failed()) return s;
-        files << file;
+        files.append({file, member});
         written.members << member;
         paths[size_t(p)] = storedPath(stem, member);
         if (step) step(QLatin1String(part.partName));
@@ -71,9 +101,9 @@ Result<WrittenQueryArchive> WriteQueryArchive(const QuerySnapshot& snapshot, con
     if (!master) return master.status();
     written.master = master.value();
     const QString masterMember = MasterMemberName(fileName);
-    const QString masterFile = work.path() + QLatin1Char('/') + masterMember;
+    const QString masterFile = work.filePath(QStringLiteral("master.dat"));
     if (Status s = written.master->SaveWorkingFile(masterFile); s.failed()) return s;
-    files << masterFile;
+    files.append({masterFile, masterMember});
     written.members << masterMember;
     if (step) step(QStringLiteral("master"));
 

@@ -3,8 +3,11 @@
 // unpacking one and recognising a saved-query file.
 //
 // The save builds every member in a private folder of its own (never beside the archive, so no
-// file of the user's is touched), packs them and replaces the archive in one rename. Any member,
-// the pack or the rename failing leaves the previous archive as it was and nothing else behind.
+// file of the user's is touched), each in a file named after its part (the members' names, which
+// hold the query's, may be longer than a file name can be), packs them and replaces the archive
+// in one rename. Any member, the pack or the rename failing leaves the previous archive as it was
+// and nothing else behind; a failure for want of room, in the temporary folder or the archive's,
+// is errors::kDiskFull with the folder and the system's reason.
 //
 // A part is written when its recordset is open with at least one field and its condition holds
 // (kParts); otherwise its master column holds "". So the master never names a member the

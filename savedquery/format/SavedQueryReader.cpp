@@ -54,7 +54,8 @@ struct Members {
     archive::UnpackedFolderPtr unpacked;
     std::shared_ptr<workfiles::WorkFolder> copies;
     QString folder;
-    QSet<QString> names;
+    // Member name -> the file in the private folder that holds it.
+    QMap<QString, QString> files;
     // Part files of a loose query that were not taken, with the reason (the conversion waits).
     QMap<QString, QString> leftOut;
     // The user's file: the archive, or a loose query's ".tvl" file.
@@ -62,10 +63,7 @@ struct Members {
     // A loose query's copies: member name -> the file in the query's folder it was copied from.
     QMap<QString, QString> sources;
 
-    QString pathOf(const QString& name) const
-    {
-        return names.contains(name) ? folder + QLatin1Char('/') + name : QString();
-    }
+    QString pathOf(const QString& name) const { return files.value(name); }
 
     // A reader's text with the private folder's paths replaced by the user's files: a loose
     // query's own file, or the archive and the member in it. The private folder goes when the
@@ -73,10 +71,11 @@ struct Members {
     QString inUserTerms(QString text) const
     {
         if (folder.isEmpty()) return text;
-        for (const QString& name : names) {
+        for (auto it = files.cbegin(); it != files.cend(); ++it) {
+            const QString& name = it.key();
             const QString shown =
                 sources.contains(name) ? sources.value(name) : QStringLiteral("%1 (%2)").arg(userFile, name);
-            text.replace(folder + QLatin1Char('/') + name, shown);
+            text.replace(it.value(), shown);
         }
         return text.replace(folder, QFileInfo(userFile).absolutePath());
     }
@@ -92,7 +91,7 @@ Result<Members> unpackArchive(const QString& path, const archive::UnpackLimits& 
     m.unpacked = unpacked.value();
     m.folder = m.unpacked->path();
     m.userFile = path;
-    for (const QString& name : m.unpacked->members()) m.names.insert(name);
+    for (const QString& name : m.unpacked->members()) m.files.insert(name, m.unpacked->memberPath(name));
     return m;
 }
 
@@ -168,7 +167,7 @@ QString copyIntoPrivateFolder(const QString& source, const QString& copy, QStrin
 }
 
 // Copies the wanted part files into the private folder within the limits, the master's
-// `masterSize` bytes counted first; each copy is added to m.names, m.sources and `packed`, each
+// `masterSize` bytes counted first; each copy is added to m.files, m.sources and `packed`, each
 // refusal to m.leftOut with its reason. Why a copy found no room goes to noRoomWhy.
 void copyPartFiles(const QString& folder, const std::vector<std::pair<QString, QString>>& wanted, qint64 masterSize,
                    const archive::UnpackLimits& limits, Members& m, QStringList& packed, QString& noRoomWhy)
@@ -189,9 +188,10 @@ void copyPartFiles(const QString& folder, const std::vector<std::pair<QString, Q
             continue;
         }
         total += size;
-        m.names.insert(name);
+        const QString copy = m.folder + QLatin1Char('/') + name;
+        m.files.insert(name, copy);
         m.sources.insert(name, source);
-        packed << m.folder + QLatin1Char('/') + name;
+        packed << copy;
     }
 }
 
@@ -220,7 +220,7 @@ Result<Members> copyLooseQuery(const QString& path, const QString& fileName, con
     QString noRoomWhy;
     if (const QString why = copyIntoPrivateFolder(path, masterCopy, noRoomWhy); !why.isEmpty())
         return noRoomWhy.isEmpty() ? notAQuery(path, why + u'.') : noRoom(path, noRoomWhy);
-    m.names.insert(masterName);
+    m.files.insert(masterName, masterCopy);
     Result<RecordsetPtr> master = OpenMemberRecordset(masterCopy);
     if (!master) return notAQuery(path, m.inUserTerms(master.status().description()));
     if (master.value()->FieldIndex(kQueryValuesColumn) < 0)

@@ -238,7 +238,7 @@ TEST_F(ControlHost, ReadsEveryDefaultAndSetsEveryPropertyByName)
         if (value.typeId() == QMetaType::Bool)
             changed = !value.toBool();
         else if (value.typeId() == QMetaType::Int)
-            changed = value.toInt() + 2;  // keeps an enumeration's 0 within its range (0 to 2)
+            changed = value.toInt() + 1;  // keeps an enumeration's and a check box's 0 within its range
         else
             changed = value.toString() + QStringLiteral("x");
         ASSERT_TRUE(control->setProperty(name, changed));

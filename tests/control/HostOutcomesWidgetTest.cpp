@@ -1006,9 +1006,9 @@ TEST_F(HostOutcomes, AWholeNumberPropertyRefusesAFraction)
             EXPECT_EQ(control->property("LastErrorSource").toString(), QLatin1String(name));
             EXPECT_EQ(control->property(name), before);
         }
-        control->setProperty(name, 2.0);  // a whole number, whatever its type
+        control->setProperty(name, 1.0);  // a whole number, whatever its type
         EXPECT_EQ(error(control.get()), 0);
-        EXPECT_EQ(control->property(name), QVariant(2));
+        EXPECT_EQ(control->property(name), QVariant(1));
     }
     for (const char* argument : {"ConnectTimeout", "MaxRecords"}) {
         newQuery({{"ConnectionString", "Provider=SQLite;Data Source=x.db"}, {argument, 3.5}});
@@ -1066,9 +1066,10 @@ TEST_F(HostOutcomes, EverySetThatChangesAValueIsHeardOnce)
     for (const auto& [name, value] : tvltest::controlDefaults()) {
         if (!mo->property(mo->indexOfProperty(name)).isWritable() || coupled.contains(QLatin1String(name))) continue;
         SCOPED_TRACE(name);
-        // A whole number moves by 2, which keeps an enumeration's 0 within its range (0 to 2).
+        // A whole number moves by 1, which keeps an enumeration's and a check box's 0 within its
+        // range (0 to 2, 0 or 1).
         const QVariant changed = value.typeId() == QMetaType::Bool  ? QVariant(!value.toBool())
-                                 : value.typeId() == QMetaType::Int ? QVariant(value.toInt() + 2)
+                                 : value.typeId() == QMetaType::Int ? QVariant(value.toInt() + 1)
                                                                     : QVariant(value.toString() + QStringLiteral("x"));
         host.changed.clear();
         control->setProperty(name, changed);
@@ -1138,7 +1139,9 @@ TEST_F(HostOutcomes, EverySetThatChangesAValueIsHeardOnce)
 
 // TVLSaveQuery without the dialog under a name it cannot write shows nothing (the host is calling,
 // no user may be there): the host reads 75 and the reason in the error properties, hears no
-// QuerySaved, and a file already under that name stays as it was. An empty name is 5.
+// QuerySaved, and a file already under that name stays as it was. A name that names no file is 5.
+// The longest name the file system holds is saved and opens again: the query's members, whose
+// names are longer, never become file names.
 TEST_F(HostOutcomes, AHostsSaveThatCannotWriteShowsNothingAndKeepsThePreviousFile)
 {
     const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
@@ -1146,37 +1149,53 @@ TEST_F(HostOutcomes, AHostsSaveThatCannotWriteShowsNothingAndKeepsThePreviousFil
     QWidget* designer = show();
     ASSERT_TRUE(designer);
     ASSERT_NO_FATAL_FAILURE(tvltest::chooseWholeTable(designer, QStringLiteral("Shippers")));
-    // A name of 251 characters makes a file name of 255, which the file system holds, and which
-    // a file already has; the save cannot write beside it and leaves it.
-    const QString longest = dir.filePath(QString(251, u'n'));
-    ASSERT_TRUE(tvltest::writeFile(longest + QStringLiteral(".tvl"), "previous"));
+    // A name of 252 characters makes a file name of 256, which the file system does not hold.
+    const QString tooLong = dir.filePath(QString(252, u'n'));
     const struct {
         const char* form;
         QString name;
         qint64 number;
+        const char* reason;
     } failing[] = {
-        {"a missing folder", dir.filePath(QStringLiteral("none/x")), 75},
-        {"a folder of /proc", QStringLiteral("/proc/none/x"), 75},
-        {"5,000 characters", dir.filePath(QString(5000, u'q')), 75},
-        {"a file name of 255 characters", longest, 75},
-        {"an empty name", QString(), 5},
+        {"a missing folder", dir.filePath(QStringLiteral("none/x")), 75, "No such file or directory"},
+        {"a folder of /proc", QStringLiteral("/proc/none/x"), 75, "No such file or directory"},
+        {"5,000 characters", dir.filePath(QString(5000, u'q')), 75, "File name too long"},
+        {"a file name of 256 characters", tooLong, 75, "File name too long"},
+        {"an empty name", QString(), 5, "names no file"},
+        {"the extension alone", QStringLiteral(".tvl"), 5, "names no file"},
+        {"a folder", dir.path() + QStringLiteral("/"), 5, "names no file"},
+        {"a folder's extension alone", dir.filePath(QStringLiteral(".tvl")), 5, "names no file"},
     };
     for (const auto& f : failing) {
         SCOPED_TRACE(f.form);
         saveAs(f.name);
         EXPECT_EQ(error(control.get()), f.number) << errorText(control.get()).toStdString();
         EXPECT_EQ(control->property("LastErrorSource").toString(), QStringLiteral("TVLSaveQuery"));
-        EXPECT_FALSE(errorText(control.get()).isEmpty());
+        EXPECT_TRUE(errorText(control.get()).contains(QLatin1String(f.reason)))
+            << errorText(control.get()).toStdString();
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_EQ(boxes, QStringList());
         EXPECT_TRUE(host.saved.isEmpty());
         EXPECT_TRUE(isLoaded());
     }
-    EXPECT_EQ(tvltest::readFile(longest + QStringLiteral(".tvl")), QByteArray("previous"));
-    // A name it can write is saved, heard, and clears the failure.
-    saveAs(dir.filePath(QStringLiteral("Shippers")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+
+    // A name of 251 characters makes a file name of 255, which the file system holds: it replaces
+    // the file there, is heard, clears the failure and opens again.
+    const QString longest = dir.filePath(QString(251, u'n'));
+    ASSERT_TRUE(tvltest::writeFile(longest + QStringLiteral(".tvl"), "previous"));
+    saveAs(longest);
     EXPECT_EQ(error(control.get()), 0) << errorText(control.get()).toStdString();
-    EXPECT_EQ(host.saved, QStringList{dir.filePath(QStringLiteral("Shippers"))});
+    EXPECT_EQ(host.saved, QStringList{longest});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QString(251, u'n') + QStringLiteral(".tvl")});
+    close();
+    openQuery(longest);
+    EXPECT_EQ(error(maker), 0) << errorText(maker).toStdString();
+    designer = show();
+    ASSERT_TRUE(designer);
+    EXPECT_TRUE(tvltest::listEntries(designer, "lstPMWTableTo").contains(QStringLiteral("Shippers")));
+    EXPECT_EQ(boxes, QStringList());
 }
 
 // A host that closes the designer from its QuerySaved handler: the save is kept and heard once, the

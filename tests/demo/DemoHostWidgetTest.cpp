@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <QTimer>
 
 using namespace tvl;
 using namespace tvl::demo;
@@ -342,6 +343,59 @@ TEST_F(DemoHost, EscapeInTheConnectionDialogWithNothingToConnectWithCancelsQuiet
     EXPECT_TRUE(msg.asked().empty()) << msg.asked().front().prompt.toStdString();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_FALSE(host->TVLv3Example()->property("TVLIsLoaded").toBool());
+}
+
+// Escape cancels the connection dialog on either tab, pressed where the keyboard's focus is: no
+// designer opens, nothing is asked, and the settings are as they were before the dialog (the
+// Connect step that leaving the first tab ran is undone). The menu's Bound keeps the settings of
+// the last connect, so a designer would open on them were Escape not a cancel.
+TEST_F(DemoHost, EscapeCancelsTheConnectionDialogOnEitherTab)
+{
+    const tvltest::SampleCopy copy = tvltest::copySampleDatabase();
+    auto host = openHost();
+    for (const int tab : {0, 1}) {
+        SCOPED_TRACE(tab);
+        context.connection = GlobalVar{};
+        context.connection.gConnectionString = sampleString(copy);
+        context.connection.gCommandTimeout = 7;
+        QString focused;
+        ModalScript script(3000);
+        script.on(
+            tvltest::named(kDialog),
+            [&](QWidget* w) {
+                if (tab == 1) {
+                    ASSERT_TRUE(tvltest::tabIn(w, "stbTVLDemo", 1));
+                }
+                QWidget* focus = w->focusWidget();
+                ASSERT_NE(focus, nullptr);
+                focused = focus->objectName();
+                QTest::keyClick(focus, Qt::Key_Escape);
+            },
+            QStringLiteral("the connection dialog"));
+        // A designer that opened all the same is noted and closed.
+        bool designerOpened = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == kDesigner && w->isVisible()) {
+                    designerOpened = true;
+                    msg.answer(ui::vbNo);  // the host window asks whether to keep it open
+                    QMetaObject::invokeMethod(host->TVLv3Example(), "TVLCloseTarvell", Q_ARG(bool, false));
+                    return;
+                }
+        });
+        watch.start(20);
+        script.run([&] { host->mnuBound->trigger(); });
+
+        EXPECT_FALSE(designerOpened);
+        EXPECT_EQ(script.failures(), QStringList());
+        EXPECT_EQ(focused, tab == 0 ? QStringLiteral("txtConnectionString") : QStringLiteral("txtProperties"));
+        EXPECT_TRUE(msg.asked().empty());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_FALSE(host->TVLv3Example()->property("TVLIsLoaded").toBool());
+        EXPECT_EQ(context.connection.gConnectionString, sampleString(copy));
+        EXPECT_EQ(context.connection.gCommandTimeout, 7);
+    }
 }
 
 TEST_F(DemoHost, TheMenusBoundKeepsTheSettingsOfTheLastConnectWhenTheDialogIsClosed)

@@ -1,7 +1,7 @@
 // Starts the built TVLv3Example on a real X server (Xvfb, started around this program by
 // xvfb-run) and takes a picture of each of its windows as a user reaches them with the keyboard:
 // the start window, the sample-code viewer, the host window with its two menus, both tabs of the
-// connection dialog and the designer it opens on the installed sample database. Input and window
+// connection dialog and the designer its OK opens on the installed sample database. Input and window
 // look-ups go through xdotool; the pictures are taken by this program over the same display.
 //
 // The pictures go to $TVL_SCREENSHOT_DIR, or to screenshots/xvfb in the build folder. The test
@@ -104,8 +104,11 @@ TEST_F(ProgramUnderXvfb, EveryWindowComesUpAndDraws)
     for (int i = 0; i < 12; ++i) tabs << QStringLiteral("Tab");
     ASSERT_NO_FATAL_FAILURE(keys(dialog, tabs << QStringLiteral("space")));
     shoot(dialog, QStringLiteral("7-connection-tab1"));
-    // Closed by Escape (as by its close box): the query goes on with the stored settings.
-    ASSERT_NO_FATAL_FAILURE(keys(dialog, {QStringLiteral("Escape")}));
+    // OK, the arrow at the lower right, reached from the first box of this tab through the four
+    // other boxes and the join types (Escape would cancel): the query goes on with the settings.
+    QStringList toOk;
+    for (int i = 0; i < 6; ++i) toOk << QStringLiteral("Tab");
+    ASSERT_NO_FATAL_FAILURE(keys(dialog, toOk << QStringLiteral("space")));
     const QString designer = waitForWindow(QStringLiteral("[New Query - Bound]"));
     ASSERT_FALSE(designer.isEmpty()) << "the designer never came";
     shoot(designer, QStringLiteral("8-designer"));

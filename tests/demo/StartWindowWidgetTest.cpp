@@ -1,6 +1,7 @@
 // The start window and the sample-code viewer: what each button and the link open, the viewer's
 // locked list, a missing sample file and a control library that cannot be loaded.
 #include "DemoFixture.h"
+#include "demo/DemoProgram.h"
 #include "demo/DropDownComboBox.h"
 #include "demo/frmDemoExampleCode.h"
 #include "demo/frmTVLv3Main.h"
@@ -14,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <tuple>
 
@@ -243,6 +246,47 @@ TEST_F(StartWindow, AMissingSampleShowsANoteAndTheViewerStaysUsable)
     EXPECT_TRUE(viewer.rtxtCode->toPlainText().contains(QStringLiteral("Tarvellv3")));
     EXPECT_EQ(viewer.cmbCode->Text(), QStringLiteral("VB.Net"));
     EXPECT_TRUE(msg.asked().empty());
+}
+
+// A program killed while it exported rows into a workbook the user chose leaves its work folder
+// beside that workbook and its rows in the temporary folder. When the program starts again, and
+// when a program loads the control library again, they are gone, and the user's workbook is as
+// it was.
+TEST_F(StartWindow, WhatAKilledExportLeftBesideTheWorkbookGoesWhenTheProgramRunsAgain)
+{
+    QTemporaryDir books;
+    const QString workbook = books.filePath(QStringLiteral("sales.xlsx"));
+    ASSERT_TRUE(tvltest::writeFile(workbook, "the user's workbook"));
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
+    const QStringList theWorkbookAlone{QStringLiteral("sales.xlsx")};
+    const auto rowsLeft = [&] { return QDir(QDir::tempPath()).entryList({QStringLiteral("tvl-rows-*")}, all); };
+    const auto killedDuringTheExport = [&] {
+        QProcess helper;
+        helper.start(QStringLiteral(TVL_EXPORT_KILL_HELPER), {workbook});
+        ASSERT_TRUE(helper.waitForStarted());
+        QByteArray line;
+        while (!line.endsWith('\n') && helper.waitForReadyRead(30000)) line += helper.readLine();
+        ASSERT_EQ(line, QByteArray("WRITING\n"));
+        helper.kill();  // SIGKILL
+        ASSERT_TRUE(helper.waitForFinished());
+        const QStringList left = QDir(books.path()).entryList(all);
+        ASSERT_EQ(left.size(), 2) << left.join(u',').toStdString();  // the export's work folder beside it
+        ASSERT_EQ(rowsLeft().size(), 1);
+    };
+
+    ASSERT_NO_FATAL_FAILURE(killedDuringTheExport());
+    {
+        tvl::demo::DemoProgram program(tvltest::buildPrograms(), books.filePath(QStringLiteral("settings.ini")));
+        program.Start();
+        EXPECT_EQ(QDir(books.path()).entryList(all), theWorkbookAlone);
+        EXPECT_EQ(rowsLeft(), QStringList());
+    }
+
+    ASSERT_NO_FATAL_FAILURE(killedDuringTheExport());
+    ASSERT_TRUE(library->factory()) << library->errorString().toStdString();  // the library's first load
+    EXPECT_EQ(QDir(books.path()).entryList(all), theWorkbookAlone);
+    EXPECT_EQ(rowsLeft(), QStringList());
+    EXPECT_EQ(tvltest::readFile(workbook), QByteArray("the user's workbook"));
 }
 
 }  // namespace

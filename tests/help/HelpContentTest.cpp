@@ -2,10 +2,12 @@
 // help text, every link and picture between the pages resolves, and every page is reachable from
 // the navigation.
 #include "control/Tarvellv3.h"
+#include "core/bridge/RunOutcomes.h"
 #include "core/clsCatalogErrors.h"
 #include "tools/helpref/ReferenceHtml.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QMap>
 #include <QFile>
 #include <QMetaMethod>
@@ -211,34 +213,55 @@ TEST(Help, TheCatalogErrorsAndItemAnswersAreTheTablesTheCodeUses)
     }
 }
 
-// Every error number the code defines, read from the headers that define them (the runtime's, the
-// data layer's, the archive's and the sealing's), has its row in a table of the error page: a
-// number added to the code without its line on the page fails here. The page writes a negative
-// number with a minus sign and may give two numbers one row ("3704, 3705").
-TEST(Help, TheErrorTablesListEveryNumberTheCodeDefines)
+// The numbers of the first cells of the rows of `html` from `from` to the end of that table: a
+// negative number is written with a minus sign, and a row may give two numbers ("3704, 3705").
+QSet<qint32> numbersListed(QString html, const QString& from = QString())
 {
-    QString errors = read(kHelp.filePath(QStringLiteral("errors.html")));
-    ASSERT_FALSE(errors.isEmpty());
-    errors.replace(QChar(0x2212), u'-');
+    html.replace(QChar(0x2212), u'-');
+    if (!from.isEmpty()) {
+        const qsizetype start = html.indexOf(from);
+        if (start < 0) return {};
+        html = html.mid(start, html.indexOf(QStringLiteral("</table>"), start) - start);
+    }
     QSet<qint32> listed;
     static const QRegularExpression firstCell(QStringLiteral("<tr><td>([^<]*)</td>"));
-    for (auto it = firstCell.globalMatch(errors); it.hasNext();)
+    for (auto it = firstCell.globalMatch(html); it.hasNext();)
         for (const QString& number : it.next().captured(1).split(u',')) {
             bool ok = false;
             const qint32 n = number.trimmed().toInt(&ok);
             if (ok) listed.insert(n);
         }
+    return listed;
+}
+
+// Every error number the code defines, read from every header of the production folders, has its
+// row in a table of the error page: a number added to the code without its line on the page fails
+// here. The few whole-number constants that are no error numbers are named below.
+TEST(Help, TheErrorTablesListEveryNumberTheCodeDefines)
+{
+    const QSet<qint32> listed = numbersListed(read(kHelp.filePath(QStringLiteral("errors.html"))));
+    ASSERT_FALSE(listed.isEmpty());
 
     static const QRegularExpression defined(
         QStringLiteral("inline constexpr long (k\\w+) = (0x[0-9A-Fa-f]+L? \\+ )?(-?\\d+);"));
-    const char* headers[] = {"platform/runtime/Errors.h", "platform/data/DataTypes.h", "platform/archive/Archive.h",
-                             "platform/protect/Protect.h"};
+    const QSet<QString> noErrors = {
+        QStringLiteral("kDefaultCommandTimeout"), QStringLiteral("kDefaultConnectionTimeout"),
+        QStringLiteral("kPostgresFetchRows"),     QStringLiteral("kDataReportMaxRows"),
+        QStringLiteral("kPathColumnSize"),        QStringLiteral("kTypeNotSaid"),
+    };
     int found = 0;
-    for (const char* header : headers) {
-        const QString text = read(QStringLiteral(TVL_SOURCE_DIR "/") + QLatin1String(header));
-        ASSERT_FALSE(text.isEmpty()) << header;
+    QStringList headers;
+    for (const char* folder : {"platform", "core", "dialogs", "savedquery", "designer", "control", "lib", "demo"}) {
+        QDirIterator it(QStringLiteral(TVL_SOURCE_DIR "/") + QLatin1String(folder), {QStringLiteral("*.h")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) headers << it.next();
+    }
+    ASSERT_GT(headers.size(), 100);
+    for (const QString& header : headers) {
+        const QString text = read(header);
         for (auto it = defined.globalMatch(text); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
+            if (noErrors.contains(m.captured(1))) continue;
             qint64 value = m.captured(3).toLongLong();
             if (!m.captured(2).isEmpty())
                 value += m.captured(2).section(u' ', 0, 0).remove(u'L').toLongLong(nullptr, 0);
@@ -246,8 +269,20 @@ TEST(Help, TheErrorTablesListEveryNumberTheCodeDefines)
             ++found;
             // As a host reads it: a signed 32-bit number.
             EXPECT_TRUE(listed.contains(qint32(quint32(value))))
-                << header << ": " << m.captured(1).toStdString() << " = " << qint32(quint32(value));
+                << header.toStdString() << ": " << m.captured(1).toStdString() << " = " << qint32(quint32(value));
         }
     }
     EXPECT_GT(found, 30);  // the headers were read
+}
+
+// Every number QueryExecuted carries that is the designer's own, not the database's, has its row in
+// the event page's table of what QueryExecuted says.
+TEST(Help, TheQueryExecutedTableListsEveryNumberTheDesignerGives)
+{
+    const QSet<qint32> listed =
+        numbersListed(read(kHelp.filePath(QStringLiteral("events.html"))), QStringLiteral("id=\"outcomes\""));
+    ASSERT_TRUE(listed.contains(0));
+    const QList<qint32> own = tvl::DesignersOwnRunNumbers();
+    ASSERT_GT(own.size(), 4);
+    for (const qint32 number : own) EXPECT_TRUE(listed.contains(number)) << number;
 }

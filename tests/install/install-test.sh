@@ -42,6 +42,8 @@ for path in \
     "$TVL_INSTALL_INCLUDE_DIR/platform/component/RegistryFile.h" \
     "$TVL_INSTALL_INCLUDE_DIR/platform/component/ComponentIds.h" \
     "$TVL_INSTALL_INCLUDE_DIR/platform/component/HostEventTypes.h" \
+    "$TVL_INSTALL_INCLUDE_DIR/platform/component/PropertyBag.h" \
+    "$TVL_INSTALL_INCLUDE_DIR/platform/runtime/Error.h" \
     "$TVL_INSTALL_CMAKE_DIR/TVLv3Config.cmake" \
     "$TVL_INSTALL_CMAKE_DIR/TVLv3ConfigVersion.cmake" \
     "$TVL_INSTALL_LIBDIR/pkgconfig/TVLv3.pc" \
@@ -58,9 +60,10 @@ for path in \
     "$TVL_INSTALL_DEMO_DIR/Database/Sample.db"; do
   [ -e "$prefix/$path" ] || { echo "missing from the installed tree: $path"; exit 1; }
 done
-# Only the host side of the component layer is installed as headers.
+# Only the host side of the component layer is installed as headers, with the error values its
+# property bag interface uses.
 headers=$(cd "$prefix/$TVL_INSTALL_INCLUDE_DIR" && find . -type f | sort | tr '\n' ' ')
-[ "$headers" = "./platform/component/ComponentIds.h ./platform/component/ControlFactoryInterface.h ./platform/component/ControlLoader.h ./platform/component/HostEventTypes.h ./platform/component/RegistryFile.h " ] \
+[ "$headers" = "./platform/component/ComponentIds.h ./platform/component/ControlFactoryInterface.h ./platform/component/ControlLoader.h ./platform/component/HostEventTypes.h ./platform/component/PropertyBag.h ./platform/component/RegistryFile.h ./platform/runtime/Error.h " ] \
   || { echo "unexpected installed headers: $headers"; exit 1; }
 
 step "desktop entries"

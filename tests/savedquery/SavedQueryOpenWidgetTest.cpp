@@ -607,9 +607,9 @@ TEST_F(SavedQueryOpen, PartsThatCannotBeReadAndAFailedConnectionAreToldAndTheQue
     {
         Result<archive::UnpackedFolderPtr> unpacked = UnpackQueryArchive(stem + q(".tvl"));
         ASSERT_TRUE(unpacked.isOk());
-        QStringList files;
+        QList<archive::PackMember> files;
         for (const QString& m : unpacked.value()->members())
-            if (m != q("SalesrsWhere.dat")) files << unpacked.value()->memberPath(m);
+            if (m != q("SalesrsWhere.dat")) files.append({unpacked.value()->memberPath(m), m});
         RecordsetPtr map = OpenMemberRecordset(unpacked.value()->memberPath(q("SalesrsAliasTables.dat")), true).value();
         ASSERT_TRUE(map);
         ASSERT_TRUE(map->SetValue(1, q("Shippers; DROP TABLE Orders")).isOk());

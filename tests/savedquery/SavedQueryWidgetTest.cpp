@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <optional>
 
 using namespace tvl;
 using namespace tvl::savedquery;
@@ -187,6 +188,66 @@ TEST_F(SavedQuery, FailedSaveShowsAMessageAndKeepsEverything)
     EXPECT_EQ(G().gSavedSQL, before);
     EXPECT_TRUE(G().gQueryPath.isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+}
+
+// A save that finds no room, in the query's own folder or in the temporary folder where it makes
+// its work files, is 61 with the reason to the host (TVLSaveQuery without the dialog, which shows
+// nothing) and the same reason to the user (Save Query): the folder that is full and the system's
+// words. The query's previous file stays, and nothing else is left where it was to go.
+TEST_F(SavedQuery, ASaveWithNoRoomSaysTheDiskIsFullAndKeepsThePreviousFile)
+{
+    const tvltest::FullDisk full(dir.path() + QStringLiteral("/full"), {{QStringLiteral("Sales.tvl"), "previous"}});
+    if (!full.isMade()) GTEST_SKIP() << full.whyNot().toStdString();
+    window::frmDesigner* f = openWithShippers();
+    ASSERT_NE(f, nullptr);
+    const QString onFullDisk = full.path() + QStringLiteral("/Sales");
+    const struct {
+        const char* where;
+        QString stem;
+        QString temporaryFolder;  // "" for the process's own
+        QString told;             // what the description says of the folder
+    } cases[] = {
+        {"the query's folder is full", onFullDisk, QString(),
+         QStringLiteral("There is no room for \"Sales.tvl\" in %1 (No space left on device).").arg(full.path())},
+        {"the temporary folder is full", stem, full.path(),
+         QStringLiteral("There is no room for the save's work files in %1 (No space left on device).")
+             .arg(full.path())},
+    };
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
+    const QStringList onDisk = QDir(full.path()).entryList(all);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        std::optional<tvltest::ScopedVariable> temporary;
+        if (!c.temporaryFolder.isEmpty()) temporary.emplace("TMPDIR", c.temporaryFolder);
+        const QString told = QStringLiteral("The Query could not be saved as %1.tvl.\r\n%2").arg(c.stem, c.told);
+
+        const size_t boxes = msg.asked().size();
+        QMetaObject::invokeMethod(ctl.get(), "TVLSaveQuery", Q_ARG(bool, false), Q_ARG(QString, c.stem));
+        EXPECT_EQ(ctl->property("LastErrorNumber").toLongLong(), 61);
+        EXPECT_EQ(ctl->property("LastErrorSource").toString(), QStringLiteral("TVLSaveQuery"));
+        EXPECT_EQ(ctl->property("LastErrorDescription").toString(), told);
+        EXPECT_EQ(msg.asked().size(), boxes);
+
+        files.answer(c.stem + QStringLiteral(".tvl"));  // the dialog asked about replacing it
+        QTest::mouseClick(f->ui().cmdSaveQuery, Qt::LeftButton);
+        ASSERT_EQ(msg.asked().size(), boxes + 1);
+        EXPECT_EQ(msg.asked().back().prompt, told);
+        EXPECT_EQ(msg.asked().back().style, ui::vbExclamation);
+        if (const QString shots = tvltest::screenshotFolder(); !shots.isEmpty())
+            tvltest::saveMessageBoxes({msg.asked().back()}, shots,
+                                      c.temporaryFolder.isEmpty()
+                                          ? QStringLiteral("savedquery-no-room-query-folder")
+                                          : QStringLiteral("savedquery-no-room-temporary-folder"));
+
+        EXPECT_TRUE(events.isEmpty());
+        EXPECT_EQ(readFile(onFullDisk + QStringLiteral(".tvl")), QByteArray("previous"));
+        EXPECT_EQ(QDir(full.path()).entryList(all), onDisk);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+    // With room again, the same save writes the query.
+    ctl->TVLSaveQuery(false, stem);
+    EXPECT_EQ(ctl->property("LastErrorNumber").toLongLong(), 0);
+    EXPECT_TRUE(IsSavedQueryFile(stem + QStringLiteral(".tvl")));
 }
 
 TEST_F(SavedQuery, CloseCheckYesSavesOrKeepsTheWindow)

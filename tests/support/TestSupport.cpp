@@ -5,9 +5,15 @@
 #include <QTextStream>
 #include <QtGlobal>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 
 namespace tvltest {
 
@@ -139,6 +145,64 @@ FileSizeLimit::~FileSizeLimit()
         (void)::setrlimit(RLIMIT_FSIZE, &limit);
     }
     std::signal(SIGXFSZ, savedHandler_);
+}
+
+namespace {
+
+QString systemError(const char* step)
+{
+    return QStringLiteral("%1: %2").arg(QLatin1String(step), QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+// Writes into fd until the file system has no byte left: false when a write fails otherwise.
+bool fillUp(int fd)
+{
+    const QByteArray block(4096, 'x');
+    for (qint64 size = block.size(); size > 0; size /= 2)
+        for (;;) {
+            const ssize_t n = ::write(fd, block.constData(), size_t(size));
+            if (n > 0) continue;
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && errno != ENOSPC) return false;
+            break;
+        }
+    return true;
+}
+
+}  // namespace
+
+FullDisk::FullDisk(const QString& folder, const QList<QPair<QString, QByteArray>>& before) : folder_(folder)
+{
+    if (!QDir().mkpath(folder)) {
+        whyNot_ = QStringLiteral("the folder %1 cannot be made").arg(folder);
+        return;
+    }
+    // A namespace of this thread's own, whose mounts reach no other (private propagation).
+    if (::unshare(CLONE_NEWNS) != 0) {
+        whyNot_ = QStringLiteral("no full disk can be made here (%1)").arg(systemError("unshare"));
+        return;
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tvl-full", QFile::encodeName(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                "size=256k,mode=0700") != 0) {
+        whyNot_ = QStringLiteral("no full disk can be made here (%1)").arg(systemError("mount"));
+        return;
+    }
+    mounted_ = true;
+    for (const auto& [name, bytes] : before)
+        if (!writeFile(folder + QLatin1Char('/') + name, bytes)) {
+            whyNot_ = QStringLiteral("%1 cannot be written on the new disk").arg(name);
+            return;
+        }
+    const QByteArray filler = QFile::encodeName(folder + QStringLiteral("/.filler"));
+    const int fd = ::open(filler.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 || !fillUp(fd)) whyNot_ = QStringLiteral("the disk cannot be filled (%1)").arg(systemError("write"));
+    if (fd >= 0) ::close(fd);
+}
+
+FullDisk::~FullDisk()
+{
+    if (mounted_) (void)::umount2(QFile::encodeName(folder_).constData(), MNT_DETACH);
 }
 
 }  // namespace tvltest

@@ -81,4 +81,27 @@ private:
     bool set_ = false;
 };
 
+// A full disk at `folder` (made when missing) while the object lives: a small file system in
+// memory (tmpfs) mounted there and filled to its last byte, so that every write into it fails
+// with ENOSPC, as on a disk that is full. The mount lives in a mount namespace of the calling
+// thread's own, so no other process ever sees it and none is left behind however the test ends.
+// Making one needs the right to mount (root, or CAP_SYS_ADMIN): isMade() is false without it, and
+// whyNot() says why, for the test to skip with. What is written before fill() (or given as
+// `before`, a file name and its bytes) stays readable.
+class FullDisk {
+public:
+    explicit FullDisk(const QString& folder, const QList<QPair<QString, QByteArray>>& before = {});
+    ~FullDisk();
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+    bool isMade() const { return whyNot_.isEmpty(); }
+    const QString& whyNot() const { return whyNot_; }
+    const QString& path() const { return folder_; }
+
+private:
+    QString folder_;
+    QString whyNot_;
+    bool mounted_ = false;
+};
+
 }  // namespace tvltest

@@ -6,9 +6,13 @@
 //   tvl_host <database> help                     opens the designer and presses its Help button
 //   tvl_host <database> outcomes <folder>        runs, saves and reopens queries in <folder> as
 //                                                its user would, and meets each failure the
-//                                                help names, hearing each as the help says
+//                                                help names, hearing each as the help says; then
+//                                                loads the control from a bag of its own that
+//                                                holds values out of their ranges
 //
 // Exit status 0 when every step worked; otherwise a message on stderr says which step failed.
+#include "BoxWatch.h"
+#include "HostBag.h"
 #include "HostHandlers.h"
 #include "platform/component/ComponentIds.h"
 #include "platform/component/ControlLoader.h"
@@ -149,6 +153,35 @@ private:
     QObject* maker_;
 };
 
+// The control loaded from a bag the host keeps: a value out of its range is read as the key's
+// default and told in the error properties; the control then saves what it holds.
+QString bagOutcomes(QWidget* control)
+{
+    HostBag bag;
+    bag.values = {{QStringLiteral("TVLTableQualifier"), 99},
+                  {QStringLiteral("TVLCommandTimeout"), -5},
+                  {QStringLiteral("TVLChkSchema"), 1}};
+    bool read = false;
+    QMetaObject::invokeMethod(control, "ReadProperties", Q_RETURN_ARG(bool, read),
+                              Q_ARG(QObject*, static_cast<QObject*>(&bag)));
+    if (!read) return QStringLiteral("the control did not read the host's bag");
+    if (control->property("LastErrorNumber").toLongLong() != 380)
+        return QStringLiteral("a bag out of range was read with error %1")
+            .arg(control->property("LastErrorNumber").toLongLong());
+    if (control->property("TVLTableQualifier").toInt() != 0 || control->property("TVLCommandTimeout").toInt() != 60 ||
+        control->property("TVLChkSchema").toInt() != 1)
+        return QStringLiteral("the bag's values were read as %1, %2, %3")
+            .arg(control->property("TVLTableQualifier").toInt())
+            .arg(control->property("TVLCommandTimeout").toInt())
+            .arg(control->property("TVLChkSchema").toInt());
+    HostBag saved;
+    QMetaObject::invokeMethod(control, "WriteProperties", Q_RETURN_ARG(bool, read),
+                              Q_ARG(QObject*, static_cast<QObject*>(&saved)));
+    if (!read || saved.values.value(QStringLiteral("TVLCommandTimeout")).toInt() != 60)
+        return QStringLiteral("the control did not save its settings into the host's bag");
+    return QString();
+}
+
 // Each step as the help describes it; the first that goes otherwise is returned.
 QString outcomes(QWidget* control, QObject* maker, const QString& database, const QString& folder)
 {
@@ -183,7 +216,7 @@ QString outcomes(QWidget* control, QObject* maker, const QString& database, cons
     if (heard.saved != QStringList{shippers} || !QFile::exists(shippers + QStringLiteral(".tvl")))
         return QStringLiteral("TVLSaveQuery did not save ") + shippers;
     // A name it cannot write: 75 in the control's error properties, no event, and no box (the
-    // watchdog counts one).
+    // box watch notes one).
     host.save(QDir(folder).filePath(QStringLiteral("no folder/Shippers")));
     if (host.error(control) != 75 || host.errorText(control).isEmpty() || heard.saved.size() != 1)
         return QStringLiteral("TVLSaveQuery into a missing folder reported %1").arg(host.error(control));
@@ -247,7 +280,7 @@ QString outcomes(QWidget* control, QObject* maker, const QString& database, cons
     if (heard.runs.size() != 1 || heard.runs[0].number != 3709)
         return QStringLiteral("an unbound run was not reported as one that ran nothing");
     host.close();
-    return QString();
+    return bagOutcomes(control);
 }
 
 }  // namespace
@@ -307,19 +340,12 @@ int main(int argc, char** argv)
     } else if (mode == QLatin1String("outcomes")) {
         QMetaObject::invokeMethod(control, "TVLCloseTarvell", Q_ARG(bool, false));
         // A message box would wait for a user: none may appear.
-        QStringList boxes;
-        QTimer watchdog;
-        QObject::connect(&watchdog, &QTimer::timeout, [&boxes] {
-            if (QWidget* box = QApplication::activeModalWidget()) {
-                boxes << box->property("text").toString();
-                box->close();
-            }
-        });
-        watchdog.start(50);
+        BoxWatch watch(50);
         if (args.size() < 4) return fail(QStringLiteral("outcomes needs a folder"));
         const QString failed = outcomes(control, maker.data(), database, args[3]);
         if (!failed.isEmpty()) return fail(failed);
-        if (!boxes.isEmpty()) return fail(QStringLiteral("a message box waited for a user: ") + boxes.join(u'|'));
+        if (!watch.boxes.isEmpty())
+            return fail(QStringLiteral("a message box waited for a user: ") + watch.boxes.join(u'|'));
         return 0;
     } else {
         return fail(QStringLiteral("unknown mode ") + mode);

@@ -111,6 +111,26 @@ TEST_F(ArchiveTest, MembersRoundTripUnderTheirFileNames)
     EXPECT_EQ(filesBelow(tmp.path()), QStringList());
 }
 
+// A member's name is the archive's, not a file's: one longer than a file name may be (255 bytes)
+// is packed from a file of any name and unpacked into a file of a short name.
+TEST_F(ArchiveTest, MembersWhoseNamesNoFileCouldHaveRoundTrip)
+{
+    writeFile(work + "/a", "first");
+    writeFile(work + "/b", "second");
+    const QString longName = QString(300, u'n') + QStringLiteral("rsJoinTablesUsed.dat");
+    const QString archive = root.path() + "/Long.tvl";
+    ASSERT_TRUE(
+        PackFiles(QList<PackMember>{{work + "/a", longName}, {work + "/b", QStringLiteral("Short.dat")}}, archive)
+            .isOk());
+    EXPECT_EQ(ListMembers(archive).valueOr({}), (QStringList{longName, "Short.dat"}));
+    Result<UnpackedFolderPtr> unpacked = UnpackFiles(archive);
+    ASSERT_TRUE(unpacked.isOk()) << unpacked.status().description().toStdString();
+    EXPECT_EQ(unpacked.value()->members(), (QStringList{longName, "Short.dat"}));
+    EXPECT_EQ(readFile(unpacked.value()->memberPath(longName)), QByteArray("first"));
+    EXPECT_EQ(readFile(unpacked.value()->memberPath("Short.dat")), QByteArray("second"));
+    EXPECT_EQ(unpacked.value()->memberPath(QStringLiteral("Missing.dat")), QString());
+}
+
 TEST_F(ArchiveTest, FailedPackKeepsThePreviousArchive)
 {
     writeFile(work + "/A.dat", "a");

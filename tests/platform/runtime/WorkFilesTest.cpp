@@ -360,14 +360,14 @@ TEST(WorkFiles, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirModeLessTheSetIdB
     QTemporaryDir dir;
     const mode_t saved = ::umask(027);
     const QString fresh = dir.filePath("new.tvl");
-    EXPECT_EQ(workfiles::WriteWhole(fresh, ".tvl-pack-", "bytes"), QString());
+    EXPECT_EQ(workfiles::WriteWhole(fresh, ".tvl-pack-", "bytes").error, QString());
     EXPECT_EQ(modeOf(fresh), 0640u);
     {
         const workfiles::BesideFile beside =
             workfiles::CreateBeside(dir.filePath("report.xlsx"), ".tvl-export-", ".xlsx");
         ASSERT_FALSE(beside.path.isEmpty()) << beside.error.toStdString();
         EXPECT_EQ(modeOf(beside.path), 0600u);  // private while it is written
-        EXPECT_EQ(workfiles::ReplaceWith(beside), QString());
+        EXPECT_EQ(workfiles::ReplaceWith(beside).error, QString());
         EXPECT_EQ(modeOf(dir.filePath("report.xlsx")), 0640u);
     }
     ::umask(saved);
@@ -381,11 +381,11 @@ TEST(WorkFiles, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirModeLessTheSetIdB
             touch(existing);
             ASSERT_EQ(::chmod(QFile::encodeName(existing).constData(), mode_t(m.before)), 0);
             if (whole) {
-                EXPECT_EQ(workfiles::WriteWhole(existing, ".tvl-pack-", "new bytes"), QString());
+                EXPECT_EQ(workfiles::WriteWhole(existing, ".tvl-pack-", "new bytes").error, QString());
             } else {
                 const workfiles::BesideFile file = workfiles::CreateBeside(existing, ".tvl-export-", ".xlsx");
                 touch(file.path, "new bytes");
-                EXPECT_EQ(workfiles::ReplaceWith(file), QString());
+                EXPECT_EQ(workfiles::ReplaceWith(file).error, QString());
             }
             EXPECT_EQ(modeOf(existing), m.after) << std::oct << m.before << (whole ? " whole" : " beside");
             EXPECT_EQ(bytesOf(existing), QByteArray("new bytes"));
@@ -411,7 +411,7 @@ TEST(WorkFiles, ALinkIsWrittenThroughAndNoRegularFileIsRefused)
     ASSERT_EQ(::symlink("fifo.xlsx", QFile::encodeName(dir.filePath("to-fifo.xlsx")).constData()), 0);
 
     for (const char* link : {"near.xlsx", "chain.xlsx"}) {
-        EXPECT_EQ(workfiles::WriteWhole(dir.filePath(link), ".tvl-pack-", link), QString()) << link;
+        EXPECT_EQ(workfiles::WriteWhole(dir.filePath(link), ".tvl-pack-", link).error, QString()) << link;
         EXPECT_TRUE(QFileInfo(dir.filePath(link)).isSymLink()) << link;
         EXPECT_EQ(bytesOf(dir.filePath("books/sales.xlsx")), QByteArray(link));
         EXPECT_EQ(modeOf(dir.filePath("books/sales.xlsx")), 0640u);
@@ -421,14 +421,14 @@ TEST(WorkFiles, ALinkIsWrittenThroughAndNoRegularFileIsRefused)
         ASSERT_FALSE(beside.path.isEmpty()) << beside.error.toStdString();
         EXPECT_TRUE(beside.path.startsWith(dir.filePath("books/")));
         touch(beside.path, "later");
-        EXPECT_EQ(workfiles::ReplaceWith(beside), QString());
+        EXPECT_EQ(workfiles::ReplaceWith(beside).error, QString());
     }
     EXPECT_TRUE(QFileInfo(dir.filePath("dangling.xlsx")).isSymLink());
     EXPECT_EQ(bytesOf(dir.filePath("books/later.xlsx")), QByteArray("later"));
 
     const QStringList before = entries(dir.path());
     for (const char* refused : {"loop1.xlsx", "fifo.xlsx", "to-fifo.xlsx", "books"}) {
-        EXPECT_NE(workfiles::WriteWhole(dir.filePath(refused), ".tvl-pack-", "x"), QString()) << refused;
+        EXPECT_NE(workfiles::WriteWhole(dir.filePath(refused), ".tvl-pack-", "x").error, QString()) << refused;
         EXPECT_TRUE(workfiles::CreateBeside(dir.filePath(refused), ".tvl-export-").path.isEmpty()) << refused;
     }
     EXPECT_EQ(entries(dir.path()), before);
