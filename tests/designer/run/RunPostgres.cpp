@@ -19,6 +19,7 @@
 #include <csignal>
 #include <cstdio>
 #include <sys/types.h>
+#include <utility>
 
 using namespace tvl;
 
@@ -195,10 +196,20 @@ TEST_F(RunPostgres, StopDuringALongStatementEndsItAndSaysSo)
 }
 
 // COPY with the client typed into the scratch pad is refused at once with its reason (the server
-// would wait for the program's side of the copy for ever), and the connection works after.
-TEST_F(RunPostgres, ACopyWithTheClientInTheScratchPadIsRefusedAtOnce)
+// would wait for the program's side of the copy for ever), and so is a statement in an ODBC
+// escape, whichever way the pad runs it (an open for a query, an asynchronous execute for an
+// UPDATE): the driver would rewrite it before the server reads it, so what ran would not be what
+// was checked. The connection works after.
+TEST_F(RunPostgres, ACopyWithTheClientOrAnEscapeInTheScratchPadIsRefusedAtOnce)
 {
-    for (const QString& sql : {q("COPY %1 TO STDOUT").arg(table), q("copy %1 (id) from stdin").arg(table)}) {
+    const std::pair<QString, QString> cases[] = {
+        {q("COPY %1 TO STDOUT").arg(table), q("COPY ... ")},
+        {q("copy %1 (id) from stdin").arg(table), q("COPY ... ")},
+        {q("{oj COPY %1 TO STDOUT}").arg(table), q("escape sequence")},
+        {q("{ oj SET DateStyle = 'German'}"), q("escape sequence")},
+        {q("UPDATE %1 SET id = 0 WHERE {fn abs(1)} = 1").arg(table), q("escape sequence")},
+    };
+    for (const auto& [sql, reason] : cases) {
         SCOPED_TRACE(sql.toStdString());
         f->scratchPad().cmdEditSQL_Click(0);
         f->ui().txtSQLScratchPad->setText(sql);
@@ -209,7 +220,7 @@ TEST_F(RunPostgres, ACopyWithTheClientInTheScratchPadIsRefusedAtOnce)
 
         ASSERT_EQ(executed.size(), 1u);
         EXPECT_EQ(executed[0].number, provider_errors::kErrorsInCommand);
-        EXPECT_TRUE(executed[0].error.contains(q("COPY ... "))) << executed[0].error.toStdString();
+        EXPECT_TRUE(executed[0].error.contains(reason)) << executed[0].error.toStdString();
         ASSERT_EQ(msg.asked().size(), boxes + 1);
         EXPECT_TRUE(msg.asked()[boxes].prompt.endsWith(executed[0].error)) << msg.asked()[boxes].prompt.toStdString();
         EXPECT_TRUE(f->ui().cmdRunQuery[1]->isHidden());
@@ -269,33 +280,6 @@ TEST_F(RunPostgres, AStopBeforeTheFirstRowLeavesTheUserOnBuildQuery)
     EXPECT_EQ(f->ui().TabDesigner->Tab(), 3);
     EXPECT_FALSE(f->ui().dgrQueryResults->DataSource());
     EXPECT_EQ(status(f), q(" QUERY STOPPED - Ready .."));
-}
-
-// A statement in an ODBC escape is refused at once, whichever way the pad runs it (an open for a
-// query, an asynchronous execute for an UPDATE): the driver would rewrite it before the server
-// reads it, so what ran would not be what was checked. The connection works after.
-TEST_F(RunPostgres, AnEscapeInTheScratchPadIsRefusedAtOnce)
-{
-    for (const QString& sql : {q("{oj COPY %1 TO STDOUT}").arg(table), q("{ oj SET DateStyle = 'German'}"),
-                               q("UPDATE %1 SET id = 0 WHERE {fn abs(1)} = 1").arg(table)}) {
-        SCOPED_TRACE(sql.toStdString());
-        f->scratchPad().cmdEditSQL_Click(0);
-        f->ui().txtSQLScratchPad->setText(sql);
-        executed.clear();
-
-        execute(f);
-
-        ASSERT_EQ(executed.size(), 1u);
-        EXPECT_EQ(executed[0].number, provider_errors::kErrorsInCommand);
-        EXPECT_TRUE(executed[0].error.contains(q("escape sequence"))) << executed[0].error.toStdString();
-        EXPECT_TRUE(f->ui().cmdRunQuery[1]->isHidden());
-
-        executed.clear();
-        padText(q("SELECT id FROM %1 WHERE id > 0").arg(table));
-        execute(f);
-        ASSERT_EQ(executed.size(), 1u);
-        EXPECT_EQ(executed[0].records, 3);
-    }
 }
 
 // Another session holds the table locked: the run waits for the lock on the connection's worker,
