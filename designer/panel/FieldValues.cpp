@@ -142,10 +142,12 @@ void FieldValues::CancelValuesSearch()
     run::ShowProgress(ui_, false);
     ui_.fraValues->window()->repaint();
     if (mValueRecordset) {
-        // The wait ends when the provider has stopped the statement; a finished search is left.
+        // The wait ends when the provider has stopped the statement (or, one the driver does not
+        // return from, a few seconds later: StatementWait); a finished search is left.
         (void)mValueRecordset->Cancel();
         if (mValueRecordset->State() == adStateOpen) (void)mValueRecordset->Close();
     }
+    if (wait_) wait_->stopAsked();
     mStopped = true;
 }
 

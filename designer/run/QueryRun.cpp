@@ -146,6 +146,7 @@ void QueryRun::stop()
     setStatus("StopQuery_Status", "Please Wait - Stopping Query ..");
     if (g.rsQueryResults) (void)g.rsQueryResults->Cancel();
     if (padStatement_) (void)padStatement_->Cancel();
+    if (wait_) wait_->stopAsked();
     state_.mQueryStopRequested = true;
     ui_.TabSQL->setEnabled(true);
 }
@@ -254,7 +255,7 @@ void QueryRun::runWithConnection(Run& run)
         form_.repaint();
         setStatus("ExecuteQuery_Status", "Executing SQL ..");
         g.gQueryRunWaiting = true;
-        const ui::WaitOutcome outcome = wait.run(rs, [this, &run] { showFirstRows(run); });
+        const ui::WaitOutcome outcome = waitFor(wait, rs, [this, &run] { showFirstRows(run); });
         g.gQueryRunWaiting = false;
         // The window is gone, or closing and waiting for this run: leave everything as it is,
         // but tell the host that the run did not finish (a control that ended has told it).
@@ -308,7 +309,7 @@ QueryRun::waitForPadStatement(const ConnectionPtr& connection, const QString& sq
     ui_.fraProgress->setEnabled(true);  // a display, not a control
     setStatus("ExecuteQuery_Status", "Executing SQL ..");
     g.gQueryRunWaiting = true;
-    const ui::WaitOutcome outcome = wait.run(progress);
+    const ui::WaitOutcome outcome = waitFor(wait, progress);
     g.gQueryRunWaiting = false;
     cancel = nullptr;
     // The window is gone, or closing and waiting for this run: nothing of it is touched.
@@ -319,7 +320,9 @@ QueryRun::waitForPadStatement(const ConnectionPtr& connection, const QString& sq
     padStatement_.reset();
     showProgress(false);
     ActionStatementRun::PadRan ran{connection->LastAsyncError(), connection->LastAsyncRecordsAffected()};
-    if (state_.mQueryStopRequested && ran.status.failed()) {
+    // A statement still running after Stop (its driver does not return) ends the run as stopped.
+    const bool unended = progress->State() == adStateExecuting;
+    if (state_.mQueryStopRequested && (ran.status.failed() || unended)) {
         Run run;
         run.sourceLine = SourceLine(true, g.gQueryFileTitle, runMessage(kScratchSourceMessage));
         (void)endStopped(run);  // the host hears that the run was stopped
@@ -358,6 +361,9 @@ void QueryRun::showFirstRows(Run& run)
 
 bool QueryRun::afterWait(Run& run)
 {
+    // Stopped, and the statement still not ended (its driver does not return): the run ends as
+    // stopped; the connection refuses other work until the call returns.
+    if (state_.mQueryStopRequested && run.rs->State() == adStateExecuting) return endStopped(run);
     // A statement the provider rejected while it ran is reported with its own error.
     if (run.async && run.rs->State() == adStateClosed && !state_.mQueryStopRequested) {
         const Status error = run.connection->LastAsyncError();
@@ -527,6 +533,13 @@ void QueryRun::finish(const Run& run)
         if (g.gShowQueryResults) ui_.TabDesigner->setTab(kResultsTab);
     }
     if (g.gMinWindowOnQueryExecution) form_.setWindowState(form_.windowState() | Qt::WindowMinimized);
+}
+
+ui::WaitOutcome QueryRun::waitFor(StatementWait& wait, const RecordsetPtr& rs, const std::function<void()>& onTick)
+{
+    wait_ = &wait;
+    const auto forget = qScopeGuard([this] { wait_ = nullptr; });
+    return wait.run(rs, onTick);
 }
 
 void QueryRun::stopCleanUp(const Run& run)

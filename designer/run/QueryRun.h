@@ -17,11 +17,13 @@
 // screen as one change, with its report: a run stopped before its last row says so under the grid
 // and in the status bar; a Stop that came after the last row stopped nothing, and the run's
 // success text says so; a Stop that left no records (the statement was still executing) ends the
-// run as stopped where the user pressed it. A statement of the scratch pad that gives no rows runs
-// the same way, off the window's thread with Stop offered (Connection::ExecuteAsync), and the
-// action statement run shows and reports its outcome. A built action statement's preview goes to
-// the action statement run (ActionStatementRun). Without a connection nothing is executed and the host only receives the
-// statement's text.
+// run as stopped where the user pressed it, and so does a Stop the statement does not answer
+// within StatementWait::kStopPatienceMs (its driver does not return: the connection refuses other
+// work until the call returns). A statement of the scratch pad that gives no rows runs the same
+// way, off the window's thread with Stop offered (Connection::ExecuteAsync), and the action
+// statement run shows and reports its outcome. A built action statement's preview goes to the
+// action statement run (ActionStatementRun). Without a connection nothing is executed and the
+// host only receives the statement's text.
 //
 // Host events of one Execute press, in order: BeforeQueryExecution, TableCreated after a MAKE
 // TABLE (ActionStatementRun tells where), and exactly one QueryExecuted, whatever came of the
@@ -140,13 +142,16 @@ private:
     // Tells the host (QueryExecuted) that a run ended before its statement finished.
     static void reportEnded(const RunOutcome& outcome);
     void showProgress(bool visible);
+    // Runs the wait for rs, where Stop reaches it (stopAsked).
+    ui::WaitOutcome waitFor(StatementWait& wait, const RecordsetPtr& rs, const std::function<void()>& onTick = {});
 
     QWidget& form_;
     window::DesignerUi& ui_;
     window::DesignerFormState& state_;
     ActionStatementRun actions_;
     Opener opener_;
-    RecordsetPtr padStatement_;  // stands for the pad statement that runs, for Stop
+    RecordsetPtr padStatement_;      // stands for the pad statement that runs, for Stop
+    StatementWait* wait_ = nullptr;  // the wait of the statement that runs, for Stop
 };
 
 }  // namespace tvl::run

@@ -13,6 +13,7 @@ StatementWait::StatementWait(QWidget& form, window::DesignerUi& ui, int tickMs) 
 
 ui::WaitOutcome StatementWait::run(const RecordsetPtr& rs, const std::function<void()>& onTick)
 {
+    stopAsked_.invalidate();
     return loop_.run([&rs] { return rs->State() != adStateExecuting; },
                      [this, &onTick] {
                          if (G().gShowQueryProgress) ui_.fraProgress->show();
@@ -20,7 +21,13 @@ ui::WaitOutcome StatementWait::run(const RecordsetPtr& rs, const std::function<v
                          progress_ = (progress_ + kProgressStep) % 101;
                          (void)ui_.prgbTVL->setValue(progress_);
                          if (onTick) onTick();
+                         if (stopAsked_.isValid() && stopAsked_.elapsed() >= kStopPatienceMs) loop_.cancel();
                      });
+}
+
+void StatementWait::stopAsked()
+{
+    if (!stopAsked_.isValid()) stopAsked_.start();
 }
 
 void ShowProgress(window::DesignerUi& ui, bool visible)

@@ -7,6 +7,7 @@
 #include "core/ValueMeaning.h"
 #include "core/clsField.h"
 #include "designer/sqlgen/GeneratorSettings.h"
+#include "platform/data/DialectLexer.h"
 #include "platform/data/ExpressionType.h"
 
 namespace tvl::sqlgen {
@@ -33,12 +34,25 @@ bool describable(const QString& expression, const GeneratorSettings& settings)
            !reading.unseenComment;
 }
 
-// The answers, by connection string, FROM clause and expression: the same query over the same
-// database is described once however many designers ask.
-QHash<QString, long>& describedTypes()
+// Whether the expression calls nothing and reads no query of its own in any engine's reading: no
+// name (a function, an aggregate, IN, CAST) before a parenthesis and no word that starts a query or
+// joins one (a subquery, a set operator). Over WHERE 1 = 0 such an expression reads no row whoever
+// runs it: an aggregate would still give its one row, the other branch of a UNION its rows.
+bool callsNothing(const QString& expression)
 {
-    thread_local QHash<QString, long> types;
-    return types;
+    static const char* const kQueryWords[] = {"SELECT", "WITH", "VALUES", "TABLE", "UNION", "EXCEPT", "INTERSECT"};
+    for (const dialect::LexRules& reading : dialect::engineReadings()) {
+        const dialect::Lexed lexed = dialect::lex(expression, reading);
+        const dialect::Token* name = nullptr;  // the name just before, blanks and comments aside
+        for (const dialect::Token& t : lexed.tokens) {
+            if (t.kind == dialect::TokenKind::Space || t.kind == dialect::TokenKind::Comment) continue;
+            if (name && dialect::isSymbol(expression, t, '(')) return false;
+            for (const char* word : kQueryWords)
+                if (dialect::isWord(expression, t, word)) return false;
+            name = t.kind == dialect::TokenKind::Word || t.kind == dialect::TokenKind::QuotedName ? &t : nullptr;
+        }
+    }
+    return true;
 }
 
 // Whether a described type says what the expression holds. SQLite declares the type of a column
@@ -58,23 +72,19 @@ long DescribedExpressionType(DesignerGlobalDeclarations& g, const QString& expre
 {
     const ConnectionPtr connection = g.gConnection.peek();
     if (!connection || connection->State() != adStateOpen || fromClause.trimmed().isEmpty()) return kTypeNotSaid;
-    const QString key = connection->ConnectionString() + u'\n' + fromClause + u'\n' + expression;
-    QHash<QString, long>& described = describedTypes();
-    if (const auto known = described.constFind(key); known != described.constEnd()) return *known;
     if (!describable(expression, GeneratorSettings::fromGlobals(g))) return kTypeNotSaid;
+    // Where the engine's driver may run a statement to describe it, only an expression that can
+    // read nothing is sent.
+    if (!connection->DescribesWithoutRunning() && !callsNothing(expression)) return kTypeNotSaid;
     QString sql = QStringLiteral("SELECT ") + expression + QStringLiteral("\r\n") + fromClause +
                   QStringLiteral("\r\nWHERE 1 = 0");
     if (g.gUseAliasTablesAndFields) sql = TranslateAliasSQL(g, sql, StatementKind::Select);
-    const Result<RecordsetPtr> rs = connection->ExecuteQuery(sql);
-    // A connection busy with a run, or an expression the engine refuses: asked again next time.
-    if (!rs || rs.value()->FieldCount() != 1) return kTypeNotSaid;
-    const int type = rs.value()->FieldAt(0).type;
-    (void)rs.value()->Close();
-    const long said = typeSaid(type, *connection) ? type : kTypeNotSaid;
-    constexpr qsizetype kKept = 4096;  // expressions of many queries; the oldest answers go
-    if (described.size() >= kKept) described.clear();
-    described.insert(key, said);
-    return said;
+    // Described, not run; the connection keeps the answer (a failure too) for the text, so a
+    // rebuild asks the engine no more.
+    const Result<std::vector<FieldInfo>> fields = connection->DescribeQuery(sql);
+    if (!fields || fields.value().size() != 1) return kTypeNotSaid;
+    const int type = fields.value().front().type;
+    return typeSaid(type, *connection) ? type : kTypeNotSaid;
 }
 
 long CriteriaColumnType(DesignerGlobalDeclarations& g, const QString& column)

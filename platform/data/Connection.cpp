@@ -54,7 +54,10 @@ ConnectionPtr Connection::create() { return ConnectionPtr(new Connection()); }
 
 Connection::Connection() = default;
 
-Connection::~Connection() = default;
+Connection::~Connection()
+{
+    if (provider_) (void)Close();
+}
 
 QString Connection::ConnectionString() const { return connectionString_; }
 
@@ -118,7 +121,11 @@ Status Connection::Open(const QString& connectionString, const QString& user, co
 Status Connection::Close()
 {
     if (!provider_) return errors::notAllowedClosedAt(kSource);
-    provider_->cancelAndWait();
+    described_.clear();
+    if (!provider_->cancelAndWaitFor(kClosePatience)) {
+        Provider::abandon(std::move(provider_));
+        return {};
+    }
     provider_->close();
     provider_.reset();
     return {};
@@ -136,6 +143,7 @@ Status Connection::Execute(const QString& sql, long* recordsAffected)
 {
     if (recordsAffected) *recordsAffected = -1;
     if (Status st = checkUsable("Execute"); st.failed()) return st;
+    described_.clear();  // the statement may change what a text describes
     return provider_->execute(sql, recordsAffected, StatementSettings{commandTimeout_, 0});
 }
 
@@ -143,6 +151,7 @@ Status Connection::ExecuteAsync(const RecordsetPtr& progress, const QString& sql
 {
     if (Status st = checkUsable("Execute"); st.failed()) return st;
     if (!progress || progress->State() != adStateClosed) return errors::notAllowedOpen("Execute");
+    described_.clear();
     return provider_->startAsyncExecute(progress, sql, StatementSettings{commandTimeout_, 0});
 }
 
@@ -158,9 +167,23 @@ Result<RecordsetPtr> Connection::ExecuteQuery(const QString& sql, long maxRecord
     return rs;
 }
 
+Result<std::vector<FieldInfo>> Connection::DescribeQuery(const QString& sql)
+{
+    if (Status st = checkUsable("Describe"); st.failed()) return st;
+    if (const auto known = described_.find(sql); known != described_.end()) return known->second;
+    Result<std::vector<FieldInfo>> fields = provider_->describeOnWorker(sql, StatementSettings{commandTimeout_, 0});
+    constexpr size_t kKept = 4096;  // the texts of many queries; the oldest answers go
+    if (described_.size() >= kKept) described_.clear();
+    described_.emplace(sql, fields);
+    return fields;
+}
+
+bool Connection::DescribesWithoutRunning() const { return provider_ && provider_->describesWithoutRunning(); }
+
 Result<RecordsetPtr> Connection::OpenSchema(int schemaKind, const QVariantList& restrictions)
 {
     if (Status st = checkUsable("OpenSchema"); st.failed()) return st;
+    described_.clear();  // the catalog is read again
     Result<schema::Restrictions> r = schema::Restrictions::from(restrictions);
     if (!r) return r.status();
     return provider_->openSchema(schemaKind, r.value());
@@ -179,6 +202,7 @@ Connection::CatalogReads::~CatalogReads()
 Status Connection::ForEachSchemaColumn(const QVariantList& restrictions, const schema::ColumnVisitor& visit)
 {
     if (Status st = checkUsable("OpenSchema"); st.failed()) return st;
+    described_.clear();
     Result<schema::Restrictions> r = schema::Restrictions::from(restrictions);
     if (!r) return r.status();
     return provider_->forEachColumn(r.value(), visit);

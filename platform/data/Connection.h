@@ -14,7 +14,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace tvl {
 
@@ -40,7 +42,10 @@ public:
     // Empty arguments mean the ConnectionString property and no credentials.
     Status Open(const QString& connectionString = QString(), const QString& user = QString(),
                 const QString& password = QString());
-    Status Close();  // 3704 when not open
+    // 3704 when not open. A statement running on the provider's worker is cancelled and waited
+    // for; one the driver does not return from within a few seconds is left to its thread, which
+    // closes the connection to the database once the call returns: the object is closed at once.
+    Status Close();
 
     // Runs one statement; recordsAffected receives the changed row count (-1 when unknown).
     Status Execute(const QString& sql, long* recordsAffected = nullptr);
@@ -52,6 +57,16 @@ public:
     long LastAsyncRecordsAffected() const;
     // Runs one statement and returns its rows as a static client-side recordset.
     Result<RecordsetPtr> ExecuteQuery(const QString& sql, long maxRecords = 0);
+    // The fields of one statement's result (none for a statement without rows), as the engine
+    // describes the prepared statement without running it. It is prepared on the provider's worker
+    // and waited for at most the command timeout and a moment more; its answer, a failure
+    // included, is kept for this text until the catalog is read again (OpenSchema,
+    // ForEachSchemaColumn) or a statement runs through Execute or ExecuteAsync. 3711 while
+    // another statement runs (not kept).
+    Result<std::vector<FieldInfo>> DescribeQuery(const QString& sql);
+    // Whether DescribeQuery reads the description alone on this connection; where the engine's
+    // driver is not known to, it may run the statement to describe it.
+    bool DescribesWithoutRunning() const;
 
     // Schema rowsets. Restrictions are {catalog, schema, table, type-or-column}; an invalid
     // (null) QVariant means "no restriction", which differs from an empty string.
@@ -109,6 +124,7 @@ private:
     std::unique_ptr<Provider> provider_;
     QString connectionString_;  // as given, with any password removed
     QString givenText_;         // as given, password included: kept in memory only, never reported
+    std::map<QString, Result<std::vector<FieldInfo>>> described_;  // DescribeQuery's answers by text
 };
 
 }  // namespace tvl

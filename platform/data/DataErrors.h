@@ -182,6 +182,17 @@ inline Status beyondDriversCharacters(const QString& source, const QString& engi
                 .arg(at + 1)
                 .arg(engine)};
 }
+// An ODBC driver would read an escape sequence at the brace (odbc/OdbcEscapes.h).
+inline Status escapeBraceInStatement(const QString& source, QChar brace, qsizetype at)
+{
+    return {provider_errors::kErrorsInCommand, source,
+            QStringLiteral("The statement is not run: it holds %1 at character %2, which the ODBC driver may read "
+                           "as part of an escape sequence ({fn ...}, {oj ...}, {call ...}) and rewrite, so the "
+                           "database would run another text than the one written. Write the statement without "
+                           "escape sequences; a brace may stand in a '...' text, a \"quoted\" name or a comment.")
+                .arg(brace)
+                .arg(at + 1)};
+}
 // PostgreSQL sessions hold the settings by which statements are read and the driver reads the
 // values of results (PostgresStrings.h); `decides` says what one decides ("how a backslash in a
 // quoted text is read"), empty for several.

@@ -43,6 +43,8 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .driverText = DriverText::AnyCharacter,
         .resultFetch = ResultFetch::Whole,
         .driverValues = DriverValues::Braced,
+        .preparedDescribe = PreparedDescribe::MayRun,
+        .statementTimeoutSetting = nullptr,
         .limits = {0, 0, 0},
     },
     {
@@ -75,6 +77,9 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .driverText = DriverText::BasicPlane,
         .resultFetch = ResultFetch::Whole,
         .driverValues = DriverValues::AsTyped,
+        // The library compiles a statement without running it, natively and through its driver.
+        .preparedDescribe = PreparedDescribe::WithoutRunning,
+        .statementTimeoutSetting = nullptr,
         // SQLITE_MAX_EXPR_DEPTH, SQLITE_MAX_SQL_LENGTH, SQLITE_MAX_VARIABLE_NUMBER
         .limits = {1000, 1000000000, 32766},
     },
@@ -107,6 +112,10 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .driverText = DriverText::AnyCharacter,
         .resultFetch = ResultFetch::CursorBatches,
         .driverValues = DriverValues::AsTypedDecodedBraced,
+        // Its server describes a prepared statement; a prepare that waits for a lock is ended
+        // by statement_timeout.
+        .preparedDescribe = PreparedDescribe::WithoutRunning,
+        .statementTimeoutSetting = "statement_timeout",
         // Its depth follows max_stack_depth; a statement is one message of at most 1 GB; a
         // parameter count is a 16-bit number.
         .limits = {0, 1073741823, 65535},
@@ -139,6 +148,8 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .driverText = DriverText::AnyCharacter,
         .resultFetch = ResultFetch::Whole,
         .driverValues = DriverValues::Braced,
+        .preparedDescribe = PreparedDescribe::MayRun,
+        .statementTimeoutSetting = nullptr,
         .limits = {0, 0, 0},
     },
     {
@@ -169,6 +180,8 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .driverText = DriverText::AnyCharacter,
         .resultFetch = ResultFetch::Whole,
         .driverValues = DriverValues::Braced,
+        .preparedDescribe = PreparedDescribe::MayRun,
+        .statementTimeoutSetting = nullptr,
         .limits = {0, 0, 0},
     },
 }};
@@ -183,7 +196,8 @@ constexpr bool complete(const EngineDialect& d)
                           d.dateFunctions != DateFunctions::Unset && d.actionForms != ActionForms::Unset &&
                           d.makeTable != MakeTableForm::Unset && d.stringSetting != StringSetting::Unset &&
                           d.driverFiles != DriverFiles::Unset && d.driverText != DriverText::Unset &&
-                          d.resultFetch != ResultFetch::Unset && d.driverValues != DriverValues::Unset;
+                          d.resultFetch != ResultFetch::Unset && d.driverValues != DriverValues::Unset &&
+                          d.preparedDescribe != PreparedDescribe::Unset;
     const bool named = d.name && (d.dbmsMatch == DbmsMatch::Never) == (d.dbmsName == nullptr);
     // An engine a connection reports wraps names in characters of its own.
     const bool quotes = (d.dbmsMatch == DbmsMatch::Never) == (d.nameQuotes.left == nullptr) &&

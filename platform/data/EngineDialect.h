@@ -116,6 +116,13 @@ enum class DriverValues {
     AsTypedDecodedBraced,  // so, but the values it decodes (password, settings) in braces, which it takes off
 };
 
+// How the engine's own ODBC driver describes the result of a prepared statement.
+enum class PreparedDescribe {
+    Unset,
+    WithoutRunning,  // from the prepare alone (the server's description, the library's compile)
+    MayRun,          // not known: a driver may run the statement to describe it
+};
+
 // The characters a name that needs quoting is wrapped in for the engine, when the host left the
 // control's quoting characters at their defaults (core/SqlNames.h); none for an engine without a
 // row of its own, where the control's characters stand.
@@ -179,6 +186,11 @@ struct EngineDialect {
     DriverText driverText;
     ResultFetch resultFetch;
     DriverValues driverValues;
+    PreparedDescribe preparedDescribe;
+    // The session setting, in milliseconds, by which the server ends a statement that runs or waits
+    // too long; nullptr: none. The driver sets it for the command timeout only before it runs a
+    // statement, so the provider sets it before a describe, which prepares without running.
+    const char* statementTimeoutSetting;
 
     EngineLimits limits;
 

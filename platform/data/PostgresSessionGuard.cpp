@@ -90,6 +90,7 @@ Result<SessionGuard::CatalogCall> SessionGuard::beginCatalogCall(const QString& 
         call.currentSchema = values[0];
         call.savedPath = values[1];
     }
+    if (read) call.changedBefore = read.value().changed;
     if (!read) {
         if (call.pathFixed) (void)endCatalogCall(source, call);  // the path goes back all the same
         return read.status();
@@ -107,6 +108,19 @@ Status SessionGuard::endCatalogCall(const QString& source, const CatalogCall& ca
         session_.verify(run_, source, together ? QStringList{setPath(call.savedPath)} : QStringList{});
     if (call.pathFixed && !together) (void)run_(QStringLiteral("SELECT ") + setPath(call.savedPath));
     return refusedRows(source, read);
+}
+
+Status SessionGuard::describing(const QString& source, const std::function<Status()>& describe)
+{
+    if (!session_.holding()) return describe();
+    Result<CatalogCall> begun = beginCatalogCall(source);
+    if (!begun) return begun.status();
+    const Status described = describe();
+    (void)endCatalogCall(source, begun.value());  // a change is set back; the next reading tells a failure
+    if (described.failed()) return described;
+    if (const std::optional<UnheldSetting>& c = begun.value().changedBefore)
+        return errors::rowsReadUnderChangedSetting(source, c->name, c->value, c->held, decidesOf(c->name));
+    return {};
 }
 
 Status SessionGuard::catalog(const QString& source, const std::function<Status(const CatalogCall&)>& call)

@@ -14,12 +14,17 @@
 //   catalog     around a catalog call of the driver's, which writes SQL of its own naming catalog
 //               objects without their schema: the search path is fixed to pg_catalog, pg_temp for
 //               the call, so that no object of the session's can take part, and the current schema
-//               the driver would ask for (by an unqualified call) is read beforehand.
+//               the driver would ask for (by an unqualified call) is read beforehand;
+//   describing  around the driver's description of a result (after the statement ran, before its
+//               rows are read; or of a statement prepared and not run), which reads the catalog the
+//               same way: a catalog call, but a setting found changed before it was changed by the
+//               statement, whose first rows were read under it, and refuses the rows.
 // A guard that holds nothing (another engine) lets everything through.
 #include "platform/data/PostgresSessionReading.h"
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 namespace tvl::dialect {
 
@@ -41,11 +46,16 @@ public:
 
     struct CatalogCall {
         bool pathFixed = false;
-        QString savedPath;      // the session's search_path, set back after the call
-        QString currentSchema;  // empty when the search path names no schema that exists
+        QString savedPath;                           // the session's search_path, set back after the call
+        QString currentSchema;                       // empty when the search path names no schema that exists
+        std::optional<UnheldSetting> changedBefore;  // found before the call (and set back)
     };
     // Runs call between the fixing of the path and its setting back; call's failure before theirs.
     Status catalog(const QString& source, const std::function<Status(const CatalogCall&)>& call);
+    // Runs describe as a catalog call; describe's failure, else the refusal of the rows of a
+    // statement that changed a held setting as it ran. What the driver's own statements change is
+    // set back and refuses nothing: the rows are read before them or after.
+    Status describing(const QString& source, const std::function<Status()>& describe);
 
 private:
     Result<CatalogCall> beginCatalogCall(const QString& source);

@@ -53,11 +53,13 @@ Status Provider::forEachColumn(const schema::Restrictions& restrictions, const s
 
 Status Provider::fill(Recordset& target, const QString& sql, const StatementSettings& settings)
 {
-    Result<std::unique_ptr<PendingQuery>> pending = prepareQuery(target, sql, settings);
-    if (!pending) return pending.status();
-    Status st = pending.value()->run(target);
-    if (!pending.value()->hasRows()) return st;
-    if (st.failed()) {
+    Result<std::unique_ptr<PendingQuery>> prepared = prepareQuery(sql, settings);
+    if (!prepared) return prepared.status();
+    PendingQuery& pending = *prepared.value();
+    if (Status st = pending.run(); st.failed() || !pending.hasRows()) return st;
+    if (Status st = target.SetResultFields(pending.fields()); st.failed()) return st;
+    if (Status st = target.OpenEmpty(adOpenStatic, adLockReadOnly); st.failed()) return st;
+    if (Status st = pending.fetch(target); st.failed()) {
         (void)target.Close();  // the statement's error is the one reported
         return st;
     }
@@ -69,23 +71,53 @@ Status Provider::fill(Recordset& target, const QString& sql, const StatementSett
 Status Provider::startAsync(const RecordsetPtr& target, const QString& sql, const StatementSettings& settings)
 {
     if (busy_.load()) return errors::connectionBusy(name());
+    if (Status st = refuseText(sql, name() + QStringLiteral(".Open")); st.failed()) return st;
     cancelRequested_.store(false);
-    Result<std::unique_ptr<PendingQuery>> prepared = prepareQuery(*target, sql, settings);
-    if (!prepared) return prepared.status();
+    // The recordset is made an empty read-only result here, on its owner's thread; the worker
+    // gives it the statement's fields and rows.
+    if (Status st = target->SetResultFields({}); st.failed()) return st;
+    if (Status st = target->OpenEmpty(adOpenStatic, adLockReadOnly); st.failed()) return st;
     target->SetSource(sql);
-    std::shared_ptr<PendingQuery> pending(std::move(prepared.value()));
-    startJob(target, [pending](Recordset& rs, bool& rows) mutable {
-        Status st = pending->run(rs);
-        rows = pending->hasRows();
-        pending.reset();  // releases the engine's statement while the provider surely lives
-        return st;
+    startJob(target, [this, sql, settings](Recordset& rs, bool& rows) {
+        rows = false;
+        // A cancel may come before the statement is under way, where nothing would see it.
+        if (cancelRequested_.load()) return errors::cancelled(name() + QStringLiteral(".Open"));
+        Result<std::unique_ptr<PendingQuery>> prepared = prepareQuery(sql, settings);
+        if (!prepared) return prepared.status();
+        std::unique_ptr<PendingQuery> pending = std::move(prepared.value());
+        if (Status st = pending->run(); st.failed() || !pending->hasRows()) return st;
+        rows = true;
+        if (Status st = rs.SetResultFields(pending->fields()); st.failed()) return st;
+        return pending->fetch(rs);  // the engine's statement is released as pending goes, here
     });
     return {};
+}
+
+Result<std::vector<FieldInfo>> Provider::describeOnWorker(const QString& sql, const StatementSettings& settings)
+{
+    if (busy_.load()) return errors::connectionBusy(name());
+    cancelRequested_.store(false);
+    // Written by the worker, read here once it is idle (or never, when it is left to the worker).
+    auto described = std::make_shared<Result<std::vector<FieldInfo>>>(Status());
+    const RecordsetPtr progress = Recordset::create();
+    startJob(
+        progress,
+        [this, sql, settings, described](Recordset&, bool& rows) {
+            rows = false;
+            *described = describeQuery(sql, settings);
+            return described->status();
+        },
+        Outcome::Own);
+    const long seconds = settings.commandTimeout > 0 ? settings.commandTimeout : kDefaultCommandTimeout;
+    if (!waitIdleFor(std::chrono::seconds(seconds) + kDescribePatience) && !cancelAndWaitFor(kDescribePatience))
+        return errors::timeoutExpired(name() + QStringLiteral(".Describe"));
+    return *described;
 }
 
 Status Provider::startAsyncExecute(const RecordsetPtr& progress, const QString& sql, const StatementSettings& settings)
 {
     if (busy_.load()) return errors::connectionBusy(name());
+    if (Status st = refuseText(sql, name() + QStringLiteral(".Execute")); st.failed()) return st;
     cancelRequested_.store(false);
     {
         std::lock_guard lock(stateMutex_);
@@ -105,20 +137,20 @@ Status Provider::startAsyncExecute(const RecordsetPtr& progress, const QString& 
     return {};
 }
 
-void Provider::startJob(const RecordsetPtr& target, JobWork work)
+void Provider::startJob(const RecordsetPtr& target, JobWork work, Outcome outcome)
 {
     auto job = std::make_shared<Job>();
     job->provider = this;
     {
         std::lock_guard lock(stateMutex_);
-        asyncError_ = Status();
+        if (outcome == Outcome::Kept) asyncError_ = Status();
         job_ = job;
     }
     target->SetState(adStateExecuting);
     target->SetCancelHook([job] { job->cancel(); });
     busy_.store(true);
 
-    auto task = [this, target = RecordsetPtr(target), work = std::move(work), job]() mutable {
+    auto task = [this, target = RecordsetPtr(target), work = std::move(work), job, outcome]() mutable {
         bool rows = false;
         Status st = work(*target, rows);
         work = nullptr;
@@ -128,7 +160,7 @@ void Provider::startJob(const RecordsetPtr& target, JobWork work)
         }
         {
             std::lock_guard lock(stateMutex_);
-            asyncError_ = st;
+            if (outcome == Outcome::Kept) asyncError_ = st;
             job_.reset();
         }
         cancelRequested_.store(false);
@@ -163,16 +195,54 @@ Status Provider::asyncError() const
 
 void Provider::cancelAndWait()
 {
+    cancelRunningJob();
+    if (onWorkerThread()) return;  // called from the task itself: it has finished its statement
+    std::unique_lock lock(worker_->mutex);
+    worker_->idle.wait(lock, [this] { return !worker_->task && !worker_->running; });
+}
+
+bool Provider::cancelAndWaitFor(std::chrono::milliseconds patience)
+{
+    cancelRunningJob();
+    return onWorkerThread() || waitIdleFor(patience);
+}
+
+void Provider::cancelRunningJob()
+{
     std::shared_ptr<Job> job;
     {
         std::lock_guard lock(stateMutex_);
         job = job_;
     }
     if (job) job->cancel();
-    if (thread_.joinable() && std::this_thread::get_id() == thread_.get_id())
-        return;  // called from the task itself: it has finished its statement
+}
+
+bool Provider::onWorkerThread() const { return thread_.joinable() && std::this_thread::get_id() == thread_.get_id(); }
+
+bool Provider::waitIdleFor(std::chrono::milliseconds patience)
+{
     std::unique_lock lock(worker_->mutex);
-    worker_->idle.wait(lock, [this] { return !worker_->task && !worker_->running; });
+    return worker_->idle.wait_for(lock, patience, [this] { return !worker_->task && !worker_->running; });
+}
+
+void Provider::abandon(std::unique_ptr<Provider> provider)
+{
+    if (!provider) return;
+    const std::shared_ptr<Worker> worker = provider->worker_;
+    {
+        std::lock_guard lock(worker->mutex);
+        if (worker->task || worker->running) {
+            // The worker's loop ends the provider after its task, on its own thread: the
+            // provider's destructor then lets the thread go, and closes the connection there.
+            worker->afterTask = [p = provider.release()] {
+                p->close();
+                delete p;
+            };
+            return;
+        }
+    }
+    provider->close();
+    provider.reset();
 }
 
 void Provider::workerLoop(std::shared_ptr<Worker> worker)
@@ -188,6 +258,12 @@ void Provider::workerLoop(std::shared_ptr<Worker> worker)
         task();
         task = nullptr;  // may release the provider itself (see Worker)
         lock.lock();
+        if (std::function<void()> end = std::move(worker->afterTask)) {
+            worker->afterTask = nullptr;
+            lock.unlock();
+            end();  // an abandoned provider: it stops this loop as it goes
+            lock.lock();
+        }
         worker->running = false;
         worker->idle.notify_all();
     }

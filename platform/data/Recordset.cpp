@@ -208,6 +208,18 @@ Status Recordset::Close()
     return {};
 }
 
+Status Recordset::SetResultFields(const std::vector<FieldInfo>& fields)
+{
+    auto fresh = std::make_shared<RecordsetStore>();
+    fresh->reserveFields(int(fields.size()));
+    for (const FieldInfo& f : fields)
+        if (Status st = fresh->appendField(f); st.failed()) return st;
+    store_ = std::move(fresh);
+    resetView();
+    updatable_ = false;
+    return {};
+}
+
 Status Recordset::Cancel()
 {
     if ((state_.load() & adStateExecuting) && cancelHook_) cancelHook_();

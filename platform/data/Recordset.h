@@ -317,6 +317,11 @@ public:
     };
     // Makes a recordset with the given fields open and empty, ready for a RowWriter.
     Status OpenEmpty(int cursorType = adOpenStatic, int lockType = adLockBatchOptimistic);
+    // The fields a provider read for a statement's result, in place of any fields and rows held:
+    // while the recordset is closed (an open its caller waits for) or while an asynchronous open
+    // fills it on the provider's worker (its owner reads no field until the state changes). A
+    // name given twice fails it (3367), changing nothing.
+    Status SetResultFields(const std::vector<FieldInfo>& fields);
     void MarkOpen(bool updatable);  // final state after a bulk fill
     void SetSource(const QString& sql) { source_ = sql; }
     // adStateExecuting while a worker fills the rows; adStateClosed after a failed or cancelled

@@ -1,7 +1,10 @@
 #include "OdbcEnvironment.h"
 
+#include "platform/data/EngineDialect.h"
+
 #include <sql.h>
 #include <sqlext.h>
+#include <sqlucode.h>
 
 namespace tvl::odbc {
 
@@ -14,6 +17,15 @@ void* environment()
         return h;
     }();
     return env;
+}
+
+SqlEngine EngineOfConnectionDriver(void* dbc)
+{
+    SQLWCHAR name[128] = {};
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfoW(static_cast<SQLHDBC>(dbc), SQL_DRIVER_NAME, name, sizeof name, &length)))
+        return SqlEngine::Other;
+    return EngineOfDriverFile(QString::fromUtf16(reinterpret_cast<const char16_t*>(name), qMin<int>(length / 2, 127)));
 }
 
 }  // namespace tvl::odbc

@@ -4,6 +4,7 @@
 #include "DriverNumbers.h"
 #include "OdbcBlockFetch.h"
 #include "OdbcEnvironment.h"
+#include "OdbcEscapes.h"
 #include "OdbcTypes.h"
 #include "PostgresCursorFetch.h"
 #include "SqliteOdbc.h"
@@ -17,6 +18,7 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <QSet>
 #include <algorithm>
 
 namespace tvl::odbc {
@@ -66,6 +68,13 @@ Status diagnose(SQLSMALLINT type, SQLHANDLE handle, const QString& source, const
 }
 
 SQLHSTMT H(void* p) { return static_cast<SQLHSTMT>(p); }
+
+// Asks the driver to send the text as it is, without reading escape sequences. Drivers that
+// ignore or refuse it (PostgreSQL's, SQLite's) are given no text that holds one (OdbcEscapes.h).
+void noEscapeScan(SQLHSTMT stmt)
+{
+    SQLSetStmtAttr(stmt, SQL_ATTR_NOSCAN, reinterpret_cast<SQLPOINTER>(SQLULEN(SQL_NOSCAN_ON)), 0);
+}
 
 // `unread` (optional) tells that the driver gave nothing at all: no data or an error.
 QString wideText(SQLHSTMT stmt, SQLUSMALLINT column, bool* isNull, bool* unread = nullptr)
@@ -180,16 +189,15 @@ void fetchCell(SQLHSTMT stmt, Recordset::RowWriter& writer, int c, ValueClass re
 
 }  // namespace
 
-// A prepared ODBC statement whose rows are fetched by run().
+// A prepared ODBC statement: run() executes it and reads its result's fields, fetch() its rows.
 class OdbcPending final : public PendingQuery {
 public:
-    OdbcPending(OdbcProvider* provider, void* stmt, QString sql, long maxRecords, bool hasRows)
+    OdbcPending(OdbcProvider* provider, void* stmt, QString sql, long maxRecords)
         : provider_(provider), stmt_(stmt), sql_(std::move(sql)), maxRecords_(maxRecords)
-    {
-        hasRows_ = hasRows;
-    }
+    {}
     ~OdbcPending() override { provider_->releaseStatement(stmt_); }
-    Status run(Recordset& target) override { return provider_->fetch(stmt_, sql_, target, maxRecords_, hasRows_); }
+    Status run() override { return provider_->runPrepared(stmt_, sql_, hasRows_, fields_); }
+    Status fetch(Recordset& target) override { return provider_->fetch(stmt_, target, maxRecords_); }
 
 private:
     OdbcProvider* provider_;
@@ -254,6 +262,8 @@ Status OdbcProvider::open(const ConnectionString& given, const QString& user, co
     engine_ = SqlEngineOf(dbms_);
     columns_.invalidate();
     const EngineDialect& row = dialectOf(engine_);
+    describesUnrun_ =
+        row.preparedDescribe == PreparedDescribe::WithoutRunning && EngineOfConnectionDriver(dbc) == engine_;
     // The settings are read and held before the cursor mode is on: in that mode the driver opens a
     // transaction for a query's cursor, which would hold the session's later work.
     if (row.stringSetting == StringSetting::HeldOn) {
@@ -276,6 +286,7 @@ Result<dialect::SessionRows> OdbcProvider::runOnSession(const QString& sql)
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(dbc_), &stmt)))
         return diagnose(SQL_HANDLE_DBC, static_cast<SQLHDBC>(dbc_), source,
                         QStringLiteral("Cannot allocate a statement."));
+    noEscapeScan(stmt);
     const CursorFetchPause noCursor(dbc_, cursorFetch_);
     SQLRETURN rc = SQLExecDirectW(stmt, w(sql), SQLINTEGER(sql.size()));
     SQLSMALLINT columns = 0;
@@ -306,6 +317,7 @@ void OdbcProvider::close()
     blockRows_ = 1;
     dbms_.clear();
     engine_ = SqlEngine::Other;
+    describesUnrun_ = false;
     columns_.invalidate();
 }
 
@@ -337,6 +349,7 @@ Result<void*> OdbcProvider::newStatement(const StatementSettings& settings, cons
                         QStringLiteral("Cannot allocate a statement."));
     const long seconds = settings.commandTimeout > 0 ? settings.commandTimeout : kDefaultCommandTimeout;
     SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(seconds)), 0);
+    noEscapeScan(stmt);
     std::lock_guard lock(stmtMutex_);
     running_ = stmt;
     return static_cast<void*>(stmt);
@@ -388,8 +401,7 @@ Status releaseAfter(OdbcProvider& provider, SQLHSTMT stmt, bool failed, const QS
 }
 }  // namespace
 
-Result<void*> OdbcProvider::startStatement(const QString& sqlText, const StatementSettings& settings,
-                                           const QString& source, QString& sql, QString* createdTable)
+Result<QString> OdbcProvider::textToSend(const QString& sqlText, const QString& source, QString* createdTable) const
 {
     if (Status st = checkStatementText(sqlText, source); st.failed()) return st;
     const EngineDialect& row = dialectOf(engine_);
@@ -401,11 +413,21 @@ Result<void*> OdbcProvider::startStatement(const QString& sqlText, const Stateme
     if (rw.refusal.failed()) return rw.refusal;
     Result<QString> one = oneStatement(rw.sql, source);
     if (!one) return one.status();
+    if (const qsizetype at = FirstEscapeBrace(one.value()); at >= 0)
+        return errors::escapeBraceInStatement(source, one.value()[at], at);
     if (Status st = guard_.refuse(one.value(), source); st.failed()) return st;
-    if (Status st = guard_.before({one.value()}, source); st.failed()) return st;
-    sql = one.value();
-    if (endsInLineComment(sql)) sql += u'\n';
     if (createdTable) *createdTable = rw.createdTable;
+    return one;
+}
+
+Result<void*> OdbcProvider::startStatement(const QString& sqlText, const StatementSettings& settings,
+                                           const QString& source, QString& sql, QString* createdTable)
+{
+    Result<QString> text = textToSend(sqlText, source, createdTable);
+    if (!text) return text.status();
+    if (Status st = guard_.before({text.value()}, source); st.failed()) return st;
+    sql = text.value();
+    if (endsInLineComment(sql)) sql += u'\n';
     return newStatement(settings, source);
 }
 
@@ -461,7 +483,7 @@ long OdbcProvider::rowsOf(const QString& table, const StatementSettings& setting
     return long(count);
 }
 
-Result<std::unique_ptr<PendingQuery>> OdbcProvider::prepareQuery(Recordset& target, const QString& sqlText,
+Result<std::unique_ptr<PendingQuery>> OdbcProvider::prepareQuery(const QString& sqlText,
                                                                  const StatementSettings& settings)
 {
     const QString source = QStringLiteral("ODBC.Open");
@@ -469,71 +491,144 @@ Result<std::unique_ptr<PendingQuery>> OdbcProvider::prepareQuery(Recordset& targ
     Result<void*> made = startStatement(sqlText, settings, source, sql, nullptr);
     if (!made) return made.status();
     SQLHSTMT stmt = H(made.value());
+    countCall();
+    // The driver may run SQL of its own as it prepares (and describes): the settings are verified
+    // again before its text is sent to be run.
+    guard_.sent();
+    // Nothing waits on the server here: the statement is parsed as it runs, where a cancel and its
+    // timeout reach it.
+    if (!SQL_SUCCEEDED(cancellable([&] { return SQLPrepareW(stmt, w(sql), SQLINTEGER(sql.size())); })))
+        return releaseAfter(*this, stmt, true, source, QStringLiteral("The statement could not be prepared."));
+    return std::unique_ptr<PendingQuery>(std::make_unique<OdbcPending>(this, stmt, sql, settings.maxRecords));
+}
+
+Result<std::vector<FieldInfo>> OdbcProvider::describeQuery(const QString& sqlText, const StatementSettings& settings)
+{
+    const QString source = QStringLiteral("ODBC.Describe");
+    if (Status st = textToSend(sqlText, source, nullptr).status(); st.failed()) return st;
+    if (Status st = setServerTimeout(settings, source); st.failed()) return st;
+    QString sql;
+    Result<void*> made = startStatement(sqlText, settings, source, sql, nullptr);
+    if (!made) return made.status();
+    SQLHSTMT stmt = H(made.value());
     auto fail = [&](const QString& fallback) { return releaseAfter(*this, stmt, true, source, fallback); };
     countCall();
-    // Preparing and describing a statement, PostgreSQL's driver may run SQL of its own (it reads a
-    // result's columns from the catalog by SQL that names a catalog table without its schema, where
-    // a relation of the session's, a temporary one first, takes part) or the statement itself (to
-    // describe it without the server's help): the settings are verified again before its text is
-    // sent to be run.
     guard_.sent();
     if (!SQL_SUCCEEDED(cancellable([&] { return SQLPrepareW(stmt, w(sql), SQLINTEGER(sql.size())); })))
         return fail(QStringLiteral("The statement could not be prepared."));
     SQLSMALLINT columns = 0;
-    if (!SQL_SUCCEEDED(SQLNumResultCols(stmt, &columns)))
-        return fail(QStringLiteral("The statement could not be described."));
-    auto pending = std::make_unique<OdbcPending>(this, stmt, sql, settings.maxRecords, columns > 0);
-    if (columns == 0) return std::unique_ptr<PendingQuery>(std::move(pending));
-    if (target.State() == adStateClosed && target.FieldCount() > 0) {
-        target.SetState(adStateOpen);
-        (void)target.Close();  // an open recordset always closes
+    if (!SQL_SUCCEEDED(cancellable([&] { return SQLNumResultCols(stmt, &columns); }))) {
+        // The server ends a describe that waits too long (for a lock) at the statement timeout.
+        const Status st =
+            diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The statement could not be described."),
+                     ServerEnding{dialectOf(engine_).serverCancelState, cancelRequested_.load()});
+        releaseStatement(stmt);
+        return st;
     }
+    // The server has described the statement; the driver reads the catalog for its columns.
+    Result<std::vector<FieldInfo>> fields = Status();
+    const Status described = guard_.describing(source, [&] {
+        fields = resultFields(stmt, columns, source);
+        return fields.status();
+    });
+    releaseStatement(stmt);
+    if (described.failed()) return described;
+    return fields;
+}
+
+Status OdbcProvider::setServerTimeout(const StatementSettings& settings, const QString& source)
+{
+    const char* setting = dialectOf(engine_).statementTimeoutSetting;
+    if (!setting) return {};
+    // Sent through a statement with the same command timeout, so the driver, which sets the
+    // setting itself before it runs one, finds it as it left it.
+    Result<void*> made = newStatement(settings, source);
+    if (!made) return made.status();
+    SQLHSTMT stmt = H(made.value());
+    const long seconds = settings.commandTimeout > 0 ? settings.commandTimeout : kDefaultCommandTimeout;
+    const QString sql = QStringLiteral("SET %1 = %2").arg(QLatin1String(setting)).arg(qint64(seconds) * 1000);
+    const CursorFetchPause noCursor(dbc_, cursorFetch_);
+    const SQLRETURN rc = cancellable([&] { return SQLExecDirectW(stmt, w(sql), SQLINTEGER(sql.size())); });
+    return releaseAfter(*this, stmt, !SQL_SUCCEEDED(rc), source,
+                        QStringLiteral("The statement timeout could not be set."));
+}
+
+Result<std::vector<FieldInfo>> OdbcProvider::resultFields(void* handle, int columns, const QString& source)
+{
+    SQLHSTMT stmt = H(handle);
+    std::vector<FieldInfo> fields;
+    fields.reserve(size_t(std::max(columns, 0)));
+    QSet<QString> used;
     for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(columns); ++c) {
         SQLWCHAR name[512] = {};
         SQLSMALLINT nameLength = 0, sqlType = 0, digits = 0, nullable = 0;
         SQLULEN size = 0;
         if (!SQL_SUCCEEDED(SQLDescribeColW(stmt, c, name, 511, &nameLength, &sqlType, &size, &digits, &nullable)))
-            return Status(
-                diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The statement could not be described.")));
-        QString fieldName = QString::fromUtf16(reinterpret_cast<const char16_t*>(name), qMin<int>(nameLength, 511));
-        for (int suffix = 1; target.FieldIndex(fieldName) >= 0; ++suffix)
-            fieldName = QString::fromUtf16(reinterpret_cast<const char16_t*>(name), qMin<int>(nameLength, 511)) +
-                        QString::number(suffix);
-        const int type = fieldTypeOf(stmt, c, sqlType, engine_);
-        if (Status st = target.AppendField(fieldName, type, 0, adFldIsNullable | adFldMayBeNull); st.failed())
-            return st;
+            return diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The statement could not be described."));
+        const QString given = QString::fromUtf16(reinterpret_cast<const char16_t*>(name), qMin<int>(nameLength, 511));
+        QString fieldName = given;
+        for (int suffix = 1; used.contains(fieldName.toCaseFolded()); ++suffix)
+            fieldName = given + QString::number(suffix);
+        used.insert(fieldName.toCaseFolded());
+        fields.emplace_back(fieldName, fieldTypeOf(stmt, c, sqlType, engine_), 0, adFldIsNullable | adFldMayBeNull);
     }
-    if (Status st = target.OpenEmpty(adOpenStatic, adLockReadOnly); st.failed()) return st;
-    return std::unique_ptr<PendingQuery>(std::move(pending));
+    return fields;
 }
 
-Status OdbcProvider::fetch(void* handle, const QString& sql, Recordset& target, long maxRecords, bool hasRows)
-{
-    const QString source = QStringLiteral("ODBC.Open");
-    const CNumbersScope engineNotation;  // the driver's numbers as the engine writes them
-    Status st = fetchRows(handle, sql, target, maxRecords, hasRows);
-    // A driver may end a result the server cancelled before its first rows as though it had no
-    // more: the rows of a statement asked to stop are not the whole result.
-    if (st.isOk() && hasRows && cancelRequested_.load()) st = errors::cancelled(source);
-    return guard_.afterRows(source, st, hasRows);
-}
-
-Status OdbcProvider::fetchRows(void* handle, const QString& sql, Recordset& target, long maxRecords, bool hasRows)
+Status OdbcProvider::runPrepared(void* handle, const QString& sql, bool& hasRows, std::vector<FieldInfo>& fields)
 {
     const QString source = QStringLiteral("ODBC.Open");
     SQLHSTMT stmt = H(handle);
+    hasRows = false;
     if (cancelRequested_.load()) return errors::cancelled(source);
     if (Status st = guard_.before({sql}, source); st.failed()) return st;
     guard_.sent();
     countCall();
-    SQLRETURN rc = cancellable([&] { return SQLExecute(stmt); });
+    const SQLRETURN rc = cancellable([&] { return SQLExecute(stmt); });
     if (rc != SQL_NO_DATA && !SQL_SUCCEEDED(rc))
-        return diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The statement failed."),
-                        ServerEnding{dialectOf(engine_).serverCancelState, cancelRequested_.load()});
-    if (!hasRows) {
-        columns_.invalidate();
-        return {};
+        return guard_.afterRows(source,
+                                diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The statement failed."),
+                                         ServerEnding{dialectOf(engine_).serverCancelState, cancelRequested_.load()}),
+                                false);
+    SQLSMALLINT columns = 0;
+    if (rc != SQL_NO_DATA && !SQL_SUCCEEDED(SQLNumResultCols(stmt, &columns)))
+        return guard_.afterRows(
+            source, diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The statement could not be described.")),
+            false);
+    if (columns <= 0) {
+        columns_.invalidate();  // the statement may have changed the catalog
+        return guard_.afterRows(source, Status(), false);
     }
+    // Describing the result, PostgreSQL's driver reads the catalog by SQL of its own: a catalog
+    // call, where no object of the session's can take part.
+    Result<std::vector<FieldInfo>> described = Status();
+    if (Status st = guard_.describing(source,
+                                      [&] {
+                                          described = resultFields(stmt, columns, source);
+                                          return described.status();
+                                      });
+        st.failed())
+        return st;
+    fields = std::move(described.value());
+    hasRows = true;
+    return {};
+}
+
+Status OdbcProvider::fetch(void* handle, Recordset& target, long maxRecords)
+{
+    const QString source = QStringLiteral("ODBC.Open");
+    const CNumbersScope engineNotation;  // the driver's numbers as the engine writes them
+    Status st = fetchRows(handle, target, maxRecords);
+    // A driver may end a result the server cancelled before its first rows as though it had no
+    // more: the rows of a statement asked to stop are not the whole result.
+    if (st.isOk() && cancelRequested_.load()) st = errors::cancelled(source);
+    return guard_.afterRows(source, st, true);
+}
+
+Status OdbcProvider::fetchRows(void* handle, Recordset& target, long maxRecords)
+{
+    const QString source = QStringLiteral("ODBC.Open");
+    SQLHSTMT stmt = H(handle);
     Recordset::RowWriter writer(target);
     writer.setLenient(true);  // a value outside its column's declared type arrives as it is
     const int n = writer.fieldCount();
@@ -554,6 +649,7 @@ Status OdbcProvider::fetchRows(void* handle, const QString& sql, Recordset& targ
         return {};
     }
     long rows = 0;
+    SQLRETURN rc = SQL_SUCCESS;
     while ((rc = fetchOne(stmt)) != SQL_NO_DATA) {
         if (!SQL_SUCCEEDED(rc)) return fetchFailed();
         for (int c = 0; c < n; ++c) fetchCell(stmt, writer, c, kinds[size_t(c)]);

@@ -26,14 +26,20 @@ public:
                 long connectionTimeout) override;
     void close() override;
     Status execute(const QString& sql, long* recordsAffected, const StatementSettings& settings) override;
-    Result<std::unique_ptr<PendingQuery>> prepareQuery(Recordset& target, const QString& sql,
-                                                       const StatementSettings& settings) override;
+    Result<std::unique_ptr<PendingQuery>> prepareQuery(const QString& sql, const StatementSettings& settings) override;
+    Result<std::vector<FieldInfo>> describeQuery(const QString& sql, const StatementSettings& settings) override;
+    bool describesWithoutRunning() const override { return describesUnrun_; }
+    Status refuseText(const QString& sql, const QString& source) const override
+    {
+        return textToSend(sql, source, nullptr).status();
+    }
     void interrupt() override;
     Result<RecordsetPtr> openSchema(int schema, const schema::Restrictions& restrictions) override;
 
-    // Used by prepared statements (opaque handles keep the ODBC headers out of this header); sql is
-    // the text the statement was prepared from.
-    Status fetch(void* stmt, const QString& sql, Recordset& target, long maxRecords, bool hasRows);
+    // Used by prepared statements (opaque handles keep the ODBC headers out of this header): runs
+    // one (sql the text it was prepared from) and reads its result's fields; fetches its rows.
+    Status runPrepared(void* stmt, const QString& sql, bool& hasRows, std::vector<FieldInfo>& fields);
+    Status fetch(void* stmt, Recordset& target, long maxRecords);
     void releaseStatement(void* stmt);
 
 private:
@@ -42,11 +48,19 @@ private:
     Status columnRows(const QString& catalogName, const QString& schemaPattern, std::vector<schema::ColumnRow>& rows);
     Status tableRows(const QString& catalog, const QString& schemaName, const QString& table,
                      std::vector<schema::TableRow>& rows);
-    Status fetchRows(void* stmt, const QString& sql, Recordset& target, long maxRecords, bool hasRows);
+    Status fetchRows(void* stmt, Recordset& target, long maxRecords);
+    // The fields of a described statement's `columns` columns.
+    Result<std::vector<FieldInfo>> resultFields(void* stmt, int columns, const QString& source);
+    // Sets the engine's statement timeout on the session for the command timeout (EngineDialect.h,
+    // statementTimeoutSetting), where it has one.
+    Status setServerTimeout(const StatementSettings& settings, const QString& source);
     // Runs a statement of this provider's own (the session guard's, PostgresSessionGuard.h) and
     // gives its rows as texts; not a cursor, whatever the cursor mode. Not counted as an engine
     // call: the count tells what reading the caller's statements and catalog costs.
     Result<dialect::SessionRows> runOnSession(const QString& sql);
+    // The one statement of sqlText, rewritten for the engine, or why it is refused: every check of
+    // the text alone; createdTable, when given, receives the table a CREATE TABLE ... AS makes.
+    Result<QString> textToSend(const QString& sqlText, const QString& source, QString* createdTable) const;
     // The one statement of sqlText, rewritten for the engine (into sql), and a statement handle
     // for it, or why not; createdTable, when given, receives the table a CREATE TABLE ... AS makes.
     Result<void*> startStatement(const QString& sqlText, const StatementSettings& settings, const QString& source,
@@ -65,6 +79,8 @@ private:
     // The engine whose dialect the designer's statement shapes are rewritten into (ActionDialect.h).
     SqlEngine engine_ = SqlEngine::Other;
     bool cursorFetch_ = false;  // PostgreSQL's driver reads query results through a cursor
+    // The engine's own driver describes a prepared statement without running it.
+    bool describesUnrun_ = false;
     // PostgreSQL: the settings the session holds, verified around every statement, query and
     // catalog call, and the statements the driver cannot carry.
     dialect::SessionGuard guard_{[this](const QString& sql) { return runOnSession(sql); }};

@@ -1,5 +1,6 @@
 #include "PostgresCursorFetch.h"
 
+#include "OdbcEnvironment.h"
 #include "platform/data/EngineDialect.h"
 
 #include <sql.h>
@@ -17,11 +18,7 @@ constexpr SQLINTEGER kAttrFetchRows = 65541;
 // Whether the connection's driver is one whose engine's row reads results in batches.
 bool readsThroughCursor(SQLHDBC dbc)
 {
-    SQLWCHAR name[128] = {};
-    SQLSMALLINT length = 0;
-    if (!SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_DRIVER_NAME, name, sizeof name, &length))) return false;
-    const QString file = QString::fromUtf16(reinterpret_cast<const char16_t*>(name), qMin<int>(length / 2, 127));
-    return dialectOf(EngineOfDriverFile(file)).resultFetch == ResultFetch::CursorBatches;
+    return dialectOf(EngineOfConnectionDriver(dbc)).resultFetch == ResultFetch::CursorBatches;
 }
 
 }  // namespace

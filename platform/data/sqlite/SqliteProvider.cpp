@@ -174,6 +174,12 @@ Result<sqlite3_stmt*> SqliteProvider::prepareOne(const QString& sql, const QStri
     return stmt;
 }
 
+Status SqliteProvider::refuseText(const QString& sql, const QString& source) const
+{
+    if (Status st = checkStatementText(sql, source); st.failed()) return st;
+    return rewriteForSqlite(sql, DateParts::Registered).refusal;
+}
+
 Result<sqlite3_stmt*> SqliteProvider::startStatement(const QString& sql, const StatementSettings& settings,
                                                      const QString& source, QString* createdTable)
 {
@@ -214,46 +220,50 @@ Status SqliteProvider::execute(const QString& sql, long* recordsAffected, const 
     return {};
 }
 
-// The rows of a prepared statement, fetched by run() (on the caller's or the worker's thread).
+// A prepared statement: run() takes its first step (or every step of one without rows), fetch()
+// the rest (on the caller's or the worker's thread).
 class SqlitePending final : public PendingQuery {
 public:
-    SqlitePending(SqliteProvider* provider, sqlite3_stmt* stmt, long maxRecords, bool hasRows)
+    SqlitePending(SqliteProvider* provider, sqlite3_stmt* stmt, long maxRecords)
         : provider_(provider), stmt_(stmt), maxRecords_(maxRecords)
-    {
-        hasRows_ = hasRows;
-    }
+    {}
     ~SqlitePending() override { sqlite3_finalize(stmt_); }
-    Status run(Recordset& target) override { return provider_->fetch(stmt_, target, maxRecords_, hasRows_); }
+    Status run() override
+    {
+        hasRows_ = sqlite3_column_count(stmt_) > 0;
+        if (hasRows_) fields_ = provider_->resultFields(stmt_);
+        return provider_->firstStep(stmt_, hasRows_, step_);
+    }
+    Status fetch(Recordset& target) override { return provider_->fetch(stmt_, target, maxRecords_, step_); }
 
 private:
     SqliteProvider* provider_;
     sqlite3_stmt* stmt_;
     long maxRecords_;
+    int step_ = SQLITE_DONE;  // what the last step gave
 };
 
-Result<std::unique_ptr<PendingQuery>> SqliteProvider::prepareQuery(Recordset& target, const QString& sql,
+Result<std::unique_ptr<PendingQuery>> SqliteProvider::prepareQuery(const QString& sql,
                                                                    const StatementSettings& settings)
 {
-    const QString source = QStringLiteral("SQLite.Open");
-    Result<sqlite3_stmt*> prepared = startStatement(sql, settings, source, nullptr);
+    Result<sqlite3_stmt*> prepared = startStatement(sql, settings, QStringLiteral("SQLite.Open"), nullptr);
     if (!prepared) return prepared.status();
-    sqlite3_stmt* stmt = prepared.value();
-    auto pending = std::make_unique<SqlitePending>(this, stmt, settings.maxRecords, sqlite3_column_count(stmt) > 0);
-    if (!pending->hasRows()) return std::unique_ptr<PendingQuery>(std::move(pending));
-    if (Status st = describe(stmt, target); st.failed()) {
-        endStatement();
-        return st;
-    }
-    return std::unique_ptr<PendingQuery>(std::move(pending));
+    return std::unique_ptr<PendingQuery>(std::make_unique<SqlitePending>(this, prepared.value(), settings.maxRecords));
 }
 
-Status SqliteProvider::describe(sqlite3_stmt* stmt, Recordset& target)
+Result<std::vector<FieldInfo>> SqliteProvider::describeQuery(const QString& sql, const StatementSettings& settings)
 {
-    // Left over from an asynchronous open that failed: start again without its fields.
-    if (target.State() == adStateClosed && target.FieldCount() > 0) {
-        target.SetState(adStateOpen);
-        (void)target.Close();  // an open recordset always closes
-    }
+    // Preparing reads the schema and compiles the statement; nothing of it runs.
+    Result<sqlite3_stmt*> prepared = startStatement(sql, settings, QStringLiteral("SQLite.Describe"), nullptr);
+    if (!prepared) return prepared.status();
+    StmtGuard guard{prepared.value()};
+    endStatement();
+    if (sqlite3_column_count(guard.stmt) == 0) return std::vector<FieldInfo>{};
+    return resultFields(guard.stmt);
+}
+
+std::vector<FieldInfo> SqliteProvider::resultFields(sqlite3_stmt* stmt)
+{
     const int n = sqlite3_column_count(stmt);
     // Field names: duplicates (Orders.ID, Customers.ID) are qualified by their tables.
     QStringList names;
@@ -267,6 +277,8 @@ Status SqliteProvider::describe(sqlite3_stmt* stmt, Recordset& target)
                 names[k] = QString::fromUtf8(table) + u'.' + base;
         }
     }
+    std::vector<FieldInfo> fields;
+    fields.reserve(size_t(n));
     QSet<QString> used;
     for (int c = 0; c < n; ++c) {
         QString name = names[c];
@@ -275,26 +287,33 @@ Status SqliteProvider::describe(sqlite3_stmt* stmt, Recordset& target)
         // Expressions have no declared type: their values keep the type SQLite gives them.
         const char* decl = sqlite3_column_decltype(stmt, c);
         const int type = decl ? declaredType(decl).type : adVariant;
-        if (Status st = target.AppendField(name, type ? type : adVariant, 0, adFldIsNullable | adFldMayBeNull);
-            st.failed())
-            return st;
+        fields.emplace_back(name, type ? type : adVariant, 0, adFldIsNullable | adFldMayBeNull);
     }
-    return target.OpenEmpty(adOpenStatic, adLockReadOnly);
+    return fields;
 }
 
-Status SqliteProvider::fetch(sqlite3_stmt* stmt, Recordset& target, long maxRecords, bool hasRows)
+Status SqliteProvider::firstStep(sqlite3_stmt* stmt, bool hasRows, int& step)
 {
     const QString source = QStringLiteral("SQLite.Open");
-    int rc = sqlite3_step(stmt);
+    step = sqlite3_step(stmt);
     if (!hasRows) {
-        while (rc == SQLITE_ROW) rc = sqlite3_step(stmt);
+        while (step == SQLITE_ROW) step = sqlite3_step(stmt);
         endStatement();
         forgetCatalog();
-        return rc == SQLITE_DONE ? Status() : errorFrom(sqlite3_extended_errcode(db_), source);
+        return step == SQLITE_DONE ? Status() : errorFrom(sqlite3_extended_errcode(db_), source);
     }
     // The command timeout bounds the wait for the first row; rows once fetched are kept, so the
     // rest runs until it ends or is cancelled.
-    if (rc == SQLITE_ROW) endStatement();
+    if (step == SQLITE_ROW) endStatement();
+    if (step == SQLITE_ROW || step == SQLITE_DONE) return {};
+    endStatement();
+    return errorFrom(sqlite3_extended_errcode(db_), source);
+}
+
+Status SqliteProvider::fetch(sqlite3_stmt* stmt, Recordset& target, long maxRecords, int step)
+{
+    const QString source = QStringLiteral("SQLite.Open");
+    int rc = step;
     const int n = sqlite3_column_count(stmt);
     Recordset::RowWriter w(target);
     w.setLenient(true);  // declared column types are only hints to SQLite: keep what the file holds

@@ -27,19 +27,23 @@ public:
                 long connectionTimeout) override;
     void close() override;
     Status execute(const QString& sql, long* recordsAffected, const StatementSettings& settings) override;
-    Result<std::unique_ptr<PendingQuery>> prepareQuery(Recordset& target, const QString& sql,
-                                                       const StatementSettings& settings) override;
+    Result<std::unique_ptr<PendingQuery>> prepareQuery(const QString& sql, const StatementSettings& settings) override;
+    Result<std::vector<FieldInfo>> describeQuery(const QString& sql, const StatementSettings& settings) override;
+    bool describesWithoutRunning() const override { return true; }
+    Status refuseText(const QString& sql, const QString& source) const override;
     void interrupt() override;
     Result<RecordsetPtr> openSchema(int schema, const schema::Restrictions& restrictions) override;
     Status forEachColumn(const schema::Restrictions& restrictions, const schema::ColumnVisitor& visit) override;
     void beginCatalogReads() override;
     void endCatalogReads() override;
 
-    // Used by prepared statements: writes their rows into target.
-    Status fetch(sqlite3_stmt* stmt, Recordset& target, long maxRecords, bool hasRows);
+    // Used by prepared statements: the fields of a statement's result; its first step (every step
+    // of one without rows), what it gave in `step`; the rows from there on into target.
+    std::vector<FieldInfo> resultFields(sqlite3_stmt* stmt);
+    Status firstStep(sqlite3_stmt* stmt, bool hasRows, int& step);
+    Status fetch(sqlite3_stmt* stmt, Recordset& target, long maxRecords, int step);
 
 private:
-    Status describe(sqlite3_stmt* stmt, Recordset& target);
     Result<sqlite3_stmt*> prepareOne(const QString& sql, const QString& source);
     // sql rewritten for SQLite and prepared, with its deadline running (stopped again when that
     // fails); createdTable, when given, receives the table a CREATE TABLE ... AS makes.

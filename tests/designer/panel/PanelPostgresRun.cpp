@@ -13,6 +13,8 @@
 
 #include "core/widgets/DesignerStatus.h"
 #include "designer/panel/QueryPanel.h"
+#include "core/ValueMeaning.h"
+#include "designer/sqlgen/CalcFieldTypes.h"
 #include "designer/sqlgen/SqlGenerator.h"
 #include "platform/data/Connection.h"
 #include "platform/ui/OptionButton.h"
@@ -21,6 +23,9 @@
 #include "tests/support/StringPrinting.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QScopeGuard>
+#include <cstdio>
 
 using namespace tvl;
 
@@ -184,6 +189,70 @@ TEST_F(PanelPostgresRun, CriteriaRowsJoinedByOrInAGroupedQueryGiveTheRowsMeant)
     EXPECT_TRUE(ui.txtSQL->text().isEmpty()) << ui.txtSQL->text().toStdString();
     EXPECT_TRUE(StatusText().contains(table + q(".note, which the query neither groups on nor totals")))
         << StatusText().toStdString();
+}
+
+// A criterion typed on a calculated field of a grouped query asks the server for the type of its
+// expression: the statement is described, never run, so an aggregate's one row changes nothing
+// (a sequence, a large object, a lock).
+TEST_F(PanelPostgresRun, ACriterionOnACalculatedFieldRunsNothingOfItsExpression)
+{
+    window::DesignerUi& ui = f->ui();
+    const QString sequence = table + q("_s");
+    ASSERT_TRUE(db->Execute(q("CREATE SEQUENCE %1").arg(sequence)).isOk());
+    const auto dropSequence = qScopeGuard([&] { (void)db->Execute(q("DROP SEQUENCE IF EXISTS %1").arg(sequence)); });
+    auto one = [&](const QString& sql) {
+        const Result<RecordsetPtr> rs = db->ExecuteQuery(sql);
+        if (!rs) return rs.status().description();
+        (void)rs.value()->MoveFirst();
+        QStringList cells;
+        for (int i = 0; i < rs.value()->FieldCount(); ++i) cells << rs.value()->Value(i).toString();
+        return cells.join(u'|');
+    };
+    const QString untouched = one(q("SELECT last_value, is_called FROM %1").arg(sequence));
+    ASSERT_TRUE(groupStatusWithSum());
+    const std::pair<QString, QString> fields[] = {
+        {q("SUM(%1.amount) + nextval('%2')").arg(table, sequence), q("Nx")},
+        {q("SUM(%1.amount) + setval('%2', 1000)").arg(table, sequence), q("Sx")},
+        {q("SUM(%1.amount) + lo_create(0)::bigint").arg(table), q("Lo")},
+        {q("SUM(%1.amount) + length(pg_advisory_lock(4242)::text)").arg(table), q("Lk")},
+    };
+    for (const auto& [expression, alias] : fields) tvltest::addCalcField(ui, expression, alias);
+    f->panel().cmdEditWhere_Click();
+    for (const auto& [expression, alias] : fields) {
+        EXPECT_TRUE(tvltest::typeCriterion(ui, 0, alias, q("> 10"))) << alias.toStdString();
+        EXPECT_NE(sqlgen::CriteriaColumnType(G(), alias), kTypeNotSaid) << alias.toStdString();  // described
+    }
+
+    EXPECT_EQ(one(q("SELECT last_value, is_called FROM %1").arg(sequence)), untouched);
+    EXPECT_EQ(one(q("SELECT count(*) FROM pg_largeobject_metadata")), q("0"));
+    EXPECT_EQ(one(q("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND objid = 4242")), q("0"));
+}
+
+// With the table locked by another session, the describe of a calculated field ends at the
+// command timeout: the field's type is not said, and the connection keeps that answer, so the
+// rebuilds after it ask the server nothing and the window is held once.
+TEST_F(PanelPostgresRun, AFailedDescribeHoldsTheWindowOnce)
+{
+    window::DesignerUi& ui = f->ui();
+    G().gConnection()->SetCommandTimeout(1);
+    ASSERT_TRUE(db->Execute(q("BEGIN")).isOk());
+    ASSERT_TRUE(db->Execute(q("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(table)).isOk());
+    const auto unlock = qScopeGuard([&] { (void)db->Execute(q("COMMIT")); });
+
+    QElapsedTimer took;
+    took.start();
+    tvltest::addCalcField(ui, table + q(".amount * 3"), q("Tx"));
+    f->panel().cmdEditWhere_Click();
+    ASSERT_TRUE(tvltest::typeCriterion(ui, 0, q("Tx"), q("> 10")));
+    const qint64 first = took.elapsed();
+    EXPECT_EQ(sqlgen::CriteriaColumnType(G(), q("Tx")), kTypeNotSaid);
+    const long calls = G().gConnection()->ProviderCalls();
+    took.start();
+    ASSERT_TRUE(tvltest::typeCriterion(ui, 1, q("Tx"), q("< 1000")));
+    const qint64 second = took.elapsed();
+    EXPECT_EQ(G().gConnection()->ProviderCalls(), calls);
+    std::printf("typed with the table locked: %lld ms, then %lld ms (command timeout 1 s)\n",
+                static_cast<long long>(first), static_cast<long long>(second));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The value search of the designer bound to PostgreSQL through ODBC (the throw-away cluster of the
 // tvl_postgres test fixture), names written with double quotes: distinct values in order and
-// within the limit, names with blanks and apostrophes, values that are not ASCII, and Stop and a
-// close of the designer while a search over 1,000,000 rows runs.
+// within the limit, names with blanks and apostrophes, values that are not ASCII, Stop and a close
+// of the designer while a search over 1,000,000 rows runs, and Stop during a search the driver
+// does not return from.
 #include "tests/designer/panel/ValueSearchFixture.h"
 #include "tests/support/PostgresDatabase.h"
 
@@ -11,7 +12,13 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
+#include <cstdio>
+#include <sys/types.h>
 
 using namespace tvl;
 using tvltest::u;
@@ -69,6 +76,15 @@ protected:
     }
 
     QStringList distinct(const QString& sql) { return tvltest::listedValues(db, sql, SqlEngine::PostgreSQL); }
+
+    // The first cell of a query's one row on `c`, as text.
+    static QString one(const ConnectionPtr& c, const QString& sql)
+    {
+        const Result<RecordsetPtr> rs = c->ExecuteQuery(sql);
+        if (!rs) return rs.status().description();
+        (void)rs.value()->MoveFirst();
+        return rs.value()->Value(0).toString();
+    }
 
     const QString kConnection = u("DSN=TVL PG");
     QMap<QString, QString> pg;
@@ -149,6 +165,53 @@ TEST_F(ValueSearchPostgres, ClosingTheDesignerDuringTheSearchUnloadsIt)
     EXPECT_TRUE(closedAndGone(form));
     // The server is not left busy: the table can be dropped at once.
     EXPECT_TRUE(db->Execute(u("DROP TABLE %1").arg(big())).isOk());
+}
+
+// The designer's server process waits for a table another session holds locked, and is then
+// stopped (SIGSTOP): the driver waits for its answer for ever, and the cancel Stop sends is not
+// carried out. The search ends as stopped all the same, a few seconds after Stop, and the window
+// is at rest; once the process runs again the call returns, and the connection serves the next
+// search.
+TEST_F(ValueSearchPostgres, StopDuringASearchTheDriverDoesNotReturnFromEndsIt)
+{
+    const QString table = u("\"") + shop() + u("\"");
+    ASSERT_NO_FATAL_FAILURE(open({table}, {table + u(".\"Item No.\"")}));
+    ASSERT_TRUE(choose(u("\"Item No.\"")));
+    const ConnectionPtr designer = G().gConnection();
+    const pid_t backend = pid_t(one(designer, u("SELECT pg_backend_pid()")).toLongLong());
+    ASSERT_GT(backend, 0);
+    ASSERT_TRUE(db->Execute(u("BEGIN")).isOk());
+    ASSERT_TRUE(db->Execute(u("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(table)).isOk());
+    auto release = qScopeGuard([&] {
+        ::kill(backend, SIGCONT);
+        (void)db->Execute(u("COMMIT"));
+    });
+    const QString waiting =
+        u("SELECT count(*) FROM pg_stat_activity WHERE pid = %1 AND wait_event_type = 'Lock'").arg(backend);
+
+    QElapsedTimer stopped;
+    EXPECT_TRUE(pressAndWhileRunning([&] { return stopShown() && one(db, waiting) == u("1"); },
+                                     [&] {
+                                         ASSERT_EQ(::kill(backend, SIGSTOP), 0);
+                                         stopped.start();
+                                         QTest::mouseClick(ui().cmdStopValueSearch, Qt::LeftButton);
+                                     }));
+    std::printf("the search ended %lld ms after Stop\n", static_cast<long long>(stopped.elapsed()));
+    EXPECT_TRUE(msg.asked().empty());
+    EXPECT_EQ(list(1), QStringList());
+    EXPECT_TRUE(atRest());
+
+    release.dismiss();
+    ASSERT_EQ(::kill(backend, SIGCONT), 0);
+    ASSERT_TRUE(db->Execute(u("COMMIT")).isOk());
+    // The cancel it was sent is carried out now: the call returns and the connection is free.
+    QElapsedTimer free;
+    free.start();
+    while (designer->Execute(u("SELECT 1")).number() == data_errors::kStillExecuting && free.elapsed() < 60000)
+        QThread::msleep(10);
+    press();
+    EXPECT_EQ(list(1), distinct(u("SELECT DISTINCT \"Item No.\" FROM %1 ORDER BY 1").arg(table)));
+    EXPECT_TRUE(atRest());
 }
 
 }  // namespace

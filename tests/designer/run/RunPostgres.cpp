@@ -1,6 +1,8 @@
 // The query run of the real designer bound to PostgreSQL through ODBC (the throw-away cluster of
 // the tvl_postgres test fixture): rows and the success text, statements the server rejects while
-// preparing and while running, Stop during a long statement, and a close during a run.
+// preparing and while running, statements refused before they are sent, Stop during a long
+// statement and during a wait for a locked table, and a close during a run, also one the driver
+// does not return from.
 #include "RunFixture.h"
 #include "tests/support/PostgresDatabase.h"
 
@@ -11,7 +13,13 @@
 #include "platform/data/DataTypes.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QScopeGuard>
+#include <QThread>
+#include <csignal>
+#include <cstdio>
+#include <sys/types.h>
+#include <utility>
 
 using namespace tvl;
 
@@ -55,6 +63,64 @@ protected:
     {
         RunHost::TearDown();
         if (db && db->State() == adStateOpen) (void)db->Execute(q("DROP TABLE IF EXISTS %1").arg(table));
+    }
+
+    // The server process of the designer's connection.
+    static pid_t designerBackend()
+    {
+        const Result<RecordsetPtr> pid = G().gConnection()->ExecuteQuery(q("SELECT pg_backend_pid()"));
+        if (!pid) return 0;
+        (void)pid.value()->MoveFirst();
+        return pid_t(pid.value()->Value(0).toLongLong());
+    }
+
+    // Whether the server process runs a statement holding `marker`, as the test's own connection
+    // sees it: the driver is inside its call then.
+    bool serverRuns(pid_t backend, const QString& marker) const
+    {
+        const Result<RecordsetPtr> rs = db->ExecuteQuery(
+            q("SELECT count(*) FROM pg_stat_activity WHERE pid = %1 AND state = 'active' AND query LIKE '%%2%'")
+                .arg(backend)
+                .arg(marker));
+        if (!rs) return false;
+        (void)rs.value()->MoveFirst();
+        return rs.value()->Value(0).toInt() == 1;
+    }
+
+    // Runs the pad's `sql`, and once the server process runs it stops the process (SIGSTOP: the
+    // driver then waits for its answer for ever) and does `then`. The milliseconds from `then`
+    // to the end of the run; the process stays stopped until the caller resumes it.
+    qint64 runStoppingTheServer(pid_t backend, const QString& sql, const QString& marker,
+                                const std::function<void()>& then)
+    {
+        padText(sql);
+        QElapsedTimer since;
+        EXPECT_TRUE(executeAndWhileRunning(
+            f, [&] { return stopShown(f) && serverRuns(backend, marker); },
+            [&] {
+                ASSERT_EQ(::kill(backend, SIGSTOP), 0);
+                since.start();
+                then();
+            }));
+        return since.isValid() ? since.elapsed() : -1;
+    }
+
+    // Waits (a watchdog of a minute) until the server process has ended.
+    void expectBackendGone(pid_t backend) const
+    {
+        const QString stillThere = q("SELECT count(*) FROM pg_stat_activity WHERE pid = %1").arg(backend);
+        QElapsedTimer gone;
+        gone.start();
+        long left = -1;
+        while (gone.elapsed() < 60000) {
+            const Result<RecordsetPtr> rs = db->ExecuteQuery(stillThere);
+            ASSERT_TRUE(rs.isOk());
+            (void)rs.value()->MoveFirst();
+            left = long(rs.value()->Value(0).toLongLong());
+            if (left == 0) break;
+            QThread::msleep(20);
+        }
+        EXPECT_EQ(left, 0);
     }
 
     ConnectionPtr db;
@@ -130,10 +196,20 @@ TEST_F(RunPostgres, StopDuringALongStatementEndsItAndSaysSo)
 }
 
 // COPY with the client typed into the scratch pad is refused at once with its reason (the server
-// would wait for the program's side of the copy for ever), and the connection works after.
-TEST_F(RunPostgres, ACopyWithTheClientInTheScratchPadIsRefusedAtOnce)
+// would wait for the program's side of the copy for ever), and so is a statement in an ODBC
+// escape, whichever way the pad runs it (an open for a query, an asynchronous execute for an
+// UPDATE): the driver would rewrite it before the server reads it, so what ran would not be what
+// was checked. The connection works after.
+TEST_F(RunPostgres, ACopyWithTheClientOrAnEscapeInTheScratchPadIsRefusedAtOnce)
 {
-    for (const QString& sql : {q("COPY %1 TO STDOUT").arg(table), q("copy %1 (id) from stdin").arg(table)}) {
+    const std::pair<QString, QString> cases[] = {
+        {q("COPY %1 TO STDOUT").arg(table), q("COPY ... ")},
+        {q("copy %1 (id) from stdin").arg(table), q("COPY ... ")},
+        {q("{oj COPY %1 TO STDOUT}").arg(table), q("escape sequence")},
+        {q("{ oj SET DateStyle = 'German'}"), q("escape sequence")},
+        {q("UPDATE %1 SET id = 0 WHERE {fn abs(1)} = 1").arg(table), q("escape sequence")},
+    };
+    for (const auto& [sql, reason] : cases) {
         SCOPED_TRACE(sql.toStdString());
         f->scratchPad().cmdEditSQL_Click(0);
         f->ui().txtSQLScratchPad->setText(sql);
@@ -144,7 +220,7 @@ TEST_F(RunPostgres, ACopyWithTheClientInTheScratchPadIsRefusedAtOnce)
 
         ASSERT_EQ(executed.size(), 1u);
         EXPECT_EQ(executed[0].number, provider_errors::kErrorsInCommand);
-        EXPECT_TRUE(executed[0].error.contains(q("COPY ... "))) << executed[0].error.toStdString();
+        EXPECT_TRUE(executed[0].error.contains(reason)) << executed[0].error.toStdString();
         ASSERT_EQ(msg.asked().size(), boxes + 1);
         EXPECT_TRUE(msg.asked()[boxes].prompt.endsWith(executed[0].error)) << msg.asked()[boxes].prompt.toStdString();
         EXPECT_TRUE(f->ui().cmdRunQuery[1]->isHidden());
@@ -204,6 +280,88 @@ TEST_F(RunPostgres, AStopBeforeTheFirstRowLeavesTheUserOnBuildQuery)
     EXPECT_EQ(f->ui().TabDesigner->Tab(), 3);
     EXPECT_FALSE(f->ui().dgrQueryResults->DataSource());
     EXPECT_EQ(status(f), q(" QUERY STOPPED - Ready .."));
+}
+
+// Another session holds the table locked: the run waits for the lock on the connection's worker,
+// where Stop reaches it, and the run ends as stopped while the lock is still held.
+TEST_F(RunPostgres, StopEndsARunWaitingForALockedTable)
+{
+    ASSERT_TRUE(db->Execute(q("BEGIN")).isOk());
+    ASSERT_TRUE(db->Execute(q("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(table)).isOk());
+    padText(q("SELECT id FROM %1").arg(table));
+    QElapsedTimer stopped;
+
+    EXPECT_TRUE(executeAndWhileRunning(
+        f, [&] { return stopShown(f); },
+        [&] {
+            stopped.start();
+            QTest::mouseClick(f->ui().cmdRunQuery[1], Qt::LeftButton);
+        }));
+
+    std::printf("the run ended %lld ms after Stop\n", static_cast<long long>(stopped.elapsed()));
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0].error, RunStoppedByUser().text);
+    const Result<RecordsetPtr> held = db->ExecuteQuery(
+        q("SELECT count(*) FROM pg_locks WHERE relation = '%1'::regclass AND mode = 'AccessExclusiveLock'").arg(table));
+    ASSERT_TRUE(held.isOk()) << held.status().description().toStdString();
+    (void)held.value()->MoveFirst();
+    EXPECT_EQ(held.value()->Value(0).toInt(), 1);
+    ASSERT_TRUE(db->Execute(q("COMMIT")).isOk());
+}
+
+// The server process of the designer's connection is stopped (SIGSTOP) while it runs the
+// statement: the driver waits for its answer for ever, and neither Stop nor the timeout can end
+// the call. Closing the designer returns all the same; once the process runs again the call
+// returns, and the connection is closed on its own thread.
+TEST_F(RunPostgres, ClosingTheDesignerDuringAStatementTheDriverDoesNotReturnFromReturns)
+{
+    const pid_t backend = designerBackend();
+    ASSERT_GT(backend, 0);
+    auto resume = qScopeGuard([backend] { ::kill(backend, SIGCONT); });
+
+    const qint64 ms = runStoppingTheServer(backend, q("SELECT pg_sleep(30), id FROM %1").arg(table), q("pg_sleep(30)"),
+                                           [&] { ctl->TVLCloseTarvell(false); });
+
+    std::printf("the designer closed %lld ms after the close was asked for\n", static_cast<long long>(ms));
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0].error, RunEndedByDesignerClose().text);
+    EXPECT_FALSE(IsDesignerLoaded());
+    f = nullptr;
+    resume.dismiss();
+    ASSERT_EQ(::kill(backend, SIGCONT), 0);
+    expectBackendGone(backend);  // the connection is closed once the call returns
+}
+
+// The same statement stopped: the run ends as stopped a few seconds after Stop, and the window is
+// the user's again. Once the server process runs again the call returns, and the connection runs
+// the next statement.
+TEST_F(RunPostgres, StopDuringAStatementTheDriverDoesNotReturnFromEndsTheRun)
+{
+    const pid_t backend = designerBackend();
+    ASSERT_GT(backend, 0);
+    auto resume = qScopeGuard([backend] { ::kill(backend, SIGCONT); });
+
+    const qint64 ms = runStoppingTheServer(backend, q("SELECT pg_sleep(29), id FROM %1").arg(table), q("pg_sleep(29)"),
+                                           [&] { QTest::mouseClick(f->ui().cmdRunQuery[1], Qt::LeftButton); });
+
+    std::printf("the run ended %lld ms after Stop\n", static_cast<long long>(ms));
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0].error, RunStoppedByUser().text);
+    EXPECT_EQ(status(f), q(" QUERY STOPPED - Ready .."));
+    EXPECT_TRUE(f->ui().cmdRunQuery[1]->isHidden());
+    resume.dismiss();
+    ASSERT_EQ(::kill(backend, SIGCONT), 0);
+
+    // The cancel it was sent is carried out now: the call returns and the connection is free.
+    QElapsedTimer free;
+    free.start();
+    while (G().gConnection()->Execute(q("SELECT 1")).number() == data_errors::kStillExecuting && free.elapsed() < 60000)
+        QThread::msleep(10);
+    executed.clear();
+    padText(q("SELECT id FROM %1").arg(table));
+    execute(f);
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_EQ(executed[0].records, 3);
 }
 
 TEST_F(RunPostgres, ClosingTheDesignerDuringALongStatementUnloadsItAfterTheRun)

@@ -751,6 +751,55 @@ TEST_P(Backends, AStatementWithoutARowBeforeTheCommandTimeoutEndsWithTheTimeoutE
     EXPECT_TRUE(timedOut(st)) << st.description().toStdString();
 }
 
+// A describe prepares the statement and reads its result's fields from the engine: nothing of it
+// runs. A statement that would change rows changes none, one that would never end or would fail as
+// it ran is described all the same (were it run, the command timeout would end it with an error).
+TEST_P(Backends, ADescribeGivesTheFieldsAndRunsNothing)
+{
+    const QString t = ownTable();
+    connection->SetCommandTimeout(2);
+    const Result<std::vector<FieldInfo>> fields =
+        connection->DescribeQuery(QStringLiteral("SELECT id, status FROM %1 WHERE 1 = 0").arg(t));
+    ASSERT_TRUE(fields.isOk()) << fields.status().description().toStdString();
+    ASSERT_EQ(fields.value().size(), 2u);
+    EXPECT_EQ(fields.value()[0].name.toLower(), QStringLiteral("id"));
+    EXPECT_EQ(fields.value()[1].name.toLower(), QStringLiteral("status"));
+
+    QStringList unrun = {QStringLiteral("DELETE FROM %1").arg(t),
+                         QStringLiteral("INSERT INTO %1 VALUES (4, 'c')").arg(t), longStatement()};
+    if (GetParam().backend != Backend::Postgres)
+        unrun << QStringLiteral("SELECT length(randomblob(2000000000)) FROM %1").arg(t);  // too big to make
+    for (const QString& sql : unrun) {
+        SCOPED_TRACE(sql.toStdString());
+        const Result<std::vector<FieldInfo>> described = connection->DescribeQuery(sql);
+        ASSERT_TRUE(described.isOk()) << described.status().description().toStdString();
+        EXPECT_EQ(described.value().size(), sql.startsWith(QLatin1String("SELECT")) || sql.startsWith(u'W') ? 1u : 0u);
+    }
+    Result<RecordsetPtr> rows = connection->ExecuteQuery(QStringLiteral("SELECT count(*) FROM %1").arg(t));
+    ASSERT_TRUE(rows.isOk());
+    (void)rows.value()->MoveFirst();
+    EXPECT_EQ(rows.value()->Value(0).toInt(), 3);
+}
+
+// A describe's answer, a failure too, is kept for the text until the catalog is read again: the
+// engine is asked once.
+TEST_P(Backends, ADescribesAnswerIsKeptUntilTheCatalogIsReadAgain)
+{
+    const QString missing = QStringLiteral("SELECT x FROM no_such_table_%1").arg(QCoreApplication::applicationPid());
+    const QString present = QStringLiteral("SELECT id FROM customers");
+    const Result<std::vector<FieldInfo>> failed = connection->DescribeQuery(missing);
+    ASSERT_TRUE(failed.status().failed());
+    ASSERT_TRUE(connection->DescribeQuery(present).isOk());
+    const long calls = connection->ProviderCalls();
+    EXPECT_EQ(connection->DescribeQuery(missing).status().description(), failed.status().description());
+    EXPECT_EQ(connection->DescribeQuery(present).value().size(), 1u);
+    EXPECT_EQ(connection->ProviderCalls(), calls);
+    ASSERT_TRUE(connection->OpenSchema(adSchemaTables).isOk());
+    const long read = connection->ProviderCalls();
+    EXPECT_TRUE(connection->DescribeQuery(missing).status().failed());
+    EXPECT_GT(connection->ProviderCalls(), read);
+}
+
 // The functions the designer offers for calculated fields, in a calculated field, a criterion and
 // an ORDER BY, each with the rows worked out by hand.
 TEST_P(Backends, OfferedFunctionsRunInFieldsCriteriaAndOrdering)

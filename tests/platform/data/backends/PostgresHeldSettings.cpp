@@ -116,9 +116,8 @@ protected:
 
 // The driver's own catalog statements run where none of the session's objects can take part: the
 // current schema it would ask by an unqualified call is read for it, and its catalog tables are
-// the catalog's. Describing a result, the driver reads the catalog by SQL of its own where they
-// can: the settings they change are set back before the statement is sent, and the rows come back
-// as stored.
+// the catalog's. Describing a result, the driver reads the catalog by SQL of its own: that too is
+// a catalog call, and the rows come back as stored.
 TEST_P(PostgresCatalogPath, NoObjectOfTheSessionTakesPartInTheDriversCatalogStatements)
 {
     takeRoute();
@@ -140,6 +139,7 @@ TEST_P(PostgresCatalogPath, NoObjectOfTheSessionTakesPartInTheDriversCatalogStat
 
     Result<RecordsetPtr> rs = c->ExecuteQuery(kHostileQuery);
     ASSERT_TRUE(rs.isOk()) << rs.status().description().toStdString();
+    EXPECT_EQ(seen(), before) << "an object of the session ran inside the driver's description of the result";
     EXPECT_EQ(rs.value()->RecordCount(), 3);
     (void)rs.value()->MoveFirst();
     EXPECT_EQ(rs.value()->Value(0).toString(), kHostileValue);
