@@ -42,6 +42,8 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .driverText = DriverText::AnyCharacter,
         .resultFetch = ResultFetch::Whole,
         .driverValues = DriverValues::Braced,
+        .resultValues = ResultValues::ByColumnType,
+        .spelling = Spelling::Standard,
         .limits = {0, 0, 0},
     },
     {
@@ -74,6 +76,8 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .resultFetch = ResultFetch::Whole,
         .driverValues = DriverValues::AsTyped,
         // SQLITE_MAX_EXPR_DEPTH, SQLITE_MAX_SQL_LENGTH, SQLITE_MAX_VARIABLE_NUMBER
+        .resultValues = ResultValues::StoredText,
+        .spelling = Spelling::Sqlite,
         .limits = {1000, 1000000000, 32766},
     },
     {
@@ -106,6 +110,8 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .driverValues = DriverValues::AsTypedDecodedBraced,
         // Its depth follows max_stack_depth; a statement is one message of at most 1 GB; a
         // parameter count is a 16-bit number.
+        .resultValues = ResultValues::ServerMomentText,
+        .spelling = Spelling::Standard,
         .limits = {0, 1073741823, 65535},
     },
     {
@@ -135,6 +141,8 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .driverText = DriverText::AnyCharacter,
         .resultFetch = ResultFetch::Whole,
         .driverValues = DriverValues::Braced,
+        .resultValues = ResultValues::ByColumnType,
+        .spelling = Spelling::Standard,
         .limits = {0, 0, 0},
     },
     {
@@ -164,6 +172,8 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .driverText = DriverText::AnyCharacter,
         .resultFetch = ResultFetch::Whole,
         .driverValues = DriverValues::Braced,
+        .resultValues = ResultValues::ByColumnType,
+        .spelling = Spelling::Standard,
         .limits = {0, 0, 0},
     },
 }};
@@ -178,7 +188,8 @@ constexpr bool complete(const EngineDialect& d)
                           d.actionForms != ActionForms::Unset && d.makeTable != MakeTableForm::Unset &&
                           d.stringSetting != StringSetting::Unset && d.driverFiles != DriverFiles::Unset &&
                           d.driverText != DriverText::Unset && d.resultFetch != ResultFetch::Unset &&
-                          d.driverValues != DriverValues::Unset;
+                          d.driverValues != DriverValues::Unset && d.resultValues != ResultValues::Unset &&
+                          d.spelling != Spelling::Unset;
     const bool named = d.name && (d.dbmsMatch == DbmsMatch::Never) == (d.dbmsName == nullptr);
     // An engine a connection reports wraps names in characters of its own.
     const bool quotes = (d.dbmsMatch == DbmsMatch::Never) == (d.nameQuotes.left == nullptr) &&
@@ -187,7 +198,8 @@ constexpr bool complete(const EngineDialect& d)
     // What the engine's driver is given needs the driver to be known.
     const bool driver =
         d.driverFile || (d.driverFiles == DriverFiles::AsGiven && d.driverText == DriverText::AnyCharacter &&
-                         d.resultFetch == ResultFetch::Whole && d.driverValues == DriverValues::Braced);
+                         d.resultFetch == ResultFetch::Whole && d.driverValues == DriverValues::Braced &&
+                         d.resultValues == ResultValues::ByColumnType);
     return enumsSet && named && quotes && actions && driver;
 }
 
@@ -205,6 +217,11 @@ const EngineDialect& dialectOf(SqlEngine engine)
 {
     const auto i = std::size_t(engine);
     return i < kEngines ? kRows[i] : kRows[0];
+}
+
+ValueSpelling ValueSpellingOf(SqlEngine engine)
+{
+    return dialectOf(engine).spelling == Spelling::Sqlite ? ValueSpelling::Sqlite : ValueSpelling::Standard;
 }
 
 SqlEngine SqlEngineOf(const QString& dbmsName)

@@ -1,6 +1,7 @@
 #include "Provider.h"
 
 #include "DataErrors.h"
+#include "EngineDialect.h"
 #include "platform/runtime/WellFormedText.h"
 
 #include <chrono>
@@ -55,6 +56,7 @@ Status Provider::fill(Recordset& target, const QString& sql, const StatementSett
 {
     Result<std::unique_ptr<PendingQuery>> pending = prepareQuery(target, sql, settings);
     if (!pending) return pending.status();
+    target.SetSpelling(ValueSpellingOf(SqlEngineOf(dbmsName())));
     Status st = pending.value()->run(target);
     if (!pending.value()->hasRows()) return st;
     if (st.failed()) {
@@ -73,6 +75,7 @@ Status Provider::startAsync(const RecordsetPtr& target, const QString& sql, cons
     Result<std::unique_ptr<PendingQuery>> prepared = prepareQuery(*target, sql, settings);
     if (!prepared) return prepared.status();
     target->SetSource(sql);
+    target->SetSpelling(ValueSpellingOf(SqlEngineOf(dbmsName())));
     std::shared_ptr<PendingQuery> pending(std::move(prepared.value()));
     startJob(target, [pending](Recordset& rs, bool& rows) mutable {
         Status st = pending->run(rs);

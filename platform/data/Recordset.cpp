@@ -198,6 +198,7 @@ Status Recordset::Close()
     store_ = std::make_shared<RecordsetStore>();
     resetView();
     updatable_ = false;
+    spelling_ = ValueSpelling::Standard;
     cancelHook_ = nullptr;
     {
         std::lock_guard lock(firstRowsMutex_);
@@ -759,6 +760,7 @@ Result<RecordsetPtr> Recordset::Clone() const
     copy->updatable_ = updatable_;
     copy->connection_ = connection_;
     copy->source_ = source_;
+    copy->spelling_ = spelling_;
     copy->rebuildView();
     copy->state_.store(adStateOpen);
     return copy;
@@ -831,8 +833,8 @@ Recordset::RowWriter::Places::Fast Recordset::RowWriter::Places::fastOf(const Re
     case CellKind::Int: return width == 4 ? Fast::Int32 : Fast::Int64;
     case CellKind::Double: return Fast::Double;
     case CellKind::Bool: return Fast::Bool;
-    case CellKind::Text:
-    case CellKind::Binary: return Fast::Bytes;
+    case CellKind::Text: return Fast::Text;
+    case CellKind::Binary: return Fast::Binary;
     case CellKind::Date: return Fast::Date;
     case CellKind::Decimal: return Fast::Decimal;
     case CellKind::Variant: return Fast::None;
@@ -890,6 +892,7 @@ void Recordset::RowWriter::noteFirstRows()
     }
     // The copy: the same fields, the rows as stored (kept misfits included), read-only.
     RecordsetPtr copy = Recordset::create();
+    copy->spelling_ = rs_.spelling_;
     copy->store_->appendFieldsOf(*store_, store_->fieldCount());
     if (copy->OpenEmpty(adOpenStatic, adLockReadOnly).failed()) return;
     RowWriter w(*copy);
@@ -953,13 +956,22 @@ void Recordset::RowWriter::storeInt(int column, qint64 v)
         return;
     case CellKind::Text:
     case CellKind::Binary: {
+        if (keepsAsItCame(column)) return misfit(column, QVariant(qlonglong(v)));
         char text[24];
         auto [end, ec] = std::to_chars(text, text + sizeof text, v);
         store_->setBytes(column, row_, text, size_t(end - text));
         return;
     }
-    default: setValue(column, QVariant(qlonglong(v)));
+    default:
+        if (keepsAsItCame(column)) return misfit(column, QVariant(qlonglong(v)));
+        setValue(column, QVariant(qlonglong(v)));
     }
+}
+
+bool Recordset::RowWriter::keepsAsItCame(int column) const
+{
+    const CellKind kind = store_->kind(column);
+    return lenient_ && (kind == CellKind::Date || kind == CellKind::Binary);
 }
 
 void Recordset::RowWriter::setDouble(int column, double v)
@@ -986,12 +998,15 @@ void Recordset::RowWriter::setDouble(int column, double v)
         return;
     case CellKind::Text:
     case CellKind::Binary: {
+        if (keepsAsItCame(column)) return misfit(column, QVariant(v));
         char text[32];
         auto [end, ec] = std::to_chars(text, text + sizeof text, v);
         store_->setBytes(column, row_, text, size_t(end - text));
         return;
     }
-    default: break;
+    default:
+        if (keepsAsItCame(column)) return misfit(column, QVariant(v));
+        break;
     }
     setValue(column, QVariant(v));
 }
@@ -1117,17 +1132,27 @@ bool Recordset::RowWriter::setDateTimeMicros(int column, int year, int month, in
 
 void Recordset::RowWriter::writeCell(int c, const Cell& cell)
 {
+    const CellKind kind = store_->kind(c);
     switch (cell.type) {
     case Cell::Null: break;
     case Cell::Int: storeInt(c, cell.i); break;
     case Cell::Double: setDouble(c, cell.d); break;
     case Cell::Text: {
         const std::string_view text(cell.bytes, size_t(std::max(cell.length, 0)));
-        if (!store_->setFromText(c, row_, text))
+        // A text in a binary field is a text, as the engine stored it.
+        if ((kind == CellKind::Binary && lenient_) || !store_->setFromText(c, row_, text))
             misfit(c, QVariant(QString::fromUtf8(text.data(), qsizetype(text.size()))));
         break;
     }
-    case Cell::Blob: setValue(c, QByteArray(cell.bytes, cell.length)); break;
+    case Cell::Blob: {
+        // Bytes stay bytes wherever they are stored (a blob in a TEXT column too), byte for byte.
+        const QByteArray bytes(cell.bytes, cell.length);
+        if (lenient_ && kind != CellKind::Binary && kind != CellKind::Variant)
+            misfit(c, bytes);
+        else
+            setValue(c, bytes);
+        break;
+    }
     }
 }
 

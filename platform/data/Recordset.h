@@ -29,6 +29,7 @@
 // (see RowWriter::setLenient). Sort and Filter/Find rank such values as SQLite does: numbers among
 // the typed values, text and binary after them, compared as text (FilterExpression.h).
 #include "DataTypes.h"
+#include "platform/runtime/CellText.h"
 #include "platform/runtime/Error.h"
 
 #include <QString>
@@ -225,6 +226,12 @@ public:
     void SetActiveConnection(const ConnectionPtr& connection) { connection_ = connection; }
     QString Source() const { return source_; }
 
+    // How the engine that gave the rows spells the values whose spelling differs between engines
+    // (CellText.h): what the grids and a workbook show them as. Set by the connection that opens
+    // the recordset on a query, kept by clones; Standard otherwise.
+    ValueSpelling Spelling() const { return spelling_; }
+    void SetSpelling(ValueSpelling spelling) { spelling_ = spelling; }
+
     // Changes whenever a row is added, deleted or edited (through this recordset, a clone or a
     // row writer) and when the rows are dropped: a cache built from the rows is current while
     // it holds the value it was built at.
@@ -298,7 +305,10 @@ public:
         void prepare();
         void writeCell(int column, const Cell& cell);    // one cell of writeRow through the setters
         void misfit(int column, const QVariant& value);  // a value that does not fit its field
-        void storeInt(int column, qint64 v);             // setInt into the prepared row, column in range
+        // Lenient rows keep a number in a date or binary field as the number it is: a day count
+        // or its digits' bytes would be another value.
+        bool keepsAsItCame(int column) const;
+        void storeInt(int column, qint64 v);  // setInt into the prepared row, column in range
         QDate timeAloneDay(int column, const QDate& date) const;
         void noteFirstRows();  // hands the first rows over when they are wanted (see FirstRows)
         Recordset& rs_;
@@ -350,6 +360,7 @@ private:
     int lockType_ = adLockReadOnly;
     ConnectionPtr connection_;
     QString source_;
+    ValueSpelling spelling_ = ValueSpelling::Standard;
     long firstRowsWanted_ = 0;
     mutable std::mutex firstRowsMutex_;  // firstRows_ is written by the filling thread
     RecordsetPtr firstRows_;

@@ -340,9 +340,10 @@ Result<QVariant> toDouble(const FieldInfo& field, int id, const QVariant& value)
     if (isIntegerMeta(id) || isFloatMeta(id) || IsDecimal(value)) return QVariant(value.toDouble());
     if (id == QMetaType::Bool) return QVariant(value.toBool() ? -1.0 : 0.0);
     if (isTextMeta(id)) {
+        // A text that spells no finite number ('NaN', 'inf') is a text: the engine stored no number.
         bool ok = false;
         const double d = value.toString().trimmed().toDouble(&ok);
-        if (ok) return QVariant(d);
+        if (ok && std::isfinite(d)) return QVariant(d);
     }
     return wrongType(field, value);
 }
@@ -370,7 +371,7 @@ Result<QVariant> toBool(const FieldInfo& field, int id, const QVariant& value)
         if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return QVariant(false);
         bool ok = false;
         const double d = t.toDouble(&ok);
-        if (ok) return QVariant(d != 0);
+        if (ok && std::isfinite(d)) return QVariant(d != 0);  // 'NaN' is a text, not True
     }
     return wrongType(field, value);
 }
@@ -840,12 +841,18 @@ void RecordsetStore::setRaw(int c, qint64 r, const QVariant& v)
         setNull(c, r);
         return;
     }
-    if (kind(c) == CellKind::Text || kind(c) == CellKind::Variant) {
+    const bool bytes = v.typeId() == QMetaType::QByteArray;
+    if (kind(c) == CellKind::Variant || (kind(c) == CellKind::Text && !bytes)) {
         Result<QVariant> converted = toFieldValue(field(c), kind(c), v);
         setValue(c, r, converted ? converted.value() : QVariant(v.toString()));
         return;
     }
-    setSlot(c, r, 0);
+    if (kind(c) == CellKind::Text) {  // the bytes in the slot too, for a reader of the column's texts
+        const QByteArray b = v.toByteArray();
+        setBytes(c, r, b.constData(), size_t(b.size()));
+    } else {
+        setSlot(c, r, 0);
+    }
     Column& col = columns_[size_t(c)];
     if (!col.extra) col.extra = std::make_unique<ColumnExtra>();
     col.extra->raw[r] = v;
@@ -866,6 +873,16 @@ qint64 detail::wallMicros(const QVariant& value)
     if (value.typeId() == QMetaType::QTime) return wallMsecs(QDate(1899, 12, 30), value.toTime()) * 1000;
     if (value.typeId() == QMetaType::QDate) return wallMsecs(value.toDate(), QTime(0, 0)) * 1000;
     return wallMsecs(value.toDateTime()) * 1000;
+}
+
+bool detail::keptWithItsValue(const QVariant& date)
+{
+    // A cell counts microseconds in 64 bits: some 292,000 years either side of 1970.
+    constexpr int kYearsCounted = 200000;
+    const bool moment = IsMoment(date);
+    if (moment && (MomentOf(date).hasOffset || !MomentOf(date).finite())) return true;
+    const int year = moment ? MomentOf(date).wall.date().year() : date.toDateTime().date().year();
+    return std::abs(year) > kYearsCounted;
 }
 
 QVariant detail::dateValue(int type, qint64 us)
@@ -972,8 +989,10 @@ void RecordsetStore::setValue(int c, qint64 r, const QVariant& v)
         break;
     case CellKind::Bool: setBool(c, r, v.toBool()); break;
     case CellKind::Date:
-        if (IsMoment(v) && MomentOf(v).hasOffset)
-            setRaw(c, r, v);  // the offset is kept with the value, beside the column's wall-clock cells
+        // An offset, infinity, 24:00:00 and a year beyond the microseconds a cell counts are kept
+        // with the value, beside the column's wall-clock cells.
+        if (keptWithItsValue(v))
+            setRaw(c, r, v);
         else
             setDate(c, r, wallMicros(v));
         break;
@@ -1008,7 +1027,7 @@ bool RecordsetStore::setFromText(int c, qint64 r, std::string_view s)
     case CellKind::Double: {
         double v;
         auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-        if (ec == std::errc() && end == s.data() + s.size()) {
+        if (ec == std::errc() && end == s.data() + s.size() && std::isfinite(v)) {
             setDouble(c, r, v);
             return true;
         }

@@ -5,8 +5,9 @@
 // engine gave a scale, the point and every digit after it (1.2300 keeps its scale). No exponent.
 //
 // A QVariant holds it as its own type; QVariant::toDouble() and toString() convert it (the double
-// being the nearest), so code that only reckons with doubles goes on working, while the display
-// rule (CellText.h) and the workbook show the digits as they are.
+// being the nearest), and toLongLong() and toInt() a whole number within their range (a fraction or
+// a number beyond it fails), so code that reckons with Qt's types goes on working, while the
+// display rule (CellText.h) and the workbook show the digits as they are.
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
@@ -30,6 +31,10 @@ struct Decimal {
     static size_t canonicalInto(std::string_view text, char* out, size_t capacity);
 
     double toDouble() const;
+    // The whole number it writes (a scale of zeros allowed: 12.00 is 12); *ok false for a fraction
+    // or a number beyond the type's range.
+    qlonglong toLongLong(bool* ok) const;
+    int toInt(bool* ok) const;
     // The number of significant digits (leading and trailing zeros not counted; 0 for zero).
     int significantDigits() const;
     bool operator==(const Decimal& other) const { return text == other.text; }

@@ -28,9 +28,9 @@ CellValue textCell(QString text)
     return cell;
 }
 
-CellValue numberCell(double v)
+CellValue numberCell(double v, ValueSpelling spelling = ValueSpelling::Standard)
 {
-    if (!std::isfinite(v)) return textCell(ShownNumberText(v));
+    if (!std::isfinite(v)) return textCell(ShownNumberText(v, spelling));
     CellValue cell;
     cell.kind = CellKind::Number;
     cell.number = v;
@@ -130,7 +130,7 @@ std::optional<double> dateSerial(const QDateTime& dt)
 
 namespace {
 
-CellValue cellOf(const QVariant& value)
+CellValue cellOf(const QVariant& value, ValueSpelling spelling)
 {
     if (!value.isValid() || value.isNull()) return CellValue();
     if (IsDecimal(value)) return decimalCell(value);
@@ -156,21 +156,20 @@ CellValue cellOf(const QVariant& value)
         return numberCell(double(v));
     }
     case QMetaType::Double:
-    case QMetaType::Float: return numberCell(value.toDouble());
+    case QMetaType::Float: return numberCell(value.toDouble(), spelling);
     case QMetaType::QDateTime: return dateCell(value.toDateTime());
     case QMetaType::QDate: return dateCell(QDateTime(value.toDate(), QTime(0, 0)));
     case QMetaType::QTime: return dateCell(QDateTime(kTimeOnlyDay, value.toTime()), true);
-    case QMetaType::QByteArray:
-        return textCell(QStringLiteral("0x") + QString::fromLatin1(value.toByteArray().toHex().toUpper()));
-    default: return textCell(value.toString());
+    case QMetaType::QByteArray: return textCell(ShownBytesText(value.toByteArray(), spelling));
+    default: return textCell(CellShown(value, spelling).toString());  // a Moment's text, too
     }
 }
 
 }  // namespace
 
-Result<CellValue> cellValueOf(const QVariant& value)
+Result<CellValue> cellValueOf(const QVariant& value, ValueSpelling spelling)
 {
-    CellValue cell = cellOf(value);
+    CellValue cell = cellOf(value, spelling);
     if (cell.kind == CellKind::Text && cell.text.size() > kMaxCellTextLength)
         return errors::invalidCall(
             QStringLiteral("Export"),

@@ -5,6 +5,8 @@
 #include "OdbcEnvironment.h"
 #include "OdbcTypes.h"
 #include "PostgresCursorFetch.h"
+#include "PostgresMomentText.h"
+#include "SqliteDriverText.h"
 #include "SqliteOdbc.h"
 #include "platform/data/DataErrors.h"
 #include "platform/data/ActionDialect.h"
@@ -122,7 +124,8 @@ QByteArray binaryColumn(SQLHSTMT stmt, SQLUSMALLINT col, bool* isNull)
 }
 
 // Column c of the current row into the row being written, read as its field's type says; a value
-// the driver cannot give in that type is kept as its text.
+// the driver cannot give in that type is kept as its text. A text (writeText, OdbcTypes.h) by its
+// class.
 void fetchCell(SQLHSTMT stmt, Recordset::RowWriter& writer, int c, ValueClass read)
 {
     const SQLUSMALLINT col = SQLUSMALLINT(c + 1);
@@ -168,10 +171,12 @@ void fetchCell(SQLHSTMT stmt, Recordset::RowWriter& writer, int c, ValueClass re
         return;
     }
     case ValueClass::Text:
-    case ValueClass::Decimal: {  // an exact number as the driver's text: no digit through a double
+    case ValueClass::Decimal:  // an exact number as the driver's text: no digit through a double
+    case ValueClass::MomentText:
+    case ValueClass::LowerText: {
         bool isNull = false;
         const QString v = wideText(stmt, col, &isNull);
-        isNull ? writer.setNull(c) : writer.setText(c, v);
+        isNull ? writer.setNull(c) : writeText(writer, c, v, read);
         return;
     }
     }
@@ -498,7 +503,7 @@ Result<std::unique_ptr<PendingQuery>> OdbcProvider::prepareQuery(Recordset& targ
         for (int suffix = 1; target.FieldIndex(fieldName) >= 0; ++suffix)
             fieldName = QString::fromUtf16(reinterpret_cast<const char16_t*>(name), qMin<int>(nameLength, 511)) +
                         QString::number(suffix);
-        const int type = fieldTypeOf(stmt, c, sqlType, engine_);
+        const int type = fieldTypeOf(dbc_, stmt, c, sqlType, engine_);
         if (Status st = target.AppendField(fieldName, type, 0, adFldIsNullable | adFldMayBeNull); st.failed())
             return st;
     }
@@ -522,7 +527,19 @@ Status OdbcProvider::fetchRows(void* handle, const QString& sql, Recordset& targ
     SQLHSTMT stmt = H(handle);
     if (cancelRequested_.load()) return errors::cancelled(source);
     if (Status st = guard_.before({sql}, source); st.failed()) return st;
+    Recordset::RowWriter writer(target);
+    writer.setLenient(true);  // a value outside its column's declared type arrives as it is
+    const int n = writer.fieldCount();
+    std::vector<ValueClass> kinds(static_cast<size_t>(n), ValueClass::Text);
+    for (int c = 0; c < n; ++c) kinds[size_t(c)] = readClassOf(writer.field(c), engine_);
+    // Dates and times as the server writes them, where the query can be read so.
+    const QString momentText = hasRows ? momentTextQuery(sql, kinds) : QString();
     guard_.sent();
+    if (momentText.isEmpty())
+        std::replace(kinds.begin(), kinds.end(), ValueClass::MomentText, ValueClass::Date);
+    else if (!SQL_SUCCEEDED(
+                 cancellable([&] { return SQLPrepareW(stmt, w(momentText), SQLINTEGER(momentText.size())); })))
+        return diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The statement could not be prepared."));
     countCall();
     SQLRETURN rc = cancellable([&] { return SQLExecute(stmt); });
     if (rc != SQL_NO_DATA && !SQL_SUCCEEDED(rc))
@@ -532,16 +549,19 @@ Status OdbcProvider::fetchRows(void* handle, const QString& sql, Recordset& targ
         columns_.invalidate();
         return {};
     }
-    Recordset::RowWriter writer(target);
-    writer.setLenient(true);  // a value outside its column's declared type arrives as it is
-    const int n = writer.fieldCount();
-    std::vector<ValueClass> kinds(static_cast<size_t>(n), ValueClass::Text);
-    for (int c = 0; c < n; ++c) kinds[size_t(c)] = readClassOf(writer.field(c).type, engine_);
     auto fetchFailed = [&] {
         return diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("Fetching the rows failed."),
                         ServerEnding{dialectOf(engine_).serverCancelState, cancelRequested_.load()});
     };
     const FetchCall fetchOne = [this](void* h) { return cancellable([h] { return SQLFetch(H(h)); }); };
+    if (dialectOf(engine_).resultValues == ResultValues::StoredText) {
+        if (Status st = fetchStoredText(stmt, writer, sqliteAffinities(stmt, writer), maxRecords,
+                                        FetchCalls{cancelRequested_, fetchOne}, source, fetchFailed);
+            st.failed())
+            return st;
+        SQLCloseCursor(stmt);
+        return {};
+    }
     if (blockRows_ > 1) {
         const auto readCell = [&](int c) { fetchCell(stmt, writer, c, kinds[size_t(c)]); };
         if (Status st = fetchBlocks(stmt, blockRows_, writer, kinds, maxRecords, FetchCalls{cancelRequested_, fetchOne},

@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"beyond 2^53 as text", QVariant(qint64(9007199254740993LL)), CellKind::Text, 0,
              QString("9007199254740993")},
         Case{"double", QVariant(1.25), CellKind::Number, 1.25, {}},
-        Case{"infinity as text", QVariant(qInf()), CellKind::Text, 0, QString("inf")},
+        Case{"infinity as text", QVariant(qInf()), CellKind::Text, 0, QString("Infinity")},
         Case{"boolean", QVariant(true), CellKind::Boolean, 1, {}},
         Case{"date", QVariant(at(2024, 1, 31)), CellKind::Date, 45322, {}},
         Case{"date and time", QVariant(at(2024, 1, 31, 18)), CellKind::Date, 45322.75, {}},
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a day before the first alone", QVariant(at(1000, 1, 2)), CellKind::Text, 0, QString("1000-01-02")},
         Case{"after the last day as text", QVariant(at(10000, 1, 2, 3, 4, 5)), CellKind::Text, 0,
              QString("10000-01-02 03:04:05")},
-        Case{"binary as hexadecimal", QVariant(QByteArray("\x0a\xff", 2)), CellKind::Text, 0, QString("0x0AFF")},
+        Case{"binary as hexadecimal", QVariant(QByteArray("\x0a\xff", 2)), CellKind::Text, 0, QString("\\x0aff")},
         Case{"formula-like text stays text", QVariant(QString("=1+1")), CellKind::Text, 0, QString("=1+1")}));
 
 // A date cell's format shows the parts the grids show of it: the day alone at midnight, the time
