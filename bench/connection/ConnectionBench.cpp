@@ -10,12 +10,15 @@
 //    thread spends;
 //  - table list and all columns of 5,000 tables x 20 columns, natively and through ODBC
 //    (provider calls);
+//  - full fetch of 1,000,000 rows x 10 columns from SQLite through its ODBC driver beside a plain
+//    ODBC loop with the same driver (SqliteOdbcFetch.h);
 //  - full fetch of 1,000,000 rows x 10 columns from PostgreSQL through ODBC beside a plain ODBC
 //    loop with the same driver, and its peak memory against the CSV size (PostgresFetch.h).
 // The databases are generated on first use in the work folder (default /tmp/tvl-bench-connection).
 // Run: bench_connection [work folder] [PostgreSQL server state folder; "" or none: a server of its own]
-//      [parts to run, of: fetch process repeat cancel catalog postgres; default all]
+//      [parts to run, of: fetch process repeat cancel catalog sqliteodbc postgres; default all]
 #include "PostgresFetch.h"
+#include "SqliteOdbcFetch.h"
 #include "bench/LargeTable.h"
 #include "bench/PgServer.h"
 #include "bench/SqliteKeptRows.h"
@@ -474,6 +477,7 @@ int main(int argc, char** argv)
     if (wanted("repeat")) repeatedQueries(dir);
     if (wanted("cancel")) cancelLatency(dir);
     if (wanted("catalog")) catalog(dir);
+    if (wanted("sqliteodbc")) sqliteOdbcFetch(dir, 3);
     if (wanted("postgres")) postgresFetch(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString(), 5);
     return 0;
 }

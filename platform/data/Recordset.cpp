@@ -899,7 +899,14 @@ void Recordset::RowWriter::noteFirstRows()
     w.setLenient(true);
     const qint64 n = std::min<qint64>(rows, wanted);
     for (qint64 r = 0; r < n; ++r) {
-        for (int c = 0; c < store_->fieldCount(); ++c) w.setValue(c, store_->value(c, r));
+        w.prepare();
+        for (int c = 0; c < store_->fieldCount(); ++c) {
+            // A value kept as it came stays so (a number in a date field is no day).
+            if (const QVariant* kept = store_->rawAt(c, r))
+                w.misfit(c, *kept);
+            else
+                w.setValue(c, store_->value(c, r));
+        }
         (void)w.endRow();
     }
     copy->MarkOpen(false);

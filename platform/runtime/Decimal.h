@@ -8,6 +8,10 @@
 // being the nearest), and toLongLong() and toInt() a whole number within their range (a fraction or
 // a number beyond it fails), so code that reckons with Qt's types goes on working, while the
 // display rule (CellText.h) and the workbook show the digits as they are.
+//
+// Installed with the host headers: a host that meets a Decimal in a recordset's Value reads its
+// text (value<tvl::Decimal>().text) and QVariant's conversions; the functions declared here are
+// the library's own, not exported to hosts.
 #include <QMetaType>
 #include <QString>
 #include <QVariant>

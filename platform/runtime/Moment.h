@@ -12,6 +12,10 @@
 // such value holds it (infinity, 24:00:00, the day of a time alone); toString() the ISO 8601 text
 // (isoText: 2022-01-02T10:00:00.123456, as QDateTime's conversion writes one with milliseconds).
 // What a person reads is text() (CellText.h's rule).
+//
+// Installed with the host headers: a host that meets a Moment in a recordset's Value reads its
+// members (value<tvl::Moment>()) and QVariant's conversions; the functions declared here are the
+// library's own, not exported to hosts.
 #include <QDateTime>
 #include <QMetaType>
 #include <QString>

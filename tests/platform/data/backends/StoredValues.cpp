@@ -330,6 +330,18 @@ TEST_P(StoredValues, EveryDeclaredTypeOfSqliteHoldsEveryStorageClassAsStored)
             EXPECT_EQ(rs.value()->ValueAt(long(r) + 1, 1).value(), QVariant(qlonglong(r + 1)));
         }
         expectShown(rs.value(), expected, declared.isEmpty() ? QStringLiteral("no type") : declared);
+        // A saved recordset reads back every value as it was read.
+        const QString path = QDir::temp().filePath(QStringLiteral("k%1.json").arg(t));
+        ASSERT_TRUE(rs.value()->Save(path).isOk());
+        RecordsetPtr reopened = Recordset::create();
+        ASSERT_TRUE(reopened->OpenFile(path).isOk()) << declared.toStdString();
+        for (size_t r = 0; r < std::size(kSqliteLiterals); ++r) {
+            const QVariant value = rs.value()->ValueAt(long(r) + 1, 0).value();
+            const QVariant again = reopened->ValueAt(long(r) + 1, 0).value();
+            EXPECT_TRUE(again.typeId() == value.typeId() && CellShown(again) == CellShown(value))
+                << declared.toStdString() << " " << kSqliteLiterals[r] << ": " << value.typeName() << " reopened as "
+                << again.typeName() << " " << CellShown(again).toString().toStdString();
+        }
     }
 }
 
