@@ -848,6 +848,7 @@ void Recordset::RowWriter::Places::refreshField(RecordsetStore& store, int c, qi
     f.fast = store.cellPlace(c, row, &f.place) ? fastOf(store, c, f.place.width) : Fast::None;
     if (f.fast == Fast::None) return;
     f.type = store.field(c).type;
+    f.bytes = f.fast == Fast::Binary ? Cell::Blob : Cell::Text;
     // Whole numbers that fit 32 bits fit both the 32- and the 64-bit field type.
     f.anyInteger = f.type == adBigInt || (f.fast == Fast::Int32 && f.type == adInteger);
     first = std::max(first, f.place.first);
@@ -1033,7 +1034,8 @@ void Recordset::RowWriter::setText(int column, const char* utf8, int length)
     if (column < 0 || column >= store_->fieldCount()) return;
     prepare();
     const std::string_view text(utf8, size_t(std::max(length, 0)));
-    if (!store_->setFromText(column, row_, text))
+    // Lenient rows keep a text in a binary field as the text it is.
+    if ((lenient_ && store_->kind(column) == CellKind::Binary) || !store_->setFromText(column, row_, text))
         misfit(column, QVariant(QString::fromUtf8(text.data(), qsizetype(text.size()))));
 }
 
@@ -1080,6 +1082,10 @@ void Recordset::RowWriter::setValue(int column, const QVariant& v)
 {
     if (column < 0 || column >= store_->fieldCount()) return;
     prepare();
+    // Lenient rows keep bytes as bytes wherever they are stored (a blob in a TEXT column too).
+    const CellKind kind = store_->kind(column);
+    if (lenient_ && v.typeId() == QMetaType::QByteArray && kind != CellKind::Binary && kind != CellKind::Variant)
+        return misfit(column, v);
     Result<QVariant> converted = toFieldValue(store_->field(column), store_->kind(column), v);
     if (converted)
         store_->setValue(column, row_, converted.value());
@@ -1139,27 +1145,12 @@ bool Recordset::RowWriter::setDateTimeMicros(int column, int year, int month, in
 
 void Recordset::RowWriter::writeCell(int c, const Cell& cell)
 {
-    const CellKind kind = store_->kind(c);
     switch (cell.type) {
     case Cell::Null: break;
     case Cell::Int: storeInt(c, cell.i); break;
     case Cell::Double: setDouble(c, cell.d); break;
-    case Cell::Text: {
-        const std::string_view text(cell.bytes, size_t(std::max(cell.length, 0)));
-        // A text in a binary field is a text, as the engine stored it.
-        if ((kind == CellKind::Binary && lenient_) || !store_->setFromText(c, row_, text))
-            misfit(c, QVariant(QString::fromUtf8(text.data(), qsizetype(text.size()))));
-        break;
-    }
-    case Cell::Blob: {
-        // Bytes stay bytes wherever they are stored (a blob in a TEXT column too), byte for byte.
-        const QByteArray bytes(cell.bytes, cell.length);
-        if (lenient_ && kind != CellKind::Binary && kind != CellKind::Variant)
-            misfit(c, bytes);
-        else
-            setValue(c, bytes);
-        break;
-    }
+    case Cell::Text: setText(c, cell.bytes, cell.length); break;
+    case Cell::Blob: setValue(c, QByteArray(cell.bytes, cell.length)); break;
     }
 }
 

@@ -32,8 +32,9 @@ struct Recordset::RowWriter::Places {
     struct Field {
         RecordsetStore::CellPlace place;
         Fast fast = Fast::None;
-        bool anyInteger = false;  // Int32, Int64: the field takes every whole number its slots take
-        int type = 0;             // Int32, Int64: the field's type, whose range is checked otherwise
+        bool anyInteger = false;        // Int32, Int64: the field takes every whole number its slots take
+        int type = 0;                   // Int32, Int64: the field's type, whose range is checked otherwise
+        Cell::Type bytes = Cell::Text;  // Text, Binary: the cells it takes (a text field texts, a binary field blobs)
     };
     std::vector<Field> fields;
     qint64 first = 0;
@@ -122,7 +123,7 @@ struct Recordset::RowWriter::Places {
         }
         case Fast::Text:
         case Fast::Binary: {
-            if (cell.type != (f.fast == Fast::Text ? Cell::Text : Cell::Blob)) return false;
+            if (cell.type != f.bytes) return false;
             return putBytes(store, c, f, row, cell.bytes, size_t(std::max(cell.length, 0)));
         }
         case Fast::Date: {

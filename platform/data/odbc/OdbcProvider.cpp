@@ -530,15 +530,11 @@ Status OdbcProvider::fetchRows(void* handle, const QString& sql, Recordset& targ
     Recordset::RowWriter writer(target);
     writer.setLenient(true);  // a value outside its column's declared type arrives as it is
     const int n = writer.fieldCount();
-    std::vector<ValueClass> kinds(static_cast<size_t>(n), ValueClass::Text);
-    for (int c = 0; c < n; ++c) kinds[size_t(c)] = readClassOf(writer.field(c), engine_);
-    // Dates and times as the server writes them, where the query can be read so.
-    const QString momentText = hasRows ? momentTextQuery(sql, kinds) : QString();
+    std::vector<ValueClass> kinds = readClassesOf(writer, engine_);
     guard_.sent();
-    if (momentText.isEmpty())
-        std::replace(kinds.begin(), kinds.end(), ValueClass::MomentText, ValueClass::Date);
-    else if (!SQL_SUCCEEDED(
-                 cancellable([&] { return SQLPrepareW(stmt, w(momentText), SQLINTEGER(momentText.size())); })))
+    // Dates and times as the server writes them, where the query can be read so.
+    const auto call = [this](const std::function<short()>& driverCall) { return cancellable(driverCall); };
+    if (hasRows && !prepareMomentText(stmt, sql, kinds, call))
         return diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The statement could not be prepared."));
     countCall();
     SQLRETURN rc = cancellable([&] { return SQLExecute(stmt); });

@@ -6,6 +6,7 @@
 #include "SqliteDriverText.h"
 #include "platform/data/EngineDialect.h"
 
+#include <algorithm>
 #include <limits>
 
 #include <QString>
@@ -126,6 +127,13 @@ void writeText(Recordset::RowWriter& writer, int c, QStringView text, ValueClass
     default: break;
     }
     writer.setText(c, text);
+}
+
+std::vector<ValueClass> readClassesOf(const Recordset::RowWriter& writer, SqlEngine engine)
+{
+    std::vector<ValueClass> classes(size_t(std::max(writer.fieldCount(), 0)), ValueClass::Text);
+    for (int c = 0; c < writer.fieldCount(); ++c) classes[size_t(c)] = readClassOf(writer.field(c), engine);
+    return classes;
 }
 
 std::optional<double> nonFiniteWord(std::string_view text)

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace tvl::odbc {
 
@@ -28,6 +29,8 @@ int fieldTypeOf(void* dbc, void* stmt, int column, int sqlType, SqlEngine engine
 // read as the driver's text, SqliteDriverText.h): as their class says; on PostgreSQL dates and
 // times as the server's text (PostgresMomentText.h) and uuid in small letters.
 ValueClass readClassOf(const FieldInfo& field, SqlEngine engine);
+// The same for every field a row writer fills.
+std::vector<ValueClass> readClassesOf(const Recordset::RowWriter& writer, SqlEngine engine);
 
 // A value the driver gave as text, into column c of the row being written, by the class it is read
 // as: an exact number's digits (PostgreSQL's NaN and infinities as those doubles), a date or time

@@ -5,6 +5,9 @@
 #include "platform/runtime/Moment.h"
 
 #include <algorithm>
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
 
 namespace tvl::odbc {
 
@@ -51,6 +54,19 @@ QString momentTextQuery(const QString& sql, const std::vector<ValueClass>& class
         names += separator + name;
     }
     return QStringLiteral("SELECT %1 FROM (%2\n) AS v(%3)").arg(columns, sql, names);
+}
+
+bool prepareMomentText(void* stmt, const QString& sql, std::vector<ValueClass>& classes,
+                       const std::function<short(const std::function<short()>&)>& call)
+{
+    const QString query = momentTextQuery(sql, classes);
+    if (query.isEmpty()) {
+        std::replace(classes.begin(), classes.end(), ValueClass::MomentText, ValueClass::Date);
+        return true;
+    }
+    auto* text = const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(query.utf16()));
+    return SQL_SUCCEEDED(
+        call([&] { return SQLPrepareW(static_cast<SQLHSTMT>(stmt), text, SQLINTEGER(query.size())); }));
 }
 
 void writeMomentText(Recordset::RowWriter& writer, int c, QStringView text)

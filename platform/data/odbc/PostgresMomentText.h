@@ -24,6 +24,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <functional>
 #include <vector>
 
 namespace tvl::odbc {
@@ -31,6 +32,13 @@ namespace tvl::odbc {
 // The statement that reads the query's rows with the columns of class MomentText cast to text, or
 // an empty string when the query has none or cannot stand inside another (see above).
 QString momentTextQuery(const QString& sql, const std::vector<ValueClass>& classes);
+
+// Prepares the statement (an SQLHSTMT prepared from sql) again as momentTextQuery(sql, classes) where
+// it has columns to read so; where the query cannot be read so, those columns are read as the
+// driver gives them (their class becomes Date). `call` makes the driver's call (so that a cancel
+// reaches it). False when the driver refused the statement.
+bool prepareMomentText(void* stmt, const QString& sql, std::vector<ValueClass>& classes,
+                       const std::function<short(const std::function<short()>&)>& call);
 
 // A date or time column's value as the server's text, into column c of the row being written: the
 // common forms as the row writer reads them, the others as the moment they write; a text that
