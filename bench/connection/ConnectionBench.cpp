@@ -102,29 +102,13 @@ ProcessRun processRun(const QString& program, const QStringList& arguments)
     return run;
 }
 
-// CPU time of the whole process (every thread, user + system) in milliseconds.
-double processCpuMs()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
-    return ms(u.ru_utime) + ms(u.ru_stime);
-}
-
 // One batch of queries: its wall time, and the CPU time of the process while it ran.
-struct Batch {
-    double wallMs = 0;
-    double cpuMs = 0;
-};
+using Batch = WallAndCpu;
 
 template <class Work>
 Batch measure(const Work& work)
 {
-    const double cpu0 = processCpuMs();
-    QElapsedTimer t;
-    t.start();
-    work();
-    return Batch{t.nsecsElapsed() / 1e6, processCpuMs() - cpu0};
+    return processTimes(work);
 }
 
 // Batches of one kind taken in turns with others: their figures, and the ratios to another

@@ -4,9 +4,7 @@
 #include "bench/LargeTable.h"
 #include "platform/data/Connection.h"
 
-#include <QElapsedTimer>
 #include <cstdio>
-#include <ctime>
 #include <sql.h>
 #include <sqlext.h>
 #include <vector>
@@ -18,28 +16,6 @@ namespace {
 
 const char* const kSelect = "SELECT * FROM big";
 constexpr long kRows = 1000000;
-
-struct Figures {
-    double ms = 0;
-    double cpuMs = 0;
-};
-
-double processCpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-template <class Work>
-Figures measured(const Work& work)
-{
-    const double cpu0 = processCpuMs();
-    QElapsedTimer t;
-    t.start();
-    work();
-    return Figures{t.nsecsElapsed() / 1e6, processCpuMs() - cpu0};
-}
 
 [[noreturn]] void fail(const char* what)
 {
@@ -100,13 +76,13 @@ void sqliteOdbcFetch(const QString& dir, int runs)
     const QString db = largeDatabase(dir);
     std::vector<double> fetchWall, fetchCpu, loopWall, loopCpu, wallRatios, cpuRatios;
     for (int i = 0; i < runs; ++i) {
-        const Figures loop = measured([&] { plainLoop(db); });
-        const Figures fetch = measured([&] { recordsetFetch(db); });
-        fetchWall.push_back(fetch.ms);
+        const WallAndCpu loop = processTimes([&] { plainLoop(db); });
+        const WallAndCpu fetch = processTimes([&] { recordsetFetch(db); });
+        fetchWall.push_back(fetch.wallMs);
         fetchCpu.push_back(fetch.cpuMs);
-        loopWall.push_back(loop.ms);
+        loopWall.push_back(loop.wallMs);
         loopCpu.push_back(loop.cpuMs);
-        wallRatios.push_back(fetch.ms / loop.ms);
+        wallRatios.push_back(fetch.wallMs / loop.wallMs);
         cpuRatios.push_back(fetch.cpuMs / loop.cpuMs);
     }
     std::printf("SQLite through its ODBC driver, 1,000,000 rows x 10 columns, medians of %d: recordset %.0f ms wall, "
