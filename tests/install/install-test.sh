@@ -113,7 +113,7 @@ QT_QPA_PLATFORM=offscreen "${host[@]}" "$database" outcomes "$work/queries" || {
 
 step "the host reads each kind of value as the help's page of values says, offscreen"
 sqlite3 "$work/kinds.db" "CREATE TABLE Kinds (Whole INTEGER, Real REAL, Words TEXT, Bytes BLOB, Flag BOOLEAN,
-  Micro DATETIME, Offset DATETIME, TimeMicro TIME, NumberInDate DATE, Infinite REAL, Nothing TEXT);
+  Micro DATETIME, Offset DATETIME, TimeMicro TIME, NumberInDate DATE, Infinite REAL, Missing TEXT);
   INSERT INTO Kinds VALUES (9007199254740993, 0.5, 'abc', x'00FF', 1, '2022-01-02 10:00:00.123456',
   '2024-01-01 10:00:00+02:00', '12:34:56.789012', 2024, 9e999, NULL);" || { echo "cannot make the table Kinds"; exit 1; }
 QT_QPA_PLATFORM=offscreen "${host[@]}" "$database" values "$work/kinds.db" || { echo "the host failed"; exit 1; }

@@ -317,7 +317,7 @@ QString values(QWidget* control, QObject* maker, const QString& database)
          "12:34:56.789012"},
         {"NumberInDate", "qlonglong", [](const QVariant& v) { return v.toLongLong() == 2024; }, "2024"},
         {"Infinite", "double", [](const QVariant& v) { return std::isinf(v.toDouble()); }, "Inf"},
-        {"Nothing", nullptr, [](const QVariant& v) { return !v.isValid(); }, nullptr},
+        {"Missing", nullptr, [](const QVariant& v) { return !v.isValid(); }, nullptr},
     };
     for (const auto& k : kinds)
         if (const QString failed = valueAsDocumented(rows, k.column, k.type ? k.type : "", k.holds, k.shown);
