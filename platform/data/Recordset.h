@@ -250,7 +250,9 @@ public:
     // Strict (the default): a value that does not convert makes endRow() fail with 3421.
     // Lenient (query results): such a value is kept as it came and Value() returns it unchanged,
     // because a database's declared column types need not bind its values (SQLite's do not);
-    // a number that would only fit after rounding or narrowing is kept as it came too.
+    // a number that would only fit after rounding or narrowing is kept as it came too, and so are
+    // a number in a date or binary field (a day count or its digits' bytes would be another
+    // value), a text in a binary field and bytes in any field but a binary one.
     class RowWriter {
     public:
         explicit RowWriter(Recordset& rs);
