@@ -285,9 +285,11 @@ void expectShown(const RecordsetPtr& rs, const QStringList& expected, const QStr
     }
 }
 
-TEST_P(StoredValues, EveryDeclaredTypeOfSqliteHoldsEveryStorageClassAsStored)
+// SQLite's declared types on both of its paths.
+class SqliteKinds : public StoredValues {};
+
+TEST_P(SqliteKinds, EveryDeclaredTypeHoldsEveryStorageClassAsStored)
 {
-    if (GetParam() == Backend::Postgres) GTEST_SKIP() << "SQLite's declared types";
     QStringList made, reads;
     for (size_t t = 0; t < std::size(kSqliteTypes); ++t) {
         const QString table = QStringLiteral("k%1").arg(t);
@@ -412,9 +414,10 @@ QString postgresShown(const QString& printed, const QString& type)
     return shown;
 }
 
-TEST_P(StoredValues, EveryTypeOfPostgresWithItsExtremesAsPsqlPrintsIt)
+class PostgresKinds : public StoredValues {};
+
+TEST_P(PostgresKinds, EveryTypeWithItsExtremesAsPsqlPrintsIt)
 {
-    if (GetParam() != Backend::Postgres) GTEST_SKIP() << "PostgreSQL's types";
     QStringList made{QStringLiteral("CREATE TYPE mood AS ENUM ('sad', 'ok')"),
                      QStringLiteral("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I SET timezone TO %L', "
                                     "current_database(), 'Europe/Berlin'); END $$")};
@@ -448,6 +451,11 @@ TEST_P(StoredValues, EveryTypeOfPostgresWithItsExtremesAsPsqlPrintsIt)
 
 INSTANTIATE_TEST_SUITE_P(Engines, StoredValues,
                          ::testing::Values(Backend::SqliteNative, Backend::SqliteOdbc, Backend::Postgres),
+                         [](const auto& info) { return tvltest::backendName(info.param); });
+
+INSTANTIATE_TEST_SUITE_P(Engines, SqliteKinds, ::testing::Values(Backend::SqliteNative, Backend::SqliteOdbc),
+                         [](const auto& info) { return tvltest::backendName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Engines, PostgresKinds, ::testing::Values(Backend::Postgres),
                          [](const auto& info) { return tvltest::backendName(info.param); });
 
 }  // namespace
