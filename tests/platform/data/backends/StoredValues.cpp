@@ -449,6 +449,51 @@ TEST_P(PostgresKinds, EveryTypeWithItsExtremesAsPsqlPrintsIt)
     EXPECT_EQ(line, printed.size());
 }
 
+// Dates and times are read as the server writes them by running the query inside another: the
+// rows stay the query's, in its order, whatever it names its columns; a query that cannot stand
+// inside another (a data-modifying WITH, an INSERT ... RETURNING) runs as it is.
+TEST_P(PostgresKinds, TheServersTextOfDatesKeepsTheQuerysRowsAndTheirOrder)
+{
+    ASSERT_TRUE(database->run(QStringLiteral("CREATE TABLE d (id int, v date, t timestamptz); INSERT INTO d VALUES (1, "
+                                             "'infinity', '2024-01-01 10:00:00+00'), "
+                                             "(2, '0044-03-15 BC', NULL), (3, '2024-01-31', 'infinity')")));
+    const auto shown = [this](const QString& sql, const ConnectionPtr& connection = nullptr) {
+        QStringList rows;
+        Result<RecordsetPtr> rs = (connection ? connection : c)->ExecuteQuery(sql);
+        EXPECT_TRUE(rs.isOk()) << sql.toStdString() << ": " << rs.status().description().toStdString();
+        if (!rs) return rows;
+        for (long r = 1; r <= rs.value()->RecordCount(); ++r) {
+            QStringList cells;
+            for (int f = 0; f < rs.value()->FieldCount(); ++f)
+                cells << CellShown(rs.value()->ValueAt(r, f).value()).toString();
+            rows << cells.join(u'|');
+        }
+        return rows;
+    };
+    // Repeated names, a comment at the end, the order by a column not shown.
+    EXPECT_EQ(shown(QStringLiteral("SELECT v, v, id AS v FROM d ORDER BY id DESC -- newest first")),
+              (QStringList{QStringLiteral("2024-01-31|2024-01-31|3"), QStringLiteral("0044-03-15 BC|0044-03-15 BC|2"),
+                           QStringLiteral("infinity|infinity|1")}));
+    EXPECT_EQ(shown(QStringLiteral("(SELECT v FROM d WHERE id = 1) UNION ALL (SELECT t::date FROM d WHERE id = 3)")),
+              (QStringList{QStringLiteral("infinity"), QStringLiteral("infinity")}));
+    EXPECT_EQ(shown(QStringLiteral("WITH n AS (SELECT id, v FROM d WHERE id = 2) SELECT v FROM n")),
+              QStringList{QStringLiteral("0044-03-15 BC")});
+    // Not inside another: the rows all the same. (A data-modifying WITH runs only outside the
+    // driver's cursor mode, which such a connection string turns off.)
+    ConnectionPtr whole = Connection::create();
+    ASSERT_TRUE(whole
+                    ->Open(database->connectionString() + QStringLiteral(";UseDeclareFetch=0"), database->user(),
+                           database->password())
+                    .isOk());
+    EXPECT_EQ(shown(QStringLiteral("WITH n AS (INSERT INTO d VALUES (4, '2024-02-29', NULL) RETURNING id, v) "
+                                   "SELECT id, v FROM n"),
+                    whole),
+              QStringList{QStringLiteral("4|2024-02-29")});
+    EXPECT_EQ(shown(QStringLiteral("INSERT INTO d VALUES (5, '2024-03-01', NULL) RETURNING id, v")),
+              QStringList{QStringLiteral("5|2024-03-01")});
+    EXPECT_EQ(database->read(QStringLiteral("SELECT count(*) FROM d")), QStringList{QStringLiteral("5")});
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, StoredValues,
                          ::testing::Values(Backend::SqliteNative, Backend::SqliteOdbc, Backend::Postgres),
                          [](const auto& info) { return tvltest::backendName(info.param); });
