@@ -34,7 +34,7 @@ TEST(NumberText, ShortestTextThatReadsBackAsTheValue)
         {-0.01, "-0.01"},
         {5, "5"},
         {0, "0"},
-        {-0.0, "0"},
+        {-0.0, "-0"},  // its sign too: it reads back as -0
         {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
         {std::numeric_limits<double>::denorm_min(), "5e-324"},
     };
