@@ -6,8 +6,11 @@
 #include "platform/runtime/CellText.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/DateFormat.h"
+#include "platform/runtime/Decimal.h"
+#include "platform/runtime/Moment.h"
 
 #include <QRegularExpression>
+#include <cmath>
 
 namespace tvl {
 
@@ -112,6 +115,31 @@ std::optional<ValueMeaning> meanNumber(const QString& value, ValueFamily family,
     return ValueMeaning{number.sql, {}};
 }
 
+// The digits of a fraction of a second as the engine's literal carries them: every digit given
+// where it keeps the text as written, at most six where it keeps microseconds, none where the
+// date format writes whole seconds. Digits beyond those are dropped only when they are zeros;
+// nothing when a digit would be lost.
+std::optional<QString> keptFraction(const QString& digits, SqlEngine engine)
+{
+    qsizetype keep = 0;
+    switch (dialectOf(engine).secondDigits) {
+    case SecondDigits::AsTyped: return digits;
+    case SecondDigits::Microseconds: keep = 6; break;
+    case SecondDigits::None:
+    case SecondDigits::Unset: break;
+    }
+    for (qsizetype k = keep; k < digits.size(); ++k)
+        if (digits[k] != u'0') return std::nullopt;
+    return digits.left(keep);
+}
+
+bool nonZero(const QString& digits)
+{
+    for (QChar c : digits)
+        if (c != u'0') return true;
+    return false;
+}
+
 // A date or time, or a text shaped as one, for the family.
 std::optional<ValueMeaning> meanDate(const QString& value, long fieldType, ValueFamily family, const ValueSettings& s)
 {
@@ -124,11 +152,16 @@ std::optional<ValueMeaning> meanDate(const QString& value, long fieldType, Value
     case ValueDate::Reading::OtherOrder:
         if (family == ValueFamily::Text) break;
         return ValueMeaning{{}, ReasonOfDateOrder(value, s)};
-    case ValueDate::Reading::Date:
+    case ValueDate::Reading::Date: {
         if (family == ValueFamily::Text) break;
         if (family == ValueFamily::Number) return ValueMeaning{{}, ReasonOfDateOnNumber(value)};
-        if (timeOnDay(fieldType, d.value.time())) return ValueMeaning{{}, ReasonOfTimeOnDay(value)};
-        return ValueMeaning{DateLiteral(d.value, fieldType, s), {}};
+        if (timeOnDay(fieldType, d.value.time()) || (fieldType == adDBDate && nonZero(d.fraction)))
+            return ValueMeaning{{}, ReasonOfTimeOnDay(value)};
+        // A DATE column's day has no fraction left to keep (a digit other than 0 was refused).
+        const std::optional<QString> fraction = fieldType == adDBDate ? QString() : keptFraction(d.fraction, s.engine);
+        if (!fraction) return ValueMeaning{{}, ReasonOfFraction(value, s)};
+        return ValueMeaning{DateLiteral(d.value, fieldType, s, *fraction), {}};
+    }
     }
     // Whichever way it reads as a date, on a text column it is the text the user typed.
     return ValueMeaning{QuoteLiteral(value, s.engine), {}};
@@ -144,6 +177,48 @@ bool joinedByComma(const CriterionReading& r, const CriterionValue& a, const Cri
     return last >= u'0' && last <= u'9' && first >= u'0' && first <= u'9';
 }
 
+// The digits after the seconds' point of an ISO date and time ("2022-01-02 10:30:00.123456").
+QString isoFraction(QStringView iso)
+{
+    const qsizetype point = iso.size() > 19 && iso[19] == u'.' ? 19 : -1;
+    return point < 0 ? QString() : iso.mid(point + 1).toString();
+}
+
+// An ISO date and time followed by its offset from UTC ('2022-01-02 10:00:00+02:00', '...Z').
+bool isoMomentWithOffset(QStringView text)
+{
+    const std::optional<OffsetSuffix> offset = TrailingOffset(text);
+    return offset && offset->at > 10 && HoldsIsoDate(text.left(offset->at));
+}
+
+// A literal typed (`typed`, holding `inside`) on a column, where the column holds dates: an ISO date
+// that exists, with no more digits of a second than the engine keeps and no time of day on a DATE
+// column; a moment with its offset where the engine's date function reads the offset; another
+// spelling of a date read as the date typed bare is. Any other literal stays.
+ValueMeaning meanLiteral(const QString& typed, const QString& inside, long fieldType, const ValueSettings& settings)
+{
+    const ValueFamily family = FamilyOf(fieldType);
+    if (!holdsDates(family, settings)) return {typed, {}};
+    if (IsIsoDateShaped(inside)) {
+        if (!IsoDateOf(inside)) return {{}, reasonOfImpossible(inside)};
+        if (fieldType == adDBDate && isoTimeOfDay(inside)) return {{}, ReasonOfTimeOnDay(inside)};
+        // Where the engine reads the literal as an ISO date, a digit of a second it would not keep.
+        if (ReadsIsoDates(settings.engine) && !keptFraction(isoFraction(inside), settings.engine))
+            return {{}, ReasonOfFraction(inside, settings)};
+        return {typed, {}};
+    }
+    if (dialectOf(settings.engine).dateValueFunction && isoMomentWithOffset(inside)) return {typed, {}};
+    // Another spelling of a date on a date column ('01/02/2022'): the engines would read it each
+    // their own way (or not at all); it is the date the same text typed bare is. A literal that
+    // holds no date, or a time alone, stays.
+    if (family != ValueFamily::Date || !ReadsIsoDates(settings.engine)) return {typed, {}};
+    const ValueDate d = ReadValueDate(inside, settings);
+    if (d.reading == ValueDate::Reading::None ||
+        (d.reading == ValueDate::Reading::Date && d.value.date() == ZeroDate()))
+        return {typed, {}};
+    return meanDate(inside, fieldType, family, settings).value_or(ValueMeaning{typed, {}});
+}
+
 }  // namespace
 
 ValueMeaning MeanValue(const QString& value, long fieldType, ValuePlace place, const ValueSettings& settings)
@@ -152,9 +227,12 @@ ValueMeaning MeanValue(const QString& value, long fieldType, ValuePlace place, c
     const ValueFamily family = FamilyOf(fieldType);
     // A number or a date is read without the blanks around it, on a text column too ('5').
     const QString trimmed = value.trimmed();
-    if (fieldType == adBoolean)
+    if (fieldType == adBoolean && StoresBooleans(settings.engine)) {
         if (const std::optional<bool> b = BooleanWordOf(trimmed, settings.engine))
             return {BooleanLiteral(*b, settings.engine), {}};
+        // Alone, a Boolean column takes a Boolean word and nothing else.
+        if (place == ValuePlace::Alone) return {{}, ReasonOfNotBoolean(trimmed)};
+    }
     if (std::optional<ValueMeaning> number = meanNumber(trimmed, family, settings)) return *number;
     if (std::optional<ValueMeaning> date = meanDate(trimmed, fieldType, family, settings)) return *date;
     // A time of day that does not exist, or an offset alone, is no moment on a column of dates or
@@ -173,6 +251,100 @@ ValueMeaning MeanValue(const QString& value, long fieldType, ValuePlace place, c
     return {QuoteLiteral(value, settings.engine), {}};
 }
 
+namespace {
+
+// A number that is not finite, as the engine writes one: PostgreSQL reads its words, SQLite an
+// exponent too large for a double as infinity (it keeps no NaN).
+std::optional<QString> notFiniteLiteral(const QString& text, SqlEngine engine)
+{
+    const bool nan = text == QLatin1String("nan");
+    const bool negative = text.startsWith(u'-');
+    if (engine == SqlEngine::PostgreSQL)
+        return QuoteLiteral(nan        ? QStringLiteral("NaN")
+                            : negative ? QStringLiteral("-Infinity")
+                                       : QStringLiteral("Infinity"),
+                            engine);
+    if (engine == SqlEngine::SQLite && !nan) return negative ? QStringLiteral("-9e999") : QStringLiteral("9e999");
+    return std::nullopt;
+}
+
+// A number picked: its exact text (CellEdited), never read again by the typed rule. On a text
+// column it is that text; on a date column (where SQLite keeps day numbers and Unix seconds) a
+// string literal of it, which the column compares as the stored number.
+ValueMeaning pickedNumber(const QVariant& stored, long fieldType, const ValueSettings& s)
+{
+    const QString text = NumberText(stored);
+    const ValueFamily family = FamilyOf(fieldType);
+    if (family == ValueFamily::Text) return {QuoteLiteral(text, s.engine), {}};
+    if (!IsDecimal(stored) && !std::isfinite(stored.toDouble())) {
+        if (const std::optional<QString> literal = notFiniteLiteral(text, s.engine)) return {*literal, {}};
+        return {{}, ReasonOfNotFinite(text)};
+    }
+    if (family == ValueFamily::Date) {
+        if (s.engine == SqlEngine::SQLite) return {QuoteLiteral(text, s.engine), {}};
+        return {{}, ReasonOfNotWholeDate(text)};
+    }
+    return {text, {}};
+}
+
+// The digits of a fraction of a second of a moment: its milliseconds and microseconds, at least
+// three, trailing zeros beyond those dropped ("500", "123456"); none for a whole second.
+QString fractionDigits(const QTime& time, int microseconds)
+{
+    const int fraction = time.msec() * 1000 + microseconds;
+    if (fraction == 0) return {};
+    QString digits = QString::asprintf("%06d", fraction);
+    while (digits.size() > 3 && digits.endsWith(u'0')) digits.chop(1);
+    return digits;
+}
+
+// A date or time picked: the value's exact text as the engine's date literal, never read again by
+// the typed rule. Refused where the literal cannot hold the value: a year before 1 or after 9999,
+// a time of day on a DATE column, a fraction of a second beyond the engine's digits, an offset
+// where dates are written in the date format.
+ValueMeaning pickedMoment(const QVariant& stored, long fieldType, const ValueSettings& s)
+{
+    const QString exact = CellEdited(stored).toString();
+    const ValueFamily family = FamilyOf(fieldType);
+    if (family == ValueFamily::Text) return {QuoteLiteral(exact, s.engine), {}};
+    if (family == ValueFamily::Number) return {{}, ReasonOfDateOnNumber(exact)};
+    Moment m;
+    if (IsMoment(stored)) {
+        m = MomentOf(stored);
+    } else if (stored.typeId() == QMetaType::QTime) {
+        m.wall = QDateTime(ZeroDate(), stored.toTime());
+        m.timeAlone = true;
+    } else {
+        m.wall = stored.toDateTime();
+    }
+    const int year = m.wall.date().year();
+    if (!m.timeAlone && (year < 1 || year > 9999)) return {{}, ReasonOfYear(exact)};
+    const QString digits = fractionDigits(m.wall.time(), m.microseconds);
+    if (fieldType == adDBDate && (m.wall.time() != QTime(0, 0) || !digits.isEmpty()))
+        return {{}, ReasonOfTimeOnDay(exact)};
+    const std::optional<QString> fraction = keptFraction(digits, s.engine);
+    if (!fraction) return {{}, ReasonOfFraction(exact, s)};
+    if (m.hasOffset) {
+        // The moment itself where the engine's date function reads its offset; elsewhere a column
+        // may drop the offset and compare another moment.
+        if (!dialectOf(s.engine).dateValueFunction) return {{}, ReasonOfOffset(exact)};
+        return {QuoteLiteral(exact, s.engine), {}};
+    }
+    return {DateLiteral(m.timeAlone ? QDateTime(ZeroDate(), m.wall.time()) : m.wall, fieldType, s, *fraction), {}};
+}
+
+bool isMomentValue(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime: return true;
+    default: return IsMoment(v);
+    }
+}
+
+}  // namespace
+
 ValueMeaning MeanPickedValue(const QVariant& stored, long fieldType, const ValueSettings& settings)
 {
     if (stored.isNull()) return {QStringLiteral("NULL"), {}};
@@ -181,27 +353,33 @@ ValueMeaning MeanPickedValue(const QVariant& stored, long fieldType, const Value
     case QMetaType::QString:
     case QMetaType::QChar:
     case QMetaType::QByteArray: {
-        // The text as stored, blanks and all: it finds its own row, never another one it reads as.
+        // The text as stored, blanks and all: it finds its own row, never another one it reads as. On a
+        // column of dates it is the literal a cell may hold ('0044-03-15 BC' is refused as typed).
         const QString text = stored.toString();
         if (!text.isValidUtf16()) return {{}, ReasonOfNotText()};
-        return {QuoteLiteral(text, settings.engine), {}};
+        const QString literal = QuoteLiteral(text, settings.engine);
+        if (ValueMeaning read = meanLiteral(literal, text, fieldType, settings); read.refused()) return read;
+        return {literal, {}};
     }
     default: break;
     }
-    // A number or a date: its exact text is read as the same value.
-    return MeanValue(CellEdited(stored).toString(), fieldType, ValuePlace::Alone, settings);
+    if (IsNumberType(stored) || IsDecimal(stored)) return pickedNumber(stored, fieldType, settings);
+    if (isMomentValue(stored)) return pickedMoment(stored, fieldType, settings);
+    // Any other value (a uuid, say): the text a person reads of it, as a text.
+    const QString text = CellEdited(stored).toString();
+    if (!text.isValidUtf16()) return {{}, ReasonOfNotText()};
+    return {QuoteLiteral(text, settings.engine), {}};
 }
+
+bool StoresBooleans(SqlEngine engine) { return engine == SqlEngine::SQLite || engine == SqlEngine::PostgreSQL; }
 
 std::optional<bool> BooleanWordOf(const QString& value, SqlEngine engine)
 {
-    if (engine != SqlEngine::SQLite && engine != SqlEngine::PostgreSQL) return std::nullopt;
+    if (!StoresBooleans(engine)) return std::nullopt;
     const QString word = value.trimmed().toLower();
-    if (word == QLatin1String("true")) return true;
-    if (word == QLatin1String("false")) return false;
-    if (engine != SqlEngine::PostgreSQL) return std::nullopt;
-    for (const char* yes : {"t", "yes", "y", "on", "1"})
+    for (const char* yes : {"true", "yes", "1", "-1"})
         if (word == QLatin1String(yes)) return true;
-    for (const char* no : {"f", "no", "n", "off", "0"})
+    for (const char* no : {"false", "no", "0"})
         if (word == QLatin1String(no)) return false;
     return std::nullopt;
 }
@@ -220,23 +398,8 @@ ValueMeaning MeanReadValue(const CriterionReading& reading, const CriterionValue
 {
     const QString typed = reading.at(value.span).toString();
     if (value.form == CriterionValue::Form::Bare) return MeanValue(typed, fieldType, place, settings);
-    const ValueFamily family = FamilyOf(fieldType);
-    if (value.form != CriterionValue::Form::Literal || !holdsDates(family, settings)) return {typed, {}};
-    const QString inside = reading.at(value.inside).toString();
-    if (IsIsoDateShaped(inside)) {
-        if (!IsoDateOf(inside)) return {{}, reasonOfImpossible(inside)};
-        if (fieldType == adDBDate && isoTimeOfDay(inside)) return {{}, ReasonOfTimeOnDay(inside)};
-        return {typed, {}};
-    }
-    // Another spelling of a date on a date column ('01/02/2022'): the engines would read it each
-    // their own way (or not at all); it is the date the same text typed bare is. A literal that
-    // holds no date, or a time alone, stays.
-    if (family != ValueFamily::Date || !ReadsIsoDates(settings.engine)) return {typed, {}};
-    const ValueDate d = ReadValueDate(inside, settings);
-    if (d.reading == ValueDate::Reading::None ||
-        (d.reading == ValueDate::Reading::Date && d.value.date() == ZeroDate()))
-        return {typed, {}};
-    return meanDate(inside, fieldType, family, settings).value_or(ValueMeaning{typed, {}});
+    if (value.form != CriterionValue::Form::Literal) return {typed, {}};
+    return meanLiteral(typed, reading.at(value.inside).toString(), fieldType, settings);
 }
 
 CriterionValue WholeValue(const CriterionReading& reading, const CriterionSyntax& syntax, qsizetype from)
@@ -320,6 +483,10 @@ ValueDate ReadValueDate(const QString& value, const ValueSettings& settings)
     if (const std::optional<QDateTime> date = ToDate(value, DateOrderOf(settings.dateFormat))) {
         d.reading = ValueDate::Reading::Date;
         d.value = *date;
+        // The date reading keeps milliseconds; the digits typed after the seconds are the value.
+        static const QRegularExpression fraction(QStringLiteral(":\\d{1,2}\\.(\\d+)\\s*(?:am|pm|a|p)?\\s*$"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        d.fraction = fraction.match(value).captured(1);
     } else if (ToDate(value)) {
         d.reading = ValueDate::Reading::OtherOrder;
     } else if (IsImpossibleDate(value)) {
@@ -330,19 +497,23 @@ ValueDate ReadValueDate(const QString& value, const ValueSettings& settings)
 
 bool ReadsIsoDates(SqlEngine engine) { return dialectOf(engine).dateLiterals == DateLiterals::Iso; }
 
-QString DateLiteral(const QDateTime& value, long fieldType, const ValueSettings& settings)
+QString DateLiteral(const QDateTime& value, long fieldType, const ValueSettings& settings,
+                    const std::optional<QString>& fraction)
 {
     if (!ReadsIsoDates(settings.engine)) return DelimitedDate(FormatDate(value, settings.dateFormat), settings);
     const bool dateField = FamilyOf(fieldType) == ValueFamily::Date;
-    const bool fraction = value.time().msec() != 0;
+    const QTime time = value.time();
+    QString digits = fraction.value_or(QString());
+    if (!fraction && time.msec() != 0) digits = QString::asprintf("%03d", time.msec());
+    const QString seconds = QString::asprintf("%02d:%02d:%02d", time.hour(), time.minute(), time.second()) +
+                            (digits.isEmpty() ? QString() : QLatin1Char('.') + digits);
     QString text;
-    if (fieldType == adDBDate && value.time() == QTime(0, 0))
+    if (fieldType == adDBDate && time == QTime(0, 0) && digits.isEmpty())
         text = value.date().toString(Qt::ISODate);
     else if (!dateField && value.date() == ZeroDate())
-        text = value.time().toString(fraction ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss"));
+        text = seconds;
     else
-        text = value.toString(fraction ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
-                                       : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        text = value.date().toString(Qt::ISODate) + QLatin1Char(' ') + seconds;
     return QuoteLiteral(text, settings.engine);
 }
 
@@ -459,6 +630,36 @@ QString ReasonOfOffset(const QString& value)
 {
     return QStringLiteral("%1 holds an offset from UTC, which no column here compares: write the time as the "
                           "column holds it, without the offset (2022-01-02 10:30).")
+        .arg(shown(value));
+}
+
+QString ReasonOfFraction(const QString& value, const ValueSettings& settings)
+{
+    if (dialectOf(settings.engine).secondDigits == SecondDigits::Microseconds)
+        return QStringLiteral("%1 has more digits after the seconds than %2 keeps: it keeps microseconds, six digits "
+                              "(10:30:00.123456). Write at most six.")
+            .arg(shown(value), QString::fromUtf8(dialectOf(settings.engine).name));
+    return QStringLiteral("%1 holds a fraction of a second, which the date format \"%2\" does not write: the "
+                          "database would compare the whole second. Write whole seconds.")
+        .arg(shown(value), settings.dateFormat);
+}
+
+QString ReasonOfNotBoolean(const QString& value)
+{
+    return QStringLiteral("%1 is not True or False, and the column holds True or False. Write True, False, Yes, "
+                          "No, 1, 0 or -1.")
+        .arg(shown(value));
+}
+
+QString ReasonOfNotFinite(const QString& value)
+{
+    return QStringLiteral("%1 is not a finite number, and no statement can give this database one.").arg(shown(value));
+}
+
+QString ReasonOfYear(const QString& value)
+{
+    return QStringLiteral("%1 lies outside the years 1 to 9999, which a date written into a statement here can "
+                          "hold.")
         .arg(shown(value));
 }
 

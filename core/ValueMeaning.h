@@ -27,7 +27,7 @@
 //   and month
 //   anything else, Alone   a string literal   refused: not a number  refused: not a    a string
 //                          (blanks after it   (a Boolean column:     whole date        literal
-//                          kept)              a string literal)      (Jan 2022, 1/2)
+//                          kept)              see below)             (Jan 2022, 1/2)
 //   anything else, InSql   as typed (an       as typed               as typed, but     as typed
 //                          expression, a                             refused when it
 //                          name)                                     is numbers and
@@ -40,21 +40,33 @@
 //
 // A quoted literal stays as typed, but where the column holds dates (a date column, or one of
 // unknown type on an engine that reads ISO 8601 dates) an ISO date in it that names no day
-// ('2023-02-29') is refused, and on a DATE column so is one with a time of day. On a date column,
-// on an engine that reads ISO 8601 dates, a date in another spelling ('01/02/2022') is read by the
-// date pattern as the same value typed bare is, and written as the engine's date literal (or
-// refused with its reason), so every engine compares the same day. Quoted names and values
-// between the date delimiters stay as typed.
+// ('2023-02-29') is refused, and so is one with more digits of a second than the engine keeps or,
+// on a DATE column, one with a time of day; a moment with its offset from UTC
+// ('2022-01-02 10:00:00+02:00') stands only where the engine's date function reads the offset.
+// On a date column, on an engine that reads ISO 8601 dates, a date in another spelling
+// ('01/02/2022') is read by the date pattern as the same value typed bare is, and written as the
+// engine's date literal (or refused with its reason), so every engine compares the same day.
+// Quoted names and values between the date delimiters stay as typed.
 //
-// On a Boolean column, on an engine that stores Booleans its own way, a Boolean word (BooleanWordOf:
-// True and False in any case, and the engine's own words) bare is the engine's Boolean
-// (BooleanLiteral: 1 and 0 on SQLite, which stores them so, TRUE and FALSE on PostgreSQL), alone
-// and where SQL is written alike; elsewhere a word stays a string literal alone.
+// On a Boolean column, on an engine that stores Booleans its own way (StoresBooleans), the Boolean
+// words (BooleanWordOf: True and False, Yes and No, 1, 0 and -1, in any case, the same on every such
+// engine) are the engine's Boolean (BooleanLiteral: 1 and 0 on SQLite, which stores them so, TRUE
+// and FALSE on PostgreSQL) wherever a value enters; any other value alone there is refused. On
+// another engine a word stays a string literal alone.
+//
+// A date or time typed keeps the digits typed after the seconds' point: the engine's literal
+// carries every one where it keeps dates as the text written (SQLite), up to six where it keeps
+// microseconds (PostgreSQL), none where the date format writes whole seconds; a digit beyond those
+// that is not 0 refuses the value (ReasonOfFraction), as no literal would find it.
 //
 // A value picked from a value list (MeanPickedValue) is the value as stored, never a text read anew:
 // a text keeps its blanks and is a string literal whatever the column (' Leeds', '', ' 5'), a
-// Boolean the engine's Boolean, a number or a date the exact text of the value (CellEdited) read by
-// the rule above; a Null is no value to compare with (the condition asks IS NULL).
+// Boolean the engine's Boolean, a number its exact text (a value that is no finite number as the
+// engine writes one), a date or time its exact text as the engine's date literal, every digit of a
+// second and its offset kept; a Null is no value to compare with (the condition asks IS NULL). A
+// value no literal of the engine holds (a year outside 1 to 9999, a fraction or an offset the date
+// format cannot write) is refused, so that the list never offers it. The text written reads back
+// by the rule above, where SQL is written, as the same text.
 //
 // In an IN list a comma between digits with no blank around it is read as part of a number:
 // where the list separates its items with ", " the digits around it are one value read by the
@@ -104,10 +116,12 @@ ValueMeaning MeanValue(const QString& value, long fieldType, ValuePlace place, c
 // handed over by the host), by the rule above. A Null gives "NULL": a comparison with it asks IS NULL.
 ValueMeaning MeanPickedValue(const QVariant& stored, long fieldType, const ValueSettings& settings);
 
-// The Boolean a word means on a Boolean column of the engine (blanks around it aside): True and
-// False in any case wherever the engine stores Booleans its own way (SQLite, PostgreSQL), and on
-// PostgreSQL its own words as well (t, f, yes, no, y, n, on, off, 1, 0). Nothing for any other word
-// or engine.
+// Whether the engine stores Booleans its own way, so that a Boolean column compares them: SQLite
+// (as 1 and 0) and PostgreSQL.
+bool StoresBooleans(SqlEngine engine);
+// The Boolean a word means on a Boolean column of the engine (blanks around it aside, in any case):
+// True, Yes, 1 and -1 are True, False, No and 0 False, on every engine that stores Booleans. Nothing
+// for any other word or engine.
 std::optional<bool> BooleanWordOf(const QString& value, SqlEngine engine);
 // A Boolean as the engine compares it: 1 or 0 on SQLite, TRUE or FALSE on PostgreSQL; a string
 // literal of True or False on any other engine.
@@ -145,7 +159,8 @@ CriterionFault SetValueFault(const CriterionReading& reading);
 struct ValueDate {
     enum class Reading { None, Date, OtherOrder, NoSuchDay };
     Reading reading = Reading::None;
-    QDateTime value;  // Date only
+    QDateTime value;   // Date only, to the millisecond
+    QString fraction;  // Date only: the digits typed after the seconds' point ("123456"), or none
 };
 // A value (blanks around it aside) read as a date or time: None when it holds an apostrophe,
 // reads as a number or is no date in either order; OtherOrder when it is a date only with day
@@ -163,11 +178,13 @@ bool ReadsIsoDates(SqlEngine engine);
 //   a date column (adDBDate) at midnight         '2021-07-03'
 //   a time of day alone, not on a date column    '14:05:00'
 //   anything else                                '2021-07-03 14:05:00' (also at midnight: the
-//                                                form SQLite stores and compares), with its
-//                                                milliseconds when it has any ('...:00.500')
-// Elsewhere: the date in the date pattern between the date delimiters. Literals are quoted for the
-// settings' engine.
-QString DateLiteral(const QDateTime& value, long fieldType, const ValueSettings& settings);
+//                                                form SQLite stores and compares)
+// with the fraction of a second given (the digits after the point, "123456"), or without one the
+// value's milliseconds when it has any ('...:00.500').
+// Elsewhere: the date in the date pattern between the date delimiters, which writes whole seconds.
+// Literals are quoted for the settings' engine.
+QString DateLiteral(const QDateTime& value, long fieldType, const ValueSettings& settings,
+                    const std::optional<QString>& fraction = std::nullopt);
 // A date value written between the settings' date delimiters; a string literal for its engine when
 // the delimiter is empty or an apostrophe.
 QString DelimitedDate(const QString& text, const ValueSettings& settings);
@@ -187,6 +204,10 @@ QString ReasonOfNotText();                                                      
 QString ReasonOfTypeNotSaid(const QString& value);  // 1/2024 on a calculated field of no known type
 QString ReasonOfNoSuchTime(const QString& value);   // 24:00, 10:60
 QString ReasonOfOffset(const QString& value);       // +01:00
+QString ReasonOfFraction(const QString& value, const ValueSettings& settings);  // .1234567 on PostgreSQL
+QString ReasonOfNotBoolean(const QString& value);                               // maybe on a Boolean column
+QString ReasonOfNotFinite(const QString& value);                                // inf where the engine writes none
+QString ReasonOfYear(const QString& value);                                     // a year before 1 or after 9999
 
 // What a value of a stored criterion is to a comparison by date value on an engine that keeps
 // dates as text (the clause writer, CriteriaText.h), decided here so that every check of one value

@@ -8,6 +8,8 @@ packages=(
   libsqlite3-dev sqlite3
   unixodbc unixodbc-dev libsqliteodbc odbc-postgresql
   postgresql
+  # localedef's character maps: tests make a locale that writes a decimal comma.
+  locales
   libzip-dev zlib1g-dev libsodium-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev clang-format clang-tidy

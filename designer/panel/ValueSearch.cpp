@@ -9,6 +9,7 @@
 #include "designer/panel/CriterionEntry.h"
 #include "designer/panel/PanelStrings.h"
 #include "designer/panel/QueryPanel.h"
+#include "designer/panel/rules/CriterionCondition.h"
 #include "designer/panel/rules/PanelOperators.h"
 #include "designer/panel/rules/ValueSearchRules.h"
 #include "designer/run/ActiveWork.h"
@@ -26,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QPointer>
+#include <QSet>
 
 namespace tvl::panel {
 
@@ -57,6 +59,50 @@ QString notPossibleText()
                LoadResString(kStrValueSearchCalculated + offset);
     return UIMessagePart(msg, "P1") + QStringLiteral("\r\n") + UIMessagePart(msg, "P2");
 }
+
+// The entries of a fill not yet in the lists. Each is the value itself, its exact text put into
+// the box when picked, and shows what the grids show; a value no pick can write is not offered,
+// and with one entry per value the database's spellings of one value (10:30 and 10:30:00 in a
+// TIME column), which a pick writes alike (ValueListEntry::literal), are one entry.
+class EntryBatch {
+public:
+    EntryBatch(long fieldType, bool oneEntryPerValue)
+        : fieldType_(fieldType), settings_(ConditionSettings::fromGlobals(G())), onePerValue_(oneEntryPerValue)
+    {}
+
+    void add(const QVariant& value)
+    {
+        const std::optional<ValueListEntry> entry = ValueListEntryOf(value, fieldType_, settings_);
+        if (!entry) return;
+        if (onePerValue_ && !entry->literal.isEmpty()) {
+            if (listed_.contains(entry->literal)) return;
+            listed_.insert(entry->literal);
+        }
+        texts_ << entry->text;
+        shown_ << (entry->shown == entry->text ? entry->text : entry->shown);  // one shared text where both read alike
+        values_ << entry->value;
+    }
+
+    // Into the first list and, where given, the second.
+    void flushInto(ui::ComboBox* first, ui::ComboBox* second)
+    {
+        if (texts_.isEmpty()) return;
+        first->AddItems(texts_, shown_, values_);
+        if (second) second->AddItems(texts_, shown_, values_);
+        texts_.clear();
+        shown_.clear();
+        values_.clear();
+    }
+
+private:
+    long fieldType_;
+    ValueSettings settings_;
+    bool onePerValue_;
+    QSet<QString> listed_;  // the literals of the dates, times and Booleans so far
+    QStringList texts_;
+    QStringList shown_;
+    QVariantList values_;
+};
 
 }  // namespace
 
@@ -166,11 +212,13 @@ void ValueSearch::notPossible()
 bool ValueSearch::fillFromHost(const QVariantList& values)
 {
     qsizetype next = 0;
-    return fill([&](QVariant& out) {
-        if (next >= values.size()) return false;
-        out = values[next++];
-        return true;
-    });
+    return fill(
+        [&](QVariant& out) {
+            if (next >= values.size()) return false;
+            out = values[next++];
+            return true;
+        },
+        false);
 }
 
 bool ValueSearch::fillFromDatabase(const QString& field)
@@ -182,43 +230,33 @@ bool ValueSearch::fillFromDatabase(const QString& field)
     if (!rs || rs->State() != adStateOpen) return true;
     const long rows = rs->RecordCount();
     long position = 0;
-    const bool filled = fill([&](QVariant& out) {
-        if (position >= rows) return false;
-        const Result<QVariant> value = rs->ValueAt(++position, 0);
-        out = value ? value.value() : QVariant();
-        return true;
-    });
+    const bool filled = fill(
+        [&](QVariant& out) {
+            if (position >= rows) return false;
+            const Result<QVariant> value = rs->ValueAt(++position, 0);
+            out = value ? value.value() : QVariant();
+            return true;
+        },
+        true);
     (void)rs->Close();
     return filled;
 }
 
-bool ValueSearch::fill(const std::function<bool(QVariant&)>& next)
+bool ValueSearch::fill(const std::function<bool(QVariant&)>& next, bool oneEntryPerValue)
 {
     window::DesignerUi& ui = panel_.ui();
     const QPointer<QWidget> window(ui.fraValues->window());
     const std::shared_ptr<FieldValues> search = mFieldValues;
     const bool locked = ui::LockWindow(ui.cmbAvailableValues1, true);
-    // Each entry is the value itself, its exact text put into the box when picked, and shows what
-    // the grids show.
-    QStringList batch;
-    QStringList shown;
-    QVariantList values;
+    EntryBatch batch(fieldType_, oneEntryPerValue);
     auto flush = [&] {
-        if (batch.isEmpty()) return;
-        ui.cmbAvailableValues1->AddItems(batch, shown, values);
-        if (ownEnabled(ui.cmbAvailableValues2)) ui.cmbAvailableValues2->AddItems(batch, shown, values);
-        batch.clear();
-        shown.clear();
-        values.clear();
+        batch.flushInto(ui.cmbAvailableValues1, ownEnabled(ui.cmbAvailableValues2) ? ui.cmbAvailableValues2 : nullptr);
     };
     QElapsedTimer slice;
     slice.start();
     QVariant value;
     for (int n = 1; !search->Stopped() && next(value); ++n) {
-        const ValueListEntry entry = ValueListEntryOf(value, fieldType_);
-        batch << entry.text;
-        shown << (entry.shown == entry.text ? entry.text : entry.shown);  // one shared text where both read alike
-        values << entry.value;
+        batch.add(value);
         if (n % kRowsPerLook != 0 || slice.elapsed() < kFillSliceMs) continue;
         flush();
         QCoreApplication::processEvents();

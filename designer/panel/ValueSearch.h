@@ -7,11 +7,13 @@
 // else the field's distinct values are read from the database (FieldValues). Each entry holds its
 // value, shows what the grids show for it (ValueListEntryOf) and puts the value's exact text into
 // the box when picked; the box keeps the value while its text stays as picked, and the value rule
-// writes it as stored (MeanPickedValue). The first entry is in the box after the search as if
-// picked. A field without a
-// table part (a calculated field, a group alias, "*") gets a message instead. Whatever path was
-// taken, the window ends at rest: hourglass gone, Execute and the SQL tabs enabled, the search
-// button back, the stop button disabled, the progress hidden, the ready text.
+// writes it as stored (MeanPickedValue). A value no pick can write is not listed, and the
+// database's spellings of one value (10:30 and 10:30:00 in SQLite's TIME column) are one entry
+// (ValueListEntry::literal); a host's values stay as it gave them. The first entry is in the box
+// after the search as if picked. A field without a table part (a calculated field, a group alias,
+// "*") gets a message instead. Whatever path was taken, the window ends at rest: hourglass gone,
+// Execute and the SQL tabs enabled, the search button back, the stop button disabled, the progress
+// hidden, the ready text.
 //
 // A host that changes the selected field is followed only when the new text is a query field
 // or a known alias; otherwise the chosen field stays.
@@ -60,8 +62,10 @@ private:
     bool fillFromDatabase(const QString& field);
     // Adds the values to the first list (and to the second while it is enabled), a slice at a
     // time with the pending events processed in between, until next() gives none, the search
-    // is stopped or the designer closes. False when the designer is closing.
-    bool fill(const std::function<bool(QVariant&)>& next);
+    // is stopped or the designer closes: each value a pick can write, and with oneEntryPerValue
+    // one entry for the values a pick writes alike (the database's spellings of one value; a
+    // host's list stays as it was given). False when the designer is closing.
+    bool fill(const std::function<bool(QVariant&)>& next, bool oneEntryPerValue);
     bool closing() const;
     // The window back at rest after a search.
     void restore();

@@ -26,6 +26,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .bracketNames = BracketNames::AsWritten,
         .dateLiterals = DateLiterals::Delimited,
         .dateValueFunction = nullptr,
+        .secondDigits = SecondDigits::None,
         .backslashLiterals = BackslashLiterals::AsTyped,
         .readsBackUnquoted = NamesReadAsWritten,
         .nameQuotes = {nullptr, nullptr},
@@ -57,6 +58,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .bracketNames = BracketNames::DoubleQuotedWhenDoubled,
         .dateLiterals = DateLiterals::Iso,
         .dateValueFunction = "julianday",  // it stores dates as text in the form written
+        .secondDigits = SecondDigits::AsTyped,
         .backslashLiterals = BackslashLiterals::AsTyped,
         .readsBackUnquoted = NamesReadAsWritten,
         .nameQuotes = {"[", "]"},                // brackets, as stored queries and the control's defaults write them
@@ -91,6 +93,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .bracketNames = BracketNames::AsWritten,
         .dateLiterals = DateLiterals::Iso,
         .dateValueFunction = nullptr,
+        .secondDigits = SecondDigits::Microseconds,
         .backslashLiterals = BackslashLiterals::EscapeString,
         .readsBackUnquoted = PostgresReadsBackUnquoted,
         .nameQuotes = {"\"", "\""},
@@ -125,6 +128,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .bracketNames = BracketNames::AsWritten,
         .dateLiterals = DateLiterals::Delimited,
         .dateValueFunction = nullptr,
+        .secondDigits = SecondDigits::None,
         .backslashLiterals = BackslashLiterals::AsTyped,
         .readsBackUnquoted = NamesReadAsWritten,
         .nameQuotes = {"`", "`"},
@@ -156,6 +160,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .bracketNames = BracketNames::AsWritten,
         .dateLiterals = DateLiterals::Delimited,
         .dateValueFunction = nullptr,
+        .secondDigits = SecondDigits::None,
         .backslashLiterals = BackslashLiterals::AsTyped,
         .readsBackUnquoted = NamesReadAsWritten,
         .nameQuotes = {"[", "]"},
@@ -183,13 +188,13 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
 constexpr bool complete(const EngineDialect& d)
 {
     const bool enumsSet = d.dbmsMatch != DbmsMatch::Unset && d.bracketNames != BracketNames::Unset &&
-                          d.dateLiterals != DateLiterals::Unset && d.backslashLiterals != BackslashLiterals::Unset &&
-                          d.textFunctions != TextFunctions::Unset && d.dateFunctions != DateFunctions::Unset &&
-                          d.actionForms != ActionForms::Unset && d.makeTable != MakeTableForm::Unset &&
-                          d.stringSetting != StringSetting::Unset && d.driverFiles != DriverFiles::Unset &&
-                          d.driverText != DriverText::Unset && d.resultFetch != ResultFetch::Unset &&
-                          d.driverValues != DriverValues::Unset && d.resultValues != ResultValues::Unset &&
-                          d.spelling != Spelling::Unset;
+                          d.dateLiterals != DateLiterals::Unset && d.secondDigits != SecondDigits::Unset &&
+                          d.backslashLiterals != BackslashLiterals::Unset && d.textFunctions != TextFunctions::Unset &&
+                          d.dateFunctions != DateFunctions::Unset && d.actionForms != ActionForms::Unset &&
+                          d.makeTable != MakeTableForm::Unset && d.stringSetting != StringSetting::Unset &&
+                          d.driverFiles != DriverFiles::Unset && d.driverText != DriverText::Unset &&
+                          d.resultFetch != ResultFetch::Unset && d.driverValues != DriverValues::Unset &&
+                          d.resultValues != ResultValues::Unset && d.spelling != Spelling::Unset;
     const bool named = d.name && (d.dbmsMatch == DbmsMatch::Never) == (d.dbmsName == nullptr);
     // An engine a connection reports wraps names in characters of its own.
     const bool quotes = (d.dbmsMatch == DbmsMatch::Never) == (d.nameQuotes.left == nullptr) &&
@@ -200,7 +205,9 @@ constexpr bool complete(const EngineDialect& d)
         d.driverFile || (d.driverFiles == DriverFiles::AsGiven && d.driverText == DriverText::AnyCharacter &&
                          d.resultFetch == ResultFetch::Whole && d.driverValues == DriverValues::Braced &&
                          d.resultValues == ResultValues::ByColumnType);
-    return enumsSet && named && quotes && actions && driver;
+    // The date format writes whole seconds; an ISO literal carries its fraction.
+    const bool seconds = (d.dateLiterals == DateLiterals::Delimited) == (d.secondDigits == SecondDigits::None);
+    return enumsSet && named && quotes && actions && driver && seconds;
 }
 
 constexpr bool everyRowInPlace()

@@ -39,6 +39,14 @@ enum class DateLiterals {
     Delimited,  // in the designer's date format between its date delimiter
 };
 
+// How many digits of a fraction of a second a date literal written for the engine carries.
+enum class SecondDigits {
+    Unset,
+    AsTyped,       // every digit given: the engine keeps a date as the text written and compares that
+    Microseconds,  // six: the engine rounds a longer fraction to the microsecond
+    None,          // none: the designer's date format writes whole seconds
+};
+
 // How a literal that holds a backslash is written.
 enum class BackslashLiterals {
     Unset,
@@ -164,6 +172,7 @@ struct EngineDialect {
     // value, where a column of a date type may hold any of them: a comparison with dates reads the
     // column and its values through it. nullptr: the engine compares dates by their type.
     const char* dateValueFunction;
+    SecondDigits secondDigits;
     BackslashLiterals backslashLiterals;
     bool (*readsBackUnquoted)(const QString& name);  // NameFolding.h
     NameQuotes nameQuotes;

@@ -1,12 +1,15 @@
 #include "FilterExpression.h"
 
+#include "CellOrder.h"
 #include "DataErrors.h"
+#include "platform/runtime/Decimal.h"
 
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <numeric>
 #include <optional>
@@ -21,12 +24,6 @@ enum class Op { Eq, Ne, Lt, Le, Gt, Ge, Like, NotLike, IsNull, IsNotNull };
 
 QString doubleText(double d) { return QString::number(d, 'g', QLocale::FloatingPointShortest); }
 
-bool isNumber(const QVariant& v)
-{
-    const int id = v.metaType().id();
-    return id == QMetaType::LongLong || id == QMetaType::Int || id == QMetaType::Double;
-}
-
 // A kept value (one that did not fit its field's type) as text.
 void rawText(const QVariant& raw, std::string& out)
 {
@@ -39,16 +36,7 @@ void rawText(const QVariant& raw, std::string& out)
         out = raw.toString().toStdString();
 }
 
-// Where a cell ranks before its value is compared, as SQLite orders mixed values: numbers (and
-// the column's typed values) first, then text and binary kept values.
-int rawRank(CellKind kind, const QVariant* raw)
-{
-    return raw && !(isNumber(*raw) && (kind == CellKind::Int || kind == CellKind::Double || kind == CellKind::Decimal))
-               ? 1
-               : 0;
-}
-
-// Cell of any kind as the text LIKE and text comparisons see it.
+// Cell of any kind as the text LIKE sees it.
 void cellText(const RecordsetStore& store, int c, qint64 r, std::string& out)
 {
     out.clear();
@@ -73,7 +61,7 @@ void cellText(const RecordsetStore& store, int c, qint64 r, std::string& out)
     case CellKind::Decimal: store.decimalText(c, r, out); return;
     case CellKind::Bool: out = store.boolAt(c, r) ? "True" : "False"; return;
     case CellKind::Date: appendIsoDate(out, store.dateAt(c, r)); return;
-    case CellKind::Variant: out = store.variantAt(c, r).toString().toStdString(); return;
+    case CellKind::Variant: rawText(store.variantAt(c, r), out); return;
     }
 }
 
@@ -99,13 +87,6 @@ bool globMatch(std::string_view text, std::string_view pattern)
     return p == pattern.size();
 }
 
-int compareBytes(std::string_view a, std::string_view b)
-{
-    const int c = std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
-    if (c) return c;
-    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
-}
-
 bool opHolds(Op op, int cmp)
 {
     switch (op) {
@@ -119,32 +100,7 @@ bool opHolds(Op op, int cmp)
     }
 }
 
-template <class T>
-int threeWay(T a, T b)
-{
-    return a < b ? -1 : (b < a ? 1 : 0);
-}
-
 }  // namespace
-
-void foldUtf8(std::string_view text, std::string& out)
-{
-    bool ascii = true;
-    for (char ch : text)
-        if (static_cast<unsigned char>(ch) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    if (ascii) {
-        out.resize(text.size());
-        for (size_t i = 0; i < text.size(); ++i) {
-            const char ch = text[i];
-            out[i] = (ch >= 'A' && ch <= 'Z') ? char(ch + 32) : ch;
-        }
-        return;
-    }
-    out = QString::fromUtf8(text.data(), qsizetype(text.size())).toCaseFolded().toStdString();
-}
 
 struct FilterNode {
     enum Kind { And, Or, Compare } kind = Compare;
@@ -152,12 +108,16 @@ struct FilterNode {
     // Compare
     int column = -1;
     Op op = Op::Eq;
-    bool asText = true;       // compare folded text (text, binary and variant columns; LIKE)
-    std::string text;         // folded literal or pattern; also the literal kept values compare with
-    bool literalFits = true;  // false: the literal suits only the column's kept values
-    qint64 intValue = 0;      // Int, Bool, Date columns
-    double doubleValue = 0;   // Double columns; Int columns with a fractional literal
-    bool useDouble = false;
+    bool asText = true;  // compare folded text: a text column's cells, and LIKE
+    std::string text;    // folded literal or pattern
+    // The literal's key for the other comparisons, which follow the one order of values
+    // (CellOrder.h); its text or digits are kept in keyStorage (the node is not moved once made).
+    OrderKey key;
+    std::string keyStorage;
+    // A decimal literal that no double holds as the double nearest it: what a double cell is
+    // compared with, as the engines read such a literal against a floating-point value (0.1 finds
+    // the double 0.1, 9007199254740993.5 the double 9007199254740994).
+    std::optional<OrderKey> nearestDouble;
 
     bool matches(const RecordsetStore& store, qint64 r) const
     {
@@ -183,48 +143,138 @@ struct FilterNode {
     {
         thread_local std::string raw, folded;
         if (store.kind(column) == CellKind::Text) {
-            foldUtf8(store.bytesAt(column, r), folded);
+            FoldText(store.bytesAt(column, r), folded);
         } else {
             cellText(store, column, r, raw);
-            foldUtf8(raw, folded);
+            FoldText(raw, folded);
         }
         if (op == Op::Like) return globMatch(folded, text);
         if (op == Op::NotLike) return !globMatch(folded, text);
-        return opHolds(op, compareBytes(folded, text));
+        return opHolds(op, CompareBytes(folded, text));
     }
 
-    // A non-null cell's typed value against the literal.
+    // A non-null cell against the literal, in the one order of values.
     bool matchesValue(const RecordsetStore& store, qint64 r) const
     {
-        const QVariant* raw = store.rawAt(column, r);
-        if (raw || !literalFits) return opHolds(op, compareKept(store.kind(column), raw));
-        switch (store.kind(column)) {
-        case CellKind::Int:
-            return opHolds(op, useDouble ? threeWay(double(store.intAt(column, r)), doubleValue)
-                                         : threeWay(store.intAt(column, r), intValue));
-        case CellKind::Double: return opHolds(op, threeWay(store.doubleAt(column, r), doubleValue));
-        case CellKind::Decimal: return opHolds(op, threeWay(store.decimalNumber(column, r), doubleValue));
-        case CellKind::Bool: return opHolds(op, threeWay<qint64>(store.boolAt(column, r), intValue));
-        case CellKind::Date: return opHolds(op, threeWay(store.dateAt(column, r), intValue));
-        default: return false;
-        }
-    }
-
-    // A cell against the literal when either is outside the column's type (see rawRank).
-    int compareKept(CellKind kind, const QVariant* raw) const
-    {
-        const int cellRank = rawRank(kind, raw), literalRank = literalFits ? 0 : 1;
-        if (cellRank != literalRank) return threeWay(cellRank, literalRank);
-        if (cellRank == 0)  // a kept number against a numeric literal
-            return threeWay(raw->toDouble(), kind == CellKind::Int && !useDouble ? double(intValue) : doubleValue);
-        thread_local std::string rawUtf8, folded;
-        rawText(*raw, rawUtf8);
-        foldUtf8(rawUtf8, folded);
-        return compareBytes(folded, text);
+        thread_local std::string storage;
+        const OrderKey cell = cellOrderKey(store, column, r, storage);
+        const bool real = cell.cls == OrderClass::Number && cell.number.form == OrderNumber::Real;
+        return opHolds(op, CompareOrderKeys(cell, real && nearestDouble ? *nearestDouble : key));
     }
 };
 
 namespace {
+
+// A literal as read: its value (a #date#'s text), its text and whether it was a #date#.
+struct Literal {
+    QVariant value;
+    QString text;
+    bool date = false;
+};
+
+// A number written in a literal as the key a column of this kind compares fastest and exactly: a
+// whole number as one, a decimal a double holds exactly as that double (but in an exact number
+// column, whose cells are digits too), any other by its digits.
+OrderKey exactNumberKey(std::string_view canonical, CellKind kind, std::string& storage)
+{
+    storage.assign(canonical);
+    const OrderNumber digits = OrderNumber::ofDigits(storage);
+    bool exact = false;
+    const double d = NearestDouble(digits, &exact);
+    if (exact && d == std::trunc(d) && std::fabs(d) < 9.2e18)
+        return OrderKey::ofNumber(OrderNumber::ofWhole(qint64(d)));
+    if (exact && kind != CellKind::Decimal) return OrderKey::ofNumber(OrderNumber::ofReal(d));
+    return OrderKey::ofNumber(digits);
+}
+
+// NaN and the infinities as the engines spell them.
+std::optional<double> specialNumber(const QString& text)
+{
+    const QString t = text.trimmed().toLower();
+    if (t == QLatin1String("nan")) return std::nan("");
+    if (t == QLatin1String("infinity") || t == QLatin1String("inf") || t == QLatin1String("+infinity")) return HUGE_VAL;
+    if (t == QLatin1String("-infinity") || t == QLatin1String("-inf")) return -HUGE_VAL;
+    return std::nullopt;
+}
+
+// A quoted literal in a column of a number kind: the number it writes, NaN or an infinity by its
+// spelling, a money field's amount; nothing for any other text.
+std::optional<OrderKey> numberOfText(const FieldInfo& field, CellKind kind, const QString& text, std::string& storage)
+{
+    const QByteArray utf8 = text.trimmed().toUtf8();
+    const std::string_view bytes(utf8.constData(), size_t(utf8.size()));
+    std::string canonical(bytes.size() + 2, '\0');
+    if (const size_t length = Decimal::canonicalInto(bytes, canonical.data(), canonical.size()))
+        return exactNumberKey(std::string_view(canonical.data(), length), kind, storage);
+    if (const std::optional<double> special = specialNumber(text)) return OrderKey::ofDouble(*special);
+    if (field.type == adCurrency && Decimal::moneyAmount(bytes, canonical))
+        return exactNumberKey(canonical, kind, storage);
+    double d = 0;
+    const auto [end, ec] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), d);
+    if (ec == std::errc() && end == bytes.data() + bytes.size() && std::isfinite(d)) return OrderKey::ofDouble(d);
+    return std::nullopt;
+}
+
+// A literal in a column of a number kind (integers, doubles, exact numbers).
+std::optional<OrderKey> numberLiteral(const FieldInfo& field, CellKind kind, const Literal& literal,
+                                      std::string& storage)
+{
+    if (literal.date) return std::nullopt;
+    switch (literal.value.typeId()) {
+    case QMetaType::LongLong: return OrderKey::ofNumber(OrderNumber::ofWhole(literal.value.toLongLong()));
+    case QMetaType::Double: return OrderKey::ofDouble(literal.value.toDouble());
+    case QMetaType::Bool:  // True is -1, as the designer writes it
+        return OrderKey::ofNumber(OrderNumber::ofWhole(literal.value.toBool() ? -1 : 0));
+    case QMetaType::QString: return numberOfText(field, kind, literal.text, storage);
+    default: break;
+    }
+    if (IsDecimal(literal.value)) {
+        const QByteArray digits = DecimalOf(literal.value).text.toLatin1();
+        return exactNumberKey(std::string_view(digits.constData(), size_t(digits.size())), kind, storage);
+    }
+    return std::nullopt;
+}
+
+// A literal in a date column: a date, a time or a date and time it writes (its offset kept), or a
+// number, which a date column may hold as it is.
+std::optional<OrderKey> dateLiteral(const FieldInfo& field, const Literal& literal, std::string& storage)
+{
+    const int type = literal.value.typeId();
+    if (!literal.date && (type == QMetaType::LongLong || type == QMetaType::Double || IsDecimal(literal.value)))
+        return numberLiteral(field, CellKind::Double, literal, storage);
+    if (type != QMetaType::QString) return std::nullopt;
+    const Result<QVariant> moment = toFieldValue(field, CellKind::Date, QVariant(literal.text));
+    if (!moment) return std::nullopt;
+    return OrderKeyOf(moment.value(), storage);
+}
+
+// The literal's key in the column's order: converted to the column's type where the column has one
+// (a quoted number in a number column is the number, as the engines read it), as written in a
+// Variant column, whose cells keep each value's own class (a quoted '10' is a text there, not 10).
+std::optional<OrderKey> literalKey(const FieldInfo& field, CellKind kind, const Literal& literal, std::string& storage)
+{
+    switch (kind) {
+    case CellKind::Int:
+    case CellKind::Double:
+    case CellKind::Decimal: return numberLiteral(field, kind, literal, storage);
+    case CellKind::Bool: {
+        const Result<QVariant> v = toFieldValue(field, kind, literal.value);
+        if (!v) return std::nullopt;
+        return OrderKey::ofNumber(OrderNumber::ofWhole(v.value().toBool() ? 1 : 0));
+    }
+    case CellKind::Date: return dateLiteral(field, literal, storage);
+    case CellKind::Binary: {
+        if (literal.value.typeId() != QMetaType::QString) return std::nullopt;
+        storage = literal.text.toStdString();
+        return OrderKey::ofBytes(OrderClass::Binary, storage);
+    }
+    case CellKind::Variant:
+        if (literal.date) return dateLiteral(FieldInfo{field.name, adDBTimeStamp}, literal, storage);
+        return OrderKeyOf(literal.value, storage);
+    case CellKind::Text: break;
+    }
+    return std::nullopt;
+}
 
 class Parser {
 public:
@@ -470,22 +520,36 @@ private:
             *out = QVariant(false);
             return true;
         }
+        return readNumber(out);
+    }
+
+    // A number: every digit counts, a whole number in 64 bits, else the exact decimal (of any
+    // length), else (an exponent) the double.
+    bool readNumber(QVariant* out)
+    {
         const qsizetype start = at_;
         while (at_ < s_.size() && (s_[at_].isDigit() || QStringLiteral("+-.eE").contains(s_[at_]))) ++at_;
-        bool ok = false;
         const QString number = s_.mid(start, at_ - start);
+        bool ok = false;
+        if (const qint64 i = number.toLongLong(&ok); ok) {
+            *out = QVariant(i);
+            return true;
+        }
+        if (const std::optional<Decimal> exact = Decimal::fromText(number)) {
+            *out = DecimalValue(*exact);
+            return true;
+        }
         const double d = number.toDouble(&ok);
         if (!ok) {
             at_ = start;
             syntax(QStringLiteral("a value must be quoted or a number"));
             return false;
         }
-        qint64 i = number.toLongLong(&ok);
-        *out = ok ? QVariant(i) : QVariant(d);
+        *out = QVariant(d);
         return true;
     }
 
-    // Converts the literal to the form the column's cells are compared in.
+    // The literal's folded text (for LIKE and text columns) and its key in the column's order.
     bool prepare(FilterNode& node, const QVariant& literal)
     {
         const CellKind kind = store_.kind(node.column);
@@ -496,39 +560,18 @@ private:
         if (literal.metaType().id() == QMetaType::Bool)
             text = literal.toBool() ? QStringLiteral("True") : QStringLiteral("False");
         const QByteArray utf8 = text.toUtf8();
-        foldUtf8(std::string_view(utf8.constData(), size_t(utf8.size())), node.text);
-        if (like || kind == CellKind::Text || kind == CellKind::Binary || kind == CellKind::Variant) {
+        FoldText(std::string_view(utf8.constData(), size_t(utf8.size())), node.text);
+        if (like || kind == CellKind::Text) {
             node.asText = true;
             return true;
         }
         node.asText = false;
-        const FieldInfo& f = store_.field(node.column);
-        if (kind == CellKind::Int) {
-            if (literal.metaType().id() == QMetaType::Double) {
-                node.useDouble = true;
-                node.doubleValue = literal.toDouble();
-                return true;
-            }
-            Result<QVariant> v = toFieldValue(FieldInfo{f.name, adBigInt, 0, f.attributes}, kind, QVariant(text));
-            if (literal.metaType().id() == QMetaType::Bool) v = QVariant(qlonglong(literal.toBool() ? -1 : 0));
-            if (!v) {
-                bool ok = false;
-                node.doubleValue = text.trimmed().toDouble(&ok);
-                node.useDouble = ok;
-                return ok;
-            }
-            node.intValue = v.value().toLongLong();
-            return true;
-        }
-        Result<QVariant> v = toFieldValue(f, kind, dateLiteral ? QVariant(text) : literal);
-        if (!v) return false;
-        switch (kind) {
-        case CellKind::Double:
-        case CellKind::Decimal: node.doubleValue = v.value().toDouble(); break;
-        case CellKind::Bool: node.intValue = v.value().toBool() ? 1 : 0; break;
-        case CellKind::Date: node.intValue = wallMicros(v.value()); break;
-        default: return false;
-        }
+        const Literal written{dateLiteral ? QVariant(text) : literal, text, dateLiteral};
+        std::optional<OrderKey> key = literalKey(store_.field(node.column), kind, written, node.keyStorage);
+        if (!key) return false;
+        node.key = *key;
+        if (key->cls == OrderClass::Number && key->number.form == OrderNumber::Digits)
+            node.nearestDouble = OrderKey::ofDouble(NearestDouble(key->number));
         return true;
     }
 
@@ -537,8 +580,7 @@ private:
     bool suitsKeptValues(FilterNode& node) const
     {
         if (node.asText || !store_.hasRaw(node.column)) return false;
-        node.literalFits = false;
-        node.useDouble = false;
+        node.key = OrderKey::ofBytes(OrderClass::Text, node.text);
         return true;
     }
 
@@ -595,244 +637,6 @@ bool FilterExpression::matches(const RecordsetStore& store, qint64 row) const
     return !root_ || root_->matches(store, row);
 }
 
-namespace {
-
-// The items of a sort text, split at commas outside brackets and quotes; nullopt when a quoted
-// name is not closed.
-std::optional<QStringList> sortItems(const QString& text)
-{
-    QStringList items;
-    QString current;
-    QChar closer;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text[i];
-        if (!closer.isNull()) {
-            if (ch == closer) {
-                if (i + 1 < text.size() && text[i + 1] == closer)
-                    current += ch, ++i;
-                else
-                    closer = QChar();
-            }
-        } else if (ch == QLatin1Char('[')) {
-            closer = QLatin1Char(']');
-        } else if (ch == QLatin1Char('"')) {
-            closer = QLatin1Char('"');
-        } else if (ch == QLatin1Char(',')) {
-            items << current;
-            current.clear();
-            continue;
-        }
-        current += ch;
-    }
-    if (!closer.isNull()) return std::nullopt;
-    items << current;
-    return items;
-}
-
-// "Name", "Name ASC" or "Name DESC".
-Result<SortKey> sortKey(QString item, const RecordsetStore& store)
-{
-    item = item.trimmed();
-    SortKey key;
-    const qsizetype blank = item.lastIndexOf(QRegularExpression(QStringLiteral("\\s")));
-    if (blank > 0) {
-        const QString last = item.mid(blank + 1);
-        if (last.compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0) key.descending = true;
-        if (key.descending || last.compare(QLatin1String("ASC"), Qt::CaseInsensitive) == 0)
-            item = item.left(blank).trimmed();
-    }
-    if (item.isEmpty()) return badArguments("Sort", QStringLiteral("A field name is missing."));
-    key.column = Parser::resolveColumn(item, store);
-    if (key.column < 0) return itemNotFound("Sort", item);
-    return key;
-}
-
-}  // namespace
-
-Result<std::vector<SortKey>> parseSort(const QString& text, const RecordsetStore& store)
-{
-    std::vector<SortKey> keys;
-    const std::optional<QStringList> items = sortItems(text);
-    if (!items) return badArguments("Sort", QStringLiteral("A quoted name is not closed."));
-    if (items->size() == 1 && items->front().trimmed().isEmpty()) return keys;
-    for (const QString& item : *items) {
-        Result<SortKey> key = sortKey(item, store);
-        if (!key) return key.status();
-        keys.push_back(key.value());
-    }
-    return keys;
-}
-
-namespace {
-
-// One sort key's values for the rows in their current order, so comparing touches flat arrays.
-class SortColumn {
-public:
-    SortColumn(const RecordsetStore& store, const SortKey& key, const std::vector<quint32>& rows);
-
-    // <0, 0 or >0 as row a (an index into the rows given) sorts before, with or after row b;
-    // Nulls first, the key's direction not applied.
-    int compare(quint32 a, quint32 b) const
-    {
-        if (nulls_[a] || nulls_[b]) return int(nulls_[b]) - int(nulls_[a]);
-        if (mixed_ && (kept_[a] || kept_[b])) return compareMixed(a, b);
-        if (text_) return compareText(a, b);
-        if (isDouble_) return threeWay(doubles_[a], doubles_[b]);
-        return threeWay(ints_[a], ints_[b]);
-    }
-    bool descending() const { return descending_; }
-
-private:
-    void load(const RecordsetStore& store, int column, size_t i, qint64 row);
-    void appendText(size_t i, const std::string& folded);
-    void computePrefixes();
-    std::string_view key(size_t i) const { return std::string_view(bytes_).substr(offset_[i], length_[i]); }
-    int compareText(quint32 a, quint32 b) const
-    {
-        const int cmp = threeWay(prefix_[a], prefix_[b]);
-        if (cmp != 0 || (length_[a] <= common_ + 8 && length_[b] <= common_ + 8 && length_[a] == length_[b]))
-            return cmp;
-        return compareBytes(key(a), key(b));
-    }
-    // A row holding a kept value: rank first (see rawRank), then numbers by value and kept text
-    // by its folded bytes.
-    int compareMixed(quint32 a, quint32 b) const
-    {
-        const int rankA = kept_[a] == 2, rankB = kept_[b] == 2;
-        if (rankA != rankB) return threeWay(rankA, rankB);
-        if (rankA) return compareBytes(key(a), key(b));
-        return threeWay(number(a), number(b));
-    }
-    double number(quint32 i) const { return kept_[i] ? keptNumbers_[i] : isDouble_ ? doubles_[i] : double(ints_[i]); }
-
-    CellKind kind_;
-    bool text_ = false;
-    bool isDouble_ = false;
-    bool descending_ = false;
-    bool mixed_ = false;      // a typed key whose column keeps values outside its type
-    std::vector<char> kept_;  // mixed: 0 typed, 1 kept number, 2 kept text or bytes
-    std::vector<double> keptNumbers_;
-    std::vector<char> nulls_;
-    std::vector<qint64> ints_;     // Int, Bool, Date
-    std::vector<double> doubles_;  // Double
-    std::vector<quint64> prefix_;  // text: first 8 folded bytes after the common part, big-endian
-    std::vector<quint64> offset_;  // text: into bytes
-    std::vector<quint32> length_;
-    std::string bytes_;
-    size_t common_ = 0;           // text: leading bytes every value shares
-    std::string plain_, folded_;  // scratch
-};
-
-SortColumn::SortColumn(const RecordsetStore& store, const SortKey& key, const std::vector<quint32>& rows)
-    : kind_(store.kind(key.column)), descending_(key.descending)
-{
-    const size_t n = rows.size();
-    const int c = key.column;
-    text_ = kind_ == CellKind::Text || kind_ == CellKind::Binary || kind_ == CellKind::Variant;
-    isDouble_ = kind_ == CellKind::Double || kind_ == CellKind::Decimal;  // exact decimals by their nearest double
-    mixed_ = !text_ && store.hasRaw(c);
-    nulls_.resize(n);
-    if (mixed_) {
-        kept_.resize(n);
-        keptNumbers_.resize(n);
-    }
-    if (text_ || mixed_) {
-        prefix_.resize(n);
-        offset_.resize(n);
-        length_.resize(n);
-    }
-    if (isDouble_)
-        doubles_.resize(n);
-    else if (!text_)
-        ints_.resize(n);
-    for (size_t i = 0; i < n; ++i) load(store, c, i, rows[i]);
-    if (text_) computePrefixes();
-}
-
-void SortColumn::appendText(size_t i, const std::string& folded)
-{
-    offset_[i] = bytes_.size();
-    length_[i] = quint32(folded.size());
-    bytes_ += folded;
-}
-
-void SortColumn::load(const RecordsetStore& store, int c, size_t i, qint64 r)
-{
-    if ((nulls_[i] = store.isNull(c, r))) return;
-    if (const QVariant* raw = mixed_ ? store.rawAt(c, r) : nullptr) {
-        kept_[i] = char(1 + rawRank(kind_, raw));
-        if (kept_[i] == 1) {
-            keptNumbers_[i] = raw->toDouble();
-            return;
-        }
-        rawText(*raw, plain_);
-        foldUtf8(plain_, folded_);
-        appendText(i, folded_);
-    } else if (text_) {
-        if (kind_ == CellKind::Text) {
-            foldUtf8(store.bytesAt(c, r), folded_);
-        } else {
-            cellText(store, c, r, plain_);
-            foldUtf8(plain_, folded_);
-        }
-        appendText(i, folded_);
-    } else if (isDouble_) {
-        doubles_[i] = kind_ == CellKind::Decimal ? store.decimalNumber(c, r) : store.doubleAt(c, r);
-    } else {
-        ints_[i] = kind_ == CellKind::Bool ? store.boolAt(c, r) : store.intAt(c, r);
-    }
-}
-
-// The 8 bytes after the part every value shares ("Customer 1", "Customer 2") decide most
-// comparisons without touching the key bytes.
-void SortColumn::computePrefixes()
-{
-    const size_t n = nulls_.size();
-    std::string_view first;
-    bool haveFirst = false;
-    size_t common = std::string::npos;
-    for (size_t i = 0; i < n && common; ++i) {
-        if (nulls_[i]) continue;
-        const std::string_view k = key(i);
-        if (!haveFirst) {
-            first = k;
-            haveFirst = true;
-            common = k.size();
-            continue;
-        }
-        size_t shared = 0;
-        const size_t limit = std::min(common, k.size());
-        while (shared < limit && k[shared] == first[shared]) ++shared;
-        common = shared;
-    }
-    common_ = haveFirst ? common : 0;
-    for (size_t i = 0; i < n; ++i) {
-        if (nulls_[i]) continue;
-        quint64 p = 0;
-        for (size_t b = common_; b < common_ + 8; ++b)
-            p = (p << 8) | (b < length_[i] ? static_cast<unsigned char>(bytes_[offset_[i] + b]) : 0u);
-        prefix_[i] = p;
-    }
-}
-
-}  // namespace
-
-void sortRows(std::vector<quint32>& rows, const RecordsetStore& store, const std::vector<SortKey>& keys)
-{
-    std::vector<SortColumn> columns;
-    columns.reserve(keys.size());
-    for (const SortKey& key : keys) columns.emplace_back(store, key, rows);
-    std::vector<quint32> order(rows.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
-        for (const SortColumn& column : columns) {
-            if (const int cmp = column.compare(a, b)) return column.descending() ? cmp > 0 : cmp < 0;
-        }
-        return false;
-    });
-    std::vector<quint32> sorted(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) sorted[i] = rows[order[i]];
-    rows.swap(sorted);
-}
+int resolveColumn(const QString& written, const RecordsetStore& store) { return Parser::resolveColumn(written, store); }
 
 }  // namespace tvl::detail

@@ -1,6 +1,7 @@
 #include "Recordset.h"
 
 #include "FilterExpression.h"
+#include "RecordsetSort.h"
 #include "DataErrors.h"
 #include "RecordsetStore.h"
 #include "RowWriterPlaces.h"

@@ -26,8 +26,10 @@
 // field (NUMERIC, DECIMAL, money) keeps each value's own form: a whole number, a double, or an
 // exact decimal with every digit (a Decimal, platform/runtime/Decimal.h). The exception is query results: a
 // value the database returned that does not fit its column's type is kept and read back as it came
-// (see RowWriter::setLenient). Sort and Filter/Find rank such values as SQLite does: numbers among
-// the typed values, text and binary after them, compared as text (FilterExpression.h).
+// (see RowWriter::setLenient). Sort, Filter and Find compare every cell by the one order of values
+// (platform/runtime/ValueOrder.h): numbers by value, every digit counted, NaN after them, moments by
+// instant, texts without regard to case, each value of a mixed column by its own class, as SQLite
+// orders mixed values (RecordsetSort.h, FilterExpression.h).
 #include "DataTypes.h"
 #include "platform/runtime/CellText.h"
 #include "platform/runtime/Error.h"

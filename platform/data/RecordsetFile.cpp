@@ -2,6 +2,7 @@
 
 #include "Recordset.h"
 #include "DataErrors.h"
+#include "platform/runtime/Decimal.h"
 #include "platform/runtime/WellFormedText.h"
 
 #include <QFile>
@@ -101,18 +102,32 @@ void appendKeptBytes(std::string& out, const QByteArray& bytes)
     out += "\"}";
 }
 
+// An exact decimal outside a field of its own type: {"decimal":"12345678901234567890.5"}.
+void appendDecimalObject(std::string& out, const QVariant& v)
+{
+    out += "{\"decimal\":";
+    appendJsonString(out, DecimalOf(v).text);
+    out += "}";
+}
+
 // A Variant cell keeps its value's type through the file: integers and finite doubles as JSON
 // numbers (doubles always with a fraction or an exponent), other doubles as {"double":"NaN"},
-// bytes as {"keptBytes":base64} (as text they came back as a string, and not byte for byte).
-void appendVariant(std::string& out, const QVariant& v)
+// exact decimals as {"decimal":"1.50"}, bytes as {"keptBytes":base64} (as text they came back as a
+// string, and not byte for byte), texts as strings. A value of any other type is not written
+// (false): it would read back as another value.
+bool appendVariant(std::string& out, const QVariant& v)
 {
+    if (IsDecimal(v)) {
+        appendDecimalObject(out, v);
+        return true;
+    }
     switch (v.metaType().id()) {
-    case QMetaType::QByteArray: appendKeptBytes(out, v.toByteArray()); return;
-    case QMetaType::Bool: out += v.toBool() ? "true" : "false"; return;
+    case QMetaType::QByteArray: appendKeptBytes(out, v.toByteArray()); return true;
+    case QMetaType::Bool: out += v.toBool() ? "true" : "false"; return true;
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::Short: appendNumber(out, v.toLongLong()); return;
+    case QMetaType::Short: appendNumber(out, v.toLongLong()); return true;
     case QMetaType::Double:
     case QMetaType::Float: {
         const double d = v.toDouble();
@@ -123,9 +138,10 @@ void appendVariant(std::string& out, const QVariant& v)
             appendDouble(out, d);
             out += "}";
         }
-        return;
+        return true;
     }
-    default: appendJsonString(out, v.toString());
+    case QMetaType::QString: appendJsonString(out, v.toString()); return true;
+    default: return false;
     }
 }
 
@@ -145,15 +161,21 @@ void appendDecimal(std::string& out, const QVariant& v)
     }
 }
 
-// A value kept outside its field's type, in an object so that it cannot be read back as a typed cell.
-void appendKept(std::string& out, const QVariant& v)
+// A value kept outside its field's type, in an object so that it cannot be read back as a typed
+// cell; false for one that would not read back the same.
+bool appendKept(std::string& out, const QVariant& v, CellKind kind)
 {
     if (IsMoment(v)) {  // a date with its UTC offset: its text, which a date field reads back the same
+        if (kind != CellKind::Date) return false;
         appendJsonString(out, v.toString());
-        return;
+        return true;
+    }
+    if (IsDecimal(v)) {
+        appendDecimalObject(out, v);
+        return true;
     }
     switch (v.metaType().id()) {
-    case QMetaType::QByteArray: appendKeptBytes(out, v.toByteArray()); return;
+    case QMetaType::QByteArray: appendKeptBytes(out, v.toByteArray()); return true;
     case QMetaType::Double: {
         const double d = v.toDouble();
         out += std::isfinite(d) ? "{\"kept\":" : "{\"double\":";
@@ -162,35 +184,53 @@ void appendKept(std::string& out, const QVariant& v)
         else
             appendDouble(out, d);
         out += "}";
-        return;
+        return true;
     }
-    default:
+    default: {
+        const size_t start = out.size();
         out += "{\"kept\":";
-        appendVariant(out, v);
+        if (!appendVariant(out, v)) {
+            out.resize(start);
+            return false;
+        }
         out += "}";
+        return true;
+    }
     }
 }
 
-void appendCell(std::string& out, const RecordsetStore& store, int c, qint64 r)
+// A date cell as ISO 8601 text; false where the text would not read back as the same moment (a year
+// beyond the expanded form's five digits).
+bool appendDate(std::string& out, qint64 us)
+{
+    const size_t start = out.size() + 1;
+    out.push_back('"');
+    appendIsoDate(out, us);
+    qint64 back = 0;
+    if (out[start] != '+' && out[start] != '-') {
+        out.push_back('"');
+        return true;
+    }
+    const bool same = parseExpandedIsoDate(std::string_view(out).substr(start), &back) && back == us;
+    out.push_back('"');
+    return same;
+}
+
+// A cell in the form that reads back as the same value; false (with what was written of it) for a
+// value no form of the file holds.
+bool appendCell(std::string& out, const RecordsetStore& store, int c, qint64 r)
 {
     if (store.isNull(c, r)) {
         out += "null";
-        return;
+        return true;
     }
-    if (const QVariant* kept = store.rawAt(c, r)) {
-        appendKept(out, *kept);
-        return;
-    }
+    if (const QVariant* kept = store.rawAt(c, r)) return appendKept(out, *kept, store.kind(c));
     switch (store.kind(c)) {
     case CellKind::Int: appendNumber(out, store.intAt(c, r)); break;
     case CellKind::Double: appendDouble(out, store.doubleAt(c, r)); break;
     case CellKind::Decimal: appendDecimal(out, store.decimalAt(c, r)); break;
     case CellKind::Bool: out += store.boolAt(c, r) ? "true" : "false"; break;
-    case CellKind::Date:
-        out.push_back('"');
-        appendIsoDate(out, store.dateAt(c, r));
-        out.push_back('"');
-        break;
+    case CellKind::Date: return appendDate(out, store.dateAt(c, r));
     case CellKind::Text: appendTextBytes(out, store.bytesAt(c, r)); break;
     case CellKind::Binary: {
         const std::string_view b = store.bytesAt(c, r);
@@ -200,8 +240,19 @@ void appendCell(std::string& out, const RecordsetStore& store, int c, qint64 r)
         out.push_back('"');
         break;
     }
-    case CellKind::Variant: appendVariant(out, store.variantAt(c, r)); break;
+    case CellKind::Variant: return appendVariant(out, store.variantAt(c, r));
     }
+    return true;
+}
+
+// Why a cell cannot be written: the field, the row and the value's type.
+QString unwritableCell(const RecordsetStore& store, int c, qint64 row, qint64 written)
+{
+    const QVariant v = store.value(c, row);
+    return QStringLiteral("the value \"%1\" (%2) of field \"%3\" in row %4 has no form in a recordset file that "
+                          "reads back as the same value")
+        .arg(v.toString(), QString::fromLatin1(v.typeName()), store.field(c).name)
+        .arg(written + 1);
 }
 
 // ---------------------------------------------------------------- reading
@@ -419,14 +470,22 @@ private:
         return true;
     }
 
-    // A number's value: an integer when written without fraction or exponent and within 64
-    // bits, else a double; false for a double beyond the range of doubles.
+    // A number's value: an integer when written without fraction or exponent, within 64 bits a
+    // whole number and beyond them (a file of an earlier version) an exact decimal with every digit;
+    // else a double; false for a double beyond the range of doubles.
     static bool numberValue(std::string_view text, QVariant* v)
     {
         const char* last = text.data() + text.size();
-        qint64 i;
-        if (text.find_first_of(".eE") == std::string_view::npos && std::from_chars(text.data(), last, i).ptr == last) {
-            *v = qlonglong(i);
+        if (text.find_first_of(".eE") == std::string_view::npos) {
+            qint64 i = 0;
+            const auto [end, ec] = std::from_chars(text.data(), last, i);
+            if (ec == std::errc() && end == last) {
+                *v = qlonglong(i);
+                return true;
+            }
+            const std::optional<Decimal> digits = Decimal::fromText(text);
+            if (!digits) return false;
+            *v = DecimalValue(*digits);
             return true;
         }
         double d;
@@ -602,6 +661,14 @@ private:
         return true;
     }
 
+    // A whole number of an integer field that no 64 bits hold: refused, never rounded or cut.
+    bool beyondIntegers(int c, std::string_view text)
+    {
+        return failAt(QStringLiteral("the whole number %1 of field \"%2\" in row %3 is beyond the 64 bits of its type")
+                          .arg(QString::fromLatin1(text.data(), qsizetype(text.size())), store_->field(c).name)
+                          .arg(store_->rowCount() + 1));
+    }
+
     bool badCell(int c)
     {
         return failAt(QStringLiteral("a value of field \"%1\" in row %2 does not suit its type")
@@ -660,6 +727,15 @@ private:
     bool storeTextCell(int c, qint64 r, std::string_view text)
     {
         switch (store_->kind(c)) {
+        case CellKind::Date: {  // a year outside 0 to 9999 in the expanded form this program writes
+            qint64 us = 0;
+            if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+                if (!parseExpandedIsoDate(text, &us)) return badCell(c);
+                store_->setDate(c, r, us);
+                return true;
+            }
+            return store_->setFromText(c, r, text) || badCell(c);
+        }
         case CellKind::Text: store_->setBytes(c, r, text.data(), text.size()); return true;
         case CellKind::Binary: {
             const std::optional<QByteArray> bytes = base64Bytes(text);
@@ -698,6 +774,7 @@ private:
                 store_->setInt(c, r, v.toLongLong());
                 return true;
             }
+            if (IsDecimal(v)) return beyondIntegers(c, text);
             return store_->setFromText(c, r, text) || badCell(c);
         case CellKind::Double: {
             // Read as a double, not through the integer a fraction-less text gives: "-0" is -0.0.
@@ -707,10 +784,7 @@ private:
             store_->setDouble(c, r, d);
             return true;
         }
-        case CellKind::Decimal:
-            // A whole number that no 64 bits hold (a file of an earlier version) keeps its digits.
-            if (v.metaType().id() == QMetaType::Double && text.find_first_of(".eE") == std::string_view::npos)
-                return store_->setFromText(c, r, text) || badCell(c);
+        case CellKind::Decimal:  // a whole number that no 64 bits hold keeps its digits
             store_->setValue(c, r, v);
             return true;
         case CellKind::Bool: store_->setBool(c, r, v.toDouble() != 0); return true;
@@ -738,13 +812,26 @@ private:
         return true;
     }
 
+    // The text of an exact decimal: a Decimal.
+    bool decimalValue(int c, QVariant* v)
+    {
+        std::string_view text;
+        if (p_ >= end_ || *p_ != '"') return badCell(c);
+        if (!string(&text)) return false;
+        const std::optional<Decimal> digits = Decimal::fromText(text);
+        if (!digits) return badCell(c);
+        *v = DecimalValue(*digits);
+        return true;
+    }
+
     // {"kept": value} or {"keptBytes": base64}: a value kept outside its field's type.
     // {"double": value}: a double that JSON has no number for (NaN, infinities) in a Variant
+    // field, or kept in a field of another type. {"decimal": text}: an exact decimal in a Variant
     // field, or kept in a field of another type.
     bool readKept(int c, qint64 r)
     {
         QVariant kept;
-        bool have = false, isDouble = false;
+        bool have = false, isDouble = false, isDecimal = false;
         const bool read = members([&](std::string_view keyView) {
             const std::string key(keyView);  // string() reuses its buffer for the value
             ws();
@@ -758,19 +845,38 @@ private:
                 have = isDouble = true;
                 return doubleValue(c, &kept);
             }
+            if (key == "decimal") {
+                if (have) return badCell(c);
+                have = isDecimal = true;
+                return decimalValue(c, &kept);
+            }
             return skipValue();
         });
         if (!read) return false;
         if (!have) return badCell(c);
-        if (isDouble && store_->kind(c) == CellKind::Variant)
-            store_->setVariant(c, r, kept);
-        else if (isDouble && store_->kind(c) == CellKind::Double)
-            store_->setDouble(c, r, kept.toDouble());
-        else if (isDouble && store_->kind(c) == CellKind::Decimal)
-            store_->setDecimalDouble(c, r, kept.toDouble());
-        else
-            store_->setRaw(c, r, kept);
+        storeObjectValue(c, r, kept,
+                         isDouble    ? ObjectForm::Double
+                         : isDecimal ? ObjectForm::Decimal
+                                     : ObjectForm::Kept);
         return true;
+    }
+
+    // The value of an object cell: a double or an exact decimal in a field that holds it as its
+    // own, any other (or those in other fields) kept outside the field's type.
+    enum class ObjectForm { Kept, Double, Decimal };
+    void storeObjectValue(int c, qint64 r, const QVariant& v, ObjectForm form)
+    {
+        const CellKind kind = store_->kind(c);
+        if (form != ObjectForm::Kept && kind == CellKind::Variant)
+            store_->setVariant(c, r, v);
+        else if (form == ObjectForm::Decimal && kind == CellKind::Decimal)
+            store_->setValue(c, r, v);
+        else if (form == ObjectForm::Double && kind == CellKind::Double)
+            store_->setDouble(c, r, v.toDouble());
+        else if (form == ObjectForm::Double && kind == CellKind::Decimal)
+            store_->setDecimalDouble(c, r, v.toDouble());
+        else
+            store_->setRaw(c, r, v);
     }
 
     // The value of "kept" (text, true or false, or a number) or of "keptBytes" (base64 text).
@@ -832,8 +938,9 @@ private:
     Status error_;
 };
 
-// The whole document in pieces of about kFlushAt bytes; false as soon as the sink refuses one.
-bool writeDocument(const RecordsetStore& store, const std::function<bool(std::string_view)>& sink)
+// The whole document in pieces of about kFlushAt bytes; false as soon as the sink refuses one, or
+// at a cell that no form of the file holds (why in `unwritable`, nothing more handed to the sink).
+bool writeDocument(const RecordsetStore& store, const std::function<bool(std::string_view)>& sink, QString* unwritable)
 {
     std::string out;
     out.reserve(kFlushAt + 4096);
@@ -861,15 +968,18 @@ bool writeDocument(const RecordsetStore& store, const std::function<bool(std::st
         out += "}";
     }
     out += "],\n\"rows\":[";
-    bool first = true;
+    qint64 written = 0;
     for (qint64 r = 0; r < store.rowCount(); ++r) {
         if (store.isDeleted(r)) continue;
-        out += first ? "\n[" : ",\n[";
-        first = false;
+        out += written ? ",\n[" : "\n[";
         for (int c = 0; c < store.fieldCount(); ++c) {
             if (c) out.push_back(',');
-            appendCell(out, store, c, r);
+            if (!appendCell(out, store, c, r)) {
+                *unwritable = unwritableCell(store, c, r, written);
+                return false;
+            }
         }
+        ++written;
         out.push_back(']');
         if (out.size() >= kFlushAt && !flush()) return false;
     }
@@ -877,32 +987,39 @@ bool writeDocument(const RecordsetStore& store, const std::function<bool(std::st
     return flush();
 }
 
-// The whole document into an open file; false when a write failed.
-bool writeDocument(const RecordsetStore& store, QFileDevice& file)
+// The whole document into an open file; false when a write failed or a cell cannot be written.
+bool writeDocument(const RecordsetStore& store, QFileDevice& file, QString* unwritable)
 {
-    return writeDocument(store, [&](std::string_view piece) {
-        return file.write(piece.data(), qint64(piece.size())) == qint64(piece.size());
-    });
+    return writeDocument(
+        store,
+        [&](std::string_view piece) { return file.write(piece.data(), qint64(piece.size())) == qint64(piece.size()); },
+        unwritable);
 }
 
 }  // namespace
 
-std::string recordsetDocument(const RecordsetStore& store)
+std::string recordsetDocument(const RecordsetStore& store, QString* unwritable)
 {
     std::string document;
-    writeDocument(store, [&](std::string_view piece) {
-        document.append(piece);
-        return true;
-    });
-    return document;
+    QString why;
+    const bool written = writeDocument(
+        store,
+        [&](std::string_view piece) {
+            document.append(piece);
+            return true;
+        },
+        &why);
+    if (unwritable) *unwritable = why;
+    return written ? document : std::string();
 }
 
 Status writeRecordsetFile(const RecordsetStore& store, const QString& path)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return errors::cannotWriteFile(path, file.errorString());
-    if (!writeDocument(store, file) || !file.commit()) {
-        const QString why = file.errorString();
+    QString unwritable;
+    if (!writeDocument(store, file, &unwritable) || !file.commit()) {
+        const QString why = unwritable.isEmpty() ? file.errorString() : unwritable;
         file.cancelWriting();
         return errors::cannotWriteFile(path, why);
     }
@@ -913,10 +1030,11 @@ Status writeWorkingRecordsetFile(const RecordsetStore& store, const QString& pat
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return errors::cannotWriteFile(path, file.errorString());
-    const bool written = writeDocument(store, file);
+    QString unwritable;
+    const bool written = writeDocument(store, file, &unwritable);
     file.close();
     if (!written || file.error() != QFileDevice::NoError) {
-        const QString why = file.errorString();
+        const QString why = unwritable.isEmpty() ? file.errorString() : unwritable;
         file.remove();
         return errors::cannotWriteFile(path, why);
     }

@@ -218,12 +218,15 @@ void appendIsoDate(std::string& out, qint64 us)
     qint64 y;
     unsigned m, d;
     civilFromDays(days, &y, &m, &d);
-    if (y < 0 || y > 9999) {  // outside the four-digit form: let Qt spell it
-        out += fromWallMsecs(us / 1000).toString(Qt::ISODateWithMs).toStdString();
-        return;
+    if (y < 0 || y > 9999) {  // ISO 8601's expanded year: a sign and at least four digits, 0 being 1 BC
+        out.push_back(y < 0 ? '-' : '+');
+        const std::string digits = std::to_string(y < 0 ? -y : y);
+        out.append(digits.size() < 4 ? 4 - digits.size() : 0, '0');
+        out += digits;
+    } else {
+        put2(out, unsigned(y / 100));
+        put2(out, unsigned(y % 100));
     }
-    put2(out, unsigned(y / 100));
-    put2(out, unsigned(y % 100));
     out.push_back('-');
     put2(out, m);
     out.push_back('-');
@@ -267,11 +270,25 @@ bool parseIsoTime(std::string_view s, size_t at, unsigned* h, unsigned* mi, unsi
     return true;
 }
 
-bool validCivil(unsigned y, unsigned mo, unsigned d, unsigned h, unsigned mi, unsigned sec)
+// Whether the parts are a date and time of the proleptic Gregorian calendar, the year counted as ISO
+// 8601 counts it (0 is 1 BC, a leap year).
+bool validCivil(qint64 y, unsigned mo, unsigned d, unsigned h, unsigned mi, unsigned sec)
 {
     static const unsigned monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (mo < 1 || mo > 12 || d < 1 || d > monthDays[mo - 1] || h > 23 || mi > 59 || sec > 59) return false;
-    return mo != 2 || d != 29 || QDate::isLeapYear(int(y));
+    return mo != 2 || d != 29 || (y % 4 == 0 && (y % 100 != 0 || y % 400 == 0));
+}
+
+// The month, the day and the optional time after the year, which ends at `at`.
+bool parseAfterYear(std::string_view s, size_t at, qint64 y, qint64* us)
+{
+    unsigned mo, d, h = 0, mi = 0, sec = 0, usec = 0;
+    if (s.size() < at + 6 || s[at] != '-' || !digits(s, at + 1, 2, &mo) || s[at + 3] != '-' ||
+        !digits(s, at + 4, 2, &d))
+        return false;
+    if (!parseIsoTime(s, at + 6, &h, &mi, &sec, &usec) || !validCivil(y, mo, d, h, mi, sec)) return false;
+    *us = daysFromCivil(y, mo, d) * kUsPerDay + qint64((h * 60 + mi) * 60 + sec) * 1000000 + usec;
+    return true;
 }
 
 }  // namespace
@@ -290,13 +307,18 @@ bool parseTimeOfDay(std::string_view s, qint64* us)
 
 bool parseIsoDate(std::string_view s, qint64* us)
 {
-    unsigned y, mo, d, h = 0, mi = 0, sec = 0, usec = 0;
-    if (!digits(s, 0, 4, &y) || s.size() < 10 || s[4] != '-' || !digits(s, 5, 2, &mo) || s[7] != '-' ||
-        !digits(s, 8, 2, &d))
-        return false;
-    if (!parseIsoTime(s, 10, &h, &mi, &sec, &usec) || !validCivil(y, mo, d, h, mi, sec)) return false;
-    *us = daysFromCivil(y, mo, d) * kUsPerDay + qint64((h * 60 + mi) * 60 + sec) * 1000000 + usec;
-    return true;
+    unsigned y;
+    return digits(s, 0, 4, &y) && parseAfterYear(s, 4, y, us);
+}
+
+bool parseExpandedIsoDate(std::string_view s, qint64* us)
+{
+    if (s.empty() || (s[0] != '-' && s[0] != '+')) return parseIsoDate(s, us);
+    size_t end = 1;
+    while (end < s.size() && s[end] >= '0' && s[end] <= '9') ++end;
+    unsigned y;
+    if (end < 5 || end > 6 || !digits(s, 1, end - 1, &y)) return false;  // up to 99999 years either way
+    return parseAfterYear(s, end, s[0] == '-' ? -qint64(y) : qint64(y), us);
 }
 
 namespace {
@@ -389,7 +411,7 @@ std::optional<QVariant> dateFromText(const FieldInfo& field, const QVariant& val
     if (const std::optional<OffsetSuffix> offset = TrailingOffset(text)) {
         const QByteArray local = text.left(offset->at).toUtf8();
         if (parseIsoDate(std::string_view(local.constData(), size_t(local.size())), &us)) {
-            Moment m = momentOf(us);
+            Moment m = MomentOfMicros(us);
             m.hasOffset = true;
             m.offsetSeconds = offset->seconds;
             return MomentValue(m);
@@ -858,18 +880,9 @@ void RecordsetStore::setRaw(int c, qint64 r, const QVariant& v)
     col.extra->raw[r] = v;
 }
 
-Moment detail::momentOf(qint64 us)
-{
-    const qint64 ms = us >= 0 ? us / 1000 : (us - 999) / 1000;
-    return Moment{fromWallMsecs(ms), int(us - ms * 1000)};
-}
-
 qint64 detail::wallMicros(const QVariant& value)
 {
-    if (IsMoment(value)) {
-        const Moment m = MomentOf(value);
-        return wallMsecs(m.wall) * 1000 + m.microseconds;
-    }
+    if (IsMoment(value)) return MomentMicros(MomentOf(value));
     if (value.typeId() == QMetaType::QTime) return wallMsecs(QDate(1899, 12, 30), value.toTime()) * 1000;
     if (value.typeId() == QMetaType::QDate) return wallMsecs(value.toDate(), QTime(0, 0)) * 1000;
     return wallMsecs(value.toDateTime()) * 1000;
@@ -891,7 +904,7 @@ QVariant detail::dateValue(int type, qint64 us)
     static const qint64 zeroDay = daysFromCivil(1899, 12, 30) * kUsPerDay;
     const bool timeAlone = type == adDBTime && us >= zeroDay && us < zeroDay + kUsPerDay;
     if (us % 1000 != 0) {  // microseconds: more than a QDateTime or a QTime holds
-        Moment m = momentOf(us);
+        Moment m = MomentOfMicros(us);
         m.timeAlone = timeAlone;
         return MomentValue(m);
     }
@@ -914,23 +927,6 @@ QVariant RecordsetStore::decimalAt(int c, qint64 r) const
         return QVariant(qlonglong(v));
     }
     return DecimalValue(Decimal{QString::fromLatin1(b.data() + 1, qsizetype(b.size() - 1))});
-}
-
-double RecordsetStore::decimalNumber(int c, qint64 r) const
-{
-    const std::string_view b = bytesAt(c, r);
-    if (b.empty()) return 0;
-    double v = 0;
-    if (b[0] == kDecimalDouble && b.size() == 9) {
-        std::memcpy(&v, b.data() + 1, sizeof v);
-    } else if (b[0] == kDecimalInt && b.size() == 9) {
-        qint64 i;
-        std::memcpy(&i, b.data() + 1, sizeof i);
-        v = double(i);
-    } else {
-        std::from_chars(b.data() + 1, b.data() + b.size(), v);
-    }
-    return v;
 }
 
 void RecordsetStore::decimalText(int c, qint64 r, std::string& out) const

@@ -62,13 +62,16 @@ qint64 wallMsecs(const QDate& date, const QTime& time);  // needs no time zone l
 // QTime; false when the parts are not such a date and time.
 bool wallMsecs(int year, int month, int day, int hour, int minute, int second, int msec, qint64* ms);
 QDateTime fromWallMsecs(qint64 ms);
-// ISO 8601 text "yyyy-MM-ddTHH:mm:ss[.zzz|.zzzzzz]" of a wall-clock time in microseconds, and its
-// parse (also accepts a blank instead of the T and a date alone).
+// ISO 8601 text "yyyy-MM-ddTHH:mm:ss[.zzz|.zzzzzz]" of a wall-clock time in microseconds (a year
+// outside 0 to 9999 in the expanded form: "-0043-03-15T12:00:00", "+10000-01-01T00:00:00", year 0
+// being 1 BC), and its parse (also accepts a blank instead of the T and a date alone). The parse of
+// a four-digit year is the one of a value that enters; the expanded form is read where this
+// program wrote it (parseExpandedIsoDate: recordset files).
 void appendIsoDate(std::string& out, qint64 us);
 bool parseIsoDate(std::string_view text, qint64* us);
-// Microseconds of a wall-clock time as a Moment (its offset not set), and of a QDateTime or a
-// Moment's wall-clock reading.
-Moment momentOf(qint64 us);
+bool parseExpandedIsoDate(std::string_view text, qint64* us);
+// Microseconds of a QDateTime's or a Moment's wall-clock reading (MomentOfMicros, Moment.h, is the
+// reverse).
 qint64 wallMicros(const QVariant& value);
 // A time alone as SQLite writes one ("HH:MM", "HH:MM:SS", "HH:MM:SS.SSS") on the day of a time
 // alone (1899-12-30), which a time field reads back as a time (dateValue).
@@ -510,8 +513,6 @@ public:
     }
     // The cell as its QVariant: qlonglong, double or Decimal.
     QVariant decimalAt(int c, qint64 r) const;
-    // The cell as the nearest double (for filters and sorting).
-    double decimalNumber(int c, qint64 r) const;
     // The cell's exact text (a double's shortest).
     void decimalText(int c, qint64 r, std::string& out) const;
 

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace tvl {
 
@@ -78,6 +79,72 @@ std::optional<Decimal> Decimal::fromText(const QString& text)
     const QByteArray latin = text.toLatin1();
     if (latin.size() != text.size()) return std::nullopt;
     return fromText(std::string_view(latin.constData(), size_t(latin.size())));
+}
+
+namespace {
+
+// The separator at the start of a text: '.', ',', a blank, an apostrophe, a no-break space or a
+// narrow no-break space (UTF-8); its length in bytes, 0 for none.
+size_t separatorAt(std::string_view text)
+{
+    if (text.empty()) return 0;
+    if (text[0] == '.' || text[0] == ',' || text[0] == ' ' || text[0] == '\'') return 1;
+    if (text.substr(0, 2) == "\xc2\xa0") return 2;
+    if (text.substr(0, 3) == "\xe2\x80\xaf") return 3;
+    return 0;
+}
+
+// Whether the characters outside the digits of a money text leave it one amount, and whether they
+// make it negative: at most one minus sign, or parentheses around it.
+bool moneySign(std::string_view before, std::string_view after, bool* negative)
+{
+    const auto count = [](std::string_view part, char ch) { return std::count(part.begin(), part.end(), ch); };
+    const auto minus = count(before, '-') + count(after, '-');
+    const bool open = count(before, '(') == 1, close = count(after, ')') == 1;
+    if (minus > 1 || open != close || count(before, ')') || count(after, '(') || (open && minus)) return false;
+    *negative = minus == 1 || open;
+    return true;
+}
+
+}  // namespace
+
+bool Decimal::moneyAmount(std::string_view text, std::string& canonical)
+{
+    canonical.clear();
+    const size_t first = text.find_first_of("0123456789"), last = text.find_last_of("0123456789");
+    if (first == std::string_view::npos) return false;
+    bool negative = false;
+    if (!moneySign(text.substr(0, first), text.substr(last + 1), &negative)) return false;
+    // The digits in groups and the separators between them.
+    std::vector<std::string_view> groups, separators;
+    std::string_view body = text.substr(first, last - first + 1);
+    while (!body.empty()) {
+        size_t digits = 0;
+        while (digits < body.size() && isDigit(body[digits])) ++digits;
+        groups.push_back(body.substr(0, digits));
+        body.remove_prefix(digits);
+        if (body.empty()) break;
+        const size_t separator = separatorAt(body);
+        if (separator == 0 || separator == body.size() || !isDigit(body[separator])) return false;
+        separators.push_back(body.substr(0, separator));
+        body.remove_prefix(separator);
+    }
+    size_t point = separators.size();  // where the decimal separator is, if anywhere
+    if (!separators.empty() && (separators.back() == "." || separators.back() == ",")) {
+        const bool otherBefore = std::any_of(separators.begin(), separators.end() - 1,
+                                             [&](std::string_view s) { return s != separators.back(); });
+        if (otherBefore || (separators.size() == 1 && groups.back().size() != 3)) point = separators.size() - 1;
+    }
+    for (size_t i = 1; i < point; ++i)
+        if (separators[i] != separators[0]) return false;
+    std::string written = negative ? "-" : "";
+    for (size_t i = 0; i < groups.size(); ++i) {
+        if (i == point + 1) written += '.';
+        written.append(groups[i]);
+    }
+    canonical.resize(written.size() + 2);
+    canonical.resize(canonicalInto(written, canonical.data(), canonical.size()));
+    return !canonical.empty();
 }
 
 double Decimal::toDouble() const

@@ -34,6 +34,16 @@ struct Decimal {
     // length, or 0 when the text is no decimal or does not fit.
     static size_t canonicalInto(std::string_view text, char* out, size_t capacity);
 
+    // The amount a money text writes, as an engine writes money (PostgreSQL's money by its monetary
+    // locale): a currency sign or name before or after the digits, a minus sign or parentheses
+    // for a negative amount, the digits in groups, and a decimal separator ('.' or ','): the last
+    // separator where two kinds of separator appear, or the only one when other than three digits
+    // follow it ("$1,000" is a thousand, "1,5 kr" one and a half). Groups are separated by one of
+    // ',', '.', a blank, an apostrophe or a no-break space, the same throughout. The canonical
+    // text of the amount goes to `canonical`; false (nothing) for a text that writes no amount so:
+    // no digit, anything else between the digits, two signs, an unclosed parenthesis.
+    static bool moneyAmount(std::string_view utf8, std::string& canonical);
+
     double toDouble() const;
     // The whole number it writes (a scale of zeros allowed: 12.00 is 12); *ok false for a fraction
     // or a number beyond the type's range.

@@ -1,6 +1,9 @@
 #include "platform/runtime/Moment.h"
 
+#include <QtNumeric>
+
 #include <cstdlib>
+#include <limits>
 
 namespace tvl {
 
@@ -189,6 +192,78 @@ QString Moment::text() const { return momentText(*this, QLatin1Char(' '), true);
 
 QString Moment::isoText() const { return momentText(*this, QLatin1Char('T'), false); }
 
+namespace {
+
+constexpr qint64 kJulianDayOfEpoch = 2440588;  // 1970-01-01
+constexpr qint64 kMsPerDay = 86400000;
+constexpr qint64 kUsPerDay = kMsPerDay * 1000;
+constexpr qint64 kLongest = std::numeric_limits<qint64>::max();
+constexpr qint64 kShortest = std::numeric_limits<qint64>::min();
+
+// A finite moment's instant (its wall-clock reading less its offset, where it has one) as whole
+// days since 1970-01-01 and the microseconds into that day, 0 to a day less one: any day Qt holds,
+// without the overflow of one count.
+struct DayAndMicros {
+    qint64 day = 0;
+    qint64 micros = 0;
+    auto operator<=>(const DayAndMicros&) const = default;
+};
+
+DayAndMicros instantParts(const Moment& m, bool withOffset)
+{
+    const QDate date = m.wall.date();
+    DayAndMicros at{date.isValid() ? date.toJulianDay() - kJulianDayOfEpoch : 0,
+                    qint64(m.wall.time().msecsSinceStartOfDay()) * 1000 + m.microseconds};
+    if (withOffset && m.hasOffset) at.micros -= qint64(m.offsetSeconds) * 1000000;
+    const qint64 carry = at.micros >= 0 ? at.micros / kUsPerDay : -((kUsPerDay - 1 - at.micros) / kUsPerDay);
+    return {at.day + carry, at.micros - carry * kUsPerDay};
+}
+
+// The parts as one count, or nothing beyond a count's range (some 292,000 years either side of
+// 1970); the count's two ends are kept for infinity.
+std::optional<qint64> countOf(const DayAndMicros& at)
+{
+    qint64 us = 0;
+    if (qMulOverflow(at.day, kUsPerDay, &us) || qAddOverflow(us, at.micros, &us)) return std::nullopt;
+    if (us == kLongest || us == kShortest) return std::nullopt;
+    return us;
+}
+
+}  // namespace
+
+qint64 MomentMicros(const Moment& value)
+{
+    if (value.infinity != 0) return value.infinity > 0 ? kLongest : kShortest;
+    const DayAndMicros at = instantParts(value, false);
+    // Beyond a count's range the nearest end, short of infinity's.
+    return countOf(at).value_or(at.day < 0 ? kShortest + 1 : kLongest - 1);
+}
+
+Moment MomentOfMicros(qint64 us)
+{
+    const qint64 ms = us >= 0 ? us / 1000 : (us - 999) / 1000;
+    qint64 days = ms / kMsPerDay, rest = ms % kMsPerDay;
+    if (rest < 0) {
+        rest += kMsPerDay;
+        --days;
+    }
+    return Moment{QDateTime(QDate::fromJulianDay(days + kJulianDayOfEpoch), QTime::fromMSecsSinceStartOfDay(int(rest))),
+                  int(us - ms * 1000)};
+}
+
+std::optional<qint64> MomentInstant(const Moment& value)
+{
+    if (value.infinity != 0) return value.infinity > 0 ? kLongest : kShortest;
+    return countOf(instantParts(value, true));
+}
+
+int CompareMoments(const Moment& a, const Moment& b)
+{
+    if (a.infinity != 0 || b.infinity != 0) return a.infinity < b.infinity ? -1 : (b.infinity < a.infinity ? 1 : 0);
+    const DayAndMicros x = instantParts(a, true), y = instantParts(b, true);
+    return x < y ? -1 : (y < x ? 1 : 0);
+}
+
 QVariant MomentValue(const Moment& value)
 {
     registerOnce();
@@ -198,24 +273,6 @@ QVariant MomentValue(const Moment& value)
 bool IsMoment(const QVariant& value) { return value.metaType() == QMetaType::fromType<Moment>(); }
 
 Moment MomentOf(const QVariant& value) { return value.value<Moment>(); }
-
-int CompareMoments(const Moment& a, const Moment& b)
-{
-    const auto sign = [](qint64 v) { return v < 0 ? -1 : v > 0 ? 1 : 0; };
-    if (a.infinity != 0 || b.infinity != 0) return sign(qint64(a.infinity) - qint64(b.infinity));
-    // Milliseconds from the epoch of the wall-clock reading (no zone: each day is 86,400 seconds),
-    // less the offset where both have one: their instants.
-    const auto msecs = [](const Moment& m, bool instant) {
-        const QDate day = m.wall.date();
-        const qint64 ms =
-            (day.toJulianDay() - QDate(1970, 1, 1).toJulianDay()) * 86400000 + m.wall.time().msecsSinceStartOfDay();
-        return instant ? ms - qint64(m.offsetSeconds) * 1000 : ms;
-    };
-    const bool instants = a.hasOffset && b.hasOffset;
-    if (const int byTime = sign(msecs(a, instants) - msecs(b, instants))) return byTime;
-    if (const int byMicro = sign(a.microseconds - b.microseconds)) return byMicro;
-    return instants ? sign(qint64(a.offsetSeconds) - b.offsetSeconds) : sign(int(a.hasOffset) - int(b.hasOffset));
-}
 
 std::optional<Moment> ReadMoment(QStringView text, bool timeAlone)
 {

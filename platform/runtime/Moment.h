@@ -65,15 +65,27 @@ struct Moment {
     }
 };
 
+// The order of two moments: by instant where either has a UTC offset (a moment without one counts
+// as UTC, as SQLite's date functions read it), otherwise by wall-clock reading, to the microsecond.
+// Two moments at one instant are equal whatever their offsets (10:00:00+02:00 and 08:00:00Z).
+// '-infinity' comes before every day and 'infinity' after; days before year 1 and after 9999 in
+// their place; a time alone orders by its time of day, 24:00:00 last. A moment without an offset
+// orders as its microseconds since 1970-01-01 (MomentMicros) order.
+int CompareMoments(const Moment& a, const Moment& b);
+// The count CompareMoments orders a moment by: its microseconds since 1970-01-01 UTC (the wall-clock
+// reading less its offset; without an offset the reading itself); '-infinity' the smallest count
+// and 'infinity' the largest. Of two moments that both have one, CompareMoments orders them as
+// these counts; nothing for a day no count reaches (some 292,000 years either side of 1970).
+std::optional<qint64> MomentInstant(const Moment& value);
+// The wall-clock reading of a moment in microseconds since 1970-01-01 (its offset not applied;
+// infinity the largest count, -infinity the smallest, a day beyond the counts the nearest count
+// short of those), and the moment of such a reading (no offset, not a time alone).
+qint64 MomentMicros(const Moment& value);
+Moment MomentOfMicros(qint64 us);
+
 QVariant MomentValue(const Moment& value);
 bool IsMoment(const QVariant& value);
 Moment MomentOf(const QVariant& value);
-
-// The order of two moments: -1, 0 or 1. '-infinity' before every day and 'infinity' after; moments
-// with an offset by their instant (then by the offset, so that only equal texts are equal), others
-// by their wall-clock reading and microseconds; a time alone by its time of day (24:00:00 last).
-// A moment with an offset and one without are compared by their wall-clock readings.
-int CompareMoments(const Moment& a, const Moment& b);
 
 // The moment a text writes in the forms text() and isoText() write and PostgreSQL prints with its
 // DateStyle ISO: a day "yyyy-mm-dd" (four digits or more) with an optional time

@@ -48,7 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                        first.status().description());
         return 0;
     }
-    const std::string written = detail::recordsetDocument(*first.value());
+    // Whatever was read is written again: every value a file holds has its form in a file.
+    QString unwritable;
+    const std::string written = detail::recordsetDocument(*first.value(), &unwritable);
+    TVL_FUZZ_CHECK(unwritable.isEmpty(), unwritable);
     Result<std::shared_ptr<RecordsetStore>> second =
         detail::parseRecordsetFile(written.data(), written.size(), QStringLiteral("written"));
     TVL_FUZZ_CHECK(second.isOk(),

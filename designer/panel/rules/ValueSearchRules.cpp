@@ -9,6 +9,7 @@
 #include "platform/data/RecordsetRows.h"
 #include "platform/runtime/CellText.h"
 #include "platform/runtime/Convert.h"
+#include "platform/runtime/Decimal.h"
 #include "platform/runtime/Moment.h"
 
 #include <QDateTime>
@@ -92,22 +93,36 @@ bool IsKnownPanelField(const PanelFieldSources& s, const QString& name)
 
 namespace {
 
-// A value of a Boolean column as the Boolean, where the engine handed it over otherwise.
-QVariant asBoolean(const QVariant& value)
+// A value of a Boolean column as the Boolean, where the engine handed it over otherwise: 1 and 0,
+// and on an engine whose Boolean columns hold Booleans only, the words its driver may write.
+QVariant asBoolean(const QVariant& value, SqlEngine engine)
 {
     if (value.typeId() == QMetaType::Bool) return value;
-    if (IsNumberType(value)) {
+    if (IsNumberType(value) || IsDecimal(value)) {
         const QString digits = NumberText(value);
         if (digits == QLatin1String("1") || digits == QLatin1String("0")) return digits == QLatin1String("1");
         return value;
     }
-    if (value.typeId() != QMetaType::QString) return value;
+    // SQLite compares a text in a Boolean column as the text: 't' is found as 't', never as 1.
+    if (value.typeId() != QMetaType::QString || engine == SqlEngine::SQLite) return value;
     const QString word = value.toString().toLower();
     for (const char* yes : {"1", "t", "true"})
         if (word == QLatin1String(yes)) return true;
     for (const char* no : {"0", "f", "false"})
         if (word == QLatin1String(no)) return false;
     return value;
+}
+
+// A value the database may list in several spellings that read alike: a date, a time, a Boolean.
+bool listsSpellings(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime: return true;
+    default: return IsMoment(value);
+    }
 }
 
 }  // namespace
@@ -124,12 +139,26 @@ bool HasListText(const QVariant& value)
     }
 }
 
-ValueListEntry ValueListEntryOf(const QVariant& value, long fieldType)
+std::optional<ValueListEntry> ValueListEntryOf(const QVariant& value, long fieldType, const ValueSettings& settings)
 {
     ValueListEntry entry;
-    entry.value = fieldType == adBoolean && !value.isNull() ? asBoolean(value) : value;
+    entry.value = fieldType == adBoolean && !value.isNull() ? asBoolean(value, settings.engine) : value;
+    if (entry.value.isNull()) {
+        entry.text = entry.shown = QStringLiteral("(Null)");
+        return entry;
+    }
+    // A text on a text column is written as itself (a list may hold a million of them); any other
+    // value as the value rule writes a pick of it.
+    const bool text = entry.value.typeId() == QMetaType::QString && FamilyOf(fieldType) == ValueFamily::Text;
+    if (text) {
+        if (!entry.value.toString().isValidUtf16()) return std::nullopt;
+    } else {
+        const ValueMeaning picked = MeanPickedValue(entry.value, fieldType, settings);
+        if (picked.refused()) return std::nullopt;
+        if (listsSpellings(entry.value)) entry.literal = picked.text;
+    }
     entry.text = CellEdited(entry.value).toString();
-    entry.shown = entry.value.isNull() ? QStringLiteral("(Null)") : CellShown(entry.value).toString();
+    entry.shown = CellShown(entry.value).toString();
     return entry;
 }
 

@@ -10,6 +10,7 @@
 // inside doubled), so no name can change what the statement does.
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/SqlNames.h"
+#include "core/ValueMeaning.h"
 #include "platform/runtime/Error.h"
 
 #include <QString>
@@ -56,17 +57,26 @@ bool IsKnownPanelField(const PanelFieldSources& s, const QString& name);
 
 // One entry of the value lists: the value itself, which a pick hands to the value rule
 // (MeanPickedValue), the exact text a pick puts into the box (CellEdited, platform/runtime/
-// CellText.h: a text with its blanks, a number in every digit, a date with its fractions) and what
-// the list shows, what the grids show (CellShown), a Null as "(Null)" so that it stands apart
-// from the empty text. On a Boolean column a value the engine hands over as a number or a word
-// (0 and 1, t and f: PostgreSQL's driver may give either) is the Boolean, shown True or False on
-// every engine.
+// CellText.h: a text with its blanks, a number in every digit, a date with every fraction of a
+// second) and what the list shows, what the grids show (CellShown); a Null reads "(Null)" in the
+// list and the box, apart from the empty text. On a Boolean column a value the engine hands over as
+// a number or a word (0 and 1, t and f: PostgreSQL's driver may give either) is the Boolean, shown
+// True or False; on SQLite, which compares a text in a Boolean column as that text, a text stays
+// the text ('t' finds the rows holding 't'). Nothing for a value no literal of the engine holds
+// (the value rule refuses it): the list does not offer what a pick cannot write.
+//
+// The database lists each stored value once, but a date, a time or a Boolean may be stored in
+// spellings that read as one value (10:30 and 10:30:00 in SQLite's TIME column, 1 and 'true'):
+// for those the entry holds the literal its pick writes, and entries of one literal find the same
+// rows, one value as the column compares it. A text, written as itself, and a number, which the
+// engines list once per value, hold none.
 struct ValueListEntry {
     QVariant value;
     QString text;
     QString shown;
+    QString literal;  // a date, a time or a Boolean: what its pick writes; empty otherwise
 };
-ValueListEntry ValueListEntryOf(const QVariant& value, long fieldType);
+std::optional<ValueListEntry> ValueListEntryOf(const QVariant& value, long fieldType, const ValueSettings& settings);
 // Whether a value a host hands over has a text form to list: Null, or any value with a text (not
 // an object, not a list).
 bool HasListText(const QVariant& value);

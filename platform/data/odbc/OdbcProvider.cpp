@@ -1,6 +1,7 @@
 #include "OdbcProvider.h"
 
 #include "DriverConnectText.h"
+#include "DriverNumbers.h"
 #include "OdbcBlockFetch.h"
 #include "OdbcEnvironment.h"
 #include "OdbcTypes.h"
@@ -514,6 +515,7 @@ Result<std::unique_ptr<PendingQuery>> OdbcProvider::prepareQuery(Recordset& targ
 Status OdbcProvider::fetch(void* handle, const QString& sql, Recordset& target, long maxRecords, bool hasRows)
 {
     const QString source = QStringLiteral("ODBC.Open");
+    const CNumbersScope engineNotation;  // the driver's numbers as the engine writes them
     Status st = fetchRows(handle, sql, target, maxRecords, hasRows);
     // A driver may end a result the server cancelled before its first rows as though it had no
     // more: the rows of a statement asked to stop are not the whole result.

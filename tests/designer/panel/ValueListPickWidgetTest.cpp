@@ -1,7 +1,8 @@
 // The value list in the real designer with the control's defaults, on a small SQLite file holding
-// a date and time with milliseconds and numbers a double holds in full: each value is listed as
-// the designer's results grid shows it, and a value picked from the open list (a click on its
-// entry) goes into the value box as the value itself, so the criterion finds its own row.
+// dates and times with milliseconds and microseconds and numbers a double holds in full: each value
+// is listed as the designer's results grid shows it, and a value picked from the open list (a click
+// on its entry) goes into the value box as the value itself, every digit kept, so the criterion
+// finds its own row.
 #include "tests/designer/panel/ValueSearchFixture.h"
 
 #include "core/DesignerGlobalDeclarations.h"
@@ -27,7 +28,8 @@ namespace {
 const char* const kSchema[] = {
     "CREATE TABLE vals (id INTEGER PRIMARY KEY, at DATETIME, amount REAL)",
     "INSERT INTO vals VALUES (1, '2022-01-02 10:00:00.500', 1000000.0), (2, '2022-01-02 10:00:00', 0.00001), "
-    "(3, '2022-01-03 00:00:00', 0.1), (4, '2022-01-04 08:30:00', 0.10000000149011612)",
+    "(3, '2022-01-03 00:00:00', 0.1), (4, '2022-01-04 08:30:00', 0.10000000149011612), "
+    "(5, '2022-01-02 10:00:00.000001', 0.5)",
 };
 
 class ValueListPick : public tvltest::ValueSearchHost {
@@ -129,7 +131,7 @@ TEST_F(ValueListPick, TheListShowsWhatTheGridShows)
 {
     const QStringList atInGrid = gridColumn(1);
     const QStringList amountInGrid = gridColumn(2);
-    ASSERT_EQ(atInGrid.size(), 4);
+    ASSERT_EQ(atInGrid.size(), 5);
     ASSERT_TRUE(choose(u("at")));
     press();
     EXPECT_EQ(sorted(listShown()), sorted(atInGrid));
@@ -143,12 +145,19 @@ TEST_F(ValueListPick, TheListShowsWhatTheGridShows)
 
 TEST_F(ValueListPick, APickedValueFindsItsRow)
 {
-    // In ascending order: 10:00:00, then 10:00:00.500 (row 1), which the box gets whole.
-    EXPECT_EQ(rowsOfPick(u("at"), 1), QStringList{u("1")});
-    EXPECT_EQ(picked, u("2022-01-02 10:00:00.500"));
-    // 0.00001, 0.1, 0.10000000149011612, 1000000 in that order: rows 2, 3, 4, 1.
-    const char* const amountRows[] = {"2", "3", "4", "1"};
-    for (int row = 0; row < 4; ++row) EXPECT_EQ(rowsOfPick(u("amount"), row), QStringList{u(amountRows[row])}) << row;
+    // In ascending order: 10:00:00, 10:00:00.000001, 10:00:00.500, the 3rd, the 4th; the box gets
+    // each whole.
+    const std::pair<const char*, const char*> moments[] = {
+        {"2", "2022-01-02 10:00:00"}, {"5", "2022-01-02 10:00:00.000001"}, {"1", "2022-01-02 10:00:00.500"},
+        {"3", "2022-01-03"},          {"4", "2022-01-04 08:30:00"},
+    };
+    for (int row = 0; row < 5; ++row) {
+        EXPECT_EQ(rowsOfPick(u("at"), row), QStringList{u(moments[row].first)}) << row;
+        EXPECT_EQ(picked, u(moments[row].second));
+    }
+    // 0.00001, 0.1, 0.10000000149011612, 0.5, 1000000 in that order.
+    const char* const amountRows[] = {"2", "3", "4", "5", "1"};
+    for (int row = 0; row < 5; ++row) EXPECT_EQ(rowsOfPick(u("amount"), row), QStringList{u(amountRows[row])}) << row;
     EXPECT_EQ(picked, u("1000000"));
     EXPECT_TRUE(msg.asked().empty());
 }
@@ -169,8 +178,8 @@ TEST_F(ValueListPick, AHostsValuesAreListedAndPickedAlike)
 }
 
 // The sample database with the control's defaults: Products.Discontinued (BOOLEAN, stored as 0 and
-// 1) is listed as True and False; each picked, and each Boolean word typed into the value box,
-// finds the products the database holds as 1 and 0.
+// 1) is listed as True and False; each picked, and each Boolean word typed into the value box (True
+// and False, Yes and No, 1, 0 and -1, in any case), finds the products the database holds as 1 and 0.
 class DiscontinuedPick : public ValueListPick {
 protected:
     void SetUp() override
@@ -200,13 +209,13 @@ TEST_F(DiscontinuedPick, TrueAndFalseFindTheirProducts)
     EXPECT_EQ(picked, u("False"));
     EXPECT_EQ(rowsOfPick(u("Discontinued"), 1), stored(1));
     // Typed, in any case.
-    for (const char* word : {"True", "false", "TRUE"}) {
+    const std::pair<const char*, int> words[] = {{"True", 1}, {"false", 0}, {"TRUE", 1}, {"Yes", 1},
+                                                 {"no", 0},   {"-1", 1},    {"0", 0}};
+    for (const auto& [word, flag] : words) {
         EXPECT_TRUE(rows::deleteAllRows(G().rsWhere()).isOk());
         f->panel().cmdEditWhere_Click();
         EXPECT_TRUE(tvltest::PanelUser(ui()).criterion(u("Discontinued"), u("="), u(word)));
-        EXPECT_EQ(idsOf(u("SELECT ProductID FROM (") + ui().txtSQL->text() + u(") ORDER BY 1")),
-                  stored(QString::fromUtf8(word).toLower() == u("true") ? 1 : 0))
-            << word;
+        EXPECT_EQ(idsOf(u("SELECT ProductID FROM (") + ui().txtSQL->text() + u(") ORDER BY 1")), stored(flag)) << word;
     }
     EXPECT_TRUE(msg.asked().empty());
 }

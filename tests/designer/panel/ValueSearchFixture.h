@@ -32,14 +32,20 @@ namespace tvltest {
 
 inline QString u(const char* s) { return QString::fromUtf8(s); }
 
-// The first column of a statement's rows as a pick puts them into the value box.
-inline QStringList listedValues(const tvl::ConnectionPtr& c, const QString& sql)
+// The first column of a statement's rows as a pick puts them into the value box, on a column of
+// unknown type of the engine.
+inline QStringList listedValues(const tvl::ConnectionPtr& c, const QString& sql,
+                                tvl::SqlEngine engine = tvl::SqlEngine::SQLite)
 {
     tvl::Result<tvl::RecordsetPtr> rs = c->ExecuteQuery(sql);
     if (!rs) return {u("<") + rs.status().description() + u(">")};
+    tvl::ValueSettings settings;
+    settings.engine = engine;
     QStringList out;
-    for (tvl::Status s = rs.value()->MoveFirst(); s && !rs.value()->EOF(); s = rs.value()->MoveNext())
-        out << tvl::panel::ValueListEntryOf(rs.value()->Value(0), 0).text;
+    for (tvl::Status s = rs.value()->MoveFirst(); s && !rs.value()->EOF(); s = rs.value()->MoveNext()) {
+        const auto entry = tvl::panel::ValueListEntryOf(rs.value()->Value(0), 0, settings);
+        out << (entry ? entry->text : u("<not offered>"));
+    }
     return out;
 }
 

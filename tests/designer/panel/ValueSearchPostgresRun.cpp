@@ -68,7 +68,7 @@ protected:
         }
     }
 
-    QStringList distinct(const QString& sql) { return tvltest::listedValues(db, sql); }
+    QStringList distinct(const QString& sql) { return tvltest::listedValues(db, sql, SqlEngine::PostgreSQL); }
 
     const QString kConnection = u("DSN=TVL PG");
     QMap<QString, QString> pg;
@@ -102,7 +102,7 @@ TEST_F(ValueSearchPostgres, NamesWithBlanksAndApostrophesGiveTheirDistinctValues
         EXPECT_TRUE(msg.asked().empty()) << msg.asked().back().prompt.toStdString();
         EXPECT_TRUE(atRest());
     }
-    EXPECT_TRUE(list(1).contains(u("")));  // NULL is an empty entry
+    EXPECT_TRUE(list(1).contains(u("(Null)")));  // NULL reads as Null
 }
 
 TEST_F(ValueSearchPostgres, TheLimitBoundsTheValuesRead)

@@ -123,7 +123,7 @@ TEST_F(ValueSearch, TheHostsValuesAreOfferedInsteadOfTheDatabases)
     const long calls = G().gConnection()->ProviderCalls();
     press();
 
-    const QStringList expected = {u("Red"), u("Green"), u("Red"), u(""), u("12.5"), u("Zürich ✓")};
+    const QStringList expected = {u("Red"), u("Green"), u("Red"), u("(Null)"), u("12.5"), u("Zürich ✓")};
     EXPECT_EQ(list(1), expected);
     EXPECT_EQ(list(2), expected);
     EXPECT_EQ(ui().cmbAvailableValues1->Text(), u("Red"));
@@ -234,9 +234,9 @@ TEST_F(ValueSearch, NamesWithBlanksApostrophesAndBracketsAreSearched)
         QStringList values;
     };
     const Case cases[] = {
-        {"[Item No.]", "[Cust's [Shop]]]", {u(""), u("A 1"), u("B-2")}},
+        {"[Item No.]", "[Cust's [Shop]]]", {u("(Null)"), u("A 1"), u("B-2")}},
         {"[Owner's Name]", "[Cust's [Shop]]]", {u("O'Brien"), u("Zoë ✓"), u("[x]; DROP TABLE Orders; --")}},
-        {"Total", "[Cust's [Shop]]]", {u(""), u("1"), u("2.5")}},
+        {"Total", "[Cust's [Shop]]]", {u("(Null)"), u("1"), u("2.5")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -218,6 +218,48 @@ TEST_F(ResultsTab, SplitsAreAddedAfterTheLastAndRemovedFromTheEnd)
     EXPECT_FALSE(ui.cmdAsc->isEnabled());
 }
 
+// A calculated column (an expression has no declared type on SQLite) sorts its numbers by value
+// through the grid's Sort menu, as the engine orders them: a count of 19 before one of 9, which
+// compared as texts came after it.
+TEST_F(ResultsTab, TheSortMenuOrdersACalculatedColumnByItsNumbers)
+{
+    window::frmDesigner* f = showShippers();
+    ASSERT_NE(f, nullptr);
+    window::DesignerUi& ui = f->ui();
+    const QString grouped = QStringLiteral(
+        "SELECT CustomerID, COUNT(*) AS Placed, SUM(Freight) AS Shipping FROM Orders GROUP BY CustomerID");
+    padText(grouped);
+    execute(f);
+    ASSERT_EQ(executed.size(), 1u);
+    ASSERT_EQ(executed[0].number, 0) << executed[0].error.toStdString();
+    for (const int col : {1, 2}) {
+        clickHeading(ui, col);
+        pressOnCells(ui, Qt::RightButton);
+        ASSERT_TRUE(ui.mnuSortoptions->isVisible());
+        ui.mnuSortDesc->trigger();
+        ui.mnuSortoptions->hide();
+        // The engine's order of the same rows, equal values in the order of the grouping.
+        const ConnectionPtr engine = Connection::create();
+        ASSERT_TRUE(
+            engine->Open(QStringLiteral("Provider=SQLite;Data Source=%1").arg(tvltest::sampleDatabasePath())).isOk());
+        Result<RecordsetPtr> ordered = engine->ExecuteQuery(
+            grouped + QStringLiteral(" ORDER BY %1 DESC, CustomerID").arg(col == 1 ? "Placed" : "Shipping"));
+        ASSERT_TRUE(ordered.isOk());
+        const QAbstractItemModel* m = ui.dgrQueryResults->split(0)->model();
+        ASSERT_EQ(m->rowCount(), ordered.value()->RecordCount());
+        for (int r = 0; r < m->rowCount(); ++r)
+            ASSERT_EQ(m->index(r, 0).data().toString(), ordered.value()->ValueAt(r + 1, 0).value().toString())
+                << "row " << r << " of column " << col;
+    }
+    clickHeading(ui, 1);
+    pressOnCells(ui, Qt::RightButton);
+    ui.mnuSortDesc->trigger();
+    ui.mnuSortoptions->hide();
+    const QAbstractItemModel* m = ui.dgrQueryResults->split(0)->model();
+    EXPECT_EQ(m->index(0, 1).data().toString(), QStringLiteral("19"));
+    EXPECT_EQ(m->index(m->rowCount() - 1, 1).data().toString().size(), 1);
+}
+
 // A grouped count as a user runs it: every heading whole, names and numbers whole, numbers at the
 // right of their cells, and a value longer than a column may grow readable by its tool tip.
 TEST_F(ResultsTab, ColumnsFitHeadingsAndValuesAndNumbersStandRight)

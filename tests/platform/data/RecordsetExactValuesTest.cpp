@@ -8,6 +8,7 @@
 #include "platform/runtime/Moment.h"
 
 #include <QFile>
+#include <cmath>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -142,6 +143,72 @@ TEST(RecordsetExactValues, SortAndFilterByNumberAndMicrosecond)
                                       "2022-01-02 10:00:00.001"}));
     ASSERT_TRUE(rs->SetFilter(QStringLiteral("n > 5")).isOk());
     EXPECT_EQ(rs->RecordCount(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The values of one column, as shown, in the order the recordset shows them.
+QStringList shownColumn(const RecordsetPtr& rs)
+{
+    QStringList out;
+    for (long r = 1; r <= rs->RecordCount(); ++r) out << CellShown(rs->ValueAt(r, 0).value()).toString();
+    return out;
+}
+
+RecordsetPtr oneColumn(int type, const QVariantList& values)
+{
+    RecordsetPtr rs = Recordset::create();
+    EXPECT_TRUE(rs->AppendField("v", type).isOk());
+    EXPECT_TRUE(rs->OpenEmpty().isOk());
+    Recordset::RowWriter w(*rs);
+    w.setLenient(true);  // as a query's results: a money text is kept as the server wrote it
+    for (const QVariant& v : values) {
+        w.setValue(0, v);
+        EXPECT_TRUE(w.endRow().isOk());
+    }
+    rs->MarkOpen(false);
+    return rs;
+}
+
+// NaN is one value after every number, equal only to itself; 'NaN' on an integer column finds
+// nothing (it matched every row); a decimal of 400 digits is beyond every finite double; an exact
+// decimal is found by its digits, not by its nearest double; money by its amount.
+TEST(RecordsetExactValues, NaNBeyondDoublesAndMoneyByValue)
+{
+    RecordsetPtr doubles = oneColumn(adDouble, {3.0, std::nan(""), 1.0, 2.0, -5.0});
+    ASSERT_TRUE(doubles->SetSort(QStringLiteral("v")).isOk());
+    EXPECT_EQ(shownColumn(doubles).first(4), (QStringList{"-5", "1", "2", "3"}));
+    EXPECT_TRUE(std::isnan(doubles->ValueAt(5, 0).value().toDouble()));
+    ASSERT_TRUE(doubles->SetFilter(QStringLiteral("v = 'NaN'")).isOk());
+    EXPECT_EQ(doubles->RecordCount(), 1);
+
+    RecordsetPtr integers = oneColumn(adInteger, {3, 1, 2});
+    ASSERT_TRUE(integers->SetFilter(QStringLiteral("v = 'NaN'")).isOk());
+    EXPECT_EQ(integers->RecordCount(), 0);
+    ASSERT_TRUE(integers->SetFilter(QStringLiteral("v < 'NaN'")).isOk());
+    EXPECT_EQ(integers->RecordCount(), 3);
+
+    const QString beyond = QStringLiteral("1") + QString(400, u'0');
+    RecordsetPtr exact = oneColumn(adNumeric, {decimal("9007199254740993"), 9007199254740992.0, 1e308,
+                                               DecimalValue(*Decimal::fromText(beyond)), qlonglong(0)});
+    ASSERT_TRUE(exact->SetSort(QStringLiteral("v DESC")).isOk());
+    EXPECT_EQ(shownColumn(exact).first().size(), 401);
+    ASSERT_TRUE(exact->SetFilter(QStringLiteral("v = 9007199254740993")).isOk());
+    EXPECT_EQ(shownColumn(exact), QStringList{"9007199254740993"});
+    ASSERT_TRUE(exact->SetFilter(QStringLiteral("v > 1e308")).isOk());
+    EXPECT_EQ(exact->RecordCount(), 1);
+
+    RecordsetPtr money =
+        oneColumn(adCurrency, {QStringLiteral("$1,000.50"), QStringLiteral("$12.34"), QStringLiteral("-$5.00"),
+                               QStringLiteral("-$1,234,567.89"), QStringLiteral("$99.99")});
+    ASSERT_TRUE(money->SetSort(QStringLiteral("v")).isOk());
+    EXPECT_EQ(shownColumn(money), (QStringList{"-$1,234,567.89", "-$5.00", "$12.34", "$99.99", "$1,000.50"}));
+    ASSERT_TRUE(money->SetFilter(QStringLiteral("v > 100")).isOk());
+    EXPECT_EQ(shownColumn(money), QStringList{"$1,000.50"});
+    ASSERT_TRUE(money->SetFilter(QStringLiteral("v = '$12.34'")).isOk());
+    EXPECT_EQ(shownColumn(money), QStringList{"$12.34"});
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "platform/data/Recordset.h"
+#include "platform/runtime/Decimal.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QPoint>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -228,6 +230,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"NumberOpenFraction",
                 R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":5}],"rows":[[1.]]})",
                 "malformed number"},
+        // An integer field's whole number beyond 64 bits is refused with its reason, never rounded,
+        // cut or read as the number before it.
+        BadFile{
+            "IntegerBeyond64Bits",
+            R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":20}],"rows":[[5],[9223372036854775808]]})",
+            "the whole number 9223372036854775808 of field \"A\" in row 2 is beyond the 64 bits of its type"},
         BadFile{"NumberBeyondDoubles",
                 R"({"format":"tvl-recordset","version":1,"fields":[{"name":"A","type":12}],"rows":[[1e999]]})",
                 "\"A\""},
@@ -308,6 +316,8 @@ TEST_F(Files, VariantValuesKeepTheirTypes)
                                  QStringLiteral("NaN"),
                                  true,
                                  QByteArray("\0\x01\xff", 3),
+                                 DecimalValue(*Decimal::fromText("12345678901234567890.50")),
+                                 DecimalValue(*Decimal::fromText("-0.5")),
                                  kNull};
     for (const QVariant& v : values) {
         ASSERT_TRUE(rs->AddNew().isOk());
@@ -401,3 +411,102 @@ TEST_F(Files, CloneOfFileRecordsetOutlivesClose)
     EXPECT_EQ(clone.value()->RecordCount(), 4);
     EXPECT_EQ(clone.value()->SetValue(0, "x").number(), data_errors::kNotSupported);  // still read-only
 }
+
+namespace {
+
+QVariant decimal(const char* text) { return DecimalValue(*Decimal::fromText(text)); }
+
+// A file saved before exact numbers wrote a NUMERIC, money or Variant value beyond 64 bits as a bare
+// JSON integer: it reads with every digit, never as the number read before it (the row's id).
+TEST_F(Files, AnOlderFileReadsIntegersBeyond64BitsWithEveryDigit)
+{
+    RecordsetPtr rs = Recordset::create();
+    const Status opened =
+        rs->OpenFile(QStringLiteral(TVL_SOURCE_DIR "/tests/platform/data/files/older-integers-beyond-64-bits.json"));
+    ASSERT_TRUE(opened.isOk()) << opened.description().toStdString();
+    const QVariantList expected[] = {
+        {5, decimal("9223372036854775808"), decimal("18446744073709551616"), decimal("99999999999999999999999"),
+         qlonglong(9223372036854775807)},
+        {6, decimal("-9223372036854775809"), 12.5, decimal("-170141183460469231731687303715884105728"),
+         decimal("-9223372036854775809")},
+        {7, qlonglong(9223372036854775807), decimal("123456789012345678901234567890"), qlonglong(7), kNull},
+    };
+    ASSERT_EQ(rs->RecordCount(), 3);
+    for (long r = 1; r <= 3; ++r)
+        for (int c = 0; c < 5; ++c) {
+            const QVariant v = rs->ValueAt(r, c).value(), want = expected[r - 1][c];
+            EXPECT_EQ(v, want) << "row " << r << " field " << c << ": " << v.toString().toStdString();
+            EXPECT_STREQ(v.typeName(), want.typeName()) << "row " << r << " field " << c;
+        }
+    // Saved again, the values read back alike.
+    ASSERT_TRUE(rs->Save(path("again.json")).isOk());
+    RecordsetPtr back = Recordset::create();
+    ASSERT_TRUE(back->OpenFile(path("again.json")).isOk());
+    for (long r = 1; r <= 3; ++r)
+        for (int c = 0; c < 5; ++c) EXPECT_EQ(back->ValueAt(r, c).value(), expected[r - 1][c]) << r << " " << c;
+}
+
+// Dates of any year (before year 1, as PostgreSQL's BC dates, and after 9999) and exact decimals
+// kept outside their field's type save in a form that reads back as the same value.
+TEST_F(Files, DatesOfEveryYearAndKeptDecimalsReadBackAlike)
+{
+    RecordsetPtr rs = Recordset::create();
+    ASSERT_TRUE(rs->AppendField("made", adDBTimeStamp).isOk());
+    ASSERT_TRUE(rs->AppendField("n", adInteger).isOk());
+    ASSERT_TRUE(rs->OpenEmpty().isOk());
+    const QVariantList made = {QDateTime(QDate(-44, 3, 15), QTime(12, 0)), QDateTime(QDate(-9999, 1, 1), QTime(0, 0)),
+                               QDateTime(QDate(1, 1, 1), QTime(0, 0, 0, 5)), QDateTime(QDate(12000, 1, 1), QTime(0, 0)),
+                               QDateTime(QDate(-1, 2, 29), QTime(0, 0))};  // 1 BC, a leap year
+    const QVariantList kept = {decimal("1.5"), decimal("12345678901234567890"), 3, decimal("-0.25"), kNull};
+    for (const QVariant& m : made) ASSERT_TRUE(m.toDateTime().isValid());
+    {
+        Recordset::RowWriter w(*rs);
+        w.setLenient(true);  // a query's values outside their field's type are kept as they came
+        for (qsizetype i = 0; i < made.size(); ++i) {
+            w.setValue(0, made[i]);
+            w.setValue(1, kept[i]);
+            ASSERT_TRUE(w.endRow().isOk());
+        }
+    }
+    rs->MarkOpen(false);
+    ASSERT_TRUE(rs->Save(path("years.json")).isOk());
+    EXPECT_TRUE(read("years.json").contains("\"-0043-03-15T12:00:00\"")) << read("years.json").toStdString();
+    RecordsetPtr back = Recordset::create();
+    const Status opened = back->OpenFile(path("years.json"));
+    ASSERT_TRUE(opened.isOk()) << opened.description().toStdString();
+    for (long r = 1; r <= rs->RecordCount(); ++r)
+        for (int c = 0; c < 2; ++c) {
+            const QVariant was = rs->ValueAt(r, c).value(), is = back->ValueAt(r, c).value();
+            EXPECT_EQ(is, was) << "row " << r << " field " << c << ": " << was.toString().toStdString();
+            EXPECT_STREQ(is.typeName(), was.typeName()) << "row " << r << " field " << c;
+        }
+}
+
+// A value the file has no form for (a Variant field's QPoint or date) is not written as text that
+// reads back as another value: the save fails, names it, and the file there stays as it was.
+TEST_F(Files, AValueNoFormHoldsFailsTheSaveAndKeepsTheFile)
+{
+    write("kept.json", "previous");
+    for (const QVariant& v : QVariantList{QPoint(1, 2), QDateTime(QDate(2024, 1, 31), QTime(10, 0))}) {
+        RecordsetPtr rs = Recordset::create();
+        ASSERT_TRUE(rs->AppendField("id", adInteger).isOk());
+        ASSERT_TRUE(rs->AppendField("any", adVariant).isOk());
+        ASSERT_TRUE(rs->Open().isOk());
+        for (const QVariant& value : {QVariant(QStringLiteral("fine")), v}) {
+            ASSERT_TRUE(rs->AddNew().isOk());
+            ASSERT_TRUE(rs->SetValue(0, qlonglong(rs->RecordCount())).isOk());
+            ASSERT_TRUE(rs->SetValue(1, value).isOk());
+            ASSERT_TRUE(rs->Update().isOk());
+        }
+        const Status saved = rs->Save(path("kept.json"));
+        EXPECT_EQ(saved.number(), data_errors::kCannotWriteFile);
+        EXPECT_TRUE(saved.description().contains(QStringLiteral("field \"any\" in row 2")))
+            << saved.description().toStdString();
+        EXPECT_TRUE(saved.description().contains(QLatin1String(v.typeName()))) << saved.description().toStdString();
+        EXPECT_EQ(read("kept.json"), "previous");
+        EXPECT_EQ(rs->SaveWorkingFile(path("working.json")).number(), data_errors::kCannotWriteFile);
+        EXPECT_FALSE(QFile::exists(path("working.json")));
+    }
+}
+
+}  // namespace

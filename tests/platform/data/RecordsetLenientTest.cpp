@@ -127,23 +127,20 @@ TEST_F(LenientResults, SavedFileReopensWithTheSameValues)
     EXPECT_EQ(a.readAll(), b.readAll());
 }
 
-TEST_F(LenientResults, SortPutsKeptTextAfterTypedValuesAndKeptNumbersAmongThem)
+// Kept values sort as SQLite orders the column: numbers among the typed numbers, then texts, then
+// bytes; dates (ISO texts on SQLite) before the texts that are no dates. The engine is the judge.
+TEST_F(LenientResults, SortPutsKeptValuesWhereSqliteOrdersThem)
 {
     RecordsetPtr rs = select();
     ASSERT_TRUE(rs);
-    const struct {
-        const char* sort;
-        QList<int> ids;
-    } cases[] = {
-        {"qty", {5, 3, 1, 4, 2}},                                  // Null, 3.7, 5, 10, 'n/a'
-        {"qty DESC", {2, 4, 1, 3, 5}}, {"made", {3, 5, 4, 1, 2}},  // Nulls, 2023-06-01, 2024-01-31, '31/01/2024'
-        {"price", {5, 1, 4, 2, 3}},                                // Null, 1.5, 2.25, then kept values by their text
-        {"flag", {2, 4, 3, 1, 5}},
-    };
-    for (const auto& c : cases) {
-        ASSERT_TRUE(rs->SetSort(QString::fromLatin1(c.sort)).isOk()) << c.sort;
-        EXPECT_EQ(ids(rs), c.ids) << c.sort;
+    for (const char* sort : {"qty", "qty DESC", "made", "price", "price DESC", "flag"}) {
+        Result<RecordsetPtr> engine = c->ExecuteQuery(QStringLiteral("SELECT id FROM t ORDER BY %1").arg(sort));
+        ASSERT_TRUE(engine.isOk());
+        ASSERT_TRUE(rs->SetSort(QString::fromLatin1(sort)).isOk()) << sort;
+        EXPECT_EQ(ids(rs), ids(engine.value())) << sort;
     }
+    ASSERT_TRUE(rs->SetSort(QStringLiteral("price")).isOk());
+    EXPECT_EQ(ids(rs), (QList<int>{5, 1, 4, 3, 2}));  // Null, 1.5, 2.25, 'cheap', x'00ff10'
 }
 
 TEST_F(LenientResults, FilterAndFindCompareKeptValues)

@@ -136,6 +136,8 @@ TEST(Moment, OrderedByTheirValue)
                                      "2024-10-27 02:30:00.000001",
                                      "2024-10-27 02:30:00.5",
                                      "10000-01-01",
+                                     "294276-12-31 23:59:59.999999",
+                                     "5874897-12-31",
                                      "infinity"};
     for (size_t i = 0; i + 1 < std::size(ascending); ++i) {
         EXPECT_EQ(CompareMoments(read(ascending[i]), read(ascending[i + 1])), -1) << ascending[i];
@@ -145,8 +147,13 @@ TEST(Moment, OrderedByTheirValue)
     // The later wall-clock reading is the earlier instant: 02:30+02 is 00:30 UTC.
     EXPECT_EQ(CompareMoments(read("2024-10-27 02:30:00+02"), read("2024-10-27 02:30:00+01")), -1);
     EXPECT_EQ(CompareMoments(read("2024-10-27 03:40:00+02"), read("2024-10-27 02:30:00+01")), 1);
-    // One instant in two offsets is not one value.
-    EXPECT_NE(CompareMoments(read("2024-10-27 02:30:00+02"), read("2024-10-27 00:30:00Z")), 0);
+    // One instant in two offsets is one place in the order.
+    EXPECT_EQ(CompareMoments(read("2024-10-27 02:30:00+02"), read("2024-10-27 00:30:00Z")), 0);
+    // The counts a sort orders by: infinity at their ends, nothing beyond their range.
+    EXPECT_EQ(MomentInstant(read("-infinity")), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(MomentInstant(read("infinity")), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(MomentInstant(read("4713-01-01 BC")), -210863520000000000);
+    EXPECT_EQ(MomentInstant(read("294276-12-31 23:59:59.999999")), std::nullopt);
     EXPECT_EQ(CompareMoments(read("23:59:59.999999"), Moment::endOfDayTime()), -1);
 }
 

@@ -270,31 +270,48 @@ TEST(ConditionTextOther, APickedValueIsWrittenAsStored)
               QStringLiteral("= 'Leeds'"));
 }
 
-// On a Boolean column the Boolean words typed are the engine's Boolean, in any case; on an engine
+// On a Boolean column the Boolean words typed are the engine's Boolean, in any case and the same
+// words on every engine that stores Booleans; any other value alone there is refused. On an engine
 // that stores Booleans in no way of its own they stay text.
 TEST(ConditionTextOther, BooleanWordsAreTheEnginesBoolean)
 {
     struct Case {
         const char* typed;
         SqlEngine engine;
-        const char* expected;
+        const char* expected;  // nullptr: refused
     };
     const Case cases[] = {
-        {"True", SqlEngine::SQLite, "= 1"},        {"false", SqlEngine::SQLite, "= 0"},
-        {" TRUE ", SqlEngine::SQLite, "= 1"},      {"yes", SqlEngine::SQLite, "= 'yes'"},
-        {"1", SqlEngine::SQLite, "= 1"},           {"fAlSe", SqlEngine::PostgreSQL, "= FALSE"},
-        {"True", SqlEngine::PostgreSQL, "= TRUE"}, {"t", SqlEngine::PostgreSQL, "= TRUE"},
-        {"off", SqlEngine::PostgreSQL, "= FALSE"}, {"0", SqlEngine::PostgreSQL, "= FALSE"},
-        {"True", SqlEngine::Other, "= 'True'"},    {"True", SqlEngine::MySQL, "= 'True'"},
+        {"True", SqlEngine::SQLite, "= 1"},
+        {"false", SqlEngine::SQLite, "= 0"},
+        {" TRUE ", SqlEngine::SQLite, "= 1"},
+        {"yes", SqlEngine::SQLite, "= 1"},
+        {"No", SqlEngine::SQLite, "= 0"},
+        {"-1", SqlEngine::SQLite, "= 1"},
+        {"1", SqlEngine::SQLite, "= 1"},
+        {"0", SqlEngine::SQLite, "= 0"},
+        {"fAlSe", SqlEngine::PostgreSQL, "= FALSE"},
+        {"True", SqlEngine::PostgreSQL, "= TRUE"},
+        {"YES", SqlEngine::PostgreSQL, "= TRUE"},
+        {"no", SqlEngine::PostgreSQL, "= FALSE"},
+        {"-1", SqlEngine::PostgreSQL, "= TRUE"},
+        {"0", SqlEngine::PostgreSQL, "= FALSE"},
+        {"t", SqlEngine::PostgreSQL, nullptr},
+        {"t", SqlEngine::SQLite, nullptr},
+        {"off", SqlEngine::PostgreSQL, nullptr},
+        {"2", SqlEngine::SQLite, nullptr},
+        {"maybe", SqlEngine::PostgreSQL, nullptr},
+        {"True", SqlEngine::Other, "= 'True'"},
+        {"True", SqlEngine::MySQL, "= 'True'"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(std::string(c.typed) + " " + std::to_string(int(c.engine)));
         ConditionSettings s;
         s.engine = c.engine;
         const auto got =
             BuildCriterionCondition(QStringLiteral("="), QString::fromUtf8(c.typed), QString(), adBoolean, s);
         ASSERT_TRUE(got.has_value());
         EXPECT_EQ(got->text, QString::fromUtf8(c.expected)) << got->refusal.toStdString();
+        if (!c.expected) EXPECT_TRUE(got->refusal.contains("is not True or False")) << got->refusal.toStdString();
     }
     // On a text column a word is the text.
     ConditionSettings s;

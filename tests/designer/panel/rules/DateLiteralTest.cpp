@@ -11,6 +11,7 @@
 #include "tests/support/StringPrinting.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace tvl;
 using namespace tvl::panel;
@@ -210,5 +211,89 @@ TEST_P(CellDates, AreWrittenForTheEngine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CellDates, ::testing::ValuesIn(kCells));
+
+// ---- a fraction of a second ----
+
+// The digits typed after the seconds are the value: every one on SQLite, which compares the text
+// written; up to six on PostgreSQL, which keeps microseconds (zeros beyond them are the same
+// value); none in another engine's date format. A digit that would be lost refuses the value, in
+// the panel's box, a typed cell alone or after an operator and a SET value alike.
+struct FractionCase {
+    SqlEngine engine;
+    long type;
+    const char* typed;
+    const char* literal;  // nullptr: refused, the reason holding `reason`
+    const char* reason = "";
+};
+
+const FractionCase kFractions[] = {
+    {kSqlite, adDBTimeStamp, "1/2/2022 10:30:00.123456", "'2022-01-02 10:30:00.123456'"},
+    {kPostgres, adDBTimeStamp, "1/2/2022 10:30:00.123456", "'2022-01-02 10:30:00.123456'"},
+    {kSqlite, adDBTimeStamp, "2022-01-02 10:30:00.000001", "'2022-01-02 10:30:00.000001'"},
+    {kPostgres, adDBTimeStamp, "2022-01-02 10:30:00.000001", "'2022-01-02 10:30:00.000001'"},
+    {kPostgres, adDBTimeStamp, "2022-01-02 10:30:00.123", "'2022-01-02 10:30:00.123'"},
+    {kSqlite, adDBTimeStamp, "2022-01-02 10:30:00.1234567", "'2022-01-02 10:30:00.1234567'"},
+    {kPostgres, adDBTimeStamp, "2022-01-02 10:30:00.1234567", nullptr, "than PostgreSQL keeps: it keeps microseconds"},
+    {kPostgres, adDBTimeStamp, "2022-01-02 10:30:00.1234560", "'2022-01-02 10:30:00.123456'"},
+    {kSqlite, adDBTimeStamp, "1/2/2022 10:30:00.5 pm", "'2022-01-02 22:30:00.5'"},
+    {kPostgres, adDBTime, "12:34:56.789123", "'12:34:56.789123'"},
+    {kSqlite, adDBTime, "12:34:56.789123", "'12:34:56.789123'"},
+    {kSqlite, kUnknown, "2022-01-02 00:00:00.000001", "'2022-01-02 00:00:00.000001'"},
+    {kSqlite, adDBDate, "2022-01-02 00:00:00.000001", nullptr, "holds a time of day"},
+    {kPostgres, adDBDate, "2022-01-02 00:00:00.000", "'2022-01-02'"},
+    {kOther, adDBTimeStamp, "2022-01-02 10:30:00.5", nullptr, "does not write: the database would compare"},
+    {kOther, adDBTimeStamp, "2022-01-02 10:30:00.000", "'2022-01-02 10:30:00 am'"},
+};
+
+TEST(SecondFractions, KeepEveryDigitTheEngineKeeps)
+{
+    for (const FractionCase& c : kFractions) {
+        SCOPED_TRACE(std::string(c.typed) + " on engine " + std::to_string(int(c.engine)));
+        const ConditionSettings s = settings(c.engine, kControl, "'");
+        const QString typed = QString::fromUtf8(c.typed);
+        const QString literal = QString::fromUtf8(c.literal);
+        auto expectRefused = [&c](const QString& prompt) {
+            EXPECT_TRUE(prompt.contains(QString::fromUtf8(c.reason))) << prompt.toStdString();
+        };
+        const std::optional<CriterionCondition> panel =
+            BuildCriterionCondition(QStringLiteral("="), typed, {}, c.type, s);
+        ASSERT_TRUE(panel.has_value());
+        EXPECT_EQ(panel->text, c.literal ? QStringLiteral("= ") + literal : QString());
+        if (!c.literal) expectRefused(panel->refusal);
+        for (const QString& cell : {typed, QStringLiteral("> ") + typed}) {
+            const TypedCriterion t = NormaliseTypedCriterion(cell, s, c.type);
+            const QString written = (cell == typed ? QStringLiteral("= ") : QStringLiteral("> ")) + literal;
+            EXPECT_EQ(t.text, c.literal ? written : QString()) << cell.toStdString();
+            if (!c.literal) expectRefused(t.prompt);
+        }
+        const TypedSetValue set = NormaliseTypedSetValue(typed, s, c.type);
+        EXPECT_EQ(set.refused, c.literal == nullptr);
+        if (c.literal) EXPECT_EQ(set.text, literal);
+        if (!c.literal) expectRefused(set.prompt);
+    }
+}
+
+// A moment typed between apostrophes stays as typed where the engine reads it as that moment: no
+// more digits of a second than an engine reading ISO dates keeps, an offset from UTC only where the
+// engine's date function reads it (SQLite's julianday); another engine reads its own literal.
+TEST(QuotedMoments, StandWhereTheEngineReadsThemAsTyped)
+{
+    const std::tuple<SqlEngine, const char*, const char*> cases[] = {
+        {kPostgres, "= '2022-01-02 10:30:00.1234567'", "than PostgreSQL keeps"},
+        {kPostgres, "= '2022-01-02 10:30:00.1234560'", nullptr},
+        {kSqlite, "= '2022-01-02 10:30:00.1234567'", nullptr},
+        {kOther, "= '2022-01-02 10:30:00.1234567'", nullptr},
+        {kSqlite, "= '2022-01-02 10:00:00+02:00'", nullptr},
+        {kSqlite, "< '2022-01-02T10:00:00.123456Z'", nullptr},
+        {kPostgres, "= '2022-01-02 10:00:00+02:00'", "offset from UTC"},
+    };
+    for (const auto& [engine, typed, reason] : cases) {
+        SCOPED_TRACE(typed);
+        const TypedCriterion t =
+            NormaliseTypedCriterion(QString::fromUtf8(typed), settings(engine, kControl, "'"), adDBTimeStamp);
+        EXPECT_EQ(t.outcome == TypedOutcome::ValueRefused, reason != nullptr) << t.prompt.toStdString();
+        if (reason) EXPECT_TRUE(t.prompt.contains(QString::fromUtf8(reason))) << t.prompt.toStdString();
+    }
+}
 
 }  // namespace

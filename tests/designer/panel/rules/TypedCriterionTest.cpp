@@ -219,7 +219,7 @@ TEST(TypedCriterionColumns, ValuesFollowTheColumn)
         {"= 1/2/2022 10:30", adDBDate, nullptr, "1/2/2022 10:30 holds a time of day"},
         {"'2022-01-02 10:30'", adDBDate, nullptr, "2022-01-02 10:30 holds a time of day"},
         {"= 1/2/2022 10:30", adDBTimeStamp, "= '2022-01-02 10:30:00'"},
-        {"= 2022-01-02 10:00:00.5", adDBTimeStamp, "= '2022-01-02 10:00:00.500'"},
+        {"= 2022-01-02 10:00:00.5", adDBTimeStamp, "= '2022-01-02 10:00:00.5'"},
         {"1/2/2022", adNumeric, nullptr, "1/2/2022 is a date, but the column holds numbers"},
         {"= 1/2/2022", adNumeric, nullptr, "1/2/2022 is a date, but the column holds numbers"},
         {"> 2022-01-01 AND < 2023-01-01", adInteger, nullptr, "2022-01-01 is a date, but the column holds numbers"},

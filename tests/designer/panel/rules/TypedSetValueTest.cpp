@@ -134,7 +134,7 @@ TEST(SetValueColumns, FollowTheColumnOrAreRefusedWithAReason)
         {"2022-01-01", adBigInt, nullptr, "2022-01-01 is a date, but the column holds numbers"},
         {"'2023-02-29'", adDBDate, nullptr, "2023-02-29 is not a date"},
         {"1/2/2022 10:30", adDBDate, nullptr, "holds a time of day"},
-        {"2022-01-02 10:00:00.5", adDBTimeStamp, "'2022-01-02 10:00:00.500'"},
+        {"2022-01-02 10:00:00.5", adDBTimeStamp, "'2022-01-02 10:00:00.5'"},
         // One closed value: what would reach into the assignments around it or the WHERE clause
         // after it is refused with the criteria cell's reason and position; a comma inside
         // parentheses, a literal or a number the rule reads stays.

@@ -9,6 +9,7 @@
 #include "designer/panel/rules/ValueSearchRules.h"
 #include "platform/data/DataTypes.h"
 #include "platform/runtime/CellText.h"
+#include "platform/runtime/Moment.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -143,6 +144,13 @@ TEST(ValueSearchRules, AHostMaySwitchToAQueryFieldOrAKnownAlias)
     for (const auto& [name, known] : cases) EXPECT_EQ(IsKnownPanelField(g, s(name)), known) << name;
 }
 
+ValueSettings on(SqlEngine engine)
+{
+    ValueSettings settings;
+    settings.engine = engine;
+    return settings;
+}
+
 // A value as a pick puts it into the value box: the value itself, every digit and every fraction of
 // a second kept, a text with its blanks, written so the value rule reads it back as that value; the
 // list shows what the grids show, a Null apart from the empty text.
@@ -154,7 +162,7 @@ TEST(ValueSearchRules, APickedValueIsTheValueItself)
         QString shown;
     };
     const Case cases[] = {
-        {QVariant(), s(""), s("(Null)")},
+        {QVariant(), s("(Null)"), s("(Null)")},
         {QVariant(s("")), s(""), s("")},
         {QVariant(s(" Leeds")), s(" Leeds"), s(" Leeds")},
         {QVariant(s("Pending ")), s("Pending "), s("Pending ")},
@@ -177,33 +185,77 @@ TEST(ValueSearchRules, APickedValueIsTheValueItself)
     for (const Case& c : cases) {
         EXPECT_EQ(HasListText(c.value), c.text.has_value()) << c.value.typeName();
         if (!c.text) continue;
-        const ValueListEntry entry = ValueListEntryOf(c.value, 0);
-        EXPECT_EQ(entry.text, *c.text) << c.value.typeName();
-        EXPECT_EQ(entry.shown, c.shown) << c.value.typeName();
-        EXPECT_EQ(entry.value, c.value) << c.value.typeName();
+        const std::optional<ValueListEntry> entry = ValueListEntryOf(c.value, 0, on(SqlEngine::SQLite));
+        ASSERT_TRUE(entry.has_value()) << c.value.typeName();
+        EXPECT_EQ(entry->text, *c.text) << c.value.typeName();
+        EXPECT_EQ(entry->shown, c.shown) << c.value.typeName();
+        EXPECT_EQ(entry->value, c.value) << c.value.typeName();
     }
     // A time alone: the text a cell's editor starts from, the one exact text of a value.
     const QVariant time(QTime(7, 30, 0, 250));
-    EXPECT_EQ(ValueListEntryOf(time, 0).text, CellEdited(time).toString());
+    EXPECT_EQ(ValueListEntryOf(time, 0, on(SqlEngine::SQLite))->text, CellEdited(time).toString());
 }
 
 // On a Boolean column the value is the Boolean, however the engine hands it over, and shows as
-// True or False; elsewhere the same values stay as they are.
+// True or False; on SQLite a text stays the text it is (the engine compares it so); elsewhere the
+// same values stay as they are.
 TEST(ValueSearchRules, ABooleanColumnListsBooleans)
 {
-    const std::pair<QVariant, QVariant> cases[] = {
-        {QVariant(1), QVariant(true)},      {QVariant(qint64(0)), QVariant(false)},
-        {QVariant(s("1")), QVariant(true)}, {QVariant(s("0")), QVariant(false)},
-        {QVariant(s("t")), QVariant(true)}, {QVariant(s("f")), QVariant(false)},
-        {QVariant(true), QVariant(true)},   {QVariant(), QVariant()},
-        {QVariant(2), QVariant(2)},         {QVariant(s("maybe")), QVariant(s("maybe"))},
+    struct Case {
+        QVariant stored;
+        QVariant onPostgres;
+        QVariant onSqlite;
     };
-    for (const auto& [stored, meant] : cases) {
-        const ValueListEntry entry = ValueListEntryOf(stored, adBoolean);
-        EXPECT_EQ(entry.value, meant) << stored.toString().toStdString();
-        if (meant.typeId() == QMetaType::Bool) EXPECT_EQ(entry.shown, meant.toBool() ? s("True") : s("False"));
-        EXPECT_EQ(ValueListEntryOf(stored, adInteger).value, stored);
+    const QVariant t(true), f(false);
+    const Case cases[] = {
+        {QVariant(1), t, t},
+        {QVariant(qint64(0)), f, f},
+        {QVariant(s("1")), t, QVariant(s("1"))},
+        {QVariant(s("0")), f, QVariant(s("0"))},
+        {QVariant(s("t")), t, QVariant(s("t"))},
+        {QVariant(s("f")), f, QVariant(s("f"))},
+        {QVariant(s("True")), t, QVariant(s("True"))},
+        {t, t, t},
+        {QVariant(), QVariant(), QVariant()},
+        {QVariant(2), QVariant(2), QVariant(2)},
+        {QVariant(s("maybe")), QVariant(s("maybe")), QVariant(s("maybe"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toString().toStdString());
+        for (const auto& [engine, meant] :
+             {std::pair{SqlEngine::PostgreSQL, c.onPostgres}, std::pair{SqlEngine::SQLite, c.onSqlite}}) {
+            const std::optional<ValueListEntry> entry = ValueListEntryOf(c.stored, adBoolean, on(engine));
+            ASSERT_TRUE(entry.has_value());
+            EXPECT_EQ(entry->value, meant);
+            if (meant.typeId() == QMetaType::Bool) EXPECT_EQ(entry->shown, meant.toBool() ? s("True") : s("False"));
+        }
+        EXPECT_EQ(ValueListEntryOf(c.stored, adInteger, on(SqlEngine::PostgreSQL))->value, c.stored);
     }
+}
+
+// A value no pick can write is not offered; the values of a date, time or Boolean column that
+// read alike hold one literal, which makes them one entry, and a text or a number holds none.
+TEST(ValueSearchRules, WhatAPickCannotWriteIsNotOfferedAndSpellingsShareALiteral)
+{
+    Moment microseconds;
+    microseconds.wall = QDateTime(QDate(2022, 1, 2), QTime(10, 30));
+    microseconds.microseconds = 1;
+    const QVariant moment = MomentValue(microseconds);
+    EXPECT_TRUE(ValueListEntryOf(moment, adDBTimeStamp, on(SqlEngine::PostgreSQL)).has_value());
+    EXPECT_FALSE(ValueListEntryOf(moment, adDBTimeStamp, on(SqlEngine::Other)).has_value());
+    EXPECT_FALSE(ValueListEntryOf(QVariant(QDate(-44, 3, 15)), adDBDate, on(SqlEngine::PostgreSQL)).has_value());
+    EXPECT_FALSE(ValueListEntryOf(QVariant(qQNaN()), adDouble, on(SqlEngine::SQLite)).has_value());
+
+    const auto literal = [](const QVariant& v, long type) {
+        return ValueListEntryOf(v, type, on(SqlEngine::SQLite)).value_or(ValueListEntry{}).literal;
+    };
+    EXPECT_EQ(literal(QVariant(QTime(10, 30)), adDBTime), s("'10:30:00'"));
+    EXPECT_EQ(literal(QVariant(QDateTime(QDate(2022, 1, 2), QTime(10, 0, 0, 500))), adDBTimeStamp),
+              s("'2022-01-02 10:00:00.500'"));
+    EXPECT_EQ(literal(moment, adDBTimeStamp), s("'2022-01-02 10:30:00.000001'"));
+    EXPECT_EQ(literal(QVariant(1), adBoolean), literal(QVariant(true), adBoolean));
+    EXPECT_EQ(literal(QVariant(s("10:30")), adVarWChar), QString());
+    EXPECT_EQ(literal(QVariant(2.5), adDouble), QString());
 }
 
 }  // namespace

@@ -15,12 +15,14 @@
 #include "platform/ui/RecordsetModel.h"
 #include "platform/xlsx/CellValue.h"
 #include "tests/support/BackendDatabase.h"
+#include "tests/support/CommaLocale.h"
 #include "tests/support/StringPrinting.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <cmath>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace tvl;
@@ -76,15 +78,20 @@ void expectWorkbookCell(const QVariant& value, const QString& shown, ValueSpelli
     switch (cell->kind) {
     case xlsx::CellKind::Text: EXPECT_EQ(cell->text, shown); break;
     case xlsx::CellKind::Number:
-        // A double's cell is the double (shown to 15 digits alike); an exact value's only within 15.
-        if (std::isnan(value.toDouble()))
-            EXPECT_TRUE(std::isnan(cell->number));
-        else
-            EXPECT_EQ(cell->number, value.toDouble());
-        if (value.typeId() != QMetaType::Double) {
+        // A double's cell is the double (shown to 15 digits alike); an exact value's only within 15,
+        // the number it shows.
+        if (value.typeId() == QMetaType::Double) {
+            if (std::isnan(value.toDouble()))
+                EXPECT_TRUE(std::isnan(cell->number));
+            else
+                EXPECT_EQ(cell->number, value.toDouble());
+        } else {
             const std::optional<Decimal> digits = Decimal::fromText(shown);
             ASSERT_TRUE(digits) << shown.toStdString();
             EXPECT_LE(digits->significantDigits(), 15);
+            bool read = false;
+            EXPECT_EQ(cell->number, shown.toDouble(&read)) << shown.toStdString();
+            EXPECT_TRUE(read) << shown.toStdString();
         }
         break;
     case xlsx::CellKind::Boolean: EXPECT_EQ(QLatin1String(cell->number != 0 ? "True" : "False"), shown); break;
@@ -126,12 +133,16 @@ protected:
         return rs.value()->ValueAt(1, 0).value();
     }
 
+    void expectEveryValueAsPrinted();
+
     static inline tvltest::OrdersSuite suite;
     std::unique_ptr<tvltest::BackendDatabase> database;
     ConnectionPtr c;
 };
 
-TEST_P(StoredValues, EveryValueIsShownWrittenAndSavedAsTheEnginePrintsIt)
+// Every value of the table through the connection under test: shown, in the grid, in a workbook
+// and saved as sqlite3 and psql print it.
+void StoredValues::expectEveryValueAsPrinted()
 {
     const Backend backend = GetParam();
     int table = 0;
@@ -167,6 +178,20 @@ TEST_P(StoredValues, EveryValueIsShownWrittenAndSavedAsTheEnginePrintsIt)
         EXPECT_EQ(reopened->ValueAt(1, 0).value(), value);
         EXPECT_EQ(CellShown(reopened->ValueAt(1, 0).value()).toString(), QLatin1String(expected));
     }
+}
+
+TEST_P(StoredValues, EveryValueIsShownWrittenAndSavedAsTheEnginePrintsIt) { expectEveryValueAsPrinted(); }
+
+// On a desktop whose language writes a decimal comma the drivers would write one into the numbers
+// they hand over as text (PostgreSQL's NUMERIC): every value still arrives as the engine stores it.
+TEST_P(StoredValues, ADecimalCommaOnTheDesktopChangesNoValue)
+{
+    const tvltest::CommaLocale comma;
+    ASSERT_TRUE(comma.set()) << comma.error().toStdString();
+    char written[8];
+    std::snprintf(written, sizeof written, "%.1f", 1.5);
+    ASSERT_STREQ(written, "1,5");
+    expectEveryValueAsPrinted();
 }
 
 // A total the engine computed keeps its digits: a sum of exact decimals above 15 digits keeps its
