@@ -398,8 +398,9 @@ Result<QVariant> toBool(const FieldInfo& field, int id, const QVariant& value)
     return wrongType(field, value);
 }
 
-// A date from text: the exact ISO form first (fast), then Qt's ISO reading; in a time field a
-// time alone too. A value with microseconds or a UTC offset is a Moment.
+// A date from text: the exact ISO form first (fast), then the forms a Moment writes (infinity, BC,
+// years past 9999, 24:00:00), then Qt's ISO reading; in a time field a time alone too. A value with
+// microseconds, a UTC offset or one of those forms is a Moment where a cell's count cannot hold it.
 std::optional<QVariant> dateFromText(const FieldInfo& field, const QVariant& value)
 {
     const QString text = value.toString().trimmed();
@@ -417,6 +418,12 @@ std::optional<QVariant> dateFromText(const FieldInfo& field, const QVariant& val
             return MomentValue(m);
         }
     }
+    // The moments kept with their value, as Moment::isoText writes and PostgreSQL prints them:
+    // infinity, a day before year 1 (" BC") or after 9999, 24:00:00 and a time with its offset.
+    std::optional<Moment> m = ReadMoment(text, false);
+    if (!m && field.type == adDBTime) m = ReadMoment(text, true);
+    if (m)
+        return keptWithItsValue(MomentValue(*m)) ? MomentValue(*m) : dateValue(field.type, wallMicros(MomentValue(*m)));
     const QDateTime dt = QDateTime::fromString(text, Qt::ISODate);
     if (dt.isValid()) return QDateTime(dt.date(), dt.time());
     return std::nullopt;
