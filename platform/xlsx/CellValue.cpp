@@ -53,12 +53,18 @@ CellValue integerCell(qint64 v)
     return numberCell(double(v));
 }
 
-// An exact decimal: a number where the spreadsheet keeps every digit, else its text.
+// An exact decimal: a number where the spreadsheet keeps every digit, else its text. A cell's
+// double holds 15 digits only within the normal doubles' range: 1e400 (beyond it) and 1e-400
+// (below it, where the double is 0) are written as their text.
 CellValue decimalCell(const QVariant& value)
 {
     const Decimal d = DecimalOf(value);
-    if (d.significantDigits() > kKeptDigits) return textCell(d.text);
-    return numberCell(d.toDouble());
+    const int digits = d.significantDigits();
+    if (digits <= kKeptDigits) {
+        const double v = d.toDouble();
+        if (digits == 0 ? v == 0 : std::isnormal(v)) return numberCell(v);
+    }
+    return textCell(d.text);
 }
 
 // The style that shows the parts of the date the display rule shows: a time value (timeAlone, on

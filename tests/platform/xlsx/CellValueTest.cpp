@@ -5,6 +5,7 @@
 #include "platform/xlsx/CellValue.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace tvl;
 using namespace tvl::xlsx;
@@ -67,6 +68,13 @@ INSTANTIATE_TEST_SUITE_P(
              {}},
         Case{"exact decimal beyond 15 digits as text", DecimalValue(*Decimal::fromText("9007199254740993.1234")),
              CellKind::Text, 0, QString("9007199254740993.1234")},
+        Case{"exact decimal beyond a double's range as text",
+             DecimalValue(*Decimal::fromText("1" + std::string(400, '0'))), CellKind::Text, 0,
+             QString("1" + QString(400, QChar('0')))},
+        Case{"exact decimal below the doubles' as text",
+             DecimalValue(*Decimal::fromText("-0." + std::string(399, '0') + "1")), CellKind::Text, 0,
+             QString("-0." + QString(399, QChar('0')) + "1")},
+        Case{"exact zero with a scale", DecimalValue(*Decimal::fromText("0.00")), CellKind::Number, 0, {}},
         Case{"microseconds as text", MomentValue(Moment{at(2022, 1, 2, 10), 456}), CellKind::Text, 0,
              QString("2022-01-02 10:00:00.000456")},
         Case{"first day", QVariant(at(1900, 1, 1)), CellKind::Date, 1, {}},
