@@ -1,6 +1,6 @@
 #pragma once
-// Figures the benchmark programs share: the process's memory from /proc (and its peak reset), the thread's CPU time,
-// and the median of repeated runs (of a piece of work: wall and CPU time).
+// Figures the benchmark programs share: the process's memory from /proc (and its peak reset), the thread's and the
+// process's CPU time, and the median of repeated runs (of a piece of work: wall and CPU time).
 #include <QByteArray>
 #include <QFile>
 #include <algorithm>
@@ -38,6 +38,14 @@ inline double threadCpuMs()
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
+// CPU time of the whole process, every thread (a fetch's worker too), user and system.
+inline double processCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
 // The middle value (the upper one of an even count); -1 when there is none.
 inline double median(std::vector<double> v)
 {
@@ -68,6 +76,17 @@ inline std::vector<WallAndCpu> medianOfRuns(int repetitions, const std::vector<s
     std::vector<WallAndCpu> out;
     for (size_t w = 0; w < works.size(); ++w) out.push_back({median(wall[w]), median(cpu[w])});
     return out;
+}
+
+// One run of a piece of work: its wall time, and the CPU time of the whole process while it ran.
+template <class Work>
+WallAndCpu processTimes(const Work& work)
+{
+    const double cpu0 = processCpuMs();
+    const auto t0 = std::chrono::steady_clock::now();
+    work();
+    return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(),
+            processCpuMs() - cpu0};
 }
 
 inline WallAndCpu medianOfRuns(int repetitions, const std::function<void()>& work)

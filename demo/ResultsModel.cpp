@@ -38,10 +38,11 @@ bool ResultsModel::Members::find(const QMetaObject* mo)
     moveNext = method("MoveNext()");
     movePrevious = method("MovePrevious()");
     value = method("Value(QVariant)");
+    shownValue = method("ShownValue(QVariant)");
     state = property("State");
     recordCount = property("RecordCount");
     fieldCount = property("FieldCount");
-    for (const QMetaMethod& m : {fieldName, moveFirst, moveLast, moveNext, movePrevious, value})
+    for (const QMetaMethod& m : {fieldName, moveFirst, moveLast, moveNext, movePrevious, value, shownValue})
         if (!m.isValid()) return false;
     return state.isValid() && recordCount.isValid() && fieldCount.isValid();
 }
@@ -116,13 +117,13 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const
     }
     const Block* b = block(index.row() / kBlockRows);
     if (!b) return {};
-    const QVariant& v = b->cells[size_t(index.row() - b->first) * columns_.size() + size_t(index.column())];
-    // Shown as the designer's grid shows it: numbers and dates by the display rule and at the
-    // right, True/False.
+    const size_t at = size_t(index.row() - b->first) * columns_.size() + size_t(index.column());
+    // Shown as the designer's grid shows it: numbers and dates by the display rule (the results'
+    // ShownValue, spelled as their engine spells them) and at the right, True/False.
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(
-            Qt::Alignment((CellAlignsRight(v) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
-    return CellShown(v);
+            Qt::Alignment((CellAlignsRight(b->cells[at]) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+    return b->shown[at];
 }
 
 QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -146,6 +147,7 @@ const ResultsModel::Block* ResultsModel::block(int index) const
     b.first = first;
     b.rows = std::min(kBlockRows, rows_ - first);
     b.cells.reserve(size_t(b.rows) * columns_.size());
+    b.shown.reserve(size_t(b.rows) * columns_.size());
     QObject* o = results_.data();
     for (int r = 0; r < b.rows; ++r) {
         if (!moveTo(first + r)) {
@@ -153,9 +155,11 @@ const ResultsModel::Block* ResultsModel::block(int index) const
             return nullptr;
         }
         for (const QVariant& column : columns_) {
-            QVariant v;
+            QVariant v, shown;
             members_.value.invoke(o, Qt::DirectConnection, Q_RETURN_ARG(QVariant, v), Q_ARG(QVariant, column));
+            members_.shownValue.invoke(o, Qt::DirectConnection, Q_RETURN_ARG(QVariant, shown), Q_ARG(QVariant, column));
             b.cells.push_back(std::move(v));
+            b.shown.push_back(std::move(shown));
         }
     }
     if (int(blocks_.size()) >= kKeptBlocks) blocks_.erase(blocks_.begin());

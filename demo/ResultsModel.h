@@ -52,7 +52,7 @@ public:
 
     // The results object's members, looked up once per bind.
     struct Members {
-        QMetaMethod fieldName, moveFirst, moveLast, moveNext, movePrevious, value;
+        QMetaMethod fieldName, moveFirst, moveLast, moveNext, movePrevious, value, shownValue;
         QMetaProperty state, recordCount, fieldCount;
         bool find(const QMetaObject* mo);
     };
@@ -62,6 +62,7 @@ private:
         int first = 0;
         int rows = 0;
         std::vector<QVariant> cells;  // rows x columns, row by row
+        std::vector<QVariant> shown;  // what the designer's grid shows of each (ShownValue)
     };
 
     bool open() const;

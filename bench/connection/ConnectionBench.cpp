@@ -10,12 +10,15 @@
 //    thread spends;
 //  - table list and all columns of 5,000 tables x 20 columns, natively and through ODBC
 //    (provider calls);
+//  - full fetch of 1,000,000 rows x 10 columns from SQLite through its ODBC driver beside a plain
+//    ODBC loop with the same driver (SqliteOdbcFetch.h);
 //  - full fetch of 1,000,000 rows x 10 columns from PostgreSQL through ODBC beside a plain ODBC
 //    loop with the same driver, and its peak memory against the CSV size (PostgresFetch.h).
 // The databases are generated on first use in the work folder (default /tmp/tvl-bench-connection).
 // Run: bench_connection [work folder] [PostgreSQL server state folder; "" or none: a server of its own]
-//      [parts to run, of: fetch process repeat cancel catalog postgres; default all]
+//      [parts to run, of: fetch process repeat cancel catalog sqliteodbc postgres; default all]
 #include "PostgresFetch.h"
+#include "SqliteOdbcFetch.h"
 #include "bench/LargeTable.h"
 #include "bench/PgServer.h"
 #include "bench/SqliteKeptRows.h"
@@ -99,29 +102,13 @@ ProcessRun processRun(const QString& program, const QStringList& arguments)
     return run;
 }
 
-// CPU time of the whole process (every thread, user + system) in milliseconds.
-double processCpuMs()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
-    return ms(u.ru_utime) + ms(u.ru_stime);
-}
-
 // One batch of queries: its wall time, and the CPU time of the process while it ran.
-struct Batch {
-    double wallMs = 0;
-    double cpuMs = 0;
-};
+using Batch = WallAndCpu;
 
 template <class Work>
 Batch measure(const Work& work)
 {
-    const double cpu0 = processCpuMs();
-    QElapsedTimer t;
-    t.start();
-    work();
-    return Batch{t.nsecsElapsed() / 1e6, processCpuMs() - cpu0};
+    return processTimes(work);
 }
 
 // Batches of one kind taken in turns with others: their figures, and the ratios to another
@@ -474,6 +461,7 @@ int main(int argc, char** argv)
     if (wanted("repeat")) repeatedQueries(dir);
     if (wanted("cancel")) cancelLatency(dir);
     if (wanted("catalog")) catalog(dir);
+    if (wanted("sqliteodbc")) sqliteOdbcFetch(dir, 3);
     if (wanted("postgres")) postgresFetch(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString(), 5);
     return 0;
 }

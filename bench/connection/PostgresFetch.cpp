@@ -45,14 +45,6 @@ struct Figures {
     double peakMb = 0;  // above the memory before the fetch
 };
 
-// CPU time of this process, every thread.
-double processCpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
 // Sets the peak back to what the process holds now, once the heap has handed back what earlier
 // runs freed: the figure that follows is the next fetch's own.
 long memoryBeforeKb()

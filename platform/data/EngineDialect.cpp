@@ -45,6 +45,8 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .driverValues = DriverValues::Braced,
         .preparedDescribe = PreparedDescribe::MayRun,
         .statementTimeoutSetting = nullptr,
+        .resultValues = ResultValues::ByColumnType,
+        .spelling = Spelling::Standard,
         .limits = {0, 0, 0},
     },
     {
@@ -81,6 +83,8 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .preparedDescribe = PreparedDescribe::WithoutRunning,
         .statementTimeoutSetting = nullptr,
         // SQLITE_MAX_EXPR_DEPTH, SQLITE_MAX_SQL_LENGTH, SQLITE_MAX_VARIABLE_NUMBER
+        .resultValues = ResultValues::StoredText,
+        .spelling = Spelling::Sqlite,
         .limits = {1000, 1000000000, 32766},
     },
     {
@@ -118,6 +122,8 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .statementTimeoutSetting = "statement_timeout",
         // Its depth follows max_stack_depth; a statement is one message of at most 1 GB; a
         // parameter count is a 16-bit number.
+        .resultValues = ResultValues::ServerMomentText,
+        .spelling = Spelling::Standard,
         .limits = {0, 1073741823, 65535},
     },
     {
@@ -150,6 +156,8 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .driverValues = DriverValues::Braced,
         .preparedDescribe = PreparedDescribe::MayRun,
         .statementTimeoutSetting = nullptr,
+        .resultValues = ResultValues::ByColumnType,
+        .spelling = Spelling::Standard,
         .limits = {0, 0, 0},
     },
     {
@@ -182,6 +190,8 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .driverValues = DriverValues::Braced,
         .preparedDescribe = PreparedDescribe::MayRun,
         .statementTimeoutSetting = nullptr,
+        .resultValues = ResultValues::ByColumnType,
+        .spelling = Spelling::Standard,
         .limits = {0, 0, 0},
     },
 }};
@@ -197,7 +207,8 @@ constexpr bool complete(const EngineDialect& d)
                           d.makeTable != MakeTableForm::Unset && d.stringSetting != StringSetting::Unset &&
                           d.driverFiles != DriverFiles::Unset && d.driverText != DriverText::Unset &&
                           d.resultFetch != ResultFetch::Unset && d.driverValues != DriverValues::Unset &&
-                          d.preparedDescribe != PreparedDescribe::Unset;
+                          d.preparedDescribe != PreparedDescribe::Unset &&
+                          d.resultValues != ResultValues::Unset && d.spelling != Spelling::Unset;
     const bool named = d.name && (d.dbmsMatch == DbmsMatch::Never) == (d.dbmsName == nullptr);
     // An engine a connection reports wraps names in characters of its own.
     const bool quotes = (d.dbmsMatch == DbmsMatch::Never) == (d.nameQuotes.left == nullptr) &&
@@ -206,7 +217,8 @@ constexpr bool complete(const EngineDialect& d)
     // What the engine's driver is given needs the driver to be known.
     const bool driver =
         d.driverFile || (d.driverFiles == DriverFiles::AsGiven && d.driverText == DriverText::AnyCharacter &&
-                         d.resultFetch == ResultFetch::Whole && d.driverValues == DriverValues::Braced);
+                         d.resultFetch == ResultFetch::Whole && d.driverValues == DriverValues::Braced &&
+                         d.resultValues == ResultValues::ByColumnType);
     // The date format writes whole seconds; an ISO literal carries its fraction.
     const bool seconds = (d.dateLiterals == DateLiterals::Delimited) == (d.secondDigits == SecondDigits::None);
     return enumsSet && named && quotes && actions && driver && seconds;
@@ -226,6 +238,11 @@ const EngineDialect& dialectOf(SqlEngine engine)
 {
     const auto i = std::size_t(engine);
     return i < kEngines ? kRows[i] : kRows[0];
+}
+
+ValueSpelling ValueSpellingOf(SqlEngine engine)
+{
+    return dialectOf(engine).spelling == Spelling::Sqlite ? ValueSpelling::Sqlite : ValueSpelling::Standard;
 }
 
 SqlEngine SqlEngineOf(const QString& dbmsName)

@@ -10,6 +10,7 @@
 // every decision given (each enumeration below starts with Unset, which no row may keep).
 #include "DialectLexer.h"
 #include "SqlEngine.h"
+#include "platform/runtime/CellText.h"
 
 #include <QString>
 #include <array>
@@ -108,6 +109,24 @@ enum class ResultFetch {
     Whole,          // as the driver reads them
     CursorBatches,  // through a server-side cursor, in batches (odbc/PostgresCursorFetch.h)
 };
+// How the values of a query's result are read through the engine's own ODBC driver (odbc/OdbcTypes.h).
+enum class ResultValues {
+    Unset,
+    ByColumnType,  // each in the type its column's type says
+    // Each as the driver's text, classified by the storage class that text shows as the engine's
+    // own library classifies it: the driver would convert it to the column's declared type.
+    StoredText,
+    // By the column's type, but dates and times as the server's text: the driver's structure
+    // holds no infinity, no day before year 1 or after 9999, no 24:00:00 and no offset.
+    ServerMomentText,
+};
+// How the engine writes the values whose spelling differs between engines (platform/runtime's
+// CellText.h): a number that is not finite, minus zero, bytes.
+enum class Spelling {
+    Unset,
+    Standard,  // Infinity, -Infinity, NaN, -0, \x00ff
+    Sqlite,    // Inf, -Inf, 0, X'00FF'
+};
 // How the engine's own ODBC driver reads the values of a connection string (odbc/DriverConnectText.h).
 enum class DriverValues {
     Unset,
@@ -191,6 +210,8 @@ struct EngineDialect {
     // too long; nullptr: none. The driver sets it for the command timeout only before it runs a
     // statement, so the provider sets it before a describe, which prepares without running.
     const char* statementTimeoutSetting;
+    ResultValues resultValues;
+    Spelling spelling;
 
     EngineLimits limits;
 
@@ -204,6 +225,9 @@ struct EngineDialect {
 
 // The row of an engine.
 const EngineDialect& dialectOf(SqlEngine engine);
+
+// How the engine's values are spelled where engines differ (its row's spelling).
+ValueSpelling ValueSpellingOf(SqlEngine engine);
 
 // The engine whose own ODBC driver is the library of that file (its path or name); Other when none.
 SqlEngine EngineOfDriverFile(const QString& file);

@@ -1,6 +1,7 @@
 #include "Provider.h"
 
 #include "DataErrors.h"
+#include "EngineDialect.h"
 #include "platform/runtime/WellFormedText.h"
 
 #include <chrono>
@@ -59,6 +60,7 @@ Status Provider::fill(Recordset& target, const QString& sql, const StatementSett
     if (Status st = pending.run(); st.failed() || !pending.hasRows()) return st;
     if (Status st = target.SetResultFields(pending.fields()); st.failed()) return st;
     if (Status st = target.OpenEmpty(adOpenStatic, adLockReadOnly); st.failed()) return st;
+    target.SetSpelling(ValueSpellingOf(SqlEngineOf(dbmsName())));
     if (Status st = pending.fetch(target); st.failed()) {
         (void)target.Close();  // the statement's error is the one reported
         return st;
@@ -78,6 +80,7 @@ Status Provider::startAsync(const RecordsetPtr& target, const QString& sql, cons
     if (Status st = target->SetResultFields({}); st.failed()) return st;
     if (Status st = target->OpenEmpty(adOpenStatic, adLockReadOnly); st.failed()) return st;
     target->SetSource(sql);
+    target->SetSpelling(ValueSpellingOf(SqlEngineOf(dbmsName())));
     startJob(target, [this, sql, settings](Recordset& rs, bool& rows) {
         rows = false;
         // A cancel may come before the statement is under way, where nothing would see it.

@@ -199,6 +199,7 @@ Status Recordset::Close()
     store_ = std::make_shared<RecordsetStore>();
     resetView();
     updatable_ = false;
+    spelling_ = ValueSpelling::Standard;
     cancelHook_ = nullptr;
     {
         std::lock_guard lock(firstRowsMutex_);
@@ -772,6 +773,7 @@ Result<RecordsetPtr> Recordset::Clone() const
     copy->updatable_ = updatable_;
     copy->connection_ = connection_;
     copy->source_ = source_;
+    copy->spelling_ = spelling_;
     copy->rebuildView();
     copy->state_.store(adStateOpen);
     return copy;
@@ -844,8 +846,8 @@ Recordset::RowWriter::Places::Fast Recordset::RowWriter::Places::fastOf(const Re
     case CellKind::Int: return width == 4 ? Fast::Int32 : Fast::Int64;
     case CellKind::Double: return Fast::Double;
     case CellKind::Bool: return Fast::Bool;
-    case CellKind::Text:
-    case CellKind::Binary: return Fast::Bytes;
+    case CellKind::Text: return Fast::Text;
+    case CellKind::Binary: return Fast::Binary;
     case CellKind::Date: return Fast::Date;
     case CellKind::Decimal: return Fast::Decimal;
     case CellKind::Variant: return Fast::None;
@@ -859,6 +861,7 @@ void Recordset::RowWriter::Places::refreshField(RecordsetStore& store, int c, qi
     f.fast = store.cellPlace(c, row, &f.place) ? fastOf(store, c, f.place.width) : Fast::None;
     if (f.fast == Fast::None) return;
     f.type = store.field(c).type;
+    f.bytes = f.fast == Fast::Binary ? Cell::Blob : Cell::Text;
     // Whole numbers that fit 32 bits fit both the 32- and the 64-bit field type.
     f.anyInteger = f.type == adBigInt || (f.fast == Fast::Int32 && f.type == adInteger);
     first = std::max(first, f.place.first);
@@ -903,13 +906,21 @@ void Recordset::RowWriter::noteFirstRows()
     }
     // The copy: the same fields, the rows as stored (kept misfits included), read-only.
     RecordsetPtr copy = Recordset::create();
+    copy->spelling_ = rs_.spelling_;
     copy->store_->appendFieldsOf(*store_, store_->fieldCount());
     if (copy->OpenEmpty(adOpenStatic, adLockReadOnly).failed()) return;
     RowWriter w(*copy);
     w.setLenient(true);
     const qint64 n = std::min<qint64>(rows, wanted);
     for (qint64 r = 0; r < n; ++r) {
-        for (int c = 0; c < store_->fieldCount(); ++c) w.setValue(c, store_->value(c, r));
+        w.prepare();
+        for (int c = 0; c < store_->fieldCount(); ++c) {
+            // A value kept as it came stays so (a number in a date field is no day).
+            if (const QVariant* kept = store_->rawAt(c, r))
+                w.misfit(c, *kept);
+            else
+                w.setValue(c, store_->value(c, r));
+        }
         (void)w.endRow();
     }
     copy->MarkOpen(false);
@@ -966,13 +977,22 @@ void Recordset::RowWriter::storeInt(int column, qint64 v)
         return;
     case CellKind::Text:
     case CellKind::Binary: {
+        if (keepsAsItCame(column)) return misfit(column, QVariant(qlonglong(v)));
         char text[24];
         auto [end, ec] = std::to_chars(text, text + sizeof text, v);
         store_->setBytes(column, row_, text, size_t(end - text));
         return;
     }
-    default: setValue(column, QVariant(qlonglong(v)));
+    default:
+        if (keepsAsItCame(column)) return misfit(column, QVariant(qlonglong(v)));
+        setValue(column, QVariant(qlonglong(v)));
     }
+}
+
+bool Recordset::RowWriter::keepsAsItCame(int column) const
+{
+    const CellKind kind = store_->kind(column);
+    return lenient_ && (kind == CellKind::Date || kind == CellKind::Binary);
 }
 
 void Recordset::RowWriter::setDouble(int column, double v)
@@ -999,12 +1019,15 @@ void Recordset::RowWriter::setDouble(int column, double v)
         return;
     case CellKind::Text:
     case CellKind::Binary: {
+        if (keepsAsItCame(column)) return misfit(column, QVariant(v));
         char text[32];
         auto [end, ec] = std::to_chars(text, text + sizeof text, v);
         store_->setBytes(column, row_, text, size_t(end - text));
         return;
     }
-    default: break;
+    default:
+        if (keepsAsItCame(column)) return misfit(column, QVariant(v));
+        break;
     }
     setValue(column, QVariant(v));
 }
@@ -1024,7 +1047,8 @@ void Recordset::RowWriter::setText(int column, const char* utf8, int length)
     if (column < 0 || column >= store_->fieldCount()) return;
     prepare();
     const std::string_view text(utf8, size_t(std::max(length, 0)));
-    if (!store_->setFromText(column, row_, text))
+    // Lenient rows keep a text in a binary field as the text it is.
+    if ((lenient_ && store_->kind(column) == CellKind::Binary) || !store_->setFromText(column, row_, text))
         misfit(column, QVariant(QString::fromUtf8(text.data(), qsizetype(text.size()))));
 }
 
@@ -1071,6 +1095,10 @@ void Recordset::RowWriter::setValue(int column, const QVariant& v)
 {
     if (column < 0 || column >= store_->fieldCount()) return;
     prepare();
+    // Lenient rows keep bytes as bytes wherever they are stored (a blob in a TEXT column too).
+    const CellKind kind = store_->kind(column);
+    if (lenient_ && v.typeId() == QMetaType::QByteArray && kind != CellKind::Binary && kind != CellKind::Variant)
+        return misfit(column, v);
     Result<QVariant> converted = toFieldValue(store_->field(column), store_->kind(column), v);
     if (converted)
         store_->setValue(column, row_, converted.value());
@@ -1134,12 +1162,7 @@ void Recordset::RowWriter::writeCell(int c, const Cell& cell)
     case Cell::Null: break;
     case Cell::Int: storeInt(c, cell.i); break;
     case Cell::Double: setDouble(c, cell.d); break;
-    case Cell::Text: {
-        const std::string_view text(cell.bytes, size_t(std::max(cell.length, 0)));
-        if (!store_->setFromText(c, row_, text))
-            misfit(c, QVariant(QString::fromUtf8(text.data(), qsizetype(text.size()))));
-        break;
-    }
+    case Cell::Text: setText(c, cell.bytes, cell.length); break;
     case Cell::Blob: setValue(c, QByteArray(cell.bytes, cell.length)); break;
     }
 }

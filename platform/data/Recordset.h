@@ -31,6 +31,7 @@
 // instant, texts without regard to case, each value of a mixed column by its own class, as SQLite
 // orders mixed values (RecordsetSort.h, FilterExpression.h).
 #include "DataTypes.h"
+#include "platform/runtime/CellText.h"
 #include "platform/runtime/Error.h"
 
 #include <QString>
@@ -228,6 +229,12 @@ public:
     void SetActiveConnection(const ConnectionPtr& connection) { connection_ = connection; }
     QString Source() const { return source_; }
 
+    // How the engine that gave the rows spells the values whose spelling differs between engines
+    // (CellText.h): what the grids and a workbook show them as. Set by the connection that opens
+    // the recordset on a query, kept by clones; Standard otherwise.
+    ValueSpelling Spelling() const { return spelling_; }
+    void SetSpelling(ValueSpelling spelling) { spelling_ = spelling; }
+
     // Changes whenever a row is added, deleted or edited (through this recordset, a clone or a
     // row writer) and when the rows are dropped: a cache built from the rows is current while
     // it holds the value it was built at.
@@ -246,7 +253,9 @@ public:
     // Strict (the default): a value that does not convert makes endRow() fail with 3421.
     // Lenient (query results): such a value is kept as it came and Value() returns it unchanged,
     // because a database's declared column types need not bind its values (SQLite's do not);
-    // a number that would only fit after rounding or narrowing is kept as it came too.
+    // a number that would only fit after rounding or narrowing is kept as it came too, and so are
+    // a number in a date or binary field (a day count or its digits' bytes would be another
+    // value), a text in a binary field and bytes in any field but a binary one.
     class RowWriter {
     public:
         explicit RowWriter(Recordset& rs);
@@ -301,7 +310,10 @@ public:
         void prepare();
         void writeCell(int column, const Cell& cell);    // one cell of writeRow through the setters
         void misfit(int column, const QVariant& value);  // a value that does not fit its field
-        void storeInt(int column, qint64 v);             // setInt into the prepared row, column in range
+        // Lenient rows keep a number in a date or binary field as the number it is: a day count
+        // or its digits' bytes would be another value.
+        bool keepsAsItCame(int column) const;
+        void storeInt(int column, qint64 v);  // setInt into the prepared row, column in range
         QDate timeAloneDay(int column, const QDate& date) const;
         void noteFirstRows();  // hands the first rows over when they are wanted (see FirstRows)
         Recordset& rs_;
@@ -358,6 +370,7 @@ private:
     int lockType_ = adLockReadOnly;
     ConnectionPtr connection_;
     QString source_;
+    ValueSpelling spelling_ = ValueSpelling::Standard;
     long firstRowsWanted_ = 0;
     mutable std::mutex firstRowsMutex_;  // firstRows_ is written by the filling thread
     RecordsetPtr firstRows_;

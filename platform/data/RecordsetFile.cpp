@@ -170,7 +170,7 @@ void appendDecimal(std::string& out, const QVariant& v)
 // cell; false for one that would not read back the same.
 bool appendKept(std::string& out, const QVariant& v, CellKind kind)
 {
-    if (IsMoment(v)) {  // a date with its UTC offset: its text, which a date field reads back the same
+    if (IsMoment(v)) {  // an offset, infinity, 24:00:00, a far year: its text, which a date field reads back
         if (kind != CellKind::Date) return false;
         appendJsonString(out, v.toString());
         return true;
@@ -732,10 +732,11 @@ private:
     bool storeTextCell(int c, qint64 r, std::string_view text)
     {
         switch (store_->kind(c)) {
-        case CellKind::Date: {  // a year outside 0 to 9999 in the expanded form this program writes
+        case CellKind::Date: {
+            // A year outside 0 to 9999 in the expanded form this program writes; any other text
+            // (-infinity and the other moments kept with their value too) as a date field reads it.
             qint64 us = 0;
-            if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
-                if (!parseExpandedIsoDate(text, &us)) return badCell(c);
+            if (!text.empty() && (text[0] == '-' || text[0] == '+') && parseExpandedIsoDate(text, &us)) {
                 store_->setDate(c, r, us);
                 return true;
             }

@@ -362,9 +362,10 @@ Result<QVariant> toDouble(const FieldInfo& field, int id, const QVariant& value)
     if (isIntegerMeta(id) || isFloatMeta(id) || IsDecimal(value)) return QVariant(value.toDouble());
     if (id == QMetaType::Bool) return QVariant(value.toBool() ? -1.0 : 0.0);
     if (isTextMeta(id)) {
+        // A text that spells no finite number ('NaN', 'inf') is a text: the engine stored no number.
         bool ok = false;
         const double d = value.toString().trimmed().toDouble(&ok);
-        if (ok) return QVariant(d);
+        if (ok && std::isfinite(d)) return QVariant(d);
     }
     return wrongType(field, value);
 }
@@ -392,13 +393,14 @@ Result<QVariant> toBool(const FieldInfo& field, int id, const QVariant& value)
         if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return QVariant(false);
         bool ok = false;
         const double d = t.toDouble(&ok);
-        if (ok) return QVariant(d != 0);
+        if (ok && std::isfinite(d)) return QVariant(d != 0);  // 'NaN' is a text, not True
     }
     return wrongType(field, value);
 }
 
-// A date from text: the exact ISO form first (fast), then Qt's ISO reading; in a time field a
-// time alone too. A value with microseconds or a UTC offset is a Moment.
+// A date from text: the exact ISO form first (fast), then the forms a Moment writes (infinity, BC,
+// years past 9999, 24:00:00), then Qt's ISO reading; in a time field a time alone too. A value with
+// microseconds, a UTC offset or one of those forms is a Moment where a cell's count cannot hold it.
 std::optional<QVariant> dateFromText(const FieldInfo& field, const QVariant& value)
 {
     const QString text = value.toString().trimmed();
@@ -416,6 +418,12 @@ std::optional<QVariant> dateFromText(const FieldInfo& field, const QVariant& val
             return MomentValue(m);
         }
     }
+    // The moments kept with their value, as Moment::isoText writes and PostgreSQL prints them:
+    // infinity, a day before year 1 (" BC") or after 9999, 24:00:00 and a time with its offset.
+    std::optional<Moment> m = ReadMoment(text, false);
+    if (!m && field.type == adDBTime) m = ReadMoment(text, true);
+    if (m)
+        return keptWithItsValue(MomentValue(*m)) ? MomentValue(*m) : dateValue(field.type, wallMicros(MomentValue(*m)));
     const QDateTime dt = QDateTime::fromString(text, Qt::ISODate);
     if (dt.isValid()) return QDateTime(dt.date(), dt.time());
     return std::nullopt;
@@ -862,12 +870,18 @@ void RecordsetStore::setRaw(int c, qint64 r, const QVariant& v)
         setNull(c, r);
         return;
     }
-    if (kind(c) == CellKind::Text || kind(c) == CellKind::Variant) {
+    const bool bytes = v.typeId() == QMetaType::QByteArray;
+    if (kind(c) == CellKind::Variant || (kind(c) == CellKind::Text && !bytes)) {
         Result<QVariant> converted = toFieldValue(field(c), kind(c), v);
         setValue(c, r, converted ? converted.value() : QVariant(v.toString()));
         return;
     }
-    setSlot(c, r, 0);
+    if (kind(c) == CellKind::Text) {  // the bytes in the slot too, for a reader of the column's texts
+        const QByteArray b = v.toByteArray();
+        setBytes(c, r, b.constData(), size_t(b.size()));
+    } else {
+        setSlot(c, r, 0);
+    }
     Column& col = columns_[size_t(c)];
     if (!col.extra) col.extra = std::make_unique<ColumnExtra>();
     col.extra->raw[r] = v;
@@ -879,6 +893,16 @@ qint64 detail::wallMicros(const QVariant& value)
     if (value.typeId() == QMetaType::QTime) return wallMsecs(QDate(1899, 12, 30), value.toTime()) * 1000;
     if (value.typeId() == QMetaType::QDate) return wallMsecs(value.toDate(), QTime(0, 0)) * 1000;
     return wallMsecs(value.toDateTime()) * 1000;
+}
+
+bool detail::keptWithItsValue(const QVariant& date)
+{
+    // A cell counts microseconds in 64 bits: some 292,000 years either side of 1970.
+    constexpr int kYearsCounted = 200000;
+    const bool moment = IsMoment(date);
+    if (moment && (MomentOf(date).hasOffset || !MomentOf(date).finite())) return true;
+    const int year = moment ? MomentOf(date).wall.date().year() : date.toDateTime().date().year();
+    return std::abs(year) > kYearsCounted;
 }
 
 QVariant detail::dateValue(int type, qint64 us)
@@ -968,8 +992,10 @@ void RecordsetStore::setValue(int c, qint64 r, const QVariant& v)
         break;
     case CellKind::Bool: setBool(c, r, v.toBool()); break;
     case CellKind::Date:
-        if (IsMoment(v) && MomentOf(v).hasOffset)
-            setRaw(c, r, v);  // the offset is kept with the value, beside the column's wall-clock cells
+        // An offset, infinity, 24:00:00 and a year beyond the microseconds a cell counts are kept
+        // with the value, beside the column's wall-clock cells.
+        if (keptWithItsValue(v))
+            setRaw(c, r, v);
         else
             setDate(c, r, wallMicros(v));
         break;
@@ -1004,7 +1030,7 @@ bool RecordsetStore::setFromText(int c, qint64 r, std::string_view s)
     case CellKind::Double: {
         double v;
         auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-        if (ec == std::errc() && end == s.data() + s.size()) {
+        if (ec == std::errc() && end == s.data() + s.size() && std::isfinite(v)) {
             setDouble(c, r, v);
             return true;
         }

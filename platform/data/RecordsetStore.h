@@ -76,6 +76,9 @@ qint64 wallMicros(const QVariant& value);
 // A time alone as SQLite writes one ("HH:MM", "HH:MM:SS", "HH:MM:SS.SSS") on the day of a time
 // alone (1899-12-30), which a time field reads back as a time (dateValue).
 bool parseTimeOfDay(std::string_view text, qint64* us);
+// Whether a date field keeps a date's value whole rather than as a cell of microseconds: a Moment
+// with an offset, infinity or 24:00:00, and a day more than 200,000 years from now.
+bool keptWithItsValue(const QVariant& date);
 // A date field's cell (microseconds) as its value: a QDateTime, or a QTime for a time field's time
 // alone; a Moment where it has microseconds.
 QVariant dateValue(int type, qint64 us);
@@ -546,8 +549,9 @@ public:
     void setHandle(int c, qint64 r, quint64 handle) { setSlot(c, r, handle); }
 
     // Cells kept as they came because they do not fit the field's type (see the top); the cell is
-    // not Null and its slot is unused. Text and Variant columns hold any value, so they never
-    // have such cells. Writing the cell in any other way drops the kept value.
+    // not Null and its slot is unused. Variant columns hold any value, so they never have such
+    // cells, and Text columns only bytes (a blob that is no text; its slot holds the same bytes).
+    // Writing the cell in any other way drops the kept value.
     void setRaw(int c, qint64 r, const QVariant& v);
     bool hasRaw(int c) const
     {

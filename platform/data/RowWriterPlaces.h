@@ -1,7 +1,7 @@
 #pragma once
 // How a row writer writes whole rows (RowWriter::writeRow): the common cells of a
 // query (a whole number in a numeric or Boolean field, a double in a double field, a text in a text
-// field, an ISO date text in a date field) go straight into their columns' slots and Null bits
+// field, bytes in a binary field, an ISO date text in a date field) go straight into their columns' slots and Null bits
 // (RecordsetStore::cellPlace), without a setter, a look-up of the column or a test of the slot's
 // width. The places are kept from row to row for the row ids [first, end) they all hold. A field
 // without a place, and a cell its place does not take, goes through the setters; the field's place
@@ -28,12 +28,13 @@ inline bool isBoolNumber(double v) { return v == 0 || v == 1 || v == -1; }
 
 struct Recordset::RowWriter::Places {
     // What a field's place takes.
-    enum class Fast : quint8 { None, Int32, Int64, Double, Bool, Bytes, Date, Decimal };
+    enum class Fast : quint8 { None, Int32, Int64, Double, Bool, Text, Binary, Date, Decimal };
     struct Field {
         RecordsetStore::CellPlace place;
         Fast fast = Fast::None;
-        bool anyInteger = false;  // Int32, Int64: the field takes every whole number its slots take
-        int type = 0;             // Int32, Int64: the field's type, whose range is checked otherwise
+        bool anyInteger = false;        // Int32, Int64: the field takes every whole number its slots take
+        int type = 0;                   // Int32, Int64: the field's type, whose range is checked otherwise
+        Cell::Type bytes = Cell::Text;  // Text, Binary: the cells it takes (a text field texts, a binary field blobs)
     };
     std::vector<Field> fields;
     qint64 first = 0;
@@ -120,8 +121,9 @@ struct Recordset::RowWriter::Places {
             std::memcpy(tagged + 1, &cell.i, 8);  // the union's 8 bytes: the integer or the double
             return putBytes(store, c, f, row, tagged, sizeof tagged);
         }
-        case Fast::Bytes: {
-            if (cell.type != Cell::Text) return false;
+        case Fast::Text:
+        case Fast::Binary: {
+            if (cell.type != f.bytes) return false;
             return putBytes(store, c, f, row, cell.bytes, size_t(std::max(cell.length, 0)));
         }
         case Fast::Date: {

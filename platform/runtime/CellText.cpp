@@ -82,35 +82,39 @@ QString layOut(const Digits& d, int maxPoint)
     return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
 
-// Not a finite number other than 0, as the number's own conversions write and read them; nothing
-// for any other value.
+// A number that is not finite, and zero (either sign), as the engine writes them; nothing for any
+// other value.
 template <class T>
-std::optional<QString> specialText(T value)
+std::optional<QString> specialText(T value, ValueSpelling spelling)
 {
-    if (std::isnan(value)) return QStringLiteral("nan");
-    if (std::isinf(value)) return value < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
-    if (value == 0) return QStringLiteral("0");  // -0 too: it reads back as the same value
+    const bool sqlite = spelling == ValueSpelling::Sqlite;
+    if (std::isnan(value)) return QStringLiteral("NaN");
+    if (std::isinf(value)) {
+        if (sqlite) return value < 0 ? QStringLiteral("-Inf") : QStringLiteral("Inf");
+        return value < 0 ? QStringLiteral("-Infinity") : QStringLiteral("Infinity");
+    }
+    if (value == 0) return std::signbit(value) && !sqlite ? QStringLiteral("-0") : QStringLiteral("0");
     return std::nullopt;
 }
 
 // The exact text: the shortest digits, written out up to below 1e21.
 template <class T>
-QString exactText(T value)
+QString exactText(T value, ValueSpelling spelling)
 {
-    if (std::optional<QString> special = specialText(value)) return *special;
+    if (std::optional<QString> special = specialText(value, spelling)) return *special;
     return layOut(shortestDigits(value), 21);
 }
 
 // What a person reads: 15 significant digits at most (a float's shortest digits are fewer).
-QString shownText(double value)
+QString shownText(double value, ValueSpelling spelling)
 {
-    if (std::optional<QString> special = specialText(value)) return *special;
+    if (std::optional<QString> special = specialText(value, spelling)) return *special;
     return layOut(shownDigits(value), kShownDigits);
 }
 
-QString shownText(float value)
+QString shownText(float value, ValueSpelling spelling)
 {
-    if (std::optional<QString> special = specialText(value)) return *special;
+    if (std::optional<QString> special = specialText(value, spelling)) return *special;
     return layOut(shortestDigits(value), kShownDigits);
 }
 
@@ -124,7 +128,11 @@ QString integerText(const QVariant& number)
     }
 }
 
-QString dayText(const QDate& day) { return QString::asprintf("%04d-%02d-%02d", day.year(), day.month(), day.day()); }
+// A day year first; before year 1 its year counted back (the caller adds " BC" at the end).
+QString dayText(const QDate& day)
+{
+    return QString::asprintf("%04d-%02d-%02d", std::abs(day.year()), day.month(), day.day());
+}
 
 QString timeText(const QTime& time, bool milliseconds)
 {
@@ -134,22 +142,28 @@ QString timeText(const QTime& time, bool milliseconds)
 }
 
 // A date and time by the parts the rule shows of it (also the editor's text: it reads back as the
-// stored value).
+// stored value). One given with its offset (a host's) shows the offset, as a Moment does.
 QString momentText(const QDateTime& moment)
 {
     if (!moment.isValid()) return {};
+    if (moment.timeSpec() == Qt::OffsetFromUTC) {
+        Moment m{QDateTime(moment.date(), moment.time()), 0, false, true, moment.offsetFromUtc()};
+        return m.text();
+    }
     const ShownMoment parts = ShownPartsOf(moment);
     QString text = dayText(moment.date());
     if (parts.time) text += QLatin1Char(' ') + timeText(moment.time(), parts.milliseconds);
+    if (moment.date().year() < 0) text += QStringLiteral(" BC");
     return text;
 }
 
 QString momentText(const QVariant& value)
 {
-    if (IsMoment(value)) return MomentOf(value).text();  // microseconds or an offset as stored
+    if (IsMoment(value)) return MomentOf(value).text();  // microseconds, an offset, infinity as stored
     switch (value.typeId()) {
     case QMetaType::QDateTime: return momentText(value.toDateTime());
-    case QMetaType::QDate: return value.toDate().isValid() ? dayText(value.toDate()) : QString();
+    case QMetaType::QDate:
+        return value.toDate().isValid() ? momentText(QDateTime(value.toDate(), QTime(0, 0))) : QString();
     case QMetaType::QTime: {
         const QTime time = value.toTime();
         return time.isValid() ? timeText(time, ShownPartsOf(time).milliseconds) : QString();
@@ -171,24 +185,31 @@ bool isMoment(const QVariant& value)
 
 }  // namespace
 
-QString NumberText(const QVariant& number)
+QString NumberText(const QVariant& number, ValueSpelling spelling)
 {
     if (IsDecimal(number)) return DecimalOf(number).text;
     switch (number.typeId()) {
-    case QMetaType::Double: return exactText(number.toDouble());
-    case QMetaType::Float: return exactText(number.toFloat());
+    case QMetaType::Double: return exactText(number.toDouble(), spelling);
+    case QMetaType::Float: return exactText(number.toFloat(), spelling);
     default: return integerText(number);
     }
 }
 
-QString ShownNumberText(const QVariant& number)
+QString ShownNumberText(const QVariant& number, ValueSpelling spelling)
 {
     if (IsDecimal(number)) return DecimalOf(number).text;  // every digit and the scale, as the engine gave them
     switch (number.typeId()) {
-    case QMetaType::Double: return shownText(number.toDouble());
-    case QMetaType::Float: return shownText(number.toFloat());
+    case QMetaType::Double: return shownText(number.toDouble(), spelling);
+    case QMetaType::Float: return shownText(number.toFloat(), spelling);
     default: return integerText(number);
     }
+}
+
+QString ShownBytesText(const QByteArray& bytes, ValueSpelling spelling)
+{
+    if (spelling == ValueSpelling::Sqlite)
+        return QStringLiteral("X'") + QString::fromLatin1(bytes.toHex().toUpper()) + QLatin1Char('\'');
+    return QStringLiteral("\\x") + QString::fromLatin1(bytes.toHex());
 }
 
 ShownMoment ShownPartsOf(const QDateTime& moment)
@@ -211,21 +232,22 @@ ShownMoment ShownPartsOf(const QTime& time)
 
 QString ShownDateText(const QVariant& moment) { return momentText(moment); }
 
-QVariant CellShown(const QVariant& value)
+QVariant CellShown(const QVariant& value, ValueSpelling spelling)
 {
     if (value.isNull()) return {};
     if (value.typeId() == QMetaType::Bool) return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    if (IsNumberType(value)) return ShownNumberText(value);
+    if (value.typeId() == QMetaType::QByteArray) return ShownBytesText(value.toByteArray(), spelling);
+    if (IsNumberType(value)) return ShownNumberText(value, spelling);
     if (isMoment(value)) return ShownDateText(value);
     return value;
 }
 
-QVariant CellEdited(const QVariant& value)
+QVariant CellEdited(const QVariant& value, ValueSpelling spelling)
 {
     if (value.isNull()) return QString();
-    if (IsNumberType(value)) return NumberText(value);
+    if (IsNumberType(value)) return NumberText(value, spelling);
     if (isMoment(value)) return momentText(value);
-    return CellShown(value);
+    return CellShown(value, spelling);
 }
 
 bool CellAlignsRight(const QVariant& value) { return IsNumberType(value) || isMoment(value); }

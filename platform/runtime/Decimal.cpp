@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ void registerOnce()
     static const bool registered = [] {
         QMetaType::registerConverter<Decimal, QString>([](const Decimal& d) { return d.text; });
         QMetaType::registerConverter<Decimal, double>([](const Decimal& d) { return d.toDouble(); });
+        QMetaType::registerConverter<Decimal, qlonglong>(&Decimal::toLongLong);
+        QMetaType::registerConverter<Decimal, int>(&Decimal::toInt);
         return true;
     }();
     (void)registered;
@@ -150,6 +153,27 @@ double Decimal::toDouble() const
     double v = 0;
     std::from_chars(latin.constData(), latin.constData() + latin.size(), v);  // the same in every locale
     return v;
+}
+
+qlonglong Decimal::toLongLong(bool* ok) const
+{
+    const QByteArray latin = text.toLatin1();
+    const qsizetype point = latin.indexOf('.');
+    const QByteArray whole = point < 0 ? latin : latin.left(point);
+    *ok = point < 0 || latin.mid(point + 1).count('0') == latin.size() - point - 1;
+    qlonglong v = 0;
+    if (*ok) {
+        const auto [end, ec] = std::from_chars(whole.constData(), whole.constData() + whole.size(), v);
+        *ok = ec == std::errc() && end == whole.constData() + whole.size();
+    }
+    return *ok ? v : 0;
+}
+
+int Decimal::toInt(bool* ok) const
+{
+    const qlonglong v = toLongLong(ok);
+    *ok = *ok && v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+    return *ok ? int(v) : 0;
 }
 
 int Decimal::significantDigits() const

@@ -5,8 +5,13 @@
 // engine gave a scale, the point and every digit after it (1.2300 keeps its scale). No exponent.
 //
 // A QVariant holds it as its own type; QVariant::toDouble() and toString() convert it (the double
-// being the nearest), so code that only reckons with doubles goes on working, while the display
-// rule (CellText.h) and the workbook show the digits as they are.
+// being the nearest), and toLongLong() and toInt() a whole number within their range (a fraction or
+// a number beyond it fails), so code that reckons with Qt's types goes on working, while the
+// display rule (CellText.h) and the workbook show the digits as they are.
+//
+// Installed with the host headers: a host that meets a Decimal in a recordset's Value reads its
+// text (value<tvl::Decimal>().text) and QVariant's conversions; the functions declared here are
+// the library's own, not exported to hosts.
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
@@ -40,6 +45,10 @@ struct Decimal {
     static bool moneyAmount(std::string_view utf8, std::string& canonical);
 
     double toDouble() const;
+    // The whole number it writes (a scale of zeros allowed: 12.00 is 12); *ok false for a fraction
+    // or a number beyond the type's range.
+    qlonglong toLongLong(bool* ok) const;
+    int toInt(bool* ok) const;
     // The number of significant digits (leading and trailing zeros not counted; 0 for zero).
     int significantDigits() const;
     bool operator==(const Decimal& other) const { return text == other.text; }

@@ -253,7 +253,12 @@ namespace {
 
 OrderKey momentKey(const QDate& day, const QTime& time)
 {
-    return OrderKey::ofMicros(MomentMicros(Moment{QDateTime(day, time)}));
+    Moment m{QDateTime(day, time)};
+    if (const std::optional<qint64> us = MomentInstant(m)) return OrderKey::ofMicros(*us);
+    OrderKey key;  // a day beyond a count's range (PostgreSQL's dates reach year 5874897)
+    key.cls = OrderClass::Moment;
+    key.moment = std::move(m);
+    return key;
 }
 
 // The key of a value that is no Decimal, no Moment and not Null, by its type.

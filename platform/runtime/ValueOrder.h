@@ -60,7 +60,7 @@ int CompareBytes(std::string_view a, std::string_view b);
 
 // What a value is ordered by. A Moment value (Moment.h) is kept whole and compared by
 // CompareMoments; other moments (a QDateTime, QDate or QTime, a stored date) by their wall-clock
-// microseconds (MomentMicros), the same order.
+// microseconds (MomentMicros), the same order, or as a Moment where a day is beyond that count.
 struct OrderKey {
     OrderClass cls = OrderClass::Null;
     OrderNumber number;            // Number

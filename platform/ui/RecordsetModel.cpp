@@ -212,7 +212,8 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const
     // Numbers and dates as the display rule writes them (the view would round a double to six
     // digits and write a date in the desktop's short form); the editor starts from the exact text.
     const QVariant v = value(index.row(), index.column());
-    return role == Qt::EditRole ? CellEdited(v) : CellShown(v);
+    const ValueSpelling spelling = source_ ? source_->Spelling() : ValueSpelling::Standard;
+    return role == Qt::EditRole ? CellEdited(v, spelling) : CellShown(v, spelling);
 }
 
 void RecordsetModel::setCellNotes(const QHash<QPair<int, int>, QString>& notes)
@@ -248,7 +249,8 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
         v = QVariant();  // an emptied number or date cell is Null
     // An editor closed without a change is no update (the editor hands back the text it was given,
     // so compare as that text).
-    const bool same = old.isNull() ? v.isNull() : (!v.isNull() && CellEdited(old).toString() == v.toString());
+    const bool same =
+        old.isNull() ? v.isNull() : (!v.isNull() && CellEdited(old, source_->Spelling()).toString() == v.toString());
     if (!isNewRow(row) && same) return true;
     bool cancel = false;
     emit BeforeColUpdate(column, old, cancel);

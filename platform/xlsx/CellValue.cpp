@@ -28,9 +28,9 @@ CellValue textCell(QString text)
     return cell;
 }
 
-CellValue numberCell(double v)
+CellValue numberCell(double v, ValueSpelling spelling = ValueSpelling::Standard)
 {
-    if (!std::isfinite(v)) return textCell(ShownNumberText(v));
+    if (!std::isfinite(v)) return textCell(ShownNumberText(v, spelling));
     CellValue cell;
     cell.kind = CellKind::Number;
     cell.number = v;
@@ -53,12 +53,18 @@ CellValue integerCell(qint64 v)
     return numberCell(double(v));
 }
 
-// An exact decimal: a number where the spreadsheet keeps every digit, else its text.
+// An exact decimal: a number where the spreadsheet keeps every digit, else its text. A cell's
+// double holds 15 digits only within the normal doubles' range: 1e400 (beyond it) and 1e-400
+// (below it, where the double is 0) are written as their text.
 CellValue decimalCell(const QVariant& value)
 {
     const Decimal d = DecimalOf(value);
-    if (d.significantDigits() > kKeptDigits) return textCell(d.text);
-    return numberCell(d.toDouble());
+    const int digits = d.significantDigits();
+    if (digits <= kKeptDigits) {
+        const double v = d.toDouble();
+        if (digits == 0 ? v == 0 : std::isnormal(v)) return numberCell(v);
+    }
+    return textCell(d.text);
 }
 
 // The style that shows the parts of the date the display rule shows: a time value (timeAlone, on
@@ -130,7 +136,7 @@ std::optional<double> dateSerial(const QDateTime& dt)
 
 namespace {
 
-CellValue cellOf(const QVariant& value)
+CellValue cellOf(const QVariant& value, ValueSpelling spelling)
 {
     if (!value.isValid() || value.isNull()) return CellValue();
     if (IsDecimal(value)) return decimalCell(value);
@@ -156,21 +162,20 @@ CellValue cellOf(const QVariant& value)
         return numberCell(double(v));
     }
     case QMetaType::Double:
-    case QMetaType::Float: return numberCell(value.toDouble());
+    case QMetaType::Float: return numberCell(value.toDouble(), spelling);
     case QMetaType::QDateTime: return dateCell(value.toDateTime());
     case QMetaType::QDate: return dateCell(QDateTime(value.toDate(), QTime(0, 0)));
     case QMetaType::QTime: return dateCell(QDateTime(kTimeOnlyDay, value.toTime()), true);
-    case QMetaType::QByteArray:
-        return textCell(QStringLiteral("0x") + QString::fromLatin1(value.toByteArray().toHex().toUpper()));
-    default: return textCell(value.toString());
+    case QMetaType::QByteArray: return textCell(ShownBytesText(value.toByteArray(), spelling));
+    default: return textCell(CellShown(value, spelling).toString());  // a Moment's text, too
     }
 }
 
 }  // namespace
 
-Result<CellValue> cellValueOf(const QVariant& value)
+Result<CellValue> cellValueOf(const QVariant& value, ValueSpelling spelling)
 {
-    CellValue cell = cellOf(value);
+    CellValue cell = cellOf(value, spelling);
     if (cell.kind == CellKind::Text && cell.text.size() > kMaxCellTextLength)
         return errors::invalidCall(
             QStringLiteral("Export"),

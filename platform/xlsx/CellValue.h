@@ -8,9 +8,11 @@
 //
 // A spreadsheet cell holds a double and at most 32,767 characters of text, and its dates start on
 // 1900-01-01. So that no value changes on the way, an integer beyond 2^53 (which a double cannot
-// hold exactly), an infinite or NaN number and a date outside 1900-01-01 .. 9999-12-31 are written
-// as their text; binary values as 0x and their bytes in hexadecimal. A text too long for a cell is
-// an error: it would be cut.
+// hold exactly), an infinite or NaN number, a date outside 1900-01-01 .. 9999-12-31 (and a moment
+// a date cell cannot hold: microseconds, an offset, infinity) and bytes are written as the rule's
+// text, spelled as the engine that gave them spells them (the recordset's ValueSpelling). A text
+// too long for a cell is an error: it would be cut.
+#include "platform/runtime/CellText.h"
 #include "platform/runtime/Error.h"
 
 #include <QByteArray>
@@ -42,7 +44,7 @@ struct CellValue {
 };
 
 // The cell for a value. Fails (kInvalidCall) for a text longer than kMaxCellTextLength.
-Result<CellValue> cellValueOf(const QVariant& value);
+Result<CellValue> cellValueOf(const QVariant& value, ValueSpelling spelling = ValueSpelling::Standard);
 
 // A wall-clock date and time as ISO 8601 text, yyyy-MM-ddTHH:mm:ss, with .zzz when it has
 // milliseconds (the form a pivot cache holds dates in), into out; answers its length.

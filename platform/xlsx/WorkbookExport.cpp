@@ -57,7 +57,7 @@ Status readCells(const Recordset& rows, qint64 position, std::vector<CellValue>&
     for (int c = 0; c < int(cells.size()); ++c) {
         const Result<QVariant> value = rows.ValueAt(long(position), c);
         if (!value) return value.status();
-        Result<CellValue> cell = cellValueOf(value.value());
+        Result<CellValue> cell = cellValueOf(value.value(), rows.Spelling());
         if (!cell) return cellError(cell.status(), position, rows.FieldAt(c).name);
         cells[size_t(c)] = std::move(cell.value());
     }

@@ -5,11 +5,14 @@
 #include "control/Tarvellv3.h"
 #include "core/DesignerGlobalDeclarations.h"
 #include "core/bridge/clsBridge.h"
+#include "platform/runtime/Decimal.h"
+#include "platform/runtime/Moment.h"
 
 #include <QMetaMethod>
 #include <QPointer>
 #include <gtest/gtest.h>
 #include <functional>
+#include <limits>
 
 using namespace tvl;
 using tvl::control::Tarvellv3;
@@ -174,6 +177,58 @@ TEST_F(BridgeEvents, QueryResultsStandBeforeTheirFirstRecordAndTheSQLIsOneLine)
     EXPECT_TRUE(bofOnArrival);
     EXPECT_EQ(firstValue, QStringLiteral("first"));
     EXPECT_EQ(run->Value(0).toString(), QStringLiteral("second"));  // the run's own cursor is untouched
+}
+
+// A host reads each kind of value through the results' members by name: Qt's own types wherever
+// they hold the value exactly (a whole exact number, a date and time at its offset), the control's
+// own types otherwise, and the grid's text spelled as the engine that gave it spells it.
+TEST_F(BridgeEvents, AHostReadsEachKindAsTheHelpSays)
+{
+    const struct {
+        int type;
+        QVariant stored;
+        const char* given;  // the type Value gives
+        QVariant value;     // what it gives, where it is a Qt type
+        const char* shown;
+    } kinds[] = {
+        {adNumeric, DecimalValue(*Decimal::fromText("9223372036854775807")), "qlonglong",
+         QVariant(qlonglong(9223372036854775807LL)), "9223372036854775807"},
+        {adNumeric, DecimalValue(*Decimal::fromText("12.50")), "tvl::Decimal", QVariant(), "12.50"},
+        {adDBTimeStamp, MomentValue(*ReadMoment(u"2024-10-27 02:30:00+01", false)), "QDateTime",
+         QVariant(QDateTime(QDate(2024, 10, 27), QTime(1, 30), Qt::UTC)), "2024-10-27 02:30:00+01:00"},
+        {adDBTimeStamp, MomentValue(*ReadMoment(u"2024-10-27 02:30:00.000001+01", false)), "tvl::Moment", QVariant(),
+         "2024-10-27 02:30:00.000001+01:00"},
+        {adDBTimeStamp, MomentValue(*ReadMoment(u"infinity", false)), "tvl::Moment", QVariant(), "infinity"},
+        {adDBTime, MomentValue(Moment::endOfDayTime()), "tvl::Moment", QVariant(), "24:00:00"},
+        {adDouble, -std::numeric_limits<double>::infinity(), "double", -std::numeric_limits<double>::infinity(),
+         "-Inf"},
+        {adDouble, -0.0, "double", -0.0, "0"},
+        {adLongVarBinary, QByteArray("\x00\xff", 2), "QByteArray", QByteArray("\x00\xff", 2), "X'00FF'"},
+        {adBoolean, true, "bool", true, "True"},
+    };
+    RecordsetPtr rs = Recordset::create();
+    for (size_t i = 0; i < std::size(kinds); ++i)
+        ASSERT_TRUE(rs->AppendField(QStringLiteral("f%1").arg(i), kinds[i].type).isOk());
+    ASSERT_TRUE(rs->Open().isOk());
+    ASSERT_TRUE(rs->AddNew().isOk());
+    for (size_t i = 0; i < std::size(kinds); ++i) ASSERT_TRUE(rs->SetValue(int(i), kinds[i].stored).isOk());
+    ASSERT_TRUE(rs->Update().isOk());
+    rs->SetSpelling(ValueSpelling::Sqlite);
+    QSharedPointer<QObject> results;
+    QObject::connect(control.get(), &Tarvellv3::QueryExecuted,
+                     [&](qint32*, QString*, QString*, QSharedPointer<QObject> held) { results = held; });
+    bridge->PassSQLandResultRecordset(0, QString(), QStringLiteral("SELECT 1"), rs);
+    ASSERT_TRUE(results);
+    QMetaObject::invokeMethod(results.data(), "MoveFirst");
+    for (size_t i = 0; i < std::size(kinds); ++i) {
+        const QVariant column = QStringLiteral("f%1").arg(i);
+        QVariant value, shown;
+        QMetaObject::invokeMethod(results.data(), "Value", Q_RETURN_ARG(QVariant, value), Q_ARG(QVariant, column));
+        QMetaObject::invokeMethod(results.data(), "ShownValue", Q_RETURN_ARG(QVariant, shown), Q_ARG(QVariant, column));
+        EXPECT_STREQ(value.typeName(), kinds[i].given) << kinds[i].shown;
+        if (kinds[i].value.isValid()) EXPECT_EQ(value, kinds[i].value) << kinds[i].shown;
+        EXPECT_EQ(shown, QVariant(QLatin1String(kinds[i].shown)));
+    }
 }
 
 TEST_F(BridgeEvents, ARunWithoutOpenResultsHandsAnEmptyUnopenedRecordset)

@@ -61,9 +61,9 @@ for path in \
   [ -e "$prefix/$path" ] || { echo "missing from the installed tree: $path"; exit 1; }
 done
 # Only the host side of the component layer is installed as headers, with the error values its
-# property bag interface uses.
+# property bag interface uses and the value types a recordset may give.
 headers=$(cd "$prefix/$TVL_INSTALL_INCLUDE_DIR" && find . -type f | sort | tr '\n' ' ')
-[ "$headers" = "./platform/component/ComponentIds.h ./platform/component/ControlFactoryInterface.h ./platform/component/ControlLoader.h ./platform/component/HostEventTypes.h ./platform/component/PropertyBag.h ./platform/component/RegistryFile.h ./platform/runtime/Error.h " ] \
+[ "$headers" = "./platform/component/ComponentIds.h ./platform/component/ControlFactoryInterface.h ./platform/component/ControlLoader.h ./platform/component/HostEventTypes.h ./platform/component/PropertyBag.h ./platform/component/RegistryFile.h ./platform/runtime/Decimal.h ./platform/runtime/Error.h ./platform/runtime/Moment.h " ] \
   || { echo "unexpected installed headers: $headers"; exit 1; }
 
 step "desktop entries"
@@ -113,6 +113,13 @@ grep -qxF "Library=$(realpath "$library")" "$TVL_REGISTRY_FILE" \
 step "the host runs, saves and reopens queries and hears each failure, offscreen"
 mkdir -p "$work/queries"
 QT_QPA_PLATFORM=offscreen "${host[@]}" "$database" outcomes "$work/queries" || { echo "the host failed"; exit 1; }
+
+step "the host reads each kind of value as the help's page of values says, offscreen"
+sqlite3 "$work/kinds.db" "CREATE TABLE Kinds (Whole INTEGER, Real REAL, Words TEXT, Bytes BLOB, Flag BOOLEAN,
+  Micro DATETIME, Offset DATETIME, TimeMicro TIME, NumberInDate DATE, Infinite REAL, Missing TEXT);
+  INSERT INTO Kinds VALUES (9007199254740993, 0.5, 'abc', x'00FF', 1, '2022-01-02 10:00:00.123456',
+  '2024-01-01 10:00:00+02:00', '12:34:56.789012', 2024, 9e999, NULL);" || { echo "cannot make the table Kinds"; exit 1; }
+QT_QPA_PLATFORM=offscreen "${host[@]}" "$database" values "$work/kinds.db" || { echo "the host failed"; exit 1; }
 
 step "the designer's Help button opens the installed help"
 mkdir -p "$work/opener"

@@ -39,6 +39,8 @@ public:
     QStringList read(const QString& sql) const;
     // Statements written by hand, run by the other client; whether they ran.
     bool run(const QString& sql) const;
+    // The database file on SQLite (empty on PostgreSQL).
+    QString file() const { return file_; }
 
 private:
     Backend backend_;

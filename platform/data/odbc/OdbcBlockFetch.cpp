@@ -54,7 +54,9 @@ bool bindColumn(SQLHSTMT stmt, int c, ValueClass read, SQLULEN blockRows, BoundC
     case ValueClass::Date: cType = SQL_C_TYPE_TIMESTAMP, col.width = sizeof(SQL_TIMESTAMP_STRUCT); break;
     case ValueClass::Decimal: cType = SQL_C_CHAR, col.width = kDecimalBytes; break;
     case ValueClass::Binary: col.width = 0; return true;  // read on its own: any length
-    case ValueClass::Text: {
+    case ValueClass::Text:
+    case ValueClass::MomentText:
+    case ValueClass::LowerText: {
         SQLULEN declared = 0;
         SQLSMALLINT nameLength = 0, sqlType = 0, digits = 0, nullable = 0;
         if (!SQL_SUCCEEDED(SQLDescribeColW(stmt, SQLUSMALLINT(c + 1), nullptr, 0, &nameLength, &sqlType, &declared,
@@ -127,8 +129,10 @@ struct BlockRow {
         if (indicator == SQL_NO_TOTAL || indicator < 0 || indicator + SQLLEN(sizeof(SQLWCHAR)) > col.width)
             alone(c);
         else
-            writer.setText(c, QStringView(reinterpret_cast<const char16_t*>(value),
-                                          qsizetype(indicator / SQLLEN(sizeof(SQLWCHAR)))));
+            writeText(
+                writer, c,
+                QStringView(reinterpret_cast<const char16_t*>(value), qsizetype(indicator / SQLLEN(sizeof(SQLWCHAR)))),
+                col.kind);
     }
 
     // An exact number's text as the driver wrote it (digits, a sign, a point: one byte each).
@@ -136,6 +140,9 @@ struct BlockRow {
     {
         if (indicator == SQL_NO_TOTAL || indicator < 0 || indicator + 1 > col.width)
             alone(c);
+        else if (const auto word =
+                     nonFiniteWord(std::string_view(reinterpret_cast<const char*>(value), size_t(indicator))))
+            writer.setDouble(c, *word);  // PostgreSQL's NaN and infinities of a numeric
         else
             writer.setText(c, reinterpret_cast<const char*>(value), int(indicator));
     }
@@ -160,7 +167,9 @@ struct BlockRow {
         }
         case ValueClass::Bool: writer.setBool(c, *value != 0); break;
         case ValueClass::Date: date(c, value); break;
-        case ValueClass::Text: text(c, col, indicator, value); break;
+        case ValueClass::Text:
+        case ValueClass::MomentText:
+        case ValueClass::LowerText: text(c, col, indicator, value); break;
         case ValueClass::Decimal: decimal(c, col, indicator, value); break;
         case ValueClass::Binary: alone(c); break;
         }

@@ -7,6 +7,8 @@
 #include "OdbcEscapes.h"
 #include "OdbcTypes.h"
 #include "PostgresCursorFetch.h"
+#include "PostgresMomentText.h"
+#include "SqliteDriverText.h"
 #include "SqliteOdbc.h"
 #include "platform/data/DataErrors.h"
 #include "platform/data/ActionDialect.h"
@@ -132,7 +134,8 @@ QByteArray binaryColumn(SQLHSTMT stmt, SQLUSMALLINT col, bool* isNull)
 }
 
 // Column c of the current row into the row being written, read as its field's type says; a value
-// the driver cannot give in that type is kept as its text.
+// the driver cannot give in that type is kept as its text. A text (writeText, OdbcTypes.h) by its
+// class.
 void fetchCell(SQLHSTMT stmt, Recordset::RowWriter& writer, int c, ValueClass read)
 {
     const SQLUSMALLINT col = SQLUSMALLINT(c + 1);
@@ -178,10 +181,12 @@ void fetchCell(SQLHSTMT stmt, Recordset::RowWriter& writer, int c, ValueClass re
         return;
     }
     case ValueClass::Text:
-    case ValueClass::Decimal: {  // an exact number as the driver's text: no digit through a double
+    case ValueClass::Decimal:  // an exact number as the driver's text: no digit through a double
+    case ValueClass::MomentText:
+    case ValueClass::LowerText: {
         bool isNull = false;
         const QString v = wideText(stmt, col, &isNull);
-        isNull ? writer.setNull(c) : writer.setText(c, v);
+        isNull ? writer.setNull(c) : writeText(writer, c, v, read);
         return;
     }
     }
@@ -192,18 +197,22 @@ void fetchCell(SQLHSTMT stmt, Recordset::RowWriter& writer, int c, ValueClass re
 // A prepared ODBC statement: run() executes it and reads its result's fields, fetch() its rows.
 class OdbcPending final : public PendingQuery {
 public:
-    OdbcPending(OdbcProvider* provider, void* stmt, QString sql, long maxRecords)
-        : provider_(provider), stmt_(stmt), sql_(std::move(sql)), maxRecords_(maxRecords)
+    OdbcPending(OdbcProvider* provider, void* stmt, QString sql, const StatementSettings& settings)
+        : provider_(provider), stmt_(stmt), sql_(std::move(sql)), settings_(settings)
     {}
     ~OdbcPending() override { provider_->releaseStatement(stmt_); }
-    Status run() override { return provider_->runPrepared(stmt_, sql_, hasRows_, fields_); }
-    Status fetch(Recordset& target) override { return provider_->fetch(stmt_, target, maxRecords_); }
+    Status run() override { return provider_->runPrepared(stmt_, sql_, settings_, hasRows_, fields_, kinds_); }
+    Status fetch(Recordset& target) override
+    {
+        return provider_->fetch(stmt_, kinds_, target, settings_.maxRecords);
+    }
 
 private:
     OdbcProvider* provider_;
     void* stmt_;
     QString sql_;
-    long maxRecords_;
+    StatementSettings settings_;
+    std::vector<ValueClass> kinds_;  // how each column is read, as the run decided
 };
 
 OdbcProvider::~OdbcProvider()
@@ -499,7 +508,7 @@ Result<std::unique_ptr<PendingQuery>> OdbcProvider::prepareQuery(const QString& 
     // timeout reach it.
     if (!SQL_SUCCEEDED(cancellable([&] { return SQLPrepareW(stmt, w(sql), SQLINTEGER(sql.size())); })))
         return releaseAfter(*this, stmt, true, source, QStringLiteral("The statement could not be prepared."));
-    return std::unique_ptr<PendingQuery>(std::make_unique<OdbcPending>(this, stmt, sql, settings.maxRecords));
+    return std::unique_ptr<PendingQuery>(std::make_unique<OdbcPending>(this, stmt, sql, settings));
 }
 
 Result<std::vector<FieldInfo>> OdbcProvider::describeQuery(const QString& sqlText, const StatementSettings& settings)
@@ -570,12 +579,13 @@ Result<std::vector<FieldInfo>> OdbcProvider::resultFields(void* handle, int colu
         for (int suffix = 1; used.contains(fieldName.toCaseFolded()); ++suffix)
             fieldName = given + QString::number(suffix);
         used.insert(fieldName.toCaseFolded());
-        fields.emplace_back(fieldName, fieldTypeOf(stmt, c, sqlType, engine_), 0, adFldIsNullable | adFldMayBeNull);
+        fields.emplace_back(fieldName, fieldTypeOf(dbc_, stmt, c, sqlType, engine_), 0, adFldIsNullable | adFldMayBeNull);
     }
     return fields;
 }
 
-Status OdbcProvider::runPrepared(void* handle, const QString& sql, bool& hasRows, std::vector<FieldInfo>& fields)
+Status OdbcProvider::runPrepared(void* handle, const QString& sql, const StatementSettings& settings, bool& hasRows,
+                                 std::vector<FieldInfo>& fields, std::vector<ValueClass>& kinds)
 {
     const QString source = QStringLiteral("ODBC.Open");
     SQLHSTMT stmt = H(handle);
@@ -583,13 +593,23 @@ Status OdbcProvider::runPrepared(void* handle, const QString& sql, bool& hasRows
     if (cancelRequested_.load()) return errors::cancelled(source);
     if (Status st = guard_.before({sql}, source); st.failed()) return st;
     guard_.sent();
+    // Where dates and times are read as the server writes them, the result is described before it
+    // runs (the server describes a prepared statement without running it), so that the statement
+    // run reads those columns as text.
+    if (dialectOf(engine_).resultValues == ResultValues::ServerMomentText) {
+        if (Status st = describeForMomentText(stmt, sql, settings, hasRows, fields, kinds); st.failed())
+            return guard_.afterRows(source, st, false);
+    }
     countCall();
     const SQLRETURN rc = cancellable([&] { return SQLExecute(stmt); });
-    if (rc != SQL_NO_DATA && !SQL_SUCCEEDED(rc))
+    if (rc != SQL_NO_DATA && !SQL_SUCCEEDED(rc)) {
+        hasRows = false;
         return guard_.afterRows(source,
                                 diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The statement failed."),
                                          ServerEnding{dialectOf(engine_).serverCancelState, cancelRequested_.load()}),
                                 false);
+    }
+    if (hasRows) return {};  // described before it ran
     SQLSMALLINT columns = 0;
     if (rc != SQL_NO_DATA && !SQL_SUCCEEDED(SQLNumResultCols(stmt, &columns)))
         return guard_.afterRows(
@@ -599,6 +619,14 @@ Status OdbcProvider::runPrepared(void* handle, const QString& sql, bool& hasRows
         columns_.invalidate();  // the statement may have changed the catalog
         return guard_.afterRows(source, Status(), false);
     }
+    if (Status st = describeResult(stmt, columns, source, fields, kinds); st.failed()) return st;
+    hasRows = true;
+    return {};
+}
+
+Status OdbcProvider::describeResult(void* stmt, int columns, const QString& source, std::vector<FieldInfo>& fields,
+                                    std::vector<ValueClass>& kinds)
+{
     // Describing the result, PostgreSQL's driver reads the catalog by SQL of its own: a catalog
     // call, where no object of the session's can take part.
     Result<std::vector<FieldInfo>> described = Status();
@@ -610,35 +638,65 @@ Status OdbcProvider::runPrepared(void* handle, const QString& sql, bool& hasRows
         st.failed())
         return st;
     fields = std::move(described.value());
+    kinds.clear();
+    kinds.reserve(fields.size());
+    for (const FieldInfo& f : fields) kinds.push_back(readClassOf(f, engine_));
+    return {};
+}
+
+Status OdbcProvider::describeForMomentText(void* handle, const QString& sql, const StatementSettings& settings,
+                                           bool& hasRows, std::vector<FieldInfo>& fields,
+                                           std::vector<ValueClass>& kinds)
+{
+    const QString source = QStringLiteral("ODBC.Open");
+    SQLHSTMT stmt = H(handle);
+    // A describe that waits for a lock is ended by the server at the command timeout.
+    if (Status st = setServerTimeout(settings, source); st.failed()) return st;
+    SQLSMALLINT columns = 0;
+    if (!SQL_SUCCEEDED(cancellable([&] { return SQLNumResultCols(stmt, &columns); })))
+        return diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The statement could not be described."),
+                        ServerEnding{dialectOf(engine_).serverCancelState, cancelRequested_.load()});
+    if (columns <= 0) return {};
+    if (Status st = describeResult(stmt, columns, source, fields, kinds); st.failed()) return st;
+    // Dates and times as the server writes them, where the query can be read so.
+    const auto call = [this](const std::function<short()>& driverCall) { return cancellable(driverCall); };
+    if (!prepareMomentText(stmt, sql, kinds, call))
+        return diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The statement could not be prepared."));
     hasRows = true;
     return {};
 }
 
-Status OdbcProvider::fetch(void* handle, Recordset& target, long maxRecords)
+Status OdbcProvider::fetch(void* handle, const std::vector<ValueClass>& kinds, Recordset& target, long maxRecords)
 {
     const QString source = QStringLiteral("ODBC.Open");
     const CNumbersScope engineNotation;  // the driver's numbers as the engine writes them
-    Status st = fetchRows(handle, target, maxRecords);
+    Status st = fetchRows(handle, kinds, target, maxRecords);
     // A driver may end a result the server cancelled before its first rows as though it had no
     // more: the rows of a statement asked to stop are not the whole result.
     if (st.isOk() && cancelRequested_.load()) st = errors::cancelled(source);
     return guard_.afterRows(source, st, true);
 }
 
-Status OdbcProvider::fetchRows(void* handle, Recordset& target, long maxRecords)
+Status OdbcProvider::fetchRows(void* handle, const std::vector<ValueClass>& kinds, Recordset& target, long maxRecords)
 {
     const QString source = QStringLiteral("ODBC.Open");
     SQLHSTMT stmt = H(handle);
     Recordset::RowWriter writer(target);
     writer.setLenient(true);  // a value outside its column's declared type arrives as it is
-    const int n = writer.fieldCount();
-    std::vector<ValueClass> kinds(static_cast<size_t>(n), ValueClass::Text);
-    for (int c = 0; c < n; ++c) kinds[size_t(c)] = readClassOf(writer.field(c).type, engine_);
+    const int n = std::min(writer.fieldCount(), int(kinds.size()));
     auto fetchFailed = [&] {
         return diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("Fetching the rows failed."),
                         ServerEnding{dialectOf(engine_).serverCancelState, cancelRequested_.load()});
     };
     const FetchCall fetchOne = [this](void* h) { return cancellable([h] { return SQLFetch(H(h)); }); };
+    if (dialectOf(engine_).resultValues == ResultValues::StoredText) {
+        if (Status st = fetchStoredText(stmt, writer, sqliteAffinities(stmt, writer), maxRecords,
+                                        FetchCalls{cancelRequested_, fetchOne}, source, fetchFailed);
+            st.failed())
+            return st;
+        SQLCloseCursor(stmt);
+        return {};
+    }
     if (blockRows_ > 1) {
         const auto readCell = [&](int c) { fetchCell(stmt, writer, c, kinds[size_t(c)]); };
         if (Status st = fetchBlocks(stmt, blockRows_, writer, kinds, maxRecords, FetchCalls{cancelRequested_, fetchOne},

@@ -2,7 +2,12 @@
 
 #include "platform/data/DataTypes.h"
 #include "platform/data/RecordsetStore.h"
-#include "platform/data/sqlite/SqliteTypes.h"
+#include "PostgresMomentText.h"
+#include "SqliteDriverText.h"
+#include "platform/data/EngineDialect.h"
+
+#include <algorithm>
+#include <limits>
 
 #include <QString>
 
@@ -78,9 +83,10 @@ ValueClass valueClassOf(int dataType)
     return ValueClass::Text;
 }
 
-int fieldTypeOf(void* stmt, int column, int sqlType, SqlEngine engine)
+int fieldTypeOf(void* dbc, void* stmt, int column, int sqlType, SqlEngine engine)
 {
-    if (engine != SqlEngine::SQLite && engine != SqlEngine::PostgreSQL) return typeFromSql(sqlType);
+    if (dialectOf(engine).resultValues == ResultValues::StoredText) return sqliteFieldType(dbc, stmt, column);
+    if (engine != SqlEngine::PostgreSQL) return typeFromSql(sqlType);
     SQLWCHAR name[128] = {};
     SQLSMALLINT length = 0;
     if (!SQL_SUCCEEDED(SQLColAttributeW(static_cast<SQLHSTMT>(stmt), SQLUSMALLINT(column), SQL_DESC_TYPE_NAME, name,
@@ -88,17 +94,54 @@ int fieldTypeOf(void* stmt, int column, int sqlType, SqlEngine engine)
         return typeFromSql(sqlType);
     const QString typeName =
         QString::fromUtf16(reinterpret_cast<const char16_t*>(name), qMin<qsizetype>(length / 2, 127)).trimmed();
-    if (engine == SqlEngine::PostgreSQL)
-        return typeName.compare(QLatin1String("money"), Qt::CaseInsensitive) == 0 ? adCurrency : typeFromSql(sqlType);
-    const int declared = sqlite::mapDeclaredType(typeName).type;
-    return declared ? declared : typeFromSql(sqlType);
+    if (typeName.compare(QLatin1String("money"), Qt::CaseInsensitive) == 0) return adCurrency;
+    // Its driver hands Booleans over as the text 1 or 0 by default (BoolsAsChar).
+    if (typeName.compare(QLatin1String("bool"), Qt::CaseInsensitive) == 0) return adBoolean;
+    return typeFromSql(sqlType);
 }
 
-ValueClass readClassOf(int dataType, SqlEngine engine)
+ValueClass readClassOf(const FieldInfo& field, SqlEngine engine)
 {
-    const ValueClass c = valueClassOf(dataType);
-    if (engine == SqlEngine::SQLite && (c == ValueClass::Date || c == ValueClass::Decimal)) return ValueClass::Text;
+    const ValueClass c = valueClassOf(field.type);
+    if (dialectOf(engine).resultValues != ResultValues::ServerMomentText) return c;
+    if (c == ValueClass::Date) return ValueClass::MomentText;
+    if (field.type == adGUID) return ValueClass::LowerText;
     return c;
+}
+
+void writeText(Recordset::RowWriter& writer, int c, QStringView text, ValueClass read)
+{
+    switch (read) {
+    case ValueClass::MomentText: writeMomentText(writer, c, text); return;
+    case ValueClass::LowerText: writer.setText(c, text.toString().toLower()); return;
+    case ValueClass::Decimal:
+        if (text.size() <= 9 && !text.isEmpty() && !text.back().isDigit()) {  // a word, not digits
+            const QByteArray word = text.toLatin1();
+            if (const std::optional<double> v =
+                    nonFiniteWord(std::string_view(word.constData(), size_t(word.size())))) {
+                writer.setDouble(c, *v);
+                return;
+            }
+        }
+        break;
+    default: break;
+    }
+    writer.setText(c, text);
+}
+
+std::vector<ValueClass> readClassesOf(const Recordset::RowWriter& writer, SqlEngine engine)
+{
+    std::vector<ValueClass> classes(size_t(std::max(writer.fieldCount(), 0)), ValueClass::Text);
+    for (int c = 0; c < writer.fieldCount(); ++c) classes[size_t(c)] = readClassOf(writer.field(c), engine);
+    return classes;
+}
+
+std::optional<double> nonFiniteWord(std::string_view text)
+{
+    if (text == "NaN") return std::numeric_limits<double>::quiet_NaN();
+    if (text == "Infinity") return std::numeric_limits<double>::infinity();
+    if (text == "-Infinity") return -std::numeric_limits<double>::infinity();
+    return std::nullopt;
 }
 
 }  // namespace tvl::odbc

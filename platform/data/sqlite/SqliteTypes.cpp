@@ -53,6 +53,18 @@ bool applies(const TypeRule& rule, const QString& base)
 
 }  // namespace
 
+Affinity affinityOf(QStringView declared)
+{
+    const auto holds = [declared](const char* word) {
+        return declared.contains(QLatin1String(word), Qt::CaseInsensitive);
+    };
+    if (holds("INT")) return Affinity::Integer;
+    if (holds("CHAR") || holds("CLOB") || holds("TEXT")) return Affinity::Text;
+    if (holds("BLOB") || declared.trimmed().isEmpty()) return Affinity::Blob;
+    if (holds("REAL") || holds("FLOA") || holds("DOUB")) return Affinity::Real;
+    return Affinity::Numeric;
+}
+
 DeclaredType mapDeclaredType(QStringView declared)
 {
     DeclaredType d;

@@ -14,4 +14,11 @@ struct DeclaredType {
 
 DeclaredType mapDeclaredType(QStringView declared);
 
+// The type affinity SQLite gives a column of that declared type (its own rules, in their order):
+// which storage classes its values can have. A column of INTEGER, REAL or NUMERIC affinity
+// stores a text that reads as a number as that number, one of TEXT affinity a number as its text,
+// one of BLOB affinity (no declared type, an expression) every value as given.
+enum class Affinity { Integer, Text, Blob, Real, Numeric };
+Affinity affinityOf(QStringView declared);
+
 }  // namespace tvl::sqlite

@@ -484,12 +484,12 @@ TEST_P(ValuePickBackends, EveryFormABooleanColumnHoldsIsFoundByItsEntry)
     everyRow.sort();
     QStringList all = database->read(q("SELECT id FROM flags"));
     all.sort();
-    // Until the providers hand SQLite's values over as stored, a form read as a Boolean is listed
-    // with the Boolean and a pick writes 1: natively the text 'True' and -1, through ODBC every
-    // value of a BOOLEAN column (the driver reads 't', 'yes' and 2 as bits).
+    // Both SQLite paths read the text 'True' and -1 (this program's True) as the Boolean True, listed
+    // with it; until the pick of True writes a condition that finds every form of True (not b = 1),
+    // their rows are found by no entry.
     if (sqlite() && everyRow != all)
-        GTEST_SKIP() << "needs SQLite's values read as stored in a BOOLEAN column ('True' and -1 natively, "
-                        "every form through ODBC)";
+        GTEST_SKIP() << "needs the pick of a Boolean on SQLite to find each form read as it ('True' and -1 "
+                        "beside 1)";
     EXPECT_EQ(everyRow, all) << listShown().join(u'|').toStdString();
 }
 

@@ -19,9 +19,10 @@ public:
         int records = -1;  // -1 when no rows came
     };
     std::vector<Run> runs;
-    QStringList unloaded;  // QueryLoadError of each TVLUnloaded
-    QStringList saved;     // QueryName of each QuerySaved
-    QStringList offered;   // values offered in a value search
+    QSharedPointer<QObject> results;  // the rows of the last run, kept as a host keeps them
+    QStringList unloaded;             // QueryLoadError of each TVLUnloaded
+    QStringList saved;                // QueryName of each QuerySaved
+    QStringList offered;              // values offered in a value search
 
     // Connects every handler; false when a signature does not match the control's.
     bool connectTo(QObject* control)
@@ -40,6 +41,7 @@ public slots:
     void onQueryExecuted(qint32* ErrorNumber, QString* Error, QString* SQL, QSharedPointer<QObject> QueryResults)
     {
         Run r{*ErrorNumber, *Error, *SQL};
+        results = QueryResults;
         if (QueryResults && QueryResults->property("State").toInt() == 1)
             r.records = QueryResults->property("RecordCount").toInt();
         runs.push_back(r);

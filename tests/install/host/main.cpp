@@ -9,6 +9,9 @@
 //                                                help names, hearing each as the help says; then
 //                                                loads the control from a bag of its own that
 //                                                holds values out of their ranges
+//   tvl_host <database> values <kinds database>  runs the table Kinds of <kinds database> (made by
+//                                                install-test.sh) and reads each kind of value
+//                                                as the help's page of values says
 //
 // Exit status 0 when every step worked; otherwise a message on stderr says which step failed.
 #include "BoxWatch.h"
@@ -16,6 +19,10 @@
 #include "HostHandlers.h"
 #include "platform/component/ComponentIds.h"
 #include "platform/component/ControlLoader.h"
+#include "platform/runtime/Moment.h"
+
+#include <cmath>
+#include <functional>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -283,13 +290,85 @@ QString outcomes(QWidget* control, QObject* maker, const QString& database, cons
     return bagOutcomes(control);
 }
 
+// One value of the results' current row against what the help's page of values says of it: its
+// type, a check of its content, and the text the grid shows of it.
+QString valueAsDocumented(QObject* results, const char* column, const char* type,
+                          const std::function<bool(const QVariant&)>& holds, const char* shown)
+{
+    QVariant value, text;
+    QMetaObject::invokeMethod(results, "Value", Q_RETURN_ARG(QVariant, value), Q_ARG(QVariant, QString(column)));
+    QMetaObject::invokeMethod(results, "ShownValue", Q_RETURN_ARG(QVariant, text), Q_ARG(QVariant, QString(column)));
+    if (QLatin1String(value.typeName()) != QLatin1String(type))
+        return QStringLiteral("%1 came as %2, not %3").arg(column, value.typeName(), type);
+    if (!holds(value)) return QStringLiteral("%1 holds %2").arg(column, value.toString());
+    if (shown ? text.toString() != QLatin1String(shown) : text.isValid())
+        return QStringLiteral("%1 is shown as '%2'").arg(column, text.toString());
+    return QString();
+}
+
+// The table Kinds: one row of every kind of value SQLite stores, as the host reads it.
+QString values(QWidget* control, QObject* maker, const QString& database)
+{
+    HostHandlers heard;
+    if (!heard.connectTo(control)) return QStringLiteral("an event does not connect by its documented signature");
+    Session host(control, maker);
+    if (!host.bind(database)) return QStringLiteral("NewQuery failed: ") + host.errorText(maker);
+    QWidget* designer = host.show();
+    if (!designer || !chooseWholeTable(designer, QStringLiteral("Kinds"))) return QStringLiteral("cannot choose Kinds");
+    if (!click(designer, "cmdRunQuery", 0) || heard.runs.size() != 1 || heard.runs[0].records != 1 || !heard.results)
+        return QStringLiteral("the run of Kinds did not come back with its row");
+    QObject* rows = heard.results.data();
+    QMetaObject::invokeMethod(rows, "MoveFirst");
+    const QDateTime wall(QDate(2022, 1, 2), QTime(10, 0, 0, 123));
+    const struct {
+        const char* column;
+        const char* type;
+        std::function<bool(const QVariant&)> holds;
+        const char* shown;
+    } kinds[] = {
+        {"Whole", "qlonglong", [](const QVariant& v) { return v.toLongLong() == 9007199254740993LL; },
+         "9007199254740993"},
+        {"Real", "double", [](const QVariant& v) { return v.toDouble() == 0.5; }, "0.5"},
+        {"Words", "QString", [](const QVariant& v) { return v.toString() == QLatin1String("abc"); }, "abc"},
+        {"Bytes", "QByteArray", [](const QVariant& v) { return v.toByteArray() == QByteArray("\x00\xff", 2); },
+         "X'00FF'"},
+        {"Flag", "bool", [](const QVariant& v) { return v.toBool(); }, "True"},
+        {"Micro", "tvl::Moment",
+         [&wall](const QVariant& v) {
+             return v.value<tvl::Moment>().microseconds == 456 && v.toDateTime() == wall &&
+                    v.toString() == QLatin1String("2022-01-02T10:00:00.123456");
+         },
+         "2022-01-02 10:00:00.123456"},
+        {"Offset", "QDateTime",
+         [](const QVariant& v) {
+             return v.toDateTime().offsetFromUtc() == 7200 &&
+                    v.toDateTime().toUTC() == QDateTime(QDate(2024, 1, 1), QTime(8, 0), Qt::UTC);
+         },
+         "2024-01-01 10:00:00+02:00"},
+        {"TimeMicro", "tvl::Moment",
+         [](const QVariant& v) { return v.toTime() == QTime(12, 34, 56, 789) && v.value<tvl::Moment>().timeAlone; },
+         "12:34:56.789012"},
+        {"NumberInDate", "qlonglong", [](const QVariant& v) { return v.toLongLong() == 2024; }, "2024"},
+        {"Infinite", "double", [](const QVariant& v) { return std::isinf(v.toDouble()); }, "Inf"},
+        {"Missing", nullptr, [](const QVariant& v) { return !v.isValid(); }, nullptr},
+    };
+    for (const auto& k : kinds)
+        if (const QString failed = valueAsDocumented(rows, k.column, k.type ? k.type : "", k.holds, k.shown);
+            !failed.isEmpty())
+            return failed;
+    host.close();
+    return QString();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() < 3) return fail(QStringLiteral("usage: tvl_host <database> designer <picture.png> | help"));
+    if (args.size() < 3)
+        return fail(QStringLiteral(
+            "usage: tvl_host <database> designer <picture.png> | help | outcomes <folder> | values <database>"));
     const QString database = args[1];
     const QString mode = args[2];
 
@@ -337,6 +416,11 @@ int main(int argc, char** argv)
         });
         help->click();
         if (!refused.isEmpty()) return fail(QStringLiteral("Help showed: ") + refused);
+    } else if (mode == QLatin1String("values")) {
+        QMetaObject::invokeMethod(control, "TVLCloseTarvell", Q_ARG(bool, false));
+        if (args.size() < 4) return fail(QStringLiteral("values needs the database of the table Kinds"));
+        const QString failed = values(control, maker.data(), args[3]);
+        return failed.isEmpty() ? 0 : fail(failed);
     } else if (mode == QLatin1String("outcomes")) {
         QMetaObject::invokeMethod(control, "TVLCloseTarvell", Q_ARG(bool, false));
         // A message box would wait for a user: none may appear.

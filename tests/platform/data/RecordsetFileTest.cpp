@@ -1,5 +1,6 @@
 #include "platform/data/Recordset.h"
 #include "platform/runtime/Decimal.h"
+#include "platform/runtime/Moment.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -474,6 +475,43 @@ TEST_F(Files, DatesOfEveryYearAndKeptDecimalsReadBackAlike)
     RecordsetPtr back = Recordset::create();
     const Status opened = back->OpenFile(path("years.json"));
     ASSERT_TRUE(opened.isOk()) << opened.description().toStdString();
+    for (long r = 1; r <= rs->RecordCount(); ++r)
+        for (int c = 0; c < 2; ++c) {
+            const QVariant was = rs->ValueAt(r, c).value(), is = back->ValueAt(r, c).value();
+            EXPECT_EQ(is, was) << "row " << r << " field " << c << ": " << was.toString().toStdString();
+            EXPECT_STREQ(is.typeName(), was.typeName()) << "row " << r << " field " << c;
+        }
+}
+
+// The moments a date field keeps with their value (infinity, 24:00:00, offsets, a day before year 1
+// with its offset, a year past every count of microseconds) save as their text and read back alike.
+TEST_F(Files, MomentsKeptWithTheirValueReadBackAlike)
+{
+    RecordsetPtr rs = Recordset::create();
+    ASSERT_TRUE(rs->AppendField("at", adDBTimeStamp).isOk());
+    ASSERT_TRUE(rs->AppendField("t", adDBTime).isOk());
+    ASSERT_TRUE(rs->OpenEmpty().isOk());
+    const char* const days[] = {"infinity", "-infinity", "0044-03-15 12:00:00+00:53:28 BC", "5874897-12-31",
+                                "2024-01-01 10:00:00.5+02:00"};
+    const char* const times[] = {"24:00:00", "24:00:00+02", "10:00:00.000001-05:30", "00:00:00", "23:59:59.999999"};
+    {
+        Recordset::RowWriter w(*rs);
+        for (size_t i = 0; i < std::size(days); ++i) {
+            const std::optional<Moment> day = ReadMoment(QString::fromLatin1(days[i]), false);
+            const std::optional<Moment> time = ReadMoment(QString::fromLatin1(times[i]), true);
+            ASSERT_TRUE(day && time) << i;
+            w.setValue(0, MomentValue(*day));
+            w.setValue(1, MomentValue(*time));
+            ASSERT_TRUE(w.endRow().isOk());
+        }
+    }
+    rs->MarkOpen(false);
+    const Status saved = rs->Save(path("moments.json"));
+    ASSERT_TRUE(saved.isOk()) << saved.description().toStdString();
+    RecordsetPtr back = Recordset::create();
+    const Status opened = back->OpenFile(path("moments.json"));
+    ASSERT_TRUE(opened.isOk()) << opened.description().toStdString();
+    ASSERT_EQ(back->RecordCount(), rs->RecordCount());
     for (long r = 1; r <= rs->RecordCount(); ++r)
         for (int c = 0; c < 2; ++c) {
             const QVariant was = rs->ValueAt(r, c).value(), is = back->ValueAt(r, c).value();

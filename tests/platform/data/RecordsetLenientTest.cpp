@@ -355,25 +355,29 @@ TEST_F(LenientResults, ThroughTheSqliteOdbcDriver)
     (void)c->Close();
     c = Connection::create();
     ASSERT_TRUE(c->Open(QStringLiteral("Driver={TVL SQLite3};Database=%1").arg(dir.filePath("mixed.db"))).isOk());
-    RecordsetPtr rs = select();
-    ASSERT_TRUE(rs);
-    EXPECT_EQ(rs->RecordCount(), 5);
-    // This driver answers Null for a value it cannot convert to the column's type; read again as
-    // text, the value arrives. (It renders a blob in a REAL column as text of its own, and cuts 3.7
-    // in an INTEGER column to 3 without a warning: neither can be told from the outside.)
-    const Cell cells[] = {
-        {1, "made", QDateTime(QDate(2024, 1, 31), QTime(10, 0))},
-        {2, "made", QStringLiteral("31/01/2024")},
-        {2, "qty", QStringLiteral("n/a")},
-        {3, "price", QStringLiteral("cheap")},
-        {3, "made", QVariant()},
-        {5, "small", qlonglong(5000000000)},
-        {5, "qty", QVariant()},
-    };
-    for (const Cell& cell : cells) {
-        ASSERT_TRUE(rs->Find(QStringLiteral("id = %1").arg(cell.id)).isOk());
-        EXPECT_EQ(rs->Value(QString::fromLatin1(cell.field)), cell.value) << "row " << cell.id << " " << cell.field;
-        (void)rs->MoveFirst();
+    // Every cell as the native provider reads it: the driver's text by its storage class, not the
+    // driver's conversion to the column's type (which cuts 3.7 in an INTEGER column to 3 and gives
+    // Null for 'n/a' there).
+    expectCells(select(), "through the SQLite ODBC driver");
+}
+
+// The first rows handed over while a query runs hold the values as the query gave them: a number
+// in a date column stays a number, bytes in a text column their bytes.
+TEST_F(LenientResults, TheFirstRowsKeepTheValuesAsTheyCame)
+{
+    for (const char* sql : {"CREATE TABLE k (d DATE, t TEXT, b BLOB)", "INSERT INTO k VALUES (2024, x'00ff', 1)"})
+        ASSERT_TRUE(c->Execute(QString::fromLatin1(sql)).isOk()) << sql;
+    RecordsetPtr rs = Recordset::create();
+    rs->SetFirstRowsWanted(1);
+    ASSERT_TRUE(rs->Open(QStringLiteral("SELECT d, t, b FROM k"), c).isOk());
+    const QVariantList expected{qlonglong(2024), QByteArray("\x00\xff", 2), qlonglong(1)};
+    for (const RecordsetPtr& read : {rs, rs->FirstRows()}) {
+        ASSERT_TRUE(read);
+        for (int column = 0; column < 3; ++column) {
+            const QVariant v = read->ValueAt(1, column).value();
+            EXPECT_EQ(v.metaType(), expected[column].metaType()) << column;
+            EXPECT_EQ(v, expected[column]) << column;
+        }
     }
 }
 

@@ -34,7 +34,7 @@ TEST(NumberText, ShortestTextThatReadsBackAsTheValue)
         {-0.01, "-0.01"},
         {5, "5"},
         {0, "0"},
-        {-0.0, "0"},
+        {-0.0, "-0"},  // its sign too: it reads back as -0
         {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
         {std::numeric_limits<double>::denorm_min(), "5e-324"},
     };
@@ -83,9 +83,10 @@ TEST(ShownNumberText, FifteenSignificantDigitsForFloatingPointAndWholeNumbersInF
         {-0.000123456789, "-0.000123456789"},
         {1e-7, "1e-7"},
         {12.0, "12"},
-        {-0.0, "0"},
-        {std::numeric_limits<double>::infinity(), "inf"},
-        {std::numeric_limits<double>::quiet_NaN(), "nan"},
+        {-0.0, "-0"},
+        {std::numeric_limits<double>::infinity(), "Infinity"},
+        {-std::numeric_limits<double>::infinity(), "-Infinity"},
+        {std::numeric_limits<double>::quiet_NaN(), "NaN"},
         {std::numeric_limits<double>::max(), "1.79769313486232e+308"},
         {QVariant(0.1f), "0.1"},
         {QVariant(16777217.0f), "16777216"},

@@ -5,6 +5,7 @@
 #include "platform/xlsx/CellValue.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace tvl;
 using namespace tvl::xlsx;
@@ -53,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"beyond 2^53 as text", QVariant(qint64(9007199254740993LL)), CellKind::Text, 0,
              QString("9007199254740993")},
         Case{"double", QVariant(1.25), CellKind::Number, 1.25, {}},
-        Case{"infinity as text", QVariant(qInf()), CellKind::Text, 0, QString("inf")},
+        Case{"infinity as text", QVariant(qInf()), CellKind::Text, 0, QString("Infinity")},
         Case{"boolean", QVariant(true), CellKind::Boolean, 1, {}},
         Case{"date", QVariant(at(2024, 1, 31)), CellKind::Date, 45322, {}},
         Case{"date and time", QVariant(at(2024, 1, 31, 18)), CellKind::Date, 45322.75, {}},
@@ -67,6 +68,13 @@ INSTANTIATE_TEST_SUITE_P(
              {}},
         Case{"exact decimal beyond 15 digits as text", DecimalValue(*Decimal::fromText("9007199254740993.1234")),
              CellKind::Text, 0, QString("9007199254740993.1234")},
+        Case{"exact decimal beyond a double's range as text",
+             DecimalValue(*Decimal::fromText("1" + std::string(400, '0'))), CellKind::Text, 0,
+             QString("1" + QString(400, QChar('0')))},
+        Case{"exact decimal below the doubles' as text",
+             DecimalValue(*Decimal::fromText("-0." + std::string(399, '0') + "1")), CellKind::Text, 0,
+             QString("-0." + QString(399, QChar('0')) + "1")},
+        Case{"exact zero with a scale", DecimalValue(*Decimal::fromText("0.00")), CellKind::Number, 0, {}},
         Case{"microseconds as text", MomentValue(Moment{at(2022, 1, 2, 10), 456}), CellKind::Text, 0,
              QString("2022-01-02 10:00:00.000456")},
         Case{"first day", QVariant(at(1900, 1, 1)), CellKind::Date, 1, {}},
@@ -79,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a day before the first alone", QVariant(at(1000, 1, 2)), CellKind::Text, 0, QString("1000-01-02")},
         Case{"after the last day as text", QVariant(at(10000, 1, 2, 3, 4, 5)), CellKind::Text, 0,
              QString("10000-01-02 03:04:05")},
-        Case{"binary as hexadecimal", QVariant(QByteArray("\x0a\xff", 2)), CellKind::Text, 0, QString("0x0AFF")},
+        Case{"binary as hexadecimal", QVariant(QByteArray("\x0a\xff", 2)), CellKind::Text, 0, QString("\\x0aff")},
         Case{"formula-like text stays text", QVariant(QString("=1+1")), CellKind::Text, 0, QString("=1+1")}));
 
 // A date cell's format shows the parts the grids show of it: the day alone at midnight, the time

@@ -26,10 +26,10 @@ struct Column {
     const char* postgresType;  // nullptr: not on PostgreSQL
     QStringList values;        // SQL literals, one row each
     bool filter = true;        // binary values have no literal that both the engine and a filter read
-    // Through the SQLite ODBC driver the provider still reads these values through the driver's
-    // conversion to the declared type (3.5 in an INTEGER column as 3, a REAL through a text of 15
-    // digits), not by their storage class: checked there once it reads them so.
-    bool convertedThroughOdbc = false;
+    // Doubles of 16 and 17 significant digits: the SQLite ODBC driver hands every REAL over as
+    // SQLite's text of 15 significant digits (0.30000000000000004 as 0.3), whatever the C type it is
+    // bound to, so that path holds the rounded value and is not checked against the engine's.
+    bool beyondTheDriversDigits = false;
 };
 
 const std::string kBeyondDoubles = "1" + std::string(400, '0');
@@ -42,16 +42,12 @@ const QList<Column>& columns()
          "INTEGER",
          "bigint",
          {"3", "1", "2", "-5", "10", "2", "9007199254740993", "9007199254740992", "NULL", "-1", "0"}},
-        {"integers with a real and a text kept",
-         "INTEGER",
-         nullptr,
-         {"3", "3.5", "'abc'", "-5", "NULL", "10", "2"},
-         true,
-         true},
-        {"doubles",
+        {"integers with a real and a text kept", "INTEGER", nullptr, {"3", "3.5", "'abc'", "-5", "NULL", "10", "2"}},
+        {"doubles", "REAL", "float8", {"3.5", "1e308", "-1e308", "2", "-0.0", "0.1", "NULL", "5e-324", "3"}},
+        {"doubles of 17 digits",
          "REAL",
          "float8",
-         {"3.5", "0.30000000000000004", "1e308", "-1e308", "2", "-0.0", "0.1", "NULL", "9007199254740993", "3"},
+         {"0.30000000000000004", "0.3", "9007199254740993", "NULL", "9007199254740992", "0.1"},
          true,
          true},
         {"doubles with a text kept", "REAL", nullptr, {"3.5", "'abc'", "-2", "NULL", "1e308"}},
@@ -88,9 +84,9 @@ const QList<Column>& columns()
           "'2024-01-02 03:00:00-05:00'"}},
         {"dates and times before year 1",
          nullptr,
-         "timestamp",  // their shown texts are the provider's
-         {"'2024-01-31 10:00:00'", "'0044-03-15 12:00:00 BC'", "'-infinity'", "NULL", "'0001-01-01 00:00:00'"},
-         false},
+         "timestamp",
+         {"'2024-01-31 10:00:00'", "'0044-03-15 12:00:00 BC'", "'-infinity'", "NULL", "'0001-01-01 00:00:00'",
+          "'infinity'", "'10000-01-01 00:00:00'"}},
         {"instants",
          nullptr,
          "timestamptz",
@@ -279,7 +275,7 @@ TEST_P(SortFilterFind, EveryKindInTheEnginesOrder)
     for (int i = 0; i < int(columns().size()); ++i) {
         const Column& column = columns()[i];
         if (!(postgres() ? column.postgresType : column.sqliteType)) continue;
-        if (column.convertedThroughOdbc && GetParam() == Backend::SqliteOdbc) continue;
+        if (column.beyondTheDriversDigits && GetParam() == Backend::SqliteOdbc) continue;
         SCOPED_TRACE(column.what);
         const QString table = QStringLiteral("c%1").arg(i);
         expectAll(QStringLiteral("SELECT id, v FROM %1").arg(table), table, column.filter);
@@ -290,9 +286,6 @@ TEST_P(SortFilterFind, EveryKindInTheEnginesOrder)
 // its own storage class (a count sorted descending gives 10, 2, 2, 1, not 2, 2, 10, 1).
 TEST_P(SortFilterFind, CalculatedColumnsByTheirValues)
 {
-    if (GetParam() == Backend::SqliteOdbc)
-        GTEST_SKIP() << "the SQLite ODBC provider still reads an expression's values as texts, not by their storage "
-                        "class";
     ASSERT_TRUE(database->run(QStringLiteral("CREATE TABLE sales (id integer PRIMARY KEY, region varchar(10), "
                                              "amount integer)")));
     QStringList rows;

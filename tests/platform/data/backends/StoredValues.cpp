@@ -3,6 +3,11 @@
 // in a NUMERIC column, microseconds, 30 December 1899 as a day, times alone, UTC offsets. Each is
 // shown by the display rule (the grids' text), written by the workbook and kept by a saved
 // recordset as sqlite3 and psql print it (psql reads each PostgreSQL value back).
+//
+// Then every kind: each declared type of SQLite holding a value of every storage class, read on
+// both SQLite paths alike (each value by its storage class, never converted to the declared
+// type), and each type of PostgreSQL with its extremes; every cell shown as sqlite3 or psql prints
+// it and its workbook cell keeping it.
 #include "platform/data/Recordset.h"
 #include "platform/runtime/CellText.h"
 #include "platform/runtime/Decimal.h"
@@ -11,8 +16,12 @@
 #include "platform/xlsx/CellValue.h"
 #include "tests/support/BackendDatabase.h"
 #include "tests/support/CommaLocale.h"
+#include "tests/support/StringPrinting.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -62,21 +71,30 @@ const char* expectedOf(const Case& c, Backend backend) { return backend == Backe
 
 // The workbook's cell for the value holds what the grids show: a number only where the workbook
 // keeps every digit, a date or time cell that shows the same, else the text.
-void expectWorkbookCell(const QVariant& value, const QString& shown)
+void expectWorkbookCell(const QVariant& value, const QString& shown, ValueSpelling spelling = ValueSpelling::Standard)
 {
-    const Result<xlsx::CellValue> cell = xlsx::cellValueOf(value);
+    const Result<xlsx::CellValue> cell = xlsx::cellValueOf(value, spelling);
     ASSERT_TRUE(cell);
     switch (cell->kind) {
     case xlsx::CellKind::Text: EXPECT_EQ(cell->text, shown); break;
     case xlsx::CellKind::Number:
-        // A double's cell is the double (shown to 15 digits alike); an exact value's only within 15.
-        EXPECT_EQ(cell->number, value.toDouble());
-        if (value.typeId() != QMetaType::Double) {
+        // A double's cell is the double (shown to 15 digits alike); an exact value's only within 15,
+        // the number it shows.
+        if (value.typeId() == QMetaType::Double) {
+            if (std::isnan(value.toDouble()))
+                EXPECT_TRUE(std::isnan(cell->number));
+            else
+                EXPECT_EQ(cell->number, value.toDouble());
+        } else {
             const std::optional<Decimal> digits = Decimal::fromText(shown);
             ASSERT_TRUE(digits) << shown.toStdString();
             EXPECT_LE(digits->significantDigits(), 15);
+            bool read = false;
+            EXPECT_EQ(cell->number, shown.toDouble(&read)) << shown.toStdString();
+            EXPECT_TRUE(read) << shown.toStdString();
         }
         break;
+    case xlsx::CellKind::Boolean: EXPECT_EQ(QLatin1String(cell->number != 0 ? "True" : "False"), shown); break;
     case xlsx::CellKind::Date: {
         const bool timeAlone =
             cell->dateStyle == xlsx::DateStyle::TimeOnly || cell->dateStyle == xlsx::DateStyle::TimeOnlyMilliseconds;
@@ -192,8 +210,322 @@ TEST_P(StoredValues, ATotalKeepsTheDigitsTheEngineComputed)
     EXPECT_EQ(CellShown(valueOf(money)).toString(), database->read(money).value(0));
 }
 
+// ---- every kind ----
+
+// SQLite's declared types, each holding a value of every storage class and its extremes.
+const char* const kSqliteTypes[] = {"INTEGER",       "REAL",     "TEXT", "BLOB",     "NUMERIC",
+                                    "DECIMAL(10,2)", "BOOLEAN",  "DATE", "DATETIME", "TIMESTAMP",
+                                    "TIME",          "CURRENCY", ""};
+const char* const kSqliteLiterals[] = {"1",
+                                       "-1",
+                                       "0",
+                                       "2024",
+                                       "9223372036854775807",
+                                       "-9223372036854775808",  // integer
+                                       "3.5",
+                                       "0.30000000000000004",
+                                       "1e308",
+                                       "2459581.5",
+                                       "-0.0",
+                                       "9e999",
+                                       "-9e999",
+                                       "5e-324",  // real
+                                       "'abc'",
+                                       "'2024-01-31'",
+                                       "'2024-01-31T10:00:00'",
+                                       "'12:00'",
+                                       "'NaN'",
+                                       "'0x1A'",
+                                       "'  5'",
+                                       "'true'",
+                                       "''",  // text
+                                       "x'00FF'",
+                                       "x'31'",
+                                       "x''",  // blob
+                                       "NULL"};
+
+// The lines a program prints, or fails the test.
+QStringList printedLines(const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    const bool finished = p.waitForFinished(60000);
+    EXPECT_TRUE(finished && p.exitCode() == 0)
+        << program.toStdString() << ": " << p.readAllStandardError().toStdString();
+    QString out = QString::fromUtf8(p.readAllStandardOutput());
+    while (out.endsWith(u'\n')) out.chop(1);
+    return out.split(u'\n');
+}
+
+// What the display rule shows of a value that sqlite3 prints so (a blob as its quote(), X'00FF'),
+// of the storage class `kind`, in a column of the declared type: the print itself, but a REAL
+// without the ".0" sqlite3 gives a whole one (3.0 shows 3, 1.0e+308 1e+308, 0.0 0); in a BOOLEAN
+// column 0, 1 and -1 (this system's True) and the texts true and false as False and True; in a
+// column of a date type an ISO date and time with a blank for its T, and in a TIME column a time
+// without seconds with them.
+QString sqliteShown(const QString& kind, const QString& printed, const QString& declared)
+{
+    QString shown = printed;
+    if (kind == QLatin1String("real")) shown.replace(QRegularExpression(QStringLiteral("\\.0(?=e|$)")), QString());
+    if (declared == QLatin1String("BOOLEAN")) {
+        const bool integer = kind == QLatin1String("integer");
+        if (integer && (printed == QLatin1String("1") || printed == QLatin1String("-1"))) return QStringLiteral("True");
+        if (integer && printed == QLatin1String("0")) return QStringLiteral("False");
+        if (kind == QLatin1String("text") && (printed == QLatin1String("true") || printed == QLatin1String("false")))
+            return printed == QLatin1String("true") ? QStringLiteral("True") : QStringLiteral("False");
+    }
+    const bool dateType = declared.startsWith(QLatin1String("DATE")) || declared.startsWith(QLatin1String("TIME"));
+    if (dateType && kind == QLatin1String("text")) {
+        shown.replace(QRegularExpression(QStringLiteral("^(\\d{4}-\\d\\d-\\d\\d)T")), QStringLiteral("\\1 "));
+        if (declared == QLatin1String("TIME"))
+            shown.replace(QRegularExpression(QStringLiteral("^(\\d\\d:\\d\\d)$")), QStringLiteral("\\1:00"));
+    }
+    return shown;
+}
+
+// Whether two reads of one stored value are the same value: alike in type and value, a double
+// through the SQLite ODBC driver within the 15 significant digits the driver gives (and without the
+// sign of a zero, which it drops: sqlite3 prints neither).
+bool sameValue(const QVariant& native, const QVariant& other)
+{
+    if (native.typeId() == QMetaType::Double && other.typeId() == QMetaType::Double)
+        return ShownNumberText(native, ValueSpelling::Sqlite) == ShownNumberText(other, ValueSpelling::Sqlite);
+    return native.typeId() == other.typeId() && native == other;
+}
+
+// Each table's cells and whether they are shown as the judge prints them, at the alignment of their
+// kind, and written to a workbook keeping them; the rows of each table as the recordset holds them.
+void expectShown(const RecordsetPtr& rs, const QStringList& expected, const QString& what)
+{
+    ASSERT_EQ(rs->RecordCount(), expected.size()) << what.toStdString();
+    ui::RecordsetModel grid;
+    ASSERT_TRUE(grid.setRecordset(rs).isOk());
+    for (int r = 0; r < expected.size(); ++r) {
+        const QVariant value = rs->ValueAt(r + 1, 0).value();
+        const QString where =
+            QStringLiteral("%1, row %2 (%3)").arg(what).arg(r + 1).arg(QLatin1String(value.typeName()));
+        EXPECT_EQ(grid.data(grid.index(r, 0), Qt::DisplayRole).toString(), expected[r]) << where.toStdString();
+        EXPECT_EQ(CellShown(value, rs->Spelling()).toString(), expected[r]) << where.toStdString();
+        if (!value.isNull()) expectWorkbookCell(value, expected[r], rs->Spelling());
+    }
+}
+
+// SQLite's declared types on both of its paths.
+class SqliteKinds : public StoredValues {};
+
+TEST_P(SqliteKinds, EveryDeclaredTypeHoldsEveryStorageClassAsStored)
+{
+    QStringList made, reads;
+    for (size_t t = 0; t < std::size(kSqliteTypes); ++t) {
+        const QString table = QStringLiteral("k%1").arg(t);
+        made << QStringLiteral("CREATE TABLE %1 (id INTEGER PRIMARY KEY, v %2)").arg(table, kSqliteTypes[t]);
+        QStringList rows;
+        for (const char* literal : kSqliteLiterals) rows << QStringLiteral("(%1)").arg(QLatin1String(literal));
+        made << QStringLiteral("INSERT INTO %1 (v) VALUES %2").arg(table, rows.join(QStringLiteral(", ")));
+        reads << QStringLiteral("SELECT typeof(v), CASE typeof(v) WHEN 'blob' THEN quote(v) ELSE CAST(v AS TEXT) END "
+                                "FROM %1 ORDER BY id;")
+                     .arg(table);
+    }
+    for (const QString& sql : made) ASSERT_TRUE(database->run(sql));
+    // sqlite3 prints each value: its storage class and its text.
+    const QStringList printed =
+        printedLines(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), database->file(), reads.join(u' ')});
+    ASSERT_EQ(printed.size(), qsizetype(std::size(kSqliteTypes) * std::size(kSqliteLiterals)));
+    ConnectionPtr native = Connection::create();
+    ASSERT_TRUE(native->Open(QStringLiteral("Provider=SQLite;Data Source=%1").arg(database->file())).isOk());
+    for (size_t t = 0; t < std::size(kSqliteTypes); ++t) {
+        const QString declared = QLatin1String(kSqliteTypes[t]);
+        const QString sql = QStringLiteral("SELECT v, id + 0 AS n FROM k%1 ORDER BY id").arg(t);
+        Result<RecordsetPtr> rs = c->ExecuteQuery(sql);
+        Result<RecordsetPtr> stored = native->ExecuteQuery(sql);
+        ASSERT_TRUE(rs.isOk() && stored.isOk()) << rs.status().description().toStdString();
+        EXPECT_EQ(rs.value()->Spelling(), ValueSpelling::Sqlite);
+        QStringList expected;
+        for (size_t r = 0; r < std::size(kSqliteLiterals); ++r) {
+            const QString line = printed[qsizetype(t * std::size(kSqliteLiterals) + r)];
+            const QString kind = line.section(u'|', 0, 0);
+            expected << (kind == QLatin1String("null") ? QString()
+                                                       : sqliteShown(kind, line.section(u'|', 1), declared));
+            // Both paths read the value alike: by its storage class, whatever the declared type.
+            const QVariant value = rs.value()->ValueAt(long(r) + 1, 0).value();
+            const QVariant asStored = stored.value()->ValueAt(long(r) + 1, 0).value();
+            EXPECT_TRUE(sameValue(asStored, value))
+                << declared.toStdString() << " " << kSqliteLiterals[r] << ": " << asStored.typeName() << " "
+                << CellShown(asStored).toString().toStdString() << " read as " << value.typeName() << " "
+                << CellShown(value).toString().toStdString();
+            // An expression's values keep their own class.
+            EXPECT_EQ(rs.value()->ValueAt(long(r) + 1, 1).value(), QVariant(qlonglong(r + 1)));
+        }
+        expectShown(rs.value(), expected, declared.isEmpty() ? QStringLiteral("no type") : declared);
+        // A saved recordset reads back every value as it was read.
+        const QString path = QDir::temp().filePath(QStringLiteral("k%1.json").arg(t));
+        ASSERT_TRUE(rs.value()->Save(path).isOk());
+        RecordsetPtr reopened = Recordset::create();
+        ASSERT_TRUE(reopened->OpenFile(path).isOk()) << declared.toStdString();
+        for (size_t r = 0; r < std::size(kSqliteLiterals); ++r) {
+            const QVariant value = rs.value()->ValueAt(long(r) + 1, 0).value();
+            const QVariant again = reopened->ValueAt(long(r) + 1, 0).value();
+            EXPECT_TRUE(again.typeId() == value.typeId() && CellShown(again) == CellShown(value))
+                << declared.toStdString() << " " << kSqliteLiterals[r] << ": " << value.typeName() << " reopened as "
+                << again.typeName() << " " << CellShown(again).toString().toStdString();
+        }
+    }
+}
+
+// PostgreSQL's types, each with its extremes.
+struct PostgresKind {
+    const char* type;
+    std::vector<const char*> literals;
+};
+
+const PostgresKind kPostgresKinds[] = {
+    {"numeric",
+     {"0", "-0.0", "12.3400", "9007199254740993.1234", "1e400", "-1e-400", "'NaN'", "'Infinity'", "'-Infinity'"}},
+    {"double precision", {"0.30000000000000004", "'-0'", "1e308", "5e-324", "'Infinity'", "'-Infinity'", "'NaN'"}},
+    {"real", {"0.1", "3.4e38", "1e-45", "'-0'", "'NaN'", "'-Infinity'"}},
+    {"money", {"0", "12.34", "-1000.5", "92233720368547758.07", "-92233720368547758.08"}},
+    {"boolean", {"true", "false"}},
+    {"date",
+     {"'2024-01-31'", "'infinity'", "'-infinity'", "'0044-03-15 BC'", "'4713-01-01 BC'", "'10000-01-01'",
+      "'5874897-12-31'", "'0001-01-01'"}},
+    {"time", {"'00:00'", "'24:00:00'", "'23:59:59.999999'", "'12:34:56.5'"}},
+    {"time with time zone", {"'24:00:00+02'", "'00:00:00-05'", "'12:00+05:30'"}},
+    {"timestamp(0)", {"'2024-01-31 10:00:00.123456'"}},
+    {"timestamp(1)", {"'2024-01-31 10:00:00.123456'"}},
+    {"timestamp(2)", {"'2024-01-31 10:00:00.123456'"}},
+    {"timestamp(3)", {"'2024-01-31 10:00:00.123456'"}},
+    {"timestamp(4)", {"'2024-01-31 10:00:00.123456'"}},
+    {"timestamp(5)", {"'2024-01-31 10:00:00.123456'"}},
+    {"timestamp",
+     {"'2024-01-31 10:00:00.123456'", "'2024-01-31'", "'infinity'", "'-infinity'", "'0044-03-15 10:00:00 BC'",
+      "'4713-01-01 00:00:00 BC'", "'12345-06-07 08:09:10.123456'", "'294276-12-31 23:59:59.999999'"}},
+    // The session's zone is Europe/Berlin: the two instants of 02:30 on the last Sunday of October,
+    // a day of its local mean time, an instant at midnight.
+    {"timestamp with time zone",
+     {"'2024-10-27 00:30:00+00'", "'2024-10-27 01:30:00+00'", "'2024-01-01 00:00:00+01'", "'infinity'", "'-infinity'",
+      "'0044-03-15 10:00:00+00 BC'", "'1850-01-01 12:00:00+00'", "'2024-06-01 10:00:00.5+00'"}},
+    {"interval", {"'1 day 02:00'", "'-1 mons'", "'178000000 years'", "'00:00:00.000001'"}},
+    {"uuid", {"'A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11'"}},
+    {"json", {"'{\"a\": 1}'", "'[]'"}},
+    {"bytea", {"'\\x00ff'", "'\\x'"}},
+    {"integer[]", {"'{1,2}'", "'{}'", "'{{1,2},{3,4}}'"}},
+    {"mood", {"'sad'", "'ok'"}},
+    {"inet", {"'10.0.0.1/8'", "'::1'"}},
+    {"bigint", {"9223372036854775807", "-9223372036854775808"}},
+};
+
+// What the display rule shows of a value psql prints so: the print itself, but True and False for
+// t and f; a date and time's fraction of a second with at least three digits and its offset as
+// +HH:MM (psql: +HH); a date and time without an offset at midnight as its day alone; a double to
+// 15 significant digits as sqlite3 prints it (of the values here, 0.30000000000000004 shows 0.3,
+// the smallest, which psql prints 5e-324, 4.94065645841247e-324).
+QString postgresShown(const QString& printed, const QString& type)
+{
+    if (type == QLatin1String("boolean"))
+        return printed == QLatin1String("t") ? QStringLiteral("True") : QStringLiteral("False");
+    if (type == QLatin1String("double precision") && printed == QLatin1String("0.30000000000000004"))
+        return QStringLiteral("0.3");
+    if (type == QLatin1String("double precision") && printed == QLatin1String("5e-324"))
+        return QStringLiteral("4.94065645841247e-324");
+    if (!type.startsWith(QLatin1String("timestamp")) && type != QLatin1String("time")) return printed;
+    QString shown = printed;
+    const QRegularExpressionMatch fraction = QRegularExpression(QStringLiteral("\\.(\\d+)")).match(shown);
+    if (fraction.hasMatch() && fraction.capturedLength(1) < 3)
+        shown.insert(fraction.capturedEnd(1), QString(3 - fraction.capturedLength(1), u'0'));
+    if (type == QLatin1String("timestamp with time zone"))
+        shown.replace(QRegularExpression(QStringLiteral("([+-]\\d\\d)(?=( BC)?$)")), QStringLiteral("\\1:00"));
+    else
+        shown.replace(QRegularExpression(QStringLiteral(" 00:00:00(?=( BC)?$)")), QString());
+    return shown;
+}
+
+class PostgresKinds : public StoredValues {};
+
+TEST_P(PostgresKinds, EveryTypeWithItsExtremesAsPsqlPrintsIt)
+{
+    QStringList made{QStringLiteral("CREATE TYPE mood AS ENUM ('sad', 'ok')"),
+                     QStringLiteral("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I SET timezone TO %L', "
+                                    "current_database(), 'Europe/Berlin'); END $$")};
+    QStringList reads;
+    for (size_t k = 0; k < std::size(kPostgresKinds); ++k) {
+        QStringList rows;
+        for (const char* literal : kPostgresKinds[k].literals)
+            rows << QStringLiteral("(%1)").arg(QLatin1String(literal));
+        made << QStringLiteral("CREATE TABLE k%1 (id serial, v %2)").arg(k).arg(QLatin1String(kPostgresKinds[k].type))
+             << QStringLiteral("INSERT INTO k%1 (v) VALUES %2").arg(k).arg(rows.join(QStringLiteral(", ")));
+        reads << QStringLiteral("SELECT v FROM k%1 ORDER BY id;").arg(k);
+    }
+    ASSERT_TRUE(database->run(made.join(QStringLiteral(";\n"))));
+    // psql prints every value (in the zone the database now gives its sessions), a line each.
+    const QStringList printed = database->read(QStringLiteral("SET timezone TO 'Europe/Berlin'; ") + reads.join(u' '));
+    // The session under test starts in that zone too.
+    ConnectionPtr berlin = Connection::create();
+    ASSERT_TRUE(berlin->Open(database->connectionString(), database->user(), database->password()).isOk());
+    qsizetype line = 0;
+    for (size_t k = 0; k < std::size(kPostgresKinds); ++k) {
+        const QString type = QLatin1String(kPostgresKinds[k].type);
+        Result<RecordsetPtr> rs = berlin->ExecuteQuery(QStringLiteral("SELECT v FROM k%1 ORDER BY id").arg(k));
+        ASSERT_TRUE(rs.isOk()) << type.toStdString() << ": " << rs.status().description().toStdString();
+        QStringList expected;
+        for (size_t r = 0; r < kPostgresKinds[k].literals.size(); ++r)
+            expected << postgresShown(printed.value(line++), type);
+        expectShown(rs.value(), expected, type);
+    }
+    EXPECT_EQ(line, printed.size());
+}
+
+// Dates and times are read as the server writes them by running the query inside another: the
+// rows stay the query's, in its order, whatever it names its columns; a query that cannot stand
+// inside another (a data-modifying WITH, an INSERT ... RETURNING) runs as it is.
+TEST_P(PostgresKinds, TheServersTextOfDatesKeepsTheQuerysRowsAndTheirOrder)
+{
+    ASSERT_TRUE(database->run(QStringLiteral("CREATE TABLE d (id int, v date, t timestamptz); INSERT INTO d VALUES (1, "
+                                             "'infinity', '2024-01-01 10:00:00+00'), "
+                                             "(2, '0044-03-15 BC', NULL), (3, '2024-01-31', 'infinity')")));
+    const auto shown = [this](const QString& sql, const ConnectionPtr& connection = nullptr) {
+        QStringList rows;
+        Result<RecordsetPtr> rs = (connection ? connection : c)->ExecuteQuery(sql);
+        EXPECT_TRUE(rs.isOk()) << sql.toStdString() << ": " << rs.status().description().toStdString();
+        if (!rs) return rows;
+        for (long r = 1; r <= rs.value()->RecordCount(); ++r) {
+            QStringList cells;
+            for (int f = 0; f < rs.value()->FieldCount(); ++f)
+                cells << CellShown(rs.value()->ValueAt(r, f).value()).toString();
+            rows << cells.join(u'|');
+        }
+        return rows;
+    };
+    // Repeated names, a comment at the end, the order by a column not shown.
+    EXPECT_EQ(shown(QStringLiteral("SELECT v, v, id AS v FROM d ORDER BY id DESC -- newest first")),
+              (QStringList{QStringLiteral("2024-01-31|2024-01-31|3"), QStringLiteral("0044-03-15 BC|0044-03-15 BC|2"),
+                           QStringLiteral("infinity|infinity|1")}));
+    EXPECT_EQ(shown(QStringLiteral("(SELECT v FROM d WHERE id = 1) UNION ALL (SELECT t::date FROM d WHERE id = 3)")),
+              (QStringList{QStringLiteral("infinity"), QStringLiteral("infinity")}));
+    EXPECT_EQ(shown(QStringLiteral("WITH n AS (SELECT id, v FROM d WHERE id = 2) SELECT v FROM n")),
+              QStringList{QStringLiteral("0044-03-15 BC")});
+    // Not inside another: the rows all the same. (A data-modifying WITH runs only outside the
+    // driver's cursor mode, which such a connection string turns off.)
+    ConnectionPtr whole = Connection::create();
+    ASSERT_TRUE(whole
+                    ->Open(database->connectionString() + QStringLiteral(";UseDeclareFetch=0"), database->user(),
+                           database->password())
+                    .isOk());
+    EXPECT_EQ(shown(QStringLiteral("WITH n AS (INSERT INTO d VALUES (4, '2024-02-29', NULL) RETURNING id, v) "
+                                   "SELECT id, v FROM n"),
+                    whole),
+              QStringList{QStringLiteral("4|2024-02-29")});
+    EXPECT_EQ(shown(QStringLiteral("INSERT INTO d VALUES (5, '2024-03-01', NULL) RETURNING id, v")),
+              QStringList{QStringLiteral("5|2024-03-01")});
+    EXPECT_EQ(database->read(QStringLiteral("SELECT count(*) FROM d")), QStringList{QStringLiteral("5")});
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, StoredValues,
                          ::testing::Values(Backend::SqliteNative, Backend::SqliteOdbc, Backend::Postgres),
+                         [](const auto& info) { return tvltest::backendName(info.param); });
+
+INSTANTIATE_TEST_SUITE_P(Engines, SqliteKinds, ::testing::Values(Backend::SqliteNative, Backend::SqliteOdbc),
+                         [](const auto& info) { return tvltest::backendName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Engines, PostgresKinds, ::testing::Values(Backend::Postgres),
                          [](const auto& info) { return tvltest::backendName(info.param); });
 
 }  // namespace

@@ -1,0 +1,208 @@
+#include "SqliteDriverText.h"
+
+#include "platform/data/DataErrors.h"
+#include "platform/data/RowWriterPlaces.h"
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace tvl::odbc {
+
+namespace {
+
+using Cell = Recordset::RowWriter::Cell;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The digits from `at`: how many.
+size_t digitsFrom(std::string_view text, size_t at)
+{
+    size_t end = at;
+    while (end < text.size() && isDigit(text[end])) ++end;
+    return end - at;
+}
+
+// An integer as SQLite writes one: no plus sign, no leading zero, no blank.
+bool integerText(std::string_view text, qint64* v)
+{
+    const size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
+    const size_t digits = digitsFrom(text, sign);
+    if (digits == 0 || sign + digits != text.size()) return false;
+    if (text[sign] == '0' && (digits > 1 || sign)) return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *v);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+// A floating-point number as SQLite writes one: digits, a point and digits, an optional exponent;
+// or its infinities.
+bool realText(std::string_view text, double* v)
+{
+    if (text == "Inf" || text == "-Inf") {
+        *v = text[0] == '-' ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+        return true;
+    }
+    size_t at = !text.empty() && text[0] == '-' ? 1 : 0;
+    const size_t whole = digitsFrom(text, at);
+    at += whole;
+    if (whole == 0 || at >= text.size() || text[at] != '.') return false;
+    const size_t fraction = digitsFrom(text, ++at);
+    at += fraction;
+    if (fraction == 0) return false;
+    if (at < text.size()) {
+        if (text[at] != 'e' || at + 1 >= text.size() || (text[at + 1] != '+' && text[at + 1] != '-')) return false;
+        const size_t exponent = digitsFrom(text, at + 2);
+        if (exponent == 0 || at + 2 + exponent != text.size()) return false;
+    }
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *v);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+int hexDigit(char c)
+{
+    if (isDigit(c)) return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// A blob as the driver writes one, X'00FF', decoded into out.
+bool blobText(std::string_view text, std::string& out)
+{
+    if (text.size() < 3 || text[0] != 'X' || text[1] != '\'' || text.back() != '\'' || text.size() % 2 == 0)
+        return false;
+    const std::string_view hex = text.substr(2, text.size() - 3);
+    out.resize(hex.size() / 2);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const int high = hexDigit(hex[2 * i]), low = hexDigit(hex[2 * i + 1]);
+        if (high < 0 || low < 0) return false;
+        out[i] = char(high * 16 + low);
+    }
+    return true;
+}
+
+// The value of a column (1-based) of the row fetched, as the driver's text, into out; false for
+// Null (or nothing the driver gives).
+bool driverText(SQLHSTMT stmt, SQLUSMALLINT column, std::string& out)
+{
+    out.clear();
+    char buffer[512];
+    for (;;) {
+        SQLLEN indicator = 0;
+        const SQLRETURN rc = SQLGetData(stmt, column, SQL_C_CHAR, buffer, sizeof buffer, &indicator);
+        if (rc == SQL_NO_DATA) return !out.empty();
+        if (!SQL_SUCCEEDED(rc) || indicator == SQL_NULL_DATA) return false;
+        const bool whole = indicator != SQL_NO_TOTAL && indicator < SQLLEN(sizeof buffer);
+        out.append(buffer, whole ? size_t(indicator) : sizeof buffer - 1);  // the rest after a terminator
+        if (rc == SQL_SUCCESS || whole) return true;
+    }
+}
+
+QString columnText(SQLHSTMT stmt, int column, SQLUSMALLINT attribute)
+{
+    SQLWCHAR text[256] = {};
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLColAttributeW(stmt, SQLUSMALLINT(column), attribute, text,
+                                        SQLSMALLINT(sizeof text - sizeof(SQLWCHAR)), &length, nullptr)))
+        return {};
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(text), qMin<qsizetype>(length / 2, 255));
+}
+
+// A table's declared type of a column, as SQLite keeps it ("" for none); nothing when it is not
+// found.
+std::optional<QString> declaredTypeOf(SQLHDBC dbc, const QString& table, const QString& column)
+{
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt))) return std::nullopt;
+    const auto literal = [](QString text) { return u'\'' + text.replace(u'\'', QStringLiteral("''")) + u'\''; };
+    const QString sql =
+        QStringLiteral("SELECT type FROM pragma_table_info(%1) WHERE name = %2").arg(literal(table), literal(column));
+    std::optional<QString> type;
+    std::string text;
+    if (SQL_SUCCEEDED(SQLExecDirectW(stmt, const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(sql.utf16())),
+                                     SQLINTEGER(sql.size()))) &&
+        SQL_SUCCEEDED(SQLFetch(stmt)))
+        type = driverText(stmt, 1, text) ? QString::fromUtf8(text.data(), qsizetype(text.size())) : QString();
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    return type;
+}
+
+}  // namespace
+
+Cell sqliteStoredCell(std::string_view text, sqlite::Affinity affinity, std::string& scratch)
+{
+    Cell cell;
+    if (blobText(text, scratch)) {
+        cell.type = Cell::Blob;
+        cell.bytes = scratch.data();
+        cell.length = int(scratch.size());
+        return cell;
+    }
+    if (affinity != sqlite::Affinity::Text) {
+        if (integerText(text, &cell.i)) {
+            cell.type = Cell::Int;
+            return cell;
+        }
+        if (realText(text, &cell.d)) {
+            cell.type = Cell::Double;
+            return cell;
+        }
+    }
+    cell.type = Cell::Text;
+    cell.bytes = text.data();
+    cell.length = int(text.size());
+    return cell;
+}
+
+int sqliteFieldType(void* dbc, void* handle, int column)
+{
+    auto stmt = static_cast<SQLHSTMT>(handle);
+    const QString table = columnText(stmt, column, SQL_DESC_BASE_TABLE_NAME);
+    if (table.isEmpty()) return adVariant;  // an expression: no declared type
+    QString declared = columnText(stmt, column, SQL_DESC_TYPE_NAME).trimmed();
+    // The driver names a column declared without a type "varchar", as it names one declared so.
+    if (declared == QLatin1String("varchar"))
+        declared = declaredTypeOf(static_cast<SQLHDBC>(dbc), table, columnText(stmt, column, SQL_DESC_BASE_COLUMN_NAME))
+                       .value_or(declared);
+    const int type = sqlite::mapDeclaredType(declared).type;
+    return type ? type : adVariant;
+}
+
+std::vector<sqlite::Affinity> sqliteAffinities(void* handle, const Recordset::RowWriter& writer)
+{
+    auto stmt = static_cast<SQLHSTMT>(handle);
+    std::vector<sqlite::Affinity> affinities(size_t(writer.fieldCount()), sqlite::Affinity::Blob);
+    for (int c = 0; c < writer.fieldCount(); ++c)
+        if (writer.field(c).type != adVariant)
+            affinities[size_t(c)] = sqlite::affinityOf(columnText(stmt, c + 1, SQL_DESC_TYPE_NAME));
+    return affinities;
+}
+
+Status fetchStoredText(void* handle, Recordset::RowWriter& writer, const std::vector<sqlite::Affinity>& affinities,
+                       long maxRecords, const FetchCalls& calls, const QString& source,
+                       const std::function<Status()>& fetchFailed)
+{
+    auto stmt = static_cast<SQLHSTMT>(handle);
+    std::string text, scratch;
+    const auto cellOf = [&](int c) {
+        if (!driverText(stmt, SQLUSMALLINT(c + 1), text)) return Cell();
+        return sqliteStoredCell(text, affinities[size_t(c)], scratch);
+    };
+    const int n = int(affinities.size());
+    long rows = 0;
+    SQLRETURN rc;
+    while ((rc = calls.fetch(stmt)) != SQL_NO_DATA) {
+        if (!SQL_SUCCEEDED(rc)) return fetchFailed();
+        if (Status st = writer.writeRow(n, cellOf); st.failed()) return st;
+        ++rows;
+        if (maxRecords > 0 && rows >= maxRecords) break;
+        if (calls.cancel.load(std::memory_order_relaxed)) return errors::cancelled(source);
+    }
+    return {};
+}
+
+}  // namespace tvl::odbc
