@@ -1,6 +1,8 @@
 #pragma once
 // The real designer window (offscreen) opened by a control in bound mode on a SQLite file, as the
-// benchmarks of a query run use it, and the process's CPU time to set beside a wall time.
+// benchmarks of a query run use it; the process's CPU time to set beside a wall time is
+// BenchFigures.h's.
+#include "bench/BenchFigures.h"
 #include "control/Tarvellv3.h"
 #include "control/clsMakeConnection.h"
 #include "core/DesignerGlobalDeclarations.h"
@@ -38,14 +40,6 @@ struct WidgetBenchApp : OffscreenUnlessChosen {
         QDir().mkpath(dir);
     }
 };
-
-// CPU time of this process, every thread (user + system).
-inline double processCpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
 
 struct Designer {
     std::unique_ptr<tvl::control::Tarvellv3> control;

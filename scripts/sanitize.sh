@@ -34,4 +34,11 @@ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLA
 cmake --build "$build" -j "$jobs" --target "$target"
 
 cd "$build"
+# Each test's usual run time (tests/ctest-costs.txt, taken from a whole run's
+# Testing/Temporary/CTestCostData.txt): ctest starts the longest tests first, so that the run does
+# not end waiting for a long one that started last. A build that has run its tests keeps its own.
+if [ ! -f Testing/Temporary/CTestCostData.txt ]; then
+  mkdir -p Testing/Temporary
+  cp "$here/tests/ctest-costs.txt" Testing/Temporary/CTestCostData.txt
+fi
 ctest --output-on-failure -j "$jobs" ${TVL_CTEST_ARGS:-}

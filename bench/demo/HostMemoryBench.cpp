@@ -42,14 +42,6 @@ namespace {
 
 double rssMb() { return double(statusKb("VmRSS:")) / 1024.0; }
 
-// CPU time of this process, every thread (the provider reads the rows on a thread of its own).
-double processCpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
 // The event loop run until what is queued and deleted later has been done (the designer's window
 // is deleted later, and the heap trimmed after it).
 void settle()

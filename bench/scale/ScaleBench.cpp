@@ -52,15 +52,6 @@ namespace {
 constexpr int kSizes[] = {5000, 20000};
 constexpr int kColumnsPerTable = 20;
 
-// User + system time of the whole process.
-double processCpuMs()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
-    return ms(u.ru_utime) + ms(u.ru_stime);
-}
-
 // Bytes the allocator has handed out and not had back.
 double heapInUseBytes() { return double(mallinfo2().uordblks) + double(mallinfo2().hblkhd); }
 

@@ -207,8 +207,8 @@ constexpr bool complete(const EngineDialect& d)
                           d.makeTable != MakeTableForm::Unset && d.stringSetting != StringSetting::Unset &&
                           d.driverFiles != DriverFiles::Unset && d.driverText != DriverText::Unset &&
                           d.resultFetch != ResultFetch::Unset && d.driverValues != DriverValues::Unset &&
-                          d.preparedDescribe != PreparedDescribe::Unset &&
-                          d.resultValues != ResultValues::Unset && d.spelling != Spelling::Unset;
+                          d.preparedDescribe != PreparedDescribe::Unset && d.resultValues != ResultValues::Unset &&
+                          d.spelling != Spelling::Unset;
     const bool named = d.name && (d.dbmsMatch == DbmsMatch::Never) == (d.dbmsName == nullptr);
     // An engine a connection reports wraps names in characters of its own.
     const bool quotes = (d.dbmsMatch == DbmsMatch::Never) == (d.nameQuotes.left == nullptr) &&

@@ -202,10 +202,7 @@ public:
     {}
     ~OdbcPending() override { provider_->releaseStatement(stmt_); }
     Status run() override { return provider_->runPrepared(stmt_, sql_, settings_, hasRows_, fields_, kinds_); }
-    Status fetch(Recordset& target) override
-    {
-        return provider_->fetch(stmt_, kinds_, target, settings_.maxRecords);
-    }
+    Status fetch(Recordset& target) override { return provider_->fetch(stmt_, kinds_, target, settings_.maxRecords); }
 
 private:
     OdbcProvider* provider_;
@@ -549,6 +546,11 @@ Status OdbcProvider::setServerTimeout(const StatementSettings& settings, const Q
 {
     const char* setting = dialectOf(engine_).statementTimeoutSetting;
     if (!setting) return {};
+    void* prepared = nullptr;  // a statement prepared before: a cancel reaches it again after
+    {
+        std::lock_guard lock(stmtMutex_);
+        prepared = running_;
+    }
     // Sent through a statement with the same command timeout, so the driver, which sets the
     // setting itself before it runs one, finds it as it left it.
     Result<void*> made = newStatement(settings, source);
@@ -558,8 +560,11 @@ Status OdbcProvider::setServerTimeout(const StatementSettings& settings, const Q
     const QString sql = QStringLiteral("SET %1 = %2").arg(QLatin1String(setting)).arg(qint64(seconds) * 1000);
     const CursorFetchPause noCursor(dbc_, cursorFetch_);
     const SQLRETURN rc = cancellable([&] { return SQLExecDirectW(stmt, w(sql), SQLINTEGER(sql.size())); });
-    return releaseAfter(*this, stmt, !SQL_SUCCEEDED(rc), source,
-                        QStringLiteral("The statement timeout could not be set."));
+    const Status st = releaseAfter(*this, stmt, !SQL_SUCCEEDED(rc), source,
+                                   QStringLiteral("The statement timeout could not be set."));
+    std::lock_guard lock(stmtMutex_);
+    if (!running_) running_ = prepared;
+    return st;
 }
 
 Result<std::vector<FieldInfo>> OdbcProvider::resultFields(void* handle, int columns, const QString& source)
@@ -579,7 +584,8 @@ Result<std::vector<FieldInfo>> OdbcProvider::resultFields(void* handle, int colu
         for (int suffix = 1; used.contains(fieldName.toCaseFolded()); ++suffix)
             fieldName = given + QString::number(suffix);
         used.insert(fieldName.toCaseFolded());
-        fields.emplace_back(fieldName, fieldTypeOf(dbc_, stmt, c, sqlType, engine_), 0, adFldIsNullable | adFldMayBeNull);
+        fields.emplace_back(fieldName, fieldTypeOf(dbc_, stmt, c, sqlType, engine_), 0,
+                            adFldIsNullable | adFldMayBeNull);
     }
     return fields;
 }
@@ -593,11 +599,13 @@ Status OdbcProvider::runPrepared(void* handle, const QString& sql, const Stateme
     if (cancelRequested_.load()) return errors::cancelled(source);
     if (Status st = guard_.before({sql}, source); st.failed()) return st;
     guard_.sent();
-    // Where dates and times are read as the server writes them, the result is described before it
-    // runs (the server describes a prepared statement without running it), so that the statement
-    // run reads those columns as text.
-    if (dialectOf(engine_).resultValues == ResultValues::ServerMomentText) {
-        if (Status st = describeForMomentText(stmt, sql, settings, hasRows, fields, kinds); st.failed())
+    // Where values are read as the engine stores them, the result is described before it runs (the
+    // engine describes a prepared statement without running it): SQLite's driver names a column's
+    // declared type before the first row, and PostgreSQL's dates and times are then run to be read
+    // as the server writes them.
+    const ResultValues values = dialectOf(engine_).resultValues;
+    if (values == ResultValues::ServerMomentText || values == ResultValues::StoredText) {
+        if (Status st = describeBeforeRun(stmt, sql, settings, hasRows, fields, kinds); st.failed())
             return guard_.afterRows(source, st, false);
     }
     countCall();
@@ -644,9 +652,8 @@ Status OdbcProvider::describeResult(void* stmt, int columns, const QString& sour
     return {};
 }
 
-Status OdbcProvider::describeForMomentText(void* handle, const QString& sql, const StatementSettings& settings,
-                                           bool& hasRows, std::vector<FieldInfo>& fields,
-                                           std::vector<ValueClass>& kinds)
+Status OdbcProvider::describeBeforeRun(void* handle, const QString& sql, const StatementSettings& settings,
+                                       bool& hasRows, std::vector<FieldInfo>& fields, std::vector<ValueClass>& kinds)
 {
     const QString source = QStringLiteral("ODBC.Open");
     SQLHSTMT stmt = H(handle);
@@ -658,11 +665,12 @@ Status OdbcProvider::describeForMomentText(void* handle, const QString& sql, con
                         ServerEnding{dialectOf(engine_).serverCancelState, cancelRequested_.load()});
     if (columns <= 0) return {};
     if (Status st = describeResult(stmt, columns, source, fields, kinds); st.failed()) return st;
+    hasRows = true;
+    if (dialectOf(engine_).resultValues != ResultValues::ServerMomentText) return {};
     // Dates and times as the server writes them, where the query can be read so.
     const auto call = [this](const std::function<short()>& driverCall) { return cancellable(driverCall); };
     if (!prepareMomentText(stmt, sql, kinds, call))
         return diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The statement could not be prepared."));
-    hasRows = true;
     return {};
 }
 

@@ -54,11 +54,11 @@ private:
     // The result's fields and how each is read (OdbcTypes.h: readClassOf).
     Status describeResult(void* stmt, int columns, const QString& source, std::vector<FieldInfo>& fields,
                           std::vector<ValueClass>& kinds);
-    // On an engine whose dates are read as the server writes them: the prepared statement's result
-    // described before it runs, and prepared again to read those columns as text
-    // (PostgresMomentText.h). hasRows when it has a result.
-    Status describeForMomentText(void* stmt, const QString& sql, const StatementSettings& settings, bool& hasRows,
-                                 std::vector<FieldInfo>& fields, std::vector<ValueClass>& kinds);
+    // On an engine whose values are read as it stores them: the prepared statement's result
+    // described before it runs, and where dates are read as the server writes them prepared again
+    // to read those columns as text (PostgresMomentText.h). hasRows when it has a result.
+    Status describeBeforeRun(void* stmt, const QString& sql, const StatementSettings& settings, bool& hasRows,
+                             std::vector<FieldInfo>& fields, std::vector<ValueClass>& kinds);
     // The fields of a described statement's `columns` columns.
     Result<std::vector<FieldInfo>> resultFields(void* stmt, int columns, const QString& source);
     // Sets the engine's statement timeout on the session for the command timeout (EngineDialect.h,
