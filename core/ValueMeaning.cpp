@@ -422,6 +422,17 @@ QString BooleanLiteral(bool value, SqlEngine engine)
     }
 }
 
+bool ComparesBooleansAsRead(SqlEngine engine) { return engine == SqlEngine::SQLite; }
+
+std::optional<bool> BooleanOperandOf(const CriterionReading& reading, const CriterionValue& value, long fieldType,
+                                     SqlEngine engine)
+{
+    if (fieldType != adBoolean || !ComparesBooleansAsRead(engine) || value.form != CriterionValue::Form::Bare ||
+        value.span.isEmpty())
+        return std::nullopt;
+    return BooleanWordOf(reading.at(value.span).toString(), engine);
+}
+
 ValueMeaning MeanReadValue(const CriterionReading& reading, const CriterionValue& value, long fieldType,
                            ValuePlace place, const ValueSettings& settings)
 {

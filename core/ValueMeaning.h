@@ -55,7 +55,11 @@
 // words (BooleanWordOf: True and False, Yes and No, 1, 0 and -1, in any case, the same on every such
 // engine) are the engine's Boolean (BooleanLiteral: 1 and 0 on SQLite, which stores them so, TRUE
 // and FALSE on PostgreSQL) wherever a value enters; any other value alone there is refused. On
-// another engine a word stays a string literal alone.
+// another engine a word stays a string literal alone. Where the engine keeps any value in a Boolean
+// column (ComparesBooleansAsRead: SQLite, where a column may hold 1, -1, 'True' and ' false ' beside
+// 0 and 1), the clause writer compares such a literal with the Boolean each stored value reads as
+// (BooleanOperandOf; designer/sqlgen BooleanComparisonText.h), so a True typed or picked finds every
+// row the grid shows as True, and only those.
 //
 // A date or time typed keeps the digits typed after the seconds' point: the engine's literal
 // carries every one where it keeps dates as the text written (SQLite), up to six where it keeps
@@ -131,6 +135,15 @@ std::optional<bool> BooleanWordOf(const QString& value, SqlEngine engine);
 // A Boolean as the engine compares it: 1 or 0 on SQLite, TRUE or FALSE on PostgreSQL; a string
 // literal of True or False on any other engine.
 QString BooleanLiteral(bool value, SqlEngine engine);
+// Whether a Boolean column of the engine may hold values of any kind, which the recordset reads as
+// Booleans by their value (1 and -1 True, 0 False, the texts true and false): SQLite. A comparison
+// with a Boolean there compares the Boolean each value reads as, not the value as stored.
+bool ComparesBooleansAsRead(SqlEngine engine);
+// What a value of a stored criterion is on a Boolean column of such an engine: the Boolean a bare
+// Boolean word means (BooleanWordOf: the value rule writes every Boolean so), nothing for any
+// other value (a number such as 2, a text, an expression), which compares as stored.
+std::optional<bool> BooleanOperandOf(const CriterionReading& reading, const CriterionValue& value, long fieldType,
+                                     SqlEngine engine);
 
 // One value of a criterion as read.
 ValueMeaning MeanReadValue(const CriterionReading& reading, const CriterionValue& value, long fieldType,

@@ -3,6 +3,7 @@
 #include "core/CriterionValues.h"
 #include "core/SqlNames.h"
 #include "core/ValueMeaning.h"
+#include "designer/sqlgen/BooleanComparisonText.h"
 #include "designer/sqlgen/CriteriaTokens.h"
 #include "designer/sqlgen/DateComparisonText.h"
 #include "platform/data/DataTypes.h"
@@ -22,6 +23,10 @@ struct Edit {
 };
 
 using detail::leadAt;
+
+// The height a comparison written by Boolean value adds (BooleanComparisonText.h): NOT, the ORs of
+// two Booleans and of a number and a text, the AND before the text's test.
+constexpr long kBooleanHeight = 5;
 
 // A comparison compared by moment: a LIKE pattern and an IS test compare no date, nor does a
 // comparison short of the values its operator takes (HasItsValues: the writer reads only the values
@@ -167,8 +172,13 @@ QString writeCell(const QString& cell, const QString& name, const CriterionReade
     std::vector<DateOperand> operands;
     const QString function = dateFunction ? QLatin1String(dateFunction) : QString();
     long written = 0;
+    std::vector<std::optional<bool>> booleans;
     for (const Comparison& c : reading.comparisons) {
-        if (byDateValue && comparesMoments(reading, c, kind, operands)) {
+        if (ComparesBooleans(reading, c, fieldType, syntax.engine, booleans)) {
+            written = std::max(written, kBooleanHeight);
+            edits.push_back({c.fieldAt, c.end - c.fieldAt,
+                             leadAt(text, c.fieldAt) + BooleanComparisonText(reading, c, booleans, name)});
+        } else if (byDateValue && comparesMoments(reading, c, kind, operands)) {
             written = std::max(written, WrittenHeight(c));
             edits.push_back({c.fieldAt, c.end - c.fieldAt,
                              leadAt(text, c.fieldAt) + DateComparisonText(reading, c, operands, name, function, kind)});

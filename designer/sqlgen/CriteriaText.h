@@ -20,6 +20,10 @@
 // where the function reads both sides, as stored where it cannot, through the column's index
 // where the values are date literals. A comparison with a number, a text that holds no date or a
 // day that does not exist ('2023-02-30') is written as stored.
+//
+// On a Boolean column of an engine that keeps any value there (SQLite), =, <> and IN with Boolean
+// words compare the Boolean each stored value reads as (BooleanComparisonText.h), as the grid
+// shows it: = True finds 1, -1 and 'True' alike.
 #include "core/CriterionReading.h"
 #include "core/SqlModel.h"
 

@@ -15,8 +15,9 @@
 //   rows.
 // - ustext: on SQLite a date column holding the text '01/02/2022' beside the days it may spell; the
 //   text picked finds its own row only.
-// - flags: a Boolean column; on SQLite beside the texts older programs wrote ('t', 'yes') and a 2.
-//   Each entry finds the rows holding what it stands for; Yes, No and -1 typed are True and False.
+// - flags: a Boolean column; on SQLite beside the texts older programs wrote ('t', 'yes', 'True'), a
+//   2, a -1 and numbers as texts. Each entry finds the rows holding what it stands for (True every
+//   form the grid shows as True), every row one entry's; Yes, No and -1 typed are True and False.
 #include "tests/designer/panel/BackendDesigner.h"
 #include "tests/designer/panel/DateCriteria.h"
 #include "tests/support/CommaLocale.h"
@@ -457,40 +458,68 @@ TEST_P(ValuePickBackends, NumbersPickedUnderADecimalCommaFindTheirRows)
     }
 }
 
-// A Boolean column as SQLite may hold it, 1 and 0 beside texts older programs wrote, a 2 and a -1:
-// each entry finds the rows holding the value it stands for (a text as that text), and every row is
-// found by one entry.
+// A Boolean column as SQLite may hold it, 1 and 0 beside texts older programs wrote, a 2, a -1 and
+// the words and numbers as texts with blanks around them (Unicode spaces too, which SQLite keeps as
+// text): each entry finds the rows holding the value it stands for (a text as that text, True and
+// False every value the grid shows so), and every row is found by exactly one entry. A word typed
+// means what the pick means, and a DELETE built from the pick of True removes those rows only.
 TEST_P(ValuePickBackends, EveryFormABooleanColumnHoldsIsFoundByItsEntry)
 {
     ASSERT_NO_FATAL_FAILURE(open("flags", {q("id"), q("b")}));
     if (sqlite())
         ASSERT_TRUE(database->run(
-            q("INSERT INTO flags VALUES (5, 't'), (6, 'f'), (7, 'yes'), (8, 'no'), (9, 2), (10, 'True'), (11, -1)")));
+            q("INSERT INTO flags VALUES (5, 't'), (6, 'f'), (7, 'yes'), (8, 'no'), (9, 2), (10, 'True'), (11, -1), "
+              "(12, ' TRUE '), (13, char(160) || '1'), (14, 'fAlSe'), (15, char(9) || '0' || char(12288)), "
+              "(16, char(160) || '1e-400'), (17, 0.5), (18, char(8195) || '2'), (19, -0.0)")));
+    // Equal to a Boolean, by hand: on PostgreSQL the column's own comparison; on SQLite the numbers
+    // 1 and -1 (0), and a text whose words or whole number, without the blanks around it, read as
+    // True (False) - the fixture's texts written out.
+    const QString blanks = q("' ' || char(9, 160, 8195, 12288)");
+    const auto boolHand = [&](bool value) {
+        if (!sqlite()) return value ? q("b = TRUE") : q("b = FALSE");
+        return value ? q("b IN (1, -1) OR typeof(b) = 'text' AND lower(trim(b, %1)) IN ('true', '1', '2')").arg(blanks)
+                     : q("b = 0 OR typeof(b) = 'text' AND lower(trim(b, %1)) IN ('false', '0')").arg(blanks);
+    };
     const QVariantList values = search(q("b"));
     QStringList everyRow;
+    int trueRow = -1;
     for (int row = 0; row < values.size(); ++row) {
         const QVariant& v = values[row];
         SCOPED_TRACE(named(v).toStdString());
         const QStringList found = pickedIds(q("b"), row);
-        const QString byHand =
-            v.isNull() ? q("b IS NULL")
-            : v.typeId() == QMetaType::Bool
-                ? q("b = %1").arg(BooleanLiteral(v.toBool(), sqlite() ? SqlEngine::SQLite : SqlEngine::PostgreSQL))
-            : v.typeId() == QMetaType::QString ? q("b = '%1'").arg(v.toString())
-                                               : q("b = %1").arg(v.toString());
-        EXPECT_EQ(found, idsWhere(byHand)) << ui().txtSQL->text().toStdString();
+        if (v.typeId() == QMetaType::Bool && v.toBool()) trueRow = row;
+        const QString byHand = v.isNull()                         ? q("b IS NULL")
+                               : v.typeId() == QMetaType::Bool    ? boolHand(v.toBool())
+                               : v.typeId() == QMetaType::QString ? q("b = '%1'").arg(v.toString())
+                                                                  : q("b = %1").arg(v.toString());
+        const QStringList meant = idsWhere(byHand);
+        EXPECT_FALSE(meant.isEmpty()) << byHand.toStdString();
+        EXPECT_EQ(found, meant) << ui().txtSQL->text().toStdString();
         everyRow << found;
     }
     everyRow.sort();
     QStringList all = database->read(q("SELECT id FROM flags"));
     all.sort();
-    // Both SQLite paths read the text 'True' and -1 (this program's True) as the Boolean True, listed
-    // with it; until the pick of True writes a condition that finds every form of True (not b = 1),
-    // their rows are found by no entry.
-    if (sqlite() && everyRow != all)
-        GTEST_SKIP() << "needs the pick of a Boolean on SQLite to find each form read as it ('True' and -1 "
-                        "beside 1)";
     EXPECT_EQ(everyRow, all) << listShown().join(u'|').toStdString();
+    // Typed in a cell, a Boolean word finds what its pick finds.
+    for (const auto& [word, value] : {std::pair{"True", true}, std::pair{"no", false}, std::pair{"-1", true}}) {
+        SCOPED_TRACE(word);
+        const tvltest::DateCriterion c{"word", "=", word, "", word, "", "", 0};
+        ASSERT_NO_FATAL_FAILURE(
+            tvltest::enterDateCriterion(*f, tvltest::DateEntry::TypedCell, c, q("b"), q("flags.b")));
+        EXPECT_TRUE(msg.asked().empty()) << msg.asked().back().prompt.toStdString();
+        EXPECT_EQ(idsOf(ui().txtSQL->text()), idsWhere(boolHand(value))) << ui().txtSQL->text().toStdString();
+    }
+    // A DELETE built from the pick of True leaves every other row.
+    ASSERT_GE(trueRow, 0);
+    const QStringList left =
+        database->read(q("SELECT id FROM flags WHERE NOT (%1) OR b IS NULL ORDER BY id").arg(boolHand(true)));
+    search(q("b"));
+    ASSERT_NO_FATAL_FAILURE(pickAndCommit(trueRow));
+    const QString designer = ui().txtSQLDelete->text();
+    ASSERT_TRUE(designer.startsWith(q("DELETE"))) << designer.toStdString();
+    ASSERT_TRUE(database->run(designer)) << designer.toStdString();
+    EXPECT_EQ(dump(q("flags"), q("id")), left) << designer.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ValuePickBackends,
