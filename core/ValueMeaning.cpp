@@ -279,10 +279,10 @@ namespace {
 
 // A number that is not finite, as the engine writes one: PostgreSQL reads its words, SQLite an
 // exponent too large for a double as infinity (it keeps no NaN).
-std::optional<QString> notFiniteLiteral(const QString& text, SqlEngine engine)
+std::optional<QString> notFiniteLiteral(double value, SqlEngine engine)
 {
-    const bool nan = text == QLatin1String("nan");
-    const bool negative = text.startsWith(u'-');
+    const bool nan = std::isnan(value);
+    const bool negative = !nan && value < 0;
     if (engine == SqlEngine::PostgreSQL)
         return QuoteLiteral(nan        ? QStringLiteral("NaN")
                             : negative ? QStringLiteral("-Infinity")
@@ -300,8 +300,8 @@ ValueMeaning pickedNumber(const QVariant& stored, long fieldType, const ValueSet
     const QString text = NumberText(stored);
     const ValueFamily family = FamilyOf(fieldType);
     if (family == ValueFamily::Text) return {QuoteLiteral(text, s.engine), {}};
-    if (!IsDecimal(stored) && !std::isfinite(stored.toDouble())) {
-        if (const std::optional<QString> literal = notFiniteLiteral(text, s.engine)) return {*literal, {}};
+    if (const double d = stored.toDouble(); !IsDecimal(stored) && !std::isfinite(d)) {
+        if (const std::optional<QString> literal = notFiniteLiteral(d, s.engine)) return {*literal, {}};
         return {{}, ReasonOfNotFinite(text)};
     }
     if (family == ValueFamily::Date) {

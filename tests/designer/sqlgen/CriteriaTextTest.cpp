@@ -259,7 +259,8 @@ TEST(InsertFieldByReading, ComparesDateValuesWhereTheEngineStoresDatesAsText)
 
 // A comparison short of the values its operator takes is never written by moment, whatever the
 // cell holds: the writer reads only the values the reading found (the refusal of such a cell is the
-// value rule's). What is written, if anything, is the cell with the field before each comparison.
+// value rule's). What is written, if anything, is the cell with the field before each comparison,
+// or, where the cell reads as a value alone (a column of unknown type takes any text), that text.
 TEST(InsertFieldByReading, AComparisonShortOfItsValuesIsWrittenAsStored)
 {
     const struct {
@@ -278,7 +279,12 @@ TEST(InsertFieldByReading, AComparisonShortOfItsValuesIsWrittenAsStored)
         for (const long type : {long(adDBDate), long(adDBTimeStamp), 0L}) {
             const QString written = InsertFieldBeforeOperators(QString::fromUtf8(c.cell), QStringLiteral("F"),
                                                                {SqlEngine::SQLite, QStringLiteral("'")}, type);
-            if (!written.isEmpty()) EXPECT_TRUE(written.endsWith(QLatin1String(c.ending))) << written.toStdString();
+            const QString alone =
+                QStringLiteral("F = '%1'")
+                    .arg(QString::fromUtf8(c.cell).replace(QStringLiteral("'"), QStringLiteral("''")));
+            if (!written.isEmpty())
+                EXPECT_TRUE(written.endsWith(QLatin1String(c.ending)) || (type == 0 && written == alone))
+                    << written.toStdString();
         }
     }
 }
