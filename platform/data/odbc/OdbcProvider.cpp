@@ -673,7 +673,7 @@ Status OdbcProvider::describeBeforeRun(void* handle, const QString& sql, const S
         // Every value as SQLite writes it, reals with every digit, where the query can be read so;
         // each classified by the affinity of the query's own columns.
         affinities = sqliteAffinities(stmt, fields);
-        prepared = prepareStoredText(stmt, sql, columns, call);
+        prepared = prepareStoredText(stmt, sql, affinities, call);
     } else {
         // Dates and times as the server writes them, where the query can be read so.
         prepared = prepareMomentText(stmt, sql, kinds, call);

@@ -163,26 +163,32 @@ bool standsInside(const QString& sql)
 
 }  // namespace
 
-QString storedTextQuery(const QString& sql, int columns)
+QString storedTextQuery(const QString& sql, const std::vector<sqlite::Affinity>& affinities)
 {
-    if (columns <= 0 || !standsInside(sql)) return {};
+    if (std::all_of(affinities.begin(), affinities.end(),
+                    [](sqlite::Affinity a) { return a == sqlite::Affinity::Text; }) ||
+        !standsInside(sql))
+        return {};
     QString rows = QStringLiteral("tvl_rows");
     for (int n = 1; sql.contains(rows, Qt::CaseInsensitive); ++n) rows = QStringLiteral("tvl_rows%1").arg(n);
     QString names, values;
-    for (int i = 1; i <= columns; ++i) {
+    for (size_t i = 1; i <= affinities.size(); ++i) {
         const QString separator = i == 1 ? QString() : QStringLiteral(", ");
         const QString column = QStringLiteral("%1.\"%2\"").arg(rows).arg(i);
         names += separator + QStringLiteral("\"%1\"").arg(i);
         values +=
-            separator + QStringLiteral("CASE typeof(%1) WHEN 'real' THEN printf('%!.18g', %1) ELSE %1 END").arg(column);
+            separator +
+            (affinities[i - 1] == sqlite::Affinity::Text
+                 ? column
+                 : QStringLiteral("CASE typeof(%1) WHEN 'real' THEN printf('%!.18g', %1) ELSE %1 END").arg(column));
     }
     return QStringLiteral("WITH %1(%2) AS (%3\n) SELECT %4 FROM %1").arg(rows, names, sql, values);
 }
 
-bool prepareStoredText(void* stmt, const QString& sql, int columns,
+bool prepareStoredText(void* stmt, const QString& sql, const std::vector<sqlite::Affinity>& affinities,
                        const std::function<short(const std::function<short()>&)>& call)
 {
-    const QString query = storedTextQuery(sql, columns);
+    const QString query = storedTextQuery(sql, affinities);
     if (query.isEmpty()) return true;
     auto* text = const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(query.utf16()));
     return SQL_SUCCEEDED(

@@ -24,7 +24,7 @@
 // The query stands whole and unchanged inside the parentheses (a line feed before the closing one
 // ends a comment it may end with); its columns are renamed by position, so names it repeats or
 // leaves out stand as well, and the rows keep its order. Other values pass unchanged, in their own
-// storage class. The name of the rows is one the query's text does not hold. Only a query that
+// storage class, and so does every value of a column of TEXT affinity, which holds no real. The name of the rows is one the query's text does not hold. Only a query that
 // can stand there is run so: one that begins with SELECT or VALUES, or with WITH and then a SELECT;
 // another (a PRAGMA, an INSERT ... RETURNING, a WITH before a change) runs as it is, its reals to
 // 15 digits. So does one that calls random() or randomblob(): SQLite may evaluate a column of the
@@ -58,15 +58,17 @@ int sqliteFieldType(void* dbc, void* stmt, int column);
 // a Variant field has BLOB affinity.
 std::vector<sqlite::Affinity> sqliteAffinities(void* stmt, const std::vector<FieldInfo>& fields);
 
-// The statement that reads the `columns` columns of the query's rows with every real to 18
-// significant digits, or an empty string when the query cannot stand inside another (see above).
-QString storedTextQuery(const QString& sql, int columns);
+// The statement that reads the query's rows with every real to 18 significant digits, given the
+// affinity of each of its columns (a column of TEXT affinity holds no real and passes as it is),
+// or an empty string when none of them can hold a real or the query cannot stand inside another
+// (see above).
+QString storedTextQuery(const QString& sql, const std::vector<sqlite::Affinity>& affinities);
 
-// Prepares the statement (an SQLHSTMT prepared from sql, of `columns` columns) again as
-// storedTextQuery(sql, columns) where the query can be read so; else leaves it as it is. `call`
-// makes the driver's call (so that a cancel reaches it). False when the driver refused the
+// Prepares the statement (an SQLHSTMT prepared from sql, its columns of those affinities) again
+// as storedTextQuery(sql, affinities) where the query can be read so; else leaves it as it is.
+// `call` makes the driver's call (so that a cancel reaches it). False when the driver refused the
 // statement.
-bool prepareStoredText(void* stmt, const QString& sql, int columns,
+bool prepareStoredText(void* stmt, const QString& sql, const std::vector<sqlite::Affinity>& affinities,
                        const std::function<short(const std::function<short()>&)>& call);
 
 // The rows of an executed statement, each value read as the driver's text and classified (above),
