@@ -201,8 +201,14 @@ public:
         : provider_(provider), stmt_(stmt), sql_(std::move(sql)), settings_(settings)
     {}
     ~OdbcPending() override { provider_->releaseStatement(stmt_); }
-    Status run() override { return provider_->runPrepared(stmt_, sql_, settings_, hasRows_, fields_, kinds_); }
-    Status fetch(Recordset& target) override { return provider_->fetch(stmt_, kinds_, target, settings_.maxRecords); }
+    Status run() override
+    {
+        return provider_->runPrepared(stmt_, sql_, settings_, hasRows_, fields_, kinds_, affinities_);
+    }
+    Status fetch(Recordset& target) override
+    {
+        return provider_->fetch(stmt_, kinds_, affinities_, target, settings_.maxRecords);
+    }
 
 private:
     OdbcProvider* provider_;
@@ -210,6 +216,8 @@ private:
     QString sql_;
     StatementSettings settings_;
     std::vector<ValueClass> kinds_;  // how each column is read, as the run decided
+    // Through SQLite's driver: the affinity of each column's declared type (SqliteDriverText.h).
+    std::vector<sqlite::Affinity> affinities_;
 };
 
 OdbcProvider::~OdbcProvider()
@@ -591,7 +599,8 @@ Result<std::vector<FieldInfo>> OdbcProvider::resultFields(void* handle, int colu
 }
 
 Status OdbcProvider::runPrepared(void* handle, const QString& sql, const StatementSettings& settings, bool& hasRows,
-                                 std::vector<FieldInfo>& fields, std::vector<ValueClass>& kinds)
+                                 std::vector<FieldInfo>& fields, std::vector<ValueClass>& kinds,
+                                 std::vector<sqlite::Affinity>& affinities)
 {
     const QString source = QStringLiteral("ODBC.Open");
     SQLHSTMT stmt = H(handle);
@@ -599,13 +608,12 @@ Status OdbcProvider::runPrepared(void* handle, const QString& sql, const Stateme
     if (cancelRequested_.load()) return errors::cancelled(source);
     if (Status st = guard_.before({sql}, source); st.failed()) return st;
     guard_.sent();
-    // Where values are read as the engine stores them, the result is described before it runs (the
-    // engine describes a prepared statement without running it): SQLite's driver names a column's
-    // declared type before the first row, and PostgreSQL's dates and times are then run to be read
-    // as the server writes them.
-    const ResultValues values = dialectOf(engine_).resultValues;
-    if (values == ResultValues::ServerMomentText || values == ResultValues::StoredText) {
-        if (Status st = describeBeforeRun(stmt, sql, settings, hasRows, fields, kinds); st.failed())
+    // Where values are read as the engine writes them (dates and times as the server's text, reals
+    // with every digit), the result is described before it runs (the engine describes a prepared
+    // statement without running it), so that the statement run reads those columns as text.
+    if (const ResultValues values = dialectOf(engine_).resultValues;
+        values == ResultValues::ServerMomentText || values == ResultValues::StoredText) {
+        if (Status st = describeBeforeRun(stmt, sql, settings, hasRows, fields, kinds, affinities); st.failed())
             return guard_.afterRows(source, st, false);
     }
     countCall();
@@ -628,6 +636,7 @@ Status OdbcProvider::runPrepared(void* handle, const QString& sql, const Stateme
         return guard_.afterRows(source, Status(), false);
     }
     if (Status st = describeResult(stmt, columns, source, fields, kinds); st.failed()) return st;
+    if (dialectOf(engine_).resultValues == ResultValues::StoredText) affinities = sqliteAffinities(stmt, fields);
     hasRows = true;
     return {};
 }
@@ -653,7 +662,8 @@ Status OdbcProvider::describeResult(void* stmt, int columns, const QString& sour
 }
 
 Status OdbcProvider::describeBeforeRun(void* handle, const QString& sql, const StatementSettings& settings,
-                                       bool& hasRows, std::vector<FieldInfo>& fields, std::vector<ValueClass>& kinds)
+                                       bool& hasRows, std::vector<FieldInfo>& fields, std::vector<ValueClass>& kinds,
+                                       std::vector<sqlite::Affinity>& affinities)
 {
     const QString source = QStringLiteral("ODBC.Open");
     SQLHSTMT stmt = H(handle);
@@ -665,27 +675,37 @@ Status OdbcProvider::describeBeforeRun(void* handle, const QString& sql, const S
                         ServerEnding{dialectOf(engine_).serverCancelState, cancelRequested_.load()});
     if (columns <= 0) return {};
     if (Status st = describeResult(stmt, columns, source, fields, kinds); st.failed()) return st;
-    hasRows = true;
-    if (dialectOf(engine_).resultValues != ResultValues::ServerMomentText) return {};
-    // Dates and times as the server writes them, where the query can be read so.
     const auto call = [this](const std::function<short()>& driverCall) { return cancellable(driverCall); };
-    if (!prepareMomentText(stmt, sql, kinds, call))
+    bool prepared = true;
+    if (dialectOf(engine_).resultValues == ResultValues::StoredText) {
+        // Every value as SQLite writes it, reals with every digit, where the query can be read so;
+        // each classified by the affinity of the query's own columns.
+        affinities = sqliteAffinities(stmt, fields);
+        prepared = prepareStoredText(stmt, sql, affinities, call);
+    } else {
+        // Dates and times as the server writes them, where the query can be read so.
+        prepared = prepareMomentText(stmt, sql, kinds, call);
+    }
+    if (!prepared)
         return diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The statement could not be prepared."));
+    hasRows = true;
     return {};
 }
 
-Status OdbcProvider::fetch(void* handle, const std::vector<ValueClass>& kinds, Recordset& target, long maxRecords)
+Status OdbcProvider::fetch(void* handle, const std::vector<ValueClass>& kinds,
+                           const std::vector<sqlite::Affinity>& affinities, Recordset& target, long maxRecords)
 {
     const QString source = QStringLiteral("ODBC.Open");
     const CNumbersScope engineNotation;  // the driver's numbers as the engine writes them
-    Status st = fetchRows(handle, kinds, target, maxRecords);
+    Status st = fetchRows(handle, kinds, affinities, target, maxRecords);
     // A driver may end a result the server cancelled before its first rows as though it had no
     // more: the rows of a statement asked to stop are not the whole result.
     if (st.isOk() && cancelRequested_.load()) st = errors::cancelled(source);
     return guard_.afterRows(source, st, true);
 }
 
-Status OdbcProvider::fetchRows(void* handle, const std::vector<ValueClass>& kinds, Recordset& target, long maxRecords)
+Status OdbcProvider::fetchRows(void* handle, const std::vector<ValueClass>& kinds,
+                               const std::vector<sqlite::Affinity>& affinities, Recordset& target, long maxRecords)
 {
     const QString source = QStringLiteral("ODBC.Open");
     SQLHSTMT stmt = H(handle);
@@ -698,8 +718,8 @@ Status OdbcProvider::fetchRows(void* handle, const std::vector<ValueClass>& kind
     };
     const FetchCall fetchOne = [this](void* h) { return cancellable([h] { return SQLFetch(H(h)); }); };
     if (dialectOf(engine_).resultValues == ResultValues::StoredText) {
-        if (Status st = fetchStoredText(stmt, writer, sqliteAffinities(stmt, writer), maxRecords,
-                                        FetchCalls{cancelRequested_, fetchOne}, source, fetchFailed);
+        if (Status st = fetchStoredText(stmt, writer, affinities, maxRecords, FetchCalls{cancelRequested_, fetchOne},
+                                        source, fetchFailed);
             st.failed())
             return st;
         SQLCloseCursor(stmt);

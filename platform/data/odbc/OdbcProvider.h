@@ -9,6 +9,7 @@
 #include "platform/data/Provider.h"
 #include "platform/data/SqlEngine.h"
 #include "platform/data/odbc/OdbcTypes.h"
+#include "platform/data/sqlite/SqliteTypes.h"
 
 #include <functional>
 #include <map>
@@ -39,9 +40,13 @@ public:
 
     // Used by prepared statements (opaque handles keep the ODBC headers out of this header): runs
     // one (sql the text it was prepared from) and reads its result's fields; fetches its rows.
+    // Through SQLite's driver, affinities receives the affinity of each column's declared type, by
+    // which its values are read (SqliteDriverText.h).
     Status runPrepared(void* stmt, const QString& sql, const StatementSettings& settings, bool& hasRows,
-                       std::vector<FieldInfo>& fields, std::vector<ValueClass>& kinds);
-    Status fetch(void* stmt, const std::vector<ValueClass>& kinds, Recordset& target, long maxRecords);
+                       std::vector<FieldInfo>& fields, std::vector<ValueClass>& kinds,
+                       std::vector<sqlite::Affinity>& affinities);
+    Status fetch(void* stmt, const std::vector<ValueClass>& kinds, const std::vector<sqlite::Affinity>& affinities,
+                 Recordset& target, long maxRecords);
     void releaseStatement(void* stmt);
 
 private:
@@ -50,15 +55,18 @@ private:
     Status columnRows(const QString& catalogName, const QString& schemaPattern, std::vector<schema::ColumnRow>& rows);
     Status tableRows(const QString& catalog, const QString& schemaName, const QString& table,
                      std::vector<schema::TableRow>& rows);
-    Status fetchRows(void* stmt, const std::vector<ValueClass>& kinds, Recordset& target, long maxRecords);
+    Status fetchRows(void* stmt, const std::vector<ValueClass>& kinds, const std::vector<sqlite::Affinity>& affinities,
+                     Recordset& target, long maxRecords);
     // The result's fields and how each is read (OdbcTypes.h: readClassOf).
     Status describeResult(void* stmt, int columns, const QString& source, std::vector<FieldInfo>& fields,
                           std::vector<ValueClass>& kinds);
-    // On an engine whose values are read as it stores them: the prepared statement's result
-    // described before it runs, and where dates are read as the server writes them prepared again
-    // to read those columns as text (PostgresMomentText.h). hasRows when it has a result.
+    // On an engine whose dates are read as the server writes them, or whose values as the engine
+    // writes them (SQLite's): the prepared statement's result described before it runs, and
+    // prepared again to read those columns as text (PostgresMomentText.h, SqliteDriverText.h), the
+    // affinities of its columns on SQLite. hasRows when it has a result.
     Status describeBeforeRun(void* stmt, const QString& sql, const StatementSettings& settings, bool& hasRows,
-                             std::vector<FieldInfo>& fields, std::vector<ValueClass>& kinds);
+                             std::vector<FieldInfo>& fields, std::vector<ValueClass>& kinds,
+                             std::vector<sqlite::Affinity>& affinities);
     // The fields of a described statement's `columns` columns.
     Result<std::vector<FieldInfo>> resultFields(void* stmt, int columns, const QString& source);
     // Sets the engine's statement timeout on the session for the command timeout (EngineDialect.h,

@@ -1,12 +1,14 @@
 #include "SqliteDriverText.h"
 
 #include "platform/data/DataErrors.h"
+#include "platform/data/DialectLexer.h"
 #include "platform/data/RowWriterPlaces.h"
 
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -131,7 +133,67 @@ std::optional<QString> declaredTypeOf(SQLHDBC dbc, const QString& table, const Q
     return type;
 }
 
+bool isAnyWord(QStringView sql, const dialect::Token& t, std::initializer_list<const char*> words)
+{
+    return t.kind == dialect::TokenKind::Word &&
+           std::any_of(words.begin(), words.end(), [&](const char* word) { return dialect::isWord(sql, t, word); });
+}
+
+// Whether the query can stand as the body of a common table expression, and does not draw random
+// values (see the header).
+bool standsInside(const QString& sql)
+{
+    const dialect::Lexed lexed = dialect::lex(sql, dialect::sqliteRules());
+    if (lexed.unterminated) return false;
+    const dialect::Token* first = nullptr;
+    const dialect::Token* statement = nullptr;  // after a WITH: the first word of the statement it leads
+    for (const dialect::Token& t : lexed.tokens) {
+        if (t.kind == dialect::TokenKind::Space || t.kind == dialect::TokenKind::Comment) continue;
+        if (isAnyWord(sql, t, {"random", "randomblob"})) return false;
+        if (!first)
+            first = &t;
+        else if (!statement && t.depth == 0 &&
+                 isAnyWord(sql, t, {"SELECT", "VALUES", "INSERT", "UPDATE", "DELETE", "REPLACE"}))
+            statement = &t;
+    }
+    if (!first) return false;
+    if (isAnyWord(sql, *first, {"SELECT", "VALUES"})) return true;
+    return dialect::isWord(sql, *first, "WITH") && statement && isAnyWord(sql, *statement, {"SELECT", "VALUES"});
+}
+
 }  // namespace
+
+QString storedTextQuery(const QString& sql, const std::vector<sqlite::Affinity>& affinities)
+{
+    if (std::all_of(affinities.begin(), affinities.end(),
+                    [](sqlite::Affinity a) { return a == sqlite::Affinity::Text; }) ||
+        !standsInside(sql))
+        return {};
+    QString rows = QStringLiteral("tvl_rows");
+    for (int n = 1; sql.contains(rows, Qt::CaseInsensitive); ++n) rows = QStringLiteral("tvl_rows%1").arg(n);
+    QString names, values;
+    for (size_t i = 1; i <= affinities.size(); ++i) {
+        const QString separator = i == 1 ? QString() : QStringLiteral(", ");
+        const QString column = QStringLiteral("%1.\"%2\"").arg(rows).arg(i);
+        names += separator + QStringLiteral("\"%1\"").arg(i);
+        values +=
+            separator +
+            (affinities[i - 1] == sqlite::Affinity::Text
+                 ? column
+                 : QStringLiteral("CASE typeof(%1) WHEN 'real' THEN printf('%!.18g', %1) ELSE %1 END").arg(column));
+    }
+    return QStringLiteral("WITH %1(%2) AS (%3\n) SELECT %4 FROM %1").arg(rows, names, sql, values);
+}
+
+bool prepareStoredText(void* stmt, const QString& sql, const std::vector<sqlite::Affinity>& affinities,
+                       const std::function<short(const std::function<short()>&)>& call)
+{
+    const QString query = storedTextQuery(sql, affinities);
+    if (query.isEmpty()) return true;
+    auto* text = const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(query.utf16()));
+    return SQL_SUCCEEDED(
+        call([&] { return SQLPrepareW(static_cast<SQLHSTMT>(stmt), text, SQLINTEGER(query.size())); }));
+}
 
 Cell sqliteStoredCell(std::string_view text, sqlite::Affinity affinity, std::string& scratch)
 {
@@ -172,12 +234,12 @@ int sqliteFieldType(void* dbc, void* handle, int column)
     return type ? type : adVariant;
 }
 
-std::vector<sqlite::Affinity> sqliteAffinities(void* handle, const Recordset::RowWriter& writer)
+std::vector<sqlite::Affinity> sqliteAffinities(void* handle, const std::vector<FieldInfo>& fields)
 {
     auto stmt = static_cast<SQLHSTMT>(handle);
-    std::vector<sqlite::Affinity> affinities(size_t(writer.fieldCount()), sqlite::Affinity::Blob);
-    for (int c = 0; c < writer.fieldCount(); ++c)
-        if (writer.field(c).type != adVariant)
+    std::vector<sqlite::Affinity> affinities(fields.size(), sqlite::Affinity::Blob);
+    for (int c = 0; c < int(fields.size()); ++c)
+        if (fields[size_t(c)].type != adVariant)
             affinities[size_t(c)] = sqlite::affinityOf(columnText(stmt, c + 1, SQL_DESC_TYPE_NAME));
     return affinities;
 }

@@ -11,12 +11,33 @@
 //    integer, one as it writes a floating-point number (digits, a point and digits, an optional
 //    exponent; Inf, -Inf) that double, any other text a text. In a column of BLOB affinity (no
 //    declared type, an expression) a text that reads so exactly is taken for the number.
-// A double keeps the 15 significant digits the driver gives; the library's further digits are not
-// reachable through it.
+// The driver writes a floating-point number to 15 significant digits only (0.30000000000000004 as
+// "0.3"), so a query is run inside another that writes each value of storage class real to 18
+// significant digits itself, which read back as the same double (so on a million generated doubles
+// of every exponent and the edges of the range; the library's own printf misses the last digit of
+// 17 on some above 1e105); the infinities stay "Inf" and "-Inf", and minus zero is "0.0", as SQLite
+// writes it everywhere:
+//
+//   WITH tvl_rows("1", "2", ...) AS (<the query>
+//   ) SELECT CASE typeof("1") WHEN 'real' THEN printf('%!.18g', "1") ELSE "1" END, ... FROM tvl_rows
+//
+// The query stands whole and unchanged inside the parentheses (a line feed before the closing one
+// ends a comment it may end with); its columns are renamed by position, so names it repeats or
+// leaves out stand as well, and the rows keep its order. Other values pass unchanged, in their own
+// storage class, and so does every value of a column of TEXT affinity, which holds no real. The name of the rows is one the query's text does not hold. Only a query that
+// can stand there is run so: one that begins with SELECT or VALUES, or with WITH and then a SELECT;
+// another (a PRAGMA, an INSERT ... RETURNING, a WITH before a change) runs as it is, its reals to
+// 15 digits. So does one that calls random() or randomblob(): SQLite may evaluate a column of the
+// inner query once for each time the outer one names it, which would give its class and its value
+// from two different draws.
+//
+// The field types and affinities are those of the query itself, described before it is run so.
 #include "OdbcBlockFetch.h"
 #include "platform/data/Recordset.h"
 #include "platform/data/sqlite/SqliteTypes.h"
 
+#include <QString>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +56,20 @@ int sqliteFieldType(void* dbc, void* stmt, int column);
 
 // The affinity of each field of a described statement, by the declared type the driver names;
 // a Variant field has BLOB affinity.
-std::vector<sqlite::Affinity> sqliteAffinities(void* stmt, const Recordset::RowWriter& writer);
+std::vector<sqlite::Affinity> sqliteAffinities(void* stmt, const std::vector<FieldInfo>& fields);
+
+// The statement that reads the query's rows with every real to 18 significant digits, given the
+// affinity of each of its columns (a column of TEXT affinity holds no real and passes as it is),
+// or an empty string when none of them can hold a real or the query cannot stand inside another
+// (see above).
+QString storedTextQuery(const QString& sql, const std::vector<sqlite::Affinity>& affinities);
+
+// Prepares the statement (an SQLHSTMT prepared from sql, its columns of those affinities) again
+// as storedTextQuery(sql, affinities) where the query can be read so; else leaves it as it is.
+// `call` makes the driver's call (so that a cancel reaches it). False when the driver refused the
+// statement.
+bool prepareStoredText(void* stmt, const QString& sql, const std::vector<sqlite::Affinity>& affinities,
+                       const std::function<short(const std::function<short()>&)>& call);
 
 // The rows of an executed statement, each value read as the driver's text and classified (above),
 // into writer, up to maxRecords (0: all); 'cancelled' once calls.cancel is set, fetchFailed() when

@@ -26,10 +26,6 @@ struct Column {
     const char* postgresType;  // nullptr: not on PostgreSQL
     QStringList values;        // SQL literals, one row each
     bool filter = true;        // binary values have no literal that both the engine and a filter read
-    // Doubles of 16 and 17 significant digits: the SQLite ODBC driver hands every REAL over as
-    // SQLite's text of 15 significant digits (0.30000000000000004 as 0.3), whatever the C type it is
-    // bound to, so that path holds the rounded value and is not checked against the engine's.
-    bool beyondTheDriversDigits = false;
 };
 
 const std::string kBeyondDoubles = "1" + std::string(400, '0');
@@ -47,9 +43,7 @@ const QList<Column>& columns()
         {"doubles of 17 digits",
          "REAL",
          "float8",
-         {"0.30000000000000004", "0.3", "9007199254740993", "NULL", "9007199254740992", "0.1"},
-         true,
-         true},
+         {"0.30000000000000004", "0.3", "9007199254740993", "NULL", "9007199254740992", "0.1"}},
         {"doubles with a text kept", "REAL", nullptr, {"3.5", "'abc'", "-2", "NULL", "1e308"}},
         {"doubles with NaN and infinities",
          nullptr,
@@ -275,7 +269,6 @@ TEST_P(SortFilterFind, EveryKindInTheEnginesOrder)
     for (int i = 0; i < int(columns().size()); ++i) {
         const Column& column = columns()[i];
         if (!(postgres() ? column.postgresType : column.sqliteType)) continue;
-        if (column.beyondTheDriversDigits && GetParam() == Backend::SqliteOdbc) continue;
         SCOPED_TRACE(column.what);
         const QString table = QStringLiteral("c%1").arg(i);
         expectAll(QStringLiteral("SELECT id, v FROM %1").arg(table), table, column.filter);

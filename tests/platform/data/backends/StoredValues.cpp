@@ -284,12 +284,12 @@ QString sqliteShown(const QString& kind, const QString& printed, const QString& 
 }
 
 // Whether two reads of one stored value are the same value: alike in type and value, a double
-// through the SQLite ODBC driver within the 15 significant digits the driver gives (and without the
-// sign of a zero, which it drops: sqlite3 prints neither).
+// with every digit (but without the sign of a zero, which SQLite writes as 0.0 through its driver:
+// sqlite3 prints neither).
 bool sameValue(const QVariant& native, const QVariant& other)
 {
     if (native.typeId() == QMetaType::Double && other.typeId() == QMetaType::Double)
-        return ShownNumberText(native, ValueSpelling::Sqlite) == ShownNumberText(other, ValueSpelling::Sqlite);
+        return native.toDouble() == other.toDouble();
     return native.typeId() == other.typeId() && native == other;
 }
 
@@ -369,6 +369,76 @@ TEST_P(SqliteKinds, EveryDeclaredTypeHoldsEveryStorageClassAsStored)
                 << declared.toStdString() << " " << kSqliteLiterals[r] << ": " << value.typeName() << " reopened as "
                 << again.typeName() << " " << CellShown(again).toString().toStdString();
         }
+    }
+}
+
+// Through SQLite's driver a query runs inside another that writes each real with every digit:
+// whatever its shape, its rows are the query's, in its order, each value as the native provider
+// reads it; a query that cannot stand inside another (a PRAGMA, an INSERT ... RETURNING) runs as it
+// is, once.
+TEST_P(SqliteKinds, RealsKeepEveryDigitWhateverTheQuerysShape)
+{
+    for (const char* made :
+         {"CREATE TABLE t (id INTEGER PRIMARY KEY, r REAL, x)", "CREATE TABLE tvl_rows (id INTEGER, r REAL)",
+          "INSERT INTO t VALUES (1, 0.30000000000000004, 'abc'), (2, 1.0000000000000002, 7), "
+          "(3, 9007199254740993.0, X'00FF'), (4, 1e308, 0.30000000000000004), (5, 3.0, -0.0), (6, 9e999, 'x1'), "
+          "(7, -9e999, NULL), (8, -0.0, 2.5e-5), (9, 1.7976931348623157e308, 5e-324), "
+          "(10, 1.2345678901234567e-300, 123456789012345678.0)",
+          "INSERT INTO tvl_rows SELECT id, r FROM t"})
+        ASSERT_TRUE(database->run(QLatin1String(made)));
+    ConnectionPtr native = Connection::create();
+    ASSERT_TRUE(native->Open(QStringLiteral("Provider=SQLite;Data Source=%1").arg(database->file())).isOk());
+    const struct {
+        const char* sql;
+        bool changes;  // not inside another, and run once: its reals as the driver writes them
+    } queries[] = {
+        {"WITH n AS (SELECT id, r, r AS q, x FROM t) SELECT id, r, r, q, x FROM n ORDER BY id DESC -- last first",
+         false},
+        {"SELECT id, r * 1, r + 0, x FROM t ORDER BY r DESC, id LIMIT 6 OFFSET 2", false},
+        {"SELECT id, r FROM t UNION ALL SELECT id + 10, r FROM tvl_rows ORDER BY 1 DESC", false},
+        {"WITH v (a, b) AS (VALUES (1, 0.1 + 0.2), (2, 1.0000000000000002), (3, 'abc')) SELECT a, b, b FROM v", false},
+        {"SELECT id, r FROM tvl_rows WHERE r = 0.30000000000000004", false},
+        {"PRAGMA table_info(t)", false},
+        {"INSERT INTO t (id, r) VALUES (11, 2.5) RETURNING id, r", true},
+        {"WITH n AS (SELECT 12 AS id) INSERT INTO t (id, r) SELECT id, 0.5 FROM n RETURNING id, r", true},
+    };
+    for (const auto& q : queries) {
+        const QString sql = QLatin1String(q.sql);
+        SCOPED_TRACE(sql.toStdString());
+        Result<RecordsetPtr> rs = c->ExecuteQuery(sql);
+        ASSERT_TRUE(rs.isOk()) << rs.status().description().toStdString();
+        if (q.changes) continue;  // (the driver gives no rows for a RETURNING: the count below)
+        // sqlite3 prints the rows: their number and order (by the first column).
+        const QStringList printed =
+            printedLines(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), database->file(), sql + u';'});
+        Result<RecordsetPtr> stored = native->ExecuteQuery(sql);
+        ASSERT_TRUE(stored.isOk()) << stored.status().description().toStdString();
+        ASSERT_EQ(rs.value()->RecordCount(), printed.size());
+        ASSERT_EQ(rs.value()->RecordCount(), stored.value()->RecordCount());
+        ASSERT_EQ(rs.value()->FieldCount(), stored.value()->FieldCount());
+        for (long r = 1; r <= rs.value()->RecordCount(); ++r) {
+            EXPECT_EQ(CellShown(rs.value()->ValueAt(r, 0).value()).toString(), printed[r - 1].section(u'|', 0, 0));
+            for (int f = 0; f < rs.value()->FieldCount(); ++f) {
+                const QVariant value = rs.value()->ValueAt(r, f).value();
+                const QVariant asStored = stored.value()->ValueAt(r, f).value();
+                EXPECT_TRUE(sameValue(asStored, value))
+                    << "row " << r << ", field " << f << ": " << asStored.typeName() << " "
+                    << CellShown(asStored).toString().toStdString() << " read as " << value.typeName() << " "
+                    << CellShown(value).toString().toStdString();
+            }
+        }
+    }
+    // Each change ran once.
+    EXPECT_EQ(printedLines(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), database->file(),
+                                                       QStringLiteral("SELECT count(*) FROM t WHERE id > 10;")}),
+              QStringList{QStringLiteral("2")});
+    // A query that draws random values runs as it is: each value one the query gives.
+    Result<RecordsetPtr> drawn =
+        c->ExecuteQuery(QStringLiteral("SELECT CASE WHEN random() % 2 = 0 THEN 1.5 ELSE 'x' END FROM t"));
+    ASSERT_TRUE(drawn.isOk()) << drawn.status().description().toStdString();
+    for (long r = 1; r <= drawn.value()->RecordCount(); ++r) {
+        const QVariant value = drawn.value()->ValueAt(r, 0).value();
+        EXPECT_TRUE(value == QVariant(1.5) || value == QVariant(QStringLiteral("x"))) << value.typeName();
     }
 }
 
