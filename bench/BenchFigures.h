@@ -61,6 +61,21 @@ struct WallAndCpu {
     double cpuMs;
 };
 
+// Runs of a piece of work each beside a run of its reference: the times of both and the ratios of
+// each pair, whose medians a benchmark prints.
+struct SideBySide {
+    std::vector<double> wall, cpu, referenceWall, referenceCpu, wallRatios, cpuRatios;
+    void add(const WallAndCpu& work, const WallAndCpu& reference)
+    {
+        wall.push_back(work.wallMs);
+        cpu.push_back(work.cpuMs);
+        referenceWall.push_back(reference.wallMs);
+        referenceCpu.push_back(reference.cpuMs);
+        wallRatios.push_back(work.wallMs / reference.wallMs);
+        cpuRatios.push_back(work.cpuMs / reference.cpuMs);
+    }
+};
+
 inline std::vector<WallAndCpu> medianOfRuns(int repetitions, const std::vector<std::function<void()>>& works)
 {
     std::vector<std::vector<double>> wall(works.size()), cpu(works.size());

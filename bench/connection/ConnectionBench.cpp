@@ -163,7 +163,7 @@ void fullFetch(const QString& dir)
     long long checksum = 0;
     // The recordset and the plain loop take turns, so that each ratio compares figures taken under
     // the same load of the machine.
-    std::vector<double> fetchWall, fetchCpu, loopWall, loopCpu, wallRatios, cpuRatios;
+    SideBySide f;
     for (int i = 0; i < 5; ++i) {
         const Batch loop = measure([&] {
             sqlite3_stmt* stmt = nullptr;
@@ -179,12 +179,7 @@ void fullFetch(const QString& dir)
             }
             peakKb = std::max(peakKb, statusKb("VmHWM:"));
         });
-        fetchWall.push_back(fetch.wallMs);
-        fetchCpu.push_back(fetch.cpuMs);
-        loopWall.push_back(loop.wallMs);
-        loopCpu.push_back(loop.cpuMs);
-        wallRatios.push_back(fetch.wallMs / loop.wallMs);
-        cpuRatios.push_back(fetch.cpuMs / loop.cpuMs);
+        f.add(fetch, loop);
     }
     sqlite3_close(plain);
     const ProcessRun shell = processRun(QStringLiteral("sqlite3"), {QStringLiteral("-csv"), db, sql});
@@ -193,8 +188,8 @@ void fullFetch(const QString& dir)
     std::printf("full fetch 1,000,000 rows x 10 columns in this process, medians of 5: recordset %.0f ms wall, %.0f ms "
                 "CPU; plain sqlite3_step loop reading every column %.0f ms wall, %.0f ms CPU; ratios wall %.2f, CPU "
                 "%.2f; sqlite3 shell %.0f ms wall, %.0f ms CPU (references; the goal is on the whole process below)\n",
-                median(fetchWall), median(fetchCpu), median(loopWall), median(loopCpu), median(wallRatios),
-                median(cpuRatios), shell.ms, shell.userMs + shell.systemMs);
+                median(f.wall), median(f.cpu), median(f.referenceWall), median(f.referenceCpu), median(f.wallRatios),
+                median(f.cpuRatios), shell.ms, shell.userMs + shell.systemMs);
     std::printf("  peak memory above the start %.0f MB, CSV of the data %.0f MB, ratio %.2f (goal <= 1.3)\n", memMb,
                 csvMb, memMb / csvMb);
 }

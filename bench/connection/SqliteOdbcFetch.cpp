@@ -74,20 +74,14 @@ void recordsetFetch(const QString& db)
 void sqliteOdbcFetch(const QString& dir, int runs)
 {
     const QString db = largeDatabase(dir);
-    std::vector<double> fetchWall, fetchCpu, loopWall, loopCpu, wallRatios, cpuRatios;
+    SideBySide f;
     for (int i = 0; i < runs; ++i) {
         const WallAndCpu loop = processTimes([&] { plainLoop(db); });
-        const WallAndCpu fetch = processTimes([&] { recordsetFetch(db); });
-        fetchWall.push_back(fetch.wallMs);
-        fetchCpu.push_back(fetch.cpuMs);
-        loopWall.push_back(loop.wallMs);
-        loopCpu.push_back(loop.cpuMs);
-        wallRatios.push_back(fetch.wallMs / loop.wallMs);
-        cpuRatios.push_back(fetch.cpuMs / loop.cpuMs);
+        f.add(processTimes([&] { recordsetFetch(db); }), loop);
     }
     std::printf("SQLite through its ODBC driver, 1,000,000 rows x 10 columns, medians of %d: recordset %.0f ms wall, "
                 "%.0f ms CPU; plain ODBC loop reading every value as text %.0f ms wall, %.0f ms CPU; medians of the "
                 "side-by-side ratios: wall %.2f, CPU %.2f (goal <= 1.3)\n",
-                runs, median(fetchWall), median(fetchCpu), median(loopWall), median(loopCpu), median(wallRatios),
-                median(cpuRatios));
+                runs, median(f.wall), median(f.cpu), median(f.referenceWall), median(f.referenceCpu),
+                median(f.wallRatios), median(f.cpuRatios));
 }
