@@ -27,7 +27,15 @@ const char* const kSchema = "CREATE TABLE t (id integer, n numeric(10,2)); "
 
 class PostgresWaits : public tvltest::PostgresSession<> {
 protected:
+    // The tests ask psql (a process started while the provider's threads run) and stop a server
+    // process; the thread sanitizer does not follow a process started from many threads, and a
+    // test it ended would leave that server process stopped. They run in the other builds.
+#if defined(__SANITIZE_THREAD__)
+    static void SetUpTestSuite() {}
+    void SetUp() override { GTEST_SKIP() << "starts processes while the provider's threads run"; }
+#else
     static void SetUpTestSuite() { startSuite("waits_base", kSchema); }
+#endif
 
     // Another session of the same database holding `t` locked until it commits.
     ConnectionPtr lockT()
