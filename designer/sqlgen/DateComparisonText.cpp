@@ -116,22 +116,59 @@ QString comparisonOf(const QString& field, const QString& op, const QStringList&
     return field + u' ' + op + u' ' + sides[0];
 }
 
-// Equal to one of the literals (one for =): where F's day number is one of theirs, its part of a
-// millisecond is theirs and F has a moment; else FALSE, NULL for NULL. A value with no moment is
-// equal to no literal as stored: a text equal to one is that literal, whose moment it has.
-QString equalTest(const Writing& w, const Values& v)
+// What a range of the index holds: values of every kind (no range), numbers or texts.
+enum class Held { Any, Numbers, Texts };
+
+// Equal to one of the literals `items` (one for =): where F's day number is one of theirs, its part
+// of a millisecond is theirs and F has a moment; else FALSE, NULL for NULL. A value with no moment
+// is equal to no literal as stored: a text equal to one is that literal, whose moment it has. On a
+// range of numbers F is a julian day number, which has a moment and no part of a millisecond; on
+// a range of texts F is a text.
+QString equalTest(const Writing& w, const Values& v, const std::vector<size_t>& items, Held held)
 {
     const QString day = through(w.function, w.name);
     QStringList days;
-    for (const QString& text : v.texts) days << through(w.function, text);
-    const bool fine = std::find(v.fine.begin(), v.fine.end(), true) != v.fine.end();
-    const QString part = fine ? MomentRowSql(w.name, w.function, SubMillisecondSql(w.name)) +
-                                    QStringLiteral(" IN (VALUES ") + momentRows(w, v).join(QStringLiteral(", ")) + u')'
-                              : SubMillisecondSql(w.name) + QStringLiteral(" = 0");
+    QStringList rows;
+    bool fine = false;
+    for (const size_t k : items) {
+        days << through(w.function, v.texts[qsizetype(k)]);
+        rows << momentRow(w, v, qsizetype(k));
+        fine = fine || v.fine[k];
+    }
     const QString dayIn = days.size() == 1 ? day + QStringLiteral(" = ") + days[0]
                                            : day + QStringLiteral(" IN (") + days.join(QStringLiteral(", ")) + u')';
+    if (held == Held::Numbers) {
+        if (!fine) return dayIn;
+        return MomentRowSql(w.name, w.function, QStringLiteral("0")) + QStringLiteral(" IN (VALUES ") +
+               rows.join(QStringLiteral(", ")) + u')';
+    }
+    const QString part = fine ? MomentRowSql(w.name, w.function, SubMillisecondSql(w.name)) +
+                                    QStringLiteral(" IN (VALUES ") + rows.join(QStringLiteral(", ")) + u')'
+                              : NoSubMillisecondSql(w.name);
+    const QString has = held == Held::Texts ? HasMomentTextSql(w.name, w.kind) : HasMomentSql(w.name, w.kind);
     return QStringLiteral("CASE WHEN %1 THEN CASE WHEN %2 THEN %3 ELSE 0 END WHEN %4 IS NOT NULL THEN 0 END")
-        .arg(dayIn, part, HasMomentSql(w.name, w.kind), w.name);
+        .arg(dayIn, part, has, w.name);
+}
+
+std::vector<size_t> everyItem(const Values& v)
+{
+    std::vector<size_t> out(size_t(v.texts.size()));
+    for (size_t k = 0; k < out.size(); ++k) out[k] = k;
+    return out;
+}
+
+// Equal to one of the literals, searched through their ranges: each range with the test of the
+// literals it holds, so that the index's search reads no row beyond the range before the test
+// decides it (a test outside the ranges is read after the row is fetched from the table).
+//   (F >= 'from' AND F < 'to' AND E OR F < f(e) + d AND F >= f(e) - d AND E' ...)
+// A value equal to a literal lies in that literal's ranges; one in no range is equal to none.
+QString equalSearch(const Writing& w, const Values& v, const std::vector<IndexRange>& ranges)
+{
+    QStringList each;
+    for (const IndexRange& r : TextsFirst(ranges))
+        each << InRangeSql(w.name, r) + QStringLiteral(" AND ") +
+                    equalTest(w, v, r.items, r.numbers ? Held::Numbers : Held::Texts);
+    return each.join(QStringLiteral(" OR "));
 }
 
 // CASE coalesce(M, (S)) WHEN (S) THEN (S) ELSE H <> (S) END: the comparison of moments where it
@@ -155,7 +192,7 @@ QString rangesOf(const Writing& w, const std::optional<MomentBound>& low, const 
     return InRangesSql(w.name, RangesFromTo(low, high, w.function, w.kind));
 }
 
-MomentBound boundOf(const Values& v, size_t k) { return {v.literals[k], v.texts[qsizetype(k)]}; }
+MomentBound boundOf(const Values& v, size_t k) { return {v.literals[k], v.texts[qsizetype(k)], k}; }
 
 // A comparison with one literal.
 QString compareForm(const Writing& w, const Values& v)
@@ -164,7 +201,7 @@ QString compareForm(const Writing& w, const Values& v)
     const MomentBound e = boundOf(v, 0);
     const TextSpan span = TextSpanOf(e.moment, w.kind);
     if (op == u"=" || op == u"<>") {
-        const QString equal = QStringLiteral("((%1) AND %2)").arg(rangesOf(w, e, e), equalTest(w, v));
+        const QString equal = u'(' + equalSearch(w, v, RangesFromTo(e, e, w.function, w.kind)) + u')';
         return op == u"=" ? equal : QStringLiteral("NOT ") + equal;
     }
     const QString exact = exactTest(w, v, op);
@@ -215,14 +252,13 @@ QString betweenForm(const Writing& w, const Values& v)
 // comparisons).
 QString inForm(const Writing& w, const Values& v)
 {
-    const QString exact = equalTest(w, v);
     const QString negation = w.c.negated ? QStringLiteral("NOT ") : QString();
-    if (w.c.values.size() > kIndexedDateItems) return negation + u'(' + exact + u')';
+    if (w.c.values.size() > kIndexedDateItems) return negation + u'(' + equalTest(w, v, everyItem(v), Held::Any) + u')';
     std::vector<MomentBound> bounds;
     for (size_t k = 0; k < v.literals.size(); ++k) bounds.push_back(boundOf(v, k));
     const std::vector<IndexRange> ranges = RangesOf(std::move(bounds), w.function, w.kind);
     const QString search = ranges.size() > 2 ? RangeSearchSql(w.name, ranges) + QStringLiteral(" AND ") : QString();
-    return negation + QStringLiteral("(%1(%2) AND %3)").arg(search, InRangesSql(w.name, ranges), exact);
+    return negation + QStringLiteral("(%1(%2))").arg(search, equalSearch(w, v, ranges));
 }
 
 // ---- expressions
