@@ -122,8 +122,9 @@ enum class Held { Any, Numbers, Texts };
 // Equal to one of the literals `items` (one for =): where F's day number is one of theirs, its part
 // of a millisecond is theirs and F has a moment; else FALSE, NULL for NULL. A value with no moment
 // is equal to no literal as stored: a text equal to one is that literal, whose moment it has. On a
-// range of numbers F is a julian day number, which has a moment and no part of a millisecond; on
-// a range of texts F is a text.
+// range of numbers F is a julian day number, which has a moment; on a range of texts F is a text.
+// Where the day numbers are equal, the parts of a millisecond are compared by SecondsSql, or where
+// no literal has one, F has none.
 QString equalTest(const Writing& w, const Values& v, const std::vector<size_t>& items, Held held)
 {
     const QString day = through(w.function, w.name);
@@ -131,20 +132,22 @@ QString equalTest(const Writing& w, const Values& v, const std::vector<size_t>& 
     QStringList rows;
     bool fine = false;
     for (const size_t k : items) {
-        days << through(w.function, v.texts[qsizetype(k)]);
-        rows << momentRow(w, v, qsizetype(k));
+        const QString& text = v.texts[qsizetype(k)];
+        days << through(w.function, text);
+        rows << u'(' + days.back() + QStringLiteral(", ") + SecondsSql(text) + u')';
         fine = fine || v.fine[k];
     }
     const QString dayIn = days.size() == 1 ? day + QStringLiteral(" = ") + days[0]
                                            : day + QStringLiteral(" IN (") + days.join(QStringLiteral(", ")) + u')';
-    if (held == Held::Numbers) {
-        if (!fine) return dayIn;
-        return MomentRowSql(w.name, w.function, QStringLiteral("0")) + QStringLiteral(" IN (VALUES ") +
+    QString part;
+    if (!fine)
+        part = held == Held::Numbers ? QString() : NoSubMillisecondSql(w.name);
+    else if (items.size() == 1)
+        part = SecondsSql(w.name) + QStringLiteral(" = ") + SecondsSql(v.texts[qsizetype(items[0])]);
+    else
+        part = u'(' + day + QStringLiteral(", ") + SecondsSql(w.name) + QStringLiteral(") IN (VALUES ") +
                rows.join(QStringLiteral(", ")) + u')';
-    }
-    const QString part = fine ? MomentRowSql(w.name, w.function, SubMillisecondSql(w.name)) +
-                                    QStringLiteral(" IN (VALUES ") + rows.join(QStringLiteral(", ")) + u')'
-                              : NoSubMillisecondSql(w.name);
+    if (held == Held::Numbers) return part.isEmpty() ? dayIn : dayIn + QStringLiteral(" AND ") + part;
     const QString has = held == Held::Texts ? HasMomentTextSql(w.name, w.kind) : HasMomentSql(w.name, w.kind);
     return QStringLiteral("CASE WHEN %1 THEN CASE WHEN %2 THEN %3 ELSE 0 END WHEN %4 IS NOT NULL THEN 0 END")
         .arg(dayIn, part, has, w.name);

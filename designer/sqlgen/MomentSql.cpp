@@ -56,6 +56,12 @@ QString NoSubMillisecondSql(const QString& x)
     return QStringLiteral("(NOT %1 OR %2 = %3)").arg(finerThanMillisecond(x), writtenSeconds(x), readSeconds(x));
 }
 
+QString SecondsSql(const QString& x)
+{
+    return QStringLiteral("CASE WHEN %1 THEN %2 ELSE %3 END")
+        .arg(finerThanMillisecond(x), writtenSeconds(x), readSeconds(x));
+}
+
 QString MomentRowSql(const QString& x, const QString& function, const QString& subMillisecond)
 {
     return u'(' + function + u'(' + x + QStringLiteral("), ") + subMillisecond + u')';

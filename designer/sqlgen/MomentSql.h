@@ -34,6 +34,12 @@ QString SubMillisecondSql(const QString& x);
 // is never 0).
 QString NoSubMillisecondSql(const QString& x);
 
+// The seconds of x as a value equal to it by moment holds them, for an x the function reads: as
+// written where x has a part of a millisecond (SubMillisecondSql), else as read. Of two values the
+// function reads as one millisecond (so as one second of the minute: an offset is whole minutes),
+// the parts of a millisecond are equal exactly where these are.
+QString SecondsSql(const QString& x);
+
 // The moment of x as a row value: (f(x), SubMillisecondSql(x)), compared in that order; the second
 // is read only where the first are equal. `subMillisecond` "0" where x is a literal written to the
 // millisecond.
