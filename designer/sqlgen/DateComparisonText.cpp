@@ -116,6 +116,13 @@ QString comparisonOf(const QString& field, const QString& op, const QStringList&
     return field + u' ' + op + u' ' + sides[0];
 }
 
+// f(F) = f(e) | f(F) IN (f(e1), ...)
+QString dayNumberIn(const QString& day, const QStringList& days)
+{
+    if (days.size() == 1) return day + QStringLiteral(" = ") + days[0];
+    return day + QStringLiteral(" IN (") + days.join(QStringLiteral(", ")) + u')';
+}
+
 // What a range of the index holds: values of every kind (no range), numbers or texts.
 enum class Held { Any, Numbers, Texts };
 
@@ -137,8 +144,7 @@ QString equalTest(const Writing& w, const Values& v, const std::vector<size_t>& 
         rows << u'(' + days.back() + QStringLiteral(", ") + SecondsSql(text) + u')';
         fine = fine || v.fine[k];
     }
-    const QString dayIn = days.size() == 1 ? day + QStringLiteral(" = ") + days[0]
-                                           : day + QStringLiteral(" IN (") + days.join(QStringLiteral(", ")) + u')';
+    const QString dayIn = dayNumberIn(day, days);
     QString part;
     if (!fine)
         part = held == Held::Numbers ? QString() : NoSubMillisecondSql(w.name);
@@ -250,9 +256,9 @@ QString betweenForm(const Writing& w, const Values& v)
         .arg(InRangesSql(w.name, ranges), w.name, literal(low.to), literal(high.from), exact);
 }
 
-// A list of literals: searched through the ranges of its items where it is short, a list of more
-// ranges than two first found by halving their bounds (a row outside them is then out after a few
-// comparisons).
+// A list of literals: searched through the ranges of its items where it is short. Where they are
+// more than two, a row of a table read in full is first kept only where f reads one of the items'
+// day numbers in it, at one reading of f (a value equal to an item has the item's; NULL for NULL).
 QString inForm(const Writing& w, const Values& v)
 {
     const QString negation = w.c.negated ? QStringLiteral("NOT ") : QString();
@@ -260,7 +266,12 @@ QString inForm(const Writing& w, const Values& v)
     std::vector<MomentBound> bounds;
     for (size_t k = 0; k < v.literals.size(); ++k) bounds.push_back(boundOf(v, k));
     const std::vector<IndexRange> ranges = RangesOf(std::move(bounds), w.function, w.kind);
-    const QString search = ranges.size() > 2 ? RangeSearchSql(w.name, ranges) + QStringLiteral(" AND ") : QString();
+    QString search;
+    if (ranges.size() > 2) {
+        QStringList days;
+        for (const QString& text : v.texts) days << through(w.function, text);
+        search = dayNumberIn(through(w.function, w.name), days) + QStringLiteral(" AND ");
+    }
     return negation + QStringLiteral("(%1(%2))").arg(search, equalSearch(w, v, ranges));
 }
 

@@ -30,9 +30,10 @@
 //   BETWEEN  the same from the low bound's span to the high bound's, the texts between the spans
 //            kept without X; IN of up to kIndexedDateItems items: as =, over the spans and ranges
 //            of its items (those that meet joined), each with E or E# of the items it holds, and
-//            where they are more than two, a search that halves their bounds before them
+//            where they are more than two, f(F) IN (f(e1), ...) before them (a row outside them is
+//            then out at one reading of f where the table is read in full)
 //   <>, NOT IN: NOT of = and IN; NOT BETWEEN: NOT before BETWEEN, as typed. A row outside every
-//            span and range is decided there, without f.
+//            span and range is decided there, without f (but for a list's f(F) IN (...)).
 // X is CASE coalesce(M, (S)) WHEN (S) THEN (S) ELSE H <> (S) END: M the comparison of moments, S
 // as stored, H whether F has a moment; M is NULL where f cannot read a side. E, for = and IN, is M
 // where F has a moment and else FALSE, NULL for NULL: a value equal to a literal as stored is that

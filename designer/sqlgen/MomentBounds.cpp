@@ -197,16 +197,4 @@ QString SearchSql(const QString& field, const QStringList& bounds, const QString
     return searchBetween(field, bounds, leaves, 0, bounds.size());
 }
 
-QString RangeSearchSql(const QString& field, const std::vector<IndexRange>& ranges)
-{
-    QStringList bounds;
-    QStringList leaves{QStringLiteral("0")};
-    for (const IndexRange& r : ranges) {
-        Q_ASSERT(!r.low.isEmpty() && !r.high.isEmpty());
-        bounds << r.low << r.high;
-        leaves << QStringLiteral("1") << QStringLiteral("0");
-    }
-    return SearchSql(field, bounds, leaves);
-}
-
 }  // namespace tvl::sqlgen

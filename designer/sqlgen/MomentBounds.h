@@ -78,9 +78,4 @@ QString InRangesSql(const QString& field, const std::vector<IndexRange>& ranges)
 // them all (so a NULL, which no comparison places, gets it: a constant there is NULL for NULL).
 QString SearchSql(const QString& field, const QStringList& bounds, const QStringList& leaves);
 
-// `field` in one of the ranges (every range has both bounds) found so: 1 in a range, 0 outside,
-// NULL for NULL. Put before InRangesSql, it spares a row outside every range the comparisons with
-// each of them where the index does not choose the row.
-QString RangeSearchSql(const QString& field, const std::vector<IndexRange>& ranges);
-
 }  // namespace tvl::sqlgen
