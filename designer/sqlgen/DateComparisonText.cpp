@@ -229,16 +229,21 @@ QString betweenForm(const Writing& w, const Values& v)
 {
     const std::vector<IndexRange> ranges = RangesFromTo(boundOf(v, 0), boundOf(v, 1), w.function, w.kind);
     const QString exact = exactTest(w, v, QStringLiteral("BETWEEN"));
-    // The texts between the bounds' spans are between the bounds.
+    // The texts between the bounds' spans and the day numbers between their ranges are between the
+    // bounds.
     const TextSpan low = TextSpanOf(v.literals[0], w.kind);
     const TextSpan high = TextSpanOf(v.literals[1], w.kind);
     const bool inside = !high.from.isEmpty() && low.to < high.from;
+    const std::optional<IndexRange> numbers = DayNumbersBetween(boundOf(v, 0), boundOf(v, 1), w.function, w.kind);
     if (w.c.negated && !low.from.isEmpty()) {
         // No range serves NOT BETWEEN: the row's place among the bounds decides, the exact test
-        // only in the spans and the day numbers (the NOT stands before, as typed).
+        // only in the spans and the day numbers near the bounds (the NOT stands before, as typed).
         QStringList bounds;
         QStringList leaves{QStringLiteral("0")};
-        if (ranges.front().numbers) {
+        if (numbers) {
+            bounds << ranges.front().low << numbers->low << numbers->high << ranges.front().high;
+            leaves << exact << QStringLiteral("1") << exact << QStringLiteral("0");
+        } else if (ranges.front().numbers) {
             bounds << ranges.front().low << ranges.front().high;
             leaves << exact << QStringLiteral("0");
         }
@@ -251,9 +256,11 @@ QString betweenForm(const Writing& w, const Values& v)
         leaves << exact << QStringLiteral("0");
         return SearchSql(w.name, bounds, leaves);
     }
-    if (!inside) return QStringLiteral("((%1) AND %2)").arg(InRangesSql(w.name, ranges), exact);
-    return QStringLiteral("((%1) AND (%2 >= %3 AND %2 < %4 OR %5))")
-        .arg(InRangesSql(w.name, ranges), w.name, literal(low.to), literal(high.from), exact);
+    QStringList between;
+    if (inside) between << QStringLiteral("%1 >= %2 AND %1 < %3").arg(w.name, literal(low.to), literal(high.from));
+    if (numbers) between << InRangeSql(w.name, *numbers);
+    between << exact;
+    return QStringLiteral("((%1) AND (%2))").arg(InRangesSql(w.name, ranges), between.join(QStringLiteral(" OR ")));
 }
 
 // A list of literals: searched through the ranges of its items where it is short. Where they are

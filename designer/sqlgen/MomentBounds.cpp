@@ -104,6 +104,15 @@ std::vector<IndexRange> RangesFromTo(const std::optional<MomentBound>& low, cons
     return out;
 }
 
+std::optional<IndexRange> DayNumbersBetween(const MomentBound& low, const MomentBound& high, const QString& function,
+                                            MomentKind kind)
+{
+    // Literals four minutes apart by their minutes are more than three apart, twice the reach.
+    if (kind != MomentKind::Date || minutesOf(high.moment) - minutesOf(low.moment) < 4) return std::nullopt;
+    return IndexRange{
+        dayNumberNear(function, low.text, u'+'), dayNumberNear(function, high.text, u'-'), true, {low.item, high.item}};
+}
+
 namespace {
 
 void join(IndexRange& into, const IndexRange& r)

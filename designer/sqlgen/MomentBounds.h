@@ -61,6 +61,11 @@ struct MomentBound {
 // order. With no lower bound one range holds both (every number lies below every text).
 std::vector<IndexRange> RangesFromTo(const std::optional<MomentBound>& low, const std::optional<MomentBound>& high,
                                      const QString& function, MomentKind kind);
+// The julian day numbers surely between two literals' moments, [f(low) + d, f(high) - d) (the
+// function reads a number to the millisecond), on a date column where `low` is four minutes or more
+// before `high` (so that the bounds increase); nothing else.
+std::optional<IndexRange> DayNumbersBetween(const MomentBound& low, const MomentBound& high, const QString& function,
+                                            MomentKind kind);
 // The ranges of each literal's moment (RangesFromTo(b, b)), those that meet joined, in the index's order.
 std::vector<IndexRange> RangesOf(std::vector<MomentBound> bounds, const QString& function, MomentKind kind);
 
