@@ -136,23 +136,24 @@ QString equalTest(const Writing& w, const Values& v, const std::vector<size_t>& 
 {
     const QString day = through(w.function, w.name);
     QStringList days;
-    QStringList rows;
     bool fine = false;
     for (const size_t k : items) {
-        const QString& text = v.texts[qsizetype(k)];
-        days << through(w.function, text);
-        rows << u'(' + days.back() + QStringLiteral(", ") + SecondsSql(text) + u')';
+        days << through(w.function, v.texts[qsizetype(k)]);
         fine = fine || v.fine[k];
     }
     const QString dayIn = dayNumberIn(day, days);
     QString part;
-    if (!fine)
+    if (!fine) {
         part = held == Held::Numbers ? QString() : NoSubMillisecondSql(w.name);
-    else if (items.size() == 1)
+    } else if (items.size() == 1) {
         part = SecondsSql(w.name) + QStringLiteral(" = ") + SecondsSql(v.texts[qsizetype(items[0])]);
-    else
+    } else {
+        QStringList rows;
+        for (size_t n = 0; n < items.size(); ++n)
+            rows << u'(' + days[qsizetype(n)] + QStringLiteral(", ") + SecondsSql(v.texts[qsizetype(items[n])]) + u')';
         part = u'(' + day + QStringLiteral(", ") + SecondsSql(w.name) + QStringLiteral(") IN (VALUES ") +
                rows.join(QStringLiteral(", ")) + u')';
+    }
     if (held == Held::Numbers) return part.isEmpty() ? dayIn : dayIn + QStringLiteral(" AND ") + part;
     const QString has = held == Held::Texts ? HasMomentTextSql(w.name, w.kind) : HasMomentSql(w.name, w.kind);
     return QStringLiteral("CASE WHEN %1 THEN CASE WHEN %2 THEN %3 ELSE 0 END WHEN %4 IS NOT NULL THEN 0 END")
@@ -169,7 +170,7 @@ std::vector<size_t> everyItem(const Values& v)
 // Equal to one of the literals, searched through their ranges: each range with the test of the
 // literals it holds, so that the index's search reads no row beyond the range before the test
 // decides it (a test outside the ranges is read after the row is fetched from the table).
-//   (F >= 'from' AND F < 'to' AND E OR F < f(e) + d AND F >= f(e) - d AND E' ...)
+//   (F >= 'from' AND F < 'to' AND E OR F < f(e) + d AND F >= f(e) - d AND E# ...)
 // A value equal to a literal lies in that literal's ranges; one in no range is equal to none.
 QString equalSearch(const Writing& w, const Values& v, const std::vector<IndexRange>& ranges)
 {
