@@ -255,7 +255,11 @@ QString betweenForm(const Writing& w, const Values& v)
         }
         bounds << literal(high.to);
         leaves << exact << QStringLiteral("0");
-        return SearchSql(w.name, bounds, leaves);
+        const QString search = SearchSql(w.name, bounds, leaves);
+        // Most rows of a table often lie between the bounds: those texts are placed first.
+        if (!inside) return search;
+        return QStringLiteral("CASE WHEN %1 >= %2 AND %1 < %3 THEN 1 ELSE %4 END")
+            .arg(w.name, literal(low.to), literal(high.from), search);
     }
     QStringList between;
     if (inside) between << QStringLiteral("%1 >= %2 AND %1 < %3").arg(w.name, literal(low.to), literal(high.from));

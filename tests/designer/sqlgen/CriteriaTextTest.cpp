@@ -127,7 +127,8 @@ TEST(InsertFieldByReading, ComparesDateValuesWhereTheEngineStoresDatesAsText)
          adDBDate,
          "NOT BETWEEN '2021-07-01' AND '2021-07-31'",
          nullptr,
-         {"NOT CASE WHEN F < '2021-06-30' THEN CASE WHEN F < julianday('2021-07-31') - 0.001 THEN CASE WHEN F < "
+         {"NOT CASE WHEN F >= '2021-07-01~' AND F < '2021-07-30' THEN 1 ELSE CASE WHEN F < '2021-06-30' THEN CASE "
+          "WHEN F < julianday('2021-07-31') - 0.001 THEN CASE WHEN F < "
           "julianday('2021-07-01') + 0.001 THEN CASE WHEN F < julianday('2021-07-01') - 0.001 THEN 0 ELSE CASE "
           "coalesce(",
           " END END ELSE 1 END ELSE CASE WHEN F < julianday('2021-07-31') + 0.001 THEN CASE coalesce(",
@@ -214,7 +215,8 @@ TEST(InsertFieldByReading, ComparesDateValuesWhereTheEngineStoresDatesAsText)
          adDBDate,
          "IN (CASE '2022-01-02') OR NOT BETWEEN '2023-01-01' AND '2023-02-01'",
          nullptr,
-         {"F IN (CASE '2022-01-02') OR NOT CASE WHEN F < '2022-12-31' THEN "}},
+         {"F IN (CASE '2022-01-02') OR NOT CASE WHEN F >= '2023-01-01~' AND F < '2023-01-31' THEN 1 ELSE CASE WHEN "
+          "F < '2022-12-31' THEN "}},
         {SqlEngine::SQLite, adDBDate, "(= CASE date('now')) OR > 5", "(F = CASE date('now')) OR > 5"},
         {SqlEngine::SQLite, adDBDate, "IS NULL", "F IS NULL"},
         {SqlEngine::SQLite,
