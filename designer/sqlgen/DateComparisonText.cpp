@@ -116,22 +116,69 @@ QString comparisonOf(const QString& field, const QString& op, const QStringList&
     return field + u' ' + op + u' ' + sides[0];
 }
 
-// Equal to one of the literals (one for =): where F's day number is one of theirs, its part of a
-// millisecond is theirs and F has a moment; else FALSE, NULL for NULL. A value with no moment is
-// equal to no literal as stored: a text equal to one is that literal, whose moment it has.
-QString equalTest(const Writing& w, const Values& v)
+// f(F) = f(e) | f(F) IN (f(e1), ...)
+QString dayNumberIn(const QString& day, const QStringList& days)
+{
+    if (days.size() == 1) return day + QStringLiteral(" = ") + days[0];
+    return day + QStringLiteral(" IN (") + days.join(QStringLiteral(", ")) + u')';
+}
+
+// What a range of the index holds: values of every kind (no range), numbers or texts.
+enum class Held { Any, Numbers, Texts };
+
+// Equal to one of the literals `items` (one for =): where F's day number is one of theirs, its part
+// of a millisecond is theirs and F has a moment; else FALSE, NULL for NULL. A value with no moment
+// is equal to no literal as stored: a text equal to one is that literal, whose moment it has. On a
+// range of numbers F is a julian day number, which has a moment; on a range of texts F is a text.
+// Where the day numbers are equal, the parts of a millisecond are compared by SecondsSql, or where
+// no literal has one, F has none.
+QString equalTest(const Writing& w, const Values& v, const std::vector<size_t>& items, Held held)
 {
     const QString day = through(w.function, w.name);
     QStringList days;
-    for (const QString& text : v.texts) days << through(w.function, text);
-    const bool fine = std::find(v.fine.begin(), v.fine.end(), true) != v.fine.end();
-    const QString part = fine ? MomentRowSql(w.name, w.function, SubMillisecondSql(w.name)) +
-                                    QStringLiteral(" IN (VALUES ") + momentRows(w, v).join(QStringLiteral(", ")) + u')'
-                              : SubMillisecondSql(w.name) + QStringLiteral(" = 0");
-    const QString dayIn = days.size() == 1 ? day + QStringLiteral(" = ") + days[0]
-                                           : day + QStringLiteral(" IN (") + days.join(QStringLiteral(", ")) + u')';
+    bool fine = false;
+    for (const size_t k : items) {
+        days << through(w.function, v.texts[qsizetype(k)]);
+        fine = fine || v.fine[k];
+    }
+    const QString dayIn = dayNumberIn(day, days);
+    QString part;
+    if (!fine) {
+        part = held == Held::Numbers ? QString() : NoSubMillisecondSql(w.name);
+    } else if (items.size() == 1) {
+        part = SecondsSql(w.name) + QStringLiteral(" = ") + SecondsSql(v.texts[qsizetype(items[0])]);
+    } else {
+        QStringList rows;
+        for (size_t n = 0; n < items.size(); ++n)
+            rows << u'(' + days[qsizetype(n)] + QStringLiteral(", ") + SecondsSql(v.texts[qsizetype(items[n])]) + u')';
+        part = u'(' + day + QStringLiteral(", ") + SecondsSql(w.name) + QStringLiteral(") IN (VALUES ") +
+               rows.join(QStringLiteral(", ")) + u')';
+    }
+    if (held == Held::Numbers) return part.isEmpty() ? dayIn : dayIn + QStringLiteral(" AND ") + part;
+    const QString has = held == Held::Texts ? HasMomentTextSql(w.name, w.kind) : HasMomentSql(w.name, w.kind);
     return QStringLiteral("CASE WHEN %1 THEN CASE WHEN %2 THEN %3 ELSE 0 END WHEN %4 IS NOT NULL THEN 0 END")
-        .arg(dayIn, part, HasMomentSql(w.name, w.kind), w.name);
+        .arg(dayIn, part, has, w.name);
+}
+
+std::vector<size_t> everyItem(const Values& v)
+{
+    std::vector<size_t> out(size_t(v.texts.size()));
+    for (size_t k = 0; k < out.size(); ++k) out[k] = k;
+    return out;
+}
+
+// Equal to one of the literals, searched through their ranges: each range with the test of the
+// literals it holds, so that the index's search reads no row beyond the range before the test
+// decides it (a test outside the ranges is read after the row is fetched from the table).
+//   (F >= 'from' AND F < 'to' AND E OR F < f(e) + d AND F >= f(e) - d AND E# ...)
+// A value equal to a literal lies in that literal's ranges; one in no range is equal to none.
+QString equalSearch(const Writing& w, const Values& v, const std::vector<IndexRange>& ranges)
+{
+    QStringList each;
+    for (const IndexRange& r : TextsFirst(ranges))
+        each << InRangeSql(w.name, r) + QStringLiteral(" AND ") +
+                    equalTest(w, v, r.items, r.numbers ? Held::Numbers : Held::Texts);
+    return each.join(QStringLiteral(" OR "));
 }
 
 // CASE coalesce(M, (S)) WHEN (S) THEN (S) ELSE H <> (S) END: the comparison of moments where it
@@ -155,7 +202,7 @@ QString rangesOf(const Writing& w, const std::optional<MomentBound>& low, const 
     return InRangesSql(w.name, RangesFromTo(low, high, w.function, w.kind));
 }
 
-MomentBound boundOf(const Values& v, size_t k) { return {v.literals[k], v.texts[qsizetype(k)]}; }
+MomentBound boundOf(const Values& v, size_t k) { return {v.literals[k], v.texts[qsizetype(k)], k}; }
 
 // A comparison with one literal.
 QString compareForm(const Writing& w, const Values& v)
@@ -164,7 +211,7 @@ QString compareForm(const Writing& w, const Values& v)
     const MomentBound e = boundOf(v, 0);
     const TextSpan span = TextSpanOf(e.moment, w.kind);
     if (op == u"=" || op == u"<>") {
-        const QString equal = QStringLiteral("((%1) AND %2)").arg(rangesOf(w, e, e), equalTest(w, v));
+        const QString equal = u'(' + equalSearch(w, v, RangesFromTo(e, e, w.function, w.kind)) + u')';
         return op == u"=" ? equal : QStringLiteral("NOT ") + equal;
     }
     const QString exact = exactTest(w, v, op);
@@ -183,16 +230,21 @@ QString betweenForm(const Writing& w, const Values& v)
 {
     const std::vector<IndexRange> ranges = RangesFromTo(boundOf(v, 0), boundOf(v, 1), w.function, w.kind);
     const QString exact = exactTest(w, v, QStringLiteral("BETWEEN"));
-    // The texts between the bounds' spans are between the bounds.
+    // The texts between the bounds' spans and the day numbers between their ranges are between the
+    // bounds.
     const TextSpan low = TextSpanOf(v.literals[0], w.kind);
     const TextSpan high = TextSpanOf(v.literals[1], w.kind);
     const bool inside = !high.from.isEmpty() && low.to < high.from;
+    const std::optional<IndexRange> numbers = DayNumbersBetween(boundOf(v, 0), boundOf(v, 1), w.function, w.kind);
     if (w.c.negated && !low.from.isEmpty()) {
         // No range serves NOT BETWEEN: the row's place among the bounds decides, the exact test
-        // only in the spans and the day numbers (the NOT stands before, as typed).
+        // only in the spans and the day numbers near the bounds (the NOT stands before, as typed).
         QStringList bounds;
         QStringList leaves{QStringLiteral("0")};
-        if (ranges.front().numbers) {
+        if (numbers) {
+            bounds << ranges.front().low << numbers->low << numbers->high << ranges.front().high;
+            leaves << exact << QStringLiteral("1") << exact << QStringLiteral("0");
+        } else if (ranges.front().numbers) {
             bounds << ranges.front().low << ranges.front().high;
             leaves << exact << QStringLiteral("0");
         }
@@ -203,26 +255,36 @@ QString betweenForm(const Writing& w, const Values& v)
         }
         bounds << literal(high.to);
         leaves << exact << QStringLiteral("0");
-        return SearchSql(w.name, bounds, leaves);
+        const QString search = SearchSql(w.name, bounds, leaves);
+        // Most rows of a table often lie between the bounds: those texts are placed first.
+        if (!inside) return search;
+        return QStringLiteral("CASE WHEN %1 >= %2 AND %1 < %3 THEN 1 ELSE %4 END")
+            .arg(w.name, literal(low.to), literal(high.from), search);
     }
-    if (!inside) return QStringLiteral("((%1) AND %2)").arg(InRangesSql(w.name, ranges), exact);
-    return QStringLiteral("((%1) AND (%2 >= %3 AND %2 < %4 OR %5))")
-        .arg(InRangesSql(w.name, ranges), w.name, literal(low.to), literal(high.from), exact);
+    QStringList between;
+    if (inside) between << QStringLiteral("%1 >= %2 AND %1 < %3").arg(w.name, literal(low.to), literal(high.from));
+    if (numbers) between << InRangeSql(w.name, *numbers);
+    between << exact;
+    return QStringLiteral("((%1) AND (%2))").arg(InRangesSql(w.name, ranges), between.join(QStringLiteral(" OR ")));
 }
 
-// A list of literals: searched through the ranges of its items where it is short, a list of more
-// ranges than two first found by halving their bounds (a row outside them is then out after a few
-// comparisons).
+// A list of literals: searched through the ranges of its items where it is short. Where they are
+// more than two, a row of a table read in full is first kept only where f reads one of the items'
+// day numbers in it, at one reading of f (a value equal to an item has the item's; NULL for NULL).
 QString inForm(const Writing& w, const Values& v)
 {
-    const QString exact = equalTest(w, v);
     const QString negation = w.c.negated ? QStringLiteral("NOT ") : QString();
-    if (w.c.values.size() > kIndexedDateItems) return negation + u'(' + exact + u')';
+    if (w.c.values.size() > kIndexedDateItems) return negation + u'(' + equalTest(w, v, everyItem(v), Held::Any) + u')';
     std::vector<MomentBound> bounds;
     for (size_t k = 0; k < v.literals.size(); ++k) bounds.push_back(boundOf(v, k));
     const std::vector<IndexRange> ranges = RangesOf(std::move(bounds), w.function, w.kind);
-    const QString search = ranges.size() > 2 ? RangeSearchSql(w.name, ranges) + QStringLiteral(" AND ") : QString();
-    return negation + QStringLiteral("(%1(%2) AND %3)").arg(search, InRangesSql(w.name, ranges), exact);
+    QString search;
+    if (ranges.size() > 2) {
+        QStringList days;
+        for (const QString& text : v.texts) days << through(w.function, text);
+        search = dayNumberIn(through(w.function, w.name), days) + QStringLiteral(" AND ");
+    }
+    return negation + QStringLiteral("(%1(%2))").arg(search, equalSearch(w, v, ranges));
 }
 
 // ---- expressions

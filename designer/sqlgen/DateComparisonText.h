@@ -24,21 +24,30 @@
 // moment lies in a span of texts (MomentBounds.h: the days it may be written on, an offset away)
 // and, on a date column, in a range of julian day numbers; the comparison is searched there and
 // an exact test decides inside, reading f(F) once a row:
-//   =        (F >= 'from' AND F < 'to' OR F <= f(e) + d AND F >= f(e) - d) AND E
+//   =        F >= 'from' AND F < 'to' AND E OR F < f(e) + d AND F >= f(e) - d AND E#
 //   <, <=    F < 'to' AND (F >= '' AND F < 'from' OR X)          (a text below 'from' is before e)
-//   >, >=    (F >= 'from' OR F <= 5373485 AND F >= f(e) - d) AND (F >= 'to' OR X)
+//   >, >=    (F >= 'from' OR F < 5373485 AND F >= f(e) - d) AND (F >= 'to' OR X)
 //   BETWEEN  the same from the low bound's span to the high bound's, the texts between the spans
-//            kept without X; IN of up to kIndexedDateItems items: the spans of its items and E
-//   <>, NOT IN: NOT of = and IN; NOT BETWEEN: NOT before BETWEEN, as typed. A row outside every
-//            span and range is decided there, without f.
+//            and the day numbers more than d inside both bounds kept without X; IN of up to
+//            kIndexedDateItems items: as =, over the spans and ranges of its items (those that meet
+//            joined), each with E or E# of the items it holds, and where they are more than two,
+//            f(F) IN (f(e1), ...) before them (a row outside them is then out at one reading of f
+//            where the table is read in full)
+//   <>, NOT IN: NOT of = and IN. NOT BETWEEN: NOT, as typed, before a CASE that gives 1 for the
+//            texts between the spans, else places F among the bounds of the ranges and spans by
+//            halving them: X in a span or near a bound's day number, 1 between, 0 outside.
+//            A row outside every span and range is decided there, without f (but for a list's
+//            f(F) IN (...)).
 // X is CASE coalesce(M, (S)) WHEN (S) THEN (S) ELSE H <> (S) END: M the comparison of moments, S
 // as stored, H whether F has a moment; M is NULL where f cannot read a side. E, for = and IN, is M
-// where F has a moment and else FALSE: a value equal to a literal as stored is that text (on a
-// column that compares texts by their characters, SQLite's default), so it has the literal's
-// moment. A longer list is E alone. With expressions (another column, a subquery, date('now')) X,
-// each expression of more than a column's name read once per row in a subquery that names it; IN
-// with expressions and IN (subquery) compare each value as a row (has a moment, day number or
-// itself, part of a millisecond) over a table of the items, each read once.
+// where F has a moment and else FALSE, NULL for NULL: a value equal to a literal as stored is that
+// text (on a column that compares texts by their characters, SQLite's default), so it has the
+// literal's moment. E# is E where F is a number (a range of numbers holds nothing else): f(F) and
+// no part of a millisecond. Each range carries its own test, so that the index's search decides a
+// row before the table's row is read. A longer list is E alone. With expressions (another column,
+// a subquery, date('now')) X, each expression of more than a column's name read once per row in a
+// subquery that names it; IN with expressions and IN (subquery) compare each value as a row (has a
+// moment, day number or itself, part of a millisecond) over a table of the items, each read once.
 #include "core/CriterionReading.h"
 #include "core/ValueMeaning.h"
 #include "designer/sqlgen/MomentSql.h"

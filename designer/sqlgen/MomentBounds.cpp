@@ -90,16 +90,38 @@ qint64 minutesOf(const LiteralMoment& m) { return m.day * 1440 + m.minute; }
 std::vector<IndexRange> RangesFromTo(const std::optional<MomentBound>& low, const std::optional<MomentBound>& high,
                                      const QString& function, MomentKind kind)
 {
+    std::vector<size_t> items;
+    if (low) items.push_back(low->item);
+    if (high && (!low || high->item != low->item)) items.push_back(high->item);
     const QString to = high ? quoted(TextSpanOf(high->moment, kind).to) : QString();
-    if (!low) return {{QString(), to, false}};
+    if (!low) return {{QString(), to, false, items}};
     std::vector<IndexRange> out;
     if (kind == MomentKind::Date) {
         out.push_back({dayNumberNear(function, low->text, u'-'),
-                       high ? dayNumberNear(function, high->text, u'+') : QString(kLastDayNumber), true});
+                       high ? dayNumberNear(function, high->text, u'+') : QString(kLastDayNumber), true, items});
     }
-    out.push_back({quoted(TextSpanOf(low->moment, kind).from), to, false});
+    out.push_back({quoted(TextSpanOf(low->moment, kind).from), to, false, items});
     return out;
 }
+
+std::optional<IndexRange> DayNumbersBetween(const MomentBound& low, const MomentBound& high, const QString& function,
+                                            MomentKind kind)
+{
+    // Literals four minutes apart by their minutes are more than three apart, twice the reach.
+    if (kind != MomentKind::Date || minutesOf(high.moment) - minutesOf(low.moment) < 4) return std::nullopt;
+    return IndexRange{
+        dayNumberNear(function, low.text, u'+'), dayNumberNear(function, high.text, u'-'), true, {low.item, high.item}};
+}
+
+namespace {
+
+void join(IndexRange& into, const IndexRange& r)
+{
+    into.high = r.high;
+    into.items.insert(into.items.end(), r.items.begin(), r.items.end());
+}
+
+}  // namespace
 
 std::vector<IndexRange> RangesOf(std::vector<MomentBound> bounds, const QString& function, MomentKind kind)
 {
@@ -114,7 +136,7 @@ std::vector<IndexRange> RangesOf(std::vector<MomentBound> bounds, const QString&
             } else if (!numbers.empty() && minutesOf(bounds[k].moment) - minutesOf(bounds[k - 1].moment) <= 3) {
                 // The day numbers about literals three minutes apart or more do not meet (the reach
                 // is 1.44 minutes each way).
-                numbers.back().high = r.high;
+                join(numbers.back(), r);
             } else {
                 numbers.push_back(r);
             }
@@ -122,28 +144,37 @@ std::vector<IndexRange> RangesOf(std::vector<MomentBound> bounds, const QString&
     }
     // Spans of texts meet where the next begins before the last ends.
     std::sort(texts.begin(), texts.end(), [](const IndexRange& a, const IndexRange& b) { return a.low < b.low; });
-    for (const IndexRange& r : texts) {
-        if (numbers.empty() || numbers.back().numbers || r.low > numbers.back().high)
-            numbers.push_back(r);
-        else
-            numbers.back().high = std::max(numbers.back().high, r.high);
+    for (IndexRange& r : texts) {
+        if (numbers.empty() || numbers.back().numbers || r.low > numbers.back().high) {
+            numbers.push_back(std::move(r));
+        } else {
+            r.high = std::max(numbers.back().high, r.high);
+            join(numbers.back(), r);
+        }
     }
     return numbers;
 }
 
-QString InRangesSql(const QString& field, const std::vector<IndexRange>& ranges)
+QString InRangeSql(const QString& field, const IndexRange& range)
 {
-    // The texts first: most rows hold texts, and a row in a range of texts is then in at once.
+    QStringList tests;
+    if (!range.high.isEmpty()) tests << field + QStringLiteral(" < ") + range.high;
+    if (!range.low.isEmpty()) tests << field + QStringLiteral(" >= ") + range.low;
+    if (!range.numbers) std::reverse(tests.begin(), tests.end());
+    return tests.join(QStringLiteral(" AND "));
+}
+
+std::vector<IndexRange> TextsFirst(const std::vector<IndexRange>& ranges)
+{
     std::vector<IndexRange> order(ranges);
     std::stable_partition(order.begin(), order.end(), [](const IndexRange& r) { return !r.numbers; });
+    return order;
+}
+
+QString InRangesSql(const QString& field, const std::vector<IndexRange>& ranges)
+{
     QStringList each;
-    for (const IndexRange& r : order) {
-        QStringList tests;
-        if (!r.high.isEmpty()) tests << field + QStringLiteral(" < ") + r.high;
-        if (!r.low.isEmpty()) tests << field + QStringLiteral(" >= ") + r.low;
-        if (!r.numbers) std::reverse(tests.begin(), tests.end());
-        each << tests.join(QStringLiteral(" AND "));
-    }
+    for (const IndexRange& r : TextsFirst(ranges)) each << InRangeSql(field, r);
     return each.join(QStringLiteral(" OR "));
 }
 
@@ -173,18 +204,6 @@ QString SearchSql(const QString& field, const QStringList& bounds, const QString
 {
     Q_ASSERT(leaves.size() == bounds.size() + 1);
     return searchBetween(field, bounds, leaves, 0, bounds.size());
-}
-
-QString RangeSearchSql(const QString& field, const std::vector<IndexRange>& ranges)
-{
-    QStringList bounds;
-    QStringList leaves{QStringLiteral("0")};
-    for (const IndexRange& r : ranges) {
-        Q_ASSERT(!r.low.isEmpty() && !r.high.isEmpty());
-        bounds << r.low << r.high;
-        leaves << QStringLiteral("1") << QStringLiteral("0");
-    }
-    return SearchSql(field, bounds, leaves);
 }
 
 }  // namespace tvl::sqlgen

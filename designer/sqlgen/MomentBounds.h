@@ -40,17 +40,20 @@ TextSpan TextSpanOf(const LiteralMoment& moment, MomentKind kind);
 
 // A range of the column's index, [low, high) as SQL: texts between quotes, or julian day numbers
 // the function computes; `low` or `high` empty where the range has no such bound. Numbers sort
-// below texts.
+// below texts, so a range holds numbers only or texts only. `items`: the literals (MomentBound::item)
+// whose values it was built to hold.
 struct IndexRange {
     QString low;
     QString high;
     bool numbers = false;
+    std::vector<size_t> items;
 };
 
-// A literal's moment and the literal as SQL.
+// A literal's moment, the literal as SQL and its place among the comparison's values.
 struct MomentBound {
     LiteralMoment moment;
     QString text;
+    size_t item = 0;
 };
 
 // The ranges that hold every value whose moment lies from a minute of `low` to a minute of `high`
@@ -58,21 +61,26 @@ struct MomentBound {
 // order. With no lower bound one range holds both (every number lies below every text).
 std::vector<IndexRange> RangesFromTo(const std::optional<MomentBound>& low, const std::optional<MomentBound>& high,
                                      const QString& function, MomentKind kind);
+// The julian day numbers surely between two literals' moments, [f(low) + d, f(high) - d) (the
+// function reads a number to the millisecond), on a date column where `low` is four minutes or more
+// before `high` (so that the bounds increase); nothing else.
+std::optional<IndexRange> DayNumbersBetween(const MomentBound& low, const MomentBound& high, const QString& function,
+                                            MomentKind kind);
 // The ranges of each literal's moment (RangesFromTo(b, b)), those that meet joined, in the index's order.
 std::vector<IndexRange> RangesOf(std::vector<MomentBound> bounds, const QString& function, MomentKind kind);
 
-// `field` in one of the ranges: F >= low AND F < high joined by OR, the ranges of texts first (a
-// range of numbers tested from its top, so that a text is out at the first comparison).
+// `field` in one range: F >= low AND F < high (a range of numbers tested from its top, so that a
+// text is out at the first comparison).
+QString InRangeSql(const QString& field, const IndexRange& range);
+// The ranges with those of texts first: most rows hold texts, and a row in a range of texts is then
+// in at once.
+std::vector<IndexRange> TextsFirst(const std::vector<IndexRange>& ranges);
+// `field` in one of the ranges: InRangeSql of each, joined by OR, the ranges of texts first.
 QString InRangesSql(const QString& field, const std::vector<IndexRange>& ranges);
 
 // The CASE that finds `field` among increasing `bounds` (SQL) by halving them, a few comparisons
 // a row, and gives the SQL of the gap it lies in: leaves[k] below bounds[k], the last leaf above
 // them all (so a NULL, which no comparison places, gets it: a constant there is NULL for NULL).
 QString SearchSql(const QString& field, const QStringList& bounds, const QStringList& leaves);
-
-// `field` in one of the ranges (every range has both bounds) found so: 1 in a range, 0 outside,
-// NULL for NULL. Put before InRangesSql, it spares a row outside every range the comparisons with
-// each of them where the index does not choose the row.
-QString RangeSearchSql(const QString& field, const std::vector<IndexRange>& ranges);
 
 }  // namespace tvl::sqlgen

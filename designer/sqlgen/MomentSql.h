@@ -19,6 +19,8 @@ enum class MomentKind { Date, Time };
 // begins with its time ('10:30 ...'). Neither takes a time alone for a day (the function places it
 // on 2000-01-01), 'now', a number written as text, a blob or a text the function cannot read.
 QString HasMomentSql(const QString& x, MomentKind kind);
+// HasMomentSql for an x known to be a text.
+QString HasMomentTextSql(const QString& x, MomentKind kind);
 // The same, and the function reads it.
 QString HoldsMomentSql(const QString& x, const QString& function, MomentKind kind);
 
@@ -27,6 +29,16 @@ QString HoldsMomentSql(const QString& x, const QString& function, MomentKind kin
 // for a value written to the millisecond or less. Two values the function reads as one millisecond
 // compare by it.
 QString SubMillisecondSql(const QString& x);
+// SubMillisecondSql(x) = 0, for an x the function reads: x has no part the function rounds away, or
+// its seconds as written are those it reads (written seconds are below 60, so a difference less 60
+// is never 0).
+QString NoSubMillisecondSql(const QString& x);
+
+// The seconds of x as a value equal to it by moment holds them, for an x the function reads: as
+// written where x has a part of a millisecond (SubMillisecondSql), else as read. Of two values the
+// function reads as one millisecond (so as one second of the minute: an offset is whole minutes),
+// the parts of a millisecond are equal exactly where these are.
+QString SecondsSql(const QString& x);
 
 // The moment of x as a row value: (f(x), SubMillisecondSql(x)), compared in that order; the second
 // is read only where the first are equal. `subMillisecond` "0" where x is a literal written to the
