@@ -583,7 +583,7 @@ Status OdbcProvider::planFirst(const QString& sql, const StatementSettings& sett
 {
     const char* prefix = dialectOf(engine_).planPrefix;
     if (!prefix || !plansAsQuery(sql)) return {};
-    const Status planned =
+    Status planned =
         runBeside(QLatin1String(prefix) + sql, settings, source, QStringLiteral("The statement could not be planned."));
     // Only a stop or the timeout ends the run here; any other failure is the describe's to report.
     if (planned.number() == provider_errors::kCancelled || planned.number() == provider_errors::kTimeoutExpired)
