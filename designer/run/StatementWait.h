@@ -1,13 +1,13 @@
 #pragma once
 // The designer's wait for a statement opened asynchronously (a query run, a value search): a
-// timer-driven wait (WaitLoop) that looks at the statement every tickMs (every kStoppingTickMs
-// once it was asked to stop), moves the progress bar one step per look until then (from 100 back to 0; the frame fraProgress is shown too while
-// gShowQueryProgress is set) and ends when the statement has left State 4 (it finished, failed or
-// was cancelled), when end() is called (the designer is closing), when the statement has not
-// answered a Stop within kStopPatienceMs (its driver does not return: the call is left to the
-// connection's worker, and the connection refuses other work, 3711, until it returns), or when
-// the window is destroyed meanwhile. The window stays responsive: the Stop buttons' handlers run
-// inside the wait.
+// timer-driven wait (WaitLoop) that looks at the statement every tickMs (every kStoppingTickMs once
+// it was asked to stop), moves the progress bar one step per look until then (from 100 back to 0;
+// the frame fraProgress is shown too while gShowQueryProgress is set) and ends when the statement
+// has left State 4 (it finished, failed or was cancelled), when end() is called (the designer is
+// closing), when the statement has not answered a Stop within kStopPatienceMs (its driver does not
+// return: the call is left to the connection's worker, and the connection refuses other work, 3711,
+// until it returns), or when the window is destroyed meanwhile. The window stays responsive: the
+// Stop buttons' handlers run inside the wait.
 //
 // The caller registers its work (ActiveWork) with a cancel that stops the statement and calls
 // end(), and after WindowGone, or a cancel for a close, returns without touching the window.
