@@ -50,8 +50,8 @@ struct Designer {
 };
 
 // A control with its default settings, a handler of QueryExecuted that counts the runs (and
-// calls onExecuted), connected to the database file; nothing is shown yet.
-inline void makeControl(Designer& d, const QString& db)
+// calls onExecuted), connected as args say; nothing is shown yet.
+inline void makeControl(Designer& d, const tvl::clsMakeConnection::NewQueryArgs& args)
 {
     tvl::window::InstallDesignerWindowHooks();
     if (!d.control) {
@@ -65,20 +65,25 @@ inline void makeControl(Designer& d, const QString& db)
             },
             Qt::DirectConnection);
     }
-    tvl::clsMakeConnection::NewQueryArgs args;
-    args.ConnectionString = QStringLiteral("Provider=SQLite;Data Source=") + db;
-    args.AutoPopulateTableCollection = true;
-    args.CommandTimeout = 600;
     if (tvl::Status st = tvl::G().gMakeConnection->tryNewQuery(args); st.failed()) {
         std::fprintf(stderr, "NewQuery: %s\n", qPrintable(st.description()));
         std::exit(1);
     }
 }
 
-// The designer on the database, on its Build Query tab.
-inline void openDesigner(Designer& d, const QString& db)
+// The same, connected to the SQLite database file.
+inline void makeControl(Designer& d, const QString& db)
 {
-    makeControl(d, db);
+    tvl::clsMakeConnection::NewQueryArgs args;
+    args.ConnectionString = QStringLiteral("Provider=SQLite;Data Source=") + db;
+    args.AutoPopulateTableCollection = true;
+    args.CommandTimeout = 600;
+    makeControl(d, args);
+}
+
+// The designer of a control made by makeControl, on its Build Query tab.
+inline void showDesigner(Designer& d)
+{
     d.control->TVLShowTarvell();
     d.form = tvl::window::LoadedDesigner();
     if (!d.form) {
@@ -87,6 +92,13 @@ inline void openDesigner(Designer& d, const QString& db)
     }
     d.form->ui().TabDesigner->setTab(3);
     QApplication::processEvents();
+}
+
+// The designer on the database, on its Build Query tab.
+inline void openDesigner(Designer& d, const QString& db)
+{
+    makeControl(d, db);
+    showDesigner(d);
 }
 
 // The designer closed by its host, without the save question; the window is deleted and the

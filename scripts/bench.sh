@@ -5,7 +5,7 @@
 # ratio to it.
 #   bash scripts/bench.sh [benchmark ...]     e.g. bash scripts/bench.sh bench_connection
 # Named benchmarks are the only ones built and run. TVL_BENCH_JOBS sets the build's jobs (default:
-# the processors, at most 6). bench_connection and bench_pgcatalog start a PostgreSQL server of
+# the processors, at most 6). bench_connection, bench_pgcatalog and bench_run_locked start a PostgreSQL server of
 # their own (scripts/pg-test-server.sh).
 # The test build (build-test/) is compiled with -O1 and its figures are not the product's.
 # Generated databases stay in build-bench/work between runs.

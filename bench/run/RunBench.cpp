@@ -13,10 +13,8 @@
 //    plain sqlite3_step loop on a thread of its own, interrupted, until the thread has ended
 //    (goal: worst under 100 ms on a loaded machine).
 // Run: bench_run [work folder]   (default /tmp/tvl-bench-run; the database is made on first use)
-#include "bench/DesignerBench.h"
 #include "bench/LargeTable.h"
-#include "core/widgets/DesignerStatus.h"
-#include "designer/run/QueryRun.h"
+#include "bench/run/StopToRest.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/TabStrip.h"
 
@@ -33,8 +31,6 @@ using namespace tvl;
 using namespace tvlbench;
 
 namespace {
-
-double sinceMs(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
 
 // Notes when the results grid first paints rows after a click.
 class FirstPaint : public QObject {
@@ -99,33 +95,6 @@ RunFigures executeOnce(Designer& d, const QString& sql)
     return f;
 }
 
-struct StopFigures {
-    std::vector<double> wallMs, cpuMs;
-    void add(double wall, double cpu)
-    {
-        wallMs.push_back(wall);
-        cpuMs.push_back(cpu);
-    }
-    double worst() const { return *std::max_element(wallMs.begin(), wallMs.end()); }
-    double worstCpu() const { return *std::max_element(cpuMs.begin(), cpuMs.end()); }
-};
-
-// Stop pressed `afterMs` into a run of the statement; from the click to the run's return.
-void stopToRest(Designer& d, const QString& sql, int afterMs, StopFigures& figures)
-{
-    G().gScratchSQL = sql;
-    QElapsedTimer stopClock;
-    double cpu0 = 0;
-    QTimer::singleShot(afterMs, [&] {
-        cpu0 = processCpuMs();
-        stopClock.start();
-        d.form->queryRun().cmdRunQuery_Click(1);
-    });
-    d.form->queryRun().cmdRunQuery_Click(0);
-    figures.add(sinceMs(stopClock), processCpuMs() - cpu0);
-    if (StatusShowsBusyState()) std::fprintf(stderr, "not at rest after Stop\n");
-}
-
 // The reference: the statement stepped by a plain loop on a thread of its own, interrupted
 // `afterMs` into it; from the interrupt to the thread's end.
 void plainLoopStop(const QString& db, const QString& sql, int afterMs, StopFigures& figures)
@@ -150,14 +119,6 @@ void plainLoopStop(const QString& db, const QString& sql, int afterMs, StopFigur
     figures.add(sinceMs(clock), processCpuMs() - cpu0);
     sqlite3_finalize(stmt);
     sqlite3_close(handle);
-}
-
-void printStops(const char* what, const StopFigures& stops, const StopFigures& reference)
-{
-    std::printf("  %s: median %.0f ms (CPU %.0f ms), worst %.0f ms (CPU at most %.0f ms) over %zu stops; the plain "
-                "loop interrupted: median %.1f ms (CPU %.1f ms), worst %.1f ms\n",
-                what, median(stops.wallMs), median(stops.cpuMs), stops.worst(), stops.worstCpu(), stops.wallMs.size(),
-                median(reference.wallMs), median(reference.cpuMs), reference.worst());
 }
 
 }  // namespace
@@ -227,8 +188,8 @@ int main(int argc, char** argv)
         "%.2f (goal <= 1.15)\n",
         memory.peakMb, storeMb, csvMb, memory.peakMb / csvMb);
     std::printf("Stop to rest (goal: worst under 100 ms):\n");
-    printStops("before the first row", stopExecuting, loopExecuting);
-    printStops("while fetching", stopFetching, loopFetching);
+    printStops("before the first row", stopExecuting, "the plain loop interrupted", loopExecuting);
+    printStops("while fetching", stopFetching, "the plain loop interrupted", loopFetching);
 
     G().gSilentUnload = true;
     d.form->Unload();

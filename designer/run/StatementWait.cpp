@@ -9,25 +9,33 @@
 
 namespace tvl::run {
 
-StatementWait::StatementWait(QWidget& form, window::DesignerUi& ui, int tickMs) : ui_(ui), loop_(&form, tickMs) {}
+StatementWait::StatementWait(QWidget& form, window::DesignerUi& ui, int tickMs)
+    : ui_(ui), loop_(&form, tickMs), tickMs_(tickMs)
+{}
 
 ui::WaitOutcome StatementWait::run(const RecordsetPtr& rs, const std::function<void()>& onTick)
 {
     stopAsked_.invalidate();
+    loop_.setInterval(tickMs_);
     return loop_.run([&rs] { return rs->State() != adStateExecuting; },
                      [this, &onTick] {
+                         if (stopAsked_.isValid()) {
+                             if (stopAsked_.elapsed() >= kStopPatienceMs) loop_.cancel();
+                             return;
+                         }
                          if (G().gShowQueryProgress) ui_.fraProgress->show();
                          ui_.prgbTVL->show();
                          progress_ = (progress_ + kProgressStep) % 101;
                          (void)ui_.prgbTVL->setValue(progress_);
                          if (onTick) onTick();
-                         if (stopAsked_.isValid() && stopAsked_.elapsed() >= kStopPatienceMs) loop_.cancel();
                      });
 }
 
 void StatementWait::stopAsked()
 {
-    if (!stopAsked_.isValid()) stopAsked_.start();
+    if (stopAsked_.isValid()) return;
+    stopAsked_.start();
+    loop_.setInterval(kStoppingTickMs);
 }
 
 void ShowProgress(window::DesignerUi& ui, bool visible)

@@ -1,13 +1,13 @@
 #pragma once
 // The designer's wait for a statement opened asynchronously (a query run, a value search): a
-// timer-driven wait (WaitLoop) that looks at the statement every tickMs, moves the progress bar
-// one step per look (from 100 back to 0; the frame fraProgress is shown too while
-// gShowQueryProgress is set) and ends when the statement has left State 4 (it finished, failed or
-// was cancelled), when end() is called (the designer is closing), when the statement has not
-// answered a Stop within kStopPatienceMs (its driver does not return: the call is left to the
-// connection's worker, and the connection refuses other work, 3711, until it returns), or when
-// the window is destroyed meanwhile. The window stays responsive: the Stop buttons' handlers run
-// inside the wait.
+// timer-driven wait (WaitLoop) that looks at the statement every tickMs (every kStoppingTickMs once
+// it was asked to stop), moves the progress bar one step per look until then (from 100 back to 0;
+// the frame fraProgress is shown too while gShowQueryProgress is set) and ends when the statement
+// has left State 4 (it finished, failed or was cancelled), when end() is called (the designer is
+// closing), when the statement has not answered a Stop within kStopPatienceMs (its driver does not
+// return: the call is left to the connection's worker, and the connection refuses other work, 3711,
+// until it returns), or when the window is destroyed meanwhile. The window stays responsive: the
+// Stop buttons' handlers run inside the wait.
 //
 // The caller registers its work (ActiveWork) with a cancel that stops the statement and calls
 // end(), and after WindowGone, or a cancel for a close, returns without touching the window.
@@ -30,6 +30,9 @@ public:
     // How long the wait goes on once the statement was asked to stop (stopAsked); a server
     // answers a cancel well within it.
     static constexpr int kStopPatienceMs = 3000;
+    // Milliseconds between two looks once the statement was asked to stop: its end is seen as it
+    // comes, and the bar, which the stop hid, moves no more.
+    static constexpr int kStoppingTickMs = 1;
 
     StatementWait(QWidget& form, window::DesignerUi& ui, int tickMs = kTickMs);
 
@@ -44,6 +47,7 @@ public:
 private:
     window::DesignerUi& ui_;
     ui::WaitLoop loop_;
+    int tickMs_;
     int progress_ = 0;
     QElapsedTimer stopAsked_;  // since the first stopAsked() of the current wait; invalid: none
 };

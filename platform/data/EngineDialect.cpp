@@ -45,6 +45,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .driverValues = DriverValues::Braced,
         .preparedDescribe = PreparedDescribe::MayRun,
         .statementTimeoutSetting = nullptr,
+        .planPrefix = nullptr,
         .resultValues = ResultValues::ByColumnType,
         .spelling = Spelling::Standard,
         .limits = {0, 0, 0},
@@ -82,6 +83,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         // The library compiles a statement without running it, natively and through its driver.
         .preparedDescribe = PreparedDescribe::WithoutRunning,
         .statementTimeoutSetting = nullptr,
+        .planPrefix = nullptr,
         // SQLITE_MAX_EXPR_DEPTH, SQLITE_MAX_SQL_LENGTH, SQLITE_MAX_VARIABLE_NUMBER
         .resultValues = ResultValues::StoredText,
         .spelling = Spelling::Sqlite,
@@ -120,6 +122,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         // by statement_timeout.
         .preparedDescribe = PreparedDescribe::WithoutRunning,
         .statementTimeoutSetting = "statement_timeout",
+        .planPrefix = "EXPLAIN (ANALYZE false) ",
         // Its depth follows max_stack_depth; a statement is one message of at most 1 GB; a
         // parameter count is a 16-bit number.
         .resultValues = ResultValues::ServerMomentText,
@@ -156,6 +159,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .driverValues = DriverValues::Braced,
         .preparedDescribe = PreparedDescribe::MayRun,
         .statementTimeoutSetting = nullptr,
+        .planPrefix = nullptr,
         .resultValues = ResultValues::ByColumnType,
         .spelling = Spelling::Standard,
         .limits = {0, 0, 0},
@@ -190,6 +194,7 @@ constexpr std::array<EngineDialect, kEngines> kRows{{
         .driverValues = DriverValues::Braced,
         .preparedDescribe = PreparedDescribe::MayRun,
         .statementTimeoutSetting = nullptr,
+        .planPrefix = nullptr,
         .resultValues = ResultValues::ByColumnType,
         .spelling = Spelling::Standard,
         .limits = {0, 0, 0},

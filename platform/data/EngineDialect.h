@@ -210,6 +210,10 @@ struct EngineDialect {
     // too long; nullptr: none. The driver sets it for the command timeout only before it runs a
     // statement, so the provider sets it before a describe, which prepares without running.
     const char* statementTimeoutSetting;
+    // Written before a query, the statement that plans it without running it, taking the locks
+    // the query needs; nullptr: none. It runs before the describe of a query that is to run: a
+    // describe that waits for a lock does not hear the driver's cancel, a running statement does.
+    const char* planPrefix;
     ResultValues resultValues;
     Spelling spelling;
 

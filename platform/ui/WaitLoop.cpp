@@ -38,14 +38,22 @@ WaitOutcome WaitLoop::run(const std::function<bool()>& done, const std::function
             loop.quit();
         });
     loop_ = &loop;
+    timer_ = &timer;
     running_ = true;
     timer.start();
     loop.exec();
     running_ = false;
     loop_ = nullptr;
+    timer_ = nullptr;
     QObject::disconnect(gone);
     if (cancelled_ && outcome == WaitOutcome::Done) outcome = WaitOutcome::Cancelled;
     return outcome;
+}
+
+void WaitLoop::setInterval(int intervalMs)
+{
+    intervalMs_ = intervalMs;
+    if (timer_) timer_->setInterval(intervalMs);
 }
 
 void WaitLoop::cancel()

@@ -8,6 +8,7 @@
 #include <QObject>
 
 class QEventLoop;
+class QTimer;
 #include <functional>
 #include <optional>
 
@@ -23,6 +24,8 @@ public:
     // per wake-up, after done() said no.
     WaitOutcome run(const std::function<bool()>& done, const std::function<void()>& onTick = {});
     void cancel();
+    // The time between two wake-ups from now on, also of a wait under way.
+    void setInterval(int intervalMs);
     bool isRunning() const { return running_; }
     bool guardAlive() const { return !hadGuard_ || !guard_.isNull(); }
 
@@ -33,6 +36,7 @@ private:
     bool cancelled_ = false;
     bool running_ = false;
     QEventLoop* loop_ = nullptr;
+    QTimer* timer_ = nullptr;  // the wake-ups of the wait under way
 };
 
 }  // namespace tvl::ui

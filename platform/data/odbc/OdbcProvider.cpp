@@ -405,6 +405,24 @@ bool endsInLineComment(const QString& sql)
     return false;
 }
 
+// Whether the text is a query whose plan alone can be asked for: its first word, in every
+// reading of the engines, is SELECT, WITH, VALUES or TABLE.
+bool plansAsQuery(const QString& sql)
+{
+    for (const dialect::LexRules& reading : dialect::engineReadings()) {
+        const dialect::Lexed lexed = dialect::lex(sql, reading);
+        const auto first = std::find_if(lexed.tokens.begin(), lexed.tokens.end(), [](const dialect::Token& t) {
+            return t.kind != dialect::TokenKind::Comment && t.kind != dialect::TokenKind::Space;
+        });
+        if (first == lexed.tokens.end()) return false;
+        bool query = false;
+        for (const char* word : {"SELECT", "WITH", "VALUES", "TABLE"})
+            query = query || dialect::isWord(sql, *first, word);
+        if (!query) return false;
+    }
+    return true;
+}
+
 // Frees a statement; when its last call failed, first reads why from the driver.
 Status releaseAfter(OdbcProvider& provider, SQLHSTMT stmt, bool failed, const QString& source, const QString& fallback)
 {
@@ -554,22 +572,45 @@ Status OdbcProvider::setServerTimeout(const StatementSettings& settings, const Q
 {
     const char* setting = dialectOf(engine_).statementTimeoutSetting;
     if (!setting) return {};
+    // Sent with the same command timeout, so the driver, which sets the setting itself before it
+    // runs a statement, finds it as it left it.
+    const long seconds = settings.commandTimeout > 0 ? settings.commandTimeout : kDefaultCommandTimeout;
+    const QString sql = QStringLiteral("SET %1 = %2").arg(QLatin1String(setting)).arg(qint64(seconds) * 1000);
+    return runBeside(sql, settings, source, QStringLiteral("The statement timeout could not be set."));
+}
+
+Status OdbcProvider::planFirst(const QString& sql, const StatementSettings& settings, const QString& source)
+{
+    const char* prefix = dialectOf(engine_).planPrefix;
+    if (!prefix || !plansAsQuery(sql)) return {};
+    Status planned =
+        runBeside(QLatin1String(prefix) + sql, settings, source, QStringLiteral("The statement could not be planned."));
+    // Only a stop or the timeout ends the run here; any other failure is the describe's to report.
+    if (planned.number() == provider_errors::kCancelled || planned.number() == provider_errors::kTimeoutExpired)
+        return planned;
+    // A cancel that came between the plan and the describe would reach nothing.
+    if (cancelRequested_.load()) return errors::cancelled(source);
+    return {};
+}
+
+Status OdbcProvider::runBeside(const QString& sql, const StatementSettings& settings, const QString& source,
+                               const QString& fallback)
+{
     void* prepared = nullptr;  // a statement prepared before: a cancel reaches it again after
     {
         std::lock_guard lock(stmtMutex_);
         prepared = running_;
     }
-    // Sent through a statement with the same command timeout, so the driver, which sets the
-    // setting itself before it runs one, finds it as it left it.
     Result<void*> made = newStatement(settings, source);
     if (!made) return made.status();
     SQLHSTMT stmt = H(made.value());
-    const long seconds = settings.commandTimeout > 0 ? settings.commandTimeout : kDefaultCommandTimeout;
-    const QString sql = QStringLiteral("SET %1 = %2").arg(QLatin1String(setting)).arg(qint64(seconds) * 1000);
     const CursorFetchPause noCursor(dbc_, cursorFetch_);
     const SQLRETURN rc = cancellable([&] { return SQLExecDirectW(stmt, w(sql), SQLINTEGER(sql.size())); });
-    const Status st = releaseAfter(*this, stmt, !SQL_SUCCEEDED(rc), source,
-                                   QStringLiteral("The statement timeout could not be set."));
+    Status st;
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
+        st = diagnose(SQL_HANDLE_STMT, stmt, source, fallback,
+                      ServerEnding{dialectOf(engine_).serverCancelState, cancelRequested_.load()});
+    releaseStatement(stmt);
     std::lock_guard lock(stmtMutex_);
     if (!running_) running_ = prepared;
     return st;
@@ -667,8 +708,10 @@ Status OdbcProvider::describeBeforeRun(void* handle, const QString& sql, const S
 {
     const QString source = QStringLiteral("ODBC.Open");
     SQLHSTMT stmt = H(handle);
-    // A describe that waits for a lock is ended by the server at the command timeout.
+    // A describe that waits for a lock is ended by the server at the command timeout, but does
+    // not hear a cancel: the query's locks are waited for first by its plan, which a Stop ends.
     if (Status st = setServerTimeout(settings, source); st.failed()) return st;
+    if (Status st = planFirst(sql, settings, source); st.failed()) return st;
     SQLSMALLINT columns = 0;
     if (!SQL_SUCCEEDED(cancellable([&] { return SQLNumResultCols(stmt, &columns); })))
         return diagnose(SQL_HANDLE_STMT, stmt, source, QStringLiteral("The statement could not be described."),

@@ -72,6 +72,16 @@ private:
     // Sets the engine's statement timeout on the session for the command timeout (EngineDialect.h,
     // statementTimeoutSetting), where it has one.
     Status setServerTimeout(const StatementSettings& settings, const QString& source);
+    // Where the engine can plan a query without running it (EngineDialect.h, planPrefix), plans
+    // `sql` where a cancel and the timeout reach it, so that the describe after it finds the
+    // locks it needs free: the stop or timeout that ended it, else nothing (a plan that fails for
+    // another reason leaves the describe to report it).
+    Status planFirst(const QString& sql, const StatementSettings& settings, const QString& source);
+    // Runs a statement of the provider's own on the session beside a prepared one, where a cancel
+    // and the command timeout reach it; its rows, if any, are not read. fallback: the failure's
+    // text when the driver gives none.
+    Status runBeside(const QString& sql, const StatementSettings& settings, const QString& source,
+                     const QString& fallback);
     // Runs a statement of this provider's own (the session guard's, PostgresSessionGuard.h) and
     // gives its rows as texts; not a cursor, whatever the cursor mode. Not counted as an engine
     // call: the count tells what reading the caller's statements and catalog costs.

@@ -2,8 +2,9 @@
 // statement without running it, so an aggregate's row, a set operator's other branch or a
 // subquery change nothing (sequences, large objects, locks) and wait for nothing. With a table
 // locked by another session, a describe and an asynchronous open end at the command timeout, the
-// lock still held, and a cancel ends the open at once; a failed describe is answered again from
-// what the connection kept. A statement the driver does not return from (its server process
+// lock still held, and a cancel ends the open at once, also once it waits for the lock; a failed
+// describe is answered again from what the connection kept; the plan a query waits for before
+// its describe runs nothing of it. A statement the driver does not return from (its server process
 // stopped) does not hold Close: the connection is closed on its own thread once the call returns.
 #include "PostgresSession.h"
 
@@ -156,6 +157,53 @@ TEST_F(PostgresWaits, WithTheTableLockedAnAsynchronousOpenReturnsAtOnceAndACance
     ASSERT_TRUE(rows.isOk()) << rows.status().description().toStdString();
     (void)rows.value()->MoveFirst();
     EXPECT_EQ(rows.value()->Value(0).toInt(), 3);
+}
+
+// The open waits for the lock where a cancel reaches it: cancelled once the server shows it
+// waiting, it ends as cancelled (not at the command timeout), the lock still held, and the
+// connection works once the lock is let go.
+TEST_F(PostgresWaits, WithTheTableLockedACancelReachesAnOpenWaitingForTheLock)
+{
+    ASSERT_TRUE(open().isOk());
+    ConnectionPtr holder = lockT();
+    c->SetCommandTimeout(600);
+    RecordsetPtr rs = Recordset::create();
+    ASSERT_TRUE(rs->Open(q("SELECT id FROM t"), c, adOpenStatic, adLockReadOnly, adCmdText | adAsyncExecute).isOk());
+    const QString waiting = q("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+                              "wait_event_type = 'Lock'");
+    QElapsedTimer watchdog;
+    watchdog.start();
+    while (copy->rows(waiting) != QStringList{q("1")} && watchdog.elapsed() < 60000) QThread::msleep(5);
+    ASSERT_EQ(copy->rows(waiting), QStringList{q("1")});
+
+    ASSERT_TRUE(rs->Cancel().isOk());
+    EXPECT_EQ(waitWhileExecuting(rs, 120000), adStateClosed);
+    EXPECT_EQ(c->LastAsyncError().number(), provider_errors::kCancelled)
+        << c->LastAsyncError().description().toStdString();
+    EXPECT_TRUE(tLocked());
+
+    ASSERT_TRUE(holder->Execute(q("COMMIT")).isOk());
+    Result<RecordsetPtr> rows = c->ExecuteQuery(q("SELECT count(*) FROM t"));
+    ASSERT_TRUE(rows.isOk()) << rows.status().description().toStdString();
+    (void)rows.value()->MoveFirst();
+    EXPECT_EQ(rows.value()->Value(0).toInt(), 3);
+}
+
+// Before its describe a query's plan is waited for (it takes the locks the query needs); the plan
+// runs nothing: a query opened, asynchronously or not, runs its statement once.
+TEST_F(PostgresWaits, AnOpenRunsItsStatementOnce)
+{
+    ASSERT_TRUE(open().isOk());
+    Result<RecordsetPtr> next = c->ExecuteQuery(q("SELECT nextval('s')"));
+    ASSERT_TRUE(next.isOk()) << next.status().description().toStdString();
+    RecordsetPtr rs = Recordset::create();
+    ASSERT_TRUE(
+        rs->Open(q("SELECT id, nextval('s') FROM t"), c, adOpenStatic, adLockReadOnly, adCmdText | adAsyncExecute)
+            .isOk());
+    EXPECT_EQ(waitWhileExecuting(rs, 60000), adStateOpen) << c->LastAsyncError().description().toStdString();
+    EXPECT_EQ(rs->RecordCount(), 3);
+    // Once for the first query, once for each of the three rows of the second.
+    EXPECT_EQ(copy->rows(q("SELECT last_value, is_called FROM s")), QStringList{q("4|t")});
 }
 
 // The server process of the connection is stopped (SIGSTOP) while it runs a statement: the
