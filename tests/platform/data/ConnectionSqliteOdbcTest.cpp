@@ -87,6 +87,7 @@ TEST_F(SqliteOdbc, AnExistingFileOpensThroughTheDriverAndTheDataSource)
         EXPECT_EQ(rs.value()->Value(0).toLongLong(), 800);
         // What the connection reports is what it was given.
         EXPECT_FALSE(c->ConnectionString().contains(q("NoCreat"), Qt::CaseInsensitive));
+        EXPECT_FALSE(c->ConnectionString().contains(q("StepAPI"), Qt::CaseInsensitive));
     }
 }
 
@@ -132,6 +133,11 @@ TEST_F(SqliteOdbc, OnlyStringsThatReachTheSqliteDriverAreChanged)
         const ConnectionString cs = ConnectionString::parse(q(c.text)).value();
         EXPECT_EQ(odbc::ReachesSqliteOdbcDriver(cs), c.sqlite);
         if (!c.sqlite) EXPECT_EQ(odbc::OpeningExistingFilesOnly(cs).value().toOdbcString(), cs.toOdbcString());
+        // The SQLite driver is asked to read rows as they are fetched, unless the string says how.
+        EXPECT_EQ(odbc::ReadingRowsAsFetched(cs).value(q("StepAPI")), c.sqlite ? q("1") : QString());
+        ConnectionString own = cs;
+        own.set(q("stepapi"), q("0"));
+        EXPECT_EQ(odbc::ReadingRowsAsFetched(own).toOdbcString(), own.toOdbcString());
     }
 }
 
