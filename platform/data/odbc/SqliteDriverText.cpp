@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace tvl::odbc {
 
@@ -258,16 +259,61 @@ std::vector<sqlite::Affinity> sqliteAffinities(void* handle, const std::vector<F
     return affinities;
 }
 
+namespace {
+
+// Bytes of a column's text bound per row: a longer value (a text, a blob's literal) is read again
+// on its own.
+constexpr SQLLEN kBoundBytes = 256;
+
+// Every column of a statement bound to a text buffer of its own, so that one fetch call gives a
+// row's values without a call for each; the bindings go with the object.
+struct BoundTexts {
+    SQLHSTMT stmt;
+    std::vector<char> values;
+    std::vector<SQLLEN> indicators;
+    bool bound = true;
+
+    BoundTexts(SQLHSTMT statement, size_t columns)
+        : stmt(statement), values(columns * size_t(kBoundBytes)), indicators(columns)
+    {
+        for (size_t c = 0; c < columns && bound; ++c)
+            bound = SQL_SUCCEEDED(SQLBindCol(stmt, SQLUSMALLINT(c + 1), SQL_C_CHAR, values.data() + c * kBoundBytes,
+                                             kBoundBytes, &indicators[c]));
+        if (!bound) SQLFreeStmt(stmt, SQL_UNBIND);
+    }
+    ~BoundTexts()
+    {
+        if (bound) SQLFreeStmt(stmt, SQL_UNBIND);
+    }
+    BoundTexts(const BoundTexts&) = delete;
+    BoundTexts& operator=(const BoundTexts&) = delete;
+
+    // The value of column c (0-based) of the row fetched, when the buffer holds it whole: false
+    // for Null; nothing when it is read on its own.
+    std::optional<bool> whole(size_t c, std::string_view& text) const
+    {
+        const SQLLEN indicator = indicators[c];
+        if (indicator == SQL_NULL_DATA) return false;
+        if (indicator < 0 || indicator >= kBoundBytes) return std::nullopt;  // cut, or of no length given
+        text = std::string_view(values.data() + c * kBoundBytes, size_t(indicator));
+        return true;
+    }
+};
+
+}  // namespace
+
 Status fetchStoredText(void* handle, Recordset::RowWriter& writer, const std::vector<sqlite::Affinity>& affinities,
                        long maxRecords, const FetchCalls& calls, const QString& source,
                        const std::function<Status()>& fetchFailed)
 {
     auto stmt = static_cast<SQLHSTMT>(handle);
+    const BoundTexts bound(stmt, affinities.size());
     DriverText driver;
     std::string_view text;
     std::string scratch;
     const auto cellOf = [&](int c) {
-        if (!driver.read(stmt, SQLUSMALLINT(c + 1), text)) return Cell();
+        const std::optional<bool> whole = bound.bound ? bound.whole(size_t(c), text) : std::nullopt;
+        if (whole ? !*whole : !driver.read(stmt, SQLUSMALLINT(c + 1), text)) return Cell();
         return sqliteStoredCell(text, affinities[size_t(c)], scratch);
     };
     const int n = int(affinities.size());
