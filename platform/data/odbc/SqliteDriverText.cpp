@@ -30,6 +30,35 @@ size_t digitsFrom(std::string_view text, size_t at)
     return end - at;
 }
 
+// Whether the text from `at` ends a real as SQLite writes one: a point and digits, an optional
+// exponent with its sign.
+bool realTail(std::string_view text, size_t at)
+{
+    if (at >= text.size() || text[at] != '.') return false;
+    const size_t fraction = digitsFrom(text, ++at);
+    if (fraction == 0) return false;
+    at += fraction;
+    if (at == text.size()) return true;
+    if (text[at] != 'e' || at + 1 >= text.size() || (text[at + 1] != '+' && text[at + 1] != '-')) return false;
+    const size_t exponent = digitsFrom(text, at + 2);
+    return exponent != 0 && at + 2 + exponent == text.size();
+}
+
+// The integer of the digits from `start` to the end (their value `magnitude`), as SQLite writes
+// one: no leading zero, within 64 bits. 19 digits at most hold every 64-bit integer without
+// wrapping; -0 and 007 are texts.
+bool integerDigits(std::string_view text, size_t start, quint64 magnitude, Cell& cell)
+{
+    const bool negative = start > 0;
+    const size_t digits = text.size() - start;
+    if (digits > 19 || (text[start] == '0' && (digits > 1 || negative))) return false;
+    const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
+    if (magnitude > limit) return false;
+    cell.type = Cell::Int;
+    cell.i = negative ? qint64(0 - magnitude) : qint64(magnitude);
+    return true;
+}
+
 // An integer as SQLite writes one (no plus sign, no leading zero, no blank, within 64 bits) or a
 // floating-point number as it writes one (digits, a point and digits, an optional exponent; its
 // infinities), read into the cell in one pass over the text; false for any other text.
@@ -37,36 +66,19 @@ bool numberText(std::string_view text, Cell& cell)
 {
     const size_t n = text.size();
     const bool negative = n > 0 && text[0] == '-';
-    size_t at = negative ? 1 : 0;
-    if (at < n && text[at] == 'I') {
-        if (text.substr(at) != "Inf") return false;
+    const size_t start = negative ? 1 : 0;
+    if (start < n && text[start] == 'I') {
+        if (text.substr(start) != "Inf") return false;
         cell.type = Cell::Double;
         cell.d = negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
         return true;
     }
-    const size_t start = at;
+    size_t at = start;
     quint64 magnitude = 0;  // wraps past 20 digits, where it is not read
     for (; at < n && isDigit(text[at]); ++at) magnitude = magnitude * 10 + quint64(text[at] - '0');
-    const size_t whole = at - start;
-    if (whole == 0) return false;
-    if (at == n) {
-        // 19 digits at most hold every 64-bit integer without wrapping; -0 and 007 are texts.
-        if (whole > 19 || (text[start] == '0' && (whole > 1 || negative))) return false;
-        const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
-        if (magnitude > limit) return false;
-        cell.type = Cell::Int;
-        cell.i = negative ? qint64(0 - magnitude) : qint64(magnitude);
-        return true;
-    }
-    if (text[at] != '.') return false;
-    const size_t fraction = digitsFrom(text, ++at);
-    if (fraction == 0) return false;
-    at += fraction;
-    if (at < n) {
-        if (text[at] != 'e' || at + 1 >= n || (text[at + 1] != '+' && text[at + 1] != '-')) return false;
-        const size_t exponent = digitsFrom(text, at + 2);
-        if (exponent == 0 || at + 2 + exponent != n) return false;
-    }
+    if (at == start) return false;
+    if (at == n) return integerDigits(text, start, magnitude, cell);
+    if (!realTail(text, at)) return false;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + n, cell.d);
     if (ec != std::errc() || end != text.data() + n) return false;
     cell.type = Cell::Double;
