@@ -94,6 +94,21 @@ TEST_F(SqliteOdbc, AnExistingFileOpensThroughTheDriverAndTheDataSource)
     }
 }
 
+// The driver reads each row as it is fetched: a statement that fails at a later row fails as a
+// whole, never giving the rows before it as the result.
+TEST_F(SqliteOdbc, AStatementFailingAtALaterRowFails)
+{
+    ConnectionPtr c = Connection::create();
+    ASSERT_TRUE(c->Open(q("Driver={TVL SQLite3};Database=%1").arg(copy->path)).isOk());
+    Result<RecordsetPtr> rs =
+        c->ExecuteQuery(q("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 800) "
+                          "SELECT CASE WHEN i = 700 THEN abs(-9223372036854775807 - 1) ELSE i END FROM s"));
+    EXPECT_TRUE(rs.status().failed());
+    Result<RecordsetPtr> all = c->ExecuteQuery(q("SELECT OrderID FROM Orders"));
+    ASSERT_TRUE(all.isOk()) << all.status().description().toStdString();
+    EXPECT_EQ(all.value()->RecordCount(), 800);
+}
+
 // The driver reads a value up to the next ';' whatever its braces: a braced value holding one,
 // from the string or the credentials, would hand it further settings (LoadExt loads a library).
 TEST_F(SqliteOdbc, AValueHoldingASemicolonIsRefusedByItsKey)
