@@ -247,7 +247,7 @@ Status OdbcProvider::open(const ConnectionString& given, const QString& user, co
     // The SQLite ODBC driver would make a missing database file; it opens existing ones only.
     Result<ConnectionString> existing = OpeningExistingFilesOnly(cs);
     if (!existing) return existing.status();
-    cs = existing.value();
+    cs = ReadingRowsAsFetched(existing.value());
     Result<QString> text = DriverConnectText(cs);
     if (!text) return text.status();
     SQLHDBC dbc = SQL_NULL_HDBC;

@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace tvl::odbc {
 
@@ -29,39 +30,59 @@ size_t digitsFrom(std::string_view text, size_t at)
     return end - at;
 }
 
-// An integer as SQLite writes one: no plus sign, no leading zero, no blank.
-bool integerText(std::string_view text, qint64* v)
+// Whether the text from `at` ends a real as SQLite writes one: a point and digits, an optional
+// exponent with its sign.
+bool realTail(std::string_view text, size_t at)
 {
-    const size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
-    const size_t digits = digitsFrom(text, sign);
-    if (digits == 0 || sign + digits != text.size()) return false;
-    if (text[sign] == '0' && (digits > 1 || sign)) return false;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *v);
-    return ec == std::errc() && end == text.data() + text.size();
+    if (at >= text.size() || text[at] != '.') return false;
+    const size_t fraction = digitsFrom(text, ++at);
+    if (fraction == 0) return false;
+    at += fraction;
+    if (at == text.size()) return true;
+    if (text[at] != 'e' || at + 1 >= text.size() || (text[at + 1] != '+' && text[at + 1] != '-')) return false;
+    const size_t exponent = digitsFrom(text, at + 2);
+    return exponent != 0 && at + 2 + exponent == text.size();
 }
 
-// A floating-point number as SQLite writes one: digits, a point and digits, an optional exponent;
-// or its infinities.
-bool realText(std::string_view text, double* v)
+// The integer of the digits from `start` to the end (their value `magnitude`), as SQLite writes
+// one: no leading zero, within 64 bits. 19 digits at most hold every 64-bit integer without
+// wrapping; -0 and 007 are texts.
+bool integerDigits(std::string_view text, size_t start, quint64 magnitude, Cell& cell)
 {
-    if (text == "Inf" || text == "-Inf") {
-        *v = text[0] == '-' ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    const bool negative = start > 0;
+    const size_t digits = text.size() - start;
+    if (digits > 19 || (text[start] == '0' && (digits > 1 || negative))) return false;
+    const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
+    if (magnitude > limit) return false;
+    cell.type = Cell::Int;
+    cell.i = negative ? qint64(0 - magnitude) : qint64(magnitude);
+    return true;
+}
+
+// An integer as SQLite writes one (no plus sign, no leading zero, no blank, within 64 bits) or a
+// floating-point number as it writes one (digits, a point and digits, an optional exponent; its
+// infinities), read into the cell in one pass over the text; false for any other text.
+bool numberText(std::string_view text, Cell& cell)
+{
+    const size_t n = text.size();
+    const bool negative = n > 0 && text[0] == '-';
+    const size_t start = negative ? 1 : 0;
+    if (start < n && text[start] == 'I') {
+        if (text.substr(start) != "Inf") return false;
+        cell.type = Cell::Double;
+        cell.d = negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
         return true;
     }
-    size_t at = !text.empty() && text[0] == '-' ? 1 : 0;
-    const size_t whole = digitsFrom(text, at);
-    at += whole;
-    if (whole == 0 || at >= text.size() || text[at] != '.') return false;
-    const size_t fraction = digitsFrom(text, ++at);
-    at += fraction;
-    if (fraction == 0) return false;
-    if (at < text.size()) {
-        if (text[at] != 'e' || at + 1 >= text.size() || (text[at + 1] != '+' && text[at + 1] != '-')) return false;
-        const size_t exponent = digitsFrom(text, at + 2);
-        if (exponent == 0 || at + 2 + exponent != text.size()) return false;
-    }
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *v);
-    return ec == std::errc() && end == text.data() + text.size();
+    size_t at = start;
+    quint64 magnitude = 0;  // wraps past 20 digits, where it is not read
+    for (; at < n && isDigit(text[at]); ++at) magnitude = magnitude * 10 + quint64(text[at] - '0');
+    if (at == start) return false;
+    if (at == n) return integerDigits(text, start, magnitude, cell);
+    if (!realTail(text, at)) return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + n, cell.d);
+    if (ec != std::errc() || end != text.data() + n) return false;
+    cell.type = Cell::Double;
+    return true;
 }
 
 int hexDigit(char c)
@@ -87,22 +108,36 @@ bool blobText(std::string_view text, std::string& out)
     return true;
 }
 
-// The value of a column (1-based) of the row fetched, as the driver's text, into out; false for
-// Null (or nothing the driver gives).
-bool driverText(SQLHSTMT stmt, SQLUSMALLINT column, std::string& out)
-{
-    out.clear();
+// The values of the rows fetched, each read as the driver's text: one that fits the buffer stays
+// there, a longer one is gathered from its pieces.
+struct DriverText {
     char buffer[512];
-    for (;;) {
+    std::string longer;
+
+    // The value of a column (1-based) of the row fetched; false for Null (or nothing the driver
+    // gives). The text lives until the next read.
+    bool read(SQLHSTMT stmt, SQLUSMALLINT column, std::string_view& text)
+    {
         SQLLEN indicator = 0;
-        const SQLRETURN rc = SQLGetData(stmt, column, SQL_C_CHAR, buffer, sizeof buffer, &indicator);
-        if (rc == SQL_NO_DATA) return !out.empty();
+        SQLRETURN rc = SQLGetData(stmt, column, SQL_C_CHAR, buffer, sizeof buffer, &indicator);
         if (!SQL_SUCCEEDED(rc) || indicator == SQL_NULL_DATA) return false;
-        const bool whole = indicator != SQL_NO_TOTAL && indicator < SQLLEN(sizeof buffer);
-        out.append(buffer, whole ? size_t(indicator) : sizeof buffer - 1);  // the rest after a terminator
-        if (rc == SQL_SUCCESS || whole) return true;
+        if (indicator != SQL_NO_TOTAL && indicator < SQLLEN(sizeof buffer)) {
+            text = std::string_view(buffer, size_t(indicator));
+            return true;
+        }
+        longer.assign(buffer, sizeof buffer - 1);  // the rest after a terminator
+        while (rc != SQL_SUCCESS) {
+            rc = SQLGetData(stmt, column, SQL_C_CHAR, buffer, sizeof buffer, &indicator);
+            if (rc == SQL_NO_DATA) break;
+            if (!SQL_SUCCEEDED(rc) || indicator == SQL_NULL_DATA) return false;
+            const bool whole = indicator != SQL_NO_TOTAL && indicator < SQLLEN(sizeof buffer);
+            longer.append(buffer, whole ? size_t(indicator) : sizeof buffer - 1);
+            if (whole) break;
+        }
+        text = longer;
+        return true;
     }
-}
+};
 
 QString columnText(SQLHSTMT stmt, int column, SQLUSMALLINT attribute)
 {
@@ -124,11 +159,12 @@ std::optional<QString> declaredTypeOf(SQLHDBC dbc, const QString& table, const Q
     const QString sql =
         QStringLiteral("SELECT type FROM pragma_table_info(%1) WHERE name = %2").arg(literal(table), literal(column));
     std::optional<QString> type;
-    std::string text;
+    DriverText driver;
+    std::string_view text;
     if (SQL_SUCCEEDED(SQLExecDirectW(stmt, const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(sql.utf16())),
                                      SQLINTEGER(sql.size()))) &&
         SQL_SUCCEEDED(SQLFetch(stmt)))
-        type = driverText(stmt, 1, text) ? QString::fromUtf8(text.data(), qsizetype(text.size())) : QString();
+        type = driver.read(stmt, 1, text) ? QString::fromUtf8(text.data(), qsizetype(text.size())) : QString();
     SQLFreeHandle(SQL_HANDLE_STMT, stmt);
     return type;
 }
@@ -180,7 +216,7 @@ QString storedTextQuery(const QString& sql, const std::vector<sqlite::Affinity>&
             separator +
             (affinities[i - 1] == sqlite::Affinity::Text
                  ? column
-                 : QStringLiteral("CASE typeof(%1) WHEN 'real' THEN printf('%!.18g', %1) ELSE %1 END").arg(column));
+                 : QStringLiteral("CASE WHEN typeof(%1) = 'real' THEN printf('%!.18g', %1) ELSE %1 END").arg(column));
     }
     return QStringLiteral("WITH %1(%2) AS (%3\n) SELECT %4 FROM %1").arg(rows, names, sql, values);
 }
@@ -198,22 +234,13 @@ bool prepareStoredText(void* stmt, const QString& sql, const std::vector<sqlite:
 Cell sqliteStoredCell(std::string_view text, sqlite::Affinity affinity, std::string& scratch)
 {
     Cell cell;
-    if (blobText(text, scratch)) {
+    if (!text.empty() && text[0] == 'X' && blobText(text, scratch)) {
         cell.type = Cell::Blob;
         cell.bytes = scratch.data();
         cell.length = int(scratch.size());
         return cell;
     }
-    if (affinity != sqlite::Affinity::Text) {
-        if (integerText(text, &cell.i)) {
-            cell.type = Cell::Int;
-            return cell;
-        }
-        if (realText(text, &cell.d)) {
-            cell.type = Cell::Double;
-            return cell;
-        }
-    }
+    if (affinity != sqlite::Affinity::Text && numberText(text, cell)) return cell;
     cell.type = Cell::Text;
     cell.bytes = text.data();
     cell.length = int(text.size());
@@ -244,14 +271,61 @@ std::vector<sqlite::Affinity> sqliteAffinities(void* handle, const std::vector<F
     return affinities;
 }
 
+namespace {
+
+// Bytes of a column's text bound per row: a longer value (a text, a blob's literal) is read again
+// on its own.
+constexpr SQLLEN kBoundBytes = 256;
+
+// Every column of a statement bound to a text buffer of its own, so that one fetch call gives a
+// row's values without a call for each; the bindings go with the object.
+struct BoundTexts {
+    SQLHSTMT stmt;
+    std::vector<char> values;
+    std::vector<SQLLEN> indicators;
+    bool bound = true;
+
+    BoundTexts(SQLHSTMT statement, size_t columns)
+        : stmt(statement), values(columns * size_t(kBoundBytes)), indicators(columns)
+    {
+        for (size_t c = 0; c < columns && bound; ++c)
+            bound = SQL_SUCCEEDED(SQLBindCol(stmt, SQLUSMALLINT(c + 1), SQL_C_CHAR, values.data() + c * kBoundBytes,
+                                             kBoundBytes, &indicators[c]));
+        if (!bound) SQLFreeStmt(stmt, SQL_UNBIND);
+    }
+    ~BoundTexts()
+    {
+        if (bound) SQLFreeStmt(stmt, SQL_UNBIND);
+    }
+    BoundTexts(const BoundTexts&) = delete;
+    BoundTexts& operator=(const BoundTexts&) = delete;
+
+    // The value of column c (0-based) of the row fetched, when the buffer holds it whole: false
+    // for Null; nothing when it is read on its own.
+    std::optional<bool> whole(size_t c, std::string_view& text) const
+    {
+        const SQLLEN indicator = indicators[c];
+        if (indicator == SQL_NULL_DATA) return false;
+        if (indicator < 0 || indicator >= kBoundBytes) return std::nullopt;  // cut, or of no length given
+        text = std::string_view(values.data() + c * kBoundBytes, size_t(indicator));
+        return true;
+    }
+};
+
+}  // namespace
+
 Status fetchStoredText(void* handle, Recordset::RowWriter& writer, const std::vector<sqlite::Affinity>& affinities,
                        long maxRecords, const FetchCalls& calls, const QString& source,
                        const std::function<Status()>& fetchFailed)
 {
     auto stmt = static_cast<SQLHSTMT>(handle);
-    std::string text, scratch;
+    const BoundTexts bound(stmt, affinities.size());
+    DriverText driver;
+    std::string_view text;
+    std::string scratch;
     const auto cellOf = [&](int c) {
-        if (!driverText(stmt, SQLUSMALLINT(c + 1), text)) return Cell();
+        const std::optional<bool> whole = bound.bound ? bound.whole(size_t(c), text) : std::nullopt;
+        if (whole ? !*whole : !driver.read(stmt, SQLUSMALLINT(c + 1), text)) return Cell();
         return sqliteStoredCell(text, affinities[size_t(c)], scratch);
     };
     const int n = int(affinities.size());

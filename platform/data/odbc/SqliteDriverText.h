@@ -19,7 +19,7 @@
 // writes it everywhere:
 //
 //   WITH tvl_rows("1", "2", ...) AS (<the query>
-//   ) SELECT CASE typeof("1") WHEN 'real' THEN printf('%!.18g', "1") ELSE "1" END, ... FROM tvl_rows
+//   ) SELECT CASE WHEN typeof("1") = 'real' THEN printf('%!.18g', "1") ELSE "1" END, ... FROM tvl_rows
 //
 // The query stands whole and unchanged inside the parentheses (a line feed before the closing one
 // ends a comment it may end with); its columns are renamed by position, so names it repeats or

@@ -47,4 +47,12 @@ Result<ConnectionString> OpeningExistingFilesOnly(const ConnectionString& cs)
     return out;
 }
 
+ConnectionString ReadingRowsAsFetched(const ConnectionString& cs)
+{
+    if (!ReachesSqliteOdbcDriver(cs) || cs.has(QStringLiteral("StepAPI"))) return cs;
+    ConnectionString out = cs;
+    out.set(QStringLiteral("StepAPI"), QStringLiteral("1"));
+    return out;
+}
+
 }  // namespace tvl::odbc

@@ -1,8 +1,10 @@
 // Connections through the SQLite ODBC driver open existing database files only: a missing file is
 // refused with a message that names it, and no file is made, whether the driver is named by
 // Driver= (under any registered name) or reached through a data source, and whatever the string
-// tells the driver. Other drivers' strings are left as they are.
+// tells the driver. Other drivers' strings are left as they are. The driver's text of each value is
+// read as the storage class SQLite writes so.
 #include "platform/data/Connection.h"
+#include "platform/data/odbc/SqliteDriverText.h"
 #include "platform/data/odbc/SqliteOdbc.h"
 
 #include "TestSupport.h"
@@ -11,6 +13,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace tvl;
 
@@ -87,7 +90,23 @@ TEST_F(SqliteOdbc, AnExistingFileOpensThroughTheDriverAndTheDataSource)
         EXPECT_EQ(rs.value()->Value(0).toLongLong(), 800);
         // What the connection reports is what it was given.
         EXPECT_FALSE(c->ConnectionString().contains(q("NoCreat"), Qt::CaseInsensitive));
+        EXPECT_FALSE(c->ConnectionString().contains(q("StepAPI"), Qt::CaseInsensitive));
     }
+}
+
+// The driver reads each row as it is fetched: a statement that fails at a later row fails as a
+// whole, never giving the rows before it as the result.
+TEST_F(SqliteOdbc, AStatementFailingAtALaterRowFails)
+{
+    ConnectionPtr c = Connection::create();
+    ASSERT_TRUE(c->Open(q("Driver={TVL SQLite3};Database=%1").arg(copy->path)).isOk());
+    Result<RecordsetPtr> rs =
+        c->ExecuteQuery(q("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 800) "
+                          "SELECT CASE WHEN i = 700 THEN abs(-9223372036854775807 - 1) ELSE i END FROM s"));
+    EXPECT_TRUE(rs.status().failed());
+    Result<RecordsetPtr> all = c->ExecuteQuery(q("SELECT OrderID FROM Orders"));
+    ASSERT_TRUE(all.isOk()) << all.status().description().toStdString();
+    EXPECT_EQ(all.value()->RecordCount(), 800);
 }
 
 // The driver reads a value up to the next ';' whatever its braces: a braced value holding one,
@@ -131,7 +150,94 @@ TEST_F(SqliteOdbc, OnlyStringsThatReachTheSqliteDriverAreChanged)
         SCOPED_TRACE(c.text);
         const ConnectionString cs = ConnectionString::parse(q(c.text)).value();
         EXPECT_EQ(odbc::ReachesSqliteOdbcDriver(cs), c.sqlite);
-        if (!c.sqlite) EXPECT_EQ(odbc::OpeningExistingFilesOnly(cs).value().toOdbcString(), cs.toOdbcString());
+        if (!c.sqlite) {
+            EXPECT_EQ(odbc::OpeningExistingFilesOnly(cs).value().toOdbcString(), cs.toOdbcString());
+        }
+        // The SQLite driver is asked to read rows as they are fetched, unless the string says how.
+        EXPECT_EQ(odbc::ReadingRowsAsFetched(cs).value(q("StepAPI")), c.sqlite ? q("1") : QString());
+        ConnectionString own = cs;
+        own.set(q("stepapi"), q("0"));
+        EXPECT_EQ(odbc::ReadingRowsAsFetched(own).toOdbcString(), own.toOdbcString());
+    }
+}
+
+// The driver's text of a value is read as the storage class SQLite writes so: an integer within
+// 64 bits without a sign of plus, a leading zero or a blank; a real with a point and digits on both
+// sides, an optional signed exponent, or an infinity; a blob literal; any other text a text, and
+// every text in a column of TEXT affinity.
+TEST(SqliteDriverText, EachTextIsReadAsTheClassSqliteWritesSo)
+{
+    using Cell = Recordset::RowWriter::Cell;
+    using sqlite::Affinity;
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* text;
+        Cell::Type type;
+        qint64 i;
+        double d;
+    };
+    const Case cases[] = {
+        {"0", Cell::Int, 0, 0},
+        {"7", Cell::Int, 7, 0},
+        {"-12", Cell::Int, -12, 0},
+        {"9223372036854775807", Cell::Int, std::numeric_limits<qint64>::max(), 0},
+        {"-9223372036854775808", Cell::Int, std::numeric_limits<qint64>::min(), 0},
+        {"9999999999999999999", Cell::Text, 0, 0},  // 19 digits beyond 64 bits
+        {"9223372036854775808", Cell::Text, 0, 0},
+        {"-9223372036854775809", Cell::Text, 0, 0},
+        {"18446744073709551617", Cell::Text, 0, 0},  // 20 digits
+        {"-0", Cell::Text, 0, 0},
+        {"007", Cell::Text, 0, 0},
+        {"+7", Cell::Text, 0, 0},
+        {" 7", Cell::Text, 0, 0},
+        {"7 ", Cell::Text, 0, 0},
+        {"-", Cell::Text, 0, 0},
+        {"", Cell::Text, 0, 0},
+        {"0.30000000000000004", Cell::Double, 0, 0.30000000000000004},
+        {"-2.5", Cell::Double, 0, -2.5},
+        {"0.0", Cell::Double, 0, 0},
+        {"1.0e+308", Cell::Double, 0, 1e308},
+        {"4.94065645841246544e-324", Cell::Double, 0, 5e-324},
+        {"123456789012345678901234.5", Cell::Double, 0, 123456789012345678901234.5},
+        {"Inf", Cell::Double, 0, inf},
+        {"-Inf", Cell::Double, 0, -inf},
+        {"Infinity", Cell::Text, 0, 0},
+        {"-I", Cell::Text, 0, 0},
+        {"1.", Cell::Text, 0, 0},
+        {".5", Cell::Text, 0, 0},
+        {"1e5", Cell::Text, 0, 0},
+        {"1.5e5", Cell::Text, 0, 0},
+        {"1.5e+", Cell::Text, 0, 0},
+        {"1.5e+5x", Cell::Text, 0, 0},
+        {"2024-01-31", Cell::Text, 0, 0},
+        {"0x1A", Cell::Text, 0, 0},
+        {"NaN", Cell::Text, 0, 0},
+        {"X'00FF'", Cell::Blob, 0, 0},
+        {"X''", Cell::Blob, 0, 0},
+        {"X'0'", Cell::Text, 0, 0},
+        {"X'0G'", Cell::Text, 0, 0},
+    };
+    for (const Case& c : cases) {
+        for (const Affinity affinity :
+             {Affinity::Integer, Affinity::Real, Affinity::Numeric, Affinity::Blob, Affinity::Text}) {
+            SCOPED_TRACE(std::string(c.text) + " in a column of affinity " + std::to_string(int(affinity)));
+            std::string scratch;
+            const Cell cell = odbc::sqliteStoredCell(c.text, affinity, scratch);
+            const bool number = c.type == Cell::Int || c.type == Cell::Double;
+            const Cell::Type type = number && affinity == Affinity::Text ? Cell::Text : c.type;
+            ASSERT_EQ(cell.type, type);
+            if (type == Cell::Int) {
+                EXPECT_EQ(cell.i, c.i);
+            } else if (type == Cell::Double) {
+                EXPECT_EQ(cell.d, c.d);
+            } else {
+                const std::string_view bytes(cell.bytes, size_t(cell.length));
+                const bool full = std::string_view(c.text).size() > 3;
+                EXPECT_EQ(bytes, type == Cell::Text ? std::string_view(c.text)
+                                 : full             ? std::string_view("\x00\xFF", 2)
+                                                    : std::string_view());
+            }
+        }
     }
 }
 

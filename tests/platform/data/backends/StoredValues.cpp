@@ -442,6 +442,43 @@ TEST_P(SqliteKinds, RealsKeepEveryDigitWhateverTheQuerysShape)
     }
 }
 
+// Values of any length arrive whole on both paths: texts and blobs around and far beyond a few
+// hundred bytes (one with a character of several bytes across the 256th), in a column of TEXT
+// affinity and in one without a type, each beside a Null and a short value.
+TEST_P(SqliteKinds, LongValuesArriveWhole)
+{
+    ASSERT_TRUE(database->run(QStringLiteral("CREATE TABLE l (id INTEGER PRIMARY KEY, t TEXT, v, s)")));
+    QStringList texts;
+    for (const int length : {255, 256, 257, 1000}) texts << QStringLiteral("a").repeated(length);
+    texts << QStringLiteral("a").repeated(254) + QStringLiteral("✓✓✓");
+    QStringList rows;
+    for (int i = 0; i < texts.size(); ++i)
+        rows << QStringLiteral("(%1, '%2', '%2', NULL), (%3, NULL, randomblob(%4), 7)")
+                    .arg(2 * i)
+                    .arg(texts[i])
+                    .arg(2 * i + 1)
+                    .arg(100 + 60 * i);
+    ASSERT_TRUE(database->run(QStringLiteral("INSERT INTO l VALUES %1").arg(rows.join(QStringLiteral(", ")))));
+    ConnectionPtr native = Connection::create();
+    ASSERT_TRUE(native->Open(QStringLiteral("Provider=SQLite;Data Source=%1").arg(database->file())).isOk());
+    const QString sql = QStringLiteral("SELECT t, v, s FROM l ORDER BY id");
+    Result<RecordsetPtr> rs = c->ExecuteQuery(sql);
+    Result<RecordsetPtr> stored = native->ExecuteQuery(sql);
+    ASSERT_TRUE(rs.isOk() && stored.isOk()) << rs.status().description().toStdString();
+    ASSERT_EQ(rs.value()->RecordCount(), 2 * texts.size());
+    for (long r = 1; r <= rs.value()->RecordCount(); ++r) {
+        if (r % 2 == 1) {
+            EXPECT_EQ(rs.value()->ValueAt(r, 0).value(), QVariant(texts[(r - 1) / 2])) << r;
+        }
+        for (int f = 0; f < 3; ++f) {
+            const QVariant value = rs.value()->ValueAt(r, f).value();
+            const QVariant asStored = stored.value()->ValueAt(r, f).value();
+            EXPECT_TRUE(sameValue(asStored, value))
+                << "row " << r << ", field " << f << ": " << asStored.typeName() << " read as " << value.typeName();
+        }
+    }
+}
+
 // PostgreSQL's types, each with its extremes.
 struct PostgresKind {
     const char* type;
