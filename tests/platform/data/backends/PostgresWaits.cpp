@@ -56,6 +56,16 @@ protected:
                QStringList{q("1")};
     }
 
+    // The lock let go (the holder commits), the connection reads `t` again: all three rows.
+    void expectWorksOnceLetGo(const ConnectionPtr& holder)
+    {
+        ASSERT_TRUE(holder->Execute(q("COMMIT")).isOk());
+        Result<RecordsetPtr> rows = c->ExecuteQuery(q("SELECT count(*) FROM t"));
+        ASSERT_TRUE(rows.isOk()) << rows.status().description().toStdString();
+        (void)rows.value()->MoveFirst();
+        EXPECT_EQ(rows.value()->Value(0).toInt(), 3);
+    }
+
     // Waits while rs executes, for at most `limitMs` (a watchdog: the test fails instead of hanging).
     static int waitWhileExecuting(const RecordsetPtr& rs, int limitMs)
     {
@@ -152,11 +162,7 @@ TEST_F(PostgresWaits, WithTheTableLockedAnAsynchronousOpenReturnsAtOnceAndACance
     std::printf("the open returned in %lld ms, a cancel ended it in %lld ms, the timeout (3 s) in %lld ms\n",
                 static_cast<long long>(returned), static_cast<long long>(cancelled), static_cast<long long>(timedOut));
 
-    ASSERT_TRUE(holder->Execute(q("COMMIT")).isOk());
-    Result<RecordsetPtr> rows = c->ExecuteQuery(q("SELECT count(*) FROM t"));
-    ASSERT_TRUE(rows.isOk()) << rows.status().description().toStdString();
-    (void)rows.value()->MoveFirst();
-    EXPECT_EQ(rows.value()->Value(0).toInt(), 3);
+    expectWorksOnceLetGo(holder);
 }
 
 // The open waits for the lock where a cancel reaches it: cancelled once the server shows it
@@ -182,11 +188,7 @@ TEST_F(PostgresWaits, WithTheTableLockedACancelReachesAnOpenWaitingForTheLock)
         << c->LastAsyncError().description().toStdString();
     EXPECT_TRUE(tLocked());
 
-    ASSERT_TRUE(holder->Execute(q("COMMIT")).isOk());
-    Result<RecordsetPtr> rows = c->ExecuteQuery(q("SELECT count(*) FROM t"));
-    ASSERT_TRUE(rows.isOk()) << rows.status().description().toStdString();
-    (void)rows.value()->MoveFirst();
-    EXPECT_EQ(rows.value()->Value(0).toInt(), 3);
+    expectWorksOnceLetGo(holder);
 }
 
 // Before its describe a query's plan is waited for (it takes the locks the query needs); the plan
