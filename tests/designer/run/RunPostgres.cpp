@@ -87,6 +87,16 @@ protected:
         return rs.value()->Value(0).toInt() == 1;
     }
 
+    // Whether the server process waits for a lock, as the test's own connection sees it.
+    bool waitsForALock(pid_t backend) const
+    {
+        const Result<RecordsetPtr> rs = db->ExecuteQuery(
+            q("SELECT count(*) FROM pg_stat_activity WHERE pid = %1 AND wait_event_type = 'Lock'").arg(backend));
+        if (!rs) return false;
+        (void)rs.value()->MoveFirst();
+        return rs.value()->Value(0).toInt() == 1;
+    }
+
     // Runs the pad's `sql`, and once the server process runs it stops the process (SIGSTOP: the
     // driver then waits for its answer for ever) and does `then`. The milliseconds from `then`
     // to the end of the run; the process stays stopped until the caller resumes it.
@@ -283,16 +293,20 @@ TEST_F(RunPostgres, AStopBeforeTheFirstRowLeavesTheUserOnBuildQuery)
 }
 
 // Another session holds the table locked: the run waits for the lock on the connection's worker,
-// where Stop reaches it, and the run ends as stopped while the lock is still held.
+// where Stop reaches it, and the run ends as stopped while the lock is still held, the designer's
+// connection free for the next statement.
 TEST_F(RunPostgres, StopEndsARunWaitingForALockedTable)
 {
+    const pid_t backend = designerBackend();
+    ASSERT_GT(backend, 0);
     ASSERT_TRUE(db->Execute(q("BEGIN")).isOk());
     ASSERT_TRUE(db->Execute(q("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(table)).isOk());
     padText(q("SELECT id FROM %1").arg(table));
     QElapsedTimer stopped;
 
+    // Stop once the server shows the run waiting for the lock.
     EXPECT_TRUE(executeAndWhileRunning(
-        f, [&] { return stopShown(f); },
+        f, [&] { return stopShown(f) && waitsForALock(backend); },
         [&] {
             stopped.start();
             QTest::mouseClick(f->ui().cmdRunQuery[1], Qt::LeftButton);
@@ -306,6 +320,10 @@ TEST_F(RunPostgres, StopEndsARunWaitingForALockedTable)
     ASSERT_TRUE(held.isOk()) << held.status().description().toStdString();
     (void)held.value()->MoveFirst();
     EXPECT_EQ(held.value()->Value(0).toInt(), 1);
+    // The Stop ended the statement itself: the designer's connection answers while the lock is
+    // still held (a statement still waiting would keep it busy).
+    const Result<RecordsetPtr> free = G().gConnection()->ExecuteQuery(q("SELECT 1"));
+    EXPECT_TRUE(free.isOk()) << free.status().description().toStdString();
     ASSERT_TRUE(db->Execute(q("COMMIT")).isOk());
 }
 
