@@ -364,6 +364,11 @@ bool isWord(QStringView sql, const Token& t, const char* word)
     return t.kind == TokenKind::Word && text(sql, t).compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
 }
 
+bool isAnyWord(QStringView sql, const Token& t, std::initializer_list<const char*> words)
+{
+    return std::any_of(words.begin(), words.end(), [&](const char* word) { return isWord(sql, t, word); });
+}
+
 bool isSymbol(QStringView sql, const Token& t, char c)
 {
     return t.kind == TokenKind::Symbol && sql[t.start] == QLatin1Char(c);

@@ -11,6 +11,7 @@
 // (engineReadings).
 #include <QString>
 #include <QStringView>
+#include <initializer_list>
 #include <vector>
 
 namespace tvl::dialect {
@@ -113,7 +114,8 @@ struct FirstStatement {
 FirstStatement firstStatement(QStringView sql);
 
 // Helpers over a token list.
-bool isWord(QStringView sql, const Token& t, const char* word);  // without regard to case
+bool isWord(QStringView sql, const Token& t, const char* word);                             // without regard to case
+bool isAnyWord(QStringView sql, const Token& t, std::initializer_list<const char*> words);  // one of them
 bool isSymbol(QStringView sql, const Token& t, char c);
 inline QStringView text(QStringView sql, const Token& t) { return sql.mid(t.start, t.length); }
 

@@ -414,11 +414,8 @@ bool plansAsQuery(const QString& sql)
         const auto first = std::find_if(lexed.tokens.begin(), lexed.tokens.end(), [](const dialect::Token& t) {
             return t.kind != dialect::TokenKind::Comment && t.kind != dialect::TokenKind::Space;
         });
-        if (first == lexed.tokens.end()) return false;
-        bool query = false;
-        for (const char* word : {"SELECT", "WITH", "VALUES", "TABLE"})
-            query = query || dialect::isWord(sql, *first, word);
-        if (!query) return false;
+        if (first == lexed.tokens.end() || !dialect::isAnyWord(sql, *first, {"SELECT", "WITH", "VALUES", "TABLE"}))
+            return false;
     }
     return true;
 }

@@ -169,12 +169,6 @@ std::optional<QString> declaredTypeOf(SQLHDBC dbc, const QString& table, const Q
     return type;
 }
 
-bool isAnyWord(QStringView sql, const dialect::Token& t, std::initializer_list<const char*> words)
-{
-    return t.kind == dialect::TokenKind::Word &&
-           std::any_of(words.begin(), words.end(), [&](const char* word) { return dialect::isWord(sql, t, word); });
-}
-
 // Whether the query can stand as the body of a common table expression, and does not draw random
 // values (see the header).
 bool standsInside(const QString& sql)
@@ -185,16 +179,17 @@ bool standsInside(const QString& sql)
     const dialect::Token* statement = nullptr;  // after a WITH: the first word of the statement it leads
     for (const dialect::Token& t : lexed.tokens) {
         if (t.kind == dialect::TokenKind::Space || t.kind == dialect::TokenKind::Comment) continue;
-        if (isAnyWord(sql, t, {"random", "randomblob"})) return false;
+        if (dialect::isAnyWord(sql, t, {"random", "randomblob"})) return false;
         if (!first)
             first = &t;
         else if (!statement && t.depth == 0 &&
-                 isAnyWord(sql, t, {"SELECT", "VALUES", "INSERT", "UPDATE", "DELETE", "REPLACE"}))
+                 dialect::isAnyWord(sql, t, {"SELECT", "VALUES", "INSERT", "UPDATE", "DELETE", "REPLACE"}))
             statement = &t;
     }
     if (!first) return false;
-    if (isAnyWord(sql, *first, {"SELECT", "VALUES"})) return true;
-    return dialect::isWord(sql, *first, "WITH") && statement && isAnyWord(sql, *statement, {"SELECT", "VALUES"});
+    if (dialect::isAnyWord(sql, *first, {"SELECT", "VALUES"})) return true;
+    return dialect::isWord(sql, *first, "WITH") && statement &&
+           dialect::isAnyWord(sql, *statement, {"SELECT", "VALUES"});
 }
 
 }  // namespace
