@@ -7,18 +7,24 @@
 // SQLite reads (ISO, with a T, without seconds, .000, six digits, Z, +02:00, julian days), where
 // the plain comparison misses rows and the written one finds them all. Each statement is prepared,
 // stepped to its last row and finalised; the median of the repetitions, wall and the thread's CPU
-// time, the two in turn in each.
+// time, the two in turn in each. For = with the index, the least statement that finds every
+// equal row is timed as well: the two places of the index a moment may lie in (its texts, its day
+// numbers) and one reading of julianday() a row there, nothing of the exact test; it shows how
+// much of the figure any statement that keeps the meaning pays.
 // Run: build-bench/bin/bench_clause_date_index [work folder] [repetitions, 15 by default]
 #include "bench/BenchFigures.h"
 #include "core/CriterionReading.h"
 #include "designer/sqlgen/CriteriaText.h"
+#include "designer/sqlgen/MomentBounds.h"
 #include "platform/data/DataTypes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <sqlite3.h>
 
 using namespace tvl;
@@ -87,6 +93,24 @@ QString plan(sqlite3* db, const QByteArray& sql)
     return out;
 }
 
+// The least statement for = e: both places of the index a moment may lie in, one julianday() a row
+// there, nothing of the exact test. Empty for another criterion.
+QByteArray leastStatement(const QString& from, const QString& cell)
+{
+    using namespace sqlgen;
+    if (!cell.startsWith(QLatin1String("= '"))) return {};
+    const QString e = cell.mid(2);
+    const std::optional<LiteralMoment> moment = LiteralMomentOf(QStringView(e).mid(1, e.size() - 2), MomentKind::Date);
+    if (!moment) return {};
+    const MomentBound bound{*moment, e, 0};
+    // The test in each range, so that the index's search decides a row before the table's is read.
+    QStringList each;
+    for (const IndexRange& r : RangesFromTo(bound, bound, QStringLiteral("julianday"), MomentKind::Date))
+        each << SearchedRangeSql(QStringLiteral("Created"), r) +
+                    QStringLiteral(" AND julianday(Created) = julianday(%1)").arg(e);
+    return (from + QStringLiteral("WHERE ") + each.join(QStringLiteral(" OR "))).toUtf8();
+}
+
 // One criterion on one table, with and without the index: its figures beside the plain
 // comparison's and whether they meet the goals.
 void measure(sqlite3* db, const char* table, const char* typed, int repetitions)
@@ -107,8 +131,10 @@ void measure(sqlite3* db, const char* table, const char* typed, int repetitions)
         const QByteArray plain = (from + QStringLiteral("WHERE Created ") + cell).toUtf8();
         const Run a = run(db, designer);
         const Run b = run(db, plain);
-        const std::vector<tvlbench::WallAndCpu> f =
-            tvlbench::medianOfRuns(repetitions, {[&] { run(db, plain); }, [&] { run(db, designer); }});
+        const QByteArray least = indexed ? leastStatement(from, cell) : QByteArray();
+        std::vector<std::function<void()>> works{[&] { run(db, plain); }, [&] { run(db, designer); }};
+        if (!least.isEmpty()) works.push_back([&] { run(db, least); });
+        const std::vector<tvlbench::WallAndCpu> f = tvlbench::medianOfRuns(repetitions, works);
         const double wallRatio = f[1].wallMs / std::max(f[0].wallMs, 1e-6);
         const double cpuRatio = f[1].cpuMs / std::max(f[0].cpuMs, 1e-6);
         const double goal = indexed ? 2.0 : 1.2;
@@ -117,6 +143,11 @@ void measure(sqlite3* db, const char* table, const char* typed, int repetitions)
                     wallRatio, cpuRatio, cpuRatio <= goal ? "met" : "MISSED");
         if (indexed && searched && !plan(db, designer).contains(QStringLiteral("USING INDEX")))
             std::printf("       the index is not searched: %s\n", plan(db, designer).toUtf8().constData());
+        if (!least.isEmpty())
+            std::printf("       the least statement that keeps every equal row: %.3f ms wall, %.3f ms CPU, %.2fx, "
+                        "%.2fx\n",
+                        f[2].wallMs, f[2].cpuMs, f[2].wallMs / std::max(f[0].wallMs, 1e-6),
+                        f[2].cpuMs / std::max(f[0].cpuMs, 1e-6));
     }
 }
 

@@ -24,6 +24,7 @@ struct Writing {
     const QString& name;
     const QString& function;
     MomentKind kind;
+    QString stored;  // AsStoredSql(name): where no index is searched
 };
 
 QString through(const QString& function, const QString& text) { return function + u'(' + text + u')'; }
@@ -176,7 +177,7 @@ QString equalSearch(const Writing& w, const Values& v, const std::vector<IndexRa
 {
     QStringList each;
     for (const IndexRange& r : TextsFirst(ranges))
-        each << InRangeSql(w.name, r) + QStringLiteral(" AND ") +
+        each << SearchedRangeSql(w.name, r) + QStringLiteral(" AND ") +
                     equalTest(w, v, r.items, r.numbers ? Held::Numbers : Held::Texts);
     return each.join(QStringLiteral(" OR "));
 }
@@ -219,11 +220,11 @@ QString compareForm(const Writing& w, const Values& v)
         // A text below the span is before the literal; numbers lie below every text.
         if (span.from.isEmpty()) return QStringLiteral("(%1 AND %2)").arg(rangesOf(w, std::nullopt, e), exact);
         return QStringLiteral("(%1 AND (%2 >= '' AND %2 < %3 OR %4))")
-            .arg(rangesOf(w, std::nullopt, e), w.name, literal(span.from), exact);
+            .arg(rangesOf(w, std::nullopt, e), w.stored, literal(span.from), exact);
     }
     // > and >=: a text from the end of the span on is after the literal.
     return QStringLiteral("((%1) AND (%2 >= %3 OR %4))")
-        .arg(rangesOf(w, e, std::nullopt), w.name, literal(span.to), exact);
+        .arg(rangesOf(w, e, std::nullopt), w.stored, literal(span.to), exact);
 }
 
 QString betweenForm(const Writing& w, const Values& v)
@@ -255,15 +256,15 @@ QString betweenForm(const Writing& w, const Values& v)
         }
         bounds << literal(high.to);
         leaves << exact << QStringLiteral("0");
-        const QString search = SearchSql(w.name, bounds, leaves);
+        const QString search = SearchSql(w.stored, bounds, leaves);
         // Most rows of a table often lie between the bounds: those texts are placed first.
         if (!inside) return search;
         return QStringLiteral("CASE WHEN %1 >= %2 AND %1 < %3 THEN 1 ELSE %4 END")
-            .arg(w.name, literal(low.to), literal(high.from), search);
+            .arg(w.stored, literal(low.to), literal(high.from), search);
     }
     QStringList between;
-    if (inside) between << QStringLiteral("%1 >= %2 AND %1 < %3").arg(w.name, literal(low.to), literal(high.from));
-    if (numbers) between << InRangeSql(w.name, *numbers);
+    if (inside) between << QStringLiteral("%1 >= %2 AND %1 < %3").arg(w.stored, literal(low.to), literal(high.from));
+    if (numbers) between << InRangeSql(w.stored, *numbers);
     between << exact;
     return QStringLiteral("((%1) AND (%2))").arg(InRangesSql(w.name, ranges), between.join(QStringLiteral(" OR ")));
 }
@@ -370,7 +371,7 @@ QString DateComparisonText(const CriterionReading& reading, const Comparison& c,
                            MomentKind kind)
 {
     Q_ASSERT(HasItsValues(c) && operands.size() == c.values.size());
-    const Writing w{reading, c, operands, name, function, kind};
+    const Writing w{reading, c, operands, name, function, kind, AsStoredSql(name)};
     if (allLiterals(w)) {
         const Values v = valuesOf(w, false);
         if (c.kind == Comparison::Kind::In) return inForm(w, v);

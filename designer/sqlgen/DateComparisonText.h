@@ -38,6 +38,11 @@
 //            halving them: X in a span or near a bound's day number, 1 between, 0 outside.
 //            A row outside every span and range is decided there, without f (but for a list's
 //            f(F) IN (...)).
+// Every bound of a range or span is compared on +F, the value as stored with no affinity
+// (AsStoredSql), where every number lies below every text and nothing is converted: a range is
+// written +F's test AND F's test (SearchedRangeSql), the second for the index to search, so that a
+// table read in full puts a row out at one comparison as cheap as the plain one, and on a column of
+// text affinity (where F would compare a number bound as text) a range of numbers holds no text.
 // X is CASE coalesce(M, (S)) WHEN (S) THEN (S) ELSE H <> (S) END: M the comparison of moments, S
 // as stored, H whether F has a moment; M is NULL where f cannot read a side. E, for = and IN, is M
 // where F has a moment and else FALSE, NULL for NULL: a value equal to a literal as stored is that

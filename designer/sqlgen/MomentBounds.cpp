@@ -164,6 +164,11 @@ QString InRangeSql(const QString& field, const IndexRange& range)
     return tests.join(QStringLiteral(" AND "));
 }
 
+QString SearchedRangeSql(const QString& field, const IndexRange& range)
+{
+    return InRangeSql(AsStoredSql(field), range) + QStringLiteral(" AND ") + InRangeSql(field, range);
+}
+
 std::vector<IndexRange> TextsFirst(const std::vector<IndexRange>& ranges)
 {
     std::vector<IndexRange> order(ranges);
@@ -174,7 +179,7 @@ std::vector<IndexRange> TextsFirst(const std::vector<IndexRange>& ranges)
 QString InRangesSql(const QString& field, const std::vector<IndexRange>& ranges)
 {
     QStringList each;
-    for (const IndexRange& r : TextsFirst(ranges)) each << InRangeSql(field, r);
+    for (const IndexRange& r : TextsFirst(ranges)) each << SearchedRangeSql(field, r);
     return each.join(QStringLiteral(" OR "));
 }
 

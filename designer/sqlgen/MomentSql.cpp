@@ -1,5 +1,9 @@
 #include "designer/sqlgen/MomentSql.h"
 
+#include "platform/data/DialectLexer.h"
+
+#include <algorithm>
+
 namespace tvl::sqlgen {
 
 QString HasMomentTextSql(const QString& x, MomentKind kind)
@@ -60,6 +64,17 @@ QString SecondsSql(const QString& x)
 {
     return QStringLiteral("CASE WHEN %1 THEN %2 ELSE %3 END")
         .arg(finerThanMillisecond(x), writtenSeconds(x), readSeconds(x));
+}
+
+QString AsStoredSql(const QString& x)
+{
+    const dialect::Lexed lexed = dialect::lex(x, dialect::sqliteRules());
+    const bool name =
+        !lexed.unterminated && std::all_of(lexed.tokens.begin(), lexed.tokens.end(), [&](const dialect::Token& t) {
+            return t.kind == dialect::TokenKind::Word || t.kind == dialect::TokenKind::QuotedName ||
+                   dialect::isSymbol(x, t, '.');
+        });
+    return name ? u'+' + x : QStringLiteral("+(") + x + u')';
 }
 
 QString MomentRowSql(const QString& x, const QString& function, const QString& subMillisecond)

@@ -40,6 +40,12 @@ QString NoSubMillisecondSql(const QString& x);
 // the parts of a millisecond are equal exactly where these are.
 QString SecondsSql(const QString& x);
 
+// x as stored, `+x`: a value with no affinity, so that a comparison with it converts neither side
+// (SQL applies a column's numeric affinity to a text at every comparison, which costs a tenth of a
+// row read in full) and every number lies below every text, on a column of any declared type. A
+// column's name takes the + as it is, anything else in parentheses.
+QString AsStoredSql(const QString& x);
+
 // The moment of x as a row value: (f(x), SubMillisecondSql(x)), compared in that order; the second
 // is read only where the first are equal. `subMillisecond` "0" where x is a literal written to the
 // millisecond.

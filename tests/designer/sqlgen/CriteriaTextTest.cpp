@@ -113,57 +113,70 @@ TEST(InsertFieldByReading, ComparesDateValuesWhereTheEngineStoresDatesAsText)
          adDBDate,
          "= '2021-07-03'",
          nullptr,
-         {"(F >= '2021-07-02' AND F < '2021-07-03~' AND CASE WHEN julianday(F) = julianday('2021-07-03') THEN ",
-          " OR F < julianday('2021-07-03') + 0.001 AND F >= julianday('2021-07-03') - 0.001 AND julianday(F) = "
+         {"(+F >= '2021-07-02' AND +F < '2021-07-03~' AND F >= '2021-07-02' AND F < '2021-07-03~' AND CASE WHEN "
+          "julianday(F) = julianday('2021-07-03') THEN ",
+          " OR +F < julianday('2021-07-03') + 0.001 AND +F >= julianday('2021-07-03') - 0.001 AND F < "
+          "julianday('2021-07-03') + 0.001 AND F >= julianday('2021-07-03') - 0.001 AND julianday(F) = "
           "julianday('2021-07-03'))"}},
         {SqlEngine::SQLite,
          adDBTimeStamp,
          "<> '2021-07-03 12:00:00'",
          nullptr,
-         {"NOT (F >= '2021-07-02' AND F < '2021-07-04~' AND CASE WHEN julianday(F) = julianday('2021-07-03 12:00:00') ",
-          " OR F < julianday('2021-07-03 12:00:00') + 0.001 AND F >= julianday('2021-07-03 12:00:00') - 0.001 AND "
+         {"NOT (+F >= '2021-07-02' AND +F < '2021-07-04~' AND F >= '2021-07-02' AND F < '2021-07-04~' AND CASE WHEN "
+          "julianday(F) = julianday('2021-07-03 12:00:00') ",
+          " OR +F < julianday('2021-07-03 12:00:00') + 0.001 AND +F >= julianday('2021-07-03 12:00:00') - 0.001 AND F "
+          "< julianday('2021-07-03 12:00:00') + 0.001 AND F >= julianday('2021-07-03 12:00:00') - 0.001 AND "
           "julianday(F) = julianday('2021-07-03 12:00:00'))"}},
         {SqlEngine::SQLite,
          adDBDate,
          "NOT BETWEEN '2021-07-01' AND '2021-07-31'",
          nullptr,
-         {"NOT CASE WHEN F >= '2021-07-01~' AND F < '2021-07-30' THEN 1 ELSE CASE WHEN F < '2021-06-30' THEN CASE "
-          "WHEN F < julianday('2021-07-31') - 0.001 THEN CASE WHEN F < "
-          "julianday('2021-07-01') + 0.001 THEN CASE WHEN F < julianday('2021-07-01') - 0.001 THEN 0 ELSE CASE "
+         {"NOT CASE WHEN +F >= '2021-07-01~' AND +F < '2021-07-30' THEN 1 ELSE CASE WHEN +F < '2021-06-30' THEN CASE "
+          "WHEN +F < julianday('2021-07-31') - 0.001 THEN CASE WHEN +F < "
+          "julianday('2021-07-01') + 0.001 THEN CASE WHEN +F < julianday('2021-07-01') - 0.001 THEN 0 ELSE CASE "
           "coalesce(",
-          " END END ELSE 1 END ELSE CASE WHEN F < julianday('2021-07-31') + 0.001 THEN CASE coalesce(",
-          " WHEN F < '2021-07-30' THEN CASE WHEN F < '2021-07-01~' THEN CASE coalesce(",
-          " END ELSE 1 END ELSE CASE WHEN F < '2021-07-31~' THEN CASE coalesce("}},
+          " END END ELSE 1 END ELSE CASE WHEN +F < julianday('2021-07-31') + 0.001 THEN CASE coalesce(",
+          " WHEN +F < '2021-07-30' THEN CASE WHEN +F < '2021-07-01~' THEN CASE coalesce(",
+          " END ELSE 1 END ELSE CASE WHEN +F < '2021-07-31~' THEN CASE coalesce("}},
         {SqlEngine::SQLite,
          adDBDate,
          "NOT IN ('2021-07-01','2021-07-02' )",
          nullptr,
-         {"NOT (julianday(F) IN (julianday('2021-07-01'), julianday('2021-07-02')) AND (F >= '2021-06-30' AND F < "
-          "'2021-07-02~' AND CASE WHEN julianday(F) IN (julianday('2021-07-01'), julianday('2021-07-02')) THEN ",
-          " OR F < julianday('2021-07-01') + 0.001 AND F >= julianday('2021-07-01') - 0.001 AND julianday(F) = "
-          "julianday('2021-07-01') OR F < julianday('2021-07-02') + 0.001 AND F >= julianday('2021-07-02') - 0.001 AND "
+         {"NOT (julianday(F) IN (julianday('2021-07-01'), julianday('2021-07-02')) AND (+F >= '2021-06-30' AND +F < "
+          "'2021-07-02~' AND F >= '2021-06-30' AND F < '2021-07-02~' AND CASE WHEN julianday(F) IN "
+          "(julianday('2021-07-01'), julianday('2021-07-02')) THEN ",
+          " OR +F < julianday('2021-07-01') + 0.001 AND +F >= julianday('2021-07-01') - 0.001 AND F < "
+          "julianday('2021-07-01') + 0.001 AND F >= julianday('2021-07-01') - 0.001 AND julianday(F) = "
+          "julianday('2021-07-01') OR +F < julianday('2021-07-02') + 0.001 AND +F >= julianday('2021-07-02') - 0.001 "
+          "AND F < julianday('2021-07-02') + 0.001 AND F >= julianday('2021-07-02') - 0.001 AND "
           "julianday(F) = julianday('2021-07-02')))"}},
-        {SqlEngine::SQLite, 0, "= '2021-07-03 00:00:00'", nullptr, {"F >= '2021-07-02' AND F < '2021-07-03~'"}},
+        {SqlEngine::SQLite,
+         0,
+         "= '2021-07-03 00:00:00'",
+         nullptr,
+         {"+F >= '2021-07-02' AND +F < '2021-07-03~' AND F >= '2021-07-02' AND F < '2021-07-03~'"}},
         // A fraction of a second beyond the millisecond is compared too.
         {SqlEngine::SQLite,
          adDBTimeStamp,
          "> '2022-01-02 10:00:00.5'",
          nullptr,
-         {"((F >= '2022-01-01' OR F < 5373485 AND F >= julianday('2022-01-02 10:00:00.5') - 0.001) AND (F >= "
+         {"((+F >= '2022-01-01' AND F >= '2022-01-01' OR +F < 5373485 AND +F >= julianday('2022-01-02 10:00:00.5') - "
+          "0.001 AND F < 5373485 AND F >= julianday('2022-01-02 10:00:00.5') - 0.001) AND (+F >= "
           "'2022-01-03~' OR CASE coalesce((julianday(F), CASE WHEN F GLOB ",
           ") > (julianday('2022-01-02 10:00:00.5'), 0), (F > '2022-01-02 10:00:00.5')) WHEN"}},
         {SqlEngine::SQLite,
          adDBTimeStamp,
          "< '2022-01-02 10:00:00.123456'",
          nullptr,
-         {"(F < '2022-01-03~' AND (F >= '' AND F < '2022-01-01' OR CASE coalesce(",
+         {"(+F < '2022-01-03~' AND F < '2022-01-03~' AND (+F >= '' AND +F < '2022-01-01' OR CASE coalesce(",
           "< (julianday('2022-01-02 10:00:00.123456'), CASE WHEN '2022-01-02 10:00:00.123456' GLOB "}},
         // A time on a TIME column: its texts from 00:00 (14:59 before) to 24:59; no day numbers.
         {SqlEngine::SQLite,
          adDBTime,
          "= '10:30'",
          nullptr,
-         {"(F >= '00:00' AND F < '24:59~' AND CASE WHEN julianday(F) = julianday('10:30') THEN "}},
+         {"(+F >= '00:00' AND +F < '24:59~' AND F >= '00:00' AND F < '24:59~' AND CASE WHEN julianday(F) = "
+          "julianday('10:30') THEN "}},
         {SqlEngine::SQLite, adDBTime, "BETWEEN '01:00' AND 5", "F BETWEEN '01:00' AND 5"},
         {SqlEngine::SQLite, adVarWChar, "= '10:30'", "F = '10:30'"},
         // Every value of a comparison with dates, expressions and fractions of a second as well;
@@ -201,8 +214,8 @@ TEST(InsertFieldByReading, ComparesDateValuesWhereTheEngineStoresDatesAsText)
          adDBDate,
          "> '2021-01-01' OR='2022-01-02'",
          nullptr,
-         {"((F >= '2020-12-31' OR ", ") AND (F >= '2021-01-01~' OR ",
-          "(F >= '2022-01-01' AND F < '2022-01-02~' AND CASE WHEN "}},
+         {"((+F >= '2020-12-31' AND F >= '2020-12-31' OR ", ") AND (+F >= '2021-01-01~' OR ",
+          "(+F >= '2022-01-01' AND +F < '2022-01-02~' AND F >= '2022-01-01' AND F < '2022-01-02~' AND CASE WHEN "}},
         {SqlEngine::SQLite, 0, "> date('now')", "F > date('now')"},
         // A CASE is read through the function whole; one without its END (no engine runs it) runs
         // past its ')' in the reading, and its comparison is written as typed.
@@ -215,8 +228,8 @@ TEST(InsertFieldByReading, ComparesDateValuesWhereTheEngineStoresDatesAsText)
          adDBDate,
          "IN (CASE '2022-01-02') OR NOT BETWEEN '2023-01-01' AND '2023-02-01'",
          nullptr,
-         {"F IN (CASE '2022-01-02') OR NOT CASE WHEN F >= '2023-01-01~' AND F < '2023-01-31' THEN 1 ELSE CASE WHEN "
-          "F < '2022-12-31' THEN "}},
+         {"F IN (CASE '2022-01-02') OR NOT CASE WHEN +F >= '2023-01-01~' AND +F < '2023-01-31' THEN 1 ELSE CASE WHEN "
+          "+F < '2022-12-31' THEN "}},
         {SqlEngine::SQLite, adDBDate, "(= CASE date('now')) OR > 5", "(F = CASE date('now')) OR > 5"},
         {SqlEngine::SQLite, adDBDate, "IS NULL", "F IS NULL"},
         {SqlEngine::SQLite,
@@ -232,7 +245,7 @@ TEST(InsertFieldByReading, ComparesDateValuesWhereTheEngineStoresDatesAsText)
          0,
          ">= '2021-07-03T10:30' AND < 5",
          nullptr,
-         {"((F >= '2021-07-02' OR ", ") AND (F >= '2021-07-04~' OR ", ")) AND F < 5"}},
+         {"((+F >= '2021-07-02' AND F >= '2021-07-02' OR ", ") AND (+F >= '2021-07-04~' OR ", ")) AND F < 5"}},
         {SqlEngine::SQLite, 0, "> 5", "F > 5"},
         {SqlEngine::SQLite, adVarWChar, "= '2023-02-29'", "F = '2023-02-29'"},
         {SqlEngine::SQLite, 0, "IN ('2021-07-01', 5)", "F IN ('2021-07-01', 5)"},
@@ -262,6 +275,27 @@ TEST(InsertFieldByReading, ComparesDateValuesWhereTheEngineStoresDatesAsText)
                                                {SqlEngine::SQLite, QStringLiteral("'")}, adDBDate, &unwritable)
                         .isEmpty());
         EXPECT_TRUE(unwritable.contains(QStringLiteral("is not a"))) << unwritable.toStdString();
+    }
+}
+
+// The bounds of the spans are compared on the field as stored (+F, no affinity): a column's name
+// takes the + as it is, a calculated field's expression in parentheses, so that the + applies to
+// the whole value.
+TEST(InsertFieldByReading, TheFieldAsStoredIsTheWholeField)
+{
+    const struct {
+        const char* name;
+        const char* piece;
+    } cases[] = {
+        {"\"My T\".\"d\"", "+\"My T\".\"d\" >= '2021-07-02' AND "},
+        {"t.[d d]", "+t.[d d] >= '2021-07-02' AND "},
+        {"t.d || ''", "+(t.d || '') >= '2021-07-02' AND "},
+        {"d = e", "+(d = e) >= '2021-07-02' AND "},
+    };
+    for (const auto& c : cases) {
+        const QString written = InsertFieldBeforeOperators(QStringLiteral("= '2021-07-03'"), QString::fromUtf8(c.name),
+                                                           {SqlEngine::SQLite, QStringLiteral("'")}, adDBDate);
+        EXPECT_TRUE(written.contains(QString::fromUtf8(c.piece))) << c.piece << "\n" << written.toStdString();
     }
 }
 

@@ -304,7 +304,7 @@ std::vector<MeaningCase> meaningCases(const QString& column, const QStringList& 
                                QLatin1String(op),
                                {literalOperand(literals[a]), literalOperand(literals[b])}});
     // Lists: the literals, then moments of other days and minutes, so that n + 1 items hold n.
-    const bool dates = column == QLatin1String("d");
+    const bool dates = column.startsWith(u'd');
     listCases(dates, literals, out);
     // Expressions: another column, a subquery, a function of a column, a list of both.
     const QString other = column + u'2';
@@ -349,17 +349,24 @@ std::vector<MeaningCase> meaningCases(const QString& column, const QStringList& 
 // comparisons with another column.
 QStringList formsSchema()
 {
-    QStringList sql{QStringLiteral("CREATE TABLE forms (id INTEGER PRIMARY KEY, d DATETIME, dm TEXT, t TIME, tm TEXT, "
-                                   "d2 DATETIME, d2m TEXT, t2 TIME, t2m TEXT)")};
+    QStringList sql{
+        QStringLiteral("CREATE TABLE forms (id INTEGER PRIMARY KEY, d DATETIME, dm TEXT, t TIME, tm TEXT, "
+                       "d2 DATETIME, d2m TEXT, t2 TIME, t2m TEXT, dt DATETIME TEXT, dtm TEXT, dt2 DATETIME TEXT, "
+                       "dt2m TEXT)")};
     const auto moment = [](const char* m) { return m ? quoted(QString::fromUtf8(m)) : QStringLiteral("NULL"); };
     int id = 0;
     for (const Form& f : kForms)
         sql << QStringLiteral("INSERT INTO forms (id, d, dm, t, tm) VALUES (%1, %2, %3, %4, %5)")
                    .arg(++id)
                    .arg(QString::fromUtf8(f.d), moment(f.dMoment), QString::fromUtf8(f.t), moment(f.tMoment));
+    // dt keeps d's values as text (a column of text affinity): a number there is a number written as
+    // text, which has no moment.
+    sql << QStringLiteral(
+        "UPDATE forms SET dt = d, dtm = CASE WHEN typeof(d) IN ('integer', 'real') THEN NULL ELSE dm END");
     sql << QStringLiteral(
                "UPDATE forms SET (d2, d2m) = (SELECT d, dm FROM forms AS o WHERE o.id = forms.id * 7 % %1 + 1), "
-               "(t2, t2m) = (SELECT t, tm FROM forms AS o WHERE o.id = forms.id * 5 % %1 + 1)")
+               "(t2, t2m) = (SELECT t, tm FROM forms AS o WHERE o.id = forms.id * 5 % %1 + 1), "
+               "(dt2, dt2m) = (SELECT dt, dtm FROM forms AS o WHERE o.id = forms.id * 7 % %1 + 1)")
                .arg(id);
     return sql;
 }
@@ -568,10 +575,11 @@ TEST_F(DateComparisonBackends, DateLiteralsAreSearchedThroughTheColumnsIndex)
     sqlite3_close(db);
 }
 
-// Every stored form on a DATETIME and a TIME column, every operator, BETWEEN both ways round,
-// lists of 2, 32, 33 and 40 items, another column, subqueries and a function: the rows where the
-// written condition holds, and where its NOT does (so NULL stays NULL), are those of the statement
-// of DateComparisonText.h with the moments written by hand, natively and through the driver.
+// Every stored form on a DATETIME column, a TIME column and a date column of text affinity, every
+// operator, BETWEEN both ways round, lists of 2, 32, 33 and 40 items, another column, subqueries and
+// a function: the rows where the written condition holds, and where its NOT does (so NULL stays
+// NULL), are those of the statement of DateComparisonText.h with the moments written by hand,
+// natively and through the driver.
 TEST_F(DateComparisonBackends, EveryStoredFormMeansWhatTheStatementSays)
 {
     const CriterionSyntax sqlite{SqlEngine::SQLite, q("'")};
@@ -582,6 +590,7 @@ TEST_F(DateComparisonBackends, EveryStoredFormMeansWhatTheStatementSays)
     } columns[] = {
         {"d", adDBTimeStamp, QStringList(std::begin(kDateLiterals), std::end(kDateLiterals))},
         {"t", adDBTime, QStringList(std::begin(kTimeLiterals), std::end(kTimeLiterals))},
+        {"dt", adDBTimeStamp, QStringList(std::begin(kDateLiterals), std::end(kDateLiterals))},
     };
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
