@@ -104,10 +104,11 @@ QByteArray leastStatement(const QString& from, const QString& cell)
     if (!moment) return {};
     const MomentBound bound{*moment, e, 0};
     // The test in each range, so that the index's search decides a row before the table's is read.
+    const QString field = QStringLiteral("Created");
+    const QString stored = AsStoredSql(field);
     QStringList each;
     for (const IndexRange& r : RangesFromTo(bound, bound, QStringLiteral("julianday"), MomentKind::Date))
-        each << SearchedRangeSql(QStringLiteral("Created"), r) +
-                    QStringLiteral(" AND julianday(Created) = julianday(%1)").arg(e);
+        each << SearchedRangeSql(field, stored, r) + QStringLiteral(" AND julianday(Created) = julianday(%1)").arg(e);
     return (from + QStringLiteral("WHERE ") + each.join(QStringLiteral(" OR "))).toUtf8();
 }
 

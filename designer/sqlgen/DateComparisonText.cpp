@@ -24,7 +24,7 @@ struct Writing {
     const QString& name;
     const QString& function;
     MomentKind kind;
-    QString stored;  // AsStoredSql(name): where no index is searched
+    QString stored;  // AsStoredSql(name), written once for every bound
 };
 
 QString through(const QString& function, const QString& text) { return function + u'(' + text + u')'; }
@@ -177,7 +177,7 @@ QString equalSearch(const Writing& w, const Values& v, const std::vector<IndexRa
 {
     QStringList each;
     for (const IndexRange& r : TextsFirst(ranges))
-        each << SearchedRangeSql(w.name, r) + QStringLiteral(" AND ") +
+        each << SearchedRangeSql(w.name, w.stored, r) + QStringLiteral(" AND ") +
                     equalTest(w, v, r.items, r.numbers ? Held::Numbers : Held::Texts);
     return each.join(QStringLiteral(" OR "));
 }
@@ -200,7 +200,7 @@ QString exactTest(const Writing& w, const Values& v, const QString& op)
 
 QString rangesOf(const Writing& w, const std::optional<MomentBound>& low, const std::optional<MomentBound>& high)
 {
-    return InRangesSql(w.name, RangesFromTo(low, high, w.function, w.kind));
+    return InRangesSql(w.name, w.stored, RangesFromTo(low, high, w.function, w.kind));
 }
 
 MomentBound boundOf(const Values& v, size_t k) { return {v.literals[k], v.texts[qsizetype(k)], k}; }
@@ -266,7 +266,8 @@ QString betweenForm(const Writing& w, const Values& v)
     if (inside) between << QStringLiteral("%1 >= %2 AND %1 < %3").arg(w.stored, literal(low.to), literal(high.from));
     if (numbers) between << InRangeSql(w.stored, *numbers);
     between << exact;
-    return QStringLiteral("((%1) AND (%2))").arg(InRangesSql(w.name, ranges), between.join(QStringLiteral(" OR ")));
+    return QStringLiteral("((%1) AND (%2))")
+        .arg(InRangesSql(w.name, w.stored, ranges), between.join(QStringLiteral(" OR ")));
 }
 
 // A list of literals: searched through the ranges of its items where it is short. Where they are

@@ -164,9 +164,9 @@ QString InRangeSql(const QString& field, const IndexRange& range)
     return tests.join(QStringLiteral(" AND "));
 }
 
-QString SearchedRangeSql(const QString& field, const IndexRange& range)
+QString SearchedRangeSql(const QString& field, const QString& stored, const IndexRange& range)
 {
-    return InRangeSql(AsStoredSql(field), range) + QStringLiteral(" AND ") + InRangeSql(field, range);
+    return InRangeSql(stored, range) + QStringLiteral(" AND ") + InRangeSql(field, range);
 }
 
 std::vector<IndexRange> TextsFirst(const std::vector<IndexRange>& ranges)
@@ -176,10 +176,10 @@ std::vector<IndexRange> TextsFirst(const std::vector<IndexRange>& ranges)
     return order;
 }
 
-QString InRangesSql(const QString& field, const std::vector<IndexRange>& ranges)
+QString InRangesSql(const QString& field, const QString& stored, const std::vector<IndexRange>& ranges)
 {
     QStringList each;
-    for (const IndexRange& r : TextsFirst(ranges)) each << SearchedRangeSql(field, r);
+    for (const IndexRange& r : TextsFirst(ranges)) each << SearchedRangeSql(field, stored, r);
     return each.join(QStringLiteral(" OR "));
 }
 

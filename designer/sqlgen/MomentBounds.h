@@ -72,15 +72,16 @@ std::vector<IndexRange> RangesOf(std::vector<MomentBound> bounds, const QString&
 // `field` in one range: F >= low AND F < high (a range of numbers tested from its top, so that a
 // text is out at the first comparison).
 QString InRangeSql(const QString& field, const IndexRange& range);
-// `field` in one range where the index is to search it: first as stored (AsStoredSql), which
-// decides a row read in full at the cost of a plain comparison, then on the column, which the index
-// searches (and which holds wherever the first does, so that the two mean the first).
-QString SearchedRangeSql(const QString& field, const IndexRange& range);
+// `field` in one range where the index is to search it: first on `stored`, the field as stored
+// (AsStoredSql(field)), which decides a row read in full at the cost of a plain comparison, then on
+// the field, which the index searches (and which holds wherever the first does, so that the two
+// mean the first).
+QString SearchedRangeSql(const QString& field, const QString& stored, const IndexRange& range);
 // The ranges with those of texts first: most rows hold texts, and a row in a range of texts is then
 // in at once.
 std::vector<IndexRange> TextsFirst(const std::vector<IndexRange>& ranges);
 // `field` in one of the ranges: SearchedRangeSql of each, joined by OR, the ranges of texts first.
-QString InRangesSql(const QString& field, const std::vector<IndexRange>& ranges);
+QString InRangesSql(const QString& field, const QString& stored, const std::vector<IndexRange>& ranges);
 
 // The CASE that finds `field` among increasing `bounds` (SQL) by halving them, a few comparisons
 // a row, and gives the SQL of the gap it lies in: leaves[k] below bounds[k], the last leaf above
